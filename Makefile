@@ -1,0 +1,12 @@
+# Convenience targets over scripts/setup.sh.
+.PHONY: run test bench asan deps
+run:
+	bash scripts/setup.sh run
+test:
+	bash scripts/setup.sh test
+bench:
+	bash scripts/setup.sh bench
+asan:
+	bash scripts/setup.sh asan
+deps:
+	bash scripts/setup.sh deps

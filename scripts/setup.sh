@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Sets up a Debian machine for Quorvane, builds it, and then runs, tests, benchmarks or fuzzes it.
+#   scripts/setup.sh run      install what is missing, build, start Quorvane
+#   scripts/setup.sh test     install what is missing, build, run every test headless
+#   scripts/setup.sh bench    build in release mode and run every benchmark
+#   scripts/setup.sh asan     build and run every test under AddressSanitizer and UBSan
+#   scripts/setup.sh deps     only install what is missing
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT"
+JOBS="${JOBS:-$(nproc)}"
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6-dev libgl-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  zlib1g-dev libzip-dev libgif-dev libemf-dev libasound2-dev
+  fonts-liberation
+  clang libclang-rt-dev
+)
+
+install_deps() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build() {
+  local dir="$1"; shift
+  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+case "${1:-test}" in
+  deps)
+    install_deps ;;
+  run)
+    install_deps
+    build build
+    exec ./build/apps/quorvane/Quorvane "${@:2}" ;;
+  test)
+    install_deps
+    build build
+    QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$JOBS" ;;
+  bench)
+    install_deps
+    build build-release -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF
+    for b in build-release/bench/bench_*; do [ -x "$b" ] && "$b"; done ;;
+  asan)
+    install_deps
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF
+    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir build-asan --output-on-failure -j "$JOBS" ;;
+  *)
+    echo "usage: $0 {run|test|bench|asan|deps}" >&2; exit 2 ;;
+esac

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "runtime/QvTypes.h"
+
+#include <functional>
+#include <string>
+
+// Numbered messages, the last-error word and the message boxes.
+//
+// A routine that fails sets LastError to a message number (or fills CustomMessage and sets
+// kCustomMessage) and returns; the level that talks to the user shows it. Every box and question
+// goes through one seam, MessageBoxSeam, so tests and batch runs can answer them.
+
+constexpr MessageNumber kCustomMessage = 30000;
+
+extern MessageNumber LastError;
+extern std::string CustomMessage;   // Windows-1252 bytes
+extern bool Interactive;
+extern std::string MessageSeparator; // two carriage returns, or ".  " while a text report is written
+
+// Resets the four globals to their start-up values.
+void ResetMessageGlobals();
+
+// Sets `text` to the assembled catalogue entry of `number`; leaves it untouched when the number
+// has no entry.
+void GetMessageText(MessageNumber number, std::string &text);
+
+// The text a box shows for `number`: CustomMessage for 30000, the catalogue entry otherwise, and
+// message 20 when that is empty.
+std::string MessageTextForBox(MessageNumber number);
+
+void ShowLastError();
+void ShowLastInfo();
+void ShowDuplicateNameWarning();
+void ShowCompatibleNameNotice();
+bool AskOkCancel(MessageNumber number);
+bool AskYesNo(MessageNumber number);
+void AskYesNoCancel(MessageNumber number, bool &yes, bool &cancel);
+bool AskYesNoText(const std::string &title, const std::string &text);
+
+// The seam behind every box. The program installs one that shows Qt dialogs; tests install one
+// that records what was asked and answers from a script.
+enum class BoxKind { Warning, Information, OkCancel, YesNo, YesNoCancel, ConfirmationForm };
+enum class BoxAnswer { Ok, Cancel, Yes, No };
+
+struct BoxRequest {
+    BoxKind kind;
+    std::string title; // only for the Confirmation form
+    std::string text;  // Windows-1252 bytes
+};
+
+using MessageBoxHandler = std::function<BoxAnswer(const BoxRequest &)>;
+
+// Installs the handler and returns the one it replaces. With no handler installed boxes are
+// skipped and questions answer Yes/OK.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
