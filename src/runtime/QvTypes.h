@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The small value types that every subsystem shares: 16-bit drawing coordinates and the stored
 // colour. Drawing coordinates are pixels at 100 % zoom on screen and points on paper.
@@ -37,6 +38,10 @@ struct RGBColor {
 
     friend bool operator==(const RGBColor &, const RGBColor &) = default;
 };
+
+// A long text kept as single-byte characters, lines ended by CR alone; its length is size().
+// (A "character block" of the original design: pointer and 32-bit length in one value.)
+using CharBlock = std::string;
 
 // In memory a colour is a 32-bit system colour value: red in the low byte, then green, then blue.
 using SystemColor = std::uint32_t;
