@@ -121,7 +121,7 @@ TEST_F(ToolScriptFixture, MissingScriptIsReportedWithItsPathAndNothingIsDeleted)
     DoToolScript("Absent");
     EXPECT_TRUE(log.generated.empty());
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find(bytesOf(scripts) + "/Absent.HS"), std::string::npos);
+    EXPECT_NE(boxes[0].text.find("No Script exists named: " + bytesOf(scripts) + "/Absent.HS"), std::string::npos);
     EXPECT_TRUE(QFile::exists(project + QStringLiteral("/Tool Report/keep.html")));
     expectOptionsPutBack();
 }

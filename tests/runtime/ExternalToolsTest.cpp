@@ -205,6 +205,8 @@ TEST(RunExternalTool, ShowsOneWarningAndClearsTheErrorWord)
         RunExternalTool(bytes(dir.filePath(QStringLiteral("missing"))), "");
         EXPECT_EQ(recorder.boxes.size(), 1u);
         EXPECT_EQ(recorder.boxes.at(0).kind, BoxKind::Warning);
+        EXPECT_NE(recorder.boxes.at(0).text.find("The specified application file or path was not found."),
+                  std::string::npos);
         EXPECT_EQ(LastError, 0);
     }
     {
