@@ -219,13 +219,18 @@ std::string TToolsForm::fromPick(const QString &picked) const
     return toBytes(path);
 }
 
-void TToolsForm::PickPathButtonClick()
+QString TToolsForm::pickInStartFolder(const char *filter)
 {
     ToolHost *host = CurrentToolHost();
     QString start;
     if (host && !host->projectFolderPath().empty())
         start = platform::localPath(fromBytes(host->openDialogFolder()));
-    const QString picked = pickFile(QString::fromLatin1(kProgramFilter), start);
+    return pickFile(QString::fromLatin1(filter), start);
+}
+
+void TToolsForm::PickPathButtonClick()
+{
+    const QString picked = pickInStartFolder(kProgramFilter);
     if (picked.isEmpty())
         return;
     PathEdit->setText(fromBytes(fromPick(picked)));
@@ -237,11 +242,7 @@ void TToolsForm::PickPathButtonClick()
 
 void TToolsForm::PickParametersButtonClick()
 {
-    ToolHost *host = CurrentToolHost();
-    QString start;
-    if (host && !host->projectFolderPath().empty())
-        start = platform::localPath(fromBytes(host->openDialogFolder()));
-    const QString picked = pickFile(QString::fromLatin1(kAnyFileFilter), start);
+    const QString picked = pickInStartFolder(kAnyFileFilter);
     if (picked.isEmpty())
         return;
     ParametersEdit->setText(fromBytes(fromPick(picked)));

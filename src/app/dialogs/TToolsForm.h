@@ -67,6 +67,7 @@ private:
     void showTool(int tool);
     void fillList();
     std::string fromPick(const QString &picked) const;
+    QString pickInStartFolder(const char *filter);
 };
 
 // The tools of an option file: entry k of the result is tool k of the file's "Tools" group.
