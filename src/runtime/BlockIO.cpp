@@ -5,6 +5,7 @@
 #include "runtime/CharBlockOps.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
+#include "runtime/ObjOperationList.h"
 #include "runtime/TypedBlock.h"
 
 #include <algorithm>
@@ -81,6 +82,8 @@ void readTypedBlockForm(TypedBlock &block, std::int16_t kind, BinaryStream &stre
     SwapTypedBlock(fresh, kind, length, SwapDirection::FromFile);
     if (!TypedBlockMatchesLength(fresh, kind, length))
         RaiseMyException("Read Failed");
+    if (kind == kObjOperationLst)
+        ClearOperationLineLists(fresh);
     block = std::move(fresh);
 }
 
