@@ -675,6 +675,12 @@ void TApp::CommitLastCommand()
     SetCommandCaption(cmdUndo, "Undo");
 }
 
+void DisableUndo()
+{
+    if (App && App->fLastCommand)
+        App->fLastCommand->fCanUndo = false;
+}
+
 void TApp::ForgetView(TView *view)
 {
     CommitLastCommand();

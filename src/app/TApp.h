@@ -85,6 +85,10 @@ private:
     bool fFreed = false;
 };
 
+// Makes the last command, if any, no longer undoable: for edits made outside the command
+// machinery that an undo of the last diagram command would contradict.
+void DisableUndo();
+
 // Sets CurrentLanguage for a Format > Language command (1881 to 1893).
 void DoLanguageCommand(CommandNumber number);
 // The language code of a Format > Language command number; 0 for any other number.
