@@ -627,14 +627,8 @@ void TApp::TrackCommand(SPoint mouse)
     if (std::abs(anchor.X - previous.X) > sensitivity || std::abs(anchor.Y - previous.Y) > sensitivity)
         command->fMouseDidMove = true;
     const bool didMove = command->fMouseDidMove && moved;
-    command->TrackConstrain(phase, anchor, previous, next, didMove);
-    command->fLastPoint = next;
-    if (command->TrackMouse(phase, anchor, previous, next, didMove)) {
-        if (fLastCommand)
-            fLastCommand->TrackFeedback(phase, anchor, previous, next, didMove);
-    } else if (fLastCommand.get() == command) {
-        retire(std::move(fLastCommand));
-    }
+    if (trackStep(command, phase, anchor, previous, next, didMove) && fLastCommand)
+        fLastCommand->TrackFeedback(phase, anchor, previous, next, didMove);
     endTrackingCall();
 }
 
@@ -648,19 +642,28 @@ void TApp::CompleteCommand(SPoint mouse)
     const SPoint previous = command->fLastPoint;
     SPoint next = mouse;
     const bool didMove = !(previous == anchor);
-    command->TrackConstrain(TrackRelease, anchor, previous, next, didMove);
-    command->fLastPoint = next;
-    if (command->TrackMouse(TrackRelease, anchor, previous, next, didMove)) {
+    if (trackStep(command, TrackRelease, anchor, previous, next, didMove)) {
         command->TrackFeedback(TrackRelease, anchor, previous, next, didMove);
         command->Doit();
         if (fLastCommand)
             fLastCommand->fTracking = false;
         if (FrameForm)
             FrameForm->SetupSpeedBtns();
-    } else if (fLastCommand.get() == command) {
-        retire(std::move(fLastCommand));
     }
     endTrackingCall();
+}
+
+bool TApp::trackStep(TCommand *command, TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next,
+                     bool didMove)
+{
+    command->TrackConstrain(phase, anchor, previous, next, didMove);
+    command->fLastPoint = next;
+    if (command->TrackMouse(phase, anchor, previous, next, didMove))
+        return true;
+    // A command that answers nil is dropped at once.
+    if (fLastCommand.get() == command)
+        retire(std::move(fLastCommand));
+    return false;
 }
 
 void TApp::CommitLastCommand()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TCommand.h"
 #include "runtime/QvTypes.h"
 
 #include <QStringList>
@@ -78,6 +79,9 @@ private:
     // Frees a command now, or after the tracking call that is running on it returns.
     void retire(std::unique_ptr<TCommand> command);
     void endTrackingCall();
+    // Constrains, records and hands one step to the command; false when the command dropped out.
+    bool trackStep(TCommand *command, TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next,
+                   bool didMove);
 
     std::map<CommandNumber, std::function<void()>> fHandlers;
     std::vector<std::unique_ptr<TCommand>> fRetired;
