@@ -6,6 +6,21 @@
 
 namespace {
 
+// A routine that takes a part off the front of its text: the part, and what is left of the text.
+struct TakeCase {
+    std::string text, result, rest;
+};
+
+void expectTakes(void (*take)(std::string &, std::string &), const std::vector<TakeCase> &cases)
+{
+    for (const auto &c : cases) {
+        std::string text = c.text, result = "junk";
+        take(text, result);
+        EXPECT_EQ(result, c.result) << c.text;
+        EXPECT_EQ(text, c.rest) << c.text;
+    }
+}
+
 TEST(ShortStrings, CopyAndCaseFolding)
 {
     std::string dest = "old";
@@ -48,29 +63,19 @@ TEST(ShortStrings, Quoting)
     const std::string q = QuoteShortString(std::string(255, 'x'));
     EXPECT_EQ(q, '"' + std::string(250, 'x') + '"');
 
-    const struct {
-        std::string text, result, rest;
-    } cases[] = {
+    expectTakes(ExtractQuotedString, {
         {"x 'ab' y", "ab", " y"},
         {"x \"it's\" y", "it's", " y"},
         {"x 'abc", "abc", ""},
         {"no quotes", "", ""},
         {"", "", ""},
         {"''", "", ""},
-    };
-    for (const auto &c : cases) {
-        std::string text = c.text, result = "junk";
-        ExtractQuotedString(text, result);
-        EXPECT_EQ(result, c.result) << c.text;
-        EXPECT_EQ(text, c.rest) << c.text;
-    }
+    });
 }
 
 TEST(ShortStrings, TakeQuotedTextReadsUserListFields)
 {
-    const struct {
-        std::string line, result, rest;
-    } cases[] = {
+    expectTakes(TakeQuotedText, {
         {"\"a\"\"b\",\"second\"", "a\"b", "\"second\""},
         {"\"Ann\",\"Admin\"", "Ann", "\"Admin\""},
         {"\"Admin\"", "Admin", ""},
@@ -79,13 +84,7 @@ TEST(ShortStrings, TakeQuotedTextReadsUserListFields)
         {"", "", ""},
         {"\"", "", ""},
         {"abc", "", ""},
-    };
-    for (const auto &c : cases) {
-        std::string line = c.line, result = "junk";
-        TakeQuotedText(line, result);
-        EXPECT_EQ(result, c.result) << c.line;
-        EXPECT_EQ(line, c.rest) << c.line;
-    }
+    });
 }
 
 TEST(ShortStrings, NamespaceAndDotPrefixes)
