@@ -14,6 +14,15 @@ RuntimeOptionQueries current()
     return installed;
 }
 
+// The member navigator's setting while no options record is registered.
+bool localPreviousNextSave = false;
+
+template <typename Query, typename Value>
+auto answer(const Query &query, Value factory)
+{
+    return query ? query() : factory;
+}
+
 } // namespace
 
 RuntimeOptionQueries SetRuntimeOptionQueries(RuntimeOptionQueries queries)
@@ -43,4 +52,60 @@ TabStops TabsOption()
     for (std::size_t i = 0; i < stops.size(); ++i)
         stops[i] = std::int16_t(2 * (i + 1));
     return stops;
+}
+
+std::string UserNameOption()
+{
+    return answer(current().userName, std::string());
+}
+
+bool CleanTextOption()
+{
+    return answer(current().cleanText, true);
+}
+
+bool SpecialSymbolsOption()
+{
+    return answer(current().specialSymbols, true);
+}
+
+std::vector<ReplacementRec> ReplacementsOption()
+{
+    return answer(current().replacements,
+                  std::vector<ReplacementRec>{{"\"", "&quot;"}, {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}});
+}
+
+bool UseDocumentTemplatesOption()
+{
+    return answer(current().useDocumentTemplates, false);
+}
+
+std::string DocumentTemplatesPathOption()
+{
+    return answer(current().documentTemplatesPath, std::string("%%ApplicationFolder\\Document Templates"));
+}
+
+bool PreviousNextSaveOption()
+{
+    return answer(current().previousNextSave, localPreviousNextSave);
+}
+
+void SetPreviousNextSaveOption(bool on)
+{
+    const auto set = current().setPreviousNextSave;
+    if (set)
+        set(on);
+    else
+        localPreviousNextSave = on;
+}
+
+std::string ProjectFolderPathValue()
+{
+    return answer(current().projectFolderPath, std::string());
+}
+
+std::string ExpandFolderMacrosHook(const std::string &folder)
+{
+    const auto expand = current().expandFolderMacros;
+    return expand ? expand(folder) : folder;
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 // The few program options that runtime routines read. The options record belongs to the
 // application layer, which sits above the runtime, so the application registers readers here at
@@ -10,10 +12,28 @@
 
 using TabStops = std::array<std::int16_t, 15>;
 
+// One entry of the option Replacements: the character (as a text; only its first character counts)
+// and what replaces it in report text.
+struct ReplacementRec {
+    std::string Ch;
+    std::string Text;
+};
+
 struct RuntimeOptionQueries {
     std::function<bool()> notifySameNameCompatibleTypes; // factory value: off
     std::function<bool()> stripNamespaceOnDisplayName;   // factory value: on
     std::function<TabStops()> tabs;                      // factory value: 2, 4, ..., 30
+    std::function<std::string()> userName;               // option Name; factory value: empty
+    std::function<bool()> cleanText;                     // factory value: on
+    std::function<bool()> specialSymbols;                // factory value: on
+    std::function<std::vector<ReplacementRec>()> replacements; // factory value: " & < > as HTML
+    std::function<bool()> useDocumentTemplates;          // factory value: off
+    std::function<std::string()> documentTemplatesPath;  // factory value: %%ApplicationFolder\Document Templates
+    std::function<bool()> previousNextSave;              // factory value: off
+    std::function<void(bool)> setPreviousNextSave;       // without it the setting lasts for the run
+    // Not options, but application state that the runtime reads the same way.
+    std::function<std::string()> projectFolderPath;      // empty until a project is open
+    std::function<std::string(const std::string &)> expandFolderMacros; // unset: folder unchanged
 };
 
 // Installs the readers; a reader left empty answers with the factory value. Returns the previous set.
@@ -22,3 +42,13 @@ RuntimeOptionQueries SetRuntimeOptionQueries(RuntimeOptionQueries queries);
 bool NotifySameNameCompatibleTypesOption();
 bool StripNamespaceOnDisplayNameOption();
 TabStops TabsOption();
+std::string UserNameOption();
+bool CleanTextOption();
+bool SpecialSymbolsOption();
+std::vector<ReplacementRec> ReplacementsOption();
+bool UseDocumentTemplatesOption();
+std::string DocumentTemplatesPathOption();
+bool PreviousNextSaveOption();
+void SetPreviousNextSaveOption(bool on);
+std::string ProjectFolderPathValue();
+std::string ExpandFolderMacrosHook(const std::string &folder);

@@ -1,7 +1,7 @@
 #include "runtime/TMemberPreviousNext.h"
 
 #include "runtime/services/DictionaryServices.h"
-#include "runtime/services/RuntimeOptions.h"
+#include "runtime/RuntimeOptions.h"
 
 #include <QDialog>
 #include <limits>
@@ -106,10 +106,10 @@ std::int32_t TMemberPreviousNext::CurrentMember() const
 
 bool TMemberPreviousNext::GetSaveOption() const
 {
-    return RuntimeOptions::PreviousNextSave();
+    return PreviousNextSaveOption();
 }
 
 void TMemberPreviousNext::SetSaveOption(bool on)
 {
-    RuntimeOptions::SetPreviousNextSave(on);
+    SetPreviousNextSaveOption(on);
 }

@@ -3,7 +3,7 @@
 #include "platform/CodePage.h"
 #include "runtime/TextChars.h"
 #include "runtime/TextSearch.h"
-#include "runtime/services/RuntimeOptions.h"
+#include "runtime/RuntimeOptions.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -56,7 +56,7 @@ void ExpandTextMacros(std::string &text)
             replacement = platform::toCp1252(locale.toString(QTime::currentTime(), QLocale::LongFormat));
             literal = true;
         } else if (word == "USER") {
-            replacement = RuntimeOptions::TextOptions().Name;
+            replacement = UserNameOption();
             literal = true;
         } else if (word == "VALUE" && end < text.size() && text[end] == '[') {
             const std::size_t close = text.find(']', end + 1);

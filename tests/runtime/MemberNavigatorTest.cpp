@@ -1,7 +1,7 @@
 #include "runtime/TClassNode.h"
 #include "runtime/TMemberPreviousNext.h"
 #include "runtime/services/DictionaryServices.h"
-#include "runtime/services/RuntimeOptions.h"
+#include "runtime/RuntimeOptions.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>
@@ -43,8 +43,8 @@ protected:
             return names;
         };
         DictionaryServices::Register(hooks);
-        RuntimeOptions::Register({});
-        RuntimeOptions::SetPreviousNextSave(false);
+        SetRuntimeOptionQueries({});
+        SetPreviousNextSaveOption(false);
     }
     void TearDown() override { DictionaryServices::Register({}); }
 
