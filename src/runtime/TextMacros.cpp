@@ -53,7 +53,10 @@ void ExpandTextMacros(std::string &text)
             replacement = platform::toCp1252(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
             literal = true;
         } else if (word == "TIME") {
-            replacement = platform::toCp1252(locale.toString(QTime::currentTime(), QLocale::LongFormat));
+            // The long time format with its seconds, but without the time zone Qt adds to it.
+            QString format = locale.timeFormat(QLocale::LongFormat);
+            format.remove(QStringLiteral(" t")).remove(QLatin1Char('t'));
+            replacement = platform::toCp1252(locale.toString(QTime::currentTime(), format.trimmed()));
             literal = true;
         } else if (word == "USER") {
             replacement = UserNameOption();
