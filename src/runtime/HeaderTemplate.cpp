@@ -2,7 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "runtime/MsgB.h"
-#include "runtime/services/RuntimeOptions.h"
+#include "runtime/RuntimeOptions.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -133,16 +133,14 @@ std::string NewHeaderTemplateText(bool functionHeader)
 
 std::string HeaderTemplateFolder()
 {
-    const TextOptionValues options = RuntimeOptions::TextOptions();
-    if (options.UseDocumentTemplates && !options.DocumentTemplatesPath.empty())
-        return RuntimeOptions::ExpandFolderMacros(options.DocumentTemplatesPath);
-    return options.ProjectFolderPath;
+    if (UseDocumentTemplatesOption() && !DocumentTemplatesPathOption().empty())
+        return ExpandFolderMacrosHook(DocumentTemplatesPathOption());
+    return ProjectFolderPathValue();
 }
 
 void EditHeaderTemplate(std::string &fileName, bool &inUse, std::string &buttonCaption, bool functionHeader)
 {
-    const TextOptionValues options = RuntimeOptions::TextOptions();
-    const bool templatesFolder = options.UseDocumentTemplates && !options.DocumentTemplatesPath.empty();
+    const bool templatesFolder = UseDocumentTemplatesOption() && !DocumentTemplatesPathOption().empty();
     const QDir folder(platform::fromCp1252(HeaderTemplateFolder()));
     QString path;
     if (!fileName.empty()) {

@@ -2,7 +2,7 @@
 
 #include "runtime/CodeTables.h"
 #include "runtime/TextChars.h"
-#include "runtime/services/RuntimeOptions.h"
+#include "runtime/RuntimeOptions.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +18,7 @@ constexpr std::array<const char *, 10> kConditionKeywords = {"TRUE", "FALSE", "O
 
 void CleanHTMLTags(std::string &text)
 {
-    if (!RuntimeOptions::TextOptions().CleanText)
+    if (!CleanTextOption())
         return;
     std::string result;
     result.reserve(text.size());
@@ -37,23 +37,22 @@ void CleanHTMLTags(std::string &text)
 
 void EncodeSpecialSymbols(std::string &text)
 {
-    const TextOptionValues options = RuntimeOptions::TextOptions();
-    if (!options.SpecialSymbols)
+    if (!SpecialSymbolsOption())
         return;
-    std::vector<SpecialSymbolPair> pairs;
-    for (const SpecialSymbolPair &pair : options.Replacements) {
-        if (pair.symbol.empty() || pairs.size() == kConsultedSymbols)
+    std::vector<ReplacementRec> pairs;
+    for (const ReplacementRec &pair : ReplacementsOption()) {
+        if (pair.Ch.empty() || pairs.size() == kConsultedSymbols)
             break;
         pairs.push_back(pair);
     }
     std::string result;
     result.reserve(text.size());
     for (char c : text) {
-        auto match = std::find_if(pairs.begin(), pairs.end(), [c](const auto &pair) { return pair.symbol[0] == c; });
+        auto match = std::find_if(pairs.begin(), pairs.end(), [c](const auto &pair) { return pair.Ch[0] == c; });
         if (match == pairs.end())
             result += c;
         else
-            result += match->replacement;
+            result += match->Text;
     }
     text = result;
 }

@@ -2,54 +2,134 @@
 
 #include "runtime/Folders.h"
 
-#include <atomic>
+#include <mutex>
+#include <utility>
 
 namespace {
-const RuntimeOptionSource factorySource;
-// Read from the HTML report worker too, so the pointer itself is published atomically.
-std::atomic<const RuntimeOptionSource *> currentSource{nullptr};
+
+std::mutex queriesMutex;
+RuntimeOptionQueries installed;
+
+RuntimeOptionQueries current()
+{
+    std::lock_guard lock(queriesMutex);
+    return installed;
+}
+
+// The member navigator's setting while no options record is registered.
+bool localPreviousNextSave = false;
+
+template <typename Query, typename Value>
+auto answer(const Query &query, Value factory)
+{
+    return query ? query() : factory;
+}
+
 } // namespace
 
-std::string RuntimeOptionSource::CustomFolder() const
+RuntimeOptionQueries SetRuntimeOptionQueries(RuntimeOptionQueries queries)
 {
-    return GetUserDocumentsFolder();
+    std::lock_guard lock(queriesMutex);
+    return std::exchange(installed, std::move(queries));
 }
 
-std::string RuntimeOptionSource::DocumentTemplatesPath() const
+bool NotifySameNameCompatibleTypesOption()
 {
-    return "%%ApplicationFolder\\Document Templates";
+    const auto q = current().notifySameNameCompatibleTypes;
+    return q ? q() : false;
 }
 
-TabStops RuntimeOptionSource::Tabs() const
+bool StripNamespaceOnDisplayNameOption()
 {
+    const auto q = current().stripNamespaceOnDisplayName;
+    return q ? q() : true;
+}
+
+TabStops TabsOption()
+{
+    const auto q = current().tabs;
+    if (q)
+        return q();
     TabStops stops{};
     for (std::size_t i = 0; i < stops.size(); ++i)
         stops[i] = std::int16_t(2 * (i + 1));
     return stops;
 }
 
-void SetRuntimeOptionSource(const RuntimeOptionSource *source)
+std::string UserNameOption()
 {
-    currentSource.store(source);
+    return answer(current().userName, std::string());
 }
 
-const RuntimeOptionSource &RuntimeOptions()
+bool CleanTextOption()
 {
-    const RuntimeOptionSource *source = currentSource.load();
-    return source ? *source : factorySource;
+    return answer(current().cleanText, true);
 }
 
-bool NotifySameNameCompatibleTypesOption()
+bool SpecialSymbolsOption()
 {
-    return RuntimeOptions().NotifySameNameCompatibleTypes();
+    return answer(current().specialSymbols, true);
 }
 
-bool StripNamespaceOnDisplayNameOption()
+std::vector<ReplacementRec> ReplacementsOption()
 {
-    return RuntimeOptions().StripNamespaceOnDisplayName();
+    return answer(current().replacements,
+                  std::vector<ReplacementRec>{{"\"", "&quot;"}, {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}});
 }
 
-TabStops TabsOption()
+bool UseDocumentTemplatesOption()
 {
-    return RuntimeOptions().Tabs();
+    return answer(current().useDocumentTemplates, false);
+}
+
+std::string DocumentTemplatesPathOption()
+{
+    return answer(current().documentTemplatesPath, std::string("%%ApplicationFolder\\Document Templates"));
+}
+
+bool PreviousNextSaveOption()
+{
+    return answer(current().previousNextSave, localPreviousNextSave);
+}
+
+void SetPreviousNextSaveOption(bool on)
+{
+    const auto set = current().setPreviousNextSave;
+    if (set)
+        set(on);
+    else
+        localPreviousNextSave = on;
+}
+
+std::string CustomFolderOption()
+{
+    const auto q = current().customFolder;
+    return q ? q() : GetUserDocumentsFolder();
+}
+
+bool OpenToProjectFolderOption()
+{
+    return answer(current().openToProjectFolder, false);
+}
+
+std::string ListImportFilePathOption()
+{
+    return answer(current().listImportFilePath, std::string());
+}
+
+int ListFieldSectionFormatOption()
+{
+    return answer(current().listFieldSectionFormat, 1);
+}
+
+std::string ProjectFolderPathValue()
+{
+    const auto q = current().projectFolderPath;
+    return q ? q() : ProjectFolderPath;
+}
+
+std::string ExpandFolderMacrosHook(const std::string &folder)
+{
+    const auto expand = current().expandFolderMacros;
+    return expand ? expand(folder) : ExpandFolderMacros(folder);
 }

@@ -3,7 +3,7 @@
 #include "platform/CodePage.h"
 #include "runtime/TextChars.h"
 #include "runtime/TextSearch.h"
-#include "runtime/services/RuntimeOptions.h"
+#include "runtime/RuntimeOptions.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -53,10 +53,13 @@ void ExpandTextMacros(std::string &text)
             replacement = platform::toCp1252(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
             literal = true;
         } else if (word == "TIME") {
-            replacement = platform::toCp1252(locale.toString(QTime::currentTime(), QLocale::LongFormat));
+            // The long time format with its seconds, but without the time zone Qt adds to it.
+            QString format = locale.timeFormat(QLocale::LongFormat);
+            format.remove(QStringLiteral(" t")).remove(QLatin1Char('t'));
+            replacement = platform::toCp1252(locale.toString(QTime::currentTime(), format.trimmed()));
             literal = true;
         } else if (word == "USER") {
-            replacement = RuntimeOptions::TextOptions().Name;
+            replacement = UserNameOption();
             literal = true;
         } else if (word == "VALUE" && end < text.size() && text[end] == '[') {
             const std::size_t close = text.find(']', end + 1);

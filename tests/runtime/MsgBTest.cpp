@@ -15,7 +15,7 @@ protected:
     void TearDown() override
     {
         ResetMessageGlobals();
-        SetRuntimeOptionSource(nullptr);
+        SetRuntimeOptionQueries({});
     }
     ScriptedMessageBoxes boxes;
 };
@@ -155,11 +155,9 @@ TEST_F(MsgBTest, NameNoticesKeepTheCallersWord)
     ShowCompatibleNameNotice(); // option off by default
     EXPECT_EQ(boxes.count(), 1u);
 
-    struct NotifyingSource : RuntimeOptionSource {
-        bool NotifySameNameCompatibleTypes() const override { return true; }
-    };
-    static const NotifyingSource notifying;
-    SetRuntimeOptionSource(&notifying);
+    RuntimeOptionQueries q;
+    q.notifySameNameCompatibleTypes = [] { return true; };
+    SetRuntimeOptionQueries(q);
     ShowCompatibleNameNotice();
     ASSERT_EQ(boxes.count(), 2u);
     EXPECT_EQ(boxes.last().kind, BoxKind::Information);

@@ -3,7 +3,7 @@
 #include "runtime/NamedValues.h"
 #include "runtime/ReportText.h"
 #include "runtime/TextMacros.h"
-#include "runtime/services/RuntimeOptions.h"
+#include "runtime/RuntimeOptions.h"
 
 #include "platform/CodePage.h"
 
@@ -21,8 +21,14 @@ class OptionsFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RuntimeOptions::Hooks hooks;
-        hooks.textOptions = [this] { return options; };
+        RuntimeOptionQueries hooks;
+        hooks.userName = [this] { return options.Name; };
+        hooks.cleanText = [this] { return options.CleanText; };
+        hooks.specialSymbols = [this] { return options.SpecialSymbols; };
+        hooks.replacements = [this] { return options.Replacements; };
+        hooks.useDocumentTemplates = [this] { return options.UseDocumentTemplates; };
+        hooks.documentTemplatesPath = [this] { return options.DocumentTemplatesPath; };
+        hooks.projectFolderPath = [this] { return options.ProjectFolderPath; };
         hooks.expandFolderMacros = [](const std::string &folder) {
             std::string expanded = folder;
             const std::size_t p = expanded.find("$TMP");
@@ -30,17 +36,26 @@ protected:
                 expanded.replace(p, 4, platform::toCp1252(QDir::tempPath()));
             return expanded;
         };
-        RuntimeOptions::Register(hooks);
+        SetRuntimeOptionQueries(hooks);
         LastError = 0;
     }
     void TearDown() override
     {
-        RuntimeOptions::Register({});
+        SetRuntimeOptionQueries({});
         SetMessageBoxHandler({});
         SetHeaderTemplateUi({});
     }
 
-    TextOptionValues options;
+    // The option values this test sets, read through the registered queries.
+    struct {
+        std::string Name;
+        bool CleanText = false;
+        bool SpecialSymbols = false;
+        std::vector<ReplacementRec> Replacements;
+        bool UseDocumentTemplates = false;
+        std::string DocumentTemplatesPath;
+        std::string ProjectFolderPath;
+    } options;
 };
 
 using TextMacros = OptionsFixture;
@@ -362,6 +377,21 @@ TEST_F(HeaderTemplateTest, WithoutScriptEditTheUserIsTold)
     shown.clear();
     EditHeaderTemplate(fileName, inUse, button, false);
     EXPECT_NE(shown.find("Missing.txt"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// Before the options record is registered the factory values apply: tags cleaned, the four HTML
+// characters replaced.
+TEST(ReportTextDefaults, FactoryOptions)
+{
+    SetRuntimeOptionQueries({});
+    std::string text = "<b>a\"&<>b</b>";
+    CleanHTMLTags(text);
+    EncodeSpecialSymbols(text);
+    EXPECT_EQ(text, "a&quot;&amp;&lt;&gt;b");
 }
 
 } // namespace
