@@ -59,8 +59,9 @@ public:
     }
     void textOut(int x, int y, const std::string &text) override
     {
-        calls.push_back({"textOut", {x, y}, text});
+        calls.push_back({"textOut", {x, y, Font.Size}, text});
         texts.push_back(text);
+        fontNames.push_back(Font.Name);
     }
     int textWidth(const std::string &text) override { return 10 * int(text.size()); }
     int textHeight(const std::string &) override { return 10; }
@@ -78,6 +79,7 @@ public:
     QImage image;
     std::vector<Call> calls;
     std::vector<std::string> texts;
+    std::vector<std::string> fontNames;
 };
 
 // Makes a canvas current for a test and puts the whole drawing state back afterwards.
