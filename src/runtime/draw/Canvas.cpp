@@ -70,6 +70,9 @@ QPainter *Canvas::beginPainter()
     if (!m_painter.isActive()) {
         if (!m_painter.begin(m_device))
             return nullptr;
+        m_appliedPen.reset();
+        m_appliedBrush.reset();
+        m_appliedTextColor.reset();
         m_painter.setRenderHint(QPainter::Antialiasing, false);
         m_painter.setRenderHint(QPainter::TextAntialiasing, true);
         if (!m_clip.isEmpty())
@@ -93,7 +96,8 @@ QPen Canvas::qPen() const
     if (Pen.Style == PenStyle::Clear)
         return QPen(Qt::NoPen);
     QPen pen(toQColor(Pen.Color));
-    pen.setWidth(std::max(1, Pen.Width));
+    // One-pixel pens are cosmetic: the fast stroker, and one device pixel on any device.
+    pen.setWidth(Pen.Width <= 1 ? 0 : Pen.Width);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     if (Pen.Style == PenStyle::Dot)
@@ -117,7 +121,12 @@ QPainter *Canvas::painterForLines()
     if (!p)
         return nullptr;
     applyMode(p);
-    p->setPen(qPen());
+    if (!m_appliedPen || *m_appliedPen != Pen || m_appliedNoPen) {
+        p->setPen(qPen());
+        m_appliedPen = Pen;
+        m_appliedNoPen = false;
+        m_appliedTextColor.reset();
+    }
     return p;
 }
 
@@ -127,8 +136,22 @@ QPainter *Canvas::painterForFills(bool outline)
     if (!p)
         return nullptr;
     applyMode(p);
-    p->setPen(outline ? qPen() : QPen(Qt::NoPen));
-    p->setBrush(qBrush());
+    if (!outline) {
+        if (!m_appliedNoPen) {
+            p->setPen(Qt::NoPen);
+            m_appliedNoPen = true;
+            m_appliedTextColor.reset();
+        }
+    } else if (!m_appliedPen || *m_appliedPen != Pen || m_appliedNoPen) {
+        p->setPen(qPen());
+        m_appliedPen = Pen;
+        m_appliedNoPen = false;
+        m_appliedTextColor.reset();
+    }
+    if (!m_appliedBrush || *m_appliedBrush != Brush) {
+        p->setBrush(qBrush());
+        m_appliedBrush = Brush;
+    }
     return p;
 }
 
@@ -150,6 +173,7 @@ void Canvas::refreshFontCache() const
     m_cachedPpi = ppi;
     m_qFont = font;
     m_metrics.emplace(font, m_device);
+    m_widths.clear();
 }
 
 QFont Canvas::qFont() const
@@ -171,7 +195,12 @@ QPainter *Canvas::painterForText()
         return nullptr;
     if (p->compositionMode() != QPainter::CompositionMode_SourceOver)
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p->setPen(toQColor(Font.Color));
+    if (m_appliedTextColor != Font.Color) {
+        p->setPen(toQColor(Font.Color));
+        m_appliedTextColor = Font.Color;
+        m_appliedPen.reset();
+        m_appliedNoPen = false;
+    }
     refreshFontCache();
     if (p->font() != *m_qFont)
         p->setFont(*m_qFont);
@@ -299,7 +328,14 @@ void Canvas::textOut(int x, int y, const std::string &text)
 
 int Canvas::textWidth(const std::string &text)
 {
-    return fontMetrics().horizontalAdvance(platform::fromCp1252(text));
+    const QFontMetrics &metrics = fontMetrics();
+    if (const auto found = m_widths.find(text); found != m_widths.end())
+        return found->second;
+    if (m_widths.size() > 20000)
+        m_widths.clear();
+    const int width = metrics.horizontalAdvance(platform::fromCp1252(text));
+    m_widths.emplace(text, width);
+    return width;
 }
 
 int Canvas::textHeight(const std::string &)

@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include <optional>
+#include <unordered_map>
 #include <span>
 #include <string>
 
@@ -33,11 +34,15 @@ struct CanvasPen {
     int Width = 1;
     PenStyle Style = PenStyle::Solid;
     PenMode Mode = PenMode::Copy;
+
+    friend bool operator==(const CanvasPen &, const CanvasPen &) = default;
 };
 
 struct CanvasBrush {
     SystemColor Color = 0xFFFFFF;
     BrushStyle Style = BrushStyle::Solid;
+
+    friend bool operator==(const CanvasBrush &, const CanvasBrush &) = default;
 };
 
 struct CanvasFont {
@@ -127,5 +132,12 @@ private:
     mutable int m_cachedPpi = 0;
     mutable std::optional<QFont> m_qFont;
     mutable std::optional<QFontMetrics> m_metrics;
+    // Widths of texts measured in the current font; shapes are measured again on every redraw.
+    mutable std::unordered_map<std::string, int> m_widths;
+    // What the painter was last given, so unchanged pens and brushes are not set again.
+    std::optional<CanvasPen> m_appliedPen;
+    std::optional<CanvasBrush> m_appliedBrush;
+    bool m_appliedNoPen = false;
+    std::optional<SystemColor> m_appliedTextColor;
     void refreshFontCache() const;
 };

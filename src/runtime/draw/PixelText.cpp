@@ -94,39 +94,43 @@ void BitmapToHex(TMyBitmap &bitmap, std::string &text)
     }
 }
 
-std::unique_ptr<TMyBitmap> HexToBitmap16(int width, int height, std::string text)
+namespace {
+
+// Decodes width x height pixels of text into a new picture of `format`; `store` puts the
+// decoded bytes in. A short or ragged text leaves the picture white.
+template <typename Store>
+std::unique_ptr<TMyBitmap> decodeBitmap(int width, int height, std::string &text, QImage::Format format,
+                                        Store store)
 {
     if (!sizeAllowed(width, height)) {
         failPicture(text);
         return nullptr;
     }
-    auto bitmap = blankBitmap(width, height, QImage::Format_RGB555);
+    auto bitmap = blankBitmap(width, height, format);
     std::vector<unsigned char> bytes;
-    if (!decodePixels(text, width, height, bytes))
-        return bitmap;
-    QImage &image = bitmap->image();
-    const unsigned char *b = bytes.data();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x, b += 3)
-            image.setPixel(x, y, qRgb(b[0], b[1], b[2]));
+    if (decodePixels(text, width, height, bytes))
+        store(bitmap->image(), bytes.data());
     return bitmap;
+}
+
+} // namespace
+
+std::unique_ptr<TMyBitmap> HexToBitmap16(int width, int height, std::string text)
+{
+    return decodeBitmap(width, height, text, QImage::Format_RGB555, [](QImage &image, const unsigned char *b) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x, b += 3)
+                image.setPixel(x, y, qRgb(b[0], b[1], b[2]));
+    });
 }
 
 std::unique_ptr<TMyBitmap> HexToBitmap(int width, int height, std::string text)
 {
-    if (!sizeAllowed(width, height)) {
-        failPicture(text);
-        return nullptr;
-    }
-    auto bitmap = blankBitmap(width, height, QImage::Format_BGR888);
-    std::vector<unsigned char> bytes;
-    if (!decodePixels(text, width, height, bytes))
-        return bitmap;
-    QImage &image = bitmap->image();
-    const std::size_t lineBytes = std::size_t(width) * 3;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(bytes.data() + y * lineBytes, lineBytes, image.scanLine(y));
-    return bitmap;
+    return decodeBitmap(width, height, text, QImage::Format_BGR888, [](QImage &image, const unsigned char *b) {
+        const std::size_t lineBytes = std::size_t(image.width()) * 3;
+        for (int y = 0; y < image.height(); ++y)
+            std::copy_n(b + y * lineBytes, lineBytes, image.scanLine(y));
+    });
 }
 
 bool HexToBitmapPixels(const std::string &text, TMyBitmap &bitmap)

@@ -78,6 +78,16 @@ std::int32_t justifiedX(const DeviceRect &r, std::int16_t justification, std::in
     }
 }
 
+// Draws an upright line of several at y, cut short with ".." when it ends just below the
+// rectangle and left out when it ends further down.
+void drawClippedLine(std::int32_t x, std::int32_t y, std::int32_t h, const DeviceRect &r, const std::string &line)
+{
+    if (y + h <= r.Bottom)
+        DrawTextAt(x, y, line);
+    else if (y + h - 5 <= r.Bottom)
+        DrawTextAt(x, y, line + "..");
+}
+
 struct FontSizeKeeper {
     int size = CurrentCanvas ? CurrentCanvas->Font.Size : 0;
     ~FontSizeKeeper()
@@ -86,6 +96,28 @@ struct FontSizeKeeper {
             CurrentCanvas->Font.Size = size;
     }
 };
+
+// What both in-rectangle routines work out first.
+struct TextBox {
+    std::int32_t h = 0;
+    DeviceRect r;
+    std::int32_t w = 0;
+    std::int32_t available = 0;
+    bool lines(int slack, const std::string &text) const
+    {
+        return available + slack + 2 * ZoomLevel < w || text.find('|') != std::string::npos;
+    }
+};
+
+TextBox prepareTextBox(const std::string &text, const SRect &rect)
+{
+    TextBox box;
+    box.h = TextHeightScaled(text);
+    box.r = textRect(rect);
+    box.w = TextWidthPadded(text);
+    box.available = box.r.Right - box.r.Left;
+    return box;
+}
 
 } // namespace
 
@@ -194,12 +226,10 @@ void DrawTextInRect(std::string text, const SRect &rect, std::int16_t justificat
     if (text.empty() || !CurrentCanvas)
         return;
     FontSizeKeeper keep;
-    const std::int32_t h = TextHeightScaled(text);
-    const DeviceRect r = textRect(rect);
-    const std::int32_t w = TextWidthPadded(text);
-    const std::int32_t available = r.Right - r.Left;
+    const TextBox box = prepareTextBox(text, rect);
+    const auto &[h, r, w, available] = box;
 
-    if (available + 5 + 2 * ZoomLevel < w || text.find('|') != std::string::npos) {
+    if (box.lines(5, text)) {
         std::int32_t x = r.Left, y = r.Top;
         formLines(text, available, [&](const std::string &formed) {
             std::string line = formed;
@@ -208,10 +238,7 @@ void DrawTextInRect(std::string text, const SRect &rect, std::int16_t justificat
             if (!line.empty() && isBlankOrBreak(line.back()))
                 line.pop_back();
             x = justifiedX(r, justification, TextWidthPadded(line), r.Left - 1, x);
-            if (y + h <= r.Bottom)
-                DrawTextAt(x, y, line);
-            else if (y + h - 5 <= r.Bottom)
-                DrawTextAt(x, y, line + "..");
+            drawClippedLine(x, y, h, r, line);
             y += h;
         });
         return;
@@ -226,10 +253,8 @@ void DrawTurnedTextInRect(std::string text, const SRect &rect, std::int16_t just
     if (text.empty() || !CurrentCanvas)
         return;
     FontSizeKeeper keep;
-    const std::int32_t h = TextHeightScaled(text);
-    const DeviceRect r = textRect(rect);
-    const std::int32_t w = TextWidthPadded(text);
-    const std::int32_t available = r.Right - r.Left;
+    const TextBox box = prepareTextBox(text, rect);
+    const auto &[h, r, w, available] = box;
     const std::int32_t my = (r.Top + r.Bottom) / 2;
 
     // The place of a turned line along the rectangle's height, by justification.
@@ -243,7 +268,7 @@ void DrawTurnedTextInRect(std::string text, const SRect &rect, std::int16_t just
         }
     };
 
-    if (available + 2 * ZoomLevel < w || text.find('|') != std::string::npos) {
+    if (box.lines(0, text)) {
         std::int32_t x = direction < 0 ? r.Right : r.Left;
         std::int32_t y = direction == 0 ? r.Top : r.Bottom;
         formLines(text, available, [&](const std::string &formed) {
@@ -253,10 +278,7 @@ void DrawTurnedTextInRect(std::string text, const SRect &rect, std::int16_t just
             const std::int32_t width = TextWidthPadded(line);
             if (direction == 0) {
                 x = justifiedX(r, justification, width, r.Left, x);
-                if (y + h <= r.Bottom)
-                    DrawTextAt(x, y, line);
-                else if (y + h - 5 <= r.Bottom)
-                    DrawTextAt(x, y, line + "..");
+                drawClippedLine(x, y, h, r, line);
                 y += h;
                 return;
             }
