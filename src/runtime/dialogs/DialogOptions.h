@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The program options that the runtime's dialogs, pickers and text controls read. The options record
+// itself belongs to the application framework, which the runtime may not include; the framework
+// copies the fields below in whenever its options are read or changed, and copies back the few that
+// the runtime changes (the code filters, the Insert Tag dialog's place) through storeBack.
+//
+// Until the framework has filled it, `present` is false and every routine that needs the options
+// behaves as it does before the option file has been read.
+
+struct ToolsRec {
+    std::string Name;
+    std::string Path;
+    std::string Parameters;
+};
+
+struct LanguageSpecificPrefs {
+    std::string FilterName;
+    std::string Filter;
+    bool UseBrowse = false;
+};
+
+struct DialogOptions {
+    bool present = false;
+
+    // Dialog creation.
+    std::int16_t DialogPosition = 1;
+    bool ScriptDialogControl = false;
+    std::array<ToolsRec, 99> Tools{}; // tools 1 to 99 at [0] to [98]
+
+    // Text controls.
+    std::array<std::int16_t, 15> Tabs{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
+    bool NotesLineWrapping = true;
+    bool NotesAllowTabs = false;
+    std::int16_t NotesTextSize = 10;
+    std::string NotesTextFont = "Courier New";
+
+    // Insert Tag dialog place; a height of 0 means never stored.
+    std::int16_t ScriptInsertHeight = 0;
+    std::int16_t ScriptInsertWidth = 0;
+    std::int16_t ScriptInsertTop = 0;
+    std::int16_t ScriptInsertLeft = 0;
+
+    // Document kinds offered by the open dialogs.
+    bool ShowTest = true;
+    bool ShowSpecification = true;
+    bool ShowTeamDocuments = true;
+    bool ShowRequirements = true;
+    bool ShowProcessModels = true;
+    bool ShowStructureModels = true;
+    bool ShowClassModels = true;
+    bool ShowDataModels = true;
+    bool ShowObjectModels = true;
+    bool ShowTaskModels = true;
+    bool ShowScreenModels = true;
+    bool ShowStateModels = true;
+    bool ShowHTML = true;
+    bool CustomTestEditor = false;
+    std::string TestExtension;
+    bool CustomSpecEditor = false;
+    std::string SpecExtension;
+
+    // Folders and files the pickers look in.
+    bool OpenToProjectFolder = false;
+    std::string ScriptPath;
+    std::string ScrapbookFolder;
+    std::string SimulationFolder;
+    std::string ListImportFilePath;
+    std::array<LanguageSpecificPrefs, 4> LangPrefs{};
+
+    // Called after the runtime changed a field above that belongs in the option file.
+    std::function<void()> storeBack;
+};
+
+// The one record the runtime reads.
+DialogOptions &RuntimeDialogOptions();
+
+// Puts the factory values back and marks the record absent (start-up and tests).
+void ResetRuntimeDialogOptions();
