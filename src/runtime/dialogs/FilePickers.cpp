@@ -439,8 +439,10 @@ int ChooseCodeDocument()
     for (const std::string &path : docs)
         dlg->CodeFileListBox->addItem(q(nameOf(path)));
     int result = -1;
-    if (dlg->exec() == QDialog::Accepted && dlg->CodeFileListBox->currentItem()) {
-        std::string chosen = b(dlg->CodeFileListBox->currentItem()->text());
+    const bool ok = dlg->exec() == QDialog::Accepted;
+    const auto selected = dlg->CodeFileListBox->selectedItems();
+    if (ok && !selected.isEmpty()) {
+        std::string chosen = b(selected.first()->text());
         if (chosen.size() > 225)
             chosen.resize(225);
         for (std::size_t i = 0; i < docs.size(); ++i)
