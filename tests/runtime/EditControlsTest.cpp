@@ -32,14 +32,18 @@ protected:
     {
         ResetRuntimeDialogOptions();
         RuntimeDialogOptions().present = true;
-        RuntimeDialogOptions().Tabs = everyFour();
         RuntimeDialogServices() = DialogServices{};
+        RuntimeOptionQueries queries;
+        queries.tabs = [] { return everyFour(); };
+        previous = SetRuntimeOptionQueries(queries);
     }
     void TearDown() override
     {
+        SetRuntimeOptionQueries(previous);
         ResetRuntimeDialogOptions();
         RuntimeDialogServices() = DialogServices{};
     }
+    RuntimeOptionQueries previous;
 };
 
 TEST_F(EditControlsTest, TabStopRules)

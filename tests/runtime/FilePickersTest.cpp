@@ -2,6 +2,7 @@
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/DialogServices.h"
 #include "runtime/dialogs/FilePickers.h"
+#include "runtime/services/RuntimeOptions.h"
 
 #include "ModalHelper.h"
 
@@ -143,9 +144,11 @@ TEST_F(PickerTest, ScriptAndPictureFilesAreLookedUpInTheirFolders)
     o.ScriptPath = (root + "/scripts").toStdString();
     o.ScrapbookFolder = "%%Scrap";
     o.SimulationFolder = (root + "/sim").toStdString();
-    RuntimeDialogServices().expandFolderMacros = [&](const std::string &p) {
+    RuntimeOptions::Hooks hooks;
+    hooks.expandFolderMacros = [&](const std::string &p) {
         return p == "%%Scrap" ? (root + "/scrap").toStdString() : p;
     };
+    const RuntimeOptions::Hooks before = RuntimeOptions::Register(hooks);
     ProjectFolderPath = (root + "/project").toStdString();
 
     EXPECT_EQ(FindScriptFile("a.hs"), (root + "/scripts/a.hs").toStdString());
@@ -154,6 +157,7 @@ TEST_F(PickerTest, ScriptAndPictureFilesAreLookedUpInTheirFolders)
     EXPECT_EQ(FindPictureFile("a.hs"), (root + "/project/a.hs").toStdString());
     EXPECT_EQ(FindPictureFile("missing/b.gif"), "missing/b.gif");
     EXPECT_EQ(FindPictureFile("c.gif"), "c.gif");
+    RuntimeOptions::Register(before);
 }
 
 TEST_F(PickerTest, CancelledPickersGiveWhatCallersExpect)

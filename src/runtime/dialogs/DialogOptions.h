@@ -33,8 +33,7 @@ struct DialogOptions {
     bool ScriptDialogControl = false;
     std::array<ToolsRec, 99> Tools{}; // tools 1 to 99 at [0] to [98]
 
-    // Text controls.
-    std::array<std::int16_t, 15> Tabs{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
+    // Notes text controls (tab stops come from TabsOption()).
     bool NotesLineWrapping = true;
     bool NotesAllowTabs = false;
     std::int16_t NotesTextSize = 10;

@@ -15,7 +15,7 @@ class QWidget;
 
 // What the runtime's dialogs need of the layers above it: the main frame window, the frame's
 // dialog-tool handlers, the application's command and clipboard state, the drawing palette, the
-// folder macros, the open code documents and the calendar dialog. The program registers each at
+// open code documents and the calendar dialog. The program registers each at
 // start-up; an unregistered service answers as "not available" (nothing to run, no window, no
 // documents), and the callers cope with that.
 
@@ -39,8 +39,6 @@ struct DialogServices {
 
     // The colour of palette index 1 to 32 (white outside).
     std::function<SystemColor(int index)> paletteColor;
-    // A stored path with a leading folder macro replaced by its folder.
-    std::function<std::string(const std::string &path)> expandFolderMacros;
     // Full paths of the open, named code and browse documents, in document-list order.
     std::function<std::vector<std::string>()> openCodeDocuments;
     // The calendar dialog: shows it starting at `firstYear` for `years` years on `date`; true and the

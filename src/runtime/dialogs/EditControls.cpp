@@ -46,9 +46,9 @@ struct TextArea {
     QWidget *widget() const { return rich ? static_cast<QWidget *>(rich) : memo; }
 };
 
-const TabStops &optionTabs()
+TabStops optionTabs()
 {
-    return RuntimeDialogOptions().Tabs;
+    return TabsOption();
 }
 
 QString controlText(const QWidget *w)
@@ -272,7 +272,7 @@ void ShiftSelectedLines(QWidget *edit, CommandNumber command)
     TextArea area(edit);
     if (!area || (command != kAlignCmd && command != kShiftLeftCmd && command != kShiftRightCmd))
         return;
-    const TabStops &stops = optionTabs();
+    const TabStops stops = optionTabs();
     QTextDocument *doc = area.document();
     const QTextCursor sel = area.cursor();
     const int selStart = sel.selectionStart();

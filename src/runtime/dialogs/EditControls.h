@@ -1,10 +1,10 @@
 #pragma once
 
 #include "runtime/QvTypes.h"
+#include "runtime/RuntimeOptions.h"
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,8 +31,6 @@ enum EditCommand : CommandNumber {
     kShiftLeftCmd = 901,
     kShiftRightCmd = 902,
 };
-
-using TabStops = std::array<std::int16_t, 15>;
 
 // The tab-stop rules (columns from 0).
 int NextTabStop(int column, const TabStops &stops);

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "runtime/MsgB.h"
+#include "runtime/services/RuntimeOptions.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/DialogServices.h"
@@ -71,8 +72,7 @@ std::string joinPath(const std::string &folder, const std::string &name)
 
 std::string expanded(const std::string &path)
 {
-    const auto &expand = RuntimeDialogServices().expandFolderMacros;
-    return expand ? expand(path) : path;
+    return RuntimeOptions::ExpandFolderMacros(path);
 }
 
 bool shiftHeld()
