@@ -1,5 +1,6 @@
 #include "runtime/dialogs/DialogForm.h"
 
+#include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogOptions.h"
 
 #include <QAbstractButton>
@@ -372,10 +373,7 @@ TDialogCtrlsDlg::TDialogCtrlsDlg(QWidget *parent) : QDialog(parent)
     DialogCtrlsListBox = new QListWidget;
     DialogCtrlsListBox->setObjectName(QStringLiteral("DialogCtrlsListBox"));
     layout->addWidget(DialogCtrlsListBox);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    layout->addWidget(buttons);
+    AddOkCancelButtons(this, layout, false);
     resize(420, 360);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/LocalPath.h"
 #include "runtime/MsgB.h"
 #include "runtime/services/RuntimeOptions.h"
+#include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/DialogServices.h"
@@ -331,12 +332,7 @@ TPromptFileNameDlg::TPromptFileNameDlg(QWidget *parent) : QDialog(parent)
     FileNameEdit = new QLineEdit;
     FileNameEdit->setObjectName(QStringLiteral("FileNameEdit"));
     layout->addWidget(FileNameEdit);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancelButtons(this, layout);
     resize(360, 90);
 }
 
@@ -420,13 +416,8 @@ TSelectCodeFileDlg::TSelectCodeFileDlg(QWidget *parent) : QDialog(parent)
     CodeFileListBox->setObjectName(QStringLiteral("CodeFileListBox"));
     layout->addWidget(CodeFileListBox);
     layout->addWidget(new QLabel(QStringLiteral("Generated code will be placed at the insertion point.")));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(CodeFileListBox, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    layout->addWidget(buttons);
+    AddOkCancelButtons(this, layout);
     resize(380, 260);
 }
 

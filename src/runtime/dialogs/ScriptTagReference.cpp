@@ -1,5 +1,6 @@
 #include "runtime/dialogs/ScriptTagReference.h"
 
+#include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogOptions.h"
 
@@ -89,13 +90,8 @@ TInsertTagDlg::TInsertTagDlg(QWidget *parent) : QDialog(parent)
     TagListBox = new QListWidget;
     TagListBox->setObjectName(QStringLiteral("TagListBox"));
     layout->addWidget(TagListBox);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(TagListBox, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    layout->addWidget(buttons);
+    AddOkCancelButtons(this, layout);
     setMinimumSize(543, 200);
     resize(600, 420);
 }
