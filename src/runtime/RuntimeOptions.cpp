@@ -1,46 +1,55 @@
 #include "runtime/RuntimeOptions.h"
 
-#include <mutex>
-#include <utility>
+#include "runtime/Folders.h"
+
+#include <atomic>
 
 namespace {
-
-std::mutex queriesMutex;
-RuntimeOptionQueries installed;
-
-RuntimeOptionQueries current()
-{
-    std::lock_guard lock(queriesMutex);
-    return installed;
-}
-
+const RuntimeOptionSource factorySource;
+// Read from the HTML report worker too, so the pointer itself is published atomically.
+std::atomic<const RuntimeOptionSource *> currentSource{nullptr};
 } // namespace
 
-RuntimeOptionQueries SetRuntimeOptionQueries(RuntimeOptionQueries queries)
+std::string RuntimeOptionSource::CustomFolder() const
 {
-    std::lock_guard lock(queriesMutex);
-    return std::exchange(installed, std::move(queries));
+    return GetUserDocumentsFolder();
 }
 
-bool NotifySameNameCompatibleTypesOption()
+std::string RuntimeOptionSource::DocumentTemplatesPath() const
 {
-    const auto q = current().notifySameNameCompatibleTypes;
-    return q ? q() : false;
+    return "%%ApplicationFolder\\Document Templates";
 }
 
-bool StripNamespaceOnDisplayNameOption()
+TabStops RuntimeOptionSource::Tabs() const
 {
-    const auto q = current().stripNamespaceOnDisplayName;
-    return q ? q() : true;
-}
-
-TabStops TabsOption()
-{
-    const auto q = current().tabs;
-    if (q)
-        return q();
     TabStops stops{};
     for (std::size_t i = 0; i < stops.size(); ++i)
         stops[i] = std::int16_t(2 * (i + 1));
     return stops;
+}
+
+void SetRuntimeOptionSource(const RuntimeOptionSource *source)
+{
+    currentSource.store(source);
+}
+
+const RuntimeOptionSource &RuntimeOptions()
+{
+    const RuntimeOptionSource *source = currentSource.load();
+    return source ? *source : factorySource;
+}
+
+bool NotifySameNameCompatibleTypesOption()
+{
+    return RuntimeOptions().NotifySameNameCompatibleTypes();
+}
+
+bool StripNamespaceOnDisplayNameOption()
+{
+    return RuntimeOptions().StripNamespaceOnDisplayName();
+}
+
+TabStops TabsOption()
+{
+    return RuntimeOptions().Tabs();
 }

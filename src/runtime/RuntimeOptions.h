@@ -2,23 +2,32 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <string>
 
-// The few program options that runtime routines read. The options record belongs to the
-// application layer, which sits above the runtime, so the application registers readers here at
-// start-up; until then every query answers with the option's factory value.
+// The program options that the runtime library reads. The options record belongs to the
+// application framework, above this library; the framework registers its source at start-up.
+// Until then the runtime sees the options' factory values.
 
 using TabStops = std::array<std::int16_t, 15>;
 
-struct RuntimeOptionQueries {
-    std::function<bool()> notifySameNameCompatibleTypes; // factory value: off
-    std::function<bool()> stripNamespaceOnDisplayName;   // factory value: on
-    std::function<TabStops()> tabs;                      // factory value: 2, 4, ..., 30
+class RuntimeOptionSource {
+public:
+    virtual ~RuntimeOptionSource() = default;
+    virtual std::string CustomFolder() const;          // "%%customfolder"
+    virtual std::string DocumentTemplatesPath() const; // may begin with a folder macro
+    virtual bool OpenToProjectFolder() const { return false; }
+    virtual std::string ListImportFilePath() const { return {}; }
+    virtual int ListFieldSectionFormat() const { return 1; } // 1 plain text, 2 HTML
+    virtual bool NotifySameNameCompatibleTypes() const { return false; }
+    virtual bool StripNamespaceOnDisplayName() const { return true; }
+    virtual TabStops Tabs() const; // 2, 4, ..., 30
 };
 
-// Installs the readers; a reader left empty answers with the factory value. Returns the previous set.
-RuntimeOptionQueries SetRuntimeOptionQueries(RuntimeOptionQueries queries);
+// Registers the source (not owned; null restores the factory values).
+void SetRuntimeOptionSource(const RuntimeOptionSource *source);
+const RuntimeOptionSource &RuntimeOptions();
 
+// Shorthands for the options the message and name routines read.
 bool NotifySameNameCompatibleTypesOption();
 bool StripNamespaceOnDisplayNameOption();
 TabStops TabsOption();

@@ -15,7 +15,7 @@ protected:
     void TearDown() override
     {
         ResetMessageGlobals();
-        SetRuntimeOptionQueries({});
+        SetRuntimeOptionSource(nullptr);
     }
     ScriptedMessageBoxes boxes;
 };
@@ -155,9 +155,11 @@ TEST_F(MsgBTest, NameNoticesKeepTheCallersWord)
     ShowCompatibleNameNotice(); // option off by default
     EXPECT_EQ(boxes.count(), 1u);
 
-    RuntimeOptionQueries q;
-    q.notifySameNameCompatibleTypes = [] { return true; };
-    SetRuntimeOptionQueries(q);
+    struct NotifyingSource : RuntimeOptionSource {
+        bool NotifySameNameCompatibleTypes() const override { return true; }
+    };
+    static const NotifyingSource notifying;
+    SetRuntimeOptionSource(&notifying);
     ShowCompatibleNameNotice();
     ASSERT_EQ(boxes.count(), 2u);
     EXPECT_EQ(boxes.last().kind, BoxKind::Information);

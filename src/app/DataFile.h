@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Data files (".data"): named values kept between runs by report scripts, the data file editor,
+// the simulation and the chart builder. One XML element "DataFile"; each variable is a child whose
+// tag is its name, whose attribute "Type" is its type text and whose value is its value text.
+//
+// Type texts, fields separated by "#": "variable#<unit>", "array#<unit>#<sizes, comma separated>",
+// "list#<unit>#<length>". The values of arrays and lists are joined by "$|~", the last subscript
+// of an array varying fastest.
+
+using StringList = std::vector<std::string>;
+
+// Fills three new parallel lists from the file; a missing or unreadable file gives empty lists.
+void ReadDataFile(const std::string &fileName, StringList &names, StringList &values, StringList &types);
+// Writes the lists, replacing the file; `names` may be absent (an empty "DataFile" element).
+// A failure is shown (message 2842 with the file name); false then.
+bool WriteDataFile(const std::string &fileName, const StringList *names, const StringList &values,
+                   const StringList &types);
+
+inline constexpr const char *kDataValueSeparator = "$|~";
+
+// Type texts, the unit stripped of the operator characters so it never holds the field separator.
+std::string DataVariableType(const std::string &unit);
+std::string DataArrayType(const std::string &unit, const std::vector<int> &sizes);
+std::string DataListType(const std::string &unit, int length);

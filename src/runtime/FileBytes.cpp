@@ -1,0 +1,105 @@
+#include "runtime/FileBytes.h"
+
+#include "platform/CodePage.h"
+#include "platform/LocalPath.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstring>
+
+QString LocalFileName(const std::string &storedName)
+{
+    return platform::localPath(platform::fromCp1252(storedName));
+}
+
+bool ReadFileBytes(const QString &path, std::string &bytes)
+{
+    bytes.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (size < 0)
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 got = file.read(bytes.data() + done, size - done);
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    if (done != size) {
+        bytes.clear();
+        return false;
+    }
+    // A file that grew while it was read: take the rest too.
+    const QByteArray rest = file.readAll();
+    bytes.append(rest.constData(), static_cast<size_t>(rest.size()));
+    return true;
+}
+
+bool WriteFileBytes(const QString &path, std::string_view bytes, QFileDevice::Permissions permissions)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (permissions != QFileDevice::Permissions() && !file.setPermissions(permissions)) {
+        file.cancelWriting();
+        return false;
+    }
+    qint64 done = 0;
+    const qint64 size = static_cast<qint64>(bytes.size());
+    while (done < size) {
+        const qint64 wrote = file.write(bytes.data() + done, size - done);
+        if (wrote <= 0) {
+            file.cancelWriting();
+            return false;
+        }
+        done += wrote;
+    }
+    return file.commit();
+}
+
+std::string ToCRLineEnds(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            if (i == 0 || text[i - 1] == '\r')
+                continue;
+            out.push_back('\r');
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string ExpandLineEnds(std::string_view text, LineEnds style)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    const char *p = text.data();
+    const char *end = p + text.size();
+    while (p < end) {
+        const char *cr = static_cast<const char *>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+        if (!cr) {
+            out.append(p, static_cast<size_t>(end - p));
+            break;
+        }
+        out.append(p, static_cast<size_t>(cr - p));
+        switch (style) {
+        case LineEnds::CRLF: out.append("\r\n"); break;
+        case LineEnds::CR: out.push_back('\r'); break;
+        case LineEnds::LF: out.push_back('\n'); break;
+        }
+        p = cr + 1;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+    return out;
+}

@@ -1,0 +1,406 @@
+#include "runtime/XMLNode.h"
+
+#include "runtime/FileBytes.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The tree of the writer's own example: Options { General { Version, Name }, List Count=0 }.
+std::unique_ptr<TXMLNode> exampleDocument()
+{
+    auto doc = std::make_unique<TXMLNode>(kXmlDocument);
+    TXMLNode *root = doc->CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "Options");
+    TXMLNode *general = root->CreateChildNode(0, kXmlElement);
+    general->SetAttribute("Name", "General");
+    general->CreateChildNodeNameIntValue("Version", 1300);
+    general->CreateChildNodeNameValue("Name", "a<b");
+    TXMLNode *list = root->CreateChildNodeNameValue("List", "");
+    list->SetAttribute("Count", "0");
+    return doc;
+}
+
+std::unique_ptr<TXMLNode> parse(std::string_view text)
+{
+    auto doc = std::make_unique<TXMLNode>(kXmlDocument);
+    doc->ReadXMLFromText(text);
+    return doc;
+}
+
+std::string valueAt(const TXMLNode &doc, std::string_view path)
+{
+    std::string value;
+    doc.GetValueAtIdentifier(path, value);
+    return value;
+}
+
+} // namespace
+
+TEST(XMLWriter, ExampleIsWrittenByteForByte)
+{
+    QTemporaryDir tmp;
+    const std::string file = (tmp.path() + "/example.xml").toStdString();
+    auto doc = exampleDocument();
+    ASSERT_TRUE(doc->WriteXML(file));
+    const std::string expected = "\r\n"
+                                 "<Options>\r\n"
+                                 "\r\n"
+                                 "<General>\r\n"
+                                 "\t<Version>1300</Version>\r\n"
+                                 "\t<Name><![CDATA[a<b]]></Name>\r\n"
+                                 "</General>\r\n"
+                                 "<List Count=\"0\"/>\r\n"
+                                 "</Options>\r\n";
+    std::string written;
+    ASSERT_TRUE(ReadFileBytes(QString::fromStdString(file), written));
+    EXPECT_EQ(written, expected);
+    // Inside the system the same text has CR line ends.
+    EXPECT_EQ(doc->WriteXMLToText(), ExpandLineEnds(expected, LineEnds::CR));
+}
+
+TEST(XMLWriter, LineEndStyleIsChosenByTheCaller)
+{
+    auto doc = exampleDocument();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(doc->WriteXMLToOpenFile(buffer, XmlLineEnds::LF));
+    EXPECT_TRUE(buffer.data().startsWith("\n<Options>\n\n<General>\n\t<Version>"));
+    EXPECT_FALSE(buffer.data().contains('\r'));
+}
+
+TEST(XMLWriter, DeeperLevelsAreIndentedAndCDataStandsOnItsOwnLine)
+{
+    TXMLNode doc(kXmlDocument);
+    TXMLNode *root = doc.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "R");
+    TXMLNode *a = root->CreateChildNode(0, kXmlElement);
+    a->SetAttribute("Name", "A");
+    TXMLNode *b = a->CreateChildNode(0, kXmlElement);
+    b->SetAttribute("Name", "B");
+    b->SetAttribute("Count", "1");
+    b->CreateChildCDATANodeNameValue("C", "x\ry");
+    TXMLNode *comment = b->CreateChildNode(0, kXmlComment);
+    comment->fValue = "note";
+    b->CreateChildNodeNameValue("D", "v");
+    EXPECT_EQ(doc.WriteXMLToText(), "\r<R>\r\r<A>\r\t<B Count=\"1\">\r\t\t<C>\r<![CDATA[x\ry]]>\r\t\t</C>\r"
+                                    "<!--note-->\t\t<D>v</D>\r\t</B>\r</A>\r</R>\r");
+}
+
+TEST(XMLWriter, RootWithoutChildrenIsOneLine)
+{
+    TXMLNode doc(kXmlDocument);
+    TXMLNode *root = doc.CreateChildNodeNameValue("Only", "text");
+    EXPECT_EQ(doc.WriteXMLToText(), "<Only>text</Only>\r");
+    root->fValue.clear();
+    root->SetAttribute("Count", "0");
+    EXPECT_EQ(doc.WriteXMLToText(), "<Only Count=\"0\"/>\r");
+    EXPECT_EQ(TXMLNode(kXmlDocument).WriteXMLToText(), "");
+}
+
+TEST(XMLWriter, FailedWriteKeepsTheOldFile)
+{
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + "/locked";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + "/old.xml";
+    ASSERT_TRUE(WriteFileBytes(file, "old"));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    auto doc = exampleDocument();
+    EXPECT_FALSE(doc->WriteXML((tmp.path() + "/missing/x.xml").toStdString()));
+    const bool wrote = doc->WriteXML(file.toStdString());
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (QFileInfo(folder).isWritable() && wrote)
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_FALSE(wrote);
+    std::string kept;
+    ASSERT_TRUE(ReadFileBytes(file, kept));
+    EXPECT_EQ(kept, "old");
+}
+
+// Values the plain form cannot carry come back exactly after a write and a read.
+TEST(XMLRoundTrip, AwkwardValuesSurvive)
+{
+    const std::string values[] = {
+        "x&y", "a<b", "a]]>b", "]]>", "<![CDATA[x]]>", "  x  ", "   ", "\t", "say \"hi\"", "a>b", "plain",
+    };
+    const std::string attributes[] = {
+        "say \"hi\"", "a>b", "it's \"both\"", "&amp; literal", "<tag>", "'", "plain",
+    };
+    QTemporaryDir tmp;
+    const std::string file = (tmp.path() + "/awkward.xml").toStdString();
+    TXMLNode doc(kXmlDocument);
+    TXMLNode *root = doc.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "Root");
+    for (const std::string &v : values)
+        root->CreateChildNodeNameValue("V", v);
+    for (const std::string &a : attributes)
+        root->CreateChildNodeNameValue("A", "")->SetAttribute("Value", a);
+    ASSERT_TRUE(doc.WriteXML(file));
+
+    TXMLNode back(kXmlDocument);
+    back.ReadXML(file);
+    const TXMLNode *r = back.ChildAt(1);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->ChildCount(), static_cast<int>(std::size(values) + std::size(attributes)));
+    for (size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(r->ChildAt(static_cast<int>(i + 1))->GetValue(), values[i]) << "value " << i;
+    for (size_t i = 0; i < std::size(attributes); ++i)
+        EXPECT_EQ(r->ChildAt(static_cast<int>(std::size(values) + i + 1))->Attribute("Value"), attributes[i])
+            << "attribute " << i;
+    EXPECT_EQ(r->ChildAt(1)->fNodeType, kXmlCDATA);
+}
+
+TEST(XMLRoundTrip, MultiLineValuesKeepTheirLinesOverRepeatedWrites)
+{
+    QTemporaryDir tmp;
+    const std::string file = (tmp.path() + "/lines.xml").toStdString();
+    std::string value = "one\rtwo\rthree";
+    for (int round = 0; round < 3; ++round) {
+        TXMLNode doc(kXmlDocument);
+        doc.CreateChildNode(0, kXmlElement)->SetAttribute("Name", "R");
+        doc.ChildAt(1)->CreateChildNodeNameValue("T", value);
+        ASSERT_TRUE(doc.WriteXML(file));
+        TXMLNode back(kXmlDocument);
+        back.ReadXML(file);
+        value = valueAt(back, "R.T");
+        EXPECT_EQ(value, "one\r\ntwo\r\nthree") << "round " << round;
+    }
+}
+
+TEST(XMLReader, ToleratesHandEditedForms)
+{
+    struct Case {
+        const char *text;
+        const char *path;
+        const char *expected;
+    } cases[] = {
+        {"<R><A>  x  </A></R>", "R.A", "  x  "},
+        {"<R>\r\n\t<A>1</A>\r\n</R>", "R.A", "1"},
+        {"<R><!-- note --><A>2</A></R>", "R.A", "2"},
+        {"<R><!--a--><A>3</A></R>", "R.*", "a"},                       // the comment is the first child
+        {"<R><A Count=\"7\" Other=\"x y\"/></R>", "R.A#Count", "7"},
+        {"<R><A  Count = \"7\"/></R>", "R.A#Count ", "7"},              // blanks before "=" belong to the name
+        {"<R><A Count='8'/></R>", "R.A#Count", "8"},
+        {"<R><A>one</A><A>two</A></R>", "R.A", "one"},
+        {"<R><A>first<!--c-->second</A></R>", "R.A", "second"},
+        {"<R><A><![CDATA[<&>]]></A></R>", "R.A", "<&>"},
+        {"<R><A><![CDATA[a]]><![CDATA[b]]></A></R>", "R.A", "ab"},
+        {"<R><A>x</B></R>", "R.A", "x"},                               // closing tags are not compared
+        {"<R><!DOCTYPE x><A>4</A></R>", "R.A", "4"},
+        {"<R><A>5</A></R>trailing <Z>9</Z>", "R.A", "5"},
+        {"<R><A>7", "R.A", "7"},                                        // ends inside open elements
+        {"<R><A><![CDATA[unclosed", "R.A", "unclosed"},
+    };
+    for (const Case &c : cases) {
+        auto doc = parse(c.text);
+        EXPECT_EQ(valueAt(*doc, c.path), c.expected) << c.text;
+    }
+}
+
+TEST(XMLReader, DeclarationBecomesTheRootElement)
+{
+    auto doc = parse("<?xml version=\"1.0\"?>\r\n<R><A>6</A></R>");
+    EXPECT_EQ(valueAt(*doc, "?xml.R.A"), "");      // "?" does not start a path part
+    ASSERT_EQ(doc->ChildCount(), 1);
+    EXPECT_EQ(doc->ChildAt(1)->Tag(), "?xml");
+    EXPECT_EQ(valueAt(*doc->ChildAt(1), "R.A"), "6");
+}
+
+TEST(XMLReader, FirstTokenDecidesWhetherAnythingIsRead)
+{
+    for (const char *text : {"", "   ", "text <R/>", "<R/>", "</R>", "<!-- c --><R/>", "<![CDATA[x]]><R/>"}) {
+        auto doc = parse(text);
+        EXPECT_EQ(doc->ChildCount(), 0) << text;
+    }
+}
+
+TEST(XMLReader, CommentsRoundTripAndEndAtTheFirstBracket)
+{
+    TXMLNode doc(kXmlDocument);
+    TXMLNode *root = doc.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "R");
+    root->CreateChildNode(0, kXmlComment)->fValue = "note";
+    root->CreateChildNodeNameValue("A", "after");
+    auto back = parse(doc.WriteXMLToText());
+    const TXMLNode *r = back->ChildAt(1);
+    ASSERT_EQ(r->ChildCount(), 2);
+    EXPECT_EQ(r->ChildAt(1)->fNodeType, kXmlComment);
+    EXPECT_EQ(r->ChildAt(1)->GetValue(), "note");
+    EXPECT_EQ(r->ChildAt(2)->GetValue(), "after");
+
+    auto early = parse("<R><!--a>b--><A>1</A></R>");
+    EXPECT_EQ(early->ChildAt(1)->ChildAt(1)->GetValue(), "");  // "--a" less two and two: empty
+    EXPECT_EQ(valueAt(*early, "R.A"), "1");
+}
+
+TEST(XMLReader, FileLineEndsAreMadeCRLF)
+{
+    QTemporaryDir tmp;
+    for (const char *ends : {"\n", "\r", "\r\n"}) {
+        const QString file = tmp.path() + "/ends.xml";
+        const std::string text = std::string("<R>") + ends + "<A>x" + ends + "y</A>" + ends + "</R>";
+        ASSERT_TRUE(WriteFileBytes(file, text));
+        TXMLNode doc(kXmlDocument);
+        doc.ReadXML(file.toStdString());
+        EXPECT_EQ(valueAt(doc, "R.A"), "x\r\ny") << "line end " << int(ends[0]);
+    }
+    TXMLNode missing(kXmlDocument);
+    missing.ReadXML((tmp.path() + "/none.xml").toStdString());
+    EXPECT_EQ(missing.ChildCount(), 0);
+}
+
+TEST(XMLReader, DeepNestingDoesNotExhaustTheStack)
+{
+    std::string text;
+    constexpr int depth = 300000;
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    text += "x";
+    auto doc = parse(text);
+    const TXMLNode *n = doc->ChildAt(1);
+    int levels = 0;
+    while (n && n->ChildCount() == 1) {
+        n = n->ChildAt(1);
+        ++levels;
+    }
+    EXPECT_EQ(levels, depth - 1);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->GetValue(), "x");
+    doc.reset(); // freeing must not recurse either
+}
+
+TEST(XMLTree, ChildrenInsertIterateAndGrow)
+{
+    TXMLNode node;
+    std::int32_t position = 0;
+    TXMLNode *child = nullptr;
+    EXPECT_FALSE(node.IterateChildren(position, child));
+
+    for (int i = 0; i < 12; ++i)
+        node.CreateChildNodeNameIntValue("C", i);
+    EXPECT_EQ(node.fNodeList->fMaxNode, 20); // 5, 10, 20
+    TXMLNode *first = new TXMLNode;
+    first->SetAttribute("Name", "First");
+    node.InsertChildNode(1, first);
+    TXMLNode *third = new TXMLNode;
+    third->SetAttribute("Name", "Third");
+    node.InsertChildNode(3, third);
+    EXPECT_EQ(node.ChildAt(1)->Tag(), "First");
+    EXPECT_EQ(node.ChildAt(2)->GetValue(), "0");
+    EXPECT_EQ(node.ChildAt(3)->Tag(), "Third");
+    EXPECT_EQ(node.ChildAt(14)->GetValue(), "11");
+    EXPECT_EQ(node.ChildAt(15), nullptr);
+    EXPECT_EQ(node.ChildAt(0), nullptr);
+
+    TXMLNode two;
+    two.CreateChildNodeNameValue("a", "1");
+    two.CreateChildNodeNameValue("b", "2");
+    position = 0;
+    EXPECT_TRUE(two.IterateChildren(position, child));
+    EXPECT_EQ(child->Tag(), "a");
+    EXPECT_TRUE(two.IterateChildren(position, child));
+    EXPECT_EQ(child->Tag(), "b");
+    EXPECT_FALSE(two.IterateChildren(position, child));
+    EXPECT_EQ(position, 3);
+}
+
+TEST(XMLTree, AttributesReplaceTheFirstEqualNameOnly)
+{
+    TXMLNode node;
+    node.SetAttribute("Name", "Tag");
+    node.SetAttribute("a", "1");
+    node.SetAttribute("A", "2");
+    node.SetAttribute("a", "3");
+    EXPECT_EQ(node.Attribute("a"), "3");
+    EXPECT_EQ(node.Attribute("A"), "2");
+    EXPECT_EQ(node.Attribute("missing"), "");
+    EXPECT_EQ(node.AttributeCount(), 3);
+    EXPECT_EQ(node.Tag(), "Tag");
+}
+
+TEST(XMLValues, TypedGettersFollowTheirRules)
+{
+    TXMLNode n;
+    auto value = [&](const char *text) -> TXMLNode & {
+        n.fValue = text;
+        return n;
+    };
+    EXPECT_EQ(value("1300").GetLongIntValue(), 1300);
+    EXPECT_EQ(value("-7").GetLongIntValue(), -7);
+    EXPECT_EQ(value("").GetLongIntValue(), 0);
+    EXPECT_EQ(value("12a").GetLongIntValue(), 0);
+    EXPECT_EQ(value("99999999999").GetLongIntValue(), 0);
+    EXPECT_EQ(value("70000").GetSmallIntValue(), static_cast<std::int16_t>(70000 & 0xFFFF));
+    EXPECT_TRUE(value("true").GetBoolValue());
+    EXPECT_FALSE(value("True").GetBoolValue());
+    EXPECT_FALSE(value("1").GetBoolValue());
+    EXPECT_EQ(value("4294967295").GetBigIntValue(), -1);
+    EXPECT_EQ(value("-1").GetBigIntValue(), -1);
+    EXPECT_THROW(value("x").GetBigIntValue(), XmlConversionError);
+    EXPECT_THROW(value("").GetBigIntValue(), MyException);
+
+    TXMLNode parent;
+    TXMLNode *big = parent.CreateChildNodeNameBigIntValue("B", -1);
+    EXPECT_EQ(big->GetValue(), "4294967295");
+    TXMLNode *point = parent.CreateChildNodeNamePointValue("P", SPoint{-3, 9});
+    EXPECT_EQ(point->GetPointValue(), (SPoint{-3, 9}));
+    const SRect rect{1, 2, 3, 4};
+    TXMLNode *r = parent.CreateChildNodeNameRectValue("Rect", rect);
+    EXPECT_EQ(r->GetRectValue(), rect);
+    std::string attrs;
+    for (size_t i = 1; i < r->fAttributeNames.size(); ++i)
+        attrs += r->fAttributeNames[i] + " ";
+    EXPECT_EQ(attrs, "Top Left Bottom Right ");
+    point->SetAttribute("V", "abc");
+    EXPECT_THROW(point->GetPointValue(), XmlConversionError);
+    TXMLNode noAttrs;
+    EXPECT_THROW(noAttrs.GetRectValue(), XmlConversionError);
+    EXPECT_EQ(parent.CreateChildNodeNameBoolValue("F", false)->GetValue(), "false");
+}
+
+TEST(XMLPaths, DottedPathsFindValues)
+{
+    auto doc = exampleDocument();
+    struct Case {
+        const char *path;
+        const char *expected;
+    } cases[] = {
+        {"Options.General.Version", "1300"},
+        {"Options.*.Version", "1300"},
+        {"Options.List#Count", "0"},
+        {"Options.General#2", ""},
+        {"Options.General#1", ""},
+        {"Options.Missing.Version", ""},
+        {"Options.Missing#2", ""},
+        {"", ""},
+        {"#Name", ""},
+        {"Options.General.Version#5", ""},
+        {"Options.General.Version#Name", "Version"},
+        {"-bad", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(valueAt(*doc, c.path), c.expected) << c.path;
+    const TXMLNode *general = doc->ChildAt(1)->ChildAt(1);
+    EXPECT_EQ(valueAt(*general, "#Name"), "General");
+    EXPECT_EQ(valueAt(*general, "Version#1"), "1300");
+    EXPECT_THROW(valueAt(*doc, "Options.General#2x"), XmlConversionError);
+    EXPECT_THROW(valueAt(*doc, "Options.General#99999999999"), XmlConversionError);
+
+    std::string path = "A.B#3#Count";
+    std::string name;
+    EXPECT_EQ(TXMLNode::ParseNameFromIdentifier(path, name), NodeName);
+    EXPECT_EQ(name, "A");
+    EXPECT_EQ(TXMLNode::ParseNameFromIdentifier(path, name), NodeName);
+    EXPECT_EQ(name, "B");
+    EXPECT_EQ(TXMLNode::ParseNameFromIdentifier(path, name), NodeCount);
+    EXPECT_EQ(name, "3");
+    EXPECT_EQ(TXMLNode::ParseNameFromIdentifier(path, name), NodeAttr);
+    EXPECT_EQ(name, "Count");
+    EXPECT_EQ(TXMLNode::ParseNameFromIdentifier(path, name), NodeEmpty);
+}
