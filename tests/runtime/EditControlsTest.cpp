@@ -33,17 +33,17 @@ protected:
         ResetRuntimeDialogOptions();
         RuntimeDialogOptions().present = true;
         RuntimeDialogServices() = DialogServices{};
-        RuntimeOptionQueries queries;
-        queries.tabs = [] { return everyFour(); };
-        previous = SetRuntimeOptionQueries(queries);
+        SetRuntimeOptionSource(&source);
     }
     void TearDown() override
     {
-        SetRuntimeOptionQueries(previous);
+        SetRuntimeOptionSource(nullptr);
         ResetRuntimeDialogOptions();
         RuntimeDialogServices() = DialogServices{};
     }
-    RuntimeOptionQueries previous;
+    struct FourColumnTabs : RuntimeOptionSource {
+        TabStops Tabs() const override { return everyFour(); }
+    } source;
 };
 
 TEST_F(EditControlsTest, TabStopRules)

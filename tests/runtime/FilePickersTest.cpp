@@ -2,7 +2,7 @@
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/DialogServices.h"
 #include "runtime/dialogs/FilePickers.h"
-#include "runtime/services/RuntimeOptions.h"
+#include "runtime/RuntimeOptions.h"
 
 #include "ModalHelper.h"
 
@@ -142,13 +142,8 @@ TEST_F(PickerTest, ScriptAndPictureFilesAreLookedUpInTheirFolders)
     touch(root + "/sim/b.gif");
     DialogOptions &o = RuntimeDialogOptions();
     o.ScriptPath = (root + "/scripts").toStdString();
-    o.ScrapbookFolder = "%%Scrap";
     o.SimulationFolder = (root + "/sim").toStdString();
-    RuntimeOptions::Hooks hooks;
-    hooks.expandFolderMacros = [&](const std::string &p) {
-        return p == "%%Scrap" ? (root + "/scrap").toStdString() : p;
-    };
-    const RuntimeOptions::Hooks before = RuntimeOptions::Register(hooks);
+    o.ScrapbookFolder = (root + "/scrap").toStdString();
     ProjectFolderPath = (root + "/project").toStdString();
 
     EXPECT_EQ(FindScriptFile("a.hs"), (root + "/scripts/a.hs").toStdString());
@@ -157,7 +152,6 @@ TEST_F(PickerTest, ScriptAndPictureFilesAreLookedUpInTheirFolders)
     EXPECT_EQ(FindPictureFile("a.hs"), (root + "/project/a.hs").toStdString());
     EXPECT_EQ(FindPictureFile("missing/b.gif"), "missing/b.gif");
     EXPECT_EQ(FindPictureFile("c.gif"), "c.gif");
-    RuntimeOptions::Register(before);
 }
 
 TEST_F(PickerTest, CancelledPickersGiveWhatCallersExpect)
@@ -186,18 +180,24 @@ TEST_F(PickerTest, ListImportFileFromTheOptionNeverAsks)
     EXPECT_TRUE(GetListImportFile(false, reply));
     EXPECT_TRUE(reply.good);
 
-    RuntimeDialogOptions().ListImportFilePath = (dir.path() + "/gone.txt").toStdString();
+    struct ImportPath : RuntimeOptionSource {
+        std::string path;
+        std::string ListImportFilePath() const override { return path; }
+    } source;
+    SetRuntimeOptionSource(&source);
+    source.path = (dir.path() + "/gone.txt").toStdString();
     EXPECT_FALSE(GetListImportFile(true, reply));
     EXPECT_FALSE(reply.good);
 
-    RuntimeDialogOptions().ListImportFilePath = (dir.path() + "/list.txt").toStdString();
+    source.path = (dir.path() + "/list.txt").toStdString();
     EXPECT_TRUE(GetListImportFile(true, reply));
     EXPECT_EQ(reply.fType, "TEXT");
     EXPECT_EQ(LastDialogFolder, dir.path().toStdString());
     EXPECT_TRUE(requests.empty());
 
-    RuntimeDialogOptions().ListImportFilePath.clear();
+    source.path.clear();
     EXPECT_FALSE(GetListImportFile(true, reply));
+    SetRuntimeOptionSource(nullptr);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].filter, "Text (*.TXT,*.RP;*.LIST)|*.TXT; *.RP;*.LIST|All|*.*");
 }

@@ -13,7 +13,6 @@
 #include <memory>
 
 bool ListToDisk = false;
-bool AppendTextToReport = false;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/QvTypes.h"
+#include "runtime/ReportBuffer.h"
 
 #include <QDialog>
 
@@ -14,8 +15,8 @@ class QRadioButton;
 
 // Whether a list or report is written to a file instead of the text window, and whether the text
 // is added to the current report. The dialogs show them and store the user's choice on OK.
+// (AppendTextToReport lives with the report buffer.)
 extern bool ListToDisk;
-extern bool AppendTextToReport;
 
 class TDgmRangeForm : public QDialog {
     Q_OBJECT

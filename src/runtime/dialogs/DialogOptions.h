@@ -65,11 +65,9 @@ struct DialogOptions {
     std::string SpecExtension;
 
     // Folders and files the pickers look in.
-    bool OpenToProjectFolder = false;
     std::string ScriptPath;
     std::string ScrapbookFolder;
     std::string SimulationFolder;
-    std::string ListImportFilePath;
     std::array<LanguageSpecificPrefs, 4> LangPrefs{};
 
     // Called after the runtime changed a field above that belongs in the option file.

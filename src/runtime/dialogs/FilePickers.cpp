@@ -3,7 +3,8 @@
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "runtime/MsgB.h"
-#include "runtime/services/RuntimeOptions.h"
+#include "runtime/Folders.h"
+#include "runtime/RuntimeOptions.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogOptions.h"
@@ -23,8 +24,6 @@
 #include <algorithm>
 #include <utility>
 
-std::string ProjectFolderPath;
-std::string LastDialogFolder;
 std::string CodeFileFilter;
 
 namespace {
@@ -73,7 +72,7 @@ std::string joinPath(const std::string &folder, const std::string &name)
 
 std::string expanded(const std::string &path)
 {
-    return RuntimeOptions::ExpandFolderMacros(path);
+    return ExpandFolderMacros(path);
 }
 
 bool shiftHeld()
@@ -347,16 +346,9 @@ std::string AskFileName(const std::string &proposed)
     return name;
 }
 
-std::string OpenDialogStartFolder()
-{
-    if (!RuntimeDialogOptions().OpenToProjectFolder && !shiftHeld() && !LastDialogFolder.empty())
-        return LastDialogFolder;
-    return ProjectFolderPath;
-}
-
 std::string ChooseTextFile()
 {
-    const QStringList chosen = askOpen(FileDialogMode::OpenFile, OpenDialogStartFolder(), kTextFileFilter);
+    const QStringList chosen = askOpen(FileDialogMode::OpenFile, GetOpenDialogFolder(), kTextFileFilter);
     if (chosen.isEmpty())
         return {};
     const std::string path = b(chosen.first());
@@ -387,7 +379,7 @@ bool GetListImportFile(bool ask, SFReply &reply)
 {
     if (!ask)
         return true;
-    const std::string &preset = RuntimeDialogOptions().ListImportFilePath;
+    const std::string preset = RuntimeOptions().ListImportFilePath();
     if (!preset.empty()) {
         reply = SFReply{};
         if (!storedFileExists(preset))
@@ -396,7 +388,7 @@ bool GetListImportFile(bool ask, SFReply &reply)
         reply = SFReply{true, "TEXT", preset};
         return true;
     }
-    const std::string start = ProjectFolderPath.empty() ? std::string() : OpenDialogStartFolder();
+    const std::string start = ProjectFolderPath.empty() ? std::string() : GetOpenDialogFolder();
     const QStringList chosen = askOpen(FileDialogMode::OpenFile, start, kTextFileFilter);
     reply = SFReply{};
     if (!chosen.isEmpty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/Folders.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -15,8 +17,7 @@ class QListWidget;
 // Filters are kept in the system's own form, "Name|pattern;pattern|Name|pattern", and turned into
 // Qt's form only when a dialog is shown. Paths are local paths in Windows-1252 bytes.
 
-extern std::string ProjectFolderPath; // the current project's folder, at most 255 characters
-extern std::string LastDialogFolder;  // the folder of the file last chosen in a file dialog
+// ProjectFolderPath and LastDialogFolder: see runtime/Folders.h.
 extern std::string CodeFileFilter;    // filter of the Open Code command, at most 255 characters
 
 // The default filter that the shared open dialog returns to after each use.
@@ -63,10 +64,6 @@ bool GetListImportFile(bool ask, SFReply &reply);
 // The index, in the list of open code documents (see DialogServices), of the chosen document, or
 // -1 for none.
 int ChooseCodeDocument();
-
-// The folder the open and save dialogs start in: the folder last used, or the project folder when
-// the options ask for it.
-std::string OpenDialogStartFolder();
 
 class TPromptFileNameDlg : public QDialog {
     Q_OBJECT
