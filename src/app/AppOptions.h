@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/OptionRecords.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -44,22 +46,10 @@ struct PaperSizeType {
     std::int16_t YPixels = 0;
 };
 
-struct LanguageSpecificPrefs {
-    std::string FilterName;
-    std::string Filter;
-    bool UseBrowse = false;
-};
-
 struct CustomAppType {
     std::string Name;
     std::string Filter;
     std::string Path;
-};
-
-struct ToolsRec {
-    std::string Name;
-    std::string Path;
-    std::string Parameters;
 };
 
 enum class TPrinterOrientation : std::uint8_t { poPortrait, poLandscape };

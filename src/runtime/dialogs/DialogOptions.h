@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/OptionRecords.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,18 +14,6 @@
 //
 // Until the framework has filled it, `present` is false and every routine that needs the options
 // behaves as it does before the option file has been read.
-
-struct ToolsRec {
-    std::string Name;
-    std::string Path;
-    std::string Parameters;
-};
-
-struct LanguageSpecificPrefs {
-    std::string FilterName;
-    std::string Filter;
-    bool UseBrowse = false;
-};
 
 struct DialogOptions {
     bool present = false;
