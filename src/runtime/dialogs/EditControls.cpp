@@ -169,30 +169,24 @@ void DoEditCommand(CommandNumber command, QWidget *control)
 
     auto *line = qobject_cast<QLineEdit *>(control);
     TextArea area(control);
+    // The same slot on whichever of the three controls this is.
+    auto each = [&](auto onLine, auto onRich, auto onMemo) {
+        if (line)
+            (line->*onLine)();
+        else if (area.rich)
+            (area.rich->*onRich)();
+        else if (area.memo)
+            (area.memo->*onMemo)();
+    };
     switch (command) {
     case kUndoCmd:
-        if (line)
-            line->undo();
-        else if (area.rich)
-            area.rich->undo();
-        else if (area.memo)
-            area.memo->undo();
+        each(&QLineEdit::undo, &QTextEdit::undo, &QPlainTextEdit::undo);
         break;
     case kCutCmd:
-        if (line)
-            line->cut();
-        else if (area.rich)
-            area.rich->cut();
-        else if (area.memo)
-            area.memo->cut();
+        each(&QLineEdit::cut, &QTextEdit::cut, &QPlainTextEdit::cut);
         break;
     case kCopyCmd:
-        if (line)
-            line->copy();
-        else if (area.rich)
-            area.rich->copy();
-        else if (area.memo)
-            area.memo->copy();
+        each(&QLineEdit::copy, &QTextEdit::copy, &QPlainTextEdit::copy);
         break;
     case kPasteCmd:
         pastePlain(control);
@@ -207,12 +201,7 @@ void DoEditCommand(CommandNumber command, QWidget *control)
         }
         break;
     case kSelectAllCmd:
-        if (line)
-            line->selectAll();
-        else if (area.rich)
-            area.rich->selectAll();
-        else if (area.memo)
-            area.memo->selectAll();
+        each(&QLineEdit::selectAll, &QTextEdit::selectAll, &QPlainTextEdit::selectAll);
         break;
     default:
         break;
