@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/OptionRecords.h"
 #include "runtime/RuntimeOptions.h" // ReplacementRec, TabStops
 
 #include <array>
@@ -41,22 +42,10 @@ struct PaperSizeType {
     std::int16_t YPixels = 0;
 };
 
-struct LanguageSpecificPrefs {
-    std::string FilterName;
-    std::string Filter;
-    bool UseBrowse = false;
-};
-
 struct CustomAppType {
     std::string Name;
     std::string Filter;
     std::string Path;
-};
-
-struct ToolsRec {
-    std::string Name;
-    std::string Path;
-    std::string Parameters;
 };
 
 enum class TPrinterOrientation : std::uint8_t { poPortrait, poLandscape };

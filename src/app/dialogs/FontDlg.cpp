@@ -1,0 +1,142 @@
+#include "app/dialogs/FontDlg.h"
+
+#include "platform/CodePage.h"
+#include "runtime/dialogs/DialogButtons.h"
+#include "runtime/dialogs/DialogForm.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+constexpr const char *kSizes[] = {"7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "28"};
+constexpr const char *kFixedPitchFonts[] = {"Fixedsys",    "Terminal",    "Courier",
+                                            "Lucida Console", "Courier New", "Lucida Sans Typewriter",
+                                            "OCR A Extended"};
+
+bool askFont(bool fixedPitch, std::int16_t &size, std::string &name)
+{
+    TFontDlg *dlg = nullptr;
+    std::unique_ptr<TFontDlg> owner(CreateDialogForm(dlg));
+    const QString given = platform::fromCp1252(name.substr(0, 31));
+    if (fixedPitch)
+        dlg->ProportionalFontInit(size, given);
+    else
+        dlg->Init(size, given);
+    if (dlg->exec() != QDialog::Accepted)
+        return false;
+    size = dlg->fSampleSize;
+    name = platform::toCp1252(dlg->fSampleName);
+    return true;
+}
+
+} // namespace
+
+TFontDlg::TFontDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FontDlg"));
+    setWindowTitle(QStringLiteral("Default Font"));
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Font:")), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Size:")), 0, 1);
+    FontEdit = new QLineEdit;
+    FontEdit->setObjectName(QStringLiteral("FontEdit"));
+    SizeEdit = new QLineEdit;
+    SizeEdit->setObjectName(QStringLiteral("SizeEdit"));
+    FontListBox = new QListWidget;
+    FontListBox->setObjectName(QStringLiteral("FontListBox"));
+    SizeListBox = new QListWidget;
+    SizeListBox->setObjectName(QStringLiteral("SizeListBox"));
+    for (const char *s : kSizes)
+        SizeListBox->addItem(QString::fromLatin1(s));
+    grid->addWidget(FontEdit, 1, 0);
+    grid->addWidget(SizeEdit, 1, 1);
+    grid->addWidget(FontListBox, 2, 0);
+    grid->addWidget(SizeListBox, 2, 1);
+    layout->addLayout(grid);
+    auto *sample = new QGroupBox(QStringLiteral("Sample"));
+    auto *sampleLayout = new QVBoxLayout(sample);
+    SampleLabel = new QLabel(QStringLiteral("AaBbYyZz"));
+    SampleLabel->setObjectName(QStringLiteral("SampleLabel"));
+    sampleLayout->addWidget(SampleLabel);
+    layout->addWidget(sample);
+    AddOkCancelButtons(this, layout);
+
+    connect(FontListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        fSampleName = item->text();
+        FontEdit->setText(fSampleName);
+        QFont f = SampleLabel->font();
+        f.setFamily(fSampleName);
+        SampleLabel->setFont(f);
+    });
+    connect(SizeListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        fSampleSize = static_cast<std::int16_t>(item->text().toInt());
+        SizeEdit->setText(item->text());
+        QFont f = SampleLabel->font();
+        f.setPointSize(fSampleSize);
+        SampleLabel->setFont(f);
+    });
+    resize(360, 380);
+}
+
+void TFontDlg::fill(const QStringList &fonts, std::int16_t size, const QString &name,
+                    bool fallbackToFirst)
+{
+    FontListBox->clear();
+    FontListBox->addItems(fonts);
+    fSampleSize = size;
+    fSampleName = name;
+    QFont f = SampleLabel->font();
+    f.setFamily(name);
+    if (size > 0)
+        f.setPointSize(size);
+    SampleLabel->setFont(f);
+    const auto found = FontListBox->findItems(name, Qt::MatchFixedString);
+    if (!found.isEmpty())
+        FontListBox->setCurrentItem(found.first());
+    else if (fallbackToFirst && FontListBox->count() > 0)
+        FontListBox->setCurrentRow(0);
+    if (FontListBox->currentItem())
+        FontEdit->setText(FontListBox->currentItem()->text());
+    SizeEdit->setText(QString::number(size));
+    const auto sizeLine = SizeListBox->findItems(QString::number(size), Qt::MatchExactly);
+    if (!sizeLine.isEmpty())
+        SizeListBox->setCurrentItem(sizeLine.first());
+}
+
+void TFontDlg::Init(std::int16_t size, const QString &name)
+{
+    QStringList fonts;
+    for (const QString &family : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(family) && !fonts.contains(family))
+            fonts << family;
+    fill(fonts, size, name, true);
+}
+
+void TFontDlg::ProportionalFontInit(std::int16_t size, const QString &name)
+{
+    const QStringList available = QFontDatabase::families();
+    QStringList fonts;
+    for (const char *fixed : kFixedPitchFonts)
+        if (available.contains(QString::fromLatin1(fixed), Qt::CaseInsensitive))
+            fonts << QString::fromLatin1(fixed);
+    fill(fonts, size, name, false);
+}
+
+bool AskDefaultFont(std::int16_t &size, std::string &name)
+{
+    return askFont(false, size, name);
+}
+
+bool AskProportionalFont(std::int16_t &size, std::string &name)
+{
+    return askFont(true, size, name);
+}

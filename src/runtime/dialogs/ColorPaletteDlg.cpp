@@ -1,0 +1,90 @@
+#include "runtime/dialogs/ColorPaletteDlg.h"
+
+#include "runtime/dialogs/DialogServices.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+int PaletteCellAt(int x, int y)
+{
+    const int column = std::min(std::max(x, 0) / 12 + 1, 8);
+    const int row = std::min(std::max(y, 0) / 12, 3);
+    return column + 8 * row;
+}
+
+SystemColor PaletteSystemColor(int index)
+{
+    const auto &palette = RuntimeDialogServices().paletteColor;
+    if (palette)
+        return palette(index);
+    // Without the drawing layer, a grey ramp keeps the cells apart.
+    if (index < 1 || index > 32)
+        return 0xFFFFFF;
+    const unsigned v = static_cast<unsigned>((index - 1) * 255 / 31);
+    return v | (v << 8) | (v << 16);
+}
+
+QColor ToQColor(SystemColor c)
+{
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
+
+RGBColor ToRGBColor(SystemColor c)
+{
+    return RGBColor{static_cast<std::uint16_t>((c & 0xFF) << 8),
+                    static_cast<std::uint16_t>(((c >> 8) & 0xFF) << 8),
+                    static_cast<std::uint16_t>(((c >> 16) & 0xFF) << 8)};
+}
+
+SystemColor FromRGBColor(const RGBColor &c)
+{
+    return static_cast<SystemColor>(c.red >> 8) | (static_cast<SystemColor>(c.green >> 8) << 8) |
+           (static_cast<SystemColor>(c.blue >> 8) << 16);
+}
+
+TColorGrid::TColorGrid(QWidget *parent) : QLabel(parent)
+{
+    setObjectName(QStringLiteral("ColorGrid"));
+    setFixedSize(96, 47);
+    QPixmap pm(96, 47);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    for (int index = 1; index <= 32; ++index) {
+        const int col = (index - 1) % 8;
+        const int row = (index - 1) / 8;
+        const QRect cell(col * 12, row * 12, 11, row == 3 ? 11 : 11);
+        p.fillRect(cell, ToQColor(PaletteSystemColor(index)));
+        p.setPen(Qt::gray);
+        p.drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+    p.end();
+    setPixmap(pm);
+}
+
+void TColorGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    emit released(at.x(), at.y());
+}
+
+TColorPaletteDlg::TColorPaletteDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ColorPaletteDlg"));
+    setWindowTitle(QStringLiteral("Color"));
+    auto *layout = new QVBoxLayout(this);
+    ColorGrid = new TColorGrid;
+    layout->addWidget(ColorGrid);
+    connect(ColorGrid, &TColorGrid::released, this, &TColorPaletteDlg::ColorGridMouseUp);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TColorPaletteDlg::ColorGridMouseUp(int x, int y)
+{
+    fColorID = PaletteCellAt(x, y);
+    accept();
+}

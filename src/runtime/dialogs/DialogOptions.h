@@ -1,0 +1,71 @@
+#pragma once
+
+#include "runtime/OptionRecords.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The program options that the runtime's dialogs, pickers and text controls read. The options record
+// itself belongs to the application framework, which the runtime may not include; the framework
+// copies the fields below in whenever its options are read or changed, and copies back the few that
+// the runtime changes (the code filters, the Insert Tag dialog's place) through storeBack.
+//
+// Until the framework has filled it, `present` is false and every routine that needs the options
+// behaves as it does before the option file has been read.
+
+struct DialogOptions {
+    bool present = false;
+
+    // Dialog creation.
+    std::int16_t DialogPosition = 1;
+    bool ScriptDialogControl = false;
+    std::array<ToolsRec, 99> Tools{}; // tools 1 to 99 at [0] to [98]
+
+    // Notes text controls (tab stops come from TabsOption()).
+    bool NotesLineWrapping = true;
+    bool NotesAllowTabs = false;
+    std::int16_t NotesTextSize = 10;
+    std::string NotesTextFont = "Courier New";
+
+    // Insert Tag dialog place; a height of 0 means never stored.
+    std::int16_t ScriptInsertHeight = 0;
+    std::int16_t ScriptInsertWidth = 0;
+    std::int16_t ScriptInsertTop = 0;
+    std::int16_t ScriptInsertLeft = 0;
+
+    // Document kinds offered by the open dialogs.
+    bool ShowTest = true;
+    bool ShowSpecification = true;
+    bool ShowTeamDocuments = true;
+    bool ShowRequirements = true;
+    bool ShowProcessModels = true;
+    bool ShowStructureModels = true;
+    bool ShowClassModels = true;
+    bool ShowDataModels = true;
+    bool ShowObjectModels = true;
+    bool ShowTaskModels = true;
+    bool ShowScreenModels = true;
+    bool ShowStateModels = true;
+    bool ShowHTML = true;
+    bool CustomTestEditor = false;
+    std::string TestExtension;
+    bool CustomSpecEditor = false;
+    std::string SpecExtension;
+
+    // Folders and files the pickers look in.
+    std::string ScriptPath;
+    std::string ScrapbookFolder;
+    std::string SimulationFolder;
+    std::array<LanguageSpecificPrefs, 4> LangPrefs{};
+
+    // Called after the runtime changed a field above that belongs in the option file.
+    std::function<void()> storeBack;
+};
+
+// The one record the runtime reads.
+DialogOptions &RuntimeDialogOptions();
+
+// Puts the factory values back and marks the record absent (start-up and tests).
+void ResetRuntimeDialogOptions();

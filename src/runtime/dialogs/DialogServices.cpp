@@ -1,0 +1,7 @@
+#include "runtime/dialogs/DialogServices.h"
+
+DialogServices &RuntimeDialogServices()
+{
+    static DialogServices services;
+    return services;
+}

@@ -1,0 +1,437 @@
+#include "runtime/dialogs/FilePickers.h"
+
+#include "platform/CodePage.h"
+#include "platform/LocalPath.h"
+#include "runtime/MsgB.h"
+#include "runtime/Folders.h"
+#include "runtime/RuntimeOptions.h"
+#include "runtime/dialogs/DialogButtons.h"
+#include "runtime/dialogs/DialogForm.h"
+#include "runtime/dialogs/DialogOptions.h"
+#include "runtime/dialogs/DialogServices.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+std::string CodeFileFilter;
+
+namespace {
+
+constexpr const char *kTextFileFilter = "Text (*.TXT,*.RP;*.LIST)|*.TXT; *.RP;*.LIST|All|*.*";
+
+FileDialogHandler &fileDialogHandler()
+{
+    static FileDialogHandler handler;
+    return handler;
+}
+
+QString q(const std::string &bytes) { return platform::fromCp1252(bytes); }
+std::string b(const QString &text) { return platform::toCp1252(text); }
+
+bool storedFileExists(const std::string &path)
+{
+    return !path.empty() && QFileInfo(platform::localPath(q(path))).isFile();
+}
+
+std::string folderOf(const std::string &path)
+{
+    const auto cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+std::string nameOf(const std::string &path)
+{
+    const auto cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool hasFolderPart(const std::string &name)
+{
+    return name.find_first_of("/\\:") != std::string::npos;
+}
+
+// A stored folder joined with a name, in the folder's own separator.
+std::string joinPath(const std::string &folder, const std::string &name)
+{
+    const char sep = folder.find('\\') != std::string::npos ? '\\' : '/';
+    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
+        return folder + name;
+    return folder + sep + name;
+}
+
+std::string expanded(const std::string &path)
+{
+    return ExpandFolderMacros(path);
+}
+
+bool shiftHeld()
+{
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+}
+
+std::string upper(std::string s)
+{
+    for (char &c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+void removeFirst(std::string &text, const std::string &entry)
+{
+    const auto at = text.find(entry);
+    if (at != std::string::npos)
+        text.erase(at, entry.size());
+}
+
+QStringList showQtFileDialog(const FileDialogRequest &r)
+{
+    QFileDialog dlg(nullptr, r.title, r.folder);
+    // Qt's own dialog matches patterns without regard to case, as the system's file names need.
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (r.mode == FileDialogMode::SelectFolder) {
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    } else {
+        dlg.setFileMode(r.mode == FileDialogMode::OpenFiles ? QFileDialog::ExistingFiles
+                                                            : QFileDialog::ExistingFile);
+        dlg.setNameFilters(ToQtNameFilters(r.filter).split(QStringLiteral(";;")));
+    }
+    if (!r.fileName.isEmpty())
+        dlg.selectFile(r.fileName);
+    if (!r.acceptLabel.isEmpty())
+        dlg.setLabelText(QFileDialog::Accept, r.acceptLabel);
+    if (dlg.exec() != QDialog::Accepted)
+        return {};
+    return dlg.selectedFiles();
+}
+
+// The shared open dialog with `filter`; the default filter is what the next user finds, which
+// holds here because every request carries its own filter.
+QStringList askOpen(FileDialogMode mode, const std::string &folder, const std::string &filter)
+{
+    FileDialogRequest r;
+    r.mode = mode;
+    r.title = QStringLiteral("Open");
+    r.folder = platform::localPath(q(folder));
+    r.filter = q(filter);
+    return RunFileDialog(r);
+}
+
+} // namespace
+
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
+{
+    return std::exchange(fileDialogHandler(), std::move(handler));
+}
+
+QStringList RunFileDialog(const FileDialogRequest &request)
+{
+    const FileDialogHandler &handler = fileDialogHandler();
+    return handler ? handler(request) : showQtFileDialog(request);
+}
+
+QString ToQtNameFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &p : patterns)
+            p = p.trimmed();
+        patterns.removeAll(QString());
+        filters << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+std::string BuildOpenFileFilter(bool readOnly)
+{
+    const DialogOptions &o = RuntimeDialogOptions();
+    std::string test = o.CustomTestEditor ? "Test|" + o.TestExtension + "|" : "Test|*.tst|";
+    if (!o.ShowTest)
+        test.clear();
+    std::string spec =
+        o.CustomSpecEditor ? "Specification|" + o.SpecExtension + "|" : "Specification|*.spc|";
+    if (!o.ShowSpecification)
+        spec.clear();
+    const std::string models =
+        readOnly ? "DFD|*.dfd|ERD|*.erd|Class|*.cls|State|*.std|Design|*.sc|Task|*.tsk|Object|*.obj|"
+                   "Screen|*.srn|Dictionary|*.dd|Requirement|*.rqt|Text|*.txt;*.rp;*.list|"
+                 : "DFD|*.dfd|ERD|*.erd|Class|*.cls|State|*.std|Design|*.sc|Task|*.tsk|Object|*.obj|"
+                   "Screen|*.srn|Dictionary|*.dd|Team Dictionary|*.tdd|Requirement|*.rqt|"
+                   "Team Requirement|*.trq|Text|*.txt;*.rp;*.list|";
+    std::string filter = "All Files (*.*)|*.*|" + models + spec + test +
+                         "HTML Browser|*.htm;*.html|HTML Code/Script|*.htm;*.html;*.hs";
+
+    const std::pair<bool, const char *> hidden[] = {
+        {o.ShowTeamDocuments && o.ShowRequirements, "Team Requirement|*.trq|"},
+        {o.ShowTeamDocuments, "Team Dictionary|*.tdd|"},
+        {o.ShowProcessModels, "DFD|*.dfd|"},
+        {o.ShowStructureModels, "Design|*.sc|"},
+        {o.ShowClassModels, "Class|*.cls|"},
+        {o.ShowDataModels, "ERD|*.erd|"},
+        {o.ShowObjectModels, "Object|*.obj|"},
+        {o.ShowTaskModels, "Task|*.tsk|"},
+        {o.ShowScreenModels, "Screen|*.srn|"},
+        {o.ShowStateModels, "State|*.std|"},
+        {o.ShowRequirements, "Requirement|*.rqt|"},
+        {o.ShowHTML, "HTML Browser|*.htm;*.html|"},
+    };
+    for (const auto &[shown, entry] : hidden)
+        if (!shown)
+            removeFirst(filter, entry);
+    if (!o.ShowHTML) {
+        removeFirst(filter, "HTML Code/Script|*.htm;*.html;*.hs");
+        // The entry before the removed last one keeps no dangling bar.
+        if (!filter.empty() && filter.back() == '|')
+            filter.pop_back();
+    }
+    return filter;
+}
+
+bool IsFilterChar(unsigned char c)
+{
+    return c == ' ' || c == '(' || c == ')' || c == '*' || c == '-' || c == '.' || c == ';' ||
+           c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+void BuildCustomAppFilter()
+{
+    CodeFileFilter.clear();
+    DialogOptions &o = RuntimeDialogOptions();
+    if (!o.present)
+        return;
+    bool changed = false;
+    for (LanguageSpecificPrefs &pref : o.LangPrefs) {
+        for (char &c : pref.Filter) {
+            if (!IsFilterChar(static_cast<unsigned char>(c))) {
+                c = '*';
+                changed = true;
+            }
+        }
+        if (pref.FilterName.empty() || pref.Filter.empty())
+            continue;
+        if (!CodeFileFilter.empty())
+            CodeFileFilter += '|';
+        CodeFileFilter += pref.FilterName + "|" + pref.Filter;
+    }
+    if (CodeFileFilter.size() > 255)
+        CodeFileFilter.resize(255);
+    if (changed && o.storeBack)
+        o.storeBack();
+}
+
+bool HasListedExtension(const std::string &path, const std::string &patterns)
+{
+    const std::string name = nameOf(path);
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    const std::string ext = upper(name.substr(dot));
+    for (std::size_t at = patterns.find('.'); at != std::string::npos;
+         at = patterns.find('.', at + 1)) {
+        const auto end = patterns.find(';', at);
+        std::string item = patterns.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        while (!item.empty() && item.back() == ' ')
+            item.pop_back();
+        if (upper(item) == ext)
+            return true;
+    }
+    return false;
+}
+
+std::string FindPictureFile(const std::string &name)
+{
+    if (hasFolderPart(name))
+        return name;
+    const DialogOptions &o = RuntimeDialogOptions();
+    const std::string folders[] = {ProjectFolderPath, expanded(o.ScrapbookFolder),
+                                   expanded(o.SimulationFolder)};
+    for (const std::string &folder : folders) {
+        if (folder.empty())
+            continue;
+        const std::string candidate = joinPath(folder, name);
+        if (storedFileExists(candidate))
+            return candidate;
+    }
+    return name;
+}
+
+std::string FindScriptFile(const std::string &name)
+{
+    if (storedFileExists(name))
+        return name;
+    if (name.find(':') != std::string::npos || name.find("//") != std::string::npos)
+        return name;
+    const std::string scripts = expanded(RuntimeDialogOptions().ScriptPath);
+    if (!scripts.empty()) {
+        const std::string candidate = joinPath(scripts, name);
+        if (storedFileExists(candidate))
+            return candidate;
+    }
+    return FindPictureFile(name);
+}
+
+std::string SelectFolder(const std::string &start, bool emptyOnCancel)
+{
+    FileDialogRequest r;
+    r.mode = FileDialogMode::SelectFolder;
+    r.title = QStringLiteral("Select Folder");
+    r.acceptLabel = QStringLiteral("Select");
+    r.folder = platform::localPath(q(start));
+    r.fileName = r.folder;
+    const QStringList chosen = RunFileDialog(r);
+    const std::string folder = chosen.isEmpty() ? std::string() : b(chosen.first());
+    if (folder.empty() && !emptyOnCancel)
+        return start;
+    return folder;
+}
+
+std::string ChooseOpenFile(const std::string &folder, const std::string &filter)
+{
+    std::string start = folder.substr(0, std::min<std::size_t>(folder.size(), 255));
+    if (shiftHeld() && !ProjectFolderPath.empty())
+        start = ProjectFolderPath;
+    const QStringList chosen = askOpen(FileDialogMode::OpenFile, start, filter);
+    if (chosen.isEmpty())
+        return start;
+    std::string path = b(chosen.first());
+    if (path.size() > 255)
+        path.resize(255);
+    return path;
+}
+
+std::string ChooseOpenFiles(const std::string &folder, const std::string &filter)
+{
+    std::string start = folder;
+    if (shiftHeld() && !ProjectFolderPath.empty())
+        start = ProjectFolderPath;
+    const QStringList chosen = askOpen(FileDialogMode::OpenFiles, start, filter);
+    return b(chosen.join(QLatin1Char('|')));
+}
+
+TPromptFileNameDlg::TPromptFileNameDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PromptFileNameDlg"));
+    setWindowTitle(QStringLiteral("File Name"));
+    auto *layout = new QVBoxLayout(this);
+    FileNameEdit = new QLineEdit;
+    FileNameEdit->setObjectName(QStringLiteral("FileNameEdit"));
+    layout->addWidget(FileNameEdit);
+    AddOkCancelButtons(this, layout);
+    resize(360, 90);
+}
+
+std::string AskFileName(const std::string &proposed)
+{
+    TPromptFileNameDlg *dlg = nullptr;
+    CreateDialogForm(dlg);
+    dlg->FileNameEdit->setText(q(proposed));
+    const bool ok = dlg->exec() == QDialog::Accepted;
+    const std::string name = ok ? b(dlg->FileNameEdit->text()) : std::string();
+    delete dlg;
+    return name;
+}
+
+std::string ChooseTextFile()
+{
+    const QStringList chosen = askOpen(FileDialogMode::OpenFile, GetOpenDialogFolder(), kTextFileFilter);
+    if (chosen.isEmpty())
+        return {};
+    const std::string path = b(chosen.first());
+    LastDialogFolder = folderOf(path);
+    const std::string name = nameOf(path);
+    if (name.size() > 20) {
+        LastError = 2719;
+        ShowLastError();
+        LastError = 0;
+        return name;
+    }
+    const QString here = platform::localPath(q(LastDialogFolder));
+    const QString project = platform::localPath(q(ProjectFolderPath));
+    if (!ProjectFolderPath.empty() && QFileInfo(here) != QFileInfo(project) &&
+        !storedFileExists(joinPath(ProjectFolderPath, name))) {
+        const QString target = platform::localPath(q(joinPath(ProjectFolderPath, name)));
+        LastError = QFile::copy(platform::localPath(q(path)), target) ? 2736 : 2720;
+        if (LastError == 2736)
+            ShowLastInfo();
+        else
+            ShowLastError();
+    }
+    LastError = 0;
+    return name;
+}
+
+bool GetListImportFile(bool ask, SFReply &reply)
+{
+    if (!ask)
+        return true;
+    const std::string preset = ListImportFilePathOption();
+    if (!preset.empty()) {
+        reply = SFReply{};
+        if (!storedFileExists(preset))
+            return false;
+        LastDialogFolder = folderOf(preset);
+        reply = SFReply{true, "TEXT", preset};
+        return true;
+    }
+    const std::string start = ProjectFolderPath.empty() ? std::string() : GetOpenDialogFolder();
+    const QStringList chosen = askOpen(FileDialogMode::OpenFile, start, kTextFileFilter);
+    reply = SFReply{};
+    if (!chosen.isEmpty()) {
+        reply = SFReply{true, "TEXT", b(chosen.first())};
+        LastDialogFolder = folderOf(reply.fName);
+    }
+    return reply.good;
+}
+
+TSelectCodeFileDlg::TSelectCodeFileDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SelectCodeFileDlg"));
+    setWindowTitle(QStringLiteral("Select Code File"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Select an open and named Code or Browse document.")));
+    CodeFileListBox = new QListWidget;
+    CodeFileListBox->setObjectName(QStringLiteral("CodeFileListBox"));
+    layout->addWidget(CodeFileListBox);
+    layout->addWidget(new QLabel(QStringLiteral("Generated code will be placed at the insertion point.")));
+    connect(CodeFileListBox, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    AddOkCancelButtons(this, layout);
+    resize(380, 260);
+}
+
+int ChooseCodeDocument()
+{
+    const auto &list = RuntimeDialogServices().openCodeDocuments;
+    const std::vector<std::string> docs = list ? list() : std::vector<std::string>();
+    TSelectCodeFileDlg *dlg = nullptr;
+    CreateDialogForm(dlg);
+    for (const std::string &path : docs)
+        dlg->CodeFileListBox->addItem(q(nameOf(path)));
+    int result = -1;
+    const bool ok = dlg->exec() == QDialog::Accepted;
+    const auto selected = dlg->CodeFileListBox->selectedItems();
+    if (ok && !selected.isEmpty()) {
+        std::string chosen = b(selected.first()->text());
+        if (chosen.size() > 225)
+            chosen.resize(225);
+        for (std::size_t i = 0; i < docs.size(); ++i)
+            if (nameOf(docs[i]) == chosen)
+                result = static_cast<int>(i);
+    }
+    delete dlg;
+    return result;
+}

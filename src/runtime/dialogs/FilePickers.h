@@ -1,0 +1,80 @@
+#pragma once
+
+#include "runtime/Folders.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+
+class QLineEdit;
+class QListWidget;
+
+// Asking the user for files and folders, and the type filters of the open dialogs.
+//
+// Filters are kept in the system's own form, "Name|pattern;pattern|Name|pattern", and turned into
+// Qt's form only when a dialog is shown. Paths are local paths in Windows-1252 bytes.
+
+// ProjectFolderPath and LastDialogFolder: see runtime/Folders.h.
+extern std::string CodeFileFilter;    // filter of the Open Code command, at most 255 characters
+
+// The default filter that the shared open dialog returns to after each use.
+inline constexpr const char *kDefaultOpenFilter = "Text (*.TXT,*.RP,*.LIST)|*.TXT;*.RP;*.LIST|All|*.*";
+
+struct SFReply {
+    bool good = false;
+    std::string fType; // four characters
+    std::string fName; // full path
+};
+
+// The request a file dialog answers. The program shows Qt's file dialog; tests install a handler
+// that answers from a script.
+enum class FileDialogMode { OpenFile, OpenFiles, SelectFolder };
+struct FileDialogRequest {
+    FileDialogMode mode = FileDialogMode::OpenFile;
+    QString title;
+    QString folder;      // start folder
+    QString fileName;    // proposed file name
+    QString filter;      // the system's form
+    QString acceptLabel; // empty: the dialog's own
+};
+// The chosen paths; empty when cancelled.
+using FileDialogHandler = std::function<QStringList(const FileDialogRequest &)>;
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
+QStringList RunFileDialog(const FileDialogRequest &request);
+
+// "Text|*.txt;*.rp|All|*.*" -> "Text (*.txt *.rp);;All (*.*)"; a name that already ends in a
+// bracketed pattern list gets the real patterns after it, as Qt reads only the last brackets.
+QString ToQtNameFilters(const QString &filter);
+
+std::string BuildOpenFileFilter(bool readOnly);
+void BuildCustomAppFilter();
+bool IsFilterChar(unsigned char c);
+bool HasListedExtension(const std::string &path, const std::string &patterns);
+std::string FindPictureFile(const std::string &name);
+std::string FindScriptFile(const std::string &name);
+std::string SelectFolder(const std::string &start, bool emptyOnCancel);
+std::string ChooseOpenFile(const std::string &folder, const std::string &filter);
+std::string ChooseOpenFiles(const std::string &folder, const std::string &filter);
+std::string AskFileName(const std::string &proposed);
+std::string ChooseTextFile();
+bool GetListImportFile(bool ask, SFReply &reply);
+// The index, in the list of open code documents (see DialogServices), of the chosen document, or
+// -1 for none.
+int ChooseCodeDocument();
+
+class TPromptFileNameDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPromptFileNameDlg(QWidget *parent = nullptr);
+    QLineEdit *FileNameEdit = nullptr;
+};
+
+class TSelectCodeFileDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSelectCodeFileDlg(QWidget *parent = nullptr);
+    QListWidget *CodeFileListBox = nullptr;
+};

@@ -1,0 +1,185 @@
+#include "app/dialogs/EntryTypeDialogs.h"
+#include "app/dialogs/FontDlg.h"
+#include "app/dialogs/ReportDialogs.h"
+#include "runtime/dialogs/DialogOptions.h"
+
+#include "runtime/ModalHelper.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+template <class Dialog>
+void onDialog(std::function<void(Dialog *)> act)
+{
+    OnNextModal([act](QWidget *w) {
+        auto *dlg = qobject_cast<Dialog *>(w);
+        ASSERT_NE(dlg, nullptr);
+        act(dlg);
+    });
+}
+
+TEST(SmallDialogsTest, DiagramRangeAnswersByRadioAndStoresTheBoxesOnOk)
+{
+    ListToDisk = false;
+    AppendTextToReport = false;
+    onDialog<TDgmRangeForm>([](TDgmRangeForm *d) { d->accept(); });
+    EXPECT_EQ(AskDiagramRange(190), 4);
+
+    const std::pair<int, int> picks[] = {{0, 2}, {1, 3}, {2, 4}};
+    for (const auto &[button, code] : picks) {
+        onDialog<TDgmRangeForm>([button](TDgmRangeForm *d) {
+            QRadioButton *b[] = {d->ThisDiagramBtn, d->AllDiagramsBtn, d->ChildDiagramsBtn};
+            b[button]->setChecked(true);
+            d->ListToDiskBox->setChecked(true);
+            d->accept();
+        });
+        EXPECT_EQ(AskDiagramRange(190), code);
+    }
+    EXPECT_TRUE(ListToDisk);
+
+    onDialog<TDgmRangeForm>([](TDgmRangeForm *d) {
+        EXPECT_FALSE(d->ListToDiskBox->isVisibleTo(d));
+        d->AppendTextBox->setChecked(true);
+        d->reject();
+    });
+    EXPECT_EQ(AskDiagramRangeOnly(190), 1);
+    EXPECT_FALSE(AppendTextToReport);
+}
+
+TEST(SmallDialogsTest, TableRangeOpensOnAllTables)
+{
+    ListToDisk = true;
+    onDialog<TTableRangeDlg>([](TTableRangeDlg *d) {
+        EXPECT_TRUE(d->AllTablesBtn->isChecked());
+        EXPECT_TRUE(d->ListToDiskBox->isChecked());
+        d->ThisTableBtn->setChecked(true);
+        d->ListToDiskBox->setChecked(false);
+        d->accept();
+    });
+    EXPECT_EQ(AskTableRange(190), 2);
+    EXPECT_FALSE(ListToDisk);
+    onDialog<TTableRangeDlg>([](TTableRangeDlg *d) {
+        EXPECT_TRUE(d->AllTablesBtn->isChecked());
+        d->accept();
+    });
+    EXPECT_EQ(AskTableRange(190), 3);
+    onDialog<TTableRangeDlg>([](TTableRangeDlg *d) { d->reject(); });
+    EXPECT_EQ(AskTableRange(190), 1);
+}
+
+TEST(SmallDialogsTest, ListToDiskOptionGivesTheUnusedBoxOnlyOnOk)
+{
+    bool unused = false;
+    onDialog<TListDiskDlg>([](TListDiskDlg *d) {
+        EXPECT_TRUE(d->SelectUnusedBox->isVisibleTo(d));
+        d->SelectUnusedBox->setChecked(true);
+        d->accept();
+    });
+    EXPECT_TRUE(AskListToDiskOption(190, unused));
+    EXPECT_TRUE(unused);
+    unused = false;
+    onDialog<TListDiskDlg>([](TListDiskDlg *d) {
+        d->SelectUnusedBox->setChecked(true);
+        d->reject();
+    });
+    EXPECT_FALSE(AskListToDiskOption(190, unused));
+    EXPECT_FALSE(unused);
+    onDialog<TListDiskDlg>([](TListDiskDlg *d) {
+        EXPECT_FALSE(d->SelectUnusedBox->isVisibleTo(d));
+        d->accept();
+    });
+    EXPECT_TRUE(AskListToDisk(190));
+}
+
+TEST(SmallDialogsTest, DictionaryTypeKeepsACodeWithoutAButton)
+{
+    onDialog<TDictionaryTypeDlog>([](TDictionaryTypeDlog *d) {
+        for (QRadioButton *b : d->TypeButtons)
+            EXPECT_FALSE(b->isChecked());
+        d->accept();
+    });
+    EXPECT_EQ(AskDictionaryType(1), 1);
+    onDialog<TDictionaryTypeDlog>([](TDictionaryTypeDlog *d) {
+        EXPECT_TRUE(d->TypeButtons[16]->isChecked()); // Attribute
+        d->TypeButtons[11]->setChecked(true);          // Object Instance
+        d->accept();
+    });
+    EXPECT_EQ(AskDictionaryType(105), 30);
+    onDialog<TDictionaryTypeDlog>([](TDictionaryTypeDlog *d) {
+        d->TypeButtons[0]->setChecked(true);
+        d->reject();
+    });
+    EXPECT_EQ(AskDictionaryType(105), 105);
+}
+
+TEST(SmallDialogsTest, EntryTypesDropBitsWithoutABoxOnlyOnOk)
+{
+    const std::uint32_t given = (1u << 6) | (1u << 0) | (1u << 31);
+    std::uint32_t mask = given;
+    onDialog<TBrowseByTypeDlog>([](TBrowseByTypeDlog *d) { d->reject(); });
+    AskEntryTypes(mask);
+    EXPECT_EQ(mask, given);
+    onDialog<TBrowseByTypeDlog>([](TBrowseByTypeDlog *d) { d->accept(); });
+    AskEntryTypes(mask);
+    EXPECT_EQ(mask, 1u);
+    onDialog<TBrowseByTypeDlog>([](TBrowseByTypeDlog *d) {
+        d->findChild<QPushButton *>("SelectAllBtn")->click();
+        d->accept();
+    });
+    AskEntryTypes(mask);
+    EXPECT_EQ(mask, 0x7FFF'FFFFu & ~((1u << 5) | (1u << 6) | (1u << 13) | (1u << 14)));
+}
+
+TEST(SmallDialogsTest, ScopeAnswersByButton)
+{
+    const std::pair<const char *, int> cases[] = {{"GloballyBtn", 2}, {"LocallyBtn", 1}, {"CancelBtn", 0}};
+    for (const auto &[button, answer] : cases) {
+        const QString name = button;
+        OnNextModal([name](QWidget *w) { w->findChild<QPushButton *>(name)->click(); });
+        EXPECT_EQ(AskScope(190), answer) << button;
+    }
+    OnNextModal([](QWidget *w) { w->close(); });
+    EXPECT_EQ(AskScope(190), 0);
+}
+
+TEST(SmallDialogsTest, FontDialogReturnsTheSampleNotTheEdits)
+{
+    std::int16_t size = 10;
+    std::string name = "No Such Font Anywhere";
+    onDialog<TFontDlg>([](TFontDlg *d) {
+        EXPECT_EQ(d->FontListBox->currentRow(), 0);
+        d->FontEdit->setText("Typed");
+        d->SizeEdit->setText("99");
+        d->accept();
+    });
+    EXPECT_TRUE(AskDefaultFont(size, name));
+    EXPECT_EQ(name, "No Such Font Anywhere");
+    EXPECT_EQ(size, 10);
+
+    onDialog<TFontDlg>([](TFontDlg *d) {
+        EXPECT_EQ(d->FontListBox->currentItem(), nullptr);
+        auto *twelve = d->SizeListBox->findItems("12", Qt::MatchExactly).first();
+        emit d->SizeListBox->itemClicked(twelve);
+        d->accept();
+    });
+    name = "Arial";
+    EXPECT_TRUE(AskProportionalFont(size, name));
+    EXPECT_EQ(name, "Arial");
+    EXPECT_EQ(size, 12);
+
+    onDialog<TFontDlg>([](TFontDlg *d) { d->reject(); });
+    EXPECT_FALSE(AskDefaultFont(size, name));
+    EXPECT_EQ(size, 12);
+}
+
+} // namespace
