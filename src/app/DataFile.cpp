@@ -89,7 +89,11 @@ std::string DataArrayType(const std::string &unit, const std::vector<int> &sizes
 {
     std::string dims;
     for (size_t i = 0; i < sizes.size(); ++i)
-        dims += (i ? "," : "") + std::to_string(sizes[i]);
+    {
+        if (i)
+            dims += ',';
+        dims += std::to_string(sizes[i]);
+    }
     return "array#" + stripOperatorChars(unit) + "#" + dims;
 }
 
