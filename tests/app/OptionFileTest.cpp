@@ -87,20 +87,23 @@ TEST_F(OptionFileTest, FirstStartWritesTheFactoryOptionFile)
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(QFile::permissions(optionFile()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
 
-    EXPECT_EQ(valueAt("QuorvanePreferences.General.Version"), "1300");
-    EXPECT_EQ(valueAt("QuorvanePreferences.Tabs#Count"), "15");
-    EXPECT_EQ(valueAt("QuorvanePreferences.Tabs.Tab"), "2");
-    EXPECT_EQ(valueAt("QuorvanePreferences.Tabs.Tab#15"), "30");
-    EXPECT_EQ(valueAt("QuorvanePreferences.Tools#Count"), "0");
-    EXPECT_EQ(valueAt("QuorvanePreferences.ReopenFiles#Count"), "0");
-    EXPECT_EQ(valueAt("QuorvanePreferences.PaperSize#Count"), "4");
-    EXPECT_EQ(valueAt("QuorvanePreferences.HTMLReport.Replacements#Count"), "4");
-    EXPECT_EQ(valueAt("QuorvanePreferences.HTMLReport.Replacements.Replacement.Text"), "&quot;");
-    EXPECT_EQ(valueAt("QuorvanePreferences.General.KeyPrefix"), "/* &");
-    EXPECT_EQ(valueAt("QuorvanePreferences.General.PrinterOrientation"), "true");
-    EXPECT_EQ(valueAt("QuorvanePreferences.General.ListEntryDetailsSetups#3.SetupName"), "");
-    EXPECT_EQ(valueAt("QuorvanePreferences.General.ListEntryDetailsSetups.Setup.SetupName"), "Untitled Setup 1");
-    EXPECT_EQ(valueAt("QuorvanePreferences.General.HintPause"), ""); // read, never written
+    const std::pair<const char *, const char *> expected[] = {
+        {"General.Version", "1300"},
+        {"Tabs#Count", "15"},
+        {"Tabs.Tab", "2"},
+        {"Tabs.Tab#15", "30"},
+        {"Tools#Count", "0"},
+        {"ReopenFiles#Count", "0"},
+        {"PaperSize#Count", "4"},
+        {"HTMLReport.Replacements#Count", "4"},
+        {"HTMLReport.Replacements.Replacement.Text", "&quot;"},
+        {"General.KeyPrefix", "/* &"},
+        {"General.PrinterOrientation", "true"},
+        {"General.ListEntryDetailsSetups.Setup#3.SetupName", "Untitled Setup 3"},
+        {"General.HintPause", ""}, // read, never written
+    };
+    for (const auto &[path, value] : expected)
+        EXPECT_EQ(valueAt(std::string("QuorvanePreferences.") + path), value) << path;
 
     // Groups in their order; the file begins with the empty line of the writer.
     TXMLNode doc(kXmlDocument);
