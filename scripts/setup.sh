@@ -4,6 +4,7 @@
 #   scripts/setup.sh test     install what is missing, build, run every test headless
 #   scripts/setup.sh bench    build in release mode and run every benchmark
 #   scripts/setup.sh asan     build and run every test under AddressSanitizer and UBSan
+#   scripts/setup.sh fuzz [S] build the libFuzzer targets with clang and run each for S seconds (60)
 #   scripts/setup.sh deps     only install what is missing
 set -euo pipefail
 
@@ -60,6 +61,19 @@ case "${1:-test}" in
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF
     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-asan --output-on-failure -j "$JOBS" ;;
+  fuzz)
+    install_deps
+    secs="${2:-60}"
+    CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON \
+      -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
+    for t in build-fuzz/fuzz/fuzz_*; do
+      [ -f "$t" ] && [ -x "$t" ] || continue
+      name="${t##*/fuzz_}"
+      mkdir -p "fuzz/out/$name"
+      echo "== $name for ${secs}s"
+      QT_QPA_PLATFORM=offscreen "$t" -max_total_time="$secs" -print_final_stats=1 \
+        "fuzz/out/$name" "fuzz/corpus/$name"
+    done ;;
   *)
-    echo "usage: $0 {run|test|bench|asan|deps}" >&2; exit 2 ;;
+    echo "usage: $0 {run|test|bench|asan|fuzz|deps}" >&2; exit 2 ;;
 esac

@@ -1,13 +1,26 @@
+#include "app/AppGlobals.h"
+#include "app/OptionFile.h"
+#include "app/TApp.h"
+#include "app/TFrameForm.h"
+#include "app/TLibForm.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Quorvane"));
-    frame.resize(1024, 700);
+    QApplication::setOrganizationName(QStringLiteral("Brantock Software"));
+
+    RegisterOptionFileHooks();
+    // The frame's creation makes the application object; the helper form comes right after.
+    TFrameForm frame;
+    TLibForm libForm;
+    LibForm = &libForm;
+    if (App)
+        App->fArguments = QApplication::arguments().mid(1);
     frame.show();
-    return app.exec();
+    const int result = application.exec();
+    LibForm = nullptr;
+    return result;
 }

@@ -12,23 +12,35 @@ bool AutoSaveSuspended = false;
 
 namespace {
 
-// The runtime library reads these options through its own narrow interface.
-class AppOptionSource final : public RuntimeOptionSource {
-public:
-    std::string CustomFolder() const override { return AppOptions ? AppOptions->CustomFolder : std::string(); }
-    std::string DocumentTemplatesPath() const override
-    {
-        return AppOptions ? AppOptions->DocumentTemplatesPath : RuntimeOptionSource::DocumentTemplatesPath();
-    }
-    bool OpenToProjectFolder() const override { return AppOptions && AppOptions->OpenToProjectFolder; }
-    std::string ListImportFilePath() const override
-    {
-        return AppOptions ? AppOptions->ListImportFilePath : std::string();
-    }
-    int ListFieldSectionFormat() const override { return AppOptions ? AppOptions->ListFieldSectionFormat : 1; }
-};
-
-const AppOptionSource appOptionSource;
+// The runtime library sits below the options record and reads these options through its own
+// narrow interface.
+RuntimeOptionQueries appOptionQueries()
+{
+    RuntimeOptionQueries q;
+    q.notifySameNameCompatibleTypes = [] { return AppOptions->NotifySameNameCompatibleTypes; };
+    q.stripNamespaceOnDisplayName = [] { return AppOptions->StripNamespaceOnDisplayName; };
+    q.tabs = [] { return TabStops(AppOptions->Tabs); };
+    q.userName = [] { return AppOptions->Name; };
+    q.cleanText = [] { return AppOptions->CleanText; };
+    q.specialSymbols = [] { return AppOptions->SpecialSymbols; };
+    q.replacements = [] {
+        std::vector<ReplacementRec> pairs;
+        for (const ReplacementRec &r : AppOptions->Replacements) {
+            if (!r.Ch.empty())
+                pairs.push_back(r);
+        }
+        return pairs;
+    };
+    q.useDocumentTemplates = [] { return AppOptions->UseDocumentTemplates; };
+    q.documentTemplatesPath = [] { return AppOptions->DocumentTemplatesPath; };
+    q.previousNextSave = [] { return AppOptions->PreviousNextSave; };
+    q.setPreviousNextSave = [](bool on) { AppOptions->PreviousNextSave = on; };
+    q.customFolder = [] { return AppOptions->CustomFolder; };
+    q.openToProjectFolder = [] { return AppOptions->OpenToProjectFolder; };
+    q.listImportFilePath = [] { return AppOptions->ListImportFilePath; };
+    q.listFieldSectionFormat = [] { return int(AppOptions->ListFieldSectionFormat); };
+    return q;
+}
 
 } // namespace
 
@@ -36,7 +48,7 @@ AppOptionsRecType &CreateAppOptions()
 {
     if (!AppOptions)
         AppOptions = std::make_unique<AppOptionsRecType>();
-    SetRuntimeOptionSource(&appOptionSource);
+    SetRuntimeOptionQueries(appOptionQueries());
     return *AppOptions;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/RuntimeOptions.h" // ReplacementRec, TabStops
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -24,11 +26,6 @@ struct ListEntryDetailsSetupRec {
     std::string FieldValue;
     std::string Script;
     std::string EntrySort;
-};
-
-struct ReplacementRec {
-    std::string Ch;
-    std::string Text;
 };
 
 struct FontSubstituteRec {

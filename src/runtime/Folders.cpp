@@ -83,7 +83,7 @@ const FolderMacro kFolderMacros[] = {
     {"%%sharedfolder", GetPublicFolder},
     {"%%sharedquorvanefolder", [] { return GetPublicFolder() + "/Quorvane"; }},
     {"%%documentfolder", GetUserDocumentsFolder},
-    {"%%customfolder", [] { return RuntimeOptions().CustomFolder(); }},
+    {"%%customfolder", [] { return CustomFolderOption(); }},
 };
 
 // Captions of the template dialog by document extension.
@@ -281,7 +281,7 @@ int DriveNumberOfPath(const std::string &path)
 
 std::string GetOpenDialogFolder()
 {
-    std::string folder = !RuntimeOptions().OpenToProjectFolder() && !LastDialogFolder.empty()
+    std::string folder = !OpenToProjectFolderOption() && !LastDialogFolder.empty()
                              ? LastDialogFolder
                              : ProjectFolderPath;
     if ((QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) && !ProjectFolderPath.empty())
@@ -301,7 +301,7 @@ bool ChooseDocumentTemplate(const std::string &extensionIn, std::string &path, c
                    [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
     path.clear();
 
-    const std::string folder = ExpandFolderMacros(RuntimeOptions().DocumentTemplatesPath());
+    const std::string folder = ExpandFolderMacros(DocumentTemplatesPathOption());
     const QDir dir(LocalFileName(folder));
     QStringList names;
     const QStringList files =

@@ -1,9 +1,108 @@
 #include "runtime/MsgB.h"
 
-// The message catalogue. Only the generic message is here so far; the full catalogue replaces
-// this table.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// The numbered catalogue of every text the system shows. The rows live in MessageCatalogueData.inc;
+// this file only routes a number to its row. Titled entries are assembled on every lookup because
+// the separator changes while a text report is being written.
+
+namespace {
+
+struct CatalogueRow {
+    int number;
+    const char *title; // null for a single entry
+    const char *text;  // '\001' marks a second separator
+};
+
+constexpr CatalogueRow kRows[] = {
+#include "runtime/MessageCatalogueData.inc"
+};
+
+constexpr char kSecondSeparator = '\001';
+
+// The banks split the numbers into ranges; a number outside every range has no entry. The ranges
+// also decide which numbers a row may use, so a row outside them can never be reached.
+struct Bank {
+    int first;
+    unsigned lastOffset;
+};
+
+constexpr std::array<Bank, 7> kBanks{{
+    {0, 498}, {500, 499}, {1000, 377}, {2000, 199}, {2200, 169}, {2500, 199}, {2700, 192}}};
+
+constexpr int kHighestNumber = 2892;
+constexpr std::uint16_t kNoRow = 0xFFFF;
+
+// Dense number -> row table, built at compile time so a lookup is one index.
+constexpr std::array<std::uint16_t, kHighestNumber + 1> buildIndex()
+{
+    std::array<std::uint16_t, kHighestNumber + 1> index{};
+    for (auto &slot : index)
+        slot = kNoRow;
+    for (std::size_t i = 0; i < std::size(kRows); ++i)
+        index[std::size_t(kRows[i].number)] = std::uint16_t(i);
+    return index;
+}
+
+constexpr auto kIndex = buildIndex();
+
+constexpr bool rowsAreSortedAndUnique()
+{
+    for (std::size_t i = 1; i < std::size(kRows); ++i)
+        if (kRows[i - 1].number >= kRows[i].number)
+            return false;
+    return kRows[0].number >= 1 && kRows[std::size(kRows) - 1].number <= kHighestNumber;
+}
+static_assert(rowsAreSortedAndUnique(), "catalogue rows must be sorted by number, without repeats");
+
+// Bank choice follows signed comparisons, so a negative number goes to the first bank and then
+// falls out of its range as a huge unsigned offset.
+const Bank &bankFor(int number)
+{
+    if (number < 500)
+        return kBanks[0];
+    if (number < 1000)
+        return kBanks[1];
+    if (number < 2000)
+        return kBanks[2];
+    if (number < 2200)
+        return kBanks[3];
+    if (number < 2500)
+        return kBanks[4];
+    if (number >= 2700)
+        return kBanks[6];
+    return kBanks[5];
+}
+
+void appendText(std::string &out, const char *text)
+{
+    for (const char *p = text; *p; ++p) {
+        if (*p == kSecondSeparator)
+            out += MessageSeparator;
+        else
+            out += *p;
+    }
+}
+
+} // namespace
+
 void GetMessageText(MessageNumber number, std::string &text)
 {
-    if (number == 20)
-        text = "ERROR OCCURRED" + MessageSeparator + "An error occurred on last operation.";
+    const Bank &bank = bankFor(number);
+    const unsigned offset = unsigned(int(number) - bank.first);
+    if (offset > bank.lastOffset)
+        return;
+    const std::uint16_t row = kIndex[std::size_t(bank.first) + offset];
+    if (row == kNoRow)
+        return;
+    const CatalogueRow &entry = kRows[row];
+    std::string assembled;
+    if (entry.title) {
+        assembled = entry.title;
+        assembled += MessageSeparator;
+    }
+    appendText(assembled, entry.text);
+    text = std::move(assembled);
 }

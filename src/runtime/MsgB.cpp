@@ -1,5 +1,7 @@
 #include "runtime/MsgB.h"
 
+#include "runtime/RuntimeOptions.h"
+
 #include <mutex>
 #include <utility>
 
@@ -25,11 +27,22 @@ BoxAnswer ask(const BoxRequest &request, BoxAnswer unattended)
     return handler(request);
 }
 
+// Questions carry their text in a 255-byte length-prefixed string, so a longer text is cut before
+// the message-20 fallback is applied; boxes that only inform show the whole text.
 std::string questionText(MessageNumber number)
 {
-    std::string text = MessageTextForBox(number);
-    if (text.size() > 255)
-        text.resize(255);
+    std::string text;
+    if (number == kCustomMessage)
+        text = CustomMessage;
+    else
+        GetMessageText(number, text);
+    if (text.size() > kQuestionTextLimit)
+        text.resize(kQuestionTextLimit);
+    if (text.empty()) {
+        GetMessageText(20, text);
+        if (text.size() > kQuestionTextLimit)
+            text.resize(kQuestionTextLimit);
+    }
     return text;
 }
 
@@ -86,8 +99,13 @@ void ShowDuplicateNameWarning()
 
 void ShowCompatibleNameNotice()
 {
-    // Shown only when the option NotifySameNameCompatibleTypes is set; the options record does not
-    // exist yet, so the notice stays quiet.
+    if (!NotifySameNameCompatibleTypesOption())
+        return;
+    // ShowLastInfo clears the word; the notice must not lose the caller's error.
+    const MessageNumber saved = LastError;
+    LastError = 62;
+    ShowLastInfo();
+    LastError = saved;
 }
 
 bool AskOkCancel(MessageNumber number)

@@ -2,6 +2,7 @@
 
 #include "runtime/QvTypes.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -9,9 +10,12 @@
 //
 // A routine that fails sets LastError to a message number (or fills CustomMessage and sets
 // kCustomMessage) and returns; the level that talks to the user shows it. Every box and question
-// goes through one seam, MessageBoxSeam, so tests and batch runs can answer them.
+// goes through one seam (SetMessageBoxHandler), so tests and batch runs can answer them.
 
 constexpr MessageNumber kCustomMessage = 30000;
+
+// Questions cut their text to this many bytes; the other boxes show it whole.
+constexpr std::size_t kQuestionTextLimit = 255;
 
 extern MessageNumber LastError;
 extern std::string CustomMessage;   // Windows-1252 bytes
@@ -29,13 +33,20 @@ void GetMessageText(MessageNumber number, std::string &text);
 // message 20 when that is empty.
 std::string MessageTextForBox(MessageNumber number);
 
+// Warning box with the message of LastError; LastError keeps its value.
 void ShowLastError();
+// Information box with the message of LastError; LastError becomes 0 once the box was shown.
 void ShowLastInfo();
+// Message 8 as a warning; LastError is unchanged afterwards.
 void ShowDuplicateNameWarning();
+// Message 62 as information when the option NotifySameNameCompatibleTypes is on (read through
+// RuntimeOptions.h); LastError is unchanged afterwards.
 void ShowCompatibleNameNotice();
+// The questions: while Interactive is off they answer yes without asking.
 bool AskOkCancel(MessageNumber number);
 bool AskYesNo(MessageNumber number);
 void AskYesNoCancel(MessageNumber number, bool &yes, bool &cancel);
+// The "Confirmation" form; shown whatever Interactive says, the text uncut.
 bool AskYesNoText(const std::string &title, const std::string &text);
 
 // The seam behind every box. The program installs one that shows Qt dialogs; tests install one
@@ -52,5 +63,6 @@ struct BoxRequest {
 using MessageBoxHandler = std::function<BoxAnswer(const BoxRequest &)>;
 
 // Installs the handler and returns the one it replaces. With no handler installed boxes are
-// skipped and questions answer Yes/OK.
+// skipped and questions answer Yes/OK. The handler may be called from any thread; the Qt one
+// (InstallQtMessageBoxes) hands the box to the UI thread and waits for the answer.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);

@@ -152,14 +152,14 @@ ReportSaveDialog SetReportSaveDialog(ReportSaveDialog dialog)
 
 bool SaveListReport(CharBlock &block, MessageNumber reportName)
 {
-    std::string file = RuntimeOptions().ListImportFilePath();
+    std::string file = ListImportFilePathOption();
     if (file.empty()) {
         const QLocale locale = QLocale::system();
         const std::string date = platform::toCp1252(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
         const std::string time = platform::toCp1252(locale.toString(QTime::currentTime(), QLocale::LongFormat));
         std::string name;
         GetMessageText(reportName, name);
-        const bool html = reportName == kFieldsAndSectionsReport && RuntimeOptions().ListFieldSectionFormat() == 2;
+        const bool html = reportName == kFieldsAndSectionsReport && ListFieldSectionFormatOption() == 2;
         const std::string filter = html ? "HTML (*.HTML)|*.HTML" : "Report (*.RP)|*.RP";
         std::string proposed = name + date + " " + time + (html ? ".HTML" : ".RP");
         std::replace_if(proposed.begin(), proposed.end(), [](char c) { return c == ':' || c == '/'; }, '.');

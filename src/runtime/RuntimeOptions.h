@@ -1,20 +1,62 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
-// The program options that the runtime library reads. The options record belongs to the
-// application framework, above this library; the framework registers its source at start-up.
-// Until then the runtime sees the options' factory values.
-class RuntimeOptionSource {
-public:
-    virtual ~RuntimeOptionSource() = default;
-    virtual std::string CustomFolder() const;          // "%%customfolder"
-    virtual std::string DocumentTemplatesPath() const; // may begin with a folder macro
-    virtual bool OpenToProjectFolder() const { return false; }
-    virtual std::string ListImportFilePath() const { return {}; }
-    virtual int ListFieldSectionFormat() const { return 1; } // 1 plain text, 2 HTML
+// The few program options that runtime routines read. The options record belongs to the
+// application layer, which sits above the runtime, so the application registers readers here at
+// start-up; until then every query answers with the option's factory value.
+
+using TabStops = std::array<std::int16_t, 15>;
+
+// One entry of the option Replacements: the character (as a text; only its first character counts)
+// and what replaces it in report text.
+struct ReplacementRec {
+    std::string Ch;
+    std::string Text;
 };
 
-// Registers the source (not owned; null restores the factory values).
-void SetRuntimeOptionSource(const RuntimeOptionSource *source);
-const RuntimeOptionSource &RuntimeOptions();
+struct RuntimeOptionQueries {
+    std::function<bool()> notifySameNameCompatibleTypes; // factory value: off
+    std::function<bool()> stripNamespaceOnDisplayName;   // factory value: on
+    std::function<TabStops()> tabs;                      // factory value: 2, 4, ..., 30
+    std::function<std::string()> userName;               // option Name; factory value: empty
+    std::function<bool()> cleanText;                     // factory value: on
+    std::function<bool()> specialSymbols;                // factory value: on
+    std::function<std::vector<ReplacementRec>()> replacements; // factory value: " & < > as HTML
+    std::function<bool()> useDocumentTemplates;          // factory value: off
+    std::function<std::string()> documentTemplatesPath;  // factory value: %%ApplicationFolder\Document Templates
+    std::function<bool()> previousNextSave;              // factory value: off
+    std::function<std::string()> customFolder;           // "%%customfolder"; factory value: the user's documents
+    std::function<bool()> openToProjectFolder;           // factory value: off
+    std::function<std::string()> listImportFilePath;     // factory value: empty
+    std::function<int()> listFieldSectionFormat;         // 1 plain text, 2 HTML; factory value: 1
+    std::function<void(bool)> setPreviousNextSave;       // without it the setting lasts for the run
+    // Not options, but application state that the runtime reads the same way.
+    std::function<std::string()> projectFolderPath;      // unset: the global ProjectFolderPath
+    std::function<std::string(const std::string &)> expandFolderMacros; // unset: ExpandFolderMacros
+};
+
+// Installs the readers; a reader left empty answers with the factory value. Returns the previous set.
+RuntimeOptionQueries SetRuntimeOptionQueries(RuntimeOptionQueries queries);
+
+bool NotifySameNameCompatibleTypesOption();
+bool StripNamespaceOnDisplayNameOption();
+TabStops TabsOption();
+std::string UserNameOption();
+bool CleanTextOption();
+bool SpecialSymbolsOption();
+std::vector<ReplacementRec> ReplacementsOption();
+bool UseDocumentTemplatesOption();
+std::string DocumentTemplatesPathOption();
+bool PreviousNextSaveOption();
+std::string CustomFolderOption();
+bool OpenToProjectFolderOption();
+std::string ListImportFilePathOption();
+int ListFieldSectionFormatOption();
+void SetPreviousNextSaveOption(bool on);
+std::string ProjectFolderPathValue();
+std::string ExpandFolderMacrosHook(const std::string &folder);

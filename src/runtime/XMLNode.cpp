@@ -1,6 +1,7 @@
 #include "runtime/XMLNode.h"
 
 #include "runtime/FileBytes.h"
+#include "runtime/NumberConversions.h"
 #include "runtime/ReportBuffer.h"
 
 #include <QIODevice>
@@ -117,12 +118,6 @@ bool parseInteger(std::string_view text, T &result)
         return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result);
     return ec == std::errc() && end == text.data() + text.size();
-}
-
-std::int32_t safeInt(std::string_view text)
-{
-    std::int32_t v = 0;
-    return parseInteger(text, v) ? v : 0;
 }
 
 std::int32_t strictInt(std::string_view text)
@@ -659,12 +654,12 @@ TXMLNode *TXMLNode::CreateChildNodeNameRectValue(std::string_view name, const SR
 
 std::int32_t TXMLNode::GetLongIntValue() const
 {
-    return safeInt(fValue);
+    return SafeAnsiStrToInt(fValue);
 }
 
 std::int16_t TXMLNode::GetSmallIntValue() const
 {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(safeInt(fValue) & 0xFFFF));
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(SafeAnsiStrToInt(fValue) & 0xFFFF));
 }
 
 std::int32_t TXMLNode::GetBigIntValue() const

@@ -31,7 +31,7 @@ TEST(AppOptions, FactoryValues)
     EXPECT_EQ(o.Replacements[4].Ch, "");
     EXPECT_EQ(o.DocumentTemplatesPath, "%%ApplicationFolder\\Document Templates");
     // The runtime library now sees these options.
-    EXPECT_EQ(RuntimeOptions().CustomFolder(), o.CustomFolder);
+    EXPECT_EQ(CustomFolderOption(), o.CustomFolder);
 }
 
 TEST(AppOptions, AutoSaveIsSuspendedAroundADetailDialog)

@@ -1,3 +1,5 @@
+#include "app/AppHooks.h"
+#include "app/FrameworkOptions.h"
 #include "app/AppOptions.h"
 #include "app/OptionFile.h"
 #include "runtime/FileBytes.h"
@@ -314,4 +316,19 @@ TEST(OptionWindowPlace, StoredPlaceIsKeptOnTheDesktop)
         EXPECT_EQ(PlaceStoredWindow(o, QRect(0, 0, 1920, 1080), c.monitors), c.expected)
             << c.top << "," << c.left;
     }
+}
+
+TEST_F(OptionFileTest, FrameworkStartsAndEndsThroughItsHooks)
+{
+    RegisterOptionFileHooks();
+    writeOptionFile("<General><AutoSavePeriod>120</AutoSavePeriod><ProjectFolder>/p</ProjectFolder></General>");
+    Hooks.CheckOptionFile();
+    EXPECT_EQ(FrameworkSettings.AutoSavePeriod, 120);
+    EXPECT_EQ(FrameworkSettings.ProjectFolder, "/p");
+    FrameworkSettings.ProjectFolder = "/elsewhere";
+    Hooks.WriteOptions();
+    EXPECT_EQ(valueAt("QuorvanePreferences.General.ProjectFolder"), "/elsewhere");
+    EXPECT_EQ(valueAt("QuorvanePreferences.General.AutoSavePeriod"), "120");
+    Hooks = AppHooks();
+    FrameworkSettings = FrameworkOptions();
 }

@@ -12,14 +12,10 @@
 
 namespace {
 
-class FixedOptions : public RuntimeOptionSource {
-public:
+struct FixedOptions {
     std::string custom;
     std::string templates;
     bool toProject = false;
-    std::string CustomFolder() const override { return custom; }
-    std::string DocumentTemplatesPath() const override { return templates; }
-    bool OpenToProjectFolder() const override { return toProject; }
 };
 
 class FoldersTest : public ::testing::Test {
@@ -27,16 +23,21 @@ protected:
     void SetUp() override
     {
         SetProgramFilePath(QStringLiteral("/Apps/Quorvane/Quorvane"));
-        SetRuntimeOptionSource(&options);
+        RuntimeOptionQueries q;
+        q.customFolder = [this] { return options.custom; };
+        q.documentTemplatesPath = [this] { return options.templates; };
+        q.openToProjectFolder = [this] { return options.toProject; };
+        previousQueries = SetRuntimeOptionQueries(q);
     }
     void TearDown() override
     {
-        SetRuntimeOptionSource(nullptr);
+        SetRuntimeOptionQueries(previousQueries);
         SetProgramFilePath(QString());
         ProjectFolderPath.clear();
         LastDialogFolder.clear();
     }
     FixedOptions options;
+    RuntimeOptionQueries previousQueries;
 };
 
 } // namespace

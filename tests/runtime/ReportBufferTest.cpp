@@ -9,12 +9,9 @@
 
 namespace {
 
-class ListFileOption : public RuntimeOptionSource {
-public:
+struct ListFileOption {
     std::string file;
     int format = 1;
-    std::string ListImportFilePath() const override { return file; }
-    int ListFieldSectionFormat() const override { return format; }
 };
 
 } // namespace
@@ -89,7 +86,10 @@ TEST(ListReport, SavesToTheOptionFileOrTheChosenOne)
 {
     QTemporaryDir tmp;
     ListFileOption option;
-    SetRuntimeOptionSource(&option);
+    RuntimeOptionQueries q;
+    q.listImportFilePath = [&option] { return option.file; };
+    q.listFieldSectionFormat = [&option] { return option.format; };
+    const RuntimeOptionQueries previousQueries = SetRuntimeOptionQueries(q);
     ResetMessageGlobals();
     std::vector<BoxRequest> asked;
     auto previousBoxes = SetMessageBoxHandler([&](const BoxRequest &r) {
@@ -136,5 +136,5 @@ TEST(ListReport, SavesToTheOptionFileOrTheChosenOne)
 
     SetReportSaveDialog(previousDialog);
     SetMessageBoxHandler(previousBoxes);
-    SetRuntimeOptionSource(nullptr);
+    SetRuntimeOptionQueries(previousQueries);
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/services/ServiceSlot.h"
+
+#include <string>
+
+class QMenu;
+
+// Services of the framework's own later parts (documents, projects, options, scripts, dialogs)
+// that the start-up, the command line and the application's commands call. Each answers "not
+// available" until its part registers it.
+struct AppHooks {
+    // The option file: the start-up check (recovery, user choice, reading), reading and writing.
+    ServiceSlot<void()> CheckOptionFile;
+    ServiceSlot<void()> ReadOptions;
+    ServiceSlot<void()> WriteOptions;
+    // A ".INI" on the command line: use it as the option file, read it, place the main window and
+    // rebuild the Tools menu and the custom application filter.
+    ServiceSlot<void(const std::string &path)> UseOptionFile;
+    ServiceSlot<void(const std::string &path)> OpenProject;
+    ServiceSlot<void(const std::string &path, bool readOnly)> OpenDocument;
+    ServiceSlot<void(const std::string &path)> RunToolScript;
+    // Project close at shut-down (asks, saves, packs the project folder).
+    ServiceSlot<void()> CloseProject;
+    ServiceSlot<void()> ShowWelcomeWindow;
+    ServiceSlot<void()> CloseWelcomeWindow;
+    // The Preferences dialog; true on OK.
+    ServiceSlot<bool()> ShowPreferences;
+    ServiceSlot<void()> RefreshClipboardWindow;
+    ServiceSlot<void()> BuildToolsMenu;
+    // The program regains the focus: the clipboard window takes what the system clipboard holds
+    // and the private clipboard document is dropped.
+    ServiceSlot<void()> ApplicationActivated;
+    // The dictionary part of the menu setup: which dictionaries and requirement documents are
+    // current for the active document.
+    ServiceSlot<void()> SetDictEnables;
+
+    // Items of the frame with handlers of their own.
+    ServiceSlot<void(const std::string &itemName)> NewChild; // by the New Document item's name
+    ServiceSlot<void(bool readOnly)> OpenChild;
+    ServiceSlot<void(bool readOnly)> OpenCode;
+    ServiceSlot<void(QMenu *reopenMenu)> BuildReopenMenu;
+    ServiceSlot<void(const std::string &helpFile)> LaunchHelpFile;
+};
+
+extern AppHooks Hooks;

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "app/TCommand.h"
+#include "runtime/QvTypes.h"
+
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QWidget;
+class TCommand;
+class TDocument;
+class TView;
+
+// The one application object: start-up state, the idle work, the application's own commands and
+// menu enabling, the open-document list, and the life of the last posted command.
+class TApp {
+public:
+    TApp();
+    ~TApp();
+
+    TApp(const TApp &) = delete;
+    TApp &operator=(const TApp &) = delete;
+
+    void IApp();
+    // Shut-down: writes the options and frees what the start-up made. Safe to call twice.
+    void Free();
+
+    // Idle and command line
+    void DoIdle();
+    void DoProgramArguments();
+    void HandleProgramArgument(const std::string &name);
+    void DoSaveAll();
+    void CheckFolderPaths();
+    bool NonTextDocOpen() const;
+
+    // Menus
+    void DoMenuCommand(CommandNumber number);
+    void DoSetupMenus();
+    void DoSetupProjectSave();
+    // True when the application (or a part registered with it) runs `number`.
+    bool HandlesCommand(CommandNumber number) const;
+    // Commands of later parts and subsystems that TApp.DoMenuCommand dispatches to.
+    void RegisterCommand(CommandNumber number, std::function<void()> handler);
+    void UnregisterCommand(CommandNumber number);
+
+    // Commands
+    void PostCommand(std::unique_ptr<TCommand> command);
+    void TrackCommand(SPoint mouse);
+    void CompleteCommand(SPoint mouse);
+    void CommitLastCommand();
+    // A view is going away: its last command is committed, or dropped while it still tracks.
+    void ForgetView(TView *view);
+
+    // Documents, newest first
+    void AddDocument(TDocument *document);
+    void RemoveDocument(TDocument *document);
+
+    std::vector<TDocument *> fDocumentList;
+    std::unique_ptr<TCommand> fLastCommand;
+    std::uint32_t fLastTimeMonitor = 0;
+    bool fFirstTime = false;
+    QWidget *fHTMLReportDlg = nullptr;
+    bool fProjectDocCollectionChanged = false;
+
+    // The command line as the program received it, without the program's own name.
+    QStringList fArguments;
+    // The clock of the team poll and the auto-save check; tests replace it.
+    std::function<std::uint32_t()> fClock;
+
+private:
+    void enableApp(CommandNumber number, bool enabled);
+    void enableCheckApp(CommandNumber number, bool enabled, bool checked);
+    void setupLanguageMenu();
+    void autoSaveCheck(std::uint32_t now);
+    // Frees a command now, or after the tracking call that is running on it returns.
+    void retire(std::unique_ptr<TCommand> command);
+    void endTrackingCall();
+    // Constrains, records and hands one step to the command; false when the command dropped out.
+    bool trackStep(TCommand *command, TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next,
+                   bool didMove);
+
+    std::map<CommandNumber, std::function<void()>> fHandlers;
+    std::vector<std::unique_ptr<TCommand>> fRetired;
+    int fTrackingDepth = 0;
+    bool fFreed = false;
+};
+
+// Makes the last command, if any, no longer undoable: for edits made outside the command
+// machinery that an undo of the last diagram command would contradict.
+void DisableUndo();
+
+// Sets CurrentLanguage for a Format > Language command (1881 to 1893).
+void DoLanguageCommand(CommandNumber number);
+// The language code of a Format > Language command number; 0 for any other number.
+std::int16_t LanguageOfCommand(CommandNumber number);
+
+// The first of the command line's arguments that starts a new file name: a path that does not
+// depend on the current folder ("C:...", "\\...", "\...", "/...").
+bool StartsNewFileName(const QString &argument);
+// Joins the command line's arguments into file names: an argument that starts a new name ends
+// the one collected so far; any other is appended after one blank.
+QStringList JoinProgramArguments(const QStringList &arguments);

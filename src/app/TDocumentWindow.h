@@ -1,0 +1,43 @@
+#pragma once
+
+#include "runtime/QvTypes.h"
+
+#include <QWidget>
+#include <memory>
+
+class MousePressDriver;
+class TDocument;
+class TView;
+
+// The base of the document windows inside the frame: it owns its document and the document's
+// view, gives the view an image to draw into, and routes the image's mouse events.
+class TDocumentWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDocumentWindow(QWidget *parent = nullptr);
+    ~TDocumentWindow() override;
+
+    // Takes the document (which joins the application's list) and makes `view` its view.
+    void SetDocument(std::unique_ptr<TDocument> document, std::unique_ptr<TView> view);
+
+    TDocument *Document() const { return fDocument.get(); }
+    TView *View() const { return fView.get(); }
+    QWidget *Image() const { return fImage; }
+    MousePressDriver *Mouse() const { return fMouse; }
+
+    // Whether the idle tick runs the view's idle work (not for dictionary and inheritance windows).
+    bool fRunsViewIdle = true;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *fImage;
+    MousePressDriver *fMouse = nullptr;
+    std::unique_ptr<TDocument> fDocument;
+    std::unique_ptr<TView> fView;
+};
+
+// A widget point as a drawing point (clamped to the 16-bit range).
+SPoint ToSPoint(const QPoint &point);

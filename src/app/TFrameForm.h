@@ -1,0 +1,101 @@
+#pragma once
+
+#include "runtime/QvTypes.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <string>
+
+class QAction;
+class QFileDialog;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QTimer;
+class QToolBar;
+class TDocumentWindow;
+class TView;
+struct MenuEntry;
+
+// The main window: an MDI frame with the main menu and tool bar, the idle timer, the first
+// activation and the close query. Creating it creates the application object.
+class TFrameForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFrameForm(QWidget *parent = nullptr);
+    ~TFrameForm() override;
+
+    // Menu items by number
+    QAction *MenuItemForCommand(CommandNumber number) const;
+    QAction *ItemByName(const QString &objectName) const;
+    QMenu *SubmenuByCaption(const QString &caption) const;
+    QMenu *TopMenu(const QString &objectName) const;
+    QAction *ToolButton(const QString &objectName) const;
+    void SetChecked(CommandNumber number, bool checked);
+
+    // Menu setup and dispatch
+    void MenuClick();
+    void DisableCommands();
+    void EnableSubmenus();
+    static void EnableSubmenu(QMenu *submenu);
+    void CommandClick(QAction *item);
+    void DoSpeedBtn(QAction *button);
+    void DispatchCommand(CommandNumber number);
+    void SetupSpeedBtns();
+    void DisableSpeedButtons();
+    void NewFileClick();
+    void CheckAddREALbasicStereotypes();
+
+    // Windows
+    TView *GetActiveView() const;
+    QWidget *ActiveDocumentWindow() const;
+    void AddDocumentWindow(TDocumentWindow *window);
+    void BringToFront(QWidget *window);
+    QMdiArea *MdiArea() const { return fMdiArea; }
+
+    // Start-up, idle and shut-down
+    void FormActivate();
+    void ApplicationActivate();
+    void ApplicationDeactivate();
+    void DoIdle();
+    void OpenLastProject();
+    bool CloseQuery();
+    void ExitCmdClick();
+    void CloseCmdClick();
+
+    QTimer *Timer1() const { return fTimer; }
+    bool fFirstTime = true;
+
+    // The menu position after which the window history is listed.
+    int fHistoryInsertIndex = -1;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildNewDocumentPopup();
+    QMenu *submenuFor(QMenu *top, const QString &topCaption, const QStringList &captions, int depth);
+    void runItemAction(const MenuEntry &entry, QAction *item);
+    bool itemActionAvailable(const MenuEntry &entry) const;
+    void enableOwnHandlerItems();
+
+    QMdiArea *fMdiArea = nullptr;
+    QToolBar *fToolbar = nullptr;
+    QLabel *fColorGrid = nullptr;
+    QMenu *fNewDeveloperPopupMenu = nullptr;
+    QFileDialog *fOpenDialog = nullptr;
+    QFileDialog *fSaveDialog = nullptr;
+    QTimer *fTimer = nullptr;
+    QHash<CommandNumber, QAction *> fCommandItems;
+    QHash<QString, QMenu *> fSubmenus;     // keyed by the caption path
+    QHash<QString, QMenu *> fTopMenus;     // keyed by object name
+    QHash<QString, QAction *> fButtons;    // tool bar, by object name
+    QList<QPair<const MenuEntry *, QAction *>> fOwnHandlerItems;
+    bool fClosing = false;
+};

@@ -1,0 +1,57 @@
+#include "app/TView.h"
+
+#include "app/AppGlobals.h"
+#include "app/CommandNumbers.h"
+#include "app/MenuEnabling.h"
+#include "app/TApp.h"
+#include "app/TCommand.h"
+#include "app/TDocument.h"
+
+#include <QWidget>
+
+TView::TView(TDocument *document, QWidget *image) : fImage(image), fDocument(document) {}
+
+TView::~TView() = default;
+
+void TView::Draw() {}
+
+void TView::ForceRedraw()
+{
+    if (fImage)
+        fImage->update();
+    Draw();
+}
+
+void TView::PrepareToDraw() {}
+void TView::DoMouseCommand(SPoint) {}
+void TView::DoIdle() {}
+
+void TView::DoSetupMenus()
+{
+    if (App && App->fLastCommand) {
+        const TCommand &last = *App->fLastCommand;
+        EnableCommand(cmdUndo, last.fCanUndo);
+        SetCommandCaption(cmdUndo, last.fDoneIt ? "Undo" : "Redo");
+    }
+    if (fDocument)
+        fDocument->DoSetupMenus();
+}
+
+void TView::DoMenuCommand(CommandNumber number)
+{
+    if (number == cmdUndo && IsDiagramDocument(fDocument)) {
+        if (!App || !App->fLastCommand || !App->fLastCommand->fCanUndo)
+            return;
+        TCommand &last = *App->fLastCommand;
+        if (last.fDoneIt)
+            last.Undoit();
+        else
+            last.Redoit();
+        last.fDoneIt = !last.fDoneIt;
+        ForceRedraw();
+        fDocument->BumpChangeCount();
+        return;
+    }
+    if (fDocument)
+        fDocument->DoMenuCommand(number);
+}

@@ -1,0 +1,15 @@
+#include "app/ToolHost.h"
+
+namespace {
+ToolHost *currentHost = nullptr;
+}
+
+void SetToolHost(ToolHost *host)
+{
+    currentHost = host;
+}
+
+ToolHost *CurrentToolHost()
+{
+    return currentHost;
+}

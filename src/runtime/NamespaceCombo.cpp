@@ -1,0 +1,43 @@
+#include "runtime/CodeTables.h"
+
+#include "platform/CodePage.h"
+#include "runtime/StringLists.h"
+#include "runtime/services/DictionaryServices.h"
+
+#include <QComboBox>
+
+// A combo box with no list to offer is shown as a plain edit field: editable, without the drop-down
+// button. The "comboStyle" property tells tests and dialog tools which style it has.
+namespace {
+
+void makeSimple(QComboBox *combo)
+{
+    combo->setProperty("comboStyle", QStringLiteral("simple"));
+    combo->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }"));
+}
+
+} // namespace
+
+void FillNamespaceCombo(QComboBox *combo, const std::string &text)
+{
+    if (!combo)
+        return;
+    combo->setEditable(true);
+    const QString shown = platform::fromCp1252(text);
+    combo->setEditText(shown);
+    TDataDoc *dictionary = DictionaryServices::CurrentDictionary();
+    const std::vector<std::string> names = DictionaryServices::NamespaceNames(dictionary);
+    if (names.empty()) {
+        makeSimple(combo);
+        return;
+    }
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items.append(combo->itemText(i));
+    for (const std::string &name : names)
+        items.append(platform::fromCp1252(name));
+    SortStrings(items, DictionaryServices::CaseSensitive(dictionary));
+    combo->clear();
+    combo->addItems(items);
+    combo->setEditText(shown);
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Variable-length data of the system lives in typed blocks: byte blocks whose size is not stored
+// but follows from their kind and the count at their start. The caller always knows the kind.
+//
+// A TypedBlock owns its bytes; a default-constructed one is "no block" (null), which every list
+// routine treats as the empty list. Numbers inside a block are kept little-endian whatever the
+// machine, so the kinds that files keep unswapped look on disk exactly as the older program
+// wrote them; the big-endian conversion happens only around reading and writing.
+
+enum TypedBlockKind : std::int16_t {
+    kStrBlock = 1,
+    kPointlst = 2,
+    kKeyStrlst = 3,
+    kConcurrencyArray = 4,
+    kObjOperationLst = 5,
+    kRectsRec = 6,
+    kIDlst = 7,
+    kTransitionRecList = 8,
+    kIconType = 9,
+    kEntryReferenceList = 10,
+    kDocumentReferenceList = 11,
+    kTargetRefList = 12,
+    kTeamContentRecord = 13,
+    kFileChangeRecords = 14,
+    kStr255lst = 15,
+    kLongIDlst = 16,
+    kOldObjOperationLst = 17,
+    kLongKeyStrlst = 18,
+    kOldKeyStrlst = 19,
+};
+
+// Byte sizes of the length-prefixed strings inside list items (length byte + capacity).
+constexpr int kKeyStringBytes = 202;    // KeyString, 201 characters
+constexpr int kKeyString220Bytes = 221; // KeyString220
+constexpr int kKeyString40Bytes = 41;   // KeyString40
+constexpr int kFileNameTypeBytes = 226; // FileNameType, 225 characters
+constexpr int kStr101Bytes = 102;       // Str101
+constexpr int kString20Bytes = 21;      // String20
+
+class TypedBlock {
+public:
+    TypedBlock() = default;
+    TypedBlock(const TypedBlock &) = delete; // copies go through CopyTypedBlock, which knows the kind
+    TypedBlock &operator=(const TypedBlock &) = delete;
+    TypedBlock(TypedBlock &&other) noexcept;
+    TypedBlock &operator=(TypedBlock &&other) noexcept;
+    ~TypedBlock() = default;
+
+    bool isNull() const { return !allocated_; }
+    explicit operator bool() const { return allocated_; }
+
+    // Bytes the block has room for (for a long name list more than TypedBlockSize counts).
+    std::int64_t allocatedSize() const { return static_cast<std::int64_t>(bytes_.size()); }
+    std::uint8_t *data() { return bytes_.data(); }
+    const std::uint8_t *data() const { return bytes_.data(); }
+
+    // Frees the block; the variable becomes null.
+    void reset();
+
+    // Field access in the block's own (little-endian) order. Every access is bounds-checked: a
+    // read outside the block gives 0 and a write outside it is dropped, so a damaged count can
+    // never reach memory beyond the block.
+    std::uint8_t byteAt(std::int64_t offset) const;
+    void setByteAt(std::int64_t offset, std::uint8_t value);
+    std::int16_t int16At(std::int64_t offset) const;
+    void setInt16At(std::int64_t offset, std::int16_t value);
+    std::int32_t int32At(std::int64_t offset) const;
+    void setInt32At(std::int64_t offset, std::int32_t value);
+
+    // A length-prefixed string of `fieldBytes` bytes (length byte + room) at `offset`. Reading
+    // never goes past the field's room or the block, whatever the stored length byte says;
+    // writing cuts the text to the room.
+    std::string shortStringAt(std::int64_t offset, int fieldBytes) const;
+    void setShortStringAt(std::int64_t offset, int fieldBytes, const std::string &text);
+
+    // Copies `count` bytes between the block and outside memory, bounds-checked as above.
+    void readBytes(std::int64_t offset, void *destination, std::int64_t count) const;
+    void writeBytes(std::int64_t offset, const void *source, std::int64_t count);
+    // Moves `count` bytes inside the block (overlap allowed).
+    void moveWithin(std::int64_t from, std::int64_t to, std::int64_t count);
+
+private:
+    friend bool AllocBlock(TypedBlock &block, std::int64_t size);
+    friend bool ResizeTypedBlock(TypedBlock &block, std::int64_t newSize, std::int16_t kind);
+    bool inRange(std::int64_t offset, std::int64_t count) const;
+
+    std::vector<std::uint8_t> bytes_;
+    bool allocated_ = false;
+};
+
+// The low-memory reserve: allocated at start-up and given back at the first failed allocation.
+void AllocReserveBlock(std::int64_t size);
+bool HasReserveBlock();
+
+// Stores a new zero-filled block of `size` bytes in `block`. On shortage the reserve is given back
+// and the allocation retried once: success shows "MEMORY LOW" (2706), failure "OUT OF MEMORY"
+// (2708) and leaves `block` as it was. Returns whether `block` holds the new block.
+bool AllocBlock(TypedBlock &block, std::int64_t size);
+
+// Byte size of the block by its kind and counts; 0 for null, unknown kinds and kind 17.
+std::int64_t TypedBlockSize(const TypedBlock &block, std::int16_t kind);
+
+// True when a block read from a file is whole: its counts are not negative and the size they
+// give is exactly `length` (kind 17 counts its 102-byte records here, although its size is 0).
+bool TypedBlockMatchesLength(const TypedBlock &block, std::int16_t kind, std::int64_t length);
+
+// Frees the block; always leaves it null.
+void FreeTypedBlock(TypedBlock &block, std::int16_t kind);
+
+// Frees a character block and sets its length to 0 (nothing for an empty one).
+void FreeBlock(std::string &block);
+
+// A byte copy of the block's TypedBlockSize bytes; null for null. A long name list is copied
+// with its whole room, so its stored capacity stays true for the copy.
+TypedBlock CopyTypedBlock(const TypedBlock &block, std::int16_t kind);
+
+// Gives the block `newSize` bytes, keeping as many leading bytes as fit (a null block gets a
+// fresh one). Resizing to the present size keeps the same block. Growth leaves spare room, so
+// lists that grow one item at a time cost amortised constant time per item. Returns false when
+// memory ran out (the block is then unchanged).
+bool ResizeTypedBlock(TypedBlock &block, std::int64_t newSize, std::int16_t kind);
+
+// Copies `count` bytes one by one, first to last; nothing for count <= 0.
+void MoveBytes(const void *source, void *destination, std::int64_t count);
+
+// Bits of a 32-bit word counted from the most significant (bit 0 has the value 2^31).
+void SetMsbBit(std::uint32_t &word, int bitNumber, bool set);
+bool TestMsbBit(std::uint32_t word, int bitNumber);
+
+// Test seam: called before each heap request of AllocBlock; returning true makes that request
+// fail as if memory had run out. Returns the previous hook.
+using BlockAllocFaultHook = std::function<bool(std::int64_t size)>;
+BlockAllocFaultHook SetBlockAllocFaultHook(BlockAllocFaultHook hook);

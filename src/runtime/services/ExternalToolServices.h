@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// What the tool runner needs from above the runtime library: the editor and browser options of the
+// program options, and the windows that open code, specification and test files inside the main
+// window. The application registers both at start-up.
+
+struct ExternalEditorOptions {
+    bool CustomHTMLBrowser = false;
+    std::string HTMLBrowser;
+    bool CustomCodeEditor = false;
+    std::string CodeEditor;
+    bool CustomSpecEditor = false;
+    std::string SpecEditor;
+    bool CustomTestEditor = false;
+    std::string TestEditor;
+};
+
+using ExternalEditorOptionsSource = std::function<ExternalEditorOptions()>;
+
+// Installs the function that reads the current options; without one the factory values hold
+// (no custom browser or editor).
+void SetExternalEditorOptionsSource(ExternalEditorOptionsSource source);
+ExternalEditorOptions CurrentExternalEditorOptions();
+
+enum class InsideEditorKind { Code, Specification, Test };
+
+// Opens `file` (empty: a new untitled document filled from the kind's template) in a window of the
+// kind inside the main window, read-only when asked.
+using InsideEditorOpener =
+    std::function<void(InsideEditorKind kind, const std::string &file, bool readOnly)>;
+
+void RegisterInsideEditorOpener(InsideEditorOpener opener);
+// False when no window of that kind can be made in this build.
+bool OpenInInsideEditor(InsideEditorKind kind, const std::string &file, bool readOnly);

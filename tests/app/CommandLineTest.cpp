@@ -1,0 +1,128 @@
+#include "AppTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace apptest;
+
+TEST(ProgramArguments, JoinedIntoFileNames)
+{
+    struct Case {
+        QStringList arguments;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"C:\\Models\\My", "Project.PJ"}, {"C:\\Models\\My Project.PJ"}},
+        {{"C:\\a.DFD", "D:\\b.DD"}, {"C:\\a.DFD", "D:\\b.DD"}},
+        {{"\\\\server\\share\\x.DD", "y", "z.STD"}, {"\\\\server\\share\\x.DD y z.STD"}},
+        {{"/home/u/Big", "Model.DFD", "/tmp/b.DD"}, {"/home/u/Big Model.DFD", "/tmp/b.DD"}},
+        {{"relative", "name.SC"}, {"relative name.SC"}},
+        {{"a.SC", "C:\\b.SC"}, {"a.SC", "C:\\b.SC"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(JoinProgramArguments(c.arguments), c.names) << c.arguments.join('|').toStdString();
+}
+
+namespace {
+
+class CommandLineFixture : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        Hooks.OpenDocument.Register([this](const std::string &name, bool readOnly) {
+            log.push_back("open " + leaf(name) + (readOnly ? " readonly" : ""));
+        });
+        Hooks.OpenProject.Register([this](const std::string &name) { log.push_back("project " + leaf(name)); });
+        Hooks.RunToolScript.Register([this](const std::string &name) { log.push_back("script " + leaf(name)); });
+        Hooks.UseOptionFile.Register([this](const std::string &name) { log.push_back("options " + leaf(name)); });
+    }
+
+    QString make(const QString &name)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return file.fileName();
+    }
+
+    static std::string leaf(const std::string &path) { return path.substr(path.find_last_of('/') + 1); }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(CommandLineFixture, EachNameOpensByItsExtension)
+{
+    BoxRecorder boxes;
+    App->fArguments = {make("Tools.ini"), make("Shop.pj"), make("Model.dfd"), make("Setup.EXE"),
+                       dir.filePath("Missing.hs"), make("Team.TDD")};
+    App->DoProgramArguments();
+    EXPECT_EQ(log, (Log{"options Tools.ini", "project Shop.pj", "open Model.dfd", "script Missing.hs",
+                        "open Team.TDD"}));
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(LastError, 0);
+}
+
+TEST_F(CommandLineFixture, NameWithABlankIsJoinedBackIntoOneProject)
+{
+    make("My Project.PJ");
+    const QString path = dir.filePath("My Project.PJ");
+    const int blank = int(path.lastIndexOf(' '));
+    App->fArguments = {path.left(blank), path.mid(blank + 1)};
+    App->DoProgramArguments();
+    EXPECT_EQ(log, (Log{"project My Project.PJ"}));
+}
+
+TEST_F(CommandLineFixture, MissingFileIsReportedWithItsPathAndTheRestStillOpens)
+{
+    BoxRecorder boxes;
+    const QString missing = dir.filePath("Gone.DFD");
+    App->fArguments = {missing, make("Here.STD")};
+    App->DoProgramArguments();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].kind, BoxKind::Warning);
+    const std::string text = boxes.seen[0].text;
+    EXPECT_EQ(text.substr(text.size() - size_t(missing.size())), missing.toStdString());
+    EXPECT_EQ(log, (Log{"open Here.STD"}));
+    EXPECT_EQ(LastError, 0);
+}
+
+TEST_F(CommandLineFixture, ArgumentWhosePartIsMissingSaysSo)
+{
+    BoxRecorder boxes;
+    Hooks.OpenProject.Unregister();
+    App->fArguments = {make("Shop.PJ")};
+    App->DoProgramArguments();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("not available"), std::string::npos);
+    EXPECT_NE(boxes.seen[0].text.find("Shop.PJ"), std::string::npos);
+}
+
+TEST_F(CommandLineFixture, FirstTickHandlesTheCommandLineOnce)
+{
+    App->fArguments = {make("Once.SC")};
+    FrameworkSettings.ShowWelcomeScreen = true;
+    Hooks.ShowWelcomeWindow.Register([this] { log.push_back("welcome"); });
+    frame->DoIdle();
+    frame->DoIdle();
+    EXPECT_EQ(log, (Log{"welcome", "open Once.SC"}));
+}
+
+TEST_F(CommandLineFixture, LastProjectReopensOrIsForgottenSilently)
+{
+    BoxRecorder boxes;
+    FrameworkSettings.OpenLastProject = true;
+    FrameworkSettings.LastProjectName = dir.filePath("Deleted.PJ").toStdString();
+    frame->OpenLastProject();
+    EXPECT_TRUE(FrameworkSettings.LastProjectName.empty());
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(log.empty());
+
+    FrameworkSettings.LastProjectName = make("Last.PJ").toStdString();
+    frame->OpenLastProject();
+    EXPECT_EQ(log, (Log{"project Last.PJ"}));
+}

@@ -1,0 +1,191 @@
+#include "AppTestSupport.h"
+
+#include "app/CommandNumbers.h"
+#include "app/MenuTable.h"
+#include "app/services/DictionaryServices.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <set>
+
+using namespace apptest;
+
+namespace {
+
+std::set<CommandNumber> numbersInTable()
+{
+    std::set<CommandNumber> numbers;
+    for (const MenuEntry &entry : MainMenuTable()) {
+        if (entry.number != 0)
+            numbers.insert(entry.number);
+    }
+    return numbers;
+}
+
+using MenuFixture = FrameFixture;
+
+} // namespace
+
+TEST_F(MenuFixture, TableMapsEveryNumberOnceAndLeavesOutTheNeverDisabledFour)
+{
+    const std::set<CommandNumber> numbers = numbersInTable();
+    size_t numbered = 0;
+    for (const MenuEntry &entry : MainMenuTable())
+        numbered += entry.number != 0;
+    EXPECT_EQ(numbered, numbers.size()) << "a number stands on two items";
+
+    int mapped = 0;
+    for (CommandNumber n : numbers) {
+        if (frame->MenuItemForCommand(n))
+            ++mapped;
+        else
+            EXPECT_TRUE(NeverDisabled(n)) << n;
+    }
+    EXPECT_EQ(mapped, 219);
+    for (CommandNumber n : {1, 409, 890, 891})
+        EXPECT_EQ(frame->MenuItemForCommand(n), nullptr) << n;
+}
+
+TEST_F(MenuFixture, DisableCommandsLeavesTheKeptItemsAndTakesTheLineStyleSubmenu)
+{
+    for (CommandNumber n : numbersInTable()) {
+        if (QAction *item = frame->MenuItemForCommand(n))
+            item->setEnabled(true);
+    }
+    QMenu *lineStyle = frame->SubmenuByCaption("Line Style");
+    ASSERT_NE(lineStyle, nullptr);
+    lineStyle->menuAction()->setEnabled(true);
+
+    frame->DisableCommands();
+
+    int disabled = !lineStyle->menuAction()->isEnabled();
+    for (CommandNumber n : numbersInTable()) {
+        QAction *item = frame->MenuItemForCommand(n);
+        if (!item)
+            continue;
+        EXPECT_EQ(item->isEnabled(), KeptByDisableCommands(n)) << n;
+        disabled += !item->isEnabled();
+    }
+    EXPECT_EQ(disabled, 209);
+}
+
+TEST_F(MenuFixture, ItemsCarryCaptionsShortcutsAndNumbers)
+{
+    struct Case {
+        CommandNumber number;
+        const char *caption;
+        const char *shortcut;
+    };
+    const Case cases[] = {
+        {356, "New...", "Ctrl+Shift+N"}, {30, "Save", "Ctrl+S"},        {101, "Undo", "Ctrl+Z"},
+        {896, "Alignment...", "Ctrl+L"}, {714, "Scale 100%", "Ctrl+I"}, {901, "Shift Left", "Ctrl+["},
+        {902, "Shift Right", "Ctrl+]"},  {888, "Show Requirements", "Ctrl+Shift+R"},
+        {2607, "Diagram Manager...", "Ctrl+D"}, {1893, "Xojo", ""},     {1880, "Language", ""},
+    };
+    for (const Case &c : cases) {
+        QAction *item = frame->MenuItemForCommand(c.number);
+        ASSERT_NE(item, nullptr) << c.number;
+        EXPECT_EQ(item->text(), QString::fromLatin1(c.caption)) << c.number;
+        EXPECT_EQ(item->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut))) << c.number;
+        EXPECT_EQ(item->data().toInt(), c.number);
+    }
+    QStringList captions;
+    for (QAction *top : frame->menuBar()->actions())
+        captions << top->text();
+    EXPECT_EQ(captions, (QStringList{"&File", "&Edit", "&Report", "&Window", "&Diagram", "&Table", "Dictionary",
+                                     "Requirement", "For&mat", "&Option", "&Help"}));
+    EXPECT_EQ(frame->windowTitle(), "Quorvane");
+    EXPECT_NE(frame->findChild<QObject *>("MdiArea"), nullptr);
+    EXPECT_NE(frame->findChild<QObject *>("NewDeveloperPopupMenu"), nullptr);
+    EXPECT_EQ(frame->findChild<QMenu *>("NewDeveloperPopupMenu")->actions().size(), 18);
+}
+
+TEST_F(MenuFixture, ToolBarButtonsFollowTheirMenuItems)
+{
+    EXPECT_EQ(ToolBarTable().size(), 23u);
+    QAction *save = frame->ToolButton("SaveFile");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->toolTip(), "Save document");
+
+    Log log;
+    RecordingView *view = OpenWindow(*frame, "MDFD", &log);
+    // The view's document enables Save; the button follows, Print stays off with its item.
+    static_cast<RecordingDocument *>(view->fDocument)->enables = {cmdSave};
+    frame->SetupSpeedBtns();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_FALSE(frame->ToolButton("PrintFile")->isEnabled());
+}
+
+TEST_F(MenuFixture, WithNoDocumentOpenTheEditMenuOffersNothingToEdit)
+{
+    App->RegisterCommand(cmdGlobalSearch, [] {});
+    frame->MenuClick();
+    for (CommandNumber n : {101, 103, 104, 105, 106, 110, 408})
+        EXPECT_FALSE(frame->MenuItemForCommand(n)->isEnabled()) << n;
+    QAction *globalSearch = nullptr;
+    for (QAction *item : frame->TopMenu("EditMenu")->actions()) {
+        if (item->text() == "Global Search...")
+            globalSearch = item;
+    }
+    ASSERT_NE(globalSearch, nullptr);
+    EXPECT_TRUE(globalSearch->isEnabled());
+    // A submenu none of whose items is enabled is disabled itself.
+    EXPECT_FALSE(frame->SubmenuByCaption("Object")->menuAction()->isEnabled());
+    EXPECT_FALSE(frame->SubmenuByCaption("Find/Replace")->menuAction()->isEnabled());
+}
+
+TEST_F(MenuFixture, WithNoDictionaryTheDictionaryCommandsAreOff)
+{
+    App->RegisterCommand(cmdGlossary, [] {});
+    frame->SetupSpeedBtns();
+    EXPECT_FALSE(frame->MenuItemForCommand(cmdGlossary)->isEnabled());
+    EXPECT_FALSE(frame->MenuItemForCommand(cmdLanguageMenu)->isEnabled());
+    EXPECT_FALSE(frame->ToolButton("GenerateCodeBtn")->isEnabled());
+    for (CommandNumber n = 1881; n <= 1893; ++n) {
+        if (QAction *item = frame->MenuItemForCommand(n)) {
+            EXPECT_FALSE(item->isChecked()) << n;
+        }
+    }
+
+    DictionaryHooks.DictionaryIsCurrent.Register([] { return true; });
+    frame->SetupSpeedBtns();
+    EXPECT_TRUE(frame->MenuItemForCommand(cmdGlossary)->isEnabled());
+    EXPECT_TRUE(frame->MenuItemForCommand(cmdLanguageMenu)->isEnabled());
+    EXPECT_TRUE(frame->MenuItemForCommand(1881)->isChecked()); // C/C++ at start
+}
+
+TEST_F(MenuFixture, CommandsWithoutAHandlerStayDisabled)
+{
+    // Project > Open is the application's command; until its part registers it, it is not offered.
+    frame->MenuClick();
+    EXPECT_FALSE(frame->MenuItemForCommand(cmdOpenProject)->isEnabled());
+    EXPECT_FALSE(frame->MenuItemForCommand(cmdNewDictionary)->isEnabled());
+    EXPECT_FALSE(frame->ItemByName("NewDFDCmd")->isEnabled());
+    EXPECT_FALSE(frame->ItemByName("AboutCmd")->isEnabled());
+
+    App->RegisterCommand(cmdOpenProject, [] {});
+    App->RegisterCommand(cmdAbout, [] {});
+    Hooks.NewChild.Register([](const std::string &) {});
+    frame->MenuClick();
+    EXPECT_TRUE(frame->MenuItemForCommand(cmdOpenProject)->isEnabled());
+    EXPECT_TRUE(frame->MenuItemForCommand(cmdNewDictionary)->isEnabled());
+    EXPECT_TRUE(frame->ItemByName("NewDFDCmd")->isEnabled());
+    EXPECT_TRUE(frame->ItemByName("AboutCmd")->isEnabled());
+    // Exit and the arrangement of windows are always there.
+    EXPECT_TRUE(frame->ItemByName("ExitCmd")->isEnabled());
+}
+
+TEST_F(MenuFixture, SaveAllFollowsChangedDocumentsButNotTheReportWindow)
+{
+    Log log;
+    RecordingView *view = OpenWindow(*frame, "TEXT", &log);
+    frame->MenuClick();
+    EXPECT_FALSE(frame->MenuItemForCommand(cmdSaveAll)->isEnabled());
+    SharedTextDocument = view->fDocument;
+    view->fDocument->BumpChangeCount();
+    frame->MenuClick();
+    EXPECT_FALSE(frame->MenuItemForCommand(cmdSaveAll)->isEnabled());
+    SharedTextDocument = nullptr;
+    frame->MenuClick();
+    EXPECT_TRUE(frame->MenuItemForCommand(cmdSaveAll)->isEnabled());
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/ToolHost.h"
+#include "platform/CodePage.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+// A tool host over plain fields, for the tests of the tool commands and the Tools dialog.
+class ToolTestHost : public ToolHost
+{
+public:
+    ToolTestHost() { SetToolHost(this); }
+    ~ToolTestHost() override { SetToolHost(nullptr); }
+
+    ToolList tools() const override { return toolList; }
+    void setTools(const ToolList &list) override { toolList = list; }
+    ToolScriptOptions scriptOptions() const override { return options; }
+    void setScriptOptions(const ToolScriptOptions &o) override { options = o; }
+    void writeOptions() override { ++writes; }
+    std::string projectFolderPath() const override { return projectFolder; }
+    std::string expandFolderMacros(const std::string &text) const override { return text; }
+    std::string findScriptFile(const std::string &name) const override
+    {
+        looked.push_back(name);
+        return name;
+    }
+    void setLastDialogFolder(const std::string &folder) override { lastDialogFolder = folder; }
+    std::string openDialogFolder() const override { return lastDialogFolder; }
+
+    ToolList toolList;
+    ToolScriptOptions options;
+    std::string projectFolder;
+    std::string lastDialogFolder;
+    int writes = 0;
+    mutable std::vector<std::string> looked;
+};
+
+inline std::string bytesOf(const QString &text)
+{
+    return platform::toCp1252(text);
+}

@@ -1,0 +1,340 @@
+#include "platform/CodePage.h"
+#include "runtime/ExternalTools.h"
+#include "runtime/MsgB.h"
+#include "runtime/services/ExternalToolServices.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Records every box and answers OK.
+class BoxRecorder
+{
+public:
+    BoxRecorder()
+    {
+        m_previous = SetMessageBoxHandler([this](const BoxRequest &request) {
+            boxes.push_back(request);
+            return BoxAnswer::Ok;
+        });
+    }
+    ~BoxRecorder() { SetMessageBoxHandler(m_previous); }
+    std::vector<BoxRequest> boxes;
+
+private:
+    MessageBoxHandler m_previous;
+};
+
+std::string bytes(const QString &text)
+{
+    return platform::toCp1252(text);
+}
+
+// Waits for a file that a started program writes; a program runs on by itself, so there is nothing
+// else to wait on.
+QByteArray waitForFile(const QString &path)
+{
+    QDeadlineTimer deadline(20000);
+    while (!QFileInfo::exists(path) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A program that writes its argument count, each argument on a line and its working folder.
+QString writeArgumentEcho(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("echo args.sh"));
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "out=\"$(dirname \"$0\")/out\"\n"
+                 "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; pwd; } > \"$out.tmp\"\n"
+                 "mv \"$out.tmp\" \"$out.txt\"\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    return path;
+}
+
+TEST(RunProgram, ArgumentReachesTheProgramAsOneArgumentExactlyAsWritten)
+{
+    const char *cases[] = {
+        "plain",
+        "C:\\Program Files\\My Tool\\notes one.txt",
+        "\"already quoted\" and more",
+        "it's; echo owned > pwned | cat $HOME `id` &",
+        "caf\xe9 \xa7 \x80",
+    };
+    for (const char *argument : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString program = writeArgumentEcho(dir);
+        ASSERT_TRUE(RunProgram(bytes(program), bytes(dir.path()), argument)) << argument;
+        const QByteArray out = waitForFile(dir.filePath(QStringLiteral("out.txt")));
+        const QString expected = QStringLiteral("1\n") + platform::fromCp1252(argument)
+                                 + QLatin1Char('\n') + QDir(dir.path()).canonicalPath() + QLatin1Char('\n');
+        EXPECT_EQ(QString::fromUtf8(out), expected) << argument;
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("pwned"))));
+    }
+}
+
+TEST(RunProgram, EmptyArgumentStartsTheProgramWithNoArgumentAtAll)
+{
+    QTemporaryDir dir;
+    const QString program = writeArgumentEcho(dir);
+    ASSERT_TRUE(RunProgram(bytes(program), bytes(dir.path()), ""));
+    EXPECT_TRUE(waitForFile(dir.filePath(QStringLiteral("out.txt"))).startsWith("0\n"));
+}
+
+TEST(RunProgram, MissingOrUnstartableProgramGivesFalse)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(RunProgram(bytes(dir.filePath(QStringLiteral("missing"))), "", "x"));
+    const QString notExecutable = dir.filePath(QStringLiteral("plain.txt"));
+    QFile file(notExecutable);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a program");
+    file.close();
+    EXPECT_FALSE(RunProgram(bytes(notExecutable), "", "x"));
+}
+
+TEST(RunExternalTool, StartsTheProgramInItsOwnFolderAndLeavesNoError)
+{
+    BoxRecorder recorder;
+    QTemporaryDir dir;
+    const QString program = writeArgumentEcho(dir);
+    LastError = 77;
+    RunExternalTool(bytes(program), "one arg");
+    const QByteArray out = waitForFile(dir.filePath(QStringLiteral("out.txt")));
+    EXPECT_EQ(out, "1\none arg\n" + QDir(dir.path()).canonicalPath().toUtf8() + "\n");
+    EXPECT_EQ(LastError, 0);
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
+// Copies the test library into `dir` under `name`.
+QString placePlugin(const QTemporaryDir &dir, const QString &name)
+{
+    const QString target = dir.filePath(name);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(QV_TOOL_PLUGIN_PATH), target));
+    return target;
+}
+
+bool isMapped(const QString &library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return maps.readAll().contains(QFileInfo(library).canonicalFilePath().toUtf8());
+}
+
+TEST(StartExternalTool, FailuresGiveTheirMessages)
+{
+    QTemporaryDir dir;
+    const QString plugin = placePlugin(dir, QStringLiteral("ToolPlugin.so"));
+    const QString textFile = dir.filePath(QStringLiteral("Fake.dll"));
+    QFile fake(textFile);
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("MZ not really a library");
+    fake.close();
+
+    struct Case {
+        QString path;
+        std::string parameters;
+        MessageNumber expected;
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("NoSuchProgram")), "x", kToolNotFound},
+        {QStringLiteral("C:\\No Such Folder\\prog.exe"), "", kToolNotFound},
+        {QString(), "", kToolNotFound},
+        {dir.filePath(QStringLiteral("Missing.DLL")), "MarkToolRun", kLibraryNotLoaded},
+        {textFile, "MarkToolRun", kLibraryNotLoaded},
+        {plugin, "NoSuchProcedure", kProcedureNotFound},
+        {plugin, "", kProcedureNotFound},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(StartExternalTool(bytes(c.path), c.parameters), c.expected)
+            << c.path.toStdString() << " / " << c.parameters;
+        EXPECT_FALSE(isMapped(plugin)) << "the library stays loaded after " << c.parameters;
+    }
+}
+
+TEST(StartExternalTool, CallsTheLibraryProcedureAndUnloadsTheLibrary)
+{
+    // A tool written for Windows names "X.DLL" in any case; the library beside it is found as
+    // X.so or libX.so, ignoring case.
+    struct Case {
+        QString fileOnDisk;
+        QString toolPath;
+    };
+    const Case cases[] = {
+        {QStringLiteral("ToolPlugin.so"), QStringLiteral("ToolPlugin.so")},
+        {QStringLiteral("toolplugin.so"), QStringLiteral("ToolPlugin.dll")},
+        {QStringLiteral("libToolPlugin.so"), QStringLiteral("TOOLPLUGIN.DLL")},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString plugin = placePlugin(dir, c.fileOnDisk);
+        const QString mark = dir.filePath(QStringLiteral("mark"));
+        qputenv("QV_TOOL_PLUGIN_MARK", mark.toLocal8Bit());
+        const QString stored = QStringLiteral("C:") + QDir::toNativeSeparators(dir.path()).replace(QLatin1Char('/'), QLatin1Char('\\'))
+                               + QLatin1Char('\\') + c.toolPath;
+        EXPECT_EQ(StartExternalTool(bytes(stored), "MarkToolRun"), 0) << c.toolPath.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(mark)) << c.toolPath.toStdString();
+        EXPECT_FALSE(isMapped(plugin));
+        qunsetenv("QV_TOOL_PLUGIN_MARK");
+    }
+}
+
+TEST(RunExternalTool, ShowsOneWarningAndClearsTheErrorWord)
+{
+    QTemporaryDir dir;
+    {
+        BoxRecorder recorder;
+        RunExternalTool(bytes(dir.filePath(QStringLiteral("missing"))), "");
+        EXPECT_EQ(recorder.boxes.size(), 1u);
+        EXPECT_EQ(recorder.boxes.at(0).kind, BoxKind::Warning);
+        EXPECT_NE(recorder.boxes.at(0).text.find("The specified application file or path was not found."),
+                  std::string::npos);
+        EXPECT_EQ(LastError, 0);
+    }
+    {
+        BoxRecorder recorder;
+        Interactive = false;
+        RunExternalTool(bytes(dir.filePath(QStringLiteral("missing.dll"))), "Proc");
+        Interactive = true;
+        EXPECT_TRUE(recorder.boxes.empty());
+        EXPECT_EQ(LastError, 0);
+    }
+}
+
+TEST(IsWebAddress, SchemesAndPrefixes)
+{
+    struct Case {
+        std::string text;
+        bool web;
+    };
+    const Case cases[] = {
+        {"HTTP://Example.com/a", true},
+        {"http://example.com", true},
+        {"https://example.com/x?y=1", true},
+        {"HtTpS://example.com", true},
+        {"www.example.com", true},
+        {"WWW.example.com", true},
+        {"http", false},
+        {"www.", false},
+        {"ftp://example.com", false},
+        {"c:\\reports\\index.html", false},
+        {"httpx://example.com", false},
+        {"wwwexample.com", false},
+    };
+    for (const Case &c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(IsWebAddress(text), c.web) << c.text;
+        EXPECT_EQ(text, c.text) << "the address keeps its scheme";
+    }
+}
+
+TEST(IsDialogToolName, OnlyTheSixPrefixesInExactCase)
+{
+    EXPECT_TRUE(IsDialogToolName("Dialog:DiagramRange"));
+    EXPECT_TRUE(IsDialogToolName("DialogRight:X"));
+    EXPECT_TRUE(IsDialogToolName("DialogLeft:X"));
+    EXPECT_TRUE(IsDialogToolName("DialogLoad:X"));
+    EXPECT_TRUE(IsDialogToolName("DialogClick:X"));
+    EXPECT_TRUE(IsDialogToolName("DialogClose:"));
+    EXPECT_FALSE(IsDialogToolName("dialog:X"));
+    EXPECT_FALSE(IsDialogToolName("DialogUp:X"));
+    EXPECT_FALSE(IsDialogToolName("Dialog"));
+    EXPECT_FALSE(IsDialogToolName("My Dialog:X"));
+}
+
+class EditorRouting : public ::testing::Test
+{
+protected:
+    struct Opened {
+        InsideEditorKind kind;
+        std::string file;
+        bool readOnly;
+    };
+    void SetUp() override
+    {
+        RegisterInsideEditorOpener([this](InsideEditorKind kind, const std::string &file, bool readOnly) {
+            opened.push_back({kind, file, readOnly});
+        });
+        SetExternalEditorOptionsSource([this] { return options; });
+    }
+    void TearDown() override
+    {
+        RegisterInsideEditorOpener({});
+        SetExternalEditorOptionsSource({});
+    }
+    ExternalEditorOptions options;
+    std::vector<Opened> opened;
+    BoxRecorder recorder;
+};
+
+TEST_F(EditorRouting, InsideWindowsTakeOnlyTheirOwnExtensions)
+{
+    OpenSpecFile("notes.txt", false);
+    OpenTestFile("notes.txt", false);
+    EXPECT_TRUE(opened.empty());
+    OpenSpecFile("Order.spc", true);
+    OpenTestFile("ORDER.TST", false);
+    OpenCodeFile("main.cpp", true);
+    OpenSpecFile("", false);
+    ASSERT_EQ(opened.size(), 4u);
+    EXPECT_EQ(opened[0].kind, InsideEditorKind::Specification);
+    EXPECT_TRUE(opened[0].readOnly);
+    EXPECT_EQ(opened[1].kind, InsideEditorKind::Test);
+    EXPECT_EQ(opened[2].kind, InsideEditorKind::Code);
+    EXPECT_EQ(opened[2].file, "main.cpp");
+    EXPECT_EQ(opened[3].file, "");
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
+TEST_F(EditorRouting, CustomEditorTakesAnyFileAndWarnsAboutReadOnly)
+{
+    QTemporaryDir dir;
+    const QString editor = writeArgumentEcho(dir);
+    options.CustomSpecEditor = true;
+    options.SpecEditor = bytes(editor);
+    OpenSpecFile("notes.txt", true);
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(recorder.boxes.size(), 1u); // the read-only notice, then the editor starts anyway
+    EXPECT_TRUE(waitForFile(dir.filePath(QStringLiteral("out.txt"))).startsWith("1\nnotes.txt\n"));
+}
+
+TEST_F(EditorRouting, NoWindowOfTheKindIsReportedNotSilentlyIgnored)
+{
+    RegisterInsideEditorOpener({});
+    OpenCodeFile("main.cpp", false);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_NE(recorder.boxes[0].text.find("Code windows"), std::string::npos);
+}
+
+TEST_F(EditorRouting, BrowserMustBeConfigured)
+{
+    OpenInBrowser("https://example.com");
+    EXPECT_EQ(recorder.boxes.size(), 1u);
+    QTemporaryDir dir;
+    const QString browser = writeArgumentEcho(dir);
+    options.CustomHTMLBrowser = true;
+    options.HTMLBrowser = bytes(browser);
+    OpenInBrowser("https://example.com/a b");
+    EXPECT_TRUE(waitForFile(dir.filePath(QStringLiteral("out.txt"))).startsWith("1\nhttps://example.com/a b\n"));
+    EXPECT_EQ(recorder.boxes.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+#include "BlockTestSupport.h"
+
+#include "runtime/MsgB.h"
+#include "runtime/TypedBlock.h"
+
+#include <gtest/gtest.h>
+
+using blocktest::blockOf;
+
+namespace {
+
+TypedBlock blockWithCount16(std::int64_t bytes, std::int16_t count, std::int64_t countOffset = 0)
+{
+    TypedBlock block;
+    AllocBlock(block, bytes);
+    block.setInt16At(countOffset, count);
+    return block;
+}
+
+TEST(TypedBlockSizeTest, NullBlockHasSizeZeroForEveryKind)
+{
+    TypedBlock none;
+    for (std::int16_t kind = -1; kind <= 20; ++kind)
+        EXPECT_EQ(TypedBlockSize(none, kind), 0) << "kind " << kind;
+}
+
+TEST(TypedBlockSizeTest, SizeFollowsKindAndCount)
+{
+    struct Case {
+        std::int16_t kind;
+        std::int16_t count;
+        std::int64_t size;
+    };
+    const Case cases[] = {
+        {kPointlst, 3, 14},          {kKeyStrlst, 2, 406},        {kObjOperationLst, 1, 424},
+        {kRectsRec, 2, 18},          {kIDlst, 5, 12},             {kTransitionRecList, 1, 864},
+        {kEntryReferenceList, 2, 454}, {kTargetRefList, 1, 428},  {kStr255lst, 2, 514},
+        {kOldKeyStrlst, 3, 308},     {kKeyStrlst, 0, 2},
+    };
+    for (const Case &c : cases) {
+        TypedBlock block = blockWithCount16(c.size, c.count);
+        EXPECT_EQ(TypedBlockSize(block, c.kind), c.size) << "kind " << c.kind;
+    }
+}
+
+TEST(TypedBlockSizeTest, OddKinds)
+{
+    TypedBlock emptyString = blockOf({0});
+    EXPECT_EQ(TypedBlockSize(emptyString, kStrBlock), 1);
+    TypedBlock ab = blockOf({2, 'a', 'b'});
+    EXPECT_EQ(TypedBlockSize(ab, kStrBlock), 3);
+
+    // Fixed kinds ignore their contents; kinds 0, 17 and 20 have no size.
+    TypedBlock anything = blockOf(std::vector<std::uint8_t>(440, 0xFF));
+    EXPECT_EQ(TypedBlockSize(anything, kConcurrencyArray), 440);
+    EXPECT_EQ(TypedBlockSize(anything, kIconType), 128);
+    EXPECT_EQ(TypedBlockSize(anything, 0), 0);
+    EXPECT_EQ(TypedBlockSize(anything, kOldObjOperationLst), 0);
+    EXPECT_EQ(TypedBlockSize(anything, 20), 0);
+
+    // Headed list: count at offset 4.
+    TypedBlock references = blockWithCount16(696, 3, 4);
+    EXPECT_EQ(TypedBlockSize(references, kDocumentReferenceList), 696);
+
+    // Team content: 32-bit length + 10-byte head.
+    TypedBlock team;
+    AllocBlock(team, 60);
+    team.setInt32At(0, 50);
+    EXPECT_EQ(TypedBlockSize(team, kTeamContentRecord), 60);
+
+    // Long name list: only the names in use count, not the room.
+    TypedBlock longList;
+    AllocBlock(longList, 10 * 202 + 8);
+    longList.setInt32At(0, 2);
+    longList.setInt32At(4, 10);
+    EXPECT_EQ(TypedBlockSize(longList, kLongKeyStrlst), 412);
+    EXPECT_EQ(longList.allocatedSize(), 2028);
+
+    TypedBlock changes;
+    AllocBlock(changes, 4 + 2 * 128);
+    changes.setInt32At(0, 2);
+    EXPECT_EQ(TypedBlockSize(changes, kFileChangeRecords), 260);
+    TypedBlock longIds;
+    AllocBlock(longIds, 12);
+    longIds.setInt32At(0, 2);
+    EXPECT_EQ(TypedBlockSize(longIds, kLongIDlst), 12);
+}
+
+TEST(TypedBlockSizeTest, NegativeCountCountsAsEmpty)
+{
+    TypedBlock block = blockWithCount16(2, -5);
+    EXPECT_EQ(TypedBlockSize(block, kKeyStrlst), 2);
+    EXPECT_FALSE(TypedBlockMatchesLength(block, kKeyStrlst, 2));
+}
+
+TEST(ResizeTypedBlockTest, SameSizeKeepsTheBlockAndGrowingKeepsLeadingBytes)
+{
+    TypedBlock ids = blockOf({2, 0, 7, 0, 9, 0});
+    const std::uint8_t *before = ids.data();
+    ASSERT_TRUE(ResizeTypedBlock(ids, 6, kIDlst));
+    EXPECT_EQ(ids.data(), before);
+
+    ASSERT_TRUE(ResizeTypedBlock(ids, 8, kIDlst));
+    EXPECT_EQ(ids.int16At(2), 7);
+    EXPECT_EQ(ids.int16At(4), 9);
+    ASSERT_TRUE(ResizeTypedBlock(ids, 4, kIDlst));
+    EXPECT_EQ(ids.allocatedSize(), 4);
+    EXPECT_EQ(ids.int16At(2), 7);
+
+    TypedBlock fresh;
+    ASSERT_TRUE(ResizeTypedBlock(fresh, 4, kIDlst));
+    EXPECT_FALSE(fresh.isNull());
+    EXPECT_EQ(fresh.allocatedSize(), 4);
+}
+
+TEST(CopyTypedBlockTest, CopiesTheBlockAndKeepsTheRoomOfALongNameList)
+{
+    TypedBlock ids = blockOf({1, 0, 42, 0, 0xEE, 0xEE});
+    TypedBlock copy = CopyTypedBlock(ids, kIDlst);
+    EXPECT_EQ(copy.allocatedSize(), 4);
+    EXPECT_EQ(copy.int16At(2), 42);
+    EXPECT_TRUE(CopyTypedBlock(TypedBlock(), kIDlst).isNull());
+
+    // The copy of a long name list must have the room its stored capacity promises.
+    TypedBlock longList;
+    AllocBlock(longList, 10 * 202 + 8);
+    longList.setInt32At(0, 2);
+    longList.setInt32At(4, 10);
+    TypedBlock longCopy = CopyTypedBlock(longList, kLongKeyStrlst);
+    EXPECT_EQ(longCopy.allocatedSize(), 2028);
+}
+
+TEST(TypedBlockTest, AccessOutsideTheBlockIsHarmless)
+{
+    TypedBlock block = blockOf({1, 2, 3});
+    EXPECT_EQ(block.int16At(2), 0);
+    EXPECT_EQ(block.int32At(-1), 0);
+    block.setInt32At(1, 0x7FFFFFFF);
+    EXPECT_EQ(block.byteAt(1), 2);
+    // A length byte that claims more than the field or the block holds.
+    TypedBlock name = blockOf({250, 'a', 'b'});
+    EXPECT_EQ(name.shortStringAt(0, 202), "ab");
+    TypedBlock tight = blockOf({5, 'a', 'b', 'c', 'd', 'e'});
+    EXPECT_EQ(tight.shortStringAt(0, 3), "ab");
+}
+
+TEST(MsbBitTest, BitsCountFromTheMostSignificant)
+{
+    struct Case {
+        int bit;
+        std::uint32_t value;
+    };
+    for (const Case &c : {Case{0, 0x80000000u}, Case{31, 1u}, Case{32, 0u}, Case{-1, 0u}, Case{8, 0x00800000u}}) {
+        std::uint32_t word = 0;
+        SetMsbBit(word, c.bit, true);
+        EXPECT_EQ(word, c.value) << "bit " << c.bit;
+        EXPECT_EQ(TestMsbBit(word, c.bit), c.value != 0);
+        SetMsbBit(word, c.bit, false);
+        EXPECT_EQ(word, 0u);
+    }
+    EXPECT_FALSE(TestMsbBit(0xFFFFFFFFu, 32));
+}
+
+TEST(MoveBytesTest, CopiesFirstToLast)
+{
+    std::uint8_t buffer[5] = {1, 2, 3, 4, 5};
+    MoveBytes(buffer, buffer + 1, 4); // forward overlap smears the first byte, as a byte loop does
+    EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 5), (std::vector<std::uint8_t>{1, 1, 1, 1, 1}));
+    MoveBytes(buffer, buffer + 1, -3);
+}
+
+class AllocBlockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetMessageGlobals();
+        previousHandler = SetMessageBoxHandler([this](const BoxRequest &request) {
+            shown.push_back(request.text);
+            return BoxAnswer::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        SetBlockAllocFaultHook({});
+        SetMessageBoxHandler(previousHandler);
+        AllocReserveBlock(0);
+        ResetMessageGlobals();
+    }
+    MessageBoxHandler previousHandler;
+    std::vector<std::string> shown;
+};
+
+TEST_F(AllocBlockTest, ShortageGivesBackTheReserveThenReportsOutOfMemory)
+{
+    AllocReserveBlock(1024);
+    ASSERT_TRUE(HasReserveBlock());
+    int failuresLeft = 1;
+    SetBlockAllocFaultHook([&](std::int64_t) { return failuresLeft-- > 0; });
+
+    TypedBlock block;
+    EXPECT_TRUE(AllocBlock(block, 16));
+    EXPECT_EQ(block.allocatedSize(), 16);
+    EXPECT_EQ(LastError, 2706);
+    EXPECT_FALSE(HasReserveBlock());
+    EXPECT_EQ(shown.size(), 1u);
+
+    TypedBlock kept = blockOf({9});
+    TypedBlock ids = blockOf({1, 0, 5, 0});
+    SetBlockAllocFaultHook([](std::int64_t) { return true; });
+    EXPECT_FALSE(AllocBlock(kept, 32));
+    EXPECT_EQ(LastError, 2708);
+    EXPECT_EQ(kept.allocatedSize(), 1); // the variable keeps what it held
+    EXPECT_EQ(shown.size(), 2u);
+
+    // A failed resize leaves the list as it was.
+    EXPECT_FALSE(ResizeTypedBlock(ids, 4096, kIDlst));
+    EXPECT_EQ(ids.allocatedSize(), 4);
+    EXPECT_EQ(ids.int16At(2), 5);
+}
+
+} // namespace
