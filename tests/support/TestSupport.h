@@ -11,4 +11,19 @@ QString dataPath(const QString &relative);
 // Whole contents of a file as bytes ("" when it cannot be read).
 std::string readFileBytes(const QString &path);
 
+// While it lives, files this process writes cannot grow past `bytes`: a write beyond fails as on a
+// full disk, whatever rights the process has (root ignores folder permissions, not this limit).
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(unsigned long long bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+
+private:
+    unsigned long long oldSoft_;
+    unsigned long long oldHard_;
+    void (*oldHandler_)(int);
+};
+
 } // namespace qvtest
