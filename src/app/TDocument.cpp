@@ -273,13 +273,13 @@ bool TDocument::ValidDocument()
     fFile->readBytes(sectionBytes.data(), sectionBytes.size());
     fSectionSettings = SectionSettingsRec::fromBytes(sectionBytes.data());
 
-    if (!IsTeamDocument() && head.HeaderFormat >= 2) {
-        TypedBlock stored;
+    // The list is the file's: a file that keeps none starts one with this session.
+    TypedBlock stored;
+    if (!IsTeamDocument() && head.HeaderFormat >= 2)
         ReadTypedBlockLong(stored, kFileChangeRecords, *fFile);
-        fFileChangePtr = std::move(stored);
-        if (fFileChangePtr.isNull())
-            ClearChangeList(fFileChangePtr);
-    }
+    fFileChangePtr = std::move(stored);
+    if (fFileChangePtr.isNull())
+        ClearChangeList(fFileChangePtr);
     AddNewChangeRec();
     return true;
 }
