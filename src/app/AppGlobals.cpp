@@ -16,7 +16,6 @@ std::int16_t TeamPollPeriod = 1;
 bool TeamChangePending = false;
 bool AskIDReusePending = false;
 std::int16_t CurrentLanguage = 1;
-SPoint LastMousePoint;
 
 FrameworkOptions FrameworkSettings;
 AppHooks Hooks;
