@@ -1,4 +1,5 @@
 #include "platform/FileOps.h"
+#include "platform/SaveFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,7 +60,7 @@ bool copyFileContents(const QString &source, const QString &destination)
             break;
         }
     }
-    return out.commit();
+    return commitSaveFile(out);
 }
 
 void forceDeleteFile(const QString &path)
@@ -90,7 +91,7 @@ bool writeWholeFile(const QString &path, const std::string &bytes, std::int64_t 
         }
         at += piece;
     }
-    return file.commit();
+    return commitSaveFile(file);
 }
 
 bool isFileReadOnly(const QString &path)
