@@ -116,9 +116,9 @@ QString undoCaption()
 void RegisterDialogServices()
 {
     SetDialogOptionsSource([](DialogOptions &record) { CopyDialogOptions(AppOptions.get(), record); });
-    RuntimeDialogOptions().storeBack = [] {
+    RuntimeDialogOptions().storeBack = [](const DialogOptions &changed) {
         if (AppOptions)
-            StoreBackDialogOptions(RuntimeDialogOptions(), *AppOptions);
+            StoreBackDialogOptions(changed, *AppOptions);
     };
 
     DialogServices &s = RuntimeDialogServices();

@@ -60,8 +60,9 @@ struct DialogOptions {
     std::string SimulationFolder;
     std::array<LanguageSpecificPrefs, 4> LangPrefs{};
 
-    // Called after the runtime changed a field above that belongs in the option file.
-    std::function<void()> storeBack;
+    // Called with this record after the runtime changed a field above that belongs in the option
+    // file. It must not read RuntimeDialogOptions(): that would refill the record first.
+    std::function<void(const DialogOptions &changed)> storeBack;
 };
 
 // The one record the runtime reads. With a source set, the record is refilled from it on every
