@@ -135,6 +135,36 @@ TEST_F(DialogFormTest, EachDialogRunsTheCloseToolAttachedToIt)
     delete second;
 }
 
+// A dialog with a layout and controls already has children when its tools are attached.
+class LaidOutDlg : public QDialog {
+public:
+    LaidOutDlg()
+    {
+        setWindowTitle(QStringLiteral("Laid Out"));
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("text")));
+        layout->addWidget(new QPushButton(QStringLiteral("OK")));
+    }
+};
+
+TEST_F(DialogFormTest, ToolsAttachToADialogThatAlreadyHasChildren)
+{
+    setTool(3, "DialogClose:LaidOut");
+    setTool(5, "DialogLoad:LaidOut");
+    LaidOutDlg *dlg = nullptr;
+    const std::unique_ptr<LaidOutDlg> owner(CreateDialogForm(dlg));
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(dlg, &activate);
+    dlg->show();
+    dlg->accept();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].kind, DialogToolKind::Load);
+    EXPECT_EQ(runs[0].tool, 5);
+    EXPECT_EQ(runs[1].kind, DialogToolKind::Close);
+    EXPECT_EQ(runs[1].tool, 3);
+    EXPECT_EQ(ScriptToolDialog(), nullptr); // closed: scripts no longer reach it
+}
+
 TEST_F(DialogFormTest, LoadAndClickToolsFireOnTheirEvents)
 {
     setTool(2, "DialogLoad:Range");

@@ -84,9 +84,12 @@ void runTool(DialogToolKind kind, int tool, QWidget *dialog)
 // The hooks of one dialog. Each dialog runs the tools attached to it; the shared globals only
 // record the last ones attached.
 class DialogToolBinding : public QObject {
+    static constexpr const char *kBindingName = "qvDialogToolBinding";
+
 public:
     explicit DialogToolBinding(QWidget *dialog) : QObject(dialog), dialog_(dialog)
     {
+        setObjectName(QLatin1String(kBindingName));
         dialog->installEventFilter(this);
         if (auto *d = qobject_cast<QDialog *>(dialog))
             connect(d, &QDialog::finished, this, [this] { closed(); });
@@ -94,7 +97,10 @@ public:
 
     static DialogToolBinding *of(QWidget *dialog)
     {
-        auto *b = dialog->findChild<DialogToolBinding *>(QString(), Qt::FindDirectChildrenOnly);
+        // Found by name and checked by type: the class has no meta-object of its own, so a search
+        // by type alone would take any child (the dialog's layout) for it.
+        auto *b = dynamic_cast<DialogToolBinding *>(
+            dialog->findChild<QObject *>(QLatin1String(kBindingName), Qt::FindDirectChildrenOnly));
         return b ? b : new DialogToolBinding(dialog);
     }
 

@@ -239,7 +239,7 @@ void BuildCustomAppFilter()
     if (CodeFileFilter.size() > 255)
         CodeFileFilter.resize(255);
     if (changed && o.storeBack)
-        o.storeBack();
+        o.storeBack(o);
 }
 
 bool HasListedExtension(const std::string &path, const std::string &patterns)
