@@ -1,5 +1,6 @@
 #include "app/AppGlobals.h"
 #include "app/TApp.h"
+#include "app/TDocument.h"
 #include "app/TFrameForm.h"
 #include "app/TLibForm.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     LibForm = &libForm;
     if (App)
         App->fArguments = QApplication::arguments().mid(1);
+    RegisterDocumentFileCommands();
     frame.show();
     const int result = application.exec();
     LibForm = nullptr;
