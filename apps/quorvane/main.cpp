@@ -1,6 +1,7 @@
 #include "app/AppGlobals.h"
 #include "app/OptionFile.h"
 #include "app/TApp.h"
+#include "app/TDocument.h"
 #include "app/TFrameForm.h"
 #include "app/TLibForm.h"
 #include "runtime/QtMessageBoxes.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     LibForm = &libForm;
     if (App)
         App->fArguments = QApplication::arguments().mid(1);
+    RegisterDocumentFileCommands();
     frame.show();
     const int result = application.exec();
     LibForm = nullptr;

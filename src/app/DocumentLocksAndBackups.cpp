@@ -1,6 +1,7 @@
 // Lock files of team documents, the backup made at each opening, and Restore From Backup.
 
 #include "app/AppGlobals.h"
+#include "app/DocumentPaths.h"
 #include "app/AppHooks.h"
 #include "app/CommandNumbers.h"
 #include "app/TApp.h"
@@ -27,52 +28,22 @@ constexpr int kLockWaitMilliseconds = 2000;
 
 LockRetryWaiter lockWaiter = SleepMilliseconds;
 
-QString localFile(const std::string &path)
-{
-    return platform::localPath(platform::fromCp1252(path));
-}
-
-std::string fileNameOnly(const std::string &path)
-{
-    const auto slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Name without extension, and the extension with its dot.
-std::pair<std::string, std::string> splitName(const std::string &path)
-{
-    const std::string name = fileNameOnly(path);
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return {name, std::string()};
-    return {name.substr(0, dot), name.substr(dot)};
-}
-
 std::string backupFolderOf(const std::string &documentPath)
 {
     return FolderOfPath(documentPath) + "/Backups/";
-}
-
-std::string upper(std::string text)
-{
-    for (char &c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    }
-    return text;
 }
 
 void setBackupFailed(const std::string &path)
 {
     std::string text;
     GetMessageText(2591, text);
-    CustomMessage = text + fileNameOnly(path);
+    CustomMessage = text + DocumentFileName(path);
     LastError = kCustomMessage;
 }
 
 std::string temporaryBackupName(const std::string &path)
 {
-    return backupFolderOf(path) + "Temporary" + splitName(path).second;
+    return backupFolderOf(path) + "Temporary" + SplitDocumentName(path).second;
 }
 
 void showAndClear(MessageNumber number)
@@ -95,13 +66,13 @@ std::string LockFileName(const std::string &documentPath)
 std::string GetBackupFolder(const std::string &documentPath)
 {
     const std::string folder = backupFolderOf(documentPath);
-    QDir().mkpath(localFile(folder));
+    QDir().mkpath(DocumentLocalPath(folder));
     return folder;
 }
 
 std::string BackupFileName(const std::string &documentPath)
 {
-    const auto [base, extension] = splitName(documentPath);
+    const auto [base, extension] = SplitDocumentName(documentPath);
     return backupFolderOf(documentPath) + base + "BK" + extension;
 }
 
@@ -114,7 +85,7 @@ bool TDocument::LockDocument(bool ignorErrors)
 {
     if (fReadOnly && IsFileReadOnly(fFilename))
         return true;
-    const QString lockPath = localFile(LockFileName(fFilename));
+    const QString lockPath = DocumentLocalPath(LockFileName(fFilename));
     auto attempt = [&lockPath] {
         platform::LockResult result = platform::createLockFile(lockPath);
         if (result == platform::LockResult::Held && platform::breakStaleLock(lockPath))
@@ -155,7 +126,7 @@ void TDocument::UnLockDocument()
 void TDocument::openWithBackup(const std::string &path, bool &copied)
 {
     copied = false;
-    const std::string base = splitName(path).first;
+    const std::string base = SplitDocumentName(path).first;
     if (base.size() >= 2 && base.compare(base.size() - 2, 2, "BK") == 0)
         return;
     GetBackupFolder(path);
@@ -168,10 +139,10 @@ void TDocument::finishBackup(const std::string &path, bool copied)
 {
     if (!copied)
         return;
-    const QString temporary = localFile(temporaryBackupName(path));
+    const QString temporary = DocumentLocalPath(temporaryBackupName(path));
     bool failed = false;
     if (OpenSucceeded) {
-        const QString backup = localFile(BackupFileName(path));
+        const QString backup = DocumentLocalPath(BackupFileName(path));
         platform::forceDeleteFile(backup);
         failed = !QFile::rename(temporary, backup);
     }
@@ -188,7 +159,7 @@ void DoRestoreFromBackup()
     request.title = QStringLiteral("Restore From Backup");
     request.filter = QString::fromLatin1((BuildOpenFileFilter(false) + "|Project File|*.PJ").c_str());
     if (!ProjectFolderPath.empty())
-        request.folder = localFile(GetOpenDialogFolder());
+        request.folder = DocumentLocalPath(GetOpenDialogFolder());
     const QStringList chosen = RunFileDialog(request);
     auto finish = [] {
         if (FrameForm)
@@ -201,15 +172,15 @@ void DoRestoreFromBackup()
     const std::string path = platform::toCp1252(platform::storedPath(chosen.first()));
     LastDialogFolder = FolderOfPath(path);
     const std::string backup = BackupFileName(path);
-    const std::string extension = splitName(path).second;
-    if ((upper(extension) == ".TDD" || upper(extension) == ".TRQ") && !AskYesNo(2592)) {
+    const std::string extension = SplitDocumentName(path).second;
+    if ((UpperAscii(extension) == ".TDD" || UpperAscii(extension) == ".TRQ") && !AskYesNo(2592)) {
         finish();
         return;
     }
-    const QFileInfo backupInfo(localFile(backup));
+    const QFileInfo backupInfo(DocumentLocalPath(backup));
     if (!backupInfo.exists()) {
         showAndClear(2594);
-    } else if (const std::int64_t free = platform::freeDiskSpace(localFile(path));
+    } else if (const std::int64_t free = platform::freeDiskSpace(DocumentLocalPath(path));
                free >= 0 && free < 2 * backupInfo.size()) {
         showAndClear(2171);
     } else {

@@ -1,6 +1,7 @@
 #include "app/TDocument.h"
 
 #include "app/AppGlobals.h"
+#include "app/DocumentPaths.h"
 #include "app/AppHooks.h"
 #include "app/AppOptions.h"
 #include "app/MenuEnabling.h"
@@ -52,33 +53,6 @@ const AppOptionsRecType &options()
 {
     static const AppOptionsRecType none;
     return AppOptions ? *AppOptions : none;
-}
-
-QString localFile(const std::string &path)
-{
-    return platform::localPath(platform::fromCp1252(path));
-}
-
-std::string fileNameOnly(const std::string &path)
-{
-    const auto slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string upper(std::string text)
-{
-    for (char &c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    }
-    return text;
-}
-
-std::string extensionOf(const std::string &path)
-{
-    const std::string name = fileNameOnly(path);
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
 std::string messageText(MessageNumber number)
@@ -191,7 +165,7 @@ void TDocument::StuffTitle()
     if (!fMainForm)
         return;
     std::string kind = itsFileType == "SPEC" ? messageText(2569) : DocTypeTermText(itsFileType);
-    const std::string name = options().FullFileNameInWindowTitles ? fFilename : fileNameOnly(fFilename);
+    const std::string name = options().FullFileNameInWindowTitles ? fFilename : DocumentFileName(fFilename);
     fMainForm->setWindowTitle(platform::fromCp1252(kind + " : " + name));
 }
 
@@ -249,7 +223,7 @@ bool TDocument::ValidDocument()
 
     std::string type = head.FileTypeCode;
     // Class models were once stored as data models.
-    if (type == "MERD" && upper(extensionOf(fFilename)) == ".CLS")
+    if (type == "MERD" && UpperAscii(SplitDocumentName(fFilename).second) == ".CLS")
         type = "CLAS";
     if (type != itsFileType) {
         LastError = 2574;
@@ -343,7 +317,7 @@ void TDocument::DoOpen(const std::string &path)
         const bool readOnlyStream = fReadOnly || fileReadOnly;
         const std::uint16_t mode = IsTeamDocument() ? DocumentOpenMode(readOnlyStream, true)
                                                     : DocumentOpenMode(readOnlyStream, false);
-        fFile = std::make_unique<TMyFileStream>(localFile(path), mode);
+        fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(path), mode);
         if (!fFile->isOpen()) {
             fFile.reset();
             setFileMessage(35, path);
@@ -392,7 +366,7 @@ void TDocument::FreeIfReadonlyFile()
 
 bool TDocument::writeFile()
 {
-    const QString target = localFile(fFilename);
+    const QString target = DocumentLocalPath(fFilename);
     fFile.reset();
     // A new file beside the old one, put in place only when everything was written: a failed
     // save keeps the old file whole and leaves no tail of it behind a shorter new one.
@@ -442,7 +416,7 @@ void TDocument::Save1Click()
     } else {
         // The document keeps its changes: it is still unsaved, and closing it must ask again.
         WriteFailedFlag() = true;
-        setFileMessage(2590, fileNameOnly(fFilename));
+        setFileMessage(2590, DocumentFileName(fFilename));
         ShowLastError();
     }
     refreshToolBar();
@@ -502,7 +476,7 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
     std::string folder = GetOpenDialogFolder();
     if (EventShiftDown && !ProjectFolderPath.empty())
         folder = ProjectFolderPath;
-    request.folder = localFile(folder);
+    request.folder = DocumentLocalPath(folder);
     std::string extension;
     for (const SaveKind &kind : kSaveKinds) {
         if (kind.type == itsFileType) {
@@ -511,7 +485,7 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
         }
     }
     if (!extension.empty()) {
-        const std::string base = fFilename.empty() ? std::string("*") : withoutExtension(fileNameOnly(fFilename));
+        const std::string base = fFilename.empty() ? std::string("*") : withoutExtension(DocumentFileName(fFilename));
         request.fileName = platform::fromCp1252(base + "." + extension);
         // A text keeps the extension the user types.
         if (extension == "TXT")
@@ -523,14 +497,14 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
         return;
     const std::string path = platform::toCp1252(platform::storedPath(chosen.first()));
     LastDialogFolder = FolderOfPath(path);
-    if (QFileInfo::exists(localFile(path))) {
+    if (QFileInfo::exists(DocumentLocalPath(path))) {
         if (fileIsOpenInDocument(path)) {
             LastError = 2110;
             ShowLastError();
             LastError = 0;
             return;
         }
-        CustomMessage = "Replace existing file, " + fileNameOnly(path) + "?";
+        CustomMessage = "Replace existing file, " + DocumentFileName(path) + "?";
         if (!AskYesNo(kCustomMessage))
             return;
     }
@@ -627,7 +601,7 @@ void AddReopenFile(const std::string &path, bool readOnly)
         return;
     AppOptionsRecType &o = *AppOptions;
     const std::string entry = readOnly ? path + "[READONLY]" : path;
-    if (upper(extensionOf(path)) == ".PJ")
+    if (UpperAscii(SplitDocumentName(path).second) == ".PJ")
         return;
     const int count = std::clamp<int>(o.NumReopenFiles, 0, kMaxReopen);
     if (std::find(o.ReopenFiles.begin(), o.ReopenFiles.begin() + count, entry) != o.ReopenFiles.begin() + count)
@@ -657,13 +631,13 @@ bool LoadDocumentTemplate(TDocument &document, const std::string &extension)
     if (!options().UseDocumentTemplates || !ChooseDocumentTemplate(extension, path))
         return false;
     CustomMessage = messageText(2666) + path;
-    const std::string kind = upper(extension);
+    const std::string kind = UpperAscii(extension);
     if (kind == ".TDD" || kind == ".TRQ") {
         if (!DocumentHooks.ReadTeamTemplate) {
             LastError = kCustomMessage;
             return false;
         }
-        document.fFile = std::make_unique<TMyFileStream>(localFile(path), DocumentOpenMode(false, false));
+        document.fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(path), DocumentOpenMode(false, false));
         document.fFilename = path;
         const bool read = document.fFile->isOpen() && DocumentHooks.ReadTeamTemplate(document);
         document.fFile.reset();
@@ -672,7 +646,7 @@ bool LoadDocumentTemplate(TDocument &document, const std::string &extension)
             LastError = kCustomMessage;
         return read;
     }
-    document.fFile = std::make_unique<TMyFileStream>(localFile(path), DocumentOpenMode(true, false));
+    document.fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(path), DocumentOpenMode(true, false));
     if (!document.fFile->isOpen()) {
         document.fFile.reset();
         LastError = kCustomMessage;
