@@ -3,6 +3,7 @@
 #include "app/TApp.h"
 #include "app/TFrameForm.h"
 #include "app/TLibForm.h"
+#include "app/ToolWiring.h"
 
 #include <QApplication>
 
@@ -13,12 +14,15 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Brantock Software"));
 
     RegisterOptionFileHooks();
+    RegisterToolServices();
     // The frame's creation makes the application object; the helper form comes right after.
     TFrameForm frame;
     TLibForm libForm;
     LibForm = &libForm;
-    if (App)
+    if (App) {
+        RegisterToolCommands(*App);
         App->fArguments = QApplication::arguments().mid(1);
+    }
     frame.show();
     const int result = application.exec();
     LibForm = nullptr;
