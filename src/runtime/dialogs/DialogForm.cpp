@@ -43,6 +43,7 @@ namespace {
 
 constexpr const char *kDialogNameProperty = "qvDialogName";
 constexpr const char *kClosedProperty = "qvDialogClosed";
+constexpr const char *kBindingName = "qvDialogToolBinding";
 
 // Dialogs that scripts themselves own: making one must not take the scripts' dialog away.
 constexpr std::array kScriptOwnedDialogs{"THTMLReportDlg", "TUserDlg", "TScriptDebugDlg",
@@ -87,6 +88,7 @@ class DialogToolBinding : public QObject {
 public:
     explicit DialogToolBinding(QWidget *dialog) : QObject(dialog), dialog_(dialog)
     {
+        setObjectName(QString::fromLatin1(kBindingName));
         dialog->installEventFilter(this);
         if (auto *d = qobject_cast<QDialog *>(dialog))
             connect(d, &QDialog::finished, this, [this] { closed(); });
@@ -94,8 +96,10 @@ public:
 
     static DialogToolBinding *of(QWidget *dialog)
     {
-        auto *b = dialog->findChild<DialogToolBinding *>(QString(), Qt::FindDirectChildrenOnly);
-        return b ? b : new DialogToolBinding(dialog);
+        // Found by name: without a meta-object of its own, a search by type would take any child
+        // of the dialog (a gear button, a layout) for the binding.
+        QObject *b = dialog->findChild<QObject *>(QString::fromLatin1(kBindingName), Qt::FindDirectChildrenOnly);
+        return b ? static_cast<DialogToolBinding *>(b) : new DialogToolBinding(dialog);
     }
 
     int loadTool = 0;
