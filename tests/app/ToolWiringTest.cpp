@@ -18,9 +18,9 @@
 #include "runtime/dialogs/DialogServices.h"
 #include "runtime/dialogs/DialogToolTimer.h"
 #include "runtime/services/ExternalToolServices.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractButton>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -28,7 +28,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 
 using namespace apptest;
 
@@ -86,14 +85,7 @@ protected:
 
     QByteArray waitForOutput(const QString &program)
     {
-        const QString out = program + QStringLiteral(".out");
-        QDeadlineTimer deadline(20000);
-        while (!QFileInfo::exists(out) && !deadline.hasExpired()) {
-            QCoreApplication::processEvents();
-            QThread::msleep(10);
-        }
-        QFile file(out);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return QByteArray::fromStdString(qvtest::waitForFile(program + QStringLiteral(".out")));
     }
 
     QString optionFile() const { return tmp.filePath(QStringLiteral("config/Brantock Software/Quorvane.ini")); }

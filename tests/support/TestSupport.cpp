@@ -1,6 +1,10 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 
 namespace qvtest {
 
@@ -16,6 +20,16 @@ std::string readFileBytes(const QString &path)
         return {};
     const QByteArray bytes = f.readAll();
     return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+std::string waitForFile(const QString &path)
+{
+    QDeadlineTimer deadline(20000);
+    while (!QFileInfo::exists(path) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    return readFileBytes(path);
 }
 
 } // namespace qvtest
