@@ -72,14 +72,11 @@ protected:
     QString writeEcho(const QString &name)
     {
         const QString path = tmp.filePath(name);
-        QFile script(path);
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n"
-                     "out=\"$0.out\"\n"
-                     "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.tmp\"\n"
-                     "mv \"$out.tmp\" \"$out\"\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        EXPECT_TRUE(qvtest::writeProgram(
+            path, "#!/bin/sh\n"
+                  "out=\"$0.out\"\n"
+                  "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.tmp\"\n"
+                  "mv \"$out.tmp\" \"$out\"\n"));
         return path;
     }
 

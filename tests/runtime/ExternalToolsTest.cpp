@@ -48,14 +48,11 @@ QByteArray waitForFile(const QString &path)
 QString writeArgumentEcho(const QTemporaryDir &dir)
 {
     const QString path = dir.filePath(QStringLiteral("echo args.sh"));
-    QFile script(path);
-    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\n"
-                 "out=\"$(dirname \"$0\")/out\"\n"
-                 "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; pwd; } > \"$out.tmp\"\n"
-                 "mv \"$out.tmp\" \"$out.txt\"\n");
-    script.close();
-    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    EXPECT_TRUE(qvtest::writeProgram(
+        path, "#!/bin/sh\n"
+              "out=\"$(dirname \"$0\")/out\"\n"
+              "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; pwd; } > \"$out.tmp\"\n"
+              "mv \"$out.tmp\" \"$out.txt\"\n"));
     return path;
 }
 

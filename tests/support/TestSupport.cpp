@@ -22,6 +22,15 @@ std::string readFileBytes(const QString &path)
     return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
+bool writeProgram(const QString &path, const char *script)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(script) < 0)
+        return false;
+    file.close();
+    return file.setPermissions(file.permissions() | QFile::ExeOwner);
+}
+
 std::string waitForFile(const QString &path)
 {
     QDeadlineTimer deadline(20000);
