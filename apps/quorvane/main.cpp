@@ -4,6 +4,8 @@
 #include "app/TFrameForm.h"
 #include "app/TLibForm.h"
 #include "app/ToolWiring.h"
+#include "runtime/QtMessageBoxes.h"
+#include "runtime/draw/DrawingState.h"
 
 #include <QApplication>
 
@@ -13,6 +15,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setOrganizationName(QStringLiteral("Brantock Software"));
 
+    // Boxes are real dialogs in the program; tests and batch runs install their own answerers.
+    InstallQtMessageBoxes();
+    InitDrawingState();
     RegisterOptionFileHooks();
     RegisterToolServices();
     // The frame's creation makes the application object; the helper form comes right after.

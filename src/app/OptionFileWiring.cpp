@@ -3,6 +3,7 @@
 #include "app/FrameworkOptions.h"
 #include "app/OptionFile.h"
 #include "app/TFrameForm.h"
+#include "runtime/draw/DrawingOptions.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -34,8 +35,15 @@ void eachFrameworkSetting(AppOptionsRecType &o, FrameworkOptions &f, Copy copy)
 
 void toFramework()
 {
-    if (AppOptions)
-        eachFrameworkSetting(*AppOptions, FrameworkSettings, [](auto &option, auto &setting) { setting = option; });
+    if (!AppOptions)
+        return;
+    eachFrameworkSetting(*AppOptions, FrameworkSettings, [](auto &option, auto &setting) { setting = option; });
+    // The drawing layer sits below the options record and keeps its own copy of what it reads.
+    DrawingOptions drawing;
+    drawing.PrinterFontSizeAdjustment = AppOptions->PrinterFontSizeAdjustment;
+    drawing.HasFontSubstitute = AppOptions->HasFontSubstitute;
+    drawing.FontSubstitute = AppOptions->FontSubstitute;
+    SetDrawingOptions(drawing);
 }
 
 void fromFramework()

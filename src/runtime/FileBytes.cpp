@@ -1,4 +1,5 @@
 #include "runtime/FileBytes.h"
+#include "platform/SaveFile.h"
 
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
@@ -59,7 +60,7 @@ bool WriteFileBytes(const QString &path, std::string_view bytes, QFileDevice::Pe
         }
         done += wrote;
     }
-    return file.commit();
+    return platform::commitSaveFile(file);
 }
 
 std::string ToCRLineEnds(std::string_view text)

@@ -1,4 +1,5 @@
 #include "runtime/XMLNode.h"
+#include "platform/SaveFile.h"
 
 #include "runtime/FileBytes.h"
 #include "runtime/NumberConversions.h"
@@ -775,7 +776,7 @@ bool TXMLNode::WriteXML(const std::string &fileName, const XmlWriteOptions &opti
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return platform::commitSaveFile(file);
 }
 
 bool TXMLNode::WriteXMLToOpenFile(QIODevice &stream, XmlLineEnds lineEnds) const

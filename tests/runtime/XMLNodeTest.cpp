@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "support/TestSupport.h"
 
 #include <memory>
 
@@ -115,12 +116,22 @@ TEST(XMLWriter, FailedWriteKeepsTheOldFile)
     EXPECT_FALSE(doc->WriteXML((tmp.path() + "/missing/x.xml").toStdString()));
     const bool wrote = doc->WriteXML(file.toStdString());
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(folder).isWritable() && wrote)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_FALSE(wrote);
     std::string kept;
+    if (!QFileInfo(folder).isWritable() || !wrote) { // root ignores folder permissions
+        EXPECT_FALSE(wrote);
+        ASSERT_TRUE(ReadFileBytes(file, kept));
+        EXPECT_EQ(kept, "old");
+    }
+
+    // A disk that fills up half-way through the write, whatever the rights.
+    ASSERT_TRUE(WriteFileBytes(file, "old"));
+    {
+        qvtest::ScopedFileSizeLimit full(16);
+        EXPECT_FALSE(doc->WriteXML(file.toStdString()));
+    }
     ASSERT_TRUE(ReadFileBytes(file, kept));
     EXPECT_EQ(kept, "old");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("old.xml")}) << "no temporary file left";
 }
 
 // Values the plain form cannot carry come back exactly after a write and a read.

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace qvtest {
 
 QString dataPath(const QString &relative)
@@ -39,6 +42,27 @@ std::string waitForFile(const QString &path)
         QThread::msleep(10);
     }
     return readFileBytes(path);
+}
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(unsigned long long bytes)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    oldSoft_ = limit.rlim_cur;
+    oldHard_ = limit.rlim_max;
+    // Past the limit the kernel sends SIGXFSZ, which would end the test; the write should fail instead.
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit()
+{
+    rlimit limit{};
+    limit.rlim_cur = oldSoft_;
+    limit.rlim_max = oldHard_;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler_);
 }
 
 } // namespace qvtest

@@ -18,4 +18,19 @@ bool writeProgram(const QString &path, const char *script);
 // contents. A started program runs on by itself, so there is nothing else to wait on.
 std::string waitForFile(const QString &path);
 
+// While it lives, files this process writes cannot grow past `bytes`: a write beyond fails as on a
+// full disk, whatever rights the process has (root ignores folder permissions, not this limit).
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(unsigned long long bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+
+private:
+    unsigned long long oldSoft_;
+    unsigned long long oldHard_;
+    void (*oldHandler_)(int);
+};
+
 } // namespace qvtest
