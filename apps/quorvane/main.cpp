@@ -1,9 +1,11 @@
 #include "app/AppGlobals.h"
+#include "app/DialogWiring.h"
 #include "app/OptionFile.h"
 #include "app/TApp.h"
 #include "app/TDocument.h"
 #include "app/TFrameForm.h"
 #include "app/TLibForm.h"
+#include "app/ToolWiring.h"
 #include "runtime/QtMessageBoxes.h"
 #include "runtime/draw/DrawingState.h"
 
@@ -19,12 +21,17 @@ int main(int argc, char **argv)
     InstallQtMessageBoxes();
     InitDrawingState();
     RegisterOptionFileHooks();
+    RegisterDialogServices();
+    RegisterToolServices();
     // The frame's creation makes the application object; the helper form comes right after.
     TFrameForm frame;
     TLibForm libForm;
     LibForm = &libForm;
-    if (App)
+    if (App) {
+        RegisterToolCommands(*App);
+        RegisterDialogCommands(*App);
         App->fArguments = QApplication::arguments().mid(1);
+    }
     RegisterDocumentFileCommands();
     frame.show();
     const int result = application.exec();

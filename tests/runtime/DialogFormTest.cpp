@@ -5,6 +5,7 @@
 
 #include "ModalHelper.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -181,6 +182,32 @@ TEST_F(DialogFormTest, LoadAndClickToolsFireOnTheirEvents)
     EXPECT_EQ(runs[0].tool, 2);
     EXPECT_EQ(runs[1].kind, DialogToolKind::Click);
     EXPECT_EQ(runs[1].tool, 3);
+    delete dlg;
+}
+
+// The hooks of a dialog that already has controls (here its gear button and an edit) are kept
+// apart from those controls.
+TEST_F(DialogFormTest, HooksOfADialogWithControlsRunTheirOwnTools)
+{
+    setTool(1, "Dialog:Range");
+    setTool(2, "DialogLoad:Range");
+    setTool(3, "DialogClose:Range");
+    CaptionDlg *dlg = nullptr;
+    CreateDialogForm(dlg, QStringLiteral("Range"));
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(dlg, &activate);
+    dlg->show();
+    dlg->reject();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].kind, DialogToolKind::Load);
+    EXPECT_EQ(runs[0].tool, 2);
+    EXPECT_EQ(runs[1].kind, DialogToolKind::Close);
+    EXPECT_EQ(runs[1].tool, 3);
+    auto *gear = dlg->findChild<QAbstractButton *>(QStringLiteral("DialogToolButton1"));
+    ASSERT_TRUE(gear);
+    gear->click();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[2].tool, 1);
     delete dlg;
 }
 

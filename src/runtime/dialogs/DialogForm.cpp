@@ -43,6 +43,7 @@ namespace {
 
 constexpr const char *kDialogNameProperty = "qvDialogName";
 constexpr const char *kClosedProperty = "qvDialogClosed";
+constexpr const char *kBindingName = "qvDialogToolBinding";
 
 // Dialogs that scripts themselves own: making one must not take the scripts' dialog away.
 constexpr std::array kScriptOwnedDialogs{"THTMLReportDlg", "TUserDlg", "TScriptDebugDlg",
@@ -84,8 +85,6 @@ void runTool(DialogToolKind kind, int tool, QWidget *dialog)
 // The hooks of one dialog. Each dialog runs the tools attached to it; the shared globals only
 // record the last ones attached.
 class DialogToolBinding : public QObject {
-    static constexpr const char *kBindingName = "qvDialogToolBinding";
-
 public:
     explicit DialogToolBinding(QWidget *dialog) : QObject(dialog), dialog_(dialog)
     {
