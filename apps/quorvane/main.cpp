@@ -1,4 +1,5 @@
 #include "app/AppGlobals.h"
+#include "app/ShellDialogs.h"
 #include "app/TApp.h"
 #include "app/TFrameForm.h"
 #include "app/TLibForm.h"
@@ -15,8 +16,10 @@ int main(int argc, char **argv)
     TFrameForm frame;
     TLibForm libForm;
     LibForm = &libForm;
-    if (App)
+    if (App) {
+        RegisterShellDialogs(*App);
         App->fArguments = QApplication::arguments().mid(1);
+    }
     frame.show();
     const int result = application.exec();
     LibForm = nullptr;
