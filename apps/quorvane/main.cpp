@@ -1,6 +1,7 @@
 #include "app/AppGlobals.h"
 #include "app/DialogWiring.h"
 #include "app/OptionFile.h"
+#include "app/ShellDialogs.h"
 #include "app/TApp.h"
 #include "app/TDocument.h"
 #include "app/TFrameForm.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
     if (App) {
         RegisterToolCommands(*App);
         RegisterDialogCommands(*App);
+        RegisterShellDialogs(*App);
         App->fArguments = QApplication::arguments().mid(1);
     }
     RegisterDocumentFileCommands();
