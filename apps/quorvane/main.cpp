@@ -1,6 +1,7 @@
 #include "app/AppGlobals.h"
 #include "app/TApp.h"
 #include "app/TFrameForm.h"
+#include "app/TClipboardForm.h"
 #include "app/TLibForm.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setOrganizationName(QStringLiteral("Brantock Software"));
 
+    InstallClipboardWindow();
     // The frame's creation makes the application object; the helper form comes right after.
     TFrameForm frame;
     TLibForm libForm;

@@ -31,7 +31,7 @@ struct SFReply {
 
 // The request a file dialog answers. The program shows Qt's file dialog; tests install a handler
 // that answers from a script.
-enum class FileDialogMode { OpenFile, OpenFiles, SelectFolder };
+enum class FileDialogMode { OpenFile, OpenFiles, SelectFolder, SaveFile };
 struct FileDialogRequest {
     FileDialogMode mode = FileDialogMode::OpenFile;
     QString title;
@@ -39,6 +39,7 @@ struct FileDialogRequest {
     QString fileName;    // proposed file name
     QString filter;      // the system's form
     QString acceptLabel; // empty: the dialog's own
+    QString defaultSuffix; // SaveFile: added to a name typed without one
 };
 // The chosen paths; empty when cancelled.
 using FileDialogHandler = std::function<QStringList(const FileDialogRequest &)>;

@@ -77,3 +77,18 @@ bool WritePictureFile(const QImage &image, PictureFileFormat format, const QStri
     }
     return true;
 }
+
+bool SavePictureFileAsking(const QImage &image, PictureFileFormat format, const QString &path, int jpegQuality)
+{
+    if (QFileInfo::exists(path)) {
+        CustomMessage = platform::toCp1252(QStringLiteral("Replace existing file, ") + QFileInfo(path).fileName()
+                                           + QStringLiteral("?"));
+        if (!AskYesNo(kCustomMessage))
+            return false;
+    }
+    if (WritePictureFile(image, format, path, jpegQuality))
+        return true;
+    ShowLastError();
+    LastError = 0;
+    return false;
+}

@@ -14,3 +14,7 @@ QByteArray EncodePictureFile(const QImage &image, PictureFileFormat format, int 
 // Writes the picture to `path`. False when nothing was written, with CustomMessage and LastError
 // (30000) saying why.
 bool WritePictureFile(const QImage &image, PictureFileFormat format, const QString &path, int jpegQuality);
+
+// Writes the picture, first asking "Replace existing file, <name>?" (Yes/No) when the file exists.
+// True when the file was written; a failed write has been reported.
+bool SavePictureFileAsking(const QImage &image, PictureFileFormat format, const QString &path, int jpegQuality);
