@@ -9,6 +9,7 @@
 #include "app/services/RequirementServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "runtime/dialogs/FilePickers.h"
+#include "runtime/Folders.h"
 #include "runtime/draw/DrawingState.h"
 
 #include <QClipboard>
@@ -317,6 +318,32 @@ TEST(BuiltInIcons, NumbersPresenceAndOrder)
     // Every icon is a picture of its own.
     for (std::int16_t a = kFirstBuiltInIcon; a < kLastBuiltInIcon; ++a)
         EXPECT_NE(*GetBuiltInIcon(a), *GetBuiltInIcon(std::int16_t(a + 1))) << a;
+}
+
+} // namespace
+
+#include "app/ClipboardDocFiles.h"
+
+namespace {
+
+TEST(ClipboardDocFiles, OneFilePerDiagramKindBesideTheOptionFile)
+{
+    const struct {
+        const char *type;
+        const char *name;
+    } cases[] = {{"MDFD", "clipDoc.dfd"}, {"DESD", "clipDoc.sc"},  {"MERD", "clipDoc.erd"}, {"CLAS", "clipDoc.erd"},
+                 {"MSTD", "clipDoc.std"}, {"MTSK", "clipDoc.tsk"}, {"MOBJ", "clipDoc.obj"}, {"MFRM", "clipDoc.srn"}};
+    for (const auto &c : cases) {
+        const std::string path = ClipboardDocPath(c.type);
+        ASSERT_GE(path.size(), std::string(c.name).size()) << c.type;
+        EXPECT_EQ(path.substr(path.size() - std::string(c.name).size()), c.name) << c.type;
+        EXPECT_EQ(QFileInfo(QString::fromStdString(path)).absolutePath(),
+                  QFileInfo(QString::fromStdString(GetOptionFileName())).absolutePath());
+    }
+    for (const char *type : {"MDIC", "TDIC", "MRQT", "TEXT", ""}) {
+        EXPECT_EQ(ClipboardDocPath(type), "") << type;
+        EXPECT_FALSE(ClipboardDocExists(type)) << type;
+    }
 }
 
 } // namespace
