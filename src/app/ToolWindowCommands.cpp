@@ -44,6 +44,18 @@ QRect desktopRect()
     return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
 }
 
+// The Data Types dialog in its data-type (0) or stereotype (1) form, then the tool bar refreshed.
+void runTypesDialog(std::int16_t kind, const char *feature)
+{
+    if (!ToolWindowHooks.ShowTypesDialog.Available()) {
+        ReportNotAvailable(feature);
+        return;
+    }
+    ToolWindowHooks.ShowTypesDialog(kind);
+    if (FrameForm)
+        FrameForm->SetupSpeedBtns();
+}
+
 } // namespace
 
 void TApp::DoClipboardWindow()
@@ -133,22 +145,10 @@ void TApp::DoCompareDictionary()
 
 void TApp::DoDataTypes()
 {
-    if (!ToolWindowHooks.ShowTypesDialog.Available()) {
-        ReportNotAvailable("Data Types");
-        return;
-    }
-    ToolWindowHooks.ShowTypesDialog(0);
-    if (FrameForm)
-        FrameForm->SetupSpeedBtns();
+    runTypesDialog(0, "Data Types");
 }
 
 void TApp::DoStereotypes()
 {
-    if (!ToolWindowHooks.ShowTypesDialog.Available()) {
-        ReportNotAvailable("Stereotypes");
-        return;
-    }
-    ToolWindowHooks.ShowTypesDialog(1);
-    if (FrameForm)
-        FrameForm->SetupSpeedBtns();
+    runTypesDialog(1, "Stereotypes");
 }
