@@ -5,6 +5,7 @@
 #include "app/TApp.h"
 #include "app/TDocument.h"
 #include "app/TFrameForm.h"
+#include "app/TClipboardForm.h"
 #include "app/TLibForm.h"
 #include "app/ToolWiring.h"
 #include "runtime/QtMessageBoxes.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     RegisterOptionFileHooks();
     RegisterDialogServices();
     RegisterToolServices();
+    InstallClipboardWindow();
     // The frame's creation makes the application object; the helper form comes right after.
     TFrameForm frame;
     TLibForm libForm;
