@@ -2,6 +2,7 @@
 #include "app/TApp.h"
 #include "app/TFrameForm.h"
 #include "app/TLibForm.h"
+#include "app/project/ProjectCommands.h"
 
 #include <QApplication>
 
@@ -15,8 +16,10 @@ int main(int argc, char **argv)
     TFrameForm frame;
     TLibForm libForm;
     LibForm = &libForm;
-    if (App)
+    if (App) {
         App->fArguments = QApplication::arguments().mid(1);
+        RegisterProjectCommands(*App);
+    }
     frame.show();
     const int result = application.exec();
     LibForm = nullptr;

@@ -103,6 +103,10 @@ QStringList showQtFileDialog(const FileDialogRequest &r)
     if (r.mode == FileDialogMode::SelectFolder) {
         dlg.setFileMode(QFileDialog::Directory);
         dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    } else if (r.mode == FileDialogMode::SaveFile) {
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setNameFilters(ToQtNameFilters(r.filter).split(QStringLiteral(";;")));
     } else {
         dlg.setFileMode(r.mode == FileDialogMode::OpenFiles ? QFileDialog::ExistingFiles
                                                             : QFileDialog::ExistingFile);

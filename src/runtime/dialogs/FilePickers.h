@@ -31,7 +31,7 @@ struct SFReply {
 
 // The request a file dialog answers. The program shows Qt's file dialog; tests install a handler
 // that answers from a script.
-enum class FileDialogMode { OpenFile, OpenFiles, SelectFolder };
+enum class FileDialogMode { OpenFile, OpenFiles, SelectFolder, SaveFile };
 struct FileDialogRequest {
     FileDialogMode mode = FileDialogMode::OpenFile;
     QString title;
