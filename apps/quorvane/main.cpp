@@ -1,8 +1,11 @@
 #include "app/AppGlobals.h"
+#include "app/OptionFile.h"
 #include "app/TApp.h"
 #include "app/TFrameForm.h"
 #include "app/TLibForm.h"
 #include "app/project/ProjectCommands.h"
+#include "runtime/QtMessageBoxes.h"
+#include "runtime/draw/DrawingState.h"
 
 #include <QApplication>
 
@@ -12,6 +15,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setOrganizationName(QStringLiteral("Brantock Software"));
 
+    // Boxes are real dialogs in the program; tests and batch runs install their own answerers.
+    InstallQtMessageBoxes();
+    InitDrawingState();
+    RegisterOptionFileHooks();
     // The frame's creation makes the application object; the helper form comes right after.
     TFrameForm frame;
     TLibForm libForm;

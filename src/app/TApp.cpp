@@ -1,5 +1,7 @@
 #include "app/TApp.h"
 
+#include "runtime/Folders.h"
+
 #include "app/AppGlobals.h"
 #include "app/AppHooks.h"
 #include "app/CommandNumbers.h"
@@ -83,15 +85,10 @@ std::uint32_t distance(std::uint32_t a, std::uint32_t b)
     return a > b ? a - b : b - a;
 }
 
-// Folders in the options may start with the program-folder macro; the rest of the path is a
-// stored path.
+// Folders in the options may hold folder macros and Windows forms.
 QString localFolder(const std::string &stored)
 {
-    static const std::string macro = "%%ApplicationFolder";
-    QString path = platform::fromCp1252(stored);
-    if (stored.compare(0, macro.size(), macro) == 0)
-        path = QCoreApplication::applicationDirPath() + platform::fromCp1252(stored.substr(macro.size()));
-    return platform::localPath(path);
+    return ExpandToLocalPath(stored);
 }
 
 std::string trimmedName(const std::string &name)

@@ -79,10 +79,8 @@ std::string ToCRLineEnds(std::string_view text)
     return out;
 }
 
-std::string ExpandLineEnds(std::string_view text, LineEnds style)
+void AppendExpandedLineEnds(std::string &out, std::string_view text, LineEnds style)
 {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
     const char *p = text.data();
     const char *end = p + text.size();
     while (p < end) {
@@ -101,5 +99,12 @@ std::string ExpandLineEnds(std::string_view text, LineEnds style)
         if (p < end && *p == '\n')
             ++p;
     }
+}
+
+std::string ExpandLineEnds(std::string_view text, LineEnds style)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    AppendExpandedLineEnds(out, text, style);
     return out;
 }

@@ -239,7 +239,8 @@ bool IsAbsolutePath(const std::string &path)
 {
     if (!path.empty() && path[0] == '/')
         return true; // a local absolute path of this machine
-    return path.size() >= 2 && (path[1] == ':' || path[1] == '\\');
+    // A drive letter, or a path from the root or from a server; "a\b" is relative.
+    return path.size() >= 2 && (path[1] == ':' || path[0] == '\\');
 }
 
 std::string MakeRelativePath(const std::string &path, const std::string &folder)

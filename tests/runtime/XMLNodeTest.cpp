@@ -404,3 +404,31 @@ TEST(XMLPaths, DottedPathsFindValues)
     EXPECT_EQ(name, "Count");
     EXPECT_EQ(TXMLNode::ParseNameFromIdentifier(path, name), NodeEmpty);
 }
+
+TEST(XMLReader, EveryTruncationOfAFileReadsWithoutHarm)
+{
+    TXMLNode doc(kXmlDocument);
+    TXMLNode *root = doc.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "R");
+    root->SetAttribute("Count", "a\"b>c");
+    root->CreateChildNodeNameValue("A", "x<y]]>z");
+    root->CreateChildCDATANodeNameValue("B", "c]]>d");
+    root->CreateChildNode(0, kXmlComment)->fValue = "note";
+    root->CreateChildNodeNamePointValue("P", SPoint{1, 2});
+    const std::string text = doc.WriteXMLToText();
+    for (size_t length = 0; length <= text.size(); ++length) {
+        TXMLNode back(kXmlDocument);
+        back.ReadXMLFromText(std::string_view(text).substr(0, length));
+        ASSERT_LE(back.ChildCount(), 1);
+        std::string value;
+        back.GetValueAtIdentifier("R.B", value);
+    }
+    // Read and written again, the tree settles: a second round changes nothing.
+    TXMLNode once(kXmlDocument);
+    once.ReadXMLFromText(text);
+    const std::string rewritten = once.WriteXMLToText();
+    TXMLNode twice(kXmlDocument);
+    twice.ReadXMLFromText(rewritten);
+    EXPECT_EQ(twice.WriteXMLToText(), rewritten);
+    EXPECT_EQ(twice.ChildAt(1)->Attribute("Count"), "a\"b>c");
+}
