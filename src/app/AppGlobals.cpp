@@ -3,7 +3,7 @@
 #include "runtime/BinaryStream.h"
 #include "runtime/TimeStamp.h"
 #include "app/AppHooks.h"
-#include "app/FrameworkOptions.h"
+#include "app/AppOptions.h"
 
 #include <QDateTime>
 
@@ -17,7 +17,6 @@ bool TeamChangePending = false;
 bool AskIDReusePending = false;
 std::int16_t CurrentLanguage = 1;
 
-FrameworkOptions FrameworkSettings;
 AppHooks Hooks;
 
 bool &WriteFailedFlag()

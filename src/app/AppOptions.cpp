@@ -52,6 +52,13 @@ AppOptionsRecType &CreateAppOptions()
     return *AppOptions;
 }
 
+AppOptionsRecType &Options()
+{
+    if (!AppOptions)
+        SetFactoryDefaults();
+    return *AppOptions;
+}
+
 void SetDefaultCodeFilters()
 {
     static const LanguageSpecificPrefs kDefaults[4] = {

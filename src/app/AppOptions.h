@@ -272,6 +272,9 @@ AppOptionsRecType &CreateAppOptions();
 
 // Factory values of every field.
 void SetFactoryDefaults();
+
+// The options in force: the record read from the option file, or the factory values until then.
+AppOptionsRecType &Options();
 void SetDefaultCodeFilters();
 
 // Bracket an entry detail dialog, so that no automatic save runs while it is open.

@@ -1,7 +1,7 @@
 #include "app/MousePressDriver.h"
 
 #include "app/AppGlobals.h"
-#include "app/FrameworkOptions.h"
+#include "app/AppOptions.h"
 #include "app/TApp.h"
 #include "app/TView.h"
 
@@ -13,7 +13,7 @@ MousePressDriver::MousePressDriver(TView *view, QObject *parent) : QObject(paren
 
 int MousePressDriver::WaitMilliseconds() const
 {
-    return std::max(0, int(FrameworkSettings.MouseDragSensitivity)) * 100;
+    return std::max(0, int(Options().MouseDragSensitivity)) * 100;
 }
 
 void MousePressDriver::Press(SPoint point)

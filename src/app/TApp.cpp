@@ -5,7 +5,7 @@
 #include "app/AppGlobals.h"
 #include "app/AppHooks.h"
 #include "app/CommandNumbers.h"
-#include "app/FrameworkOptions.h"
+#include "app/AppOptions.h"
 #include "app/MenuEnabling.h"
 #include "app/ScreenCursors.h"
 #include "app/TCommand.h"
@@ -156,7 +156,7 @@ void TApp::IApp()
 
     Hooks.CheckOptionFile();
 
-    ProjectFolderPath = FrameworkSettings.ProjectFolder;
+    ProjectFolderPath = Options().ProjectFolder;
     if (ProjectFolderPath.empty())
         ProjectFolderPath = platform::toCp1252(QCoreApplication::applicationDirPath());
     if (ProjectFolderPath.size() > 255)
@@ -167,8 +167,8 @@ void TApp::IApp()
     Hooks.BuildToolsMenu();
     fHTMLReportDlg = nullptr;
 
-    if (ScreenPixelsPerInch != 96 && !FrameworkSettings.IgnoreNonStandardDPI && !AskYesNo(2840))
-        FrameworkSettings.IgnoreNonStandardDPI = true;
+    if (ScreenPixelsPerInch != 96 && !Options().IgnoreNonStandardDPI && !AskYesNo(2840))
+        Options().IgnoreNonStandardDPI = true;
 
     CheckFolderPaths();
     fFirstTime = true;
@@ -181,7 +181,7 @@ void TApp::Free()
     fFreed = true;
     delete ClipboardWindow.data();
     ClipboardWindow = nullptr;
-    FrameworkSettings.ProjectFolder = ProjectFolderPath;
+    Options().ProjectFolder = ProjectFolderPath;
     Hooks.WriteOptions();
     fLastCommand.reset();
     fRetired.clear();
@@ -199,7 +199,7 @@ void TApp::DoIdle()
         TeamHooks.RefreshTeamWindow();
     }
     if (fFirstTime) {
-        if (FrameworkSettings.ShowWelcomeScreen)
+        if (Options().ShowWelcomeScreen)
             Hooks.ShowWelcomeWindow();
         // Cleared before the command line runs: a box it shows lets further ticks through.
         fFirstTime = false;
@@ -220,9 +220,9 @@ void TApp::DoIdle()
 
 void TApp::autoSaveCheck(std::uint32_t now)
 {
-    if (LastAutoSaveTime == 1 || !FrameworkSettings.AutoSave)
+    if (LastAutoSaveTime == 1 || !Options().AutoSave)
         return;
-    if (std::int64_t(distance(LastAutoSaveTime, now)) <= std::int64_t(FrameworkSettings.AutoSavePeriod))
+    if (std::int64_t(distance(LastAutoSaveTime, now)) <= std::int64_t(Options().AutoSavePeriod))
         return;
     LastAutoSaveTime = 1;
     const bool wanted = std::any_of(fDocumentList.begin(), fDocumentList.end(), [](const TDocument *d) {
@@ -271,13 +271,13 @@ void TApp::DoSaveAll()
 void TApp::CheckFolderPaths()
 {
     const std::pair<const std::string *, const char *> folders[] = {
-        {&FrameworkSettings.ScrapbookFolder, "Scrapbook Folder"},
-        {&FrameworkSettings.SimulationFolder, "Simulation Folder"},
-        {&FrameworkSettings.DocumentTemplatesPath, "Document Templates Folder"},
-        {&FrameworkSettings.ScriptPath, "Tool && Report Scripts Folder"},
-        {&FrameworkSettings.ToolScriptReportFolder, "Tool Report Folder"},
-        {&FrameworkSettings.RqtMatrixReportFolder, "RQT Matrix Report Folder"},
-        {&FrameworkSettings.DocumentsAndGuidesFolder, "Documents and Guides Folder"},
+        {&Options().ScrapbookFolder, "Scrapbook Folder"},
+        {&Options().SimulationFolder, "Simulation Folder"},
+        {&Options().DocumentTemplatesPath, "Document Templates Folder"},
+        {&Options().ScriptPath, "Tool && Report Scripts Folder"},
+        {&Options().ToolScriptReportFolder, "Tool Report Folder"},
+        {&Options().RqtMatrixReportFolder, "RQT Matrix Report Folder"},
+        {&Options().DocumentsAndGuidesFolder, "Documents and Guides Folder"},
     };
     std::string lines;
     for (const auto &[value, label] : folders) {
@@ -550,7 +550,7 @@ void TApp::DoSetupMenus()
     for (CommandNumber n : {1003, 1004, 1006, 1007, 1008})
         enableApp(n, bitmap);
     enableApp(cmdToolsDialog, true);
-    enableApp(cmdRestoreFromBackup, FrameworkSettings.SaveBackups);
+    enableApp(cmdRestoreFromBackup, Options().SaveBackups);
     if (NonTextDocOpen()) {
         DoSetupProjectSave();
         enableApp(cmdCloseProject, true);
@@ -651,7 +651,7 @@ void TApp::TrackCommand(SPoint mouse)
     const bool moved = !(previous == anchor);
     const TrackPhase phase = moved ? TrackMove : TrackPress;
     // The previous point decides, so the flag turns on one step after the threshold is crossed.
-    const int sensitivity = FrameworkSettings.MouseDragSensitivity;
+    const int sensitivity = Options().MouseDragSensitivity;
     if (std::abs(anchor.X - previous.X) > sensitivity || std::abs(anchor.Y - previous.Y) > sensitivity)
         command->fMouseDidMove = true;
     const bool didMove = command->fMouseDidMove && moved;

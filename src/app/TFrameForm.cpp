@@ -3,7 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/AppHooks.h"
 #include "app/CommandNumbers.h"
-#include "app/FrameworkOptions.h"
+#include "app/AppOptions.h"
 #include "app/MenuEnabling.h"
 #include "app/MenuTable.h"
 #include "app/TApp.h"
@@ -370,7 +370,7 @@ void TFrameForm::enableOwnHandlerItems()
 void TFrameForm::CommandClick(QAction *item)
 {
     const CommandNumber number = CommandNumber(item->data().toInt());
-    if (FrameworkSettings.ScriptMenuCommand)
+    if (Options().ScriptMenuCommand)
         showPlainMessage("Script Menu Command Number: " + std::to_string(number));
     DispatchCommand(number);
     if (number == cmdLanguageXojo)
@@ -616,13 +616,13 @@ void TFrameForm::DoIdle()
 
 void TFrameForm::OpenLastProject()
 {
-    if (!FrameworkSettings.OpenLastProject || !App || App->NonTextDocOpen())
+    if (!Options().OpenLastProject || !App || App->NonTextDocOpen())
         return;
-    const std::string name = FrameworkSettings.LastProjectName;
+    const std::string name = Options().LastProjectName;
     if (name.empty())
         return;
     if (!QFileInfo::exists(platform::localPath(platform::fromCp1252(name)))) {
-        FrameworkSettings.LastProjectName.clear();
+        Options().LastProjectName.clear();
         return;
     }
     if (Hooks.OpenProject.Available())

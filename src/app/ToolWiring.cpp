@@ -4,7 +4,7 @@
 #include "app/AppHooks.h"
 #include "app/AppOptions.h"
 #include "app/CommandNumbers.h"
-#include "app/FrameworkOptions.h"
+#include "app/AppOptions.h"
 #include "app/TApp.h"
 #include "app/TFrameForm.h"
 #include "app/ToolCommands.h"
@@ -28,32 +28,31 @@ namespace {
 class AppToolHost : public ToolHost
 {
 public:
-    ToolsArray tools() const override { return AppOptions ? AppOptions->Tools : ToolsArray{}; }
-    void setTools(const ToolsArray &tools) override { CreateAppOptions().Tools = tools; }
+    ToolsArray tools() const override { return Options().Tools; }
+    void setTools(const ToolsArray &tools) override { Options().Tools = tools; }
 
     ToolScriptOptions scriptOptions() const override
     {
+        const AppOptionsRecType &options = Options();
         ToolScriptOptions o;
-        if (AppOptions) {
-            o.HTMLReportFolder = AppOptions->HTMLReportFolder;
-            o.ReportName = AppOptions->ReportName;
-            o.DefaultScriptName = AppOptions->DefaultScriptName;
-            o.DirectoryName = AppOptions->DirectoryName;
-        }
-        o.ScriptPath = FrameworkSettings.ScriptPath;
-        o.ToolScriptReportFolder = FrameworkSettings.ToolScriptReportFolder;
+        o.HTMLReportFolder = options.HTMLReportFolder;
+        o.ReportName = options.ReportName;
+        o.DefaultScriptName = options.DefaultScriptName;
+        o.DirectoryName = options.DirectoryName;
+        o.ScriptPath = options.ScriptPath;
+        o.ToolScriptReportFolder = options.ToolScriptReportFolder;
         return o;
     }
 
     void setScriptOptions(const ToolScriptOptions &o) override
     {
-        AppOptionsRecType &options = CreateAppOptions();
+        AppOptionsRecType &options = Options();
         options.HTMLReportFolder = o.HTMLReportFolder;
         options.ReportName = o.ReportName;
         options.DefaultScriptName = o.DefaultScriptName;
         options.DirectoryName = o.DirectoryName;
-        options.ScriptPath = FrameworkSettings.ScriptPath = o.ScriptPath;
-        options.ToolScriptReportFolder = FrameworkSettings.ToolScriptReportFolder = o.ToolScriptReportFolder;
+        options.ScriptPath = o.ScriptPath;
+        options.ToolScriptReportFolder = o.ToolScriptReportFolder;
     }
 
     void writeOptions() override

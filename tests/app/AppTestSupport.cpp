@@ -16,13 +16,13 @@ namespace apptest {
 
 void ResetFramework()
 {
-    FrameworkSettings = FrameworkOptions{};
-    FrameworkSettings.ScrapbookFolder.clear();
-    FrameworkSettings.SimulationFolder.clear();
-    FrameworkSettings.DocumentTemplatesPath.clear();
-    FrameworkSettings.ScriptPath.clear();
-    FrameworkSettings.DocumentsAndGuidesFolder.clear();
-    FrameworkSettings.IgnoreNonStandardDPI = true;
+    SetFactoryDefaults();
+    Options().ScrapbookFolder.clear();
+    Options().SimulationFolder.clear();
+    Options().DocumentTemplatesPath.clear();
+    Options().ScriptPath.clear();
+    Options().DocumentsAndGuidesFolder.clear();
+    Options().IgnoreNonStandardDPI = true;
     Hooks = AppHooks{};
     DiagramHooks = DiagramServices{};
     DictionaryHooks = DictionaryServices{};

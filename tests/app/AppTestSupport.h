@@ -2,7 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/AppHooks.h"
-#include "app/FrameworkOptions.h"
+#include "app/AppOptions.h"
 #include "app/MenuEnabling.h"
 #include "app/TApp.h"
 #include "app/TCommand.h"

@@ -105,7 +105,7 @@ TEST_F(CommandLineFixture, ArgumentWhosePartIsMissingSaysSo)
 TEST_F(CommandLineFixture, FirstTickHandlesTheCommandLineOnce)
 {
     App->fArguments = {make("Once.SC")};
-    FrameworkSettings.ShowWelcomeScreen = true;
+    Options().ShowWelcomeScreen = true;
     Hooks.ShowWelcomeWindow.Register([this] { log.push_back("welcome"); });
     frame->DoIdle();
     frame->DoIdle();
@@ -115,14 +115,14 @@ TEST_F(CommandLineFixture, FirstTickHandlesTheCommandLineOnce)
 TEST_F(CommandLineFixture, LastProjectReopensOrIsForgottenSilently)
 {
     BoxRecorder boxes;
-    FrameworkSettings.OpenLastProject = true;
-    FrameworkSettings.LastProjectName = dir.filePath("Deleted.PJ").toStdString();
+    Options().OpenLastProject = true;
+    Options().LastProjectName = dir.filePath("Deleted.PJ").toStdString();
     frame->OpenLastProject();
-    EXPECT_TRUE(FrameworkSettings.LastProjectName.empty());
+    EXPECT_TRUE(Options().LastProjectName.empty());
     EXPECT_TRUE(boxes.seen.empty());
     EXPECT_TRUE(log.empty());
 
-    FrameworkSettings.LastProjectName = make("Last.PJ").toStdString();
+    Options().LastProjectName = make("Last.PJ").toStdString();
     frame->OpenLastProject();
     EXPECT_EQ(log, (Log{"project Last.PJ"}));
 }

@@ -40,7 +40,7 @@ TEST_F(TrackingFixture, PressAndReleaseInPlaceIsOnePressStepThenRelease)
 
 TEST_F(TrackingFixture, DragSensitivityCountsFromTheStepAfterTheThresholdIsPassed)
 {
-    FrameworkSettings.MouseDragSensitivity = 4;
+    Options().MouseDragSensitivity = 4;
     struct Case {
         std::int16_t dx, dy;
         bool movedOnNextStep;
@@ -65,7 +65,7 @@ TEST_F(TrackingFixture, DragSensitivityCountsFromTheStepAfterTheThresholdIsPasse
 
 TEST_F(TrackingFixture, ReleaseReportsMovementFromThePointsAlone)
 {
-    FrameworkSettings.MouseDragSensitivity = 10;
+    Options().MouseDragSensitivity = 10;
     RecordingCommand *command = post({0, 0});
     App->TrackCommand({2, 0});
     App->CompleteCommand({2, 0});
@@ -190,7 +190,7 @@ TEST_F(TrackingFixture, CommandReplacedFromInsideItsOwnTrackingStaysAliveUntilTh
 
 TEST_F(TrackingFixture, MousePressIsHandedOnAfterTheWaitOrAtAnEarlyRelease)
 {
-    FrameworkSettings.MouseDragSensitivity = 1;
+    Options().MouseDragSensitivity = 1;
     RecordingView *view = OpenWindow(*frame, "MDFD", &log);
     auto *window = qobject_cast<TDocumentWindow *>(view->fImage->parentWidget());
     ASSERT_NE(window, nullptr);

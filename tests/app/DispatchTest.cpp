@@ -34,7 +34,7 @@ TEST_F(DispatchFixture, ScriptMenuCommandShowsTheNumberEvenWhenNotInteractive)
 {
     BoxRecorder boxes;
     OpenWindow(*frame, "MDFD", &log);
-    FrameworkSettings.ScriptMenuCommand = true;
+    Options().ScriptMenuCommand = true;
     Interactive = false;
     QAction *save = frame->MenuItemForCommand(cmdSave);
     save->setEnabled(true);

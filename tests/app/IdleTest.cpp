@@ -13,8 +13,8 @@ protected:
         FrameFixture::SetUp();
         App->fFirstTime = false;
         App->fClock = [this] { return now; };
-        FrameworkSettings.AutoSave = true;
-        FrameworkSettings.AutoSavePeriod = 600;
+        Options().AutoSave = true;
+        Options().AutoSavePeriod = 600;
     }
 
     RecordingDocument *open(const std::string &type, const std::string &file, bool changed)
@@ -79,7 +79,7 @@ TEST_F(IdleFixture, AutoSaveRunsForChangedWritableDocumentsOrAnyTeamDocument)
         document->fReadOnly = c.readOnly;
         if (c.shared)
             SharedTextDocument = document;
-        FrameworkSettings.AutoSave = c.autoSave;
+        Options().AutoSave = c.autoSave;
         LastAutoSaveTime = 0;
         log.clear();
         App->DoIdle();
@@ -131,7 +131,7 @@ TEST_F(IdleFixture, TeamPollFollowsThePollPeriod)
 {
     int polls = 0;
     TeamHooks.MonitorCurrentTeamDocuments.Register([&polls] { ++polls; });
-    FrameworkSettings.AutoSave = false;
+    Options().AutoSave = false;
     App->fLastTimeMonitor = 100000;
     TeamPollPeriod = 5;
     now = 100000;
@@ -152,7 +152,7 @@ TEST_F(IdleFixture, IdleTickRunsTheActiveViewsIdleWork)
         using RecordingView::RecordingView;
         void DoIdle() override { fLog->push_back("view idle"); }
     };
-    FrameworkSettings.AutoSave = false;
+    Options().AutoSave = false;
     auto *window = new TDocumentWindow;
     auto document = std::make_unique<RecordingDocument>("MDFD", &log);
     auto view = std::make_unique<IdleView>(document.get(), window->Image(), &log);

@@ -1,5 +1,5 @@
 #include "app/AppHooks.h"
-#include "app/FrameworkOptions.h"
+#include "app/AppOptions.h"
 #include "app/AppOptions.h"
 #include "app/OptionFile.h"
 #include "runtime/FileBytes.h"
@@ -323,12 +323,12 @@ TEST_F(OptionFileTest, FrameworkStartsAndEndsThroughItsHooks)
     RegisterOptionFileHooks();
     writeOptionFile("<General><AutoSavePeriod>120</AutoSavePeriod><ProjectFolder>/p</ProjectFolder></General>");
     Hooks.CheckOptionFile();
-    EXPECT_EQ(FrameworkSettings.AutoSavePeriod, 120);
-    EXPECT_EQ(FrameworkSettings.ProjectFolder, "/p");
-    FrameworkSettings.ProjectFolder = "/elsewhere";
+    EXPECT_EQ(Options().AutoSavePeriod, 120);
+    EXPECT_EQ(Options().ProjectFolder, "/p");
+    Options().ProjectFolder = "/elsewhere";
     Hooks.WriteOptions();
     EXPECT_EQ(valueAt("QuorvanePreferences.General.ProjectFolder"), "/elsewhere");
     EXPECT_EQ(valueAt("QuorvanePreferences.General.AutoSavePeriod"), "120");
     Hooks = AppHooks();
-    FrameworkSettings = FrameworkOptions();
+    SetFactoryDefaults();
 }

@@ -113,9 +113,9 @@ TEST(Startup, MissingConfiguredFoldersAreListedAndPreferencesOffered)
     ResetFramework();
     QTemporaryDir dir;
     BoxRecorder boxes;
-    FrameworkSettings.ScrapbookFolder = dir.path().toStdString();
-    FrameworkSettings.ScriptPath = (dir.path() + "/no such").toStdString();
-    FrameworkSettings.RqtMatrixReportFolder = "%%ApplicationFolder\\Not There";
+    Options().ScrapbookFolder = dir.path().toStdString();
+    Options().ScriptPath = (dir.path() + "/no such").toStdString();
+    Options().RqtMatrixReportFolder = "%%ApplicationFolder\\Not There";
     std::vector<std::string> calls;
     Hooks.ShowPreferences.Register([&calls] {
         calls.push_back("preferences");
@@ -194,5 +194,5 @@ TEST_F(FrameFixture, ExitWithNothingOpenEndsTheApplication)
     EXPECT_EQ(App, nullptr);
     EXPECT_FALSE(frame->Timer1()->isActive());
     EXPECT_EQ(calls, (std::vector<std::string>{"write options"}));
-    EXPECT_EQ(FrameworkSettings.ProjectFolder, "/somewhere");
+    EXPECT_EQ(Options().ProjectFolder, "/somewhere");
 }
