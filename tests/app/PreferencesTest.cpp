@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "runtime/ModalHelper.h"
 
 #include "app/AppOptions.h"
 #include "app/OptionFile.h"
@@ -267,4 +268,35 @@ TEST_F(PreferencesTest, SamplesPresentOnlyAsArchivesAreCopiedAsArchives)
     EXPECT_TRUE(QFile::exists(dir.filePath("samples/Matrix.zip")));
     EXPECT_TRUE(QFile::exists(dir.filePath("samples/System Models/Pond Water/pond.std")));
     EXPECT_TRUE(QFile::exists(dir.filePath("samples/Screen Models/Buy Car.zip")));
+}
+
+// The Contents Filter and Notes Panel buttons open their dialogs and keep what OK stores.
+TEST_F(PreferencesTest, SubDialogButtonsEditTheirOptions)
+{
+    TPreferencesDlg dlg;
+    ASSERT_TRUE(dlg.ContentsFilterButton->isEnabled());
+    ASSERT_TRUE(dlg.NotesPanelBtn->isEnabled());
+
+    const bool wrapping = AppOptions->NotesLineWrapping;
+    OnNextModal([](QWidget *w) {
+        w->findChild<QCheckBox *>("LineWrappingCheckBox")->toggle();
+        qobject_cast<QDialog *>(w)->accept();
+    });
+    dlg.NotesPanelBtn->click();
+    EXPECT_EQ(AppOptions->NotesLineWrapping, !wrapping);
+
+    const bool caption = AppOptions->CaptionInContents;
+    OnNextModal([](QWidget *w) {
+        w->findChild<QCheckBox *>("CaptionCheckBox")->toggle();
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    dlg.ContentsFilterButton->click();
+    EXPECT_EQ(AppOptions->CaptionInContents, caption) << "Cancel keeps the filter";
+
+    OnNextModal([](QWidget *w) {
+        w->findChild<QCheckBox *>("CaptionCheckBox")->toggle();
+        qobject_cast<QDialog *>(w)->accept();
+    });
+    dlg.ContentsFilterButton->click();
+    EXPECT_EQ(AppOptions->CaptionInContents, !caption);
 }

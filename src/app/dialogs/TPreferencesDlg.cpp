@@ -1,5 +1,8 @@
 #include "app/dialogs/TPreferencesDlg.h"
 
+#include "app/dialogs/ContentsFilterDlg.h"
+#include "app/dialogs/NotesPanelPrefDlg.h"
+
 #include "app/AppGlobals.h"
 #include "app/AppHooks.h"
 #include "app/AppOptions.h"
@@ -129,7 +132,6 @@ constexpr bool O::*kFeatureSwitches[] = {
 
 constexpr const char *kDoubleclickItems[] = {"Spec", "Code", "HTML", "Notes", "Test", "Property"};
 constexpr const char *kAppPickFilter = "Applications (*.EXE;*.BAT;*.COM)|*.EXE;*.BAT;*.COM|All Files (*.*)|*.*";
-constexpr const char *kSubDialogMissing = "This dialog is not part of this build yet.";
 
 QString q(const std::string &bytes)
 {
@@ -436,8 +438,6 @@ void TPreferencesDlg::buildGeneralPage()
     connect(ContentsFilterButton, &QPushButton::clicked, this, &TPreferencesDlg::ContentsFilterButtonClick);
     connect(ImageFileCmdMakePaperSizeCheckBox, &QCheckBox::clicked, this,
             &TPreferencesDlg::ImageFileCmdMakePaperSizeCheckBoxClick);
-    ContentsFilterButton->setEnabled(false);
-    ContentsFilterButton->setToolTip(QString::fromLatin1(kSubDialogMissing));
 }
 
 void TPreferencesDlg::buildTextPage()
@@ -495,8 +495,6 @@ void TPreferencesDlg::buildTextPage()
     connect(ReportFontButton, &QPushButton::clicked, this, &TPreferencesDlg::ReportFontButtonClick);
     connect(CodeFontButton, &QPushButton::clicked, this, &TPreferencesDlg::CodeFontButtonClick);
     connect(NotesPanelBtn, &QPushButton::clicked, this, &TPreferencesDlg::NotesPanelBtnClick);
-    NotesPanelBtn->setEnabled(false);
-    NotesPanelBtn->setToolTip(QString::fromLatin1(kSubDialogMissing));
 }
 
 void TPreferencesDlg::buildApplicationsPage()
@@ -981,12 +979,13 @@ void TPreferencesDlg::CodeFontButtonClick()
 
 void TPreferencesDlg::ContentsFilterButtonClick()
 {
-    ReportNotAvailable("The Contents Filter dialog");
+    if (AskContentsFilter())
+        fContentsFilterChanged = true;
 }
 
 void TPreferencesDlg::NotesPanelBtnClick()
 {
-    ReportNotAvailable("The Notes Panel Preferences dialog");
+    AskNotesPanelPreferences(Options());
 }
 
 void TPreferencesDlg::AppPickButtonClick(QLineEdit *pathEdit, QLineEdit *nameEdit, QCheckBox *useCheckBox)
