@@ -44,7 +44,10 @@ void RegisterOptionFileHooks()
         toDrawingLayer();
         endWhenAsked();
     });
+    // Every command that changes a stored option writes the option file, so this is where the
+    // layers below the options record learn of the change.
     Hooks.WriteOptions.Register([] {
+        toDrawingLayer();
         WriteOptions();
     });
     Hooks.UseOptionFile.Register([](const std::string &path) {
