@@ -162,7 +162,6 @@ void SetFactoryDefaults()
                           &o.ShowTaskModels, &o.ShowScreenModels, &o.ShowStateModels, &o.ShowRequirements,
                           &o.ShowSpecification, &o.ShowTest, &o.ShowHTML})
         *feature = true;
-    // The title block defaults come from the title block unit; an empty element means "defaults".
     o.TitleBlock = TitleBlockOption();
     o.ImageFileCmd100Scale = o.ImageFileCmdMakePaperSize = o.ImageFileCmdTitleBlock = true;
     o.InheritanceGraphCompress = true;

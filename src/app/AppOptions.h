@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TitleBlock.h"
 #include "runtime/OptionRecords.h"
 #include "runtime/RuntimeOptions.h" // ReplacementRec, TabStops
 #include "runtime/draw/DrawingOptions.h" // FontSubstituteRec
@@ -49,11 +50,18 @@ using ToolsArray = std::array<ToolsRec, 99>;
 using FileList = std::array<std::string, 100>;
 using UserNameListType = std::array<std::string, 100>;
 
-// The default title block of new diagram documents. The record and its XML form belong to the
-// title block unit; until it registers its handlers (SetTitleBlockOptionHandlers) the options keep
-// the "TitleBlock" element as they read it and write it back unchanged.
+// The default title block of new diagram documents. The record owns its picture, so the options
+// hold it in a wrapper whose copies are made by CopyTitleBlock.
 struct TitleBlockOption {
-    std::string storedElement; // the "TitleBlock" element in the writer's text form; empty: none read
+    TitleBlockOption() { SetTitleBlockDefaults(Record); }
+    TitleBlockOption(const TitleBlockOption &other) : TitleBlockOption() { CopyTitleBlock(other.Record, Record); }
+    TitleBlockOption &operator=(const TitleBlockOption &other)
+    {
+        if (this != &other)
+            CopyTitleBlock(other.Record, Record);
+        return *this;
+    }
+    TitleBlockRec Record;
 };
 
 struct AppOptionsRecType {

@@ -1,5 +1,7 @@
 #include "app/OptionFile.h"
 
+#include "app/TitleBlock.h"
+
 #include "app/UserList.h"
 #include "runtime/FileBytes.h"
 #include "runtime/Folders.h"
@@ -465,18 +467,6 @@ void writeTexts(TXMLNode &parent, std::string_view group, std::string_view item,
     setCount(*list);
 }
 
-void writeTitleBlock(TXMLNode &root, const TitleBlockOption &titleBlock)
-{
-    if (titleBlock.storedElement.empty())
-        return;
-    TXMLNode holder(kXmlDocument);
-    holder.ReadXMLFromText(titleBlock.storedElement);
-    if (holder.ChildCount() != 1)
-        return;
-    TXMLNode *element = holder.ChildAt(1);
-    holder.fNodeList->fNodeCount = 0; // the element moves to the option tree
-    root.InsertChildNode(0, element);
-}
 
 void buildOptionTree(TXMLNode &doc, const O &o)
 {
@@ -512,7 +502,7 @@ void buildOptionTree(TXMLNode &doc, const O &o)
     writeTexts(root, "ReopenProjects", "Path", o.ReopenProjects);
     writeTexts(root, "ReopenFiles", "Path", o.ReopenFiles);
     writeTexts(root, "UserNameList", "UserName", o.UserNameList);
-    writeTitleBlock(root, o.TitleBlock);
+    WriteTitleBlockToXML(root, o.TitleBlock.Record);
     writeKeys<O>(*createElement(root, "GlobalSearch"), o, kGlobalSearch);
     writeKeys<O>(*createElement(root, "ImageFileCommand"), o, kImageFileCommand);
 }
@@ -677,7 +667,8 @@ void readPreferences(const TXMLNode &prefs, O &o)
         } else if (tag == "UserNameList") {
             readTexts(group, "UserName", o.UserNameList, true);
         } else if (tag == "TitleBlock") {
-            AppendXMLNodes(o.TitleBlock.storedElement = std::string(), &group, 0);
+            SetTitleBlockDefaults(o.TitleBlock.Record);
+            ReadTitleBlockFromXML(group, o.TitleBlock.Record);
         } else if (tag == "GlobalSearch") {
             readKeysOf<O>(group, o, kGlobalSearch, false);
         } else if (tag == "ImageFileCommand") {

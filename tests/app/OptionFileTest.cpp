@@ -114,9 +114,33 @@ TEST_F(OptionFileTest, FirstStartWritesTheFactoryOptionFile)
     for (int i = 1; i <= doc.ChildAt(1)->ChildCount(); ++i)
         groups += doc.ChildAt(1)->ChildAt(i)->Tag() + " ";
     EXPECT_EQ(groups, "General HTMLReport ContentsView FontSubstitutions Tabs PaperSize LanguageSpecific "
-                      "CustomApplications Tools ReopenProjects ReopenFiles UserNameList GlobalSearch "
-                      "ImageFileCommand ");
+                      "CustomApplications Tools ReopenProjects ReopenFiles UserNameList TitleBlock "
+                      "GlobalSearch ImageFileCommand ");
     EXPECT_EQ(fileText(optionFile()).substr(0, 27), "\r\n<QuorvanePreferences>\r\n\r\n");
+}
+
+// The default title block of new diagrams is kept in the option file and read back.
+TEST_F(OptionFileTest, TitleBlockDefaultsRoundTrip)
+{
+    CheckOptionFile();
+    TitleBlockRec &block = AppOptions->TitleBlock.Record;
+    TitleBlockRec factory;
+    SetTitleBlockDefaults(factory);
+    EXPECT_EQ(block.RowCount, factory.RowCount);
+    block.RowCount = std::int16_t(factory.RowCount == 2 ? 3 : 2);
+    block.EachPage = !factory.EachPage;
+    const std::int16_t rows = block.RowCount;
+    ASSERT_TRUE(WriteOptions());
+
+    SetFactoryDefaults();
+    EXPECT_EQ(AppOptions->TitleBlock.Record.RowCount, factory.RowCount);
+    ReadOptions();
+    EXPECT_EQ(AppOptions->TitleBlock.Record.RowCount, rows);
+    EXPECT_EQ(AppOptions->TitleBlock.Record.EachPage, !factory.EachPage);
+
+    // A copy of the options is a copy of the title block too, not a share of its picture.
+    const AppOptionsRecType copy = *AppOptions;
+    EXPECT_EQ(copy.TitleBlock.Record.RowCount, rows);
 }
 
 TEST_F(OptionFileTest, EveryStoredOptionReadsBackUnchanged)
