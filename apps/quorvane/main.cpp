@@ -1,4 +1,5 @@
 #include "app/AppGlobals.h"
+#include "app/FrameDocuments.h"
 #include "app/TApp.h"
 #include "app/TFrameForm.h"
 #include "app/TLibForm.h"
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setOrganizationName(QStringLiteral("Brantock Software"));
 
+    InstallDocumentCommands();
     // The frame's creation makes the application object; the helper form comes right after.
     TFrameForm frame;
     TLibForm libForm;

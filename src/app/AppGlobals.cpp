@@ -8,6 +8,7 @@ TApp *App = nullptr;
 TFrameForm *FrameForm = nullptr;
 TLibForm *LibForm = nullptr;
 TDocument *SharedTextDocument = nullptr;
+TDocument *ActiveDocument = nullptr;
 std::uint32_t LastAutoSaveTime = 0;
 std::int16_t TeamPollPeriod = 1;
 bool TeamChangePending = false;

@@ -17,6 +17,7 @@ extern TFrameForm *FrameForm;
 extern TLibForm *LibForm;
 
 extern TDocument *SharedTextDocument; // the report window's document, or nil
+extern TDocument *ActiveDocument;     // the document of the active window, or nil
 // Time stamp of the last auto-save check; 1 while an open, lock, save or auto-save runs.
 extern std::uint32_t LastAutoSaveTime;
 extern std::int16_t TeamPollPeriod;  // seconds between team polls, 1 to 5
