@@ -4,6 +4,7 @@
 #include "app/FrameDocuments.h"
 
 #include "app/AppGlobals.h"
+#include "app/FileNames.h"
 #include "app/AppHooks.h"
 #include "app/AppOptions.h"
 #include "app/ReopenLists.h"
@@ -106,12 +107,6 @@ std::string upperText(std::string text)
     return text;
 }
 
-std::string leafName(const std::string &path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string folderOf(const std::string &path)
 {
     const size_t slash = path.find_last_of("/\\");
@@ -121,7 +116,7 @@ std::string folderOf(const std::string &path)
 // The extension in capitals with its dot; empty when the file name has none.
 std::string upperExtension(const std::string &path)
 {
-    const std::string leaf = leafName(path);
+    const std::string leaf = FileNameWithoutFolder(path);
     const size_t dot = leaf.find_last_of('.');
     return dot == std::string::npos ? std::string() : upperText(leaf.substr(dot));
 }
@@ -150,7 +145,7 @@ void showAndClear()
 // lists the file; four blanks when neither does.
 std::string referencedType(const std::string &name)
 {
-    const std::string wanted = upperText(leafName(name).substr(0, 225));
+    const std::string wanted = upperText(FileNameWithoutFolder(name).substr(0, 225));
     for (const auto &[slotArray, current] : {std::pair{&DictionarySlots, CurrentDictionarySlot},
                                          std::pair{&RqtSlots, CurrentRqtSlot}}) {
         if (!slotArray->Taken(current) || !(*slotArray)[current].references)
@@ -175,7 +170,7 @@ bool readDocumentFile(TDocumentWindow *window, const std::string &name, bool rea
     document->fReadOnly = readOnly;
     auto *text = dynamic_cast<TCodeDoc *>(document);
     if (!text) {
-        ReportNotAvailable("Opening " + leafName(name));
+        ReportNotAvailable("Opening " + FileNameWithoutFolder(name));
         return false;
     }
     if (!text->ReadTextFile(name)) {

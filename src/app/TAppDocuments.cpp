@@ -2,6 +2,7 @@
 // dictionary and requirement document.
 
 #include "app/AppGlobals.h"
+#include "app/FileNames.h"
 #include "app/TApp.h"
 #include "app/TDocument.h"
 #include "app/TDocumentWindow.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr std::size_t kFileNameLimit = 225;
 constexpr MessageNumber kUnsupportedDocumentType = 518;
-
-std::string leafName(const std::string &path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool isRqtType(const std::string &type)
 {
@@ -133,10 +128,10 @@ bool TApp::ForAllRqtDocsDo(std::int16_t &cursor, TDocument *&document) const
 
 TDocument *TApp::FindOpenDocument(const std::string &name) const
 {
-    const std::string wanted = leafName(name.substr(0, kFileNameLimit));
+    const std::string wanted = FileNameWithoutFolder(name.substr(0, kFileNameLimit));
     TDocument *match = nullptr;
     for (TDocument *document : fDocumentList) {
-        if (SameShortString(leafName(document->fFilename), wanted, false))
+        if (SameShortString(FileNameWithoutFolder(document->fFilename), wanted, false))
             match = document;
     }
     return match;
@@ -146,7 +141,7 @@ bool TApp::IsMyDocReferenced(const TDocument *document, const TypedBlock *list)
 {
     if (!document || !list)
         return false;
-    std::string name = leafName(document->fFilename);
+    std::string name = FileNameWithoutFolder(document->fFilename);
     UpperShortString(name);
     const int count = DocumentReferenceCount(*list);
     for (int i = 0; i < count; ++i) {

@@ -2,6 +2,7 @@
 
 #include "app/AppHooks.h"
 #include "app/AppGlobals.h"
+#include "app/FileNames.h"
 #include "app/AppOptions.h"
 #include "app/TDocument.h"
 #include "app/TFrameForm.h"
@@ -12,16 +13,6 @@
 
 WindowHistoryArray WindowHistory;
 
-namespace {
-
-std::string leafName(const std::string &path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-} // namespace
-
 WindowHistoryRec MakeWindowHistoryRec(const std::string &fileName, const std::string &fileType,
                                       const std::string &target)
 {
@@ -29,7 +20,7 @@ WindowHistoryRec MakeWindowHistoryRec(const std::string &fileName, const std::st
     record.FileName = fileName.substr(0, 225);
     record.FileType = fileType.empty() ? std::string(4, ' ') : fileType;
     record.Target = target.substr(0, 200);
-    record.MenuName = DocTypeTermText(record.FileType) + " : " + leafName(record.FileName);
+    record.MenuName = DocTypeTermText(record.FileType) + " : " + FileNameWithoutFolder(record.FileName);
     if (!record.Target.empty())
         record.MenuName += " : " + record.Target;
     return record;

@@ -1,6 +1,7 @@
 #include "app/documents/TCodeDoc.h"
 
 #include "app/AppGlobals.h"
+#include "app/FileNames.h"
 #include "app/AppOptions.h"
 #include "app/CommandNumbers.h"
 #include "app/MenuEnabling.h"
@@ -50,12 +51,6 @@ SaveAsPathChooser &saveAsChooser()
         return chosen.isEmpty() ? std::string() : platform::toCp1252(chosen);
     };
     return chooser;
-}
-
-std::string leafName(const std::string &path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 QString localFile(const std::string &path)
@@ -239,7 +234,7 @@ void TCodeDoc::StuffTitle()
         return;
     QString title = TextKindCaption(fKind);
     if (!fFilename.empty())
-        title += QStringLiteral(" : ") + platform::fromCp1252(leafName(fFilename));
+        title += QStringLiteral(" : ") + platform::fromCp1252(FileNameWithoutFolder(fFilename));
     if (fReadOnly)
         title += QStringLiteral(" [READONLY]");
     if (HasChanges())
