@@ -2,11 +2,6 @@
 
 #include <string>
 
-// The recent projects and files of File > Reopen, kept in the options (entry 1 the most recent,
-// at most 100 each). A file used read-only is listed with "[READONLY]" after its path.
-// TODO(merge): these belong with the document base class's opening; keep one definition.
-void AddReopenFile(const std::string &path, bool readOnly);
-void AddReopenProject(const std::string &path);
-
+// A file on the Reopen list that was used read-only is listed with "[READONLY]" after its path.
 // Splits a listed file into its path and whether it was used read-only.
 std::string ReopenFilePath(const std::string &entry, bool &readOnly);

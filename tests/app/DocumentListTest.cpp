@@ -29,8 +29,8 @@ protected:
     TDocument *open(const std::string &type, const std::string &file)
     {
         auto document = std::make_unique<TDocument>(type);
+        document->IDocument(); // an initialised document is untitled
         document->fFilename = file;
-        document->IDocument();
         owned.push_back(std::move(document));
         return owned.back().get();
     }

@@ -13,6 +13,12 @@ struct DiagramServices {
     // Sets the diagram document's two reference flags (referenced by the current dictionary, by
     // the current requirement document), which its menus enable the reference commands by.
     ServiceSlot<void(TDocument &, bool byDictionary, bool byRqtDoc)> SetReferenceFlags;
+    // The private clipboard's picture: the drawing's clipping size in drawing units, the scale
+    // setting (4 = 100 %), and the change to 100 % that applies the current diagram's page counts
+    // again (which sets the zoom state from the new scale).
+    ServiceSlot<SPoint(TDocument &)> ClipSize;
+    ServiceSlot<std::int16_t(TDocument &)> ScaleFactor;
+    ServiceSlot<void(TDocument &)> SetScaleTo100;
 };
 
 extern DiagramServices DiagramHooks;
