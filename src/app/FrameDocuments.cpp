@@ -4,7 +4,7 @@
 #include "app/FrameDocuments.h"
 
 #include "app/AppGlobals.h"
-#include "app/FileNames.h"
+#include "app/DocumentPaths.h"
 #include "app/AppHooks.h"
 #include "app/AppOptions.h"
 #include "app/ReopenLists.h"
@@ -17,11 +17,14 @@
 #include "app/WindowHistory.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/TCodeDoc.h"
+#include "app/project/ProjectServices.h"
+#include "app/services/DiagramServices.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "runtime/ExternalTools.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
+#include "runtime/TMyFileStream.h"
 #include "runtime/TypedBlock.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/services/ExternalToolServices.h"
@@ -101,24 +104,10 @@ const DocumentRoute *routeBy(const std::string &value, const char *DocumentRoute
     return nullptr;
 }
 
-std::string upperText(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return text;
-}
-
-std::string folderOf(const std::string &path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // The extension in capitals with its dot; empty when the file name has none.
 std::string upperExtension(const std::string &path)
 {
-    const std::string leaf = FileNameWithoutFolder(path);
-    const size_t dot = leaf.find_last_of('.');
-    return dot == std::string::npos ? std::string() : upperText(leaf.substr(dot));
+    return UpperAscii(SplitDocumentName(path).second);
 }
 
 // An extension option may be written with or without its dot.
@@ -127,7 +116,7 @@ bool sameExtension(const std::string &ext, const std::string &option)
     if (option.empty())
         return false;
     const std::string wanted = option[0] == '.' ? option : "." + option;
-    return ext == upperText(wanted);
+    return ext == UpperAscii(wanted);
 }
 
 bool fileExists(const std::string &path)
@@ -145,42 +134,32 @@ void showAndClear()
 // lists the file; four blanks when neither does.
 std::string referencedType(const std::string &name)
 {
-    const std::string wanted = upperText(FileNameWithoutFolder(name).substr(0, 225));
+    const std::string wanted = UpperAscii(DocumentFileName(name).substr(0, 225));
     for (const auto &[slotArray, current] : {std::pair{&DictionarySlots, CurrentDictionarySlot},
                                          std::pair{&RqtSlots, CurrentRqtSlot}}) {
         if (!slotArray->Taken(current) || !(*slotArray)[current].references)
             continue;
         const TypedBlock &list = *(*slotArray)[current].references;
         for (int i = 0, n = DocumentReferenceCount(list); i < n; ++i) {
-            if (upperText(DocumentReferenceName(list, i)) == wanted)
+            if (UpperAscii(DocumentReferenceName(list, i)) == wanted)
                 return DocumentReferenceType(list, i);
         }
     }
     return "    ";
 }
 
-// Reads the file into the window's document. False (the reason shown) when it could not be read.
-// TODO(merge): the document base class's DoOpen reads every kind; until it lands only the text
-// kinds can be read here.
+// Reads the file into the window's document (the base class's opening: reopen list, backups,
+// the kind's reader). False when it could not be read; the opening has shown why.
 bool readDocumentFile(TDocumentWindow *window, const std::string &name, bool readOnly)
 {
     TDocument *document = window->Document();
     if (!document)
         return false;
     document->fReadOnly = readOnly;
-    auto *text = dynamic_cast<TCodeDoc *>(document);
-    if (!text) {
-        ReportNotAvailable("Opening " + FileNameWithoutFolder(name));
+    document->DoOpen(name);
+    if (!OpenSucceeded)
         return false;
-    }
-    if (!text->ReadTextFile(name)) {
-        showAndClear();
-        return false;
-    }
-    if (text->fMemo)
-        text->fMemo->setReadOnly(readOnly);
-    text->StuffTitle();
-    AddReopenFile(name, readOnly);
+    document->StuffTitle();
     return true;
 }
 
@@ -227,37 +206,40 @@ TDocumentWindow *makeWindow(TFrameForm *frame, const DocumentRoute &row)
     return window;
 }
 
-// Opens (name not empty) or makes new a document of the route in its window.
-void openRoute(TFrameForm *frame, const DocumentRoute &row, const std::string &name, bool readOnly)
+// Opens (name not empty) or makes new a document of the route in its window. The document, or
+// nil when none was made (or it is kept by an outside editor).
+TDocument *openRoute(TFrameForm *frame, const DocumentRoute &row, const std::string &name, bool readOnly)
 {
     switch (row.route) {
     case Route::Specification:
         OpenSpecFile(name, readOnly);
-        return;
+        return nullptr;
     case Route::Test:
         OpenTestFile(name, readOnly);
-        return;
+        return nullptr;
     case Route::Code:
         OpenCodeFile(name, readOnly);
-        return;
+        return nullptr;
     case Route::HTML:
         OpenInBrowser(name);
-        return;
+        return nullptr;
     default:
         break;
     }
     TDocumentWindow *window = makeWindow(frame, row);
     if (!window)
-        return;
+        return nullptr;
     if (!name.empty() && !readDocumentFile(window, name, readOnly)) {
         delete window;
-        return;
+        return nullptr;
     }
-    // TODO(merge): a new diagram, dictionary or browse document is filled from its kind's document
-    // template (LoadDocumentTemplate with the row's extension) once the document base class has it.
+    // A template that cannot be read leaves the new document empty; NewChild reports it.
+    if (name.empty() && *row.extension && window->Document())
+        LoadDocumentTemplate(*window->Document(), row.extension);
     frame->ShowDocumentWindow(window, row.route == Route::Text);
     if (!name.empty() && window->View())
         window->View()->RecordWindowHistory();
+    return window->Document();
 }
 
 // A code, specification or test document opened inside the main window (no custom editor).
@@ -378,6 +360,69 @@ void TFrameForm::OpenOld(const std::string &name, bool readOnly)
     showAndClear();
 }
 
+TDocument *NewDocumentOfType(const std::string &type)
+{
+    LastError = 0;
+    const DocumentRoute *row = routeBy(type, &DocumentRoute::type);
+    TDocument *document = row && FrameForm ? openRoute(FrameForm, *row, std::string(), false) : nullptr;
+    if (!row)
+        ReportNotAvailable("New documents of type " + type);
+    showAndClear();
+    if (FrameForm)
+        FrameForm->SetupSpeedBtns();
+    return document;
+}
+
+std::unique_ptr<TDocument> TFrameForm::OpenInvisibleReadonlyModel(const std::string &name)
+{
+    struct HiddenKind {
+        const char *extension;
+        std::int16_t kind;
+        const char *type;
+    };
+    static constexpr HiddenKind kHiddenKinds[] = {
+        {".DFD", 12, "MDFD"}, {".ERD", 15, "MERD"}, {".CLS", 15, "CLAS"}, {".STD", 16, "MSTD"},
+        {".SC", 11, "DESD"},  {".TSK", 19, "MTSK"}, {".OBJ", 70, "MOBJ"}, {".SRN", 18, "MFRM"},
+    };
+    const std::string ext = upperExtension(name);
+    const auto found = std::find_if(std::begin(kHiddenKinds), std::end(kHiddenKinds),
+                                    [&ext](const HiddenKind &k) { return ext == k.extension; });
+    if (found == std::end(kHiddenKinds) || !App)
+        return nullptr;
+    // A window-less document is none of the open documents, and its reading is no use of the file
+    // for the reopen list.
+    const bool keptHidden = HiddenOpening;
+    HiddenOpening = true;
+    std::unique_ptr<TDocument> document = App->DoMakeDocument(nullptr, found->kind);
+    if (document) {
+        App->RemoveDocument(document.get());
+        document->itsFileType = found->type;
+        document->fFilename = name;
+        document->fReadOnly = true;
+        // The file is only read: its read-only attribute is never touched.
+        document->fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(name), DocumentOpenMode(true, false));
+        bool read = document->fFile->isOpen();
+        if (read) {
+            try {
+                document->DoRead();
+                document->FreeIfReadonlyFile();
+            } catch (const std::exception &) {
+                read = false;
+            }
+        }
+        if (!read || (LastError != 0 && LastError != 17))
+            document.reset();
+    }
+    HiddenOpening = keptHidden;
+    if (!document)
+        return nullptr;
+    document->fFile.reset();
+    document->fForClipboard = true;
+    if (DiagramHooks.ReadyHiddenModel.Available())
+        DiagramHooks.ReadyHiddenModel(*document, this);
+    return document;
+}
+
 void TFrameForm::OpenOldByType(const std::string &name, const std::string &type, bool readOnly)
 {
     LastError = 0;
@@ -393,7 +438,7 @@ void TFrameForm::OpenChild(bool readOnly)
 {
     const std::vector<std::string> files = chooseFiles(GetOpenDialogFolder(), BuildOpenFileFilter(readOnly), {});
     if (!files.empty()) {
-        LastDialogFolder = folderOf(files.front());
+        LastDialogFolder = FolderOfPath(files.front());
         for (const std::string &file : files) {
             if (openedExactly(file)) {
                 LastError = kAlreadyOpen;
@@ -416,9 +461,9 @@ void TFrameForm::OpenCode(bool readOnly)
         chooseFiles(folder, CodeFileFilter, options.RememberCodeFile ? options.LastCodeFileName : std::string());
     if (!files.empty()) {
         if (options.RememberCodeFolder)
-            options.LastCodeFolderPath = folderOf(files.front());
+            options.LastCodeFolderPath = FolderOfPath(files.front());
         else
-            LastDialogFolder = folderOf(files.front());
+            LastDialogFolder = FolderOfPath(files.front());
         options.LastCodeFileName = files.front();
     }
     for (const std::string &file : files) {
@@ -594,5 +639,14 @@ void InstallDocumentCommands()
             FrameForm->BuildReopenMenu(menu);
     });
     Hooks.LaunchHelpFile.Register(LaunchHelpFile);
+    ProjectHooks.OpenOldByType.Register([](const std::string &path, const std::string &type, bool readOnly) {
+        if (FrameForm)
+            FrameForm->OpenOldByType(path, type, readOnly);
+    });
+    ProjectHooks.NewDocument.Register(NewDocumentOfType);
+    ProjectHooks.SetActiveDDandRqt.Register([](TDocument *document) {
+        if (App)
+            App->SetActiveDDandRqt(document);
+    });
     RegisterInsideEditorOpener(openInsideEditor);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 class QWidget;
+class TDocument;
 class TDocumentWindow;
 
 // The windows of the document kinds that other subsystems own. A window's creation makes its
@@ -32,6 +33,10 @@ extern std::int16_t NewDictionaryKind;
 // The Open Document dialog's filter entry chosen last; other parts set it before they open a file
 // (1 dictionary files, 13 text, 14 specification, 15 test, 16 HTML).
 extern std::int16_t OpenFilterIndex;
+
+// A new untitled document of the type code through its kind's New command (template included);
+// nil, with the reason shown, when none could be made.
+TDocument *NewDocumentOfType(const std::string &type);
 
 // Registers the frame's New, Open, Open Code, Reopen and Help handlers and the window that opens
 // code, specification and test files inside the main window.

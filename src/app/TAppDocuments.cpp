@@ -2,7 +2,7 @@
 // dictionary and requirement document.
 
 #include "app/AppGlobals.h"
-#include "app/FileNames.h"
+#include "app/DocumentPaths.h"
 #include "app/TApp.h"
 #include "app/TDocument.h"
 #include "app/TDocumentWindow.h"
@@ -128,10 +128,10 @@ bool TApp::ForAllRqtDocsDo(std::int16_t &cursor, TDocument *&document) const
 
 TDocument *TApp::FindOpenDocument(const std::string &name) const
 {
-    const std::string wanted = FileNameWithoutFolder(name.substr(0, kFileNameLimit));
+    const std::string wanted = DocumentFileName(name.substr(0, kFileNameLimit));
     TDocument *match = nullptr;
     for (TDocument *document : fDocumentList) {
-        if (SameShortString(FileNameWithoutFolder(document->fFilename), wanted, false))
+        if (SameShortString(DocumentFileName(document->fFilename), wanted, false))
             match = document;
     }
     return match;
@@ -141,7 +141,7 @@ bool TApp::IsMyDocReferenced(const TDocument *document, const TypedBlock *list)
 {
     if (!document || !list)
         return false;
-    std::string name = FileNameWithoutFolder(document->fFilename);
+    std::string name = DocumentFileName(document->fFilename);
     UpperShortString(name);
     const int count = DocumentReferenceCount(*list);
     for (int i = 0; i < count; ++i) {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
 #include <string>
 
 class QAction;
@@ -15,6 +16,7 @@ class QMdiArea;
 class QMenu;
 class QTimer;
 class QToolBar;
+class TDocument;
 class TDocumentWindow;
 class TView;
 struct MenuEntry;
@@ -63,6 +65,10 @@ public:
     bool NoScreenDocOpen() const;
     void OpenOld(const std::string &name, bool readOnly);
     void OpenOldByType(const std::string &name, const std::string &type, bool readOnly);
+    // Reads a diagram file (by its extension) into a read-only document without a window, for
+    // pictures of it; nil for another extension or a file that cannot be read. The caller owns
+    // the document; it is not one of the open documents.
+    std::unique_ptr<TDocument> OpenInvisibleReadonlyModel(const std::string &name);
     void OpenChild(bool readOnly);
     void OpenCode(bool readOnly);
     void BuildHistoryMenu();

@@ -2,7 +2,7 @@
 
 #include "app/AppHooks.h"
 #include "app/AppGlobals.h"
-#include "app/FileNames.h"
+#include "app/DocumentPaths.h"
 #include "app/AppOptions.h"
 #include "app/TDocument.h"
 #include "app/TFrameForm.h"
@@ -20,7 +20,7 @@ WindowHistoryRec MakeWindowHistoryRec(const std::string &fileName, const std::st
     record.FileName = fileName.substr(0, 225);
     record.FileType = fileType.empty() ? std::string(4, ' ') : fileType;
     record.Target = target.substr(0, 200);
-    record.MenuName = DocTypeTermText(record.FileType) + " : " + FileNameWithoutFolder(record.FileName);
+    record.MenuName = DocTypeTermText(record.FileType) + " : " + DocumentFileName(record.FileName);
     if (!record.Target.empty())
         record.MenuName += " : " + record.Target;
     return record;
@@ -67,9 +67,7 @@ bool RecordHistoryEntry(WindowHistoryArray &history, const WindowHistoryRec &rec
 
 void TView::RecordWindowHistory()
 {
-    // TODO(merge): a hidden opening (HiddenOpening) records nothing either, once the document
-    // base class has it.
-    if (!fDocument || fDocument->fFilename.empty())
+    if (!fDocument || HiddenOpening || fDocument->fFilename.empty())
         return;
     const std::string target = Hooks.WindowHistoryTarget.Available() ? Hooks.WindowHistoryTarget(*this) : std::string();
     const WindowHistoryRec record = MakeWindowHistoryRec(fDocument->fFilename, fDocument->itsFileType, target);

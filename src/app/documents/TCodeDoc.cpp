@@ -1,22 +1,17 @@
 #include "app/documents/TCodeDoc.h"
 
 #include "app/AppGlobals.h"
-#include "app/FileNames.h"
+#include "app/DocumentPaths.h"
 #include "app/AppOptions.h"
 #include "app/CommandNumbers.h"
 #include "app/MenuEnabling.h"
 #include "platform/CodePage.h"
-#include "platform/LocalPath.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/EditControls.h"
 
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QTextCursor>
 
 namespace {
@@ -42,22 +37,6 @@ const TextKind &textKind(std::int16_t kind)
     return kTextKinds[0];
 }
 
-SaveAsPathChooser &saveAsChooser()
-{
-    static SaveAsPathChooser chooser = [](const std::string &proposed) {
-        const QString chosen = QFileDialog::getSaveFileName(
-            nullptr, QString(), platform::localPath(platform::fromCp1252(proposed)),
-            QStringLiteral("Text Files (*.TXT *.txt);;All Files (*)"));
-        return chosen.isEmpty() ? std::string() : platform::toCp1252(chosen);
-    };
-    return chooser;
-}
-
-QString localFile(const std::string &path)
-{
-    return platform::localPath(platform::fromCp1252(path));
-}
-
 } // namespace
 
 std::string TextKindFileType(std::int16_t kind)
@@ -68,13 +47,6 @@ std::string TextKindFileType(std::int16_t kind)
 QString TextKindCaption(std::int16_t kind)
 {
     return QString::fromLatin1(textKind(kind).caption);
-}
-
-SaveAsPathChooser SetSaveAsPathChooser(SaveAsPathChooser chooser)
-{
-    SaveAsPathChooser previous = std::move(saveAsChooser());
-    saveAsChooser() = std::move(chooser);
-    return previous;
 }
 
 TCodeDoc::TCodeDoc(std::int16_t kind) : TDocument(TextKindFileType(kind)), fKind(kind) {}
@@ -96,7 +68,7 @@ void TCodeDoc::DoMenuCommand(CommandNumber number)
         Save1Click();
         return;
     case kSaveAsCmd:
-        SaveAs1Click();
+        saveAs();
         return;
     case kCutCmd:
     case kCopyCmd:
@@ -127,82 +99,53 @@ void TCodeDoc::DoSetupMenus()
     EnableCommand(kSaveAsCmd, true);
 }
 
-bool TCodeDoc::ReadTextFile(const std::string &path)
+void TCodeDoc::DoRead()
 {
-    QFile file(localFile(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::string text;
-        GetMessageText(35, text);
-        CustomMessage = text + path;
-        LastError = kCustomMessage;
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    std::string text(bytes.constData(), std::size_t(bytes.size()));
-    fFilename = path;
+    const std::string bytes = fFile ? fFile->readByteString(fFile->bytesLeft()) : std::string();
     if (fMemo) {
         fIgnorTabChanges = true;
-        fMemo->setPlainText(platform::fromCp1252(text));
+        fMemo->setPlainText(platform::fromCp1252(bytes));
         fMemo->document()->setModified(false);
+        fMemo->setReadOnly(fReadOnly);
         fIgnorTabChanges = false;
     }
     fChangeCount = 0;
-    StuffTitle();
-    return true;
 }
 
-bool TCodeDoc::WriteTextFile(const std::string &path)
+void TCodeDoc::DoWrite()
 {
+    if (!fFile)
+        return;
     QString text = fMemo ? fMemo->toPlainText() : QString();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    const std::string bytes = platform::toCp1252(text);
-    QSaveFile file(localFile(path));
-    const bool written = file.open(QIODevice::WriteOnly)
-                         && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size())
-                         && file.commit();
-    if (!written) {
-        std::string message;
-        GetMessageText(2590, message);
-        CustomMessage = message + path;
-        LastError = kCustomMessage;
-        WriteFailedFlag() = true;
-        return false;
-    }
-    return true;
+    fFile->writeBytes(platform::toCp1252(text));
+}
+
+void TCodeDoc::ProtectDocument()
+{
+    if (fMemo)
+        fMemo->setReadOnly(true);
 }
 
 void TCodeDoc::Save1Click()
 {
-    if (fFilename.empty()) {
-        SaveAs1Click();
-        return;
-    }
-    if (fReadOnly)
-        return;
-    if (WriteTextFile(fFilename)) {
-        fChangeCount = 0;
-        StuffTitle();
-    } else {
-        ShowLastError();
-        LastError = 0;
-    }
+    TDocument::Save1Click();
+    StuffTitle();
 }
 
-void TCodeDoc::SaveAs1Click()
+void TCodeDoc::saveAs()
 {
-    const std::string path = saveAsChooser() ? saveAsChooser()(fFilename) : std::string();
-    if (path.empty())
-        return;
-    if (!WriteTextFile(path)) {
-        ShowLastError();
-        LastError = 0;
-        return;
-    }
-    fFilename = path;
+    // A read-only text saved under a new name becomes an editable copy; a cancelled choice keeps
+    // it read-only.
+    const bool wasReadOnly = fReadOnly;
+    const std::string before = fFilename;
     fReadOnly = false;
-    fChangeCount = 0;
-    if (fMemo)
+    SaveAs1Click(true);
+    if (fFilename == before) {
+        fReadOnly = wasReadOnly;
+    } else if (fMemo) {
         fMemo->setReadOnly(false);
+    }
     StuffTitle();
 }
 
@@ -234,7 +177,7 @@ void TCodeDoc::StuffTitle()
         return;
     QString title = TextKindCaption(fKind);
     if (!fFilename.empty())
-        title += QStringLiteral(" : ") + platform::fromCp1252(FileNameWithoutFolder(fFilename));
+        title += QStringLiteral(" : ") + platform::fromCp1252(DocumentFileName(fFilename));
     if (fReadOnly)
         title += QStringLiteral(" [READONLY]");
     if (HasChanges())

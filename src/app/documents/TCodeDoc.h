@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class QPlainTextEdit;
@@ -23,36 +22,30 @@ public:
 
     void DoMenuCommand(CommandNumber number) override;
     void DoSetupMenus() override;
+    // The text is read from and written to fFile whole, as plain text: no common document head.
+    // Lines end in CR LF on file.
+    void DoRead() override;
+    void DoWrite() override;
+    void ProtectDocument() override;
     void Save1Click() override;
-    void SaveAs1Click();
-
-    // Reads the file into the text area. False with LastError set (nothing changed) when it
-    // cannot be read.
-    // TODO(merge): the document base's DoOpen replaces the open half once it lands; this kind then
-    // keeps only its reader.
-    bool ReadTextFile(const std::string &path);
-    // Writes the text area to `path` atomically; false (the old file kept) when the write failed.
-    bool WriteTextFile(const std::string &path);
 
     // True when the window may close: read-only and unchanged documents at once; otherwise asks
     // (message 2563 and the file name) and saves on Yes; Cancel answers false.
-    bool SaveBeforeClosing();
+    bool SaveBeforeClosing() override;
     // Renews the window's caption: the kind's caption, the file name, a mark for changes.
-    void StuffTitle();
+    void StuffTitle() override;
     // Finds the option FindEdit's text again from the selection on, wrapping at the end.
     bool FindSame();
 
     std::int16_t fKind;
     QPlainTextEdit *fMemo = nullptr;
     bool fIgnorTabChanges = false;
+
+private:
+    void saveAs();
 };
 
 // The type code and window caption of a text kind (14 "TEXT"/"Text", 71 "CODE"/"Code",
 // 72 "BROW"/"Browse", 76 "SPEC"/"Specification", 78 "TEST"/"Test").
 std::string TextKindFileType(std::int16_t kind);
 QString TextKindCaption(std::int16_t kind);
-
-// Asks for the path to save a document under (empty: cancelled). The program shows a file
-// dialog; tests answer from a script.
-using SaveAsPathChooser = std::function<std::string(const std::string &proposed)>;
-SaveAsPathChooser SetSaveAsPathChooser(SaveAsPathChooser chooser);

@@ -3,6 +3,7 @@
 #include "app/services/ServiceSlot.h"
 #include "runtime/QvTypes.h"
 
+class QWidget;
 class TDocument;
 
 // What the framework needs of the diagram editing framework.
@@ -19,6 +20,9 @@ struct DiagramServices {
     ServiceSlot<SPoint(TDocument &)> ClipSize;
     ServiceSlot<std::int16_t(TDocument &)> ScaleFactor;
     ServiceSlot<void(TDocument &)> SetScaleTo100;
+    // A diagram document read without a window: makes its hidden image (owned by `frame`) and its
+    // view, and applies the kind's display settings (table grid, object and data model options).
+    ServiceSlot<void(TDocument &, QWidget *frame)> ReadyHiddenModel;
 };
 
 extern DiagramServices DiagramHooks;
