@@ -1,5 +1,6 @@
 #include "app/AppGlobals.h"
 #include "app/DialogWiring.h"
+#include "app/FrameDocuments.h"
 #include "app/OptionFile.h"
 #include "app/ShellDialogs.h"
 #include "app/TApp.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     RegisterDialogServices();
     RegisterToolServices();
     InstallClipboardWindow();
+    InstallDocumentCommands();
     // The frame's creation makes the application object; the helper form comes right after.
     TFrameForm frame;
     TLibForm libForm;

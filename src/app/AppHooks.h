@@ -5,6 +5,8 @@
 #include <string>
 
 class QMenu;
+class TDocument;
+class TView;
 
 // Services of the framework's own later parts (documents, projects, options, scripts, dialogs)
 // that the start-up, the command line and the application's commands call. Each answers "not
@@ -35,9 +37,10 @@ struct AppHooks {
     // The program regains the focus: the clipboard window takes what the system clipboard holds
     // and the private clipboard document is dropped.
     ServiceSlot<void()> ApplicationActivated;
-    // The dictionary part of the menu setup: which dictionaries and requirement documents are
-    // current for the active document.
-    ServiceSlot<void()> SetDictEnables;
+    // The target a view shows for the window history (a diagram title, state table name or
+    // entry name; empty when none), and bringing that target back into view.
+    ServiceSlot<std::string(TView &view)> WindowHistoryTarget;
+    ServiceSlot<bool(TDocument &document, const std::string &target)> ShowWindowHistoryTarget;
 
     // Items of the frame with handlers of their own.
     ServiceSlot<void(const std::string &itemName)> NewChild; // by the New Document item's name

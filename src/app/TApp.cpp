@@ -13,6 +13,7 @@
 #include "app/TFrameForm.h"
 #include "app/TView.h"
 #include "app/ToolWindows.h"
+#include "app/documents/DocumentSlots.h"
 #include "app/services/CodeServices.h"
 #include "app/services/DiagramServices.h"
 #include "app/services/DictionaryServices.h"
@@ -129,6 +130,8 @@ void TApp::IApp()
     SharedTextDocument = nullptr;
     WriteFailedFlag() = false;
     fDocumentList.clear();
+    ActiveDocument = nullptr;
+    ResetDocumentSlots();
     fLastCommand.reset();
     fHTMLReportDlg = nullptr;
     fProjectDocCollectionChanged = false;
@@ -155,6 +158,7 @@ void TApp::IApp()
         ScreenPixelsPerInch = std::int16_t(std::lround(screen->logicalDotsPerInch()));
 
     Hooks.CheckOptionFile();
+    SetVisibleFeatures();
 
     ProjectFolderPath = Options().ProjectFolder;
     if (ProjectFolderPath.empty())
@@ -296,8 +300,9 @@ void TApp::CheckFolderPaths()
 
 bool TApp::NonTextDocOpen() const
 {
+    // Code, specification, test and browse windows count: a project holds them.
     return std::any_of(fDocumentList.begin(), fDocumentList.end(),
-                       [](const TDocument *d) { return !d->IsTypeOfTextWindow(); });
+                       [](const TDocument *d) { return d->itsFileType != "TEXT"; });
 }
 
 // --- Command line -------------------------------------------------------------------------------
@@ -542,7 +547,7 @@ void TApp::DoSetupMenus()
         enableCheckApp(cmdScrapbook, QFileInfo(localFolder(ProjectFolderPath)).isDir(),
                        ToolWindowVisible(ScrapbookWindow));
     enableApp(cmdPrintProject, true);
-    Hooks.SetDictEnables();
+    SetDictEnables();
     enableApp(cmdDocumentFromXML, true);
     enableApp(cmdConvertToAda, CurrentLanguage == kLanguageAda && dictionary);
     enableApp(cmdHTMLReport, dictionary);

@@ -15,6 +15,7 @@ class QWidget;
 class TCommand;
 class TDocument;
 class TView;
+class TypedBlock;
 
 // The one application object: start-up state, the idle work, the application's own commands and
 // menu enabling, the open-document list, and the life of the last posted command.
@@ -79,6 +80,23 @@ public:
     // Documents, newest first
     void AddDocument(TDocument *document);
     void RemoveDocument(TDocument *document);
+    // The factory: a new document of the kind number (nil, with a message, when the kind is not
+    // there). `source` is the document a clipboard copy takes its settings from.
+    std::unique_ptr<TDocument> DoMakeDocument(TDocument *source, std::int16_t kind);
+    // Closes the document of the window: out of the list and freed; the tool bar is refreshed.
+    void DeleteDocument(QWidget *window);
+    // Cursor iterations: start with 0, call until false (which sets the cursor back to 0).
+    bool ForAllDocumentsDo(std::int16_t &cursor, TDocument *&document) const;
+    bool ForAllRqtDocsDo(std::int16_t &cursor, TDocument *&document) const;
+    // The open document of that file name, folders and letter case aside (the oldest of several).
+    TDocument *FindOpenDocument(const std::string &name) const;
+    static bool IsMyDocReferenced(const TDocument *document, const TypedBlock *list);
+    // Chooses the current dictionary and requirement document for the document being worked on.
+    void SetActiveDDandRqt(const TDocument *document);
+    void SetTopmostTeamDDandTeamRqt(TDocument *&teamDictionary, TDocument *&teamRqt) const;
+    void SetDictEnables();
+    // Shows or hides the areas of the menus and tool bar that the feature options switch.
+    void SetVisibleFeatures();
 
     std::vector<TDocument *> fDocumentList;
     std::unique_ptr<TCommand> fLastCommand;

@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/MousePressDriver.h"
 #include "app/TApp.h"
+#include "app/TFrameForm.h"
 #include "app/TDocument.h"
 #include "app/TView.h"
 
@@ -30,11 +31,39 @@ TDocumentWindow::TDocumentWindow(QWidget *parent) : QWidget(parent)
 TDocumentWindow::~TDocumentWindow()
 {
     // The view goes before its document; the document leaves the application's list as it goes.
+    DropDocument();
+}
+
+void TDocumentWindow::DropDocument()
+{
     delete fMouse;
+    fMouse = nullptr;
     if (App && fView)
         App->ForgetView(fView.get());
+    if (fDocument && ActiveDocument == fDocument.get())
+        ActiveDocument = nullptr;
+    if (fDocument)
+        fDocument->fView = nullptr;
     fView.reset();
     fDocument.reset();
+}
+
+void TDocumentWindow::FormActivate()
+{
+    ActiveDocument = fDocument.get();
+    if (App && fDocument)
+        App->SetActiveDDandRqt(fDocument.get());
+    if (FrameForm)
+        FrameForm->SetupSpeedBtns();
+    if (fView)
+        fView->RecordWindowHistory();
+}
+
+void TDocumentWindow::FormDeactivate()
+{
+    if (App && fView)
+        App->CommitLastCommand();
+    ActiveDocument = nullptr;
 }
 
 void TDocumentWindow::SetDocument(std::unique_ptr<TDocument> document, std::unique_ptr<TView> view)

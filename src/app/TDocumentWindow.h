@@ -25,6 +25,14 @@ public:
     QWidget *Image() const { return fImage; }
     MousePressDriver *Mouse() const { return fMouse; }
 
+    // Frees the view and the document (the document leaves the application's list as it goes);
+    // the window stays, empty.
+    void DropDocument();
+
+    // The frame calls these when the window becomes (stops being) the active one.
+    virtual void FormActivate();
+    virtual void FormDeactivate();
+
     // Whether the idle tick runs the view's idle work (not for dictionary and inheritance windows).
     bool fRunsViewIdle = true;
 

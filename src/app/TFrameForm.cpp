@@ -42,16 +42,15 @@ QString submenuObjectName(const QString &caption)
     return name + QStringLiteral("Menu");
 }
 
-// A plain box that shows even while Interactive is off (the command number for script writers).
-void showPlainMessage(const std::string &text)
+} // namespace
+
+void ShowPlainMessage(const std::string &text)
 {
     MessageBoxHandler handler = SetMessageBoxHandler(nullptr);
     SetMessageBoxHandler(handler);
     if (handler)
         handler({BoxKind::Information, {}, text});
 }
-
-} // namespace
 
 // --- Enabling of numbered items ------------------------------------------------------------------
 
@@ -88,6 +87,16 @@ TFrameForm::TFrameForm(QWidget *parent) : QMainWindow(parent)
     fMdiArea = new QMdiArea(this);
     fMdiArea->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(fMdiArea);
+    connect(fMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        auto *window = sub ? qobject_cast<TDocumentWindow *>(sub->widget()) : nullptr;
+        if (window == fActiveWindow)
+            return;
+        if (fActiveWindow)
+            fActiveWindow->FormDeactivate();
+        fActiveWindow = window;
+        if (window)
+            window->FormActivate();
+    });
 
     buildMenus();
     buildToolBar();
@@ -250,6 +259,11 @@ void TFrameForm::buildNewDocumentPopup()
 
 // --- Lookup -------------------------------------------------------------------------------------
 
+QWidget *TFrameForm::ColorGrid() const
+{
+    return fColorGrid;
+}
+
 QAction *TFrameForm::MenuItemForCommand(CommandNumber number) const
 {
     return fCommandItems.value(number, nullptr);
@@ -371,7 +385,7 @@ void TFrameForm::CommandClick(QAction *item)
 {
     const CommandNumber number = CommandNumber(item->data().toInt());
     if (Options().ScriptMenuCommand)
-        showPlainMessage("Script Menu Command Number: " + std::to_string(number));
+        ShowPlainMessage("Script Menu Command Number: " + std::to_string(number));
     DispatchCommand(number);
     if (number == cmdLanguageXojo)
         CheckAddREALbasicStereotypes();

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
 #include <string>
 
 class QAction;
@@ -15,9 +16,13 @@ class QMdiArea;
 class QMenu;
 class QTimer;
 class QToolBar;
+class TDocument;
 class TDocumentWindow;
 class TView;
 struct MenuEntry;
+
+// A plain box that shows even while Interactive is off.
+void ShowPlainMessage(const std::string &text);
 
 // The main window: an MDI frame with the main menu and tool bar, the idle timer, the first
 // activation and the close query. Creating it creates the application object.
@@ -54,6 +59,27 @@ public:
     void AddDocumentWindow(TDocumentWindow *window);
     void BringToFront(QWidget *window);
     QMdiArea *MdiArea() const { return fMdiArea; }
+
+    // New, open, window history, reopen and help (FrameDocuments.cpp)
+    void NewChild(const std::string &itemName);
+    bool NoScreenDocOpen() const;
+    void OpenOld(const std::string &name, bool readOnly);
+    void OpenOldByType(const std::string &name, const std::string &type, bool readOnly);
+    // Reads a diagram file (by its extension) into a read-only document without a window, for
+    // pictures of it; nil for another extension or a file that cannot be read. The caller owns
+    // the document; it is not one of the open documents.
+    std::unique_ptr<TDocument> OpenInvisibleReadonlyModel(const std::string &name);
+    void OpenChild(bool readOnly);
+    void OpenCode(bool readOnly);
+    void BuildHistoryMenu();
+    void DoHistoryWindowCmd(int entry);
+    void BuildReopenMenu(QMenu *reopenMenu);
+    void DoReopenCmd(int tag);
+    // Puts a document window into the client area and makes it active; text windows go to the
+    // top left.
+    void ShowDocumentWindow(TDocumentWindow *window, bool topLeft = false);
+    QMenu *NewDeveloperPopupMenu() const { return fNewDeveloperPopupMenu; }
+    QWidget *ColorGrid() const;
 
     // Start-up, idle and shut-down
     void FormActivate();
@@ -109,4 +135,5 @@ private:
     QHash<QString, QAction *> fButtons;    // tool bar, by object name
     QList<QPair<const MenuEntry *, QAction *>> fOwnHandlerItems;
     bool fClosing = false;
+    QPointer<TDocumentWindow> fActiveWindow;
 };

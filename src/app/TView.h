@@ -25,6 +25,8 @@ public:
     // Undo and Redo for diagram documents; everything else goes to the document.
     virtual void DoMenuCommand(CommandNumber number);
     virtual void DoIdle();
+    // Records the view's window at the top of the window history (Edit menu).
+    void RecordWindowHistory();
 
     QWidget *fImage;
     int fActiveHL = 0;

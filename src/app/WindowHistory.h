@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// The windows the user worked in, most recent first, as the Edit menu lists them. Entry 0 holds
+// the window recorded last (the current one); entries 1 to 100 are the history.
+struct WindowHistoryRec {
+    std::string MenuName; // type term " : " file name [" : " target]
+    std::string FileName; // full path, at most 225 characters
+    std::string FileType; // four characters
+    std::string Target;   // diagram title, state table or entry name; at most 200 characters
+    bool LastUsed = false; // the window active before the current one (Ctrl+B)
+};
+
+constexpr int kWindowHistorySize = 100;
+using WindowHistoryArray = std::array<WindowHistoryRec, kWindowHistorySize + 1>;
+
+extern WindowHistoryArray WindowHistory;
+
+// The record of a window: the menu caption is made from the type's term, the file's name without
+// folder and the target.
+WindowHistoryRec MakeWindowHistoryRec(const std::string &fileName, const std::string &fileType,
+                                      const std::string &target);
+
+// Puts `record` at the top of `history`: nothing when it equals entry 0; otherwise the older
+// entries move down, an older duplicate of the window recorded before goes, the window recorded
+// before is marked LastUsed, and with `alphabetical` entries 1 to 100 are sorted by caption.
+// True when the history changed.
+bool RecordHistoryEntry(WindowHistoryArray &history, const WindowHistoryRec &record, bool alphabetical);

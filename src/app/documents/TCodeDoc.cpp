@@ -1,0 +1,204 @@
+#include "app/documents/TCodeDoc.h"
+
+#include "app/AppGlobals.h"
+#include "app/DocumentPaths.h"
+#include "app/AppOptions.h"
+#include "app/CommandNumbers.h"
+#include "app/MenuEnabling.h"
+#include "platform/CodePage.h"
+#include "runtime/MsgB.h"
+#include "runtime/dialogs/EditControls.h"
+
+#include <QGuiApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace {
+
+constexpr CommandNumber kSaveAsCmd = 32;
+
+struct TextKind {
+    std::int16_t kind;
+    const char *type;
+    const char *caption;
+};
+
+constexpr TextKind kTextKinds[] = {
+    {14, "TEXT", "Text"}, {71, "CODE", "Code"}, {72, "BROW", "Browse"}, {76, "SPEC", "Specification"}, {78, "TEST", "Test"},
+};
+
+const TextKind &textKind(std::int16_t kind)
+{
+    for (const TextKind &row : kTextKinds) {
+        if (row.kind == kind)
+            return row;
+    }
+    return kTextKinds[0];
+}
+
+} // namespace
+
+std::string TextKindFileType(std::int16_t kind)
+{
+    return textKind(kind).type;
+}
+
+QString TextKindCaption(std::int16_t kind)
+{
+    return QString::fromLatin1(textKind(kind).caption);
+}
+
+TCodeDoc::TCodeDoc(std::int16_t kind) : TDocument(TextKindFileType(kind)), fKind(kind) {}
+
+TCodeDoc::~TCodeDoc() = default;
+
+void TCodeDoc::ICodeDoc(std::int16_t kind)
+{
+    if (!SharedTextDocument && kind == 14)
+        SharedTextDocument = this;
+    IDocument();
+    fIgnorTabChanges = false;
+}
+
+void TCodeDoc::DoMenuCommand(CommandNumber number)
+{
+    switch (number) {
+    case cmdSave:
+        Save1Click();
+        return;
+    case kSaveAsCmd:
+        saveAs();
+        return;
+    case kCutCmd:
+    case kCopyCmd:
+    case kPasteCmd:
+    case kClearCmd:
+    case kSelectAllCmd:
+        if (fMemo)
+            DoEditCommand(number, fMemo);
+        return;
+    default:
+        TDocument::DoMenuCommand(number);
+    }
+}
+
+void TCodeDoc::DoSetupMenus()
+{
+    TDocument::DoSetupMenus();
+    if (!fMemo)
+        return;
+    const bool selection = fMemo->textCursor().hasSelection();
+    const bool editable = !fMemo->isReadOnly();
+    EnableCommand(kCutCmd, selection && editable);
+    EnableCommand(kClearCmd, selection && editable);
+    EnableCommand(kCopyCmd, selection);
+    EnableCommand(kPasteCmd, editable && !QGuiApplication::clipboard()->text().isEmpty());
+    EnableCommand(kSelectAllCmd, !fMemo->document()->isEmpty());
+    EnableCommand(cmdSave, !fReadOnly && (HasChanges() || fFilename.empty()));
+    EnableCommand(kSaveAsCmd, true);
+}
+
+void TCodeDoc::DoRead()
+{
+    const std::string bytes = fFile ? fFile->readByteString(fFile->bytesLeft()) : std::string();
+    if (fMemo) {
+        fIgnorTabChanges = true;
+        fMemo->setPlainText(platform::fromCp1252(bytes));
+        fMemo->document()->setModified(false);
+        fMemo->setReadOnly(fReadOnly);
+        fIgnorTabChanges = false;
+    }
+    fChangeCount = 0;
+}
+
+void TCodeDoc::DoWrite()
+{
+    if (!fFile)
+        return;
+    QString text = fMemo ? fMemo->toPlainText() : QString();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    fFile->writeBytes(platform::toCp1252(text));
+}
+
+void TCodeDoc::ProtectDocument()
+{
+    if (fMemo)
+        fMemo->setReadOnly(true);
+}
+
+void TCodeDoc::Save1Click()
+{
+    TDocument::Save1Click();
+    StuffTitle();
+}
+
+void TCodeDoc::saveAs()
+{
+    // A read-only text saved under a new name becomes an editable copy; a cancelled choice keeps
+    // it read-only.
+    const bool wasReadOnly = fReadOnly;
+    const std::string before = fFilename;
+    fReadOnly = false;
+    SaveAs1Click(true);
+    if (fFilename == before) {
+        fReadOnly = wasReadOnly;
+    } else if (fMemo) {
+        fMemo->setReadOnly(false);
+    }
+    StuffTitle();
+}
+
+bool TCodeDoc::SaveBeforeClosing()
+{
+    if (fReadOnly || !HasChanges())
+        return true;
+    std::string text;
+    GetMessageText(2563, text);
+    CustomMessage = text + "\r\r" + (fFilename.empty() ? std::string("Untitled") : fFilename);
+    bool yes = false;
+    bool cancel = false;
+    AskYesNoCancel(kCustomMessage, yes, cancel);
+    if (cancel)
+        return false;
+    if (yes) {
+        Save1Click();
+        // A failed or cancelled save keeps the window open: nothing is lost.
+        if (HasChanges())
+            return false;
+    }
+    fChangeCount = 0;
+    return true;
+}
+
+void TCodeDoc::StuffTitle()
+{
+    if (!fMainForm)
+        return;
+    QString title = TextKindCaption(fKind);
+    if (!fFilename.empty())
+        title += QStringLiteral(" : ") + platform::fromCp1252(DocumentFileName(fFilename));
+    if (fReadOnly)
+        title += QStringLiteral(" [READONLY]");
+    if (HasChanges())
+        title += QStringLiteral(" *");
+    fMainForm->setWindowTitle(title);
+}
+
+bool TCodeDoc::FindSame()
+{
+    if (!fMemo || !AppOptions || AppOptions->FindEdit.empty())
+        return false;
+    const std::string &pattern = AppOptions->FindEdit;
+    const bool exactCase = AppOptions->FindCaseSensitive;
+    QTextCursor cursor = fMemo->textCursor();
+    std::int32_t found = FindInControlText(fMemo, pattern, cursor.selectionEnd(), exactCase, true);
+    if (found < 0)
+        found = FindInControlText(fMemo, pattern, 0, exactCase, true);
+    if (found < 0)
+        return false;
+    cursor.setPosition(found);
+    cursor.setPosition(found + int(platform::fromCp1252(pattern).size()), QTextCursor::KeepAnchor);
+    fMemo->setTextCursor(cursor);
+    return true;
+}

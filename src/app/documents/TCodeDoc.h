@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/TDocument.h"
+
+#include <QString>
+#include <cstdint>
+#include <string>
+
+class QPlainTextEdit;
+
+// The text-and-code document of the text, code, browse, specification and test windows: plain
+// text kept in the window's text area, read from and written to a plain text file (lines end in
+// CR LF on file; no common document head).
+class TCodeDoc : public TDocument {
+public:
+    explicit TCodeDoc(std::int16_t kind);
+    ~TCodeDoc() override;
+
+    // The first text document (kind 14) made while none exists becomes the SharedTextDocument;
+    // then the document joins the application's list.
+    void ICodeDoc(std::int16_t kind);
+
+    void DoMenuCommand(CommandNumber number) override;
+    void DoSetupMenus() override;
+    // The text is read from and written to fFile whole, as plain text: no common document head.
+    // Lines end in CR LF on file.
+    void DoRead() override;
+    void DoWrite() override;
+    void ProtectDocument() override;
+    void Save1Click() override;
+
+    // True when the window may close: read-only and unchanged documents at once; otherwise asks
+    // (message 2563 and the file name) and saves on Yes; Cancel answers false.
+    bool SaveBeforeClosing() override;
+    // Renews the window's caption: the kind's caption, the file name, a mark for changes.
+    void StuffTitle() override;
+    // Finds the option FindEdit's text again from the selection on, wrapping at the end.
+    bool FindSame();
+
+    std::int16_t fKind;
+    QPlainTextEdit *fMemo = nullptr;
+    bool fIgnorTabChanges = false;
+
+private:
+    void saveAs();
+};
+
+// The type code and window caption of a text kind (14 "TEXT"/"Text", 71 "CODE"/"Code",
+// 72 "BROW"/"Browse", 76 "SPEC"/"Specification", 78 "TEST"/"Test").
+std::string TextKindFileType(std::int16_t kind);
+QString TextKindCaption(std::int16_t kind);

@@ -1,0 +1,386 @@
+#include "AppTestSupport.h"
+
+#include "app/AppOptions.h"
+#include "app/CommandNumbers.h"
+#include "app/FrameDocuments.h"
+#include "app/ReopenLists.h"
+#include "app/TEditForm.h"
+#include "app/VisibleFeatures.h"
+#include "app/WindowHistory.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/documents/TCodeDoc.h"
+#include "platform/CodePage.h"
+#include "runtime/TypedBlock.h"
+#include "runtime/dialogs/FilePickers.h"
+#include "runtime/services/ExternalToolServices.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <set>
+
+using namespace apptest;
+
+namespace {
+
+class FrameDocuments : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ResetDocumentSlots();
+        WindowHistory = {};
+        AppOptions.reset();
+        CreateAppOptions();
+        InstallDocumentCommands();
+    }
+    void TearDown() override
+    {
+        for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+            delete sub;
+        SetFileDialogHandler(nullptr);
+        RegisterInsideEditorOpener(nullptr);
+        for (auto kind : {DocumentWindowKind::DataModel, DocumentWindowKind::Dictionary})
+            UnregisterDocumentWindowKind(kind);
+        ResetDocumentSlots();
+        AppOptions.reset();
+        FrameFixture::TearDown();
+    }
+    std::string write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return platform::toCp1252(path);
+    }
+    std::vector<TEditForm *> editWindows() const
+    {
+        std::vector<TEditForm *> windows;
+        for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList()) {
+            if (auto *edit = qobject_cast<TEditForm *>(sub->widget()))
+                windows.push_back(edit);
+        }
+        return windows;
+    }
+    QTemporaryDir dir;
+};
+
+WindowHistoryRec rec(const std::string &file)
+{
+    return MakeWindowHistoryRec("/p/" + file, "TEXT", {});
+}
+
+std::vector<std::string> captions(const WindowHistoryArray &history)
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= kWindowHistorySize; ++i) {
+        if (!history[std::size_t(i)].MenuName.empty())
+            names.push_back(history[std::size_t(i)].MenuName.substr(history[std::size_t(i)].MenuName.rfind(' ') + 1));
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(WindowHistoryRules, RepeatsAreDroppedAndTheWindowBeforeIsMarked)
+{
+    WindowHistoryArray history{};
+    EXPECT_TRUE(RecordHistoryEntry(history, rec("a.txt"), false));
+    EXPECT_FALSE(RecordHistoryEntry(history, rec("a.txt"), false)) << "the same window twice changes nothing";
+    RecordHistoryEntry(history, rec("b.txt"), false);
+    RecordHistoryEntry(history, rec("a.txt"), false);
+    RecordHistoryEntry(history, rec("c.txt"), false);
+    EXPECT_EQ(captions(history), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_TRUE(history[1].LastUsed);
+    EXPECT_FALSE(history[2].LastUsed);
+    EXPECT_EQ(history[0].MenuName.substr(history[0].MenuName.find(" : ")), " : c.txt");
+
+    const WindowHistoryRec targeted = MakeWindowHistoryRec("C:\\m\\flow.DFD", "MDFD", "Context");
+    EXPECT_EQ(targeted.MenuName.substr(targeted.MenuName.find(" : ")), " : flow.DFD : Context");
+}
+
+TEST(WindowHistoryRules, SortedHistoryKeepsTheLastUsedMarkWithItsEntry)
+{
+    WindowHistoryArray history{};
+    for (const char *name : {"d.txt", "b.txt", "c.txt", "a.txt"})
+        RecordHistoryEntry(history, rec(name), true);
+    EXPECT_EQ(captions(history), (std::vector<std::string>{"b.txt", "c.txt", "d.txt"}));
+    EXPECT_TRUE(history[2].LastUsed) << "c.txt was active before a.txt";
+    EXPECT_FALSE(history[1].LastUsed);
+}
+
+TEST(WindowHistoryRules, AFullHistoryLosesItsOldestEntryAndNeverDuplicatesIt)
+{
+    WindowHistoryArray history{};
+    for (int i = 0; i <= kWindowHistorySize + 5; ++i)
+        RecordHistoryEntry(history, rec("f" + std::to_string(i) + ".txt"), false);
+    // A window still listed deep in the full history is recorded, then another one: its older
+    // entry goes from the middle and the last place does not come back as a copy.
+    RecordHistoryEntry(history, rec("f50.txt"), false);
+    RecordHistoryEntry(history, rec("new.txt"), false);
+    const std::vector<std::string> names = captions(history);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+    EXPECT_EQ(names.front(), "f50.txt");
+}
+
+TEST(ReopenListRules, FilesAndProjectsGoToTheTopOnce)
+{
+    AppOptions.reset();
+    AppOptionsRecType &options = CreateAppOptions();
+    AddReopenFile("/p/a.txt", false);
+    AddReopenFile("/p/b.txt", true);
+    AddReopenFile("/p/a.txt", false); // listed already: keeps its place
+    AddReopenFile("/p/x.PJ", false);  // projects never join the file list
+    EXPECT_EQ(options.NumReopenFiles, 2);
+    EXPECT_EQ(options.ReopenFiles[0], "/p/b.txt[READONLY]");
+    EXPECT_EQ(options.ReopenFiles[1], "/p/a.txt");
+    bool readOnly = false;
+    EXPECT_EQ(ReopenFilePath(options.ReopenFiles[0], readOnly), "/p/b.txt");
+    EXPECT_TRUE(readOnly);
+
+    for (const char *p : {"/p/one.PJ", "/p/two.PJ", "/p/three.PJ", "/p/one.PJ"})
+        AddReopenProject(p);
+    EXPECT_EQ(options.NumReopenProjects, 3);
+    EXPECT_EQ((std::vector<std::string>{options.ReopenProjects[0], options.ReopenProjects[1], options.ReopenProjects[2]}),
+              (std::vector<std::string>{"/p/one.PJ", "/p/three.PJ", "/p/two.PJ"}));
+    for (int i = 0; i < 120; ++i)
+        AddReopenFile("/p/n" + std::to_string(i), false);
+    EXPECT_EQ(options.NumReopenFiles, 100);
+    AppOptions.reset();
+}
+
+TEST_F(FrameDocuments, ReopenMenuListsProjectsThenFilesAndClearingKeepsTheTexts)
+{
+    BoxRecorder boxes;
+    AppOptionsRecType &options = *AppOptions;
+    QMenu menu;
+    frame->BuildReopenMenu(&menu);
+    EXPECT_FALSE(menu.menuAction()->isEnabled());
+    EXPECT_TRUE(menu.actions().isEmpty());
+
+    AddReopenProject("/gone/p.PJ");
+    AddReopenFile("/gone/a.txt", false);
+    frame->BuildReopenMenu(&menu);
+    QStringList texts;
+    QList<int> tags;
+    for (QAction *item : menu.actions()) {
+        texts << item->text();
+        tags << item->data().toInt();
+    }
+    EXPECT_EQ(texts, (QStringList{"/gone/p.PJ", "", "/gone/a.txt", "", "&Clear Reopen List"}));
+    EXPECT_EQ(tags[0], 1);
+    EXPECT_EQ(tags[2], 2);
+    EXPECT_EQ(tags[4], 1035);
+
+    frame->DoReopenCmd(2);
+    frame->DoReopenCmd(1);
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_NE(boxes.seen[0].text.find("FILE NOT FOUND"), std::string::npos);
+    EXPECT_NE(boxes.seen[1].text.find("PROJECT NOT FOUND"), std::string::npos);
+
+    boxes.answers.push_back(BoxAnswer::Yes);
+    frame->DoReopenCmd(1035);
+    EXPECT_EQ(options.NumReopenFiles, 0);
+    EXPECT_EQ(options.NumReopenProjects, 0);
+    EXPECT_EQ(options.ReopenFiles[0], "/gone/a.txt");
+}
+
+TEST_F(FrameDocuments, OpenRoutesByExtensionAndByReferencedType)
+{
+    BoxRecorder boxes;
+    std::vector<std::string> made;
+    RegisterDocumentWindowKind(DocumentWindowKind::DataModel, [&made](QWidget *) -> TDocumentWindow * {
+        made.push_back("model");
+        return nullptr;
+    });
+    std::vector<std::pair<InsideEditorKind, std::string>> inside;
+    RegisterInsideEditorOpener([&inside](InsideEditorKind kind, const std::string &file, bool) {
+        inside.push_back({kind, file});
+    });
+
+    frame->OpenOld("/p/orders.erd", false);
+    frame->OpenOld("/p/plain.CLS", false);
+    EXPECT_EQ(made.size(), 2u) << "lower-case extensions and unreferenced class models open as models";
+
+    // The current dictionary lists the class model file as a text document.
+    TDocument dictionary("MDIC");
+    TypedBlock references;
+    AppendDocumentReference(references, "NOTES.cls", "TEXT");
+    ASSERT_TRUE(RegisterDictionarySlot(&dictionary, &references));
+    const std::string notes = write("notes.CLS", "class notes\r\n");
+    frame->OpenOld(notes, false);
+    EXPECT_EQ(made.size(), 2u);
+    ASSERT_EQ(editWindows().size(), 1u);
+    EXPECT_EQ(editWindows()[0]->Document()->itsFileType, "TEXT");
+
+    frame->OpenOld("/p/a.spc", true);
+    frame->OpenOld("/p/b.TST", false);
+    frame->OpenOld("/p/c.cpp", false);
+    ASSERT_EQ(inside.size(), 3u);
+    EXPECT_EQ(inside[0].first, InsideEditorKind::Specification);
+    EXPECT_EQ(inside[1].first, InsideEditorKind::Test);
+    EXPECT_EQ(inside[2].first, InsideEditorKind::Code);
+    EXPECT_TRUE(boxes.seen.empty());
+    ReleaseDocumentSlot(&dictionary);
+}
+
+TEST_F(FrameDocuments, ProjectsAndDuplicatesAndMissingKindsAreRefusedWithTheirMessages)
+{
+    BoxRecorder boxes;
+    std::vector<std::string> projects;
+    Hooks.OpenProject.Register([&projects](const std::string &p) { projects.push_back(p); });
+    const std::string text = write("a.txt", "x");
+    SetFileDialogHandler([&text](const FileDialogRequest &) { return QStringList{platform::fromCp1252(text)}; });
+    frame->OpenChild(false);
+    frame->OpenChild(false);
+    EXPECT_EQ(editWindows().size(), 1u);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("DOCUMENT ALREADY OPEN"), std::string::npos);
+
+    frame->OpenOld("/p/x.PJ", false); // only text documents are open
+    EXPECT_EQ(projects, (std::vector<std::string>{"/p/x.PJ"}));
+    TDocument code("CODE");
+    code.IDocument();
+    frame->OpenOld("/p/y.PJ", false);
+    EXPECT_EQ(projects.size(), 1u);
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_NE(boxes.seen[1].text.find("PROJECT ALREADY OPEN"), std::string::npos);
+
+    frame->NewChild("NewStateModelCmd");
+    ASSERT_EQ(boxes.seen.size(), 3u);
+    EXPECT_NE(boxes.seen[2].text.find("State model"), std::string::npos);
+}
+
+TEST_F(FrameDocuments, AnEleventhDictionaryIsRefusedWith195)
+{
+    BoxRecorder boxes;
+    int made = 0;
+    RegisterDocumentWindowKind(DocumentWindowKind::Dictionary, [&made](QWidget *) -> TDocumentWindow * {
+        ++made;
+        return nullptr;
+    });
+    std::vector<std::unique_ptr<TDocument>> open;
+    for (int i = 1; i <= kDocumentSlotCount; ++i) {
+        open.push_back(std::make_unique<TDocument>("MDIC"));
+        CurrentDictionarySlot = std::int16_t(i);
+        RegisterDictionarySlot(open.back().get(), nullptr);
+    }
+    frame->NewChild("NewDDCmd");
+    EXPECT_EQ(made, 0);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("Additional concurrent Dictionary"), std::string::npos);
+    frame->NewChild("NewRqtCmd");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(NewDictionaryKind, 17);
+}
+
+TEST_F(FrameDocuments, TextWindowOpensEditsSavesAndReopens)
+{
+    BoxRecorder boxes;
+    AppOptions->WindowHistory = true;
+    const std::string path = write("report.TXT", "first line\r\nsecond line\r\n");
+    frame->OpenOld(path, false);
+    ASSERT_EQ(editWindows().size(), 1u);
+    TEditForm *window = editWindows()[0];
+    EXPECT_EQ(window->Memo->toPlainText(), "first line\nsecond line\n");
+    EXPECT_FALSE(window->Document()->HasChanges());
+    EXPECT_EQ(App->fDocumentList.front(), window->Document());
+    EXPECT_EQ(AppOptions->ReopenFiles[0], path);
+
+    window->Memo->moveCursor(QTextCursor::Start);
+    window->Memo->insertPlainText("added ");
+    EXPECT_TRUE(window->Document()->HasChanges());
+    frame->DispatchCommand(cmdSave);
+    EXPECT_FALSE(window->Document()->HasChanges());
+    QFile saved(QString::fromStdString(path));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("added first line\r\nsecond line\r\n"));
+
+    // The history lists the window after another one was worked in.
+    frame->OpenOld(write("other.txt", "o"), false);
+    ASSERT_EQ(editWindows().size(), 2u);
+    QMenu *edit = frame->TopMenu("EditMenu");
+    ASSERT_GT(edit->actions().size(), frame->fHistoryInsertIndex + 1);
+    EXPECT_TRUE(edit->actions().last()->text().endsWith("report.TXT"));
+
+    window->parentWidget()->close();
+    ASSERT_EQ(editWindows().size(), 1u);
+    EXPECT_EQ(App->FindOpenDocument(path), nullptr);
+    frame->DoHistoryWindowCmd(1);
+    ASSERT_EQ(editWindows().size(), 2u);
+    TEditForm *reopened = static_cast<TEditForm *>(App->FindOpenDocument(path)->fMainForm);
+    EXPECT_EQ(reopened->Memo->toPlainText(), "added first line\nsecond line\n");
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
+TEST_F(FrameDocuments, ClosingAChangedTextWindowAsksAndCancelKeepsIt)
+{
+    BoxRecorder boxes;
+    frame->NewChild("NewTextCmd");
+    ASSERT_EQ(editWindows().size(), 1u);
+    TEditForm *window = editWindows()[0];
+    EXPECT_EQ(SharedTextDocument, window->Document());
+    window->Memo->insertPlainText("report");
+    boxes.answers.push_back(BoxAnswer::Cancel);
+    window->parentWidget()->close();
+    EXPECT_EQ(editWindows().size(), 1u);
+    boxes.answers.push_back(BoxAnswer::No);
+    window->parentWidget()->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editWindows().empty());
+    EXPECT_EQ(SharedTextDocument, nullptr);
+    EXPECT_TRUE(App->fDocumentList.empty());
+}
+
+TEST_F(FrameDocuments, MissingHelpViewerIsReportedWithItsPath)
+{
+    BoxRecorder boxes;
+    Interactive = false; // the plain box shows all the same
+    LaunchHelpFile("Quorvane.tbnl");
+    Interactive = true;
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text.rfind("Tobrinel Not Found\r\n\r\n", 0), 0u);
+    EXPECT_NE(boxes.seen[0].text.find("/TobrinelRT"), std::string::npos);
+}
+
+TEST_F(FrameDocuments, VisibleFeaturesHideAreasAndCloseToolBarGaps)
+{
+    AppOptionsRecType &o = *AppOptions;
+    for (bool *flag : {&o.ShowRequirementMatrix, &o.ShowTeamDocuments, &o.ShowCodeGeneration, &o.ShowProcessModels,
+                       &o.ShowStructureModels, &o.ShowClassModels, &o.ShowDataModels, &o.ShowObjectModels,
+                       &o.ShowTaskModels, &o.ShowScreenModels, &o.ShowStateModels, &o.ShowRequirements,
+                       &o.ShowSpecification, &o.ShowTest, &o.ShowHTML})
+        *flag = true;
+    App->SetVisibleFeatures();
+    auto left = [this](const char *name) { return frame->ToolButton(name)->property("Left").toInt(); };
+    EXPECT_EQ(left("OpenCodeBtn"), 52);
+    EXPECT_EQ(left("Help"), 52 + 20 * 24);
+    EXPECT_EQ(frame->ColorGrid()->property("Left").toInt(), 52 + 22 * 24);
+
+    o.ShowCodeGeneration = false;
+    o.ShowRequirements = false;
+    o.ShowTeamDocuments = true;
+    App->SetVisibleFeatures();
+    App->SetVisibleFeatures(); // twice gives the same layout
+    EXPECT_FALSE(frame->ToolButton("OpenCodeBtn")->isVisible());
+    EXPECT_FALSE(frame->ToolButton("CodeWindowBtn")->isVisible());
+    EXPECT_EQ(left("SaveFile"), 52);
+    EXPECT_EQ(left("GlossaryBtn"), 52 + 18 * 24 - 3 * 24); // code, show code, requirements hidden
+    EXPECT_FALSE(frame->ItemByName("RequirementMatrixCmd")->isVisible());
+    EXPECT_FALSE(frame->ItemByName("NewTeamRqtCmd")->isVisible());
+    EXPECT_TRUE(frame->ItemByName("NewTeamDDCmd")->isVisible());
+    EXPECT_TRUE(frame->ItemByName("TeamCmd")->isVisible());
+    EXPECT_FALSE(frame->TopMenu("RequirementMenu")->menuAction()->isVisible());
+    QAction *popupTeamRqt = nullptr;
+    for (QAction *item : frame->NewDeveloperPopupMenu()->actions())
+        if (item->objectName() == "NewTeamRqtBtn")
+            popupTeamRqt = item;
+    ASSERT_NE(popupTeamRqt, nullptr);
+    EXPECT_FALSE(popupTeamRqt->isVisible());
+}
