@@ -170,8 +170,8 @@ void DoPrinterSetup()
         setUpDiagramPage(*document, printer);
     else
         AppOptions->PrinterOrientation = stored;
-    if (isTextDocument(document) && Hooks.RetitleWindows.Available())
-        Hooks.RetitleWindows();
+    if (isTextDocument(document) && App)
+        App->RetitleWindows();
     LastError = 0;
     ApplyPaperSize();
     ShowLastError();

@@ -97,6 +97,8 @@ public:
     void SetDictEnables();
     // Shows or hides the areas of the menus and tool bar that the feature options switch.
     void SetVisibleFeatures();
+    // Every open document renews its window title (after the full-file-name option changed).
+    void RetitleWindows();
 
     std::vector<TDocument *> fDocumentList;
     std::unique_ptr<TCommand> fLastCommand;

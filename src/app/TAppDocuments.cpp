@@ -209,3 +209,9 @@ void TApp::SetDictEnables()
     DiagramHooks.SetReferenceFlags(*ActiveDocument, referencedBy(DictionarySlots, CurrentDictionarySlot),
                                    referencedBy(RqtSlots, CurrentRqtSlot));
 }
+
+void TApp::RetitleWindows()
+{
+    for (TDocument *document : fDocumentList)
+        document->StuffTitle();
+}

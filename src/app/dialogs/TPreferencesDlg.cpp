@@ -906,8 +906,8 @@ void TPreferencesDlg::OKBtnClick()
 
     const bool featuresChanged = std::any_of(std::begin(kFeatureSwitches), std::end(kFeatureSwitches),
                                              [&](bool O::*f) { return before.*f != o.*f; });
-    if (Hooks.SetVisibleFeatures.Available())
-        Hooks.SetVisibleFeatures();
+    if (App)
+        App->SetVisibleFeatures();
     if (featuresChanged && App && ClipboardWindow) {
         // Hidden and shown again (or the reverse) so that it follows the new menus.
         App->DoMenuCommand(cmdClipboardWindow);
@@ -948,8 +948,8 @@ void TPreferencesDlg::applyToOpenDocuments(const O &before)
         if (fCodeFontChanged && isOneOf(type, {"CODE", "BROW"}) && !controls.isEmpty())
             SetRichEditFont(controls.first(), o.CodeTextSize, o.CodeTextFont);
     }
-    if (before.FullFileNameInWindowTitles != o.FullFileNameInWindowTitles && Hooks.RetitleWindows.Available())
-        Hooks.RetitleWindows();
+    if (before.FullFileNameInWindowTitles != o.FullFileNameInWindowTitles && App)
+        App->RetitleWindows();
 }
 
 // --- Buttons --------------------------------------------------------------------------------------
