@@ -1,0 +1,55 @@
+// The XML reader of both programs, given any text.
+//
+// Input: the XML text, a NUL, then a dotted path to look up. The tree read is written again; that
+// text, read and written once more, must come out the same, so nothing the writer produces is
+// lost or changed by the reader.
+#include "FuzzSupport.h"
+
+#include "runtime/XMLNode.h"
+
+namespace {
+
+void readValues(const TXMLNode &node, int depth)
+{
+    if (depth > 64)
+        return;
+    (void)node.GetLongIntValue();
+    (void)node.GetSmallIntValue();
+    (void)node.GetBoolValue();
+    try {
+        (void)node.GetBigIntValue();
+    } catch (const XmlConversionError &) {
+    }
+    try {
+        (void)node.GetPointValue();
+    } catch (const XmlConversionError &) {
+    }
+    try {
+        (void)node.GetRectValue();
+    } catch (const XmlConversionError &) {
+    }
+    std::int32_t position = 0;
+    TXMLNode *child = nullptr;
+    while (node.IterateChildren(position, child))
+        readValues(*child, depth + 1);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzz::setUp();
+    const auto parts = fuzz::fields(data, size, 2);
+
+    TXMLNode doc(kXmlDocument);
+    doc.ReadXMLFromText(parts[0]);
+    readValues(doc, 0);
+    std::string value;
+    doc.GetValueAtIdentifier(parts[1], value);
+
+    const std::string written = doc.WriteXMLToText();
+    TXMLNode again(kXmlDocument);
+    again.ReadXMLFromText(written);
+    fuzz::require(again.WriteXMLToText() == written, "the reader changed what the writer wrote");
+    return 0;
+}
