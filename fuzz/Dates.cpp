@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QDateTime date = QDateTime::currentDateTime();
     try {
         date = ParseIsoDate(text);
-        if (text.size() == 10)
-            fuzz::require(FormatIsoDate(date) == text || !date.isValid() || text[4] != '-',
-                          "a date read is written otherwise");
+        // Years before 1000 are written with fewer digits, as the format asks.
+        if (text.size() == 10 && date.isValid() && date.date().year() >= 1000)
+            fuzz::require(FormatIsoDate(date) == text, "a date read is written otherwise");
     } catch (const MyException &) {
     }
     try {

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         (void)GetDelimitedField(text, delimiter, k);
     (void)GetDelimitedField(text, delimiter, n);
     const std::string set = SetDelimitedField(text, delimiter, n, value);
-    if (n >= 1 && n <= count && value.find(delimiter) == std::string::npos && !delimiter.empty())
+    // A value that shares no character with the delimiter cannot make or break one.
+    if (n >= 1 && n <= count && !delimiter.empty() && value.find_first_of(delimiter) == std::string::npos)
         fuzz::require(GetDelimitedField(set, delimiter, n) == value, "a field set does not read back");
     (void)FindDelimitedField(text, delimiter, value);
     (void)DeleteDelimitedField(text, delimiter, n);

@@ -154,6 +154,38 @@ TEST_F(DialogFormTest, LoadAndClickToolsFireOnTheirEvents)
     delete dlg;
 }
 
+// A dialog that builds its controls before its tools are attached has children already; the tools
+// must still be bound to the dialog itself, and its layout left alone.
+TEST_F(DialogFormTest, DialogsWithControlsRunTheirTools)
+{
+    class ControlsDlg : public QDialog {
+    public:
+        explicit ControlsDlg(const QString &caption)
+        {
+            auto *layout = new QVBoxLayout(this);
+            layout->addWidget(new QPushButton(QStringLiteral("OK"), this));
+            setWindowTitle(caption);
+        }
+    };
+    setTool(2, "DialogLoad:Range");
+    setTool(4, "DialogClose:Range");
+    ControlsDlg *dlg = nullptr;
+    CreateDialogForm(dlg, QStringLiteral("Range"));
+    const QMargins margins = dlg->layout()->contentsMargins();
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(dlg, &activate);
+    dlg->show();
+    dlg->reject();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].kind, DialogToolKind::Load);
+    EXPECT_EQ(runs[0].tool, 2);
+    EXPECT_EQ(runs[1].kind, DialogToolKind::Close);
+    EXPECT_EQ(runs[1].tool, 4);
+    EXPECT_EQ(dlg->layout()->contentsMargins(), margins);
+    EXPECT_EQ(dlg->layout()->alignment(), Qt::Alignment());
+    delete dlg;
+}
+
 TEST_F(DialogFormTest, ScriptsCannotReachAClosedOrFreedDialog)
 {
     CaptionDlg *dlg = nullptr;

@@ -94,8 +94,12 @@ public:
 
     static DialogToolBinding *of(QWidget *dialog)
     {
-        auto *b = dialog->findChild<DialogToolBinding *>(QString(), Qt::FindDirectChildrenOnly);
-        return b ? b : new DialogToolBinding(dialog);
+        // Not findChild: this class has no meta-object of its own, so findChild would take any
+        // child (the dialog's layout, say) for the binding and write the tool numbers into it.
+        for (QObject *child : dialog->children())
+            if (auto *b = dynamic_cast<DialogToolBinding *>(child))
+                return b;
+        return new DialogToolBinding(dialog);
     }
 
     int loadTool = 0;
