@@ -34,6 +34,29 @@ void readValues(const TXMLNode &node, int depth)
         readValues(*child, depth + 1);
 }
 
+// Whether the writer can give the node back: damaged input can make tags the writer has no form
+// for (empty, or starting like a closing tag or a declaration) and, through single quotes,
+// attribute values holding a double quote. Those trees are read without a fault, but not kept.
+bool writable(const TXMLNode &node, int depth)
+{
+    if (depth > 64)
+        return false;
+    if (node.fNodeType == kXmlElement) {
+        const std::string tag = node.Tag();
+        if (tag.empty() || tag[0] == '/' || tag[0] == '!')
+            return false;
+        for (const std::string &value : node.fAttributeValues)
+            if (value.find('"') != std::string::npos)
+                return false;
+    }
+    std::int32_t position = 0;
+    TXMLNode *child = nullptr;
+    while (node.IterateChildren(position, child))
+        if (!writable(*child, depth + 1))
+            return false;
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -49,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // A root without children is written as an empty element, which the reader takes for no tree.
     const TXMLNode *root = doc.ChildAt(1);
-    if (!root || !root->fNodeList)
+    if (!root || !root->fNodeList || !writable(*root, 0))
         return 0;
     const std::string written = doc.WriteXMLToText();
     TXMLNode again(kXmlDocument);
