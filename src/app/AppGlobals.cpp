@@ -1,4 +1,7 @@
 #include "app/AppGlobals.h"
+
+#include "runtime/BinaryStream.h"
+#include "runtime/TimeStamp.h"
 #include "app/AppHooks.h"
 #include "app/FrameworkOptions.h"
 
@@ -13,21 +16,18 @@ std::int16_t TeamPollPeriod = 1;
 bool TeamChangePending = false;
 bool AskIDReusePending = false;
 std::int16_t CurrentLanguage = 1;
-SPoint LastMousePoint;
 
 FrameworkOptions FrameworkSettings;
 AppHooks Hooks;
 
 bool &WriteFailedFlag()
 {
-    static bool failed = false;
-    return failed;
+    return WriteFailed;
 }
 
 std::uint32_t FrameworkTimeStamp()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime epoch(QDate(1904, 1, 1), QTime(0, 0));
-    const qint64 seconds = epoch.secsTo(now);
-    return std::uint32_t(seconds - seconds % 8);
+    std::uint32_t stamp = 0;
+    CurrentTimeStamp(stamp);
+    return stamp;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/Folders.h"
+#include "runtime/InputState.h" // LastMousePoint
 #include "runtime/QvTypes.h"
 
 #include <cstdint>
@@ -23,7 +24,6 @@ extern std::int16_t TeamPollPeriod;  // seconds between team polls, 1 to 5
 extern bool TeamChangePending;
 extern bool AskIDReusePending;
 extern std::int16_t CurrentLanguage; // target language code, 1 = C/C++
-extern SPoint LastMousePoint;        // point of the last mouse event of any document window
 // ProjectFolderPath is kept by the runtime folders (runtime/Folders.h).
 extern std::int16_t ScreenPixelsPerInch;
 

@@ -28,6 +28,10 @@ struct AppHooks {
     ServiceSlot<bool()> ShowPreferences;
     ServiceSlot<void()> RefreshClipboardWindow;
     ServiceSlot<void()> BuildToolsMenu;
+    // After the visible-feature switches changed: hide or show the commands of each feature.
+    ServiceSlot<void()> SetVisibleFeatures;
+    // Every open document renews its window title (after the full-file-name option changed).
+    ServiceSlot<void()> RetitleWindows;
     // The program regains the focus: the clipboard window takes what the system clipboard holds
     // and the private clipboard document is dropped.
     ServiceSlot<void()> ApplicationActivated;

@@ -2,6 +2,7 @@
 
 #include "runtime/OptionRecords.h"
 #include "runtime/RuntimeOptions.h" // ReplacementRec, TabStops
+#include "runtime/draw/DrawingOptions.h" // FontSubstituteRec
 
 #include <array>
 #include <cstdint>
@@ -27,13 +28,6 @@ struct ListEntryDetailsSetupRec {
     std::string FieldValue;
     std::string Script;
     std::string EntrySort;
-};
-
-struct FontSubstituteRec {
-    std::string DisplayedName;
-    std::int16_t DisplayedSize = 0;
-    std::string SavedName;
-    std::int16_t SavedSize = 0;
 };
 
 struct PaperSizeType {

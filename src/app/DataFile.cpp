@@ -1,5 +1,6 @@
 #include "app/DataFile.h"
 
+#include "runtime/CharClasses.h"
 #include "runtime/MsgB.h"
 #include "runtime/XMLNode.h"
 
@@ -10,17 +11,6 @@ namespace {
 
 constexpr MessageNumber kDataFileError = 2842;
 constexpr std::string_view kDataFileTag = "DataFile";
-
-// The unit cut to 200 characters without the operator characters and ";".
-std::string stripOperatorChars(const std::string &unit)
-{
-    static constexpr std::string_view kOperators = "#&()*+-/<=>^|;";
-    std::string out;
-    for (char c : std::string_view(unit).substr(0, 200))
-        if (kOperators.find(c) == std::string_view::npos)
-            out.push_back(c);
-    return out;
-}
 
 void reportWriteFailure(const std::string &fileName)
 {
@@ -82,18 +72,22 @@ bool WriteDataFile(const std::string &fileName, const StringList *names, const S
 
 std::string DataVariableType(const std::string &unit)
 {
-    return "variable#" + stripOperatorChars(unit);
+    return "variable#" + StripOperatorChars(unit);
 }
 
 std::string DataArrayType(const std::string &unit, const std::vector<int> &sizes)
 {
     std::string dims;
     for (size_t i = 0; i < sizes.size(); ++i)
-        dims += (i ? "," : "") + std::to_string(sizes[i]);
-    return "array#" + stripOperatorChars(unit) + "#" + dims;
+    {
+        if (i)
+            dims += ',';
+        dims += std::to_string(sizes[i]);
+    }
+    return "array#" + StripOperatorChars(unit) + "#" + dims;
 }
 
 std::string DataListType(const std::string &unit, int length)
 {
-    return "list#" + stripOperatorChars(unit) + "#" + std::to_string(length);
+    return "list#" + StripOperatorChars(unit) + "#" + std::to_string(length);
 }

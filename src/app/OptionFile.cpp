@@ -771,7 +771,8 @@ bool WriteOptions()
     if (!AppOptions)
         return false;
     O &o = *AppOptions;
-    if (QWidget *window = OptionFileHooksInUse().mainWindow) {
+    const auto &mainWindow = OptionFileHooksInUse().mainWindow;
+    if (QWidget *window = mainWindow ? mainWindow() : nullptr) {
         const QRect place = window->geometry();
         o.WindowTop = static_cast<std::int16_t>(place.top());
         o.WindowLeft = static_cast<std::int16_t>(place.left());
@@ -823,7 +824,8 @@ QRect PlaceStoredWindow(AppOptionsRecType &o, const QRect &desktop, int monitorC
 
 void PositionWindow()
 {
-    QWidget *window = OptionFileHooksInUse().mainWindow;
+    const auto &mainWindow = OptionFileHooksInUse().mainWindow;
+    QWidget *window = mainWindow ? mainWindow() : nullptr;
     if (!AppOptions || AppOptions->WindowWidth == 0 || !window)
         return;
     const QList<QScreen *> screens = QGuiApplication::screens();

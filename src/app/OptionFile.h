@@ -20,7 +20,7 @@ extern bool OptionFileEndRequested;
 
 // What the start-up needs of the main window and of dialogs built elsewhere.
 struct OptionFileHooks {
-    QWidget *mainWindow = nullptr;              // placed by PositionWindow, measured by WriteOptions
+    std::function<QWidget *()> mainWindow;      // placed by PositionWindow, measured by WriteOptions
     std::function<void()> askToConfigureBrowser; // the Select HTML Browser window, shown modally
 };
 OptionFileHooks &OptionFileHooksInUse();
@@ -38,3 +38,8 @@ void AskToConfigureBrowser();
 // Where a stored window place ends up on a desktop (the union of all monitors). Negative stored
 // places are moved to 0 in the options when there is one monitor.
 QRect PlaceStoredWindow(AppOptionsRecType &options, const QRect &desktop, int monitorCount);
+
+// Registers the option file with the application framework's hooks (start-up check, reading,
+// writing, a ".INI" argument) and keeps the framework's own settings in step with AppOptions.
+// Called once before the main window is made.
+void RegisterOptionFileHooks();

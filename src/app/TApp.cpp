@@ -1,5 +1,7 @@
 #include "app/TApp.h"
 
+#include "runtime/Folders.h"
+
 #include "app/AppGlobals.h"
 #include "app/AppHooks.h"
 #include "app/CommandNumbers.h"
@@ -10,6 +12,7 @@
 #include "app/TDocument.h"
 #include "app/TFrameForm.h"
 #include "app/TView.h"
+#include "app/ToolWindows.h"
 #include "app/services/CodeServices.h"
 #include "app/services/DiagramServices.h"
 #include "app/services/DictionaryServices.h"
@@ -64,33 +67,15 @@ bool windowVisible(const QPointer<QWidget> &window)
     return window && window->isVisible();
 }
 
-// Shows a hidden tool window, hides a visible one.
-void toggleToolWindow(const QPointer<QWidget> &window)
-{
-    if (!window)
-        return;
-    if (window->isVisible()) {
-        window->hide();
-    } else {
-        window->show();
-        window->raise();
-    }
-}
-
 std::uint32_t distance(std::uint32_t a, std::uint32_t b)
 {
     return a > b ? a - b : b - a;
 }
 
-// Folders in the options may start with the program-folder macro; the rest of the path is a
-// stored path.
+// Folders in the options may hold folder macros and Windows forms.
 QString localFolder(const std::string &stored)
 {
-    static const std::string macro = "%%ApplicationFolder";
-    QString path = platform::fromCp1252(stored);
-    if (stored.compare(0, macro.size(), macro) == 0)
-        path = QCoreApplication::applicationDirPath() + platform::fromCp1252(stored.substr(macro.size()));
-    return platform::localPath(path);
+    return ExpandToLocalPath(stored);
 }
 
 std::string trimmedName(const std::string &name)
@@ -435,6 +420,21 @@ bool TApp::HandlesCommand(CommandNumber number) const
         return bool(MatrixWindow);
     case cmdScrapbook:
         return bool(ScrapbookWindow);
+    case cmdGlobalSearch:
+        return bool(GlobalSearchWindow);
+    case cmdGlossary:
+        return ToolWindowHooks.MakeGlossaryDialog.Available();
+    case cmdCompareDictionaries:
+        return ToolWindowHooks.ShowCompareDictionary.Available();
+    case cmdDataTypes:
+    case cmdStereotypes:
+        return ToolWindowHooks.ShowTypesDialog.Available();
+    case 1003:
+    case 1004:
+    case 1006:
+    case 1007:
+    case 1008:
+        return bool(ClipboardWindow);
     default:
         return false;
     }
@@ -461,16 +461,44 @@ void TApp::DoMenuCommand(CommandNumber number)
     } else {
         switch (number) {
         case cmdClipboardWindow:
-            toggleToolWindow(ClipboardWindow);
+            DoClipboardWindow();
             break;
         case cmdTeamWindow:
-            toggleToolWindow(TeamWindow);
+            DoTeamWindow();
             break;
         case cmdRequirementMatrix:
-            toggleToolWindow(MatrixWindow);
+            DoRequirementMatrixWindow();
             break;
         case cmdScrapbook:
-            toggleToolWindow(ScrapbookWindow);
+            DoPictureWindow();
+            break;
+        case cmdGlobalSearch:
+            DoGlobalSearch();
+            break;
+        case cmdGlossary:
+            DoGlossary();
+            break;
+        case cmdDataTypes:
+            DoDataTypes();
+            break;
+        case cmdStereotypes:
+            DoStereotypes();
+            break;
+        case cmdCompareDictionaries:
+            DoCompareDictionary();
+            break;
+        case 1003:
+            GenerateJPEG({});
+            break;
+        case 1004:
+            GenerateBMP({});
+            break;
+        case 1006:
+            GenerateGif({});
+            break;
+        case 1007:
+        case 1008:
+            GenerateEMF(number == 1007, {});
             break;
         case cmdSaveAll:
             DoSaveAll();
@@ -511,7 +539,7 @@ void TApp::DoSetupMenus()
     const bool dictionary = dictionaryIsCurrent();
     if (ScrapbookWindow)
         enableCheckApp(cmdScrapbook, QFileInfo(localFolder(ProjectFolderPath)).isDir(),
-                       ScrapbookWindow->isVisible());
+                       ToolWindowVisible(ScrapbookWindow));
     enableApp(cmdPrintProject, true);
     Hooks.SetDictEnables();
     enableApp(cmdDocumentFromXML, true);
@@ -538,7 +566,7 @@ void TApp::DoSetupMenus()
     for (CommandNumber n : {cmdSQLElements, cmdGlossary, cmdDataTypes, cmdStereotypes})
         enableApp(n, dictionary);
     if (MatrixWindow)
-        enableCheckApp(cmdRequirementMatrix, requirementDocIsCurrent(), MatrixWindow->isVisible());
+        enableCheckApp(cmdRequirementMatrix, requirementDocIsCurrent(), ToolWindowVisible(MatrixWindow));
     else
         EnableCheckCommand(cmdRequirementMatrix, false, false);
     setupLanguageMenu();
@@ -546,7 +574,7 @@ void TApp::DoSetupMenus()
     enableApp(cmdNewTeamDictionary, true);
     enableApp(cmdNewTeamRequirement, true);
     if (TeamWindow)
-        enableCheckApp(cmdTeamWindow, true, TeamWindow->isVisible());
+        enableCheckApp(cmdTeamWindow, true, ToolWindowVisible(TeamWindow));
     enableApp(cmdNewText, SharedTextDocument == nullptr);
     if (dictionary)
         enableApp(cmdInheritanceGraph, DictionaryHooks.FreeInheritanceSlot() != 0);
@@ -555,7 +583,7 @@ void TApp::DoSetupMenus()
               }));
     enableApp(cmdChooseProjectFolder, true);
     if (ClipboardWindow)
-        enableCheckApp(cmdClipboardWindow, true, ClipboardWindow->isVisible());
+        enableCheckApp(cmdClipboardWindow, true, ToolWindowVisible(ClipboardWindow));
 }
 
 void TApp::DoSetupProjectSave()

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,26 @@ public:
     // A view is going away: its last command is committed, or dropped while it still tracks.
     void ForgetView(TView *view);
 
+    // Tool windows and the dictionary tool dialogs
+    void DoClipboardWindow();
+    void DoGlobalSearch();
+    void DoTeamWindow();
+    void DoPictureWindow();
+    void DoGlossary();
+    void DoCompareDictionary();
+    void DoDataTypes();
+    void DoStereotypes();
+
+    // The private clipboard: `view` (of a clipboard document, which passes to the application)
+    // becomes it, with `format` as its document type, and its picture is drawn.
+    void SetClipboard(TView *view, const std::string &format);
+    bool GetClipboard(const std::string &format) const;
+    // Save the clipboard picture as a file; the title (may be empty) names the proposed file.
+    void GenerateEMF(bool enhanced, const std::string &title);
+    void GenerateGif(const std::string &title);
+    void GenerateJPEG(const std::string &title);
+    void GenerateBMP(const std::string &title);
+
     // Documents, newest first
     void AddDocument(TDocument *document);
     void RemoveDocument(TDocument *document);
@@ -88,6 +109,9 @@ private:
     int fTrackingDepth = 0;
     bool fFreed = false;
 };
+
+// Shows or hides the Requirement Matrix window for the current requirement document.
+void DoRequirementMatrixWindow();
 
 // Makes the last command, if any, no longer undoable: for edits made outside the command
 // machinery that an undo of the last diagram command would contradict.

@@ -46,7 +46,10 @@ void TDocumentWindow::SetDocument(std::unique_ptr<TDocument> document, std::uniq
     if (fDocument) {
         fDocument->fMainForm = this;
         fDocument->fView = fView.get();
-        fDocument->IDocument();
+        // The kind's initialiser has set the document up (IDocument); the window only makes it
+        // one of the application's open documents.
+        if (App && !fDocument->fForClipboard)
+            App->AddDocument(fDocument.get());
     }
     if (fView)
         fMouse = new MousePressDriver(fView.get(), this);

@@ -65,6 +65,17 @@ public:
     void ExitCmdClick();
     void CloseCmdClick();
 
+    // User tools: the Tools items of the Report menu, dialog tools and timer scripts. Each
+    // handler takes the tool number its sender carries.
+    void DoToolCmd(int tool);
+    void DoDialogToolCmd(int tool);
+    void DoDialogToolCmdLeft(int tool);
+    void DoDialogToolLoadCmd(QWidget *dialog, int tool);
+    void DoDialogToolClickCmd(QWidget *dialog, int tool);
+    void DoDialogToolCloseCmd(QWidget *dialog, int tool);
+    void DoToolScript(const std::string &script);
+    void DoTimerScript();
+
     QTimer *Timer1() const { return fTimer; }
     bool fFirstTime = true;
 

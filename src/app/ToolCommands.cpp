@@ -1,5 +1,7 @@
 #include "app/ToolCommands.h"
 
+#include "app/AppGlobals.h"
+#include "app/TFrameForm.h"
 #include "app/ToolHost.h"
 #include "app/ToolReportFolder.h"
 #include "app/services/ToolScriptServices.h"
@@ -112,7 +114,7 @@ void RunUserTool(int tool)
     }
     if (tool < 1 || tool > kToolCount)
         return;
-    const ToolEntry entry = host->tools().at(size_t(tool - 1));
+    const ToolsRec entry = host->tools().at(size_t(tool - 1));
     if (lowerAscii(entry.Path) == "script")
         DoToolScript(entry.Parameters);
     else
@@ -224,8 +226,13 @@ void BuildToolsMenu()
     ToolHost *host = CurrentToolHost();
     if (!menu || !host)
         return;
-    const ToolList tools = host->tools();
+    const ToolsArray tools = host->tools();
     FillToolsMenu(
         *menu, [&tools](int tool) { return tools.at(size_t(tool - 1)).Name; },
-        [](int tool) { RunUserTool(tool); });
+        [](int tool) {
+            if (FrameForm)
+                FrameForm->DoToolCmd(tool);
+            else
+                RunUserTool(tool);
+        });
 }

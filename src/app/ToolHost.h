@@ -1,22 +1,13 @@
 #pragma once
 
-#include "runtime/ToolsMenu.h"
+#include "app/AppOptions.h"
 
-#include <array>
 #include <string>
 
 // What the tool commands need from the rest of the application: the tool list and the report
 // options of the program options, the option file, the project folder, folder macros and the
-// script-file lookup. The application installs one ToolHost at start-up.
-
-struct ToolEntry {
-    std::string Name;
-    std::string Path;
-    std::string Parameters;
-};
-
-// Tool n is at index n - 1.
-using ToolList = std::array<ToolEntry, kToolCount>;
+// script-file lookup. The application installs one ToolHost at start-up (RegisterToolServices);
+// tests install their own. Tool n is at index n - 1 of the tool array.
 
 // The options a tool-script run borrows or reads.
 struct ToolScriptOptions {
@@ -32,8 +23,8 @@ class ToolHost
 {
 public:
     virtual ~ToolHost() = default;
-    virtual ToolList tools() const = 0;
-    virtual void setTools(const ToolList &tools) = 0;
+    virtual ToolsArray tools() const = 0;
+    virtual void setTools(const ToolsArray &tools) = 0;
     virtual ToolScriptOptions scriptOptions() const = 0;
     virtual void setScriptOptions(const ToolScriptOptions &options) = 0;
     // Rewrites the option file.

@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "runtime/FileBytes.h"
 #include "runtime/Folders.h"
+#include "runtime/ShortStrings.h"
 
 #include <QFileInfo>
 #include <QListWidget>
@@ -13,45 +14,11 @@
 
 namespace {
 
-// Takes the first double-quoted field off the line; "" inside a field stands for one double quote.
-// The line keeps what follows the closing quote and the one separator after it.
-std::string takeQuotedText(std::string &line)
-{
-    const size_t n = line.size();
-    if (n == 0)
-        return {};
-    size_t open = n - 1; // no quote before the last character: the last one opens the field
-    for (size_t i = 0; i + 1 < n; ++i) {
-        if (line[i] == '"') {
-            open = i;
-            break;
-        }
-    }
-    std::string result;
-    size_t j = open + 1;
-    size_t close = n;
-    while (j < n) {
-        if (j == n - 1 || line[j] == '"') {
-            close = j; // the last character closes the field at the latest
-            break;
-        }
-        result.push_back(line[j]);
-        if (j + 2 < n && line[j + 1] == '"' && line[j + 2] == '"') {
-            result.push_back('"');
-            j += 3;
-        } else {
-            ++j;
-        }
-    }
-    line = close + 2 < n ? line.substr(close + 2) : std::string();
-    return result;
-}
-
 UserRecType recordOf(std::string line)
 {
     UserRecType rec;
-    rec.PathName = takeQuotedText(line);
-    rec.UserName = takeQuotedText(line);
+    TakeQuotedText(line, rec.PathName);
+    TakeQuotedText(line, rec.UserName);
     return rec;
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/CharBlockOps.h"
 
+#include "runtime/CharClasses.h"
+
 #include <algorithm>
 
 namespace {
@@ -15,9 +17,7 @@ unsigned char uch(char c)
 // Name characters of the word edits that remove words and items.
 bool isNameCharacter(char c)
 {
-    const unsigned char u = uch(c);
-    return u >= 128 || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')
-           || u == '$' || u == '\'' || u == '-' || u == '.' || u == ':' || u == '_' || u == '~';
+    return IsNameChar(uch(c));
 }
 
 // The wider set with which a rename decides where a word ends.

@@ -1,4 +1,5 @@
 #include "runtime/FileBytes.h"
+#include "platform/SaveFile.h"
 
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
@@ -59,7 +60,7 @@ bool WriteFileBytes(const QString &path, std::string_view bytes, QFileDevice::Pe
         }
         done += wrote;
     }
-    return file.commit();
+    return platform::commitSaveFile(file);
 }
 
 std::string ToCRLineEnds(std::string_view text)
@@ -79,10 +80,8 @@ std::string ToCRLineEnds(std::string_view text)
     return out;
 }
 
-std::string ExpandLineEnds(std::string_view text, LineEnds style)
+void AppendExpandedLineEnds(std::string &out, std::string_view text, LineEnds style)
 {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
     const char *p = text.data();
     const char *end = p + text.size();
     while (p < end) {
@@ -101,5 +100,12 @@ std::string ExpandLineEnds(std::string_view text, LineEnds style)
         if (p < end && *p == '\n')
             ++p;
     }
+}
+
+std::string ExpandLineEnds(std::string_view text, LineEnds style)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    AppendExpandedLineEnds(out, text, style);
     return out;
 }

@@ -25,3 +25,4 @@ std::string ToCRLineEnds(std::string_view text);
 // as one line end, so text read from a file and written again keeps its lines).
 enum class LineEnds { CRLF, CR, LF };
 std::string ExpandLineEnds(std::string_view text, LineEnds style);
+void AppendExpandedLineEnds(std::string &out, std::string_view text, LineEnds style);

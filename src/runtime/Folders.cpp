@@ -3,20 +3,20 @@
 #include "platform/CodePage.h"
 #include "runtime/FileBytes.h"
 #include "runtime/RuntimeOptions.h"
+#include "runtime/dialogs/DefaultsDlg.h"
+#include "runtime/dialogs/DialogForm.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 std::string ProjectFolderPath;
@@ -239,7 +239,8 @@ bool IsAbsolutePath(const std::string &path)
 {
     if (!path.empty() && path[0] == '/')
         return true; // a local absolute path of this machine
-    return path.size() >= 2 && (path[1] == ':' || path[1] == '\\');
+    // A drive letter, or a path from the root or from a server; "a\b" is relative.
+    return path.size() >= 2 && (path[1] == ':' || path[0] == '\\');
 }
 
 std::string MakeRelativePath(const std::string &path, const std::string &folder)
@@ -320,9 +321,10 @@ bool ChooseDocumentTemplate(const std::string &extensionIn, std::string &path, c
         return true;
     }
 
-    QDialog dialog;
-    dialog.setObjectName(QStringLiteral("SelectDocumentTemplate"));
-    QString caption = QStringLiteral("Select Document Template");
+    // Made under its own caption, so that dialog tools find it by "SelectDocumentTemplate".
+    TDefaultsDlg *dialog = nullptr;
+    const std::unique_ptr<TDefaultsDlg> owner(CreateDialogForm(dialog));
+    QString caption = dialog->windowTitle();
     if (!creatingName.empty()) {
         caption = QStringLiteral("Select Template for ") + platform::fromCp1252(creatingName);
     } else {
@@ -330,21 +332,12 @@ bool ChooseDocumentTemplate(const std::string &extensionIn, std::string &path, c
             if (entry.extension == extension)
                 caption = QString::fromLatin1(entry.caption);
     }
-    dialog.setWindowTitle(caption);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *list = new QListWidget(&dialog);
-    list->setObjectName(QStringLiteral("TemplateList"));
-    list->addItems(names);
-    list->setCurrentRow(0);
-    auto *apply = new QPushButton(QStringLiteral("Apply Selected Template"), &dialog);
-    apply->setObjectName(QStringLiteral("ApplyBtn"));
-    layout->addWidget(list);
-    layout->addWidget(apply);
-    QObject::connect(apply, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    dialog.exec();
+    dialog->setWindowTitle(caption);
+    dialog->ListBox->addItems(names);
+    dialog->ListBox->setCurrentRow(0);
+    dialog->exec();
     // However the dialog closes, the selected line is the template.
-    if (QListWidgetItem *item = list->currentItem())
+    if (QListWidgetItem *item = dialog->ListBox->currentItem())
         path = pathOf(item->text());
     return !path.empty();
 }

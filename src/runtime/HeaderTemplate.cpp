@@ -1,4 +1,5 @@
 #include "runtime/HeaderTemplate.h"
+#include "platform/SaveFile.h"
 
 #include "platform/CodePage.h"
 #include "runtime/MsgB.h"
@@ -102,7 +103,7 @@ WriteResult writeTemplate(const QString &path, const CharBlock &text, bool ask)
             bytes += '\n';
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !platform::commitSaveFile(file)) {
         CustomMessage = "Unable to write file: " + platform::toCp1252(QDir::toNativeSeparators(path));
         LastError = kCustomMessage;
         ShowLastError();

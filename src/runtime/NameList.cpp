@@ -1,5 +1,7 @@
 #include "runtime/NameList.h"
 
+#include "runtime/CharClasses.h"
+
 #include "runtime/ItemList.h"
 
 #include <algorithm>
@@ -84,9 +86,7 @@ bool isMark(const std::string &item)
 
 bool isNameCharacter(char c)
 {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 128 || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '$'
-           || u == '\'' || u == '-' || u == '.' || u == ':' || u == '_' || u == '~';
+    return IsNameChar(static_cast<unsigned char>(c));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "runtime/TMemberPreviousNext.h"
 
+#include "runtime/ShortStrings.h"
+
 #include "runtime/services/DictionaryServices.h"
 #include "runtime/RuntimeOptions.h"
 
@@ -13,13 +15,10 @@ namespace {
 constexpr std::size_t kEntryNameLength = 201;
 
 // The class part of a member name "Class.Member" (cut before the first qualifier character).
-// TODO(merge): StripQualifierTail of the name unit once it is on main.
 std::string classNameOf(std::string name)
 {
     name.resize(std::min(name.size(), kEntryNameLength));
-    const std::size_t q = name.find_first_of("'.$-");
-    if (q != std::string::npos)
-        name.erase(q);
+    StripQualifierTail(name);
     return name;
 }
 

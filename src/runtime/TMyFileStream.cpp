@@ -1,4 +1,5 @@
 #include "runtime/TMyFileStream.h"
+#include "platform/SaveFile.h"
 
 #include "platform/CodePage.h"
 #include "runtime/CharBlockOps.h"
@@ -89,7 +90,7 @@ bool TMyFileStream::commit()
         saveFile->commit();
         return false;
     }
-    if (!saveFile->commit()) {
+    if (!platform::commitSaveFile(*saveFile)) {
         noteShortWrite();
         return false;
     }

@@ -1,9 +1,12 @@
 #include "runtime/XMLNode.h"
+#include "platform/SaveFile.h"
 
 #include "runtime/FileBytes.h"
+#include "runtime/NumberConversions.h"
 #include "runtime/ReportBuffer.h"
 
 #include <QIODevice>
+#include <QSaveFile>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -118,12 +121,6 @@ bool parseInteger(std::string_view text, T &result)
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-std::int32_t safeInt(std::string_view text)
-{
-    std::int32_t v = 0;
-    return parseInteger(text, v) ? v : 0;
-}
-
 std::int32_t strictInt(std::string_view text)
 {
     std::int32_t v = 0;
@@ -131,6 +128,103 @@ std::int32_t strictInt(std::string_view text)
         throw XmlConversionError("'" + std::string(text) + "' is not a valid integer value");
     return v;
 }
+
+constexpr size_t kWriteChunk = 1u << 20;
+
+template <typename Drain>
+void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Drain drain)
+{
+    struct Frame {
+        const TXMLNode *node;
+        int level;
+        std::int32_t next; // next child to write; -1 before the opening line
+    };
+    auto tabs = [&out](int level) { out.append(static_cast<size_t>(std::max(level, 0)), '\t'); };
+    auto openTag = [&out](const TXMLNode *n) {
+        out.push_back('<');
+        out.append(n->fAttributeValues[0]);
+        for (size_t i = 1; i < n->fAttributeNames.size(); ++i) {
+            out.push_back(' ');
+            out.append(n->fAttributeNames[i]);
+            out.push_back('=');
+            appendAttributeValue(out, n->fAttributeValues[i]);
+        }
+    };
+    auto closeTag = [&out](const TXMLNode *n) {
+        out.append("</");
+        out.append(n->fAttributeValues[0]);
+        out.push_back('>');
+    };
+
+    if (!node)
+        return;
+    std::vector<Frame> stack{{node, indentLevel, -1}};
+    while (!stack.empty()) {
+        Frame &f = stack.back();
+        const TXMLNode *n = f.node;
+        if (f.next >= 0) {
+            // Between the children of an element that has a child list.
+            if (f.next < n->fNodeList->fNodeCount) {
+                const TXMLNode *child = n->fNodeList->fNodes[f.next++];
+                stack.push_back({child, f.level + 1, -1});
+            } else {
+                tabs(f.level);
+                closeTag(n);
+                out.append(LineSeparator);
+                stack.pop_back();
+            }
+            continue;
+        }
+        switch (n->fNodeType) {
+        case kXmlElement:
+            if (n->fNodeList) {
+                if (f.level <= 0)
+                    out.append(LineSeparator);
+                tabs(f.level);
+                openTag(n);
+                out.push_back('>');
+                out.append(LineSeparator);
+                f.next = 0;
+                continue;
+            }
+            tabs(f.level);
+            openTag(n);
+            if (n->fValue.empty()) {
+                out.append("/>");
+            } else {
+                out.push_back('>');
+                out.append(n->fValue);
+                closeTag(n);
+            }
+            out.append(LineSeparator);
+            break;
+        case kXmlComment:
+            out.append("<!--");
+            out.append(n->fValue);
+            out.append("-->");
+            break;
+        case kXmlCDATA:
+            tabs(f.level);
+            openTag(n);
+            out.push_back('>');
+            out.append(LineSeparator);
+            out.append(kCDataOpen);
+            appendCDataContent(out, n->fValue);
+            out.append(kCDataClose);
+            out.append(LineSeparator);
+            tabs(f.level);
+            closeTag(n);
+            out.append(LineSeparator);
+            break;
+        default:
+            break;
+        }
+        stack.pop_back();
+        if (out.size() >= kWriteChunk)
+            drain(out);
+    }
+}
+
 
 // Every line end made CR LF: CR LF stays, a lone CR or LF becomes CR LF, and a LF that starts the
 // text is dropped. Files written by the system are already in this form and are not copied.
@@ -561,12 +655,12 @@ TXMLNode *TXMLNode::CreateChildNodeNameRectValue(std::string_view name, const SR
 
 std::int32_t TXMLNode::GetLongIntValue() const
 {
-    return safeInt(fValue);
+    return SafeAnsiStrToInt(fValue);
 }
 
 std::int16_t TXMLNode::GetSmallIntValue() const
 {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(safeInt(fValue) & 0xFFFF));
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(SafeAnsiStrToInt(fValue) & 0xFFFF));
 }
 
 std::int32_t TXMLNode::GetBigIntValue() const
@@ -625,17 +719,74 @@ std::string TXMLNode::WriteXMLToText() const
     return text;
 }
 
+namespace {
+
+// Streams the text of a tree to a device in pieces, with the chosen line ends, so that a large
+// file is never held twice in memory.
+class XmlStreamWriter {
+public:
+    XmlStreamWriter(QIODevice &device, LineEnds style) : device(device), style(style)
+    {
+        text.reserve(kWriteChunk + kWriteChunk / 8);
+        converted.reserve(kWriteChunk + kWriteChunk / 4);
+    }
+
+    bool write(const TXMLNode &holder)
+    {
+        if (const TXMLNode *root = holder.ChildAt(1))
+            appendXmlNodes(text, root, -1, [this](std::string &t) { drain(t, false); });
+        drain(text, true);
+        return ok;
+    }
+
+private:
+    void drain(std::string &t, bool last)
+    {
+        // A CR at the end of a piece may be followed by the LF of a line end stored in a value.
+        const size_t keep = !last && !t.empty() && t.back() == '\r' ? 1 : 0;
+        converted.clear();
+        AppendExpandedLineEnds(converted, std::string_view(t.data(), t.size() - keep), style);
+        t.erase(0, t.size() - keep);
+        if (ok && !converted.empty())
+            ok = device.write(converted.data(), static_cast<qint64>(converted.size()))
+                 == static_cast<qint64>(converted.size());
+    }
+
+    QIODevice &device;
+    LineEnds style;
+    std::string text;
+    std::string converted;
+    bool ok = true;
+};
+
+} // namespace
+
 bool TXMLNode::WriteXML(const std::string &fileName, const XmlWriteOptions &options) const
 {
-    // The text is built in a buffer of its own, so a report being built is left alone.
-    const std::string text = ExpandLineEnds(WriteXMLToText(), options.lineEnds);
-    return WriteFileBytes(LocalFileName(fileName), text, options.permissions);
+    // The text goes through a buffer of its own, so a report being built is left alone; the file
+    // is replaced only when every byte was written.
+    QSaveFile file(LocalFileName(fileName));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (options.permissions != QFileDevice::Permissions() && !file.setPermissions(options.permissions)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!XmlStreamWriter(file, options.lineEnds).write(*this)) {
+        file.cancelWriting();
+        return false;
+    }
+    return platform::commitSaveFile(file);
 }
 
 bool TXMLNode::WriteXMLToOpenFile(QIODevice &stream, XmlLineEnds lineEnds) const
 {
-    const std::string text = ExpandLineEnds(WriteXMLToText(), lineEnds);
-    return stream.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    return XmlStreamWriter(stream, lineEnds).write(*this);
+}
+
+void AppendXMLNodes(std::string &out, const TXMLNode *node, int indentLevel)
+{
+    appendXmlNodes(out, node, indentLevel, [](std::string &) {});
 }
 
 void TXMLNode::WriteNodes(const TXMLNode *node, int indentLevel)
@@ -645,96 +796,6 @@ void TXMLNode::WriteNodes(const TXMLNode *node, int indentLevel)
     AppendToReportBlock(text);
 }
 
-void AppendXMLNodes(std::string &out, const TXMLNode *node, int indentLevel)
-{
-    struct Frame {
-        const TXMLNode *node;
-        int level;
-        std::int32_t next; // next child to write; -1 before the opening line
-    };
-    auto tabs = [&out](int level) { out.append(static_cast<size_t>(std::max(level, 0)), '\t'); };
-    auto openTag = [&out](const TXMLNode *n) {
-        out.push_back('<');
-        out.append(n->fAttributeValues[0]);
-        for (size_t i = 1; i < n->fAttributeNames.size(); ++i) {
-            out.push_back(' ');
-            out.append(n->fAttributeNames[i]);
-            out.push_back('=');
-            appendAttributeValue(out, n->fAttributeValues[i]);
-        }
-    };
-    auto closeTag = [&out](const TXMLNode *n) {
-        out.append("</");
-        out.append(n->fAttributeValues[0]);
-        out.push_back('>');
-    };
-
-    if (!node)
-        return;
-    std::vector<Frame> stack{{node, indentLevel, -1}};
-    while (!stack.empty()) {
-        Frame &f = stack.back();
-        const TXMLNode *n = f.node;
-        if (f.next >= 0) {
-            // Between the children of an element that has a child list.
-            if (f.next < n->fNodeList->fNodeCount) {
-                const TXMLNode *child = n->fNodeList->fNodes[f.next++];
-                stack.push_back({child, f.level + 1, -1});
-            } else {
-                tabs(f.level);
-                closeTag(n);
-                out.append(LineSeparator);
-                stack.pop_back();
-            }
-            continue;
-        }
-        switch (n->fNodeType) {
-        case kXmlElement:
-            if (n->fNodeList) {
-                if (f.level <= 0)
-                    out.append(LineSeparator);
-                tabs(f.level);
-                openTag(n);
-                out.push_back('>');
-                out.append(LineSeparator);
-                f.next = 0;
-                continue;
-            }
-            tabs(f.level);
-            openTag(n);
-            if (n->fValue.empty()) {
-                out.append("/>");
-            } else {
-                out.push_back('>');
-                out.append(n->fValue);
-                closeTag(n);
-            }
-            out.append(LineSeparator);
-            break;
-        case kXmlComment:
-            out.append("<!--");
-            out.append(n->fValue);
-            out.append("-->");
-            break;
-        case kXmlCDATA:
-            tabs(f.level);
-            openTag(n);
-            out.push_back('>');
-            out.append(LineSeparator);
-            out.append(kCDataOpen);
-            appendCDataContent(out, n->fValue);
-            out.append(kCDataClose);
-            out.append(LineSeparator);
-            tabs(f.level);
-            closeTag(n);
-            out.append(LineSeparator);
-            break;
-        default:
-            break;
-        }
-        stack.pop_back();
-    }
-}
 
 // Dotted paths ------------------------------------------------------------------------------------
 

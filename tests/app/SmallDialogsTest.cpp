@@ -1,6 +1,11 @@
+#include "AppTestSupport.h"
+
+#include "app/dialogs/DocumentDlg.h"
 #include "app/dialogs/EntryTypeDialogs.h"
 #include "app/dialogs/FontDlg.h"
 #include "app/dialogs/ReportDialogs.h"
+#include "app/dialogs/VerifyScope.h"
+#include "app/services/DictionaryServices.h"
 #include "runtime/dialogs/DialogOptions.h"
 
 #include "runtime/ModalHelper.h"
@@ -11,6 +16,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QKeyEvent>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +188,100 @@ TEST(SmallDialogsTest, FontDialogReturnsTheSampleNotTheEdits)
     onDialog<TFontDlg>([](TFontDlg *d) { d->reject(); });
     EXPECT_FALSE(AskDefaultFont(size, name));
     EXPECT_EQ(size, 12);
+}
+
+} // namespace
+
+namespace {
+
+void pressKey(QWidget *target, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+TEST(SmallDialogsTest, DocumentNamesEnterActsAsOkAndKeepsTheRowBeingEdited)
+{
+    TDocumentDlg::Names names{};
+    names[0] = "First.dfd";
+    // Enter while a row is being edited.
+    onDialog<TDocumentDlg>([](TDocumentDlg *d) {
+        EXPECT_EQ(d->DocumentGrid->item(0, 0)->text(), "First.dfd");
+        d->DocumentGrid->setCurrentCell(3, 0);
+        d->DocumentGrid->editItem(d->DocumentGrid->item(3, 0));
+        auto *editor = d->DocumentGrid->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText("Typed");
+        pressKey(editor, Qt::Key_Return);
+    });
+    EXPECT_TRUE(AskDocumentNames(names));
+    EXPECT_EQ(names[0], "First.dfd");
+    EXPECT_EQ(names[3], "Typed");
+
+    // Enter on the grid itself.
+    onDialog<TDocumentDlg>([](TDocumentDlg *d) {
+        d->DocumentGrid->item(9, 0)->setText("Last");
+        d->DocumentGrid->setFocus();
+        pressKey(d->DocumentGrid, Qt::Key_Enter);
+    });
+    EXPECT_TRUE(AskDocumentNames(names));
+    EXPECT_EQ(names[9], "Last");
+
+    onDialog<TDocumentDlg>([](TDocumentDlg *d) {
+        d->DocumentGrid->item(0, 0)->setText("Dropped");
+        d->reject();
+    });
+    EXPECT_FALSE(AskDocumentNames(names));
+    EXPECT_EQ(names[0], "First.dfd");
+}
+
+TEST(SmallDialogsTest, EntryPassesScopeByRange)
+{
+    const std::vector<std::string> spaces{"Model", "Design"};
+    struct Case {
+        VerifyRangeSettings settings;
+        VerifyEntryFacts entry;
+        bool passes;
+    };
+    const Case cases[] = {
+        {{2, 0, false}, {false, true, "Model:A"}, false}, // no such entry
+        {{2, 0, false}, {true, false, "A"}, true},
+        {{3, 0, false}, {true, false, "A"}, false},
+        {{3, 0, false}, {true, true, "A"}, true},
+        {{5, 1, false}, {true, false, "Model:A"}, true},
+        {{5, 1, false}, {true, false, "MODEL:A"}, true},   // case ignored
+        {{5, 1, true}, {true, false, "MODEL:A"}, false},   // exact case
+        {{5, 2, false}, {true, false, "Model:A"}, false},
+        {{5, 0, false}, {true, false, "Model:A"}, false},  // namespace 0: nothing passes
+        {{5, 3, false}, {true, false, "Model:A"}, false},  // past the namespace count
+        {{5, 1, false}, {true, false, "A"}, false},        // no prefix
+        {{4, 1, false}, {true, true, "Model:A"}, false},   // unknown range
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(EntryPassesScope(c.settings, spaces, c.entry), c.passes)
+            << c.settings.VerifyRange << " " << c.settings.VerifyNamespace << " " << c.entry.name;
+}
+
+TEST(SmallDialogsTest, VerificationWithoutTheDictionaryToolsIsNotAvailable)
+{
+    apptest::ResetFramework();
+    apptest::BoxRecorder boxes;
+    apptest::RecordingDocument document("MRQT", nullptr);
+    EXPECT_FALSE(ShowVerifyRqtDialog(&document));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_FALSE(EntryPassesScope(&document, nullptr, 1));
+
+    DictionaryHooks.ShowVerifyRqtDialog.Register([](TDocument *) { return true; });
+    DictionaryHooks.VerifyRangeOf.Register([](TDocument *) { return VerifyRangeSettings{3, 0, false}; });
+    DictionaryHooks.VerifyEntryOf.Register([](TDocument *, std::int32_t n) {
+        return VerifyEntryFacts{n <= 2, n == 2, "E"};
+    });
+    EXPECT_TRUE(ShowVerifyRqtDialog(&document));
+    EXPECT_FALSE(EntryPassesScope(&document, nullptr, 1));
+    EXPECT_TRUE(EntryPassesScope(&document, nullptr, 2));
+    EXPECT_FALSE(EntryPassesScope(&document, nullptr, 3));
+    EXPECT_EQ(boxes.seen.size(), 1u);
+    apptest::ResetFramework();
 }
 
 } // namespace

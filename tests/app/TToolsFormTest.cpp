@@ -162,7 +162,7 @@ const QByteArray kOtherTools =
 
 TEST_F(ToolsFormFixture, ReadingToolsOfAnotherOptionFile)
 {
-    ToolList tools;
+    ToolsArray tools;
     int count = 0;
     ASSERT_TRUE(ReadToolsOfOptionFile(writeOptionFile(kOtherTools), tools, count));
     EXPECT_EQ(count, 3);
@@ -175,9 +175,22 @@ TEST_F(ToolsFormFixture, ReadingToolsOfAnotherOptionFile)
                                       tools, count));
     EXPECT_EQ(count, 0);
 
-    EXPECT_FALSE(ReadToolsOfOptionFile(writeOptionFile("<QuorvanePreferences><Tools></Tool>"), tools, count));
+    // Damaged files give what can be made out of them, and nothing past the damage.
+    const std::pair<QByteArray, int> damaged[] = {
+        {"<QuorvanePreferences><Tools></Tool>", 0},
+        {kOtherTools.left(kOtherTools.indexOf("\t\t<Tool>\n\t\t\t<Name>zip")), 2},
+        {"\xff\xfe<<<", 0},
+        {"", 0},
+    };
+    for (const auto &[text, expected] : damaged) {
+        EXPECT_TRUE(ReadToolsOfOptionFile(writeOptionFile(text), tools, count)) << text.toStdString();
+        EXPECT_EQ(count, expected) << text.toStdString();
+    }
+    EXPECT_TRUE(boxes.empty());
+
     EXPECT_FALSE(ReadToolsOfOptionFile(dir.filePath(QStringLiteral("missing.ini")), tools, count));
-    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(ToolsFormFixture, AddToolsChecksNewNamesAndFillsTheFirstFreeNumbers)
@@ -217,7 +230,7 @@ TEST_F(ToolsFormFixture, AddToolsCancelledOrAllKnownAddsNothing)
             checked += dialog.ToolCheckListBox->item(i)->checkState() == Qt::Checked;
         return true;
     };
-    const ToolList before = form.fTools;
+    const ToolsArray before = form.fTools;
     form.AddToolsBtn->click();
     EXPECT_EQ(checked, 0);
     form.runLoadDialog = [](TLoadToolsDlg &dialog) {

@@ -15,8 +15,8 @@ public:
     ToolTestHost() { SetToolHost(this); }
     ~ToolTestHost() override { SetToolHost(nullptr); }
 
-    ToolList tools() const override { return toolList; }
-    void setTools(const ToolList &list) override { toolList = list; }
+    ToolsArray tools() const override { return toolList; }
+    void setTools(const ToolsArray &list) override { toolList = list; }
     ToolScriptOptions scriptOptions() const override { return options; }
     void setScriptOptions(const ToolScriptOptions &o) override { options = o; }
     void writeOptions() override { ++writes; }
@@ -30,7 +30,7 @@ public:
     void setLastDialogFolder(const std::string &folder) override { lastDialogFolder = folder; }
     std::string openDialogFolder() const override { return lastDialogFolder; }
 
-    ToolList toolList;
+    ToolsArray toolList;
     ToolScriptOptions options;
     std::string projectFolder;
     std::string lastDialogFolder;

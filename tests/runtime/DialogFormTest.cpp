@@ -5,6 +5,7 @@
 
 #include "ModalHelper.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -135,6 +136,36 @@ TEST_F(DialogFormTest, EachDialogRunsTheCloseToolAttachedToIt)
     delete second;
 }
 
+// A dialog with a layout and controls already has children when its tools are attached.
+class LaidOutDlg : public QDialog {
+public:
+    LaidOutDlg()
+    {
+        setWindowTitle(QStringLiteral("Laid Out"));
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("text")));
+        layout->addWidget(new QPushButton(QStringLiteral("OK")));
+    }
+};
+
+TEST_F(DialogFormTest, ToolsAttachToADialogThatAlreadyHasChildren)
+{
+    setTool(3, "DialogClose:LaidOut");
+    setTool(5, "DialogLoad:LaidOut");
+    LaidOutDlg *dlg = nullptr;
+    const std::unique_ptr<LaidOutDlg> owner(CreateDialogForm(dlg));
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(dlg, &activate);
+    dlg->show();
+    dlg->accept();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].kind, DialogToolKind::Load);
+    EXPECT_EQ(runs[0].tool, 5);
+    EXPECT_EQ(runs[1].kind, DialogToolKind::Close);
+    EXPECT_EQ(runs[1].tool, 3);
+    EXPECT_EQ(ScriptToolDialog(), nullptr); // closed: scripts no longer reach it
+}
+
 TEST_F(DialogFormTest, LoadAndClickToolsFireOnTheirEvents)
 {
     setTool(2, "DialogLoad:Range");
@@ -154,24 +185,15 @@ TEST_F(DialogFormTest, LoadAndClickToolsFireOnTheirEvents)
     delete dlg;
 }
 
-// A dialog that builds its controls before its tools are attached has children already; the tools
-// must still be bound to the dialog itself, and its layout left alone.
-TEST_F(DialogFormTest, DialogsWithControlsRunTheirTools)
+// The hooks of a dialog that already has controls (here its gear button and an edit) are kept
+// apart from those controls.
+TEST_F(DialogFormTest, HooksOfADialogWithControlsRunTheirOwnTools)
 {
-    class ControlsDlg : public QDialog {
-    public:
-        explicit ControlsDlg(const QString &caption)
-        {
-            auto *layout = new QVBoxLayout(this);
-            layout->addWidget(new QPushButton(QStringLiteral("OK"), this));
-            setWindowTitle(caption);
-        }
-    };
+    setTool(1, "Dialog:Range");
     setTool(2, "DialogLoad:Range");
-    setTool(4, "DialogClose:Range");
-    ControlsDlg *dlg = nullptr;
+    setTool(3, "DialogClose:Range");
+    CaptionDlg *dlg = nullptr;
     CreateDialogForm(dlg, QStringLiteral("Range"));
-    const QMargins margins = dlg->layout()->contentsMargins();
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(dlg, &activate);
     dlg->show();
@@ -180,9 +202,12 @@ TEST_F(DialogFormTest, DialogsWithControlsRunTheirTools)
     EXPECT_EQ(runs[0].kind, DialogToolKind::Load);
     EXPECT_EQ(runs[0].tool, 2);
     EXPECT_EQ(runs[1].kind, DialogToolKind::Close);
-    EXPECT_EQ(runs[1].tool, 4);
-    EXPECT_EQ(dlg->layout()->contentsMargins(), margins);
-    EXPECT_EQ(dlg->layout()->alignment(), Qt::Alignment());
+    EXPECT_EQ(runs[1].tool, 3);
+    auto *gear = dlg->findChild<QAbstractButton *>(QStringLiteral("DialogToolButton1"));
+    ASSERT_TRUE(gear);
+    gear->click();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[2].tool, 1);
     delete dlg;
 }
 

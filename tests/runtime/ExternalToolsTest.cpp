@@ -2,14 +2,13 @@
 #include "runtime/ExternalTools.h"
 #include "runtime/MsgB.h"
 #include "runtime/services/ExternalToolServices.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -40,31 +39,20 @@ std::string bytes(const QString &text)
     return platform::toCp1252(text);
 }
 
-// Waits for a file that a started program writes; a program runs on by itself, so there is nothing
-// else to wait on.
 QByteArray waitForFile(const QString &path)
 {
-    QDeadlineTimer deadline(20000);
-    while (!QFileInfo::exists(path) && !deadline.hasExpired()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QByteArray::fromStdString(qvtest::waitForFile(path));
 }
 
 // A program that writes its argument count, each argument on a line and its working folder.
 QString writeArgumentEcho(const QTemporaryDir &dir)
 {
     const QString path = dir.filePath(QStringLiteral("echo args.sh"));
-    QFile script(path);
-    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\n"
-                 "out=\"$(dirname \"$0\")/out\"\n"
-                 "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; pwd; } > \"$out.tmp\"\n"
-                 "mv \"$out.tmp\" \"$out.txt\"\n");
-    script.close();
-    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    EXPECT_TRUE(qvtest::writeProgram(
+        path, "#!/bin/sh\n"
+              "out=\"$(dirname \"$0\")/out\"\n"
+              "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; pwd; } > \"$out.tmp\"\n"
+              "mv \"$out.tmp\" \"$out.txt\"\n"));
     return path;
 }
 

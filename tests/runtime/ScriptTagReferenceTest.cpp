@@ -88,7 +88,7 @@ TEST(ScriptTagReferenceTest, DialogInsertsAtTheCaretAndRemembersItsPlace)
     ResetRuntimeDialogOptions();
     RuntimeDialogOptions().present = true;
     int stored = 0;
-    RuntimeDialogOptions().storeBack = [&] { ++stored; };
+    RuntimeDialogOptions().storeBack = [&](const DialogOptions &) { ++stored; };
     QTextEdit editor;
     editor.setPlainText("ab");
     QTextCursor c = editor.textCursor();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "support/TestSupport.h"
 
 #include <memory>
 
@@ -115,12 +116,22 @@ TEST(XMLWriter, FailedWriteKeepsTheOldFile)
     EXPECT_FALSE(doc->WriteXML((tmp.path() + "/missing/x.xml").toStdString()));
     const bool wrote = doc->WriteXML(file.toStdString());
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(folder).isWritable() && wrote)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_FALSE(wrote);
     std::string kept;
+    if (!QFileInfo(folder).isWritable() || !wrote) { // root ignores folder permissions
+        EXPECT_FALSE(wrote);
+        ASSERT_TRUE(ReadFileBytes(file, kept));
+        EXPECT_EQ(kept, "old");
+    }
+
+    // A disk that fills up half-way through the write, whatever the rights.
+    ASSERT_TRUE(WriteFileBytes(file, "old"));
+    {
+        qvtest::ScopedFileSizeLimit full(16);
+        EXPECT_FALSE(doc->WriteXML(file.toStdString()));
+    }
     ASSERT_TRUE(ReadFileBytes(file, kept));
     EXPECT_EQ(kept, "old");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("old.xml")}) << "no temporary file left";
 }
 
 // Values the plain form cannot carry come back exactly after a write and a read.
@@ -403,4 +414,32 @@ TEST(XMLPaths, DottedPathsFindValues)
     EXPECT_EQ(TXMLNode::ParseNameFromIdentifier(path, name), NodeAttr);
     EXPECT_EQ(name, "Count");
     EXPECT_EQ(TXMLNode::ParseNameFromIdentifier(path, name), NodeEmpty);
+}
+
+TEST(XMLReader, EveryTruncationOfAFileReadsWithoutHarm)
+{
+    TXMLNode doc(kXmlDocument);
+    TXMLNode *root = doc.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "R");
+    root->SetAttribute("Count", "a\"b>c");
+    root->CreateChildNodeNameValue("A", "x<y]]>z");
+    root->CreateChildCDATANodeNameValue("B", "c]]>d");
+    root->CreateChildNode(0, kXmlComment)->fValue = "note";
+    root->CreateChildNodeNamePointValue("P", SPoint{1, 2});
+    const std::string text = doc.WriteXMLToText();
+    for (size_t length = 0; length <= text.size(); ++length) {
+        TXMLNode back(kXmlDocument);
+        back.ReadXMLFromText(std::string_view(text).substr(0, length));
+        ASSERT_LE(back.ChildCount(), 1);
+        std::string value;
+        back.GetValueAtIdentifier("R.B", value);
+    }
+    // Read and written again, the tree settles: a second round changes nothing.
+    TXMLNode once(kXmlDocument);
+    once.ReadXMLFromText(text);
+    const std::string rewritten = once.WriteXMLToText();
+    TXMLNode twice(kXmlDocument);
+    twice.ReadXMLFromText(rewritten);
+    EXPECT_EQ(twice.WriteXMLToText(), rewritten);
+    EXPECT_EQ(twice.ChildAt(1)->Attribute("Count"), "a\"b>c");
 }

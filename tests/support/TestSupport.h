@@ -11,4 +11,26 @@ QString dataPath(const QString &relative);
 // Whole contents of a file as bytes ("" when it cannot be read).
 std::string readFileBytes(const QString &path);
 
+// Writes a small program (a shell script) that its owner may run. False when it cannot be written.
+bool writeProgram(const QString &path, const char *script);
+
+// Waits (up to 20 s, handling events) for a file that a started program writes, and gives its
+// contents. A started program runs on by itself, so there is nothing else to wait on.
+std::string waitForFile(const QString &path);
+
+// While it lives, files this process writes cannot grow past `bytes`: a write beyond fails as on a
+// full disk, whatever rights the process has (root ignores folder permissions, not this limit).
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(unsigned long long bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+
+private:
+    unsigned long long oldSoft_;
+    unsigned long long oldHard_;
+    void (*oldHandler_)(int);
+};
+
 } // namespace qvtest

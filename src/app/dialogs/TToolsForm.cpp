@@ -4,8 +4,9 @@
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "runtime/MsgB.h"
+#include "runtime/ToolsMenu.h"
+#include "runtime/XMLNode.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -15,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -159,7 +159,7 @@ void TToolsForm::fillList()
 
 void TToolsForm::showTool(int tool)
 {
-    const ToolEntry &entry = fTools.at(size_t(tool - 1));
+    const ToolsRec &entry = fTools.at(size_t(tool - 1));
     NameEdit->setText(fromBytes(entry.Name));
     PathEdit->setText(fromBytes(entry.Path));
     ParametersEdit->setText(fromBytes(entry.Parameters));
@@ -167,7 +167,7 @@ void TToolsForm::showTool(int tool)
 
 void TToolsForm::storeEdits()
 {
-    ToolEntry &entry = fTools.at(size_t(fWhichTool - 1));
+    ToolsRec &entry = fTools.at(size_t(fWhichTool - 1));
     entry.Name = toBytes(NameEdit->text());
     entry.Path = toBytes(PathEdit->text());
     entry.Parameters = toBytes(ParametersEdit->text());
@@ -253,7 +253,7 @@ void TToolsForm::AddToolsBtnClick()
     const QString file = pickOptionFile();
     if (file.isEmpty())
         return;
-    ToolList loaded;
+    ToolsArray loaded;
     int count = 0;
     if (!ReadToolsOfOptionFile(file, loaded, count))
         return;
@@ -262,7 +262,7 @@ void TToolsForm::AddToolsBtnClick()
     for (int k = 0; k < count; ++k) {
         const std::string &name = loaded.at(size_t(k)).Name;
         bool known = false;
-        for (const ToolEntry &mine : fTools)
+        for (const ToolsRec &mine : fTools)
             known = known || mine.Name == name;
         auto *line = new QListWidgetItem(fromBytes(name), dialog.ToolCheckListBox);
         line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
@@ -277,7 +277,7 @@ void TToolsForm::AddToolsBtnClick()
         if (dialog.ToolCheckListBox->item(k)->checkState() != Qt::Checked)
             continue;
         auto freeSlot = std::find_if(fTools.begin(), fTools.end(),
-                                     [](const ToolEntry &entry) { return entry.Name.empty(); });
+                                     [](const ToolsRec &entry) { return entry.Name.empty(); });
         if (freeSlot == fTools.end()) {
             ++notPlaced;
             continue;
@@ -307,12 +307,12 @@ void TToolsForm::DoneButtonClick()
     accept();
 }
 
-bool ReadToolsOfOptionFile(const QString &path, ToolList &tools, int &count)
+bool ReadToolsOfOptionFile(const QString &path, ToolsArray &tools, int &count)
 {
-    tools = ToolList{};
+    tools = ToolsArray{};
     count = 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
         CustomMessage = "FILE UNAVAILABLE" + MessageSeparator + "The file " + toBytes(path)
                         + " could not be opened.";
         LastError = kCustomMessage;
@@ -320,49 +320,39 @@ bool ReadToolsOfOptionFile(const QString &path, ToolList &tools, int &count)
         LastError = 0;
         return false;
     }
-    const QByteArray raw = file.readAll();
-    QXmlStreamReader xml(platform::fromCp1252(std::string_view(raw.constData(), size_t(raw.size()))));
-    // Depth 1: QuorvanePreferences; 2: its groups; 3: the children of "Tools"; 4: Name, Path ...
-    int depth = 0;
-    bool inPreferences = false;
-    bool inTools = false;
-    int position = 0; // of the current child of "Tools", 1-based
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            ++depth;
-            const QStringView tag = xml.name();
-            if (depth == 1) {
-                inPreferences = tag == QLatin1String("QuorvanePreferences");
-            } else if (depth == 2) {
-                inTools = inPreferences && tag == QLatin1String("Tools");
-                position = 0;
-            } else if (depth == 3 && inTools) {
-                ++position;
-                if (tag == QLatin1String("Tool") && count < kToolCount)
+    // The reader is tolerant: a damaged file gives the tools it could make out, or none.
+    TXMLNode document(kXmlDocument);
+    document.ReadXML(toBytes(path));
+    std::int32_t topPosition = 0;
+    TXMLNode *top = nullptr;
+    while (document.IterateChildren(topPosition, top)) {
+        if (top->Tag() != "QuorvanePreferences")
+            continue;
+        std::int32_t groupPosition = 0;
+        TXMLNode *group = nullptr;
+        while (top->IterateChildren(groupPosition, group)) {
+            if (group->Tag() != "Tools")
+                continue;
+            // The k-th child fills entry k, whatever it is; only "Tool" children are counted.
+            std::int32_t k = 0;
+            TXMLNode *tool = nullptr;
+            while (group->IterateChildren(k, tool) && k <= kToolCount) {
+                if (tool->Tag() == "Tool" && count < kToolCount)
                     ++count;
-            } else if (depth == 4 && inTools && position >= 1 && position <= kToolCount) {
-                ToolEntry &entry = tools.at(size_t(position - 1));
-                std::string *field = tag == QLatin1String("Name")         ? &entry.Name
-                                     : tag == QLatin1String("Path")       ? &entry.Path
-                                     : tag == QLatin1String("Parameters") ? &entry.Parameters
-                                                                          : nullptr;
-                const QString value = xml.readElementText(QXmlStreamReader::SkipChildElements);
-                --depth; // readElementText consumed the end of the element
-                if (field)
-                    *field = toBytes(value).substr(0, 255);
+                ToolsRec &entry = tools.at(size_t(k - 1));
+                std::int32_t fieldPosition = 0;
+                TXMLNode *field = nullptr;
+                while (tool->IterateChildren(fieldPosition, field)) {
+                    const std::string tag = field->Tag();
+                    std::string *value = tag == "Name"         ? &entry.Name
+                                         : tag == "Path"       ? &entry.Path
+                                         : tag == "Parameters" ? &entry.Parameters
+                                                               : nullptr;
+                    if (value)
+                        *value = field->GetValue().substr(0, 255);
+                }
             }
-        } else if (token == QXmlStreamReader::EndElement) {
-            --depth;
         }
-    }
-    if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
-        LastError = 2739; // INVALID XML
-        ShowLastError();
-        LastError = 0;
-        tools = ToolList{};
-        count = 0;
-        return false;
     }
     return true;
 }

@@ -49,7 +49,7 @@ public:
     std::function<QString()> pickOptionFile;
     std::function<bool(TLoadToolsDlg &dialog)> runLoadDialog;
 
-    ToolList fTools;
+    ToolsArray fTools;
     int fWhichTool = 1;
 
     QListWidget *ListBox;
@@ -72,4 +72,4 @@ private:
 
 // The tools of an option file: entry k of the result is tool k of the file's "Tools" group.
 // `count` is the number of "Tool" elements. False (and a message shown) when the file cannot be read.
-bool ReadToolsOfOptionFile(const QString &path, ToolList &tools, int &count);
+bool ReadToolsOfOptionFile(const QString &path, ToolsArray &tools, int &count);

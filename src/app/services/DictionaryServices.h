@@ -6,6 +6,23 @@
 #include <string>
 #include <vector>
 
+class TDocument;
+
+// The verification range of a dictionary or requirement document (VerifyRange: 2 all entries,
+// 3 selected entries, 5 entries in namespace VerifyNamespace) and its case rule for names.
+struct VerifyRangeSettings {
+    std::int16_t VerifyRange = 0;
+    std::int16_t VerifyNamespace = 0;
+    bool CaseSensitive = false;
+};
+
+// Entry n of a dictionary or requirement document as the verification range sees it.
+struct VerifyEntryFacts {
+    bool exists = false;
+    bool selected = false;
+    std::string name; // Namespace:Name
+};
+
 // What the framework needs of the data dictionary: whether one is current, and the few questions
 // the menus and the Xojo language command ask of it.
 struct DictionaryServices {
@@ -18,6 +35,10 @@ struct DictionaryServices {
     ServiceSlot<std::int16_t()> FreeInheritanceSlot;
     // The current dictionary's "CodeBtnBatch" setting for a language code.
     ServiceSlot<bool(std::int16_t language)> CodeBtnBatch;
+    // The "Verify Requirements" dialog on a dictionary or requirement document; true for OK.
+    ServiceSlot<bool(TDocument *document)> ShowVerifyRqtDialog;
+    ServiceSlot<VerifyRangeSettings(TDocument *document)> VerifyRangeOf;
+    ServiceSlot<VerifyEntryFacts(TDocument *document, std::int32_t entry)> VerifyEntryOf;
 };
 
 extern DictionaryServices DictionaryHooks;

@@ -2,7 +2,8 @@
 
 namespace {
 ToolScriptRunFactory runFactory;
-}
+TimerDrivenMethodRunner methodRunner;
+} // namespace
 
 void RegisterToolScriptRunFactory(ToolScriptRunFactory factory)
 {
@@ -12,4 +13,17 @@ void RegisterToolScriptRunFactory(ToolScriptRunFactory factory)
 std::unique_ptr<ToolScriptRun> CreateToolScriptRun()
 {
     return runFactory ? runFactory() : nullptr;
+}
+
+void RegisterTimerDrivenMethodRunner(TimerDrivenMethodRunner runner)
+{
+    methodRunner = std::move(runner);
+}
+
+bool RunTimerDrivenMethod(QObject *owner, const std::string &method)
+{
+    if (!methodRunner)
+        return false;
+    methodRunner(owner, method);
+    return true;
 }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+class QObject;
+
 // What tool scripts need of the report-script engine: one hidden report run at a time.
 class ToolScriptRun
 {
@@ -21,3 +23,11 @@ using ToolScriptRunFactory = std::function<std::unique_ptr<ToolScriptRun>()>;
 // Registered by the report-script engine at start-up. Until then tool scripts answer with a message.
 void RegisterToolScriptRunFactory(ToolScriptRunFactory factory);
 std::unique_ptr<ToolScriptRun> CreateToolScriptRun();
+
+// A timer script that is not a ".hs" file is a method of the script its owner (the interpreter
+// that queued it) is running. Registered with the engine; until then such a script has nowhere
+// to run.
+using TimerDrivenMethodRunner = std::function<void(QObject *owner, const std::string &method)>;
+void RegisterTimerDrivenMethodRunner(TimerDrivenMethodRunner runner);
+// False when no runner is registered.
+bool RunTimerDrivenMethod(QObject *owner, const std::string &method);

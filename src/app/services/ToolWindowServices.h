@@ -3,6 +3,9 @@
 #include "app/services/ServiceSlot.h"
 
 #include <QPointer>
+#include <cstdint>
+
+class QDialog;
 #include <QWidget>
 
 // The five tool windows made at the frame's first activation and hidden until asked for. Each is
@@ -16,6 +19,17 @@ struct ToolWindowServices {
     ServiceSlot<QWidget *(QWidget *owner)> MakeMatrixWindow;
     ServiceSlot<QWidget *(QWidget *owner)> MakeScrapbookWindow;
     ServiceSlot<QWidget *(QWidget *owner)> MakeGlobalSearchWindow;
+
+    // What showing the Team and Requirement Matrix windows needs of their subsystems.
+    ServiceSlot<void()> SetTeamButtons;               // the Team window's buttons
+    ServiceSlot<void()> InitMatrixWindow;             // for the current requirement document
+    ServiceSlot<void()> ClearMatrixDocument;          // the window is hidden
+    // The modal dictionary tool dialogs of the Dictionary menu, for the current dictionary. The
+    // glossary dialog is made (through CreateDialogForm) and initialised; the caller places,
+    // shows and frees it.
+    ServiceSlot<QDialog *()> MakeGlossaryDialog;
+    ServiceSlot<void()> ShowCompareDictionary;
+    ServiceSlot<void(std::int16_t kind)> ShowTypesDialog; // 0 data types, 1 stereotypes
 };
 
 extern ToolWindowServices ToolWindowHooks;

@@ -1,6 +1,7 @@
 #include "runtime/dialogs/ColorPaletteDlg.h"
 
 #include "runtime/dialogs/DialogServices.h"
+#include "runtime/draw/Palette.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,13 +20,7 @@ int PaletteCellAt(int x, int y)
 SystemColor PaletteSystemColor(int index)
 {
     const auto &palette = RuntimeDialogServices().paletteColor;
-    if (palette)
-        return palette(index);
-    // Without the drawing layer, a grey ramp keeps the cells apart.
-    if (index < 1 || index > 32)
-        return 0xFFFFFF;
-    const unsigned v = static_cast<unsigned>((index - 1) * 255 / 31);
-    return v | (v << 8) | (v << 16);
+    return palette ? palette(index) : PaletteColor(index);
 }
 
 QColor ToQColor(SystemColor c)

@@ -43,6 +43,7 @@ namespace {
 
 constexpr const char *kDialogNameProperty = "qvDialogName";
 constexpr const char *kClosedProperty = "qvDialogClosed";
+constexpr const char *kBindingName = "qvDialogToolBinding";
 
 // Dialogs that scripts themselves own: making one must not take the scripts' dialog away.
 constexpr std::array kScriptOwnedDialogs{"THTMLReportDlg", "TUserDlg", "TScriptDebugDlg",
@@ -87,6 +88,7 @@ class DialogToolBinding : public QObject {
 public:
     explicit DialogToolBinding(QWidget *dialog) : QObject(dialog), dialog_(dialog)
     {
+        setObjectName(QLatin1String(kBindingName));
         dialog->installEventFilter(this);
         if (auto *d = qobject_cast<QDialog *>(dialog))
             connect(d, &QDialog::finished, this, [this] { closed(); });
@@ -94,12 +96,11 @@ public:
 
     static DialogToolBinding *of(QWidget *dialog)
     {
-        // Not findChild: this class has no meta-object of its own, so findChild would take any
-        // child (the dialog's layout, say) for the binding and write the tool numbers into it.
-        for (QObject *child : dialog->children())
-            if (auto *b = dynamic_cast<DialogToolBinding *>(child))
-                return b;
-        return new DialogToolBinding(dialog);
+        // Found by name and checked by type: the class has no meta-object of its own, so a search
+        // by type alone would take any child (the dialog's layout) for it.
+        auto *b = dynamic_cast<DialogToolBinding *>(
+            dialog->findChild<QObject *>(QLatin1String(kBindingName), Qt::FindDirectChildrenOnly));
+        return b ? b : new DialogToolBinding(dialog);
     }
 
     int loadTool = 0;

@@ -9,8 +9,8 @@
 
 // The program options that the runtime's dialogs, pickers and text controls read. The options record
 // itself belongs to the application framework, which the runtime may not include; the framework
-// copies the fields below in whenever its options are read or changed, and copies back the few that
-// the runtime changes (the code filters, the Insert Tag dialog's place) through storeBack.
+// sets a source that copies the fields below in, and copies back the few that the runtime changes
+// (the code filters, the Insert Tag dialog's place) through storeBack.
 //
 // Until the framework has filled it, `present` is false and every routine that needs the options
 // behaves as it does before the option file has been read.
@@ -60,12 +60,18 @@ struct DialogOptions {
     std::string SimulationFolder;
     std::array<LanguageSpecificPrefs, 4> LangPrefs{};
 
-    // Called after the runtime changed a field above that belongs in the option file.
-    std::function<void()> storeBack;
+    // Called with this record after the runtime changed a field above that belongs in the option
+    // file. It must not read RuntimeDialogOptions(): that would refill the record first.
+    std::function<void(const DialogOptions &changed)> storeBack;
 };
 
-// The one record the runtime reads.
+// The one record the runtime reads. With a source set, the record is refilled from it on every
+// call, so the runtime never works from options older than the framework's.
 DialogOptions &RuntimeDialogOptions();
 
-// Puts the factory values back and marks the record absent (start-up and tests).
+// The framework's options, copied into the record (all fields but storeBack). Empty: the record
+// is used as it stands.
+void SetDialogOptionsSource(std::function<void(DialogOptions &)> fill);
+
+// Puts the factory values back, drops the source and marks the record absent (start-up and tests).
 void ResetRuntimeDialogOptions();

@@ -37,7 +37,7 @@ struct DialogServices {
     std::function<QString()> undoCaption;
     std::function<void(const QString &)> setUndoCaption;
 
-    // The colour of palette index 1 to 32 (white outside).
+    // Replaces the drawing layer's palette for the colour dialogs (index 1 to 32, white outside).
     std::function<SystemColor(int index)> paletteColor;
     // Full paths of the open, named code and browse documents, in document-list order.
     std::function<std::vector<std::string>()> openCodeDocuments;

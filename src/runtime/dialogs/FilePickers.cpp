@@ -103,6 +103,14 @@ QStringList showQtFileDialog(const FileDialogRequest &r)
     if (r.mode == FileDialogMode::SelectFolder) {
         dlg.setFileMode(QFileDialog::Directory);
         dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    } else if (r.mode == FileDialogMode::SaveFile) {
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        // Replacing is asked by the caller, which knows whether the file is open in a window.
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dlg.setDefaultSuffix(r.defaultSuffix);
+        if (!r.filter.isEmpty())
+            dlg.setNameFilters(ToQtNameFilters(r.filter).split(QStringLiteral(";;")));
     } else {
         dlg.setFileMode(r.mode == FileDialogMode::OpenFiles ? QFileDialog::ExistingFiles
                                                             : QFileDialog::ExistingFile);
@@ -231,7 +239,7 @@ void BuildCustomAppFilter()
     if (CodeFileFilter.size() > 255)
         CodeFileFilter.resize(255);
     if (changed && o.storeBack)
-        o.storeBack();
+        o.storeBack(o);
 }
 
 bool HasListedExtension(const std::string &path, const std::string &patterns)

@@ -31,7 +31,8 @@ struct SFReply {
 
 // The request a file dialog answers. The program shows Qt's file dialog; tests install a handler
 // that answers from a script.
-enum class FileDialogMode { OpenFile, OpenFiles, SelectFolder };
+// SaveFile asks for a new or existing file to write (the caller asks before replacing one).
+enum class FileDialogMode { OpenFile, OpenFiles, SelectFolder, SaveFile };
 struct FileDialogRequest {
     FileDialogMode mode = FileDialogMode::OpenFile;
     QString title;
@@ -39,6 +40,7 @@ struct FileDialogRequest {
     QString fileName;    // proposed file name
     QString filter;      // the system's form
     QString acceptLabel; // empty: the dialog's own
+    QString defaultSuffix; // SaveFile: added to a name typed without extension
 };
 // The chosen paths; empty when cancelled.
 using FileDialogHandler = std::function<QStringList(const FileDialogRequest &)>;

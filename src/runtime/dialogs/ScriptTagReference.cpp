@@ -132,7 +132,7 @@ void ShowInsertTagDialog(QWidget *editor)
             options.ScriptInsertTop = static_cast<std::int16_t>(place.top());
             options.ScriptInsertLeft = static_cast<std::int16_t>(place.left());
             if (options.storeBack)
-                options.storeBack();
+                options.storeBack(options);
         }
     }
     delete dlg;

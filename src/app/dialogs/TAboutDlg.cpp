@@ -1,0 +1,70 @@
+#include "app/dialogs/TAboutDlg.h"
+
+#include "app/AppOptions.h"
+#include "app/dialogs/TPDFGuidesDlg.h"
+#include "platform/CodePage.h"
+#include "platform/ShellOpen.h"
+#include "runtime/MsgB.h"
+#include "runtime/dialogs/DialogButtons.h"
+
+#include <QLabel>
+#include <QOperatingSystemVersion>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+TAboutDlg::TAboutDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AboutDlg"));
+    setWindowTitle(QStringLiteral("About"));
+    auto *layout = new QVBoxLayout(this);
+    ProductLabel = new QLabel(this);
+    ProductLabel->setObjectName(QStringLiteral("ProductLabel"));
+    layout->addWidget(ProductLabel);
+    auto *site = new QLabel(QStringLiteral("<a href=\"#\">Brantock Software</a>"), this);
+    site->setObjectName(QStringLiteral("Label2"));
+    connect(site, &QLabel::linkActivated, this, &TAboutDlg::Label2Click);
+    layout->addWidget(site);
+    auto *feedback = new QPushButton(QStringLiteral("Feedback"), this);
+    feedback->setObjectName(QStringLiteral("FeedbackBtn"));
+    feedback->setAutoDefault(false);
+    connect(feedback, &QPushButton::clicked, this, &TAboutDlg::FeedbackBtnClick);
+    layout->addWidget(feedback);
+    AddOkCancelButtons(this, layout, false);
+    FormCreate();
+}
+
+void TAboutDlg::FormCreate()
+{
+    ProductLabel->setText(QString::fromLatin1(kProductWord) + QLatin1Char(' ') + QString::fromLatin1(kProductVersion));
+}
+
+void TAboutDlg::Label2Click()
+{
+    platform::openWithAssociatedApplication(QString::fromLatin1(MakerSite::kHome));
+}
+
+QUrl TAboutDlg::FeedbackAddress()
+{
+    std::string edition;
+    GetMessageText(2597, edition);
+    QUrl url(QString::fromLatin1(MakerSite::kFeedback));
+    QUrlQuery query;
+    // The platform field names the system the program runs on.
+    query.addQueryItem(QStringLiteral("product"), QString::fromLatin1(kProductWord) + QLatin1Char(' ')
+                                                      + platform::fromCp1252(edition) + QLatin1Char(' ')
+                                                      + QSysInfo::productType());
+    query.addQueryItem(QStringLiteral("version"), QString::fromLatin1(kProductVersion));
+    query.addQueryItem(QStringLiteral("os"), QSysInfo::prettyProductName());
+    query.addQueryItem(QStringLiteral("user"), AppOptions ? platform::fromCp1252(AppOptions->Name) : QString());
+    query.addQueryItem(QStringLiteral("company"),
+                       AppOptions ? platform::fromCp1252(AppOptions->Organization) : QString());
+    url.setQuery(query);
+    return url;
+}
+
+void TAboutDlg::FeedbackBtnClick()
+{
+    platform::openWithAssociatedApplication(FeedbackAddress().toString(QUrl::FullyEncoded));
+}

@@ -1,0 +1,170 @@
+#include "app/dialogs/TPDFGuidesDlg.h"
+
+#include "app/AppOptions.h"
+#include "platform/CodePage.h"
+#include "platform/ShellOpen.h"
+#include "runtime/FileBytes.h"
+#include "runtime/Folders.h"
+#include "runtime/MsgB.h"
+#include "runtime/dialogs/FilePickers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace {
+
+constexpr const char *kSeparator = "$|~";
+
+std::vector<std::string> guideEntries()
+{
+    std::vector<std::string> entries;
+    if (!AppOptions)
+        return entries;
+    const std::string &joined = AppOptions->GuideDocuments;
+    std::size_t from = 0;
+    while (from < joined.size()) {
+        const std::size_t at = joined.find(kSeparator, from);
+        entries.push_back(joined.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            break;
+        from = at + 3;
+    }
+    return entries;
+}
+
+void storeEntries(const std::vector<std::string> &entries)
+{
+    if (!AppOptions)
+        return;
+    std::string joined;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        joined += (i ? kSeparator : "") + entries[i];
+    AppOptions->GuideDocuments = joined;
+}
+
+QString shownName(const std::string &path)
+{
+    return QFileInfo(LocalFileName(ExpandFolderMacros(path))).completeBaseName();
+}
+
+bool listedAlready(const std::vector<std::string> &entries, const std::string &path)
+{
+    for (const std::string &entry : entries) {
+        if (QString::compare(platform::fromCp1252(entry), platform::fromCp1252(path), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TPDFGuidesDlg::TPDFGuidesDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PDFGuidesDlg"));
+    setWindowTitle(QStringLiteral("Documents and Guides"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Double-click Title to View Document"), this));
+    GuideListBox = new QListWidget(this);
+    GuideListBox->setObjectName(QStringLiteral("GuideListBox"));
+    layout->addWidget(GuideListBox);
+    auto *buttons = new QHBoxLayout;
+    auto *add = new QPushButton(QStringLiteral("Add"), this);
+    add->setObjectName(QStringLiteral("AddBtn"));
+    auto *remove = new QPushButton(QStringLiteral("Remove"), this);
+    remove->setObjectName(QStringLiteral("RemoveBtn"));
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(add, &QPushButton::clicked, this, [this] { AddBtnClick(); });
+    connect(remove, &QPushButton::clicked, this, &TPDFGuidesDlg::RemoveBtnClick);
+    connect(GuideListBox, &QListWidget::itemDoubleClicked, this, &TPDFGuidesDlg::GuideListBoxDblClick);
+    FormCreate();
+}
+
+std::string TPDFGuidesDlg::DocumentsFolder()
+{
+    if (!AppOptions)
+        return ExpandFolderMacros("%%ApplicationFolder\\Documents And Guides");
+    if (AppOptions->DocumentsAndGuidesFolder.empty())
+        AppOptions->DocumentsAndGuidesFolder = "%%ApplicationFolder\\Documents And Guides";
+    return ExpandFolderMacros(AppOptions->DocumentsAndGuidesFolder);
+}
+
+void TPDFGuidesDlg::FormCreate()
+{
+    GuideListBox->clear();
+    std::vector<std::string> kept;
+    for (const std::string &entry : guideEntries()) {
+        if (!entry.empty() && QFileInfo::exists(LocalFileName(ExpandFolderMacros(entry))))
+            kept.push_back(entry);
+    }
+    const std::string folder = DocumentsFolder();
+    const QDir dir(LocalFileName(folder));
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (name.size() <= 2)
+            continue;
+        const std::string path = CollapseApplicationFolder(folder + "\\" + platform::toCp1252(name));
+        if (!listedAlready(kept, path))
+            kept.push_back(path);
+    }
+    for (const std::string &entry : kept)
+        GuideListBox->addItem(shownName(entry));
+    storeEntries(kept);
+}
+
+bool TPDFGuidesDlg::AddBtnClick(const std::string &given)
+{
+    std::string path = given.empty() ? ChooseOpenFile({}, {}) : given;
+    if (path.empty())
+        return false;
+    path = CollapseApplicationFolder(path);
+    std::vector<std::string> entries = guideEntries();
+    if (listedAlready(entries, path))
+        return false;
+    entries.push_back(path);
+    storeEntries(entries);
+    GuideListBox->addItem(shownName(path));
+    return true;
+}
+
+void TPDFGuidesDlg::RemoveBtnClick()
+{
+    const int row = GuideListBox->currentRow();
+    std::vector<std::string> entries = guideEntries();
+    if (row < 0 || std::size_t(row) >= entries.size()) {
+        CustomMessage = "Select document to remove from list.";
+        LastError = kCustomMessage;
+        ShowLastInfo();
+        return;
+    }
+    if (!AskYesNo(2874))
+        return;
+    const QFileInfo file(LocalFileName(ExpandFolderMacros(entries[std::size_t(row)])));
+    if (QDir(file.absolutePath()) == QDir(LocalFileName(DocumentsFolder()))) {
+        CustomMessage = "Documents in this folder are automatically added to list when presenting dialog: \r\r"
+                        + DocumentsFolder();
+        LastError = kCustomMessage;
+        ShowLastInfo();
+    }
+    entries.erase(entries.begin() + row);
+    storeEntries(entries);
+    delete GuideListBox->takeItem(row);
+}
+
+void TPDFGuidesDlg::GuideListBoxDblClick()
+{
+    const int row = GuideListBox->currentRow();
+    const std::vector<std::string> entries = guideEntries();
+    if (row < 0 || std::size_t(row) >= entries.size())
+        return;
+    platform::openWithAssociatedApplication(LocalFileName(ExpandFolderMacros(entries[std::size_t(row)])));
+    accept();
+}

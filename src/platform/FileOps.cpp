@@ -1,0 +1,191 @@
+#include "platform/FileOps.h"
+#include "platform/SaveFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr qint64 kCopyBufferBytes = 8192;
+
+QByteArray lockContents()
+{
+    return (hostName() + QLatin1Char('\n') + QString::number(processId()) + QLatin1Char('\n')).toUtf8();
+}
+
+QByteArray readSmallFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(4096);
+}
+
+} // namespace
+
+bool copyFileContents(const QString &source, const QString &destination)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray buffer(kCopyBufferBytes, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(buffer.data(), kCopyBufferBytes);
+        if (got < 0) {
+            out.cancelWriting();
+            break;
+        }
+        if (got == 0)
+            break;
+        if (out.write(buffer.constData(), got) != got) {
+            out.cancelWriting();
+            break;
+        }
+    }
+    return commitSaveFile(out);
+}
+
+void forceDeleteFile(const QString &path)
+{
+    QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    if (QFile::remove(path) || !QFileInfo::exists(path))
+        return;
+    const QString aside =
+        info.absolutePath() + QStringLiteral("/X%1.txt").arg(QRandomGenerator::global()->bounded(999));
+    if (QFile::rename(path, aside))
+        QFile::remove(aside);
+}
+
+bool writeWholeFile(const QString &path, const std::string &bytes, std::int64_t pieceBytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    std::int64_t at = 0;
+    const auto total = static_cast<std::int64_t>(bytes.size());
+    while (at < total) {
+        const std::int64_t piece = std::min(pieceBytes, total - at);
+        if (file.write(bytes.data() + at, piece) != piece) {
+            file.cancelWriting();
+            break;
+        }
+        at += piece;
+    }
+    return commitSaveFile(file);
+}
+
+bool isFileReadOnly(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return true;
+    return (st.st_mode & S_IWUSR) == 0;
+}
+
+bool setFileReadOnly(const QString &path, bool readOnly)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return false;
+    mode_t mode = st.st_mode & 07777;
+    if (readOnly)
+        mode &= ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH);
+    else
+        mode |= S_IWUSR;
+    return ::chmod(name.constData(), mode) == 0;
+}
+
+std::int64_t freeDiskSpace(const QString &path)
+{
+    QStorageInfo storage(QFileInfo(path).absolutePath());
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
+QString loginUserName()
+{
+    if (const passwd *entry = ::getpwuid(::getuid()); entry && entry->pw_name)
+        return QString::fromLocal8Bit(entry->pw_name).left(256);
+    return qEnvironmentVariable("USER").left(256);
+}
+
+QString hostName()
+{
+    return QSysInfo::machineHostName();
+}
+
+std::int64_t processId()
+{
+    return static_cast<std::int64_t>(::getpid());
+}
+
+bool processIsRunning(std::int64_t pid)
+{
+    if (pid <= 0 || pid != static_cast<pid_t>(pid))
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+LockResult createLockFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno == EEXIST ? LockResult::Held : LockResult::Failed;
+    const QByteArray contents = lockContents();
+    // A lock whose contents could not be written still locks; it is only never taken for stale.
+    [[maybe_unused]] const ssize_t written = ::write(fd, contents.constData(), size_t(contents.size()));
+    ::close(fd);
+    return LockResult::Taken;
+}
+
+bool lockIsStale(const QString &path)
+{
+    const QList<QByteArray> lines = readSmallFile(path).split('\n');
+    if (lines.size() < 2 || QString::fromUtf8(lines[0]) != hostName())
+        return false;
+    bool ok = false;
+    const qint64 pid = lines[1].trimmed().toLongLong(&ok);
+    return ok && !processIsRunning(pid);
+}
+
+bool breakStaleLock(const QString &path)
+{
+    const QByteArray stale = readSmallFile(path);
+    if (!lockIsStale(path))
+        return false;
+    const QString aside = path + QStringLiteral(".stale-") + QString::number(processId());
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
+        return !QFileInfo::exists(path);
+    if (readSmallFile(aside) != stale) {
+        // Another process took the lock between the test and the move: give it back. link() does
+        // not replace, so a lock taken meanwhile by a third process is not overwritten.
+        [[maybe_unused]] const int linked =
+            ::link(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData());
+        ::unlink(QFile::encodeName(aside).constData());
+        return false;
+    }
+    ::unlink(QFile::encodeName(aside).constData());
+    return true;
+}
+
+} // namespace platform

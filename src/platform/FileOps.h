@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+// File services the system's design expects of the operating system: copying a file that another
+// station may hold open, deleting a file that refuses to go, the read-only attribute, and lock
+// files that are taken atomically. Paths are local paths.
+namespace platform {
+
+// Copies the source into the destination in buffers of 8192 bytes. The destination is written
+// beside itself and put in place only when every byte arrived, so a failed copy leaves an existing
+// destination as it was and never leaves a partial file. False when the source cannot be read or
+// the destination not written.
+bool copyFileContents(const QString &source, const QString &destination);
+
+// Deletes the file; when it refuses, renames it to "X<n>.txt" in its own folder and deletes that.
+// Nothing for a missing file; failures are not reported.
+void forceDeleteFile(const QString &path);
+
+// Writes the bytes as the whole new content of the file, in pieces of at most `pieceBytes`,
+// replacing it atomically. False when anything failed (the old file is then kept).
+bool writeWholeFile(const QString &path, const std::string &bytes, std::int64_t pieceBytes);
+
+// The read-only attribute: the file cannot be written by its owner. A path whose attributes cannot
+// be read (a missing file) counts as read-only.
+bool isFileReadOnly(const QString &path);
+// Takes write access away from everyone, or gives the owner write access back. False on failure.
+bool setFileReadOnly(const QString &path, bool readOnly);
+
+// Free bytes on the volume that holds `path`; -1 when unknown.
+std::int64_t freeDiskSpace(const QString &path);
+
+// The name the user logged in with; empty when the system does not tell.
+QString loginUserName();
+QString hostName();
+std::int64_t processId();
+// True while a process with this id runs on this machine.
+bool processIsRunning(std::int64_t pid);
+
+// Lock files --------------------------------------------------------------------------------------
+// A lock file holds two lines: the host name and the id of the process that holds the lock.
+
+enum class LockResult { Taken, Held, Failed };
+
+// Creates the lock file with an exclusive create (O_CREAT | O_EXCL), so two processes can never
+// both take it. Held when it exists already; Failed when it cannot be created (no folder, no
+// rights).
+LockResult createLockFile(const QString &path);
+
+// True when the lock file was written by a process of this host that no longer runs. A lock of
+// another host, or one that cannot be read, is never stale: it may belong to a live station.
+bool lockIsStale(const QString &path);
+
+// Removes a stale lock so that it can be taken again: the lock is first moved aside atomically,
+// and only when what was moved is still the stale lock is it deleted (a fresh lock that another
+// process took in between is put back). True when the stale lock is gone.
+bool breakStaleLock(const QString &path);
+
+} // namespace platform

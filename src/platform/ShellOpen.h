@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Opening a document or a web address with the application the desktop associates with it. The
+// call does not wait for that application. Tests replace the opener to see what would be opened.
+namespace platform {
+
+using ShellOpener = std::function<bool(const QString &fileOrUrl)>;
+
+// Installs `opener` and returns the one it replaces; an empty opener restores the desktop's.
+ShellOpener setShellOpener(ShellOpener opener);
+
+// `target` is a local file path or an address with a scheme ("https://..."). False when nothing
+// could be started.
+bool openWithAssociatedApplication(const QString &target);
+
+} // namespace platform

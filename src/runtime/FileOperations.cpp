@@ -1,0 +1,87 @@
+#include "runtime/FileOperations.h"
+
+#include "platform/CodePage.h"
+#include "platform/FileOps.h"
+#include "platform/LocalPath.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+QString local(const std::string &path)
+{
+    return platform::localPath(platform::fromCp1252(path));
+}
+
+} // namespace
+
+bool CopyFileContents(const std::string &source, const std::string &destination)
+{
+    // Qt opens files without sharing restrictions, so team files stay open to other stations.
+    return platform::copyFileContents(local(source), local(destination));
+}
+
+void ForceDeleteFile(const std::string &path)
+{
+    platform::forceDeleteFile(local(path));
+}
+
+void SaveTextToFile(const std::string &path, std::string &text)
+{
+    ForceDeleteFile(path);
+    if (!text.empty())
+        WriteAnsiTextFile(text, path);
+    text.clear();
+}
+
+int WriteAnsiTextFile(std::string &text, const std::string &path)
+{
+    const auto size = static_cast<std::int64_t>(text.size());
+    const int pieces = int((size + kAnsiFilePieceBytes - 1) / kAnsiFilePieceBytes);
+    platform::writeWholeFile(local(path), text, kAnsiFilePieceBytes);
+    std::string().swap(text);
+    return pieces;
+}
+
+void CopyAnsiToBuffer(const std::string &text, char *buffer, std::int64_t capacity, std::int64_t &count)
+{
+    count = std::max<std::int64_t>(0, std::min<std::int64_t>(capacity, std::int64_t(text.size())));
+    if (count > 0)
+        std::memcpy(buffer, text.data(), size_t(count));
+}
+
+bool IsFileReadOnly(const std::string &path)
+{
+    return platform::isFileReadOnly(local(path));
+}
+
+bool SetFileReadOnly(const std::string &path, bool readOnly)
+{
+    return platform::setFileReadOnly(local(path), readOnly);
+}
+
+bool IsWindowsVersionAtLeast(std::int16_t, std::int16_t, std::int16_t)
+{
+    return false;
+}
+
+bool IsWindows81OrLater()
+{
+    return IsWindowsVersionAtLeast(6, 3, 0);
+}
+
+std::int16_t GetWindowsVersionCode()
+{
+    return 255;
+}
+
+std::string ReadMachineRegistryString(const std::string &, const std::string &)
+{
+    return {};
+}
+
+std::string GetLoginUserName()
+{
+    return platform::toCp1252(platform::loginUserName()).substr(0, 256);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// File operations and platform queries of the runtime. Paths are stored paths (Windows-1252
+// bytes, backslashes and drive letters allowed); they are turned into local paths here.
+
+// Copies the whole source into the destination; true when every byte arrived. A team dictionary
+// or team requirements source (".TDD", ".TRQ") is read without keeping other stations out. A copy
+// that fails leaves no partial destination and an existing destination as it was.
+bool CopyFileContents(const std::string &source, const std::string &destination);
+
+// Deletes the file, renaming it aside first when it refuses to go. Nothing for a missing file.
+void ForceDeleteFile(const std::string &path);
+
+// Deletes an existing file, then writes the text when it is not empty (an empty text leaves no
+// file). The text is consumed.
+void SaveTextToFile(const std::string &path, std::string &text);
+
+// The pieces a very large text is written in.
+constexpr std::int64_t kAnsiFilePieceBytes = 100'000'000;
+
+// Writes the text's bytes unchanged as the file's whole content and empties the text. Errors are
+// not reported; a failed write keeps the old file. Gives the number of pieces written.
+int WriteAnsiTextFile(std::string &text, const std::string &path);
+
+// Copies the text's bytes into the caller's buffer of `capacity` bytes (never more); count := the
+// bytes copied.
+void CopyAnsiToBuffer(const std::string &text, char *buffer, std::int64_t capacity, std::int64_t &count);
+
+// True when the file has the read-only attribute (a path whose attributes cannot be read, such as
+// a missing file, counts as read-only).
+bool IsFileReadOnly(const std::string &path);
+bool SetFileReadOnly(const std::string &path, bool readOnly);
+
+// Platform queries. This system does not run on Windows: the version tests answer false and the
+// version code is 255 ("anything else").
+bool IsWindowsVersionAtLeast(std::int16_t major, std::int16_t minor, std::int16_t servicePackMajor);
+bool IsWindows81OrLater();
+std::int16_t GetWindowsVersionCode();
+// There is no machine registry: always empty.
+std::string ReadMachineRegistryString(const std::string &keyPath, const std::string &valueName);
+// The logged-in user (at most 256 characters); empty when the system does not give it.
+std::string GetLoginUserName();

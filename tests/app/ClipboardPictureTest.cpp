@@ -1,0 +1,349 @@
+#include "AppTestSupport.h"
+
+#include "app/AppOptions.h"
+#include "app/BuiltInIcons.h"
+#include "app/PrivateClipboard.h"
+#include "app/TClipboardForm.h"
+#include "app/ToolWindows.h"
+#include "app/services/DiagramServices.h"
+#include "app/services/RequirementServices.h"
+#include "app/services/ToolWindowServices.h"
+#include "runtime/dialogs/FilePickers.h"
+#include "runtime/Folders.h"
+#include "runtime/draw/DrawingState.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+namespace {
+
+using apptest::BoxRecorder;
+using apptest::ResetFramework;
+
+// A view that paints a black frame round the whole drawing, so the picture's content is known.
+class FrameView : public TView {
+public:
+    FrameView(TDocument *document, SPoint size) : TView(document, nullptr) { fSize = size; }
+    void Draw() override
+    {
+        ++draws;
+        FrameRectZoomed(SRect{0, 0, fSize.Y, fSize.X});
+    }
+    int draws = 0;
+};
+
+class ClipboardPicture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetFramework();
+        InitDrawingState();
+        CreateAppOptions();
+        *AppOptions = AppOptionsRecType{};
+        ScreenPixelsPerInch = 96;
+        AppOptions->ClipboardDPI = 96;
+        CopyPictureToClipboard = true;
+        PaperSizedPicture = false;
+        PictureMargin = SPoint{8, 8};
+        SetApplicationActiveQuery([] { return true; });
+        form = new TClipboardForm;
+        ClipboardWindow = form;
+        Hooks.WriteOptions.Register([this] { ++optionWrites; });
+    }
+    void TearDown() override
+    {
+        DropPrivateClipboard();
+        delete form;
+        ClipboardWindow = nullptr;
+        SetApplicationActiveQuery({});
+        SetFileDialogHandler({});
+        AppOptions.reset();
+        ResetFramework();
+    }
+    FrameView *copy(SPoint size, const std::string &type = "MDFD")
+    {
+        auto *document = new TDocument("MDFD");
+        document->fForClipboard = true;
+        auto *view = new FrameView(document, size);
+        document->fView = view;
+        App->SetClipboard(view, type);
+        return view;
+    }
+
+    TApp app;
+    TClipboardForm *form = nullptr;
+    int optionWrites = 0;
+};
+
+TEST(ClipboardPictureSize, FollowsResolutionMarginZoomAndPaperSize)
+{
+    struct Case {
+        SPoint clip;
+        int scale;
+        float zoom;
+        bool paper;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {{500, 300}, 4, 1.0f, false, {4 * 516, 4 * 316}},
+        {{500, 300}, 4, 1.0f, true, {2000, 1200}},
+        {{500, 300}, 1, 1.0f, false, {516, 316}},
+        {{500, 300}, 1, 0.5f, false, {258, 158}},
+        // 101 x 0.5 = 50.5 and 103 x 0.5 = 51.5: halves go to the even neighbour.
+        {{101, 103}, 1, 0.5f, true, {50, 52}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ClipboardPictureSize(c.clip, c.scale, c.scale, c.zoom, SPoint{8, 8}, c.paper), c.expected)
+            << c.clip.X << "x" << c.clip.Y << " scale " << c.scale;
+    EXPECT_TRUE(PictureSizeFits({2064, 1264}));
+    EXPECT_FALSE(PictureSizeFits({40000, 10}));
+    EXPECT_FALSE(PictureSizeFits({20000, 20000}));
+    EXPECT_FALSE(PictureSizeFits({0, 10}));
+}
+
+TEST_F(ClipboardPicture, CopyDrawsAtTheConfiguredResolutionAndPutsThePictureOnTheSystemClipboard)
+{
+    AppOptions->ClipboardDPI = 384;
+    FrameView *view = copy(SPoint{500, 300});
+    EXPECT_EQ(view->draws, 1);
+    const QImage picture = form->Picture().picture();
+    ASSERT_EQ(picture.size(), QSize(2064, 1264));
+    EXPECT_EQ(std::lround(picture.dotsPerMeterX() * 0.0254), 384);
+    // The frame's corner at (0, 0) lands four pixels a unit, after the print scale.
+    EXPECT_EQ(picture.pixel(0, 0) & 0xFFFFFF, 0u);
+    EXPECT_EQ(picture.pixel(1000, 600) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(2064, 1264));
+    EXPECT_TRUE(form->Memo->isHidden());
+    EXPECT_FALSE(Printing) << "the drawing state is put back";
+    EXPECT_EQ(AppOptions->ClipboardDPI, 384);
+}
+
+TEST_F(ClipboardPicture, TooLargeAPictureFallsBackToScreenResolutionOnceAndKeepsIt)
+{
+    BoxRecorder boxes;
+    AppOptions->ClipboardDPI = 96 * 8;
+    copy(SPoint{5000, 3000}); // 8 x 5016 = 40128 pixels: beyond what a picture may hold
+    EXPECT_EQ(form->Picture().picture().size(), QSize(5016, 3016));
+    EXPECT_EQ(AppOptions->ClipboardDPI, 96);
+    EXPECT_EQ(optionWrites, 1);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("RESOLUTION CHANGED"), std::string::npos);
+    EXPECT_EQ(LastError, 0);
+
+    // Even at screen resolution this one cannot be made: the document is kept, nothing drawn.
+    boxes.seen.clear();
+    FrameView *huge = copy(SPoint{32000, 32000});
+    EXPECT_EQ(huge->draws, 0);
+    EXPECT_EQ(ClipboardView, huge);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("CANNOT COPY BITMAP"), std::string::npos);
+}
+
+TEST_F(ClipboardPicture, OnlyTheLastCopysKindIsOnTheClipboard)
+{
+    EXPECT_FALSE(App->GetClipboard("MDFD")) << "nothing copied since start";
+    copy(SPoint{50, 40}, "MDFD");
+    EXPECT_TRUE(App->GetClipboard("MDFD"));
+    copy(SPoint{50, 40}, "CLAS");
+    EXPECT_FALSE(App->GetClipboard("MDFD"));
+    EXPECT_TRUE(App->GetClipboard("CLAS"));
+    EXPECT_FALSE(App->GetClipboard("CLA"));
+}
+
+TEST_F(ClipboardPicture, AtOneHundredPercentTheDiagramIsRescaledFirst)
+{
+    std::int16_t scale = 2;
+    DiagramHooks.ScaleFactor.Register([&](TDocument &) { return scale; });
+    DiagramHooks.SetScaleTo100.Register([&](TDocument &) {
+        scale = 4;
+        SetZoomLevel(4);
+    });
+    DiagramHooks.ClipSize.Register([](TDocument &) { return SPoint{100, 50}; });
+    SetZoomLevel(2);
+    AppOptions->ClipboardAt100Scale = true;
+    copy(SPoint{1, 1});
+    EXPECT_EQ(scale, 4);
+    EXPECT_EQ(form->Picture().picture().size(), QSize(116, 66));
+}
+
+TEST_F(ClipboardPicture, ExportProposesTheTitleAndAsksBeforeReplacing)
+{
+    copy(SPoint{60, 30});
+    QTemporaryDir dir;
+    std::vector<FileDialogRequest> asked;
+    QString answer = dir.filePath("Context.GIF");
+    SetFileDialogHandler([&](const FileDialogRequest &r) {
+        asked.push_back(r);
+        return QStringList{answer};
+    });
+    BoxRecorder boxes;
+    App->GenerateGif("Context");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].fileName, "Context.GIF");
+    EXPECT_EQ(asked[0].filter, "GIF Files (*.GIF)|*.GIF");
+    EXPECT_EQ(QImageReader(answer).size(), QSize(76, 46));
+    EXPECT_TRUE(boxes.seen.empty());
+
+    // Existing file, answered No: left alone.
+    const qint64 before = QFileInfo(answer).size();
+    boxes.answers.push_back(BoxAnswer::No);
+    App->GenerateBMP({});
+    answer = dir.filePath("Context.GIF");
+    App->GenerateGif({});
+    EXPECT_EQ(asked[1].fileName, "Diagram.BMP");
+    EXPECT_EQ(asked[2].fileName, "Diagram.GIF");
+    ASSERT_FALSE(boxes.seen.empty());
+    EXPECT_NE(boxes.seen.back().text.find("Replace existing file, Context.GIF?"), std::string::npos);
+    EXPECT_EQ(QFileInfo(answer).size(), before);
+
+    App->GenerateEMF(true, "Level 1");
+    App->GenerateEMF(false, {});
+    EXPECT_EQ(asked[3].fileName, "Level 1.EMF");
+    EXPECT_EQ(asked[4].fileName, "Diagram.WMF");
+    EXPECT_EQ(asked[4].filter, "WMF Files (*.WMF)|*.WMF");
+}
+
+TEST_F(ClipboardPicture, WindowTakesOutsideTextOnceAndDropsThePrivateClipboard)
+{
+    copy(SPoint{20, 20});
+    QGuiApplication::clipboard()->setText(QStringLiteral("Order\nCustomer"));
+    RefreshClipboardWindow();
+    EXPECT_EQ(form->Memo->toPlainText(), "Order\nCustomer");
+    EXPECT_FALSE(form->Memo->isHidden());
+    EXPECT_EQ(form->Memo->document()->defaultFont().family(), "Courier New");
+    EXPECT_EQ(ClipboardView, nullptr);
+
+    // Unchanged clipboard: nothing is read or reloaded.
+    form->Memo->setPlainText(QStringLiteral("edited here"));
+    RefreshClipboardWindow();
+    EXPECT_EQ(form->Memo->toPlainText(), "edited here");
+
+    // The same text apart from a final line break is not reloaded either.
+    form->Memo->setPlainText(QStringLiteral("Line\n"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Line"));
+    EXPECT_FALSE(form->RefreshFromClipboard());
+
+    // Inactive program: no refresh.
+    SetApplicationActiveQuery([] { return false; });
+    QGuiApplication::clipboard()->setText(QStringLiteral("later"));
+    RefreshClipboardWindow();
+    EXPECT_EQ(form->Memo->toPlainText(), "Line\n");
+}
+
+TEST(ToolWindows, ToggleBetweenChildOfTheMainWindowAndHiddenOwnWindow)
+{
+    ResetFramework();
+    TFrameForm frame;
+    ASSERT_TRUE(App);
+    auto *team = new QWidget;
+    TeamWindow = team;
+    int buttons = 0;
+    ToolWindowHooks.SetTeamButtons.Register([&] { ++buttons; });
+    App->DoTeamWindow();
+    EXPECT_TRUE(ToolWindowVisible(team));
+    EXPECT_FALSE(team->isWindow()) << "shown as a child of the main window";
+    EXPECT_EQ(buttons, 1);
+    App->DoTeamWindow();
+    EXPECT_FALSE(ToolWindowVisible(team));
+    EXPECT_TRUE(team->isWindow());
+    delete team;
+    TeamWindow = nullptr;
+    ResetFramework();
+}
+
+TEST_F(ClipboardPicture, MatrixNeedsARequirementDocumentAndTheScriptFolder)
+{
+    BoxRecorder boxes;
+    auto *matrix = new QWidget;
+    MatrixWindow = matrix;
+    int inits = 0, clears = 0;
+    ToolWindowHooks.InitMatrixWindow.Register([&] { ++inits; });
+    ToolWindowHooks.ClearMatrixDocument.Register([&] { ++clears; });
+    DoRequirementMatrixWindow();
+    EXPECT_FALSE(ToolWindowVisible(matrix)) << "no requirement document";
+    RequirementHooks.RequirementDocIsCurrent.Register([] { return true; });
+    AppOptions->ScriptPath = "/no/such/scripts";
+    DoRequirementMatrixWindow();
+    EXPECT_FALSE(ToolWindowVisible(matrix));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("NO FOLDER"), std::string::npos);
+    QTemporaryDir scripts;
+    AppOptions->ScriptPath = scripts.path().toStdString();
+    DoRequirementMatrixWindow();
+    EXPECT_TRUE(ToolWindowVisible(matrix));
+    EXPECT_EQ(inits, 1);
+    DoRequirementMatrixWindow();
+    EXPECT_FALSE(ToolWindowVisible(matrix));
+    EXPECT_EQ(clears, 1);
+    delete matrix;
+    MatrixWindow = nullptr;
+    LastError = 0;
+}
+
+TEST(GlossaryDialogPlace, KeepsTheRememberedPlaceInsideTheDesktop)
+{
+    const QRect desktop(0, 0, 1000, 700);
+    EXPECT_TRUE(GlossaryDialogPlace(0, 0, 0, 0, desktop).isNull()) << "first use: designed place";
+    EXPECT_EQ(GlossaryDialogPlace(50, 60, 300, 200, desktop), QRect(60, 50, 300, 200));
+    EXPECT_EQ(GlossaryDialogPlace(-20, -30, 300, 200, desktop), QRect(0, 0, 300, 200));
+    EXPECT_EQ(GlossaryDialogPlace(600, 800, 300, 200, desktop), QRect(700, 0, 300, 200));
+    // Wider than the desktop: its width, left at desktop width minus the remembered width.
+    EXPECT_EQ(GlossaryDialogPlace(10, 0, 1200, 200, desktop), QRect(-200, 10, 1000, 200));
+}
+
+TEST(BuiltInIcons, NumbersPresenceAndOrder)
+{
+    EXPECT_EQ(CountBuiltInIcons(), 84);
+    struct Case {
+        std::int16_t n;
+        std::int16_t number;
+    };
+    for (const Case c : {Case{1, 1000}, Case{7, 1006}, Case{8, 1008}, Case{9, 1017}, Case{16, 1100}, Case{84, 1168}}) {
+        std::int16_t number = 0;
+        ASSERT_TRUE(GetNthBuiltInIcon(c.n, number)) << c.n;
+        EXPECT_EQ(number, c.number);
+        EXPECT_EQ(*GetNthBuiltInIcon(c.n, number), *GetBuiltInIcon(c.number));
+    }
+    std::int16_t untouched = 77;
+    EXPECT_FALSE(GetNthBuiltInIcon(0, untouched));
+    EXPECT_FALSE(GetNthBuiltInIcon(85, untouched));
+    EXPECT_EQ(untouched, 77);
+    EXPECT_TRUE(GetBuiltInIcon(1170)) << "not offered, still drawn";
+    EXPECT_FALSE(GetBuiltInIcon(999));
+    EXPECT_FALSE(GetBuiltInIcon(1205));
+    // Every icon is a picture of its own.
+    for (std::int16_t a = kFirstBuiltInIcon; a < kLastBuiltInIcon; ++a)
+        EXPECT_NE(*GetBuiltInIcon(a), *GetBuiltInIcon(std::int16_t(a + 1))) << a;
+}
+
+} // namespace
+
+#include "app/ClipboardDocFiles.h"
+
+namespace {
+
+TEST(ClipboardDocFiles, OneFilePerDiagramKindBesideTheOptionFile)
+{
+    const struct {
+        const char *type;
+        const char *name;
+    } cases[] = {{"MDFD", "clipDoc.dfd"}, {"DESD", "clipDoc.sc"},  {"MERD", "clipDoc.erd"}, {"CLAS", "clipDoc.erd"},
+                 {"MSTD", "clipDoc.std"}, {"MTSK", "clipDoc.tsk"}, {"MOBJ", "clipDoc.obj"}, {"MFRM", "clipDoc.srn"}};
+    for (const auto &c : cases) {
+        const std::string path = ClipboardDocPath(c.type);
+        ASSERT_GE(path.size(), std::string(c.name).size()) << c.type;
+        EXPECT_EQ(path.substr(path.size() - std::string(c.name).size()), c.name) << c.type;
+        EXPECT_EQ(QFileInfo(QString::fromStdString(path)).absolutePath(),
+                  QFileInfo(QString::fromStdString(GetOptionFileName())).absolutePath());
+    }
+    for (const char *type : {"MDIC", "TDIC", "MRQT", "TEXT", ""}) {
+        EXPECT_EQ(ClipboardDocPath(type), "") << type;
+        EXPECT_FALSE(ClipboardDocExists(type)) << type;
+    }
+}
+
+} // namespace

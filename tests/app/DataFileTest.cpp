@@ -1,0 +1,69 @@
+#include "app/DataFile.h"
+#include "runtime/FileBytes.h"
+#include "runtime/MsgB.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(DataFile, EveryKindOfValueRoundTrips)
+{
+    QTemporaryDir tmp;
+    const std::string file = (tmp.path() + "/values.data").toStdString();
+    const StringList names{"speed", "grid", "queue", "note"};
+    const StringList values{"12.5", "a$|~b$|~c$|~d$|~e$|~f", "x$|~y", "a<b & \"c\" ]]> d"};
+    const StringList types{DataVariableType("m/s"), DataArrayType("m", {2, 3}), DataListType("(kg)", 2),
+                           "variable##"};
+    EXPECT_EQ(types[0], "variable#ms");
+    EXPECT_EQ(types[1], "array#m#2,3");
+    EXPECT_EQ(types[2], "list#kg#2");
+    ASSERT_TRUE(WriteDataFile(file, &names, values, types));
+
+    StringList n, v, t;
+    ReadDataFile(file, n, v, t);
+    EXPECT_EQ(n, names);
+    EXPECT_EQ(v, values);
+    EXPECT_EQ(t, types);
+}
+
+TEST(DataFile, AbsentNamesShortListsAndForeignFiles)
+{
+    QTemporaryDir tmp;
+    const std::string file = (tmp.path() + "/empty.data").toStdString();
+    ASSERT_TRUE(WriteDataFile(file, nullptr, {}, {}));
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(QString::fromStdString(file), bytes));
+    EXPECT_EQ(bytes, "<DataFile/>\r\n");
+
+    const StringList names{"a", "b"};
+    ASSERT_TRUE(WriteDataFile(file, &names, {"1"}, {}));
+    StringList n, v, t;
+    ReadDataFile(file, n, v, t);
+    EXPECT_EQ(v, (StringList{"1", ""}));
+    EXPECT_EQ(t, (StringList{"", ""}));
+
+    const QString other = tmp.path() + "/other.data";
+    ASSERT_TRUE(WriteFileBytes(other, "<Budget><a Type=\"variable#\">1</a></Budget>"));
+    ResetMessageGlobals();
+    ReadDataFile(other.toStdString(), n, v, t);
+    EXPECT_TRUE(n.empty() && v.empty() && t.empty());
+    ReadDataFile((tmp.path() + "/missing.data").toStdString(), n, v, t);
+    EXPECT_TRUE(n.empty());
+    EXPECT_EQ(LastError, 0);
+}
+
+TEST(DataFile, FailedWriteIsShownWithTheFileName)
+{
+    QTemporaryDir tmp;
+    std::vector<BoxRequest> boxes;
+    auto previous = SetMessageBoxHandler([&](const BoxRequest &r) {
+        boxes.push_back(r);
+        return BoxAnswer::Ok;
+    });
+    const std::string file = (tmp.path() + "/missing/folder/x.data").toStdString();
+    const StringList names{"a"};
+    EXPECT_FALSE(WriteDataFile(file, &names, {"1"}, {"variable#"}));
+    SetMessageBoxHandler(previous);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(file), std::string::npos);
+    EXPECT_EQ(LastError, 0);
+}

@@ -1,0 +1,361 @@
+#include "DocumentTestSupport.h"
+
+#include "app/AppGlobals.h"
+#include "runtime/FileOperations.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+
+using namespace doctest;
+
+namespace {
+
+std::string bytesAt(const std::string &file, std::size_t at, std::size_t count)
+{
+    return file.substr(at, count);
+}
+
+std::string hex(const std::string &bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (!out.empty())
+            out += ' ';
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+void writeFile(const std::string &path, const std::string &bytes)
+{
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.data(), qint64(bytes.size()));
+}
+
+std::string readFile(const std::string &path)
+{
+    return qvtest::readFileBytes(QString::fromStdString(path));
+}
+
+// A file of the sample kind written byte by byte: head, information, sections, change list (when
+// given), then the kind's record.
+std::string handMadeFile(const std::string &type, std::int16_t format, bool withChangeList, std::int16_t version)
+{
+    std::string f;
+    f += char(format >> 8);
+    f += char(format & 0xFF);
+    f += std::string("\x00\x02\x12\x34\x56\x78", 6); // a non-zero reserved word is accepted
+    f += type;
+    std::string info(120, '\0');
+    info[6] = char(0xBE); // ContentsWidth 190, little-endian
+    info[104] = 7;        // Revision 7
+    f += info;
+    f += std::string("\x00\x00\x01\x00", 4);
+    if (withChangeList)
+        f += std::string(4, '\0'); // no list
+    f += char(version >> 8);
+    f += char(version & 0xFF);
+    f += std::string("\x00\x00\x00\x02hi", 6);
+    return f;
+}
+
+} // namespace
+
+TEST_F(DocumentFixture, HeadInformationAndChangeListHaveTheirExactBytes)
+{
+    SampleDocument doc;
+    doc.payload = "x";
+    doc.SaveAsFile(path("Model.dfd"), false);
+    ASSERT_EQ(LastError, 0);
+    const std::string file = readFile(path("Model.dfd"));
+
+    EXPECT_EQ(hex(bytesAt(file, 0, 12)), "00 06 00 02 00 00 00 00 4D 44 46 44");
+    // Document information: little-endian.
+    EXPECT_EQ(hex(bytesAt(file, 12, 8)), "0C 00 0C 00 0A 00 BE 00");
+    EXPECT_EQ(bytesAt(file, 20, 6), std::string("\x05" "Arial", 6));
+    EXPECT_EQ(bytesAt(file, 52, 10), std::string("\x09" "Helvetica", 10));
+    EXPECT_EQ(hex(bytesAt(file, 116, 4)), "02 00 00 00");                   // Revision 2
+    EXPECT_EQ(hex(bytesAt(file, 120, 8)), "64 00 64 00 F4 01 F4 01");       // 100,100,500,500
+    // Section settings: big-endian count, borders shown.
+    EXPECT_EQ(hex(bytesAt(file, 132, 4)), "00 00 01 00");
+    // Change list: length 4 + 128, count 1, user name blank-padded to 20.
+    EXPECT_EQ(hex(bytesAt(file, 136, 8)), "00 00 00 84 00 00 00 01");
+    EXPECT_EQ(bytesAt(file, 144, 21), std::string("\x14") + "Ann Example         ");
+    const std::string stamp = bytesAt(file, 144 + 22, 4);
+    const std::uint32_t stored = (std::uint32_t(std::uint8_t(stamp[0])) << 24) | (std::uint32_t(std::uint8_t(stamp[1])) << 16)
+        | (std::uint32_t(std::uint8_t(stamp[2])) << 8) | std::uint8_t(stamp[3]);
+    EXPECT_EQ(stored, ChangeRecAt(doc.fFileChangePtr, 1).TimeStamp); // big-endian on disk
+    EXPECT_EQ(stored % 8, 0u);
+    EXPECT_EQ(file.size(), 140u + 132u + 2u + 4u + 1u);
+}
+
+TEST_F(DocumentFixture, ChangeRecordsAndRevisionFollowEachOpening)
+{
+    SampleDocument created;
+    created.payload = "contents";
+    created.BumpChangeCount();
+    created.SaveAsFile(path("Model.dfd"), false);
+    EXPECT_EQ(created.fChangeCount, 0);
+    EXPECT_EQ(NumChangeRecs(created.fFileChangePtr), 1);
+    EXPECT_EQ(created.fDocInfo.Revision, 2);
+
+    SampleDocument reopened;
+    reopened.DoOpen(path("Model.dfd"));
+    ASSERT_TRUE(OpenSucceeded);
+    EXPECT_EQ(reopened.payload, "contents");
+    EXPECT_EQ(NumChangeRecs(reopened.fFileChangePtr), 2);
+    EXPECT_EQ(reopened.fDocInfo.Revision, 3);
+    reopened.Save1Click();
+
+    SampleDocument third;
+    third.DoOpen(path("Model.dfd"));
+    ASSERT_TRUE(OpenSucceeded);
+    EXPECT_EQ(NumChangeRecs(third.fFileChangePtr), 3);
+    EXPECT_EQ(third.fDocInfo.Revision, 4);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(ChangeRecAt(third.fFileChangePtr, i).UserName.size(), 20u);
+}
+
+TEST_F(DocumentFixture, TeamDocumentHasItsOwnRecordAtOffset136)
+{
+    SampleDocument team("TDIC");
+    team.payload = "T";
+    team.SaveAsFile(path("Shared.tdd"), false);
+    const std::string file = readFile(path("Shared.tdd"));
+    EXPECT_EQ(hex(bytesAt(file, 136, 2)), "05 14"); // the version 1300, no change-list length before it
+
+    SampleDocument again("TDIC");
+    again.DoOpen(path("Shared.tdd"));
+    ASSERT_TRUE(OpenSucceeded);
+    EXPECT_EQ(again.payload, "T");
+    EXPECT_EQ(NumChangeRecs(again.fFileChangePtr), 1); // only this session: team files keep no list
+}
+
+TEST_F(DocumentFixture, FormatOneFileHasNoChangeList)
+{
+    writeFile(path("Old.dfd"), handMadeFile("MDFD", 1, false, 1300));
+    SampleDocument doc;
+    doc.DoOpen(path("Old.dfd"));
+    ASSERT_TRUE(OpenSucceeded);
+    EXPECT_EQ(doc.payload, "hi");
+    EXPECT_EQ(doc.fDocInfo.ContentsWidth, 190);
+    EXPECT_EQ(doc.fDocInfo.Revision, 8);
+    EXPECT_EQ(NumChangeRecs(doc.fFileChangePtr), 1); // this session only
+}
+
+struct ValidationCase {
+    const char *headType;
+    std::int16_t format;
+    const char *fileName;
+    const char *documentType;
+    MessageNumber error; // 0: opens
+};
+
+class ValidationTest : public DocumentFixture, public ::testing::WithParamInterface<ValidationCase> {};
+
+TEST_P(ValidationTest, ChecksTypeCodeFormatAndExtension)
+{
+    const ValidationCase &c = GetParam();
+    writeFile(path(c.fileName), handMadeFile(c.headType, c.format, c.format >= 2, 1300));
+    SampleDocument doc(c.documentType);
+    doc.DoOpen(path(c.fileName));
+    EXPECT_EQ(OpenSucceeded, c.error == 0);
+    if (c.error == 0) {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(doc.payload, "hi");
+    } else {
+        std::string expected;
+        GetMessageText(c.error, expected);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], expected);
+        EXPECT_EQ(doc.reads, 0);
+    }
+    EXPECT_EQ(LastError, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValidationTest,
+    ::testing::Values(ValidationCase{"MERD", 6, "Model.CLS", "CLAS", 0}, ValidationCase{"MERD", 6, "Model.cls", "CLAS", 0},
+                      ValidationCase{"MERD", 6, "Model.ERD", "CLAS", 2574},
+                      ValidationCase{"MDFD", 6, "Model.dd", "MDIC", 2574},
+                      ValidationCase{"QQQQ", 6, "Model.dfd", "MDFD", 2574},
+                      ValidationCase{"MDIC", 3, "Dict.dd", "MDIC", 2627},
+                      ValidationCase{"TDIC", 5, "Dict.tdd", "TDIC", 2627},
+                      ValidationCase{"MDFD", 3, "Old.dfd", "MDFD", 0},
+                      ValidationCase{"MDIC", 0, "Dict.dd", "MDIC", 0},
+                      ValidationCase{"MDIC", 9, "Dict.dd", "MDIC", 0}));
+
+TEST_F(DocumentFixture, NewerDocumentIsRefusedAndTheProgramGoesOn)
+{
+    writeFile(path("Future.dfd"), handMadeFile("MDFD", 6, true, 1301));
+    SampleDocument doc;
+    doc.DoOpen(path("Future.dfd"));
+    EXPECT_FALSE(OpenSucceeded);
+    std::string expected;
+    GetMessageText(501, expected);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], expected);
+
+    SampleDocument other;
+    writeFile(path("Now.dfd"), handMadeFile("MDFD", 6, true, 1300));
+    other.DoOpen(path("Now.dfd"));
+    EXPECT_TRUE(OpenSucceeded);
+}
+
+TEST_F(DocumentFixture, DamagedFilesAreRefusedAsUnreadable)
+{
+    const std::string good = handMadeFile("MDFD", 6, true, 1300);
+    std::string hugeList = good;
+    hugeList.replace(136, 4, std::string("\x7F\xFF\xFF\xF0", 4));
+    std::string badCount = handMadeFile("MDFD", 6, false, 1300);
+    // A list of length 4 + 128 whose count claims 1000 records.
+    badCount.insert(136, std::string("\x00\x00\x00\x84\x00\x00\x03\xE8", 8) + std::string(128, 'a'));
+    const std::string cases[] = {good.substr(0, 20), good.substr(0, 135), hugeList, badCount};
+    for (const std::string &bytes : cases) {
+        boxes.clear();
+        writeFile(path("Bad.dfd"), bytes);
+        SampleDocument doc;
+        doc.DoOpen(path("Bad.dfd"));
+        EXPECT_FALSE(OpenSucceeded);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("UNREADABLE DOCUMENT"), std::string::npos);
+        EXPECT_NE(boxes[0].find("Bad.dfd"), std::string::npos);
+    }
+}
+
+TEST_F(DocumentFixture, FileTooShortForAHeadOpensEmptyWithoutMessage)
+{
+    writeFile(path("Empty.dfd"), "abc");
+    SampleDocument doc;
+    doc.DoOpen(path("Empty.dfd"));
+    EXPECT_TRUE(OpenSucceeded);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(doc.fFilename, path("Empty.dfd"));
+}
+
+TEST_F(DocumentFixture, MissingFileReportsThatItWillNotOpen)
+{
+    SampleDocument doc;
+    doc.DoOpen(path("Nowhere.dfd"));
+    EXPECT_FALSE(OpenSucceeded);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("FILE WILL NOT OPEN"), std::string::npos);
+    EXPECT_NE(boxes[0].find("Nowhere.dfd"), std::string::npos);
+}
+
+TEST_F(DocumentFixture, FailedSaveKeepsTheOldFileAndTheChanges)
+{
+    SampleDocument doc;
+    doc.payload = "the first contents";
+    doc.SaveAsFile(path("Model.dfd"), false);
+    const std::string before = readFile(path("Model.dfd"));
+
+    WriteFailedFlag() = false;
+    doc.payload = "changed";
+    doc.BumpChangeCount();
+    doc.failAfterHead = true;
+    doc.Save1Click();
+
+    EXPECT_EQ(readFile(path("Model.dfd")), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Model.dfd"}); // no temporary file left
+    EXPECT_EQ(doc.fChangeCount, 1);
+    EXPECT_TRUE(WriteFailedFlag());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("WRITE FAILED"), std::string::npos);
+    EXPECT_NE(boxes[0].find("Model.dfd"), std::string::npos);
+    WriteFailedFlag() = false;
+}
+
+TEST_F(DocumentFixture, SaveIntoAMissingFolderIsReportedAsFailed)
+{
+    SampleDocument doc;
+    doc.BumpChangeCount();
+    doc.SaveAsFile(path("gone/Model.dfd"), false);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("gone/Model.dfd"))));
+    EXPECT_EQ(doc.fChangeCount, 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("WRITE FAILED"), std::string::npos);
+    WriteFailedFlag() = false;
+}
+
+TEST_F(DocumentFixture, ShorterSaveLeavesNoOldTail)
+{
+    SampleDocument doc;
+    doc.payload = std::string(5000, 'z');
+    doc.SaveAsFile(path("Model.dfd"), false);
+    doc.payload = "z";
+    doc.Save1Click();
+    EXPECT_EQ(readFile(path("Model.dfd")).size(), 140u + 132u + 2u + 4u + 1u);
+}
+
+TEST_F(DocumentFixture, ReadOnlyFileStaysReadOnly)
+{
+    SampleDocument original;
+    original.SaveAsFile(path("Locked.dfd"), false);
+    ASSERT_TRUE(SetFileReadOnly(path("Locked.dfd"), true));
+
+    for (bool honour : {false, true}) {
+        AppOptions->HonorReadOnlyFileAttribute = honour;
+        SampleDocument doc;
+        doc.DoOpen(path("Locked.dfd"));
+        EXPECT_TRUE(OpenSucceeded);
+        EXPECT_TRUE(IsFileReadOnly(path("Locked.dfd"))) << honour;
+        EXPECT_EQ(doc.fReadOnly, honour);
+        EXPECT_EQ(doc.protectedSet, honour);
+        EXPECT_EQ(doc.fFile == nullptr, honour); // a read-only document lets go of its file
+    }
+    EXPECT_EQ(AppOptions->ReopenFiles[0], path("Locked.dfd") + "[READONLY]");
+    EXPECT_EQ(AppOptions->ReopenFiles[1], path("Locked.dfd"));
+}
+
+TEST_F(DocumentFixture, ChangeCountNeverWrapsToUnchanged)
+{
+    SampleDocument doc;
+    doc.fChangeCount = 32766;
+    doc.BumpChangeCount();
+    doc.BumpChangeCount();
+    doc.BumpChangeCount();
+    EXPECT_EQ(doc.fChangeCount, 32767);
+    EXPECT_TRUE(doc.HasChanges());
+}
+
+TEST_F(DocumentFixture, NewDocumentStartsWithDefaultsAndOneSession)
+{
+    SampleDocument diagram("MDFD");
+    SampleDocument dictionary("MDIC");
+    EXPECT_EQ(diagram.fDocInfo.ContentsWidth, 190);
+    EXPECT_EQ(dictionary.fDocInfo.ContentsWidth, 273);
+    EXPECT_EQ(diagram.fDocInfo.Revision, 2);
+    EXPECT_EQ(diagram.fDocInfo.WindowsStdTextFont, "Arial");
+    EXPECT_EQ(diagram.fDocInfo.LinuxStdTextFont, "helvetica");
+    EXPECT_EQ(NumChangeRecs(diagram.fFileChangePtr), 1);
+    EXPECT_EQ(diagram.fSectionSettings.ShowSectionBorders, 1);
+    EXPECT_EQ(LastInitialisedDocument, &dictionary);
+}
+
+TEST_F(DocumentFixture, RecentFilesKeepAHundredNewestFirst)
+{
+    for (int i = 0; i < 101; ++i)
+        AddReopenFile("f" + std::to_string(i) + ".dfd", false);
+    EXPECT_EQ(AppOptions->NumReopenFiles, 100);
+    EXPECT_EQ(AppOptions->ReopenFiles[0], "f100.dfd");
+    EXPECT_EQ(AppOptions->ReopenFiles[99], "f1.dfd");
+    AddReopenFile("f50.dfd", false); // already listed: keeps its place
+    EXPECT_EQ(AppOptions->ReopenFiles[0], "f100.dfd");
+    AddReopenFile("Project.pj", false);
+    EXPECT_EQ(AppOptions->ReopenFiles[0], "f100.dfd");
+
+    AddReopenProject("a.PJ");
+    AddReopenProject("b.PJ");
+    AddReopenProject("a.PJ"); // moves to the top
+    EXPECT_EQ(AppOptions->NumReopenProjects, 2);
+    EXPECT_EQ(AppOptions->ReopenProjects[0], "a.PJ");
+    EXPECT_EQ(AppOptions->ReopenProjects[1], "b.PJ");
+}

@@ -1,0 +1,248 @@
+#include "DocumentTestSupport.h"
+
+#include "app/AppGlobals.h"
+#include "app/AppHooks.h"
+#include "app/dialogs/TChangeRecordsForm.h"
+#include "platform/FileOps.h"
+#include "runtime/dialogs/FilePickers.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace doctest;
+
+namespace {
+
+bool exists(const std::string &path)
+{
+    return QFileInfo::exists(QString::fromStdString(path));
+}
+
+void writeLock(const std::string &path, const QString &host, qint64 pid)
+{
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((host + "\n" + QString::number(pid) + "\n").toUtf8());
+}
+
+// A process id that no process has: above the kernel's largest.
+constexpr qint64 kDeadPid = 0x3FFFFFFF;
+
+class LockFixture : public DocumentFixture {
+protected:
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        previous = SetLockRetryWaiter([this](int ms) { waits.push_back(ms); });
+        SampleDocument maker("TDIC");
+        maker.SaveAsFile(path("Model.TDD"), false);
+    }
+    void TearDown() override
+    {
+        SetLockRetryWaiter(previous);
+        TeamMonitorBusy = false;
+        DocumentFixture::TearDown();
+    }
+
+    // A team document with its file open, as the team readers have it when they lock.
+    std::unique_ptr<SampleDocument> openTeam()
+    {
+        auto doc = std::make_unique<SampleDocument>("TDIC");
+        doc->fFilename = path("Model.TDD");
+        doc->fFile = std::make_unique<TMyFileStream>(QString::fromStdString(doc->fFilename), kFileModeRead);
+        return doc;
+    }
+
+    LockRetryWaiter previous;
+    std::vector<int> waits;
+};
+
+} // namespace
+
+TEST(LockAndBackupNames, FollowTheDocumentPath)
+{
+    const std::pair<const char *, const char *> locks[] = {
+        {"Model.TDD", "Model_TDD.LK"},
+        {"/data/Model.TDD", "/data/Model_TDD.LK"},
+        {"Main.DD", "Mai_.DD.LK"},
+        {"ab", "ab.LK"},
+    };
+    for (const auto &[document, lock] : locks)
+        EXPECT_EQ(LockFileName(document), lock);
+    EXPECT_EQ(BackupFileName("/data/Model.DFD"), "/data/Backups/ModelBK.DFD");
+    EXPECT_EQ(BackupFileName("/data/Notes"), "/data/Backups/NotesBK");
+}
+
+TEST_F(LockFixture, LockIsTakenAtOnceAndRemovedOnlyByItsHolder)
+{
+    auto first = openTeam();
+    LastAutoSaveTime = 4711;
+    ASSERT_TRUE(first->LockDocument(false));
+    EXPECT_TRUE(waits.empty());
+    EXPECT_EQ(LastAutoSaveTime, 1u); // no auto-save while the lock is held
+    const std::string lock = path("Model_TDD.LK");
+    const QString contents = QString::fromUtf8(qvtest::readFileBytes(QString::fromStdString(lock)));
+    EXPECT_EQ(contents, platform::hostName() + "\n" + QString::number(platform::processId()) + "\n");
+
+    auto second = openTeam();
+    EXPECT_FALSE(second->LockDocument(false));
+    EXPECT_EQ(waits, (std::vector<int>{2000, 2000, 2000}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("DOCUMENT LOCKED"), std::string::npos);
+    EXPECT_EQ(LastError, 0);
+
+    second->UnLockDocument(); // not its lock
+    EXPECT_TRUE(exists(lock));
+    first->UnLockDocument();
+    EXPECT_FALSE(exists(lock));
+    EXPECT_EQ(LastAutoSaveTime, 4711u);
+}
+
+TEST_F(LockFixture, FailingQuietlyAndWithoutWaitingWhenAsked)
+{
+    writeLock(path("Model_TDD.LK"), "another-station", 1);
+    struct Case {
+        bool ignore;
+        bool monitorBusy;
+        std::size_t waits;
+        std::size_t boxes;
+    };
+    for (const Case &c : {Case{true, false, 3, 0}, Case{false, true, 0, 1}}) {
+        waits.clear();
+        boxes.clear();
+        TeamMonitorBusy = c.monitorBusy;
+        auto doc = openTeam();
+        EXPECT_FALSE(doc->LockDocument(c.ignore));
+        EXPECT_EQ(waits.size(), c.waits);
+        EXPECT_EQ(boxes.size(), c.boxes);
+    }
+    // Another station's lock is never taken for stale, whatever its process id says.
+    EXPECT_TRUE(exists(path("Model_TDD.LK")));
+}
+
+TEST_F(LockFixture, StaleLockOfThisMachineIsTakenOver)
+{
+    writeLock(path("Model_TDD.LK"), platform::hostName(), kDeadPid);
+    auto doc = openTeam();
+    EXPECT_TRUE(doc->LockDocument(false));
+    EXPECT_TRUE(waits.empty());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.LK*"}, QDir::Files), QStringList{"Model_TDD.LK"});
+    doc->UnLockDocument();
+}
+
+TEST_F(LockFixture, NonTeamDocumentWithoutFileGetsNoLockAndNoMessage)
+{
+    writeLock(path("Plain_dfd.LK"), "another-station", 1);
+    SampleDocument plain;
+    plain.fFilename = path("Plain.dfd");
+    EXPECT_FALSE(plain.LockDocument(false));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(exists(path("Plain_dfd.LK"))); // someone else's lock stays
+
+    SampleDocument unopened("TDIC");
+    unopened.fFilename = path("Other.TDD");
+    EXPECT_FALSE(unopened.LockDocument(false));
+    EXPECT_FALSE(exists(path("Other_TDD.LK")));
+}
+
+TEST_F(DocumentFixture, OpeningKeepsOneBackupOfTheLastGoodOpening)
+{
+    AppOptions->SaveBackups = true;
+    SampleDocument doc;
+    doc.payload = "first";
+    doc.SaveAsFile(path("Model.DFD"), false);
+    const std::string firstBytes = qvtest::readFileBytes(QString::fromStdString(path("Model.DFD")));
+
+    for (int i = 0; i < 2; ++i) {
+        SampleDocument reader;
+        reader.DoOpen(path("Model.DFD"));
+        ASSERT_TRUE(OpenSucceeded);
+    }
+    const QDir backups(QString::fromStdString(path("Backups")));
+    EXPECT_EQ(backups.entryList(QDir::Files), QStringList{"ModelBK.DFD"});
+    EXPECT_EQ(qvtest::readFileBytes(backups.filePath("ModelBK.DFD")), firstBytes);
+
+    // A file that cannot be read leaves the previous backup in place.
+    QFile damaged(QString::fromStdString(path("Model.DFD")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(firstBytes.substr(0, 60).data(), 60);
+    damaged.close();
+    SampleDocument reader;
+    reader.DoOpen(path("Model.DFD"));
+    EXPECT_FALSE(OpenSucceeded);
+    EXPECT_EQ(backups.entryList(QDir::Files), QStringList{"ModelBK.DFD"});
+    EXPECT_EQ(qvtest::readFileBytes(backups.filePath("ModelBK.DFD")), firstBytes);
+
+    // A backup is not backed up itself.
+    QDir().rename(backups.filePath("ModelBK.DFD"), QString::fromStdString(path("ModelBK.DFD")));
+    SampleDocument backupReader;
+    backupReader.DoOpen(path("ModelBK.DFD"));
+    EXPECT_TRUE(OpenSucceeded);
+    EXPECT_TRUE(backups.entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DocumentFixture, RestoreFromBackupCopiesTheBackupBackAndOpensIt)
+{
+    AppOptions->SaveBackups = true;
+    SampleDocument doc;
+    doc.payload = "good";
+    doc.SaveAsFile(path("Model.DFD"), false);
+    SampleDocument reader;
+    reader.DoOpen(path("Model.DFD"));
+    const std::string good = qvtest::readFileBytes(QString::fromStdString(path("Model.DFD")));
+    QFile broken(QString::fromStdString(path("Model.DFD")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.close();
+
+    std::vector<std::string> opened;
+    Hooks.OpenDocument.Register([&opened](const std::string &p, bool) { opened.push_back(p); });
+    SetFileDialogHandler([this](const FileDialogRequest &) { return QStringList{QString::fromStdString(path("Model.DFD"))}; });
+    DoRestoreFromBackup();
+    EXPECT_EQ(qvtest::readFileBytes(QString::fromStdString(path("Model.DFD"))), good);
+    EXPECT_EQ(opened, std::vector<std::string>{path("Model.DFD")});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Okay to restore ", 0), 0u);
+
+    // No backup: message 2594 and nothing changed.
+    boxes.clear();
+    SetFileDialogHandler([this](const FileDialogRequest &) { return QStringList{QString::fromStdString(path("Other.DFD"))}; });
+    DoRestoreFromBackup();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("NO BACKUP"), std::string::npos);
+    SetFileDialogHandler(nullptr);
+    Hooks.OpenDocument.Unregister();
+}
+
+TEST_F(DocumentFixture, NotesShowOneLinePerSessionAndKeepTheNote)
+{
+    SampleDocument doc;
+    doc.SaveAsFile(path("Model.dfd"), false);
+    SampleDocument reopened;
+    reopened.DoOpen(path("Model.dfd"));
+
+    TChangeRecordsForm form;
+    form.Init(&reopened);
+    EXPECT_EQ(form.windowTitle(), "Change Notes: Model.dfd");
+    ASSERT_EQ(form.ChangeListBox->count(), 2);
+    EXPECT_TRUE(form.ChangeListBox->item(0)->text().startsWith("Ann Example     "));
+
+    form.CommentsEdit->setText("Renamed the stores");
+    form.OKBtnClick();
+    EXPECT_EQ(reopened.fChangeCount, 1);
+    EXPECT_EQ(ChangeRecAt(reopened.fFileChangePtr, 2).Comment, "Renamed the stores");
+    form.OKBtnClick(); // unchanged text: no new change
+    EXPECT_EQ(reopened.fChangeCount, 1);
+
+    const std::int32_t revision = reopened.fDocInfo.Revision;
+    form.ClearButtonClick();
+    ASSERT_EQ(form.ChangeListBox->count(), 1);
+    EXPECT_TRUE(form.ChangeListBox->item(0)->text().endsWith("  Cleared Notes"));
+    EXPECT_EQ(form.CommentsEdit->text(), "Cleared Notes");
+    EXPECT_EQ(reopened.fDocInfo.Revision, revision + 1);
+    EXPECT_EQ(reopened.fChangeCount, 2);
+}

@@ -1,0 +1,271 @@
+#include "AppTestSupport.h"
+
+#include "app/AppOptions.h"
+#include "app/GlobalTextSearch.h"
+#include "app/dialogs/TGlobalSearchDlg.h"
+#include "app/dialogs/TTextHitViewer.h"
+#include "platform/CodePage.h"
+#include "runtime/services/ExternalToolServices.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+void writeFile(const QString &path, const std::string &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), qint64(bytes.size()));
+}
+
+std::vector<std::string> hitsIn(const std::string &text, const GlobalSearchSettings &settings)
+{
+    std::vector<std::string> results;
+    SearchTextForHits("f.c", text, settings, results);
+    return results;
+}
+
+GlobalSearchSettings find(const std::string &text, bool caseSensitive = false, bool wholeWords = false,
+                          bool wildcards = false)
+{
+    GlobalSearchSettings s;
+    s.findText = text;
+    s.caseSensitive = caseSensitive;
+    s.wholeWords = wholeWords;
+    s.wildcards = wildcards;
+    return s;
+}
+
+} // namespace
+
+TEST(GlobalTextSearch, FindTextPlacesHits)
+{
+    struct Case {
+        const char *text, *sought;
+        int start;
+        bool wildcards, wholeWords;
+        int place, end;
+    } cases[] = {
+        {"concat cat", "cat", 0, false, false, 4, 6},
+        {"concat cat", "cat", 0, false, true, 8, 10},   // the whole word only
+        {"concat cat", "cat", 6, false, false, 8, 10},  // from an offset
+        {"cat9 cat_", "cat", 0, false, true, 6, 8},     // a digit touches; '_' is no letter or digit
+        {"xcat catx", "cat", 0, false, true, 0, 0},
+        {"x = abc;", "a*;", 0, true, false, 5, 8},
+        {"x = abc;", "a%c", 0, true, false, 5, 7},
+        {"nothing", "zzz", 0, false, false, 0, 0},
+        {"short", "cat", 9, false, false, 0, 0},        // start beyond the text
+    };
+    for (const Case &c : cases) {
+        int end = -1;
+        EXPECT_EQ(FindText(c.text, c.sought, c.start, c.wildcards, true, c.wholeWords, end), c.place)
+            << c.text << " / " << c.sought;
+        EXPECT_EQ(end, c.end) << c.text << " / " << c.sought;
+    }
+}
+
+TEST(GlobalTextSearch, ResultLinesNameFileLineAndTrimmedText)
+{
+    // Two hits on one line give two lines with the same number; case is ignored unless asked.
+    EXPECT_EQ(hitsIn("first\r\n\t cat and CAT  \r\nlast", find("cat")),
+              (std::vector<std::string>{"f.c [2]   cat and CAT", "f.c [2]   cat and CAT"}));
+    EXPECT_EQ(hitsIn("first\r\n\t cat and CAT  \r\nlast", find("CAT", true)),
+              (std::vector<std::string>{"f.c [2]   cat and CAT"}));
+    EXPECT_EQ(hitsIn("concat cat", find("cat", false, true)), (std::vector<std::string>{"f.c [1]   concat cat"}));
+
+    // Lines end in CR LF, a lone CR or a lone LF alike.
+    EXPECT_EQ(hitsIn("a\nb\rc\r\nd hit", find("hit")), (std::vector<std::string>{"f.c [4]   d hit"}));
+    EXPECT_EQ(hitsIn("\nhit", find("hit")), (std::vector<std::string>{"f.c [2]   hit"}));
+
+    // A wildcard hit is on the line of its last character, and the next search starts after it.
+    EXPECT_EQ(hitsIn("ab;\r\nab;", find("a*;", false, false, true)),
+              (std::vector<std::string>{"f.c [1]   ab;", "f.c [2]   ab;"}));
+
+    const std::string longLine(400, 'x');
+    const auto cut = hitsIn(longLine + "hit", find("hit"));
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].size(), kResultLineLimit);
+}
+
+TEST(GlobalTextSearch, ResultLinesParseBack)
+{
+    std::string path;
+    int line = 0;
+    ASSERT_TRUE(ParseGlobalSearchResult("/tmp/a [b]/x.c [12]   int a [3];", path, line));
+    EXPECT_EQ(path, "/tmp/a [b]/x.c");
+    EXPECT_EQ(line, 12);
+    EXPECT_FALSE(ParseGlobalSearchResult("no line number here", path, line));
+    EXPECT_FALSE(ParseGlobalSearchResult("x.c [0]   zero", path, line));
+}
+
+TEST(GlobalTextSearch, FilesOfFolderByExtension)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"a.c", "B.C", "c.h", "d.H", "e.cpp", "f.txt", "gc", ".c"})
+        writeFile(dir.filePath(QString::fromLatin1(name)), "x");
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    writeFile(dir.filePath(QStringLiteral("sub/h.c")), "x");
+
+    auto names = [&](const std::string &extensions) {
+        QStringList found;
+        for (const QString &f : CollectSearchFiles({dir.path()}, SearchFilterOf(extensions)))
+            found << QFileInfo(f).fileName();
+        found.sort();
+        return found;
+    };
+    EXPECT_EQ(names(".c;.h"), (QStringList{"B.C", "a.c", "c.h", "d.H"}));
+    EXPECT_EQ(names("c;h"), QStringList{}); // no dot: nothing
+    EXPECT_EQ(SearchFilterOf(".c; .h/x"), ".C; .H*X");
+}
+
+TEST(GlobalTextSearch, FolderTreeIsDepthFirst)
+{
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    for (const char *sub : {"a/x", "a/y", "b"})
+        root.mkpath(QString::fromLatin1(sub));
+    writeFile(root.filePath(QStringLiteral("file.c")), "x");
+    EXPECT_EQ(FolderTreeOf(dir.path()), (QStringList{root.filePath("a"), root.filePath("a/x"), root.filePath("a/y"),
+                                                     root.filePath("b")}));
+}
+
+TEST(GlobalTextSearch, SearchSkipsBinaryListsUnreadableAndStopsOnCancel)
+{
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    writeFile(root.filePath("text.c"), "int cat;\nint dog;\n");
+    writeFile(root.filePath("blob.c"), std::string("cat\0cat", 7));
+    root.mkdir("folder.c");
+    const QStringList files = CollectSearchFiles({dir.path()}, SearchFilterOf(".c"));
+    ASSERT_EQ(files.size(), 3);
+
+    std::atomic<bool> cancel{false};
+    std::vector<std::string> hits;
+    const GlobalSearchOutcome outcome = SearchFiles(files, find("cat"), cancel, [&](auto &&lines, int) {
+        hits.insert(hits.end(), lines.begin(), lines.end());
+    });
+    EXPECT_EQ(hits, (std::vector<std::string>{platform::toCp1252(root.filePath("text.c")) + " [1]   int cat;"}));
+    EXPECT_EQ(outcome.skippedBinaryFiles, 1);
+    EXPECT_EQ(outcome.unreadable, (std::vector<std::string>{platform::toCp1252(root.filePath("folder.c"))}));
+
+    cancel = true;
+    int calls = 0;
+    const GlobalSearchOutcome stopped = SearchFiles(files, find("cat"), cancel, [&](auto &&, int) { ++calls; });
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(calls, 0);
+}
+
+class GlobalSearchWindowTest : public apptest::FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        CreateAppOptions();
+        SetFactoryDefaults();
+    }
+    void TearDown() override
+    {
+        RegisterInsideEditorOpener(nullptr);
+        FrameFixture::TearDown();
+    }
+};
+
+TEST_F(GlobalSearchWindowTest, SearchAppendsHitsAndReportsUnreadableFiles)
+{
+    apptest::BoxRecorder boxes;
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    writeFile(root.filePath("one.c"), "cat\r\nconcat cat\r\n");
+    root.mkdir("broken.c");
+
+    TGlobalSearchDlg dlg;
+    dlg.Init();
+    dlg.AddFolder(dir.path(), true);
+    dlg.AddFolder(dir.path(), true); // listed once, subfolders too
+    EXPECT_EQ(dlg.FolderListBox->count(), 2);
+    dlg.FindTextEdit->setText("cat");
+    dlg.WholeWordsCheckBox->setChecked(true);
+    dlg.FilterEdit->setText(".c");
+    dlg.ResultsListBox->addItem("kept from before");
+
+    dlg.SearchBtnClick();
+    ASSERT_TRUE(apptest::WaitFor([&] { return !dlg.Searching(); }));
+    ASSERT_EQ(dlg.ResultsListBox->count(), 3);
+    EXPECT_EQ(dlg.ResultsListBox->item(0)->text(), "kept from before");
+    EXPECT_EQ(dlg.ResultsListBox->item(2)->text(), root.filePath("one.c") + " [2]   concat cat");
+    EXPECT_EQ(dlg.ResultsLabel->text(), "Search Results: 3");
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("UNREADABLE FILE"), std::string::npos);
+    EXPECT_NE(boxes.seen[0].text.find(platform::toCp1252(root.filePath("broken.c"))), std::string::npos);
+}
+
+TEST_F(GlobalSearchWindowTest, ClosingKeepsSettingsAndRetainsListsOnlyWhenAsked)
+{
+    TGlobalSearchDlg dlg;
+    dlg.Init();
+    dlg.FindTextEdit->setText("needle");
+    dlg.CaseSensitiveCheckBox->setChecked(true);
+    dlg.AddFolder("/tmp/a", false);
+    dlg.ResultsListBox->addItem("/tmp/a/x.c [1]   needle");
+
+    dlg.SaveCheckBox->setChecked(false);
+    dlg.FormClose();
+    EXPECT_EQ(AppOptions->GlobalFindText, "needle");
+    EXPECT_TRUE(AppOptions->GlobalCaseSensitive);
+    EXPECT_EQ(AppOptions->GlobalFolderList, "");
+    EXPECT_EQ(AppOptions->GlobalSearchResults, "");
+
+    dlg.SaveCheckBox->setChecked(true);
+    dlg.AddFolder("/tmp/b", false);
+    dlg.FormClose();
+    EXPECT_EQ(AppOptions->GlobalFolderList, "/tmp/a$|~/tmp/b");
+
+    TGlobalSearchDlg next;
+    next.Init();
+    EXPECT_EQ(next.FolderListBox->count(), 2);
+    EXPECT_EQ(next.ResultsListBox->count(), 1);
+    EXPECT_TRUE(next.RemoveAllFoldersBtn->isEnabled());
+    EXPECT_FALSE(next.RemoveFolderBtn->isEnabled());
+}
+
+TEST_F(GlobalSearchWindowTest, ClickingAHitSelectsItsLine)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("code.c");
+    writeFile(path, "zero\none\ntwo hit\nthree\n");
+
+    // An open document of that file: its window comes forward and the line is selected.
+    apptest::RecordingView *view = apptest::OpenWindow(*frame, "CODE", &log);
+    view->fDocument->fFilename = platform::toCp1252(path);
+    auto *memo = new QPlainTextEdit(view->fDocument->fMainForm);
+    memo->setPlainText("zero\none\ntwo hit\nthree\n");
+
+    TGlobalSearchDlg dlg;
+    dlg.ResultsListBox->addItem(path + " [3]   two hit");
+    dlg.ResultsListBox->setCurrentRow(0);
+    dlg.ResultsListBoxClick();
+    EXPECT_EQ(memo->textCursor().selectedText(), QString("two hit") + QChar(0x2029));
+
+    // No window for the file and no code windows: a read-only view at the line.
+    view->fDocument->fFilename = "elsewhere.c";
+    int asked = 0;
+    RegisterInsideEditorOpener([&](InsideEditorKind, const std::string &, bool) { ++asked; });
+    dlg.ResultsListBoxClick();
+    EXPECT_EQ(asked, 1);
+    TTextHitViewer *viewer = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<TTextHitViewer *>(w); v && v->isVisible())
+            viewer = v;
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->TextMemo->textCursor().selectedText(), QString("two hit") + QChar(0x2029));
+    viewer->close();
+}

@@ -1,0 +1,107 @@
+#include "AppTestSupport.h"
+
+#include "app/AppOptions.h"
+#include "app/dialogs/TAboutDlg.h"
+#include "app/dialogs/TPDFGuidesDlg.h"
+#include "app/dialogs/TWelcomeForm.h"
+#include "platform/CodePage.h"
+#include "platform/ShellOpen.h"
+#include "runtime/Folders.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+namespace {
+
+class GuidesTest : public apptest::FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        AppOptions.reset();
+        CreateAppOptions();
+        SetFactoryDefaults();
+        SetProgramFilePath(dir.filePath("app/Quorvane"));
+        QDir().mkpath(dir.filePath("app/Documents And Guides"));
+        AppOptions->DocumentsAndGuidesFolder.clear();
+        platform::setShellOpener([this](const QString &target) {
+            opened << target;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        platform::setShellOpener(nullptr);
+        SetProgramFilePath(QString());
+        FrameFixture::TearDown();
+    }
+    void touch(const QString &relative)
+    {
+        QFile f(dir.filePath(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QTemporaryDir dir;
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(GuidesTest, ListKeepsExistingDocumentsAndAddsTheFolder)
+{
+    apptest::BoxRecorder boxes;
+    touch("app/Documents And Guides/User Guide.pdf");
+    touch("elsewhere.txt");
+    touch("gone.txt");
+    AppOptions->GuideDocuments = platform::toCp1252(dir.filePath("gone.txt"));
+    QFile::remove(dir.filePath("gone.txt"));
+    {
+        TPDFGuidesDlg dlg;
+        EXPECT_EQ(dlg.GuideListBox->count(), 1);
+        EXPECT_EQ(AppOptions->GuideDocuments, "%%ApplicationFolder\\Documents And Guides\\User Guide.pdf");
+        EXPECT_EQ(AppOptions->DocumentsAndGuidesFolder, "%%ApplicationFolder\\Documents And Guides");
+
+        EXPECT_TRUE(dlg.AddBtnClick(platform::toCp1252(dir.filePath("elsewhere.txt"))));
+        EXPECT_FALSE(dlg.AddBtnClick(platform::toCp1252(dir.filePath("ELSEWHERE.TXT"))));
+        EXPECT_TRUE(dlg.AddBtnClick(platform::toCp1252(dir.filePath("app/Notes.txt"))));
+        EXPECT_EQ(dlg.GuideListBox->count(), 3);
+        EXPECT_NE(AppOptions->GuideDocuments.find("$|~%%ApplicationFolder/Notes.txt"), std::string::npos);
+
+        // Removing a document of the folder explains that it comes back.
+        dlg.GuideListBox->setCurrentRow(0);
+        dlg.RemoveBtnClick();
+        EXPECT_EQ(dlg.GuideListBox->count(), 2);
+        ASSERT_EQ(boxes.seen.size(), 2u); // the question, then the explanation
+        EXPECT_NE(boxes.seen[1].text.find("automatically added"), std::string::npos);
+
+        dlg.GuideListBox->setCurrentRow(0);
+        dlg.GuideListBoxDblClick();
+        EXPECT_EQ(opened, QStringList{dir.filePath("elsewhere.txt")});
+    }
+    TPDFGuidesDlg next;
+    EXPECT_EQ(next.GuideListBox->count(), 2); // the folder's guide is back; the missing Notes.txt dropped
+}
+
+TEST_F(GuidesTest, WelcomeAndAboutOpenTheirTargets)
+{
+    AppOptions->ShowWelcomeScreen = true;
+    TWelcomeForm welcome;
+    EXPECT_TRUE(welcome.ShowWelcomeCheckBox->isChecked());
+    welcome.ShowWelcomeCheckBox->click();
+    EXPECT_FALSE(AppOptions->ShowWelcomeScreen);
+    welcome.OpenLink(3);
+    EXPECT_EQ(opened, QStringList{dir.filePath("app/Documents and Guides/Modeling Guide.pdf")});
+
+    AppOptions->Name = "Ann";
+    AppOptions->Organization = "A&B";
+    TAboutDlg about;
+    EXPECT_EQ(about.ProductLabel->text(), "Quorvane 8.2");
+    const QUrlQuery query(TAboutDlg::FeedbackAddress());
+    EXPECT_EQ(query.queryItemValue("version"), "8.2");
+    EXPECT_EQ(query.queryItemValue("user"), "Ann");
+    EXPECT_EQ(query.queryItemValue("company", QUrl::FullyDecoded), "A&B");
+}

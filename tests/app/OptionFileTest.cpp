@@ -1,0 +1,334 @@
+#include "app/AppHooks.h"
+#include "app/FrameworkOptions.h"
+#include "app/AppOptions.h"
+#include "app/OptionFile.h"
+#include "runtime/FileBytes.h"
+#include "runtime/Folders.h"
+#include "runtime/MsgB.h"
+#include "runtime/XMLNode.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A private per-user folder and program folder, and a record of every box shown.
+class OptionFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        previousConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", (tmp.path() + "/config").toLocal8Bit());
+        QDir().mkpath(tmp.path() + "/config");
+        QDir().mkpath(tmp.path() + "/program");
+        SetProgramFilePath(tmp.path() + "/program/Quorvane");
+        ResetMessageGlobals();
+        previousHandler = SetMessageBoxHandler([this](const BoxRequest &r) {
+            boxes.push_back(r);
+            return BoxAnswer::Ok;
+        });
+        OptionFileHooksInUse() = OptionFileHooks();
+        OptionFileHooksInUse().askToConfigureBrowser = [this] { ++browserAsked; };
+        OptionFileEndRequested = false;
+        ChosenUserName.clear();
+    }
+
+    void TearDown() override
+    {
+        SetMessageBoxHandler(previousHandler);
+        SetProgramFilePath(QString());
+        OptionFileHooksInUse() = OptionFileHooks();
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+        AppOptions.reset();
+    }
+
+    QString optionFile() const { return tmp.path() + "/config/Brantock Software/Quorvane.ini"; }
+
+    std::string fileText(const QString &path) const
+    {
+        std::string bytes;
+        ReadFileBytes(path, bytes);
+        return bytes;
+    }
+
+    void writeOptionFile(const std::string &groups)
+    {
+        QDir().mkpath(tmp.path() + "/config/Brantock Software");
+        ASSERT_TRUE(WriteFileBytes(optionFile(), "<QuorvanePreferences>" + groups + "</QuorvanePreferences>"));
+    }
+
+    std::string valueAt(const std::string &path) const
+    {
+        TXMLNode doc(kXmlDocument);
+        doc.ReadXML(optionFile().toStdString());
+        std::string value;
+        doc.GetValueAtIdentifier(path, value);
+        return value;
+    }
+
+    QTemporaryDir tmp;
+    QByteArray previousConfig;
+    MessageBoxHandler previousHandler;
+    std::vector<BoxRequest> boxes;
+    int browserAsked = 0;
+};
+
+} // namespace
+
+TEST_F(OptionFileTest, FirstStartWritesTheFactoryOptionFile)
+{
+    CheckOptionFile();
+    EXPECT_EQ(OptionFileName, optionFile().toStdString());
+    ASSERT_TRUE(QFile::exists(optionFile()));
+    EXPECT_EQ(browserAsked, 1);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(QFile::permissions(optionFile()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+
+    const std::pair<const char *, const char *> expected[] = {
+        {"General.Version", "1300"},
+        {"Tabs#Count", "15"},
+        {"Tabs.Tab", "2"},
+        {"Tabs.Tab#15", "30"},
+        {"Tools#Count", "0"},
+        {"ReopenFiles#Count", "0"},
+        {"PaperSize#Count", "4"},
+        {"HTMLReport.Replacements#Count", "4"},
+        {"HTMLReport.Replacements.Replacement.Text", "&quot;"},
+        {"General.KeyPrefix", "/* &"},
+        {"General.PrinterOrientation", "true"},
+        {"General.ListEntryDetailsSetups.Setup#3.SetupName", "Untitled Setup 3"},
+        {"General.HintPause", ""}, // read, never written
+    };
+    for (const auto &[path, value] : expected)
+        EXPECT_EQ(valueAt(std::string("QuorvanePreferences.") + path), value) << path;
+
+    // Groups in their order; the file begins with the empty line of the writer.
+    TXMLNode doc(kXmlDocument);
+    doc.ReadXML(OptionFileName);
+    std::string groups;
+    for (int i = 1; i <= doc.ChildAt(1)->ChildCount(); ++i)
+        groups += doc.ChildAt(1)->ChildAt(i)->Tag() + " ";
+    EXPECT_EQ(groups, "General HTMLReport ContentsView FontSubstitutions Tabs PaperSize LanguageSpecific "
+                      "CustomApplications Tools ReopenProjects ReopenFiles UserNameList GlobalSearch "
+                      "ImageFileCommand ");
+    EXPECT_EQ(fileText(optionFile()).substr(0, 27), "\r\n<QuorvanePreferences>\r\n\r\n");
+}
+
+TEST_F(OptionFileTest, EveryStoredOptionReadsBackUnchanged)
+{
+    CheckOptionFile();
+    AppOptionsRecType &o = *AppOptions;
+    o.Name = "Ann <Admin> & co";
+    o.AutoNameFromXML = true;
+    o.ShowFilesInNestedFolders = false;
+    o.PrinterOrientation = TPrinterOrientation::poLandscape;
+    o.LowMemoryLimit = 123456789;
+    o.DefaultTargetDocRef = -1;
+    o.Tabs[14] = 99;
+    o.ListEntryDetailsSetup[4].Script = "a]]>b";
+    o.Tools[0].Name = "One";
+    o.Tools[1].Name = "Two";
+    o.Tools[4] = {"Five", "/bin/five", "\"%f\""};
+    o.ReopenFiles[0] = "C:\\Models\\a.dfd";
+    o.FontSubstitute[0] = {"Arial", 10, "Helvetica", 12};
+    o.InheritanceGraphClasses[0] = "Shape";
+    o.GlobalSearchResults = "line one\rline two";
+    o.ImageFileCmdInBlack = true;
+    o.TextInContents = true;
+    ASSERT_TRUE(WriteOptions());
+    EXPECT_EQ(valueAt("QuorvanePreferences.Tools#Count"), "3");
+
+    const AppOptionsRecType written = o;
+    SetFactoryDefaults();
+    ReadOptions();
+    EXPECT_EQ(LastError, 0);
+    EXPECT_EQ(o.Name, written.Name);
+    EXPECT_TRUE(o.AutoNameFromXML);
+    EXPECT_FALSE(o.ShowFilesInNestedFolders);
+    EXPECT_EQ(o.PrinterOrientation, TPrinterOrientation::poLandscape);
+    EXPECT_EQ(o.LowMemoryLimit, 123456789);
+    EXPECT_EQ(o.DefaultTargetDocRef, -1);
+    EXPECT_EQ(o.Tabs[14], 99);
+    EXPECT_EQ(o.ListEntryDetailsSetup[4].Script, "a]]>b");
+    EXPECT_EQ(o.Tools[2].Name, "Five"); // gaps are closed up
+    EXPECT_EQ(o.Tools[2].Parameters, "\"%f\"");
+    EXPECT_EQ(o.Tools[4].Name, "");
+    EXPECT_EQ(o.ReopenFiles[0], "C:\\Models\\a.dfd");
+    EXPECT_EQ(o.FontSubstitute[0].SavedSize, 12);
+    EXPECT_EQ(o.InheritanceGraphClasses[0], "Shape");
+    EXPECT_EQ(o.GlobalSearchResults, "line one\r\nline two");
+    EXPECT_TRUE(o.ImageFileCmdInBlack);
+    EXPECT_TRUE(o.TextInContents);
+    EXPECT_EQ(o.Replacements[2].Ch, "<");
+    EXPECT_EQ(o.Replacements[2].Text, "&lt;");
+}
+
+TEST_F(OptionFileTest, OldCopyReplacesAMissingOptionFileOnly)
+{
+    QDir().mkpath(tmp.path() + "/config/Brantock Software");
+    const QString old = tmp.path() + "/config/Brantock Software/Quorvane.OLD";
+    ASSERT_TRUE(WriteFileBytes(old, "<QuorvanePreferences><General><Name>Olde</Name>"
+                                    "<Version>1100</Version></General></QuorvanePreferences>"));
+    CheckOptionFile();
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_EQ(AppOptions->Name, "Olde");
+    EXPECT_EQ(browserAsked, 1); // the recovered file has no custom browser
+    EXPECT_EQ(valueAt("QuorvanePreferences.General.Version"), "1300");
+
+    ASSERT_TRUE(WriteFileBytes(old, "<QuorvanePreferences><General><Name>Stale</Name></General></QuorvanePreferences>"));
+    CheckOptionFile();
+    EXPECT_EQ(AppOptions->Name, "Olde");
+    EXPECT_TRUE(QFile::exists(old));
+}
+
+TEST_F(OptionFileTest, ListsFollowWhatTheFileHolds)
+{
+    writeOptionFile("<ReopenFiles><Path>a</Path><Path>b</Path><Path>c</Path></ReopenFiles>"
+                    "<ReopenProjects></ReopenProjects><FontSubstitutions></FontSubstitutions>"
+                    "<Tools><Tool><Name>T1</Name></Tool></Tools>");
+    CreateAppOptions();
+    SetFactoryDefaults();
+    OptionFileName = optionFile().toStdString();
+    AppOptionsRecType &o = *AppOptions;
+    for (int i = 0; i < 5; ++i) {
+        o.ReopenFiles[static_cast<size_t>(i)] = "old" + std::to_string(i);
+        o.ReopenProjects[static_cast<size_t>(i)] = "p";
+        o.Tools[static_cast<size_t>(i)].Name = "tool";
+    }
+    o.FontSubstitute[0].DisplayedName = "Kept";
+    ReadOptions();
+    EXPECT_EQ(o.ReopenFiles[2], "c");
+    EXPECT_EQ(o.ReopenFiles[3], "");
+    EXPECT_EQ(o.ReopenProjects[0], "");
+    EXPECT_EQ(o.FontSubstitute[0].DisplayedName, "Kept");
+    EXPECT_EQ(o.Tools[0].Name, "T1");
+    EXPECT_EQ(o.Tools[1].Name, "");
+}
+
+TEST_F(OptionFileTest, ValuesConvertByTheirKind)
+{
+    writeOptionFile("<General><AutoSavePeriod>soon</AutoSavePeriod><AutoSave>True</AutoSave>"
+                    "<HintPause>900</HintPause><LimitTeamTo10000>true</LimitTeamTo10000>"
+                    "<ListFieldSectionFormatWithHTML>true</ListFieldSectionFormatWithHTML>"
+                    "<MacDrives>x</MacDrives><Version>1100</Version><!-- hand note --></General>"
+                    "<GlobalSearch><Surprise>1</Surprise></GlobalSearch>");
+    CreateAppOptions();
+    SetFactoryDefaults();
+    OptionFileName = optionFile().toStdString();
+    AppOptions->AutoSave = true;
+    ReadOptions();
+    EXPECT_EQ(AppOptions->AutoSavePeriod, 0);
+    EXPECT_FALSE(AppOptions->AutoSave);
+    EXPECT_EQ(AppOptions->HintPause, 900);
+    EXPECT_TRUE(AppOptions->LimitTeamEntries);
+    EXPECT_EQ(AppOptions->ListFieldSectionFormat, 2);
+    EXPECT_EQ(AppOptions->Version, 1300);
+    EXPECT_EQ(LastError, 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(OptionFileTest, UnexpectedDataIsReportedOnceAndTheRestStillRead)
+{
+    writeOptionFile("<General><Bogus>1</Bogus><Name>Kim</Name><Other>2</Other></General>"
+                    "<ContentsView><Nope>true</Nope></ContentsView><Mystery/>"
+                    "<Tabs><Tab>3</Tab><Tab>5</Tab><Tab>7</Tab><Tab>1</Tab><Tab>1</Tab><Tab>1</Tab><Tab>1</Tab>"
+                    "<Tab>1</Tab><Tab>1</Tab><Tab>1</Tab><Tab>1</Tab><Tab>1</Tab><Tab>1</Tab><Tab>1</Tab>"
+                    "<Tab>1</Tab><Tab>16</Tab></Tabs>");
+    CreateAppOptions();
+    SetFactoryDefaults();
+    OptionFileName = optionFile().toStdString();
+    ReadOptions();
+    EXPECT_EQ(AppOptions->Name, "Kim");
+    EXPECT_EQ(AppOptions->Tabs[1], 5);
+    EXPECT_EQ(LastError, 2743);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(OptionFileTest, ForeignFileIsRefusedAndNeverOverwritten)
+{
+    QDir().mkpath(tmp.path() + "/config/Brantock Software");
+    const std::string foreign = "<Budget><Total>12</Total></Budget>";
+    ASSERT_TRUE(WriteFileBytes(optionFile(), foreign));
+    Interactive = false;
+    CheckOptionFile();
+    EXPECT_TRUE(OptionFileEndRequested);
+    ASSERT_EQ(boxes.size(), 1u); // shown even while boxes are off
+    EXPECT_EQ(boxes[0].kind, BoxKind::Information);
+    EXPECT_NE(boxes[0].text.find(optionFile().toStdString()), std::string::npos);
+    EXPECT_FALSE(WriteOptions());
+    EXPECT_EQ(fileText(optionFile()), foreign);
+
+    const std::string binary("\x01\x02 not xml at all", 18);
+    ASSERT_TRUE(WriteFileBytes(optionFile(), binary));
+    OptionFileEndRequested = false;
+    CheckOptionFile();
+    EXPECT_TRUE(OptionFileEndRequested);
+    EXPECT_EQ(fileText(optionFile()), binary);
+}
+
+TEST_F(OptionFileTest, ReadOnlyOptionFileIsReportedAndKept)
+{
+    CheckOptionFile();
+    QFile::setPermissions(optionFile(), QFileDevice::ReadOwner);
+    if (QFileInfo(optionFile()).isWritable())
+        GTEST_SKIP() << "running with rights that ignore file permissions";
+    const std::string before = fileText(optionFile());
+    AppOptions->Name = "changed";
+    EXPECT_FALSE(WriteOptions());
+    EXPECT_EQ(LastError, 2875);
+    EXPECT_EQ(fileText(optionFile()), before);
+}
+
+TEST_F(OptionFileTest, UnwritableFolderReportsPreferencesError)
+{
+    CreateAppOptions();
+    SetFactoryDefaults();
+    OptionFileName = (tmp.path() + "/no/such/folder/Quorvane.ini").toStdString();
+    EXPECT_FALSE(WriteOptions());
+    EXPECT_EQ(LastError, 2630);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST(OptionWindowPlace, StoredPlaceIsKeptOnTheDesktop)
+{
+    struct Case {
+        std::int16_t top, left, width, height;
+        int monitors;
+        QRect expected;
+    } cases[] = {
+        {10, 1900, 800, 600, 1, QRect(0, 10, 800, 600)},
+        {-20, 5, 800, 600, 1, QRect(5, 0, 800, 600)},
+        {-20, 5, 800, 600, 2, QRect(5, -20, 800, 600)},
+        {100, 100, 800, 1200, 1, QRect(100, 0, 800, 1080)},
+        {50, 60, 640, 480, 1, QRect(60, 50, 640, 480)},
+    };
+    for (const Case &c : cases) {
+        AppOptionsRecType o;
+        o.WindowTop = c.top;
+        o.WindowLeft = c.left;
+        o.WindowWidth = c.width;
+        o.WindowHeight = c.height;
+        EXPECT_EQ(PlaceStoredWindow(o, QRect(0, 0, 1920, 1080), c.monitors), c.expected)
+            << c.top << "," << c.left;
+    }
+}
+
+TEST_F(OptionFileTest, FrameworkStartsAndEndsThroughItsHooks)
+{
+    RegisterOptionFileHooks();
+    writeOptionFile("<General><AutoSavePeriod>120</AutoSavePeriod><ProjectFolder>/p</ProjectFolder></General>");
+    Hooks.CheckOptionFile();
+    EXPECT_EQ(FrameworkSettings.AutoSavePeriod, 120);
+    EXPECT_EQ(FrameworkSettings.ProjectFolder, "/p");
+    FrameworkSettings.ProjectFolder = "/elsewhere";
+    Hooks.WriteOptions();
+    EXPECT_EQ(valueAt("QuorvanePreferences.General.ProjectFolder"), "/elsewhere");
+    EXPECT_EQ(valueAt("QuorvanePreferences.General.AutoSavePeriod"), "120");
+    Hooks = AppHooks();
+    FrameworkSettings = FrameworkOptions();
+}

@@ -1,0 +1,270 @@
+#include "AppTestSupport.h"
+
+#include "app/AppOptions.h"
+#include "app/OptionFile.h"
+#include "app/dialogs/TPreferencesDlg.h"
+#include "app/dialogs/TRelocateFoldersDlg.h"
+#include "app/services/DictionaryServices.h"
+#include "platform/CodePage.h"
+#include "runtime/Folders.h"
+#include "runtime/dialogs/FilePickers.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+class PreferencesTest : public apptest::FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        AppOptions.reset();
+        CreateAppOptions();
+        SetFactoryDefaults();
+        ScreenPixelsPerInch = 96;
+        OptionFileName = platform::toCp1252(dir.filePath("Quorvane.ini"));
+        ASSERT_TRUE(WriteOptions());
+    }
+    void TearDown() override
+    {
+        SetFileDialogHandler(nullptr);
+        OptionFileName.clear();
+        FrameFixture::TearDown();
+    }
+    QCheckBox *box(TPreferencesDlg &dlg, const char *name) { return dlg.findChild<QCheckBox *>(name); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST(PreferenceRules, ShownAndStoredValues)
+{
+    using namespace PreferenceRules;
+    struct {
+        std::int32_t seconds;
+        int shown;
+    } periods[] = {{90, 1}, {0, 1}, {600, 10}, {59, 1}, {100000, 99}};
+    for (const auto &c : periods)
+        EXPECT_EQ(AutoSaveMinutesShown(c.seconds), c.shown) << c.seconds;
+    EXPECT_EQ(AutoSavePeriodStored(1), 60);
+
+    EXPECT_TRUE(ClipboardHighShown(384, 96));
+    EXPECT_FALSE(ClipboardHighShown(300, 96));
+    EXPECT_EQ(ClipboardDPIStored(true, 96), 384);
+    EXPECT_EQ(ClipboardDPIStored(false, 96), 96);
+
+    EXPECT_EQ(DefaultNamespaceStored("Bank"), "Bank:");
+    EXPECT_EQ(DefaultNamespaceStored("Bank:"), "Bank:");
+    EXPECT_EQ(DefaultNamespaceStored(""), "");
+    EXPECT_EQ(UpperExtension(".spc"), ".SPC");
+
+    std::array<std::string, 100> names{};
+    names[0] = "ann";
+    names[3] = "bob";
+    const auto shown = UserGridShown(names, "carl");
+    EXPECT_EQ(shown[0], "ann");
+    EXPECT_EQ(shown[1], "bob");
+    EXPECT_EQ(shown[2], "carl");
+    EXPECT_EQ(UserGridShown(names, "bob")[2], "");
+    const auto stored = UserNamesStored(names);
+    EXPECT_EQ(stored[1], "bob");
+    EXPECT_EQ(stored[3], "");
+}
+
+TEST_F(PreferencesTest, OpensWithTheFileNotTheMemoryAndStoresByTheRules)
+{
+    AppOptions->AutoSavePeriod = 90;
+    AppOptions->SpecExtension = ".spc";
+    ASSERT_TRUE(WriteOptions());
+    AppOptions->AutoSavePeriod = 3000; // changed in memory only
+    AppOptions->ShowStructureModels = true;
+
+    TPreferencesDlg dlg;
+    EXPECT_EQ(dlg.AutosavePeriodEdit->value(), 1);
+    dlg.DefaultNamespaceComboBox->setEditText("Bank");
+    dlg.Tabs[2]->setText("x");
+    dlg.SpecExtensionEdit->setText(".spc");
+    dlg.HighRadioButton->setChecked(true);
+    box(dlg, "WarnNot96DPICheckBox")->setChecked(false);
+    dlg.DialogPositionRadios[2]->setChecked(true);
+    dlg.DoubleclickActionGroup->button(5)->setChecked(true);
+    const std::int16_t tab3 = AppOptions->Tabs[3];
+
+    dlg.OKBtnClick();
+    const AppOptionsRecType &o = *AppOptions;
+    EXPECT_EQ(o.AutoSavePeriod, 60);
+    EXPECT_EQ(o.DefaultNamespace, "Bank:");
+    EXPECT_EQ(o.SpecExtension, ".SPC");
+    EXPECT_EQ(o.ClipboardDPI, 384);
+    EXPECT_TRUE(o.IgnoreNonStandardDPI);
+    EXPECT_EQ(o.DialogPosition, 3);
+    EXPECT_EQ(o.DoubleclickAction, 5);
+    EXPECT_EQ(o.Tabs[3], tab3);
+    EXPECT_FALSE(dlg.fTabsChanged); // set by typing only
+
+    // Written: a fresh read gives the same values.
+    AppOptions->AutoSavePeriod = 1;
+    ReadOptions();
+    EXPECT_EQ(AppOptions->AutoSavePeriod, 60);
+    EXPECT_EQ(AppOptions->DefaultNamespace, "Bank:");
+
+    // Every table check box round-trips both ways.
+    TPreferencesDlg again;
+    AppOptionsRecType copy = *AppOptions;
+    for (QCheckBox *b : again.findChildren<QCheckBox *>())
+        b->setChecked(!b->isChecked());
+    again.StoreControls(copy);
+    TPreferencesDlg third;
+    third.FillControls(copy);
+    for (QCheckBox *b : again.findChildren<QCheckBox *>())
+        EXPECT_EQ(third.findChild<QCheckBox *>(b->objectName())->isChecked(), b->isChecked())
+            << b->objectName().toStdString();
+}
+
+TEST_F(PreferencesTest, TeamDictionaryDisablesTheTeamLimits)
+{
+    DictionaryHooks.CurrentDictionaryIsTeam.Register([] { return true; });
+    AppOptions->ShortMaxEntryID = 20000;
+    TPreferencesDlg dlg;
+    EXPECT_FALSE(dlg.LimitTeamEntriesCheckBox->isEnabled());
+    EXPECT_FALSE(dlg.ShortMaxEntryIDSpinEdit->isEnabled());
+    dlg.OKBtnClick();
+    EXPECT_EQ(AppOptions->ShortMaxEntryID, 20000);
+}
+
+TEST_F(PreferencesTest, WriteToFileRefusesOtherExtensions)
+{
+    apptest::BoxRecorder boxes;
+    TPreferencesDlg dlg;
+    const QString txt = dir.filePath("copy.txt");
+    dlg.AskPreferenceFileToSave = [&](const QString &, const QString &) { return txt; };
+    dlg.WriteToFileBtnClick();
+    EXPECT_FALSE(QFile::exists(txt));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("INVALID NAME"), std::string::npos);
+    EXPECT_EQ(LastError, 0);
+
+    const QString ini = dir.filePath("copy");
+    dlg.AskPreferenceFileToSave = [&](const QString &, const QString &) { return ini; };
+    dlg.WriteToFileBtnClick();
+    EXPECT_TRUE(QFile::exists(ini + ".INI"));
+    EXPECT_EQ(OptionFileName, platform::toCp1252(dir.filePath("Quorvane.ini")));
+}
+
+TEST_F(PreferencesTest, FolderPicksGoToTheirOwnFields)
+{
+    QStringList answers{dir.filePath("rqt"), dir.filePath("guides"), QString()};
+    SetFileDialogHandler([&](const FileDialogRequest &) {
+        return answers.isEmpty() ? QStringList{} : QStringList{answers.takeFirst()};
+    });
+    TPreferencesDlg dlg;
+    dlg.findChild<QPushButton *>("PickRqtMatrixFolderBtn")->click();
+    dlg.findChild<QPushButton *>("PickDocumentsAndGuidesBtn")->click();
+    const QString before = dlg.ScrapbookFolderEdit->text();
+    dlg.findChild<QPushButton *>("PickScrapbookFolderBtn")->click(); // cancelled
+    EXPECT_EQ(dlg.RqtMatrixReportFolderEdit->text(), dir.filePath("rqt"));
+    EXPECT_EQ(dlg.DocumentsAndGuidesEdit->text(), dir.filePath("guides"));
+    EXPECT_EQ(dlg.ScrapbookFolderEdit->text(), before);
+}
+
+// --- Relocation -----------------------------------------------------------------------------------
+
+namespace {
+
+void writeFile(const QString &path, const char *text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+} // namespace
+
+TEST_F(PreferencesTest, RelocationCopiesThenRebasesTheSettings)
+{
+    const QString from = dir.filePath("from"), to = dir.filePath("to");
+    writeFile(from + "/Scrapbook/pic.png", "png");
+    writeFile(from + "/Scrapbook/sub/skipped.txt", "x");
+    AppOptions->CustomFolder = platform::toCp1252(to);
+    AppOptions->ScrapbookFolder = platform::toCp1252(from) + "\\Scrapbook";
+
+    bool copied = false;
+    const std::string moved =
+        TRelocateFoldersDlg::RelocateFolder(AppOptions->ScrapbookFolder, true, "%%CustomFolder", copied);
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(moved, "%%CustomFolder\\Scrapbook");
+    EXPECT_TRUE(QFile::exists(to + "/Scrapbook/pic.png"));
+    EXPECT_FALSE(QFile::exists(to + "/Scrapbook/sub"));
+
+    // Already there: rewritten, nothing copied again.
+    QFile::remove(to + "/Scrapbook/pic.png");
+    EXPECT_EQ(TRelocateFoldersDlg::RelocateFolder(moved, true, "%%CustomFolder", copied), moved);
+    EXPECT_FALSE(QFile::exists(to + "/Scrapbook/pic.png"));
+    EXPECT_EQ(TRelocateFoldersDlg::RelocateFolder(moved, false, "%%SharedFolder", copied), moved);
+}
+
+TEST_F(PreferencesTest, AFailedCopyChangesNoSetting)
+{
+    apptest::BoxRecorder boxes;
+    const QString from = dir.filePath("from");
+    writeFile(from + "/Scrapbook/pic.png", "png");
+    writeFile(from + "/Simulation/run.sim", "sim");
+    // The target is a file, so no folder can be made there.
+    writeFile(dir.filePath("blocked"), "file");
+    AppOptions->CustomFolder = platform::toCp1252(dir.filePath("blocked"));
+    AppOptions->ScrapbookFolder = platform::toCp1252(from) + "\\Scrapbook";
+    AppOptions->SimulationFolder = platform::toCp1252(from) + "\\Simulation";
+    const AppOptionsRecType before = *AppOptions;
+
+    TRelocateFoldersDlg dlg;
+    dlg.InitDirect();
+    dlg.CustomFolderRadio->setChecked(true);
+    dlg.FolderCheckBoxes[0]->setChecked(true);
+    dlg.FolderCheckBoxes[1]->setChecked(true);
+    EXPECT_FALSE(dlg.OKBtnClickDirect());
+    EXPECT_EQ(AppOptions->ScrapbookFolder, before.ScrapbookFolder);
+    EXPECT_EQ(AppOptions->SimulationFolder, before.SimulationFolder);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("Scrapbook Folder"), std::string::npos);
+
+    // A set of folders relocated through the preferences dialog's edits.
+    AppOptions->CustomFolder = platform::toCp1252(dir.filePath("new"));
+    ASSERT_TRUE(WriteOptions());
+    TPreferencesDlg prefs;
+    TRelocateFoldersDlg fromPrefs;
+    fromPrefs.Init(&prefs);
+    fromPrefs.CustomFolderRadio->setChecked(true);
+    for (QCheckBox *b : fromPrefs.FolderCheckBoxes)
+        b->setChecked(b->isEnabled());
+    EXPECT_TRUE(fromPrefs.OKBtnClick());
+    EXPECT_EQ(prefs.ScrapbookFolderEdit->text(), "%%CustomFolder\\Scrapbook");
+    EXPECT_EQ(prefs.SimulationFolderEdit->text(), "%%CustomFolder\\Simulation");
+    EXPECT_TRUE(QFile::exists(dir.filePath("new/Simulation/run.sim")));
+    EXPECT_EQ(AppOptions->ScrapbookFolder, before.ScrapbookFolder); // saved only by the dialog's OK
+}
+
+TEST_F(PreferencesTest, SamplesPresentOnlyAsArchivesAreCopiedAsArchives)
+{
+    SetProgramFilePath(dir.filePath("app/Quorvane"));
+    writeFile(dir.filePath("app/Matrix.zip"), "zip");
+    writeFile(dir.filePath("app/System Models/Pond Water/pond.std"), "std");
+    writeFile(dir.filePath("app/Screen Models/Buy Car.zip"), "zip");
+    AppOptions->CustomFolder = platform::toCp1252(dir.filePath("samples"));
+    TRelocateFoldersDlg::DoRelocateSamples("%%CustomFolder");
+    SetProgramFilePath(QString());
+    EXPECT_TRUE(QFile::exists(dir.filePath("samples/Matrix.zip")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("samples/System Models/Pond Water/pond.std")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("samples/Screen Models/Buy Car.zip")));
+}

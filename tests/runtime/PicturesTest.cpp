@@ -1,0 +1,118 @@
+#include "runtime/Pictures.h"
+#include "runtime/draw/PictureFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// True when the picture is one of the text pictures showing `text` (compared by drawing it anew).
+bool isTextPicture(const std::unique_ptr<TMyBitmap> &bitmap, const std::string &text)
+{
+    return bitmap && bitmap->image() == MakeTextBitmap(text)->image();
+}
+
+QImage redSquare()
+{
+    QImage image(12, 9, QImage::Format_RGB32);
+    image.fill(QColor(200, 0, 0));
+    return image;
+}
+
+TEST(Pictures, ItemStyleTextFormRoundTrips)
+{
+    ItemStyle title;
+    title.Text = "Title";
+    title.Bold = true;
+    std::string text;
+    FormatItemStyle(title, text);
+    EXPECT_EQ(text, "Title$|~1$|~0$|~0$|~0$|~0$|~$|~0$|~$|~0$|~$|~0$|~");
+    ItemStyle back;
+    back.Wrap = true;
+    ParseItemStyle(text, back);
+    EXPECT_EQ(back, title);
+
+    ItemStyle full{"Axis", false, true, true, -2, 17, "Geneva", 9, "Arial", 10, "Sans", 11};
+    FormatItemStyle(full, text);
+    ParseItemStyle(text, back);
+    EXPECT_EQ(back, full);
+
+    // Fewer fields, a boolean other than "1" and a bad number.
+    ParseItemStyle("Short$|~yes$|~1$|~$|~x12$|~", back);
+    EXPECT_EQ(back, (ItemStyle{"Short", false, true, false, 0, 0, "", 0, "", 0, "", 0}));
+}
+
+TEST(Pictures, TextPictureSizes)
+{
+    EXPECT_EQ(MakeTextBitmap(std::string(39, 'x'))->image().size(), QSize(200, 30));
+    for (const std::string &text : {std::string(40, 'x'), std::string("Model\rNot Available")}) {
+        const auto wrapped = MakeTextBitmap(text);
+        EXPECT_GE(wrapped->width(), 20 + 1) << text;
+        EXPECT_GT(wrapped->height(), 40) << text;
+        EXPECT_NE(wrapped->image().size(), QSize(200, 30)) << text;
+    }
+}
+
+TEST(Pictures, PictureFilesByExtensionAndTheirFailures)
+{
+    QTemporaryDir dir;
+    const QString jpg = dir.filePath("photo.JPG");
+    ASSERT_TRUE(WritePictureFile(redSquare(), PictureFileFormat::JPEG, jpg, 100));
+    ASSERT_TRUE(QFile::copy(jpg, dir.filePath("photo.jpeg")));
+    ASSERT_TRUE(WritePictureFile(redSquare(), PictureFileFormat::GIF, dir.filePath("a.gif"), 0));
+    ASSERT_TRUE(WritePictureFile(redSquare(), PictureFileFormat::BMP, dir.filePath("a.Bmp"), 0));
+    {
+        QFile broken(dir.filePath("broken.gif"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("GIF89a\x01");
+    }
+    auto path = [&](const char *name) { return dir.filePath(name).toStdString(); };
+
+    const auto photo = LoadPictureFile(path("photo.JPG"));
+    EXPECT_EQ(photo->image().size(), QSize(12, 9));
+    EXPECT_EQ(LoadPictureFile(path("a.gif"))->image().pixel(3, 3), redSquare().pixel(3, 3));
+    EXPECT_EQ(LoadPictureFile(path("a.Bmp"))->image().pixel(3, 3), redSquare().pixel(3, 3));
+    EXPECT_TRUE(isTextPicture(LoadPictureFile(path("photo.jpeg")), "Format Not Supported"));
+    EXPECT_TRUE(isTextPicture(LoadPictureFile(path("missing.gif")), "Picture Not Found"));
+    EXPECT_TRUE(isTextPicture(LoadPictureFile(path("broken.gif")), "Picture Not Readable"));
+}
+
+TEST(Pictures, ChartsAndModelsWithoutTheirSourcesGiveTextPictures)
+{
+    QTemporaryDir dir;
+    const std::string chartPath = dir.filePath("sales.chrt").toStdString();
+    QFile(QString::fromStdString(chartPath)).open(QIODevice::WriteOnly);
+    const std::string dataPath = dir.filePath("sales.data").toStdString();
+    QFile(QString::fromStdString(dataPath)).open(QIODevice::WriteOnly);
+
+    PictureServices &services = RuntimePictureServices();
+    const PictureServices saved = services;
+    EXPECT_TRUE(isTextPicture(LoadPictureFile(chartPath), "Incomplete Chart")) << "no chart builder";
+    EXPECT_TRUE(isTextPicture(GetDiagramPicture(chartPath, "Level 1"), "Model Not Available"));
+
+    std::vector<std::string> dataFileNames;
+    services.simulationFolder = [&] { return dir.path().toStdString(); };
+    services.readDataFile = [&](const std::string &path, DataFileLists &lists) {
+        if (path == chartPath)
+            lists.names = {"Title", "DataFile"}, lists.values = {"Sales", dataFileNames.empty() ? "" : dataFileNames[0]};
+        return true;
+    };
+    services.drawChart = [](const DataFileLists &, const DataFileLists &) { return CreateSizedBitmap(7, 5); };
+    EXPECT_TRUE(isTextPicture(LoadChartPicture(chartPath), "Incomplete Chart")) << "empty DataFile";
+    dataFileNames = {"other.data"};
+    EXPECT_TRUE(isTextPicture(LoadChartPicture(chartPath), "Incomplete Chart")) << "missing data file";
+    dataFileNames = {"sales.data"};
+    EXPECT_EQ(LoadChartPicture(chartPath)->image().size(), QSize(7, 5));
+
+    services.diagramPicture = [](const std::string &, const std::string &name) {
+        return name == "Level 1" ? CreateSizedBitmap(3, 4) : nullptr;
+    };
+    EXPECT_EQ(GetDiagramPicture(chartPath, "Level 1")->image().size(), QSize(3, 4));
+    EXPECT_TRUE(isTextPicture(GetDiagramPicture(chartPath, "Level 9"), "Model Not Available"));
+    EXPECT_TRUE(isTextPicture(GetDiagramPicture(dir.filePath("none.dfd").toStdString(), "Level 1"), "Model Not Available"));
+    services = saved;
+}
+
+} // namespace

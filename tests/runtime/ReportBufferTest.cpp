@@ -1,0 +1,140 @@
+#include "runtime/FileBytes.h"
+#include "runtime/MsgB.h"
+#include "runtime/ReportBuffer.h"
+#include "runtime/RuntimeOptions.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ListFileOption {
+    std::string file;
+    int format = 1;
+};
+
+} // namespace
+
+TEST(FastReport, BuildsTextWithCRLineEnds)
+{
+    TFastReport report;
+    report.Init();
+    EXPECT_EQ(ReportBufferSize, TFastReport::kGrowthStep);
+    report.Finish();
+    EXPECT_TRUE(ReportBuffer.empty());
+    EXPECT_EQ(ReportBufferSize, 0);
+
+    report.Init();
+    report.AddShortString("abc");
+    report.AddString(QStringLiteral("x\r\ny\nz"));
+    report.AddBytes("", true);
+    report.AddBytes("tail", true);
+    report.Finish();
+    EXPECT_EQ(ReportBuffer, "abcx\ry\rztail\r");
+    EXPECT_EQ(ReportBufferSize, static_cast<std::int64_t>(ReportBuffer.size()));
+
+    report.Init();
+    const std::string big(static_cast<size_t>(TFastReport::kGrowthStep) * 2 + 5, 'q');
+    report.AddShortString(big);
+    EXPECT_EQ(report.fCapacity, 3 * TFastReport::kGrowthStep);
+    report.Clear();
+    report.AddShortString("z");
+    report.Finish();
+    EXPECT_EQ(ReportBuffer, "z");
+    FreeReportBuffer();
+    EXPECT_EQ(ReportBufferSize, 0);
+}
+
+TEST(FastReport, LongTextsBecomeQuotedLinesOf225Characters)
+{
+    TFastReport report;
+    for (size_t length : {0u, 225u, 500u}) {
+        report.Init();
+        std::string text(length, 'a');
+        if (length)
+            text[1] = '"', text[2] = '\n';
+        report.AddTextLines(0, text);
+        report.Finish();
+        size_t lines = 0;
+        for (char c : ReportBuffer)
+            lines += c == '\r';
+        const size_t cleanLength = length ? length - 1 : 0;
+        EXPECT_EQ(lines, (cleanLength + 224) / 225) << length;
+        if (length == 500) {
+            EXPECT_EQ(ReportBuffer.substr(0, 8), "...  \"a'");
+            EXPECT_EQ(ReportBuffer.find('\n'), std::string::npos);
+            const size_t lastLine = ReportBuffer.rfind('\r', ReportBuffer.size() - 2) + 1;
+            EXPECT_EQ(ReportBuffer.size() - lastLine, 5 + 1 + 49 + 1 + 1u); // 49 left after 2 x 225
+        }
+    }
+    FreeReportBuffer();
+}
+
+TEST(FastReport, PlainAppendsGrowByTheirLength)
+{
+    FreeReportBuffer();
+    AppendToReportBlock("one");
+    AppendBlockToReport("", true);
+    AppendBlockToReport("two", true);
+    EXPECT_EQ(ReportBuffer, "onetwo\r");
+    EXPECT_EQ(ReportBufferSize, 7);
+    FreeReportBuffer();
+}
+
+TEST(ListReport, SavesToTheOptionFileOrTheChosenOne)
+{
+    QTemporaryDir tmp;
+    ListFileOption option;
+    RuntimeOptionQueries q;
+    q.listImportFilePath = [&option] { return option.file; };
+    q.listFieldSectionFormat = [&option] { return option.format; };
+    const RuntimeOptionQueries previousQueries = SetRuntimeOptionQueries(q);
+    ResetMessageGlobals();
+    std::vector<BoxRequest> asked;
+    auto previousBoxes = SetMessageBoxHandler([&](const BoxRequest &r) {
+        asked.push_back(r);
+        return BoxAnswer::Yes;
+    });
+
+    option.file = (tmp.path() + "/list.RP").toStdString();
+    CharBlock block = "a\rb\r";
+    EXPECT_TRUE(SaveListReport(block, 508));
+    EXPECT_TRUE(block.empty());
+    EXPECT_EQ(LastListReportFile, option.file);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(QString::fromStdString(option.file), bytes));
+    EXPECT_EQ(bytes, "a\r\nb\r\n");
+    EXPECT_TRUE(asked.empty());
+
+    AppendTextToReport = true;
+    block = "c\r";
+    EXPECT_TRUE(SaveListReport(block, 508));
+    AppendTextToReport = false;
+    ASSERT_TRUE(ReadFileBytes(QString::fromStdString(option.file), bytes));
+    EXPECT_EQ(bytes, "a\r\nb\r\nc\r\n");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text.substr(0, 23), "Replace existing file, ");
+
+    option.file.clear();
+    std::string proposed, filter;
+    auto previousDialog = SetReportSaveDialog([&](const std::string &p, const std::string &f) {
+        proposed = p;
+        filter = f;
+        return std::string();
+    });
+    block = "kept";
+    EXPECT_FALSE(SaveListReport(block, 508));
+    EXPECT_EQ(block, "kept"); // nothing chosen: the report stays
+    EXPECT_EQ(filter, "Report (*.RP)|*.RP");
+    EXPECT_EQ(proposed.substr(proposed.size() - 3), ".RP");
+    EXPECT_EQ(proposed.find(':'), std::string::npos);
+    EXPECT_EQ(proposed.find('/'), std::string::npos);
+    option.format = 2;
+    EXPECT_FALSE(SaveListReport(block, 542));
+    EXPECT_EQ(filter, "HTML (*.HTML)|*.HTML");
+
+    SetReportSaveDialog(previousDialog);
+    SetMessageBoxHandler(previousBoxes);
+    SetRuntimeOptionQueries(previousQueries);
+}
