@@ -8,6 +8,7 @@
 #include "app/TClipboardForm.h"
 #include "app/TLibForm.h"
 #include "app/ToolWiring.h"
+#include "app/project/ProjectCommands.h"
 #include "runtime/QtMessageBoxes.h"
 #include "runtime/draw/DrawingState.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
         RegisterToolCommands(*App);
         RegisterDialogCommands(*App);
         RegisterShellDialogs(*App);
+        RegisterProjectCommands(*App);
         App->fArguments = QApplication::arguments().mid(1);
     }
     RegisterDocumentFileCommands();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+class TApp;
+
+// The application's project commands: New, Open, Save and Close Project, and opening a project
+// by its file (command line, recent projects, last project at start-up).
+
+void DoNewProject();
+void OpenProject(const std::string &path);
+void DoOpenProject();
+void DoSaveProject();
+// True unless the user cancelled.
+bool DoCloseProject();
+
+// Registers the four project commands with the application and the open and close hooks of the
+// start-up and shut-down.
+void RegisterProjectCommands(TApp &app);

@@ -1,0 +1,641 @@
+#include "app/project/TNewProjectDlg.h"
+
+#include "app/dialogs/DocumentDlg.h"
+
+#include "app/AppGlobals.h"
+#include "app/AppOptions.h"
+#include "app/TDocument.h"
+#include "app/TFrameForm.h"
+#include "app/project/ProjectServices.h"
+#include "app/project/ProjectWindowPlaces.h"
+#include "app/project/TProjectFile.h"
+#include "platform/CodePage.h"
+#include "runtime/Folders.h"
+#include "runtime/MsgB.h"
+#include "runtime/MyException.h"
+#include "runtime/ShortStrings.h"
+#include "runtime/dialogs/DialogForm.h"
+#include "runtime/dialogs/EditControls.h"
+#include "runtime/dialogs/FilePickers.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStorageInfo>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+std::string GeneratedDocumentName;
+
+namespace {
+
+constexpr std::string_view kNameCharacters =
+    " -._0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// The document kinds in the order of the dialog's list.
+struct KindRow {
+    const char *caption;
+    const char *edit;
+    const char *suffix;
+    const char *more; // nullptr for the dictionary and the requirement document
+    const char *type;
+};
+
+constexpr KindRow kKinds[10] = {
+    {"Process Models", "EditDFDDocName", "DFD", "MoreDFD", "MDFD"},
+    {"Structure Models", "EditSCDocName", "SC", "MoreSC", "DESD"},
+    {"Data Models", "EditERDDocName", "ERD", "MoreERD", "MERD"},
+    {"State Models", "EditSTDDocName", "STD", "MoreSTD", "MSTD"},
+    {"Task Models", "EditTaskDocName", "TSK", "MoreTask", "MTSK"},
+    {"Class Models", "EditClassDocName", "CLS", "MoreClass", "CLAS"},
+    {"Object Models", "EditObjectDocName", "OBJ", "MoreObj", "MOBJ"},
+    {"Screen Models", "EditScreenDocName", "SRN", "MoreScreen", "MFRM"},
+    {"Dictionary", "EditDDDocName", "DD", nullptr, "MDIC"},
+    {"Requirements", "EditRqtDocName", "RQT", nullptr, "MRQT"},
+};
+constexpr int kProcess = 0, kData = 2, kState = 3, kClass = 5, kObject = 6, kDictionary = 8, kRequirements = 9;
+
+struct LanguageItem {
+    const char *caption;
+    std::int16_t code;
+};
+constexpr LanguageItem kLanguages[] = {{"C/C++", 1}, {"Pascal/Delphi", 2}, {"Java", 3}, {"Fortran", 9},
+                                       {"Basic", 10}, {"SQL", 8},          {"Visual Basic", 5}, {"C#", 11},
+                                       {"Ada", 6},   {"PHP", 4},           {"Xojo", 13}};
+
+using Settings = std::vector<std::pair<std::string, int>>;
+struct MethodChoice {
+    const char *caption;
+    std::int16_t method;
+    Settings settings;
+};
+
+const std::vector<MethodChoice> &processMethods()
+{
+    static const std::vector<MethodChoice> m = {
+        {" Yourdon/DeMarco", 21, {{"GridOn", 0}, {"Smoothing", 1}, {"CenterAttachments", 1}, {"PerpendicularLines", 0}}},
+        {"Gane & Sarson", 22,
+         {{"GridOn", 1}, {"Smoothing", 0}, {"CenterAttachments", 0}, {"PerpendicularLines", 1}, {"NamesCling", 1}}},
+        {"Action DFD", 23,
+         {{"GridOn", 0}, {"Smoothing", 1}, {"CenterAttachments", 1}, {"PerpendicularLines", 0}, {"ObjectNumbering", 0}}},
+    };
+    return m;
+}
+
+const std::vector<MethodChoice> &stateMethods()
+{
+    const Settings plain = {{"Smoothing", 0}, {"CenterAttachments", 0}};
+    const Settings smooth = {{"Smoothing", 1}, {"CenterAttachments", 1}};
+    const Settings centred = {{"Smoothing", 0}, {"CenterAttachments", 1}};
+    static const std::vector<MethodChoice> m = {
+        {"Mealy", 13, plain},
+        {"Mealy-Actions From Dictionary", 14, plain},
+        {"Moore", 15, plain},
+        {"Moore-Actions From Dictionary", 16, plain},
+        {"Harel (UML Statecharts)", 17, smooth},
+        {"Harel-Actions From Dictionary", 18, smooth},
+        {"State Transition Graphs", 19, plain},
+        {"Shlaer/Mellor-Actions From Dictionary", 20, plain},
+        {"Activity (UML)", 27, plain},
+        {"Use Case (UML)", 28, plain},
+        {"Causal Loop", 29, smooth},
+        {"Flow Chart", 31, centred},
+        {"Business Process Model", 32, centred},
+        {"Pert Chart", 33, {{"Smoothing", 0}, {"CenterAttachments", 1}, {"StateHeight", 81}, {"StateWidth", 162}}},
+    };
+    return m;
+}
+
+const std::vector<MethodChoice> &objectMethods()
+{
+    static const std::vector<MethodChoice> m = {
+        {"Standard", 9, {{"GridOn", 0}, {"PerpendicularLines", 0}}},
+        {"Sequence", 10,
+         {{"ObjectNumbering", 0}, {"GridOn", 0}, {"PerpendicularLines", 0}, {"ObjectHeight", 18}, {"UnderlineName", 1},
+          {"SolidBox", 1}}},
+        {"Communication", 5,
+         {{"CenterAttachments", 1}, {"GridOn", 0}, {"PerpendicularLines", 1}, {"ShowStereotypes", 1},
+          {"UnderlineName", 1}, {"ConnectionNameToDescription", 0}, {"SolidBox", 1}, {"CoupleNameToDescription", 0}}},
+        {"Timing", 30, {{"GridOn", 0}, {"PerpendicularLines", 0}}},
+    };
+    return m;
+}
+
+const GeneratedDocumentSettings &dataModelSettings()
+{
+    static const GeneratedDocumentSettings s{
+        7,
+        {{"GridOn", 1}, {"RoundedClass", 0}, {"CenterAttachments", 0}, {"PerpendicularLines", 1}, {"ShowAttributes", 1},
+         {"ErrNoDescriptionKey", 0}, {"ErrUnnamedRelation", 0}, {"ErrRelationWithoutConnections", 0},
+         {"ErrUnnamedInvalidRelation", 0}, {"ErrConnectionWithout1stCardinality", 0},
+         {"ErrConnectionWithout2ndCardinality", 0}, {"ErrUnattachedSubtype", 0}}};
+    return s;
+}
+
+const GeneratedDocumentSettings &classModelSettings()
+{
+    static const GeneratedDocumentSettings s{
+        26,
+        {{"GridOn", 1}, {"RoundedClass", 0}, {"CenterAttachments", 0}, {"PerpendicularLines", 1}, {"ShowAttributes", 1},
+         {"ShowOperations", 1}, {"ErrUnnamedRelation", 1}, {"ErrConnectionWithout1stCardinality", 0},
+         {"ErrConnectionWithout2ndCardinality", 0}, {"ErrRelationWithoutConnections", 0},
+         {"ErrUnnamedInvalidRelation", 0}, {"ErrNoDescriptionKey", 0}}};
+    return s;
+}
+
+QComboBox *methodCombo(QWidget *parent, const char *name, const std::vector<MethodChoice> &choices)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    for (const MethodChoice &c : choices)
+        box->addItem(QString::fromLatin1(c.caption));
+    return box;
+}
+
+std::string text(const QLineEdit *edit)
+{
+    return platform::toCp1252(edit->text());
+}
+
+std::string upper(std::string s)
+{
+    for (char &c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return s;
+}
+
+std::string extensionOf(const std::string &name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+} // namespace
+
+bool IsValidProjectFolder(const std::string &folder)
+{
+    if (folder.size() < 2 || folder.front() != '/')
+        return false;
+    const char last = folder.back();
+    return last != '/' && last != '\\';
+}
+
+std::string FurtherDocumentName(const std::string &row, const std::string &suffix)
+{
+    String200 name = row;
+    if (name.empty())
+        return {};
+    StripQualifierTail(name);
+    // The qualifier rule cuts only "$", "'" and "-"; an extension typed with the name goes too.
+    name = name.substr(0, name.find_first_of("$'-."));
+    if (name.empty())
+        return {};
+    return name + "." + suffix;
+}
+
+TNewProjectDlg::TNewProjectDlg(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("New Project"));
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QGridLayout;
+    EditProjectName = new QLineEdit(this);
+    EditProjectName->setObjectName(QStringLiteral("EditProjectName"));
+    EditProjectName->setMaxLength(36);
+    EditProjectPath = new QLineEdit(this);
+    EditProjectPath->setObjectName(QStringLiteral("EditProjectPath"));
+    PickPathButton = new QPushButton(QStringLiteral("Pick"), this);
+    PickPathButton->setObjectName(QStringLiteral("PickPathButton"));
+    PickPathButton->setAutoDefault(false);
+    top->addWidget(new QLabel(QStringLiteral("Project Name:"), this), 0, 0);
+    top->addWidget(EditProjectName, 0, 1, 1, 2);
+    top->addWidget(new QLabel(QStringLiteral("Project Folder:"), this), 1, 0);
+    top->addWidget(EditProjectPath, 1, 1);
+    top->addWidget(PickPathButton, 1, 2);
+    layout->addLayout(top);
+
+    auto *kinds = new QGridLayout;
+    for (int i = 0; i < 10; ++i) {
+        const KindRow &k = kKinds[i];
+        KindCheckBoxes[std::size_t(i)] = new QCheckBox(QString::fromLatin1(k.caption), this);
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(k.edit));
+        edit->setMaxLength(40);
+        fEditDependentList[std::size_t(i)] = {edit, k.suffix};
+        kinds->addWidget(KindCheckBoxes[std::size_t(i)], i, 0);
+        kinds->addWidget(edit, i, 1);
+        if (k.more) {
+            auto *more = new QPushButton(QStringLiteral("..."), this);
+            more->setObjectName(QString::fromLatin1(k.more));
+            more->setAutoDefault(false);
+            MoreButtons[std::size_t(i)] = more;
+            kinds->addWidget(more, i, 2);
+            connect(more, &QPushButton::clicked, this, [this, i] { MoreDocumentsClick(i + 1); });
+        }
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] { EditNameChange(edit); });
+    }
+    layout->addLayout(kinds);
+
+    auto *access = new QGroupBox(QStringLiteral("Access"), this);
+    auto *accessLayout = new QHBoxLayout(access);
+    SingleRadio = new QRadioButton(QStringLiteral("Single"), access);
+    TeamRadio = new QRadioButton(QStringLiteral("Team"), access);
+    accessLayout->addWidget(SingleRadio);
+    accessLayout->addWidget(TeamRadio);
+    CaseSensitiveCheckBox = new QCheckBox(QStringLiteral("Case Sensitive "), this);
+    LanguageComboBox = new QComboBox(this);
+    LanguageComboBox->setObjectName(QStringLiteral("LanguageComboBox"));
+    for (const LanguageItem &l : kLanguages)
+        LanguageComboBox->addItem(QString::fromLatin1(l.caption));
+    auto *row = new QHBoxLayout;
+    row->addWidget(access);
+    row->addWidget(CaseSensitiveCheckBox);
+    row->addWidget(LanguageComboBox);
+    layout->addLayout(row);
+
+    auto *views = new QHBoxLayout;
+    DiagramsRadio = new QRadioButton(QStringLiteral("Diagrams"), this);
+    TablesRadio = new QRadioButton(QStringLiteral("Tables"), this);
+    DiagramsAndTablesRadio = new QRadioButton(QStringLiteral("Diagrams && Tables"), this);
+    auto *viewGroup = new QButtonGroup(this);
+    for (QRadioButton *r : {DiagramsRadio, TablesRadio, DiagramsAndTablesRadio}) {
+        viewGroup->addButton(r);
+        views->addWidget(r);
+    }
+    layout->addLayout(views);
+    auto *methods = new QHBoxLayout;
+    DFDMethodComboBox = methodCombo(this, "DFDMethodComboBox", processMethods());
+    STDMethodComboBox = methodCombo(this, "STDMethodComboBox", stateMethods());
+    ObjectMethodComboBox = methodCombo(this, "ObjectMethodComboBox", objectMethods());
+    for (QComboBox *b : {DFDMethodComboBox, STDMethodComboBox, ObjectMethodComboBox})
+        methods->addWidget(b);
+    layout->addLayout(methods);
+    TemplateLabel = new QLabel(
+        QStringLiteral("Document methods and defaults are determined by the Document Templates enabled in the "
+                       "Preferences dialog."),
+        this);
+    TemplateLabel->setWordWrap(true);
+    layout->addWidget(TemplateLabel);
+
+    auto *buttons = new QDialogButtonBox(this);
+    OKBtn = buttons->addButton(QStringLiteral("Generate Documents"), QDialogButtonBox::AcceptRole);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    CancelBtn = buttons->addButton(QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+
+    connect(OKBtn, &QPushButton::clicked, this, &TNewProjectDlg::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(PickPathButton, &QPushButton::clicked, this, &TNewProjectDlg::PickPathButtonClick);
+    connect(EditProjectName, &QLineEdit::textEdited, this, [this] { ProjectChange(EditProjectName); });
+    connect(SingleRadio, &QRadioButton::clicked, this, [this] { ProjectChange(SingleRadio); });
+    connect(TeamRadio, &QRadioButton::clicked, this, [this] { ProjectChange(TeamRadio); });
+    FormCreate();
+}
+
+void TNewProjectDlg::FormCreate()
+{
+    const bool templates = AppOptions && AppOptions->UseDocumentTemplates;
+    TemplateLabel->setVisible(templates);
+    for (QRadioButton *r : {DiagramsRadio, TablesRadio, DiagramsAndTablesRadio})
+        r->setVisible(!templates);
+    DiagramsAndTablesRadio->setChecked(true);
+    LanguageComboBox->setCurrentIndex(0);
+    for (QComboBox *b : {DFDMethodComboBox, STDMethodComboBox, ObjectMethodComboBox})
+        b->setVisible(!templates);
+    if (templates) {
+        for (QComboBox *b : {DFDMethodComboBox, STDMethodComboBox, ObjectMethodComboBox})
+            b->setCurrentIndex(-1);
+    } else {
+        DFDMethodComboBox->setCurrentText(QStringLiteral(" Yourdon/DeMarco"));
+        STDMethodComboBox->setCurrentText(QStringLiteral("Harel (UML Statecharts)"));
+        ObjectMethodComboBox->setCurrentText(QStringLiteral("Sequence"));
+    }
+    EditProjectName->setText(QStringLiteral("untitled"));
+    EditProjectPath->setText(platform::fromCp1252(ExpandFolderMacros("%%ApplicationFolder") + "/untitled").toLower());
+    CaseSensitiveCheckBox->setChecked(false);
+    SingleRadio->setChecked(true);
+    fIsTeam = false;
+    UpdateDocumentNames();
+    for (NewDocumentRec &r : NewDocuments) {
+        r.Count = 1;
+        r.DocumentList.fill({});
+    }
+}
+
+void TNewProjectDlg::UpdateDocumentNames()
+{
+    const std::string project = text(EditProjectName);
+    for (std::size_t i = 0; i < fEditDependentList.size(); ++i) {
+        std::string suffix = fEditDependentList[i].Suffix;
+        if (fIsTeam && int(i) == kDictionary)
+            suffix = "TDD";
+        if (fIsTeam && int(i) == kRequirements)
+            suffix = "TRQ";
+        const QString name = platform::fromCp1252(project + "." + suffix);
+        if (fEditDependentList[i].EditDependent->text() != name)
+            fEditDependentList[i].EditDependent->setText(name);
+    }
+}
+
+void TNewProjectDlg::SetTeamAccess(bool team)
+{
+    if (team == fIsTeam)
+        return;
+    fIsTeam = team;
+    // The dictionary and requirement names keep what the user typed, in the other form.
+    for (int i : {kDictionary, kRequirements}) {
+        QLineEdit *edit = fEditDependentList[std::size_t(i)].EditDependent;
+        std::string name = text(edit);
+        const std::size_t dot = name.rfind('.');
+        if (dot != std::string::npos)
+            name.resize(dot);
+        const char *suffix = i == kDictionary ? (team ? "TDD" : "DD") : (team ? "TRQ" : "RQT");
+        edit->setText(platform::fromCp1252(name + "." + suffix));
+    }
+}
+
+void TNewProjectDlg::EditNameChange(QLineEdit *edit)
+{
+    FilterControlText(edit, kNameCharacters);
+}
+
+void TNewProjectDlg::ProjectChange(QObject *sender)
+{
+    if (sender == EditProjectName)
+        EditNameChange(EditProjectName);
+    SetTeamAccess(TeamRadio->isChecked());
+    UpdateDocumentNames();
+    if (sender == EditProjectName) {
+        const std::string folder = text(EditProjectPath);
+        const std::size_t slash = folder.find_last_of("/\\");
+        const std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+        EditProjectPath->setText(platform::fromCp1252(parent + text(EditProjectName)));
+    }
+}
+
+void TNewProjectDlg::PickPathButtonClick()
+{
+    const std::string folder = SelectFolder(text(EditProjectPath), false);
+    EditProjectPath->setText(platform::fromCp1252(folder));
+    if (EditProjectName->text() == QLatin1String("untitled") && !folder.empty()) {
+        std::string last = folder;
+        while (!last.empty() && (last.back() == '/' || last.back() == '\\'))
+            last.pop_back();
+        const std::size_t slash = last.find_last_of("/\\");
+        EditProjectName->setText(platform::fromCp1252(slash == std::string::npos ? last : last.substr(slash + 1)));
+        EditNameChange(EditProjectName);
+        UpdateDocumentNames();
+    }
+}
+
+void TNewProjectDlg::SetMoreDocumentNames(int kind, const std::vector<std::string> &rows)
+{
+    if (kind < 1 || kind > 8)
+        return;
+    NewDocumentRec &r = NewDocuments[std::size_t(kind - 1)];
+    for (std::size_t i = 1; i < r.DocumentList.size(); ++i)
+        r.DocumentList[i].clear();
+    r.Count = 1;
+    for (const std::string &row : rows) {
+        const std::string name = FurtherDocumentName(row, kKinds[kind - 1].suffix);
+        if (name.empty() || r.Count >= std::int32_t(r.DocumentList.size()))
+            continue;
+        r.DocumentList[std::size_t(r.Count++)] = name;
+    }
+}
+
+void TNewProjectDlg::MoreDocumentsClick(int kind)
+{
+    if (kind < 1 || kind > 8)
+        return;
+    const NewDocumentRec &r = NewDocuments[std::size_t(kind - 1)];
+    TDocumentDlg::Names names{};
+    for (std::size_t row = 0; row < names.size(); ++row)
+        names[row] = r.DocumentList[row + 1];
+    if (AskDocumentNames(names))
+        SetMoreDocumentNames(kind, std::vector<std::string>(names.begin(), names.end()));
+}
+
+std::int16_t TNewProjectDlg::LanguageCode() const
+{
+    const int i = LanguageComboBox->currentIndex();
+    return i >= 0 && i < int(std::size(kLanguages)) ? kLanguages[i].code : 1;
+}
+
+void TNewProjectDlg::ValidateNames()
+{
+    if (!IsValidProjectFolder(DirectoryName))
+        LastError = 2573;
+    std::vector<std::string> used;
+    auto check = [&used](const std::string &name, const std::string &suffix) {
+        const bool duplicate =
+            std::find(used.begin(), used.end(), upper(name)) != used.end();
+        if (name.empty() || duplicate || extensionOf(name) != "." + suffix)
+            LastError = 2172;
+        used.push_back(upper(name));
+    };
+    if (HasDD || HasTeamDD)
+        check(text(fEditDependentList[kDictionary].EditDependent), HasTeamDD ? "TDD" : "DD");
+    if (HasRqt || HasTeamRqt)
+        check(text(fEditDependentList[kRequirements].EditDependent), HasTeamRqt ? "TRQ" : "RQT");
+    for (int k = 0; k < 8; ++k) {
+        NewDocumentRec &r = NewDocuments[std::size_t(k)];
+        if (!HasKind[std::size_t(k)]) {
+            r.Count = 0;
+            continue;
+        }
+        r.Count = std::clamp<std::int32_t>(r.Count, 1, std::int32_t(r.DocumentList.size()));
+        r.DocumentList[0] = text(fEditDependentList[std::size_t(k)].EditDependent);
+        for (int n = 0; n < r.Count; ++n)
+            check(r.DocumentList[std::size_t(n)], fEditDependentList[std::size_t(k)].Suffix);
+    }
+}
+
+void TNewProjectDlg::OKBtnClick()
+{
+    LastError = 0;
+    IsCaseSensitive = CaseSensitiveCheckBox->isChecked();
+    // The project file is named after the user; without a user name, after the project.
+    const std::string user = AppOptions ? AppOptions->Name : std::string();
+    ProjectFileName = (user.empty() ? text(EditProjectName) : user) + ".PJ";
+    DirectoryName = text(EditProjectPath);
+    ProjectFolderPath = DirectoryName;
+    const bool single = SingleRadio->isChecked();
+    HasDD = single && KindCheckBoxes[kDictionary]->isChecked();
+    HasRqt = single && KindCheckBoxes[kRequirements]->isChecked();
+    HasTeamDD = !single && KindCheckBoxes[kDictionary]->isChecked();
+    HasTeamRqt = !single && KindCheckBoxes[kRequirements]->isChecked();
+    for (std::size_t k = 0; k < 8; ++k)
+        HasKind[k] = KindCheckBoxes[k]->isChecked();
+    ValidateNames();
+
+    if (LastError == 0) {
+        qint64 needed = (qint64(HasTeamDD) + qint64(HasTeamRqt)) * 10000000;
+        for (const NewDocumentRec &r : NewDocuments)
+            needed += qint64(r.Count) * 50000;
+        // The nearest existing folder on the way tells which volume the project goes on.
+        QString probe = ExpandToLocalPath(DirectoryName);
+        while (!probe.isEmpty() && !QFileInfo(probe).isDir() && probe != QLatin1String("/"))
+            probe = QFileInfo(probe).path();
+        const QStorageInfo volume(probe);
+        if (volume.isValid() && volume.bytesAvailable() < needed)
+            LastError = 2171;
+    }
+    if (LastError == 0 && !ProjectHooks.NewDocument.Available()) {
+        ReportNotAvailable("Generating project documents");
+    } else if (LastError == 0) {
+        const QString folder = ExpandToLocalPath(DirectoryName);
+        QDir().mkpath(folder);
+        if (QFileInfo(folder).isDir()) {
+            try {
+                GenerateDocuments();
+            } catch (const std::exception &) {
+                GeneratingDocuments = false;
+                LastError = 2170;
+            }
+        } else {
+            LastError = 2174;
+        }
+    }
+    ShowLastError();
+    LastError = 0;
+    if (FrameForm)
+        FrameForm->SetupSpeedBtns();
+    accept();
+}
+
+TDocument *TNewProjectDlg::CreateProjectDocument(int kind, const std::string &type)
+{
+    GeneratedDocumentName = NameStr;
+    TDocument *document = ProjectHooks.NewDocument(type);
+    if (!document)
+        RaiseMyException("New document failed");
+    document->fFilename = ProjectFolderPath + "/" + NameStr;
+    if (kind >= 0 && kind < 8)
+        applyMethodSettings(document, kind);
+    ProjectFile->AddDoc(document);
+    return document;
+}
+
+void TNewProjectDlg::applyMethodSettings(TDocument *document, int kind)
+{
+    GeneratedDocumentSettings settings;
+    auto fromCombo = [&settings](const QComboBox *box, const std::vector<MethodChoice> &choices) {
+        const int i = box->currentIndex();
+        if (i >= 0 && i < int(choices.size()))
+            settings = {choices[std::size_t(i)].method, choices[std::size_t(i)].settings};
+    };
+    switch (kind) {
+    case kProcess:
+        fromCombo(DFDMethodComboBox, processMethods());
+        break;
+    case kData:
+        settings = dataModelSettings();
+        break;
+    case kClass:
+        settings = classModelSettings();
+        break;
+    case kState:
+        fromCombo(STDMethodComboBox, stateMethods());
+        if (!(AppOptions && AppOptions->UseDocumentTemplates)) {
+            if (DiagramsRadio->isChecked())
+                settings.Settings.push_back({"ShowDiagramTable", 1});
+            else if (TablesRadio->isChecked())
+                settings.Settings.push_back({"ShowDiagramTable", 2});
+        }
+        break;
+    case kObject:
+        fromCombo(ObjectMethodComboBox, objectMethods());
+        break;
+    default:
+        return; // structure, task and screen models stay as their New command made them
+    }
+    if (settings.Method != 0 || !settings.Settings.empty())
+        ProjectHooks.ApplyDocumentSettings(document, settings);
+}
+
+void TNewProjectDlg::SaveProjectDocument(TDocument *document)
+{
+    const QString local = ExpandToLocalPath(document->fFilename);
+    bool save = true;
+    if (QFileInfo::exists(local)) {
+        std::string message;
+        GetMessageText(2797, message);
+        CustomMessage = message + document->fFilename;
+        save = AskYesNo(kCustomMessage);
+    }
+    if (save)
+        document->Save1Click();
+    if (QWidget *window = DocumentFrameWindow(document))
+        window->close();
+}
+
+void TNewProjectDlg::GenerateDocuments()
+{
+    GeneratingDocuments = true;
+    auto project = std::make_unique<TProjectFile>();
+    project->Init();
+    ProjectFile = project.get();
+    TDocument *DictDoc = nullptr;
+    TDocument *RqtDoc = nullptr;
+    const bool dataModels = HasKind[kData], classModels = HasKind[kClass];
+    if (HasDD || HasTeamDD) {
+        NameStr = text(fEditDependentList[kDictionary].EditDependent);
+        DictDoc = CreateProjectDocument(kDictionary, HasTeamDD ? "TDIC" : "MDIC");
+        ProjectHooks.SetCaseSensitive(DictDoc, IsCaseSensitive);
+        const std::int16_t language = dataModels ? std::int16_t(8) : LanguageCode();
+        if (dataModels)
+            CurrentLanguage = 8;
+        ProjectHooks.ConfigureNewDictionary(DictDoc, language, dataModels, classModels);
+    }
+    if (HasRqt || HasTeamRqt) {
+        NameStr = text(fEditDependentList[kRequirements].EditDependent);
+        RqtDoc = CreateProjectDocument(kRequirements, HasTeamRqt ? "TRQT" : "MRQT");
+        ProjectHooks.SetCaseSensitive(RqtDoc, IsCaseSensitive);
+    }
+    for (int k = 0; k < 8; ++k) {
+        const NewDocumentRec &r = NewDocuments[std::size_t(k)];
+        for (int n = 0; n < r.Count; ++n) {
+            NameStr = r.DocumentList[std::size_t(n)];
+            TDocument *document = CreateProjectDocument(k, kKinds[k].type);
+            ProjectHooks.SetCaseSensitive(document, IsCaseSensitive);
+            SaveProjectDocument(document);
+            for (TDocument *holder : {DictDoc, RqtDoc}) {
+                if (holder)
+                    ProjectHooks.AddDocRef(holder, NameStr, kKinds[k].type);
+            }
+        }
+    }
+    if (RqtDoc) {
+        if (DictDoc) {
+            const std::string name = QFileInfo(ExpandToLocalPath(RqtDoc->fFilename)).fileName().toStdString();
+            ProjectHooks.AddDocRef(DictDoc, name, "MRQT");
+        }
+        SaveProjectDocument(RqtDoc);
+    }
+    if (DictDoc)
+        SaveProjectDocument(DictDoc);
+    project->fConfirmOverwrite = true;
+    project->WriteProjectFile();
+    project->fConfirmOverwrite = false;
+    ProjectFile = nullptr;
+    LastError = 2175;
+    ShowLastInfo();
+    GeneratingDocuments = false;
+}
+

@@ -1,0 +1,346 @@
+#include "app/project/TOpenProjectDlg.h"
+
+#include "app/AppHooks.h"
+#include "app/AppOptions.h"
+#include "app/project/ProjectDocs.h"
+#include "app/project/TProjectFile.h"
+#include "platform/CodePage.h"
+#include "runtime/Folders.h"
+#include "runtime/MsgB.h"
+#include "runtime/MyException.h"
+#include "runtime/ZipFolders.h"
+#include "runtime/dialogs/DialogForm.h"
+#include "runtime/dialogs/FilePickers.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char *kProjectFilter = "Project File (*.PJ)|*.PJ";
+constexpr const char *kArchiveFilter = "Compressed Project File (*.ZIP)|*.ZIP";
+
+bool storedFileExists(const std::string &path)
+{
+    return QFileInfo(ExpandToLocalPath(path)).isFile();
+}
+
+// The project's folder kept as an archive beside it.
+bool archiveExists(const std::string &projectPath)
+{
+    const std::string folder = FolderOfPath(projectPath);
+    return !folder.empty() && storedFileExists(ProjectArchivePath(folder));
+}
+
+void removeReopenEntry(AppOptionsRecType &o, int index)
+{
+    const int count = std::clamp<int>(o.NumReopenProjects, 0, kMaxProjectDocs);
+    for (int i = index; i + 1 < count; ++i)
+        o.ReopenProjects[std::size_t(i)] = o.ReopenProjects[std::size_t(i + 1)];
+    if (count > 0) {
+        o.ReopenProjects[std::size_t(count - 1)].clear();
+        o.NumReopenProjects = std::int16_t(count - 1);
+    }
+}
+
+std::string withSeparator(const std::string &folder)
+{
+    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
+        return folder;
+    return folder + "/";
+}
+
+} // namespace
+
+const std::vector<std::string> &SampleProjectPaths()
+{
+    static const std::vector<std::string> paths = {
+        "Analyzer [SA&SD]/Factory.pj",
+        "Bank Account Causal Loop/Factory.pj",
+        "Company [SA]/Factory.pj",
+        "NewOrder [I.E.]/Factory.pj",
+        "MicroDCS [UML]/Factory.pj",
+        "SimpApp [UML]/Factory.pj",
+        "Matrix/Factory.pj",
+        "System Models/Demographics/Factory.pj",
+        "System Models/Pond Water/Factory.pj",
+        "System Models/Population/Factory.pj",
+        "System Models/Production/Factory.pj",
+        "Flowchart/Factory.pj",
+        "Pertchart/Factory.pj",
+        "Business Process Model/Factory.pj",
+        "Screen Models/Buy Car/Factory.pj",
+        "Screen Models/Digital Clock/Factory.pj",
+        "Screen Models/Piano/Factory.pj",
+        "Screen Models/Slide Show/Factory.pj",
+        "Screen Models/Website/Factory.pj",
+        "Screen Models/Dialog/Factory.pj",
+    };
+    return paths;
+}
+
+TOpenProjectDlg::TOpenProjectDlg(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Open Project"));
+    ProjectsListBox = new QListWidget(this);
+    ProjectsListBox->setObjectName(QStringLiteral("ProjectsListBox"));
+    auto button = [this](QPushButton *&b, const char *name, const char *caption) {
+        b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+    };
+    button(OpenBtn, "OpenBtn", "Open");
+    button(CancelBtn, "CancelBtn", "Cancel");
+    button(AddProjectBtn, "AddProjectBtn", "Add Project");
+    button(RemoveBtn, "RemoveBtn", "Remove from List");
+    button(AddSampleProjectsBtn, "AddSampleProjectsBtn", "Add Sample Projects");
+    button(AddCompressedProjectBtn, "AddCompressedProjectBtn", "Add Compressed Project");
+    OpenBtn->setDefault(true);
+
+    auto *side = new QVBoxLayout;
+    for (QPushButton *b : {AddProjectBtn, AddCompressedProjectBtn, AddSampleProjectsBtn, RemoveBtn})
+        side->addWidget(b);
+    side->addStretch();
+    side->addWidget(OpenBtn);
+    side->addWidget(CancelBtn);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(ProjectsListBox, 1);
+    layout->addLayout(side);
+    resize(560, 320);
+
+    connect(OpenBtn, &QPushButton::clicked, this, &TOpenProjectDlg::OpenBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(AddProjectBtn, &QPushButton::clicked, this, &TOpenProjectDlg::AddProjectBtnClick);
+    connect(RemoveBtn, &QPushButton::clicked, this, &TOpenProjectDlg::RemoveBtnClick);
+    connect(AddSampleProjectsBtn, &QPushButton::clicked, this, &TOpenProjectDlg::AddSampleProjectsBtnClick);
+    connect(AddCompressedProjectBtn, &QPushButton::clicked, this, &TOpenProjectDlg::AddCompressedProjectBtnClick);
+    connect(ProjectsListBox, &QListWidget::itemDoubleClicked, this, &TOpenProjectDlg::OpenBtnClick);
+    connect(ProjectsListBox, &QListWidget::currentRowChanged, this, &TOpenProjectDlg::UpdateButtons);
+}
+
+void TOpenProjectDlg::Init()
+{
+    fWriteAppOptions = false;
+    FillList();
+    UpdateButtons();
+}
+
+void TOpenProjectDlg::FillList()
+{
+    AppOptionsRecType &o = CreateAppOptions();
+    ProjectsListBox->clear();
+    int i = 0;
+    while (i < std::clamp<int>(o.NumReopenProjects, 0, kMaxProjectDocs)) {
+        const std::string &path = o.ReopenProjects[std::size_t(i)];
+        if (!path.empty() && (storedFileExists(path) || archiveExists(path))) {
+            ProjectsListBox->addItem(platform::fromCp1252(path));
+            ++i;
+        } else {
+            removeReopenEntry(o, i);
+            fWriteAppOptions = true;
+        }
+    }
+    if (ProjectsListBox->count() > 0 && ProjectsListBox->currentRow() < 0)
+        ProjectsListBox->setCurrentRow(0);
+}
+
+void TOpenProjectDlg::UpdateButtons()
+{
+    AddProjectBtn->setEnabled(ProjectsListBox->count() < kMaxProjectDocs);
+    const bool selected = ProjectsListBox->currentRow() >= 0;
+    RemoveBtn->setEnabled(selected);
+    OpenBtn->setEnabled(selected);
+}
+
+std::string TOpenProjectDlg::SelectedProject() const
+{
+    const QListWidgetItem *item = ProjectsListBox->currentItem();
+    return item ? platform::toCp1252(item->text()) : std::string();
+}
+
+void TOpenProjectDlg::focusOpen()
+{
+    if (OpenBtn->isEnabled())
+        OpenBtn->setFocus();
+}
+
+void TOpenProjectDlg::AddProjectBtnClick()
+{
+    const std::string chosen = ChooseOpenFile(GetOpenDialogFolder(), kProjectFilter);
+    if (storedFileExists(chosen)) { // a cancelled picker answers its start folder
+        AddProjectToReopenList(chosen);
+        FillList();
+    }
+    UpdateButtons();
+    focusOpen();
+}
+
+void TOpenProjectDlg::AddCompressedProjectBtnClick()
+{
+    const std::string archive = ChooseOpenFile(GetOpenDialogFolder(), kArchiveFilter);
+    if (storedFileExists(archive)) {
+        const QFileInfo info(ExpandToLocalPath(archive));
+        const std::string folder = platform::toCp1252(info.path() + QLatin1Char('/') + info.completeBaseName());
+        bool unpacked = false;
+        try {
+            unpacked = UnzipToFolder(archive, folder);
+        } catch (const MyException &e) {
+            CustomMessage = std::string("CANNOT UNPACK") + MessageSeparator + e.what();
+            LastError = kCustomMessage;
+            ShowLastError();
+            LastError = 0;
+        }
+        if (unpacked) {
+            const std::string project = ChooseOpenFile(folder, kProjectFilter);
+            if (storedFileExists(project)) {
+                AddProjectToReopenList(project);
+                FillList();
+            }
+        }
+    }
+    UpdateButtons();
+    focusOpen();
+}
+
+void TOpenProjectDlg::RemoveBtnClick()
+{
+    const int row = ProjectsListBox->currentRow();
+    if (row < 0)
+        return;
+    AppOptionsRecType &o = CreateAppOptions();
+    const std::string path = SelectedProject();
+    const int count = std::clamp<int>(o.NumReopenProjects, 0, kMaxProjectDocs);
+    for (int i = 0; i < count; ++i) {
+        if (o.ReopenProjects[std::size_t(i)] == path) {
+            removeReopenEntry(o, i);
+            break;
+        }
+    }
+    fWriteAppOptions = true;
+    FillList();
+    UpdateButtons();
+    focusOpen();
+}
+
+bool TOpenProjectDlg::AddSampleProjects(const std::string &folderName)
+{
+    const std::string folder = withSeparator(folderName);
+    if (!storedFileExists(folder + "NewOrder [I.E.]/Factory.pj") && !storedFileExists(folder + "NewOrder [I.E.].zip")) {
+        LastError = 2824;
+        ShowLastError();
+        LastError = 0;
+        return false;
+    }
+    for (const std::string &sample : SampleProjectPaths()) {
+        const QString path = platform::fromCp1252(folder + sample);
+        if (ProjectsListBox->findItems(path, Qt::MatchExactly).isEmpty())
+            AddProjectToReopenList(folder + sample);
+    }
+    FillList();
+    UpdateButtons();
+    return true;
+}
+
+void TOpenProjectDlg::AddSampleProjectsBtnClick()
+{
+    TAddSampleProjectsDlg *dialog = nullptr;
+    CreateDialogForm(dialog, this);
+    std::string folder;
+    if (dialog->exec() == QDialog::Accepted)
+        folder = dialog->ChosenFolder();
+    delete dialog;
+    if (!folder.empty())
+        AddSampleProjects(folder);
+}
+
+void TOpenProjectDlg::OpenBtnClick()
+{
+    if (ProjectsListBox->currentRow() < 0)
+        return;
+    if (fWriteAppOptions)
+        Hooks.WriteOptions();
+    accept();
+}
+
+// ------------------------------------------------------------------------------------------------
+
+namespace {
+
+struct SampleFolderChoice {
+    const char *name;
+    const char *caption;
+    const char *macro; // nullptr: the folder is picked
+};
+
+constexpr SampleFolderChoice kSampleFolderChoices[] = {
+    {"ApplicationFolderRadio", "Application Folder = ", "%%ApplicationFolder"},
+    {"SharedFolderRadio", "Shared Folder = ", "%%SharedFolder"},
+    {"CustomFolderRadio", "Custom Folder = ", "%%CustomFolder"},
+    {"ChooseFolderRadio", "Choose Folder ( Use Open dialog to select folder containing sample project folders )",
+     nullptr},
+    {"DocumentFolderRadio", "Document Folder = ", "%%DocumentFolder"},
+    {"SharedQuorvaneFolderRadio", "Shared Quorvane Folder = ", "%%SharedQuorvaneFolder"},
+};
+
+} // namespace
+
+TAddSampleProjectsDlg::TAddSampleProjectsDlg(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Add Sample Projects"));
+    auto *layout = new QVBoxLayout(this);
+    auto *intro = new QLabel(QStringLiteral("Choose the folder that holds the sample project folders."), this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+    QRadioButton **radios[] = {&ApplicationFolderRadio, &SharedFolderRadio,   &CustomFolderRadio,
+                               &ChooseFolderRadio,      &DocumentFolderRadio, &SharedQuorvaneFolderRadio};
+    auto *group = new QButtonGroup(this);
+    for (std::size_t i = 0; i < std::size(kSampleFolderChoices); ++i) {
+        const SampleFolderChoice &c = kSampleFolderChoices[i];
+        QString caption = QString::fromLatin1(c.caption);
+        if (c.macro)
+            caption += platform::fromCp1252(ExpandFolderMacros(c.macro)).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        *radios[i] = new QRadioButton(caption, this);
+        (*radios[i])->setObjectName(QString::fromLatin1(c.name));
+        group->addButton(*radios[i]);
+        layout->addWidget(*radios[i]);
+    }
+    const bool shared = QFileInfo(ExpandToLocalPath(ExpandFolderMacros("%%SharedQuorvaneFolder"))).isDir();
+    (shared ? SharedQuorvaneFolderRadio : ApplicationFolderRadio)->setChecked(true);
+    auto *note = new QLabel(QStringLiteral("The samples are added to the top of the Open Project list."), this);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    DefaultRelocationBtn = buttons->addButton(QStringLiteral("Default Relocation"), QDialogButtonBox::ActionRole);
+    DefaultRelocationBtn->setObjectName(QStringLiteral("DefaultRelocationBtn"));
+    // Moving the shared folders belongs to the Relocate Folders dialog, which this build lacks.
+    DefaultRelocationBtn->setEnabled(false);
+    DefaultRelocationBtn->setToolTip(QStringLiteral("Relocating folders is not available in this version."));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+std::string TAddSampleProjectsDlg::ChosenFolder() const
+{
+    QRadioButton *const radios[] = {ApplicationFolderRadio, SharedFolderRadio,   CustomFolderRadio,
+                                    ChooseFolderRadio,      DocumentFolderRadio, SharedQuorvaneFolderRadio};
+    for (std::size_t i = 0; i < std::size(radios); ++i) {
+        if (!radios[i]->isChecked())
+            continue;
+        const SampleFolderChoice &c = kSampleFolderChoices[i];
+        const std::string folder = c.macro ? ExpandFolderMacros(c.macro) : SelectFolder(GetOpenDialogFolder(), true);
+        return folder.empty() ? folder : withSeparator(folder);
+    }
+    return {};
+}

@@ -1,0 +1,393 @@
+#include "app/project/TProjectFile.h"
+
+#include "platform/SaveFile.h"
+#include "runtime/BinaryStream.h"
+
+#include "app/AppGlobals.h"
+#include "app/AppHooks.h"
+#include "app/AppOptions.h"
+#include "app/CommandNumbers.h"
+#include "app/TApp.h"
+#include "app/TFrameForm.h"
+#include "app/project/ProjectServices.h"
+#include "app/project/ProjectWindowPlaces.h"
+#include "app/services/ToolWindowServices.h"
+#include "platform/CodePage.h"
+#include "runtime/Folders.h"
+#include "runtime/MsgB.h"
+#include "runtime/MyException.h"
+#include "runtime/dialogs/FilePickers.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+std::string ProjectFileName;
+
+namespace {
+
+constexpr const char *kProjectFilter = "Project File (*.PJ)|*.PJ";
+
+QString localOf(const std::string &path)
+{
+    return ExpandToLocalPath(path);
+}
+
+bool showUpgradeDialog()
+{
+    QDialog dialog(FrameForm);
+    dialog.setWindowTitle(QStringLiteral("Upgrade Project"));
+    auto *text = new QTextEdit(&dialog);
+    text->setReadOnly(true);
+    text->setPlainText(QStringLiteral(
+        "PLEASE READ CAREFULLY.\n\nThis project file was written by an older version of the program. "
+        "Most documents of an old project are upgraded automatically when they are opened. Dictionary "
+        "and requirement documents must first be listed to text with the older version and then "
+        "imported into new empty documents.\n\nUpgrade rewrites the project file in the current form."));
+    auto *buttons = new QDialogButtonBox(&dialog);
+    QPushButton *upgrade = buttons->addButton(QStringLiteral("Upgrade"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    upgrade->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    dialog.resize(460, 300);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+UpgradeProjectQuestion &upgradeQuestion()
+{
+    static UpgradeProjectQuestion question = showUpgradeDialog;
+    return question;
+}
+
+struct ToolWindowSlot {
+    const char *name;
+    QPointer<QWidget> *window;
+};
+
+// The tool windows a project remembers, in the order their slots are written.
+const std::array<ToolWindowSlot, 3> &toolWindowSlots()
+{
+    static const std::array<ToolWindowSlot, 3> windows = {{{kPictureWindowName, &ScrapbookWindow},
+                                                         {kClipboardWindowName, &ClipboardWindow},
+                                                         {kTeamWindowName, &TeamWindow}}};
+    return windows;
+}
+
+void defaultAddReopenProject(const std::string &path)
+{
+    AppOptionsRecType &o = CreateAppOptions();
+    const int count = std::clamp<int>(o.NumReopenProjects, 0, kMaxProjectDocs);
+    int found = -1;
+    for (int i = 0; i < count; ++i) {
+        if (o.ReopenProjects[std::size_t(i)] == path)
+            found = i;
+    }
+    const int last = found >= 0 ? found : std::min(count, kMaxProjectDocs - 1);
+    for (int i = last; i > 0; --i)
+        o.ReopenProjects[std::size_t(i)] = o.ReopenProjects[std::size_t(i - 1)];
+    o.ReopenProjects[0] = path;
+    if (found < 0)
+        o.NumReopenProjects = std::int16_t(std::min(count + 1, kMaxProjectDocs));
+    Hooks.WriteOptions();
+}
+
+// A document path as the project stores it.
+std::string joinPath(const std::string &folder, const std::string &name)
+{
+    if (folder.empty())
+        return name;
+    const char last = folder.back();
+    return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
+}
+
+// The newest document of the application, when it is not one of `before`.
+TDocument *newestDocument(const std::vector<TDocument *> &before)
+{
+    if (!App || App->fDocumentList.empty())
+        return nullptr;
+    TDocument *front = App->fDocumentList.front();
+    return std::find(before.begin(), before.end(), front) == before.end() ? front : nullptr;
+}
+
+} // namespace
+
+UpgradeProjectQuestion SetUpgradeProjectQuestion(UpgradeProjectQuestion question)
+{
+    UpgradeProjectQuestion previous = std::move(upgradeQuestion());
+    upgradeQuestion() = question ? std::move(question) : UpgradeProjectQuestion(showUpgradeDialog);
+    return previous;
+}
+
+void AddProjectToReopenList(const std::string &path)
+{
+    if (ProjectHooks.AddReopenProject.Available())
+        ProjectHooks.AddReopenProject(path);
+    else
+        defaultAddReopenProject(path);
+}
+
+TDocument *ActiveProjectDocument()
+{
+    if (!App || !FrameForm)
+        return nullptr;
+    QWidget *active = FrameForm->ActiveDocumentWindow();
+    if (!active)
+        return nullptr;
+    for (TDocument *d : App->fDocumentList) {
+        if (d->fMainForm == active)
+            return d;
+    }
+    return nullptr;
+}
+
+TProjectFile::TProjectFile() : TDocument("PROJ") {}
+
+void TProjectFile::Init()
+{
+    fProjectDocs = ProjectDocsType{};
+    fConfirmOverwrite = false;
+}
+
+void TProjectFile::AddSpecialWindow(QWidget *window, const std::string &name)
+{
+    if (fProjectDocs.NumDocs >= kMaxProjectDocs)
+        return;
+    const int n = ++fProjectDocs.NumDocs;
+    ProjectDocRec &slot = fProjectDocs.Doc[std::size_t(n - 1)];
+    slot = ProjectDocRec{};
+    slot.DocName = name;
+    QWidget *frame = FrameWindowOf(window);
+    slot.WindowState = WindowStateOf(frame);
+    if (slot.WindowState == kWindowNormal)
+        ReadWindowPlace(frame, slot.WindowRect, slot.WindowScroll);
+    else
+        slot.WindowRect = {std::int16_t(20 * n + 10), std::int16_t(20 * n + 10), std::int16_t(20 * n + 400),
+                           std::int16_t(20 * n + 300)};
+}
+
+void TProjectFile::AddDoc(TDocument *document)
+{
+    if (!document || fProjectDocs.NumDocs >= kMaxProjectDocs)
+        return;
+    const int n = fProjectDocs.NumDocs + 1;
+    auto placeOf = [n](QWidget *window, SRect &rect, SPoint &scroll, std::uint8_t &state) {
+        state = WindowStateOf(window);
+        if (state == kWindowNormal)
+            ReadWindowPlace(window, rect, scroll);
+        else
+            rect = {std::int16_t(20 * n + 10), std::int16_t(20 * n + 10), std::int16_t(20 * n + 400),
+                    std::int16_t(20 * n + 300)};
+    };
+    fProjectDocs.NumDocs = std::int16_t(n);
+    ProjectDocRec &slot = fProjectDocs.Doc[std::size_t(n - 1)];
+    slot = ProjectDocRec{};
+    const QFileInfo file(platform::fromCp1252(document->fFilename));
+    slot.DocName = platform::toCp1252(file.fileName()).substr(0, kProjectNameCapacity);
+    if (document->fReadOnly)
+        slot.DocName += kReadOnlyMark;
+    const std::string folder = platform::toCp1252(file.path());
+    slot.DocFolder = folder == ProjectFolderPath ? std::string() : folder;
+    slot.DocType = document->itsFileType;
+    placeOf(DocumentFrameWindow(document), slot.WindowRect, slot.WindowScroll, slot.WindowState);
+
+    QWidget *second = nullptr;
+    if (document->itsFileType == "MSTD") {
+        second = ProjectHooks.StateTableWindow(document);
+    } else if (document->itsFileType == "MRQT" || document->itsFileType == "TRQT") {
+        second = MatrixWindow && MatrixWindow->isVisible() ? MatrixWindow.data() : nullptr;
+        if (!second)
+            slot.SecondWindowRect.Bottom = 0;
+    }
+    if (second)
+        placeOf(FrameWindowOf(second), slot.SecondWindowRect, slot.SecondWindowScroll, slot.SecondWindowState);
+}
+
+bool TProjectFile::NameProjectFile()
+{
+    if (!ProjectFileName.empty())
+        return true;
+    FileDialogRequest request;
+    request.mode = FileDialogMode::SaveFile;
+    request.title = QStringLiteral("Save Project");
+    if (!ProjectFolderPath.empty())
+        request.folder = localOf(GetOpenDialogFolder());
+    const std::string name = AppOptions ? AppOptions->Name : std::string();
+    request.fileName = platform::fromCp1252(name + ".PJ");
+    request.filter = QString::fromLatin1(kProjectFilter);
+    const QStringList chosen = RunFileDialog(request);
+    if (chosen.isEmpty())
+        return false;
+    const QFileInfo file(chosen.first());
+    LastDialogFolder = platform::toCp1252(file.path());
+    ProjectFolderPath = LastDialogFolder;
+    ProjectFileName = platform::toCp1252(file.fileName()).substr(0, kProjectNameCapacity);
+    return true;
+}
+
+bool TProjectFile::WriteProjectFile()
+{
+    if (ProjectFolderPath.empty()) {
+        LastError = 2076;
+        ShowLastError();
+        LastError = 0;
+        return false;
+    }
+    if (ProjectFileName.empty())
+        return false;
+    const std::string path = joinPath(ProjectFolderPath, ProjectFileName);
+    const QString local = localOf(path);
+    if (fConfirmOverwrite && QFileInfo::exists(local)) {
+        std::string text;
+        GetMessageText(2797, text);
+        CustomMessage = text + path;
+        if (!AskYesNo(kCustomMessage))
+            return false;
+    }
+    QByteArray bytes;
+    if (!EncodeProjectDocs(fProjectDocs, bytes))
+        return false;
+    // Written beside the old file and renamed over it, so a failed write keeps the old project.
+    QSaveFile file(local);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !platform::commitSaveFile(file)) {
+        WriteFailedFlag() = true;
+        CustomMessage = "WRITE FAILED" + MessageSeparator + "The project file could not be written: " + path;
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
+        return false;
+    }
+    fFilename = path;
+    AddProjectToReopenList(path);
+    return true;
+}
+
+void TProjectFile::DoWrite()
+{
+    if (!WriteProjectFile())
+        WriteFailed = true;
+}
+
+bool TProjectFile::DoRead(const std::string &path)
+{
+    // The tool windows come back only when the project shows them.
+    for (const ToolWindowSlot &tool : toolWindowSlots()) {
+        if (*tool.window && (*tool.window)->isVisible())
+            (*tool.window)->hide();
+    }
+    QFile file(localOf(path));
+    if (!file.open(QIODevice::ReadOnly))
+        RaiseMyException("Read Failed");
+    const ProjectFileForm form = ProjectFileFormOfSize(file.size());
+    if (form == ProjectFileForm::Unknown) {
+        LastError = 2628;
+        ShowLastError();
+        LastError = 0;
+        return false;
+    }
+    if (form == ProjectFileForm::Old && !upgradeQuestion()())
+        return false;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    fProjectDocs = DecodeProjectDocs(bytes); // a short or damaged record raises "Read Failed"
+    fFilename = path;
+
+    const QFileInfo info(localOf(path));
+    ProjectFolderPath = platform::toCp1252(info.path());
+    ProjectFileName = platform::toCp1252(info.fileName()).substr(0, kProjectNameCapacity);
+
+    for (int i = 0; i < fProjectDocs.NumDocs; ++i) {
+        LastError = 0;
+        openSlot(fProjectDocs.Doc[std::size_t(i)]);
+    }
+    LastError = 0;
+    if (form == ProjectFileForm::Old)
+        WriteProjectFile();
+    TDocument *active = ActiveProjectDocument();
+    if (IsDiagramDocument(active))
+        ProjectHooks.SetActiveDDandRqt(active);
+    return true;
+}
+
+void TProjectFile::openSlot(const ProjectDocRec &slot)
+{
+    for (const ToolWindowSlot &tool : toolWindowSlots()) {
+        if (slot.DocName == tool.name) {
+            if (QWidget *window = *tool.window) {
+                window->show();
+                PlaceWindow(FrameWindowOf(window), slot.WindowState, slot.WindowRect, slot.WindowScroll);
+            }
+            return;
+        }
+    }
+    bool readOnly = false;
+    const std::string name = ProjectSlotFileName(slot.DocName, readOnly);
+    const std::string path = joinPath(slot.DocFolder.empty() ? ProjectFolderPath : slot.DocFolder, name);
+    const QString local = localOf(path);
+    if (App) {
+        for (const TDocument *d : App->fDocumentList) {
+            if (d->fFilename == path && d->fReadOnly == readOnly)
+                return;
+        }
+    }
+    if (slot.DocType == "HTML" && !QFileInfo::exists(local)) {
+        std::string text;
+        GetMessageText(2178, text);
+        CustomMessage = slot.DocName + text + slot.DocFolder;
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
+    if (slot.DocType == "TEXT" && SharedTextDocument && SharedTextDocument->fMainForm) {
+        // The report window makes way for the project's own text document.
+        QWidget *shared = DocumentFrameWindow(SharedTextDocument);
+        if (FrameForm)
+            FrameForm->BringToFront(SharedTextDocument->fMainForm);
+        shared->close();
+    }
+    if (AppOptions && AppOptions->OpenProjectDefaultsWindowsFileAccess)
+        readOnly = QFileInfo::exists(local) && !QFileInfo(local).isWritable();
+
+    const std::vector<TDocument *> before = App ? App->fDocumentList : std::vector<TDocument *>{};
+    if (ProjectHooks.OpenOldByType.Available())
+        ProjectHooks.OpenOldByType(path, slot.DocType, readOnly);
+    else if (Hooks.OpenDocument.Available())
+        Hooks.OpenDocument(path, readOnly);
+    else {
+        ReportNotAvailable("Opening " + name);
+        return;
+    }
+    if (TDocument *opened = newestDocument(before))
+        placeOpenedDocument(opened, slot);
+}
+
+void TProjectFile::placeOpenedDocument(TDocument *document, const ProjectDocRec &slot)
+{
+    PlaceWindow(DocumentFrameWindow(document), slot.WindowState, slot.WindowRect, slot.WindowScroll);
+    if (document->itsFileType == "MSTD") {
+        if (QWidget *table = ProjectHooks.StateTableWindow(document))
+            PlaceWindow(FrameWindowOf(table), slot.SecondWindowState, slot.SecondWindowRect,
+                        slot.SecondWindowScroll);
+    } else if ((document->itsFileType == "MRQT" || document->itsFileType == "TRQT")
+               && slot.SecondWindowRect.Bottom != 0) {
+        if (App && App->HandlesCommand(cmdRequirementMatrix))
+            App->DoMenuCommand(cmdRequirementMatrix);
+        if (MatrixWindow)
+            PlaceWindow(FrameWindowOf(MatrixWindow), slot.SecondWindowState, slot.SecondWindowRect,
+                        slot.SecondWindowScroll);
+    }
+    if (document->fMainForm && (document->itsFileType == "CODE" || document->itsFileType == "BROW"))
+        document->fMainForm->update();
+    document->fChangeCount = 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/TDocument.h"
+#include "runtime/InputState.h"
+#include "app/project/ProjectDocs.h"
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+// The project's file name without folder (empty when the project has no file); the folder is
+// ProjectFolderPath (runtime/Folders.h).
+extern std::string ProjectFileName;
+// Set while a project is opened, saved or closed.
+// ProjectCommandBusy is kept with the input state (runtime/InputState.h).
+
+// The project file as a document: each project command makes one, fills or reads it, and frees
+// it. It is kept out of the application's document list, so that Save All and the window
+// commands never see it.
+class TProjectFile : public TDocument {
+public:
+    TProjectFile();
+    void Init();
+
+    void AddDoc(TDocument *document);
+    void AddSpecialWindow(QWidget *window, const std::string &name);
+    // True when the project file has a name, asking for one when needed.
+    bool NameProjectFile();
+    // Writes ProjectFolderPath/ProjectFileName; false when nothing was written (the reason has
+    // been shown).
+    bool WriteProjectFile();
+    // The document form of the same: a failure sets WriteFailed.
+    void DoWrite() override;
+    // Reads the project file at `path` and reopens its documents and windows. False when the file
+    // was refused or could not be read (the reason has been shown).
+    bool DoRead(const std::string &path);
+
+    ProjectDocsType fProjectDocs;
+    bool fConfirmOverwrite = false;
+
+private:
+    void openSlot(const ProjectDocRec &slot);
+    void placeOpenedDocument(TDocument *document, const ProjectDocRec &slot);
+};
+
+// Asks whether an older project file is to be upgraded (the "Upgrade Project" dialog). Tests and
+// batch runs replace the question; true means Upgrade.
+using UpgradeProjectQuestion = std::function<bool()>;
+UpgradeProjectQuestion SetUpgradeProjectQuestion(UpgradeProjectQuestion question);
+
+// Puts a project path on top of the recent projects (through the registered service when there
+// is one) and writes the options.
+void AddProjectToReopenList(const std::string &path);
+
+// The document of the frame's active window, or nil.
+TDocument *ActiveProjectDocument();

@@ -1,0 +1,554 @@
+#include "AppTestSupport.h"
+
+#include "app/AppOptions.h"
+#include "app/project/ProjectCommands.h"
+#include "app/project/ProjectServices.h"
+#include "app/project/ProjectWindowPlaces.h"
+#include "app/project/TNewProjectDlg.h"
+#include "app/project/TOpenProjectDlg.h"
+#include "app/project/TProjectFile.h"
+#include "runtime/Folders.h"
+#include "runtime/ZipFolders.h"
+#include "runtime/dialogs/FilePickers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <map>
+#include <set>
+
+#include "support/TestSupport.h"
+
+using namespace apptest;
+
+namespace {
+
+std::string local(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+std::string qvtestRead(const std::string &path)
+{
+    return qvtest::readFileBytes(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+std::string qvtestRead(const QString &path)
+{
+    return qvtest::readFileBytes(path);
+}
+
+// Project fixture: a frame, a project folder, and document kinds that open as recording windows.
+class ProjectTest : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        frame->resize(1000, 800);
+        frame->show();
+        CreateAppOptions() = AppOptionsRecType{};
+        AppOptions->Name = "Ann";
+        folder = tmp.filePath("Shop");
+        QDir().mkpath(folder);
+        ProjectFolderPath = local(folder);
+        ProjectFileName.clear();
+        ProjectHooks.OpenOldByType.Register([this](const std::string &path, const std::string &type, bool readOnly) {
+            if (refuseOpen.count(path))
+                return;
+            RecordingView *view = OpenWindow(*frame, type, &log);
+            view->fDocument->fFilename = path;
+            view->fDocument->fReadOnly = readOnly;
+            opened.push_back(path);
+        });
+        Hooks.WriteOptions.Register([this] { ++optionWrites; });
+    }
+    void TearDown() override
+    {
+        ProjectHooks = ProjectServices{};
+        Hooks.WriteOptions.Unregister();
+        SetUpgradeProjectQuestion(nullptr);
+        FrameFixture::TearDown();
+        ProjectFolderPath.clear();
+        ProjectFileName.clear();
+        AppOptions.reset();
+    }
+
+    TDocument *openDocument(const std::string &path, const std::string &type, QRect place)
+    {
+        RecordingView *view = OpenWindow(*frame, type, &log);
+        view->fDocument->fFilename = path;
+        QWidget *window = DocumentFrameWindow(view->fDocument);
+        window->showNormal();
+        window->setGeometry(place);
+        return view->fDocument;
+    }
+    std::string inProject(const std::string &name) const { return ProjectFolderPath + "/" + name; }
+    std::string projectPath() const { return ProjectFolderPath + "/Ann.PJ"; }
+    void closeAll()
+    {
+        frame->MdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(App->fDocumentList.empty());
+    }
+
+    QTemporaryDir tmp;
+    QString folder;
+    std::vector<std::string> opened;
+    std::set<std::string> refuseOpen;
+    int optionWrites = 0;
+};
+
+TEST_F(ProjectTest, SaveAndReopenPutsEveryWindowBack)
+{
+    BoxRecorder boxes;
+    ProjectFileName = "Ann.PJ";
+    TDocument *dfd = openDocument(inProject("Shop.DFD"), "MDFD", {10, 20, 300, 200});
+    TDocument *other = openDocument("/elsewhere/Common.DD", "MDIC", {50, 60, 320, 220});
+    TDocument *erd = openDocument(inProject("Data.ERD"), "MERD", {5, 5, 200, 150});
+    frame->BringToFront(dfd->fMainForm); // the active document is stored last
+    DoSaveProject();
+
+    const std::string bytes = qvtestRead(projectPath());
+    ASSERT_EQ(bytes.size(), 48402u);
+    const ProjectDocsType docs = DecodeProjectDocs(QByteArray::fromStdString(bytes));
+    ASSERT_EQ(docs.NumDocs, 3);
+    std::map<std::string, ProjectDocRec> byName;
+    for (int i = 0; i < 3; ++i)
+        byName[docs.Doc[std::size_t(i)].DocName] = docs.Doc[std::size_t(i)];
+    EXPECT_EQ(docs.Doc[2].DocName, "Shop.DFD");
+    EXPECT_EQ(byName["Shop.DFD"].DocFolder, "");
+    EXPECT_EQ(byName["Shop.DFD"].DocType, "MDFD");
+    EXPECT_EQ(byName["Shop.DFD"].WindowRect, (SRect{10, 20, 310, 220}));
+    EXPECT_EQ(byName["Common.DD"].DocFolder, "/elsewhere");
+    EXPECT_EQ(byName["Data.ERD"].WindowRect, (SRect{5, 5, 205, 155}));
+    (void)other;
+    (void)erd;
+
+    closeAll();
+    ProjectFileName.clear();
+    OpenProject(projectPath());
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened.back(), inProject("Shop.DFD"));
+    EXPECT_EQ(opened[1], "/elsewhere/Common.DD"); // its own folder, not the project's
+    for (TDocument *d : App->fDocumentList) {
+        const QRect g = DocumentFrameWindow(d)->geometry();
+        const ProjectDocRec &slot = byName[QFileInfo(QString::fromStdString(d->fFilename)).fileName().toStdString()];
+        EXPECT_EQ(g, QRect(slot.WindowRect.Left, slot.WindowRect.Top, slot.WindowRect.Right - slot.WindowRect.Left,
+                           slot.WindowRect.Bottom - slot.WindowRect.Top))
+            << d->fFilename;
+    }
+    EXPECT_EQ(ActiveProjectDocument()->fFilename, inProject("Shop.DFD"));
+    EXPECT_EQ(ProjectFileName, "Ann.PJ");
+    EXPECT_EQ(AppOptions->LastProjectName, projectPath());
+    EXPECT_EQ(AppOptions->ReopenProjects[0], projectPath());
+
+    // Documents already open are not opened twice.
+    opened.clear();
+    OpenProject(projectPath());
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(ProjectTest, MaximisedAndReadOnlyDocumentsAreMarked)
+{
+    BoxRecorder boxes;
+    ProjectFileName = "Ann.PJ";
+    openDocument(inProject("A.SC"), "DESD", {0, 0, 100, 100});
+    TDocument *ro = openDocument(inProject("B.SC"), "DESD", {0, 0, 100, 100});
+    ro->fReadOnly = true;
+    TDocument *big = openDocument(inProject("C.SC"), "DESD", {0, 0, 100, 100});
+    DocumentFrameWindow(big)->showMaximized();
+    DoSaveProject();
+    const ProjectDocsType docs = DecodeProjectDocs(QByteArray::fromStdString(qvtestRead(projectPath())));
+    ASSERT_EQ(docs.NumDocs, 3);
+    // The active (maximised) document is the third slot: its place is computed from the slot.
+    EXPECT_EQ(docs.Doc[2].DocName, "C.SC");
+    EXPECT_EQ(docs.Doc[2].WindowState, kWindowMaximised);
+    bool sawReadOnly = false;
+    for (int i = 0; i < 3; ++i)
+        sawReadOnly |= docs.Doc[std::size_t(i)].DocName == "B.SC[READONLY]";
+    EXPECT_TRUE(sawReadOnly);
+
+    closeAll();
+    OpenProject(projectPath());
+    ASSERT_EQ(App->fDocumentList.size(), 3u);
+    for (TDocument *d : App->fDocumentList) {
+        EXPECT_EQ(d->fReadOnly, d->fFilename == inProject("B.SC")) << d->fFilename;
+        if (d->fFilename == inProject("C.SC")) {
+            EXPECT_TRUE(DocumentFrameWindow(d)->isMaximized());
+        }
+    }
+}
+
+TEST_F(ProjectTest, SlotRectangleOfAMaximisedWindowFollowsItsSlotNumber)
+{
+    TProjectFile project;
+    project.Init();
+    project.fProjectDocs.NumDocs = 2;
+    TDocument *d = openDocument(inProject("X.SC"), "DESD", {0, 0, 100, 100});
+    DocumentFrameWindow(d)->showMaximized();
+    project.AddDoc(d);
+    EXPECT_EQ(project.fProjectDocs.Doc[2].WindowRect, (SRect{70, 70, 460, 360}));
+}
+
+TEST_F(ProjectTest, SavingWithoutDocumentsWritesNothing)
+{
+    BoxRecorder boxes;
+    ProjectFileName = "Ann.PJ";
+    DoSaveProject();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("NO PROJECT DOCUMENTS"), std::string::npos);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(projectPath())));
+}
+
+TEST_F(ProjectTest, ProjectFilesOfOtherSizesAreRefusedAndOldOnesUpgraded)
+{
+    for (int size : {48401, 48403, 100}) {
+        BoxRecorder boxes;
+        QFile f(QString::fromStdString(projectPath()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, '\0'));
+        f.close();
+        OpenProject(projectPath());
+        ASSERT_FALSE(boxes.seen.empty()) << size;
+        EXPECT_NE(boxes.seen[0].text.find("OLD PROJECT FILE"), std::string::npos) << size;
+        EXPECT_TRUE(opened.empty());
+    }
+
+    QByteArray old(28002, '\0');
+    old[0] = 1;
+    old[2] = 6;
+    old.replace(3, 6, "Old.SC");
+    old.replace(2 + 124, 4, "DESD");
+    QFile f(QString::fromStdString(projectPath()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old);
+    f.close();
+
+    BoxRecorder boxes;
+    SetUpgradeProjectQuestion([] { return false; });
+    OpenProject(projectPath());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(projectPath())).size(), 28002);
+
+    SetUpgradeProjectQuestion([] { return true; });
+    OpenProject(projectPath());
+    EXPECT_EQ(opened, std::vector<std::string>{inProject("Old.SC")});
+    EXPECT_EQ(QFileInfo(QString::fromStdString(projectPath())).size(), 48402);
+}
+
+TEST_F(ProjectTest, DamagedProjectFileEndsTheCommandWithItsMessage)
+{
+    QByteArray bad(48402, '\0');
+    bad[0] = char(200); // more slots than the record holds
+    QFile f(QString::fromStdString(projectPath()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bad);
+    f.close();
+    BoxRecorder boxes;
+    OpenProject(projectPath());
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("PROJECT OPEN ABORTED"), std::string::npos);
+    EXPECT_FALSE(ProjectCommandBusy);
+}
+
+TEST_F(ProjectTest, ClosingPacksTheFolderOnlyWhenAskedAndNotCancelled)
+{
+    QFile doc(folder + "/Shop.DFD");
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.write("model");
+    doc.close();
+    AppOptions->CompressProjectFolders = true;
+    ProjectFileName = "Ann.PJ";
+    TDocument *d = openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    DoSaveProject();
+
+    d->BumpChangeCount();
+    {
+        BoxRecorder boxes;
+        boxes.answers = {BoxAnswer::Cancel};
+        EXPECT_FALSE(DoCloseProject());
+        EXPECT_EQ(App->fDocumentList.size(), 1u);
+        EXPECT_FALSE(QFileInfo::exists(folder + ".zip"));
+    }
+    {
+        BoxRecorder boxes;
+        boxes.answers = {BoxAnswer::No};
+        EXPECT_TRUE(DoCloseProject());
+    }
+    EXPECT_TRUE(App->fDocumentList.empty());
+    EXPECT_TRUE(ProjectFileName.empty());
+    EXPECT_TRUE(QFileInfo(folder + ".zip").isFile());
+    EXPECT_FALSE(QFileInfo::exists(folder)); // only the archive is left
+
+    // Opening the project path again unpacks its folder first.
+    OpenProject(projectPath());
+    EXPECT_EQ(qvtestRead(folder + "/Shop.DFD"), "model");
+    EXPECT_EQ(opened, std::vector<std::string>{inProject("Shop.DFD")});
+}
+
+TEST_F(ProjectTest, RetainedFolderStaysAndAFailedPackKeepsIt)
+{
+    AppOptions->CompressProjectFolders = true;
+    AppOptions->RetainUncompressProjects = true;
+    openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    EXPECT_TRUE(DoCloseProject());
+    EXPECT_TRUE(QFileInfo(folder + ".zip").isFile());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    // An archive path that cannot be written: the folder must survive.
+    AppOptions->RetainUncompressProjects = false;
+    QFile::remove(folder + ".zip");
+    QDir().mkpath(folder + ".zip/blocker");
+    BoxRecorder boxes;
+    EXPECT_TRUE(DoCloseProject());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("could not be packed"), std::string::npos);
+}
+
+TEST_F(ProjectTest, OpenProjectListDropsVanishedProjectsAndWritesOptionsOnOpen)
+{
+    auto touch = [](const QString &p) {
+        QDir().mkpath(QFileInfo(p).path());
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+    };
+    touch(tmp.filePath("A/Ann.PJ"));
+    touch(tmp.filePath("Packed.zip")); // the folder "Packed" lives only as an archive
+    AppOptionsRecType &o = *AppOptions;
+    o.NumReopenProjects = 3;
+    o.ReopenProjects[0] = local(tmp.filePath("Gone/Ann.PJ"));
+    o.ReopenProjects[1] = local(tmp.filePath("A/Ann.PJ"));
+    o.ReopenProjects[2] = local(tmp.filePath("Packed/Ann.PJ"));
+
+    TOpenProjectDlg dialog;
+    dialog.Init();
+    ASSERT_EQ(dialog.ProjectsListBox->count(), 2);
+    EXPECT_EQ(dialog.ProjectsListBox->item(0)->text(), tmp.filePath("A/Ann.PJ"));
+    EXPECT_EQ(dialog.ProjectsListBox->item(1)->text(), tmp.filePath("Packed/Ann.PJ"));
+    EXPECT_EQ(o.NumReopenProjects, 2);
+    EXPECT_TRUE(dialog.fWriteAppOptions);
+    EXPECT_EQ(optionWrites, 0);
+
+    dialog.ProjectsListBox->setCurrentRow(1);
+    dialog.RemoveBtnClick();
+    EXPECT_EQ(o.NumReopenProjects, 1);
+    EXPECT_EQ(dialog.ProjectsListBox->count(), 1);
+    EXPECT_TRUE(dialog.OpenBtn->isEnabled());
+    dialog.OpenBtnClick();
+    EXPECT_EQ(optionWrites, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.SelectedProject(), local(tmp.filePath("A/Ann.PJ")));
+}
+
+TEST_F(ProjectTest, SampleProjectsAreAddedWhenPresent)
+{
+    BoxRecorder boxes;
+    TOpenProjectDlg dialog;
+    dialog.Init();
+    EXPECT_FALSE(dialog.AddSampleProjects(local(tmp.filePath("NoSamples"))));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("SAMPLE PROJECTS NOT FOUND"), std::string::npos);
+
+    QFile zip(tmp.filePath("Samples/NewOrder [I.E.].zip"));
+    QDir().mkpath(tmp.filePath("Samples"));
+    ASSERT_TRUE(zip.open(QIODevice::WriteOnly));
+    zip.close();
+    QDir().mkpath(tmp.filePath("Samples/Matrix"));
+    QFile pj(tmp.filePath("Samples/Matrix/Factory.pj"));
+    ASSERT_TRUE(pj.open(QIODevice::WriteOnly));
+    pj.close();
+    EXPECT_TRUE(dialog.AddSampleProjects(local(tmp.filePath("Samples"))));
+    // Twenty entries were added; only those whose file or archive exists stay listed.
+    EXPECT_EQ(AppOptions->NumReopenProjects, 2);
+    ASSERT_EQ(dialog.ProjectsListBox->count(), 2);
+    EXPECT_EQ(dialog.ProjectsListBox->item(0)->text(), tmp.filePath("Samples/Matrix/Factory.pj"));
+    EXPECT_EQ(dialog.ProjectsListBox->item(1)->text(), tmp.filePath("Samples/NewOrder [I.E.]/Factory.pj"));
+}
+
+// ------------------------------------------------------------------------------------------------
+
+class NewProjectTest : public ProjectTest {
+protected:
+    void SetUp() override
+    {
+        ProjectTest::SetUp();
+        dialog = std::make_unique<TNewProjectDlg>();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        ProjectTest::TearDown();
+    }
+    void typeProjectName(const QString &name)
+    {
+        dialog->EditProjectName->setText(name);
+        dialog->ProjectChange(dialog->EditProjectName);
+    }
+    std::unique_ptr<TNewProjectDlg> dialog;
+};
+
+TEST(NewProjectRules, FolderRuleOnThisSystem)
+{
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"/home/ann/Shop", true}, {"/x", true},          {"/home/ann/Shop/", false}, {"/", false},
+        {"home/ann/Shop", false}, {"C:\\Shop", false},   {"", false},               {"/home/Shop\\", false},
+    };
+    for (const auto &[folder, valid] : cases)
+        EXPECT_EQ(IsValidProjectFolder(folder), valid) << folder;
+}
+
+TEST(NewProjectRules, FurtherNamesTakeTheKindsExtension)
+{
+    const std::vector<std::tuple<std::string, std::string>> cases = {
+        {"Level2.txt", "Level2.DFD"}, {"Top-Level", "Top.DFD"}, {"Pay$Roll", "Pay.DFD"},
+        {"It's", "It.DFD"},           {".txt", ""},             {"", ""},
+        {"Plain", "Plain.DFD"},
+    };
+    for (const auto &[row, name] : cases)
+        EXPECT_EQ(FurtherDocumentName(row, "DFD"), name) << row;
+}
+
+TEST_F(NewProjectTest, NamesFollowTheProjectNameAndAccess)
+{
+    typeProjectName("Al!pha");
+    EXPECT_EQ(dialog->EditProjectName->text(), "Alpha");
+    EXPECT_EQ(dialog->fEditDependentList[0].EditDependent->text(), "Alpha.DFD");
+    EXPECT_EQ(dialog->fEditDependentList[8].EditDependent->text(), "Alpha.DD");
+    EXPECT_TRUE(dialog->EditProjectPath->text().endsWith("/Alpha"));
+
+    dialog->TeamRadio->setChecked(true);
+    dialog->ProjectChange(dialog->TeamRadio);
+    EXPECT_EQ(dialog->fEditDependentList[8].EditDependent->text(), "Alpha.TDD");
+    EXPECT_EQ(dialog->fEditDependentList[9].EditDependent->text(), "Alpha.TRQ");
+    dialog->SingleRadio->setChecked(true);
+    dialog->ProjectChange(dialog->SingleRadio);
+    EXPECT_EQ(dialog->fEditDependentList[8].EditDependent->text(), "Alpha.DD");
+    EXPECT_EQ(dialog->fEditDependentList[9].EditDependent->text(), "Alpha.RQT");
+}
+
+TEST_F(NewProjectTest, ValidationRefusesBadFoldersAndNames)
+{
+    struct Case {
+        const char *label;
+        std::string folder;
+        std::vector<std::string> further; // process-model names from "..."
+        std::string dfdName;
+        MessageNumber expected;
+    };
+    const std::string good = local(folder) + "/New";
+    const std::vector<Case> cases = {
+        {"good", good, {}, "Alpha.DFD", 0},
+        {"trailing separator", good + "/", {}, "Alpha.DFD", 2573},
+        {"relative folder", "New", {}, "Alpha.DFD", 2573},
+        {"lower-case extension", good, {}, "Alpha.dfd", 2172},
+        {"empty name", good, {}, "", 2172},
+        {"duplicate ignoring case", good, {"ALPHA"}, "Alpha.DFD", 2172},
+        {"further names", good, {"Level2.txt", "Level3"}, "Alpha.DFD", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        dialog->FormCreate();
+        dialog->fEditDependentList[0].EditDependent->setText(QString::fromStdString(c.dfdName));
+        dialog->SetMoreDocumentNames(1, c.further);
+        dialog->DirectoryName = c.folder;
+        dialog->HasKind = {};
+        dialog->HasKind[0] = true;
+        dialog->HasDD = true;
+        LastError = 0;
+        dialog->ValidateNames();
+        EXPECT_EQ(LastError, c.expected);
+        LastError = 0;
+    }
+    // A kind that is not chosen generates nothing.
+    dialog->HasKind[0] = false;
+    dialog->ValidateNames();
+    EXPECT_EQ(dialog->NewDocuments[0].Count, 0);
+}
+
+TEST_F(NewProjectTest, FurtherNamesReplaceTheEarlierOnes)
+{
+    dialog->SetMoreDocumentNames(8, {"Login", "Main.x"});
+    EXPECT_EQ(dialog->NewDocuments[7].Count, 3);
+    EXPECT_EQ(dialog->NewDocuments[7].DocumentList[2], "Main.SRN");
+    dialog->SetMoreDocumentNames(8, std::vector<std::string>(10));
+    EXPECT_EQ(dialog->NewDocuments[7].Count, 1);
+}
+
+TEST_F(NewProjectTest, GenerationMakesSavesAndReferencesTheDocuments)
+{
+    std::vector<std::string> made, refs;
+    std::int16_t dictionaryLanguage = 0;
+    std::vector<std::pair<std::string, int>> methods;
+    ProjectHooks.NewDocument.Register([&](const std::string &type) -> TDocument * {
+        made.push_back(type);
+        return OpenWindow(*frame, type, &log)->fDocument;
+    });
+    ProjectHooks.AddDocRef.Register([&](TDocument *holder, const std::string &name, const std::string &type) {
+        refs.push_back(holder->itsFileType + " <- " + name + " " + type);
+    });
+    ProjectHooks.ConfigureNewDictionary.Register(
+        [&](TDocument *, std::int16_t language, bool, bool) { dictionaryLanguage = language; });
+    ProjectHooks.ApplyDocumentSettings.Register([&](TDocument *d, const GeneratedDocumentSettings &s) {
+        methods.push_back({d->itsFileType, s.Method});
+    });
+
+    typeProjectName("Alpha");
+    dialog->EditProjectPath->setText(folder + "/Alpha");
+    for (int k : {0, 2, 5, 8, 9}) // process, data and class models, dictionary, requirements
+        dialog->KindCheckBoxes[std::size_t(k)]->setChecked(true);
+    dialog->SetMoreDocumentNames(1, {"Level2"});
+    dialog->LanguageComboBox->setCurrentText("C#");
+    BoxRecorder boxes;
+    dialog->OKBtnClick();
+
+    EXPECT_EQ(made, (std::vector<std::string>{"MDIC", "MRQT", "MDFD", "MDFD", "MERD", "CLAS"}));
+    EXPECT_EQ(dictionaryLanguage, 8); // data models make the dictionary SQL
+    EXPECT_EQ(refs, (std::vector<std::string>{
+                        "MDIC <- Alpha.DFD MDFD", "MRQT <- Alpha.DFD MDFD", "MDIC <- Level2.DFD MDFD",
+                        "MRQT <- Level2.DFD MDFD", "MDIC <- Alpha.ERD MERD", "MRQT <- Alpha.ERD MERD",
+                        "MDIC <- Alpha.CLS CLAS", "MRQT <- Alpha.CLS CLAS", "MDIC <- Alpha.RQT MRQT"}));
+    EXPECT_EQ(methods, (std::vector<std::pair<std::string, int>>{{"MDFD", 21}, {"MDFD", 21}, {"MERD", 7}, {"CLAS", 26}}));
+    const std::string base = local(folder) + "/Alpha/";
+    for (const char *name : {"Alpha.DFD", "Level2.DFD", "Alpha.ERD", "Alpha.CLS", "Alpha.RQT", "Alpha.DD"})
+        EXPECT_NE(std::find(log.begin(), log.end(), "save " + base + name), log.end()) << name;
+    EXPECT_TRUE(QFileInfo(folder + "/Alpha").isDir());
+    const ProjectDocsType docs = DecodeProjectDocs(QByteArray::fromStdString(qvtestRead(base + "Ann.PJ")));
+    EXPECT_EQ(docs.NumDocs, 6);
+    EXPECT_EQ(docs.Doc[0].DocName, "Alpha.DD");
+    EXPECT_EQ(docs.Doc[0].DocFolder, "");
+    ASSERT_FALSE(boxes.seen.empty());
+    EXPECT_NE(boxes.seen.back().text.find("PROJECT CREATED"), std::string::npos);
+    EXPECT_FALSE(GeneratingDocuments);
+}
+
+TEST_F(NewProjectTest, ErrorsStopEverythingBeforeTheFolderIsMade)
+{
+    bool asked = false;
+    ProjectHooks.NewDocument.Register([&](const std::string &) -> TDocument * {
+        asked = true;
+        return nullptr;
+    });
+    typeProjectName("Beta");
+    dialog->EditProjectPath->setText(folder + "/Beta/");
+    dialog->KindCheckBoxes[0]->setChecked(true);
+    BoxRecorder boxes;
+    dialog->OKBtnClick();
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Beta"));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("INVALID FOLDER"), std::string::npos);
+}
+
+} // namespace
