@@ -1,11 +1,15 @@
 // Writes the seed corpora of the fuzz targets with the program's own writers:
 //   fuzz_make_seeds <corpus folder>
 // Each target gets a few inputs in the layout its LLVMFuzzerTestOneInput reads (see there).
+#include "../FuzzDocument.h"
 #include "../FuzzSupport.h"
 
 #include "app/AppOptions.h"
 #include "app/DataFile.h"
 #include "app/OptionFile.h"
+#include "app/TitleBlock.h"
+#include "app/project/ProjectDocs.h"
+#include "runtime/ZipFolders.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/BlockIO.h"
 #include "runtime/IDList.h"
@@ -284,6 +288,63 @@ void pixelSeeds()
     seed("PixelStrings", "icon-mask", std::string("\x20\x20", 2) + text);
 }
 
+void documentSeeds()
+{
+    fuzz::setUpOptions();
+    const std::string file = fuzz::scratchFile("seed.dfd");
+    {
+        fuzz::FuzzDocument doc;
+        doc.payload = "first line\r\nsecond line";
+        doc.BumpChangeCount();
+        doc.SaveAsFile(file, false);
+        doc.BumpChangeCount();
+        doc.SaveAsFile(file, false); // two sessions in the change list
+        std::string bytes;
+        ReadFileBytes(QString::fromStdString(file), bytes);
+        seed("DocumentHead", "model", bytes);
+
+        TXMLNode out(kXmlDocument);
+        TXMLNode *root = out.CreateChildNode(0, kXmlElement);
+        root->SetAttribute("Name", "Model");
+        doc.WriteDocumentInfoXML(*root);
+        seed("DocumentInfoXml", "info", out.WriteXMLToText());
+    }
+
+    TitleBlockRec title;
+    SetTitleBlockDefaults(title);
+    title.PictureStr = "FFFFFF000000123456ABCDEF";
+    TXMLNode out(kXmlDocument);
+    TXMLNode *root = out.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "Diagram");
+    WriteTitleBlockToXML(*root, title);
+    seed("TitleBlockXml", "defaults", out.WriteXMLToText());
+}
+
+void projectSeeds()
+{
+    ProjectDocsType docs;
+    docs.NumDocs = 3;
+    docs.Doc[0] = {"Orders.DFD", "MDFD", "", {10, 20, 400, 600}, {0, 5}, 0, {}, {}, 0};
+    docs.Doc[1] = {"Dictionary.DIC[READONLY]", "DICT", "C:\\Shared", {0, 0, 300, 300}, {}, 1, {}, {}, 0};
+    docs.Doc[2] = {"States.STD", "MSTD", "", {5, 5, 200, 200}, {}, 0, {300, 5, 500, 400}, {2, 3}, 2};
+    QByteArray bytes;
+    EncodeProjectDocs(docs, bytes);
+    seed("ProjectFile", "project", bytes.toStdString());
+}
+
+void zipSeeds()
+{
+    const QString folder = QString::fromStdString(fuzz::scratchFile("zipped"));
+    QDir().mkpath(folder + QStringLiteral("/Models"));
+    fuzz::writeFile((folder + QStringLiteral("/Project.PJ")).toStdString(), "project record");
+    fuzz::writeFile((folder + QStringLiteral("/Models/Orders.DFD")).toStdString(), std::string(300, 'x'));
+    const std::string archive = fuzz::scratchFile("zipped.zip");
+    ZipFolder(archive, folder.toStdString());
+    std::string bytes;
+    ReadFileBytes(QString::fromStdString(archive), bytes);
+    seed("ZipArchive", "project-folder", bytes);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -301,5 +362,8 @@ int main(int argc, char **argv)
     dataFileSeeds();
     textSeeds();
     pixelSeeds();
+    documentSeeds();
+    projectSeeds();
+    zipSeeds();
     return 0;
 }
