@@ -68,7 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     doc.ReadXMLFromText(parts[0]);
     readValues(doc, 0);
     std::string value;
-    doc.GetValueAtIdentifier(parts[1], value);
+    try {
+        doc.GetValueAtIdentifier(parts[1], value);
+    } catch (const XmlConversionError &) {
+        // a child number that is not a number: the caller's conversion error
+    }
 
     // A root without children is written as an empty element, which the reader takes for no tree.
     const TXMLNode *root = doc.ChildAt(1);
