@@ -4,7 +4,8 @@
 #   scripts/setup.sh test     install what is missing, build, run every test headless
 #   scripts/setup.sh bench    build in release mode and run every benchmark
 #   scripts/setup.sh asan     build and run every test under AddressSanitizer and UBSan
-#   scripts/setup.sh fuzz [S] build the libFuzzer targets with clang and run each for S seconds (60)
+#   scripts/setup.sh fuzz [S] [names]  build the libFuzzer targets with clang, run each (or those
+#                             named) for S seconds (60); FUZZ_JOBS=n runs n at once
 #   scripts/setup.sh deps     only install what is missing
 set -euo pipefail
 
@@ -14,7 +15,7 @@ JOBS="${JOBS:-$(nproc)}"
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libzip-dev libgif-dev libemf-dev libasound2-dev libxml2-dev
   fonts-liberation
@@ -66,14 +67,39 @@ case "${1:-test}" in
     secs="${2:-60}"
     CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON \
       -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
+    # Targets named after the seconds run alone; FUZZ_JOBS targets run side by side (1).
+    wanted=("${@:3}")
+    failed=()
+    pids=()
+    names=()
     for t in build-fuzz/fuzz/fuzz_*; do
       [ -f "$t" ] && [ -x "$t" ] || continue
       name="${t##*/fuzz_}"
-      mkdir -p "fuzz/out/$name"
-      echo "== $name for ${secs}s"
-      QT_QPA_PLATFORM=offscreen "$t" -max_total_time="$secs" -print_final_stats=1 \
-        "fuzz/out/$name" "fuzz/corpus/$name"
-    done ;;
+      if ((${#wanted[@]})) && [[ ! " ${wanted[*]} " =~ " $name " ]]; then continue; fi
+      mkdir -p "fuzz/out/$name/found"
+      echo "== $name for ${secs}s (log: fuzz/out/$name/log)"
+      QT_QPA_PLATFORM=offscreen "$t" -max_total_time="$secs" -timeout=25 -print_final_stats=1 \
+        -artifact_prefix="fuzz/out/$name/found/" "fuzz/out/$name" "fuzz/corpus/$name" \
+        >"fuzz/out/$name/log" 2>&1 &
+      pids+=($!)
+      names+=("$name")
+      if ((${#pids[@]} >= ${FUZZ_JOBS:-1})); then
+        wait "${pids[0]}" || failed+=("${names[0]}")
+        pids=("${pids[@]:1}")
+        names=("${names[@]:1}")
+      fi
+    done
+    for i in "${!pids[@]}"; do wait "${pids[$i]}" || failed+=("${names[$i]}"); done
+    for t in build-fuzz/fuzz/fuzz_*; do
+      name="${t##*/fuzz_}"
+      [ -f "fuzz/out/$name/log" ] || continue
+      grep -h '^#[0-9]*.*DONE\|stat::number_of_executed_units\|stat::average_exec_per_sec' \
+        "fuzz/out/$name/log" | sed "s/^/$name: /" || true
+    done
+    if ((${#failed[@]})); then
+      echo "Findings (inputs in fuzz/out/<name>/found/): ${failed[*]}" >&2
+      exit 1
+    fi ;;
   *)
     echo "usage: $0 {run|test|bench|asan|fuzz|deps}" >&2; exit 2 ;;
 esac

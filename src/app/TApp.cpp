@@ -52,7 +52,6 @@ constexpr LanguageItem kLanguages[] = {
 };
 
 constexpr std::int16_t kLanguageAda = 6;
-constexpr std::int16_t kLanguageSQL = 8;
 
 bool dictionaryIsCurrent()
 {

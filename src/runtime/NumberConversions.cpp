@@ -242,16 +242,17 @@ std::string IndexToSubscripts(std::int32_t index, const std::string &dimensions)
     if (sizes.size() < 2)
         return std::to_string(index);
     std::string result;
-    std::int32_t rest = index;
+    // 64 bits, so that neither the lowest index nor a size near the 32-bit limit overflows.
+    std::int64_t rest = index;
     for (std::size_t k = 0; k + 1 < sizes.size(); ++k) {
-        // The stride is kept as a 16-bit number, at least 1 after every step.
+        // The stride is kept as a 16-bit number (the product wraps), at least 1 after every step.
         std::int16_t stride = 1;
         for (std::size_t m = k + 1; m < sizes.size(); ++m) {
-            stride = std::int16_t(std::int32_t(stride) * sizes[m]);
+            stride = std::int16_t(std::int64_t(stride) * sizes[m]);
             if (stride < 1)
                 stride = 1;
         }
-        const std::int32_t subscript = (rest - 1) / stride + 1;
+        const std::int64_t subscript = (rest - 1) / stride + 1;
         rest -= (subscript - 1) * stride;
         AppendWithSeparator(result, ",", std::to_string(subscript));
     }

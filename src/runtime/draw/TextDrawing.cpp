@@ -227,7 +227,10 @@ void DrawTextInRect(std::string text, const SRect &rect, std::int16_t justificat
         return;
     FontSizeKeeper keep;
     const TextBox box = prepareTextBox(text, rect);
-    const auto &[h, r, w, available] = box;
+    // Named references rather than a structured binding: the lambdas below capture them, which
+    // clang accepts only from version 16 on.
+    const std::int32_t &h = box.h, &w = box.w, &available = box.available;
+    const DeviceRect &r = box.r;
 
     if (box.lines(5, text)) {
         std::int32_t x = r.Left, y = r.Top;
@@ -254,7 +257,8 @@ void DrawTurnedTextInRect(std::string text, const SRect &rect, std::int16_t just
         return;
     FontSizeKeeper keep;
     const TextBox box = prepareTextBox(text, rect);
-    const auto &[h, r, w, available] = box;
+    const std::int32_t &h = box.h, &w = box.w, &available = box.available;
+    const DeviceRect &r = box.r;
     const std::int32_t my = (r.Top + r.Bottom) / 2;
 
     // The place of a turned line along the rectangle's height, by justification.

@@ -1,0 +1,47 @@
+#pragma once
+
+// A small document kind for the targets that read documents: the common part of the file, then
+// a version and one long text of its own, as every kind begins its file.
+
+#include "app/AppOptions.h"
+#include "app/TDocument.h"
+#include "runtime/BinaryStream.h"
+#include "runtime/BlockIO.h"
+
+namespace fuzz {
+
+class FuzzDocument : public TDocument {
+public:
+    FuzzDocument() : TDocument("MDFD") { IDocument(); }
+
+    void DoRead() override
+    {
+        if (!ValidDocument())
+            return;
+        DocumentVersion = fFile->readInt16();
+        if (!CheckDocumentVersion())
+            return;
+        ReadStringBlock(*fFile, payload);
+    }
+
+    void DoWrite() override
+    {
+        TDocument::DoWrite();
+        fFile->writeInt16(ProgramVersion);
+        WriteStringBlock(payload, *fFile);
+    }
+
+    std::string payload;
+};
+
+inline void setUpOptions()
+{
+    CreateAppOptions();
+    if (AppOptions->Name.empty()) {
+        AppOptions->Name = "Fuzz";
+        AppOptions->StdTextFont = "Arial";
+        AppOptions->StdTextSize = 12;
+    }
+}
+
+} // namespace fuzz

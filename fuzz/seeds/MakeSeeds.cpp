@@ -1,0 +1,369 @@
+// Writes the seed corpora of the fuzz targets with the program's own writers:
+//   fuzz_make_seeds <corpus folder>
+// Each target gets a few inputs in the layout its LLVMFuzzerTestOneInput reads (see there).
+#include "../FuzzDocument.h"
+#include "../FuzzSupport.h"
+
+#include "app/AppOptions.h"
+#include "app/DataFile.h"
+#include "app/OptionFile.h"
+#include "app/TitleBlock.h"
+#include "app/project/ProjectDocs.h"
+#include "runtime/ZipFolders.h"
+#include "runtime/BinaryStream.h"
+#include "runtime/BlockIO.h"
+#include "runtime/IDList.h"
+#include "runtime/NameList.h"
+#include "runtime/ObjOperationList.h"
+#include "runtime/PointList.h"
+#include "runtime/PresentationRules.h"
+#include "runtime/StringLists.h"
+#include "runtime/TimeStamp.h"
+#include "runtime/TypedBlock.h"
+#include "runtime/XMLNode.h"
+#include "runtime/draw/MyBitmap.h"
+#include "runtime/draw/PixelText.h"
+#include "runtime/FileBytes.h"
+
+#include <QBuffer>
+#include <QDir>
+
+#include <functional>
+
+namespace {
+
+QString corpusRoot;
+
+void seed(const char *target, const char *name, const std::string &bytes)
+{
+    const QString dir = corpusRoot + QLatin1Char('/') + QLatin1String(target);
+    QDir().mkpath(dir);
+    fuzz::writeFile((dir + QLatin1Char('/') + QLatin1String(name)).toStdString(), bytes);
+}
+
+// The bytes a writer puts on a stream, behind one mode byte.
+std::string streamSeed(int mode, const std::function<void(BinaryStream &)> &write)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    BinaryStream stream(&buffer);
+    write(stream);
+    return std::string(1, char(mode)) + data.toStdString();
+}
+
+// A block of `count` items of a kind that has no list routines of its own: counted, patterned bytes.
+TypedBlock patternBlock(std::int16_t kind, std::int64_t head, std::int64_t item, int countBytes, int count)
+{
+    TypedBlock block;
+    AllocBlock(block, head + item * count);
+    for (std::int64_t i = 0; i < block.allocatedSize(); ++i)
+        block.setByteAt(i, std::uint8_t('a' + i % 26));
+    if (countBytes == 2)
+        block.setInt16At(kind == kDocumentReferenceList ? 4 : 0, std::int16_t(count));
+    else if (countBytes == 4)
+        block.setInt32At(0, count);
+    return block;
+}
+
+TypedBlock sampleBlock(std::int16_t kind)
+{
+    TypedBlock b;
+    switch (kind) {
+    case kStrBlock: return NewStrBlock("Customer Order");
+    case kPointlst: AddToPointlst(b, {10, 20}); AddToPointlst(b, {10, 80}); AddToPointlst(b, {-5, 80}); return b;
+    case kKeyStrlst: AddListName(b, "Customer"); AddListName(b, "Order.Line"); AddListName(b, "zeta"); return b;
+    case kIDlst: AddToIDlst(b, 3, false); AddToIDlst(b, -7, false); AddToIDlst(b, 3, true); return b;
+    case kLongIDlst: AddToLongIDlst(b, 70000, false); AddToLongIDlst(b, -1, false); return b;
+    case kStr255lst: AddToTextList(b, "first line"); AddToTextList(b, std::string(255, 'x')); return b;
+    case kLongKeyStrlst: NewLongNameList(b, 4); AddLongListName(b, "Alpha"); AddLongListName(b, "beta"); return b;
+    case kObjOperationLst: {
+        ObjOperationRec op;
+        op.Name = "Open";
+        op.OperationRect = {2, 4, 40, 16};
+        op.ID = 1;
+        AddObjOperation(b, op);
+        op.Name = "Close";
+        op.ID = 2;
+        op.isPublic = true;
+        AddObjOperation(b, op);
+        return b;
+    }
+    case kTransitionRecList: {
+        TransitionRecord row{};
+        row[0] = 5;
+        row[861] = 9;
+        AddTransitionRecord(b, row);
+        return b;
+    }
+    case kConcurrencyArray: return patternBlock(kind, 440, 0, 0, 0);
+    case kRectsRec: return patternBlock(kind, 2, 8, 2, 3);
+    case kIconType: return patternBlock(kind, 128, 0, 0, 0);
+    case kEntryReferenceList: return patternBlock(kind, 2, 226, 2, 2);
+    case kDocumentReferenceList: return patternBlock(kind, 6, 230, 2, 2);
+    case kTargetRefList: return patternBlock(kind, 2, 426, 2, 1);
+    case kTeamContentRecord: return patternBlock(kind, 10, 1, 4, 12);
+    case kFileChangeRecords: return patternBlock(kind, 4, 128, 4, 2);
+    case kOldObjOperationLst: return patternBlock(kind, 2, 102, 2, 2);
+    case kOldKeyStrlst: return patternBlock(kind, 2, 102, 2, 2);
+    }
+    return b;
+}
+
+void typedBlockSeeds()
+{
+    for (std::int16_t kind = 1; kind <= 19; ++kind) {
+        for (int longForm = 0; longForm < 2; ++longForm) {
+            const std::string bytes = streamSeed(2 * (kind - 1) + longForm, [&](BinaryStream &s) {
+                TypedBlock block = sampleBlock(kind);
+                if (kind == kOldObjOperationLst) {
+                    // written by older versions only: its bytes as they stood on file
+                    const std::int64_t length = block.allocatedSize();
+                    longForm ? s.writeInt32(std::int32_t(length)) : s.writeInt16(std::int16_t(length));
+                    s.writeInt16(2);
+                    s.writeBytes(block.data() + 2, length - 2);
+                } else if (longForm) {
+                    WriteTypedBlockLong(block, kind, s);
+                } else {
+                    WriteTypedBlock(block, kind, s);
+                }
+            });
+            const std::string name = "kind" + std::to_string(kind) + (longForm ? "-long" : "");
+            seed("TypedBlocks", name.c_str(), bytes);
+        }
+    }
+    constexpr int modes = 2 * 19;
+    seed("TypedBlocks", "headed-records", streamSeed(modes, [](BinaryStream &s) {
+        TypedBlock refs = sampleBlock(kDocumentReferenceList);
+        WriteHeadedRecordBlock(refs, s);
+    }));
+    seed("TypedBlocks", "raw", streamSeed(modes + 1, [](BinaryStream &s) {
+        WriteRawBlock("\x01\x02raw bytes", 11, s);
+        WriteRawBlock(nullptr, 0, s);
+    }));
+    seed("TypedBlocks", "raw-long", streamSeed(modes + 2, [](BinaryStream &s) {
+        WriteRawBlockLong("long raw bytes", 14, s);
+    }));
+    seed("TypedBlocks", "raw-into", streamSeed(modes + 3, [](BinaryStream &s) {
+        WriteRawBlock("record", 6, s);
+    }));
+    seed("TypedBlocks", "string-block", streamSeed(modes + 4, [](BinaryStream &s) {
+        WriteStringBlock("first line\r\nsecond line\r\n", s);
+    }));
+    seed("TypedBlocks", "short-name-list", streamSeed(modes + 5, [](BinaryStream &s) {
+        TypedBlock old = sampleBlock(kOldKeyStrlst);
+        old.setShortStringAt(2, kStr101Bytes, "Customer");
+        WriteTypedBlock(old, kOldKeyStrlst, s);
+    }));
+    seed("TypedBlocks", "str-from-disk", streamSeed(modes + 6, [](BinaryStream &s) {
+        const TypedBlock text = NewStrBlock("Order");
+        s.writeInt16(6);
+        WriteStrToDisk(s, text);
+    }));
+    seed("TypedBlocks", "primitives", streamSeed(modes + 7, [](BinaryStream &s) {
+        s.writePoint({3, -4});
+        s.writeRect({1, 2, 300, 400});
+        s.writeColor(0x00336699);
+        s.writeFixed(-1.25f);
+        s.writeUInt8(7);
+    }));
+}
+
+void xmlSeeds()
+{
+    TXMLNode doc(kXmlDocument);
+    TXMLNode *root = doc.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "Model");
+    root->SetAttribute("Version", "13");
+    root->CreateChildNodeNameValue("Title", "Orders & <Lines> \"quoted\"");
+    root->CreateChildCDATANodeNameValue("Notes", "free text\rwith ]] and <tags>");
+    root->CreateChildNodeNameIntValue("Count", -12);
+    root->CreateChildNodeNameBoolValue("Visible", true);
+    root->CreateChildNodeNamePointValue("Origin", {5, 7});
+    root->CreateChildNodeNameRectValue("Frame", {1, 2, 300, 400});
+    TXMLNode *list = root->CreateChildNodeNameValue("Items", "");
+    list->SetAttribute("Count", "2");
+    list->CreateChildNodeNameValue("Item", "one");
+    list->CreateChildNodeNameValue("Item", "two");
+    root->CreateChildNode(0, kXmlComment)->fValue = "a comment";
+    const std::string text = doc.WriteXMLToText();
+    seed("XmlReader", "model", fuzz::joinFields({text, "Model.Items#2"}));
+    seed("XmlReader", "attribute", fuzz::joinFields({text, "Model#Version"}));
+    seed("XmlReader", "declared", fuzz::joinFields(
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<A x='1'><B>caf\xC3\xA9 &amp; &#65;</B><C/></A>", "A.*"}));
+}
+
+void optionSeeds()
+{
+    OptionFileName = fuzz::scratchFile("seed.ini");
+    SetFactoryDefaults();
+    AppOptionsRecType &o = CreateAppOptions();
+    o.Name = "Ada";
+    o.UserNameList[0] = "Ada";
+    o.UserNameList[1] = "Brian";
+    o.Tools[0].Name = "Editor";
+    o.Tools[0].Path = "/usr/bin/editor";
+    o.ReopenFiles[0] = "C:\\Models\\Orders.DFD";
+    o.NumReopenFiles = 1;
+    o.GlobalFindText = "Customer*";
+    WriteOptions();
+    std::string bytes;
+    ReadFileBytes(QString::fromStdString(OptionFileName), bytes);
+    seed("OptionFile", "options", bytes);
+    seed("OptionFile", "foreign", "<?xml version=\"1.0\"?>\r\n<SomethingElse/>\r\n");
+}
+
+void userListSeeds()
+{
+    const auto quoted = [](const std::string &text) {
+        std::string out = "\"";
+        for (char c : text)
+            out += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return out + "\"";
+    };
+    seed("UserList", "users", quoted("/home/ada/.config/Quorvane.ini") + "," + quoted("Ada") + "\r\n"
+                                  + quoted("C:\\Users\\Brian \"B\"\\Quorvane.ini") + "," + quoted("Brian") + "\r\n");
+}
+
+void dataFileSeeds()
+{
+    const std::string file = fuzz::scratchFile("seed.data");
+    const StringList names{"Total", "Grid", "Queue"};
+    const StringList values{"42", "1$|~2$|~3$|~4$|~5$|~6", "a$|~b"};
+    const StringList types{DataVariableType("kg"), DataArrayType("m", {2, 3}), DataListType("", 2)};
+    WriteDataFile(file, &names, values, types);
+    std::string bytes;
+    ReadFileBytes(QString::fromStdString(file), bytes);
+    seed("DataFile", "values", bytes);
+}
+
+void textSeeds()
+{
+    seed("DelimitedTexts", "records", fuzz::joinFields({"Customer$|~Order$|~$|~Line", "$|~", "Invoice", "\x02"}));
+    seed("DelimitedTexts", "parameters", fuzz::joinFields({"Open(int mode, char *name)", ",", "mode", "\x01"}));
+    seed("DelimitedTexts", "list", fuzz::joinFields({"alpha,beta:gamma", ";", "BETA", "\x05"}));
+
+    seed("NumberTexts", "integer", fuzz::joinFields({"-32766", "3,4,2"}));
+    seed("NumberTexts", "float", fuzz::joinFields({"1.5", "10"}));
+    seed("NumberTexts", "version", fuzz::joinFields({"13.0.7", "2147483647,2"}));
+
+    seed("WildcardPatterns", "pattern", fuzz::joinFields({"Cust*Or%er?", "The Customer Order", "Client", "\x03\x01"}));
+    seed("WildcardPatterns", "words", fuzz::joinFields({"order", "order#ORDER orders", "line#", std::string("\x0a\x05", 2)}));
+
+    std::string date, time;
+    TimeStampDateText(3'000'000'000u / 8, date);
+    TimeStampTimeText(3'000'000'000u / 8, time);
+    const std::string stamp("\x00\x10\x20\x30\x07", 5);
+    seed("Dates", "iso", fuzz::joinFields({FormatIsoDate(QDate(2024, 2, 28)), "2024-02-29 2024-03-01", "2024-03-04", stamp}));
+    seed("Dates", "local", fuzz::joinFields({date, "", time, stamp}));
+
+    PresentationRuleArray rules{};
+    rules[0].RuleName = "Keys";
+    rules[0].Condition = "Key = true";
+    rules[0].Rules[0] = {"Name", "Bold", "1"};
+    rules[8].Rules[10] = {"Type", "Colour", "Red"};
+    std::string ruleText;
+    FormatPresentationRules(rules, ruleText);
+    PictureRec picture{"Logo", "Picture", "company logo", "Mac:Logo", "C:\\Logo.bmp", "/srv/logo.bmp", "Main"};
+    std::string pictureText;
+    FormatPictureRec(picture, pictureText);
+    seed("PresentationRules", "rules", fuzz::joinFields({ruleText, pictureText}));
+}
+
+void pixelSeeds()
+{
+    auto bitmap = CreateSizedBitmap(4, 3);
+    bitmap->image().setPixel(1, 1, qRgb(0x12, 0x34, 0x56));
+    bitmap->image().setPixel(3, 2, qRgb(0, 0, 0));
+    std::string text;
+    BitmapToHexByPixels(*bitmap, text);
+    seed("PixelStrings", "rgb-by-pixels", std::string("\x04\x03", 2) + text);
+    BitmapToHex(*bitmap, text);
+    seed("PixelStrings", "bgr-by-lines", std::string("\x04\x03", 2) + text);
+    seed("PixelStrings", "runs", std::string("\x04\x03", 2) + "FFFFFF[5]123456FFFFFF[5]000000");
+    IconMask mask{};
+    SetIconMaskBit(mask, 0, 0, true);
+    SetIconMaskBit(mask, 31, 31, true);
+    IconMaskToHex(mask, text);
+    seed("PixelStrings", "icon-mask", std::string("\x20\x20", 2) + text);
+}
+
+void documentSeeds()
+{
+    fuzz::setUpOptions();
+    const std::string file = fuzz::scratchFile("seed.dfd");
+    {
+        fuzz::FuzzDocument doc;
+        doc.payload = "first line\r\nsecond line";
+        doc.BumpChangeCount();
+        doc.SaveAsFile(file, false);
+        doc.BumpChangeCount();
+        doc.SaveAsFile(file, false); // two sessions in the change list
+        std::string bytes;
+        ReadFileBytes(QString::fromStdString(file), bytes);
+        seed("DocumentHead", "model", bytes);
+
+        TXMLNode out(kXmlDocument);
+        TXMLNode *root = out.CreateChildNode(0, kXmlElement);
+        root->SetAttribute("Name", "Model");
+        doc.WriteDocumentInfoXML(*root);
+        seed("DocumentInfoXml", "info", out.WriteXMLToText());
+    }
+
+    TitleBlockRec title;
+    SetTitleBlockDefaults(title);
+    title.PictureStr = "FFFFFF000000123456ABCDEF";
+    TXMLNode out(kXmlDocument);
+    TXMLNode *root = out.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "Diagram");
+    WriteTitleBlockToXML(*root, title);
+    seed("TitleBlockXml", "defaults", out.WriteXMLToText());
+}
+
+void projectSeeds()
+{
+    ProjectDocsType docs;
+    docs.NumDocs = 3;
+    docs.Doc[0] = {"Orders.DFD", "MDFD", "", {10, 20, 400, 600}, {0, 5}, 0, {}, {}, 0};
+    docs.Doc[1] = {"Dictionary.DIC[READONLY]", "DICT", "C:\\Shared", {0, 0, 300, 300}, {}, 1, {}, {}, 0};
+    docs.Doc[2] = {"States.STD", "MSTD", "", {5, 5, 200, 200}, {}, 0, {300, 5, 500, 400}, {2, 3}, 2};
+    QByteArray bytes;
+    EncodeProjectDocs(docs, bytes);
+    seed("ProjectFile", "project", bytes.toStdString());
+}
+
+void zipSeeds()
+{
+    const QString folder = QString::fromStdString(fuzz::scratchFile("zipped"));
+    QDir().mkpath(folder + QStringLiteral("/Models"));
+    fuzz::writeFile((folder + QStringLiteral("/Project.PJ")).toStdString(), "project record");
+    fuzz::writeFile((folder + QStringLiteral("/Models/Orders.DFD")).toStdString(), std::string(300, 'x'));
+    const std::string archive = fuzz::scratchFile("zipped.zip");
+    ZipFolder(archive, folder.toStdString());
+    std::string bytes;
+    ReadFileBytes(QString::fromStdString(archive), bytes);
+    seed("ZipArchive", "project-folder", bytes);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    fuzz::setUp();
+    corpusRoot = QString::fromLocal8Bit(argv[1]);
+    typedBlockSeeds();
+    xmlSeeds();
+    optionSeeds();
+    userListSeeds();
+    dataFileSeeds();
+    textSeeds();
+    pixelSeeds();
+    documentSeeds();
+    projectSeeds();
+    zipSeeds();
+    return 0;
+}
