@@ -205,6 +205,8 @@ void DoRestoreFromBackup()
 
 void RegisterDocumentFileCommands()
 {
-    if (App)
-        App->RegisterCommand(cmdRestoreFromBackup, DoRestoreFromBackup);
+    if (!App)
+        return;
+    App->RegisterCommand(cmdRestoreFromBackup, DoRestoreFromBackup);
+    App->RegisterCommand(cmdDocumentFromXML, [] { App->DocumentFromXML(std::string()); });
 }

@@ -93,6 +93,12 @@ public:
     static bool IsMyDocReferenced(const TDocument *document, const TypedBlock *list);
     // Chooses the current dictionary and requirement document for the document being worked on.
     void SetActiveDDandRqt(const TDocument *document);
+    // Writes every other open document (by file name without folder, case counting) to XML and
+    // clears XMLRepeatPending, so that one export covers all open documents.
+    void RepeatDoWriteToXML(const std::string &fileName);
+    // Makes documents from the XML files of the Document From XML dialog (`path` empty) or from
+    // the one file given.
+    void DocumentFromXML(const std::string &path);
     void SetTopmostTeamDDandTeamRqt(TDocument *&teamDictionary, TDocument *&teamRqt) const;
     void SetDictEnables();
     // Shows or hides the areas of the menus and tool bar that the feature options switch.

@@ -215,3 +215,16 @@ void TApp::RetitleWindows()
     for (TDocument *document : fDocumentList)
         document->StuffTitle();
 }
+
+void TApp::RepeatDoWriteToXML(const std::string &fileName)
+{
+    const std::string written = DocumentFileName(fileName);
+    // A document's export may open or close others: work on a copy, skip the ones that went.
+    const std::vector<TDocument *> documents = fDocumentList;
+    for (TDocument *document : documents) {
+        const bool open = std::find(fDocumentList.begin(), fDocumentList.end(), document) != fDocumentList.end();
+        if (open && DocumentFileName(document->fFilename) != written)
+            document->WriteToXML(std::string());
+    }
+    XMLRepeatPending = false;
+}

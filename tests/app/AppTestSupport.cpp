@@ -1,5 +1,7 @@
 #include "AppTestSupport.h"
 
+#include "app/documents/DocumentSlots.h"
+
 #include "app/services/DiagramServices.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/RequirementServices.h"
@@ -101,6 +103,17 @@ void FrameFixture::TearDown()
 {
     frame.reset();
     ResetFramework();
+}
+
+std::vector<std::unique_ptr<TDocument>> FillDictionarySlots()
+{
+    std::vector<std::unique_ptr<TDocument>> open;
+    for (int i = 1; i <= kDocumentSlotCount; ++i) {
+        open.push_back(std::make_unique<TDocument>("MDIC"));
+        CurrentDictionarySlot = std::int16_t(i);
+        RegisterDictionarySlot(open.back().get(), nullptr);
+    }
+    return open;
 }
 
 } // namespace apptest

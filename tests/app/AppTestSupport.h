@@ -100,4 +100,7 @@ protected:
     Log log;
 };
 
+// Ten open dictionaries, one in every dictionary place (no reference lists).
+std::vector<std::unique_ptr<TDocument>> FillDictionarySlots();
+
 } // namespace apptest

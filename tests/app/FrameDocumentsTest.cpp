@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "app/AppOptions.h"
 #include "app/CommandNumbers.h"
@@ -9,6 +10,7 @@
 #include "app/WindowHistory.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/TCodeDoc.h"
+#include "app/project/ProjectServices.h"
 #include "platform/CodePage.h"
 #include "runtime/TypedBlock.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -265,12 +267,7 @@ TEST_F(FrameDocuments, AnEleventhDictionaryIsRefusedWith195)
         ++made;
         return nullptr;
     });
-    std::vector<std::unique_ptr<TDocument>> open;
-    for (int i = 1; i <= kDocumentSlotCount; ++i) {
-        open.push_back(std::make_unique<TDocument>("MDIC"));
-        CurrentDictionarySlot = std::int16_t(i);
-        RegisterDictionarySlot(open.back().get(), nullptr);
-    }
+    const auto open = FillDictionarySlots();
     frame->NewChild("NewDDCmd");
     EXPECT_EQ(made, 0);
     ASSERT_EQ(boxes.seen.size(), 1u);
@@ -383,4 +380,65 @@ TEST_F(FrameDocuments, VisibleFeaturesHideAreasAndCloseToolBarGaps)
             popupTeamRqt = item;
     ASSERT_NE(popupTeamRqt, nullptr);
     EXPECT_FALSE(popupTeamRqt->isVisible());
+}
+
+TEST_F(FrameDocuments, AFailedTextSaveKeepsTheOldFileAndTheChanges)
+{
+    BoxRecorder boxes;
+    const std::string path = write("keep.TXT", "old text\r\n");
+    frame->OpenOld(path, false);
+    ASSERT_EQ(editWindows().size(), 1u);
+    TEditForm *window = editWindows()[0];
+    window->Memo->setPlainText(QString(400, QLatin1Char('x')));
+    {
+        qvtest::ScopedFileSizeLimit full(100);
+        frame->DispatchCommand(cmdSave);
+    }
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("WRITE FAILED"), std::string::npos);
+    EXPECT_NE(boxes.seen[0].text.find("keep.TXT"), std::string::npos);
+    EXPECT_TRUE(window->Document()->HasChanges());
+    QFile kept(QString::fromStdString(path));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old text\r\n"));
+}
+
+TEST_F(FrameDocuments, MissingAndReadOnlyTextFilesOpenAsTheBaseClassSays)
+{
+    BoxRecorder boxes;
+    const std::string missing = platform::toCp1252(dir.filePath("gone.txt"));
+    frame->OpenOld(missing, false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editWindows().empty());
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("FILE WILL NOT OPEN"), std::string::npos);
+    EXPECT_NE(boxes.seen[0].text.find(missing), std::string::npos);
+    EXPECT_TRUE(App->fDocumentList.empty());
+
+    // The project reader opens by type; a read-only text cannot be typed into or saved.
+    const std::string path = write("fixed.rp", "fixed\r\n");
+    ProjectHooks.OpenOldByType(path, "TEXT", true);
+    ASSERT_EQ(editWindows().size(), 1u);
+    TEditForm *window = editWindows()[0];
+    EXPECT_TRUE(window->Memo->isReadOnly());
+    EXPECT_EQ(window->Document()->fFile, nullptr) << "a read-only document does not keep its file";
+    EXPECT_EQ(AppOptions->ReopenFiles[0], path + "[READONLY]");
+    frame->DispatchCommand(cmdSave);
+    QFile kept(QString::fromStdString(path));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("fixed\r\n"));
+}
+
+TEST_F(FrameDocuments, ProjectsMakeNewDocumentsByTypeCode)
+{
+    BoxRecorder boxes;
+    TDocument *text = ProjectHooks.NewDocument("TEXT");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->itsFileType, "TEXT");
+    EXPECT_EQ(editWindows().size(), 1u);
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(ProjectHooks.NewDocument("MSTD"), nullptr);
+    EXPECT_EQ(ProjectHooks.NewDocument("ZZZZ"), nullptr);
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_NE(boxes.seen[0].text.find("State model"), std::string::npos);
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+class TDocument;
+
+// Makes the documents of one XML file: one new document per document element of its root (the
+// kind's New command, then the kind reads the element). An unknown element, or a dictionary or
+// requirement document when all ten places are taken, is reported and skipped. Answers the last
+// document made, nil when none.
+TDocument *DocumentsFromXMLFile(const std::string &path);
+
+// The name a document made from `xmlPath` is saved under: the file's name without ".xml", the
+// text after its last "_" becoming the extension ("Model_sc.xml" gives "Model.sc" in the same
+// folder); empty when the name has no "_".
+std::string NameFromXMLFile(const std::string &xmlPath);

@@ -1,0 +1,329 @@
+#include "AppTestSupport.h"
+
+#include "../runtime/ModalHelper.h"
+
+#include "app/AppOptions.h"
+#include "app/CommandNumbers.h"
+#include "app/DocumentFromXML.h"
+#include "app/FrameDocuments.h"
+#include "app/dialogs/TDocumentFromXMLDlg.h"
+#include "app/documents/DocumentFactory.h"
+#include "app/documents/DocumentSlots.h"
+#include "platform/CodePage.h"
+#include "runtime/Folders.h"
+#include "runtime/XMLNode.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+using namespace apptest;
+
+namespace {
+
+// A diagram kind as a later subsystem registers it: it reads the element's "DocumentInfo" and the
+// text of its "Title" child, and writes that title after the common head.
+class XMLModelDocument : public TDocument {
+public:
+    explicit XMLModelDocument(std::string type) : TDocument(std::move(type)) {}
+    void ReadFromXML(TXMLNode &element) override
+    {
+        if (element.FindChild("Broken"))
+            throw std::runtime_error("damaged element");
+        if (const TXMLNode *info = element.FindChild("DocumentInfo"))
+            ReadDocumentInfoXML(*info);
+        if (const TXMLNode *title = element.FindChild("Title"))
+            fTitle = title->GetValue();
+        BumpChangeCount();
+    }
+    void WriteToXML(const std::string &) override { ++fWrites; }
+    void DoWrite() override
+    {
+        TDocument::DoWrite();
+        if (fFile)
+            fFile->writeBytes(fTitle);
+    }
+    void DoRead() override
+    {
+        if (!ValidDocument())
+            return;
+        if (fFile->bytesLeft() == 0)
+            throw std::runtime_error("no title");
+        fTitle = fFile->readByteString(fFile->bytesLeft());
+    }
+    std::string fTitle;
+    int fWrites = 0;
+};
+
+class XMLModelWindow : public TDocumentWindow {
+public:
+    explicit XMLModelWindow(const std::string &type)
+    {
+        auto document = std::make_unique<XMLModelDocument>(type);
+        document->IDocument();
+        auto view = std::make_unique<TView>(document.get(), Image());
+        SetDocument(std::move(document), std::move(view));
+    }
+};
+
+class DocumentFromXML : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ResetDocumentSlots();
+        AppOptions.reset();
+        CreateAppOptions();
+        InstallDocumentCommands();
+        RegisterDocumentFileCommands();
+        RegisterDocumentWindowKind(DocumentWindowKind::ProcessModel, [this](QWidget *) {
+            ++windowsMade;
+            return new XMLModelWindow("MDFD");
+        });
+        LastDialogFolder = folder();
+    }
+    void TearDown() override
+    {
+        for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+            delete sub;
+        UnregisterDocumentWindowKind(DocumentWindowKind::ProcessModel);
+        UnregisterDocumentWindowKind(DocumentWindowKind::Dictionary);
+        UnregisterDocumentKind(DocumentKind::ProcessModel);
+        LastDialogFolder.clear();
+        ResetDocumentSlots();
+        AppOptions.reset();
+        FrameFixture::TearDown();
+    }
+    std::string folder() const { return platform::toCp1252(dir.path()); }
+    std::string write(const QString &name, const std::string &text)
+    {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+        return platform::toCp1252(path);
+    }
+    static std::string model(const std::string &title)
+    {
+        return "<DFDDocument><Title>" + title + "</Title></DFDDocument>";
+    }
+    std::vector<XMLModelDocument *> models() const
+    {
+        std::vector<XMLModelDocument *> found;
+        for (TDocument *d : App->fDocumentList) {
+            if (auto *m = dynamic_cast<XMLModelDocument *>(d))
+                found.push_back(m);
+        }
+        return found;
+    }
+    QTemporaryDir dir;
+    int windowsMade = 0;
+};
+
+std::string messages(const BoxRecorder &boxes)
+{
+    std::string all;
+    for (const BoxRequest &box : boxes.seen)
+        all += box.text + "|";
+    return all;
+}
+
+} // namespace
+
+TEST(DocumentFromXMLNames, TheTextAfterTheLastUnderscoreOfTheFileNameBecomesTheExtension)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"/p/Model_sc.xml", "/p/Model.sc"},
+        {"/p/Model_dfd.xml", "/p/Model.dfd"},
+        {"/p/a_b_tsk.XML", "/p/a_b.tsk"},
+        {"/p/notes.xml", ""},
+        {"/p/ending_.xml", ""},
+        // An "_" in a folder's name is no kind: the document stays untitled, in its own folder.
+        {"/p/my_models/notes.xml", ""},
+    };
+    for (const auto &[xml, name] : cases)
+        EXPECT_EQ(NameFromXMLFile(xml), name) << xml;
+}
+
+TEST_F(DocumentFromXML, EachDocumentElementMakesADocumentAndOthersAreReportedAndSkipped)
+{
+    BoxRecorder boxes;
+    const std::string path = write("two.xml", "<Documents>" + model("First") +
+                                                  "<FooDocument/>"
+                                                  "<SCDocument/>" +
+                                                  model("Second") + "</Documents>");
+    TDocument *last = DocumentsFromXMLFile(path);
+    ASSERT_EQ(models().size(), 2u);
+    EXPECT_EQ(last, models().front()) << "the newest document is the last one made";
+    EXPECT_EQ(models().front()->fTitle, "Second");
+    EXPECT_EQ(models().back()->fTitle, "First");
+    EXPECT_TRUE(models().front()->fFilename.empty());
+    const std::string shown = messages(boxes);
+    EXPECT_NE(shown.find("INVALID XML"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Structure model"), std::string::npos) << "structure models are not available yet: " << shown;
+    EXPECT_FALSE(GeneratingDocuments);
+    EXPECT_EQ(LastError, 0);
+}
+
+TEST_F(DocumentFromXML, DamagedFilesAndElementsAreReportedAndTheRestGoesOn)
+{
+    BoxRecorder boxes;
+    EXPECT_EQ(DocumentsFromXMLFile(folder() + "/missing.xml"), nullptr);
+    EXPECT_EQ(DocumentsFromXMLFile(write("empty.xml", "")), nullptr);
+    EXPECT_EQ(boxes.seen.size(), 2u);
+    EXPECT_NE(messages(boxes).find("not a valid Quorvane document"), std::string::npos);
+
+    boxes.seen.clear();
+    const std::string path = write("damaged.xml", "<Documents><DFDDocument><Broken/></DFDDocument>" + model("Kept") +
+                                                      "<DFDDocument><DocumentInfo><Odd>1</Odd></DocumentInfo>"
+                                                      "</DFDDocument></Documents>");
+    DocumentsFromXMLFile(path);
+    EXPECT_EQ(models().size(), 3u);
+    const std::string shown = messages(boxes);
+    EXPECT_NE(shown.find("INVALID XML"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("UNEXPECTED XML DATA"), std::string::npos) << shown;
+    EXPECT_EQ(LastError, 0);
+}
+
+TEST_F(DocumentFromXML, DictionariesAndRequirementsNeedAFreePlace)
+{
+    BoxRecorder boxes;
+    int dictionaryWindows = 0;
+    RegisterDocumentWindowKind(DocumentWindowKind::Dictionary, [&dictionaryWindows](QWidget *) -> TDocumentWindow * {
+        ++dictionaryWindows;
+        return nullptr;
+    });
+    const auto open = FillDictionarySlots();
+    DocumentsFromXMLFile(write("dd.xml", "<Documents><DDDocument/><TRQDocument/></Documents>"));
+    EXPECT_EQ(dictionaryWindows, 1) << "only the requirement document found a place";
+    EXPECT_EQ(NewDictionaryKind, 74);
+    ASSERT_FALSE(boxes.seen.empty());
+    EXPECT_NE(boxes.seen[0].text.find("a dictionary document is already open"), std::string::npos);
+}
+
+TEST_F(DocumentFromXML, TheCommandImportsTheCheckedFilesAndNamesTheLastDocumentOfEach)
+{
+    BoxRecorder boxes;
+    AppOptions->UseDocumentTemplates = true;
+    write("Model_dfd.xml", "<Documents>" + model("One") + model("Two") + "</Documents>");
+    write("notes.xml", "<Documents>" + model("Untitled") + "</Documents>");
+    write("nested/Deep_dfd.xml", "<Documents>" + model("Deep") + "</Documents>");
+    write("readme.txt", "not listed");
+    std::vector<std::string> listed;
+    OnNextModal([&listed](QWidget *modal) {
+        auto *dlg = qobject_cast<TDocumentFromXMLDlg *>(modal);
+        ASSERT_NE(dlg, nullptr);
+        for (int i = 0; i < dlg->XMLDocumentListBox->count(); ++i)
+            listed.push_back(platform::toCp1252(dlg->XMLDocumentListBox->item(i)->text()));
+        dlg->SelectAllBtn->click();
+        dlg->AutoNameFromXMLCheckBox->setChecked(true);
+        dlg->OKBtn->click();
+    });
+    frame->DispatchCommand(cmdDocumentFromXML);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Model_dfd.xml", "notes.xml"})) << "nested folders are not listed";
+    EXPECT_TRUE(AppOptions->AutoNameFromXML);
+    EXPECT_TRUE(AppOptions->UseDocumentTemplates) << "switched off for the import only";
+    ASSERT_EQ(models().size(), 3u);
+    // Model_dfd.xml made "One" and "Two": only the last is named and saved.
+    XMLModelDocument *two = models()[1];
+    EXPECT_EQ(two->fTitle, "Two");
+    EXPECT_EQ(two->fFilename, folder() + "/Model.dfd");
+    EXPECT_FALSE(two->HasChanges());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Model.dfd")));
+    EXPECT_TRUE(models()[2]->fFilename.empty());
+    EXPECT_TRUE(models()[0]->fFilename.empty()) << "notes.xml has no kind in its name";
+    EXPECT_TRUE(boxes.seen.empty()) << messages(boxes);
+
+    // The saved document reads back as a model of its kind.
+    RegisterDocumentKind(DocumentKind::ProcessModel, [](TDocument *, std::int16_t) {
+        auto document = std::make_unique<XMLModelDocument>("MDFD");
+        document->IDocument();
+        return document;
+    });
+    auto hidden = frame->OpenInvisibleReadonlyModel(platform::toCp1252(dir.filePath("Model.dfd")));
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(static_cast<XMLModelDocument *>(hidden.get())->fTitle, "Two");
+}
+
+TEST_F(DocumentFromXML, CancelImportsNothingAndKeepsTheOptions)
+{
+    write("Model_dfd.xml", "<Documents>" + model("One") + "</Documents>");
+    write("nested/Deep_dfd.xml", "<Documents>" + model("Deep") + "</Documents>");
+    AppOptions->ShowFilesInNestedFolders = true;
+    int lines = 0;
+    OnNextModal([&lines](QWidget *modal) {
+        auto *dlg = static_cast<TDocumentFromXMLDlg *>(modal);
+        lines = dlg->XMLDocumentListBox->count();
+        dlg->SelectAllBtn->click();
+        dlg->AutoNameFromXMLCheckBox->setChecked(true);
+        dlg->CancelBtn->click();
+    });
+    App->DocumentFromXML(std::string());
+    EXPECT_EQ(lines, 2) << "nested folders are listed when asked";
+    EXPECT_TRUE(models().empty());
+    EXPECT_FALSE(AppOptions->AutoNameFromXML);
+}
+
+TEST_F(DocumentFromXML, InvisibleModelsAreReadOnlyWindowlessAndNotOpenDocuments)
+{
+    BoxRecorder boxes;
+    EXPECT_EQ(frame->OpenInvisibleReadonlyModel(write("a.txt", "text")), nullptr);
+    EXPECT_EQ(frame->OpenInvisibleReadonlyModel(folder() + "/missing.dfd"), nullptr);
+    EXPECT_NE(messages(boxes).find("TDFDDoc"), std::string::npos) << "an unregistered kind says so";
+
+    RegisterDocumentKind(DocumentKind::ProcessModel, [](TDocument *, std::int16_t) {
+        auto document = std::make_unique<XMLModelDocument>("MDFD");
+        document->IDocument();
+        return document;
+    });
+    // A saved model: the common head, then its title.
+    XMLModelWindow source("MDFD");
+    auto &written = static_cast<XMLModelDocument &>(*source.Document());
+    written.fTitle = "Hidden";
+    const std::string path = folder() + "/model.dfd";
+    written.SaveAsFile(path, false);
+    App->RemoveDocument(&written);
+    const auto reopenFiles = AppOptions->NumReopenFiles;
+
+    auto hidden = frame->OpenInvisibleReadonlyModel(path);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(static_cast<XMLModelDocument *>(hidden.get())->fTitle, "Hidden");
+    EXPECT_TRUE(hidden->fReadOnly);
+    EXPECT_TRUE(hidden->fForClipboard);
+    EXPECT_EQ(hidden->fFile, nullptr);
+    EXPECT_TRUE(App->fDocumentList.empty());
+    EXPECT_EQ(AppOptions->NumReopenFiles, reopenFiles);
+    EXPECT_FALSE(HiddenOpening);
+
+    // A file the kind's reader cannot read gives nothing.
+    written.fTitle.clear();
+    const std::string headOnly = folder() + "/head.DFD";
+    written.SaveAsFile(headOnly, false);
+    App->RemoveDocument(&written);
+    EXPECT_EQ(frame->OpenInvisibleReadonlyModel(headOnly), nullptr);
+}
+
+TEST_F(DocumentFromXML, RepeatedExportWritesEveryOtherOpenDocument)
+{
+    std::vector<std::unique_ptr<XMLModelDocument>> open;
+    for (const char *name : {"/a/Orders.dfd", "/b/orders.dfd", "/c/Orders.dfd", ""}) {
+        open.push_back(std::make_unique<XMLModelDocument>("MDFD"));
+        open.back()->IDocument();
+        open.back()->fFilename = name;
+    }
+    XMLRepeatPending = true;
+    App->RepeatDoWriteToXML("/elsewhere/Orders.dfd");
+    EXPECT_EQ(open[0]->fWrites, 0);
+    EXPECT_EQ(open[1]->fWrites, 1) << "the comparison counts letter case";
+    EXPECT_EQ(open[2]->fWrites, 0);
+    EXPECT_EQ(open[3]->fWrites, 1);
+    EXPECT_FALSE(XMLRepeatPending);
+}
