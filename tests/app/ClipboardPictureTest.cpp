@@ -70,7 +70,7 @@ protected:
         document->fForClipboard = true;
         auto *view = new FrameView(document, size);
         document->fView = view;
-        App->SetClipboard(view, type);
+        app.SetClipboard(view, type); // ResetFramework clears the global App
         return view;
     }
 
@@ -145,13 +145,13 @@ TEST_F(ClipboardPicture, TooLargeAPictureFallsBackToScreenResolutionOnceAndKeeps
 
 TEST_F(ClipboardPicture, OnlyTheLastCopysKindIsOnTheClipboard)
 {
-    EXPECT_FALSE(App->GetClipboard("MDFD")) << "nothing copied since start";
+    EXPECT_FALSE(app.GetClipboard("MDFD")) << "nothing copied since start";
     copy(SPoint{50, 40}, "MDFD");
-    EXPECT_TRUE(App->GetClipboard("MDFD"));
+    EXPECT_TRUE(app.GetClipboard("MDFD"));
     copy(SPoint{50, 40}, "CLAS");
-    EXPECT_FALSE(App->GetClipboard("MDFD"));
-    EXPECT_TRUE(App->GetClipboard("CLAS"));
-    EXPECT_FALSE(App->GetClipboard("CLA"));
+    EXPECT_FALSE(app.GetClipboard("MDFD"));
+    EXPECT_TRUE(app.GetClipboard("CLAS"));
+    EXPECT_FALSE(app.GetClipboard("CLA"));
 }
 
 TEST_F(ClipboardPicture, AtOneHundredPercentTheDiagramIsRescaledFirst)
@@ -181,7 +181,7 @@ TEST_F(ClipboardPicture, ExportProposesTheTitleAndAsksBeforeReplacing)
         return QStringList{answer};
     });
     BoxRecorder boxes;
-    App->GenerateGif("Context");
+    app.GenerateGif("Context");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].fileName, "Context.GIF");
     EXPECT_EQ(asked[0].filter, "GIF Files (*.GIF)|*.GIF");
@@ -191,17 +191,17 @@ TEST_F(ClipboardPicture, ExportProposesTheTitleAndAsksBeforeReplacing)
     // Existing file, answered No: left alone.
     const qint64 before = QFileInfo(answer).size();
     boxes.answers.push_back(BoxAnswer::No);
-    App->GenerateBMP({});
+    app.GenerateBMP({});
     answer = dir.filePath("Context.GIF");
-    App->GenerateGif({});
+    app.GenerateGif({});
     EXPECT_EQ(asked[1].fileName, "Diagram.BMP");
     EXPECT_EQ(asked[2].fileName, "Diagram.GIF");
     ASSERT_FALSE(boxes.seen.empty());
     EXPECT_NE(boxes.seen.back().text.find("Replace existing file, Context.GIF?"), std::string::npos);
     EXPECT_EQ(QFileInfo(answer).size(), before);
 
-    App->GenerateEMF(true, "Level 1");
-    App->GenerateEMF(false, {});
+    app.GenerateEMF(true, "Level 1");
+    app.GenerateEMF(false, {});
     EXPECT_EQ(asked[3].fileName, "Level 1.EMF");
     EXPECT_EQ(asked[4].fileName, "Diagram.WMF");
     EXPECT_EQ(asked[4].filter, "WMF Files (*.WMF)|*.WMF");
