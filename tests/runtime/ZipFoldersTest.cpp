@@ -221,6 +221,22 @@ TEST_F(ZipFoldersTest, AFailedPackKeepsTheOlderArchive)
     EXPECT_EQ(f.readAll(), "older archive");
 }
 
+TEST_F(ZipFoldersTest, ADiskFullPackKeepsTheOlderArchive)
+{
+    writeFile(path("P/file.txt"), QByteArray(4000, 'x'));
+    writeFile(path("P.zip"), "older archive");
+    bool packed = true;
+    {
+        qvtest::ScopedFileSizeLimit full(64);
+        packed = ZipFolder(bytes(path("P.zip")), bytes(path("P")));
+    }
+    EXPECT_FALSE(packed);
+    QFile f(path("P.zip"));
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), "older archive");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("P.zip")}) << "no temporary file left";
+}
+
 TEST_F(ZipFoldersTest, HostileArchivesAreRefusedBeforeAnythingIsWritten)
 {
     const std::vector<std::pair<const char *, QByteArray>> cases = {
