@@ -16,4 +16,13 @@ ShellOpener setShellOpener(ShellOpener opener);
 // could be started.
 bool openWithAssociatedApplication(const QString &target);
 
+// True for a file the desktop would run rather than open: program, script, installer and
+// launcher files by their extension, and executable files whose content is a program.
+bool isProgramFile(const QString &path);
+
+// Opens a local document file that another document names, with the application the desktop
+// associates with it, but refuses (false) a program file: a name in a shared document must never
+// make this program start another one.
+bool openDocumentWithAssociatedApplication(const QString &path);
+
 } // namespace platform

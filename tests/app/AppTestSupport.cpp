@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "app/services/CodeServices.h"
 #include "app/services/DiagramServices.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/RequirementServices.h"
@@ -25,6 +26,7 @@ void ResetFramework()
     Options().IgnoreNonStandardDPI = true;
     Hooks = AppHooks{};
     DiagramHooks = DiagramServices{};
+    CodeHooks = CodeWindowServices{};
     DictionaryHooks = DictionaryServices{};
     RequirementHooks = RequirementServices{};
     TeamHooks = TeamServices{};
