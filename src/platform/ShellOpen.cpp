@@ -58,13 +58,16 @@ bool isProgramFile(const QString &path)
     return info.isExecutable() && type.inherits(QStringLiteral("application/x-shellscript"));
 }
 
-bool openDocumentWithAssociatedApplication(const QString &path)
+bool openDocumentWithAssociatedApplication(const QString &path, const QString &fragment)
 {
     if (path.isEmpty() || isProgramFile(path))
         return false;
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!fragment.isEmpty())
+        url.setFragment(fragment);
     if (const ShellOpener &opener = currentOpener())
-        return opener(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return opener(url.toString());
+    return QDesktopServices::openUrl(url);
 }
 
 ShellOpener setShellOpener(ShellOpener opener)

@@ -23,6 +23,7 @@ bool isProgramFile(const QString &path);
 // Opens a local document file that another document names, with the application the desktop
 // associates with it, but refuses (false) a program file: a name in a shared document must never
 // make this program start another one.
-bool openDocumentWithAssociatedApplication(const QString &path);
+// A non-empty `fragment` (without its "#") names a place inside the document.
+bool openDocumentWithAssociatedApplication(const QString &path, const QString &fragment = QString());
 
 } // namespace platform
