@@ -13,6 +13,7 @@
 #include "runtime/Folders.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -137,6 +138,13 @@ TEST_F(LinkedDocuments, APageNamedLikeAProgramIsNeverStarted)
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("setup.bat"), std::string::npos);
+
+    // A program under a page's name is known by its content.
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), project.filePath(QStringLiteral("manual.html"))));
+    boxes.seen.clear();
+    OpenLinkedDocument("manual.html", "HTML", "", "", 0);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(boxes.seen.size(), 1u);
 
     boxes.seen.clear();
     OpenLinkedDocument("missing.html", "HTML", "", "", 0);
