@@ -1,7 +1,11 @@
 #include "platform/ShellOpen.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QUrl>
+
+#include <array>
 
 namespace platform {
 
@@ -22,7 +26,49 @@ bool desktopOpen(const QString &target)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
 }
 
+// Extensions the desktops of the three systems run, open as a program's launcher or install.
+constexpr std::array<const char *, 28> kProgramExtensions{
+    "exe", "com", "bat", "cmd", "msi", "msp", "scr", "pif", "lnk", "cpl", "hta", "vbs", "vbe", "js",
+    "jse", "wsf", "wsh", "ps1", "psm1", "reg", "jar", "desktop", "sh", "run", "appimage", "app", "command",
+    "url"};
+
+// Content types of files that are programs in themselves.
+constexpr std::array<const char *, 4> kProgramTypes{
+    "application/x-executable", "application/x-sharedlib", "application/x-pie-executable",
+    "application/x-msdownload"};
+
 } // namespace
+
+bool isProgramFile(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().toLower();
+    for (const char *extension : kProgramExtensions) {
+        if (suffix == QLatin1String(extension))
+            return true;
+    }
+    if (!info.isFile())
+        return false;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent);
+    for (const char *program : kProgramTypes) {
+        if (type.inherits(QLatin1String(program)))
+            return true;
+    }
+    // A script marked executable runs when the desktop is asked to open it.
+    return info.isExecutable() && type.inherits(QStringLiteral("application/x-shellscript"));
+}
+
+bool openDocumentWithAssociatedApplication(const QString &path, const QString &fragment)
+{
+    if (path.isEmpty() || isProgramFile(path))
+        return false;
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!fragment.isEmpty())
+        url.setFragment(fragment);
+    if (const ShellOpener &opener = currentOpener())
+        return opener(url.toString());
+    return QDesktopServices::openUrl(url);
+}
 
 ShellOpener setShellOpener(ShellOpener opener)
 {

@@ -16,4 +16,14 @@ ShellOpener setShellOpener(ShellOpener opener);
 // could be started.
 bool openWithAssociatedApplication(const QString &target);
 
+// True for a file the desktop would run rather than open: program, script, installer and
+// launcher files by their extension, and executable files whose content is a program.
+bool isProgramFile(const QString &path);
+
+// Opens a local document file that another document names, with the application the desktop
+// associates with it, but refuses (false) a program file: a name in a shared document must never
+// make this program start another one.
+// A non-empty `fragment` (without its "#") names a place inside the document.
+bool openDocumentWithAssociatedApplication(const QString &path, const QString &fragment = QString());
+
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "app/documents/DocumentSlots.h"
 
+#include "app/services/CodeServices.h"
 #include "app/services/DiagramServices.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/RequirementServices.h"
@@ -27,6 +28,7 @@ void ResetFramework()
     Options().IgnoreNonStandardDPI = true;
     Hooks = AppHooks{};
     DiagramHooks = DiagramServices{};
+    CodeHooks = CodeWindowServices{};
     DictionaryHooks = DictionaryServices{};
     RequirementHooks = RequirementServices{};
     TeamHooks = TeamServices{};

@@ -16,6 +16,7 @@ RequirementServices RequirementHooks;
 bool ShowRqtRememberedChecks = false;
 ScriptingServices ScriptingHooks;
 std::int16_t ScreenEditorMode = 0;
+CodeWindowServices CodeHooks;
 std::string UndefinedTypeText;
 bool CreateCodeChoice = false;
 
