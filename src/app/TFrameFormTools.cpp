@@ -1,5 +1,7 @@
 #include "app/TFrameForm.h"
 
+#include "app/DialogWiring.h"
+
 #include "app/ToolCommands.h"
 #include "app/services/ToolScriptServices.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -9,23 +11,6 @@
 #include <QDialog>
 
 namespace {
-
-// The close word of a dialog: a Qt dialog that was rejected closed with Cancel; one finished with
-// a number of its own (done(n)) keeps that number.
-int modalResultOf(const QWidget *window)
-{
-    const auto *dialog = qobject_cast<const QDialog *>(window);
-    if (!dialog)
-        return 0;
-    switch (dialog->result()) {
-    case QDialog::Accepted:
-        return 1;
-    case QDialog::Rejected:
-        return 2;
-    default:
-        return dialog->result();
-    }
-}
 
 bool hasScriptFileExtension(const std::string &script)
 {
@@ -62,7 +47,7 @@ void TFrameForm::DoDialogToolClickCmd(QWidget *, int tool)
 
 void TFrameForm::DoDialogToolCloseCmd(QWidget *dialog, int tool)
 {
-    RunDialogCloseTool(modalResultOf(dialog), tool);
+    RunDialogCloseTool(ModalResultOf(dialog), tool);
 }
 
 void TFrameForm::DoToolScript(const std::string &script)
