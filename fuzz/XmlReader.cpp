@@ -45,6 +45,10 @@ bool writable(const TXMLNode &node, int depth)
         const std::string tag = node.Tag();
         if (tag.empty() || tag[0] == '/' || tag[0] == '!')
             return false;
+        // A damaged file can give a tag holding characters that end a name; the writer writes such
+        // a name as it is and it cannot be read back as one element.
+        if (tag.find_first_of("<>/ \t\r\n\"'=") != std::string::npos)
+            return false;
         for (const std::string &value : node.fAttributeValues)
             if (value.find('"') != std::string::npos)
                 return false;
