@@ -12,7 +12,7 @@ namespace fuzz {
 
 class FuzzDocument : public TDocument {
 public:
-    FuzzDocument() : TDocument("MDFD") { IDocument(); }
+    explicit FuzzDocument(const char *type = "MDFD") : TDocument(type) { IDocument(); }
 
     void DoRead() override
     {

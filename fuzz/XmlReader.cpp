@@ -41,7 +41,8 @@ bool writable(const TXMLNode &node, int depth)
 {
     if (depth > 64)
         return false;
-    if (node.fNodeType == kXmlElement) {
+    // Elements holding character data are written under their tags as well.
+    if (node.fNodeType == kXmlElement || node.fNodeType == kXmlCDATA) {
         const std::string tag = node.Tag();
         if (tag.empty() || tag[0] == '/' || tag[0] == '!')
             return false;

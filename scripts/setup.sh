@@ -60,7 +60,7 @@ case "${1:-test}" in
   asan)
     install_deps
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF
-    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-asan --output-on-failure -j "$JOBS" ;;
   fuzz)
     install_deps
@@ -78,7 +78,7 @@ case "${1:-test}" in
       if ((${#wanted[@]})) && [[ ! " ${wanted[*]} " =~ " $name " ]]; then continue; fi
       mkdir -p "fuzz/out/$name/found"
       echo "== $name for ${secs}s (log: fuzz/out/$name/log)"
-      QT_QPA_PLATFORM=offscreen "$t" -max_total_time="$secs" -timeout=25 -print_final_stats=1 \
+      QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" "$t" -max_total_time="$secs" -timeout=25 -print_final_stats=1 \
         -artifact_prefix="fuzz/out/$name/found/" "fuzz/out/$name" "fuzz/corpus/$name" \
         >"fuzz/out/$name/log" 2>&1 &
       pids+=($!)

@@ -24,6 +24,7 @@
 #include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/PixelText.h"
 #include "runtime/FileBytes.h"
+#include "runtime/draw/PictureFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -345,6 +346,54 @@ void zipSeeds()
     seed("ZipArchive", "project-folder", bytes);
 }
 
+void pictureSeeds()
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(qRgb(0xFF, 0xFF, 0xFF));
+    image.setPixel(2, 1, qRgb(0x12, 0x34, 0x56));
+    const std::pair<const char *, PictureFileFormat> kinds[] = {
+        {"bmp", PictureFileFormat::BMP}, {"gif", PictureFileFormat::GIF}, {"jpg", PictureFileFormat::JPEG}};
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        const QByteArray bytes = EncodePictureFile(image, kinds[i].second, 100);
+        seed("PictureFiles", kinds[i].first, std::string(1, char(i)) + bytes.toStdString());
+    }
+    // A chart naming its data file, and the data file.
+    const std::string chart = fuzz::scratchFile("seed.chrt"), values = fuzz::scratchFile("seed.data");
+    const StringList chartNames{"DataFile", "Kind"}, valueNames{"Sales"};
+    WriteDataFile(chart, &chartNames, {"Chart.data", "Bar"}, {DataVariableType(""), DataVariableType("")});
+    WriteDataFile(values, &valueNames, {"1$|~2$|~3"}, {DataListType("", 3)});
+    std::string chartBytes, valueBytes;
+    ReadFileBytes(QString::fromStdString(chart), chartBytes);
+    ReadFileBytes(QString::fromStdString(values), valueBytes);
+    seed("PictureFiles", "chart", std::string(1, char(3)) + fuzz::joinFields({chartBytes, valueBytes}));
+}
+
+void clipboardSeeds()
+{
+    const std::string file = fuzz::scratchFile("seed.dfd");
+    fuzz::FuzzDocument doc;
+    doc.payload = "copied shapes";
+    doc.SaveAsFile(file, false);
+    std::string bytes;
+    ReadFileBytes(QString::fromStdString(file), bytes);
+    seed("ClipboardDocuments", "process-model", std::string(1, '\0') + bytes);
+    seed("ClipboardDocuments", "screen", std::string(1, '\6') + bytes);
+}
+
+void lockSeeds()
+{
+    seed("LockFiles", "own", "@HOST@\n@SELF@\n");
+    seed("LockFiles", "ended", "@HOST@\n@GONE@\n");
+    seed("LockFiles", "other-machine", "fileserver\n1234\n");
+}
+
+void textSearchSeeds()
+{
+    seed("GlobalTextSearch", "plain", fuzz::joinFields({"Order", "Customer\r\nOrder Line\nOrderOrder\rend", "\x02"}));
+    seed("GlobalTextSearch", "wildcards", fuzz::joinFields({"ord*line", "customer\r\norder line [3]\r\n", "\x01"}));
+    seed("GlobalTextSearch", "words", fuzz::joinFields({"a", "a ab a\tb\na", "\x04"}));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -365,5 +414,9 @@ int main(int argc, char **argv)
     documentSeeds();
     projectSeeds();
     zipSeeds();
+    pictureSeeds();
+    clipboardSeeds();
+    lockSeeds();
+    textSearchSeeds();
     return 0;
 }

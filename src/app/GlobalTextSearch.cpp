@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 
 namespace {
 
@@ -140,13 +139,35 @@ std::string GlobalSearchResultLine(const std::string &path, int lineNumber, cons
 
 bool ParseGlobalSearchResult(const std::string &resultLine, std::string &path, int &lineNumber)
 {
-    static const std::regex pattern(R"(^(.*?) \[([0-9]{1,9})\])");
-    std::smatch match;
-    if (!std::regex_search(resultLine, match, pattern))
+    // Every " [<digits>]" may end the path, since a folder can be named "Backup [2]". The first
+    // that leaves the name of an existing file wins; failing that, the first of all.
+    std::string firstPath;
+    int firstLine = 0;
+    for (std::size_t at = resultLine.find(" ["); at != std::string::npos; at = resultLine.find(" [", at + 1)) {
+        std::size_t end = at + 2;
+        while (end < resultLine.size() && end - at - 2 < 9 && std::isdigit(static_cast<unsigned char>(resultLine[end])))
+            ++end;
+        if (end == at + 2 || end >= resultLine.size() || resultLine[end] != ']' || at == 0)
+            continue;
+        const int number = std::stoi(resultLine.substr(at + 2, end - at - 2));
+        if (number <= 0)
+            continue;
+        std::string candidate = resultLine.substr(0, at);
+        if (QFileInfo(platform::fromCp1252(candidate)).isFile()) {
+            path = std::move(candidate);
+            lineNumber = number;
+            return true;
+        }
+        if (firstPath.empty()) {
+            firstPath = std::move(candidate);
+            firstLine = number;
+        }
+    }
+    if (firstPath.empty())
         return false;
-    path = match[1].str();
-    lineNumber = std::stoi(match[2].str());
-    return !path.empty() && lineNumber > 0;
+    path = std::move(firstPath);
+    lineNumber = firstLine;
+    return true;
 }
 
 void SearchTextForHits(const std::string &path, std::string text, const GlobalSearchSettings &settings,

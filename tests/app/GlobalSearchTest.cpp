@@ -105,6 +105,25 @@ TEST(GlobalTextSearch, ResultLinesParseBack)
     EXPECT_EQ(line, 12);
     EXPECT_FALSE(ParseGlobalSearchResult("no line number here", path, line));
     EXPECT_FALSE(ParseGlobalSearchResult("x.c [0]   zero", path, line));
+    EXPECT_FALSE(ParseGlobalSearchResult(" [3]   no path", path, line));
+}
+
+TEST(GlobalTextSearch, AFolderNamedLikeALineNumberStillOpensTheFile)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Backup [2]"));
+    const QString file = dir.filePath(QStringLiteral("Backup [2]/x.c"));
+    writeFile(file, "int a;\n");
+    const std::string named = platform::toCp1252(file);
+    std::string path;
+    int line = 0;
+    ASSERT_TRUE(ParseGlobalSearchResult(named + " [7]   int a [3];", path, line));
+    EXPECT_EQ(path, named);
+    EXPECT_EQ(line, 7);
+    // A file that is gone is still named as best the line allows.
+    ASSERT_TRUE(ParseGlobalSearchResult("/gone/Backup [2]/x.c [7]   int a;", path, line));
+    EXPECT_EQ(path, "/gone/Backup");
+    EXPECT_EQ(line, 2);
 }
 
 TEST(GlobalTextSearch, FilesOfFolderByExtension)

@@ -1,0 +1,49 @@
+// Picture files placed on diagrams and in reports: bitmaps, GIF and JPEG pictures and chart files,
+// whatever they hold.
+//
+// Input: one byte choosing the file's extension, then the file's bytes; a chart file's bytes are
+// followed by a NUL and the bytes of the data file it may name ("Chart.data"). Whatever the files
+// hold, a picture comes back: the picture itself or a text picture saying why not.
+#include "FuzzSupport.h"
+
+#include "app/DataFile.h"
+#include "runtime/Pictures.h"
+#include "runtime/draw/MyBitmap.h"
+
+#include <QFileInfo>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzz::setUp();
+    static const bool wired = [] {
+        // Charts read their data files through the program's own reader; the drawing is not what
+        // is tried here, so it gives a small picture.
+        PictureServices &services = RuntimePictureServices();
+        services.readDataFile = [](const std::string &path, DataFileLists &lists) {
+            ReadDataFile(path, lists.names, lists.values, lists.types);
+            return !lists.names.empty();
+        };
+        services.drawChart = [](const DataFileLists &, const DataFileLists &) { return CreateSizedBitmap(8, 8); };
+        services.simulationFolder = [] { return QFileInfo(QString::fromStdString(fuzz::scratchFile("x"))).path().toStdString(); };
+        return true;
+    }();
+    (void)wired;
+    if (size == 0)
+        return 0;
+    static const char *const extensions[] = {"bmp", "gif", "jpg", "chrt", "png"};
+    const std::string extension = extensions[data[0] % std::size(extensions)];
+    const std::string file = fuzz::scratchFile(("Picture." + extension).c_str());
+    if (extension == "chrt") {
+        const auto parts = fuzz::fields(data + 1, size - 1, 2);
+        fuzz::writeFile(file, parts[0]);
+        fuzz::writeFile(fuzz::scratchFile("Chart.data"), parts[1]);
+    } else {
+        fuzz::writeFile(file, std::string_view(reinterpret_cast<const char *>(data + 1), size - 1));
+    }
+
+    const std::unique_ptr<TMyBitmap> picture = LoadPictureFile(file);
+    fuzz::require(picture != nullptr, "no picture at all");
+    fuzz::require(!picture->image().isNull() && picture->image().width() > 0 && picture->image().height() > 0,
+                  "an empty picture");
+    return 0;
+}
