@@ -1,10 +1,13 @@
 // The option file, whatever the file holds.
 //
 // Input: the file's bytes. After reading, the options are written; reading that file and writing
-// it again must give the same bytes, so every option read survives the next start.
+// it again must give the same bytes, so every option read survives the next start. The same file
+// given to Load Tools (another user's option file) gives at most the tools there is room for.
 #include "FuzzSupport.h"
 
 #include "app/OptionFile.h"
+#include "app/dialogs/TToolsForm.h"
+#include "runtime/ToolsMenu.h"
 
 #include "runtime/FileBytes.h"
 
@@ -14,6 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     OptionFileName = fuzz::scratchFile("Options.ini");
     ChosenUserName.clear();
     fuzz::writeFile(OptionFileName, std::string_view(reinterpret_cast<const char *>(data), size));
+
+    ToolsArray tools;
+    int toolCount = -1;
+    fuzz::require(ReadToolsOfOptionFile(QString::fromStdString(OptionFileName), tools, toolCount),
+                  "a readable file refused by Load Tools");
+    fuzz::require(toolCount >= 0 && toolCount <= kToolCount, "more tools than there is room for");
+    for (const ToolsRec &tool : tools)
+        fuzz::require(tool.Name.size() <= 255 && tool.Path.size() <= 255 && tool.Parameters.size() <= 255,
+                      "a tool field past its length");
 
     ReadOptions();
     if (!WriteOptions())

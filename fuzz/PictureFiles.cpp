@@ -3,7 +3,8 @@
 //
 // Input: one byte choosing the file's extension, then the file's bytes; a chart file's bytes are
 // followed by a NUL and the bytes of the data file it may name ("Chart.data"). Whatever the files
-// hold, a picture comes back: the picture itself or a text picture saying why not.
+// hold, a picture comes back: the picture itself or a text picture saying why not. The "block"
+// choice gives the bytes as a bitmap stored inside a document, which gives a picture or none.
 #include "FuzzSupport.h"
 
 #include "app/DataFile.h"
@@ -30,8 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     (void)wired;
     if (size == 0)
         return 0;
-    static const char *const extensions[] = {"bmp", "gif", "jpg", "chrt", "png"};
+    static const char *const extensions[] = {"bmp", "gif", "jpg", "chrt", "png", "block"};
     const std::string extension = extensions[data[0] % std::size(extensions)];
+    if (extension == "block") {
+        const std::string block(reinterpret_cast<const char *>(data + 1), size - 1);
+        std::unique_ptr<TMyBitmap> bitmap = CreateSizedBitmap(2, 2);
+        LoadBitmapFromBlock(block, std::int32_t(block.size()), bitmap);
+        fuzz::require(!bitmap || !bitmap->image().isNull(), "an empty picture from a document");
+        return 0;
+    }
     const std::string file = fuzz::scratchFile(("Picture." + extension).c_str());
     if (extension == "chrt") {
         const auto parts = fuzz::fields(data + 1, size - 1, 2);

@@ -357,6 +357,8 @@ void pictureSeeds()
         const QByteArray bytes = EncodePictureFile(image, kinds[i].second, 100);
         seed("PictureFiles", kinds[i].first, std::string(1, char(i)) + bytes.toStdString());
     }
+    const QByteArray block = EncodePictureFile(image, PictureFileFormat::BMP, 100);
+    seed("PictureFiles", "document-block", std::string(1, char(5)) + block.toStdString());
     // A chart naming its data file, and the data file.
     const std::string chart = fuzz::scratchFile("seed.chrt"), values = fuzz::scratchFile("seed.data");
     const StringList chartNames{"DataFile", "Kind"}, valueNames{"Sales"};
