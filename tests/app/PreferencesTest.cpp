@@ -3,6 +3,7 @@
 
 #include "app/AppOptions.h"
 #include "app/OptionFile.h"
+#include "app/WindowHistory.h"
 #include "app/dialogs/TPreferencesDlg.h"
 #include "app/dialogs/TRelocateFoldersDlg.h"
 #include "app/services/DictionaryServices.h"
@@ -21,6 +22,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -299,4 +302,34 @@ TEST_F(PreferencesTest, SubDialogButtonsEditTheirOptions)
     });
     dlg.ContentsFilterButton->click();
     EXPECT_EQ(AppOptions->CaptionInContents, !caption);
+}
+
+TEST_F(PreferencesTest, ChangingTheWindowListOrderEmptiesTheList)
+{
+    auto fill = [] {
+        WindowHistory = {};
+        WindowHistory[0] = MakeWindowHistoryRec("C:\\p\\now.dfd", "MDFD", "");
+        WindowHistory[1] = MakeWindowHistoryRec("C:\\p\\b.dfd", "MDFD", "");
+        WindowHistory[2] = MakeWindowHistoryRec("C:\\p\\a.dfd", "MDFD", "");
+    };
+    struct {
+        const char *what;
+        std::function<void(TPreferencesDlg &)> edit;
+        bool emptied;
+    } cases[] = {
+        {"nothing changed", [](TPreferencesDlg &) {}, false},
+        {"order changed", [](TPreferencesDlg &d) { d.AlphabeticalRadio->setChecked(!d.AlphabeticalRadio->isChecked()); },
+         true},
+        {"list switched", [this](TPreferencesDlg &d) { box(d, "WindowHistoryCheckBox")->toggle(); }, true},
+    };
+    for (const auto &c : cases) {
+        fill();
+        TPreferencesDlg dlg;
+        c.edit(dlg);
+        dlg.OKBtnClick();
+        EXPECT_EQ(WindowHistory[0].FileName, "C:\\p\\now.dfd") << c.what;
+        EXPECT_EQ(WindowHistory[1].MenuName.empty(), c.emptied) << c.what;
+        EXPECT_EQ(WindowHistory[2].MenuName.empty(), c.emptied) << c.what;
+    }
+    WindowHistory = {};
 }

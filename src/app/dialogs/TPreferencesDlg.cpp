@@ -10,6 +10,8 @@
 #include "app/OptionFile.h"
 #include "app/TApp.h"
 #include "app/TDocument.h"
+#include "app/TFrameForm.h"
+#include "app/WindowHistory.h"
 #include "app/dialogs/FontDlg.h"
 #include "app/dialogs/TRelocateFoldersDlg.h"
 #include "app/services/DictionaryServices.h"
@@ -913,7 +915,14 @@ void TPreferencesDlg::OKBtnClick()
         App->DoMenuCommand(cmdClipboardWindow);
         App->DoMenuCommand(cmdClipboardWindow);
     }
+    // A list kept in the old order (or while it was off) would no longer be what the menu shows.
+    if (before.WindowHistory != o.WindowHistory || before.WindowHistoryAlphabetical != o.WindowHistoryAlphabetical) {
+        for (int i = 1; i <= kWindowHistorySize; ++i)
+            WindowHistory[std::size_t(i)] = {};
+    }
     WriteOptions();
+    if (FrameForm)
+        FrameForm->BuildHistoryMenu();
     if (fContentsFilterChanged && App) {
         for (TDocument *d : App->fDocumentList) {
             if (IsDiagramDocument(d))
