@@ -109,8 +109,10 @@ bool TClipboardForm::RefreshFromClipboard()
         return false;
     QString outside = data->text();
     outside.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // The window holds the first part of a longer text; the clipboard keeps it whole.
+    const QString kept = outside.left(kMemoLimit);
     const QString shown = Memo->toPlainText();
-    if (outside == shown || outside == withoutFinalLineBreak(shown))
+    if (kept == shown || kept == withoutFinalLineBreak(shown))
         return false;
 
     ShowMemo();
@@ -120,11 +122,11 @@ bool TClipboardForm::RefreshFromClipboard()
     Memo->setCurrentFont(font);
     Memo->document()->setDefaultFont(font);
     Memo->setTextColor(Qt::black);
-    Memo->setPlainText(outside.left(kMemoLimit));
+    Memo->setPlainText(kept);
     SetRichEditTabs(Memo);
     Memo->setReadOnly(true);
     // The text goes back as plain text, so a paste anywhere gets it without formatting.
-    clipboard->setText(Memo->toPlainText());
+    clipboard->setText(kept.size() < outside.size() ? outside : Memo->toPlainText());
     fChangesSeen = fClipboardChanges;
     QTextCursor cursor = Memo->textCursor();
     cursor.clearSelection();

@@ -234,6 +234,17 @@ TEST_F(ClipboardPicture, WindowTakesOutsideTextOnceAndDropsThePrivateClipboard)
     EXPECT_EQ(form->Memo->toPlainText(), "Line\n");
 }
 
+TEST_F(ClipboardPicture, ATextLongerThanTheWindowHoldsStaysWholeOnTheClipboard)
+{
+    const QString text = QString(1000000, QLatin1Char('a')) + QStringLiteral("tail of the text");
+    QGuiApplication::clipboard()->setText(text);
+    EXPECT_TRUE(form->RefreshFromClipboard());
+    EXPECT_EQ(form->Memo->toPlainText().size(), 1000000);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text() == text) << "the window shows a part, the clipboard keeps all";
+    // Nothing to reload on the next tick: the window already shows what it can of this text.
+    EXPECT_FALSE(form->RefreshFromClipboard());
+}
+
 TEST(ToolWindows, ToggleBetweenChildOfTheMainWindowAndHiddenOwnWindow)
 {
     ResetFramework();
