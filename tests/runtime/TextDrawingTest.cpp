@@ -260,6 +260,34 @@ TEST(TextDrawing, FontSubstitutionBothWays)
     SetDrawingOptions(DrawingOptions{});
 }
 
+TEST(TextDrawing, AHalfFilledSubstitutionRowLeavesTheDocumentFontAlone)
+{
+    // A row typed in only on one side names no font to turn into: the document keeps its own
+    // rather than being saved (or shown) with an empty font name or a size of 0.
+    DrawingOptions options;
+    options.HasFontSubstitute = true;
+    options.FontSubstitute[0] = {"Arial", 10, "", 0};
+    options.FontSubstitute[1] = {"Verdana", 10, "Tahoma", 0};
+    options.FontSubstitute[2] = {"", 0, "Geneva", 9};
+    SetDrawingOptions(options);
+    struct Case {
+        bool saving;
+        std::string name;
+        std::int16_t size;
+    };
+    for (const Case &c : {Case{true, "Arial", 10}, Case{true, "Verdana", 10}, Case{false, "Geneva", 9}}) {
+        std::string name = c.name;
+        std::int16_t size = c.size;
+        if (c.saving)
+            MapFontForSaving(name, size);
+        else
+            MapFontForDisplay(name, size);
+        EXPECT_EQ(name, c.name) << c.name;
+        EXPECT_EQ(size, c.size) << c.name;
+    }
+    SetDrawingOptions(DrawingOptions{});
+}
+
 TEST(TextDrawing, DocumentFontsResolveToMetricCompatibleStandIns)
 {
     QImage image(10, 10, QImage::Format_RGB32);

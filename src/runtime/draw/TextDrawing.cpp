@@ -371,10 +371,13 @@ void mapFont(std::string &name, std::int16_t &size, bool forSaving)
     for (const FontSubstituteRec &entry : options.FontSubstitute) {
         const std::string &from = forSaving ? entry.DisplayedName : entry.SavedName;
         const std::int16_t fromSize = forSaving ? entry.DisplayedSize : entry.SavedSize;
-        if (from.empty() || upperAz(from) != key || fromSize != size)
+        const std::string &to = forSaving ? entry.SavedName : entry.DisplayedName;
+        const std::int16_t toSize = forSaving ? entry.SavedSize : entry.DisplayedSize;
+        // A row filled in on one side only would give the document no usable font.
+        if (from.empty() || to.empty() || toSize <= 0 || upperAz(from) != key || fromSize != size)
             continue;
-        name = (forSaving ? entry.SavedName : entry.DisplayedName).substr(0, kFontNameLimit);
-        size = forSaving ? entry.SavedSize : entry.DisplayedSize;
+        name = to.substr(0, kFontNameLimit);
+        size = toSize;
         return;
     }
 }
