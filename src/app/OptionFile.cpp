@@ -723,6 +723,18 @@ OptionFileHooks &OptionFileHooksInUse()
     return hooks;
 }
 
+bool IsForeignOptionFile(const std::string &file)
+{
+    std::string bytes;
+    if (!ReadFileBytes(LocalFileName(file), bytes))
+        return false;
+    TXMLNode doc(kXmlDocument);
+    doc.ReadXML(file);
+    bool foreign = doc.ChildCount() == 0 && !onlyWhiteSpace(bytes);
+    forEachChild(doc, [&](std::int32_t, const TXMLNode &top) { foreign = foreign || top.Tag() != kRoot; });
+    return foreign;
+}
+
 void ReadOptions()
 {
     LastError = 0;

@@ -30,6 +30,9 @@ OptionFileHooks &OptionFileHooksInUse();
 // visible features, builds the code-file filter and the Reopen menu and applies HintPause.
 void CheckOptionFile();
 void ReadOptions();
+// True for a file that holds something other than this program's options (ReadOptions would
+// refuse it); a missing or empty file is not foreign.
+bool IsForeignOptionFile(const std::string &file);
 // False when nothing was written (the reason has been shown).
 bool WriteOptions();
 void PositionWindow();

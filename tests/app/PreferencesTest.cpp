@@ -333,3 +333,51 @@ TEST_F(PreferencesTest, ChangingTheWindowListOrderEmptiesTheList)
     }
     WindowHistory = {};
 }
+
+TEST_F(PreferencesTest, ReadFromFileTakesAnotherOptionFileButNotAForeignOne)
+{
+    const std::string ours = OptionFileName;
+    apptest::BoxRecorder boxes;
+
+    // Another user's option file: the current options are saved first, then the other file is
+    // read and becomes the one that OK writes to.
+    AppOptions->AutoSavePeriod = 600;
+    const QString other = dir.filePath("Other.ini");
+    OptionFileName = platform::toCp1252(other);
+    ASSERT_TRUE(WriteOptions());
+    OptionFileName = ours;
+    AppOptions->AutoSavePeriod = 120;
+    ASSERT_TRUE(WriteOptions());
+    QString answer = other;
+    SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{answer}; });
+    {
+        TPreferencesDlg dlg;
+        dlg.ReadFromFileBtnClick();
+        EXPECT_EQ(OptionFileName, platform::toCp1252(other));
+        EXPECT_EQ(AppOptions->AutoSavePeriod, 600);
+    }
+
+    // A file of some other program: nothing changes and the program goes on.
+    OptionFileName = ours;
+    ReadOptions();
+    const QString foreign = dir.filePath("desktop.ini");
+    {
+        QFile f(foreign);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[.ShellClassInfo]\r\nIconResource=x.dll\r\n");
+    }
+    answer = foreign;
+    boxes.seen.clear();
+    TPreferencesDlg dlg;
+    dlg.ReadFromFileBtnClick();
+    EXPECT_EQ(OptionFileName, ours);
+    EXPECT_FALSE(OptionFileEndRequested) << "reading a wrong file from this dialog does not end the program";
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("INVALID PREFERENCES"), std::string::npos);
+    EXPECT_EQ(boxes.seen[0].text.find("abort"), std::string::npos);
+    dlg.AutosavePeriodEdit->setValue(7);
+    dlg.OKBtnClick();
+    AppOptions->AutoSavePeriod = 0;
+    ReadOptions();
+    EXPECT_EQ(AppOptions->AutoSavePeriod, 7 * 60) << "OK still writes the user's own option file";
+}

@@ -1046,6 +1046,16 @@ void TPreferencesDlg::ReadFromFileBtnClick()
     const QStringList chosen = RunFileDialog(request);
     if (chosen.isEmpty())
         return;
+    // Another program's file is refused here: taking it would end the run, and every later write
+    // of the options would go nowhere.
+    if (IsForeignOptionFile(b(chosen.first()))) {
+        CustomMessage = "INVALID PREFERENCES" + MessageSeparator
+                        + "The specified file does not contain valid Quorvane Preferences, so it was not read.";
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
     LastError = 0;
     bool failed = !WriteOptions();
     if (!failed) {
