@@ -53,7 +53,7 @@ void RegisterShellDialogs(TApp &app)
     app.RegisterCommand(cmdPreferences, [] {
         // Cancel undoes what the dialog's buttons changed directly in the options.
         if (!Hooks.ShowPreferences())
-            ReadOptions();
+            Hooks.ReadOptions();
     });
     app.RegisterCommand(cmdAbout, [] { showModal<TAboutDlg>(); });
     app.RegisterCommand(cmdPrintSetup, [] { DoPrinterSetup(); });

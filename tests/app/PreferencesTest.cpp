@@ -4,6 +4,9 @@
 #include "app/AppOptions.h"
 #include "app/OptionFile.h"
 #include "app/WindowHistory.h"
+#include "app/AppHooks.h"
+#include "app/PrivateClipboard.h"
+#include "runtime/draw/DrawingOptions.h"
 #include "app/dialogs/TPreferencesDlg.h"
 #include "app/dialogs/TRelocateFoldersDlg.h"
 #include "app/services/DictionaryServices.h"
@@ -380,4 +383,27 @@ TEST_F(PreferencesTest, ReadFromFileTakesAnotherOptionFileButNotAForeignOne)
     AppOptions->AutoSavePeriod = 0;
     ReadOptions();
     EXPECT_EQ(AppOptions->AutoSavePeriod, 7 * 60) << "OK still writes the user's own option file";
+}
+
+TEST_F(PreferencesTest, OkAndCancelReachTheDrawingLayer)
+{
+    // The drawing layer keeps its own copy of the printer font adjustment and the font
+    // substitutions; a change made here must reach it without waiting for another command.
+    RegisterOptionFileHooks();
+    Hooks.ReadOptions();
+    {
+        TPreferencesDlg dlg;
+        dlg.FontSizeAdjustmentSpinEdit->setValue(3);
+        dlg.OKBtnClick();
+    }
+    EXPECT_EQ(GetDrawingOptions().PrinterFontSizeAdjustment, 3);
+
+    // Opening the dialog shows what the file holds, and the drawing layer follows it too.
+    AppOptions->PrinterFontSizeAdjustment = -2;
+    SetDrawingFontAdjustment(-2);
+    TPreferencesDlg dlg;
+    EXPECT_EQ(dlg.FontSizeAdjustmentSpinEdit->value(), 3);
+    EXPECT_EQ(GetDrawingOptions().PrinterFontSizeAdjustment, 3);
+    Hooks = AppHooks();
+    SetDrawingOptions(DrawingOptions{});
 }

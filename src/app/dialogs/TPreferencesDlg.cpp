@@ -197,6 +197,24 @@ QList<QWidget *> textControlsOf(const TDocument *document)
     return controls;
 }
 
+// Through the hooks when the program has them, so that the layers below the options record
+// (drawing) learn of what was read or written.
+void readOptionFile()
+{
+    if (Hooks.ReadOptions.Available())
+        Hooks.ReadOptions();
+    else
+        ReadOptions();
+}
+
+void writeOptionFile()
+{
+    if (Hooks.WriteOptions.Available())
+        Hooks.WriteOptions();
+    else
+        WriteOptions();
+}
+
 bool isOneOf(const std::string &type, std::initializer_list<const char *> types)
 {
     return std::any_of(types.begin(), types.end(), [&](const char *t) { return type == t; });
@@ -742,7 +760,7 @@ void TPreferencesDlg::FormCreate()
     fTabsChanged = fContentsFilterChanged = fReportFontChanged = fCodeFontChanged = false;
     // What the file holds is shown, not what was changed in memory without being written.
     if (!OptionFileName.empty() && QFileInfo::exists(LocalFileName(OptionFileName)))
-        ReadOptions();
+        readOptionFile();
     if (AppOptions)
         FillControls(*AppOptions);
     fTabsChanged = false;
@@ -920,7 +938,7 @@ void TPreferencesDlg::OKBtnClick()
         for (int i = 1; i <= kWindowHistorySize; ++i)
             WindowHistory[std::size_t(i)] = {};
     }
-    WriteOptions();
+    writeOptionFile();
     if (FrameForm)
         FrameForm->BuildHistoryMenu();
     if (fContentsFilterChanged && App) {
@@ -1060,7 +1078,7 @@ void TPreferencesDlg::ReadFromFileBtnClick()
     bool failed = !WriteOptions();
     if (!failed) {
         OptionFileName = b(chosen.first());
-        ReadOptions();
+        readOptionFile();
         failed = LastError != 0;
     }
     if (failed) {
