@@ -204,6 +204,7 @@ TEST_F(PreferencesTest, RelocationCopiesThenRebasesTheSettings)
     const QString from = dir.filePath("from"), to = dir.filePath("to");
     writeFile(from + "/Scrapbook/pic.png", "png");
     writeFile(from + "/Scrapbook/sub/skipped.txt", "x");
+    writeFile(from + "/Scrapbook/ab", "a file with a short name is moved with the others");
     AppOptions->CustomFolder = platform::toCp1252(to);
     AppOptions->ScrapbookFolder = platform::toCp1252(from) + "\\Scrapbook";
 
@@ -213,6 +214,7 @@ TEST_F(PreferencesTest, RelocationCopiesThenRebasesTheSettings)
     EXPECT_TRUE(copied);
     EXPECT_EQ(moved, "%%CustomFolder\\Scrapbook");
     EXPECT_TRUE(QFile::exists(to + "/Scrapbook/pic.png"));
+    EXPECT_TRUE(QFile::exists(to + "/Scrapbook/ab"));
     EXPECT_FALSE(QFile::exists(to + "/Scrapbook/sub"));
 
     // Already there: rewritten, nothing copied again.

@@ -235,10 +235,10 @@ bool TRelocateFoldersDlg::DoRelocate(const std::string &oldFolder, const std::st
     const QDir source(local(oldFolder));
     if (!source.exists())
         return true;
+    // Every file goes, whatever the length of its name: the folder setting will point at the new
+    // place only, so a file left behind would be lost to the user.
     const QFileInfoList entries = source.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &entry : entries) {
-        if (entry.fileName().size() <= 2)
-            continue;
         if (!copyFileReplacing(entry.filePath(), QDir(target).filePath(entry.fileName())))
             return false;
     }
