@@ -116,4 +116,25 @@ TEST(ScriptTagReferenceTest, DialogInsertsAtTheCaretAndRemembersItsPlace)
     ResetRuntimeDialogOptions();
 }
 
+TEST(ScriptTagReferenceTest, ReopeningAtTheRememberedPlaceDoesNotCreep)
+{
+    ResetRuntimeDialogOptions();
+    DialogOptions &options = RuntimeDialogOptions();
+    options.present = true;
+    options.ScriptInsertHeight = 300;
+    options.ScriptInsertWidth = 700;
+    options.ScriptInsertTop = 120;
+    options.ScriptInsertLeft = 100;
+    QTextEdit editor;
+    for (int i = 0; i < 2; ++i) {
+        OnNextModal([](QWidget *w) { qobject_cast<QDialog *>(w)->accept(); });
+        ShowInsertTagDialog(&editor);
+        EXPECT_EQ(options.ScriptInsertTop, 120) << "opening " << i + 1;
+        EXPECT_EQ(options.ScriptInsertLeft, 100) << "opening " << i + 1;
+        EXPECT_EQ(options.ScriptInsertWidth, 700) << "opening " << i + 1;
+        EXPECT_EQ(options.ScriptInsertHeight, 300) << "opening " << i + 1;
+    }
+    ResetRuntimeDialogOptions();
+}
+
 } // namespace

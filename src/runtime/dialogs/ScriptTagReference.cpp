@@ -126,11 +126,13 @@ void ShowInsertTagDialog(QWidget *editor)
             }
         }
         if (options.present) {
-            const QRect place = dlg->geometry();
-            options.ScriptInsertHeight = static_cast<std::int16_t>(place.height());
-            options.ScriptInsertWidth = static_cast<std::int16_t>(place.width());
-            options.ScriptInsertTop = static_cast<std::int16_t>(place.top());
-            options.ScriptInsertLeft = static_cast<std::int16_t>(place.left());
+            // The place as move() takes it back (the frame's corner), the size as resize() does;
+            // mixing the two would move the dialog by its title bar at every opening.
+            const QPoint corner = dlg->pos();
+            options.ScriptInsertHeight = static_cast<std::int16_t>(dlg->height());
+            options.ScriptInsertWidth = static_cast<std::int16_t>(dlg->width());
+            options.ScriptInsertTop = static_cast<std::int16_t>(corner.y());
+            options.ScriptInsertLeft = static_cast<std::int16_t>(corner.x());
             if (options.storeBack)
                 options.storeBack(options);
         }
