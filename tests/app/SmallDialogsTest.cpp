@@ -190,6 +190,25 @@ TEST(SmallDialogsTest, FontDialogReturnsTheSampleNotTheEdits)
     EXPECT_EQ(size, 12);
 }
 
+TEST(SmallDialogsTest, FixedPitchFontsDrawnThroughStandInsCanBeChosen)
+{
+    // Courier New is drawn here with its metric stand-in, so the code font dialog offers it.
+    std::int16_t size = 10;
+    std::string name = "Courier New";
+    onDialog<TFontDlg>([](TFontDlg *d) {
+        const auto courier = d->FontListBox->findItems("Courier New", Qt::MatchExactly);
+        EXPECT_EQ(courier.size(), 1);
+        EXPECT_TRUE(!courier.isEmpty() && d->FontListBox->currentItem() == courier.first());
+        EXPECT_TRUE(d->FontListBox->findItems("Arial", Qt::MatchExactly).isEmpty()) << "fixed pitch only";
+        const auto courierPlain = d->FontListBox->findItems("Courier", Qt::MatchExactly);
+        if (!courierPlain.isEmpty())
+            emit d->FontListBox->itemClicked(courierPlain.first());
+        d->accept();
+    });
+    EXPECT_TRUE(AskProportionalFont(size, name));
+    EXPECT_EQ(name, "Courier");
+}
+
 } // namespace
 
 namespace {

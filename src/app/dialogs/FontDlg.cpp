@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
+#include "runtime/draw/FontSubstitutes.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -123,10 +126,19 @@ void TFontDlg::Init(std::int16_t size, const QString &name)
 
 void TFontDlg::ProportionalFontInit(std::int16_t size, const QString &name)
 {
+    // A name counts as offered when the screen has it or draws it with one of its stand-ins.
+    EnsureFontSubstitutes();
     const QStringList available = QFontDatabase::families();
+    auto offered = [&](const QString &family) {
+        if (available.contains(family, Qt::CaseInsensitive))
+            return true;
+        const QStringList standIns = QFont::substitutes(family);
+        return std::any_of(standIns.begin(), standIns.end(),
+                           [&](const QString &s) { return available.contains(s, Qt::CaseInsensitive); });
+    };
     QStringList fonts;
     for (const char *fixed : kFixedPitchFonts)
-        if (available.contains(QString::fromLatin1(fixed), Qt::CaseInsensitive))
+        if (offered(QString::fromLatin1(fixed)))
             fonts << QString::fromLatin1(fixed);
     fill(fonts, size, name, false);
 }
