@@ -123,9 +123,13 @@ public:
     StoredDocInfoRec fDocInfo;
     TView *fView = nullptr;
 
-private:
+protected:
+    // The backup kept of every opening: a temporary copy before the file is read, made the
+    // backup once the reading succeeded (OpenSucceeded), removed otherwise.
     void openWithBackup(const std::string &path, bool &copied);
     void finishBackup(const std::string &path, bool copied);
+
+private:
     bool writeFile();
 
     bool fHoldsLock = false;

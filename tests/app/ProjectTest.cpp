@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "app/AppOptions.h"
+#include "app/TDocument.h"
 #include "app/project/ProjectCommands.h"
 #include "app/project/ProjectServices.h"
 #include "app/project/ProjectWindowPlaces.h"
@@ -211,6 +212,42 @@ TEST_F(ProjectTest, SavingWithoutDocumentsWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(projectPath())));
 }
 
+TEST_F(ProjectTest, OpeningKeepsABackupOfTheProjectFileThatRestoreReopens)
+{
+    BoxRecorder boxes;
+    AppOptions->SaveBackups = true;
+    ProjectFileName = "Ann.PJ";
+    openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    DoSaveProject();
+    const std::string good = qvtestRead(projectPath());
+    closeAll();
+
+    OpenProject(projectPath());
+    const QDir backups(folder + "/Backups");
+    EXPECT_EQ(backups.entryList(QDir::Files), QStringList{"AnnBK.PJ"});
+    EXPECT_EQ(qvtestRead(backups.filePath("AnnBK.PJ")), good);
+    closeAll();
+
+    // A damaged project file leaves the backup of the last good opening, which Restore puts back.
+    QFile damaged(QString::fromStdString(projectPath()));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("x");
+    damaged.close();
+    OpenProject(projectPath());
+    EXPECT_EQ(qvtestRead(backups.filePath("AnnBK.PJ")), good);
+    EXPECT_EQ(backups.entryList(QDir::Files), QStringList{"AnnBK.PJ"});
+
+    opened.clear();
+    SetFileDialogHandler([this](const FileDialogRequest &) { return QStringList{QString::fromStdString(projectPath())}; });
+    boxes.answers = {BoxAnswer::Yes};
+    Hooks.OpenProject.Register([](const std::string &p) { OpenProject(p); });
+    DoRestoreFromBackup();
+    Hooks.OpenProject.Unregister();
+    SetFileDialogHandler(nullptr);
+    EXPECT_EQ(qvtestRead(projectPath()), good);
+    EXPECT_EQ(opened, std::vector<std::string>{inProject("Shop.DFD")});
+}
+
 TEST_F(ProjectTest, ProjectFilesOfOtherSizesAreRefusedAndOldOnesUpgraded)
 {
     for (int size : {48401, 48403, 100}) {
@@ -301,7 +338,9 @@ TEST_F(ProjectTest, RetainedFolderStaysAndAFailedPackKeepsIt)
 {
     AppOptions->CompressProjectFolders = true;
     AppOptions->RetainUncompressProjects = true;
+    ProjectFileName = "Ann.PJ";
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    DoSaveProject();
     EXPECT_TRUE(DoCloseProject());
     EXPECT_TRUE(QFileInfo(folder + ".zip").isFile());
     EXPECT_TRUE(QFileInfo(folder).isDir());
@@ -311,10 +350,96 @@ TEST_F(ProjectTest, RetainedFolderStaysAndAFailedPackKeepsIt)
     QFile::remove(folder + ".zip");
     QDir().mkpath(folder + ".zip/blocker");
     BoxRecorder boxes;
+    ProjectFileName = "Ann.PJ";
     EXPECT_TRUE(DoCloseProject());
     EXPECT_TRUE(QFileInfo(folder).isDir());
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("could not be packed"), std::string::npos);
+}
+
+TEST_F(ProjectTest, ClosingWithoutAnOpenProjectPacksAndDeletesNoFolder)
+{
+    // The folder of loose documents (or the program's, at start) is not a project to pack away.
+    QFile doc(folder + "/Loose.DFD");
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.write("model");
+    doc.close();
+    AppOptions->CompressProjectFolders = true;
+    ProjectFileName.clear();
+    openDocument(inProject("Loose.DFD"), "MDFD", {0, 0, 200, 200});
+    BoxRecorder boxes;
+    EXPECT_TRUE(DoCloseProject());
+    EXPECT_TRUE(App->fDocumentList.empty());
+    EXPECT_FALSE(QFileInfo::exists(folder + ".zip"));
+    EXPECT_EQ(qvtestRead(folder + "/Loose.DFD"), "model");
+}
+
+// A document window that keeps itself open, as one whose save was cancelled does.
+class RefuseClose : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
+// A document whose save runs out of disk space.
+class UnwritableDocument : public RecordingDocument {
+public:
+    using RecordingDocument::RecordingDocument;
+    void Save1Click() override { WriteFailedFlag() = true; }
+};
+
+TEST_F(ProjectTest, ClosingWithSaveKeepsEverythingOpenWhenAWriteFails)
+{
+    AppOptions->CompressProjectFolders = true;
+    ProjectFileName = "Ann.PJ";
+    openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    DoSaveProject();
+    auto *window = new TDocumentWindow;
+    auto document = std::make_unique<UnwritableDocument>("MERD", &log);
+    TDocument *d = document.get();
+    d->fFilename = inProject("Data.ERD");
+    window->SetDocument(std::move(document), std::make_unique<RecordingView>(d, window->Image(), &log));
+    frame->AddDocumentWindow(window);
+    d->BumpChangeCount();
+
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::Yes};
+    EXPECT_FALSE(DoCloseProject());
+    EXPECT_EQ(App->fDocumentList.size(), 2u);
+    EXPECT_TRUE(d->HasChanges());
+    EXPECT_EQ(ProjectFileName, "Ann.PJ");
+    EXPECT_FALSE(QFileInfo::exists(folder + ".zip"));
+    EXPECT_FALSE(ProjectCommandBusy);
+    WriteFailedFlag() = false;
+}
+
+TEST_F(ProjectTest, ADocumentThatStaysOpenKeepsTheProjectOpenAndItsFolderUnpacked)
+{
+    QFile doc(folder + "/Shop.DFD");
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.write("model");
+    doc.close();
+    AppOptions->CompressProjectFolders = true;
+    ProjectFileName = "Ann.PJ";
+    openDocument(inProject("Other.SC"), "DESD", {0, 0, 200, 200});
+    TDocument *d = openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    RefuseClose refuse;
+    d->fMainForm->installEventFilter(&refuse);
+
+    BoxRecorder boxes;
+    EXPECT_FALSE(DoCloseProject());
+    ASSERT_EQ(App->fDocumentList.size(), 1u);
+    EXPECT_EQ(App->fDocumentList.front(), d);
+    EXPECT_EQ(ProjectFileName, "Ann.PJ");
+    EXPECT_FALSE(QFileInfo::exists(folder + ".zip"));
+    EXPECT_EQ(qvtestRead(folder + "/Shop.DFD"), "model");
+    d->fMainForm->removeEventFilter(&refuse);
 }
 
 TEST_F(ProjectTest, OpenProjectListDropsVanishedProjectsAndWritesOptionsOnOpen)

@@ -168,7 +168,7 @@ void OpenProject(const std::string &path)
             AddProjectToReopenList(path);
             TProjectFile project;
             project.Init();
-            project.DoRead(path);
+            project.ReadWithBackup(path);
             AppOptionsRecType &o = CreateAppOptions();
             if (o.LastProjectName != path) {
                 o.LastProjectName = path;
@@ -204,6 +204,7 @@ void DoOpenProject()
 bool DoCloseProject()
 {
     bool closed = false;
+    bool packable = false;
     {
         BusyProject busy;
         const std::vector<TDocument *> documents = openDocuments();
@@ -214,35 +215,50 @@ bool DoCloseProject()
         bool yes = false, cancel = false;
         if (unsaved)
             AskYesNoCancel(2176, yes, cancel);
+        if (!cancel && yes) {
+            DoSaveProject();
+            ProjectCommandBusy = true;
+            // A document that could not be written keeps its changes only while it stays open:
+            // the project stays open too (the failure has been shown).
+            cancel = WriteFailedFlag();
+        } else if (!cancel) {
+            for (TDocument *d : openDocuments())
+                d->fChangeCount = 0;
+        }
         if (!cancel) {
-            if (yes) {
-                DoSaveProject();
-                ProjectCommandBusy = true;
-            } else {
-                for (TDocument *d : openDocuments())
-                    d->fChangeCount = 0;
-            }
             // A window may refuse to close; each is asked once.
+            auto inProject = [](const TDocument *d) { return d->itsFileType != "PROJ" && d != SharedTextDocument; };
             for (TDocument *d : openDocuments()) {
-                if (d->itsFileType == "PROJ" || d == SharedTextDocument)
+                if (!inProject(d))
                     continue;
                 if (QWidget *window = DocumentFrameWindow(d))
                     window->close();
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            ProjectFileName.clear();
-            refreshToolBar();
-            for (const QPointer<QWidget> &window : {ScrapbookWindow, ClipboardWindow, TeamWindow}) {
-                if (visible(window))
-                    window->close();
+            // A document still open (its save was cancelled or failed) keeps the project open:
+            // its folder must not be packed away and deleted under it.
+            const std::vector<TDocument *> left = openDocuments();
+            closed = std::none_of(left.begin(), left.end(), [&inProject](const TDocument *d) {
+                return inProject(d) && DocumentFrameWindow(d);
+            });
+            if (closed) {
+                // Only the folder of a project that was open is packed (and perhaps removed): not
+                // the folder of loose documents, nor the program's folder it holds at start.
+                packable = !ProjectFileName.empty() && !ProjectFolderPath.empty()
+                           && QFileInfo(ExpandToLocalPath(ProjectFolderPath + "/" + ProjectFileName)).isFile();
+                ProjectFileName.clear();
+                for (const QPointer<QWidget> &window : {ScrapbookWindow, ClipboardWindow, TeamWindow}) {
+                    if (visible(window))
+                        window->close();
+                }
             }
-            closed = true;
+            refreshToolBar();
         }
     }
     if (App)
         App->fProjectDocCollectionChanged = false;
     const AppOptionsRecType *o = AppOptions.get();
-    if (closed && o && o->CompressProjectFolders && !ProjectFolderPath.empty()) {
+    if (closed && packable && o && o->CompressProjectFolders) {
         // The folder goes only once its archive has been written and read back whole.
         const bool packed = ZipFolder(ProjectArchivePath(ProjectFolderPath), ProjectFolderPath);
         if (!packed) {
