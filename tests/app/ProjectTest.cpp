@@ -668,12 +668,17 @@ TEST_F(NewProjectTest, ErrorsStopEverythingBeforeTheFolderIsMade)
     typeProjectName("Beta");
     dialog->EditProjectPath->setText(folder + "/Beta/");
     dialog->KindCheckBoxes[0]->setChecked(true);
+    // The project open meanwhile stays the project: a later Save Project still writes its file.
+    const std::string openFolder = ProjectFolderPath;
+    ProjectFileName = "Shop.PJ";
     BoxRecorder boxes;
     dialog->OKBtnClick();
     EXPECT_FALSE(asked);
     EXPECT_FALSE(QFileInfo::exists(folder + "/Beta"));
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("INVALID FOLDER"), std::string::npos);
+    EXPECT_EQ(ProjectFolderPath, openFolder);
+    EXPECT_EQ(ProjectFileName, "Shop.PJ");
 }
 
 } // namespace
