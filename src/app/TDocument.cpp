@@ -313,21 +313,21 @@ void TDocument::DoOpen(const std::string &path)
     if (!fReadOnly && options().SaveBackups)
         openWithBackup(path, copied);
 
-    if (LastError == 0) {
-        const bool readOnlyStream = fReadOnly || fileReadOnly;
-        const std::uint16_t mode = IsTeamDocument() ? DocumentOpenMode(readOnlyStream, true)
-                                                    : DocumentOpenMode(readOnlyStream, false);
-        fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(path), mode);
-        if (!fFile->isOpen()) {
-            fFile.reset();
-            setFileMessage(35, path);
-        } else {
-            try {
-                DoRead();
-                FreeIfReadonlyFile();
-            } catch (const std::exception &) {
-                setFileMessage(2635, path);
-            }
+    // A failed backup stops the reading; a file that will not open is still reported as such.
+    const bool backupFailed = LastError != 0;
+    const bool readOnlyStream = fReadOnly || fileReadOnly;
+    const std::uint16_t mode = IsTeamDocument() ? DocumentOpenMode(readOnlyStream, true)
+                                                : DocumentOpenMode(readOnlyStream, false);
+    fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(path), mode);
+    if (!fFile->isOpen()) {
+        fFile.reset();
+        setFileMessage(35, path);
+    } else if (!backupFailed) {
+        try {
+            DoRead();
+            FreeIfReadonlyFile();
+        } catch (const std::exception &) {
+            setFileMessage(2635, path);
         }
     }
     if (LastError != 0 && LastError != 17)

@@ -186,6 +186,23 @@ TEST_F(DocumentFixture, OpeningKeepsOneBackupOfTheLastGoodOpening)
     EXPECT_TRUE(backups.entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(DocumentFixture, AFailedBackupCopyFailsTheOpeningWithItsMessage)
+{
+    SampleDocument doc;
+    doc.SaveAsFile(path("Model.DFD"), false);
+    QFile blocker(QString::fromStdString(path("Backups"))); // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AppOptions->SaveBackups = true;
+    SampleDocument reader;
+    reader.DoOpen(path("Model.DFD"));
+    EXPECT_FALSE(OpenSucceeded);
+    EXPECT_EQ(reader.reads, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("BACKUP FAILED"), std::string::npos);
+    EXPECT_NE(boxes[0].find("Model.DFD"), std::string::npos);
+}
+
 TEST_F(DocumentFixture, RestoreFromBackupCopiesTheBackupBackAndOpensIt)
 {
     AppOptions->SaveBackups = true;
