@@ -171,6 +171,12 @@ void DoRestoreFromBackup()
     }
     const std::string path = platform::toCp1252(platform::storedPath(chosen.first()));
     LastDialogFolder = FolderOfPath(path);
+    if (DocumentFileIsOpen(path)) {
+        // Its window would write the old contents over the restored file at the next save.
+        showAndClear(2110);
+        finish();
+        return;
+    }
     const std::string backup = BackupFileName(path);
     const std::string extension = SplitDocumentName(path).second;
     if ((UpperAscii(extension) == ".TDD" || UpperAscii(extension) == ".TRQ") && !AskYesNo(2592)) {

@@ -458,15 +458,15 @@ std::string withoutExtension(const std::string &name)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-bool fileIsOpenInDocument(const std::string &path)
+} // namespace
+
+bool DocumentFileIsOpen(const std::string &path)
 {
     if (!App)
         return false;
     return std::any_of(App->fDocumentList.begin(), App->fDocumentList.end(),
                        [&path](const TDocument *d) { return d->fFilename == path; });
 }
-
-} // namespace
 
 void TDocument::SaveAs1Click(bool promptForDocRef)
 {
@@ -498,7 +498,7 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
     const std::string path = platform::toCp1252(platform::storedPath(chosen.first()));
     LastDialogFolder = FolderOfPath(path);
     if (QFileInfo::exists(DocumentLocalPath(path))) {
-        if (fileIsOpenInDocument(path)) {
+        if (DocumentFileIsOpen(path)) {
             LastError = 2110;
             ShowLastError();
             LastError = 0;

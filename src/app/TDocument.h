@@ -172,6 +172,9 @@ std::string GetBackupFolder(const std::string &documentPath);
 // The backup of a document: its backups folder, its name + "BK" + its extension.
 std::string BackupFileName(const std::string &documentPath);
 
+// True when an open document has exactly this file name.
+bool DocumentFileIsOpen(const std::string &path);
+
 // The Restore From Backup command.
 void DoRestoreFromBackup();
 

@@ -248,6 +248,31 @@ TEST_F(ProjectTest, OpeningKeepsABackupOfTheProjectFileThatRestoreReopens)
     EXPECT_EQ(opened, std::vector<std::string>{inProject("Shop.DFD")});
 }
 
+TEST_F(ProjectTest, RestoreRefusesAFileThatIsOpenInAWindow)
+{
+    // The open document would write its own contents over the restored file at its next save.
+    QDir().mkpath(folder + "/Backups");
+    for (const auto &[name, contents] : {std::pair{QStringLiteral("/Shop.DFD"), "damaged"},
+                                         std::pair{QStringLiteral("/Backups/ShopBK.DFD"), "good"}}) {
+        QFile f(folder + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+    }
+    openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::Yes};
+    std::vector<std::string> reopened;
+    Hooks.OpenDocument.Register([&reopened](const std::string &p, bool) { reopened.push_back(p); });
+    SetFileDialogHandler([this](const FileDialogRequest &) { return QStringList{QString::fromStdString(inProject("Shop.DFD"))}; });
+    DoRestoreFromBackup();
+    SetFileDialogHandler(nullptr);
+    Hooks.OpenDocument.Unregister();
+    EXPECT_EQ(qvtestRead(folder + "/Shop.DFD"), "damaged");
+    EXPECT_TRUE(reopened.empty());
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("DOCUMENT ALREADY OPEN"), std::string::npos);
+}
+
 TEST_F(ProjectTest, ProjectFilesOfOtherSizesAreRefusedAndOldOnesUpgraded)
 {
     for (int size : {48401, 48403, 100}) {
