@@ -191,6 +191,19 @@ TEST_F(ProjectTest, MaximisedAndReadOnlyDocumentsAreMarked)
     }
 }
 
+TEST_F(ProjectTest, ADocumentLeftUntitledGetsNoSlot)
+{
+    // Its Save As was cancelled: a slot without a name would fail to open with every reopening.
+    BoxRecorder boxes;
+    ProjectFileName = "Ann.PJ";
+    openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    openDocument("", "MERD", {0, 0, 200, 200});
+    DoSaveProject();
+    const ProjectDocsType docs = DecodeProjectDocs(QByteArray::fromStdString(qvtestRead(projectPath())));
+    ASSERT_EQ(docs.NumDocs, 1);
+    EXPECT_EQ(docs.Doc[0].DocName, "Shop.DFD");
+}
+
 TEST_F(ProjectTest, SlotRectangleOfAMaximisedWindowFollowsItsSlotNumber)
 {
     TProjectFile project;

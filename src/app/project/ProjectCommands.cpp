@@ -128,7 +128,8 @@ void DoSaveProject()
                 TDocument *active = ActiveProjectDocument();
                 int activeSlot = -1;
                 for (TDocument *d : documents) {
-                    if (d == SharedTextDocument || d->itsFileType == "PROJ")
+                    // A document still untitled (its Save As was cancelled) has no file to reopen.
+                    if (d == SharedTextDocument || d->itsFileType == "PROJ" || d->fFilename.empty())
                         continue;
                     if (d == active)
                         activeSlot = project.fProjectDocs.NumDocs;
