@@ -95,6 +95,14 @@ protected:
         return view->fDocument;
     }
     std::string inProject(const std::string &name) const { return ProjectFolderPath + "/" + name; }
+    // A file in the project folder (name with its leading separator) holding `contents`.
+    void putFile(const QString &name, const QByteArray &contents) const
+    {
+        QDir().mkpath(QFileInfo(folder + name).path());
+        QFile f(folder + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+    }
     std::string projectPath() const { return ProjectFolderPath + "/Ann.PJ"; }
     void closeAll()
     {
@@ -264,13 +272,8 @@ TEST_F(ProjectTest, OpeningKeepsABackupOfTheProjectFileThatRestoreReopens)
 TEST_F(ProjectTest, RestoreRefusesAFileThatIsOpenInAWindow)
 {
     // The open document would write its own contents over the restored file at its next save.
-    QDir().mkpath(folder + "/Backups");
-    for (const auto &[name, contents] : {std::pair{QStringLiteral("/Shop.DFD"), "damaged"},
-                                         std::pair{QStringLiteral("/Backups/ShopBK.DFD"), "good"}}) {
-        QFile f(folder + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(contents);
-    }
+    putFile("/Shop.DFD", "damaged");
+    putFile("/Backups/ShopBK.DFD", "good");
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     BoxRecorder boxes;
     boxes.answers = {BoxAnswer::Yes};
@@ -339,10 +342,7 @@ TEST_F(ProjectTest, DamagedProjectFileEndsTheCommandWithItsMessage)
 
 TEST_F(ProjectTest, ClosingPacksTheFolderOnlyWhenAskedAndNotCancelled)
 {
-    QFile doc(folder + "/Shop.DFD");
-    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
-    doc.write("model");
-    doc.close();
+    putFile("/Shop.DFD", "model");
     AppOptions->CompressProjectFolders = true;
     ProjectFileName = "Ann.PJ";
     TDocument *d = openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
@@ -398,10 +398,7 @@ TEST_F(ProjectTest, RetainedFolderStaysAndAFailedPackKeepsIt)
 TEST_F(ProjectTest, ClosingWithoutAnOpenProjectPacksAndDeletesNoFolder)
 {
     // The folder of loose documents (or the program's, at start) is not a project to pack away.
-    QFile doc(folder + "/Loose.DFD");
-    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
-    doc.write("model");
-    doc.close();
+    putFile("/Loose.DFD", "model");
     AppOptions->CompressProjectFolders = true;
     ProjectFileName.clear();
     openDocument(inProject("Loose.DFD"), "MDFD", {0, 0, 200, 200});
@@ -459,10 +456,7 @@ TEST_F(ProjectTest, ClosingWithSaveKeepsEverythingOpenWhenAWriteFails)
 
 TEST_F(ProjectTest, ADocumentThatStaysOpenKeepsTheProjectOpenAndItsFolderUnpacked)
 {
-    QFile doc(folder + "/Shop.DFD");
-    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
-    doc.write("model");
-    doc.close();
+    putFile("/Shop.DFD", "model");
     AppOptions->CompressProjectFolders = true;
     ProjectFileName = "Ann.PJ";
     openDocument(inProject("Other.SC"), "DESD", {0, 0, 200, 200});
