@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -422,12 +423,66 @@ public:
     }
 };
 
-// A document whose save runs out of disk space.
-class UnwritableDocument : public RecordingDocument {
+// Closing one window takes another with it, as a model closes its companion windows.
+class CloseAlso : public QObject {
+public:
+    explicit CloseAlso(QWidget *other) : fOther(other) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && fOther) {
+            fOther->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return false;
+    }
+    QPointer<QWidget> fOther;
+};
+
+TEST_F(ProjectTest, ClosingFollowsTheListAsEachCloseLeavesIt)
+{
+    TDocument *second = openDocument(inProject("B.SC"), "DESD", {0, 0, 200, 200});
+    TDocument *first = openDocument(inProject("A.SC"), "DESD", {0, 0, 200, 200});
+    CloseAlso also(DocumentFrameWindow(second));
+    first->fMainForm->installEventFilter(&also);
+    EXPECT_TRUE(DoCloseProject());
+    EXPECT_TRUE(App->fDocumentList.empty());
+}
+
+// A document whose saving does what the test asks (run out of disk space, close a window).
+class SavingDocument : public RecordingDocument {
 public:
     using RecordingDocument::RecordingDocument;
-    void Save1Click() override { WriteFailedFlag() = true; }
+    void Save1Click() override { onSave(); }
+    std::function<void()> onSave;
 };
+
+SavingDocument *openSavingDocument(TFrameForm &frame, const std::string &path, Log *log)
+{
+    auto *window = new TDocumentWindow;
+    auto document = std::make_unique<SavingDocument>("MERD", log);
+    SavingDocument *d = document.get();
+    d->fFilename = path;
+    window->SetDocument(std::move(document), std::make_unique<RecordingView>(d, window->Image(), log));
+    frame.AddDocumentWindow(window);
+    d->BumpChangeCount();
+    return d;
+}
+
+TEST_F(ProjectTest, ADocumentClosedWhileSavingGetsNoSlot)
+{
+    BoxRecorder boxes;
+    ProjectFileName = "Ann.PJ";
+    TDocument *gone = openDocument(inProject("Gone.SC"), "DESD", {0, 0, 200, 200});
+    SavingDocument *d = openSavingDocument(*frame, inProject("Data.ERD"), &log);
+    d->onSave = [gone] {
+        DocumentFrameWindow(gone)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    DoSaveProject();
+    const ProjectDocsType docs = DecodeProjectDocs(QByteArray::fromStdString(qvtestRead(projectPath())));
+    ASSERT_EQ(docs.NumDocs, 1);
+    EXPECT_EQ(docs.Doc[0].DocName, "Data.ERD");
+}
 
 TEST_F(ProjectTest, ClosingWithSaveKeepsEverythingOpenWhenAWriteFails)
 {
@@ -435,13 +490,8 @@ TEST_F(ProjectTest, ClosingWithSaveKeepsEverythingOpenWhenAWriteFails)
     ProjectFileName = "Ann.PJ";
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     DoSaveProject();
-    auto *window = new TDocumentWindow;
-    auto document = std::make_unique<UnwritableDocument>("MERD", &log);
-    TDocument *d = document.get();
-    d->fFilename = inProject("Data.ERD");
-    window->SetDocument(std::move(document), std::make_unique<RecordingView>(d, window->Image(), &log));
-    frame->AddDocumentWindow(window);
-    d->BumpChangeCount();
+    SavingDocument *d = openSavingDocument(*frame, inProject("Data.ERD"), &log);
+    d->onSave = [] { WriteFailedFlag() = true; };
 
     BoxRecorder boxes;
     boxes.answers = {BoxAnswer::Yes};

@@ -127,7 +127,8 @@ void DoSaveProject()
                 const bool toolMaximised = activeTool && WindowStateOf(FrameWindowOf(activeTool)) == kWindowMaximised;
                 TDocument *active = ActiveProjectDocument();
                 int activeSlot = -1;
-                for (TDocument *d : documents) {
+                // Saving may have closed documents: the list as it is now.
+                for (TDocument *d : openDocuments()) {
                     // A document still untitled (its Save As was cancelled) has no file to reopen.
                     if (d == SharedTextDocument || d->itsFileType == "PROJ" || d->fFilename.empty())
                         continue;
@@ -229,10 +230,18 @@ bool DoCloseProject()
         if (!cancel) {
             // A window may refuse to close; each is asked once.
             auto inProject = [](const TDocument *d) { return d->itsFileType != "PROJ" && d != SharedTextDocument; };
-            for (TDocument *d : openDocuments()) {
-                if (!inProject(d))
-                    continue;
-                if (QWidget *window = DocumentFrameWindow(d))
+            // A close may take other documents with it: the list is walked again from its start
+            // after each one.
+            std::vector<const TDocument *> asked;
+            for (;;) {
+                const std::vector<TDocument *> now = openDocuments();
+                const auto next = std::find_if(now.begin(), now.end(), [&](const TDocument *d) {
+                    return inProject(d) && std::find(asked.begin(), asked.end(), d) == asked.end();
+                });
+                if (next == now.end())
+                    break;
+                asked.push_back(*next);
+                if (QWidget *window = DocumentFrameWindow(*next))
                     window->close();
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
