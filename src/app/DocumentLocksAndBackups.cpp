@@ -30,7 +30,9 @@ LockRetryWaiter lockWaiter = SleepMilliseconds;
 
 std::string backupFolderOf(const std::string &documentPath)
 {
-    return FolderOfPath(documentPath) + "/Backups/";
+    const std::string folder = FolderOfPath(documentPath);
+    // A bare name lies in the current folder: its backups go beside it.
+    return folder.empty() ? std::string("Backups/") : folder + "/Backups/";
 }
 
 void setBackupFailed(const std::string &path)

@@ -75,6 +75,8 @@ TEST(LockAndBackupNames, FollowTheDocumentPath)
         EXPECT_EQ(LockFileName(document), lock);
     EXPECT_EQ(BackupFileName("/data/Model.DFD"), "/data/Backups/ModelBK.DFD");
     EXPECT_EQ(BackupFileName("/data/Notes"), "/data/Backups/NotesBK");
+    // A bare name's backups lie beside it, not in a "Backups" folder at the root.
+    EXPECT_EQ(BackupFileName("Model.DFD"), "Backups/ModelBK.DFD");
 }
 
 TEST_F(LockFixture, LockIsTakenAtOnceAndRemovedOnlyByItsHolder)

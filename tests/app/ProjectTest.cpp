@@ -169,6 +169,23 @@ TEST_F(ProjectTest, SaveAndReopenPutsEveryWindowBack)
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(ProjectTest, AProjectNamedFromTheCurrentFolderIsHeldByItsFullPath)
+{
+    // Closing packs and removes the project folder by this path: "." would be the current folder.
+    BoxRecorder boxes;
+    ProjectFileName = "Ann.PJ";
+    openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    DoSaveProject();
+    closeAll();
+    const QString kept = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    ProjectFolderPath.clear();
+    OpenProject("Ann.PJ");
+    QDir::setCurrent(kept);
+    EXPECT_EQ(ProjectFolderPath, local(QFileInfo(folder).absoluteFilePath()));
+    EXPECT_EQ(opened, std::vector<std::string>{local(QFileInfo(folder).absoluteFilePath()) + "/Shop.DFD"});
+}
+
 TEST_F(ProjectTest, MaximisedAndReadOnlyDocumentsAreMarked)
 {
     BoxRecorder boxes;

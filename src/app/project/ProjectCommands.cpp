@@ -14,6 +14,7 @@
 #include "app/project/TProjectFile.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
+#include "platform/LocalPath.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
@@ -152,8 +153,14 @@ void DoSaveProject()
         App->fProjectDocCollectionChanged = false;
 }
 
-void OpenProject(const std::string &path)
+void OpenProject(const std::string &given)
 {
+    // A project named from the current folder (a command-line argument) is held by its full path:
+    // its folder is later packed, and perhaps removed, by that path.
+    const std::string path = given.empty() || IsAbsolutePath(given)
+                                 ? given
+                                 : platform::toCp1252(platform::storedPath(
+                                       QFileInfo(ExpandToLocalPath(given)).absoluteFilePath()));
     const std::string folder = FolderOfPath(path);
     if (!folder.empty() && !QFileInfo(ExpandToLocalPath(folder)).isDir()) {
         try {
