@@ -757,6 +757,30 @@ TEST_F(NewProjectTest, GenerationMakesSavesAndReferencesTheDocuments)
     EXPECT_FALSE(GeneratingDocuments);
 }
 
+TEST_F(NewProjectTest, GeneratingOverAnExistingProjectReplacesOnlyWhatTheUserAllows)
+{
+    ProjectHooks.NewDocument.Register(
+        [&](const std::string &type) -> TDocument * { return OpenWindow(*frame, type, &log)->fDocument; });
+    putFile("/Alpha/Alpha.DFD", "my model");
+    putFile("/Alpha/Ann.PJ", "my project");
+    typeProjectName("Alpha");
+    dialog->EditProjectPath->setText(folder + "/Alpha");
+    dialog->KindCheckBoxes[0]->setChecked(true);
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::No, BoxAnswer::No};
+    dialog->OKBtnClick();
+
+    const std::string base = local(folder) + "/Alpha/";
+    EXPECT_EQ(std::find(log.begin(), log.end(), "save " + base + "Alpha.DFD"), log.end());
+    EXPECT_EQ(qvtestRead(folder + "/Alpha/Ann.PJ"), "my project");
+    ASSERT_EQ(boxes.seen.size(), 3u);
+    EXPECT_NE(boxes.seen[0].text.find("FILE ALREADY EXISTS"), std::string::npos);
+    EXPECT_NE(boxes.seen[0].text.find(base + "Alpha.DFD"), std::string::npos);
+    EXPECT_NE(boxes.seen[1].text.find(base + "Ann.PJ"), std::string::npos);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(App->fDocumentList.empty()) << "the generated window is closed either way";
+}
+
 TEST_F(NewProjectTest, ErrorsStopEverythingBeforeTheFolderIsMade)
 {
     bool asked = false;
