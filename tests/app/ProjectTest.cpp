@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "../runtime/ModalHelper.h"
 
 #include "app/AppOptions.h"
 #include "app/TDocument.h"
@@ -599,6 +600,38 @@ TEST_F(ProjectTest, SampleProjectsAreAddedWhenPresent)
     ASSERT_EQ(dialog.ProjectsListBox->count(), 2);
     EXPECT_EQ(dialog.ProjectsListBox->item(0)->text(), tmp.filePath("Samples/Matrix/Factory.pj"));
     EXPECT_EQ(dialog.ProjectsListBox->item(1)->text(), tmp.filePath("Samples/NewOrder [I.E.]/Factory.pj"));
+}
+
+TEST_F(ProjectTest, DefaultRelocationAddsTheSamplesFromTheSharedProgramFolder)
+{
+    // The shared program folder lies below the last system data folder: here, a temporary one.
+    const QByteArray keptHome = qgetenv("XDG_DATA_HOME"), keptDirs = qgetenv("XDG_DATA_DIRS");
+    QDir().mkpath(tmp.filePath("data"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.filePath("home")));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(tmp.filePath("data")));
+    QDir().mkpath(tmp.filePath("data/Quorvane/Matrix"));
+    for (const char *name : {"data/Quorvane/Matrix/Factory.pj", "data/Quorvane/NewOrder [I.E.].zip"}) {
+        QFile f(tmp.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::Yes};
+    TOpenProjectDlg dialog;
+    dialog.Init();
+    OnNextModal([](QWidget *modal) {
+        auto *samples = qobject_cast<TAddSampleProjectsDlg *>(modal);
+        ASSERT_NE(samples, nullptr);
+        ASSERT_TRUE(samples->DefaultRelocationBtn->isEnabled());
+        samples->DefaultRelocationBtn->click();
+    });
+    dialog.AddSampleProjectsBtnClick();
+    qputenv("XDG_DATA_HOME", keptHome);
+    qputenv("XDG_DATA_DIRS", keptDirs);
+
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("RELOCATION COMPLETE"), std::string::npos);
+    ASSERT_EQ(dialog.ProjectsListBox->count(), 2);
+    EXPECT_EQ(dialog.ProjectsListBox->item(0)->text(), tmp.filePath("data/Quorvane/Matrix/Factory.pj"));
 }
 
 // ------------------------------------------------------------------------------------------------
