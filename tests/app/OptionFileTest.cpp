@@ -192,6 +192,26 @@ TEST_F(OptionFileTest, EveryStoredOptionReadsBackUnchanged)
     EXPECT_EQ(o.Replacements[2].Text, "&lt;");
 }
 
+// An entry dialog turns automatic saving off only while it is open; a write in between (a dialog
+// tool's script writes the options) must not store it as the user's choice.
+TEST_F(OptionFileTest, AutoSaveSuspendedForADialogIsStoredAsOn)
+{
+    CheckOptionFile();
+    AppOptions->AutoSave = true;
+    SuspendAutoSave();
+    ASSERT_TRUE(WriteOptions());
+    EXPECT_FALSE(AppOptions->AutoSave);
+    EXPECT_EQ(valueAt("QuorvanePreferences.General.AutoSave"), "true");
+    ResumeAutoSave();
+    EXPECT_TRUE(AppOptions->AutoSave);
+
+    AppOptions->AutoSave = false;
+    SuspendAutoSave();
+    ASSERT_TRUE(WriteOptions());
+    ResumeAutoSave();
+    EXPECT_EQ(valueAt("QuorvanePreferences.General.AutoSave"), "false");
+}
+
 TEST_F(OptionFileTest, OldCopyReplacesAMissingOptionFileOnly)
 {
     QDir().mkpath(tmp.path() + "/config/Brantock Software");
