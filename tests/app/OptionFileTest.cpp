@@ -1,11 +1,14 @@
 #include "app/AppHooks.h"
 #include "app/AppOptions.h"
-#include "app/AppOptions.h"
+#include "app/DialogWiring.h"
 #include "app/OptionFile.h"
 #include "runtime/FileBytes.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
 #include "runtime/XMLNode.h"
+#include "runtime/dialogs/DialogOptions.h"
+#include "runtime/dialogs/DialogServices.h"
+#include "runtime/dialogs/FilePickers.h"
 
 #include <QDir>
 #include <QFile>
@@ -375,4 +378,36 @@ TEST_F(OptionFileTest, FrameworkStartsAndEndsThroughItsHooks)
     EXPECT_EQ(valueAt("QuorvanePreferences.General.AutoSavePeriod"), "120");
     Hooks = AppHooks();
     SetFactoryDefaults();
+}
+
+// The Open Code dialog's filter comes from the language preferences of the option file in use:
+// built at start-up (with the factory filters when the file leaves none) and again when a ".INI"
+// argument switches to another option file.
+TEST_F(OptionFileTest, CodeFileFilterFollowsTheOptionFileInUse)
+{
+    RegisterOptionFileHooks();
+    RegisterDialogServices();
+    OptionFileHooksInUse().askToConfigureBrowser = [this] { ++browserAsked; };
+    const std::string noFilters = "<LanguageSpecific>"
+                                  "<Preference><FilterName/><Filter/></Preference>"
+                                  "<Preference><FilterName/><Filter/></Preference>"
+                                  "<Preference><FilterName/><Filter/></Preference>"
+                                  "<Preference><FilterName/><Filter/></Preference></LanguageSpecific>";
+    writeOptionFile(noFilters);
+    CodeFileFilter.clear();
+    Hooks.CheckOptionFile();
+    EXPECT_EQ(CodeFileFilter, "C/C++ (*.h;*.c)|*.h;*.c|Pascal/Delphi (*.pas)|*.pas|Fortran/Basic (*.f;*.b)|*.f;*.b|"
+                              "Report/List (*.rp;*.list)|*.rp;*.list");
+
+    const QString other = tmp.path() + "/other.ini";
+    ASSERT_TRUE(WriteFileBytes(other, "<QuorvanePreferences><LanguageSpecific>"
+                                      "<Preference><FilterName>Ada</FilterName><Filter>*.adb</Filter></Preference>"
+                                      "</LanguageSpecific></QuorvanePreferences>"));
+    Hooks.UseOptionFile(other.toStdString());
+    EXPECT_EQ(CodeFileFilter.substr(0, 10), "Ada|*.adb|");
+
+    ResetRuntimeDialogOptions();
+    RuntimeDialogServices() = DialogServices{};
+    Hooks = AppHooks();
+    CodeFileFilter.clear();
 }
