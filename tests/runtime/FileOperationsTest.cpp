@@ -69,6 +69,24 @@ TEST_F(FileOperationsTest, DeletingAndSavingText)
     EXPECT_EQ(read("new.txt"), "abc"); // no tail of the longer old contents
 }
 
+TEST_F(FileOperationsTest, SavingTextOnAFullDiskKeepsTheOldFile)
+{
+    write("keep.txt", "the old text");
+    std::string text(4000, 'n');
+    bool saved = true;
+    {
+        qvtest::ScopedFileSizeLimit full(100);
+        saved = SaveTextToFile(path("keep.txt"), text);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(read("keep.txt"), "the old text");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.txt"}) << "no temporary file left";
+
+    std::string again = "new";
+    EXPECT_TRUE(SaveTextToFile(path("keep.txt"), again));
+    EXPECT_EQ(read("keep.txt"), "new");
+}
+
 TEST_F(FileOperationsTest, ReadOnlyAttribute)
 {
     write("f.txt", "x");
