@@ -65,6 +65,11 @@ void CopyAnsiToBuffer(const std::string &text, char *buffer, std::int64_t capaci
         std::memcpy(buffer, text.data(), size_t(count));
 }
 
+void StringToAnsiBuffer(const QString &text, char *buffer, std::int64_t capacity, std::int64_t &count)
+{
+    CopyAnsiToBuffer(platform::toCp1252(text), buffer, capacity, count);
+}
+
 bool IsFileReadOnly(const std::string &path)
 {
     return platform::isFileReadOnly(local(path));

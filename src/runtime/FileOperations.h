@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <string>
 
@@ -29,6 +31,8 @@ int WriteAnsiTextFile(std::string &text, const std::string &path);
 // Copies the text's bytes into the caller's buffer of `capacity` bytes (never more); count := the
 // bytes copied.
 void CopyAnsiToBuffer(const std::string &text, char *buffer, std::int64_t capacity, std::int64_t &count);
+// The same for a text of the user interface, converted to the system code page first.
+void StringToAnsiBuffer(const QString &text, char *buffer, std::int64_t capacity, std::int64_t &count);
 
 // True when the file has the read-only attribute (a path whose attributes cannot be read, such as
 // a missing file, counts as read-only).

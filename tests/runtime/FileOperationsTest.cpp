@@ -87,6 +87,18 @@ TEST_F(FileOperationsTest, SavingTextOnAFullDiskKeepsTheOldFile)
     EXPECT_EQ(read("keep.txt"), "new");
 }
 
+TEST(FileBuffers, TextsAreCopiedInTheSystemCodePageWithinTheBuffer)
+{
+    char buffer[8] = {};
+    std::int64_t count = -1;
+    StringToAnsiBuffer(QString::fromUtf8("a\u20AC\u00E9"), buffer, sizeof buffer, count);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(std::string(buffer, 3), "a\x80\xE9");
+    CopyAnsiToBuffer("0123456789", buffer, sizeof buffer, count);
+    EXPECT_EQ(count, 8);
+    EXPECT_EQ(std::string(buffer, 8), "01234567");
+}
+
 TEST_F(FileOperationsTest, ReadOnlyAttribute)
 {
     write("f.txt", "x");
