@@ -1,6 +1,7 @@
 #include "runtime/XMLNode.h"
 #include "platform/SaveFile.h"
 
+#include "runtime/BinaryStream.h"
 #include "runtime/FileBytes.h"
 #include "runtime/NumberConversions.h"
 #include "runtime/ReportBuffer.h"
@@ -781,7 +782,12 @@ bool TXMLNode::WriteXML(const std::string &fileName, const XmlWriteOptions &opti
 
 bool TXMLNode::WriteXMLToOpenFile(QIODevice &stream, XmlLineEnds lineEnds) const
 {
-    return XmlStreamWriter(stream, lineEnds).write(*this);
+    // The text goes into a stream the caller is writing; its saver learns of a short write as it
+    // does from every other writer.
+    const bool written = XmlStreamWriter(stream, lineEnds).write(*this);
+    if (!written)
+        WriteFailed = true;
+    return written;
 }
 
 void AppendXMLNodes(std::string &out, const TXMLNode *node, int indentLevel)

@@ -1,5 +1,6 @@
 #include "runtime/XMLNode.h"
 
+#include "runtime/BinaryStream.h"
 #include "runtime/FileBytes.h"
 
 #include <QBuffer>
@@ -73,6 +74,18 @@ TEST(XMLWriter, LineEndStyleIsChosenByTheCaller)
     ASSERT_TRUE(doc->WriteXMLToOpenFile(buffer, XmlLineEnds::LF));
     EXPECT_TRUE(buffer.data().startsWith("\n<Options>\n\n<General>\n\t<Version>"));
     EXPECT_FALSE(buffer.data().contains('\r'));
+}
+
+// Writing into a stream that refuses the text tells the document saver through WriteFailed.
+TEST(XMLWriter, AFailedWriteIntoAnOpenStreamSetsWriteFailed)
+{
+    auto doc = exampleDocument();
+    WriteFailed = false;
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(doc->WriteXMLToOpenFile(readOnly));
+    EXPECT_TRUE(WriteFailed);
+    WriteFailed = false;
 }
 
 TEST(XMLWriter, DeeperLevelsAreIndentedAndCDataStandsOnItsOwnLine)
