@@ -138,10 +138,13 @@ TEST(XMLWriter, FailedWriteKeepsTheOldFile)
 
     // A disk that fills up half-way through the write, whatever the rights.
     ASSERT_TRUE(WriteFileBytes(file, "old"));
+    WriteFailed = false;
     {
         qvtest::ScopedFileSizeLimit full(16);
         EXPECT_FALSE(doc->WriteXML(file.toStdString()));
     }
+    EXPECT_TRUE(WriteFailed);
+    WriteFailed = false;
     ASSERT_TRUE(ReadFileBytes(file, kept));
     EXPECT_EQ(kept, "old");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("old.xml")}) << "no temporary file left";
