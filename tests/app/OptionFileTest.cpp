@@ -1,6 +1,8 @@
 #include "app/AppHooks.h"
+#include "app/AppGlobals.h"
 #include "app/AppOptions.h"
 #include "app/DialogWiring.h"
+#include "app/AskEnableIDReuse.h"
 #include "app/OptionFile.h"
 #include "runtime/FileBytes.h"
 #include "runtime/Folders.h"
@@ -339,6 +341,30 @@ TEST_F(OptionFileTest, UnwritableFolderReportsPreferencesError)
     EXPECT_FALSE(WriteOptions());
     EXPECT_EQ(LastError, 2630);
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(OptionFileTest, IDReuseIsOfferedOncePerRunAndYesIsStored)
+{
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        CheckOptionFile();
+        AppOptions->NoReuseIDs = true;
+        AskIDReusePending = true;
+        std::vector<std::string> asked;
+        SetMessageBoxHandler([&](const BoxRequest &r) {
+            asked.push_back(r.text);
+            return yes ? BoxAnswer::Yes : BoxAnswer::No;
+        });
+        AskEnableIDReuse();
+        AskEnableIDReuse();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].substr(0, 16), "ENABLE REUSE IDS");
+        EXPECT_FALSE(AskIDReusePending);
+        EXPECT_EQ(AppOptions->NoReuseIDs, !yes);
+        if (yes) {
+            EXPECT_EQ(valueAt("QuorvanePreferences.General.NoReuseIDs"), "false");
+        }
+    }
 }
 
 TEST(OptionWindowPlace, StoredPlaceIsKeptOnTheDesktop)
