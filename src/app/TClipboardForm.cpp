@@ -2,6 +2,7 @@
 
 #include "app/AppHooks.h"
 #include "app/AppOptions.h"
+#include "runtime/CharBlockControls.h"
 #include "app/PrivateClipboard.h"
 #include "app/TFrameForm.h"
 #include "app/AppGlobals.h"
@@ -109,7 +110,7 @@ bool TClipboardForm::RefreshFromClipboard()
         return false;
     QString outside = data->text();
     outside.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QString shown = Memo->toPlainText();
+    const QString shown = DocumentPlainText(Memo->document());
     if (outside == shown || outside == withoutFinalLineBreak(shown))
         return false;
 
@@ -124,7 +125,7 @@ bool TClipboardForm::RefreshFromClipboard()
     SetRichEditTabs(Memo);
     Memo->setReadOnly(true);
     // The text goes back as plain text, so a paste anywhere gets it without formatting.
-    clipboard->setText(Memo->toPlainText());
+    clipboard->setText(DocumentPlainText(Memo->document()));
     fChangesSeen = fClipboardChanges;
     QTextCursor cursor = Memo->textCursor();
     cursor.clearSelection();
