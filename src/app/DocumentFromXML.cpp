@@ -181,6 +181,11 @@ void TApp::DocumentFromXML(const std::string &path)
         const std::string name = NameFromXMLFile(xmlPath);
         if (name.empty())
             continue;
+        if (DocumentFileIsOpen(name)) {
+            // Its window would write its own contents over the import at its next save.
+            show(2110);
+            continue;
+        }
         last->fFilename = name;
         // A failed save reports itself and leaves the document marked as changed.
         last->Save1Click();

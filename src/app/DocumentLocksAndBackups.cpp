@@ -30,7 +30,9 @@ LockRetryWaiter lockWaiter = SleepMilliseconds;
 
 std::string backupFolderOf(const std::string &documentPath)
 {
-    return FolderOfPath(documentPath) + "/Backups/";
+    const std::string folder = FolderOfPath(documentPath);
+    // A bare name lies in the current folder: its backups go beside it.
+    return folder.empty() ? std::string("Backups/") : folder + "/Backups/";
 }
 
 void setBackupFailed(const std::string &path)
@@ -171,6 +173,12 @@ void DoRestoreFromBackup()
     }
     const std::string path = platform::toCp1252(platform::storedPath(chosen.first()));
     LastDialogFolder = FolderOfPath(path);
+    if (DocumentFileIsOpen(path)) {
+        // Its window would write the old contents over the restored file at the next save.
+        showAndClear(2110);
+        finish();
+        return;
+    }
     const std::string backup = BackupFileName(path);
     const std::string extension = SplitDocumentName(path).second;
     if ((UpperAscii(extension) == ".TDD" || UpperAscii(extension) == ".TRQ") && !AskYesNo(2592)) {

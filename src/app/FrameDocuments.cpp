@@ -43,6 +43,12 @@ std::int16_t OpenFilterIndex = 1;
 
 namespace {
 
+// A path or window name as a menu caption: an "&" in it is shown, not taken as a mnemonic.
+QString shownLiterally(const std::string &text)
+{
+    return platform::fromCp1252(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 constexpr MessageNumber kTooManyDictionaries = 195;
 constexpr MessageNumber kAlreadyOpen = 2110;
 constexpr MessageNumber kTypeMismatch = 2574;
@@ -501,7 +507,7 @@ void TFrameForm::BuildHistoryMenu()
         const WindowHistoryRec &entry = WindowHistory[std::size_t(i)];
         if (entry.MenuName.empty())
             continue;
-        QAction *item = edit->addAction(platform::fromCp1252(entry.MenuName));
+        QAction *item = edit->addAction(shownLiterally(entry.MenuName));
         item->setData(i);
         if (entry.LastUsed)
             item->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
@@ -547,20 +553,20 @@ void TFrameForm::BuildReopenMenu(QMenu *reopenMenu)
     const int files = std::clamp<int>(options.NumReopenFiles, 0, 100);
     const bool enabled = projects > 0 || files > 0;
     reopenMenu->menuAction()->setEnabled(enabled);
-    auto add = [this, reopenMenu](const std::string &caption, int tag) {
-        QAction *item = reopenMenu->addAction(platform::fromCp1252(caption));
+    auto add = [this, reopenMenu](const QString &caption, int tag) {
+        QAction *item = reopenMenu->addAction(caption);
         item->setData(tag);
         connect(item, &QAction::triggered, this, [this, tag] { DoReopenCmd(tag); });
     };
     for (int i = 1; i <= projects; ++i)
-        add(options.ReopenProjects[std::size_t(i - 1)], i);
+        add(shownLiterally(options.ReopenProjects[std::size_t(i - 1)]), i);
     if (projects > 0 && files > 0)
         reopenMenu->addSeparator();
     for (int i = 1; i <= files; ++i)
-        add(options.ReopenFiles[std::size_t(i - 1)], projects + i);
+        add(shownLiterally(options.ReopenFiles[std::size_t(i - 1)]), projects + i);
     if (enabled) {
         reopenMenu->addSeparator();
-        add("&Clear Reopen List", kClearReopenTag);
+        add(QStringLiteral("&Clear Reopen List"), kClearReopenTag);
     }
 }
 

@@ -786,7 +786,11 @@ bool WriteOptions()
         return false; // a file that is not ours is left as it is
 
     TXMLNode doc(kXmlDocument);
+    // An entry dialog turns automatic saving off only while it is open: the user's choice is stored.
+    const bool autoSave = o.AutoSave;
+    o.AutoSave = autoSave || AutoSaveSuspended;
     buildOptionTree(doc, o);
+    o.AutoSave = autoSave;
     const QFileInfo existing(LocalFileName(OptionFileName));
     if (existing.exists() && !existing.isWritable()) {
         LastError = kRestrictedAccess;

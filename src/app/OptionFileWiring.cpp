@@ -3,6 +3,7 @@
 #include "app/AppOptions.h"
 #include "app/OptionFile.h"
 #include "app/TFrameForm.h"
+#include "runtime/dialogs/FilePickers.h"
 #include "runtime/draw/DrawingOptions.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,16 @@ void toDrawingLayer()
     SetDrawingOptions(drawing);
 }
 
+// The Open Code dialog's filter, from the language preferences of the option file just read.
+void buildCodeFileFilter(bool factoryWhenEmpty)
+{
+    BuildCustomAppFilter();
+    if (factoryWhenEmpty && CodeFileFilter.empty() && AppOptions) {
+        SetDefaultCodeFilters();
+        BuildCustomAppFilter();
+    }
+}
+
 void endWhenAsked()
 {
     // A foreign file named as the option file ends the run once the current event is over.
@@ -37,6 +48,7 @@ void RegisterOptionFileHooks()
     Hooks.CheckOptionFile.Register([] {
         CheckOptionFile();
         toDrawingLayer();
+        buildCodeFileFilter(true);
         endWhenAsked();
     });
     Hooks.ReadOptions.Register([] {
@@ -56,6 +68,7 @@ void RegisterOptionFileHooks()
         toDrawingLayer();
         PositionWindow();
         Hooks.BuildToolsMenu();
+        buildCodeFileFilter(false);
         endWhenAsked();
     });
 }

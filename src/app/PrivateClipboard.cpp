@@ -187,8 +187,11 @@ void TApp::SetClipboard(TView *view, const std::string &format)
             picture = makePicture(ClipboardPictureSize(clip, 1, 1, ZoomFactor, PictureMargin, PaperSizedPicture),
                                   options.ClipboardDPI);
             LastError = 2710;
-            // The lower resolution is kept for the next runs too.
+            // The lower resolution is kept for the next runs too; the font adjustment that is off
+            // while the picture is drawn is stored as the user set it.
+            options.PrinterFontSizeAdjustment = savedAdjustment;
             Hooks.WriteOptions();
+            options.PrinterFontSizeAdjustment = 0;
             if (picture.isNull())
                 LastError = 2709;
         }

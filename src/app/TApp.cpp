@@ -319,7 +319,8 @@ QStringList JoinProgramArguments(const QStringList &arguments)
     QString current;
     bool collecting = false;
     for (const QString &argument : arguments) {
-        if (StartsNewFileName(argument)) {
+        // A name that already is a file is complete: a shell hands over relative names one by one.
+        if (StartsNewFileName(argument) || (collecting && QFileInfo(current).isFile())) {
             if (collecting)
                 names << current;
             current = argument;

@@ -152,5 +152,6 @@ std::int16_t LanguageOfCommand(CommandNumber number);
 // depend on the current folder ("C:...", "\\...", "\...", "/...").
 bool StartsNewFileName(const QString &argument);
 // Joins the command line's arguments into file names: an argument that starts a new name ends
-// the one collected so far; any other is appended after one blank.
+// the one collected so far, as does any argument after a name that already is an existing file;
+// any other is appended after one blank.
 QStringList JoinProgramArguments(const QStringList &arguments);

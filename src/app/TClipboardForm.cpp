@@ -2,6 +2,7 @@
 
 #include "app/AppHooks.h"
 #include "app/AppOptions.h"
+#include "runtime/CharBlockControls.h"
 #include "app/PrivateClipboard.h"
 #include "app/TFrameForm.h"
 #include "app/AppGlobals.h"
@@ -111,7 +112,7 @@ bool TClipboardForm::RefreshFromClipboard()
     outside.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     // The window holds the first part of a longer text; the clipboard keeps it whole.
     const QString kept = outside.left(kMemoLimit);
-    const QString shown = Memo->toPlainText();
+    const QString shown = DocumentPlainText(Memo->document());
     if (kept == shown || kept == withoutFinalLineBreak(shown))
         return false;
 
@@ -126,7 +127,7 @@ bool TClipboardForm::RefreshFromClipboard()
     SetRichEditTabs(Memo);
     Memo->setReadOnly(true);
     // The text goes back as plain text, so a paste anywhere gets it without formatting.
-    clipboard->setText(kept.size() < outside.size() ? outside : Memo->toPlainText());
+    clipboard->setText(kept.size() < outside.size() ? outside : DocumentPlainText(Memo->document()));
     fChangesSeen = fClipboardChanges;
     QTextCursor cursor = Memo->textCursor();
     cursor.clearSelection();

@@ -313,21 +313,21 @@ void TDocument::DoOpen(const std::string &path)
     if (!fReadOnly && options().SaveBackups)
         openWithBackup(path, copied);
 
-    if (LastError == 0) {
-        const bool readOnlyStream = fReadOnly || fileReadOnly;
-        const std::uint16_t mode = IsTeamDocument() ? DocumentOpenMode(readOnlyStream, true)
-                                                    : DocumentOpenMode(readOnlyStream, false);
-        fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(path), mode);
-        if (!fFile->isOpen()) {
-            fFile.reset();
-            setFileMessage(35, path);
-        } else {
-            try {
-                DoRead();
-                FreeIfReadonlyFile();
-            } catch (const std::exception &) {
-                setFileMessage(2635, path);
-            }
+    // A failed backup stops the reading; a file that will not open is still reported as such.
+    const bool backupFailed = LastError != 0;
+    const bool readOnlyStream = fReadOnly || fileReadOnly;
+    const std::uint16_t mode = IsTeamDocument() ? DocumentOpenMode(readOnlyStream, true)
+                                                : DocumentOpenMode(readOnlyStream, false);
+    fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(path), mode);
+    if (!fFile->isOpen()) {
+        fFile.reset();
+        setFileMessage(35, path);
+    } else if (!backupFailed) {
+        try {
+            DoRead();
+            FreeIfReadonlyFile();
+        } catch (const std::exception &) {
+            setFileMessage(2635, path);
         }
     }
     if (LastError != 0 && LastError != 17)
@@ -458,15 +458,15 @@ std::string withoutExtension(const std::string &name)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-bool fileIsOpenInDocument(const std::string &path)
+} // namespace
+
+bool DocumentFileIsOpen(const std::string &path)
 {
     if (!App)
         return false;
     return std::any_of(App->fDocumentList.begin(), App->fDocumentList.end(),
                        [&path](const TDocument *d) { return d->fFilename == path; });
 }
-
-} // namespace
 
 void TDocument::SaveAs1Click(bool promptForDocRef)
 {
@@ -498,7 +498,7 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
     const std::string path = platform::toCp1252(platform::storedPath(chosen.first()));
     LastDialogFolder = FolderOfPath(path);
     if (QFileInfo::exists(DocumentLocalPath(path))) {
-        if (fileIsOpenInDocument(path)) {
+        if (DocumentFileIsOpen(path)) {
             LastError = 2110;
             ShowLastError();
             LastError = 0;

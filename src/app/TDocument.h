@@ -123,9 +123,13 @@ public:
     StoredDocInfoRec fDocInfo;
     TView *fView = nullptr;
 
-private:
+protected:
+    // The backup kept of every opening: a temporary copy before the file is read, made the
+    // backup once the reading succeeded (OpenSucceeded), removed otherwise.
     void openWithBackup(const std::string &path, bool &copied);
     void finishBackup(const std::string &path, bool copied);
+
+private:
     bool writeFile();
 
     bool fHoldsLock = false;
@@ -167,6 +171,9 @@ std::string LockFileName(const std::string &documentPath);
 std::string GetBackupFolder(const std::string &documentPath);
 // The backup of a document: its backups folder, its name + "BK" + its extension.
 std::string BackupFileName(const std::string &documentPath);
+
+// True when an open document has exactly this file name.
+bool DocumentFileIsOpen(const std::string &path);
 
 // The Restore From Backup command.
 void DoRestoreFromBackup();

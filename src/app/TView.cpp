@@ -30,7 +30,8 @@ void TView::DoSetupMenus()
 {
     if (App && App->fLastCommand) {
         const TCommand &last = *App->fLastCommand;
-        EnableCommand(cmdUndo, last.fCanUndo);
+        // A command still under the mouse has done nothing yet: there is nothing to undo.
+        EnableCommand(cmdUndo, last.fCanUndo && !last.fTracking);
         SetCommandCaption(cmdUndo, last.fDoneIt ? "Undo" : "Redo");
     }
     if (fDocument)
@@ -40,7 +41,7 @@ void TView::DoSetupMenus()
 void TView::DoMenuCommand(CommandNumber number)
 {
     if (number == cmdUndo && IsDiagramDocument(fDocument)) {
-        if (!App || !App->fLastCommand || !App->fLastCommand->fCanUndo)
+        if (!App || !App->fLastCommand || !App->fLastCommand->fCanUndo || App->fLastCommand->fTracking)
             return;
         TCommand &last = *App->fLastCommand;
         if (last.fDoneIt)

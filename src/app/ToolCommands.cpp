@@ -134,55 +134,61 @@ void DoToolScript(const std::string &scriptName)
     ToolScriptOptions options = saved;
     std::string script = scriptName;
 
-    size_t lastSeparator = std::string::npos;
-    for (size_t i = 0; i < script.size(); ++i)
-        if (isSeparator(script[i]))
-            lastSeparator = i;
-    if (lastSeparator != std::string::npos) {
-        // The folder part, read from at most the first 255 characters, without its separator.
-        const std::string head = script.substr(0, 255);
-        size_t cut = std::string::npos;
-        for (size_t i = 0; i < head.size(); ++i)
-            if (isSeparator(head[i]))
-                cut = i;
-        options.ScriptPath = cut == std::string::npos ? std::string() : head.substr(0, cut);
-        script = script.substr(lastSeparator + 1);
-        host->setScriptOptions(options);
-    }
-
-    const std::string scriptFolder = run->InitStructures();
-    options = host->scriptOptions();
-    script = withoutExtension(script);
-    const std::string scriptFile = scriptFolder + script + ".HS";
-
-    if (!QFileInfo(local(scriptFile)).isFile()) {
-        std::string text;
-        GetMessageText(kNoSuchScriptMessage, text);
-        showCustom(text + stored(QFileInfo(local(scriptFile)).absoluteFilePath()));
-    } else {
-        // "Tool Report" in the project folder is the program's own. With no project open it goes
-        // into the home folder (the root of the file system is not writable), where a folder of
-        // that name may be the user's: there it is emptied only when marked as ours, or on a yes.
-        std::string reportFolder;
-        bool isDefault = false;
-        if (!options.ToolScriptReportFolder.empty()) {
-            reportFolder = host->expandFolderMacros(options.ToolScriptReportFolder) + "/";
-        } else if (!host->projectFolderPath().empty()) {
-            reportFolder = host->projectFolderPath() + "/Tool Report/";
-            isDefault = true;
-        } else {
-            reportFolder = stored(QDir::homePath()) + "/Tool Report/";
-        }
-        options.HTMLReportFolder = reportFolder;
-        options.ReportName = script;
-        host->setScriptOptions(options);
-        if (renewReportFolder(*host, reportFolder, isDefault, scriptFolder)) {
-            options.DirectoryName = reportFolder;
-            if (script.size() <= kLongestDefaultScriptName)
-                options.DefaultScriptName = script;
+    try {
+        size_t lastSeparator = std::string::npos;
+        for (size_t i = 0; i < script.size(); ++i)
+            if (isSeparator(script[i]))
+                lastSeparator = i;
+        if (lastSeparator != std::string::npos) {
+            // The folder part, read from at most the first 255 characters, without its separator.
+            const std::string head = script.substr(0, 255);
+            size_t cut = std::string::npos;
+            for (size_t i = 0; i < head.size(); ++i)
+                if (isSeparator(head[i]))
+                    cut = i;
+            options.ScriptPath = cut == std::string::npos ? std::string() : head.substr(0, cut);
+            script = script.substr(lastSeparator + 1);
             host->setScriptOptions(options);
-            run->GenerateReport();
         }
+
+        const std::string scriptFolder = run->InitStructures();
+        options = host->scriptOptions();
+        script = withoutExtension(script);
+        const std::string scriptFile = scriptFolder + script + ".HS";
+
+        if (!QFileInfo(local(scriptFile)).isFile()) {
+            std::string text;
+            GetMessageText(kNoSuchScriptMessage, text);
+            showCustom(text + stored(QFileInfo(local(scriptFile)).absoluteFilePath()));
+        } else {
+            // "Tool Report" in the project folder is the program's own. With no project open it goes
+            // into the home folder (the root of the file system is not writable), where a folder of
+            // that name may be the user's: there it is emptied only when marked as ours, or on a yes.
+            std::string reportFolder;
+            bool isDefault = false;
+            if (!options.ToolScriptReportFolder.empty()) {
+                reportFolder = host->expandFolderMacros(options.ToolScriptReportFolder) + "/";
+            } else if (!host->projectFolderPath().empty()) {
+                reportFolder = host->projectFolderPath() + "/Tool Report/";
+                isDefault = true;
+            } else {
+                reportFolder = stored(QDir::homePath()) + "/Tool Report/";
+            }
+            options.HTMLReportFolder = reportFolder;
+            options.ReportName = script;
+            host->setScriptOptions(options);
+            if (renewReportFolder(*host, reportFolder, isDefault, scriptFolder)) {
+                options.DirectoryName = reportFolder;
+                if (script.size() <= kLongestDefaultScriptName)
+                    options.DefaultScriptName = script;
+                host->setScriptOptions(options);
+                run->GenerateReport();
+            }
+        }
+    } catch (const std::exception &error) {
+        // The borrowed options below must go back whatever stopped the run.
+        showCustom("SCRIPT FAILED" + MessageSeparator + "The tool script " + scriptName + " stopped: "
+                   + error.what());
     }
 
     // The borrowed options go back whatever happened; DirectoryName keeps the report folder.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 std::uint16_t Swap16(std::uint16_t value)
@@ -47,7 +48,14 @@ void ExchangeLongs(std::int32_t &a, std::int32_t &b)
 
 std::int32_t FloatToFixed(float value)
 {
-    return static_cast<std::int32_t>(std::trunc(static_cast<double>(value) * 10000.0));
+    // The stored form holds about ±214748.3647; beyond it a value keeps its sign at the largest
+    // magnitude rather than wrapping to a number of the other sign.
+    const double scaled = std::trunc(static_cast<double>(value) * 10000.0);
+    if (std::isnan(scaled))
+        return 0;
+    constexpr double kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(scaled, kLow, kHigh));
 }
 
 float FixedToFloat(std::int32_t fixed)

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace {
@@ -33,18 +34,36 @@ std::string controlText(QWidget *control)
 {
     QString text;
     if (auto *edit = qobject_cast<QPlainTextEdit *>(control))
-        text = edit->toPlainText();
+        text = DocumentPlainText(edit->document());
     else if (auto *rich = qobject_cast<QTextEdit *>(control))
-        text = rich->toPlainText();
+        text = DocumentPlainText(rich->document());
     else if (auto *line = qobject_cast<QLineEdit *>(control))
         text = line->text();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return platform::toCp1252(text);
 }
 
 } // namespace
+
+QString DocumentPlainText(const QTextDocument *document)
+{
+    if (!document)
+        return {};
+    QString text = document->toRawText();
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xFDD0: // the start and end marks of a frame
+        case 0xFDD1:
+            c = QLatin1Char('\n');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
 
 void TextBlockToRichEdit(const CharBlock &block, QWidget *control)
 {

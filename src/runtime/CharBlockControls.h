@@ -4,6 +4,8 @@
 
 #include <string>
 
+class QString;
+class QTextDocument;
 class QWidget;
 
 // Character blocks in text controls (QTextEdit, QPlainTextEdit, QLineEdit). A control shows CR LF
@@ -16,3 +18,7 @@ void SetControlTextFromBlock(const CharBlock &block, QWidget *control);
 void ShowTextBlockInRichEdit(const CharBlock &block, QWidget *control, bool appendToReport);
 void SetRichEditShortString(const std::string &text, QWidget *control);
 void RichEditToTextBlock(QWidget *control, CharBlock &block);
+
+// The text of a text document with its line breaks as line feeds and every other character as it
+// stands; a document's own plain text would turn a no-break space into a blank.
+QString DocumentPlainText(const QTextDocument *document);

@@ -4,6 +4,8 @@
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstring>
 
@@ -27,12 +29,24 @@ void ForceDeleteFile(const std::string &path)
     platform::forceDeleteFile(local(path));
 }
 
-void SaveTextToFile(const std::string &path, std::string &text)
+bool SaveTextToFile(const std::string &path, std::string &text)
 {
+    std::string bytes;
+    bytes.swap(text);
+    if (bytes.empty()) {
+        ForceDeleteFile(path);
+        return !QFileInfo::exists(local(path));
+    }
+    const QString file = local(path);
+    if (platform::writeWholeFile(file, bytes, kAnsiFilePieceBytes))
+        return true;
+    // A file that refuses to be replaced in place (one without write permission) goes first, as
+    // it always did; a save that fails for any other reason keeps it.
+    const QFileInfo info(file);
+    if (!info.exists() || info.isWritable())
+        return false;
     ForceDeleteFile(path);
-    if (!text.empty())
-        WriteAnsiTextFile(text, path);
-    text.clear();
+    return platform::writeWholeFile(file, bytes, kAnsiFilePieceBytes);
 }
 
 int WriteAnsiTextFile(std::string &text, const std::string &path)
@@ -49,6 +63,11 @@ void CopyAnsiToBuffer(const std::string &text, char *buffer, std::int64_t capaci
     count = std::max<std::int64_t>(0, std::min<std::int64_t>(capacity, std::int64_t(text.size())));
     if (count > 0)
         std::memcpy(buffer, text.data(), size_t(count));
+}
+
+void StringToAnsiBuffer(const QString &text, char *buffer, std::int64_t capacity, std::int64_t &count)
+{
+    CopyAnsiToBuffer(platform::toCp1252(text), buffer, capacity, count);
 }
 
 bool IsFileReadOnly(const std::string &path)

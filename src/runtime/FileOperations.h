@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <string>
 
@@ -14,9 +16,10 @@ bool CopyFileContents(const std::string &source, const std::string &destination)
 // Deletes the file, renaming it aside first when it refuses to go. Nothing for a missing file.
 void ForceDeleteFile(const std::string &path);
 
-// Deletes an existing file, then writes the text when it is not empty (an empty text leaves no
-// file). The text is consumed.
-void SaveTextToFile(const std::string &path, std::string &text);
+// Makes the text the file's whole content; an empty text deletes the file and leaves none. The old
+// file is replaced only once the new text is written completely, so a failed save keeps it and
+// gives false. The text is consumed.
+bool SaveTextToFile(const std::string &path, std::string &text);
 
 // The pieces a very large text is written in.
 constexpr std::int64_t kAnsiFilePieceBytes = 100'000'000;
@@ -28,6 +31,8 @@ int WriteAnsiTextFile(std::string &text, const std::string &path);
 // Copies the text's bytes into the caller's buffer of `capacity` bytes (never more); count := the
 // bytes copied.
 void CopyAnsiToBuffer(const std::string &text, char *buffer, std::int64_t capacity, std::int64_t &count);
+// The same for a text of the user interface, converted to the system code page first.
+void StringToAnsiBuffer(const QString &text, char *buffer, std::int64_t capacity, std::int64_t &count);
 
 // True when the file has the read-only attribute (a path whose attributes cannot be read, such as
 // a missing file, counts as read-only).

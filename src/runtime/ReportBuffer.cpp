@@ -5,13 +5,11 @@
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
 #include "runtime/RuntimeOptions.h"
+#include "runtime/TimeStamp.h"
 #include "runtime/XMLNode.h"
 
-#include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLocale>
-#include <QTime>
 
 #include <algorithm>
 
@@ -154,9 +152,8 @@ bool SaveListReport(CharBlock &block, MessageNumber reportName)
 {
     std::string file = ListImportFilePathOption();
     if (file.empty()) {
-        const QLocale locale = QLocale::system();
-        const std::string date = platform::toCp1252(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
-        const std::string time = platform::toCp1252(locale.toString(QTime::currentTime(), QLocale::LongFormat));
+        std::string time, date;
+        GetTimeAndDate(time, date);
         std::string name;
         GetMessageText(reportName, name);
         const bool html = reportName == kFieldsAndSectionsReport && ListFieldSectionFormatOption() == 2;

@@ -98,10 +98,33 @@ std::string DateToSeconds1904Text(const std::string &dateText)
 {
     if (dateText.empty())
         return {};
-    const QDate date = QLocale::system().toDate(platform::fromCp1252(dateText), QLocale::ShortFormat);
+    const QDate date = ParseShortDate(platform::fromCp1252(dateText), QLocale::system());
     if (!date.isValid())
         RaiseMyException("'" + dateText + "' is not a valid date");
     return std::to_string(std::int64_t(DaysSince1904At(date)) * 86400);
+}
+
+QDate ParseShortDate(const QString &text, const QLocale &locale)
+{
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    const QDate date = locale.toDate(text, format);
+    if (format.contains(QLatin1String("yyyy")) || !format.contains(QLatin1String("yy"))) {
+        return date;
+    }
+    if (!date.isValid()) {
+        // A year written with four digits in a field of two.
+        QString wide = format;
+        wide.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+        const QDate full = locale.toDate(text, wide);
+        return full.isValid() && full.year() >= 100 ? full : QDate();
+    }
+    // Qt reads a two-digit year in the 1900s; the century is rather the one that puts the year
+    // within fifty years of now.
+    const int threshold = QDate::currentDate().year() - 50;
+    int year = date.year() % 100 + threshold / 100 * 100;
+    if (year < threshold)
+        year += 100;
+    return date.addYears(year - date.year());
 }
 
 QDateTime ParseIsoDate(const std::string &text)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 
 #include <cstdint>
 #include <string>
@@ -31,6 +32,9 @@ void GetTimeAndDate(std::string &time, std::string &date);
 // Seconds from the epoch to 00:00 of a date in the user's short format; "" for "". A text that
 // is not such a date raises MyException.
 std::string DateToSeconds1904Text(const std::string &dateText);
+// A date in a locale's short format; invalid when the text is none. A two-digit year is taken
+// within fifty years of the current year; a four-digit year is accepted where the format has two.
+QDate ParseShortDate(const QString &text, const QLocale &locale);
 
 // "YYYY-MM-DD". A text that is not 10 characters gives now; a 10-character text that is not a
 // valid date raises MyException.

@@ -1,6 +1,7 @@
 #include "runtime/XMLNode.h"
 #include "platform/SaveFile.h"
 
+#include "runtime/BinaryStream.h"
 #include "runtime/FileBytes.h"
 #include "runtime/NumberConversions.h"
 #include "runtime/ReportBuffer.h"
@@ -766,22 +767,29 @@ bool TXMLNode::WriteXML(const std::string &fileName, const XmlWriteOptions &opti
     // The text goes through a buffer of its own, so a report being built is left alone; the file
     // is replaced only when every byte was written.
     QSaveFile file(LocalFileName(fileName));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (options.permissions != QFileDevice::Permissions() && !file.setPermissions(options.permissions)) {
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written && options.permissions != QFileDevice::Permissions())
+        written = file.setPermissions(options.permissions);
+    if (written)
+        written = XmlStreamWriter(file, options.lineEnds).write(*this);
+    if (written) {
+        written = platform::commitSaveFile(file);
+    } else if (file.isOpen()) {
         file.cancelWriting();
-        return false;
     }
-    if (!XmlStreamWriter(file, options.lineEnds).write(*this)) {
-        file.cancelWriting();
-        return false;
-    }
-    return platform::commitSaveFile(file);
+    if (!written)
+        WriteFailed = true;
+    return written;
 }
 
 bool TXMLNode::WriteXMLToOpenFile(QIODevice &stream, XmlLineEnds lineEnds) const
 {
-    return XmlStreamWriter(stream, lineEnds).write(*this);
+    // The text goes into a stream the caller is writing; its saver learns of a short write as it
+    // does from every other writer.
+    const bool written = XmlStreamWriter(stream, lineEnds).write(*this);
+    if (!written)
+        WriteFailed = true;
+    return written;
 }
 
 void AppendXMLNodes(std::string &out, const TXMLNode *node, int indentLevel)

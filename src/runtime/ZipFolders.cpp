@@ -1,6 +1,7 @@
 #include "runtime/ZipFolders.h"
 
 #include "platform/CodePage.h"
+#include "platform/SaveFile.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
@@ -81,7 +82,12 @@ bool writeEmptyArchive(const QString &path)
     record[1] = 'K';
     record[2] = 5;
     record[3] = 6;
-    return file.write(record) == record.size() && file.commit();
+    if (file.write(record) != record.size()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return platform::commitSaveFile(file);
 }
 
 // Reads every entry back through its checksum.

@@ -126,10 +126,19 @@ TEST_F(ClipboardPicture, TooLargeAPictureFallsBackToScreenResolutionOnceAndKeeps
 {
     BoxRecorder boxes;
     AppOptions->ClipboardDPI = 96 * 8;
+    AppOptions->PrinterFontSizeAdjustment = 3;
+    std::int16_t adjustmentWritten = 0;
+    Hooks.WriteOptions.Register([&] {
+        ++optionWrites;
+        adjustmentWritten = AppOptions->PrinterFontSizeAdjustment;
+    });
     copy(SPoint{5000, 3000}); // 8 x 5016 = 40128 pixels: beyond what a picture may hold
     EXPECT_EQ(form->Picture().picture().size(), QSize(5016, 3016));
     EXPECT_EQ(AppOptions->ClipboardDPI, 96);
     EXPECT_EQ(optionWrites, 1);
+    // The picture is drawn without the adjustment, but the file keeps the user's value.
+    EXPECT_EQ(adjustmentWritten, 3);
+    EXPECT_EQ(AppOptions->PrinterFontSizeAdjustment, 3);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("RESOLUTION CHANGED"), std::string::npos);
     EXPECT_EQ(LastError, 0);

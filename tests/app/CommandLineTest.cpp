@@ -77,6 +77,23 @@ TEST_F(CommandLineFixture, NameWithABlankIsJoinedBackIntoOneProject)
     EXPECT_EQ(log, (Log{"project My Project.PJ"}));
 }
 
+// From a shell the names come split already and often relative to the current folder: a name
+// that is a file as it stands is complete, while the pieces of a name with blanks still join.
+TEST_F(CommandLineFixture, RelativeNamesFromAShellOpenOneByOne)
+{
+    make("a.dfd");
+    make("b.STD");
+    make("My Big Project.PJ");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    BoxRecorder boxes;
+    App->fArguments = {"a.dfd", "b.STD", "My", "Big", "Project.PJ"};
+    App->DoProgramArguments();
+    QDir::setCurrent(previous);
+    EXPECT_EQ(log, (Log{"open a.dfd", "open b.STD", "project My Big Project.PJ"}));
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
 TEST_F(CommandLineFixture, MissingFileIsReportedWithItsPathAndTheRestStillOpens)
 {
     BoxRecorder boxes;

@@ -143,6 +143,24 @@ TEST_F(TrackingFixture, DisabledUndoDoesNothing)
     EXPECT_EQ(view->fDocument->fChangeCount, 0);
 }
 
+// Ctrl+Z while the mouse still drags: the command has done nothing yet, so there is nothing to
+// undo; the release then does it once and it stays undoable.
+TEST_F(TrackingFixture, UndoWhileACommandIsStillTrackingDoesNothing)
+{
+    RecordingView *view = OpenWindow(*frame, "MDFD", &log);
+    RecordingCommand *command = post({0, 0});
+    App->TrackCommand({20, 20});
+    log.clear();
+    frame->MenuClick();
+    EXPECT_FALSE(frame->MenuItemForCommand(cmdUndo)->isEnabled());
+    frame->DispatchCommand(cmdUndo); // the dispatch ends by completing the command
+    EXPECT_EQ(log, (Log{"view 101", "doit"}));
+    EXPECT_TRUE(command->fDoneIt);
+    EXPECT_EQ(view->fDocument->fChangeCount, 0);
+    frame->MenuClick();
+    EXPECT_EQ(frame->MenuItemForCommand(cmdUndo)->text(), "Undo");
+}
+
 TEST_F(TrackingFixture, UndoInATextDocumentGoesToTheDocument)
 {
     RecordingView *view = OpenWindow(*frame, "TEXT", &log);

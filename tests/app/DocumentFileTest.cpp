@@ -242,12 +242,18 @@ TEST_F(DocumentFixture, FileTooShortForAHeadOpensEmptyWithoutMessage)
 
 TEST_F(DocumentFixture, MissingFileReportsThatItWillNotOpen)
 {
-    SampleDocument doc;
-    doc.DoOpen(path("Nowhere.dfd"));
-    EXPECT_FALSE(OpenSucceeded);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("FILE WILL NOT OPEN"), std::string::npos);
-    EXPECT_NE(boxes[0].find("Nowhere.dfd"), std::string::npos);
+    // With backups on, the copy of a missing file fails first: the file is still what is reported.
+    for (const bool backups : {false, true}) {
+        SCOPED_TRACE(backups ? "with backups" : "without backups");
+        AppOptions->SaveBackups = backups;
+        boxes.clear();
+        SampleDocument doc;
+        doc.DoOpen(path("Nowhere.dfd"));
+        EXPECT_FALSE(OpenSucceeded);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("FILE WILL NOT OPEN"), std::string::npos);
+        EXPECT_NE(boxes[0].find("Nowhere.dfd"), std::string::npos);
+    }
 }
 
 TEST_F(DocumentFixture, FailedSaveKeepsTheOldFileAndTheChanges)

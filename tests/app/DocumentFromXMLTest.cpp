@@ -253,6 +253,32 @@ TEST_F(DocumentFromXML, TheCommandImportsTheCheckedFilesAndNamesTheLastDocumentO
     EXPECT_EQ(static_cast<XMLModelDocument *>(hidden.get())->fTitle, "Two");
 }
 
+TEST_F(DocumentFromXML, NamingNeverReplacesTheFileOfAnOpenDocument)
+{
+    // Two windows on one file: whichever saved last would silently undo the other.
+    BoxRecorder boxes;
+    AppOptions->AutoNameFromXML = true;
+    TDocument *mine = NewDocumentOfType("MDFD");
+    ASSERT_NE(mine, nullptr);
+    mine->fFilename = folder() + "/Model.dfd";
+    write("Model.dfd", "my own model");
+    write("Model_dfd.xml", "<Documents>" + model("Imported") + "</Documents>");
+    OnNextModal([](QWidget *modal) {
+        auto *dlg = qobject_cast<TDocumentFromXMLDlg *>(modal);
+        ASSERT_NE(dlg, nullptr);
+        dlg->SelectAllBtn->click();
+        dlg->OKBtn->click();
+    });
+    frame->DispatchCommand(cmdDocumentFromXML);
+    QFile kept(dir.filePath("Model.dfd"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("my own model"));
+    ASSERT_EQ(models().size(), 2u);
+    EXPECT_TRUE(models()[0]->fFilename.empty());
+    EXPECT_EQ(models()[0]->fTitle, "Imported");
+    EXPECT_NE(messages(boxes).find("DOCUMENT ALREADY OPEN"), std::string::npos) << messages(boxes);
+}
+
 TEST_F(DocumentFromXML, CancelImportsNothingAndKeepsTheOptions)
 {
     write("Model_dfd.xml", "<Documents>" + model("One") + "</Documents>");

@@ -75,6 +75,8 @@ TEST(LockAndBackupNames, FollowTheDocumentPath)
         EXPECT_EQ(LockFileName(document), lock);
     EXPECT_EQ(BackupFileName("/data/Model.DFD"), "/data/Backups/ModelBK.DFD");
     EXPECT_EQ(BackupFileName("/data/Notes"), "/data/Backups/NotesBK");
+    // A bare name's backups lie beside it, not in a "Backups" folder at the root.
+    EXPECT_EQ(BackupFileName("Model.DFD"), "Backups/ModelBK.DFD");
 }
 
 TEST_F(LockFixture, LockIsTakenAtOnceAndRemovedOnlyByItsHolder)
@@ -184,6 +186,23 @@ TEST_F(DocumentFixture, OpeningKeepsOneBackupOfTheLastGoodOpening)
     backupReader.DoOpen(path("ModelBK.DFD"));
     EXPECT_TRUE(OpenSucceeded);
     EXPECT_TRUE(backups.entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DocumentFixture, AFailedBackupCopyFailsTheOpeningWithItsMessage)
+{
+    SampleDocument doc;
+    doc.SaveAsFile(path("Model.DFD"), false);
+    QFile blocker(QString::fromStdString(path("Backups"))); // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AppOptions->SaveBackups = true;
+    SampleDocument reader;
+    reader.DoOpen(path("Model.DFD"));
+    EXPECT_FALSE(OpenSucceeded);
+    EXPECT_EQ(reader.reads, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("BACKUP FAILED"), std::string::npos);
+    EXPECT_NE(boxes[0].find("Model.DFD"), std::string::npos);
 }
 
 TEST_F(DocumentFixture, RestoreFromBackupCopiesTheBackupBackAndOpensIt)

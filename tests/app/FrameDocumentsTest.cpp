@@ -191,6 +191,11 @@ TEST_F(FrameDocuments, ReopenMenuListsProjectsThenFilesAndClearingKeepsTheTexts)
     EXPECT_EQ(options.NumReopenFiles, 0);
     EXPECT_EQ(options.NumReopenProjects, 0);
     EXPECT_EQ(options.ReopenFiles[0], "/gone/a.txt");
+
+    // A path is shown as it is: an "&" in it is no keyboard mnemonic.
+    AddReopenFile("/R&D/plan.txt", false);
+    frame->BuildReopenMenu(&menu);
+    EXPECT_EQ(menu.actions().first()->text(), "/R&&D/plan.txt");
 }
 
 TEST_F(FrameDocuments, OpenRoutesByExtensionAndByReferencedType)
@@ -314,6 +319,13 @@ TEST_F(FrameDocuments, TextWindowOpensEditsSavesAndReopens)
     TEditForm *reopened = static_cast<TEditForm *>(App->FindOpenDocument(path)->fMainForm);
     EXPECT_EQ(reopened->Memo->toPlainText(), "added first line\nsecond line\n");
     EXPECT_TRUE(boxes.seen.empty());
+
+    // A window name is shown as it is: an "&" in it is no keyboard mnemonic.
+    frame->OpenOld(write("R&D.txt", "r"), false);
+    frame->OpenOld(write("third.txt", "t"), false);
+    const QList<QAction *> history = edit->actions().mid(frame->fHistoryInsertIndex);
+    EXPECT_TRUE(std::any_of(history.begin(), history.end(),
+                            [](const QAction *item) { return item->text().endsWith(" : R&&D.txt"); }));
 }
 
 TEST_F(FrameDocuments, ClosingAChangedTextWindowAsksAndCancelKeepsIt)

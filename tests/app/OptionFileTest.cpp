@@ -1,11 +1,16 @@
 #include "app/AppHooks.h"
+#include "app/AppGlobals.h"
 #include "app/AppOptions.h"
-#include "app/AppOptions.h"
+#include "app/DialogWiring.h"
+#include "app/AskEnableIDReuse.h"
 #include "app/OptionFile.h"
 #include "runtime/FileBytes.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
 #include "runtime/XMLNode.h"
+#include "runtime/dialogs/DialogOptions.h"
+#include "runtime/dialogs/DialogServices.h"
+#include "runtime/dialogs/FilePickers.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,6 +197,26 @@ TEST_F(OptionFileTest, EveryStoredOptionReadsBackUnchanged)
     EXPECT_EQ(o.Replacements[2].Text, "&lt;");
 }
 
+// An entry dialog turns automatic saving off only while it is open; a write in between (a dialog
+// tool's script writes the options) must not store it as the user's choice.
+TEST_F(OptionFileTest, AutoSaveSuspendedForADialogIsStoredAsOn)
+{
+    CheckOptionFile();
+    AppOptions->AutoSave = true;
+    SuspendAutoSave();
+    ASSERT_TRUE(WriteOptions());
+    EXPECT_FALSE(AppOptions->AutoSave);
+    EXPECT_EQ(valueAt("QuorvanePreferences.General.AutoSave"), "true");
+    ResumeAutoSave();
+    EXPECT_TRUE(AppOptions->AutoSave);
+
+    AppOptions->AutoSave = false;
+    SuspendAutoSave();
+    ASSERT_TRUE(WriteOptions());
+    ResumeAutoSave();
+    EXPECT_EQ(valueAt("QuorvanePreferences.General.AutoSave"), "false");
+}
+
 TEST_F(OptionFileTest, OldCopyReplacesAMissingOptionFileOnly)
 {
     QDir().mkpath(tmp.path() + "/config/Brantock Software");
@@ -318,6 +343,30 @@ TEST_F(OptionFileTest, UnwritableFolderReportsPreferencesError)
     EXPECT_EQ(boxes.size(), 1u);
 }
 
+TEST_F(OptionFileTest, IDReuseIsOfferedOncePerRunAndYesIsStored)
+{
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        CheckOptionFile();
+        AppOptions->NoReuseIDs = true;
+        AskIDReusePending = true;
+        std::vector<std::string> asked;
+        SetMessageBoxHandler([&](const BoxRequest &r) {
+            asked.push_back(r.text);
+            return yes ? BoxAnswer::Yes : BoxAnswer::No;
+        });
+        AskEnableIDReuse();
+        AskEnableIDReuse();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].substr(0, 16), "ENABLE REUSE IDS");
+        EXPECT_FALSE(AskIDReusePending);
+        EXPECT_EQ(AppOptions->NoReuseIDs, !yes);
+        if (yes) {
+            EXPECT_EQ(valueAt("QuorvanePreferences.General.NoReuseIDs"), "false");
+        }
+    }
+}
+
 TEST(OptionWindowPlace, StoredPlaceIsKeptOnTheDesktop)
 {
     struct Case {
@@ -355,4 +404,36 @@ TEST_F(OptionFileTest, FrameworkStartsAndEndsThroughItsHooks)
     EXPECT_EQ(valueAt("QuorvanePreferences.General.AutoSavePeriod"), "120");
     Hooks = AppHooks();
     SetFactoryDefaults();
+}
+
+// The Open Code dialog's filter comes from the language preferences of the option file in use:
+// built at start-up (with the factory filters when the file leaves none) and again when a ".INI"
+// argument switches to another option file.
+TEST_F(OptionFileTest, CodeFileFilterFollowsTheOptionFileInUse)
+{
+    RegisterOptionFileHooks();
+    RegisterDialogServices();
+    OptionFileHooksInUse().askToConfigureBrowser = [this] { ++browserAsked; };
+    const std::string noFilters = "<LanguageSpecific>"
+                                  "<Preference><FilterName/><Filter/></Preference>"
+                                  "<Preference><FilterName/><Filter/></Preference>"
+                                  "<Preference><FilterName/><Filter/></Preference>"
+                                  "<Preference><FilterName/><Filter/></Preference></LanguageSpecific>";
+    writeOptionFile(noFilters);
+    CodeFileFilter.clear();
+    Hooks.CheckOptionFile();
+    EXPECT_EQ(CodeFileFilter, "C/C++ (*.h;*.c)|*.h;*.c|Pascal/Delphi (*.pas)|*.pas|Fortran/Basic (*.f;*.b)|*.f;*.b|"
+                              "Report/List (*.rp;*.list)|*.rp;*.list");
+
+    const QString other = tmp.path() + "/other.ini";
+    ASSERT_TRUE(WriteFileBytes(other, "<QuorvanePreferences><LanguageSpecific>"
+                                      "<Preference><FilterName>Ada</FilterName><Filter>*.adb</Filter></Preference>"
+                                      "</LanguageSpecific></QuorvanePreferences>"));
+    Hooks.UseOptionFile(other.toStdString());
+    EXPECT_EQ(CodeFileFilter.substr(0, 10), "Ada|*.adb|");
+
+    ResetRuntimeDialogOptions();
+    RuntimeDialogServices() = DialogServices{};
+    Hooks = AppHooks();
+    CodeFileFilter.clear();
 }

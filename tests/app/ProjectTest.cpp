@@ -1,6 +1,8 @@
 #include "AppTestSupport.h"
+#include "../runtime/ModalHelper.h"
 
 #include "app/AppOptions.h"
+#include "app/TDocument.h"
 #include "app/project/ProjectCommands.h"
 #include "app/project/ProjectServices.h"
 #include "app/project/ProjectWindowPlaces.h"
@@ -22,6 +24,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -94,6 +97,14 @@ protected:
         return view->fDocument;
     }
     std::string inProject(const std::string &name) const { return ProjectFolderPath + "/" + name; }
+    // A file in the project folder (name with its leading separator) holding `contents`.
+    void putFile(const QString &name, const QByteArray &contents) const
+    {
+        QDir().mkpath(QFileInfo(folder + name).path());
+        QFile f(folder + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+    }
     std::string projectPath() const { return ProjectFolderPath + "/Ann.PJ"; }
     void closeAll()
     {
@@ -159,6 +170,23 @@ TEST_F(ProjectTest, SaveAndReopenPutsEveryWindowBack)
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(ProjectTest, AProjectNamedFromTheCurrentFolderIsHeldByItsFullPath)
+{
+    // Closing packs and removes the project folder by this path: "." would be the current folder.
+    BoxRecorder boxes;
+    ProjectFileName = "Ann.PJ";
+    openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    DoSaveProject();
+    closeAll();
+    const QString kept = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    ProjectFolderPath.clear();
+    OpenProject("Ann.PJ");
+    QDir::setCurrent(kept);
+    EXPECT_EQ(ProjectFolderPath, local(QFileInfo(folder).absoluteFilePath()));
+    EXPECT_EQ(opened, std::vector<std::string>{local(QFileInfo(folder).absoluteFilePath()) + "/Shop.DFD"});
+}
+
 TEST_F(ProjectTest, MaximisedAndReadOnlyDocumentsAreMarked)
 {
     BoxRecorder boxes;
@@ -190,6 +218,19 @@ TEST_F(ProjectTest, MaximisedAndReadOnlyDocumentsAreMarked)
     }
 }
 
+TEST_F(ProjectTest, ADocumentLeftUntitledGetsNoSlot)
+{
+    // Its Save As was cancelled: a slot without a name would fail to open with every reopening.
+    BoxRecorder boxes;
+    ProjectFileName = "Ann.PJ";
+    openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    openDocument("", "MERD", {0, 0, 200, 200});
+    DoSaveProject();
+    const ProjectDocsType docs = DecodeProjectDocs(QByteArray::fromStdString(qvtestRead(projectPath())));
+    ASSERT_EQ(docs.NumDocs, 1);
+    EXPECT_EQ(docs.Doc[0].DocName, "Shop.DFD");
+}
+
 TEST_F(ProjectTest, SlotRectangleOfAMaximisedWindowFollowsItsSlotNumber)
 {
     TProjectFile project;
@@ -209,6 +250,62 @@ TEST_F(ProjectTest, SavingWithoutDocumentsWritesNothing)
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("NO PROJECT DOCUMENTS"), std::string::npos);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(projectPath())));
+}
+
+TEST_F(ProjectTest, OpeningKeepsABackupOfTheProjectFileThatRestoreReopens)
+{
+    BoxRecorder boxes;
+    AppOptions->SaveBackups = true;
+    ProjectFileName = "Ann.PJ";
+    openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    DoSaveProject();
+    const std::string good = qvtestRead(projectPath());
+    closeAll();
+
+    OpenProject(projectPath());
+    const QDir backups(folder + "/Backups");
+    EXPECT_EQ(backups.entryList(QDir::Files), QStringList{"AnnBK.PJ"});
+    EXPECT_EQ(qvtestRead(backups.filePath("AnnBK.PJ")), good);
+    closeAll();
+
+    // A damaged project file leaves the backup of the last good opening, which Restore puts back.
+    QFile damaged(QString::fromStdString(projectPath()));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("x");
+    damaged.close();
+    OpenProject(projectPath());
+    EXPECT_EQ(qvtestRead(backups.filePath("AnnBK.PJ")), good);
+    EXPECT_EQ(backups.entryList(QDir::Files), QStringList{"AnnBK.PJ"});
+
+    opened.clear();
+    SetFileDialogHandler([this](const FileDialogRequest &) { return QStringList{QString::fromStdString(projectPath())}; });
+    boxes.answers = {BoxAnswer::Yes};
+    Hooks.OpenProject.Register([](const std::string &p) { OpenProject(p); });
+    DoRestoreFromBackup();
+    Hooks.OpenProject.Unregister();
+    SetFileDialogHandler(nullptr);
+    EXPECT_EQ(qvtestRead(projectPath()), good);
+    EXPECT_EQ(opened, std::vector<std::string>{inProject("Shop.DFD")});
+}
+
+TEST_F(ProjectTest, RestoreRefusesAFileThatIsOpenInAWindow)
+{
+    // The open document would write its own contents over the restored file at its next save.
+    putFile("/Shop.DFD", "damaged");
+    putFile("/Backups/ShopBK.DFD", "good");
+    openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::Yes};
+    std::vector<std::string> reopened;
+    Hooks.OpenDocument.Register([&reopened](const std::string &p, bool) { reopened.push_back(p); });
+    SetFileDialogHandler([this](const FileDialogRequest &) { return QStringList{QString::fromStdString(inProject("Shop.DFD"))}; });
+    DoRestoreFromBackup();
+    SetFileDialogHandler(nullptr);
+    Hooks.OpenDocument.Unregister();
+    EXPECT_EQ(qvtestRead(folder + "/Shop.DFD"), "damaged");
+    EXPECT_TRUE(reopened.empty());
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("DOCUMENT ALREADY OPEN"), std::string::npos);
 }
 
 TEST_F(ProjectTest, ProjectFilesOfOtherSizesAreRefusedAndOldOnesUpgraded)
@@ -264,10 +361,7 @@ TEST_F(ProjectTest, DamagedProjectFileEndsTheCommandWithItsMessage)
 
 TEST_F(ProjectTest, ClosingPacksTheFolderOnlyWhenAskedAndNotCancelled)
 {
-    QFile doc(folder + "/Shop.DFD");
-    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
-    doc.write("model");
-    doc.close();
+    putFile("/Shop.DFD", "model");
     AppOptions->CompressProjectFolders = true;
     ProjectFileName = "Ann.PJ";
     TDocument *d = openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
@@ -301,7 +395,9 @@ TEST_F(ProjectTest, RetainedFolderStaysAndAFailedPackKeepsIt)
 {
     AppOptions->CompressProjectFolders = true;
     AppOptions->RetainUncompressProjects = true;
+    ProjectFileName = "Ann.PJ";
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    DoSaveProject();
     EXPECT_TRUE(DoCloseProject());
     EXPECT_TRUE(QFileInfo(folder + ".zip").isFile());
     EXPECT_TRUE(QFileInfo(folder).isDir());
@@ -311,10 +407,139 @@ TEST_F(ProjectTest, RetainedFolderStaysAndAFailedPackKeepsIt)
     QFile::remove(folder + ".zip");
     QDir().mkpath(folder + ".zip/blocker");
     BoxRecorder boxes;
+    ProjectFileName = "Ann.PJ";
     EXPECT_TRUE(DoCloseProject());
     EXPECT_TRUE(QFileInfo(folder).isDir());
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("could not be packed"), std::string::npos);
+}
+
+TEST_F(ProjectTest, ClosingWithoutAnOpenProjectPacksAndDeletesNoFolder)
+{
+    // The folder of loose documents (or the program's, at start) is not a project to pack away.
+    putFile("/Loose.DFD", "model");
+    AppOptions->CompressProjectFolders = true;
+    ProjectFileName.clear();
+    openDocument(inProject("Loose.DFD"), "MDFD", {0, 0, 200, 200});
+    BoxRecorder boxes;
+    EXPECT_TRUE(DoCloseProject());
+    EXPECT_TRUE(App->fDocumentList.empty());
+    EXPECT_FALSE(QFileInfo::exists(folder + ".zip"));
+    EXPECT_EQ(qvtestRead(folder + "/Loose.DFD"), "model");
+}
+
+// A document window that keeps itself open, as one whose save was cancelled does.
+class RefuseClose : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
+// Closing one window takes another with it, as a model closes its companion windows.
+class CloseAlso : public QObject {
+public:
+    explicit CloseAlso(QWidget *other) : fOther(other) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && fOther) {
+            fOther->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return false;
+    }
+    QPointer<QWidget> fOther;
+};
+
+TEST_F(ProjectTest, ClosingFollowsTheListAsEachCloseLeavesIt)
+{
+    TDocument *second = openDocument(inProject("B.SC"), "DESD", {0, 0, 200, 200});
+    TDocument *first = openDocument(inProject("A.SC"), "DESD", {0, 0, 200, 200});
+    CloseAlso also(DocumentFrameWindow(second));
+    first->fMainForm->installEventFilter(&also);
+    EXPECT_TRUE(DoCloseProject());
+    EXPECT_TRUE(App->fDocumentList.empty());
+}
+
+// A document whose saving does what the test asks (run out of disk space, close a window).
+class SavingDocument : public RecordingDocument {
+public:
+    using RecordingDocument::RecordingDocument;
+    void Save1Click() override { onSave(); }
+    std::function<void()> onSave;
+};
+
+SavingDocument *openSavingDocument(TFrameForm &frame, const std::string &path, Log *log)
+{
+    auto *window = new TDocumentWindow;
+    auto document = std::make_unique<SavingDocument>("MERD", log);
+    SavingDocument *d = document.get();
+    d->fFilename = path;
+    window->SetDocument(std::move(document), std::make_unique<RecordingView>(d, window->Image(), log));
+    frame.AddDocumentWindow(window);
+    d->BumpChangeCount();
+    return d;
+}
+
+TEST_F(ProjectTest, ADocumentClosedWhileSavingGetsNoSlot)
+{
+    BoxRecorder boxes;
+    ProjectFileName = "Ann.PJ";
+    TDocument *gone = openDocument(inProject("Gone.SC"), "DESD", {0, 0, 200, 200});
+    SavingDocument *d = openSavingDocument(*frame, inProject("Data.ERD"), &log);
+    d->onSave = [gone] {
+        DocumentFrameWindow(gone)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    DoSaveProject();
+    const ProjectDocsType docs = DecodeProjectDocs(QByteArray::fromStdString(qvtestRead(projectPath())));
+    ASSERT_EQ(docs.NumDocs, 1);
+    EXPECT_EQ(docs.Doc[0].DocName, "Data.ERD");
+}
+
+TEST_F(ProjectTest, ClosingWithSaveKeepsEverythingOpenWhenAWriteFails)
+{
+    AppOptions->CompressProjectFolders = true;
+    ProjectFileName = "Ann.PJ";
+    openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    DoSaveProject();
+    SavingDocument *d = openSavingDocument(*frame, inProject("Data.ERD"), &log);
+    d->onSave = [] { WriteFailedFlag() = true; };
+
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::Yes};
+    EXPECT_FALSE(DoCloseProject());
+    EXPECT_EQ(App->fDocumentList.size(), 2u);
+    EXPECT_TRUE(d->HasChanges());
+    EXPECT_EQ(ProjectFileName, "Ann.PJ");
+    EXPECT_FALSE(QFileInfo::exists(folder + ".zip"));
+    EXPECT_FALSE(ProjectCommandBusy);
+    WriteFailedFlag() = false;
+}
+
+TEST_F(ProjectTest, ADocumentThatStaysOpenKeepsTheProjectOpenAndItsFolderUnpacked)
+{
+    putFile("/Shop.DFD", "model");
+    AppOptions->CompressProjectFolders = true;
+    ProjectFileName = "Ann.PJ";
+    openDocument(inProject("Other.SC"), "DESD", {0, 0, 200, 200});
+    TDocument *d = openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    RefuseClose refuse;
+    d->fMainForm->installEventFilter(&refuse);
+
+    BoxRecorder boxes;
+    EXPECT_FALSE(DoCloseProject());
+    ASSERT_EQ(App->fDocumentList.size(), 1u);
+    EXPECT_EQ(App->fDocumentList.front(), d);
+    EXPECT_EQ(ProjectFileName, "Ann.PJ");
+    EXPECT_FALSE(QFileInfo::exists(folder + ".zip"));
+    EXPECT_EQ(qvtestRead(folder + "/Shop.DFD"), "model");
+    d->fMainForm->removeEventFilter(&refuse);
 }
 
 TEST_F(ProjectTest, OpenProjectListDropsVanishedProjectsAndWritesOptionsOnOpen)
@@ -375,6 +600,38 @@ TEST_F(ProjectTest, SampleProjectsAreAddedWhenPresent)
     ASSERT_EQ(dialog.ProjectsListBox->count(), 2);
     EXPECT_EQ(dialog.ProjectsListBox->item(0)->text(), tmp.filePath("Samples/Matrix/Factory.pj"));
     EXPECT_EQ(dialog.ProjectsListBox->item(1)->text(), tmp.filePath("Samples/NewOrder [I.E.]/Factory.pj"));
+}
+
+TEST_F(ProjectTest, DefaultRelocationAddsTheSamplesFromTheSharedProgramFolder)
+{
+    // The shared program folder lies below the last system data folder: here, a temporary one.
+    const QByteArray keptHome = qgetenv("XDG_DATA_HOME"), keptDirs = qgetenv("XDG_DATA_DIRS");
+    QDir().mkpath(tmp.filePath("data"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.filePath("home")));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(tmp.filePath("data")));
+    QDir().mkpath(tmp.filePath("data/Quorvane/Matrix"));
+    for (const char *name : {"data/Quorvane/Matrix/Factory.pj", "data/Quorvane/NewOrder [I.E.].zip"}) {
+        QFile f(tmp.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::Yes};
+    TOpenProjectDlg dialog;
+    dialog.Init();
+    OnNextModal([](QWidget *modal) {
+        auto *samples = qobject_cast<TAddSampleProjectsDlg *>(modal);
+        ASSERT_NE(samples, nullptr);
+        ASSERT_TRUE(samples->DefaultRelocationBtn->isEnabled());
+        samples->DefaultRelocationBtn->click();
+    });
+    dialog.AddSampleProjectsBtnClick();
+    qputenv("XDG_DATA_HOME", keptHome);
+    qputenv("XDG_DATA_DIRS", keptDirs);
+
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("RELOCATION COMPLETE"), std::string::npos);
+    ASSERT_EQ(dialog.ProjectsListBox->count(), 2);
+    EXPECT_EQ(dialog.ProjectsListBox->item(0)->text(), tmp.filePath("data/Quorvane/Matrix/Factory.pj"));
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -533,6 +790,30 @@ TEST_F(NewProjectTest, GenerationMakesSavesAndReferencesTheDocuments)
     EXPECT_FALSE(GeneratingDocuments);
 }
 
+TEST_F(NewProjectTest, GeneratingOverAnExistingProjectReplacesOnlyWhatTheUserAllows)
+{
+    ProjectHooks.NewDocument.Register(
+        [&](const std::string &type) -> TDocument * { return OpenWindow(*frame, type, &log)->fDocument; });
+    putFile("/Alpha/Alpha.DFD", "my model");
+    putFile("/Alpha/Ann.PJ", "my project");
+    typeProjectName("Alpha");
+    dialog->EditProjectPath->setText(folder + "/Alpha");
+    dialog->KindCheckBoxes[0]->setChecked(true);
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::No, BoxAnswer::No};
+    dialog->OKBtnClick();
+
+    const std::string base = local(folder) + "/Alpha/";
+    EXPECT_EQ(std::find(log.begin(), log.end(), "save " + base + "Alpha.DFD"), log.end());
+    EXPECT_EQ(qvtestRead(folder + "/Alpha/Ann.PJ"), "my project");
+    ASSERT_EQ(boxes.seen.size(), 3u);
+    EXPECT_NE(boxes.seen[0].text.find("FILE ALREADY EXISTS"), std::string::npos);
+    EXPECT_NE(boxes.seen[0].text.find(base + "Alpha.DFD"), std::string::npos);
+    EXPECT_NE(boxes.seen[1].text.find(base + "Ann.PJ"), std::string::npos);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(App->fDocumentList.empty()) << "the generated window is closed either way";
+}
+
 TEST_F(NewProjectTest, ErrorsStopEverythingBeforeTheFolderIsMade)
 {
     bool asked = false;
@@ -543,12 +824,17 @@ TEST_F(NewProjectTest, ErrorsStopEverythingBeforeTheFolderIsMade)
     typeProjectName("Beta");
     dialog->EditProjectPath->setText(folder + "/Beta/");
     dialog->KindCheckBoxes[0]->setChecked(true);
+    // The project open meanwhile stays the project: a later Save Project still writes its file.
+    const std::string openFolder = ProjectFolderPath;
+    ProjectFileName = "Shop.PJ";
     BoxRecorder boxes;
     dialog->OKBtnClick();
     EXPECT_FALSE(asked);
     EXPECT_FALSE(QFileInfo::exists(folder + "/Beta"));
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("INVALID FOLDER"), std::string::npos);
+    EXPECT_EQ(ProjectFolderPath, openFolder);
+    EXPECT_EQ(ProjectFileName, "Shop.PJ");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/ToolReportFolder.h"
 #include "app/services/ToolScriptServices.h"
 #include "runtime/MsgB.h"
+#include "runtime/MyException.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +125,26 @@ TEST_F(ToolScriptFixture, MissingScriptIsReportedWithItsPathAndNothingIsDeleted)
     EXPECT_NE(boxes[0].text.find("No Script exists named: " + bytesOf(scripts) + "/Absent.HS"), std::string::npos);
     EXPECT_TRUE(QFile::exists(project + QStringLiteral("/Tool Report/keep.html")));
     expectOptionsPutBack();
+}
+
+// A script run that stops on an error (a damaged file it reads) still gives back the borrowed
+// options; otherwise the tool's folder would be stored as the user's script folder.
+TEST_F(ToolScriptFixture, FailedScriptRunStillPutsTheOptionsBack)
+{
+    struct FailingRun : ToolScriptRun {
+        explicit FailingRun(ToolTestHost &host) : m_host(host) {}
+        std::string InitStructures() override { return m_host.options.ScriptPath + "/"; }
+        void GenerateReport() override { RaiseMyException("Read Failed"); }
+        ToolTestHost &m_host;
+    };
+    RegisterToolScriptRunFactory([this] { return std::make_unique<FailingRun>(host); });
+    const QString other = root.filePath(QStringLiteral("Elsewhere"));
+    touch(other + QStringLiteral("/Broken.HS"));
+    EXPECT_NO_THROW(DoToolScript(bytesOf(other) + "/Broken.hs"));
+    expectOptionsPutBack();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("Broken"), std::string::npos);
+    EXPECT_EQ(LastError, 0);
 }
 
 TEST_F(ToolScriptFixture, SecondRunStartsFromAnEmptyReportFolder)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace blocktest;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -60,6 +62,12 @@ TEST(ByteOrderTest, SwapsAndFixedPoint)
     EXPECT_EQ(FloatToFixedBE(1.23456f), Swap32(12345));
     EXPECT_EQ(static_cast<std::int32_t>(Swap32(FloatToFixedBE(-1.23456f))), -12345);
     EXPECT_NEAR(FixedBEToFloat(Swap32(12345)), 1.2345f, 1e-6);
+    // Values the fixed-point form cannot hold keep their sign and become its largest magnitude;
+    // a value that is no number is stored as 0.
+    EXPECT_EQ(FloatToFixed(1e6f), 2147483647);
+    EXPECT_EQ(FloatToFixed(-1e6f), -2147483647 - 1);
+    EXPECT_EQ(FloatToFixed(std::numeric_limits<float>::infinity()), 2147483647);
+    EXPECT_EQ(FloatToFixed(std::numeric_limits<float>::quiet_NaN()), 0);
 
     const std::uint8_t rect[8] = {1, 0, 2, 0, 3, 0, 4, 0};
     std::uint8_t stored[8];

@@ -191,4 +191,19 @@ TEST(CharBlockControlsTest, ControlsShowLinesAndGiveBackCRBlocks)
     EXPECT_EQ(line.text(), QStringLiteral("name"));
 }
 
+// A text shown in an edit control and taken back is the same text, byte for byte: a no-break
+// space (which a text document's plain text would turn into a blank) included.
+TEST(CharBlockControlsTest, TextComesBackUnchangedFromEveryKindOfEdit)
+{
+    const CharBlock text = block("a\xA0" "b\r\xA0\r\x80 end");
+    QPlainTextEdit plain;
+    QTextEdit rich;
+    for (QWidget *control : {static_cast<QWidget *>(&plain), static_cast<QWidget *>(&rich)}) {
+        SetControlTextFromBlock(text, control);
+        CharBlock back;
+        RichEditToTextBlock(control, back);
+        EXPECT_EQ(back, text) << control->metaObject()->className();
+    }
+}
+
 } // namespace

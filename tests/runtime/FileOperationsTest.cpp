@@ -69,6 +69,36 @@ TEST_F(FileOperationsTest, DeletingAndSavingText)
     EXPECT_EQ(read("new.txt"), "abc"); // no tail of the longer old contents
 }
 
+TEST_F(FileOperationsTest, SavingTextOnAFullDiskKeepsTheOldFile)
+{
+    write("keep.txt", "the old text");
+    std::string text(4000, 'n');
+    bool saved = true;
+    {
+        qvtest::ScopedFileSizeLimit full(100);
+        saved = SaveTextToFile(path("keep.txt"), text);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(read("keep.txt"), "the old text");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.txt"}) << "no temporary file left";
+
+    std::string again = "new";
+    EXPECT_TRUE(SaveTextToFile(path("keep.txt"), again));
+    EXPECT_EQ(read("keep.txt"), "new");
+}
+
+TEST(FileBuffers, TextsAreCopiedInTheSystemCodePageWithinTheBuffer)
+{
+    char buffer[8] = {};
+    std::int64_t count = -1;
+    StringToAnsiBuffer(QString::fromUtf8("a\u20AC\u00E9"), buffer, sizeof buffer, count);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(std::string(buffer, 3), "a\x80\xE9");
+    CopyAnsiToBuffer("0123456789", buffer, sizeof buffer, count);
+    EXPECT_EQ(count, 8);
+    EXPECT_EQ(std::string(buffer, 8), "01234567");
+}
+
 TEST_F(FileOperationsTest, ReadOnlyAttribute)
 {
     write("f.txt", "x");

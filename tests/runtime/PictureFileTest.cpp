@@ -1,5 +1,6 @@
 #include "runtime/MsgB.h"
 #include "runtime/draw/PictureFile.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,29 @@ TEST(PictureFile, WritingReplacesTheFileAndAFailedWriteReportsIt)
     EXPECT_FALSE(WritePictureFile(QImage(), PictureFileFormat::EMF, dir.filePath("e.EMF"), 0));
     EXPECT_EQ(LastError, kCustomMessage);
     EXPECT_FALSE(QFile::exists(dir.filePath("e.EMF")));
+    LastError = 0;
+}
+
+// A disk that fills up while the picture is written: the export says so and the old file stays.
+TEST(PictureFile, AFullDiskKeepsTheOldFileAndReportsTheFailure)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Diagram.BMP");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older picture");
+    old.close();
+
+    LastError = 0;
+    bool written = true;
+    {
+        qvtest::ScopedFileSizeLimit full(100);
+        written = WritePictureFile(samplePicture(), PictureFileFormat::BMP, path, 0);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(LastError, kCustomMessage);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "older picture");
     LastError = 0;
 }
 

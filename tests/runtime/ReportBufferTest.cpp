@@ -2,10 +2,13 @@
 #include "runtime/MsgB.h"
 #include "runtime/ReportBuffer.h"
 #include "runtime/RuntimeOptions.h"
+#include "runtime/TimeStamp.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -124,7 +127,18 @@ TEST(ListReport, SavesToTheOptionFileOrTheChosenOne)
         return std::string();
     });
     block = "kept";
+    // The proposed name carries the date and time as the report headers show them.
+    auto expectedName = [] {
+        std::string time, date;
+        GetTimeAndDate(time, date);
+        std::string name = "List DD " + date + " " + time + ".RP";
+        std::replace_if(name.begin(), name.end(), [](char c) { return c == ':' || c == '/'; }, '.');
+        return name;
+    };
+    const std::string before = expectedName();
     EXPECT_FALSE(SaveListReport(block, 508));
+    const std::string after = expectedName();
+    EXPECT_TRUE(proposed == before || proposed == after) << proposed << " / " << before;
     EXPECT_EQ(block, "kept"); // nothing chosen: the report stays
     EXPECT_EQ(filter, "Report (*.RP)|*.RP");
     EXPECT_EQ(proposed.substr(proposed.size() - 3), ".RP");

@@ -57,6 +57,25 @@ TEST(TimeStampTest, DateTextToSeconds)
     EXPECT_THROW(DateToSeconds1904Text("no date"), MyException);
 }
 
+// A date shown in a short format with a two-digit year reads back as that date, not one a century
+// earlier: two-digit years fall within fifty years of the current year.
+TEST(TimeStampTest, ShortDatesWithTwoDigitYearsReadBackAsShown)
+{
+    const int thisYear = QDate::currentDate().year();
+    const QDate dates[] = {QDate(2000, 1, 1), QDate(2023, 7, 14), QDate(thisYear - 50, 3, 5), QDate(thisYear + 49, 12, 31)};
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+        for (const QDate &date : dates) {
+            const QString text = locale.toString(date, QLocale::ShortFormat);
+            EXPECT_EQ(ParseShortDate(text, locale), date) << text.toStdString() << " " << locale.name().toStdString();
+        }
+    }
+    // A four-digit year typed where the format has two is taken as written.
+    EXPECT_EQ(ParseShortDate(QStringLiteral("7/14/1988"), QLocale(QLocale::English, QLocale::UnitedStates)), QDate(1988, 7, 14));
+    EXPECT_FALSE(ParseShortDate(QStringLiteral("no date"), QLocale(QLocale::English, QLocale::UnitedStates)).isValid());
+    EXPECT_FALSE(ParseShortDate(QStringLiteral("2/30/24"), QLocale(QLocale::English, QLocale::UnitedStates)).isValid());
+}
+
 TEST(IsoDateTest, ParseAndFormat)
 {
     EXPECT_EQ(FormatIsoDate(QDate(2024, 3, 5)), "2024-03-05");

@@ -1,5 +1,6 @@
 #include "runtime/XMLNode.h"
 
+#include "runtime/BinaryStream.h"
 #include "runtime/FileBytes.h"
 
 #include <QBuffer>
@@ -75,6 +76,18 @@ TEST(XMLWriter, LineEndStyleIsChosenByTheCaller)
     EXPECT_FALSE(buffer.data().contains('\r'));
 }
 
+// Writing into a stream that refuses the text tells the document saver through WriteFailed.
+TEST(XMLWriter, AFailedWriteIntoAnOpenStreamSetsWriteFailed)
+{
+    auto doc = exampleDocument();
+    WriteFailed = false;
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(doc->WriteXMLToOpenFile(readOnly));
+    EXPECT_TRUE(WriteFailed);
+    WriteFailed = false;
+}
+
 TEST(XMLWriter, DeeperLevelsAreIndentedAndCDataStandsOnItsOwnLine)
 {
     TXMLNode doc(kXmlDocument);
@@ -125,10 +138,13 @@ TEST(XMLWriter, FailedWriteKeepsTheOldFile)
 
     // A disk that fills up half-way through the write, whatever the rights.
     ASSERT_TRUE(WriteFileBytes(file, "old"));
+    WriteFailed = false;
     {
         qvtest::ScopedFileSizeLimit full(16);
         EXPECT_FALSE(doc->WriteXML(file.toStdString()));
     }
+    EXPECT_TRUE(WriteFailed);
+    WriteFailed = false;
     ASSERT_TRUE(ReadFileBytes(file, kept));
     EXPECT_EQ(kept, "old");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("old.xml")}) << "no temporary file left";

@@ -223,18 +223,25 @@ TEST_F(ZipFoldersTest, AFailedPackKeepsTheOlderArchive)
 
 TEST_F(ZipFoldersTest, ADiskFullPackKeepsTheOlderArchive)
 {
-    writeFile(path("P/file.txt"), QByteArray(4000, 'x'));
-    writeFile(path("P.zip"), "older archive");
-    bool packed = true;
-    {
-        qvtest::ScopedFileSizeLimit full(64);
-        packed = ZipFolder(bytes(path("P.zip")), bytes(path("P")));
+    // A folder with a file, and an empty one (whose archive is written without the zip library).
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty folder" : "folder with a file");
+        DeleteFolderTree(bytes(path("P")));
+        QDir().mkpath(path("P"));
+        if (!empty)
+            writeFile(path("P/file.txt"), QByteArray(4000, 'x'));
+        writeFile(path("P.zip"), "older archive");
+        bool packed = true;
+        {
+            qvtest::ScopedFileSizeLimit full(empty ? 10 : 64);
+            packed = ZipFolder(bytes(path("P.zip")), bytes(path("P")));
+        }
+        EXPECT_FALSE(packed);
+        QFile f(path("P.zip"));
+        f.open(QIODevice::ReadOnly);
+        EXPECT_EQ(f.readAll(), "older archive");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("P.zip")}) << "no temporary file left";
     }
-    EXPECT_FALSE(packed);
-    QFile f(path("P.zip"));
-    f.open(QIODevice::ReadOnly);
-    EXPECT_EQ(f.readAll(), "older archive");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("P.zip")}) << "no temporary file left";
 }
 
 TEST_F(ZipFoldersTest, HostileArchivesAreRefusedBeforeAnythingIsWritten)

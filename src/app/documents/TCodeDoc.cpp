@@ -2,6 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/DocumentPaths.h"
+#include "runtime/CharBlockControls.h"
 #include "app/AppOptions.h"
 #include "app/CommandNumbers.h"
 #include "app/MenuEnabling.h"
@@ -116,7 +117,7 @@ void TCodeDoc::DoWrite()
 {
     if (!fFile)
         return;
-    QString text = fMemo ? fMemo->toPlainText() : QString();
+    QString text = fMemo ? DocumentPlainText(fMemo->document()) : QString();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     fFile->writeBytes(platform::toCp1252(text));
 }

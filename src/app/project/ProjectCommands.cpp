@@ -14,6 +14,7 @@
 #include "app/project/TProjectFile.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
+#include "platform/LocalPath.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
@@ -127,8 +128,10 @@ void DoSaveProject()
                 const bool toolMaximised = activeTool && WindowStateOf(FrameWindowOf(activeTool)) == kWindowMaximised;
                 TDocument *active = ActiveProjectDocument();
                 int activeSlot = -1;
-                for (TDocument *d : documents) {
-                    if (d == SharedTextDocument || d->itsFileType == "PROJ")
+                // Saving may have closed documents: the list as it is now.
+                for (TDocument *d : openDocuments()) {
+                    // A document still untitled (its Save As was cancelled) has no file to reopen.
+                    if (d == SharedTextDocument || d->itsFileType == "PROJ" || d->fFilename.empty())
                         continue;
                     if (d == active)
                         activeSlot = project.fProjectDocs.NumDocs;
@@ -150,8 +153,14 @@ void DoSaveProject()
         App->fProjectDocCollectionChanged = false;
 }
 
-void OpenProject(const std::string &path)
+void OpenProject(const std::string &given)
 {
+    // A project named from the current folder (a command-line argument) is held by its full path:
+    // its folder is later packed, and perhaps removed, by that path.
+    const std::string path = given.empty() || IsAbsolutePath(given)
+                                 ? given
+                                 : platform::toCp1252(platform::storedPath(
+                                       QFileInfo(ExpandToLocalPath(given)).absoluteFilePath()));
     const std::string folder = FolderOfPath(path);
     if (!folder.empty() && !QFileInfo(ExpandToLocalPath(folder)).isDir()) {
         try {
@@ -168,7 +177,7 @@ void OpenProject(const std::string &path)
             AddProjectToReopenList(path);
             TProjectFile project;
             project.Init();
-            project.DoRead(path);
+            project.ReadWithBackup(path);
             AppOptionsRecType &o = CreateAppOptions();
             if (o.LastProjectName != path) {
                 o.LastProjectName = path;
@@ -204,6 +213,7 @@ void DoOpenProject()
 bool DoCloseProject()
 {
     bool closed = false;
+    bool packable = false;
     {
         BusyProject busy;
         const std::vector<TDocument *> documents = openDocuments();
@@ -214,35 +224,58 @@ bool DoCloseProject()
         bool yes = false, cancel = false;
         if (unsaved)
             AskYesNoCancel(2176, yes, cancel);
+        if (!cancel && yes) {
+            DoSaveProject();
+            ProjectCommandBusy = true;
+            // A document that could not be written keeps its changes only while it stays open:
+            // the project stays open too (the failure has been shown).
+            cancel = WriteFailedFlag();
+        } else if (!cancel) {
+            for (TDocument *d : openDocuments())
+                d->fChangeCount = 0;
+        }
         if (!cancel) {
-            if (yes) {
-                DoSaveProject();
-                ProjectCommandBusy = true;
-            } else {
-                for (TDocument *d : openDocuments())
-                    d->fChangeCount = 0;
-            }
             // A window may refuse to close; each is asked once.
-            for (TDocument *d : openDocuments()) {
-                if (d->itsFileType == "PROJ" || d == SharedTextDocument)
-                    continue;
-                if (QWidget *window = DocumentFrameWindow(d))
+            auto inProject = [](const TDocument *d) { return d->itsFileType != "PROJ" && d != SharedTextDocument; };
+            // A close may take other documents with it: the list is walked again from its start
+            // after each one.
+            std::vector<const TDocument *> asked;
+            for (;;) {
+                const std::vector<TDocument *> now = openDocuments();
+                const auto next = std::find_if(now.begin(), now.end(), [&](const TDocument *d) {
+                    return inProject(d) && std::find(asked.begin(), asked.end(), d) == asked.end();
+                });
+                if (next == now.end())
+                    break;
+                asked.push_back(*next);
+                if (QWidget *window = DocumentFrameWindow(*next))
                     window->close();
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            ProjectFileName.clear();
-            refreshToolBar();
-            for (const QPointer<QWidget> &window : {ScrapbookWindow, ClipboardWindow, TeamWindow}) {
-                if (visible(window))
-                    window->close();
+            // A document still open (its save was cancelled or failed) keeps the project open:
+            // its folder must not be packed away and deleted under it.
+            const std::vector<TDocument *> left = openDocuments();
+            closed = std::none_of(left.begin(), left.end(), [&inProject](const TDocument *d) {
+                return inProject(d) && DocumentFrameWindow(d);
+            });
+            if (closed) {
+                // Only the folder of a project that was open is packed (and perhaps removed): not
+                // the folder of loose documents, nor the program's folder it holds at start.
+                packable = !ProjectFileName.empty() && !ProjectFolderPath.empty()
+                           && QFileInfo(ExpandToLocalPath(ProjectFolderPath + "/" + ProjectFileName)).isFile();
+                ProjectFileName.clear();
+                for (const QPointer<QWidget> &window : {ScrapbookWindow, ClipboardWindow, TeamWindow}) {
+                    if (visible(window))
+                        window->close();
+                }
             }
-            closed = true;
+            refreshToolBar();
         }
     }
     if (App)
         App->fProjectDocCollectionChanged = false;
     const AppOptionsRecType *o = AppOptions.get();
-    if (closed && o && o->CompressProjectFolders && !ProjectFolderPath.empty()) {
+    if (closed && packable && o && o->CompressProjectFolders) {
         // The folder goes only once its archive has been written and read back whole.
         const bool packed = ZipFolder(ProjectArchivePath(ProjectFolderPath), ProjectFolderPath);
         if (!packed) {

@@ -470,6 +470,8 @@ void TNewProjectDlg::OKBtnClick()
 {
     LastError = 0;
     IsCaseSensitive = CaseSensitiveCheckBox->isChecked();
+    // Until the folder is made, the project open now stays the current one.
+    const std::string keptFolder = ProjectFolderPath, keptFile = ProjectFileName;
     // The project file is named after the user; without a user name, after the project.
     const std::string user = AppOptions ? AppOptions->Name : std::string();
     ProjectFileName = (user.empty() ? text(EditProjectName) : user) + ".PJ";
@@ -496,12 +498,14 @@ void TNewProjectDlg::OKBtnClick()
         if (volume.isValid() && volume.bytesAvailable() < needed)
             LastError = 2171;
     }
+    bool generated = false;
     if (LastError == 0 && !ProjectHooks.NewDocument.Available()) {
         ReportNotAvailable("Generating project documents");
     } else if (LastError == 0) {
         const QString folder = ExpandToLocalPath(DirectoryName);
         QDir().mkpath(folder);
         if (QFileInfo(folder).isDir()) {
+            generated = true;
             try {
                 GenerateDocuments();
             } catch (const std::exception &) {
@@ -511,6 +515,10 @@ void TNewProjectDlg::OKBtnClick()
         } else {
             LastError = 2174;
         }
+    }
+    if (!generated) {
+        ProjectFolderPath = keptFolder;
+        ProjectFileName = keptFile;
     }
     ShowLastError();
     LastError = 0;

@@ -2,6 +2,7 @@
 
 #include "app/AppHooks.h"
 #include "app/AppOptions.h"
+#include "app/dialogs/TRelocateFoldersDlg.h"
 #include "app/project/ProjectDocs.h"
 #include "app/project/TProjectFile.h"
 #include "platform/CodePage.h"
@@ -13,6 +14,7 @@
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -323,12 +325,26 @@ TAddSampleProjectsDlg::TAddSampleProjectsDlg(QWidget *parent) : QDialog(parent)
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     DefaultRelocationBtn = buttons->addButton(QStringLiteral("Default Relocation"), QDialogButtonBox::ActionRole);
     DefaultRelocationBtn->setObjectName(QStringLiteral("DefaultRelocationBtn"));
-    // Moving the shared folders belongs to the Relocate Folders dialog, which this build lacks.
-    DefaultRelocationBtn->setEnabled(false);
-    DefaultRelocationBtn->setToolTip(QStringLiteral("Relocating folders is not available in this version."));
+    connect(DefaultRelocationBtn, &QPushButton::clicked, this, &TAddSampleProjectsDlg::DefaultRelocationBtnClick);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+void TAddSampleProjectsDlg::DefaultRelocationBtnClick()
+{
+    TRelocateFoldersDlg *relocation = nullptr;
+    CreateDialogForm(relocation, this);
+    relocation->InitDirect(); // every folder that exists is ticked
+    relocation->SharedQuorvaneFolderRadio->setChecked(true);
+    relocation->SampleProjectsCheckBox->setChecked(true);
+    relocation->OKBtnClickDirect();
+    delete relocation;
+    SharedQuorvaneFolderRadio->setChecked(true);
+    if (AskYesNo(2892))
+        accept();
+    else
+        reject();
 }
 
 std::string TAddSampleProjectsDlg::ChosenFolder() const

@@ -50,6 +50,9 @@ public:
     explicit TAddSampleProjectsDlg(QWidget *parent = nullptr);
     // The chosen folder with a trailing separator; empty when Choose Folder was cancelled.
     std::string ChosenFolder() const;
+    // Relocates the program's folders and the sample projects to the shared program folder, then
+    // (after message 2892) closes with that folder chosen; No closes as Cancel.
+    void DefaultRelocationBtnClick();
 
     QRadioButton *ApplicationFolderRadio = nullptr;
     QRadioButton *SharedFolderRadio = nullptr;

@@ -319,6 +319,39 @@ bool TProjectFile::DoRead(const std::string &path)
     return true;
 }
 
+bool TProjectFile::ReadWithBackup(const std::string &path)
+{
+    auto showPending = [] {
+        if (LastError != 0)
+            ShowLastError();
+        LastError = 0;
+    };
+    bool copied = false;
+    if (AppOptions && AppOptions->SaveBackups) {
+        LastError = 0;
+        openWithBackup(path, copied);
+        if (LastError != 0) {
+            showPending();
+            return false;
+        }
+    }
+    bool read = false;
+    try {
+        read = DoRead(path);
+    } catch (...) {
+        // A file that could not be read keeps the backup of its last good opening.
+        OpenSucceeded = false;
+        finishBackup(path, copied);
+        throw;
+    }
+    // The documents of the project have set OpenSucceeded for themselves: this is the project's.
+    OpenSucceeded = read;
+    LastError = 0;
+    finishBackup(path, copied);
+    showPending();
+    return read;
+}
+
 void TProjectFile::openSlot(const ProjectDocRec &slot)
 {
     for (const ToolWindowSlot &tool : toolWindowSlots()) {

@@ -1,5 +1,6 @@
 #include "runtime/dialogs/EditControls.h"
 
+#include "runtime/CharBlockControls.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/DialogServices.h"
@@ -56,9 +57,9 @@ QString controlText(const QWidget *w)
     if (auto *line = qobject_cast<const QLineEdit *>(w))
         return line->text();
     if (auto *rich = qobject_cast<const QTextEdit *>(w))
-        return rich->toPlainText();
+        return DocumentPlainText(rich->document());
     if (auto *memo = qobject_cast<const QPlainTextEdit *>(w))
-        return memo->toPlainText();
+        return DocumentPlainText(memo->document());
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/GifEncoder.h"
 #include "platform/Metafile.h"
+#include "platform/SaveFile.h"
 #include "runtime/MsgB.h"
 
 #include <QBuffer>
@@ -71,7 +72,7 @@ bool WritePictureFile(const QImage &image, PictureFileFormat format, const QStri
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !platform::commitSaveFile(file)) {
         failed(path, file.errorString());
         return false;
     }
