@@ -265,3 +265,27 @@ TEST_F(DocumentFixture, NotesShowOneLinePerSessionAndKeepTheNote)
     EXPECT_EQ(reopened.fDocInfo.Revision, revision + 1);
     EXPECT_EQ(reopened.fChangeCount, 2);
 }
+
+TEST_F(DocumentFixture, NotesOkKeepsALongNoteTheUserDidNotEdit)
+{
+    // A note read from XML may be longer than the edit can hold.
+    SampleDocument doc;
+    doc.AddNewChangeRec();
+    const std::int32_t last = NumChangeRecs(doc.fFileChangePtr);
+    FileChangeRec record = ChangeRecAt(doc.fFileChangePtr, last);
+    record.Comment = std::string(50, 'a') + std::string(40, 'b');
+    SetChangeRecAt(doc.fFileChangePtr, last, record);
+    const int changes = doc.fChangeCount;
+
+    TChangeRecordsForm form;
+    form.Init(&doc);
+    form.OKBtnClick();
+    EXPECT_EQ(ChangeRecAt(doc.fFileChangePtr, last).Comment, record.Comment);
+    EXPECT_EQ(doc.fChangeCount, changes);
+
+    // An edited note replaces it.
+    form.CommentsEdit->setText("Shorter");
+    form.OKBtnClick();
+    EXPECT_EQ(ChangeRecAt(doc.fFileChangePtr, last).Comment, "Shorter");
+    EXPECT_EQ(doc.fChangeCount, changes + 1);
+}

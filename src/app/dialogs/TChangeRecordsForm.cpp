@@ -93,11 +93,15 @@ void TChangeRecordsForm::fill()
     for (std::int32_t i = 1; i <= count; ++i)
         ChangeListBox->addItem(platform::fromCp1252(ChangeLine(*fDocument, i)));
     CommentsEdit->setText(platform::fromCp1252(lastComment(*fDocument)));
+    shownNote_ = CommentsEdit->text();
 }
 
 void TChangeRecordsForm::OKBtnClick()
 {
     const std::string text = platform::toCp1252(CommentsEdit->text());
+    // A note read from XML may be longer than the edit holds; left as shown, it is kept whole.
+    if (CommentsEdit->text() == shownNote_)
+        return;
     if (text != lastComment(*fDocument))
         fDocument->BumpChangeCount();
     setLastComment(*fDocument, text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <string>
 
@@ -29,6 +30,8 @@ public:
 
 private:
     void fill();
+
+    QString shownNote_; // the last note as the edit first showed it
 };
 
 // Shows the Notes dialog for the document; true when it was closed with OK.
