@@ -411,12 +411,21 @@ void TDocument::Save1Click()
         App->CommitLastCommand();
     SetScreenCursor(kCursorHourglass);
 
-    if (writeFile()) {
+    // Opening for editing leaves the file's read-only attribute alone, so the save must not
+    // replace such a file behind the user's back, nor blame the disk for refusing it.
+    const bool readOnlyFile = QFileInfo::exists(DocumentLocalPath(fFilename)) && IsFileReadOnly(fFilename);
+    if (!readOnlyFile && writeFile()) {
         fChangeCount = 0;
     } else {
         // The document keeps its changes: it is still unsaved, and closing it must ask again.
         WriteFailedFlag() = true;
-        setFileMessage(2590, DocumentFileName(fFilename));
+        if (readOnlyFile) {
+            CustomMessage = messageText(263) + "  The file " + DocumentFileName(fFilename) +
+                            " cannot be written; the changes are kept.";
+            LastError = kCustomMessage;
+        } else {
+            setFileMessage(2590, DocumentFileName(fFilename));
+        }
         ShowLastError();
     }
     refreshToolBar();

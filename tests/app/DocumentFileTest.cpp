@@ -321,6 +321,35 @@ TEST_F(DocumentFixture, ReadOnlyFileStaysReadOnly)
     EXPECT_EQ(AppOptions->ReopenFiles[1], path("Locked.dfd"));
 }
 
+TEST_F(DocumentFixture, SavingAReadOnlyFileSaysItIsReadOnlyAndKeepsTheChanges)
+{
+    SampleDocument original;
+    original.payload = "the first contents";
+    original.SaveAsFile(path("Locked.dfd"), false);
+    const std::string before = readFile(path("Locked.dfd"));
+    ASSERT_TRUE(SetFileReadOnly(path("Locked.dfd"), true));
+
+    AppOptions->HonorReadOnlyFileAttribute = false;
+    SampleDocument doc;
+    doc.DoOpen(path("Locked.dfd"));
+    ASSERT_FALSE(doc.fReadOnly);
+    boxes.clear();
+    WriteFailedFlag() = false;
+    doc.payload = "changed";
+    doc.BumpChangeCount();
+    doc.Save1Click();
+
+    EXPECT_EQ(readFile(path("Locked.dfd")), before);
+    EXPECT_TRUE(IsFileReadOnly(path("Locked.dfd")));
+    EXPECT_EQ(doc.fChangeCount, 1);
+    EXPECT_TRUE(WriteFailedFlag());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("READ ONLY"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("Locked.dfd"), std::string::npos);
+    EXPECT_EQ(boxes[0].find("disk space"), std::string::npos);
+    WriteFailedFlag() = false;
+}
+
 TEST_F(DocumentFixture, ChangeCountNeverWrapsToUnchanged)
 {
     SampleDocument doc;
