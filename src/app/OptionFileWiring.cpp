@@ -3,6 +3,7 @@
 #include "app/AppOptions.h"
 #include "app/OptionFile.h"
 #include "app/TFrameForm.h"
+#include "platform/ToolTipDelay.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/draw/DrawingOptions.h"
 
@@ -11,8 +12,9 @@
 
 namespace {
 
-// The drawing layer sits below the options record and keeps its own copy of what it reads.
-void toDrawingLayer()
+// The drawing layer sits below the options record and keeps its own copy of what it reads; the
+// tool-tip delay lives in the window system.
+void toLowerLayers()
 {
     if (!AppOptions)
         return;
@@ -21,6 +23,7 @@ void toDrawingLayer()
     drawing.HasFontSubstitute = AppOptions->HasFontSubstitute;
     drawing.FontSubstitute = AppOptions->FontSubstitute;
     SetDrawingOptions(drawing);
+    platform::setToolTipDelay(AppOptions->HintPause);
 }
 
 // The Open Code dialog's filter, from the language preferences of the option file just read.
@@ -47,25 +50,25 @@ void RegisterOptionFileHooks()
     OptionFileHooksInUse().mainWindow = [] { return static_cast<QWidget *>(FrameForm); };
     Hooks.CheckOptionFile.Register([] {
         CheckOptionFile();
-        toDrawingLayer();
+        toLowerLayers();
         buildCodeFileFilter(true);
         endWhenAsked();
     });
     Hooks.ReadOptions.Register([] {
         ReadOptions();
-        toDrawingLayer();
+        toLowerLayers();
         endWhenAsked();
     });
     // Every command that changes a stored option writes the option file, so this is where the
     // layers below the options record learn of the change.
     Hooks.WriteOptions.Register([] {
-        toDrawingLayer();
+        toLowerLayers();
         WriteOptions();
     });
     Hooks.UseOptionFile.Register([](const std::string &path) {
         OptionFileName = path;
         ReadOptions();
-        toDrawingLayer();
+        toLowerLayers();
         PositionWindow();
         Hooks.BuildToolsMenu();
         buildCodeFileFilter(false);

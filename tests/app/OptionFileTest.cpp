@@ -12,8 +12,10 @@
 #include "runtime/dialogs/DialogServices.h"
 #include "runtime/dialogs/FilePickers.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -394,9 +396,11 @@ TEST(OptionWindowPlace, StoredPlaceIsKeptOnTheDesktop)
 TEST_F(OptionFileTest, FrameworkStartsAndEndsThroughItsHooks)
 {
     RegisterOptionFileHooks();
-    writeOptionFile("<General><AutoSavePeriod>120</AutoSavePeriod><ProjectFolder>/p</ProjectFolder></General>");
+    writeOptionFile("<General><AutoSavePeriod>120</AutoSavePeriod><ProjectFolder>/p</ProjectFolder>"
+                    "<HintPause>1234</HintPause></General>");
     Hooks.CheckOptionFile();
     EXPECT_EQ(Options().AutoSavePeriod, 120);
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 1234);
     EXPECT_EQ(Options().ProjectFolder, "/p");
     Options().ProjectFolder = "/elsewhere";
     Hooks.WriteOptions();

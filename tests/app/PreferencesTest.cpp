@@ -14,6 +14,7 @@
 #include "runtime/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -107,6 +109,7 @@ TEST_F(PreferencesTest, OpensWithTheFileNotTheMemoryAndStoresByTheRules)
     dlg.DialogPositionRadios[2]->setChecked(true);
     dlg.DoubleclickActionGroup->button(5)->setChecked(true);
     const std::int16_t tab3 = AppOptions->Tabs[3];
+    AppOptions->HintPause = 777; // the tool-tip delay has no control; OK applies the stored one
 
     dlg.OKBtnClick();
     const AppOptionsRecType &o = *AppOptions;
@@ -119,6 +122,7 @@ TEST_F(PreferencesTest, OpensWithTheFileNotTheMemoryAndStoresByTheRules)
     EXPECT_EQ(o.DoubleclickAction, 5);
     EXPECT_EQ(o.Tabs[3], tab3);
     EXPECT_FALSE(dlg.fTabsChanged); // set by typing only
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 777);
 
     // Written: a fresh read gives the same values.
     AppOptions->AutoSavePeriod = 1;

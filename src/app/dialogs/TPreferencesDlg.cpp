@@ -18,6 +18,7 @@
 #include "app/services/RequirementServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
+#include "platform/ToolTipDelay.h"
 #include "runtime/CodeTables.h"
 #include "runtime/FileBytes.h"
 #include "runtime/Folders.h"
@@ -923,6 +924,7 @@ void TPreferencesDlg::OKBtnClick()
     const O &o = *AppOptions;
     applyToOpenDocuments(before);
     BuildCustomAppFilter();
+    platform::setToolTipDelay(o.HintPause);
 
     const bool featuresChanged = std::any_of(std::begin(kFeatureSwitches), std::end(kFeatureSwitches),
                                              [&](bool O::*f) { return before.*f != o.*f; });
