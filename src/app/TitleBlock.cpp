@@ -27,6 +27,17 @@ bool smallValue(const TXMLNode &node, std::int16_t &out)
     }
 }
 
+// A count of rows or cells in use; false (field untouched) beyond what the record holds, so
+// nothing that walks the rows or cells can index past them.
+bool countValue(const TXMLNode &node, std::int16_t &out, int most)
+{
+    std::int16_t v = 0;
+    if (!smallValue(node, v) || v < 0 || v > most)
+        return false;
+    out = v;
+    return true;
+}
+
 int colourComponent(const TXMLNode &node, const char *name)
 {
     TXMLNode probe;
@@ -113,7 +124,7 @@ void readRows(const TXMLNode &rows, TitleBlockRec &record)
         if (name == "Height")
             smallValue(*child, record.Rows[r].Height);
         else if (name == "ColCount")
-            smallValue(*child, record.Rows[r].ColCount);
+            countValue(*child, record.Rows[r].ColCount, kTitleBlockColumns);
         else if (name == "Columns") {
             readCells(*child, record.Rows[r]);
             ++r;
@@ -247,7 +258,7 @@ void ReadTitleBlockFromXML(const TXMLNode &element, TitleBlockRec &record)
     while (element.IterateChildren(position, child)) {
         const std::string name = child->Tag();
         if (name == "RowCount")
-            smallValue(*child, record.RowCount);
+            countValue(*child, record.RowCount, kTitleBlockRows);
         else if (name == "Position")
             smallValue(*child, record.Position);
         else if (name == "EachPage")

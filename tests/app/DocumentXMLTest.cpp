@@ -151,6 +151,31 @@ TEST(TitleBlock, DefaultsAndFullRoundTrip)
     EXPECT_EQ(read.PictureImage->image().pixelColor(3, 2), QColor(10, 20, 30));
 }
 
+TEST(TitleBlock, CountsBeyondTheRecordAreNotTaken)
+{
+    struct Case {
+        const char *rowCount;
+        const char *colCount;
+        std::int16_t rows;
+        std::int16_t cols;
+    } cases[] = {
+        {"3", "0", 3, 0},      // the largest and smallest counts the record holds
+        {"4", "4", 0, 1},      // one past the record: the defaults stay
+        {"-1", "-1", 0, 1},
+        {"32767", "300", 0, 1},
+    };
+    for (const Case &c : cases) {
+        const std::string text = std::string("<TitleBlock><RowCount>") + c.rowCount + "</RowCount>"
+                                 "<Rows Count=\"3\"><Height>20</Height><ColCount>" + c.colCount +
+                                 "</ColCount></Rows></TitleBlock>";
+        auto tree = parse(text);
+        TitleBlockRec record;
+        ReadTitleBlockFromXML(*tree->ChildAt(1), record);
+        EXPECT_EQ(record.RowCount, c.rows) << c.rowCount;
+        EXPECT_EQ(record.Rows[0].ColCount, c.cols) << c.colCount;
+    }
+}
+
 TEST(TitleBlock, CopyOwnsItsPicture)
 {
     auto source = std::make_unique<TitleBlockRec>();
