@@ -1,6 +1,7 @@
 #include "runtime/CharClasses.h"
 
 #include "runtime/RuntimeOptions.h"
+#include "runtime/dialogs/EditControls.h"
 
 #include <algorithm>
 #include <cstring>
@@ -226,13 +227,7 @@ int MeasureIndent(const std::string &line)
 
 int NextTabStop(int column)
 {
-    const TabStops stops = TabsOption();
-    if (column < stops[0])
-        return stops[0];
-    for (std::size_t k = 1; k < stops.size(); ++k)
-        if (stops[k] > column)
-            return stops[k];
-    return stops[stops.size() - 1];
+    return NextTabStop(column, TabsOption());
 }
 
 int ShiftIndent(int column, CommandNumber command)
@@ -246,16 +241,8 @@ int ShiftIndent(int column, CommandNumber command)
 
 std::string IndentText(int column, int &blanks)
 {
-    const TabStops stops = TabsOption();
-    std::string result;
-    int lastStop = 0;
-    for (std::int16_t stop : stops) {
-        if (stop > column)
-            break;
-        result += '\t';
-        lastStop = stop;
-    }
-    blanks = std::max(column - lastStop, 0);
-    result.append(std::size_t(blanks), ' ');
+    std::string result = IndentText(column, TabsOption());
+    const std::size_t tabs = std::min(result.find_first_not_of('\t'), result.size());
+    blanks = int(result.size() - tabs);
     return result;
 }

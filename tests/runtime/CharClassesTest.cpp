@@ -153,6 +153,17 @@ TEST_F(IndentTest, ShiftAndRebuild)
     }
 }
 
+TEST_F(IndentTest, StopsThatDoNotRiseAddNoTabs)
+{
+    RuntimeOptionQueries q;
+    q.tabs = [] { return TabStops{}; }; // every stop field held a stray character
+    SetRuntimeOptionQueries(q);
+    int blanks = -1;
+    EXPECT_EQ(IndentText(3, blanks), "   ");
+    EXPECT_EQ(blanks, 3);
+    EXPECT_EQ(MeasureIndent("\t  x"), 2);
+}
+
 TEST(CharClasses, FactoryTabStopsAreEveryTwoColumns)
 {
     EXPECT_EQ(MeasureIndent("\t\tx"), 4);

@@ -63,6 +63,33 @@ TEST_F(EditControlsTest, TabStopRules)
     EXPECT_EQ(IndentText(0, s), "");
 }
 
+// A stray character in a tab-stop field stores 0, and stops typed out of order do not rise: such
+// stops are passed over rather than piling up tabs.
+TEST_F(EditControlsTest, ReindentingPassesOverStopsThatDoNotRise)
+{
+    TabStops strayZero = everyFour();
+    strayZero[2] = 0;
+    const TabStops allZero{};
+    TabStops outOfOrder = everyFour();
+    outOfOrder[2] = 6; // 4, 8, 6, 16, ...
+    struct Case {
+        const char *name;
+        TabStops stops;
+        const char *line;
+        CommandNumber cmd;
+        int alignWidth;
+        const char *expected;
+    } cases[] = {
+        {"stray zero", strayZero, "\t\t\tx", kShiftRightCmd, 0, "\t\t\t x"},
+        {"stray zero", strayZero, "\t\tx", kShiftLeftCmd, 0, "\t   x"},
+        {"all zero", allZero, "  x", kShiftLeftCmd, 0, " x"},
+        {"all zero", allZero, "x", kAlignCmd, 3, "   x"},
+        {"out of order", outOfOrder, "x", kAlignCmd, 10, "\t\t  x"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReindentLine(c.line, c.cmd, c.alignWidth, c.stops), c.expected) << c.name << " " << c.line;
+}
+
 TEST_F(EditControlsTest, ShiftAndAlignReindentTheSelectedLines)
 {
     struct Case {

@@ -110,12 +110,19 @@ void showClipboardInWindow()
 
 } // namespace
 
+// A stop that does not rise past the one before it (a stray character in a tab-stop field
+// stores 0) is passed over, so bad stops cannot pile up tabs; rising stops are all used.
 int NextTabStop(int column, const TabStops &stops)
 {
-    for (std::int16_t stop : stops)
+    int last = 0;
+    for (std::int16_t stop : stops) {
+        if (stop <= last)
+            continue;
         if (stop > column)
             return stop;
-    return stops.back();
+        last = stop;
+    }
+    return last > 0 ? last : column;
 }
 
 int IndentWidth(std::string_view line, const TabStops &stops)
@@ -137,6 +144,8 @@ std::string IndentText(int width, const TabStops &stops)
     std::string text;
     int reached = 0;
     for (std::int16_t stop : stops) {
+        if (stop <= reached)
+            continue;
         if (stop > width)
             break;
         text += '\t';
