@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"
 #include "runtime/Folders.h"
+#include "runtime/dialogs/FilePickers.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -50,6 +51,33 @@ protected:
 };
 
 } // namespace
+
+TEST_F(GuidesTest, AddThroughThePickerAddsOnlyAChosenFile)
+{
+    touch("chosen.txt");
+    const std::string savedProject = ProjectFolderPath;
+    ProjectFolderPath = platform::toCp1252(dir.filePath("project"));
+    QDir().mkpath(dir.filePath("project"));
+    const ShiftQuery savedShift = SetShiftQuery([] { return true; }); // the picker starts in the project
+    QStringList answer;
+    SetFileDialogHandler([&answer](const FileDialogRequest &) { return answer; });
+    {
+        TPDFGuidesDlg dlg;
+        const int listed = dlg.GuideListBox->count();
+        const std::string guides = AppOptions->GuideDocuments;
+
+        EXPECT_FALSE(dlg.AddBtnClick()); // cancelled
+        EXPECT_EQ(dlg.GuideListBox->count(), listed);
+        EXPECT_EQ(AppOptions->GuideDocuments, guides);
+
+        answer = {dir.filePath("chosen.txt")};
+        EXPECT_TRUE(dlg.AddBtnClick());
+        EXPECT_EQ(dlg.GuideListBox->count(), listed + 1);
+    }
+    SetFileDialogHandler(nullptr);
+    SetShiftQuery(savedShift);
+    ProjectFolderPath = savedProject;
+}
 
 TEST_F(GuidesTest, ListKeepsExistingDocumentsAndAddsTheFolder)
 {

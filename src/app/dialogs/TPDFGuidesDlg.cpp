@@ -122,9 +122,13 @@ void TPDFGuidesDlg::FormCreate()
 
 bool TPDFGuidesDlg::AddBtnClick(const std::string &given)
 {
-    std::string path = given.empty() ? ChooseOpenFile({}, {}) : given;
-    if (path.empty())
-        return false;
+    std::string path = given;
+    if (path.empty()) {
+        // A cancelled picker answers its start folder (the project folder while Shift is held).
+        path = ChooseOpenFile({}, {});
+        if (!QFileInfo(LocalFileName(path)).isFile())
+            return false;
+    }
     path = CollapseApplicationFolder(path);
     std::vector<std::string> entries = guideEntries();
     if (listedAlready(entries, path))

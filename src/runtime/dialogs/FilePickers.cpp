@@ -75,8 +75,16 @@ std::string expanded(const std::string &path)
     return ExpandFolderMacros(path);
 }
 
+ShiftQuery &shiftQuery()
+{
+    static ShiftQuery query;
+    return query;
+}
+
 bool shiftHeld()
 {
+    if (const ShiftQuery &query = shiftQuery())
+        return query();
     return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
 }
 
@@ -142,6 +150,11 @@ QStringList askOpen(FileDialogMode mode, const std::string &folder, const std::s
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
 {
     return std::exchange(fileDialogHandler(), std::move(handler));
+}
+
+ShiftQuery SetShiftQuery(ShiftQuery query)
+{
+    return std::exchange(shiftQuery(), std::move(query));
 }
 
 QStringList RunFileDialog(const FileDialogRequest &request)

@@ -46,6 +46,10 @@ struct FileDialogRequest {
 using FileDialogHandler = std::function<QStringList(const FileDialogRequest &)>;
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
 QStringList RunFileDialog(const FileDialogRequest &request);
+// Whether Shift is held as an open picker starts (it then starts in the project folder); unset,
+// the window system is asked. Tests answer it themselves, as they cannot hold a key.
+using ShiftQuery = std::function<bool()>;
+ShiftQuery SetShiftQuery(ShiftQuery query);
 
 // "Text|*.txt;*.rp|All|*.*" -> "Text (*.txt *.rp);;All (*.*)"; a name that already ends in a
 // bracketed pattern list gets the real patterns after it, as Qt reads only the last brackets.
