@@ -420,8 +420,8 @@ void TDocument::Save1Click()
         // The document keeps its changes: it is still unsaved, and closing it must ask again.
         WriteFailedFlag() = true;
         if (readOnlyFile) {
-            CustomMessage = messageText(263) + "  The file " + DocumentFileName(fFilename) +
-                            " cannot be written; the changes are kept.";
+            CustomMessage = messageText(263) + "  " + DocumentFileName(fFilename) +
+                            " is a read-only file; the changes are kept and can be saved with Save As.";
             LastError = kCustomMessage;
         } else {
             setFileMessage(2590, DocumentFileName(fFilename));

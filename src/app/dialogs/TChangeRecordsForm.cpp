@@ -98,10 +98,10 @@ void TChangeRecordsForm::fill()
 
 void TChangeRecordsForm::OKBtnClick()
 {
-    const std::string text = platform::toCp1252(CommentsEdit->text());
     // A note read from XML may be longer than the edit holds; left as shown, it is kept whole.
     if (CommentsEdit->text() == shownNote_)
         return;
+    const std::string text = platform::toCp1252(CommentsEdit->text());
     if (text != lastComment(*fDocument))
         fDocument->BumpChangeCount();
     setLastComment(*fDocument, text);
