@@ -1,19 +1,18 @@
 #include "runtime/Folders.h"
 
 #include "platform/CodePage.h"
+#include "runtime/ExternalTools.h"
 #include "runtime/FileBytes.h"
 #include "runtime/RuntimeOptions.h"
 #include "runtime/dialogs/DefaultsDlg.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <algorithm>
 #include <memory>
@@ -291,7 +290,7 @@ std::string GetOpenDialogFolder()
 
 void ExploreFolder(const std::string &folder)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ExpandToLocalPath(folder)));
+    OpenWithDesktop(ExpandToLocalPath(folder));
 }
 
 bool ChooseDocumentTemplate(const std::string &extensionIn, std::string &path, const std::string &creatingName)
