@@ -67,6 +67,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -78,6 +79,7 @@ struct DialogMaker {
     std::function<void()> run;
     std::function<QWidget *()> make;
     std::function<void(QWidget *)> dispose;
+    const char *via = nullptr; // a button of the dialog `run` shows that opens the one walked
 };
 
 // What a press did that the user could notice.
@@ -280,6 +282,33 @@ protected:
         }
     }
 
+    // Hands the next modal window other than `outer` to `act`, once.
+    void onModal(QWidget *outer, std::function<void(QWidget *)> act)
+    {
+        auto *timer = new QTimer(qApp);
+        timer->setInterval(5);
+        auto ticks = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, outer, act, ticks] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == outer) {
+                // A window that never turns modal would leave the walk waiting for ever.
+                if (++*ticks == 400) {
+                    ADD_FAILURE() << "no modal dialog came up";
+                    timer->stop();
+                    timer->deleteLater();
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (qobject_cast<QDialog *>(w) && w->isVisible())
+                            closeIfOpen(w);
+                }
+                return;
+            }
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        });
+        timer->start();
+    }
+
     // Brings the dialog up and hands it to `act`; afterwards anything still open is closed.
     void bringUp(const DialogMaker &maker, const std::function<void(QWidget *)> &act)
     {
@@ -287,35 +316,29 @@ protected:
         freshState();
         if (maker.run) {
             bool acted = false;
-            int ticks = 0;
-            auto *timer = new QTimer(qApp);
-            timer->setInterval(5);
-            QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
-                QWidget *modal = QApplication::activeModalWidget();
-                if (!modal) {
-                    // A window that never turns modal would leave the walk waiting for ever.
-                    if (++ticks == 400)
-                        for (QWidget *w : QApplication::topLevelWidgets())
-                            if (qobject_cast<QDialog *>(w) && w->isVisible())
-                                closeIfOpen(w);
-                    return;
-                }
-                timer->stop();
-                timer->deleteLater();
+            const auto walkIt = [&](QWidget *modal) {
                 acted = true;
                 closer.walked = modal;
                 closer.armed = true;
                 selectFirstLines(modal);
                 act(modal);
                 closeIfOpen(closer.walked);
-            });
-            timer->start();
+            };
+            if (maker.via) {
+                // Reached through a button of the first dialog; that one is closed afterwards.
+                onModal(nullptr, [&](QWidget *outer) {
+                    onModal(outer, walkIt);
+                    if (auto *button = outer->findChild<QAbstractButton *>(QString::fromLatin1(maker.via)))
+                        button->click();
+                    closeIfOpen(outer);
+                });
+            } else {
+                onModal(nullptr, walkIt);
+            }
             maker.run();
             closer.armed = false;
-            if (!acted) {
-                delete timer;
+            if (!acted)
                 ADD_FAILURE() << maker.name << ": no modal dialog was shown";
-            }
         } else {
             QWidget *w = maker.make();
             ASSERT_NE(w, nullptr) << maker.name;
@@ -441,6 +464,9 @@ TEST_F(DialogWalk, EveryButtonOfEveryDialogCanBePressed)
         {"Paper Size", [] { App->DoMenuCommand(cmdPaperSize); }, {}, {}},
         {"Preferences", [] { App->DoMenuCommand(cmdPreferences); }, {}, {}},
         {"Print Project", [] { App->DoMenuCommand(cmdPrintProject); }, {}, {}},
+        {"Relocate Folders from Preferences", [] { App->DoMenuCommand(cmdPreferences); }, {}, {}, "RelocateFoldersBtn"},
+        {"Document Names from New Project", [] { App->DoMenuCommand(cmdNewProject); }, {}, {}, "MoreDFD"},
+        {"Font from Style", execDialog<TChooseStyleDlg>(), {}, {}, "FontBtn"},
         {"Relocate Folders", execDialog<TRelocateFoldersDlg>([](TRelocateFoldersDlg *d) { d->InitDirect(); }), {}, {}},
         {"Text Hit", {}, [hitFile] {
              auto *w = new TTextHitViewer(FrameForm);
