@@ -1,7 +1,7 @@
 // Every dialog of the program, made and shown as the program shows it, gets each of its enabled
-// buttons pressed and each check box toggled, one at a time on a fresh dialog. Nested dialogs, file
-// pickers and message boxes are answered at once. Nothing may crash or hang, and a push button must
-// do something the user can see.
+// buttons pressed, each check box toggled and the first line of each list clicked and double
+// clicked, one at a time on a fresh dialog. Nested dialogs, file pickers and message boxes are
+// answered at once. Nothing may crash or hang, and a push button must do something the user can see.
 
 #include "AppTestSupport.h"
 
@@ -160,11 +160,18 @@ QString snapshot(const QWidget *root)
     return s + root->windowTitle();
 }
 
-// The buttons a user can reach on `root`, in a fixed order, after bringing the page that holds
-// each to the front.
-QList<QAbstractButton *> reachableButtons(QWidget *root)
+// One thing a user can do on a dialog: press a button or click a list's first line.
+struct UserAction {
+    QString caption;
+    bool mustAct; // a push button; a choice or a line may just be taken
+    std::function<void()> fire;
+};
+
+// What a user can do on `root`, in a fixed order, after bringing the page that holds each control
+// to the front.
+QList<UserAction> reachableActions(QWidget *root)
 {
-    QList<QAbstractButton *> reachable;
+    QList<UserAction> reachable;
     const auto buttons = root->findChildren<QAbstractButton *>();
     for (QAbstractButton *b : buttons) {
         for (QWidget *w = b; w && w != root; w = w->parentWidget())
@@ -173,8 +180,21 @@ QList<QAbstractButton *> reachableButtons(QWidget *root)
         if (b->isVisibleTo(root) && b->isEnabled() && !b->inherits("QTabBar") &&
             !b->parentWidget()->inherits("QTabBar") && !b->parentWidget()->inherits("QCalendarWidget") &&
             !b->objectName().startsWith(QLatin1String("qt_")))
-            reachable << b;
+            reachable.push_back({describe(b), !b->isCheckable(), [b] { b->click(); }});
     }
+    for (QListWidget *list : root->findChildren<QListWidget *>()) {
+        if (!list->isVisibleTo(root) || !list->isEnabled() || list->count() == 0)
+            continue;
+        QListWidgetItem *first = list->item(0);
+        reachable.push_back({QStringLiteral("click on ") + list->objectName(), false,
+                             [list, first] { emit list->itemClicked(first); }});
+        reachable.push_back({QStringLiteral("double click on ") + list->objectName(), false,
+                             [list, first] { emit list->itemDoubleClicked(first); }});
+    }
+    // The colour grids: a cell, and a point past the last one.
+    for (TColorGrid *grid : root->findChildren<TColorGrid *>())
+        for (const QPoint at : {QPoint(30, 20), QPoint(500, 500)})
+            reachable.push_back({QStringLiteral("colour grid"), false, [grid, at] { emit grid->released(at.x(), at.y()); }});
     return reachable;
 }
 
@@ -358,27 +378,25 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Presses button `index` of a fresh dialog and tells what came of it.
-    Effects press(const DialogMaker &maker, int index, QString &caption, bool &checkable)
+    // Does action `index` on a fresh dialog and tells what came of it.
+    Effects press(const DialogMaker &maker, int index, QString &caption, bool &mustAct)
     {
         Effects effects;
         bringUp(maker, [&](QWidget *dialog) {
-            const QList<QAbstractButton *> buttons = reachableButtons(dialog);
-            if (index >= buttons.size()) {
-                ADD_FAILURE() << maker.name << ": the buttons differ between two fresh dialogs";
+            const QList<UserAction> actions = reachableActions(dialog);
+            if (index >= actions.size()) {
+                ADD_FAILURE() << maker.name << ": the controls differ between two fresh dialogs";
                 return;
             }
-            QAbstractButton *button = buttons[index];
-            caption = describe(button);
-            checkable = button->isCheckable();
+            caption = actions[index].caption;
+            mustAct = actions[index].mustAct;
             const QString before = snapshot(dialog);
             const std::size_t boxesBefore = boxes->seen.size();
             const int picked = filePickers, nested = closer.closed;
             QPointer<QWidget> guard(dialog);
-            button->click();
+            actions[index].fire();
             QCoreApplication::processEvents();
             effects.boxes = int(boxes->seen.size() - boxesBefore);
-
             effects.filePickers = filePickers - picked;
             effects.nestedModals = closer.closed - nested;
             effects.closed = !guard || !guard->isVisible();
@@ -391,13 +409,12 @@ protected:
     {
         SCOPED_TRACE(maker.name);
         int count = 0;
-        bringUp(maker, [&](QWidget *dialog) { count = int(reachableButtons(dialog).size()); });
+        bringUp(maker, [&](QWidget *dialog) { count = int(reachableActions(dialog).size()); });
         for (int i = 0; i < count; ++i) {
             QString caption;
-            bool checkable = false;
-            const Effects effects = press(maker, i, caption, checkable);
-            // Check boxes and radio buttons may just hold a choice; a push button must act.
-            if (!checkable && !effects.any())
+            bool mustAct = false;
+            const Effects effects = press(maker, i, caption, mustAct);
+            if (mustAct && !effects.any())
                 silent << QStringLiteral("%1: %2").arg(QString::fromLatin1(maker.name), caption);
         }
     }
