@@ -12,6 +12,7 @@
 #include "app/PrinterSetup.h"
 #include "app/ShellDialogs.h"
 #include "app/ToolWiring.h"
+#include "app/UserList.h"
 #include "app/dialogs/ChooseStyleDlg.h"
 #include "app/dialogs/ContentsFilterDlg.h"
 #include "app/dialogs/DocumentDlg.h"
@@ -492,6 +493,11 @@ TEST_F(DialogWalk, EveryButtonOfEveryDialogCanBePressed)
          }, [](QWidget *w) { w->close(); }},
         {"Tools", [] { App->DoMenuCommand(cmdToolsDialog); }, {}, {}},
         {"Load Tools", execDialog<TLoadToolsDlg>(), {}, {}},
+        {"User Name", [] { ShowUserNameDialog(); }, {}, {}},
+        {"User List", execDialog<TUserNameListDlg>([](TUserNameListDlg *d) {
+             d->ListBox->addItems({QStringLiteral("ann"), QStringLiteral("bob")});
+             d->ListBox->setCurrentRow(0);
+         }), {}, {}},
         {"Welcome", {}, [] {
              auto *w = new TWelcomeForm(FrameForm);
              w->show();
