@@ -146,8 +146,12 @@ std::string GetTempParentFolder()
 
 std::string GetUserAppDataFolder()
 {
-    const std::string config = withoutTrailingSeparator(
-        fromQt(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
+    const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const std::string config = withoutTrailingSeparator(fromQt(configFolder));
+    // A per-user configuration folder that does not exist yet is made, as a fresh account has none;
+    // the fall-backs below would otherwise end at the root folder.
+    if (!config.empty() && !folderExists(config))
+        QDir().mkpath(configFolder);
     if (folderExists(config))
         return config;
     const std::string tempParent = GetTempParentFolder();
