@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/ShellOpen.h"
 #include "platform/SharedLibrary.h"
 #include "runtime/MsgB.h"
 #include "runtime/services/ExternalToolServices.h"
@@ -158,6 +159,16 @@ void GrantFullAccess(const std::string & /*path*/)
     // Handing every local user write access would let any of them add a tool to the option file,
     // that is, run any program as this user the next time a tool is chosen. The option file keeps
     // its owner-only permissions; the option is kept (and stored) but changes nothing here.
+}
+
+bool OpenWithDesktop(const QString &target)
+{
+    if (platform::openWithAssociatedApplication(target))
+        return true;
+    CustomMessage = "CANNOT OPEN" + MessageSeparator + "Nothing on this computer could open " +
+                    platform::toCp1252(target) + ".";
+    showAndClear(kCustomMessage);
+    return false;
 }
 
 void OpenInBrowser(const std::string &file)

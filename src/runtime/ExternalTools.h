@@ -2,6 +2,8 @@
 
 #include "runtime/QvTypes.h"
 
+#include <QString>
+
 #include <string>
 
 // Starting other programs: registered tools, outside editors, the browser and the help viewer all
@@ -33,6 +35,10 @@ void RunShellCommand(const std::string &command, bool hidden, bool wait);
 
 // Deliberately grants nothing: see the definition.
 void GrantFullAccess(const std::string &path);
+
+// Opens a local file or folder, or a web address, with what the desktop associates with it. When
+// nothing could be started the user is told so (the desktop itself says nothing); false then.
+bool OpenWithDesktop(const QString &target);
 
 // Opens a file or web address in the configured browser; message 2636 when none is configured.
 void OpenInBrowser(const std::string &file);

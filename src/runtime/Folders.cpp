@@ -1,19 +1,18 @@
 #include "runtime/Folders.h"
 
 #include "platform/CodePage.h"
+#include "runtime/ExternalTools.h"
 #include "runtime/FileBytes.h"
 #include "runtime/RuntimeOptions.h"
 #include "runtime/dialogs/DefaultsDlg.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <algorithm>
 #include <memory>
@@ -147,8 +146,12 @@ std::string GetTempParentFolder()
 
 std::string GetUserAppDataFolder()
 {
-    const std::string config = withoutTrailingSeparator(
-        fromQt(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
+    const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const std::string config = withoutTrailingSeparator(fromQt(configFolder));
+    // A per-user configuration folder that does not exist yet is made, as a fresh account has none;
+    // the fall-backs below would otherwise end at the root folder.
+    if (!config.empty() && !folderExists(config))
+        QDir().mkpath(configFolder);
     if (folderExists(config))
         return config;
     const std::string tempParent = GetTempParentFolder();
@@ -291,7 +294,7 @@ std::string GetOpenDialogFolder()
 
 void ExploreFolder(const std::string &folder)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ExpandToLocalPath(folder)));
+    OpenWithDesktop(ExpandToLocalPath(folder));
 }
 
 bool ChooseDocumentTemplate(const std::string &extensionIn, std::string &path, const std::string &creatingName)

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -277,6 +278,31 @@ TEST_F(DocumentFromXML, NamingNeverReplacesTheFileOfAnOpenDocument)
     EXPECT_TRUE(models()[0]->fFilename.empty());
     EXPECT_EQ(models()[0]->fTitle, "Imported");
     EXPECT_NE(messages(boxes).find("DOCUMENT ALREADY OPEN"), std::string::npos) << messages(boxes);
+}
+
+TEST_F(DocumentFromXML, NestedFoldersBoxRelistsAtOnceKeepingTheChecks)
+{
+    write("Model_dfd.xml", "<Documents/>");
+    write("nested/Deep_dfd.xml", "<Documents/>");
+    QDir().mkpath(dir.filePath("empty"));
+    TDocumentFromXMLDlg dlg;
+    dlg.fFolderPath = folder();
+    dlg.FillList();
+    ASSERT_EQ(dlg.XMLDocumentListBox->count(), 1);
+    dlg.XMLDocumentListBox->item(0)->setCheckState(Qt::Checked);
+
+    dlg.ShowFilesInNestedFoldersCheckBox->click();
+    EXPECT_EQ(dlg.XMLDocumentListBox->count(), 2);
+    EXPECT_EQ(dlg.CheckedFiles(), std::vector<std::string>{"Model_dfd.xml"});
+    dlg.ShowFilesInNestedFoldersCheckBox->click();
+    EXPECT_EQ(dlg.XMLDocumentListBox->count(), 1);
+    EXPECT_EQ(dlg.CheckedFiles(), std::vector<std::string>{"Model_dfd.xml"});
+
+    // A folder without XML files leaves Select All nothing to do.
+    EXPECT_TRUE(dlg.SelectAllBtn->isEnabled());
+    dlg.fFolderPath = folder() + "/empty";
+    dlg.FillList();
+    EXPECT_FALSE(dlg.SelectAllBtn->isEnabled());
 }
 
 TEST_F(DocumentFromXML, CancelImportsNothingAndKeepsTheOptions)

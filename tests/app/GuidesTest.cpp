@@ -133,3 +133,39 @@ TEST_F(GuidesTest, WelcomeAndAboutOpenTheirTargets)
     EXPECT_EQ(query.queryItemValue("user"), "Ann");
     EXPECT_EQ(query.queryItemValue("company", QUrl::FullyDecoded), "A&B");
 }
+
+TEST_F(GuidesTest, WhatTheDesktopCannotOpenIsReported)
+{
+    platform::setShellOpener([this](const QString &target) {
+        opened << target;
+        return false;
+    });
+    apptest::BoxRecorder boxes;
+    touch("guide.txt");
+    AppOptions->GuideDocuments = platform::toCp1252(dir.filePath("guide.txt"));
+    TWelcomeForm welcome;
+    TAboutDlg about;
+    TPDFGuidesDlg guides;
+    guides.show();
+    const std::pair<const char *, std::function<void()>> presses[] = {
+        {"welcome link", [&] { welcome.OpenLink(0); }},
+        {"about home page", [&] { about.Label2Click(); }},
+        {"about feedback", [&] { about.FeedbackBtnClick(); }},
+        {"guide", [&] {
+             guides.GuideListBox->setCurrentRow(0);
+             guides.GuideListBoxDblClick();
+         }},
+        {"folder", [&] { ExploreFolder(platform::toCp1252(dir.path())); }},
+    };
+    for (const auto &[what, press] : presses) {
+        boxes.seen.clear();
+        opened.clear();
+        press();
+        ASSERT_EQ(opened.size(), 1) << what;
+        ASSERT_EQ(boxes.seen.size(), 1u) << what;
+        EXPECT_EQ(boxes.seen[0].kind, BoxKind::Warning) << what;
+        EXPECT_NE(boxes.seen[0].text.find(platform::toCp1252(opened[0])), std::string::npos) << what;
+    }
+    // The guides stay listed for another try.
+    EXPECT_TRUE(guides.isVisible());
+}

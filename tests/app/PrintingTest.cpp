@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
@@ -193,6 +194,26 @@ TEST_F(PrintingTest, ListFollowsTheNamespace)
     dlg.NamespaceComboBox->setCurrentText("Bank");
     ASSERT_EQ(dlg.DiagramListBox->count(), 2);
     EXPECT_EQ(dlg.DiagramListBox->item(1)->text(), "Flows.dfd | Bank:Deposit | DFD");
+}
+
+TEST_F(PrintingTest, SelectAllButtonsNeedLinesToCheck)
+{
+    {
+        TPrintProjectDlg empty;
+        empty.Init();
+        EXPECT_FALSE(empty.SelectAllBtn->isEnabled());
+        EXPECT_FALSE(empty.DeselectAllBtn->isEnabled());
+    }
+    openDiagrams();
+    TPrintProjectDlg dlg;
+    dlg.Init();
+    ASSERT_GT(dlg.DiagramListBox->count(), 0);
+    for (const auto &[button, state] : {std::pair{dlg.SelectAllBtn, Qt::Checked}, std::pair{dlg.DeselectAllBtn, Qt::Unchecked}}) {
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        for (int i = 0; i < dlg.DiagramListBox->count(); ++i)
+            EXPECT_EQ(dlg.DiagramListBox->item(i)->checkState(), state);
+    }
 }
 
 TEST_F(PrintingTest, PrintModesGiveTheirJobsAndPages)

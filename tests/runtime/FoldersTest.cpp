@@ -135,6 +135,18 @@ TEST_F(FoldersTest, OptionFileLiesInThePerUserFolder)
     EXPECT_EQ(GetTempFolder().back(), '/');
 }
 
+TEST_F(FoldersTest, AMissingPerUserConfigFolderIsMadeRatherThanUsingTheRootFolder)
+{
+    QTemporaryDir tmp;
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    const QString config = tmp.path() + "/not yet/config";
+    qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+    const std::string name = GetOptionFileName();
+    qputenv("XDG_CONFIG_HOME", previous);
+    EXPECT_EQ(name, config.toStdString() + "/Brantock Software/Quorvane.ini");
+    EXPECT_TRUE(QDir(config + "/Brantock Software").exists());
+}
+
 TEST_F(FoldersTest, DocumentTemplateChoice)
 {
     QTemporaryDir tmp;

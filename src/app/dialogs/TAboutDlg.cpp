@@ -3,7 +3,7 @@
 #include "app/AppOptions.h"
 #include "app/dialogs/TPDFGuidesDlg.h"
 #include "platform/CodePage.h"
-#include "platform/ShellOpen.h"
+#include "runtime/ExternalTools.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/DialogButtons.h"
 
@@ -42,7 +42,7 @@ void TAboutDlg::FormCreate()
 
 void TAboutDlg::Label2Click()
 {
-    platform::openWithAssociatedApplication(QString::fromLatin1(MakerSite::kHome));
+    OpenWithDesktop(QString::fromLatin1(MakerSite::kHome));
 }
 
 QUrl TAboutDlg::FeedbackAddress()
@@ -66,5 +66,5 @@ QUrl TAboutDlg::FeedbackAddress()
 
 void TAboutDlg::FeedbackBtnClick()
 {
-    platform::openWithAssociatedApplication(FeedbackAddress().toString(QUrl::FullyEncoded));
+    OpenWithDesktop(FeedbackAddress().toString(QUrl::FullyEncoded));
 }

@@ -51,6 +51,7 @@ TDocumentFromXMLDlg::TDocumentFromXMLDlg(QWidget *parent) : QDialog(parent)
 
     connect(PickFolderBtn, &QPushButton::clicked, this, &TDocumentFromXMLDlg::PickFolderBtnClick);
     connect(SelectAllBtn, &QPushButton::clicked, this, &TDocumentFromXMLDlg::SelectAllBtnClick);
+    connect(ShowFilesInNestedFoldersCheckBox, &QCheckBox::clicked, this, &TDocumentFromXMLDlg::relistKeepingChecks);
     connect(OKBtn, &QPushButton::clicked, this, &TDocumentFromXMLDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -69,6 +70,20 @@ void TDocumentFromXMLDlg::FillList()
     XMLDocumentListBox->clear();
     FolderLabel->setText(QStringLiteral("Folder: ") + platform::fromCp1252(fFolderPath));
     AddFolderFiles(platform::localPath(platform::fromCp1252(fFolderPath)), QString());
+    SelectAllBtn->setEnabled(XMLDocumentListBox->count() > 0);
+}
+
+void TDocumentFromXMLDlg::relistKeepingChecks()
+{
+    // The same folder listed again: the lines the user already checked stay checked.
+    QStringList checked;
+    for (int i = 0; i < XMLDocumentListBox->count(); ++i)
+        if (XMLDocumentListBox->item(i)->checkState() == Qt::Checked)
+            checked << XMLDocumentListBox->item(i)->text();
+    FillList();
+    for (int i = 0; i < XMLDocumentListBox->count(); ++i)
+        if (checked.contains(XMLDocumentListBox->item(i)->text()))
+            XMLDocumentListBox->item(i)->setCheckState(Qt::Checked);
 }
 
 void TDocumentFromXMLDlg::AddFolderFiles(const QString &folder, const QString &relative)

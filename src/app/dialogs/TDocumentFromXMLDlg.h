@@ -18,6 +18,7 @@ public:
 
     // The check boxes from the options, the folder of the last file dialog, the list filled.
     void Init();
+    // Lists the XML files of fFolderPath (and its nested folders when that box is ticked).
     void FillList();
     void PickFolderBtnClick();
     void SelectAllBtnClick();
@@ -38,5 +39,6 @@ public:
     std::string fFolderPath;
 
 private:
+    void relistKeepingChecks();
     void AddFolderFiles(const QString &folder, const QString &relative);
 };

@@ -2,7 +2,7 @@
 
 #include "app/AppOptions.h"
 #include "platform/CodePage.h"
-#include "platform/ShellOpen.h"
+#include "runtime/ExternalTools.h"
 #include "runtime/FileBytes.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
@@ -169,6 +169,7 @@ void TPDFGuidesDlg::GuideListBoxDblClick()
     const std::vector<std::string> entries = guideEntries();
     if (row < 0 || std::size_t(row) >= entries.size())
         return;
-    platform::openWithAssociatedApplication(LocalFileName(ExpandFolderMacros(entries[std::size_t(row)])));
-    accept();
+    // Left open when the document could not be opened, so that another can be chosen.
+    if (OpenWithDesktop(LocalFileName(ExpandFolderMacros(entries[std::size_t(row)]))))
+        accept();
 }

@@ -66,11 +66,12 @@ TPrintProjectDlg::TPrintProjectDlg(QWidget *parent) : QDialog(parent)
     layout->addWidget(DiagramListBox, 1);
 
     auto *selectRow = new QHBoxLayout;
-    auto *all = new QPushButton(QStringLiteral("Select All"), this);
+    auto *all = SelectAllBtn = new QPushButton(QStringLiteral("Select All"), this);
     all->setObjectName(QStringLiteral("SelectAllBtn"));
-    auto *none = new QPushButton(QStringLiteral("Deselect All"), this);
+    auto *none = DeselectAllBtn = new QPushButton(QStringLiteral("Deselect All"), this);
     none->setObjectName(QStringLiteral("DeselectAllBtn"));
     for (QPushButton *b : {all, none}) {
+        b->setEnabled(false); // until there are lines to check
         b->setAutoDefault(false);
         selectRow->addWidget(b);
     }
@@ -130,6 +131,13 @@ void TPrintProjectDlg::Init()
 void TPrintProjectDlg::FillDiagramList()
 {
     DiagramListBox->clear();
+    addDiagramLines();
+    SelectAllBtn->setEnabled(DiagramListBox->count() > 0);
+    DeselectAllBtn->setEnabled(DiagramListBox->count() > 0);
+}
+
+void TPrintProjectDlg::addDiagramLines()
+{
     const std::string chosen = platform::toCp1252(NamespaceComboBox->currentText());
     const bool everyNamespace = chosen.empty() || chosen == kAllNamespaces;
     if (!App || !PrintHooks.ListPrintableItems.Available())

@@ -5,6 +5,7 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
 
 // "Print Diagrams and Tables": checked diagrams and state tables of every open diagram document,
@@ -27,6 +28,11 @@ public:
     QRadioButton *OnceRadio = nullptr;
     QRadioButton *EachDiagramRadio = nullptr;
     QRadioButton *MergedJobRadio = nullptr;
+    QPushButton *SelectAllBtn = nullptr;
+    QPushButton *DeselectAllBtn = nullptr;
+
+private:
+    void addDiagramLines();
 };
 
 // "All Namespaces": the namespace choice that lists every diagram.

@@ -2,7 +2,7 @@
 
 #include "app/AppOptions.h"
 #include "app/dialogs/TPDFGuidesDlg.h"
-#include "platform/ShellOpen.h"
+#include "runtime/ExternalTools.h"
 #include "runtime/Folders.h"
 
 #include <QCheckBox>
@@ -82,11 +82,11 @@ void TWelcomeForm::ShowWelcomeCheckBoxClick()
 void TWelcomeForm::OpenLink(int index)
 {
     if (index == 0)
-        platform::openWithAssociatedApplication(QString::fromLatin1(MakerSite::kVideos));
+        OpenWithDesktop(QString::fromLatin1(MakerSite::kVideos));
     else if (index == 1)
-        platform::openWithAssociatedApplication(QString::fromLatin1(MakerSite::kPapers));
+        OpenWithDesktop(QString::fromLatin1(MakerSite::kPapers));
     else if (index >= 2 && index < 6)
-        platform::openWithAssociatedApplication(WelcomeGuidePath(index - 2));
+        OpenWithDesktop(WelcomeGuidePath(index - 2));
 }
 
 void TWelcomeForm::closeEvent(QCloseEvent *event)
