@@ -47,6 +47,8 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
+#include <QWidgetAction>
 #include <QUrl>
 
 #include <cstdio>
@@ -135,6 +137,7 @@ public:
         ResetFramework();
         AppOptions.reset();
         ResetDocumentSlots();
+        QApplication::clipboard()->clear();
         platform::setShellOpener([this](const QString &) {
             ++sink.opened;
             return true;
@@ -237,6 +240,9 @@ void noDocument(WiredProgram &) {}
 
 void textWithSelection(WiredProgram &p)
 {
+    // The Edit menu lists the windows worked in: one before this one.
+    Options().WindowHistory = true;
+    p.frame->OpenOld(p.write("earlier.txt", "earlier\r\n"), false);
     p.frame->OpenOld(p.write("notes.txt", "first line\r\nsecond line\r\nthird line\r\n"), false);
     TEditForm *editor = p.activeEditor();
     ASSERT_NE(editor, nullptr);
@@ -244,16 +250,31 @@ void textWithSelection(WiredProgram &p)
     cursor.setPosition(6);
     cursor.setPosition(17, QTextCursor::KeepAnchor);
     editor->Memo->setTextCursor(cursor);
+    QApplication::clipboard()->setText(QStringLiteral("from the clipboard"));
     placeOddly(p);
 }
 
 void unsavedText(WiredProgram &p)
 {
+    // Saved once with backups on, so that Restore From Backup has a backup to offer.
+    Options().SaveBackups = true;
     p.frame->OpenOld(p.write("draft.txt", "kept text\r\n"), false);
     TEditForm *editor = p.activeEditor();
     ASSERT_NE(editor, nullptr);
     editor->Memo->moveCursor(QTextCursor::End);
+    editor->Memo->insertPlainText("typed and saved, ");
+    p.frame->DispatchCommand(30);
     editor->Memo->insertPlainText("typed but not saved");
+    ASSERT_TRUE(editor->Document()->HasChanges());
+    placeOddly(p);
+}
+
+void untitledChangedText(WiredProgram &p)
+{
+    p.frame->NewChild("NewTextCmd");
+    TEditForm *editor = p.activeEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->Memo->insertPlainText("never saved anywhere");
     ASSERT_TRUE(editor->Document()->HasChanges());
     placeOddly(p);
 }
@@ -373,10 +394,17 @@ void collect(const WiredProgram &p, QMenu *menu, const std::string &prefix, std:
 
 std::vector<Item> enabledItems(WiredProgram &p)
 {
-    p.frame->MenuClick();
+    // The tool bar's setup runs the menu setup as well.
+    p.frame->SetupSpeedBtns();
     std::vector<Item> items;
     for (QAction *top : p.frame->menuBar()->actions())
         collect(p, top->menu(), top->text().toStdString(), items);
+    if (auto *toolbar = p.frame->findChild<QToolBar *>(QStringLiteral("Toolbar"))) {
+        for (QAction *button : toolbar->actions()) {
+            if (!qobject_cast<QWidgetAction *>(button) && button->isVisible())
+                items.push_back({"Toolbar|" + button->objectName().toStdString(), button});
+        }
+    }
     std::vector<Item> enabled;
     for (const Item &item : items) {
         // Every menu on the way has to be enabled too for the item to be chosen.
@@ -498,6 +526,11 @@ TEST(MenuWalk, WithATextDocumentAndASelection)
 TEST(MenuWalk, WithUnsavedChangesInATextDocument)
 {
     expectEveryItemDoesSomething(walk(unsavedText));
+}
+
+TEST(MenuWalk, WithAChangedUntitledTextDocument)
+{
+    expectEveryItemDoesSomething(walk(untitledChangedText));
 }
 
 TEST(MenuWalk, WithAProjectOpen)
