@@ -5,16 +5,13 @@
 #include "AppTestSupport.h"
 
 #include "app/AppOptions.h"
-#include "app/DialogWiring.h"
 #include "app/FrameDocuments.h"
+#include "app/ProgramWiring.h"
 #include "app/OptionFile.h"
-#include "app/ShellDialogs.h"
-#include "app/TClipboardForm.h"
 #include "app/TEditForm.h"
 #include "app/TLibForm.h"
 #include "app/ToolCommands.h"
 #include "app/ToolHost.h"
-#include "app/ToolWiring.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/project/ProjectCommands.h"
 #include "app/project/ProjectServices.h"
@@ -26,7 +23,6 @@
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/DialogServices.h"
 #include "runtime/dialogs/FilePickers.h"
-#include "runtime/draw/DrawingState.h"
 #include "runtime/services/ExternalToolServices.h"
 
 #include <QAction>
@@ -145,21 +141,12 @@ public:
         for (const char *scheme : {"file", "http", "https", "mailto"})
             QDesktopServices::setUrlHandler(scheme, &sink, "open");
 
-        InitDrawingState();
-        RegisterOptionFileHooks();
-        RegisterDialogServices();
-        RegisterToolServices();
-        InstallClipboardWindow();
-        InstallDocumentCommands();
+        WireProgramServices();
         frame = std::make_unique<TFrameForm>();
         frame->Timer1()->stop();
         libForm = std::make_unique<TLibForm>();
         LibForm = libForm.get();
-        RegisterToolCommands(*App);
-        RegisterDialogCommands(*App);
-        RegisterShellDialogs(*App);
-        RegisterProjectCommands(*App);
-        RegisterDocumentFileCommands();
+        WireProgramCommands();
         frame->show();
         // The first idle tick ends the start-up (welcome window, command line, last project).
         frame->DoIdle();
