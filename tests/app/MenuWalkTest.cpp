@@ -9,6 +9,7 @@
 #include "app/ProgramWiring.h"
 #include "app/OptionFile.h"
 #include "app/TEditForm.h"
+#include "app/services/ToolWindowServices.h"
 #include "app/TLibForm.h"
 #include "app/ToolCommands.h"
 #include "app/ToolHost.h"
@@ -350,6 +351,28 @@ std::string describe(WiredProgram &p, const BoxRecorder &boxes, const ModalClose
     return out.str();
 }
 
+// Documents and their windows agree: each open document is shown in a window of the frame, and
+// each document window's document is open.
+void expectDocumentsMatchWindows(WiredProgram &p)
+{
+    std::set<const TDocument *> shown;
+    for (QMdiSubWindow *sub : p.frame->MdiArea()->subWindowList()) {
+        if (auto *window = qobject_cast<TDocumentWindow *>(sub->widget()); window && window->Document()) {
+            shown.insert(window->Document());
+            if (window != ClipboardWindow) {
+                EXPECT_NE(std::find(App->fDocumentList.begin(), App->fDocumentList.end(), window->Document()),
+                          App->fDocumentList.end())
+                    << "the window " << sub->windowTitle().toStdString() << " shows a document that is not open";
+            }
+        }
+    }
+    for (const TDocument *d : App->fDocumentList)
+        EXPECT_TRUE(shown.count(d)) << "the document " << d->fFilename << " has no window";
+    if (SharedTextDocument) {
+        EXPECT_TRUE(shown.count(SharedTextDocument)) << "the report window's document is gone";
+    }
+}
+
 // --- The walk -----------------------------------------------------------------------------------
 
 struct Item {
@@ -469,6 +492,18 @@ std::vector<Outcome> walk(const StateMaker &state)
             QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const std::string after = describe(program, boxes, closer);
+        expectDocumentsMatchWindows(program);
+        // Chosen once more from where the first choice left the program, when still offered: tool
+        // windows toggle back, and a second Close or Save meets what the first one left.
+        for (const Item &item : enabledItems(program)) {
+            if (item.label == label) {
+                item.action->trigger();
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                expectDocumentsMatchWindows(program);
+                break;
+            }
+        }
         if (qEnvironmentVariableIsSet("QV_MENU_WALK_TRACE")) {
             std::istringstream was(before), now(after);
             std::set<std::string> old, young;
