@@ -257,6 +257,20 @@ void unsavedText(WiredProgram &p)
     placeOddly(p);
 }
 
+void readOnlyTextWithSelection(WiredProgram &p)
+{
+    p.frame->OpenOld(p.write("fixed.txt", "not to be changed\r\n"), true);
+    TEditForm *editor = p.activeEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->Memo->isReadOnly());
+    QTextCursor cursor = editor->Memo->textCursor();
+    cursor.setPosition(4);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    editor->Memo->setTextCursor(cursor);
+    QApplication::clipboard()->setText(QStringLiteral("from the clipboard"));
+    placeOddly(p);
+}
+
 void untitledChangedText(WiredProgram &p)
 {
     p.frame->NewChild("NewTextCmd");
@@ -548,6 +562,11 @@ TEST(MenuWalk, WithATextDocumentAndASelection)
 TEST(MenuWalk, WithUnsavedChangesInATextDocument)
 {
     expectEveryItemDoesSomething(walk(unsavedText));
+}
+
+TEST(MenuWalk, WithAReadOnlyTextDocumentAndASelection)
+{
+    expectEveryItemDoesSomething(walk(readOnlyTextWithSelection));
 }
 
 TEST(MenuWalk, WithAChangedUntitledTextDocument)
