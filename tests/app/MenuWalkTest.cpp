@@ -226,20 +226,26 @@ void placeOddly(WiredProgram &p)
 
 void noDocument(WiredProgram &) {}
 
+// Opens a text file with some of its text selected and something on the clipboard to paste.
+void openWithSelection(WiredProgram &p, const QString &name, const QByteArray &text, bool readOnly)
+{
+    p.frame->OpenOld(p.write(name, text), readOnly);
+    TEditForm *editor = p.activeEditor();
+    ASSERT_NE(editor, nullptr);
+    QTextCursor cursor = editor->Memo->textCursor();
+    cursor.setPosition(4);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    editor->Memo->setTextCursor(cursor);
+    QApplication::clipboard()->setText(QStringLiteral("from the clipboard"));
+    placeOddly(p);
+}
+
 void textWithSelection(WiredProgram &p)
 {
     // The Edit menu lists the windows worked in: one before this one.
     Options().WindowHistory = true;
     p.frame->OpenOld(p.write("earlier.txt", "earlier\r\n"), false);
-    p.frame->OpenOld(p.write("notes.txt", "first line\r\nsecond line\r\nthird line\r\n"), false);
-    TEditForm *editor = p.activeEditor();
-    ASSERT_NE(editor, nullptr);
-    QTextCursor cursor = editor->Memo->textCursor();
-    cursor.setPosition(6);
-    cursor.setPosition(17, QTextCursor::KeepAnchor);
-    editor->Memo->setTextCursor(cursor);
-    QApplication::clipboard()->setText(QStringLiteral("from the clipboard"));
-    placeOddly(p);
+    openWithSelection(p, "notes.txt", "first line\r\nsecond line\r\nthird line\r\n", false);
 }
 
 void unsavedText(WiredProgram &p)
@@ -259,16 +265,8 @@ void unsavedText(WiredProgram &p)
 
 void readOnlyTextWithSelection(WiredProgram &p)
 {
-    p.frame->OpenOld(p.write("fixed.txt", "not to be changed\r\n"), true);
-    TEditForm *editor = p.activeEditor();
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(editor->Memo->isReadOnly());
-    QTextCursor cursor = editor->Memo->textCursor();
-    cursor.setPosition(4);
-    cursor.setPosition(10, QTextCursor::KeepAnchor);
-    editor->Memo->setTextCursor(cursor);
-    QApplication::clipboard()->setText(QStringLiteral("from the clipboard"));
-    placeOddly(p);
+    openWithSelection(p, "fixed.txt", "not to be changed\r\n", true);
+    ASSERT_TRUE(p.activeEditor()->Memo->isReadOnly());
 }
 
 void untitledChangedText(WiredProgram &p)
@@ -549,34 +547,25 @@ void expectEveryItemDoesSomething(const std::vector<Outcome> &outcomes)
 
 } // namespace
 
-TEST(MenuWalk, WithNoDocumentOpen)
+struct WalkState {
+    const char *name;
+    StateMaker make;
+};
+
+class MenuWalk : public ::testing::TestWithParam<WalkState> {};
+
+TEST_P(MenuWalk, EveryOfferedItemAnswersAndDoesSomething)
 {
-    expectEveryItemDoesSomething(walk(noDocument));
+    expectEveryItemDoesSomething(walk(GetParam().make));
 }
 
-TEST(MenuWalk, WithATextDocumentAndASelection)
-{
-    expectEveryItemDoesSomething(walk(textWithSelection));
-}
-
-TEST(MenuWalk, WithUnsavedChangesInATextDocument)
-{
-    expectEveryItemDoesSomething(walk(unsavedText));
-}
-
-TEST(MenuWalk, WithAReadOnlyTextDocumentAndASelection)
-{
-    expectEveryItemDoesSomething(walk(readOnlyTextWithSelection));
-}
-
-TEST(MenuWalk, WithAChangedUntitledTextDocument)
-{
-    expectEveryItemDoesSomething(walk(untitledChangedText));
-}
-
-TEST(MenuWalk, WithAProjectOpen)
-{
-    expectEveryItemDoesSomething(walk(projectOpen));
-}
+INSTANTIATE_TEST_SUITE_P(States, MenuWalk,
+                         ::testing::Values(WalkState{"NoDocumentOpen", noDocument},
+                                           WalkState{"TextDocumentWithASelection", textWithSelection},
+                                           WalkState{"UnsavedChangesInATextDocument", unsavedText},
+                                           WalkState{"ReadOnlyTextDocumentWithASelection", readOnlyTextWithSelection},
+                                           WalkState{"ChangedUntitledTextDocument", untitledChangedText},
+                                           WalkState{"ProjectOpen", projectOpen}),
+                         [](const ::testing::TestParamInfo<WalkState> &info) { return std::string(info.param.name); });
 
 #include "MenuWalkTest.moc"
