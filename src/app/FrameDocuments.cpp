@@ -598,10 +598,13 @@ void TFrameForm::DoReopenCmd(int tag)
     } else if (tag > projects && tag <= projects + files) {
         bool readOnly = false;
         const std::string path = ReopenFilePath(options.ReopenFiles[std::size_t(tag - projects - 1)], readOnly);
-        if (fileExists(path))
-            OpenOld(path, readOnly);
-        else
+        // As with Open: a second window on the file would let one save overwrite the other's edits.
+        if (!fileExists(path))
             LastError = kFileNotFound;
+        else if (openedExactly(path))
+            LastError = kAlreadyOpen;
+        else
+            OpenOld(path, readOnly);
     }
     showAndClear();
 }

@@ -546,6 +546,8 @@ void TApp::DoSetupMenus()
     if (ScrapbookWindow)
         enableCheckApp(cmdScrapbook, QFileInfo(localFolder(ProjectFolderPath)).isDir(),
                        ToolWindowVisible(ScrapbookWindow));
+    else
+        EnableCheckCommand(cmdScrapbook, false, false);
     enableApp(cmdPrintProject, true);
     SetDictEnables();
     enableApp(cmdDocumentFromXML, true);

@@ -198,6 +198,9 @@ void TFrameForm::buildMenus()
 
         if (entry.number != 0 && !NeverDisabled(entry.number))
             fCommandItems.insert(entry.number, item);
+        // The menu setup leaves these to their owners: until an owner offers one, it is off.
+        if (KeptByDisableCommands(entry.number))
+            item->setEnabled(false);
         if (entry.number == 0 || NeverDisabled(entry.number) || entry.number == cmdOpenCode)
             fOwnHandlerItems.append({&entry, item});
     }
@@ -359,10 +362,11 @@ bool TFrameForm::itemActionAvailable(const MenuEntry &entry) const
     case ItemAction::ApplicationHelp:
     case ItemAction::ScriptingHelp:
         return Hooks.LaunchHelpFile.Available();
-    case ItemAction::Close:
-    case ItemAction::Exit:
     case ItemAction::Tile:
     case ItemAction::Cascade:
+        return !fMdiArea->subWindowList().isEmpty();
+    case ItemAction::Close:
+    case ItemAction::Exit:
         return true;
     }
     return false;

@@ -198,6 +198,27 @@ TEST_F(FrameDocuments, ReopenMenuListsProjectsThenFilesAndClearingKeepsTheTexts)
     EXPECT_EQ(menu.actions().first()->text(), "/R&&D/plan.txt");
 }
 
+TEST_F(FrameDocuments, ReopeningAFileThatIsOpenIsRefusedLikeOpen)
+{
+    // A second window on the same file would let one save overwrite the other's edits.
+    BoxRecorder boxes;
+    const std::string path = write("plan.txt", "plan\r\n");
+    frame->OpenOld(path, false);
+    ASSERT_EQ(editWindows().size(), 1u);
+    ASSERT_EQ(AppOptions->ReopenFiles[0], path);
+    frame->DoReopenCmd(1);
+    EXPECT_EQ(editWindows().size(), 1u);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("DOCUMENT ALREADY OPEN"), std::string::npos);
+
+    editWindows()[0]->parentWidget()->close();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(editWindows().empty());
+    frame->DoReopenCmd(1);
+    EXPECT_EQ(editWindows().size(), 1u) << "once closed it reopens";
+    EXPECT_EQ(boxes.seen.size(), 1u);
+}
+
 TEST_F(FrameDocuments, OpenRoutesByExtensionAndByReferencedType)
 {
     BoxRecorder boxes;

@@ -3,9 +3,11 @@
 #include "app/CommandNumbers.h"
 #include "app/MenuTable.h"
 #include "app/services/DictionaryServices.h"
+#include "app/services/ToolWindowServices.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <set>
 
 using namespace apptest;
@@ -188,4 +190,32 @@ TEST_F(MenuFixture, SaveAllFollowsChangedDocumentsButNotTheReportWindow)
     SharedTextDocument = nullptr;
     frame->MenuClick();
     EXPECT_TRUE(frame->MenuItemForCommand(cmdSaveAll)->isEnabled());
+}
+
+TEST_F(MenuFixture, ItemsWithNothingBehindThemAreNotOffered)
+{
+    // Field editing belongs to the screen editor; the scrapbook and the arrangement of windows
+    // need their windows.
+    frame->MenuClick();
+    for (CommandNumber n : {CommandNumber(912), CommandNumber(913), CommandNumber(914), CommandNumber(cmdScrapbook)})
+        EXPECT_FALSE(frame->MenuItemForCommand(n)->isEnabled()) << n;
+    for (const char *name : {"TileCmd", "CascadeCmd"})
+        EXPECT_FALSE(frame->ItemByName(name)->isEnabled()) << name;
+
+    OpenWindow(*frame, "TEXT", &log);
+    frame->MenuClick();
+    for (const char *name : {"TileCmd", "CascadeCmd"})
+        EXPECT_TRUE(frame->ItemByName(name)->isEnabled()) << name;
+
+    // The scrapbook item follows its window, and goes off again when the window is gone.
+    QTemporaryDir folder;
+    ProjectFolderPath = folder.path().toStdString();
+    auto scrapbook = std::make_unique<QWidget>();
+    ScrapbookWindow = scrapbook.get();
+    frame->MenuClick();
+    EXPECT_TRUE(frame->MenuItemForCommand(cmdScrapbook)->isEnabled());
+    scrapbook.reset();
+    frame->MenuClick();
+    EXPECT_FALSE(frame->MenuItemForCommand(cmdScrapbook)->isEnabled());
+    ProjectFolderPath.clear();
 }
