@@ -46,6 +46,20 @@ void BM_InsertAndFind200k(benchmark::State &state)
     }
 }
 
+// Finding each of them by name, in random order.
+void BM_Find200k(benchmark::State &state)
+{
+    const std::vector<std::string> names = shuffledNames();
+    TDataDoc doc;
+    fill(doc, names);
+    for (auto _ : state) {
+        std::int64_t found = 0;
+        for (const std::string &name : names)
+            found += doc.FindEntryID(name) != 0;
+        benchmark::DoNotOptimize(found);
+    }
+}
+
 // A name-order walk over all of them.
 void BM_NameOrderWalk200k(benchmark::State &state)
 {
@@ -64,6 +78,7 @@ void BM_NameOrderWalk200k(benchmark::State &state)
 }
 
 BENCHMARK(BM_InsertAndFind200k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Find200k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameOrderWalk200k)->Unit(benchmark::kMillisecond);
 
 } // namespace

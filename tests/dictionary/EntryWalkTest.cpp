@@ -100,6 +100,7 @@ TEST(EntryWalks, ANilEntryInTheTreeIsReported)
     doc.AddEntry("b");
     doc.AddEntry("a");
     doc.EntryAt(doc.fState.StartID)->LeftID = 9; // a free slot
+    doc.RefreshTreeIndex();
     EntryWalk walk;
     TDDEntry *e = nullptr;
     EXPECT_THROW(

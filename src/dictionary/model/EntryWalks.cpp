@@ -69,11 +69,10 @@ bool TDictDoc::startOrResumeWalk(EntryWalk &walk, std::int32_t startID) const
 {
     const auto pushLeftSpine = [&](std::int32_t link) {
         while (link != 0) {
-            const TDDEntry *e = EntryAt(link);
-            if (!e || walk.Path.size() > fEntryTable.size())
+            if (!EntryAt(link) || walk.Path.size() > fEntryTable.size())
                 RaiseMyException("BinaryEach Encountered a NIL Entry");
             walk.Path.push_back(link);
-            link = e->LeftID;
+            link = LeftOf(link);
         }
     };
     if (walk.Count == 0) {
@@ -95,9 +94,9 @@ bool TDictDoc::startOrResumeWalk(EntryWalk &walk, std::int32_t startID) const
                 RaiseMyException("BinaryEach Encountered a NIL Entry");
             if (CompareEntryKeys(e->Key, walk.LastKey) > 0) {
                 walk.Path.push_back(link);
-                link = e->LeftID;
+                link = LeftOf(link);
             } else {
-                link = e->RightID;
+                link = RightOf(link);
             }
         }
         walk.TreeVersion = fTreeVersion;
@@ -122,13 +121,12 @@ bool TDictDoc::BinaryEach(EntryWalk &walk, std::int32_t startID, TDDEntry *&entr
     TDDEntry *e = EntryAt(id);
     if (!e)
         RaiseMyException("BinaryEach Encountered a NIL Entry");
-    std::int32_t link = e->RightID;
+    std::int32_t link = RightOf(id);
     while (link != 0) {
-        const TDDEntry *r = EntryAt(link);
-        if (!r || walk.Path.size() > fEntryTable.size())
+        if (!EntryAt(link) || walk.Path.size() > fEntryTable.size())
             RaiseMyException("BinaryEach Encountered a NIL Entry");
         walk.Path.push_back(link);
-        link = r->LeftID;
+        link = LeftOf(link);
     }
     walk.LastKey = e->Key;
     ++walk.Count;

@@ -30,6 +30,7 @@ void show(MessageNumber number)
 TDictDoc::TDictDoc(std::string fileType) : TBinaryDoc(std::move(fileType))
 {
     fEntryTable.resize(static_cast<std::size_t>(fState.MaxID));
+    fLinks.resize(fEntryTable.size());
 }
 
 TDictDoc::~TDictDoc() = default;
@@ -64,6 +65,7 @@ bool TDictDoc::GrowEntryTable(std::int32_t count)
     }
     try {
         fEntryTable.resize(static_cast<std::size_t>(fState.MaxID + count));
+        fLinks.resize(fEntryTable.size());
     } catch (const std::bad_alloc &) {
         show(kInsufficientMemory);
         return false;
@@ -120,10 +122,44 @@ TDDEntry *TDictDoc::EntryAt(std::int32_t id) const
 
 std::int32_t TDictDoc::EntryWeight(std::int32_t id) const
 {
-    if (id == 0)
+    if (id < 1 || static_cast<std::size_t>(id) > fLinks.size())
         return 1;
-    const TDDEntry *entry = EntryAt(id);
-    return entry ? entry->Weight : 1;
+    // A used slot always weighs at least 2; a free one counts as no entry.
+    const std::int32_t weight = fLinks[static_cast<std::size_t>(id - 1)].Weight;
+    return weight > 0 ? weight : 1;
+}
+
+std::uint64_t KeyPrefix(std::string_view key)
+{
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        prefix = prefix << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return prefix;
+}
+
+void TDictDoc::syncNode(const TDDEntry &entry)
+{
+    if (entry.ID >= 1 && static_cast<std::size_t>(entry.ID) <= fLinks.size())
+        fLinks[static_cast<std::size_t>(entry.ID - 1)] = {entry.LeftID, entry.RightID, entry.Weight, KeyPrefix(entry.Key)};
+}
+
+int TDictDoc::compareNodeKey(std::int32_t id, std::string_view key, std::uint64_t keyPrefix) const
+{
+    // Different first eight bytes decide the order without touching the entry.
+    const std::uint64_t nodePrefix = fLinks[static_cast<std::size_t>(id - 1)].KeyPrefix;
+    if (nodePrefix != keyPrefix)
+        return nodePrefix < keyPrefix ? -1 : 1;
+    return CompareEntryKeys(fEntryTable[static_cast<std::size_t>(id - 1)]->Key, key);
+}
+
+void TDictDoc::RefreshTreeIndex()
+{
+    fLinks.assign(fEntryTable.size(), TreeLinks{});
+    for (const auto &slot : fEntryTable) {
+        if (slot)
+            syncNode(*slot);
+    }
+    ++fTreeVersion;
 }
 
 std::string TDictDoc::EntryNameByID(std::int32_t id) const
@@ -156,6 +192,8 @@ void TDictDoc::RotateLeft(std::int32_t &link)
     link = r.ID;
     r.Weight = oldWeight;
     p.Weight = EntryWeight(p.LeftID) + EntryWeight(p.RightID);
+    syncNode(r);
+    syncNode(p);
     ++fTreeVersion;
 }
 
@@ -169,6 +207,8 @@ void TDictDoc::RotateRight(std::int32_t &link)
     link = l.ID;
     l.Weight = oldWeight;
     p.Weight = EntryWeight(p.LeftID) + EntryWeight(p.RightID);
+    syncNode(l);
+    syncNode(p);
     ++fTreeVersion;
 }
 
@@ -176,32 +216,45 @@ void TDictDoc::BalanceEntryTree(std::int32_t &link)
 {
     if (link == 0)
         return;
-    TDDEntry &p = must(*this, link);
-    const std::int32_t a = EntryWeight(p.LeftID);
-    const std::int32_t b = EntryWeight(p.RightID);
+    // Weights and links are read from the index; only a rotation touches the entries.
+    const std::int32_t pid = link;
+    if (!EntryAt(pid))
+        RaiseMyException("Dictionary Tree Link To A NIL Entry");
+    const std::int32_t a = EntryWeight(LeftOf(pid));
+    const std::int32_t b = EntryWeight(RightOf(pid));
     if (a < b) {
-        const TDDEntry &r = must(*this, p.RightID);
-        if (a < EntryWeight(r.RightID)) {
+        const std::int32_t rid = RightOf(pid);
+        if (a < EntryWeight(RightOf(rid))) {
             RotateLeft(link);
-            BalanceEntryTree(must(*this, link).LeftID);
-        } else if (a < EntryWeight(r.LeftID)) {
+            TDDEntry &n = must(*this, link);
+            BalanceEntryTree(n.LeftID);
+            syncNode(n);
+        } else if (a < EntryWeight(LeftOf(rid))) {
+            TDDEntry &p = must(*this, pid);
             RotateRight(p.RightID);
+            syncNode(p);
             RotateLeft(link);
             TDDEntry &n = must(*this, link);
             BalanceEntryTree(n.LeftID);
             BalanceEntryTree(n.RightID);
+            syncNode(n);
         }
     } else if (a > b) {
-        const TDDEntry &l = must(*this, p.LeftID);
-        if (b < EntryWeight(l.LeftID)) {
+        const std::int32_t lid = LeftOf(pid);
+        if (b < EntryWeight(LeftOf(lid))) {
             RotateRight(link);
-            BalanceEntryTree(must(*this, link).RightID);
-        } else if (b < EntryWeight(l.RightID)) {
+            TDDEntry &n = must(*this, link);
+            BalanceEntryTree(n.RightID);
+            syncNode(n);
+        } else if (b < EntryWeight(RightOf(lid))) {
+            TDDEntry &p = must(*this, pid);
             RotateLeft(p.LeftID);
+            syncNode(p);
             RotateRight(link);
             TDDEntry &n = must(*this, link);
             BalanceEntryTree(n.LeftID);
             BalanceEntryTree(n.RightID);
+            syncNode(n);
         }
     }
 }
@@ -219,6 +272,7 @@ TDDEntry *TDictDoc::InsertEntry(const std::string &key, std::int32_t &link, std:
         entry->Key = key;
         TDDEntry *made = entry.get();
         fEntryTable[static_cast<std::size_t>(id - 1)] = std::move(entry);
+        syncNode(*made);
         CurrentEntryID = id;
         CurrentEntryKey = key;
         ++count;
@@ -235,6 +289,7 @@ TDDEntry *TDictDoc::InsertEntry(const std::string &key, std::int32_t &link, std:
     TDDEntry *made = InsertEntry(key, order < 0 ? p.RightID : p.LeftID, count);
     if (made) {
         p.Weight = EntryWeight(p.LeftID) + EntryWeight(p.RightID);
+        syncNode(p);
         BalanceEntryTree(link);
     }
     return made;
@@ -246,6 +301,7 @@ std::int32_t TDictDoc::TakeRightmost(std::int32_t &link)
     if (e.RightID != 0) {
         const std::int32_t taken = TakeRightmost(e.RightID);
         e.Weight = EntryWeight(e.LeftID) + EntryWeight(e.RightID);
+        syncNode(e);
         BalanceEntryTree(link);
         return taken;
     }
@@ -266,8 +322,10 @@ void TDictDoc::DeleteFromSubtree(const std::string &key, std::int32_t &link, std
     const int order = CompareEntryKeys(p.Key, key);
     if (order < 0) {
         DeleteFromSubtree(key, p.RightID, count, found);
+        syncNode(p);
     } else if (order > 0) {
         DeleteFromSubtree(key, p.LeftID, count, found);
+        syncNode(p);
     } else {
         TDDEntry &x = p;
         if (x.ID == CurrentEntryID) {
@@ -287,12 +345,14 @@ void TDictDoc::DeleteFromSubtree(const std::string &key, std::int32_t &link, std
             TDDEntry &ye = must(*this, y);
             ye.RightID = x.RightID;
             ye.LeftID = left;
+            syncNode(ye);
             link = y;
         }
         if (x.SelectionID != 0)
             RemoveFromSelection(x.ID);
         const std::int32_t id = x.ID;
         fEntryTable[static_cast<std::size_t>(id - 1)].reset();
+        fLinks[static_cast<std::size_t>(id - 1)] = TreeLinks{};
         fLowestFreeHint = std::min(fLowestFreeHint, id);
         if (ReservedEntryID == id)
             ReservedEntryID = 0;
@@ -303,6 +363,7 @@ void TDictDoc::DeleteFromSubtree(const std::string &key, std::int32_t &link, std
     if (found && link != 0) {
         TDDEntry &e = must(*this, link);
         e.Weight = EntryWeight(e.LeftID) + EntryWeight(e.RightID);
+        syncNode(e);
         BalanceEntryTree(link);
     }
 }
@@ -348,22 +409,24 @@ std::int32_t TDictDoc::searchTree(const std::string &key, std::int32_t startID, 
     std::int32_t link = startID;
     // A sound tree is never deeper than this; a damaged one cannot keep the search going.
     std::int32_t steps = fState.MaxID + 1;
+    const std::uint64_t prefix = KeyPrefix(k);
     while (link != 0 && steps-- > 0) {
-        const TDDEntry *p = EntryAt(link);
-        if (!p)
+        // A used slot has a weight of 2 or more in the index; anything else is no entry.
+        if (link < 0 || static_cast<std::size_t>(link) > fLinks.size() || fLinks[static_cast<std::size_t>(link - 1)].Weight < 2 ||
+            !fEntryTable[static_cast<std::size_t>(link - 1)])
             return 0;
-        const int order = CompareEntryKeys(p->Key, k);
+        const int order = compareNodeKey(link, k, prefix);
         if (order == 0) {
             if (counting)
-                position += EntryWeight(p->LeftID);
-            return p->ID;
+                position += EntryWeight(LeftOf(link));
+            return link;
         }
         if (order < 0) {
             if (counting)
-                position += EntryWeight(p->LeftID);
-            link = p->RightID;
+                position += EntryWeight(LeftOf(link));
+            link = RightOf(link);
         } else {
-            link = p->LeftID;
+            link = LeftOf(link);
         }
     }
     if (!tryInherited)
@@ -481,6 +544,9 @@ bool TDictDoc::EntryTreeIsSound() const
         const TDDEntry *e = EntryAt(frame.id);
         if (!e || e->ID != frame.id)
             return false;
+        const TreeLinks &mirror = fLinks[static_cast<std::size_t>(frame.id - 1)];
+        if (mirror.Left != e->LeftID || mirror.Right != e->RightID || mirror.Weight != e->Weight)
+            return false;
         if (!frame.childrenDone) {
             if (seen[static_cast<std::size_t>(frame.id)])
                 return false;
@@ -554,6 +620,7 @@ std::int32_t TDictDoc::RebuildEntryTree()
         work.push_back({mid + 1, r.hi, &e.RightID});
     }
     fState.NumberOfEntries = static_cast<std::int32_t>(unique.size());
+    RefreshTreeIndex();
     fState.SelectionID = -1;
     HasSelection = false;
     SingleSelection = false;

@@ -46,6 +46,9 @@ public:
     // The entry with that ID; null for 0, a free slot or an ID outside the table.
     TDDEntry *EntryAt(std::int32_t id) const;
     std::int32_t EntryWeight(std::int32_t id) const;
+    // Tree links of a used slot, from the index (0 for none).
+    std::int32_t LeftOf(std::int32_t id) const { return fLinks[static_cast<std::size_t>(id - 1)].Left; }
+    std::int32_t RightOf(std::int32_t id) const { return fLinks[static_cast<std::size_t>(id - 1)].Right; }
     std::string EntryNameByID(std::int32_t id) const;
 
     // Name tree -------------------------------------------------------------------------------
@@ -79,6 +82,9 @@ public:
     // entry whose key another entry already has is left out of the table and freed. Returns how
     // many entries were dropped that way.
     std::int32_t RebuildEntryTree();
+    // Takes the tree's links and weights again from the entries (after a reader or a repair set
+    // their fields directly).
+    void RefreshTreeIndex();
 
     // Walks -----------------------------------------------------------------------------------
     bool BinaryEach(EntryWalk &walk, std::int32_t startID, TDDEntry *&entry) const;
@@ -173,8 +179,19 @@ protected:
                                bool caseSensitive, std::int32_t &position, VisitedClasses &visited) const;
     // Every ID below it is in use.
     std::int32_t fLowestFreeHint = 1;
+    void syncNode(const TDDEntry &entry);
+    int compareNodeKey(std::int32_t id, std::string_view key, std::uint64_t keyPrefix) const;
 
     std::vector<std::unique_ptr<TDDEntry>> fEntryTable;
+    // The tree's links and weights by ID, beside the entries' own fields: balancing and walks read
+    // them here, in a few megabytes, instead of touching every entry on the way.
+    struct TreeLinks {
+        std::int32_t Left = 0;
+        std::int32_t Right = 0;
+        std::int32_t Weight = 0;
+        std::uint64_t KeyPrefix = 0; // the key's first eight bytes, big-endian, zero-padded
+    };
+    std::vector<TreeLinks> fLinks;
     DictionaryWindowApi *fWindowApi = nullptr;
     DictionaryTeamApi *fTeamApi = nullptr;
 };
@@ -195,6 +212,9 @@ public:
 
     std::vector<NamespaceShowFlags> fNamespaces;
 };
+
+// The first eight bytes of a key as one number whose order is the keys' order where they differ.
+std::uint64_t KeyPrefix(std::string_view key);
 
 // How many settings keys the XML form carries.
 std::size_t DictionarySettingsKeyCount();

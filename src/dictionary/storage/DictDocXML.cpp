@@ -410,6 +410,7 @@ void TDictDoc::CheckEntryTreeAfterRead()
 {
     // The links, root, count and selection come from the file; a file whose tree does not hold
     // together gets a new tree over the same entries, so that no walk can loop or miss one.
+    RefreshTreeIndex();
     if (!EntryTreeIsSound()) {
         if (RebuildEntryTree() > 0)
             LastError = kUnexpectedXMLData;
