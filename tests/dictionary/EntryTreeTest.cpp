@@ -1,6 +1,6 @@
 #include "DictionaryTestSupport.h"
 
-#include "app/AppOptions.h"
+#include "app/options/AppOptions.h"
 #include "runtime/MsgB.h"
 #include "runtime/ScriptedMessageBoxes.h"
 

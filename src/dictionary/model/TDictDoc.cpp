@@ -1,6 +1,6 @@
 #include "dictionary/model/TDictDoc.h"
 
-#include "app/AppOptions.h"
+#include "app/options/AppOptions.h"
 #include "dictionary/DictionaryHooks.h"
 #include "runtime/CharClasses.h"
 #include "runtime/MsgB.h"
