@@ -240,6 +240,18 @@ public:
     ~TDataDoc() override;
 
     std::vector<NamespaceShowFlags> fNamespaces;
+
+    // The References text of a reference list and back.
+    std::string ReferencesToText(const TypedBlock &list, bool kindsOnly) const;
+    // One line; false with LastError (83, 84, 85, 2112, 2122) when it does not parse.
+    bool ParseReferenceLine(const std::string &line, entryrefs::EntryReference &reference) const;
+    // A whole text; the empty block when it is empty or any line failed (89 only warns).
+    TypedBlock TextToReferences(const std::string &text, bool noCheck) const;
+    // Refuses a type change of a document reference that entries use (2092), restoring the old type.
+    bool CheckDocRefTypeChange(std::int32_t number, const std::string &oldType, std::string &newType);
+    // Removes document reference `number` and repairs every entry's references; gives the
+    // reference that now stands at that number (number 0 when it was the last).
+    void DeleteDocumentReference(std::int32_t &number, std::string &name, std::string &fileType);
 };
 
 // The first eight bytes of a key as one number whose order is the keys' order where they differ.
