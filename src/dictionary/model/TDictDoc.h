@@ -263,5 +263,6 @@ std::size_t DictionarySettingsKeyCount();
 // An entry of a data dictionary is a class member by its kinds (an event only with a "-").
 bool IsMemberKind(const TDDEntry &entry);
 
-// The data dictionary through which lists and lookups find namespaces; null when none is open.
-extern TDataDoc *CurrentDataDictionary;
+// The data dictionary of the current dictionary slot, through which every lookup of an entry by
+// name goes; null when that slot is empty or holds no data dictionary.
+TDataDoc *CurrentDictionary();
