@@ -2,8 +2,8 @@
 # Sets up a Debian machine for Quorvane, builds it, and then runs, tests, benchmarks or fuzzes it.
 #   scripts/setup.sh run      install what is missing, build, start Quorvane
 #   scripts/setup.sh test     install what is missing, check the layers (and, once the tree is
-#                             formatted, the format), build with warnings as errors, run every
-#                             test headless
+#                             formatted, the format), build with warnings as errors and line
+#                             tables only, run every test headless
 #   scripts/setup.sh bench    build in release mode and run every benchmark
 #   scripts/setup.sh asan     build and run every test under AddressSanitizer and UBSan
 #   scripts/setup.sh fuzz [S] [names]  build the libFuzzer targets with clang, run each (or those
@@ -63,9 +63,9 @@ case "${1:-test}" in
     if [ -e "$ROOT/.clang-format-enforced" ]; then
       scripts/check-format.sh
     fi
-    configure build -DQV_WERROR=ON
+    configure build -DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON
     python3 scripts/check-layers.py --build-dir build
-    build build -DQV_WERROR=ON
+    build build -DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON
     QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$JOBS" ;;
   bench)
     install_deps

@@ -21,9 +21,9 @@ struct StateValues {
 
     static StateValues now()
     {
-        return {DrawTarget,  CurrentCanvas, PrinterCanvas, Printing,     PrinterPrinting, PrintScaleX,
-                PrintScaleY, PrintOffsetX,  PrintOffsetY,  ZoomLevel,    ZoomFactor,      UnzoomFactor,
-                BaseTextSize, ZoomedTextSize, ShapeBackgroundColor};
+        return {DrawTarget,  CurrentCanvas, PrinterCanvas, Printing,       PrinterPrinting,
+                PrintScaleX, PrintScaleY,   PrintOffsetX,  PrintOffsetY,   ZoomLevel,
+                ZoomFactor,  UnzoomFactor,  BaseTextSize,  ZoomedTextSize, ShapeBackgroundColor};
     }
     friend bool operator==(const StateValues &, const StateValues &) = default;
 };

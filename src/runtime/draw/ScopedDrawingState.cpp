@@ -6,8 +6,7 @@ ScopedDrawingState::ScopedDrawingState()
       printOffsetX_(PrintOffsetX), printOffsetY_(PrintOffsetY), zoomLevel_(ZoomLevel), zoomFactor_(ZoomFactor),
       unzoomFactor_(UnzoomFactor), baseTextSize_(BaseTextSize), zoomedTextSize_(ZoomedTextSize),
       shapeBackgroundColor_(ShapeBackgroundColor)
-{
-}
+{}
 
 ScopedDrawingState::~ScopedDrawingState()
 {
