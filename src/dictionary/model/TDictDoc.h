@@ -108,6 +108,35 @@ public:
     // The entry list filters (owners as a tree) when its window says so and TreeStructure is on.
     bool IsFiltered() const;
 
+    // Sections and change bookkeeping ----------------------------------------------------------
+    // Sets the line "field: value" in the section (a field line begins a line of the body).
+    void SetSectionField(std::int32_t entryID, const std::string &section, const std::string &field,
+                         const std::string &value);
+    bool HasSQLCodeSection(std::int32_t entryID) const;
+    // The value of the entry's detail field with that label; the kinds with details override it.
+    virtual std::string GetEntryDetails(std::int32_t /*entryID*/, const std::string & /*label*/) const { return {}; }
+    // One more change of the entry (its counter, the team record) and of the document.
+    void MarkEntryChanged(std::int32_t entryID);
+    // The same for the entry that owns a member entry.
+    void MarkOwnerChanged(std::int32_t entryID);
+    // A team document records that the entry changed.
+    void NoteEntryChangedForTeam(std::int32_t entryID);
+
+    // Entry and document references -------------------------------------------------------------
+    // Adds one reference to an entry, filling a blank one of the same kind and never doubling one.
+    void AddEntryReference(TDDEntry &entry, std::int16_t referenceID, std::int16_t objectKind,
+                           const std::string &target);
+    // Leaves 89 or 97 in LastError when the list is inconsistent.
+    void CheckReferenceList(const TypedBlock &list) const;
+    static void MarkEntryReferenced(TDDEntry &entry);
+    // Appends a document reference; number is its index. A refused one (80, 450) empties name.
+    void AddDocRef(std::int32_t &number, std::string &name, const std::string &fileType);
+    void FindDocumentReference(std::int32_t &number, std::string &name, std::string &fileType) const;
+    void GetDocumentReference(std::int32_t number, std::string &name, std::string &fileType) const;
+    void SetDocumentReference(std::int32_t number, const std::string &name, const std::string &fileType);
+    // References added since the document was opened (the team layer reads them), by number.
+    std::vector<bool> NewReferenceMarks;
+
     // Selection chain ---------------------------------------------------------------------------
     void RemoveFromSelection(std::int32_t id);
     // The chain from the document's SelectionID runs through existing entries to -1, without a
@@ -211,6 +240,18 @@ public:
     ~TDataDoc() override;
 
     std::vector<NamespaceShowFlags> fNamespaces;
+
+    // The References text of a reference list and back.
+    std::string ReferencesToText(const TypedBlock &list, bool kindsOnly) const;
+    // One line; false with LastError (83, 84, 85, 2112, 2122) when it does not parse.
+    bool ParseReferenceLine(const std::string &line, entryrefs::EntryReference &reference) const;
+    // A whole text; the empty block when it is empty or any line failed (89 only warns).
+    TypedBlock TextToReferences(const std::string &text, bool noCheck) const;
+    // Refuses a type change of a document reference that entries use (2092), restoring the old type.
+    bool CheckDocRefTypeChange(std::int32_t number, const std::string &oldType, std::string &newType);
+    // Removes document reference `number` and repairs every entry's references; gives the
+    // reference that now stands at that number (number 0 when it was the last).
+    void DeleteDocumentReference(std::int32_t &number, std::string &name, std::string &fileType);
 };
 
 // The first eight bytes of a key as one number whose order is the keys' order where they differ.
@@ -222,5 +263,6 @@ std::size_t DictionarySettingsKeyCount();
 // An entry of a data dictionary is a class member by its kinds (an event only with a "-").
 bool IsMemberKind(const TDDEntry &entry);
 
-// The data dictionary through which lists and lookups find namespaces; null when none is open.
-extern TDataDoc *CurrentDataDictionary;
+// The data dictionary of the current dictionary slot, through which every lookup of an entry by
+// name goes; null when that slot is empty or holds no data dictionary.
+TDataDoc *CurrentDictionary();
