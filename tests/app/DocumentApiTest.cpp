@@ -183,7 +183,8 @@ TEST(ResetAllHooksTest, LeavesEverySlotUnregistered)
         std::function<void()> registerOne;
         std::function<bool()> registered;
     } hooks[] = {
-        {"AppHooks", [] { Hooks.NewChild.Register([](const std::string &) {}); }, [] { return Hooks.NewChild.Available(); }},
+        {"AppHooks", [] { Hooks.NewChild.Register([](const std::string &) {}); },
+         [] { return Hooks.NewChild.Available(); }},
         {"DocumentServices", [] { DocumentHooks.ReadTeamTemplate = [](TDocument &) { return true; }; },
          [] { return bool(DocumentHooks.ReadTeamTemplate); }},
         {"ProjectServices", [] { ProjectHooks.NewDocument.Register([](const std::string &) { return nullptr; }); },
