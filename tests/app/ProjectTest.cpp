@@ -2,6 +2,7 @@
 #include "../runtime/ModalHelper.h"
 
 #include "app/AppOptions.h"
+#include "app/OptionFile.h"
 #include "app/TDocument.h"
 #include "app/project/ProjectCommands.h"
 #include "app/project/ProjectServices.h"
@@ -29,6 +30,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <deque>
 #include <map>
 #include <set>
 
@@ -412,6 +415,77 @@ TEST_F(ProjectTest, RetainedFolderStaysAndAFailedPackKeepsIt)
     EXPECT_TRUE(QFileInfo(folder).isDir());
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("could not be packed"), std::string::npos);
+}
+
+TEST_F(ProjectTest, ClosingRemovesOnlyAProjectFolderAndAsksAboutForeignFiles)
+{
+    AppOptions->CompressProjectFolders = true;
+    putFile("/Shop.DFD", "model");
+    // A file the project did not make, with a name that is not UTF-8, and a hidden folder.
+    putFile("/.ssh/id_rsa", "private key");
+    const QByteArray latin1 = QFile::encodeName(folder) + "/Rechnung_M\xfcller.TXT";
+    {
+        FILE *raw = std::fopen(latin1.constData(), "wb");
+        ASSERT_NE(raw, nullptr);
+        std::fputs("invoice", raw);
+        std::fclose(raw);
+    }
+    auto closeProject = [&](std::deque<BoxAnswer> answers) {
+        ProjectFileName = "Ann.PJ";
+        openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+        DoSaveProject();
+        BoxRecorder boxes;
+        boxes.answers = std::move(answers);
+        EXPECT_TRUE(DoCloseProject());
+        return boxes.seen;
+    };
+
+    // No: everything stays, and the archive is written.
+    std::vector<BoxRequest> seen = closeProject({BoxAnswer::No});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].text.find("REMOVE PROJECT FOLDER"), std::string::npos);
+    EXPECT_NE(seen[0].text.find(".ssh"), std::string::npos) << seen[0].text;
+    EXPECT_TRUE(QFileInfo(folder + ".zip").isFile());
+    EXPECT_EQ(qvtestRead(folder + "/.ssh/id_rsa"), "private key");
+
+    // The option file's folder (or the home folder) inside: never removed, and no question.
+    OptionFileName = local(folder + "/.ssh/Quorvane.ini");
+    seen = closeProject({});
+    OptionFileName.clear();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].text.find("PROJECT FOLDER KEPT"), std::string::npos) << seen[0].text;
+    EXPECT_EQ(qvtestRead(folder + "/.ssh/id_rsa"), "private key");
+
+    // Yes: the whole folder goes, the name that is not UTF-8 too, and the project opens again
+    // with every file back.
+    seen = closeProject({BoxAnswer::Yes});
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Shop.zip"});
+    OpenProject(projectPath());
+    EXPECT_EQ(qvtestRead(folder + "/.ssh/id_rsa"), "private key");
+    FILE *raw = std::fopen(latin1.constData(), "rb");
+    EXPECT_NE(raw, nullptr) << "the Latin-1 name came back";
+    if (raw)
+        std::fclose(raw);
+    // Qt's own removal of the temporary folder cannot reach names that are not UTF-8.
+    DeleteFolderTree(local(folder));
+}
+
+TEST_F(ProjectTest, AHomeFolderHoldingTheProjectFileIsNeverRemoved)
+{
+    AppOptions->CompressProjectFolders = true;
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(folder));
+    putFile("/Shop.DFD", "model");
+    ProjectFileName = "Ann.PJ";
+    openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    DoSaveProject();
+    BoxRecorder boxes;
+    EXPECT_TRUE(DoCloseProject());
+    qputenv("HOME", home);
+    EXPECT_TRUE(QFileInfo(folder + "/Shop.DFD").isFile());
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("PROJECT FOLDER KEPT"), std::string::npos) << boxes.seen[0].text;
 }
 
 TEST_F(ProjectTest, ClosingWithoutAnOpenProjectPacksAndDeletesNoFolder)
