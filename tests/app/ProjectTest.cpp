@@ -5,6 +5,7 @@
 #include "app/OptionFile.h"
 #include "app/TDocument.h"
 #include "app/project/ProjectCommands.h"
+#include "app/project/ProjectDocs.h"
 #include "app/project/ProjectServices.h"
 #include "app/project/ProjectWindowPlaces.h"
 #include "app/project/TNewProjectDlg.h"
@@ -321,8 +322,35 @@ TEST_F(ProjectTest, ProjectFilesOfOtherSizesAreRefusedAndOldOnesUpgraded)
         f.close();
         OpenProject(projectPath());
         ASSERT_FALSE(boxes.seen.empty()) << size;
-        EXPECT_NE(boxes.seen[0].text.find("OLD PROJECT FILE"), std::string::npos) << size;
+        EXPECT_NE(boxes.seen[0].text.find("PROJECT FILE DAMAGED"), std::string::npos) << size;
+        EXPECT_NE(boxes.seen[0].text.find(std::to_string(size)), std::string::npos) << size;
         EXPECT_TRUE(opened.empty());
+    }
+
+    // A current file cut short to the older size is damaged, not old: it is left untouched.
+    {
+        ProjectDocsType docs;
+        docs.NumDocs = 2;
+        docs.Doc[0].DocName = "Shop.DFD";
+        docs.Doc[0].DocType = "MDFD";
+        docs.Doc[1].DocName = "Data.ERD";
+        docs.Doc[1].DocType = "MERD";
+        QByteArray current;
+        ASSERT_TRUE(EncodeProjectDocs(docs, current));
+        const QByteArray cut = current.left(28002);
+        QFile f(QString::fromStdString(projectPath()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cut);
+        f.close();
+        bool asked = false;
+        SetUpgradeProjectQuestion([&asked] { asked = true; return true; });
+        BoxRecorder boxes;
+        OpenProject(projectPath());
+        EXPECT_FALSE(asked);
+        ASSERT_FALSE(boxes.seen.empty());
+        EXPECT_NE(boxes.seen[0].text.find("PROJECT FILE DAMAGED"), std::string::npos);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(qvtestRead(projectPath()), cut.toStdString());
     }
 
     QByteArray old(28002, '\0');
