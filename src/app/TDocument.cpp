@@ -419,9 +419,18 @@ void TDocument::Save1Click()
     } else {
         // The document keeps its changes: it is still unsaved, and closing it must ask again.
         WriteFailedFlag() = true;
+        const QFileInfo folderInfo(QFileInfo(DocumentLocalPath(fFilename)).absolutePath());
         if (readOnlyFile) {
             CustomMessage = messageText(263) + "  " + DocumentFileName(fFilename) +
                             " is a read-only file; the changes are kept and can be saved with Save As.";
+            LastError = kCustomMessage;
+        } else if (!folderInfo.isDir() || !folderInfo.isWritable()) {
+            // The file is replaced through a new file beside it; a folder that refuses new files
+            // is no fault of the disk.
+            CustomMessage = "FOLDER READ ONLY" + MessageSeparator + "The folder " + FolderOfPath(fFilename)
+                            + (folderInfo.isDir() ? " does not allow new files" : " does not exist")
+                            + ", so " + DocumentFileName(fFilename)
+                            + " cannot be saved there.  The changes are kept and can be saved with Save As.";
             LastError = kCustomMessage;
         } else {
             setFileMessage(2590, DocumentFileName(fFilename));
@@ -522,10 +531,25 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
 
 void TDocument::SaveAsFile(const std::string &path, bool promptForDocRef)
 {
+    // The document takes the new name only once it has been written there: a failed save leaves
+    // it named after the file that holds its last saved state.
+    const std::string oldName = fFilename;
+    const std::string oldProjectFolder = ProjectFolderPath;
+    const bool failedBefore = WriteFailedFlag();
+    WriteFailedFlag() = false;
     fFilename = path;
     if (ProjectFolderPath.empty())
         ProjectFolderPath = FolderOfPath(path);
     Save1Click();
+    const bool failed = WriteFailedFlag();
+    WriteFailedFlag() = failedBefore || failed;
+    if (failed) {
+        fFilename = oldName;
+        ProjectFolderPath = oldProjectFolder;
+        StuffTitle();
+        refreshToolBar();
+        return;
+    }
     StuffTitle();
     if (promptForDocRef && DocumentHooks.OfferDocumentReferences)
         DocumentHooks.OfferDocumentReferences(*this);
