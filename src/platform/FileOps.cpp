@@ -40,6 +40,9 @@ QByteArray readSmallFile(const QString &path)
 
 bool copyFileContents(const QString &source, const QString &destination)
 {
+    // A pipe would block the copy until something writes into it; only files are copied.
+    if (!QFileInfo(source).isFile())
+        return false;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
