@@ -22,6 +22,7 @@
 #include "runtime/draw/TextDrawing.h"
 
 #include <QAbstractScrollArea>
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -513,6 +514,19 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
     const QStringList chosen = RunFileDialog(request);
     if (chosen.isEmpty())
         return;
+    // The name is kept in Windows-1252: one that cannot be written so would be changed on its way
+    // to the disk (and two such names could meet in one file).
+    if (!platform::holdsOnlyCp1252(chosen.first())) {
+        CustomMessage = "FILE NAME NOT SUPPORTED" + MessageSeparator + "The name "
+                        + platform::toCp1252(QDir::toNativeSeparators(chosen.first()))
+                        + " holds characters that documents of this program cannot record (\"?\" stands for them).  "
+                          "Nothing was saved: choose another name.";
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
+        WriteFailedFlag() = true;
+        return;
+    }
     const std::string path = platform::toCp1252(platform::storedPath(chosen.first()));
     LastDialogFolder = FolderOfPath(path);
     if (QFileInfo::exists(DocumentLocalPath(path))) {

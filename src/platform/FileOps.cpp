@@ -152,8 +152,13 @@ bool processIsRunning(std::int64_t pid)
 LockResult createLockFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd < 0)
+    if (fd < 0) {
+        // A folder of that name is no lock: it would be "held" for ever.
+        struct stat st {};
+        if (errno == EEXIST && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            return LockResult::Failed;
         return errno == EEXIST ? LockResult::Held : LockResult::Failed;
+    }
     const QByteArray contents = lockContents();
     // A lock whose contents could not be written still locks; it is only never taken for stale.
     [[maybe_unused]] const ssize_t written = ::write(fd, contents.constData(), size_t(contents.size()));

@@ -47,8 +47,10 @@ bool isValidUtf8(std::string_view bytes)
 
 TextFileEncoding DetectTextFileEncoding(std::string_view bytes)
 {
+    // A mark before bytes that are not UTF-8 is taken for Windows-1252 text like any other: read
+    // as UTF-8 those bytes would be lost.
     if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        return {true, true};
+        return isValidUtf8(bytes.substr(kByteOrderMark.size())) ? TextFileEncoding{true, true} : TextFileEncoding{};
     bool ascii = true;
     for (const char c : bytes) {
         if (static_cast<unsigned char>(c) >= 0x80) {

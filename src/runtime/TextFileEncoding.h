@@ -6,9 +6,10 @@
 #include <string_view>
 
 // The encoding of a plain text or code file. Files written by this system and by Windows tools
-// are Windows-1252; files from Linux editors are mostly UTF-8. A file with a UTF-8 byte-order mark,
-// or one that is valid UTF-8 and holds non-ASCII bytes, is read and written back as UTF-8 (with
-// its mark when it had one); any other file as Windows-1252, byte for byte.
+// are Windows-1252; files from Linux editors are mostly UTF-8. A file that is valid UTF-8 and
+// holds non-ASCII bytes (or a UTF-8 byte-order mark) is read and written back as UTF-8, with its
+// mark when it had one; any other file as Windows-1252. Either way, text read and written again
+// unchanged gives the same bytes.
 struct TextFileEncoding {
     bool utf8 = false;
     bool byteOrderMark = false;

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -482,6 +483,25 @@ TEST_F(FrameDocuments, TextFilesKeepTheirEncodingAndNoCharacterIsReplacedSilentl
     EXPECT_EQ(qvtest::readFileBytes(QString::fromStdString(path)),
               (QStringLiteral("caf\u00e9 \u20ac\r\n") + city).toUtf8().toStdString());
     EXPECT_FALSE(window->Document()->HasChanges());
+}
+
+TEST_F(FrameDocuments, SaveAsANameOutsideWindows1252IsRefusedNotChanged)
+{
+    const std::string first = write("first.TXT", "first\r\n");
+    frame->OpenOld(first, false);
+    TEditForm *window = editWindows().back();
+    window->Memo->insertPlainText("changed ");
+    const QString plan = dir.filePath(QStringLiteral("\u043f\u043b\u0430\u043d.TXT"));
+    SetFileDialogHandler([&plan](const FileDialogRequest &) { return QStringList{plan}; });
+    BoxRecorder boxes;
+    window->Document()->SaveAs1Click(false);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("FILE NAME NOT SUPPORTED"), std::string::npos) << boxes.seen[0].text;
+    EXPECT_EQ(window->Document()->fFilename, first);
+    EXPECT_TRUE(window->Document()->HasChanges());
+    // Nothing was written under a changed name.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"first.TXT"});
+    WriteFailedFlag() = false;
 }
 
 TEST_F(FrameDocuments, MissingAndReadOnlyTextFilesOpenAsTheBaseClassSays)
