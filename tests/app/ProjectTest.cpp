@@ -1,9 +1,9 @@
 #include "AppTestSupport.h"
 #include "../runtime/ModalHelper.h"
 
-#include "app/AppOptions.h"
-#include "app/OptionFile.h"
-#include "app/TDocument.h"
+#include "app/core/TDocument.h"
+#include "app/options/AppOptions.h"
+#include "app/options/OptionFile.h"
 #include "app/project/ProjectCommands.h"
 #include "app/project/ProjectDocs.h"
 #include "app/project/ProjectServices.h"
