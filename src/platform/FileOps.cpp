@@ -49,6 +49,9 @@ bool copyFileContents(const QString &source, const QString &destination)
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
         return false;
+    // A copy (a backup) is as private as its original, from its first byte on.
+    const QFileDevice::Permissions permissions = in.permissions();
+    out.setPermissions(permissions);
     QByteArray buffer(kCopyBufferBytes, Qt::Uninitialized);
     for (;;) {
         const qint64 got = in.read(buffer.data(), kCopyBufferBytes);
@@ -63,7 +66,10 @@ bool copyFileContents(const QString &source, const QString &destination)
             break;
         }
     }
-    return commitSaveFile(out);
+    if (!commitSaveFile(out))
+        return false;
+    QFile::setPermissions(destination, permissions);
+    return true;
 }
 
 void forceDeleteFile(const QString &path)

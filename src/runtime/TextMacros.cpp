@@ -50,6 +50,11 @@ public:
         if (found < 0)
             return false;
         fDeleted[std::size_t(found)] = true;
+        while (!fChars.empty() && fDeleted.back()) {
+            fChars.pop_back();
+            fClose.pop_back();
+            fDeleted.pop_back();
+        }
         return true;
     }
 

@@ -494,9 +494,9 @@ TEST(TextMacrosLinear, NestedValuesAndLongRunsOfMarkers)
         nested += "%%VALUE[";
     nested += "x";
     nested += std::string(2000, ']');
-    std::string expected = std::string("x") + std::string(1999, ']');
+    // Each VALUE takes the first "]" after it: every one is used up.
     ExpandTextMacros(nested);
-    EXPECT_EQ(nested, expected);
+    EXPECT_EQ(nested, "x");
     // Long runs (the texts that took seconds) give the short result they always did.
     std::string dollars(600001, '$');
     ExpandTextMacros(dollars);
