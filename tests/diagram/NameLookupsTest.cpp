@@ -1,5 +1,9 @@
 #include "DiagramTestSupport.h"
 
+#include "app/services/DictionaryServices.h"
+
+#include <algorithm>
+
 using namespace diagramtest;
 
 namespace {
@@ -180,4 +184,75 @@ TEST_F(NameLookups, ContextDiagramHasOneUnnumberedProcess)
     AddShape(classes, 9, "System");
     EXPECT_FALSE(classes.IsContextDiagram(1));
     EXPECT_FALSE(classes.IsContextDiagram(0));
+}
+
+namespace {
+
+// A dictionary that holds the names it is given, registered for the test's lifetime.
+class FakeDictionary {
+public:
+    explicit FakeDictionary(std::vector<std::string> names) : fNames(std::move(names))
+    {
+        DictionaryHooks.CurrentDictionaryHasEntry.Register([this](const std::string &name) {
+            asked.push_back(name);
+            return std::find(fNames.begin(), fNames.end(), name) != fNames.end();
+        });
+    }
+    ~FakeDictionary() { DictionaryHooks.CurrentDictionaryHasEntry.Unregister(); }
+
+    std::vector<std::string> asked;
+
+private:
+    std::vector<std::string> fNames;
+};
+
+} // namespace
+
+TEST_F(NameLookups, AutomaticLineNamesWithoutEndNodes)
+{
+    TestDiagramDoc doc("MERD");
+    std::unique_ptr<TDgmShape> connection = MakeShape(16);
+    std::unique_ptr<TDgmShape> transition = MakeShape(19);
+    std::string name = "old";
+
+    doc.Method = 5; // a notation without automatic names
+    doc.MakeLineEntryName(*connection, name);
+    EXPECT_EQ(name, "");
+
+    doc.Method = 26;
+    doc.MakeLineEntryName(*connection, name);
+    EXPECT_EQ(name, "Relation1");
+    doc.MakeLineEntryName(*transition, name);
+    EXPECT_EQ(name, "Transition1");
+
+    // Taken names are passed over: by a shape (whole name or, without WholeMatch, a part) and by
+    // the current dictionary.
+    AddShape(doc, 16, "Relation1");
+    doc.WholeMatch = true;
+    doc.MakeLineEntryName(*connection, name);
+    EXPECT_EQ(name, "Relation2");
+    AddShape(doc, 13, "MyRelation2Class");
+    doc.MakeLineEntryName(*connection, name);
+    EXPECT_EQ(name, "Relation2");
+    doc.WholeMatch = false;
+    doc.MakeLineEntryName(*connection, name);
+    EXPECT_EQ(name, "Relation3");
+    {
+        FakeDictionary dictionary({"Relation3", "Relation4"});
+        doc.MakeLineEntryName(*connection, name);
+        EXPECT_EQ(name, "Relation5");
+        EXPECT_EQ(dictionary.asked, (std::vector<std::string>{"Relation3", "Relation4", "Relation5"}));
+    }
+    // Case follows the document's setting.
+    doc.CaseSensitive = true;
+    AddShape(doc, 13, "RELATION3");
+    doc.MakeLineEntryName(*connection, name);
+    EXPECT_EQ(name, "Relation3");
+
+    // The option DefaultNamespace is put in front as it stands.
+    doc.CaseSensitive = false;
+    Options().DefaultNamespace = "sales:";
+    doc.MakeLineEntryName(*transition, name);
+    EXPECT_EQ(name, "sales:Transition1");
+    Options().DefaultNamespace.clear();
 }

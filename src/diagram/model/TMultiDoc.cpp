@@ -10,6 +10,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/ShapeLinks.h"
 #include "diagram/services/DiagramModelServices.h"
+#include "runtime/CharClasses.h"
 #include "runtime/MsgB.h"
 #include "runtime/NameList.h"
 #include "runtime/ShortStrings.h"
@@ -46,6 +47,20 @@ constexpr int kShortTitleLetters = 47;
 bool explodesByTarget(std::int16_t type)
 {
     return type == 2 || type == 9 || type == 13 || type == 15 || type == 35;
+}
+
+// SameShortString without copies: adding a diagram compares its title with every other one, and
+// numbered titles ("Orders 12", "Orders 13") differ at their ends, so the comparison runs from the end.
+bool sameTitleIgnoringCase(const std::string &a, const std::string &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        if (a[i] != b[i]
+            && LowerCaseByte(static_cast<unsigned char>(a[i])) != LowerCaseByte(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
 }
 
 std::int16_t clampPages(std::int16_t pages)
@@ -215,12 +230,12 @@ bool TMultiDoc::DiagramOrTableNamed(const std::string &title, std::int16_t excep
 {
     for (std::int16_t d = 1; d <= static_cast<std::int32_t>(DgmArray.size()); ++d) {
         const DgmRec &record = DgmArray[static_cast<std::size_t>(d - 1)];
-        if (d != except && record.Used && SameShortString(record.DiagramTitle, title, false))
+        if (d != except && record.Used && sameTitleIgnoringCase(record.DiagramTitle, title))
             return true;
     }
     if (StateTableNames *tables = StateTables()) {
         for (std::int16_t t = 1; t <= tables->StateTableCount(); ++t)
-            if (tables->StateTableUsed(t) && SameShortString(tables->StateTableName(t), title, false))
+            if (tables->StateTableUsed(t) && sameTitleIgnoringCase(tables->StateTableName(t), title))
                 return true;
     }
     return false;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -36,6 +37,35 @@ std::string candidateName(const TDgmShape &shape, bool display)
     if (name.size() > kNameMax)
         name.resize(kNameMax);
     return name;
+}
+
+// A shape's entry name as it lies in its string block (a length byte and the characters), read
+// without a copy: a name conflict looks at every shape of the document.
+std::string_view entryNameView(const TDgmShape &shape)
+{
+    const TypedBlock &block = shape.fEntryName;
+    if (block.isNull() || block.allocatedSize() < 2)
+        return {};
+    const std::int64_t length = std::min<std::int64_t>(block.byteAt(0), block.allocatedSize() - 1);
+    return std::string_view(reinterpret_cast<const char *>(block.data()) + 1, static_cast<std::size_t>(length));
+}
+
+// MatchesUpperName on a view: `key` is in capitals already unless exact; only a-z of the name
+// are raised.
+bool matchesKey(const std::string &key, std::string_view name, bool exact)
+{
+    if (key.size() != name.size())
+        return false;
+    if (exact)
+        return key == name;
+    for (std::size_t i = name.size(); i-- > 0;) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<unsigned char>(c - 'a' + 'A');
+        if (c != static_cast<unsigned char>(key[i]))
+            return false;
+    }
+    return true;
 }
 
 // Type groups of the conflict rules.
@@ -154,7 +184,9 @@ bool TMultiDoc::FindNameConflict(std::int16_t which, const std::string &name, bo
     for (const TDgmShape *s : RelIDTable) {
         if (!s || s == c)
             continue;
-        if (!MatchesUpperName(key, s->Name(display), CaseSensitive))
+        // Entry names are read in place; display names through the shape (a flow shows its flow text).
+        if (display ? !MatchesUpperName(key, s->Name(true), CaseSensitive)
+                    : !matchesKey(key, entryNameView(*s), CaseSensitive))
             continue;
         found = true;
         const std::int16_t st = s->Typ;
