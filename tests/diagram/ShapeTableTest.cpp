@@ -1,5 +1,8 @@
 #include "DiagramTestSupport.h"
 
+#include "shapes/importlang/ImportWriter.h"
+#include "shapes/storage/ShapeReport.h"
+
 #include <algorithm>
 #include <set>
 
@@ -356,4 +359,11 @@ TEST_F(ShapeTable, ShapesSeeTheDocumentThroughTheirInterface)
     CurrentShapeDocumentScope scope(&api);
     EXPECT_TRUE(CurrentDocumentVerbose());
     EXPECT_EQ(CurrentShapeByID(1), shape);
+    // The shapes' report helpers look names, places and titles up in the document.
+    shape->fPos = {12, 34};
+    EXPECT_EQ(ShapeNameByID(1), "P");
+    EXPECT_EQ(ShapeNameByID(7), "");
+    EXPECT_EQ(ShapePositionText(1), PointValueText(SPoint{12, 34}));
+    EXPECT_EQ(DiagramTitleByNumber(1), "Main");
+    EXPECT_EQ(DiagramTitleByNumber(1000), "");
 }
