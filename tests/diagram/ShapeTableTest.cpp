@@ -328,9 +328,12 @@ TEST_F(ShapeTable, SelectionStateAndExtent)
     EXPECT_FALSE(doc.SingleSelected);
     EXPECT_EQ(SingleSelectedShape, nullptr);
 
-    // The program-wide reference never outlives its shape.
+    // The program-wide reference never outlives its shape, and another document going away
+    // leaves it alone.
     a->fIsSelected = false;
+    auto other = std::make_unique<TestDiagramDoc>();
     doc.UpdateSelectionState();
+    other.reset();
     ASSERT_EQ(SingleSelectedShape, b);
     std::unique_ptr<TDgmShape> gone = doc.RemoveShape(b);
     EXPECT_EQ(SingleSelectedShape, nullptr);

@@ -96,6 +96,7 @@ void TMultiDoc::IMultiDoc()
 void TMultiDoc::AllocateTables()
 {
     ReservedID = 0;
+    DropSelection();
     DgmArray.clear();
     DgmArray.resize(kMaxDiagrams);
     UserIcons.clear();
@@ -128,10 +129,7 @@ void TMultiDoc::BumpChangeCount()
 void TMultiDoc::FreeDiagrams()
 {
     TitleBlock.PictureImage.reset();
-    SingleSelectedShape = nullptr;
-    SingleSelectedDocument = nullptr;
-    SelectedShape = nullptr;
-    AnySelected = SingleSelected = false;
+    DropSelection();
     // Records above NumberOfLevels are released too: a damaged count must not leave shapes behind.
     for (DgmRec &record : DgmArray) {
         if (record.ShapeList) {
@@ -666,6 +664,17 @@ std::unique_ptr<TDgmShape> TMultiDoc::RemoveShape(TDgmShape *shape)
             if (std::unique_ptr<TDgmShape> taken = other.ShapeList->Take(shape))
                 return taken;
     return nullptr;
+}
+
+void TMultiDoc::DropSelection()
+{
+    AnySelected = SingleSelected = false;
+    SelectedShape = nullptr;
+    // The program-wide references may describe another document's window; those stay.
+    if (SingleSelectedDocument == this || (SingleSelectedShape && !SingleSelectedDocument)) {
+        SingleSelectedShape = nullptr;
+        SingleSelectedDocument = nullptr;
+    }
 }
 
 void TMultiDoc::ForgetSelectionOf(const TDgmShape *shape)

@@ -207,6 +207,8 @@ private:
     // The identifier a new shape takes (ReservedID when it is still free).
     std::int16_t PickIdentifier() const;
     void ForgetSelectionOf(const TDgmShape *shape);
+    // No shape selected; the program-wide references let go of this document's shape.
+    void DropSelection();
     // Empties the shape's entry when the entry holds it.
     void EmptyTableEntryOf(const TDgmShape *shape);
 
