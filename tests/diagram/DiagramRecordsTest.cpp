@@ -367,3 +367,28 @@ TEST_F(DiagramRecords, ReleasingTheCurrentDiagramLeavesNoneCurrent)
     doc.SetCurrentLevel(other);
     EXPECT_EQ(doc.CurrentLevel, other);
 }
+
+TEST_F(DiagramRecords, MarksAreResetAndChangesRebuildTheContents)
+{
+    TestDiagramDoc doc;
+    FakeView view;
+    doc.fViewLink = &view;
+    const std::int16_t second = doc.AddDiagram(0, "Second", 0);
+    TDgmShape *shape = AddShape(doc, 9, "P");
+    shape->fSequenceNumber = 7;
+    doc.Diagram(1)->WorkMark = 12;
+    doc.Diagram(second)->WorkMark = 13;
+    doc.Diagram(3)->WorkMark = 14; // unused records keep theirs
+    doc.ResetDiagramMarks();
+    EXPECT_EQ(doc.Diagram(1)->WorkMark, -1);
+    EXPECT_EQ(doc.Diagram(second)->WorkMark, -1);
+    EXPECT_EQ(doc.Diagram(3)->WorkMark, 14);
+    EXPECT_EQ(shape->fSequenceNumber, 7);
+    doc.ResetSequenceMarks();
+    EXPECT_EQ(shape->fSequenceNumber, -1);
+
+    const int before = view.contents;
+    doc.BumpChangeCount();
+    EXPECT_EQ(view.contents, before + 1);
+    EXPECT_TRUE(doc.HasChanges());
+}
