@@ -1,4 +1,4 @@
-#include "app/AppOptions.h"
+#include "app/options/AppOptions.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "shapes/base/TDgmShape.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/TDocument.h"
-#include "app/TitleBlock.h"
+#include "app/core/TDocument.h"
+#include "app/printing/TitleBlock.h"
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/DiagramDocHeader.h"
 #include "diagram/model/MultiDocShapeApi.h"

@@ -3,7 +3,7 @@
 
 #include "diagram/model/TMultiDoc.h"
 
-#include "app/AppOptions.h"
+#include "app/options/AppOptions.h"
 #include "app/services/DictionaryServices.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
