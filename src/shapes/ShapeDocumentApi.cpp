@@ -1,0 +1,31 @@
+#include "shapes/ShapeDocumentApi.h"
+
+std::int16_t DocumentFileVersion = 0;
+
+namespace {
+ShapeDocumentApi *currentDocument = nullptr;
+}
+
+ShapeDocumentApi *CurrentShapeDocument()
+{
+    return currentDocument;
+}
+
+ShapeDocumentApi *SetCurrentShapeDocument(ShapeDocumentApi *document)
+{
+    ShapeDocumentApi *previous = currentDocument;
+    currentDocument = document;
+    return previous;
+}
+
+bool CurrentDocumentVerbose()
+{
+    return currentDocument && currentDocument->Verbose();
+}
+
+TDgmShape *CurrentShapeByID(std::int16_t id)
+{
+    if (!currentDocument || id <= 0)
+        return nullptr;
+    return currentDocument->ShapeByID(id);
+}
