@@ -1,0 +1,32 @@
+#include "shapes/common/ShapeDrawing.h"
+
+#include "runtime/draw/Canvas.h"
+#include "runtime/draw/DrawingState.h"
+
+bool ColorDrawing = true;
+
+CanvasFontKeeper::CanvasFontKeeper()
+{
+    if (!CurrentCanvas)
+        return;
+    const CanvasFont &f = CurrentCanvas->Font;
+    fName = f.Name;
+    fSize = f.Size;
+    fBold = f.Bold;
+    fItalic = f.Italic;
+    fUnderline = f.Underline;
+    fStrikeOut = f.StrikeOut;
+}
+
+CanvasFontKeeper::~CanvasFontKeeper()
+{
+    if (!CurrentCanvas || fName.empty())
+        return;
+    CanvasFont &f = CurrentCanvas->Font;
+    f.Name = fName;
+    f.Size = fSize;
+    f.Bold = fBold;
+    f.Italic = fItalic;
+    f.Underline = fUnderline;
+    f.StrikeOut = fStrikeOut;
+}
