@@ -125,6 +125,11 @@ void TDgmShape::CopyBaseFieldsTo(TDgmShape &clone) const
     clone.fParentOrganizerPanel = fParentOrganizerPanel;
     clone.fParentOrganizerPanelInvisible = fParentOrganizerPanelInvisible;
     clone.fRunScriptOnHover = fRunScriptOnHover;
+    // Browse visibility is part of the stored record and the stereotype is stored by the classes
+    // that show one: a clone that dropped them would store and report differently from its
+    // source, and a pasted shape would lose them.
+    clone.fBrowseVisible = fBrowseVisible;
+    clone.fStereoType = CopyTypedBlock(fStereoType, kStrBlock);
 }
 
 void TDgmShape::Draw() {}

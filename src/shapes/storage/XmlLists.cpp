@@ -302,6 +302,8 @@ void WriteConcurrencyArrayToXML(TXMLNode *parent, const TypedBlock &array)
 
 void ReadConcurrencyArrayFromXML(const TXMLNode *element, TypedBlock &array)
 {
+    if (!element)
+        return;
     if (array.isNull() && !AllocBlock(array, kConcurrencyArrayBytes))
         return;
     // The k-th section element fills section k; sections beyond the tenth have no place.
