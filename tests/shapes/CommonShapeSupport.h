@@ -3,6 +3,8 @@
 #include "ShapeTestSupport.h"
 
 #include "runtime/XMLNode.h"
+#include "runtime/BlockIO.h"
+#include "runtime/IDList.h"
 #include "runtime/MsgB.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"

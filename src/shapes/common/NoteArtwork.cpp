@@ -31,8 +31,8 @@ QImage NoteArtworkImage(NoteArtwork which)
         initShapeResources();
         registered = true;
     }
-    static const QImage pinned = QImage(":/shapes/pinnote.png").convertToFormat(QImage::Format_RGB888);
-    static const QImage stapled = QImage(":/shapes/staplenote.png").convertToFormat(QImage::Format_RGB888);
+    static const QImage pinned = QImage(":/shapes/pinnote.png").convertToFormat(QImage::Format_BGR888);
+    static const QImage stapled = QImage(":/shapes/staplenote.png").convertToFormat(QImage::Format_BGR888);
     return which == NoteArtwork::Pinned ? pinned : stapled;
 }
 
@@ -55,12 +55,12 @@ void DrawNoteArtwork(NoteArtwork which, const SRect &extent)
         if (area.isEmpty())
             return;
         c.end();
-        TMyBitmap below(image->copy(area).convertToFormat(QImage::Format_RGB888));
+        TMyBitmap below(image->copy(area).convertToFormat(QImage::Format_BGR888));
         SRect zoomed = extent;
         ZoomRect(zoomed);
         picture.MyDraw(c, zoomed);
         c.end();
-        TMyBitmap over(image->copy(area).convertToFormat(QImage::Format_RGB888));
+        TMyBitmap over(image->copy(area).convertToFormat(QImage::Format_BGR888));
         try {
             const std::unique_ptr<TMyBitmap> blend = below.Tween(5, over, 5);
             c.drawImage(area, blend->image());
