@@ -20,6 +20,13 @@ protected:
         RegisterCommonShapeClasses();
         DocumentFileVersion = 1400;
     }
+    // Other suites expect the class table as the program starts, before the shapes register.
+    void TearDown() override
+    {
+        for (std::int16_t code : {kCaptionType, kUserSymbolType, kLineSegmentType, kCBarType, kPathType, kTextType,
+                                  kPictType})
+            UnregisterShapeClass(code);
+    }
 
     template <typename T>
     static std::unique_ptr<T> make(std::int16_t code, const SRect &extent = {0, 0, 100, 100})
