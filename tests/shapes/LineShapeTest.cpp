@@ -278,4 +278,97 @@ TEST_F(LineShapes, DrawsBodyAndMarks)
     EXPECT_EQ(canvas.Pen.Color, 0u);
 }
 
+TEST_F(LineShapes, FigureShadowsBordersAndStyleAccessors)
+{
+    RecordingCanvas canvas;
+    DrawingStateScope drawing(&canvas);
+    auto figure = line({{50, 50}, {150, 110}});
+    figure->fExtentRect = {50, 50, 150, 110};
+    figure->fPolygonType = 1;
+    figure->fStyle = 430; // shadow down-right, a 3-pixel border
+    figure->Draw();
+    canvas.end();
+    const auto rects = canvas.named("rectangle");
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0].args, (std::vector<int>{54, 54, 154, 114})) << "the shadow first, 4 down and right";
+    EXPECT_EQ(rects[1].args, (std::vector<int>{50, 50, 150, 110}));
+    EXPECT_EQ(canvas.image.pixel(152, 112), qRgb(225, 225, 225)) << "in light grey";
+    EXPECT_EQ(canvas.image.pixel(51, 80), qRgb(0, 0, 0)) << "a border 3 pixels wide";
+    EXPECT_EQ(canvas.image.pixel(100, 80), qRgb(255, 255, 255)) << "filled white without a fill colour";
+
+    RecordingCanvas plain;
+    DrawingStateScope drawing2(&plain);
+    auto lineShape = line({{50, 50}, {150, 110}});
+    lineShape->fStyle = 400;
+    lineShape->Draw();
+    EXPECT_TRUE(plain.named("rectangle").empty()) << "no shadow for a plain line";
+
+    auto frame = line({{0, 0}, {10, 10}});
+    frame->fStyle = 12331;
+    EXPECT_TRUE(frame->GetTransparent());
+    EXPECT_EQ(frame->GetInteractionFrameOperator(), 2);
+    EXPECT_EQ(frame->SetTransparent(false), 1);
+    EXPECT_EQ(frame->fStyle, 2331);
+    frame->fStyle = 0;
+    frame->SetInteractionFrameOperator(3);
+    EXPECT_EQ(frame->fStyle, 3000);
+    EXPECT_EQ(frame->GetInteractionFrameOperator(), 3) << "loop stays loop";
+    frame->fStyle = 13999;
+    frame->SetInteractionFrameOperator(1);
+    EXPECT_EQ(frame->fStyle, 1999) << "the no-fill digit is dropped";
+}
+
+TEST_F(LineShapes, TerminationNameBeyondTheFreeEnd)
+{
+    struct Case {
+        std::int16_t node1, node2;
+        SRect placed;
+    };
+    RegisterShapeClass(kConnectionType, [](const SRect &extent) -> std::unique_ptr<TDgmShape> {
+        auto line = std::make_unique<TLineWithTermination>();
+        line->ILine(extent);
+        return line;
+    });
+    const Case cases[] = {{0, 5, {50, 90, 90, 110}},     // first end free
+                          {3, 0, {210, 90, 250, 110}},   // last end free
+                          {3, 5, {0, 0, 40, 20}}};       // both attached: it stays
+    for (const Case &c : cases) {
+        TLineWithTermination line;
+        line.ILine({});
+        line.Typ = kConnectionType;
+        line.SetPoints({{100, 100}, {150, 130}, {200, 100}});
+        line.SetPoints({{100, 100}, {200, 100}});
+        line.fNode1ID = c.node1;
+        line.fNode2ID = c.node2;
+        line.fTerminationNameRect = {0, 0, 40, 20};
+        line.SetTerminationName("Customer");
+        line.PosTermination();
+        EXPECT_EQ(line.fTerminationNameRect, c.placed) << c.node1 << "," << c.node2;
+
+        auto clone = line.CloneShape();
+        auto &copy = static_cast<TLineWithTermination &>(*clone);
+        copy.SetTerminationName("Other");
+        EXPECT_EQ(line.TerminationName(), "Customer");
+    }
+    UnregisterShapeClass(kConnectionType);
+    TLineWithTermination empty;
+    empty.ILine({});
+    empty.fTerminationNameRect = {1, 2, 3, 4};
+    empty.PosTermination();
+    EXPECT_EQ(empty.fTerminationNameRect, (SRect{1, 2, 3, 4})) << "no points: nothing moves";
+
+    FakeShapeDocument doc;
+    CurrentShapeDocumentScope scope(&doc);
+    TLineWithTermination named;
+    named.ILine({});
+    named.Typ = kConnectionType;
+    named.SetPoints({{0, 0}, {10, 0}});
+    named.SetTerminationName("T");
+    named.fTerminationNameRect = {1, 2, 3, 4};
+    const std::string report = CapturedReport([&] { named.Document(); });
+    EXPECT_NE(report.find("...TerminationName  \"T\"\r...TerminationRectangle  2,1,4,3\r"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("...LineTermination  NoHead  SingleArrowHead\r"), std::string::npos) << report;
+}
+
 } // namespace

@@ -2,8 +2,20 @@
 
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
+#include "runtime/draw/Palette.h"
+#include "shapes/base/TDgmShape.h"
 
 bool ColorDrawing = true;
+
+SystemColor ShapeFillColor(const TDgmShape &shape)
+{
+    const SystemColor color = shape.GetBkgdColor();
+    if ((shape.fFill < 1 || shape.fFill > 32) && color == 0) {
+        ShapeBackgroundColor = NearWhiteColor();
+        return 0xFFFFFF;
+    }
+    return color;
+}
 
 CanvasFontKeeper::CanvasFontKeeper()
 {

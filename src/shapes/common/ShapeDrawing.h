@@ -15,6 +15,13 @@ inline SystemColor InkColor(SystemColor color)
     return ColorDrawing ? color : SystemColor(0);
 }
 
+class TDgmShape;
+
+// The colour a shape fills with: its palette fill, else its background colour. A shape that was
+// never given a background (0, as a new shape starts) fills white, as the diagram below it does,
+// rather than black.
+SystemColor ShapeFillColor(const TDgmShape &shape);
+
 // Keeps the canvas font (name, size, style) and puts it back at the end of a scope, so a shape that
 // draws its own texts leaves the document's standard font for the next shape.
 class CanvasFontKeeper {

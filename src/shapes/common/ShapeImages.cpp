@@ -56,6 +56,6 @@ void DrawIconInRect(const TDgmShape &shape, std::int16_t IconNum, const SRect &r
             return;
         mask = *builtIn;
     }
-    const SystemColor background = ColorDrawing ? shape.GetBkgdColor() : kWhite;
+    const SystemColor background = ColorDrawing ? ShapeFillColor(shape) : kWhite;
     DrawIconMaskIn(mask, box, r, InkColor(shape.fColor), Filled, background);
 }

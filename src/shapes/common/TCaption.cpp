@@ -177,7 +177,7 @@ void TCaption::Draw()
         return;
     Canvas &c = *CurrentCanvas;
     CanvasFontKeeper keepFont;
-    const SystemColor fill = ColorDrawing ? GetBkgdColor() : kWhite;
+    const SystemColor fill = ColorDrawing ? ShapeFillColor(*this) : kWhite;
     if (ColorDrawing) {
         c.Brush.Color = fill;
         c.Pen.Color = fColor;

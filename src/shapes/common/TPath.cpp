@@ -163,7 +163,7 @@ void TPath::Draw()
         c.Font.Color = fColor;
     }
     c.Brush.Style = BrushStyle::Solid;
-    c.Brush.Color = ColorDrawing ? GetBkgdColor() : kWhite;
+    c.Brush.Color = ColorDrawing ? ShapeFillColor(*this) : kWhite;
     const SRect b = CalcBodyRect();
     std::vector<QPoint> d;
     for (SPoint p : {SPoint{c16(b.Right - 9L), b.Top}, SPoint{b.Left, b.Top}, SPoint{b.Left, b.Bottom},

@@ -494,7 +494,7 @@ void TLine::Draw()
     const PointList points = Points();
     if (!points.empty()) {
         if (ColorDrawing)
-            c.Brush.Color = GetBkgdColor();
+            c.Brush.Color = ShapeFillColor(*this);
         if (fLineDrawing || IsStraight() || !fSmoothing) {
             DrawPointlst(points, style, fLineDrawing);
         } else {

@@ -76,7 +76,7 @@ void TLineSegment::DrawIt(std::int16_t Shadow)
     default: break;
     }
     ResetDrawingState();
-    SystemColor fill = ColorDrawing ? GetBkgdColor() : kWhite;
+    SystemColor fill = ColorDrawing ? ShapeFillColor(*this) : kWhite;
     if (ColorDrawing) {
         c.Pen.Color = fColor;
         c.Brush.Color = fColor;
