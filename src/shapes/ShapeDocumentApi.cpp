@@ -1,6 +1,9 @@
 #include "shapes/ShapeDocumentApi.h"
 
-std::int16_t DocumentFileVersion = 0;
+#include "app/AppOptions.h"
+
+// Until a reader sets it, shapes are read as this version writes them.
+std::int16_t DocumentFileVersion = ProgramVersion;
 
 namespace {
 ShapeDocumentApi *currentDocument = nullptr;

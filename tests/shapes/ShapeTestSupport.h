@@ -69,8 +69,10 @@ public:
     }
     std::int16_t GetPolygonType() const override { return fPolygonType; }
     bool SupportsAutosize() const override { return fAutosize; }
+    const TypedBlock *OperationList() const override { return fOperations.isNull() ? nullptr : &fOperations; }
 
     TypedBlock fPoints;
+    TypedBlock fOperations;
     std::int16_t fPolygonType = 0;
     bool fAutosize = false;
 };

@@ -354,3 +354,21 @@ TEST(ShapeXml, PointAttributesAreStrict)
     EXPECT_THROW(ReadPointListFromXML(holder.ChildAt(1), points), XmlConversionError);
     EXPECT_TRUE(points.isNull());
 }
+
+TEST(ShapeXml, ItemsWrittenAsCharacterDataAreReadBack)
+{
+    // Texts that the writer keeps as character data come back as character-data nodes.
+    XmlTree tree;
+    TypedBlock strings;
+    AddListName(strings, "plain");
+    AddListName(strings, "<![CDATA[x]]> & <y>");
+    AddListName(strings, "[CDATA[second & ");
+    WriteStringListToXML("Strings", tree.diagram, strings);
+    TXMLNode holder(kXmlDocument);
+    const TXMLNode *d = tree.reread(holder);
+    TypedBlock again;
+    ReadStringListFromXML(d->ChildAt(1), again);
+    ASSERT_EQ(ListNameCount(again), 3);
+    for (std::int16_t i = 1; i <= 3; ++i)
+        EXPECT_EQ(GetListName(again, i), GetListName(strings, i));
+}

@@ -4,16 +4,24 @@
 #include "runtime/ShortStrings.h"
 #include "shapes/importlang/ImportTerms.h"
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace {
 
+// Looked up by string_view without making a string for every word read.
+struct WordHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
+};
+using WordTable = std::unordered_map<std::string, MessageNumber, WordHash, std::equal_to<>>;
+
 struct Vocabulary {
     std::vector<std::string> texts;   // by term - kFirstImportKeyword, as the catalogue spells them
-    std::unordered_map<std::string, MessageNumber> keywords;
-    std::unordered_map<std::string, MessageNumber> words;
+    WordTable keywords;
+    WordTable words;
 };
 
 std::unique_ptr<Vocabulary> &vocabularySlot()
@@ -48,9 +56,9 @@ const Vocabulary &vocabulary()
     return *slot;
 }
 
-MessageNumber lookup(const std::unordered_map<std::string, MessageNumber> &table, std::string_view word)
+MessageNumber lookup(const WordTable &table, std::string_view word)
 {
-    auto it = table.find(std::string(word));
+    auto it = table.find(word);
     return it == table.end() ? 0 : it->second;
 }
 

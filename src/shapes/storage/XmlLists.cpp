@@ -26,6 +26,12 @@ TXMLNode *newListElement(TXMLNode *parent, const std::string &tag, std::int64_t 
     return element;
 }
 
+// Elements, whether the text they hold came as plain text or as character data.
+bool isElement(const TXMLNode *node)
+{
+    return node->fNodeType == kXmlElement || node->fNodeType == kXmlCDATA;
+}
+
 // Calls `take` for each child with the item tag, at most `count` of them; a child with another
 // tag is unexpected data and skipped. Returns how many were taken.
 template <typename Take>
@@ -35,7 +41,7 @@ std::int32_t eachItem(const TXMLNode *element, std::string_view itemTag, std::in
     std::int32_t position = 0;
     TXMLNode *child = nullptr;
     while (element->IterateChildren(position, child)) {
-        if (child->fNodeType != kXmlElement)
+        if (!isElement(child))
             continue;
         if (child->Tag() != itemTag) {
             LastError = kUnexpectedXmlData;
@@ -220,13 +226,13 @@ void ReadObjectOperationsFromXML(const TXMLNode *element, TypedBlock &list)
     TXMLNode *child = nullptr;
     // Children that are not operations are passed over without an error.
     while (element->IterateChildren(position, child) && std::int32_t(operations.size()) < count) {
-        if (child->fNodeType != kXmlElement || child->Tag() != "Operation")
+        if (!isElement(child) || child->Tag() != "Operation")
             continue;
         Read read;
         std::int32_t at = 0;
         TXMLNode *field = nullptr;
         while (child->IterateChildren(at, field)) {
-            if (field->fNodeType != kXmlElement)
+            if (!isElement(field))
                 continue;
             const std::string tag = field->Tag();
             if (tag == "Name")
@@ -311,7 +317,7 @@ void ReadConcurrencyArrayFromXML(const TXMLNode *element, TypedBlock &array)
     std::int32_t position = 0;
     TXMLNode *child = nullptr;
     while (element->IterateChildren(position, child)) {
-        if (child->fNodeType != kXmlElement)
+        if (!isElement(child))
             continue;
         if (child->Tag() != "Section") {
             LastError = kUnexpectedXmlData;
@@ -324,7 +330,7 @@ void ReadConcurrencyArrayFromXML(const TXMLNode *element, TypedBlock &array)
         std::int32_t at = 0;
         TXMLNode *field = nullptr;
         while (child->IterateChildren(at, field)) {
-            if (field->fNodeType != kXmlElement)
+            if (!isElement(field))
                 continue;
             const std::string tag = field->Tag();
             if (tag == "Name")
