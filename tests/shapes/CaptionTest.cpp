@@ -256,4 +256,15 @@ TEST_F(Captions, SymbolsDrawNothingForNumbersWithoutASlot)
     EXPECT_GT(inked, 0) << "a built-in icon draws";
 }
 
+TEST_F(Captions, LongTextsReportInPieces)
+{
+    FakeShapeDocument doc;
+    CurrentShapeDocumentScope scope(&doc);
+    auto caption = make<TCaption>(kCaptionType);
+    caption->fCaptionText = std::string(230, 'a') + "\r\n" + std::string(10, 'b');
+    const std::string report = CapturedReport([&] { caption->Document(); });
+    EXPECT_NE(report.find("...Characters  \"" + std::string(225, 'a') + "\"\r"), std::string::npos) << report;
+    EXPECT_NE(report.find("...Characters  \"aaaaa\rbbbbbbbbbb\"\r"), std::string::npos) << "line feeds dropped";
+}
+
 } // namespace

@@ -186,4 +186,21 @@ TEST(Decorations, HandlesToggleOnTheCanvasAndOnTheOverlay)
     SetHandleOverlay(nullptr);
 }
 
+TEST(Decorations, HandlesAndTagsFollowTheZoom)
+{
+    RecordingCanvas canvas(600, 400);
+    DrawingStateScope scope(&canvas, 8); // 200 %
+    std::vector<SPoint> centres{{100, 50}};
+    DrawHandles(centres);
+    const auto fills = canvas.named("fillRect");
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].args, (std::vector<int>{197, 97, 203, 103})) << "6 by 6 at the zoomed point";
+
+    canvas.calls.clear();
+    DrawObjectIDTag({100, 50}, 7);
+    const auto frames = canvas.named("rectangle");
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].args, (std::vector<int>{160, 86, 240, 114}));
+}
+
 } // namespace
