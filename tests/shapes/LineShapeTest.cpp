@@ -262,6 +262,16 @@ TEST_F(LineShapes, ReportLinesAndPointListsOfAnyLength)
     EXPECT_NE(report.find("...LineStyle  Dash\r"), std::string::npos) << report;
     EXPECT_EQ(report.find("LineTermination"), std::string::npos) << "figures have no end marks";
     EXPECT_EQ(report.find("...PolygonType"), std::string::npos) << "verbose off, type 0: none";
+
+    doc.verbose = true;
+    auto bent = line({{0, 0}, {100, 100}, {10, 20}});
+    bent->Typ = kConnectionType; // a line of a kind: its ends and smoothing are reported
+    const SPoint position = bent->fPos;
+    const std::string verbose = CapturedReport([&] { bent->Document(); });
+    EXPECT_NE(verbose.find("...hvPosition  50,50\r"), std::string::npos) << verbose;
+    EXPECT_EQ(bent->fPos, position) << "writing the report leaves the line as it was";
+    EXPECT_NE(verbose.find("...Smoothing  Unsmooth\r"), std::string::npos) << verbose;
+    EXPECT_NE(verbose.find("...LineAttachments  \"\"  \"\"\r"), std::string::npos) << verbose;
 }
 
 TEST_F(LineShapes, DrawsBodyAndMarks)

@@ -589,8 +589,12 @@ void TLine::DrawAttachmentKnobs()
 
 void TLine::Document()
 {
+    // The report gives the centre of the extent as the position; the line keeps its own, so that
+    // writing a report never changes the document.
+    const SPoint kept = fPos;
     CalcCenter();
     TDgmShape::Document();
+    fPos = kept;
     const bool verbose = CurrentDocumentVerbose();
     const PointList points = Points();
     if (!points.empty()) {
