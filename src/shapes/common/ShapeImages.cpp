@@ -1,6 +1,6 @@
 #include "shapes/common/ShapeImages.h"
 
-#include "app/BuiltInIcons.h"
+#include "app/core/BuiltInIcons.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/common/ShapeDecorations.h"
