@@ -29,6 +29,12 @@
 #include "shapes/base/TDgmShape.h"
 #include "shapes/storage/XmlLists.h"
 #include "runtime/ReportBuffer.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/common/CommonShapeClasses.h"
+#include "shapes/common/TCaption.h"
+#include "shapes/common/TPict.h"
+#include "shapes/lines/TLineSegment.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -481,6 +487,56 @@ void shapeSeeds()
 
 } // namespace
 
+// Lines, captions and pictures as the diagram documents hold them (ShapeRecords).
+void sharedShapeSeeds()
+{
+    RegisterCommonShapeClasses();
+    auto binary = [](int mode, TDgmShape &shape) {
+        std::string bytes = streamSeed(mode, [&](BinaryStream &s) { shape.WriteToFile(s); });
+        bytes.erase(1, 2); // the loader reads the type code before the shape
+        return bytes;
+    };
+    auto xml = [](int mode, TDgmShape &shape) {
+        TXMLNode root(kXmlDocument);
+        TXMLNode *node = &root;
+        shape.WriteToXML(node);
+        return std::string(1, char(mode)) + root.WriteXMLToText();
+    };
+    std::unique_ptr<TDgmShape> made = MakeShapeOfType(kLineSegmentType, {0, 0, 100, 60});
+    auto &line = static_cast<TLineSegment &>(*made);
+    line.SetPoints({{10, 10}, {60, 40}, {90, 10}});
+    line.fNode1Head = 6;
+    line.fNode2Head = 24;
+    line.fSmoothing = true;
+    line.EnsureSmoothPoints();
+    line.SetDisplayName("guard|[else]");
+    seed("ShapeRecords", "line.bin", binary(0, line));
+    seed("ShapeRecords", "line.xml", xml(4, line));
+    line.fPolygonType = 99;
+    line.fStyle = 12331;
+    seed("ShapeRecords", "frame.bin", binary(0, line));
+
+    made = MakeShapeOfType(kCaptionType, {0, 0, 100, 60});
+    auto &caption = static_cast<TCaption &>(*made);
+    caption.fCaptionText = std::string(240, 'c') + "\r\nsecond|line";
+    caption.fCaptionStyle = 4;
+    caption.fStyle = kFontBold;
+    seed("ShapeRecords", "caption.bin", binary(1, caption));
+    seed("ShapeRecords", "caption.xml", xml(5, caption));
+
+    made = MakeShapeOfType(kPictType, {0, 0, 40, 30});
+    auto &picture = static_cast<TPict &>(*made);
+    QImage image(3, 2, QImage::Format_RGB888);
+    image.fill(QColor(200, 30, 60));
+    picture.fPicture = std::make_unique<TMyBitmap>(image);
+    seed("ShapeRecords", "picture.bin", binary(3, picture));
+    seed("ShapeRecords", "picture.xml", xml(6, picture));
+    picture.fPictType = 1;
+    picture.fCharPtr = "raw picture bytes";
+    picture.fCharPtrLen = 17;
+    seed("ShapeRecords", "rawpicture.bin", binary(3, picture));
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -504,5 +560,6 @@ int main(int argc, char **argv)
     lockSeeds();
     textSearchSeeds();
     shapeSeeds();
+    sharedShapeSeeds();
     return 0;
 }

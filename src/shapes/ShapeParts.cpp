@@ -3,6 +3,7 @@
 #include "app/services/ShapeServices.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/TDgmShape.h"
+#include "shapes/common/CommonShapeClasses.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ namespace {
 // prototype makers below run (BuildShapePrototypes in the application's start-up).
 void RegisterShapeClasses()
 {
+    RegisterCommonShapeClasses();
 }
 
 // The prototype of a code: its class's object, or a base shape standing in for a class that is

@@ -145,7 +145,7 @@ TEST(CloneShape, TheApplicationHoldsOnePrototypePerCodeAndUnbuiltClassesAreNotAv
         EXPECT_EQ(prototype->Typ, spec.typeCode);
         EXPECT_EQ(prototype->fExtentRect, spec.extent);
         const std::string error = raised([&] { CloneShapeOfType(spec.typeCode); });
-        if (spec.typeCode == kProcessType)
+        if (spec.typeCode == kProcessType || ShapeClassAvailable(spec.typeCode))
             EXPECT_EQ(error, "");
         else
             EXPECT_EQ(error.rfind("not available: ", 0), 0u) << error;
