@@ -39,17 +39,6 @@ std::string candidateName(const TDgmShape &shape, bool display)
     return name;
 }
 
-// A shape's entry name as it lies in its string block (a length byte and the characters), read
-// without a copy: a name conflict looks at every shape of the document.
-std::string_view entryNameView(const TDgmShape &shape)
-{
-    const TypedBlock &block = shape.fEntryName;
-    if (block.isNull() || block.allocatedSize() < 2)
-        return {};
-    const std::int64_t length = std::min<std::int64_t>(block.byteAt(0), block.allocatedSize() - 1);
-    return std::string_view(reinterpret_cast<const char *>(block.data()) + 1, static_cast<std::size_t>(length));
-}
-
 // MatchesUpperName on a view: `key` is in capitals already unless exact; only a-z of the name
 // are raised.
 bool matchesKey(const std::string &key, std::string_view name, bool exact)
@@ -184,9 +173,8 @@ bool TMultiDoc::FindNameConflict(std::int16_t which, const std::string &name, bo
     for (const TDgmShape *s : RelIDTable) {
         if (!s || s == c)
             continue;
-        // Entry names are read in place; display names through the shape (a flow shows its flow text).
-        if (display ? !MatchesUpperName(key, s->Name(true), CaseSensitive)
-                    : !matchesKey(key, entryNameView(*s), CaseSensitive))
+        // Through the shape: captions, texts, paths and control bars answer their own text.
+        if (!matchesKey(key, s->Name(display), CaseSensitive))
             continue;
         found = true;
         const std::int16_t st = s->Typ;
