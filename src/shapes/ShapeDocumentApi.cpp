@@ -1,6 +1,6 @@
 #include "shapes/ShapeDocumentApi.h"
 
-#include "app/AppOptions.h"
+#include "app/options/AppOptions.h"
 
 // Until a reader sets it, shapes are read as this version writes them.
 std::int16_t DocumentFileVersion = ProgramVersion;

@@ -1,0 +1,24 @@
+#include "quorvane/wiring/ProgramWiring.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/FrameworkParts.h"
+#include "app/core/TApp.h"
+#include "app/core/TDocument.h"
+#include "runtime/draw/DrawingState.h"
+#include "shapes/ShapeParts.h"
+
+void WireProgramServices()
+{
+    InitDrawingState();
+    RegisterFrameworkParts();
+    // Before the application object makes its prototype shapes.
+    RegisterShapeParts();
+}
+
+void WireProgramCommands()
+{
+    if (App)
+        RegisterFrameworkCommands(*App);
+    else
+        RegisterDocumentFileCommands();
+}
