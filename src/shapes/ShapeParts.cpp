@@ -8,9 +8,7 @@ namespace {
 
 // The classes built into this program register here, one call per type code, before the
 // prototype makers below run (BuildShapePrototypes in the application's start-up).
-void RegisterShapeClasses()
-{
-}
+void RegisterShapeClasses() {}
 
 // The prototype of a code: its class's object, or a base shape standing in for a class that is
 // not built, so that the prototype table is full and cloning that code says it is not available.
