@@ -8,6 +8,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
+#include "app/services/DocumentServices.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "runtime/BlockIO.h"
@@ -41,7 +42,6 @@ bool HiddenOpening = false;
 std::int16_t DocumentVersion = 0;
 bool TeamMonitorBusy = false;
 bool GeneratingDocuments = false;
-DocumentServices DocumentHooks;
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"
-#include "app/project/ProjectServices.h"
 #include "app/project/ProjectWindowPlaces.h"
 #include "app/project/TNewProjectDlg.h"
 #include "app/project/TOpenProjectDlg.h"
 #include "app/project/TProjectFile.h"
 #include "app/services/AppHooks.h"
+#include "app/services/ProjectServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
@@ -27,8 +27,6 @@
 
 #include <algorithm>
 #include <memory>
-
-ProjectServices ProjectHooks;
 
 namespace {
 

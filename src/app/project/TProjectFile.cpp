@@ -8,9 +8,10 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"
-#include "app/project/ProjectServices.h"
 #include "app/project/ProjectWindowPlaces.h"
 #include "app/services/AppHooks.h"
+#include "app/services/DiagramDocumentApi.h"
+#include "app/services/ProjectServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
 #include "runtime/Folders.h"
@@ -32,6 +33,13 @@
 std::string ProjectFileName;
 
 namespace {
+
+// A state model's table window, nil when the document has none.
+QWidget *stateTableWindowOf(TDocument &document)
+{
+    DiagramDocumentApi *diagram = document.DiagramApi();
+    return diagram ? diagram->StateTableWindow() : nullptr;
+}
 
 constexpr const char *kProjectFilter = "Project File (*.PJ)|*.PJ";
 
@@ -203,7 +211,7 @@ void TProjectFile::AddDoc(TDocument *document)
 
     QWidget *second = nullptr;
     if (document->itsFileType == "MSTD") {
-        second = ProjectHooks.StateTableWindow(document);
+        second = stateTableWindowOf(*document);
     } else if (document->itsFileType == "MRQT" || document->itsFileType == "TRQT") {
         second = MatrixWindow && MatrixWindow->isVisible() ? MatrixWindow.data() : nullptr;
         if (!second)
@@ -409,7 +417,7 @@ void TProjectFile::placeOpenedDocument(TDocument *document, const ProjectDocRec 
 {
     PlaceWindow(DocumentFrameWindow(document), slot.WindowState, slot.WindowRect, slot.WindowScroll);
     if (document->itsFileType == "MSTD") {
-        if (QWidget *table = ProjectHooks.StateTableWindow(document))
+        if (QWidget *table = stateTableWindowOf(*document))
             PlaceWindow(FrameWindowOf(table), slot.SecondWindowState, slot.SecondWindowRect,
                         slot.SecondWindowScroll);
     } else if ((document->itsFileType == "MRQT" || document->itsFileType == "TRQT")
