@@ -37,6 +37,10 @@
 #include "shapes/common/TCaption.h"
 #include "shapes/common/TPict.h"
 #include "shapes/lines/TLineSegment.h"
+#include "runtime/ReportBuffer.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/base/TDgmShape.h"
+#include "shapes/storage/XmlLists.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -606,5 +610,6 @@ int main(int argc, char **argv)
     shapeSeeds();
     sharedShapeSeeds();
     dictionarySeeds();
+    shapeSeeds();
     return 0;
 }
