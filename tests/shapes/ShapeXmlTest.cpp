@@ -344,6 +344,14 @@ TEST(ShapeXml, UnexpectedItemsAreSkippedWithTheUnexpectedDataMessage)
     EXPECT_EQ(LastError, 0);
     EXPECT_EQ(ConcurrencySectionName(sections, 10), "S10");
     EXPECT_EQ(ConcurrencySectionName(sections, 11), "") << "there is no eleventh section";
+
+    for (const char *count : {"11", "-1", "ten"}) {
+        holder.FreeNodes();
+        holder.ReadXMLFromText(std::string("<ConcurrencyArray Count=\"") + count + "\"><Section/></ConcurrencyArray>");
+        TypedBlock refused;
+        EXPECT_THROW(ReadConcurrencyArrayFromXML(holder.ChildAt(1), refused), XmlConversionError) << count;
+        EXPECT_TRUE(refused.isNull());
+    }
 }
 
 TEST(ShapeXml, PointAttributesAreStrict)

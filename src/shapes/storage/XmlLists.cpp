@@ -310,9 +310,10 @@ void ReadConcurrencyArrayFromXML(const TXMLNode *element, TypedBlock &array)
 {
     if (!element)
         return;
+    const std::int32_t count = listCount(element, kConcurrencySections);
     if (array.isNull() && !AllocBlock(array, kConcurrencyArrayBytes))
         return;
-    // The k-th section element fills section k; sections beyond the tenth have no place.
+    // The k-th section element fills section k; sections beyond the count have no place.
     int section = 0;
     std::int32_t position = 0;
     TXMLNode *child = nullptr;
@@ -323,7 +324,7 @@ void ReadConcurrencyArrayFromXML(const TXMLNode *element, TypedBlock &array)
             LastError = kUnexpectedXmlData;
             continue;
         }
-        if (++section > kConcurrencySections)
+        if (++section > count)
             continue;
         std::string name = ConcurrencySectionName(array, section);
         std::int16_t place = ConcurrencySectionPosition(array, section);

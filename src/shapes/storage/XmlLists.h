@@ -54,8 +54,9 @@ void WriteObjectOperationsToXML(TXMLNode *parent, const TypedBlock &list);
 void ReadObjectOperationsFromXML(const TXMLNode *element, TypedBlock &list);
 
 // The ten sections of a concurrency array (kind 4) as "ConcurrencyArray", "Count" always "10",
-// ten "Section" items of "Name" (at most 40 characters) and "Position". The reader fills the
-// block it is given (making it when it is null); sections without an element are left empty.
+// ten "Section" items of "Name" (at most 40 characters) and "Position". The reader checks "Count"
+// (0 to 10) and fills the block it is given (making it when it is null); sections without an
+// element keep what they held.
 void WriteConcurrencyArrayToXML(TXMLNode *parent, const TypedBlock &array);
 void ReadConcurrencyArrayFromXML(const TXMLNode *element, TypedBlock &array);
 std::string ConcurrencySectionName(const TypedBlock &array, int section);   // 1 to 10
