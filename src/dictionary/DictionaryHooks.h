@@ -27,4 +27,7 @@ public:
     enum ChangeCode : std::int16_t { kAdded = 1, kChanged = 2, kDeleted = 3 };
     // Appends a change record for an entry.
     virtual void AddChangeRec(std::int16_t changeCode, std::int32_t entryID) = 0;
+    // Keeps the other stations from saving until they reopen the document (FreezeTimeStamp and
+    // FreezeStationID of the team state set to now and this station).
+    virtual void FreezeForOthers() = 0;
 };

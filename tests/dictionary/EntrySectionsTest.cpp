@@ -11,6 +11,8 @@ namespace {
 class TeamLog : public DictionaryTeamApi {
 public:
     void AddChangeRec(std::int16_t code, std::int32_t id) override { records.push_back({code, id}); }
+    void FreezeForOthers() override { ++freezes; }
+    int freezes = 0;
     std::vector<std::pair<std::int16_t, std::int32_t>> records;
 };
 

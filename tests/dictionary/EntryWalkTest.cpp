@@ -1,5 +1,6 @@
 #include "DictionaryTestSupport.h"
 
+#include "app/documents/DocumentSlots.h"
 #include "runtime/MyException.h"
 
 #include <gtest/gtest.h>
@@ -183,7 +184,10 @@ TEST(ListStatus, HiddenNamespacesFollowTheCurrentDictionary)
     std::int32_t index = 0;
     // No current dictionary, or TreeStructure off: nothing is hidden.
     EXPECT_FALSE(doc.NamespaceHidden("Sales", index));
-    CurrentDataDictionary = &doc;
+    ResetDocumentSlots();
+    FindFreeDictionarySlot();
+    ASSERT_TRUE(RegisterDictionarySlot(&doc, nullptr));
+    ASSERT_EQ(CurrentDictionary(), &doc);
     EXPECT_FALSE(doc.NamespaceHidden("Sales", index));
     doc.fState.TreeStructure = true;
     EXPECT_TRUE(doc.NamespaceHidden("sales", index));
@@ -196,7 +200,8 @@ TEST(ListStatus, HiddenNamespacesFollowTheCurrentDictionary)
     TDictDoc rqt("MRQT");
     rqt.fState.TreeStructure = true;
     EXPECT_FALSE(rqt.NamespaceHidden("Sales", index));
-    CurrentDataDictionary = nullptr;
+    ReleaseDocumentSlot(&doc);
+    EXPECT_EQ(CurrentDictionary(), nullptr);
 }
 
 } // namespace

@@ -248,18 +248,19 @@ bool TDictDoc::IsFiltered() const
 
 bool TDictDoc::NamespaceHidden(const std::string &nameSpace, std::int32_t &namespaceIndex) const
 {
-    if (!CurrentDataDictionary || !fState.TreeStructure || nameSpace.empty())
+    const TDataDoc *current = CurrentDictionary();
+    if (!current || !fState.TreeStructure || nameSpace.empty())
         return false;
     const std::string wanted = nameSpace.substr(0, std::min<std::size_t>(nameSpace.size(), 20));
-    const bool exact = CurrentDataDictionary->fState.CaseSensitive;
+    const bool exact = current->fState.CaseSensitive;
     bool hidden = false;
-    const auto &table = CurrentDataDictionary->fNamespaces;
+    const auto &table = current->fNamespaces;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const bool same = exact ? table[i].Name == wanted
                                 : MakeEntryKey(table[i].Name, false) == MakeEntryKey(wanted, false);
         if (!same)
             continue;
-        hidden = !(this == CurrentDataDictionary ? table[i].VisibleEntries : table[i].VisibleRqts);
+        hidden = !(this == current ? table[i].VisibleEntries : table[i].VisibleRqts);
         namespaceIndex = static_cast<std::int32_t>(i + 1);
     }
     return hidden;

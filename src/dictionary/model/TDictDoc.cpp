@@ -1,5 +1,6 @@
 #include "dictionary/model/TDictDoc.h"
 
+#include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/DictionaryHooks.h"
 #include "runtime/CharClasses.h"
@@ -10,7 +11,10 @@
 #include <new>
 #include <unordered_set>
 
-TDataDoc *CurrentDataDictionary = nullptr;
+TDataDoc *CurrentDictionary()
+{
+    return dynamic_cast<TDataDoc *>(CurrentDictionaryDocument());
+}
 
 namespace {
 
@@ -715,6 +719,5 @@ TDataDoc::TDataDoc(std::string fileType) : TDictDoc(std::move(fileType)) {}
 
 TDataDoc::~TDataDoc()
 {
-    if (CurrentDataDictionary == this)
-        CurrentDataDictionary = nullptr;
+    ReleaseDocumentSlot(this);
 }

@@ -240,6 +240,18 @@ public:
     ~TDataDoc() override;
 
     std::vector<NamespaceShowFlags> fNamespaces;
+
+    // The References text of a reference list and back.
+    std::string ReferencesToText(const TypedBlock &list, bool kindsOnly) const;
+    // One line; false with LastError (83, 84, 85, 2112, 2122) when it does not parse.
+    bool ParseReferenceLine(const std::string &line, entryrefs::EntryReference &reference) const;
+    // A whole text; the empty block when it is empty or any line failed (89 only warns).
+    TypedBlock TextToReferences(const std::string &text, bool noCheck) const;
+    // Refuses a type change of a document reference that entries use (2092), restoring the old type.
+    bool CheckDocRefTypeChange(std::int32_t number, const std::string &oldType, std::string &newType);
+    // Removes document reference `number` and repairs every entry's references; gives the
+    // reference that now stands at that number (number 0 when it was the last).
+    void DeleteDocumentReference(std::int32_t &number, std::string &name, std::string &fileType);
 };
 
 // The first eight bytes of a key as one number whose order is the keys' order where they differ.
@@ -251,5 +263,6 @@ std::size_t DictionarySettingsKeyCount();
 // An entry of a data dictionary is a class member by its kinds (an event only with a "-").
 bool IsMemberKind(const TDDEntry &entry);
 
-// The data dictionary through which lists and lookups find namespaces; null when none is open.
-extern TDataDoc *CurrentDataDictionary;
+// The data dictionary of the current dictionary slot, through which every lookup of an entry by
+// name goes; null when that slot is empty or holds no data dictionary.
+TDataDoc *CurrentDictionary();
