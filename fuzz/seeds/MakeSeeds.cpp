@@ -606,5 +606,6 @@ int main(int argc, char **argv)
     shapeSeeds();
     sharedShapeSeeds();
     dictionarySeeds();
+    shapeSeeds();
     return 0;
 }
