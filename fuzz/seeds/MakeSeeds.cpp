@@ -37,10 +37,6 @@
 #include "shapes/common/TCaption.h"
 #include "shapes/common/TPict.h"
 #include "shapes/lines/TLineSegment.h"
-#include "runtime/ReportBuffer.h"
-#include "shapes/ShapeDocumentApi.h"
-#include "shapes/base/TDgmShape.h"
-#include "shapes/storage/XmlLists.h"
 
 #include <QBuffer>
 #include <QDir>
