@@ -27,6 +27,16 @@
 #include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/PictureFile.h"
 #include "runtime/draw/PixelText.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/base/TDgmShape.h"
+#include "shapes/storage/XmlLists.h"
+#include "runtime/ReportBuffer.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/common/CommonShapeClasses.h"
+#include "shapes/common/TCaption.h"
+#include "shapes/common/TPict.h"
+#include "shapes/lines/TLineSegment.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -398,7 +408,136 @@ void textSearchSeeds()
     seed("GlobalTextSearch", "words", fuzz::joinFields({"a", "a ab a\tb\na", "\x04"}));
 }
 
+
+// A shape with every base field set, as the shape seeds write it.
+void fillSeedShape(TDgmShape &shape)
+{
+    shape.IShape({10, 20, 110, 80});
+    shape.Typ = 9;
+    shape.fIdentifier = 42;
+    shape.fPos = {60, 50};
+    shape.fMyLevel = 2;
+    shape.fColor = 0x336699;
+    shape.fFill = 5;
+    shape.fIsSelected = true;
+    shape.fParentOrganizerID = 3;
+    shape.fParentOrganizerPanel = 1;
+    shape.fRunScriptOnHover = true;
+    shape.fCodeLink = "src\\main.c";
+    shape.fHTMLLink = "http://example.org/a?b=1&c=2";
+    shape.SetEntryName("Check \"Order\"");
+    shape.SetDisplayName("Check Order");
+}
+
+void shapeSeeds()
+{
+    TDgmShape shape;
+    fillSeedShape(shape);
+    QByteArray record;
+    {
+        QBuffer buffer(&record);
+        buffer.open(QIODevice::WriteOnly);
+        BinaryStream stream(&buffer);
+        shape.WriteToFile(stream);
+    }
+    const std::string afterType = record.mid(2).toStdString();
+    seed("ShapeBaseRecord", "v1300", std::string("\x05\x14", 2) + afterType);
+    // An older file: the 26-byte record and the links.
+    seed("ShapeBaseRecord", "v1100", std::string("\x04\x4C", 2) + afterType.substr(0, 26) + afterType.substr(32));
+    seed("ShapeBaseRecord", "v800", std::string("\x03\x20", 2) + afterType.substr(0, 26));
+
+    TXMLNode doc(kXmlDocument);
+    TXMLNode *root = doc.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "Diagram");
+    TXMLNode *element = root;
+    shape.WriteToXML(element);
+    TypedBlock ids, points, strings, rects, operations, sections, lines;
+    AddToIDlst(ids, 4, true);
+    AddToIDlst(ids, -1, true);
+    AddToPointlst(points, {1, 2});
+    AddToPointlst(points, {300, -4});
+    AddListName(strings, "first");
+    AddListName(strings, "second & <third>");
+    AddToRectArray(rects, {1, 2, 3, 4});
+    AddToIDlst(lines, 7, true);
+    ObjOperationRec op;
+    op.Name = "Run";
+    op.OperationRect = {5, 6, 70, 20};
+    op.ID = 1;
+    op.isPublic = true;
+    op.LineLst = StoreLineList(std::move(lines));
+    AddObjOperation(operations, op);
+    SetConcurrencySection(sections, 1, "First", 10);
+    SetConcurrencySection(sections, 2, "Second", 20);
+    WriteIDListToXML("IDs", root, ids);
+    WritePointListToXML("PointList", root, points);
+    WriteStringListToXML("Strings", root, strings);
+    WriteRectArrayToXML("TimeBars", root, rects);
+    WriteObjectOperationsToXML(root, operations);
+    WriteConcurrencyArrayToXML(root, sections);
+    seed("ShapeXmlLists", "lists", doc.WriteXMLToText());
+    FreeLineList(op.LineLst);
+
+    FreeReportBuffer();
+    shape.Document();
+    seed("DiagramImportTokens", "shape", ReportBuffer);
+    FreeReportBuffer();
+    seed("DiagramImportTokens", "values",
+         "DiagramType  DFD\r...Title  'say \"hi\"'\r...ExtentRectangle  1,2,3,4\r...hvPosition  12,34\r"
+         "...PointList  1,2  -3,4\r...HexData\r$414243\r$4\r...Comment  \"open");
+}
+
 } // namespace
+
+// Lines, captions and pictures as the diagram documents hold them (ShapeRecords).
+void sharedShapeSeeds()
+{
+    RegisterCommonShapeClasses();
+    auto binary = [](int mode, TDgmShape &shape) {
+        std::string bytes = streamSeed(mode, [&](BinaryStream &s) { shape.WriteToFile(s); });
+        bytes.erase(1, 2); // the loader reads the type code before the shape
+        return bytes;
+    };
+    auto xml = [](int mode, TDgmShape &shape) {
+        TXMLNode root(kXmlDocument);
+        TXMLNode *node = &root;
+        shape.WriteToXML(node);
+        return std::string(1, char(mode)) + root.WriteXMLToText();
+    };
+    std::unique_ptr<TDgmShape> made = MakeShapeOfType(kLineSegmentType, {0, 0, 100, 60});
+    auto &line = static_cast<TLineSegment &>(*made);
+    line.SetPoints({{10, 10}, {60, 40}, {90, 10}});
+    line.fNode1Head = 6;
+    line.fNode2Head = 24;
+    line.fSmoothing = true;
+    line.EnsureSmoothPoints();
+    line.SetDisplayName("guard|[else]");
+    seed("ShapeRecords", "line.bin", binary(0, line));
+    seed("ShapeRecords", "line.xml", xml(4, line));
+    line.fPolygonType = 99;
+    line.fStyle = 12331;
+    seed("ShapeRecords", "frame.bin", binary(0, line));
+
+    made = MakeShapeOfType(kCaptionType, {0, 0, 100, 60});
+    auto &caption = static_cast<TCaption &>(*made);
+    caption.fCaptionText = std::string(240, 'c') + "\r\nsecond|line";
+    caption.fCaptionStyle = 4;
+    caption.fStyle = kFontBold;
+    seed("ShapeRecords", "caption.bin", binary(1, caption));
+    seed("ShapeRecords", "caption.xml", xml(5, caption));
+
+    made = MakeShapeOfType(kPictType, {0, 0, 40, 30});
+    auto &picture = static_cast<TPict &>(*made);
+    QImage image(3, 2, QImage::Format_RGB888);
+    image.fill(QColor(200, 30, 60));
+    picture.fPicture = std::make_unique<TMyBitmap>(image);
+    seed("ShapeRecords", "picture.bin", binary(3, picture));
+    seed("ShapeRecords", "picture.xml", xml(6, picture));
+    picture.fPictType = 1;
+    picture.fCharPtr = "raw picture bytes";
+    picture.fCharPtrLen = 17;
+    seed("ShapeRecords", "rawpicture.bin", binary(3, picture));
+}
 
 void dictionarySeeds()
 {
@@ -464,6 +603,9 @@ int main(int argc, char **argv)
     clipboardSeeds();
     lockSeeds();
     textSearchSeeds();
+    shapeSeeds();
+    sharedShapeSeeds();
     dictionarySeeds();
+    shapeSeeds();
     return 0;
 }

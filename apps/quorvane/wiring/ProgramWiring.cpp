@@ -5,11 +5,14 @@
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
 #include "runtime/draw/DrawingState.h"
+#include "shapes/ShapeParts.h"
 
 void WireProgramServices()
 {
     InitDrawingState();
     RegisterFrameworkParts();
+    // Before the application object makes its prototype shapes.
+    RegisterShapeParts();
 }
 
 void WireProgramCommands()

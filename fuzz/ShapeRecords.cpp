@@ -1,0 +1,122 @@
+// The records of lines, captions and pictures read from a damaged diagram document, in both its
+// binary and its XML form.
+//
+// Input: one mode byte, then the bytes. Modes 0 to 3 read a binary record after the type code
+// (0 a line, 1 a caption of a current file, 2 a caption of a file older than 1300, 3 a picture);
+// modes 4 to 6 read the text as XML and hand its first element and that element's children to a
+// line, a caption or a picture. A shape that was read is drawn, reported, written and read back;
+// what it writes must always read back.
+#include "FuzzSupport.h"
+
+#include "runtime/BinaryStream.h"
+#include "runtime/MyException.h"
+#include "runtime/ReportBuffer.h"
+#include "runtime/XMLNode.h"
+#include "runtime/draw/Canvas.h"
+#include "runtime/draw/DrawingImage.h"
+#include "runtime/draw/DrawingState.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/base/TDgmShape.h"
+#include "shapes/common/CommonShapeClasses.h"
+
+#include <QBuffer>
+
+#include <memory>
+
+namespace {
+
+std::int16_t codeOfMode(int mode)
+{
+    switch (mode) {
+    case 0: case 4: return kLineSegmentType;
+    case 1: case 2: case 5: return kCaptionType;
+    default: return kPictType;
+    }
+}
+
+void use(TDgmShape &shape)
+{
+    static DrawingImage image{QImage(160, 120, QImage::Format_RGB32)};
+    InitDrawingState();
+    SetDrawingTarget(&image);
+    shape.Draw();
+    image.canvas().end();
+    FreeReportBuffer();
+    shape.Document();
+    FreeReportBuffer();
+
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        BinaryStream out(&buffer);
+        shape.WriteToFile(out);
+    }
+    const std::int16_t keep = DocumentFileVersion;
+    DocumentFileVersion = 1400;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    BinaryStream in(&buffer);
+    try {
+        const std::int16_t code = in.readInt16();
+        std::unique_ptr<TDgmShape> again = MakeShapeOfType(code, {});
+        again->ReadFromFile(in);
+    } catch (const MyException &e) {
+        std::fprintf(stderr, "a written shape does not read back: %s\n", e.what());
+        std::abort();
+    }
+    DocumentFileVersion = keep;
+
+    TXMLNode root(kXmlDocument);
+    TXMLNode *node = &root;
+    shape.WriteToXML(node);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzz::setUp();
+    if (size < 1)
+        return 0;
+    static const bool registered = [] {
+        RegisterCommonShapeClasses();
+        return true;
+    }();
+    (void)registered;
+    const int mode = data[0] % 7;
+    const std::int16_t code = codeOfMode(mode);
+    std::unique_ptr<TDgmShape> shape = MakeShapeOfType(code, {0, 0, 100, 60});
+    WriteFailed = false;
+    if (mode <= 3) {
+        QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        BinaryStream in(&buffer);
+        DocumentFileVersion = mode == 2 ? 1250 : 1400;
+        try {
+            shape->ReadFromFile(in);
+        } catch (const MyException &) {
+            return 0; // refused: the document's loader reports it
+        }
+    } else {
+        TXMLNode document(kXmlDocument);
+        document.ReadXMLFromText(std::string_view(reinterpret_cast<const char *>(data + 1), size - 1));
+        TXMLNode *element = document.ChildAt(1);
+        if (!element)
+            return 0;
+        try {
+            shape->ReadFromXML(element->Tag(), element);
+            std::int32_t position = 0;
+            TXMLNode *child = nullptr;
+            while (element->IterateChildren(position, child))
+                shape->ReadFromXML(child->Tag(), child);
+        } catch (const MyException &) {
+            return 0;
+        }
+    }
+    use(*shape);
+    return 0;
+}

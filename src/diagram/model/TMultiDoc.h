@@ -1,0 +1,229 @@
+#pragma once
+
+#include "app/core/TDocument.h"
+#include "app/printing/TitleBlock.h"
+#include "diagram/model/DgmRec.h"
+#include "diagram/model/DiagramDocHeader.h"
+#include "diagram/model/MultiDocShapeApi.h"
+#include "runtime/QvTypes.h"
+#include "runtime/TypedBlock.h"
+#include "runtime/draw/MyBitmap.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DiagramViewLink;
+class PendingShapeCommand;
+class StateTableNames;
+class TDgmShape;
+
+constexpr std::int16_t kMaxShapeID = 32000;      // the shape table never holds more entries
+constexpr std::int16_t kFirstShapeTableSize = 10;
+constexpr std::int16_t kShapeTableGrowth = 100;
+constexpr std::int16_t kMaxDiagramDepth = 50;    // a new diagram is at most 49 deep
+constexpr std::int16_t kFirstUserIcon = 10000;
+constexpr std::int16_t kFirstPicture = 11000;
+constexpr std::int16_t kImageTableSlots = 1000;
+constexpr std::size_t kWorkTableBytes = 64000;
+constexpr std::int16_t kMinPages = 1;
+constexpr std::int16_t kMaxPages = 30;
+
+// The base of every diagram document: up to 1000 levelled diagrams linked into a tree by their
+// parent numbers, every shape of every diagram in one table by identifier, the document-wide
+// settings (DiagramDocHeader), the user icons and pictures. The kinds (structure charts, data
+// flows, class models, state models, task, object and screen models) derive from it, call
+// IMultiDoc first in their initialisers and add their own tables in AllocateTables.
+//
+// Every number that reaches a table (diagram, identifier, icon, picture) is checked first: a bad
+// one is "not found" (null, false or 0), never a read outside the table.
+class TMultiDoc : public TDocument, public DiagramDocHeader {
+public:
+    explicit TMultiDoc(std::string fileType);
+    ~TMultiDoc() override; // FreeDiagrams, then the document
+
+    // Sets the defaults of a new document, initialises the document, the title block and the
+    // tables (AllocateTables, so the kind's are made too). Kinds call it first.
+    void IMultiDoc();
+
+    // The virtual operations, in slot order --------------------------------------------------------
+    // 1. Kinds run their Clear command on the selection.
+    virtual void ClearSelectedShapes() {}
+    // 2. The tables of a new or emptied document; kinds call it and add their own.
+    virtual void AllocateTables();
+    // 3., 4. Each kind reads and writes its defaults group.
+    virtual void ReadDefaultsFromXML(TXMLNode &) {}
+    virtual void WriteDefaultsToXML(TXMLNode &) {}
+    // 5. Takes the first free record into use under `parent` and answers its number. On failure
+    // LastError is 130 (too deep) or 40 (all records used) and the answer is the current
+    // diagram's number.
+    virtual std::int16_t AddDiagram(std::int16_t parent, const std::string &title, std::int16_t childNumber);
+    // 6. Takes a shape out of the shape table and its diagram without freeing it: the caller
+    // (a command, for undo) owns it now. Null when the shape was not in the document.
+    virtual std::unique_ptr<TDgmShape> RemoveShape(TDgmShape *shape);
+    // 7. Frees the diagram's shapes and releases its record.
+    virtual void ClearDiagramRecord(std::int16_t diagram);
+    // 8. to 10. Kinds run their Cut/Copy and Paste commands.
+    virtual void CopySelectedShapes() {}
+    virtual void DeleteSelectedShapes() {}
+    virtual void PasteShapes() {}
+    // 11. Ends point-by-point line drawing.
+    virtual void FinishLineDrawing() {}
+
+    // State documents answer their state tables, whose names share the name space of diagrams.
+    virtual StateTableNames *StateTables() { return nullptr; }
+
+    // Document ---------------------------------------------------------------------------------------
+    // One more change; the Table of Contents follows.
+    void BumpChangeCount() override;
+    // Releases every diagram, shape, table, icon and picture.
+    void FreeDiagrams();
+
+    // Diagrams ---------------------------------------------------------------------------------------
+    // The record of diagram d (1 to 1000); null for any other number.
+    DgmRec *Diagram(std::int16_t d);
+    const DgmRec *Diagram(std::int16_t d) const;
+    // The record of d when it holds a diagram; null otherwise.
+    DgmRec *UsedDiagram(std::int16_t d);
+    const DgmRec *UsedDiagram(std::int16_t d) const;
+    // The current diagram's shape list; null while no diagram is current.
+    TDgmShapeList *CurrentShapeList();
+    const TDgmShapeList *CurrentShapeList() const;
+
+    void GetDiagramNumberText(std::int16_t diagram, std::int16_t childNumber);
+    // Deletes a diagram: its children get new parents, explosions to it are dropped.
+    void UnlinkAndDeleteDiagram(std::int16_t d);
+    // Gives an orphaned diagram a new parent: the diagram of a node elsewhere that explodes to it.
+    void FindNewParent(std::int16_t deleted, std::int16_t keptIdentifier, std::int16_t diagram);
+    std::int16_t CountDiagrams() const;
+    // Start with index 0; true with index on the next used record.
+    bool NextUsedDiagram(std::int16_t &index) const;
+    // Both start at 0: the last diagram (and, in a state document, state table) of that name,
+    // compared ignoring case.
+    void FindDiagramOrTableByName(const std::string &name, std::int16_t &diagram, std::int16_t &table);
+    void ResetDiagramMarks();
+    void ResetSequenceMarks();
+    // The number of diagrams followed up from d (d included) to a top diagram; a cycle of parent
+    // links, possible in a damaged file, ends the walk. 0 for a number that is no diagram.
+    std::int16_t DiagramDepth(std::int16_t d) const;
+
+    void SetCurrentLevel(std::int16_t d);
+    // Sizes the current diagram: LastError 136 for counts outside 1 to 30 (clamped), 17 when
+    // shapes lie outside, 7 when the image cannot take the size.
+    void SetPageCount(std::int16_t across, std::int16_t down);
+    // The program-wide zoom factors from ScaleFactor; any code but 1 to 8 leaves them.
+    void ApplyScaleFactor();
+
+    // Shapes and identifiers -----------------------------------------------------------------------
+    bool HasShapeTable() const { return fHasShapeTable; }
+    // Entry i - 1 holds the shape of identifier i, or null; MaxID entries.
+    const std::vector<TDgmShape *> &ShapeTable() const { return RelIDTable; }
+    // The shape of an identifier; null for an empty entry or a number outside the table.
+    TDgmShape *ShapeByID(std::int16_t id) const;
+    // Enters a shape read from a file or the clipboard under its own identifier. False (nothing
+    // entered) when the identifier lies outside the table or its entry holds another shape.
+    bool SetShapeTableEntry(TDgmShape *shape);
+
+    // The identifier the next shape will get, kept in ReservedID; 0 when none can be had.
+    std::int16_t NewObjectID();
+    // Adds a shape to the current diagram, taking it over. With giveIdentifier the shape gets its
+    // identifier and its table entry here; readers pass false and enter it themselves. False when
+    // it cannot be added (no current diagram, the table cannot grow: LastError 36 or 7, shown):
+    // the shape then stays with the caller.
+    bool AddShapeToDiagram(std::unique_ptr<TDgmShape> &shape, bool giveIdentifier);
+    // Enlarges the shape table by n entries. False (LastError 36 or 7, shown as a warning; the
+    // table keeps its size) when it would pass 32,000 entries or memory runs out.
+    bool GrowIDTable(std::int16_t n);
+    // Makes the table hold exactly `entries` (readers, from the stored MaxID). False when that is
+    // outside 1 to 32,000 or would drop a shape.
+    bool SetShapeTableSize(std::int16_t entries);
+
+    // Selection ----------------------------------------------------------------------------------------
+    void UpdateSelectionState();
+    bool SingleSelectionOfType(std::int16_t type) const;
+    void GetSelectionExtent(bool onlySelected, std::int16_t &count, SRect &extent);
+
+    // Icons and pictures ---------------------------------------------------------------------------
+    // The icon of 10000 to 10999 and the picture of 11000 to 11999; null for an empty slot or a
+    // number outside.
+    const TypedBlock *UserIcon(std::int16_t number) const;
+    TypedBlock *UserIcon(std::int16_t number);
+    const TMyBitmap *Picture(std::int16_t number) const;
+    // Puts an icon or picture in its slot (a null one empties it). False for a number outside.
+    bool SetUserIcon(std::int16_t number, TypedBlock icon);
+    bool SetPicture(std::int16_t number, std::unique_ptr<TMyBitmap> picture);
+
+    // Shape names and lookups ----------------------------------------------------------------------
+    // The last shape whose name matches, on the current diagram or anywhere in the document.
+    TDgmShape *FindShapeByDisplayName(const std::string &name);
+    TDgmShape *FindShapeByEntryName(const std::string &name);
+    TDgmShape *FindDocumentShapeByEntryName(const std::string &name);
+    TDgmShape *FindDocumentShapeOfType(const std::string &name, std::int16_t type);
+    // which: 0 entry name, 1 display name. identifier: the shape being named, or 0 or minus the
+    // type code of a shape about to be made on the current diagram. found: the name is in use.
+    bool FindNameConflict(std::int16_t which, const std::string &name, bool &found, std::int16_t identifier);
+    bool IsDiagramNameUnique(std::int16_t d);
+    void MakeLineEntryName(const TDgmShape &line, std::string &name);
+    bool ShareExplosionWithSameNamed(std::int16_t mode, TDgmShape &node);
+    bool IsContextDiagram(std::int16_t d);
+
+    // Couples and captions of the kinds that have them; answered by the view geometry and caption
+    // parts of the framework.
+    virtual void PositionCouple(TDgmShape &couple);
+    virtual void ApplyCaptionDefaults(TDgmShape &caption);
+
+    // The shapes' view of this document (settings, shapes by ID, diagram titles, images).
+    ShapeDocumentApi &ShapeApi() { return fShapeApi; }
+
+    // Tables ---------------------------------------------------------------------------------------
+    std::vector<DgmRec> DgmArray;                        // records 1 to 1000 at 0 to 999
+    std::vector<std::uint8_t> WorkTable;                 // scratch of renumbering and rearranging
+    std::vector<TypedBlock> UserIcons;                   // 10000 + i at i
+    std::vector<std::unique_ptr<TMyBitmap>> Pictures;    // 11000 + i at i
+    CharBlock ExtraBlock1;
+    CharBlock ExtraBlock2;
+    CharBlock ExtraBlock3;
+    TitleBlockRec TitleBlock;
+
+    // Working state, not stored -------------------------------------------------------------------
+    std::int16_t ReservedID = 0;
+    bool ReadFromFile = false;
+    bool AnySelected = false;
+    bool SingleSelected = false;
+    TDgmShape *SelectedShape = nullptr;
+    PendingShapeCommand *PendingCommand = nullptr;
+    DiagramViewLink *fViewLink = nullptr;
+    // The picture transparency the shapes draw the document's pictures with (0 none, 1 white,
+    // 2 black, 3 the top-left pixel's colour).
+    std::int16_t IconTransparency = 0;
+
+private:
+    // Shortens a title longer than 99 characters for diagram `number`.
+    std::string ShortenTitle(const std::string &title, std::int16_t number) const;
+    bool DiagramOrTableNamed(const std::string &title, std::int16_t except);
+    // The lowest identifier whose entry is empty, or MaxID + 1 when every entry is used.
+    std::int16_t LowestFreeID() const;
+    // The identifier a new shape takes (ReservedID when it is still free).
+    std::int16_t PickIdentifier() const;
+    void ForgetSelectionOf(const TDgmShape *shape);
+    // No shape selected; the program-wide references let go of this document's shape.
+    void DropSelection();
+    // Empties the shape's entry when the entry holds it.
+    void EmptyTableEntryOf(const TDgmShape *shape);
+
+    // Changed only through the operations above, so that the free-entry hint stays true.
+    std::vector<TDgmShape *> RelIDTable;
+    // Every entry below this index is in use.
+    mutable std::size_t fFreeHint = 0;
+
+    bool fHasShapeTable = false;
+    MultiDocShapeApi fShapeApi{*this};
+};
+
+// The one selected shape of the active diagram window and its document, or null.
+extern TDgmShape *SingleSelectedShape;
+extern TMultiDoc *SingleSelectedDocument;
+
+// The diagram document behind a document, or null for any other kind.
+inline TMultiDoc *AsMultiDoc(TDocument *document) { return dynamic_cast<TMultiDoc *>(document); }

@@ -1,0 +1,317 @@
+// The name lookups of a diagram document: finders by entry and display name, the name conflicts
+// between shape kinds, unique diagram titles, automatic line names and shared explosions.
+
+#include "diagram/model/TMultiDoc.h"
+
+#include "app/options/AppOptions.h"
+#include "app/services/DictionaryServices.h"
+#include "diagram/model/DiagramViewLink.h"
+#include "diagram/model/ShapeIterators.h"
+#include "diagram/model/ShapeLinks.h"
+#include "diagram/services/DiagramModelServices.h"
+#include "runtime/NameList.h"
+#include "runtime/ShortStrings.h"
+#include "runtime/TextSearch.h"
+#include "shapes/base/TDgmShape.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t kSoughtNameMax = 201; // a longer name never equals a 200-character one
+constexpr std::size_t kLineNameStem = 198;
+constexpr std::int16_t kConnectionType = 16;
+constexpr std::int16_t kProcessType = 9;
+constexpr std::int16_t kCoupleType = 4;
+
+std::string soughtName(const std::string &name)
+{
+    return name.size() > kNameMax ? name.substr(0, kSoughtNameMax) : name;
+}
+
+std::string candidateName(const TDgmShape &shape, bool display)
+{
+    std::string name = shape.Name(display);
+    if (name.size() > kNameMax)
+        name.resize(kNameMax);
+    return name;
+}
+
+// MatchesUpperName on a view: `key` is in capitals already unless exact; only a-z of the name
+// are raised.
+bool matchesKey(const std::string &key, std::string_view name, bool exact)
+{
+    if (key.size() != name.size())
+        return false;
+    if (exact)
+        return key == name;
+    for (std::size_t i = name.size(); i-- > 0;) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<unsigned char>(c - 'a' + 'A');
+        if (c != static_cast<unsigned char>(key[i]))
+            return false;
+    }
+    return true;
+}
+
+// Type groups of the conflict rules.
+bool isModuleLike(std::int16_t t) // modules, states and the task diagram's nodes
+{
+    return t == 2 || t == 18 || (t >= 33 && t <= 37);
+}
+bool isProcessLike(std::int16_t t)
+{
+    return t == 9 || t == 15 || t == 29;
+}
+bool isStoreOrFlow(std::int16_t t)
+{
+    return t == 10 || t == 12;
+}
+bool isScreenWidget(std::int16_t t)
+{
+    return t == 24 || t == 25 || t == 28;
+}
+
+// Rule G: a shape C being named against a shape S of another kind.
+bool ruleG(std::int16_t c, std::int16_t s)
+{
+    if (isModuleLike(c))
+        return s != kCoupleType;
+    if (isProcessLike(c))
+        return true;
+    if (isStoreOrFlow(c))
+        return s == 11;
+    if (c == 11 || c == 13 || c == 14 || c == 20 || c == 21 || isScreenWidget(c) || c == 30)
+        return s != c;
+    return false;
+}
+
+// Rule N: a new shape of type p about to be made on the current diagram against S.
+bool ruleN(std::int16_t p, std::int16_t s, bool sOnCurrentDiagram)
+{
+    if (isModuleLike(p))
+        return s != kCoupleType && sOnCurrentDiagram;
+    if (isProcessLike(p))
+        return true;
+    if (isStoreOrFlow(p))
+        return s == 11;
+    if (p == 11 || p == 13 || p == 14 || p == 20 || p == 21 || p == 30)
+        return s != p;
+    if (isScreenWidget(p))
+        return sOnCurrentDiagram;
+    return false;
+}
+
+} // namespace
+
+TDgmShape *TMultiDoc::FindShapeByDisplayName(const std::string &name)
+{
+    const std::string sought = soughtName(name);
+    TDgmShape *found = nullptr;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(*this, walk, shape))
+        if (SameShortString(candidateName(*shape, true), sought, CaseSensitive))
+            found = shape;
+    return found;
+}
+
+TDgmShape *TMultiDoc::FindShapeByEntryName(const std::string &name)
+{
+    const std::string sought = soughtName(name);
+    TDgmShape *found = nullptr;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(*this, walk, shape))
+        if (SameShortString(candidateName(*shape, false), sought, CaseSensitive))
+            found = shape;
+    return found;
+}
+
+TDgmShape *TMultiDoc::FindDocumentShapeByEntryName(const std::string &name)
+{
+    const std::string sought = soughtName(name);
+    TDgmShape *found = nullptr;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(*this, walk, shape))
+        if (SameShortString(candidateName(*shape, false), sought, CaseSensitive))
+            found = shape;
+    return found;
+}
+
+TDgmShape *TMultiDoc::FindDocumentShapeOfType(const std::string &name, std::int16_t type)
+{
+    // The walk keeps its own place among the pending shapes, so a walk of the caller that is
+    // under way is not disturbed.
+    const std::string sought = soughtName(name);
+    TDgmShape *found = nullptr;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(*this, walk, shape))
+        if (shape->Typ == type && SameShortString(candidateName(*shape, false), sought, CaseSensitive))
+            found = shape;
+    return found;
+}
+
+bool TMultiDoc::FindNameConflict(std::int16_t which, const std::string &name, bool &found, std::int16_t identifier)
+{
+    found = false;
+    if (name.empty())
+        return false;
+    const bool display = which != 0;
+    std::string key = name;
+    if (!CaseSensitive)
+        UpperShortString(key);
+
+    const TDgmShape *c = identifier > 0 ? ShapeByID(identifier) : nullptr;
+    const std::int16_t newType = identifier > 0 ? 0 : static_cast<std::int16_t>(-identifier);
+    bool conflict = false;
+    for (const TDgmShape *s : RelIDTable) {
+        if (!s || s == c)
+            continue;
+        // Through the shape: captions, texts, paths and control bars answer their own text.
+        if (!matchesKey(key, s->Name(display), CaseSensitive))
+            continue;
+        found = true;
+        const std::int16_t st = s->Typ;
+        bool here = false;
+        if (st == 9 || st == 15 || st == 16) {
+            here = true;
+        } else if (!c) {
+            here = ruleN(newType, st, s->fMyLevel == CurrentLevel);
+        } else if (isModuleLike(st)) {
+            const std::int16_t ct = c->Typ;
+            if (c->fMyLevel != s->fMyLevel)
+                here = !(ct == 2 || ct == kCoupleType || ct == 30 || (ct >= 33 && ct <= 37));
+            else
+                here = ct != kCoupleType;
+        } else if (isScreenWidget(st)) {
+            here = !(c->fMyLevel != s->fMyLevel && isScreenWidget(c->Typ));
+        } else {
+            here = ruleG(c->Typ, st);
+        }
+        conflict = conflict || here;
+    }
+    return conflict;
+}
+
+bool TMultiDoc::IsDiagramNameUnique(std::int16_t d)
+{
+    if (d < 1)
+        return true;
+    const DgmRec *record = UsedDiagram(d);
+    if (!record || record->DiagramTitle.empty())
+        return false;
+    const std::string &title = record->DiagramTitle;
+    for (std::int16_t other = 1; other <= static_cast<std::int32_t>(DgmArray.size()); ++other) {
+        const DgmRec *o = UsedDiagram(other);
+        if (other != d && o && o->DiagramTitle == title)
+            return false;
+    }
+    if (StateTableNames *tables = StateTables()) {
+        for (std::int16_t t = 1; t <= tables->StateTableCount(); ++t)
+            if (tables->StateTableUsed(t) && tables->StateTableName(t) == title)
+                return false;
+    }
+    return true;
+}
+
+void TMultiDoc::MakeLineEntryName(const TDgmShape &line, std::string &name)
+{
+    name.clear();
+    if (!(Method == 1 || Method == 6 || Method == 7 || Method == 26 || Method == 29))
+        return;
+    std::int16_t node1 = 0, node2 = 0;
+    GetLineEnds(line, node1, node2);
+    const TDgmShape *first = ShapeByID(node1);
+    const TDgmShape *second = ShapeByID(node2);
+    const std::string a = first ? first->EntryName() : std::string();
+    const std::string b = second ? second->EntryName() : std::string();
+    const std::string ns = NamespacePrefix(a);
+
+    std::string text = (line.Typ == kConnectionType ? "Relation" : "Transition") + StripNamespacePrefix(a)
+                       + StripNamespacePrefix(b);
+    CleanName(text);
+    text.erase(std::remove(text.begin(), text.end(), ':'), text.end());
+    if (!ns.empty())
+        text = ns + ":" + text;
+    else if (!Options().DefaultNamespace.empty())
+        text = Options().DefaultNamespace + text;
+    if (text.size() > kLineNameStem)
+        text.resize(kLineNameStem);
+
+    // Only entry names that hold the stem can hold the stem and a number.
+    std::vector<std::string> rivals;
+    for (const TDgmShape *shape : RelIDTable) {
+        if (!shape)
+            continue;
+        std::string entry = shape->EntryName();
+        if (TextMatches(text, entry, false, CaseSensitive))
+            rivals.push_back(std::move(entry));
+    }
+    const bool dictionary = DictionaryHooks.CurrentDictionaryHasEntry.Available();
+    for (long n = 1;; ++n) {
+        std::string candidate = text + std::to_string(n);
+        ClipToNameLength(candidate);
+        const bool taken = std::any_of(rivals.begin(), rivals.end(), [&](const std::string &entry) {
+            return TextMatches(candidate, entry, WholeMatch, CaseSensitive);
+        });
+        if (taken || (dictionary && DictionaryHooks.CurrentDictionaryHasEntry(candidate)))
+            continue;
+        name = candidate;
+        return;
+    }
+}
+
+bool TMultiDoc::ShareExplosionWithSameNamed(std::int16_t mode, TDgmShape &node)
+{
+    bool noted = false;
+    bool anyNoted = false;
+    const std::string entry = node.EntryName();
+    for (const TDgmShape *s : RelIDTable) {
+        if (!s || s == &node || s->Typ != node.Typ)
+            continue;
+        if (!SameShortString(s->EntryName(), entry, CaseSensitive))
+            continue;
+        std::int16_t kind = 0, child = 0;
+        if (!GetShapeExplosion(*s, kind, child) || kind == 0 || kind == 3)
+            continue;
+        if (mode == 1) {
+            if (child == node.fMyLevel) {
+                noted = false;
+            } else {
+                SetShapeExplosion(node, kind, child);
+                noted = true;
+            }
+        } else if (mode == 2) {
+            if (child == node.fMyLevel)
+                noted = true;
+        }
+        anyNoted = anyNoted || noted;
+    }
+    if (anyNoted && fViewLink)
+        fViewLink->Redraw();
+    return noted;
+}
+
+bool TMultiDoc::IsContextDiagram(std::int16_t d)
+{
+    if (itsFileType != "MDFD" || Method == 23 || d <= 0)
+        return false;
+    const DgmRec *record = UsedDiagram(d);
+    if (!record || record->ParentDiagramID != 0 || !record->ShapeList)
+        return false;
+    const TDgmShape *process = nullptr;
+    int processes = 0;
+    for (const std::unique_ptr<TDgmShape> &shape : record->ShapeList->Shapes()) {
+        if (shape->Typ == kProcessType) {
+            ++processes;
+            process = shape.get();
+        }
+    }
+    return processes == 1 && process->GetNumber() <= 0;
+}
