@@ -7,6 +7,8 @@
 #include "app/PrinterSetup.h"
 #include "app/TApp.h"
 #include "app/TFrameForm.h"
+#include "app/ToolWindows.h"
+#include "app/project/ProjectWindowPlaces.h"
 #include "app/dialogs/TAboutDlg.h"
 #include "app/dialogs/TGlobalSearchDlg.h"
 #include "app/dialogs/TPDFGuidesDlg.h"
@@ -84,11 +86,19 @@ void RegisterShellDialogs(TApp &app)
     Hooks.ShowWelcomeWindow.Register([] {
         if (!welcomeForm())
             welcomeForm() = new TWelcomeForm(FrameForm);
-        welcomeForm()->show();
-        welcomeForm()->raise();
+        // A window inside the frame, like the tool windows: on its own the window manager puts it
+        // wherever it likes (a corner of the screen).
+        welcomeForm()->adjustSize();
+        ShowToolWindow(welcomeForm());
+        if (QWidget *frame = FrameWindowOf(welcomeForm()); frame != welcomeForm() && frame->parentWidget()) {
+            const QRect area = frame->parentWidget()->rect();
+            QRect place(QPoint(), frame->size().boundedTo(area.size()));
+            place.moveCenter(area.center());
+            frame->setGeometry(place);
+        }
     });
     Hooks.CloseWelcomeWindow.Register([] {
         if (welcomeForm())
-            welcomeForm()->hide();
+            HideToolWindow(welcomeForm());
     });
 }

@@ -1,6 +1,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/AppGlobals.h"
+#include "app/documents/WriteFailureMessage.h"
 #include "runtime/FileOperations.h"
 #include "support/TestSupport.h"
 
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 
 #include <array>
+#include <tuple>
+#include <vector>
 
 using namespace doctest;
 
@@ -288,7 +291,28 @@ TEST_F(DocumentFixture, SaveIntoAMissingFolderIsReportedAsFailed)
     EXPECT_EQ(doc.fChangeCount, 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("WRITE FAILED"), std::string::npos);
+    EXPECT_NE(boxes[0].find("folder does not exist"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find("disk space"), std::string::npos) << boxes[0];
     WriteFailedFlag() = false;
+}
+
+TEST(WriteFailureMessage, NamesTheCauseAndKeepsTheChanges)
+{
+    using platform::WriteFailureKind;
+    const std::vector<std::tuple<WriteFailureKind, const char *, const char *>> cases = {
+        {WriteFailureKind::Permission, "Permission denied", "no permission to write in the folder /srv/shop"},
+        {WriteFailureKind::NoSpace, "No space left on device", "no space left on the disk that holds /srv/shop"},
+        {WriteFailureKind::Other, "Input/output error", "reported an error while writing in /srv/shop"},
+    };
+    for (const auto &[kind, reason, cause] : cases) {
+        const std::string text =
+            WriteFailureMessage("/srv/shop/Model.DFD", {kind, QStringLiteral("/srv/shop"), QString::fromLatin1(reason)});
+        EXPECT_NE(text.find("/srv/shop/Model.DFD"), std::string::npos) << text;
+        EXPECT_NE(text.find(cause), std::string::npos) << text;
+        EXPECT_NE(text.find(reason), std::string::npos) << text;
+        EXPECT_NE(text.find("changes are kept"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Restore file from backup"), std::string::npos) << text;
+    }
 }
 
 TEST_F(DocumentFixture, ShorterSaveLeavesNoOldTail)
