@@ -7,6 +7,8 @@
 #include "runtime/ReportBuffer.h"
 #include "runtime/TypedBlock.h"
 
+#include <QString>
+
 #include <map>
 #include <memory>
 
@@ -132,8 +134,11 @@ TEST_F(DocumentHelpers, ExpandingAnEntryCollectsPrimitivesAndReportsWhatFails)
     };
     DictionaryHooks.EntryMakeupOf.Register([&](TDocument &d, const std::string &name) {
         EXPECT_TRUE(&d == dictionary || &d == &other);
-        const auto it = entries.find(name);
-        return it == entries.end() ? EntryMakeup{} : it->second;
+        // The dictionary ignores case.
+        for (const auto &[entry, makeup] : entries)
+            if (QString::fromStdString(entry).compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
+                return makeup;
+        return EntryMakeup{};
     });
     TFastReport report;
     report.Init();

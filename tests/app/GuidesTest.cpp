@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 
-#include "app/AppOptions.h"
-#include "app/ShellDialogs.h"
+#include "app/options/AppOptions.h"
+#include "app/dialogs/ShellDialogs.h"
 #include "app/project/ProjectWindowPlaces.h"
 #include "runtime/ModalHelper.h"
 #include "app/dialogs/TAboutDlg.h"
@@ -22,6 +22,8 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QUrlQuery>
+
+#include <cstdlib>
 
 namespace {
 

@@ -1,15 +1,16 @@
 #include "AppTestSupport.h"
 #include "../runtime/ModalHelper.h"
 
-#include "app/AppOptions.h"
-#include "app/TDocument.h"
+#include "app/core/TDocument.h"
+#include "app/options/AppOptions.h"
 #include "app/project/ProjectCommands.h"
 #include "app/project/ProjectServices.h"
 #include "app/project/ProjectWindowPlaces.h"
 #include "app/project/TNewProjectDlg.h"
 #include "app/project/TOpenProjectDlg.h"
 #include "app/project/TProjectFile.h"
-#include "app/ToolWindows.h"
+#include "app/services/ToolWindowServices.h"
+#include "app/toolwindows/ToolWindows.h"
 #include "runtime/Folders.h"
 #include "runtime/ZipFolders.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -190,8 +191,8 @@ TEST_F(ProjectTest, ToolWindowsAndFarPlacesComeBackInsideTheFrame)
             slot.WindowRect = SRect{3000, 2500, 3400, 3300};
     }
     (void)far;
-    closeAll();
     HideToolWindow(clipboard);
+    closeAll();
     TProjectFile rewritten;
     rewritten.Init();
     rewritten.fProjectDocs = docs;
@@ -206,9 +207,10 @@ TEST_F(ProjectTest, ToolWindowsAndFarPlacesComeBackInsideTheFrame)
     ASSERT_EQ(App->fDocumentList.size(), 1u);
     const QRect g = DocumentFrameWindow(App->fDocumentList.front())->geometry();
     EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+    QPointer<QWidget> kept = clipboard;
     HideToolWindow(clipboard);
     ClipboardWindow = nullptr;
-    delete clipboard;
+    delete kept.data();
 }
 
 TEST_F(ProjectTest, AProjectNamedFromTheCurrentFolderIsHeldByItsFullPath)

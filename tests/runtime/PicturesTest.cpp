@@ -160,10 +160,6 @@ TEST(Pictures, ExportChecksTheExtensionKeepsTheChoiceAndAsksBeforeReplacing)
     const std::string jpeg = dir.filePath("photo.jpeg").toStdString();
     const std::string jpg = dir.filePath("photo.JPG").toStdString();
 
-    struct Case {
-        PictureExportChoice chosen;
-        bool written;
-    };
     boxes.clear();
     answer = {jpeg, 3};
     EXPECT_TRUE(ExportPicture(&picture));

@@ -1,7 +1,7 @@
 #include "app/dialogs/TWelcomeForm.h"
 
-#include "app/AppOptions.h"
-#include "app/ToolWindows.h"
+#include "app/options/AppOptions.h"
+#include "app/toolwindows/ToolWindows.h"
 #include "app/dialogs/TPDFGuidesDlg.h"
 #include "runtime/ExternalTools.h"
 #include "runtime/Folders.h"

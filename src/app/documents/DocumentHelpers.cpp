@@ -1,9 +1,9 @@
 #include "app/documents/DocumentHelpers.h"
 
-#include "app/AppGlobals.h"
-#include "app/TApp.h"
-#include "app/TCommand.h"
-#include "app/TDocument.h"
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/core/TCommand.h"
+#include "app/core/TDocument.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/RequirementServices.h"

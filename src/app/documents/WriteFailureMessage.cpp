@@ -1,6 +1,6 @@
 #include "app/documents/WriteFailureMessage.h"
 
-#include "app/DocumentPaths.h"
+#include "app/documents/DocumentPaths.h"
 #include "platform/CodePage.h"
 #include "runtime/MsgB.h"
 

@@ -10,6 +10,7 @@
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/DialogServices.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -170,10 +171,17 @@ void ConfigureQtFileDialog(QFileDialog &dlg, const FileDialogRequest &r)
     if (r.programs) {
         const QDir::Filters all = QDir::AllDirs | QDir::Files | QDir::NoDot;
         dlg.setFilter(all | QDir::Executable);
-        const QString first = dlg.nameFilters().value(0);
-        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, all, first](const QString &chosen) {
-            dlg.setFilter(chosen == first ? all | QDir::Executable : all);
-        });
+        // The dialog's own list of filters says which is in force, whoever chose it.
+        if (auto *types = dlg.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+            QObject::connect(types, &QComboBox::currentIndexChanged, &dlg, [&dlg, all](int index) {
+                dlg.setFilter(index <= 0 ? all | QDir::Executable : all);
+            });
+        } else {
+            const QString first = dlg.nameFilters().value(0);
+            QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, all, first](const QString &chosen) {
+                dlg.setFilter(chosen == first ? all | QDir::Executable : all);
+            });
+        }
     }
     if (!r.fileName.isEmpty())
         dlg.selectFile(r.fileName);
