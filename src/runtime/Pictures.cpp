@@ -1,8 +1,10 @@
 #include "runtime/Pictures.h"
+#include "runtime/draw/PictureFile.h"
 
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "runtime/DelimitedFields.h"
+#include "runtime/MsgB.h"
 #include "runtime/NumberConversions.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/ScopedDrawingState.h"
@@ -162,4 +164,47 @@ std::unique_ptr<TMyBitmap> GetDiagramPicture(const std::string &modelPath, const
         if (auto bitmap = services.diagramPicture(modelPath, diagramName))
             return bitmap;
     return MakeTextBitmap("Model Not Available");
+}
+
+std::string PictureExportExtension(std::int16_t format)
+{
+    return format == 2 ? ".gif" : format == 3 ? ".jpg" : ".bmp";
+}
+
+bool ExportPicture(const TMyBitmap *bitmap)
+{
+    if (!bitmap || bitmap->isNull())
+        return false;
+    const PictureServices &services = RuntimePictureServices();
+    if (!services.askExportPicture) {
+        CustomMessage = "NOT AVAILABLE" + MessageSeparator
+                        + "Exporting pictures is not available in this version of Quorvane.";
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
+        return false;
+    }
+    PictureExportChoice choice = services.exportChoice ? services.exportChoice() : PictureExportChoice{};
+    if (choice.format != 2 && choice.format != 3)
+        choice.format = 1;
+    if (!services.askExportPicture(choice))
+        return false;
+    // The choice is kept even when the file is refused: the user corrects one field, not both.
+    if (services.storeExportChoice)
+        services.storeExportChoice(choice);
+    const std::string wanted = PictureExportExtension(choice.format);
+    std::string extension = QFileInfo(localFile(choice.path)).suffix().toLower().toStdString();
+    if (!extension.empty())
+        extension = "." + extension;
+    if (extension != wanted) {
+        LastError = 2850;
+        ShowLastError();
+        LastError = 0;
+        return true;
+    }
+    const PictureFileFormat format = choice.format == 2   ? PictureFileFormat::GIF
+                                     : choice.format == 3 ? PictureFileFormat::JPEG
+                                                          : PictureFileFormat::BMP;
+    SavePictureFileAsking(bitmap->image(), format, localFile(choice.path), 100);
+    return true;
 }

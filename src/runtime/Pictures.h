@@ -39,6 +39,12 @@ struct DataFileLists {
     std::vector<std::string> names, values, types;
 };
 
+// The Export Picture dialog's choice: the file and its format (2 GIF, 3 JPEG, anything else BMP).
+struct PictureExportChoice {
+    std::string path;
+    std::int16_t format = 1;
+};
+
 // What the pictures need of the layers above: diagrams of other models, data files and charts.
 // Unregistered, each answers "not available" and the loaders give their text pictures.
 struct PictureServices {
@@ -49,6 +55,11 @@ struct PictureServices {
     std::function<std::unique_ptr<TMyBitmap>(const DataFileLists &chart, const DataFileLists &data)> drawChart;
     // The simulation folder with its folder macros expanded.
     std::function<std::string()> simulationFolder;
+    // The Export Picture dialog: shows the choice, lets the user change it; false on Cancel.
+    std::function<bool(PictureExportChoice &choice)> askExportPicture;
+    // The options SaveImageFile and SaveImageFormat: read before the dialog, stored after OK.
+    std::function<PictureExportChoice()> exportChoice;
+    std::function<void(const PictureExportChoice &choice)> storeExportChoice;
 };
 PictureServices &RuntimePictureServices();
 
@@ -56,3 +67,11 @@ std::unique_ptr<TMyBitmap> MakeTextBitmap(const std::string &message);
 std::unique_ptr<TMyBitmap> LoadPictureFile(const std::string &path);
 std::unique_ptr<TMyBitmap> LoadChartPicture(const std::string &path);
 std::unique_ptr<TMyBitmap> GetDiagramPicture(const std::string &modelPath, const std::string &diagramName);
+
+// The extension a format's file must have, in lower case with its dot (".bmp", ".gif", ".jpg").
+std::string PictureExportExtension(std::int16_t format);
+// Asks where and how to save the picture (the Export Picture dialog) and writes it: a path whose
+// extension is not the format's is refused with message 2850; an existing file is replaced only
+// after a Yes. True when the user pressed OK; false for no picture or Cancel. Without the dialog
+// (not registered) it says the export is not available and answers false.
+bool ExportPicture(const TMyBitmap *bitmap);

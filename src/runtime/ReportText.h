@@ -15,5 +15,6 @@ void EncodeSpecialSymbols(std::string &text);
 void TextToHTMLLines(std::string &text);
 // Appends every word of the expression that is not quoted and not a keyword (TRUE, FALSE, ON, OFF,
 // YES, NO, AND, OR, NOT, XOR in any case); words are runs of name characters, cut to 200.
-// TODO(merge): the list becomes a name list block (KeyStrlst, AddListName) once that unit is on main.
+// The names go to a plain vector: the caller only walks them (a name list block is for lists kept
+// in documents).
 void CollectConditionNames(const std::string &expression, std::vector<std::string> &names);

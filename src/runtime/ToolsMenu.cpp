@@ -50,7 +50,10 @@ bool FillToolsMenu(QMenu &reportMenu, const std::function<std::string(int tool)>
         const std::string name = toolName(tool);
         if (name.empty() || IsDialogToolName(name))
             continue;
+        // Names are typed as menu captions, where "&&" is one "&"; a lone "&" is meant as one
+        // too (tool items have no access keys). Either way the menu shows a single "&".
         QString caption = platform::fromCp1252(name);
+        caption.replace(QLatin1String("&&"), QLatin1String("&"));
         caption.replace(QLatin1Char('&'), QLatin1String("&&"));
         QAction *item = reportMenu.addAction(caption);
         item->setData(tool);

@@ -58,12 +58,13 @@ bool needsCData(std::string_view text)
     return true;
 }
 
-// Attribute values are written between double quotes exactly as stored. A value that would end its
-// quotes or its tag early (a double quote or ">") is written between single quotes with entities,
-// a form that older files never contain, so those still read exactly as they always did.
+// Attribute values are written between double quotes exactly as stored (a ">" in them is read as
+// part of the value). Only a value holding a double quote, which would end its quotes early, is
+// written between single quotes with entities, a form that older files never contain, so those
+// still read exactly as they always did.
 void appendAttributeValue(std::string &out, std::string_view value)
 {
-    if (value.find_first_of("\">") == std::string_view::npos) {
+    if (value.find('"') == std::string_view::npos) {
         out.push_back('"');
         out.append(value);
         out.push_back('"');
@@ -353,7 +354,7 @@ private:
             pos = gt < n ? gt + 1 : n;
             return {Token::Close, t.substr(p + 2, gt - (p + 2))};
         }
-        const size_t gt = upTo('>', p + 1);
+        const size_t gt = openingTagEnd(p + 1);
         pos = gt < n ? gt + 1 : n;
         std::string_view tag = t.substr(p + 1, gt - (p + 1));
         if (!tag.empty() && tag.back() == '/') {
@@ -361,6 +362,29 @@ private:
             return {Token::Empty, tag};
         }
         return {Token::Open, tag};
+    }
+
+    // The ">" that ends an opening tag: one inside an attribute's quotes belongs to the value. A
+    // quote left open (a hand-edited file) falls back to the first ">".
+    size_t openingTagEnd(size_t from) const
+    {
+        const size_t n = t.size();
+        for (size_t i = from; i < n; ++i) {
+            if (t[i] == '>')
+                return i;
+            if (t[i] != '=')
+                continue;
+            size_t q = i + 1;
+            while (q < n && t[q] == ' ')
+                ++q;
+            if (q < n && (t[q] == '"' || t[q] == '\'')) {
+                const size_t close = t.find(t[q], q + 1);
+                if (close == std::string_view::npos)
+                    return upTo('>', from);
+                i = close;
+            }
+        }
+        return n;
     }
 
     Token markupDeclaration(size_t p)

@@ -14,12 +14,15 @@
 #include "runtime/draw/DrawingState.h"
 
 #include <QClipboard>
+#include <QFileInfo>
+#include <QImage>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -252,6 +255,62 @@ TEST_F(ClipboardPicture, ExportProposesTheTitleAndAsksBeforeReplacing)
     EXPECT_EQ(asked[3].fileName, "Level 1.EMF");
     EXPECT_EQ(asked[4].fileName, "Diagram.WMF");
     EXPECT_EQ(asked[4].filter, "WMF Files (*.WMF)|*.WMF");
+}
+
+TEST_F(ClipboardPicture, ExportWritesThePictureAnotherProgramPutOnTheClipboard)
+{
+    QImage outside(200, 120, QImage::Format_RGB32);
+    outside.fill(QColor(200, 0, 0));
+    for (int x = 0; x < 100; ++x)
+        for (int y = 0; y < 120; ++y)
+            outside.setPixelColor(x, y, QColor(0, 0, 200));
+    QGuiApplication::clipboard()->setImage(outside);
+    QTemporaryDir dir;
+    for (const auto &[name, make] : std::vector<std::pair<QString, std::function<void()>>>{
+             {"Out.BMP", [] { GenerateBMP({}); }}, {"Out.JPG", [] { GenerateJPEG({}); }}}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = dir.filePath(name);
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{path}; });
+        make();
+        const QImage written(path);
+        ASSERT_EQ(written.size(), QSize(200, 120));
+        const QColor left = written.pixelColor(20, 60), right = written.pixelColor(180, 60);
+        EXPECT_LT(left.red(), 40);
+        EXPECT_GT(left.blue(), 160);
+        EXPECT_GT(right.red(), 160);
+        EXPECT_LT(right.blue(), 40);
+    }
+}
+
+TEST_F(ClipboardPicture, SwitchingBackShowsWhatTheClipboardHoldsNow)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("first"));
+    RefreshClipboardWindow();
+    ASSERT_EQ(form->Memo->toPlainText(), "first");
+
+    // Another program's copy, whether or not the change was signalled.
+    copy(SPoint{20, 20});
+    QGuiApplication::clipboard()->setText(QStringLiteral("second"));
+    ClipboardApplicationActivated();
+    EXPECT_EQ(form->Memo->toPlainText(), "second");
+    EXPECT_FALSE(form->Memo->isHidden());
+    EXPECT_EQ(ClipboardView, nullptr) << "the private clipboard does not survive a switch";
+
+    QImage outside(30, 40, QImage::Format_RGB32);
+    outside.fill(Qt::green);
+    QGuiApplication::clipboard()->setImage(outside);
+    // Copied while the program is active: the next tick shows it.
+    RefreshClipboardWindow();
+    EXPECT_TRUE(form->Memo->isHidden());
+    EXPECT_EQ(form->Picture().picture().size(), QSize(30, 40));
+    ClipboardApplicationActivated();
+    EXPECT_TRUE(form->Memo->isHidden());
+    EXPECT_EQ(form->Picture().picture().size(), QSize(30, 40));
+
+    QGuiApplication::clipboard()->clear();
+    ClipboardApplicationActivated();
+    EXPECT_TRUE(form->Memo->isHidden());
+    EXPECT_EQ(form->Picture().picture().pixelColor(5, 5), QColor(Qt::white));
 }
 
 TEST_F(ClipboardPicture, WindowTakesOutsideTextOnceAndDropsThePrivateClipboard)

@@ -9,6 +9,8 @@
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
 #include "app/tools/ToolCommands.h"
+#include "app/options/DataFile.h"
+#include "runtime/Pictures.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/DialogServices.h"
@@ -18,6 +20,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -155,3 +158,29 @@ TEST_F(DialogWiring, StartUpBrowserQuestionAndFontSubstitutionsCommand)
 }
 
 } // namespace
+
+TEST_F(DialogWiring, PictureServicesReadDataFilesAndKeepTheExportChoice)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("chart.data").toStdString();
+    const StringList names{"DataFile", "Title"};
+    ASSERT_TRUE(WriteDataFile(path, &names, {"sales.data", "Sales"}, {DataVariableType(""), DataVariableType("")}));
+    PictureServices &p = RuntimePictureServices();
+    ASSERT_TRUE(p.readDataFile);
+    DataFileLists lists;
+    EXPECT_TRUE(p.readDataFile(path, lists));
+    EXPECT_EQ(lists.names, (std::vector<std::string>{"DataFile", "Title"}));
+    EXPECT_EQ(lists.values[1], "Sales");
+    EXPECT_FALSE(p.readDataFile(dir.filePath("missing.data").toStdString(), lists));
+
+    CreateAppOptions().SaveImageFile = "/tmp/a.gif";
+    AppOptions->SaveImageFormat = 2;
+    const PictureExportChoice choice = p.exportChoice();
+    EXPECT_EQ(choice.path, "/tmp/a.gif");
+    EXPECT_EQ(choice.format, 2);
+    p.storeExportChoice({"/tmp/b.jpg", 3});
+    EXPECT_EQ(AppOptions->SaveImageFile, "/tmp/b.jpg");
+    EXPECT_EQ(AppOptions->SaveImageFormat, 3);
+    EXPECT_FALSE(p.askExportPicture) << "the dialog comes with the report scripting";
+    RuntimePictureServices() = PictureServices{};
+}

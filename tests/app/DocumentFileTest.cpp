@@ -1,6 +1,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/core/AppGlobals.h"
+#include "app/documents/WriteFailureMessage.h"
 #include "runtime/FileOperations.h"
 #include "support/TestSupport.h"
 
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 
 #include <array>
+#include <tuple>
+#include <vector>
 
 using namespace doctest;
 
@@ -339,6 +342,25 @@ TEST_F(DocumentFixture, AReadOnlyFolderIsNamedNotTheDisk)
     EXPECT_NE(boxes[0].find("FOLDER READ ONLY"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("Save As"), std::string::npos);
     EXPECT_EQ(doc.fChangeCount, 1);
+}
+
+TEST(WriteFailureMessage, NamesTheCauseAndKeepsTheChanges)
+{
+    using platform::WriteFailureKind;
+    const std::vector<std::tuple<WriteFailureKind, const char *, const char *>> cases = {
+        {WriteFailureKind::Permission, "Permission denied", "no permission to write in the folder /srv/shop"},
+        {WriteFailureKind::NoSpace, "No space left on device", "no space left on the disk that holds /srv/shop"},
+        {WriteFailureKind::Other, "Input/output error", "reported an error while writing in /srv/shop"},
+    };
+    for (const auto &[kind, reason, cause] : cases) {
+        const std::string text =
+            WriteFailureMessage("/srv/shop/Model.DFD", {kind, QStringLiteral("/srv/shop"), QString::fromLatin1(reason)});
+        EXPECT_NE(text.find("/srv/shop/Model.DFD"), std::string::npos) << text;
+        EXPECT_NE(text.find(cause), std::string::npos) << text;
+        EXPECT_NE(text.find(reason), std::string::npos) << text;
+        EXPECT_NE(text.find("changes are kept"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Restore file from backup"), std::string::npos) << text;
+    }
 }
 
 TEST_F(DocumentFixture, ShorterSaveLeavesNoOldTail)

@@ -3,15 +3,16 @@
 
 #include "app/core/CommandNumbers.h"
 #include "app/core/WindowHistory.h"
-#include "app/documents/DocumentSlots.h"
+#include "app/options/AppOptions.h"
 #include "app/documents/FrameDocuments.h"
 #include "app/documents/ReopenLists.h"
-#include "app/documents/TCodeDoc.h"
 #include "app/documents/TEditForm.h"
-#include "app/options/AppOptions.h"
+#include "app/project/ProjectWindowPlaces.h"
 #include "app/options/VisibleFeatures.h"
 #include "app/services/DocumentServices.h"
 #include "app/services/ProjectServices.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/documents/TCodeDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/TypedBlock.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -303,6 +305,78 @@ TEST_F(FrameDocuments, AnEleventhDictionaryIsRefusedWith195)
     frame->NewChild("NewRqtCmd");
     EXPECT_EQ(made, 1);
     EXPECT_EQ(NewDictionaryKind, 17);
+}
+
+TEST_F(FrameDocuments, TextWindowUndoesTypingAndFindsAndReplaces)
+{
+    BoxRecorder boxes;
+    frame->OpenOld(write("words.TXT", "alpha beta alpha\r\n"), false);
+    ASSERT_EQ(editWindows().size(), 1u);
+    TEditForm *window = editWindows()[0];
+    window->Memo->moveCursor(QTextCursor::End);
+    window->Memo->insertPlainText("x");
+    // The key's release renews the title and the tab stops, as typing does.
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(window->Memo, &release);
+    frame->MenuClick();
+    ASSERT_TRUE(frame->MenuItemForCommand(cmdUndo)->isEnabled());
+    frame->DispatchCommand(cmdUndo);
+    EXPECT_EQ(window->Memo->toPlainText(), "alpha beta alpha\n") << "Undo takes back the typing";
+
+    frame->MenuClick();
+    for (CommandNumber n : {CommandNumber(406), CommandNumber(402)})
+        EXPECT_TRUE(frame->MenuItemForCommand(n)->isEnabled()) << n;
+    AppOptions->FindEdit = "ALPHA";
+    AppOptions->ReplaceEdit = "gamma";
+    window->Memo->moveCursor(QTextCursor::Start);
+    frame->DispatchCommand(401);
+    EXPECT_EQ(window->Memo->textCursor().selectedText(), "alpha");
+    frame->DispatchCommand(403);
+    EXPECT_EQ(window->Memo->toPlainText(), "gamma beta alpha\n");
+    EXPECT_EQ(window->Memo->textCursor().selectionStart(), 11) << "the next one is found";
+    AppOptions->FindEdit = "delta";
+    frame->DispatchCommand(401);
+    ASSERT_FALSE(boxes.seen.empty());
+    EXPECT_NE(boxes.seen.back().text.find("Search string 'delta' not found."), std::string::npos);
+}
+
+TEST_F(FrameDocuments, TitlesShowTheFullFileNameWhenTheOptionSaysSo)
+{
+    const std::string path = write("words.TXT", "a");
+    AppOptions->FullFileNameInWindowTitles = true;
+    frame->OpenOld(path, false);
+    ASSERT_EQ(editWindows().size(), 1u);
+    EXPECT_EQ(editWindows()[0]->windowTitle().toStdString(), "Text : " + path);
+    AppOptions->FullFileNameInWindowTitles = false;
+    editWindows()[0]->Document()->StuffTitle();
+    EXPECT_EQ(editWindows()[0]->windowTitle(), "Text : words.TXT");
+}
+
+TEST_F(FrameDocuments, ANewWindowOpensAtMostOfTheFrame)
+{
+    frame->resize(1200, 900);
+    frame->show();
+    frame->NewChild("NewTextCmd");
+    ASSERT_EQ(editWindows().size(), 1u);
+    const QRect area = frame->MdiArea()->viewport()->rect();
+    const QRect g = FrameWindowOf(editWindows()[0])->geometry();
+    EXPECT_GE(g.width(), area.width() * 3 / 4 - 1);
+    EXPECT_GE(g.height(), area.height() * 3 / 4 - 1);
+    EXPECT_TRUE(area.contains(g));
+}
+
+TEST(WindowPlaces, APlaceIsKeptInsideTheVisibleArea)
+{
+    const QRect area(0, 0, 1000, 700);
+    const std::vector<std::pair<QRect, QRect>> cases = {
+        {QRect(10, 10, 300, 200), QRect(10, 10, 300, 200)},
+        {QRect(-50, -20, 300, 200), QRect(0, 0, 300, 200)},
+        {QRect(3000, 2500, 400, 300), QRect(600, 400, 400, 300)},
+        {QRect(100, 100, 2000, 1500), QRect(0, 0, 1000, 700)},
+    };
+    for (const auto &[place, kept] : cases)
+        EXPECT_EQ(KeepInside(place, area), kept);
+    EXPECT_EQ(KeepInside(QRect(5, 5, 10, 10), QRect()), QRect(5, 5, 10, 10));
 }
 
 TEST_F(FrameDocuments, TextWindowOpensEditsSavesAndReopens)

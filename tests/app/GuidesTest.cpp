@@ -1,21 +1,29 @@
 #include "AppTestSupport.h"
 
+#include "app/options/AppOptions.h"
+#include "app/dialogs/ShellDialogs.h"
+#include "app/project/ProjectWindowPlaces.h"
+#include "runtime/ModalHelper.h"
 #include "app/dialogs/TAboutDlg.h"
 #include "app/dialogs/TPDFGuidesDlg.h"
 #include "app/dialogs/TWelcomeForm.h"
-#include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"
 #include "runtime/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QUrlQuery>
+
+#include <cstdlib>
 
 namespace {
 
@@ -168,4 +176,34 @@ TEST_F(GuidesTest, WhatTheDesktopCannotOpenIsReported)
     }
     // The guides stay listed for another try.
     EXPECT_TRUE(guides.isVisible());
+}
+
+TEST_F(GuidesTest, TheWelcomeWindowOpensInsideTheFrameAndGuidesHaveAMenuItem)
+{
+    frame->resize(1000, 800);
+    frame->show();
+    RegisterShellDialogs(*App);
+    Hooks.ShowWelcomeWindow();
+    auto *welcome = frame->findChild<TWelcomeForm *>();
+    ASSERT_NE(welcome, nullptr);
+    auto *sub = qobject_cast<QMdiSubWindow *>(FrameWindowOf(welcome));
+    ASSERT_NE(sub, nullptr) << "a window inside the frame";
+    const QRect area = frame->MdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(sub->geometry()));
+    EXPECT_LE(std::abs(sub->geometry().center().x() - area.center().x()), 2);
+    Hooks.CloseWelcomeWindow();
+    EXPECT_FALSE(welcome->isVisible());
+
+    QAction *guides = frame->ItemByName("DocumentsAndGuidesCmd");
+    ASSERT_NE(guides, nullptr);
+    EXPECT_EQ(guides->text(), "Documents and Guides...");
+    bool shown = false;
+    OnNextModal([&](QWidget *modal) {
+        shown = qobject_cast<TPDFGuidesDlg *>(modal) != nullptr;
+        modal->close();
+    });
+    frame->MenuClick();
+    ASSERT_TRUE(guides->isEnabled());
+    guides->trigger();
+    EXPECT_TRUE(shown);
 }

@@ -2,11 +2,16 @@
 
 #include "app/core/CommandNumbers.h"
 #include "app/core/MenuTable.h"
+#include "app/project/ProjectWindowPlaces.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/ToolWindowServices.h"
 
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QApplication>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <set>
 
@@ -218,4 +223,49 @@ TEST_F(MenuFixture, ItemsWithNothingBehindThemAreNotOffered)
     frame->MenuClick();
     EXPECT_FALSE(frame->MenuItemForCommand(cmdScrapbook)->isEnabled());
     ProjectFolderPath.clear();
+}
+
+TEST_F(MenuFixture, WindowMenuListsTheOpenWindowsWithTheActiveOneChecked)
+{
+    frame->resize(900, 700);
+    frame->show();
+    Log log;
+    RecordingView *first = OpenWindow(*frame, "TEXT", &log);
+    RecordingView *second = OpenWindow(*frame, "MDFD", &log);
+    DocumentFrameWindow(first->fDocument)->setWindowTitle("Notes & Ideas");
+    DocumentFrameWindow(second->fDocument)->setWindowTitle("Process Model : Shop.DFD");
+    QMenu *menu = frame->TopMenu("WindowMenu");
+    ASSERT_NE(menu, nullptr);
+    auto listed = [&] {
+        frame->BuildWindowList();
+        std::vector<std::pair<QString, bool>> items;
+        for (QAction *item : menu->actions()) {
+            if (item->objectName().startsWith("WindowListItem"))
+                items.push_back({item->text(), item->isChecked()});
+        }
+        return items;
+    };
+    frame->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(DocumentFrameWindow(second->fDocument)));
+    EXPECT_EQ(listed(), (std::vector<std::pair<QString, bool>>{{"&1 Notes && Ideas", false},
+                                                               {"&2 Process Model : Shop.DFD", true}}));
+    // Built again on every opening: no window twice, and a choice brings its window forward.
+    ASSERT_EQ(listed().size(), 2u);
+    menu->findChild<QAction *>("WindowListItem1")->trigger();
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), DocumentFrameWindow(first->fDocument));
+    EXPECT_TRUE(listed()[0].second);
+}
+
+TEST_F(MenuFixture, ToolBarButtonsShowPicturesWithTheirCaptionsAsTips)
+{
+    QToolBar *bar = frame->findChild<QToolBar *>("Toolbar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(bar->iconSize(), QSize(kToolBarIconSize, kToolBarIconSize));
+    for (const ToolButtonEntry &entry : ToolBarTable()) {
+        QAction *button = frame->ToolButton(entry.objectName);
+        ASSERT_NE(button, nullptr) << entry.objectName;
+        EXPECT_FALSE(button->icon().isNull()) << entry.objectName;
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(entry.hint));
+    }
+    EXPECT_FALSE(QApplication::windowIcon().isNull()) << "the program's own picture";
 }

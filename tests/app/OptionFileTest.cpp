@@ -41,6 +41,7 @@ protected:
         });
         OptionFileHooksInUse() = OptionFileHooks();
         OptionFileHooksInUse().askToConfigureBrowser = [this] { ++browserAsked; };
+        OptionFileHooksInUse().desktopBrowser = [this] { return desktopBrowser; };
         OptionFileEndRequested = false;
         ChosenUserName.clear();
     }
@@ -83,9 +84,19 @@ protected:
     MessageBoxHandler previousHandler;
     std::vector<BoxRequest> boxes;
     int browserAsked = 0;
+    std::string desktopBrowser; // none: the first start asks
 };
 
 } // namespace
+
+TEST_F(OptionFileTest, FirstStartUsesTheDesktopsBrowserWithoutAsking)
+{
+    desktopBrowser = "/usr/bin/xdg-open";
+    CheckOptionFile();
+    EXPECT_EQ(browserAsked, 0);
+    EXPECT_TRUE(AppOptions->CustomHTMLBrowser);
+    EXPECT_EQ(AppOptions->HTMLBrowser, "/usr/bin/xdg-open");
+}
 
 TEST_F(OptionFileTest, FirstStartWritesTheFactoryOptionFile)
 {

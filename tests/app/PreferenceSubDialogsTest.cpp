@@ -13,6 +13,7 @@
 
 #include "runtime/ModalHelper.h"
 
+#include <QSet>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -187,11 +188,16 @@ TEST_F(PreferenceSubDialogs, NotesPanelFontButtonOffersTheFontsOfTheChosenKind)
     dlg.fNotesTextSize = 10;
     dlg.fNotesTextFont = "Courier New";
     dlg.FixedWidthFontsBtn->setChecked(true);
-    const QStringList fixedPitch{"Fixedsys", "Terminal", "Courier", "Lucida Console", "Courier New",
-                                 "Lucida Sans Typewriter", "OCR A Extended"};
+    QStringList fixedPitch{"Fixedsys", "Terminal", "Courier", "Lucida Console", "Courier New",
+                           "Lucida Sans Typewriter", "OCR A Extended"};
+    const QStringList installed = InstalledFontFamilies(true);
+    fixedPitch << installed;
     onDialog<TFontDlg>([&](TFontDlg *d) {
         for (int i = 0; i < d->FontListBox->count(); ++i)
             EXPECT_TRUE(fixedPitch.contains(d->FontListBox->item(i)->text())) << d->FontListBox->item(i)->text().toStdString();
+        // The desktop's own fixed-pitch families are offered too.
+        for (const QString &family : installed)
+            EXPECT_FALSE(d->FontListBox->findItems(family, Qt::MatchFixedString).isEmpty()) << family.toStdString();
         emit d->SizeListBox->itemClicked(d->SizeListBox->findItems("14", Qt::MatchExactly).first());
         d->accept();
     });
@@ -207,6 +213,18 @@ TEST_F(PreferenceSubDialogs, NotesPanelFontButtonOffersTheFontsOfTheChosenKind)
     dlg.FontBtn->click();
     EXPECT_GT(listed, 0);
     EXPECT_EQ(dlg.fNotesTextSize, 14);
+}
+
+TEST(FontFamilies, ListedByTheirPlainNamesEachOnce)
+{
+    const QStringList all = InstalledFontFamilies(false);
+    ASSERT_FALSE(all.isEmpty());
+    for (const QString &family : all)
+        EXPECT_FALSE(family.endsWith(']')) << family.toStdString();
+    EXPECT_EQ(all.size(), QSet<QString>(all.begin(), all.end()).size());
+    const QStringList fixed = InstalledFontFamilies(true);
+    EXPECT_TRUE(fixed.contains("Liberation Mono")) << "installed with the test fonts";
+    EXPECT_FALSE(fixed.contains("Liberation Sans"));
 }
 
 TEST_F(PreferenceSubDialogs, NotesPanelStoresTheFiveOptionsOnlyOnOk)
@@ -264,7 +282,8 @@ TEST_F(PreferenceSubDialogs, SelectBrowserSetsTheBrowserOnlyWhenOneIsPicked)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].mode, FileDialogMode::OpenFile);
     EXPECT_TRUE(requests[0].fileName.isEmpty());
-    EXPECT_TRUE(requests[0].filter.startsWith("Applications (*.EXE;*.BAT;*.COM)|"));
+    EXPECT_EQ(requests[0].filter, kProgramFileFilter);
+    EXPECT_TRUE(requests[0].programs) << "programs are the files that can be run, not *.EXE";
     EXPECT_FALSE(AppOptions->CustomHTMLBrowser);
     EXPECT_EQ(AppOptions->HTMLBrowser, "old");
 

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -141,6 +142,33 @@ TEST_F(PreferencesTest, OpensWithTheFileNotTheMemoryAndStoresByTheRules)
     for (QCheckBox *b : again.findChildren<QCheckBox *>())
         EXPECT_EQ(third.findChild<QCheckBox *>(b->objectName())->isChecked(), b->isChecked())
             << b->objectName().toStdString();
+}
+
+TEST_F(PreferencesTest, CaptionsShowALiteralAmpersandAndTheAccessBoxIsOff)
+{
+    TPreferencesDlg dlg;
+    for (const char *name : {"ShowCodeGenerationCheckBox", "ShowHTMLCheckBox", "MaintainClipboardFileCheckBox"}) {
+        QCheckBox *check = box(dlg, name);
+        ASSERT_NE(check, nullptr) << name;
+        // Qt shows "&&" as one "&"; a lone "&" would underline the next letter instead.
+        const QString text = check->text();
+        EXPECT_TRUE(text.contains("&&")) << text.toStdString();
+        EXPECT_FALSE(QString(text).remove("&&").contains('&')) << text.toStdString();
+    }
+
+    EXPECT_TRUE(dlg.PreferenceLabel->text().endsWith(dir.filePath("Quorvane.ini")))
+        << "the real path, letter case and all: " << dlg.PreferenceLabel->text().toStdString();
+
+    AppOptions->AllUsersReadWriteAccess = true;
+    ASSERT_TRUE(WriteOptions());
+    TPreferencesDlg again;
+    QCheckBox *access = box(again, "AllUsersReadWriteAccessCheckBox");
+    ASSERT_NE(access, nullptr);
+    EXPECT_FALSE(access->isEnabled());
+    EXPECT_FALSE(access->toolTip().isEmpty());
+    AppOptionsRecType stored = *AppOptions;
+    again.StoreControls(stored);
+    EXPECT_TRUE(stored.AllUsersReadWriteAccess) << "the stored value is kept";
 }
 
 TEST_F(PreferencesTest, TeamDictionaryDisablesTheTeamLimits)

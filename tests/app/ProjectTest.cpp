@@ -11,6 +11,8 @@
 #include "app/project/TOpenProjectDlg.h"
 #include "app/project/TProjectFile.h"
 #include "app/services/ProjectServices.h"
+#include "app/services/ToolWindowServices.h"
+#include "app/toolwindows/ToolWindows.h"
 #include "runtime/Folders.h"
 #include "runtime/ZipFolders.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -29,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -172,6 +175,46 @@ TEST_F(ProjectTest, SaveAndReopenPutsEveryWindowBack)
     opened.clear();
     OpenProject(projectPath());
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(ProjectTest, ToolWindowsAndFarPlacesComeBackInsideTheFrame)
+{
+    BoxRecorder boxes;
+    ProjectFileName = "Ann.PJ";
+    auto *clipboard = new QWidget(frame.get(), Qt::Window);
+    ClipboardWindow = clipboard;
+    ShowToolWindow(clipboard);
+    FrameWindowOf(clipboard)->setGeometry(0, 0, 300, 200);
+    TDocument *far = openDocument(inProject("Far.DFD"), "MDFD", {10, 10, 300, 200});
+    DoSaveProject();
+    ProjectDocsType docs = DecodeProjectDocs(QByteArray::fromStdString(qvtestRead(projectPath())));
+    ASSERT_EQ(docs.NumDocs, 2);
+    // The far document was saved on a larger screen.
+    for (ProjectDocRec &slot : docs.Doc) {
+        if (slot.DocName == "Far.DFD")
+            slot.WindowRect = SRect{3000, 2500, 3400, 3300};
+    }
+    (void)far;
+    HideToolWindow(clipboard);
+    closeAll();
+    TProjectFile rewritten;
+    rewritten.Init();
+    rewritten.fProjectDocs = docs;
+    rewritten.WriteProjectFile();
+    OpenProject(projectPath());
+
+    const QRect area = frame->MdiArea()->viewport()->rect();
+    auto *sub = qobject_cast<QMdiSubWindow *>(FrameWindowOf(clipboard));
+    ASSERT_NE(sub, nullptr) << "the clipboard window comes back inside the frame";
+    EXPECT_EQ(sub->mdiArea(), frame->MdiArea());
+    EXPECT_EQ(sub->geometry(), QRect(0, 0, 300, 200));
+    ASSERT_EQ(App->fDocumentList.size(), 1u);
+    const QRect g = DocumentFrameWindow(App->fDocumentList.front())->geometry();
+    EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+    QPointer<QWidget> kept = clipboard;
+    HideToolWindow(clipboard);
+    ClipboardWindow = nullptr;
+    delete kept.data();
 }
 
 TEST_F(ProjectTest, AProjectNamedFromTheCurrentFolderIsHeldByItsFullPath)
@@ -644,6 +687,22 @@ TEST_F(ProjectTest, ADocumentThatStaysOpenKeepsTheProjectOpenAndItsFolderUnpacke
     d->fMainForm->removeEventFilter(&refuse);
 }
 
+TEST_F(ProjectTest, ClosingWithoutSavingKeepsTheSharedTextWindowsChanges)
+{
+    RecordingView *text = OpenWindow(*frame, "TEXT", &log);
+    SharedTextDocument = text->fDocument;
+    text->fDocument->BumpChangeCount();
+    openDocument(inProject("Code.CPP"), "CODE", {0, 0, 200, 200})->BumpChangeCount();
+
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::No};
+    EXPECT_TRUE(DoCloseProject());
+    ASSERT_EQ(App->fDocumentList.size(), 1u);
+    EXPECT_EQ(App->fDocumentList.front(), text->fDocument);
+    EXPECT_TRUE(text->fDocument->HasChanges());
+    SharedTextDocument = nullptr;
+}
+
 TEST_F(ProjectTest, OpenProjectListDropsVanishedProjectsAndWritesOptionsOnOpen)
 {
     auto touch = [](const QString &p) {
@@ -916,6 +975,91 @@ TEST_F(NewProjectTest, GeneratingOverAnExistingProjectReplacesOnlyWhatTheUserAll
     EXPECT_TRUE(App->fDocumentList.empty()) << "the generated window is closed either way";
 }
 
+TEST_F(NewProjectTest, TheProposedFolderIsBesideTheProjectOrInTheUsersDocuments)
+{
+    dialog->FormCreate();
+    EXPECT_EQ(dialog->EditProjectPath->text(), tmp.path() + "/untitled");
+    ProjectFolderPath.clear();
+    dialog->FormCreate();
+    const QString proposed = dialog->EditProjectPath->text();
+    EXPECT_FALSE(proposed.startsWith(QCoreApplication::applicationDirPath())) << proposed.toStdString();
+    EXPECT_TRUE(proposed.startsWith(QDir::homePath()) || proposed.startsWith(QStandardPaths::writableLocation(
+                                                              QStandardPaths::DocumentsLocation)))
+        << proposed.toStdString();
+    EXPECT_TRUE(proposed.endsWith("/untitled"));
+}
+
+TEST_F(NewProjectTest, KindsThisBuildCannotMakeAreGreyedOut)
+{
+    ProjectHooks.CanMakeDocument.Register([](const std::string &type) { return type != "MDFD" && type != "TDIC"; });
+    dialog->KindCheckBoxes[0]->setChecked(true);
+    dialog->FormCreate();
+    EXPECT_FALSE(dialog->KindCheckBoxes[0]->isEnabled());
+    EXPECT_FALSE(dialog->KindCheckBoxes[0]->isChecked());
+    EXPECT_TRUE(dialog->KindCheckBoxes[0]->toolTip().contains("Not available"));
+    EXPECT_FALSE(dialog->MoreButtons[0]->isEnabled());
+    EXPECT_TRUE(dialog->KindCheckBoxes[2]->isEnabled());
+    EXPECT_TRUE(dialog->KindCheckBoxes[8]->isEnabled());
+    dialog->TeamRadio->setChecked(true);
+    dialog->ProjectChange(dialog->TeamRadio);
+    EXPECT_FALSE(dialog->KindCheckBoxes[8]->isEnabled()) << "the team dictionary is a kind of its own";
+}
+
+TEST_F(NewProjectTest, ADocumentThatCannotBeMadeLeavesNothingBehindAndSaysWhy)
+{
+    ProjectHooks.NewDocument.Register([&](const std::string &type) -> TDocument * {
+        if (type == "MERD")
+            return nullptr;
+        return OpenWindow(*frame, type, &log)->fDocument;
+    });
+    typeProjectName("Gamma");
+    dialog->EditProjectPath->setText(folder + "/Gamma");
+    for (int k : {0, 2, 8})
+        dialog->KindCheckBoxes[std::size_t(k)]->setChecked(true);
+    const std::string openFolder = ProjectFolderPath;
+    ProjectFileName = "Shop.PJ";
+    BoxRecorder boxes;
+    dialog->OKBtnClick();
+
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Gamma"));
+    ASSERT_FALSE(boxes.seen.empty());
+    const std::string &shown = boxes.seen.back().text;
+    EXPECT_EQ(shown.find("MEMORY"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("PROJECT NOT CREATED"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Gamma.ERD"), std::string::npos) << shown;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(App->fDocumentList.empty()) << "the dictionary made before the failure is closed";
+    EXPECT_EQ(ProjectFolderPath, openFolder);
+    EXPECT_EQ(ProjectFileName, "Shop.PJ");
+    EXPECT_FALSE(GeneratingDocuments);
+}
+
+TEST_F(NewProjectTest, AFailureInAnExistingFolderRemovesOnlyTheFilesItMade)
+{
+    putFile("/Delta/Mine.txt", "keep");
+    ProjectHooks.NewDocument.Register([&](const std::string &type) -> TDocument * {
+        if (type == "MERD")
+            return nullptr;
+        auto *d = new SavingDocument(type, &log);
+        auto *window = new TDocumentWindow;
+        window->SetDocument(std::unique_ptr<TDocument>(d), std::make_unique<RecordingView>(d, window->Image(), &log));
+        frame->AddDocumentWindow(window);
+        d->onSave = [d] {
+            QFile f(QFile::decodeName(QByteArray::fromStdString(d->fFilename)));
+            (void)f.open(QIODevice::WriteOnly);
+        };
+        return d;
+    });
+    typeProjectName("Delta");
+    dialog->EditProjectPath->setText(folder + "/Delta");
+    for (int k : {0, 2})
+        dialog->KindCheckBoxes[std::size_t(k)]->setChecked(true);
+    BoxRecorder boxes;
+    dialog->OKBtnClick();
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Delta/Delta.DFD"));
+    EXPECT_EQ(qvtestRead(folder + "/Delta/Mine.txt"), "keep");
+}
+
 TEST_F(NewProjectTest, ErrorsStopEverythingBeforeTheFolderIsMade)
 {
     bool asked = false;
@@ -935,6 +1079,8 @@ TEST_F(NewProjectTest, ErrorsStopEverythingBeforeTheFolderIsMade)
     EXPECT_FALSE(QFileInfo::exists(folder + "/Beta"));
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("INVALID FOLDER"), std::string::npos);
+    EXPECT_NE(boxes.seen[0].text.find("absolute path"), std::string::npos) << boxes.seen[0].text;
+    EXPECT_EQ(boxes.seen[0].text.find("drive C"), std::string::npos);
     EXPECT_EQ(ProjectFolderPath, openFolder);
     EXPECT_EQ(ProjectFileName, "Shop.PJ");
 }

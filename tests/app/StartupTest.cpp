@@ -50,6 +50,20 @@ TEST(ScreenCursorTable, ThirtyFourCursorsWithGapsAtSixEightTwentyThreeTwentySix)
     EXPECT_STREQ(CursorResourceName(38), "shape2");
 }
 
+TEST(ScreenCursorTable, EveryDefinedCursorLoadsItsPicture)
+{
+    LoadScreenCursors();
+    for (int tool = 1; tool <= 38; ++tool) {
+        if (*CursorResourceName(tool) == '\0')
+            continue;
+        const QCursor cursor = CursorForTool(tool);
+        EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << CursorResourceName(tool);
+        EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32)) << CursorResourceName(tool);
+        EXPECT_EQ(cursor.hotSpot(), QPoint(16, 16)) << CursorResourceName(tool);
+    }
+    EXPECT_EQ(CursorForTool(6).shape(), Qt::ArrowCursor);
+}
+
 TEST(Startup, PrototypesAreMadeFromRegisteredMakersAndFreedAtShutDown)
 {
     ResetFramework();

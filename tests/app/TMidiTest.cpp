@@ -1,4 +1,5 @@
 #include "app/core/TMidi.h"
+#include "runtime/MsgB.h"
 
 #include <gtest/gtest.h>
 
@@ -80,14 +81,29 @@ TEST(TMidi, WithoutADeviceNothingIsSentAndNothingFails)
     EXPECT_FALSE(sent->closed);
 }
 
-TEST(TMidi, SystemOutputFailsQuietlyWhenThereIsNoSequencer)
+TEST(TMidi, SystemOutputWithoutADeviceRefusesToOpenAndStaysQuiet)
 {
+    // A device number no machine has: the sequencer (or its absence) must say no, and the calls
+    // that follow must be harmless.
+    std::unique_ptr<platform::MidiOutput> output = platform::createSystemMidiOutput();
+    ASSERT_NE(output, nullptr);
+    EXPECT_FALSE(output->open(100000));
+    output->sendShortMessage(TMidi::MIDIEncodeMessage(TMidi::kNoteOn, 60, 100));
+    output->close();
+    output->close();
+
+    int boxes = 0;
+    const MessageBoxHandler kept = SetMessageBoxHandler([&](const BoxRequest &) {
+        ++boxes;
+        return BoxAnswer::Ok;
+    });
     TMidi midi; // the ALSA sequencer; on a machine without one every call is a no-op
     midi.InitMIDI();
     midi.PlayNote(0, 60, 1, 0);
     midi.Close();
     midi.Close();
-    SUCCEED();
+    SetMessageBoxHandler(kept);
+    EXPECT_EQ(boxes, 0) << "no device is no message";
 }
 
 } // namespace

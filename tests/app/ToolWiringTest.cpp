@@ -147,11 +147,14 @@ TEST_F(ToolWiringTest, MenuComesFromTheOptionFileAndItsItemsStartTheirProgram)
                                       + toolElement("Echo & Co", bytes(echo), kAwkward)
                                       + toolElement("", "", "")
                                       + toolElement("Dialog:Tools", bytes(echo), "gear")
-                                      + toolElement("Nothing", bytes(echo), ""));
+                                      + toolElement("Nothing", bytes(echo), "")
+                                      + toolElement("Echo && Tool", bytes(echo), ""));
     start();
     ASSERT_TRUE(AppOptions);
     EXPECT_EQ(AppOptions->Tools[2].Parameters, kAwkward);
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Echo && Co"), QStringLiteral("Nothing")}));
+    // Both spellings of an ampersand show as one "&" in the menu.
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Echo && Co"), QStringLiteral("Nothing"),
+                                       QStringLiteral("Echo && Tool")}));
 
     frame->MenuClick();
     QAction *item = toolItems().at(0);

@@ -8,7 +8,8 @@
 
 namespace {
 
-// The words of these tables come from the message catalogue; without it the word tests cannot run.
+// The words of these tables come from the message catalogue, which is built into the program: a
+// catalogue without them is a fault, not a reason to skip.
 bool catalogueHasTerms()
 {
     std::string word;
@@ -16,11 +17,7 @@ bool catalogueHasTerms()
     return word == "DESIGN";
 }
 
-#define REQUIRE_CATALOGUE()                                                                           \
-    do {                                                                                              \
-        if (!catalogueHasTerms())                                                                     \
-            GTEST_SKIP() << "message catalogue terms not present";                                    \
-    } while (false)
+#define REQUIRE_CATALOGUE() ASSERT_TRUE(catalogueHasTerms()) << "message catalogue terms missing"
 
 TEST(CodeTables, DocumentTypeCodes)
 {

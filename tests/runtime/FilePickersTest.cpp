@@ -6,7 +6,11 @@
 
 #include "ModalHelper.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -61,11 +65,119 @@ protected:
 TEST_F(PickerTest, SystemFiltersBecomeQtNameFilters)
 {
     EXPECT_EQ(ToQtNameFilters(kDefaultOpenFilter),
-              "Text (*.TXT,*.RP,*.LIST) (*.TXT *.RP *.LIST);;All (*.*)");
-    EXPECT_EQ(ToQtNameFilters("Text (*.TXT,*.RP;*.LIST)|*.TXT; *.RP;*.LIST|All|*.*"),
-              "Text (*.TXT,*.RP;*.LIST) (*.TXT *.RP *.LIST);;All (*.*)");
-    EXPECT_EQ(ToQtNameFilters("C|*.c;*.h"), "C (*.c *.h)");
+              "Text (*.TXT *.RP *.LIST) (*.[tT][xX][tT] *.[rR][pP] *.[lL][iI][sS][tT]);;All (*) (*)");
+    EXPECT_EQ(ToQtNameFilters("Text (*.TXT)|*.TXT|All Files (*.*)|*.*"),
+              "Text (*.TXT) (*.[tT][xX][tT]);;All Files (*) (*)");
+    EXPECT_EQ(ToQtNameFilters("C|*.c;*.h"), "C (*.c *.h) (*.[cC] *.[hH])");
     EXPECT_EQ(ToQtNameFilters(""), "");
+    EXPECT_EQ(CaseInsensitivePattern("Make[fF]ile*"), "[mM][aA][kK][eE][fF][iI][lL][eE]*");
+}
+
+// The files Qt's own dialog lists in `folder` for a request.
+QStringList listedFiles(const FileDialogRequest &request, const QString &folder, int filterIndex = 0)
+{
+    QFileDialog dialog;
+    FileDialogRequest r = request;
+    r.folder = folder;
+    ConfigureQtFileDialog(dialog, r);
+    dialog.selectNameFilter(dialog.nameFilters().value(filterIndex));
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    if (!model)
+        return {};
+    QStringList names;
+    for (int wait = 0; wait < 200; ++wait) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const QModelIndex root = model->index(folder);
+        if (model->canFetchMore(root))
+            model->fetchMore(root);
+        names.clear();
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            const QModelIndex i = model->index(row, 0, root);
+            if (!model->isDir(i))
+                names << model->fileName(i);
+        }
+        if (!names.isEmpty() && wait > 20)
+            break;
+    }
+    names.sort();
+    return names;
+}
+
+TEST_F(PickerTest, QtDialogListsFilesWithoutADotAndMatchesAnyCase)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"README", "notes.TXT", "plan.txt", "Model.Dfd"})
+        touch(dir.filePath(QString::fromLatin1(name)));
+    QFile tool(dir.filePath("runme"));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.close();
+    tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    FileDialogRequest open;
+    open.filter = QStringLiteral("Text (*.TXT)|*.TXT|All Files (*.*)|*.*");
+    EXPECT_EQ(listedFiles(open, dir.path(), 0), (QStringList{"notes.TXT", "plan.txt"}));
+    // The patterns the dialog matches, as Qt's own wildcard matching takes them.
+    auto matched = [&](const QString &qtFilter, QDir::Filters filters = QDir::Files) {
+        const QString patterns = qtFilter.mid(qtFilter.lastIndexOf('(') + 1).chopped(1);
+        return QDir(dir.path()).entryList(patterns.split(' '), filters, QDir::Name);
+    };
+    const QStringList filters = ToQtNameFilters(open.filter).split(";;");
+    EXPECT_EQ(matched(filters[0]), (QStringList{"notes.TXT", "plan.txt"}));
+    EXPECT_EQ(matched(filters[1]), (QStringList{"Model.Dfd", "README", "notes.TXT", "plan.txt", "runme"}))
+        << "All Files lists the files without a dot";
+
+    QFileDialog shown;
+    ConfigureQtFileDialog(shown, open);
+    EXPECT_EQ(shown.nameFilters().value(0), "Text (*.TXT) (*.[tT][xX][tT])");
+    auto *combo = shown.findChild<QComboBox *>("fileTypeCombo");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->itemText(0), "Text (*.TXT)") << "the patterns are shown once";
+    EXPECT_EQ(combo->itemText(1), "All Files (*)");
+
+    FileDialogRequest programs;
+    programs.filter = QString::fromLatin1(kProgramFileFilter);
+    programs.programs = true;
+    QFileDialog picker;
+    ConfigureQtFileDialog(picker, programs);
+    EXPECT_TRUE(picker.filter() & QDir::Executable) << "the first filter lists programs";
+    EXPECT_EQ(matched(ToQtNameFilters(programs.filter).split(";;")[0], QDir::Files | QDir::Executable),
+              QStringList{"runme"});
+    picker.selectNameFilter(picker.nameFilters().value(1));
+    EXPECT_FALSE(picker.filter() & QDir::Executable) << "All Files lists every file";
+}
+
+TEST_F(PickerTest, AQtDialogWithoutAFolderStartsInTheUsersDocuments)
+{
+    QFileDialog dialog;
+    FileDialogRequest save;
+    save.mode = FileDialogMode::SaveFile;
+    ConfigureQtFileDialog(dialog, save);
+    const QString start = dialog.directory().absolutePath();
+    EXPECT_NE(start, QDir(QCoreApplication::applicationDirPath()).absolutePath());
+    EXPECT_TRUE(start.startsWith(QDir::homePath())) << start.toStdString();
+}
+
+TEST_F(PickerTest, SaveTargetsTakeTheKindsExtensionAndMustBeFiles)
+{
+    QTemporaryDir dir;
+    FileDialogRequest save;
+    save.mode = FileDialogMode::SaveFile;
+    save.defaultSuffix = QStringLiteral("DFD");
+    const std::vector<std::pair<QString, QString>> cases = {
+        {dir.filePath("Bare"), dir.filePath("Bare.DFD")},
+        {dir.filePath("Own.txt"), dir.filePath("Own.txt")},
+        {QStringLiteral("/dev/null"), QString()},
+        {dir.path(), QString()},
+        {dir.filePath("gone/Model.DFD"), QString()},
+    };
+    for (const auto &[typed, saved] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        answer = {typed};
+        boxes.clear();
+        const QStringList chosen = RunFileDialog(save);
+        EXPECT_EQ(chosen.value(0), saved);
+        EXPECT_EQ(boxes.size(), saved.isEmpty() ? 1u : 0u);
+    }
 }
 
 TEST_F(PickerTest, OpenFilterDropsHiddenKinds)

@@ -1,5 +1,12 @@
 #include "runtime/Pictures.h"
 #include "runtime/draw/PictureFile.h"
+#include "runtime/MsgB.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <deque>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -116,3 +123,73 @@ TEST(Pictures, ChartsAndModelsWithoutTheirSourcesGiveTextPictures)
 }
 
 } // namespace
+
+TEST(Pictures, ExportChecksTheExtensionKeepsTheChoiceAndAsksBeforeReplacing)
+{
+    QTemporaryDir dir;
+    TMyBitmap picture(QImage(40, 30, QImage::Format_RGB32));
+    picture.image().fill(Qt::red);
+    PictureServices &services = RuntimePictureServices();
+    const PictureServices kept = services;
+    std::vector<std::string> boxes;
+    std::deque<BoxAnswer> answers;
+    SetMessageBoxHandler([&](const BoxRequest &r) {
+        boxes.push_back(r.text);
+        if (answers.empty())
+            return BoxAnswer::Ok;
+        const BoxAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    });
+
+    // Without the dialog: said to be unavailable, nothing written.
+    services = PictureServices{};
+    EXPECT_FALSE(ExportPicture(&picture));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("not available"), std::string::npos) << boxes[0];
+
+    PictureExportChoice stored{"", 1};
+    PictureExportChoice answer;
+    bool ok = true;
+    services.exportChoice = [&] { return stored; };
+    services.storeExportChoice = [&](const PictureExportChoice &c) { stored = c; };
+    services.askExportPicture = [&](PictureExportChoice &c) {
+        c = answer;
+        return ok;
+    };
+    const std::string jpeg = dir.filePath("photo.jpeg").toStdString();
+    const std::string jpg = dir.filePath("photo.JPG").toStdString();
+
+    boxes.clear();
+    answer = {jpeg, 3};
+    EXPECT_TRUE(ExportPicture(&picture));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(jpeg)));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("MISMATCHING FORMAT"), std::string::npos) << boxes[0];
+    EXPECT_EQ(stored.path, jpeg) << "the choice is kept";
+    EXPECT_EQ(stored.format, 3);
+
+    boxes.clear();
+    answer = {jpg, 3};
+    EXPECT_TRUE(ExportPicture(&picture));
+    EXPECT_EQ(QImage(QString::fromStdString(jpg)).size(), QSize(40, 30));
+    EXPECT_TRUE(boxes.empty());
+
+    // An existing file: replaced only after a Yes.
+    answer = {jpg, 3};
+    answers = {BoxAnswer::No};
+    const qint64 before = QFileInfo(QString::fromStdString(jpg)).lastModified().toMSecsSinceEpoch();
+    picture.image().fill(Qt::blue);
+    EXPECT_TRUE(ExportPicture(&picture));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Replace existing file, photo.JPG?"), std::string::npos);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(jpg)).lastModified().toMSecsSinceEpoch(), before);
+
+    ok = false;
+    EXPECT_FALSE(ExportPicture(&picture));
+    EXPECT_FALSE(ExportPicture(nullptr));
+    EXPECT_EQ(PictureExportExtension(2), ".gif");
+    EXPECT_EQ(PictureExportExtension(7), ".bmp");
+    services = kept;
+    SetMessageBoxHandler({});
+}

@@ -432,6 +432,44 @@ TEST(XMLPaths, DottedPathsFindValues)
     EXPECT_EQ(TXMLNode::ParseNameFromIdentifier(path, name), NodeEmpty);
 }
 
+TEST(XMLReader, AGreaterThanInsideQuotesBelongsToTheValue)
+{
+    struct Case {
+        const char *text;
+        const char *a, *b;
+    };
+    const Case cases[] = {
+        {"<A a=\"1>0\" b=\"2\"/>", "1>0", "2"},
+        {"<A a=\"x<y>z\" b=\"2\"></A>", "x<y>z", "2"},
+        {"<A a='1&gt;0' b=\"it's\"/>", "1>0", "it's"},
+        {"<A a=\"plain\" b=\"\"/>", "plain", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        TXMLNode doc(kXmlDocument);
+        doc.ReadXMLFromText(std::string("<R>") + c.text + "<B/></R>");
+        ASSERT_EQ(doc.ChildCount(), 1);
+        const TXMLNode *root = doc.ChildAt(1);
+        ASSERT_EQ(root->ChildCount(), 2) << "the element after it is read too";
+        EXPECT_EQ(root->ChildAt(1)->Attribute("a"), c.a);
+        EXPECT_EQ(root->ChildAt(1)->Attribute("b"), c.b);
+    }
+    // The writer keeps such a value between double quotes, as it stands, and it reads back.
+    TXMLNode doc(kXmlDocument);
+    TXMLNode *root = doc.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "R");
+    root->SetAttribute("When", "a>b");
+    root->CreateChildNodeNameValue("V", "1");
+    const std::string text = doc.WriteXMLToText();
+    EXPECT_NE(text.find("When=\"a>b\""), std::string::npos) << text;
+    TXMLNode back(kXmlDocument);
+    back.ReadXMLFromText(text);
+    EXPECT_EQ(back.ChildAt(1)->Attribute("When"), "a>b");
+    std::string value;
+    back.GetValueAtIdentifier("R.V", value);
+    EXPECT_EQ(value, "1");
+}
+
 TEST(XMLReader, EveryTruncationOfAFileReadsWithoutHarm)
 {
     TXMLNode doc(kXmlDocument);

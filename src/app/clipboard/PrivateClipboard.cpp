@@ -105,6 +105,10 @@ void exportClipboardPicture(const ExportKind &kind, const std::string &title)
         ReportNotAvailable("The clipboard picture");
         return;
     }
+    // The commands are offered while the system clipboard holds a picture: that picture is the
+    // one exported, whether our last copy drew it or another program put it there.
+    if (CopyPictureToClipboard)
+        form->TakeClipboardPicture();
     const QImage picture = form->Picture().picture();
     FileDialogRequest request;
     request.mode = FileDialogMode::SaveFile;

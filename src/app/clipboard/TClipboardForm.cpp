@@ -10,6 +10,7 @@
 #include "runtime/CharBlockControls.h"
 #include "runtime/dialogs/DialogServices.h"
 #include "runtime/dialogs/EditControls.h"
+#include "runtime/dialogs/ProgressDlg.h"
 #include "runtime/draw/DrawingState.h"
 
 #include <QClipboard>
@@ -106,6 +107,14 @@ bool TClipboardForm::RefreshFromClipboard()
     fChangesSeen = fClipboardChanges;
     QClipboard *clipboard = QGuiApplication::clipboard();
     const QMimeData *data = clipboard->mimeData();
+    // A picture another program copied is shown as soon as it is there, like its text. (Our own
+    // copy's picture comes back unchanged and changes nothing.)
+    if (data && data->hasImage() && !data->hasText()) {
+        const bool wasMemo = !Memo->isHidden();
+        const QImage before = fPicture.picture();
+        TakeClipboardPicture();
+        return wasMemo || fPicture.picture().cacheKey() != before.cacheKey();
+    }
     if (!data || !data->hasText())
         return false;
     QString outside = data->text();
@@ -116,6 +125,18 @@ bool TClipboardForm::RefreshFromClipboard()
     if (kept == shown || kept == withoutFinalLineBreak(shown))
         return false;
 
+    showOutsideText(outside);
+
+    // The next paste takes the outside text, not the diagrams' private clipboard.
+    DropPrivateClipboard();
+    return true;
+}
+
+void TClipboardForm::showOutsideText(const QString &outside)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    // The window holds the first part of a longer text; the clipboard keeps it whole.
+    const QString kept = outside.left(kMemoLimit);
     ShowMemo();
     Memo->setReadOnly(false);
     Memo->clear();
@@ -132,9 +153,49 @@ bool TClipboardForm::RefreshFromClipboard()
     QTextCursor cursor = Memo->textCursor();
     cursor.clearSelection();
     Memo->setTextCursor(cursor);
+}
 
-    // The next paste takes the outside text, not the diagrams' private clipboard.
-    DropPrivateClipboard();
+void TClipboardForm::TakeSystemClipboard()
+{
+    fChangesSeen = fClipboardChanges;
+    if (TakeClipboardPicture())
+        return;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasText()) {
+        QString outside = data->text();
+        outside.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QString shown = DocumentPlainText(Memo->document());
+        const QString kept = outside.left(kMemoLimit);
+        if (kept == shown || kept == withoutFinalLineBreak(shown))
+            ShowMemo();
+        else
+            showOutsideText(outside);
+        return;
+    }
+    Memo->hide();
+    QImage white = fPicture.picture();
+    if (white.isNull())
+        white = QImage(kDefaultPageWidth, kDefaultPageHeight, QImage::Format_RGB32);
+    white = white.convertToFormat(QImage::Format_RGB32);
+    white.fill(Qt::white);
+    fPicture.setPicture(white);
+    ShowPicture();
+}
+
+bool TClipboardForm::TakeClipboardPicture()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasImage())
+        return false;
+    const QImage outside = qvariant_cast<QImage>(data->imageData());
+    if (outside.isNull())
+        return false;
+    const QImage &mine = fPicture.picture();
+    // Our own copy comes back as the picture it was drawn from: keep the one drawn (its format).
+    if (mine.size() != outside.size()
+        || mine.convertToFormat(QImage::Format_RGB32) != outside.convertToFormat(QImage::Format_RGB32))
+        fPicture.setPicture(outside);
+    ShowPicture();
     return true;
 }
 
@@ -174,4 +235,15 @@ void InstallClipboardWindow()
         return form ? form->Memo : nullptr;
     };
     services.dropPrivateClipboard = DropPrivateClipboard;
+    Hooks.ApplicationActivated.Register(ClipboardApplicationActivated);
+}
+
+void ClipboardApplicationActivated()
+{
+    if (auto *form = qobject_cast<TClipboardForm *>(ClipboardWindow.data()); form && AppOptions)
+        form->TakeSystemClipboard();
+    // What another program put on the clipboard is what the next paste takes.
+    DropPrivateClipboard();
+    if (ProgressDlg)
+        ProgressDlg->show();
 }

@@ -33,12 +33,19 @@ public:
     // nothing, without reading the clipboard, when the clipboard has not changed since the last
     // call. True when the text was taken.
     bool RefreshFromClipboard();
+    // The program was switched to: the window shows what the system clipboard holds now (its
+    // picture, its text, or a white page), whether or not a change was noticed.
+    void TakeSystemClipboard();
+    // A picture on the system clipboard that differs from the window's is taken into the window
+    // (the source of the picture export); true when the window's picture is now the clipboard's.
+    bool TakeClipboardPicture();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
+    void showOutsideText(const QString &outside);
     DrawingImage fPicture;
     std::uint64_t fClipboardChanges = 1;
     std::uint64_t fChangesSeen = 0;
@@ -54,3 +61,8 @@ void SetApplicationActiveQuery(std::function<bool()> query);
 // Registers the clipboard window's maker and its idle refresh with the framework, and its editor
 // with the runtime's Edit commands.
 void InstallClipboardWindow();
+
+// What the program does when it becomes the active application again: the clipboard window shows
+// the system clipboard, the diagrams' private clipboard is dropped and a progress window is shown
+// again.
+void ClipboardApplicationActivated();

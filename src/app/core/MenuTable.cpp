@@ -1,5 +1,7 @@
 #include "app/core/MenuTable.h"
 
+#include <QStyle>
+
 #include <algorithm>
 #include <cstring>
 
@@ -289,6 +291,7 @@ const std::vector<MenuEntry> &MainMenuTable()
         // Help
         {H, "Application Help", 0, nullptr, A::ApplicationHelp, "ApplicationHelp1"},
         {H, "Report Scripting Help", 0, nullptr, A::ScriptingHelp, "ReportScriptingHelp1"},
+        {H, "Documents and Guides...", 0, nullptr, A::DocumentsAndGuides, "DocumentsAndGuidesCmd"},
         {H, "About", 1, nullptr, A::Command, "AboutCmd"},
     };
     return table;
@@ -298,29 +301,29 @@ const std::vector<ToolButtonEntry> &ToolBarTable()
 {
     using B = ButtonAction;
     static const std::vector<ToolButtonEntry> table = {
-        {"OpenFile", "Open document", 0, B::OpenDocument},
-        {"OpenCodeBtn", "Open code", 0, B::OpenCode},
-        {"SaveFile", "Save document", 30, B::Command},
-        {"PrintFile", "Print document", 178, B::Command},
-        {"NewProjectBtn", "New project", 356, B::Command},
-        {"OpenProjectBtn", "Open project", 85, B::Command},
-        {"SaveProjectBtn", "Save project", 357, B::Command},
-        {"CloseProjectBtn", "Close project", 359, B::Command},
-        {"PropertiesDlogBtn", "Show properties", 855, B::Command},
-        {"DetailsDlogBtn", "Show details", 886, B::Command},
-        {"PresentationDlogBtn", "Show class instance presentation", 893, B::Command},
-        {"CodeWindowBtn", "Show code", 887, B::Command},
-        {"SpecWindowBtn", "Show specification", 889, B::Command},
-        {"ShowRequirementsBtn", "Show requirements", 888, B::Command},
-        {"ShowHTMLButton", "Show HTML", 894, B::Command},
-        {"ShowNotesButton", "Show Notes", 903, B::Command},
-        {"ShowTestBtn", "Show Test", 904, B::Command},
-        {"ShowDictionaryEntryBtn", "Show dictionary entry", 864, B::Command},
-        {"MergeDictionaryEntriesBtn", "Merge objects into dictionary", 519, B::Command},
-        {"GlossaryBtn", "Show glossary", 2627, B::Command},
-        {"GenerateCodeBtn", "Generate code", 542, B::Command},
-        {"NewFile", "New document", 0, B::NewDocument},
-        {"Help", "Help", 0, B::Help},
+        {"OpenFile", "Open document", 0, B::OpenDocument, QStyle::SP_DialogOpenButton},
+        {"OpenCodeBtn", "Open code", 0, B::OpenCode, -1, 1002},
+        {"SaveFile", "Save document", 30, B::Command, QStyle::SP_DialogSaveButton},
+        {"PrintFile", "Print document", 178, B::Command, -1, 1005},
+        {"NewProjectBtn", "New project", 356, B::Command, QStyle::SP_FileDialogNewFolder},
+        {"OpenProjectBtn", "Open project", 85, B::Command, QStyle::SP_DirOpenIcon},
+        {"SaveProjectBtn", "Save project", 357, B::Command, QStyle::SP_DriveHDIcon},
+        {"CloseProjectBtn", "Close project", 359, B::Command, QStyle::SP_DirClosedIcon},
+        {"PropertiesDlogBtn", "Show properties", 855, B::Command, -1, 1003},
+        {"DetailsDlogBtn", "Show details", 886, B::Command, QStyle::SP_FileDialogDetailedView},
+        {"PresentationDlogBtn", "Show class instance presentation", 893, B::Command, -1, 1023},
+        {"CodeWindowBtn", "Show code", 887, B::Command, -1, 1017},
+        {"SpecWindowBtn", "Show specification", 889, B::Command, QStyle::SP_FileDialogContentsView},
+        {"ShowRequirementsBtn", "Show requirements", 888, B::Command, -1, 1022},
+        {"ShowHTMLButton", "Show HTML", 894, B::Command, QStyle::SP_ComputerIcon},
+        {"ShowNotesButton", "Show Notes", 903, B::Command, -1, 1040},
+        {"ShowTestBtn", "Show Test", 904, B::Command, QStyle::SP_DialogApplyButton},
+        {"ShowDictionaryEntryBtn", "Show dictionary entry", 864, B::Command, -1, 1001},
+        {"MergeDictionaryEntriesBtn", "Merge objects into dictionary", 519, B::Command, -1, 1006},
+        {"GlossaryBtn", "Show glossary", 2627, B::Command, -1, 1041},
+        {"GenerateCodeBtn", "Generate code", 542, B::Command, -1, 1004},
+        {"NewFile", "New document", 0, B::NewDocument, QStyle::SP_FileIcon},
+        {"Help", "Help", 0, B::Help, QStyle::SP_MessageBoxQuestion},
     };
     return table;
 }

@@ -23,6 +23,7 @@ enum class ItemAction : std::uint8_t {
     Cascade,
     ApplicationHelp,
     ScriptingHelp,
+    DocumentsAndGuides,   // the "Documents and Guides" dialog
 };
 
 struct MenuEntry {
@@ -46,7 +47,14 @@ struct ToolButtonEntry {
     const char *hint;
     CommandNumber number; // the number of the menu item it follows; 0 when it runs its own handler
     ButtonAction action;
+    // The button's picture: a standard picture of the desktop style (QStyle::StandardPixmap) when
+    // not negative, else the built-in icon `icon`.
+    int standardPixmap = -1;
+    std::int16_t icon = 0;
 };
+
+// The size of the tool bar's pictures: the buttons stand 24 pixels apart.
+inline constexpr int kToolBarIconSize = 22;
 
 const std::vector<TopMenu> &TopMenus();
 const std::vector<MenuEntry> &MainMenuTable();

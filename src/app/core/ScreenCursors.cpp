@@ -1,6 +1,5 @@
 #include "app/core/ScreenCursors.h"
 
-#include <QFile>
 #include <QPixmap>
 #include <map>
 
@@ -38,15 +37,26 @@ const char *CursorResourceName(int toolNumber)
     return "";
 }
 
+// The cursor pictures are a resource of this library: linked statically, it is registered by
+// hand before the first look-up.
+static void initCursorResources()
+{
+    Q_INIT_RESOURCE(cursors);
+}
+
 void LoadScreenCursors()
 {
+    static const bool registered = (initCursorResources(), true);
+    (void)registered;
     loaded().clear();
     for (const CursorEntry &entry : kCursors) {
         // Cursor images are resources named in lower case; one that is missing falls back to the
         // arrow rather than failing the start.
         const QString path = QStringLiteral(":/cursors/%1.png").arg(QLatin1String(entry.resource));
-        if (QFile::exists(path))
-            loaded()[entry.number] = QCursor(QPixmap(path));
+        // The hot spot is the picture's centre, where each cursor's cross hair meets.
+        const QPixmap picture(path);
+        if (!picture.isNull())
+            loaded()[entry.number] = QCursor(picture);
     }
 }
 

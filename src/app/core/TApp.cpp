@@ -162,9 +162,9 @@ void TApp::IApp()
     Hooks.CheckOptionFile();
     SetVisibleFeatures();
 
+    // Empty until a project or document names one: the program's own folder is no place to
+    // save into, and pickers without a folder start in the user's documents.
     ProjectFolderPath = Options().ProjectFolder;
-    if (ProjectFolderPath.empty())
-        ProjectFolderPath = platform::toCp1252(QCoreApplication::applicationDirPath());
     if (ProjectFolderPath.size() > 255)
         ProjectFolderPath.resize(255);
 

@@ -1,4 +1,5 @@
 #include "app/core/TDocument.h"
+#include "app/documents/WriteFailureMessage.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
@@ -434,7 +435,7 @@ void TDocument::Save1Click()
                             + " cannot be saved there.  The changes are kept and can be saved with Save As.";
             LastError = kCustomMessage;
         } else {
-            setFileMessage(2590, DocumentFileName(fFilename));
+            SetWriteFailureMessage(fFilename);
         }
         ShowLastError();
     }
@@ -506,9 +507,6 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
     if (!extension.empty()) {
         const std::string base = fFilename.empty() ? std::string("*") : withoutExtension(DocumentFileName(fFilename));
         request.fileName = platform::fromCp1252(base + "." + extension);
-        // A text keeps the extension the user types.
-        if (extension == "TXT")
-            extension.clear();
     }
     request.defaultSuffix = QString::fromLatin1(extension.c_str());
     const QStringList chosen = RunFileDialog(request);

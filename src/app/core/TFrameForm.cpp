@@ -10,6 +10,9 @@
 #include "app/core/TView.h"
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
+#include "app/core/BuiltInIcons.h"
+#include "runtime/dialogs/DialogForm.h"
+#include "app/dialogs/TPDFGuidesDlg.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/ScriptingServices.h"
 #include "app/services/ToolWindowServices.h"
@@ -23,7 +26,15 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
+#include <QStyle>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
@@ -83,6 +94,10 @@ TFrameForm::TFrameForm(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(QStringLiteral("Quorvane"));
     resize(1024, 700);
+    // Every window of the program, the frame's children and its dialogs, shows the program's own
+    // picture rather than the toolkit's.
+    QApplication::setWindowIcon(ProgramIcon());
+    setWindowIcon(ProgramIcon());
 
     fMdiArea = new QMdiArea(this);
     fMdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -161,6 +176,8 @@ void TFrameForm::buildMenus()
         QMenu *menu = menuBar()->addMenu(QString::fromLatin1(top.caption));
         menu->setObjectName(QString::fromLatin1(top.objectName));
         connect(menu, &QMenu::aboutToShow, this, &TFrameForm::MenuClick);
+        if (menu->objectName() == QLatin1String("WindowMenu"))
+            connect(menu, &QMenu::aboutToShow, this, &TFrameForm::BuildWindowList);
         byCaption.insert(QString::fromLatin1(top.caption), menu);
         fTopMenus.insert(menu->objectName(), menu);
     }
@@ -206,13 +223,106 @@ void TFrameForm::buildMenus()
     }
 }
 
+void TFrameForm::BuildWindowList()
+{
+    QMenu *menu = TopMenu(QStringLiteral("WindowMenu"));
+    if (!menu)
+        return;
+    for (QAction *item : std::as_const(fWindowListItems)) {
+        menu->removeAction(item);
+        delete item;
+    }
+    fWindowListItems.clear();
+    const QList<QMdiSubWindow *> windows = fMdiArea->subWindowList(QMdiArea::CreationOrder);
+    QMdiSubWindow *active = fMdiArea->activeSubWindow();
+    int number = 0;
+    for (QMdiSubWindow *sub : windows) {
+        if (!sub->isVisible() && !sub->isMinimized())
+            continue;
+        if (fWindowListItems.isEmpty())
+            fWindowListItems.append(menu->addSeparator());
+        ++number;
+        QString title = sub->windowTitle();
+        if (title.isEmpty() && sub->widget())
+            title = sub->widget()->windowTitle();
+        title.replace(QLatin1Char('&'), QLatin1String("&&"));
+        const QString caption = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title) : title;
+        QAction *item = menu->addAction(caption);
+        item->setObjectName(QStringLiteral("WindowListItem%1").arg(number));
+        item->setCheckable(true);
+        item->setChecked(sub == active);
+        QPointer<QMdiSubWindow> target = sub;
+        connect(item, &QAction::triggered, this, [this, target] {
+            if (!target)
+                return;
+            if (target->isMinimized())
+                target->showNormal();
+            fMdiArea->setActiveSubWindow(target);
+        });
+        fWindowListItems.append(item);
+    }
+}
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const int side : {16, 32, 48, 64}) {
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal unit = side / 16.0;
+        // A diagram in brief: two boxes joined by a flow, on the program's blue.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(32, 84, 156));
+        painter.drawRoundedRect(QRectF(0, 0, side, side), 3 * unit, 3 * unit);
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(2 * unit, 2 * unit, 6 * unit, 4 * unit));
+        painter.drawEllipse(QRectF(8 * unit, 9 * unit, 6 * unit, 5 * unit));
+        painter.setPen(QPen(Qt::white, std::max(1.0, unit)));
+        painter.drawLine(QPointF(5 * unit, 6 * unit), QPointF(9 * unit, 10 * unit));
+        painter.end();
+        icon.addPixmap(picture);
+    }
+    return icon;
+}
+
+QIcon ToolBarIcon(const ToolButtonEntry &entry)
+{
+    if (entry.standardPixmap >= 0)
+        return QApplication::style()->standardIcon(QStyle::StandardPixmap(entry.standardPixmap));
+    const std::optional<IconMask> mask = GetBuiltInIcon(entry.icon);
+    if (!mask)
+        return {};
+    QImage picture(kIconMaskSize, kIconMaskSize, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int row = 0; row < kIconMaskSize; ++row)
+        for (int column = 0; column < kIconMaskSize; ++column)
+            if (IconMaskBit(*mask, column, row))
+                picture.setPixel(column, row, qRgb(0, 0, 0));
+    // Drawn for dark desktops too: a light button face behind the one-bit picture.
+    QImage face(kIconMaskSize, kIconMaskSize, QImage::Format_ARGB32);
+    face.fill(Qt::transparent);
+    QPainter painter(&face);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(250, 250, 250));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(0, 0, kIconMaskSize, kIconMaskSize), 4, 4);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return QIcon(QPixmap::fromImage(face.scaled(kToolBarIconSize, kToolBarIconSize, Qt::KeepAspectRatio,
+                                                Qt::SmoothTransformation)));
+}
+
 void TFrameForm::buildToolBar()
 {
     fToolbar = addToolBar(QStringLiteral("Toolbar"));
     fToolbar->setObjectName(QStringLiteral("Toolbar"));
     fToolbar->setMovable(false);
+    fToolbar->setIconSize(QSize(kToolBarIconSize, kToolBarIconSize));
+    fToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const ToolButtonEntry &entry : ToolBarTable()) {
-        QAction *button = fToolbar->addAction(QString::fromLatin1(entry.hint));
+        QAction *button = fToolbar->addAction(ToolBarIcon(entry), QString::fromLatin1(entry.hint));
         button->setObjectName(QString::fromLatin1(entry.objectName));
         button->setToolTip(QString::fromLatin1(entry.hint));
         button->setData(int(entry.number));
@@ -362,6 +472,8 @@ bool TFrameForm::itemActionAvailable(const MenuEntry &entry) const
     case ItemAction::ApplicationHelp:
     case ItemAction::ScriptingHelp:
         return Hooks.LaunchHelpFile.Available();
+    case ItemAction::DocumentsAndGuides:
+        return true;
     case ItemAction::Tile:
     case ItemAction::Cascade:
         return !fMdiArea->subWindowList().isEmpty();
@@ -445,6 +557,13 @@ void TFrameForm::runItemAction(const MenuEntry &entry, QAction *)
     case ItemAction::ScriptingHelp:
         Hooks.LaunchHelpFile("Scripts.tbnl");
         break;
+    case ItemAction::DocumentsAndGuides: {
+        TPDFGuidesDlg *dialog = nullptr;
+        CreateDialogForm(dialog, this);
+        dialog->exec();
+        delete dialog;
+        break;
+    }
     case ItemAction::Command:
     case ItemAction::SubmenuCommand:
     case ItemAction::Reopen:

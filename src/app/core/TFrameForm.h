@@ -20,12 +20,20 @@ class TDocument;
 class TDocumentWindow;
 class TView;
 struct MenuEntry;
+struct ToolButtonEntry;
+class QIcon;
 
 // A plain box that shows even while Interactive is off.
 void ShowPlainMessage(const std::string &text);
 
+// The picture of a tool bar button.
+QIcon ToolBarIcon(const ToolButtonEntry &entry);
+// The program's own picture, for its windows.
+QIcon ProgramIcon();
+
 // The main window: an MDI frame with the main menu and tool bar, the idle timer, the first
 // activation and the close query. Creating it creates the application object.
+
 class TFrameForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -78,6 +86,9 @@ public:
     // Puts a document window into the client area and makes it active; text windows go to the
     // top left.
     void ShowDocumentWindow(TDocumentWindow *window, bool topLeft = false);
+    // Lists the windows inside the frame at the end of the Window menu, the active one checked;
+    // choosing one brings it to the front.
+    void BuildWindowList();
     QMenu *NewDeveloperPopupMenu() const { return fNewDeveloperPopupMenu; }
     QWidget *ColorGrid() const;
 
@@ -134,6 +145,7 @@ private:
     QHash<QString, QMenu *> fTopMenus;     // keyed by object name
     QHash<QString, QAction *> fButtons;    // tool bar, by object name
     QList<QPair<const MenuEntry *, QAction *>> fOwnHandlerItems;
+    QList<QAction *> fWindowListItems; // the Window menu's list of windows
     bool fClosing = false;
     QPointer<TDocumentWindow> fActiveWindow;
 };

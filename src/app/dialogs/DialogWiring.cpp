@@ -9,10 +9,13 @@
 #include "app/dialogs/TMacPcDlg.h"
 #include "app/dialogs/TSelectCustomBrowserForm.h"
 #include "app/options/AppOptions.h"
+#include "app/options/DataFile.h"
 #include "app/options/OptionFile.h"
-#include "app/services/ToolWindowServices.h"
 #include "app/tools/ToolCommands.h"
+#include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
+#include "runtime/Folders.h"
+#include "runtime/Pictures.h"
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/DialogServices.h"
 
@@ -113,8 +116,29 @@ QString undoCaption()
 
 } // namespace
 
+void RegisterPictureServices()
+{
+    PictureServices &p = RuntimePictureServices();
+    p.readDataFile = [](const std::string &path, DataFileLists &lists) {
+        lists = {};
+        ReadDataFile(path, lists.names, lists.values, lists.types);
+        return !lists.names.empty();
+    };
+    p.simulationFolder = [] { return ExpandFolderMacros(AppOptions ? AppOptions->SimulationFolder : std::string()); };
+    p.exportChoice = [] {
+        const AppOptionsRecType &o = CreateAppOptions();
+        return PictureExportChoice{o.SaveImageFile, o.SaveImageFormat};
+    };
+    p.storeExportChoice = [](const PictureExportChoice &choice) {
+        AppOptionsRecType &o = CreateAppOptions();
+        o.SaveImageFile = choice.path;
+        o.SaveImageFormat = choice.format;
+    };
+}
+
 void RegisterDialogServices()
 {
+    RegisterPictureServices();
     SetDialogOptionsSource([](DialogOptions &record) { CopyDialogOptions(AppOptions.get(), record); });
     RuntimeDialogOptions().storeBack = [](const DialogOptions &changed) {
         if (AppOptions)

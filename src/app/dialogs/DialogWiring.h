@@ -13,6 +13,10 @@ class TApp;
 // Call before the main frame is made: the frame's creation reads the option file, and that may
 // already ask for a browser. Everything is looked up through App and FrameForm when used.
 void RegisterDialogServices();
+// The picture services the framework offers the runtime's picture loaders and export: the data
+// file reader, the simulation folder and the export choice kept in the options (part of
+// RegisterDialogServices). The Export Picture dialog itself comes with the report scripting.
+void RegisterPictureServices();
 
 // The application's commands that open the preference sub-dialogs (Font Substitutions).
 void RegisterDialogCommands(TApp &app);

@@ -4,14 +4,16 @@
 #include "app/core/CommandNumbers.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
+#include "app/services/AppHooks.h"
+#include "app/options/OptionFile.h"
+#include "app/printing/PrinterSetup.h"
+#include "app/toolwindows/ToolWindows.h"
+#include "app/project/ProjectWindowPlaces.h"
 #include "app/dialogs/TAboutDlg.h"
 #include "app/dialogs/TPDFGuidesDlg.h"
 #include "app/dialogs/TPreferencesDlg.h"
 #include "app/dialogs/TWelcomeForm.h"
-#include "app/options/OptionFile.h"
-#include "app/printing/PrinterSetup.h"
 #include "app/search/TGlobalSearchDlg.h"
-#include "app/services/AppHooks.h"
 #include "app/services/ToolWindowServices.h"
 #include "runtime/dialogs/DialogForm.h"
 
@@ -84,11 +86,19 @@ void RegisterShellDialogs(TApp &app)
     Hooks.ShowWelcomeWindow.Register([] {
         if (!welcomeForm())
             welcomeForm() = new TWelcomeForm(FrameForm);
-        welcomeForm()->show();
-        welcomeForm()->raise();
+        // A window inside the frame, like the tool windows: on its own the window manager puts it
+        // wherever it likes (a corner of the screen).
+        welcomeForm()->adjustSize();
+        ShowToolWindow(welcomeForm());
+        if (QWidget *frame = FrameWindowOf(welcomeForm()); frame != welcomeForm() && frame->parentWidget()) {
+            const QRect area = frame->parentWidget()->rect();
+            QRect place(QPoint(), frame->size().boundedTo(area.size()));
+            place.moveCenter(area.center());
+            frame->setGeometry(place);
+        }
     });
     Hooks.CloseWelcomeWindow.Register([] {
         if (welcomeForm())
-            welcomeForm()->hide();
+            HideToolWindow(welcomeForm());
     });
 }

@@ -32,6 +32,14 @@ TAboutDlg::TAboutDlg(QWidget *parent) : QDialog(parent)
     connect(feedback, &QPushButton::clicked, this, &TAboutDlg::FeedbackBtnClick);
     layout->addWidget(feedback);
     AddOkCancelButtons(this, layout, false);
+    // Room for the product name and links at any font: a box a few words wide looks broken.
+    setMinimumSize(fontMetrics().averageCharWidth() * 45, fontMetrics().lineSpacing() * 10);
+    QFont large = ProductLabel->font();
+    large.setPointSizeF(large.pointSizeF() * 1.5);
+    large.setBold(true);
+    ProductLabel->setFont(large);
+    ProductLabel->setAlignment(Qt::AlignCenter);
+    site->setAlignment(Qt::AlignCenter);
     FormCreate();
 }
 

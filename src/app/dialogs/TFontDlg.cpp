@@ -115,13 +115,29 @@ void TFontDlg::fill(const QStringList &fonts, std::int16_t size, const QString &
         SizeListBox->setCurrentItem(sizeLine.first());
 }
 
-void TFontDlg::Init(std::int16_t size, const QString &name)
+QStringList InstalledFontFamilies(bool fixedPitchOnly)
 {
     QStringList fonts;
-    for (const QString &family : QFontDatabase::families())
-        if (!QFontDatabase::isPrivateFamily(family) && !fonts.contains(family))
-            fonts << family;
-    fill(fonts, size, name, true);
+    for (const QString &family : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(family))
+            continue;
+        if (fixedPitchOnly && !QFontDatabase::isFixedPitch(family))
+            continue;
+        // A family two foundries both supply is listed by Qt with the foundry ("C059 [UKWN]"); the
+        // name a document stores and a font is chosen by is the family alone.
+        QString plain = family;
+        const qsizetype bracket = plain.lastIndexOf(QStringLiteral(" ["));
+        if (bracket > 0 && plain.endsWith(QLatin1Char(']')))
+            plain.truncate(bracket);
+        if (!fonts.contains(plain, Qt::CaseInsensitive))
+            fonts << plain;
+    }
+    return fonts;
+}
+
+void TFontDlg::Init(std::int16_t size, const QString &name)
+{
+    fill(InstalledFontFamilies(false), size, name, true);
 }
 
 void TFontDlg::ProportionalFontInit(std::int16_t size, const QString &name)
@@ -140,6 +156,10 @@ void TFontDlg::ProportionalFontInit(std::int16_t size, const QString &name)
     for (const char *fixed : kFixedPitchFonts)
         if (offered(QString::fromLatin1(fixed)))
             fonts << QString::fromLatin1(fixed);
+    // Then the fixed-pitch families this desktop has (Liberation Mono, DejaVu Sans Mono, ...).
+    for (const QString &family : InstalledFontFamilies(true))
+        if (!fonts.contains(family, Qt::CaseInsensitive))
+            fonts << family;
     fill(fonts, size, name, false);
 }
 

@@ -32,5 +32,8 @@ private:
 };
 
 // Both change `size` and `name` only on OK; the name is cut to 31 characters.
+// The font families installed, by their plain names (no foundry tags), each once; only the
+// fixed-pitch ones when asked.
+QStringList InstalledFontFamilies(bool fixedPitchOnly);
 bool AskDefaultFont(std::int16_t &size, std::string &name);
 bool AskProportionalFont(std::int16_t &size, std::string &name);

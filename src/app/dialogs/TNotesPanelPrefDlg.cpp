@@ -26,7 +26,10 @@ TNotesPanelPrefDlg::TNotesPanelPrefDlg(QWidget *parent) : QDialog(parent)
         "detail dialogs and in the stand alone Notes window."));
     note->setReadOnly(true);
     note->setFrameShape(QFrame::NoFrame);
-    note->setMaximumHeight(70);
+    // Tall enough for the whole text at the default font: nothing to scroll for.
+    note->setMinimumHeight(note->fontMetrics().lineSpacing() * 6 + 8);
+    note->setMinimumWidth(note->fontMetrics().averageCharWidth() * 60);
+    note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(note);
 
     auto *fontType = new QGroupBox(QStringLiteral("Font Type"));

@@ -134,7 +134,6 @@ constexpr bool O::*kFeatureSwitches[] = {
 };
 
 constexpr const char *kDoubleclickItems[] = {"Spec", "Code", "HTML", "Notes", "Test", "Property"};
-constexpr const char *kAppPickFilter = "Applications (*.EXE;*.BAT;*.COM)|*.EXE;*.BAT;*.COM|All Files (*.*)|*.*";
 
 QString q(const std::string &bytes)
 {
@@ -345,8 +344,8 @@ namespace {
 // The check box of the table's item `name`.
 QCheckBox *makeCheck(QWidget *parent, const CheckItem &item)
 {
-    auto *box = new QCheckBox(QString::fromLatin1(item.caption).replace(QStringLiteral("&&"), QStringLiteral("&")),
-                              parent);
+    // The caption's "&&" is how a literal "&" is written: Qt shows it as one.
+    auto *box = new QCheckBox(QString::fromLatin1(item.caption), parent);
     box->setObjectName(QString::fromLatin1(item.name));
     return box;
 }
@@ -604,7 +603,22 @@ void TPreferencesDlg::buildFeaturesPage()
     layout->addLayout(grid);
     LimitTeamEntriesCheckBox = checkBox("LimitTeamEntriesCheckBox");
     ShortMaxEntryIDSpinEdit = spinBox(page, "ShortMaxEntryIDSpinEdit", 10000, 200000);
-    layout->addWidget(ShortMaxEntryIDSpinEdit);
+    // The limit stands beside the check box that switches it on, not alone across the page.
+    const int index = LimitTeamEntriesCheckBox ? grid->indexOf(LimitTeamEntriesCheckBox) : -1;
+    auto *limit = new QHBoxLayout;
+    if (index >= 0) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        grid->removeWidget(LimitTeamEntriesCheckBox);
+        limit->addWidget(LimitTeamEntriesCheckBox);
+        limit->addWidget(ShortMaxEntryIDSpinEdit);
+        limit->addStretch();
+        grid->addLayout(limit, row, column);
+    } else {
+        limit->addWidget(ShortMaxEntryIDSpinEdit);
+        limit->addStretch();
+        layout->addLayout(limit);
+    }
     layout->addStretch();
     Pages->addTab(page, QStringLiteral("Features"));
 }
@@ -687,8 +701,12 @@ void TPreferencesDlg::buildAdvancedPage()
     SensitivityTrackBar = new QSlider(Qt::Horizontal, page);
     SensitivityTrackBar->setObjectName(QStringLiteral("SensitivityTrackBar"));
     SensitivityTrackBar->setRange(1, 10);
-    numbers->addWidget(SensitivityTrackBar, 2, 1);
-    numbers->addWidget(new QLabel(QStringLiteral("( left is most sensitive )"), page), 3, 1);
+    // The hint sits right under the slider it explains.
+    auto *sensitivity = new QVBoxLayout;
+    sensitivity->setSpacing(0);
+    sensitivity->addWidget(SensitivityTrackBar);
+    sensitivity->addWidget(new QLabel(QStringLiteral("( left is most sensitive )"), page));
+    numbers->addLayout(sensitivity, 2, 1);
     numbers->addWidget(new QLabel(QStringLiteral("List and Import File Path:"), page), 4, 0);
     ListImportFilePathEdit = lineEdit(page, "ListImportFilePathEdit", 0);
     numbers->addWidget(ListImportFilePathEdit, 4, 1);
@@ -698,6 +716,14 @@ void TPreferencesDlg::buildAdvancedPage()
                "NotifySameNameCompatibleTypesCheckBox", "AllUsersReadWriteAccessCheckBox", "NoReuseIDsCheckBox",
                "OpenProjectDefaultsWindowsFileAccessCheckBox", "OpenExternalsToBalanceCheckBox",
                "MaintainClipboardFileCheckBox", "DoubleclickToDictionaryCheckBox"});
+    if (QCheckBox *access = page->findChild<QCheckBox *>(QStringLiteral("AllUsersReadWriteAccessCheckBox"))) {
+        // The preference file lives in the user's own configuration folder and names programs
+        // the Tools menu runs: it stays the user's. The stored choice is kept as it is.
+        access->setEnabled(false);
+        access->setToolTip(QStringLiteral(
+            "Not available here: the preference file is kept in your own configuration folder, so other "
+            "users are not given write access to it."));
+    }
     columns->addLayout(left);
 
     auto *right = new QVBoxLayout;
@@ -756,7 +782,8 @@ void TPreferencesDlg::FormCreate()
                               "%%DocumentFolder = "};
     for (const auto &[i, macro] : macros)
         MacroLabels[std::size_t(i)]->setText(QString::fromLatin1(captions[i]) + q(ExpandFolderMacros(macro)));
-    PreferenceLabel->setText(QStringLiteral("Preferences: ") + ampersandsDoubled(q(OptionFileName).toLower()));
+    // The real path: on this system letter case is part of a file name.
+    PreferenceLabel->setText(QStringLiteral("Preferences: ") + ampersandsDoubled(q(OptionFileName)));
 
     fTabsChanged = fContentsFilterChanged = fReportFontChanged = fCodeFontChanged = false;
     // What the file holds is shown, not what was changed in memory without being written.
@@ -1021,7 +1048,8 @@ void TPreferencesDlg::AppPickButtonClick(QLineEdit *pathEdit, QLineEdit *nameEdi
 {
     FileDialogRequest request;
     request.mode = FileDialogMode::OpenFile;
-    request.filter = QString::fromLatin1(kAppPickFilter);
+    request.filter = QString::fromLatin1(kProgramFileFilter);
+    request.programs = true;
     if (!ProjectFolderPath.empty())
         request.folder = LocalFileName(GetOpenDialogFolder());
     const QStringList chosen = RunFileDialog(request);

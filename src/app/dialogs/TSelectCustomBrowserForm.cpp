@@ -42,6 +42,7 @@ void TSelectCustomBrowserForm::OKBtnClick()
 {
     FileDialogRequest request;
     request.filter = QString::fromLatin1(kBrowserProgramFilter);
+    request.programs = true;
     const QStringList picked = RunFileDialog(request);
     if (!picked.isEmpty() && !picked.first().isEmpty()) {
         AppOptionsRecType &o = CreateAppOptions();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/dialogs/FilePickers.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -18,8 +20,7 @@ public:
     QPushButton *CancelBtn = nullptr;
 };
 
-inline constexpr const char *kBrowserProgramFilter =
-    "Applications (*.EXE;*.BAT;*.COM)|*.EXE;*.BAT;*.COM|All Files (*.*)|*.*";
+inline constexpr const char *kBrowserProgramFilter = kProgramFileFilter;
 
 // Shows the dialog (the start-up's question when no browser is configured).
 void AskToConfigureBrowserDialog();

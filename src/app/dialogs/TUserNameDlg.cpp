@@ -4,7 +4,10 @@
 #include "app/options/OptionFile.h"
 #include "platform/CodePage.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TUserNameDlg::TUserNameDlg(QWidget *parent) : QDialog(parent)
@@ -12,10 +15,22 @@ TUserNameDlg::TUserNameDlg(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("UserNameDlg"));
     setWindowTitle(QStringLiteral("User Name"));
     auto *layout = new QVBoxLayout(this);
+    // Said in words, with a button for the keyboard: a bare list at start-up asks nothing.
+    auto *prompt = new QLabel(QStringLiteral("Click your name, or choose it and press OK:"), this);
+    layout->addWidget(prompt);
     NameListBox = new QListWidget(this);
     NameListBox->setObjectName(QStringLiteral("NameListBox"));
+    prompt->setBuddy(NameListBox);
     layout->addWidget(NameListBox);
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OKBtn"));
+    ok->setDefault(true);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    layout->addLayout(buttons);
     connect(NameListBox, &QListWidget::itemClicked, this, [this] { NameListBoxClick(); });
+    connect(ok, &QPushButton::clicked, this, [this] { NameListBoxClick(); });
     FormCreate();
 }
 

@@ -1,7 +1,8 @@
 #include "app/dialogs/TWelcomeForm.h"
 
-#include "app/dialogs/TPDFGuidesDlg.h"
 #include "app/options/AppOptions.h"
+#include "app/toolwindows/ToolWindows.h"
+#include "app/dialogs/TPDFGuidesDlg.h"
 #include "runtime/ExternalTools.h"
 #include "runtime/Folders.h"
 
@@ -92,5 +93,5 @@ void TWelcomeForm::OpenLink(int index)
 void TWelcomeForm::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    hide();
+    HideToolWindow(this);
 }

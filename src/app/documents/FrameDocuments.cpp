@@ -20,6 +20,7 @@
 #include "app/services/DiagramDocumentApi.h"
 #include "app/services/DocumentServices.h"
 #include "app/services/ProjectServices.h"
+#include "app/project/ProjectWindowPlaces.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "runtime/ExternalTools.h"
@@ -303,12 +304,27 @@ void UnregisterDocumentWindowKind(DocumentWindowKind kind)
 
 void TFrameForm::ShowDocumentWindow(TDocumentWindow *window, bool topLeft)
 {
+    // A window read from a file has its stored place; a new one would come up at the few pixels
+    // its controls ask for.
+    const bool placed = window->testAttribute(Qt::WA_Resized);
     QMdiSubWindow *sub = fMdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    const QRect area = fMdiArea->viewport()->rect();
+    if (!placed && area.width() > 200 && area.height() > 150)
+        sub->resize(NewDocumentWindowSize(area.size()));
     if (topLeft)
         sub->move(0, 0);
     window->show();
+    sub->setGeometry(KeepInside(sub->geometry(), area));
     fMdiArea->setActiveSubWindow(sub);
+}
+
+QSize NewDocumentWindowSize(const QSize &area)
+{
+    // Most of the frame, leaving room to see that other windows lie behind it.
+    return QSize(std::max(area.width() * 3 / 4, std::min(area.width(), 640)),
+                 std::max(area.height() * 3 / 4, std::min(area.height(), 480)))
+        .boundedTo(area);
 }
 
 void TFrameForm::NewChild(const std::string &itemName)
@@ -654,6 +670,15 @@ void InstallDocumentCommands()
             FrameForm->OpenOldByType(path, type, readOnly);
     });
     ProjectHooks.NewDocument.Register(NewDocumentOfType);
+    ProjectHooks.CanMakeDocument.Register([](const std::string &type) {
+        const DocumentRoute *row = routeBy(type, &DocumentRoute::type);
+        if (!row)
+            return false;
+        if (row->route == Route::Text)
+            return true;
+        const auto maker = windowMakers().find(row->window);
+        return maker != windowMakers().end() && bool(maker->second);
+    });
     ProjectHooks.SetActiveDDandRqt.Register([](TDocument *document) {
         if (App)
             App->SetActiveDDandRqt(document);

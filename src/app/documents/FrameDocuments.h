@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,3 +47,5 @@ void InstallDocumentCommands();
 // Starts the help viewer (TobrinelRT beside the program) on the help document of that name in the
 // program's folder; says "Tobrinel Not Found" with the expected path when the viewer is missing.
 void LaunchHelpFile(const std::string &name);
+// The size a new document window opens at inside a client area of `area`.
+QSize NewDocumentWindowSize(const QSize &area);

@@ -5,8 +5,9 @@
 #include "app/core/MenuEnabling.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
-#include "platform/CodePage.h"
 #include "runtime/CharBlockControls.h"
+#include "app/documents/TTextFindDlg.h"
+#include "platform/CodePage.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/EditControls.h"
 
@@ -18,6 +19,10 @@
 namespace {
 
 constexpr CommandNumber kSaveAsCmd = 32;
+constexpr CommandNumber kFindCmd = 406;
+constexpr CommandNumber kFindSameCmd = 401;
+constexpr CommandNumber kReplaceCmd = 402;
+constexpr CommandNumber kReplaceSameCmd = 403;
 
 struct TextKind {
     std::int16_t kind;
@@ -76,8 +81,23 @@ void TCodeDoc::DoMenuCommand(CommandNumber number)
     case kPasteCmd:
     case kClearCmd:
     case kSelectAllCmd:
+    case cmdUndo:
         if (fMemo)
             DoEditCommand(number, fMemo);
+        return;
+    case kFindCmd:
+        if (AskTextFind(false))
+            findAndTell();
+        return;
+    case kFindSameCmd:
+        findAndTell();
+        return;
+    case kReplaceCmd:
+        if (AskTextFind(true))
+            ReplaceSame();
+        return;
+    case kReplaceSameCmd:
+        ReplaceSame();
         return;
     default:
         TDocument::DoMenuCommand(number);
@@ -98,6 +118,45 @@ void TCodeDoc::DoSetupMenus()
     EnableCommand(kSelectAllCmd, !fMemo->document()->isEmpty());
     EnableCommand(cmdSave, !fReadOnly && (HasChanges() || fFilename.empty()));
     EnableCommand(kSaveAsCmd, true);
+    // The text area keeps its own undo history; Undo takes back the last typing.
+    EnableCommand(cmdUndo, editable && fMemo->document()->isUndoAvailable());
+    SetCommandCaption(cmdUndo, "Undo");
+    const bool findText = AppOptions && !AppOptions->FindEdit.empty();
+    EnableCommand(kFindCmd, true);
+    EnableCommand(kFindSameCmd, findText);
+    EnableCommand(kReplaceCmd, editable);
+    EnableCommand(kReplaceSameCmd, editable && findText);
+}
+
+void TCodeDoc::findAndTell()
+{
+    if (FindSame())
+        return;
+    const std::string text = AppOptions ? AppOptions->FindEdit : std::string();
+    CustomMessage = "Search string '" + text + "' not found.";
+    LastError = kCustomMessage;
+    ShowLastInfo();
+}
+
+bool TCodeDoc::ReplaceSame()
+{
+    if (!fMemo || fMemo->isReadOnly() || !AppOptions || AppOptions->FindEdit.empty())
+        return false;
+    const QString wanted = platform::fromCp1252(AppOptions->FindEdit);
+    QTextCursor cursor = fMemo->textCursor();
+    const Qt::CaseSensitivity sensitivity = AppOptions->FindCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    // The found text is selected: it is replaced, and the next one is found.
+    if (!cursor.hasSelection() || cursor.selectedText().compare(wanted, sensitivity) != 0) {
+        if (!FindSame()) {
+            findAndTell();
+            return false;
+        }
+        cursor = fMemo->textCursor();
+    }
+    cursor.insertText(platform::fromCp1252(AppOptions->ReplaceEdit));
+    fMemo->setTextCursor(cursor);
+    FindSame();
+    return true;
 }
 
 void TCodeDoc::DoRead()
@@ -200,8 +259,10 @@ void TCodeDoc::StuffTitle()
     if (!fMainForm)
         return;
     QString title = TextKindCaption(fKind);
-    if (!fFilename.empty())
-        title += QStringLiteral(" : ") + platform::fromCp1252(DocumentFileName(fFilename));
+    if (!fFilename.empty()) {
+        const bool full = AppOptions && AppOptions->FullFileNameInWindowTitles;
+        title += QStringLiteral(" : ") + platform::fromCp1252(full ? fFilename : DocumentFileName(fFilename));
+    }
     if (fReadOnly)
         title += QStringLiteral(" [READONLY]");
     if (HasChanges())

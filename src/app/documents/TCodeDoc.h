@@ -39,6 +39,9 @@ public:
     void StuffTitle() override;
     // Finds the option FindEdit's text again from the selection on, wrapping at the end.
     bool FindSame();
+    // Replaces the selected find text (option FindEdit) by option ReplaceEdit and finds the next
+    // one; with no find text selected, finds it first. False when there is none.
+    bool ReplaceSame();
 
     std::int16_t fKind;
     QPlainTextEdit *fMemo = nullptr;
@@ -49,6 +52,7 @@ public:
 
 private:
     void saveAs();
+    void findAndTell(); // FindSame, telling the user when the text is not there
 };
 
 // The type code and window caption of a text kind (14 "TEXT"/"Text", 71 "CODE"/"Code",

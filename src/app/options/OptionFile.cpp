@@ -3,6 +3,7 @@
 #include "app/printing/TitleBlock.h"
 
 #include "app/options/UserList.h"
+#include "platform/CodePage.h"
 #include "runtime/FileBytes.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
@@ -10,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -875,10 +877,14 @@ void CheckOptionFile()
     }
     AppOptions->Version = ProgramVersion;
     if ((!existed || recovered) && !AppOptions->CustomHTMLBrowser) {
-        const std::string iexplore = "c:\\program files\\internet explorer\\iexplore.exe";
-        if (QFileInfo::exists(LocalFileName(iexplore))) {
+        // The desktop's opener shows a page in the browser the user chose for the desktop: no
+        // question before the main window shows unless there is none.
+        const auto &hook = OptionFileHooksInUse().desktopBrowser;
+        const std::string opener =
+            hook ? hook() : platform::toCp1252(QStandardPaths::findExecutable(QStringLiteral("xdg-open")));
+        if (!opener.empty()) {
             AppOptions->CustomHTMLBrowser = true;
-            AppOptions->HTMLBrowser = iexplore;
+            AppOptions->HTMLBrowser = opener;
         } else {
             AskToConfigureBrowser();
         }

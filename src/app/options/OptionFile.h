@@ -22,6 +22,9 @@ extern bool OptionFileEndRequested;
 struct OptionFileHooks {
     std::function<QWidget *()> mainWindow;      // placed by PositionWindow, measured by WriteOptions
     std::function<void()> askToConfigureBrowser; // the Select HTML Browser window, shown modally
+    // The desktop's own opener of web addresses (a program path; empty when there is none). Unset:
+    // "xdg-open" looked up on the search path.
+    std::function<std::string()> desktopBrowser;
 };
 OptionFileHooks &OptionFileHooksInUse();
 

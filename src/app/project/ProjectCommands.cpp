@@ -313,13 +313,18 @@ bool DoCloseProject()
             // A document that could not be written keeps its changes only while it stays open:
             // the project stays open too (the failure has been shown).
             cancel = WriteFailedFlag();
-        } else if (!cancel) {
-            for (TDocument *d : openDocuments())
-                d->fChangeCount = 0;
+        }
+        auto inProject = [](const TDocument *d) { return d->itsFileType != "PROJ" && d != SharedTextDocument; };
+        if (!cancel && !yes) {
+            // Only the documents closed below give up their changes: the shared text window
+            // stays open, and its changes stay marked so that closing it later still asks.
+            for (TDocument *d : openDocuments()) {
+                if (inProject(d))
+                    d->fChangeCount = 0;
+            }
         }
         if (!cancel) {
             // A window may refuse to close; each is asked once.
-            auto inProject = [](const TDocument *d) { return d->itsFileType != "PROJ" && d != SharedTextDocument; };
             // A close may take other documents with it: the list is walked again from its start
             // after each one.
             std::vector<const TDocument *> asked;

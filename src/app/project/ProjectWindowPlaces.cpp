@@ -4,7 +4,10 @@
 #include "app/project/ProjectDocs.h"
 
 #include <QAbstractScrollArea>
+#include <QGuiApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -65,6 +68,41 @@ void ReadWindowPlace(QWidget *window, SRect &rect, SPoint &scroll)
     }
 }
 
+QRect KeepInside(const QRect &place, const QRect &area)
+{
+    if (area.isEmpty())
+        return place;
+    QRect r(place.topLeft(), place.size().boundedTo(area.size()));
+    // A place saved on a larger screen or frame comes back whole, nearest to where it was.
+    if (r.right() > area.right())
+        r.moveRight(area.right());
+    if (r.bottom() > area.bottom())
+        r.moveBottom(area.bottom());
+    if (r.left() < area.left())
+        r.moveLeft(area.left());
+    if (r.top() < area.top())
+        r.moveTop(area.top());
+    return r;
+}
+
+namespace {
+
+// Where a window can be seen: its frame's client area for a window inside the frame, else the
+// screen's free area.
+QRect visibleAreaOf(const QWidget *window)
+{
+    if (const auto *sub = qobject_cast<const QMdiSubWindow *>(window)) {
+        if (const QMdiArea *area = sub->mdiArea())
+            return area->viewport()->rect();
+    }
+    if (window->parentWidget() && !window->isWindow())
+        return window->parentWidget()->rect();
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
+
 void PlaceWindow(QWidget *window, std::uint8_t state, const SRect &rect, SPoint scroll)
 {
     if (!window)
@@ -82,7 +120,7 @@ void PlaceWindow(QWidget *window, std::uint8_t state, const SRect &rect, SPoint 
     const int top = std::max<int>(0, rect.Top), left = std::max<int>(0, rect.Left);
     const int width = rect.Right - left, height = rect.Bottom - top;
     if (width > 0 && height > 0)
-        window->setGeometry(left, top, width, height);
+        window->setGeometry(KeepInside(QRect(left, top, width, height), visibleAreaOf(window)));
     if (QAbstractScrollArea *area = scrollAreaOf(window)) {
         for (auto [bar, value] : {std::pair{area->horizontalScrollBar(), int(scroll.X)},
                                   std::pair{area->verticalScrollBar(), int(scroll.Y)}}) {

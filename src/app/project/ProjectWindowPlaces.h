@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 #include "runtime/QvTypes.h"
 
 #include <cstdint>
@@ -13,6 +15,9 @@ class TDocument;
 
 // The window that is moved and sized for the document: its sub-window in the frame, else its form.
 QWidget *DocumentFrameWindow(const TDocument *document);
+// The place moved (and if need be shrunk) so that all of it lies inside `area`; an empty area
+// leaves it as it is.
+QRect KeepInside(const QRect &place, const QRect &area);
 QWidget *FrameWindowOf(QWidget *form);
 
 std::uint8_t WindowStateOf(const QWidget *window);

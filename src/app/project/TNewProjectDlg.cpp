@@ -6,6 +6,8 @@
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"
+#include "app/core/TApp.h"
+#include "app/services/ProjectServices.h"
 #include "app/project/ProjectWindowPlaces.h"
 #include "app/project/TProjectFile.h"
 #include "app/services/ProjectServices.h"
@@ -21,6 +23,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +37,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -187,6 +193,19 @@ std::string extensionOf(const std::string &name)
 
 } // namespace
 
+QString NewProjectParentFolder()
+{
+    // Beside the project open now; else in the user's documents. The program's own folder is
+    // neither writable nor the user's.
+    if (!ProjectFolderPath.empty()) {
+        const QFileInfo open(ExpandToLocalPath(ProjectFolderPath));
+        if (open.isDir())
+            return open.absolutePath();
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 bool IsValidProjectFolder(const std::string &folder)
 {
     if (folder.size() < 2 || folder.front() != '/')
@@ -264,26 +283,39 @@ TNewProjectDlg::TNewProjectDlg(QWidget *parent) : QDialog(parent)
     auto *row = new QHBoxLayout;
     row->addWidget(access);
     row->addWidget(CaseSensitiveCheckBox);
+    auto *languageLabel = new QLabel(QStringLiteral("Language:"), this);
+    languageLabel->setBuddy(LanguageComboBox);
+    row->addWidget(languageLabel);
     row->addWidget(LanguageComboBox);
     layout->addLayout(row);
 
-    auto *views = new QHBoxLayout;
-    DiagramsRadio = new QRadioButton(QStringLiteral("Diagrams"), this);
-    TablesRadio = new QRadioButton(QStringLiteral("Tables"), this);
-    DiagramsAndTablesRadio = new QRadioButton(QStringLiteral("Diagrams && Tables"), this);
+    // The state models' view choice and the methods, each under a caption that says what it sets.
+    ViewsGroupBox = new QGroupBox(QStringLiteral("State Models Show"), this);
+    auto *views = new QHBoxLayout(ViewsGroupBox);
+    DiagramsRadio = new QRadioButton(QStringLiteral("Diagrams"), ViewsGroupBox);
+    TablesRadio = new QRadioButton(QStringLiteral("Tables"), ViewsGroupBox);
+    DiagramsAndTablesRadio = new QRadioButton(QStringLiteral("Diagrams && Tables"), ViewsGroupBox);
     auto *viewGroup = new QButtonGroup(this);
     for (QRadioButton *r : {DiagramsRadio, TablesRadio, DiagramsAndTablesRadio}) {
         viewGroup->addButton(r);
         views->addWidget(r);
     }
-    layout->addLayout(views);
-    auto *methods = new QHBoxLayout;
-    DFDMethodComboBox = methodCombo(this, "DFDMethodComboBox", processMethods());
-    STDMethodComboBox = methodCombo(this, "STDMethodComboBox", stateMethods());
-    ObjectMethodComboBox = methodCombo(this, "ObjectMethodComboBox", objectMethods());
-    for (QComboBox *b : {DFDMethodComboBox, STDMethodComboBox, ObjectMethodComboBox})
-        methods->addWidget(b);
-    layout->addLayout(methods);
+    layout->addWidget(ViewsGroupBox);
+    MethodsGroupBox = new QGroupBox(QStringLiteral("Methods"), this);
+    auto *methods = new QGridLayout(MethodsGroupBox);
+    DFDMethodComboBox = methodCombo(MethodsGroupBox, "DFDMethodComboBox", processMethods());
+    STDMethodComboBox = methodCombo(MethodsGroupBox, "STDMethodComboBox", stateMethods());
+    ObjectMethodComboBox = methodCombo(MethodsGroupBox, "ObjectMethodComboBox", objectMethods());
+    int column = 0;
+    for (const auto &[caption, box] : {std::pair{"Process Models:", DFDMethodComboBox},
+                                       std::pair{"State Models:", STDMethodComboBox},
+                                       std::pair{"Object Models:", ObjectMethodComboBox}}) {
+        auto *label = new QLabel(QString::fromLatin1(caption), MethodsGroupBox);
+        label->setBuddy(box);
+        methods->addWidget(label, 0, column);
+        methods->addWidget(box, 1, column++);
+    }
+    layout->addWidget(MethodsGroupBox);
     TemplateLabel = new QLabel(
         QStringLiteral("Document methods and defaults are determined by the Document Templates enabled in the "
                        "Preferences dialog."),
@@ -317,6 +349,8 @@ void TNewProjectDlg::FormCreate()
     LanguageComboBox->setCurrentIndex(0);
     for (QComboBox *b : {DFDMethodComboBox, STDMethodComboBox, ObjectMethodComboBox})
         b->setVisible(!templates);
+    ViewsGroupBox->setVisible(!templates);
+    MethodsGroupBox->setVisible(!templates);
     if (templates) {
         for (QComboBox *b : {DFDMethodComboBox, STDMethodComboBox, ObjectMethodComboBox})
             b->setCurrentIndex(-1);
@@ -326,11 +360,12 @@ void TNewProjectDlg::FormCreate()
         ObjectMethodComboBox->setCurrentText(QStringLiteral("Sequence"));
     }
     EditProjectName->setText(QStringLiteral("untitled"));
-    EditProjectPath->setText(platform::fromCp1252(ExpandFolderMacros("%%ApplicationFolder") + "/untitled").toLower());
+    EditProjectPath->setText(NewProjectParentFolder() + QStringLiteral("/untitled"));
     CaseSensitiveCheckBox->setChecked(false);
     SingleRadio->setChecked(true);
     fIsTeam = false;
     UpdateDocumentNames();
+    UpdateAvailableKinds();
     for (NewDocumentRec &r : NewDocuments) {
         r.Count = 1;
         r.DocumentList.fill({});
@@ -369,6 +404,31 @@ void TNewProjectDlg::SetTeamAccess(bool team)
     }
 }
 
+void TNewProjectDlg::UpdateAvailableKinds()
+{
+    for (int i = 0; i < 10; ++i) {
+        std::string type = kKinds[i].type;
+        if (fIsTeam && i == kDictionary)
+            type = "TDIC";
+        if (fIsTeam && i == kRequirements)
+            type = "TRQT";
+        const bool available = !ProjectHooks.CanMakeDocument.Available() || ProjectHooks.CanMakeDocument(type);
+        QCheckBox *box = KindCheckBoxes[std::size_t(i)];
+        if (!available)
+            box->setChecked(false);
+        const QString tip = available ? QString()
+                                      : QStringLiteral("Not available: %1 documents cannot be made in this version.")
+                                            .arg(QString::fromLatin1(kKinds[i].caption));
+        for (QWidget *w : {static_cast<QWidget *>(box), static_cast<QWidget *>(fEditDependentList[std::size_t(i)].EditDependent),
+                           static_cast<QWidget *>(i < 8 ? MoreButtons[std::size_t(i)] : nullptr)}) {
+            if (!w)
+                continue;
+            w->setEnabled(available);
+            w->setToolTip(tip);
+        }
+    }
+}
+
 void TNewProjectDlg::EditNameChange(QLineEdit *edit)
 {
     FilterControlText(edit, kNameCharacters);
@@ -380,6 +440,7 @@ void TNewProjectDlg::ProjectChange(QObject *sender)
         EditNameChange(EditProjectName);
     SetTeamAccess(TeamRadio->isChecked());
     UpdateDocumentNames();
+    UpdateAvailableKinds();
     if (sender == EditProjectName) {
         const std::string folder = text(EditProjectPath);
         const std::size_t slash = folder.find_last_of("/\\");
@@ -503,14 +564,23 @@ void TNewProjectDlg::OKBtnClick()
         ReportNotAvailable("Generating project documents");
     } else if (LastError == 0) {
         const QString folder = ExpandToLocalPath(DirectoryName);
+        const bool folderExisted = QFileInfo(folder).isDir();
         QDir().mkpath(folder);
         if (QFileInfo(folder).isDir()) {
             generated = true;
             try {
                 GenerateDocuments();
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
+                // Nothing half made stays behind: a project without one of its documents would
+                // open as if complete.
                 GeneratingDocuments = false;
-                LastError = 2170;
+                ProjectFile = nullptr;
+                undoGeneration(folder, folderExisted);
+                generated = false;
+                CustomMessage = "PROJECT NOT CREATED" + MessageSeparator + e.what() + ".  "
+                                + (folderExisted ? "The files made for the project have been removed."
+                                                 : "The project folder " + DirectoryName + " has been removed.");
+                LastError = kCustomMessage;
             }
         } else {
             LastError = 2174;
@@ -519,6 +589,13 @@ void TNewProjectDlg::OKBtnClick()
     if (!generated) {
         ProjectFolderPath = keptFolder;
         ProjectFileName = keptFile;
+    }
+    if (LastError == 2573) {
+        // The catalogue's text speaks of drive C; the rule here is the one IsValidProjectFolder checks.
+        CustomMessage = "INVALID FOLDER" + MessageSeparator
+                        + "A valid folder path must be an absolute path (beginning with /) and not terminate with a / "
+                          "character: " + DirectoryName;
+        LastError = kCustomMessage;
     }
     ShowLastError();
     LastError = 0;
@@ -531,8 +608,11 @@ TDocument *TNewProjectDlg::CreateProjectDocument(int kind, const std::string &ty
 {
     GeneratedDocumentName = NameStr;
     TDocument *document = ProjectHooks.NewDocument(type);
-    if (!document)
-        RaiseMyException("New document failed");
+    if (!document) {
+        const char *caption = kind >= 0 && kind < 10 ? kKinds[kind].caption : "project";
+        RaiseMyException("The document " + NameStr + " (" + caption + ") could not be made");
+    }
+    fMadeDocuments.push_back(document);
     document->fFilename = ProjectFolderPath + "/" + NameStr;
     if (kind >= 0 && kind < 8)
         applyMethodSettings(document, kind);
@@ -587,15 +667,43 @@ void TNewProjectDlg::SaveProjectDocument(TDocument *document)
         CustomMessage = message + document->fFilename;
         save = AskYesNo(kCustomMessage);
     }
-    if (save)
+    if (save) {
+        const bool existed = QFileInfo::exists(local);
         document->Save1Click();
+        if (!existed && QFileInfo::exists(local))
+            fMadeFiles.push_back(local);
+    }
     if (QWidget *window = DocumentFrameWindow(document))
         window->close();
+}
+
+void TNewProjectDlg::undoGeneration(const QString &folder, bool folderExisted)
+{
+    for (TDocument *document : fMadeDocuments) {
+        const std::vector<TDocument *> &open = App ? App->fDocumentList : std::vector<TDocument *>{};
+        if (std::find(open.begin(), open.end(), document) == open.end())
+            continue;
+        document->fChangeCount = 0;
+        if (QWidget *window = DocumentFrameWindow(document))
+            window->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (folderExisted) {
+        for (const QString &file : fMadeFiles)
+            QFile::remove(file);
+    } else {
+        // The folder was made by this command: all in it is its own.
+        QDir(folder).removeRecursively();
+    }
+    fMadeDocuments.clear();
+    fMadeFiles.clear();
 }
 
 void TNewProjectDlg::GenerateDocuments()
 {
     GeneratingDocuments = true;
+    fMadeDocuments.clear();
+    fMadeFiles.clear();
     auto project = std::make_unique<TProjectFile>();
     project->Init();
     ProjectFile = project.get();
@@ -645,5 +753,7 @@ void TNewProjectDlg::GenerateDocuments()
     LastError = 2175;
     ShowLastInfo();
     GeneratingDocuments = false;
+    fMadeDocuments.clear();
+    fMadeFiles.clear();
 }
 

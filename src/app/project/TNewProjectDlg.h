@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +36,9 @@ using NewDocumentType = std::array<NewDocumentRec, 8>;
 // The project folder rule on this system: an absolute path ("/..."), not the root itself and
 // without a trailing separator. (Written for Windows the rule asked for a drive or "\\".)
 bool IsValidProjectFolder(const std::string &folder);
+// Where a new project folder is proposed: beside the open project's folder, else in the user's
+// documents folder.
+QString NewProjectParentFolder();
 // A further document name typed into the "..." grid as it is stored: cut at its first "$", "'",
 // "-" or "." and given "." + suffix; empty when nothing is left of it.
 std::string FurtherDocumentName(const std::string &row, const std::string &suffix);
@@ -56,6 +60,8 @@ public:
     void OKBtnClick();
     void UpdateDocumentNames();
     void SetTeamAccess(bool team);
+    // Greys out (unchecked, with a tool tip) the kinds this build cannot make yet.
+    void UpdateAvailableKinds();
     // Sets LastError to 2573 or 2172 when a check fails; every check runs.
     void ValidateNames();
     std::int16_t LanguageCode() const;
@@ -76,6 +82,8 @@ public:
     QComboBox *STDMethodComboBox = nullptr;
     QComboBox *ObjectMethodComboBox = nullptr;
     QLabel *TemplateLabel = nullptr;
+    QGroupBox *ViewsGroupBox = nullptr;   // the state models' view choice
+    QGroupBox *MethodsGroupBox = nullptr; // the three method lists
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
 
@@ -93,8 +101,12 @@ private:
     TDocument *CreateProjectDocument(int kind, const std::string &type);
     void SaveProjectDocument(TDocument *document);
     void applyMethodSettings(TDocument *document, int kind);
+    // Takes back what a failed generation made: its windows, its files and a folder it created.
+    void undoGeneration(const QString &folder, bool folderExisted);
 
     TProjectFile *ProjectFile = nullptr;
+    std::vector<TDocument *> fMadeDocuments; // while generating
+    std::vector<QString> fMadeFiles;         // files that did not exist before generating
 };
 
 // Set while New Project generates its documents (the template chooser names the document).

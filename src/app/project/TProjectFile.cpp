@@ -1,5 +1,7 @@
 #include "app/project/TProjectFile.h"
 
+#include "app/toolwindows/ToolWindows.h"
+
 #include "platform/SaveFile.h"
 #include "runtime/BinaryStream.h"
 
@@ -373,7 +375,9 @@ void TProjectFile::openSlot(const ProjectDocRec &slot)
     for (const ToolWindowSlot &tool : toolWindowSlots()) {
         if (slot.DocName == tool.name) {
             if (QWidget *window = *tool.window) {
-                window->show();
+                // Inside the frame, like every tool window the user shows: a window of its own
+                // would take the place's numbers as screen positions, over the menu bar.
+                ShowToolWindow(window);
                 PlaceWindow(FrameWindowOf(window), slot.WindowState, slot.WindowRect, slot.WindowScroll);
             }
             return;

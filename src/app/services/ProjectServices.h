@@ -27,6 +27,9 @@ struct ProjectServices {
     ServiceSlot<void(const std::string &path, const std::string &type, bool readOnly)> OpenOldByType;
     // Makes a new untitled document of the type (the kind's New command); nil when it failed.
     ServiceSlot<TDocument *(const std::string &type)> NewDocument;
+    // True when NewDocument can make a document of the type in this build. Unregistered, every
+    // kind is offered and NewDocument decides.
+    ServiceSlot<bool(const std::string &type)> CanMakeDocument;
     // Chooses the current dictionary and requirement document for a diagram document.
     ServiceSlot<void(TDocument *document)> SetActiveDDandRqt;
 

@@ -2,10 +2,14 @@
 
 #include "app/services/ServiceSlot.h"
 
+class TDocument;
+
 // What the framework needs of the requirement documents.
 struct RequirementServices {
     ServiceSlot<bool()> RequirementDocIsCurrent;
     ServiceSlot<bool()> CurrentRequirementDocIsTeam;
+    // The requirement document's isProtected setting.
+    ServiceSlot<bool(TDocument &requirements)> RequirementIsProtected;
 };
 
 extern RequirementServices RequirementHooks;

@@ -339,15 +339,26 @@ void ExpandTabsToStops(std::string &text)
     ExpandTabsToStops(text, optionTabs());
 }
 
+namespace {
+
+QList<QTextOption::Tab> wantedTabs(QWidget *edit)
+{
+    const qreal pixelsPerPoint = edit->logicalDpiX() / 72.0;
+    QList<QTextOption::Tab> tabs;
+    for (std::int16_t stop : optionTabs())
+        tabs << QTextOption::Tab(5.0 * stop * pixelsPerPoint, QTextOption::LeftTab);
+    return tabs;
+}
+
+} // namespace
+
 void SetRichEditTabs(QWidget *edit)
 {
     TextArea area(edit);
     if (!area || !RuntimeDialogOptions().present)
         return;
+    const QList<QTextOption::Tab> tabs = wantedTabs(edit);
     const qreal pixelsPerPoint = edit->logicalDpiX() / 72.0;
-    QList<QTextOption::Tab> tabs;
-    for (std::int16_t stop : optionTabs())
-        tabs << QTextOption::Tab(5.0 * stop * pixelsPerPoint, QTextOption::LeftTab);
     QTextCursor c = area.cursor();
     c.select(QTextCursor::Document);
     QTextBlockFormat format;
@@ -362,9 +373,15 @@ void SetRichEditTabs(QWidget *edit)
 void ReapplyRichEditTabs(QWidget *edit)
 {
     TextArea area(edit);
-    if (!area)
+    if (!area || !RuntimeDialogOptions().present)
         return;
     const QTextCursor before = area.cursor();
+    // Setting the stops is an edit of the text's undo history: done after every key, it would
+    // leave Undo with nothing but stops to take back. Only stops that are off are set again.
+    const QList<QTextOption::Tab> tabs = wantedTabs(edit);
+    if (before.block().blockFormat().tabPositions() == tabs
+        && area.document()->firstBlock().blockFormat().tabPositions() == tabs)
+        return;
     const int start = before.selectionStart();
     const int length = before.selectionEnd() - start;
     SetRichEditTabs(edit);

@@ -10,6 +10,7 @@
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/DialogServices.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QDir>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -106,31 +109,16 @@ void removeFirst(std::string &text, const std::string &entry)
 QStringList showQtFileDialog(const FileDialogRequest &r)
 {
     QFileDialog dlg(nullptr, r.title, r.folder);
-    // Qt's own dialog matches patterns without regard to case, as the system's file names need.
-    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (r.mode == FileDialogMode::SelectFolder) {
-        dlg.setFileMode(QFileDialog::Directory);
-        dlg.setOption(QFileDialog::ShowDirsOnly, true);
-    } else if (r.mode == FileDialogMode::SaveFile) {
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setFileMode(QFileDialog::AnyFile);
-        // Replacing is asked by the caller, which knows whether the file is open in a window.
-        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-        dlg.setDefaultSuffix(r.defaultSuffix);
-        if (!r.filter.isEmpty())
-            dlg.setNameFilters(ToQtNameFilters(r.filter).split(QStringLiteral(";;")));
-    } else {
-        dlg.setFileMode(r.mode == FileDialogMode::OpenFiles ? QFileDialog::ExistingFiles
-                                                            : QFileDialog::ExistingFile);
-        dlg.setNameFilters(ToQtNameFilters(r.filter).split(QStringLiteral(";;")));
-    }
-    if (!r.fileName.isEmpty())
-        dlg.selectFile(r.fileName);
-    if (!r.acceptLabel.isEmpty())
-        dlg.setLabelText(QFileDialog::Accept, r.acceptLabel);
+    ConfigureQtFileDialog(dlg, r);
     if (dlg.exec() != QDialog::Accepted)
         return {};
     return dlg.selectedFiles();
+}
+
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 // The shared open dialog with `filter`; the default filter is what the next user finds, which
@@ -157,10 +145,105 @@ ShiftQuery SetShiftQuery(ShiftQuery query)
     return std::exchange(shiftQuery(), std::move(query));
 }
 
+void ConfigureQtFileDialog(QFileDialog &dlg, const FileDialogRequest &r)
+{
+    dlg.setWindowTitle(r.title);
+    // No folder (no project yet): the user's documents, never the folder the program runs from.
+    dlg.setDirectory(r.folder.isEmpty() || !QFileInfo(r.folder).isDir() ? documentsFolder() : r.folder);
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setOption(QFileDialog::HideNameFilterDetails, true);
+    if (r.mode == FileDialogMode::SelectFolder) {
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    } else if (r.mode == FileDialogMode::SaveFile) {
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        // Replacing is asked by the caller, which knows whether the file is open in a window.
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dlg.setDefaultSuffix(r.defaultSuffix);
+        if (!r.filter.isEmpty())
+            dlg.setNameFilters(ToQtNameFilters(r.filter).split(QStringLiteral(";;")));
+    } else {
+        dlg.setFileMode(r.mode == FileDialogMode::OpenFiles ? QFileDialog::ExistingFiles
+                                                            : QFileDialog::ExistingFile);
+        dlg.setNameFilters(ToQtNameFilters(r.filter).split(QStringLiteral(";;")));
+    }
+    if (r.programs) {
+        const QDir::Filters all = QDir::AllDirs | QDir::Files | QDir::NoDot;
+        dlg.setFilter(all | QDir::Executable);
+        // The dialog's own list of filters says which is in force, whoever chose it.
+        if (auto *types = dlg.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+            QObject::connect(types, &QComboBox::currentIndexChanged, &dlg, [&dlg, all](int index) {
+                dlg.setFilter(index <= 0 ? all | QDir::Executable : all);
+            });
+        } else {
+            const QString first = dlg.nameFilters().value(0);
+            QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, all, first](const QString &chosen) {
+                dlg.setFilter(chosen == first ? all | QDir::Executable : all);
+            });
+        }
+    }
+    if (!r.fileName.isEmpty())
+        dlg.selectFile(r.fileName);
+    if (!r.acceptLabel.isEmpty())
+        dlg.setLabelText(QFileDialog::Accept, r.acceptLabel);
+}
+
+bool CheckSaveTarget(const QString &path)
+{
+    const QFileInfo target(path);
+    std::string why;
+    if (target.exists()) {
+        if (target.isDir())
+            why = "is a folder";
+        else if (!target.isFile())
+            why = "is not a regular file (a device, pipe or socket)";
+    } else if (!QFileInfo(target.absolutePath()).isDir()) {
+        why = "is in a folder that does not exist";
+    }
+    if (why.empty())
+        return true;
+    CustomMessage = "CANNOT SAVE HERE" + MessageSeparator + b(path) + " " + why
+                    + ".  Choose a file name in a folder.";
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
+    return false;
+}
+
 QStringList RunFileDialog(const FileDialogRequest &request)
 {
     const FileDialogHandler &handler = fileDialogHandler();
-    return handler ? handler(request) : showQtFileDialog(request);
+    QStringList chosen = handler ? handler(request) : showQtFileDialog(request);
+    if (request.mode != FileDialogMode::SaveFile || chosen.isEmpty())
+        return chosen;
+    // A bare name takes the kind's extension, as the filter in force says; a name with an
+    // extension of its own keeps it.
+    QString &path = chosen.first();
+    // (An existing file of that very name is the one meant.)
+    if (!request.defaultSuffix.isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.'))
+        && !QFileInfo::exists(path))
+        path += QLatin1Char('.') + request.defaultSuffix;
+    if (!CheckSaveTarget(path))
+        return {};
+    return chosen;
+}
+
+QString CaseInsensitivePattern(const QString &pattern)
+{
+    QString out;
+    bool inSet = false;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('['))
+            inSet = true;
+        else if (c == QLatin1Char(']'))
+            inSet = false;
+        if (!inSet && c.isLetter() && c.toLower() != c.toUpper())
+            out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
 }
 
 QString ToQtNameFilters(const QString &filter)
@@ -169,11 +252,25 @@ QString ToQtNameFilters(const QString &filter)
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString &p : patterns)
+        for (QString &p : patterns) {
             p = p.trimmed();
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        }
         patterns.removeAll(QString());
-        filters << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                       QLatin1Char(')');
+        patterns.removeDuplicates();
+        QString name = parts[i].trimmed();
+        // A name written with its own pattern list shows the list once, as matched here.
+        if (name.endsWith(QLatin1Char(')'))) {
+            const qsizetype open = name.lastIndexOf(QLatin1Char('('));
+            if (open > 0)
+                name = name.left(open).trimmed();
+        }
+        QStringList matched;
+        for (const QString &p : patterns)
+            matched << CaseInsensitivePattern(p);
+        filters << name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(") (")
+                       + matched.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));
 }

@@ -41,6 +41,7 @@ struct FileDialogRequest {
     QString filter;      // the system's form
     QString acceptLabel; // empty: the dialog's own
     QString defaultSuffix; // SaveFile: added to a name typed without extension
+    bool programs = false; // the first filter lists the files that can be run (any name)
 };
 // The chosen paths; empty when cancelled.
 using FileDialogHandler = std::function<QStringList(const FileDialogRequest &)>;
@@ -51,9 +52,22 @@ QStringList RunFileDialog(const FileDialogRequest &request);
 using ShiftQuery = std::function<bool()>;
 ShiftQuery SetShiftQuery(ShiftQuery query);
 
-// "Text|*.txt;*.rp|All|*.*" -> "Text (*.txt *.rp);;All (*.*)"; a name that already ends in a
-// bracketed pattern list gets the real patterns after it, as Qt reads only the last brackets.
+// The filter of the program pickers: programs are files marked executable, whatever their name.
+inline constexpr const char *kProgramFileFilter = "Programs|*|All Files|*";
+
+// "Text|*.txt;*.rp|All|*.*" -> Qt's filters, each "Shown (patterns)": the name is shown with the
+// patterns once ("Text (*.txt *.rp)", a name's own bracketed list replaced), "*.*" is "*" (names
+// without a dot are files too), and the patterns Qt matches ignore letter case ("*.[tT][xX][tT]").
+// The dialog hides the matched patterns and shows the name.
 QString ToQtNameFilters(const QString &filter);
+// A wildcard pattern that matches its letters in either case.
+QString CaseInsensitivePattern(const QString &pattern);
+// Sets up Qt's file dialog for a request (everything but showing it).
+class QFileDialog;
+void ConfigureQtFileDialog(QFileDialog &dialog, const FileDialogRequest &request);
+// Whether a chosen save target may be written: an existing regular file, or a new name in an
+// existing folder. Anything else (a folder, a device, a pipe) is refused with a message.
+bool CheckSaveTarget(const QString &path);
 
 std::string BuildOpenFileFilter(bool readOnly);
 void BuildCustomAppFilter();

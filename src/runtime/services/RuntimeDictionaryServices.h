@@ -15,8 +15,9 @@ class TDataDoc; // the project data dictionary document
 
 namespace RuntimeDictionaryServices {
 
-// Names as the dictionary's member parsers give them, in the order of the class's text.
-// TODO(merge): becomes the name list block (KeyStrlst) once the list unit is on main.
+// Names as the dictionary's member parsers give them, in the order of the class's text. A plain
+// vector, not a name list block: the names are read once by the caller and never stored, so the
+// block's stored byte form would buy nothing here.
 using NameList = std::vector<std::string>;
 
 struct Hooks {

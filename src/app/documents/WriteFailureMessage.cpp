@@ -1,0 +1,34 @@
+#include "app/documents/WriteFailureMessage.h"
+
+#include "app/documents/DocumentPaths.h"
+#include "platform/CodePage.h"
+#include "runtime/MsgB.h"
+
+std::string WriteFailureMessage(const std::string &fileName, const platform::WriteFailure &failure)
+{
+    const std::string folder = platform::toCp1252(failure.folder);
+    const std::string reason = platform::toCp1252(failure.reason);
+    std::string why;
+    switch (failure.kind) {
+    case platform::WriteFailureKind::Permission:
+        why = "you have no permission to write in the folder " + folder;
+        break;
+    case platform::WriteFailureKind::NoSpace:
+        why = "there is no space left on the disk that holds " + folder;
+        break;
+    case platform::WriteFailureKind::Other:
+        why = "the system reported an error while writing in " + folder;
+        break;
+    }
+    if (!reason.empty())
+        why += " (" + reason + ")";
+    return "WRITE FAILED" + MessageSeparator + fileName + " was not saved: " + why
+           + ".  The changes are kept in the open document; save them with Save As to another folder or"
+             " once the cause is mended.";
+}
+
+void SetWriteFailureMessage(const std::string &fileName)
+{
+    CustomMessage = WriteFailureMessage(fileName, platform::DiagnoseWriteFailure(DocumentLocalPath(fileName)));
+    LastError = kCustomMessage;
+}

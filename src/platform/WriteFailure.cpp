@@ -1,0 +1,60 @@
+#include "platform/WriteFailure.h"
+
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// The reason the system gives when `path` cannot be written; empty when it can.
+QString writeAccessRefusal(const QString &path)
+{
+    const QByteArray local = QFile::encodeName(path);
+    if (::access(local.constData(), W_OK) == 0)
+        return {};
+    const int error = errno;
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return QString::fromLocal8Bit(std::strerror(error));
+    return {};
+}
+
+} // namespace
+
+WriteFailure DiagnoseWriteFailure(const QString &target)
+{
+    WriteFailure failure;
+    const QFileInfo info(target);
+    failure.folder = info.absolutePath();
+    if (!QFileInfo(failure.folder).isDir()) {
+        failure.reason = QStringLiteral("the folder does not exist");
+        return failure;
+    }
+    QString refusal = writeAccessRefusal(failure.folder);
+    if (refusal.isEmpty() && info.exists())
+        refusal = writeAccessRefusal(target);
+    if (!refusal.isEmpty()) {
+        failure.kind = WriteFailureKind::Permission;
+        failure.reason = refusal;
+        return failure;
+    }
+    const QStorageInfo volume(failure.folder);
+    // A volume with less than a block left cannot take even a small document.
+    if (volume.isValid() && volume.bytesAvailable() < 4096) {
+        failure.kind = WriteFailureKind::NoSpace;
+        failure.reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+        return failure;
+    }
+    QTemporaryFile probe(failure.folder + QStringLiteral("/.qv-write-check-XXXXXX"));
+    if (!probe.open())
+        failure.reason = probe.errorString();
+    return failure;
+}
+
+} // namespace platform
