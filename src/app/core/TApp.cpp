@@ -340,8 +340,20 @@ QStringList JoinProgramArguments(const QStringList &arguments)
 void TApp::DoProgramArguments()
 {
     LastError = 0;
-    for (const QString &name : JoinProgramArguments(fArguments))
+    for (const QString &name : JoinProgramArguments(fArguments)) {
+        // A name changed on its way into the program would open another file, or none.
+        if (!platform::holdsOnlyCp1252(name)) {
+            CustomMessage = "FILE NAME NOT SUPPORTED" + MessageSeparator + "The name "
+                            + platform::toCp1252(QDir::toNativeSeparators(name))
+                            + " holds characters that documents of this program cannot record (\"?\" stands for "
+                              "them).  Rename the file, or the folders holding it, and open it again.";
+            LastError = kCustomMessage;
+            ShowLastError();
+            LastError = 0;
+            continue;
+        }
         HandleProgramArgument(platform::toCp1252(name));
+    }
     if (FrameForm)
         FrameForm->SetupSpeedBtns();
 }

@@ -296,17 +296,25 @@ bool TProjectFile::DoRead(const std::string &path)
     QFile file(localOf(path));
     if (!file.open(QIODevice::ReadOnly))
         RaiseMyException("Read Failed");
-    const ProjectFileForm form = ProjectFileFormOfSize(file.size());
-    if (form == ProjectFileForm::Unknown) {
-        LastError = 2628;
+    const qint64 size = file.size();
+    const ProjectFileForm form = ProjectFileFormOfSize(size);
+    // Only a file that holds what an older one holds is offered for upgrading: a current file cut
+    // short to the older size would lose its list when rewritten.
+    const QByteArray bytes = form == ProjectFileForm::Unknown ? QByteArray() : file.readAll();
+    file.close();
+    if (form == ProjectFileForm::Unknown || bytes.size() != size
+        || (form == ProjectFileForm::Old && !LooksLikeOldProjectRecord(bytes))) {
+        CustomMessage = "PROJECT FILE DAMAGED" + MessageSeparator + "The project file " + path + " ("
+                        + std::to_string(size)
+                        + " bytes) is not a project file of this program, or it has been damaged or cut short.  "
+                          "A project file holds 48402 bytes (28002 for an older one).  It has been left as it is.";
+        LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;
         return false;
     }
     if (form == ProjectFileForm::Old && !upgradeQuestion()())
         return false;
-    const QByteArray bytes = file.readAll();
-    file.close();
     fProjectDocs = DecodeProjectDocs(bytes); // a short or damaged record raises "Read Failed"
     fFilename = path;
 
