@@ -19,7 +19,8 @@ const std::string &reportText()
         FreeReportBuffer();
         for (int i = 1; i <= 10000; ++i) {
             TDgmShape shape;
-            shape.IShape({std::int16_t(i % 900), std::int16_t(i % 700), std::int16_t(i % 900 + 60), std::int16_t(i % 700 + 40)});
+            shape.IShape(
+                {std::int16_t(i % 900), std::int16_t(i % 700), std::int16_t(i % 900 + 60), std::int16_t(i % 700 + 40)});
             shape.Typ = std::int16_t(9 + i % 3);
             shape.fIdentifier = std::int16_t(i);
             shape.SetEntryName("Shape number " + std::to_string(i));

@@ -23,16 +23,16 @@ public:
     virtual ~ShapeDocumentApi() = default;
 
     // Settings, named by their XML keys.
-    virtual bool Verbose() const = 0;              // the report writes lines holding default values too
+    virtual bool Verbose() const = 0; // the report writes lines holding default values too
     virtual bool NamesCling() const = 0;
     virtual bool ClingAboveHorizontal() const = 0;
-    virtual bool OpaqueLineNames() const = 0;      // line names drawn on a white area
+    virtual bool OpaqueLineNames() const = 0; // line names drawn on a white area
     virtual bool CenterJustifyNames() const = 0;
     virtual bool ShowObjectIDs() const = 0;
     virtual bool ShowAttachmentKnobs() const = 0;
     virtual bool Smoothing() const = 0;
-    virtual bool Protected() const = 0;            // no change is allowed
-    virtual std::int16_t Method() const = 0;       // notation code, copied into new shapes
+    virtual bool Protected() const = 0;                // no change is allowed
+    virtual std::int16_t Method() const = 0;           // notation code, copied into new shapes
     virtual std::int16_t IconTransparency() const = 0; // 0 none, 1 white, 2 black, 3 top-left pixel
 
     // The table of shapes by object ID (1 to 32000); null for an unused or out-of-range ID.
@@ -58,8 +58,7 @@ ShapeDocumentApi *SetCurrentShapeDocument(ShapeDocumentApi *document);
 // Makes a document current for a scope and puts the previous one back at its end.
 class CurrentShapeDocumentScope {
 public:
-    explicit CurrentShapeDocumentScope(ShapeDocumentApi *document)
-        : fPrevious(SetCurrentShapeDocument(document)) {}
+    explicit CurrentShapeDocumentScope(ShapeDocumentApi *document) : fPrevious(SetCurrentShapeDocument(document)) {}
     ~CurrentShapeDocumentScope() { SetCurrentShapeDocument(fPrevious); }
     CurrentShapeDocumentScope(const CurrentShapeDocumentScope &) = delete;
     CurrentShapeDocumentScope &operator=(const CurrentShapeDocumentScope &) = delete;

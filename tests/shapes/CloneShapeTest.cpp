@@ -107,7 +107,7 @@ TEST(CloneShape, EveryTypeCodeAnswersWithItsClassOrItsError)
 
 TEST(CloneShape, RegisteredClassesAreMadeWithTheirCodeAndExtent)
 {
-    ScopedTestShapeClasses classes{1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+    ScopedTestShapeClasses classes{1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
                                    20, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37};
     for (std::int16_t code = 1; code <= 37; ++code) {
         SCOPED_TRACE(code);

@@ -48,12 +48,9 @@ TEST(ShapeBase, ResizeMovesOneSideByKnobAndRecentres)
         SPoint pos;
     };
     const Case cases[] = {
-        {1, {0, 6}, {10, 14, 20, 30}, {15, 22}},
-        {2, {4, 0}, {10, 20, 24, 30}, {17, 25}},
-        {3, {0, 6}, {10, 20, 20, 36}, {15, 28}},
-        {4, {4, 0}, {6, 20, 20, 30}, {13, 25}},
-        {0, {4, 4}, {10, 20, 20, 30}, {15, 25}},
-        {5, {4, 4}, {10, 20, 20, 30}, {15, 25}},
+        {1, {0, 6}, {10, 14, 20, 30}, {15, 22}}, {2, {4, 0}, {10, 20, 24, 30}, {17, 25}},
+        {3, {0, 6}, {10, 20, 20, 36}, {15, 28}}, {4, {4, 0}, {6, 20, 20, 30}, {13, 25}},
+        {0, {4, 4}, {10, 20, 20, 30}, {15, 25}}, {5, {4, 4}, {10, 20, 20, 30}, {15, 25}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.knob);
@@ -123,16 +120,11 @@ TEST(ShapeBase, AlignAndResizeTakeSelectedNodesUnattachablesAndClosedFigures)
         bool canResizeAuto;
     };
     const Case cases[] = {
-        {kProcessType, 0, false, true, true},
-        {kCaptionType, 0, false, true, true},
-        {kTableType, 0, false, true, true},
-        {kCoupleType, 0, false, false, false},
-        {kFlowType, 0, false, false, false},
-        {kLineSegmentType, 0, false, false, false},
-        {kLineSegmentType, 1, false, true, true},
-        {kLineSegmentType, 99, false, true, true},
-        {kEntityType, 0, false, true, true},
-        {kEntityType, 0, true, true, false},
+        {kProcessType, 0, false, true, true},     {kCaptionType, 0, false, true, true},
+        {kTableType, 0, false, true, true},       {kCoupleType, 0, false, false, false},
+        {kFlowType, 0, false, false, false},      {kLineSegmentType, 0, false, false, false},
+        {kLineSegmentType, 1, false, true, true}, {kLineSegmentType, 99, false, true, true},
+        {kEntityType, 0, false, true, true},      {kEntityType, 0, true, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);

@@ -75,10 +75,10 @@ TEST(ShapeRecord, BaseRecordBytesOfAShapeWithEveryFieldSet)
         0x00, 0x11,                                     // fill
         0x21, 0x22, 0x23, 0x24,                         // organizer ID and panel
         0x00, 0x01,                                     // browse visible, script on hover
-        0, 0, 0, 3, 'a', '.', 'c',                      // code link
-        0, 0, 0, 0,                                     // spec link
-        0, 0, 0, 3, 'h', '\r', 'x',                     // HTML link: line ends stored as CR
-        0, 0, 0, 1, 't',                                // test link
+        0,    0,    0,    3,    'a',  '.',  'c',        // code link
+        0,    0,    0,    0,                            // spec link
+        0,    0,    0,    3,    'h',  '\r', 'x',        // HTML link: line ends stored as CR
+        0,    0,    0,    1,    't',                    // test link
     };
     EXPECT_EQ(bytesOf(out.data), expected);
     EXPECT_FALSE(out.stream.anyWriteFailed());
@@ -124,8 +124,8 @@ TEST(ShapeRecord, OlderVersionsLeaveTheirMissingFieldsAtTheirDefaults)
         bool hasLinks;
         bool fillKept;
     };
-    const Case cases[] = {{1299, true, true}, {1100, true, true}, {1001, true, true},
-                          {1000, false, true}, {810, false, true}, {809, false, false}, {800, false, false}};
+    const Case cases[] = {{1299, true, true}, {1100, true, true},  {1001, true, true}, {1000, false, true},
+                          {810, false, true}, {809, false, false}, {800, false, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.version);
         std::int64_t left = -1;

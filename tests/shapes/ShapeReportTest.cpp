@@ -148,7 +148,7 @@ TEST(ShapeReport, ColourFillAndLinksWhenSetAndOrganizerLinesAlways)
     const std::vector<std::string> lines = linesOf(reportOf(*s));
     const std::vector<std::string> tail(lines.end() - 5, lines.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"...Color  0  0  255", "...Fill  4", "...SpecLink  'spec \"one\".txt'",
-                                             "...OrganizerID  9", "...OrganizerPanel  0"}));
+                                              "...OrganizerID  9", "...OrganizerPanel  0"}));
 }
 
 TEST(ShapeReport, QuotedValuesAndLongLines)

@@ -11,16 +11,11 @@ TEST(ShapeTypes, TagsAndKeywordsOfTheTable)
         ShapeFamily family;
     };
     const Row rows[] = {
-        {1, "Caption", "Caption", ShapeFamily::Unattachable},
-        {2, "DesignModule", "Module", ShapeFamily::Node},
-        {4, "Couple", "Couple", ShapeFamily::None},
-        {8, "Line", "Polygon", ShapeFamily::Line},
-        {13, "Class", "Entity", ShapeFamily::Node},
-        {23, "Rect", "Rectangle", ShapeFamily::Unattachable},
-        {26, "Text", "Text", ShapeFamily::Unattachable},
-        {28, "Table", "Organizer", ShapeFamily::Unattachable},
-        {33, "Module", "SimpleModule", ShapeFamily::Node},
-        {37, "Resource", "Resource", ShapeFamily::Node},
+        {1, "Caption", "Caption", ShapeFamily::Unattachable}, {2, "DesignModule", "Module", ShapeFamily::Node},
+        {4, "Couple", "Couple", ShapeFamily::None},           {8, "Line", "Polygon", ShapeFamily::Line},
+        {13, "Class", "Entity", ShapeFamily::Node},           {23, "Rect", "Rectangle", ShapeFamily::Unattachable},
+        {26, "Text", "Text", ShapeFamily::Unattachable},      {28, "Table", "Organizer", ShapeFamily::Unattachable},
+        {33, "Module", "SimpleModule", ShapeFamily::Node},    {37, "Resource", "Resource", ShapeFamily::Node},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.code);

@@ -60,9 +60,11 @@ TEST(ShapeXml, BaseElementHasTheTagAndAttributesInOrder)
     s->WriteToXML(node);
     ASSERT_NE(node, tree.diagram) << "the new element is handed back";
     EXPECT_EQ(node->Tag(), "Object");
-    const std::vector<std::string> names = {"Name", "IsSelected", "IsLargeIcon", "ID", "DiagramID", "Red", "Green",
-                                            "Blue", "H", "V", "Top", "Left", "Bottom", "Right", "Fill", "Code",
-                                            "Spec", "HTML", "Test", "OrganizerID", "OrganizerPanel"};
+    const std::vector<std::string> names = {"Name",          "IsSelected", "IsLargeIcon", "ID",    "DiagramID",
+                                            "Red",           "Green",      "Blue",        "H",     "V",
+                                            "Top",           "Left",       "Bottom",      "Right", "Fill",
+                                            "Code",          "Spec",       "HTML",        "Test",  "OrganizerID",
+                                            "OrganizerPanel"};
     EXPECT_EQ(node->fAttributeNames, names);
     EXPECT_EQ(node->Attribute("Red"), "255");
     EXPECT_EQ(node->Attribute("Green"), "128");
@@ -130,8 +132,9 @@ TEST(ShapeXml, AMissingOrNonNumericAttributeFailsTheReadAndChangesNothing)
     auto s = sampleShape();
     TXMLNode *node = tree.diagram;
     s->WriteToXML(node);
-    const std::pair<const char *, const char *> damages[] = {
-        {"ID", ""}, {"ID", "x1"}, {"Top", "1.5"}, {"Red", "256"}, {"Blue", "-1"}, {"ID", "40000"}, {"Fill", "-"}};
+    const std::pair<const char *, const char *> damages[] = {{"ID", ""},     {"ID", "x1"},   {"Top", "1.5"},
+                                                             {"Red", "256"}, {"Blue", "-1"}, {"ID", "40000"},
+                                                             {"Fill", "-"}};
     for (const auto &[attribute, value] : damages) {
         SCOPED_TRACE(std::string(attribute) + "=" + value);
         std::string saved = node->Attribute(attribute);
@@ -283,7 +286,7 @@ TEST(ShapeXml, ListCountsAreCheckedBeforeAnythingIsMade)
         {"<IDs Count=\"999999999999\"/>", true, 0},
         {"<IDs/>", true, 0},
         {"<IDs Count=\"many\"/>", true, 0},
-        {"<IDs Count=\"1000\"><ID>1</ID></IDs>", false, 1},               // filled from what is there
+        {"<IDs Count=\"1000\"><ID>1</ID></IDs>", false, 1},                  // filled from what is there
         {"<IDs Count=\"2\"><ID>1</ID><ID>2</ID><ID>3</ID></IDs>", false, 2}, // never past the count
         {"<IDs Count=\"2\"><ID>1</ID><Other/><ID>x</ID></IDs>", false, 2},   // a non-number value is 0
     };
@@ -335,7 +338,8 @@ TEST(ShapeXml, UnexpectedItemsAreSkippedWithTheUnexpectedDataMessage)
     holder.FreeNodes();
     std::string many = "<ConcurrencyArray Count=\"10\">";
     for (int i = 1; i <= 12; ++i)
-        many += "<Section><Name>S" + std::to_string(i) + "</Name><Position>" + std::to_string(i) + "</Position></Section>";
+        many += "<Section><Name>S" + std::to_string(i) + "</Name><Position>" + std::to_string(i)
+                + "</Position></Section>";
     many += "</ConcurrencyArray>";
     holder.ReadXMLFromText(many);
     TypedBlock sections;

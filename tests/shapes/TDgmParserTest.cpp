@@ -21,19 +21,37 @@ std::string tokens(const std::string &text)
         if (!out.empty())
             out += ' ';
         switch (t) {
-        case kTokenKeyword: out += "K" + std::to_string(p.fKeyword); break;
-        case kTokenString: out += "S'" + p.fString + "'"; break;
-        case kTokenInteger: out += "I" + std::to_string(p.fInteger); break;
-        case kTokenPoint: out += "P" + std::to_string(p.fPoint.X) + "," + std::to_string(p.fPoint.Y); break;
-        case kTokenRectangle:
-            out += "R" + std::to_string(p.fRectangle.Top) + "," + std::to_string(p.fRectangle.Left) + "," +
-                   std::to_string(p.fRectangle.Bottom) + "," + std::to_string(p.fRectangle.Right);
+        case kTokenKeyword:
+            out += "K" + std::to_string(p.fKeyword);
             break;
-        case kTokenParameter: out += "W" + std::to_string(p.fParameter); break;
-        case kTokenHexText: out += "H" + p.fString; break;
-        case kTokenUnknown: out += "?"; break;
-        case kTokenEnd: out += "END"; return out;
-        default: out += "!" + std::to_string(t); break;
+        case kTokenString:
+            out += "S'" + p.fString + "'";
+            break;
+        case kTokenInteger:
+            out += "I" + std::to_string(p.fInteger);
+            break;
+        case kTokenPoint:
+            out += "P" + std::to_string(p.fPoint.X) + "," + std::to_string(p.fPoint.Y);
+            break;
+        case kTokenRectangle:
+            out += "R" + std::to_string(p.fRectangle.Top) + "," + std::to_string(p.fRectangle.Left) + ","
+                   + std::to_string(p.fRectangle.Bottom) + "," + std::to_string(p.fRectangle.Right);
+            break;
+        case kTokenParameter:
+            out += "W" + std::to_string(p.fParameter);
+            break;
+        case kTokenHexText:
+            out += "H" + p.fString;
+            break;
+        case kTokenUnknown:
+            out += "?";
+            break;
+        case kTokenEnd:
+            out += "END";
+            return out;
+        default:
+            out += "!" + std::to_string(t);
+            break;
         }
         if (p.fIndex > p.fLen + 1)
             return out + " PAST-END";
@@ -217,5 +235,6 @@ TEST(TDgmParser, ReadsBackWhatTheWriterWrites)
     });
     EXPECT_EQ(tokens(text), "K901 W1010 K885 I77 K904 S'Store \"A\"' K905 S'it's' K902 R20,-10,40,300 K903 P145,30 "
                             "K933 I12 I11 I10 K934 I31 K834 S'c:\\x.c' K835 S'' K836 S'' K837 S'' K814 I0 K815 I0 "
-                            "K908 W" + std::to_string(pwSmooth) + " END");
+                            "K908 W"
+                                + std::to_string(pwSmooth) + " END");
 }

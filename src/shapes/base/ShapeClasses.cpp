@@ -22,8 +22,8 @@ void requireClassCode(std::int16_t typeCode)
 
 [[noreturn]] void raiseNotAvailable(std::int16_t typeCode)
 {
-    throw ShapeNotAvailable("The shape " + ShapeClassName(typeCode) + " (type " + std::to_string(typeCode) +
-                            ") is not available in this version.");
+    throw ShapeNotAvailable("The shape " + ShapeClassName(typeCode) + " (type " + std::to_string(typeCode)
+                            + ") is not available in this version.");
 }
 
 } // namespace

@@ -60,9 +60,9 @@ enum class ShapeFamily { None, Node, Unattachable, Line };
 
 struct ShapeTypeInfo {
     std::int16_t code;
-    const char *className;   // null for 5 and 23
-    MessageNumber keyword;   // report keyword term; 0 for 5
-    const char *xmlTag;      // null for 5
+    const char *className; // null for 5 and 23
+    MessageNumber keyword; // report keyword term; 0 for 5
+    const char *xmlTag;    // null for 5
     ShapeFamily family;
 };
 

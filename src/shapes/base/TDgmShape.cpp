@@ -166,11 +166,20 @@ void TDgmShape::CenterName() {}
 void TDgmShape::Resize(SPoint delta, std::int16_t WhichKnob)
 {
     switch (WhichKnob) {
-    case 1: fExtentRect.Top = narrow(fExtentRect.Top - delta.Y); break;
-    case 2: fExtentRect.Right = narrow(fExtentRect.Right + delta.X); break;
-    case 3: fExtentRect.Bottom = narrow(fExtentRect.Bottom + delta.Y); break;
-    case 4: fExtentRect.Left = narrow(fExtentRect.Left - delta.X); break;
-    default: break;
+    case 1:
+        fExtentRect.Top = narrow(fExtentRect.Top - delta.Y);
+        break;
+    case 2:
+        fExtentRect.Right = narrow(fExtentRect.Right + delta.X);
+        break;
+    case 3:
+        fExtentRect.Bottom = narrow(fExtentRect.Bottom + delta.Y);
+        break;
+    case 4:
+        fExtentRect.Left = narrow(fExtentRect.Left - delta.X);
+        break;
+    default:
+        break;
     }
     CalcCenter();
 }

@@ -142,8 +142,8 @@ public:
     std::int16_t Typ = 0;
     std::int16_t fMyLevel = 0;
     bool fFirstTime = false;
-    TypedBlock fEntryName;      // string block (kind 1); null for none
-    TypedBlock fDisplayName;    // string block; null for none
+    TypedBlock fEntryName;   // string block (kind 1); null for none
+    TypedBlock fDisplayName; // string block; null for none
     SystemColor fColor = 0;
     SystemColor fOldColor = 0;
     std::int16_t fFill = 0;
@@ -154,7 +154,7 @@ public:
     std::int16_t fMethod = 0;
     SystemColor fBkgdColor = 0;
     std::int16_t fCounter = 0;
-    TypedBlock fStereoType;     // string block; null for none
+    TypedBlock fStereoType; // string block; null for none
     SRect fWasExtentRect;
     std::string fCodeLink;
     std::string fSpecLink;

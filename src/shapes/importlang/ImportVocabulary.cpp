@@ -19,7 +19,7 @@ struct WordHash {
 using WordTable = std::unordered_map<std::string, MessageNumber, WordHash, std::equal_to<>>;
 
 struct Vocabulary {
-    std::vector<std::string> texts;   // by term - kFirstImportKeyword, as the catalogue spells them
+    std::vector<std::string> texts; // by term - kFirstImportKeyword, as the catalogue spells them
     WordTable keywords;
     WordTable words;
 };

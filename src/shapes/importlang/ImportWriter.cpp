@@ -68,14 +68,14 @@ std::string PointValueText(SPoint p)
 
 std::string RectValueText(const SRect &r)
 {
-    return std::to_string(r.Top) + "," + std::to_string(r.Left) + "," + std::to_string(r.Bottom) + "," +
-           std::to_string(r.Right);
+    return std::to_string(r.Top) + "," + std::to_string(r.Left) + "," + std::to_string(r.Bottom) + ","
+           + std::to_string(r.Right);
 }
 
 std::string ColorValueText(SystemColor color)
 {
-    return std::to_string(color & 0xFF) + "  " + std::to_string((color >> 8) & 0xFF) + "  " +
-           std::to_string((color >> 16) & 0xFF);
+    return std::to_string(color & 0xFF) + "  " + std::to_string((color >> 8) & 0xFF) + "  "
+           + std::to_string((color >> 16) & 0xFF);
 }
 
 std::string BoolWordText(bool on)

@@ -28,9 +28,9 @@ enum DgmToken : std::int16_t {
 
 class TDgmParser {
 public:
-    static constexpr int kMaxString = 255;   // characters kept of a quoted string
-    static constexpr int kMaxHexText = 200;  // characters kept of a hex text
-    static constexpr int kMaxSymbol = 200;   // characters of a word; a longer one is result 0
+    static constexpr int kMaxString = 255;  // characters kept of a quoted string
+    static constexpr int kMaxHexText = 200; // characters kept of a hex text
+    static constexpr int kMaxSymbol = 200;  // characters of a word; a longer one is result 0
 
     TDgmParser() = default;
     TDgmParser(const char *CharsToImport, std::int32_t Len) { Init(CharsToImport, Len); }
@@ -43,14 +43,14 @@ public:
 
     const char *fCharPtr = nullptr;
     std::int32_t fLen = 0;
-    std::int32_t fIndex = 1;       // next character to read, from 1
-    std::int16_t fKeyword = 0;     // last keyword recognised; 0 when the last lookup failed
-    std::int16_t fParameter = 0;   // last parameter word recognised; 0 when none
-    std::string fString;           // last quoted string or hex text
+    std::int32_t fIndex = 1;     // next character to read, from 1
+    std::int16_t fKeyword = 0;   // last keyword recognised; 0 when the last lookup failed
+    std::int16_t fParameter = 0; // last parameter word recognised; 0 when none
+    std::string fString;         // last quoted string or hex text
     std::int16_t fInteger = 0;
     SPoint fPoint;
     SRect fRectangle;
-    std::string fSymbol;           // last word read, at most 200 characters
+    std::string fSymbol; // last word read, at most 200 characters
 
 private:
     bool atEnd() const { return fIndex > fLen; }

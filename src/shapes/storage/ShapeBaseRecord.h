@@ -16,19 +16,19 @@ struct ShapeBaseRecord {
     static constexpr int kBytesAfterType = 32;
     static constexpr int kOldBytesAfterType = 26;
 
-    std::int16_t Typ = 0;                 // offset 0
-    SRect fExtentRect;                    // 2: top, left, bottom, right
-    bool fIsSelected = false;             // 10
-    bool fIsLargeIcon = false;            // 11
-    std::int16_t fIdentifier = 0;         // 12
-    SPoint fPos;                          // 14: Y then X
-    std::int16_t fMyLevel = 0;            // 18
-    SystemColor fColor = 0;               // 20: RGBColor, each component in a word's high byte
-    std::int16_t fFill = 0;               // 26
-    std::int16_t fParentOrganizerID = 0;  // 28
+    std::int16_t Typ = 0;                   // offset 0
+    SRect fExtentRect;                      // 2: top, left, bottom, right
+    bool fIsSelected = false;               // 10
+    bool fIsLargeIcon = false;              // 11
+    std::int16_t fIdentifier = 0;           // 12
+    SPoint fPos;                            // 14: Y then X
+    std::int16_t fMyLevel = 0;              // 18
+    SystemColor fColor = 0;                 // 20: RGBColor, each component in a word's high byte
+    std::int16_t fFill = 0;                 // 26
+    std::int16_t fParentOrganizerID = 0;    // 28
     std::int16_t fParentOrganizerPanel = 0; // 30
-    bool fBrowseVisible = false;          // 32
-    bool fRunScriptOnHover = false;       // 33
+    bool fBrowseVisible = false;            // 32
+    bool fRunScriptOnHover = false;         // 33
 
     static ShapeBaseRecord FromShape(const TDgmShape &shape);
     std::array<std::uint8_t, kBytes> ToBytes() const;

@@ -20,9 +20,18 @@ namespace {
 
 constexpr MessageNumber kUnexpectedXmlData = 2743;
 
-int red(SystemColor c) { return int(c & 0xFF); }
-int green(SystemColor c) { return int((c >> 8) & 0xFF); }
-int blue(SystemColor c) { return int((c >> 16) & 0xFF); }
+int red(SystemColor c)
+{
+    return int(c & 0xFF);
+}
+int green(SystemColor c)
+{
+    return int((c >> 8) & 0xFF);
+}
+int blue(SystemColor c)
+{
+    return int((c >> 16) & 0xFF);
+}
 
 // A read shape is never new, hidden or remembered as selected, whatever it was when written.
 void settleReadShape(TDgmShape &shape)
@@ -216,8 +225,10 @@ void TDgmShape::Document()
         if (verbose || fFill != 0)
             ReportIntLine(kwFill, fFill);
     }
-    const std::pair<MessageNumber, const std::string *> links[] = {
-        {kwCodeLink, &fCodeLink}, {kwSpecLink, &fSpecLink}, {kwHTMLLink, &fHTMLLink}, {kwTestLink, &fTestLink}};
+    const std::pair<MessageNumber, const std::string *> links[] = {{kwCodeLink, &fCodeLink},
+                                                                   {kwSpecLink, &fSpecLink},
+                                                                   {kwHTMLLink, &fHTMLLink},
+                                                                   {kwTestLink, &fTestLink}};
     for (const auto &[keyword, link] : links)
         if (verbose || !link->empty())
             ReportQuotedLine(keyword, cut255(*link));

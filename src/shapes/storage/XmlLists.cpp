@@ -140,7 +140,8 @@ void ReadStringListFromXML(const TXMLNode *element, TypedBlock &list)
         if (!itemlist::appendSlot(result, listlayout::names))
             return;
         const std::int64_t n = itemlist::count(result, listlayout::names);
-        result.setShortStringAt(itemlist::offset(listlayout::names, n), kKeyStringBytes, cut(item->GetValueStr(), kNameMax));
+        result.setShortStringAt(itemlist::offset(listlayout::names, n), kKeyStringBytes,
+                                cut(item->GetValueStr(), kNameMax));
     });
     list = std::move(result);
 }

@@ -20,10 +20,10 @@ class TXMLNode;
 constexpr std::int16_t kMaxXmlPoints = 120;
 constexpr std::int16_t kMaxXmlIDs = 1000;
 constexpr std::int16_t kMaxXmlStrings = 32767;
-constexpr std::int16_t kMaxXmlRects = 1000;       // time bars
+constexpr std::int16_t kMaxXmlRects = 1000; // time bars
 constexpr std::int16_t kMaxXmlOperations = 100;
 constexpr int kConcurrencySections = 10;
-constexpr int kConcurrencySectionBytes = 44;       // name (length byte + 40) at 0, position at 42
+constexpr int kConcurrencySectionBytes = 44; // name (length byte + 40) at 0, position at 42
 constexpr int kConcurrencyArrayBytes = kConcurrencySections * kConcurrencySectionBytes;
 
 // ID lists (kind 7): "ID" items, each a decimal shape ID. "Count" 0 reads as an empty list.
@@ -59,6 +59,6 @@ void ReadObjectOperationsFromXML(const TXMLNode *element, TypedBlock &list);
 // element keep what they held.
 void WriteConcurrencyArrayToXML(TXMLNode *parent, const TypedBlock &array);
 void ReadConcurrencyArrayFromXML(const TXMLNode *element, TypedBlock &array);
-std::string ConcurrencySectionName(const TypedBlock &array, int section);   // 1 to 10
+std::string ConcurrencySectionName(const TypedBlock &array, int section); // 1 to 10
 std::int16_t ConcurrencySectionPosition(const TypedBlock &array, int section);
 void SetConcurrencySection(TypedBlock &array, int section, const std::string &name, std::int16_t position);

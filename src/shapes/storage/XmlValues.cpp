@@ -8,8 +8,8 @@ std::int32_t RequiredIntAttribute(const TXMLNode *element, std::string_view name
                                   std::int32_t maximum)
 {
     const std::string text = element ? element->Attribute(name) : std::string();
-    const std::string where = "the XML attribute \"" + std::string(name) + "\" of \"" +
-                              (element ? element->Tag() : std::string()) + "\"";
+    const std::string where = "the XML attribute \"" + std::string(name) + "\" of \""
+                              + (element ? element->Tag() : std::string()) + "\"";
     bool ok = !text.empty() && text.size() <= 11;
     std::size_t at = 0;
     if (ok && text[0] == '-')
@@ -27,8 +27,8 @@ std::int32_t RequiredIntAttribute(const TXMLNode *element, std::string_view name
     if (at)
         value = -value;
     if (value < minimum || value > maximum)
-        throw XmlConversionError("Read Failed: " + where + " holds " + text + ", outside " + std::to_string(minimum) +
-                                 " to " + std::to_string(maximum));
+        throw XmlConversionError("Read Failed: " + where + " holds " + text + ", outside " + std::to_string(minimum)
+                                 + " to " + std::to_string(maximum));
     return static_cast<std::int32_t>(value);
 }
 
