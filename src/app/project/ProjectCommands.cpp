@@ -6,13 +6,10 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"
-<<<<<<< HEAD
-=======
 #include "app/options/OptionFile.h"
 #include "app/project/ProjectDocs.h"
 #include "app/project/ProjectFolderRemoval.h"
 #include "app/services/ProjectServices.h"
->>>>>>> dataloss
 #include "app/project/ProjectWindowPlaces.h"
 #include "app/project/TNewProjectDlg.h"
 #include "app/project/TOpenProjectDlg.h"
