@@ -27,8 +27,11 @@ std::vector<std::unique_ptr<TLineSegment>> makeLines()
         std::unique_ptr<TDgmShape> shape = MakeShapeOfType(kLineSegmentType, {});
         auto line = std::unique_ptr<TLineSegment>(static_cast<TLineSegment *>(shape.release()));
         const auto x = std::int16_t(10 + (i % 50) * 78), y = std::int16_t(10 + (i / 50) * 70);
-        line->SetPoints({{x, y}, {std::int16_t(x + 20), std::int16_t(y + 40)}, {std::int16_t(x + 40), y},
-                         {std::int16_t(x + 60), std::int16_t(y + 40)}, {std::int16_t(x + 70), std::int16_t(y + 10)}});
+        line->SetPoints({{x, y},
+                         {std::int16_t(x + 20), std::int16_t(y + 40)},
+                         {std::int16_t(x + 40), y},
+                         {std::int16_t(x + 60), std::int16_t(y + 40)},
+                         {std::int16_t(x + 70), std::int16_t(y + 10)}});
         line->fNode1Head = std::int16_t(1 + i % 27);
         line->fNode2Head = std::int16_t(1 + (i * 7) % 27);
         line->fSmoothing = i % 4 == 0;

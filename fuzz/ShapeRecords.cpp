@@ -30,9 +30,15 @@ namespace {
 std::int16_t codeOfMode(int mode)
 {
     switch (mode) {
-    case 0: case 4: return kLineSegmentType;
-    case 1: case 2: case 5: return kCaptionType;
-    default: return kPictType;
+    case 0:
+    case 4:
+        return kLineSegmentType;
+    case 1:
+    case 2:
+    case 5:
+        return kCaptionType;
+    default:
+        return kPictType;
     }
 }
 

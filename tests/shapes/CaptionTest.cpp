@@ -19,7 +19,7 @@ TEST_F(Captions, AdjustExtentForTextPerFramingStyle)
         std::int16_t style;
         int reduce, wider, higher, rises;
     };
-    const Case cases[] = {{0, 0, 0, 0, 0},   {1, 8, 8, 8, 0},   {2, 8, 8, 8, 0},  {3, 8, 8, 8, 0},
+    const Case cases[] = {{0, 0, 0, 0, 0},    {1, 8, 8, 8, 0},    {2, 8, 8, 8, 0},  {3, 8, 8, 8, 0},
                           {4, 20, 20, 30, 0}, {5, 20, 20, 30, 0}, {6, 8, 8, 17, 0}, {7, 8, 8, 17, 9}};
     for (const Case &c : cases) {
         auto caption = make<TCaption>(kCaptionType, {100, 200, 400, 300});
@@ -91,10 +91,11 @@ TEST_F(Captions, TheOldRecordAndItsFlags)
         std::copy_n("Arial", 5, reinterpret_cast<char *>(record + 1));
         record[33] = c.a;
         record[34] = c.b;
-        record[37] = 10;  // size
-        record[39] = 7;   // a justification that does not exist
+        record[37] = 10; // size
+        record[39] = 7;  // a justification that does not exist
         out.stream.writeBytes(record, 42);
-        const std::string text = "\x03" "abc";
+        const std::string text = "\x03"
+                                 "abc";
         WriteRawBlock(text.data(), std::int64_t(text.size()), out.stream);
 
         DocumentFileVersion = 1250;

@@ -109,10 +109,10 @@ TEST(Decorations, ImageNumbersOutsideTheTablesNameNothing)
         std::int16_t n;
         ImageKind kind;
     };
-    const Case cases[] = {{0, ImageKind::None},          {999, ImageKind::None},       {1000, ImageKind::BuiltInIcon},
-                          {1204, ImageKind::BuiltInIcon}, {1205, ImageKind::None},      {10000, ImageKind::UserIcon},
-                          {10999, ImageKind::UserIcon},   {11000, ImageKind::Picture},  {11999, ImageKind::Picture},
-                          {12000, ImageKind::None},       {32767, ImageKind::None},     {-1, ImageKind::None},
+    const Case cases[] = {{0, ImageKind::None},           {999, ImageKind::None},      {1000, ImageKind::BuiltInIcon},
+                          {1204, ImageKind::BuiltInIcon}, {1205, ImageKind::None},     {10000, ImageKind::UserIcon},
+                          {10999, ImageKind::UserIcon},   {11000, ImageKind::Picture}, {11999, ImageKind::Picture},
+                          {12000, ImageKind::None},       {32767, ImageKind::None},    {-1, ImageKind::None},
                           {-32768, ImageKind::None}};
     for (const Case &c : cases) {
         EXPECT_EQ(ImageKindOf(c.n), c.kind) << c.n;

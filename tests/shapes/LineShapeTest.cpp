@@ -59,7 +59,7 @@ TEST_F(LineShapes, InsertPointOnAFullLineAndCentrePoints)
     const Case cases[] = {
         {{{0, 0}, {101, 51}}, {50, 25}},
         {{{0, 0}, {10, 10}, {20, 0}}, {10, 10}},
-        {{{0, 0}, {10, 10}, {20, 0}, {30, 10}}, {20, 0}},         // four points: the third
+        {{{0, 0}, {10, 10}, {20, 0}, {30, 10}}, {20, 0}},          // four points: the third
         {{{0, 0}, {10, 10}, {20, 0}, {30, 10}, {40, 0}}, {20, 0}}, // five points: the third too
     };
     for (const Case &c : cases)
@@ -189,7 +189,8 @@ TEST_F(LineShapes, BinaryRecordsOfEachPolygonTypeRule)
     QByteArray bytes;
     auto back = binaryRoundTrip(*figure, &bytes);
     EXPECT_EQ(back->Points(), figure->Points());
-    EXPECT_EQ(bytes.size(), 34 + 16 + 70 + (2 + 10) + 2 + 2 + 2 + (2 + 10)) << "record, links, line, four blocks, points again";
+    EXPECT_EQ(bytes.size(), 34 + 16 + 70 + (2 + 10) + 2 + 2 + 2 + (2 + 10))
+        << "record, links, line, four blocks, points again";
 }
 
 TEST_F(LineShapes, ShortRecordFailsTheRead)
@@ -339,9 +340,9 @@ TEST_F(LineShapes, TerminationNameBeyondTheFreeEnd)
         line->ILine(extent);
         return line;
     });
-    const Case cases[] = {{0, 5, {50, 90, 90, 110}},     // first end free
-                          {3, 0, {210, 90, 250, 110}},   // last end free
-                          {3, 5, {0, 0, 40, 20}}};       // both attached: it stays
+    const Case cases[] = {{0, 5, {50, 90, 90, 110}},   // first end free
+                          {3, 0, {210, 90, 250, 110}}, // last end free
+                          {3, 5, {0, 0, 40, 20}}};     // both attached: it stays
     for (const Case &c : cases) {
         TLineWithTermination line;
         line.ILine({});

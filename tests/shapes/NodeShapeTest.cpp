@@ -24,7 +24,7 @@ TEST_F(NodeShapes, ExplosionTargets)
         const char *key;
         bool target;
     };
-    const Case cases[] = {{"spec.doc", "0003", "", true},   {"spec.doc", "MDFD", "", false},
+    const Case cases[] = {{"spec.doc", "0003", "", true},    {"spec.doc", "MDFD", "", false},
                           {"spec.doc", "MDFD", "Top", true}, {"", "0003", "Top", false},
                           {"spec.doc", "0009", "", true},    {"spec.doc", "0000", "", false},
                           {"spec.doc", "0010", "", false}};

@@ -16,12 +16,9 @@ TEST(PolygonStyle, DigitsOfTheStyleWord)
         bool noFill;
     };
     const Case cases[] = {
-        {12331, 1, 3, 3, 2, true},  // no fill, operator "par", shadow down-left, 3 pixels, top left
-        {0, 0, 1, 0, 0, false},
-        {10, 0, 1, 0, 0, false},     // border 0 and 1 are both one pixel
-        {409, 9, 1, 4, 0, false},
-        {3000, 0, 1, 0, 3, false},
-        {-5, 0, 1, 0, 0, false},
+        {12331, 1, 3, 3, 2, true}, // no fill, operator "par", shadow down-left, 3 pixels, top left
+        {0, 0, 1, 0, 0, false},    {10, 0, 1, 0, 0, false}, // border 0 and 1 are both one pixel
+        {409, 9, 1, 4, 0, false},  {3000, 0, 1, 0, 3, false}, {-5, 0, 1, 0, 0, false},
     };
     for (const Case &c : cases) {
         const PolygonStyleWord w = PolygonStyleWord::decode(c.word);
@@ -84,9 +81,9 @@ TEST(PolygonFigures, TextPlacesMoveTheFittedBox)
         int place;
         SRect at;
     };
-    const Case cases[] = {{1, {10, 10, 50, 30}},  {2, {40, 10, 80, 30}},  {3, {70, 10, 110, 30}},
-                          {4, {10, 40, 50, 60}},  {5, {40, 40, 80, 60}},  {6, {70, 40, 110, 60}},
-                          {7, {10, 70, 50, 90}},  {8, {40, 70, 80, 90}},  {9, {70, 70, 110, 90}}};
+    const Case cases[] = {{1, {10, 10, 50, 30}}, {2, {40, 10, 80, 30}}, {3, {70, 10, 110, 30}},
+                          {4, {10, 40, 50, 60}}, {5, {40, 40, 80, 60}}, {6, {70, 40, 110, 60}},
+                          {7, {10, 70, 50, 90}}, {8, {40, 70, 80, 90}}, {9, {70, 70, 110, 90}}};
     for (const Case &c : cases)
         EXPECT_EQ(PlaceTextBox(area, fitted, c.place), c.at) << c.place;
 }

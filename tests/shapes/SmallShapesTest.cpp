@@ -146,12 +146,12 @@ TEST_F(SmallShapes, BitmapPicturesThroughFileAndXml)
     };
     const Case cases[] = {
         {"2", "2", std::string(24, 'F'), 0},
-        {"2", "2", std::string(18, 'F'), 2836},              // short
-        {"2", "2", std::string(22, 'F') + "GG", 2836},        // not hexadecimal
-        {"2", "2", std::string(30, 'F'), 2836},              // too long for the size
-        {"100000", "100000", std::string(24, 'F'), 500},      // refused before anything is made
+        {"2", "2", std::string(18, 'F'), 2836},          // short
+        {"2", "2", std::string(22, 'F') + "GG", 2836},   // not hexadecimal
+        {"2", "2", std::string(30, 'F'), 2836},          // too long for the size
+        {"100000", "100000", std::string(24, 'F'), 500}, // refused before anything is made
         {"-3", "2", std::string(24, 'F'), 2836},
-        {"2", "2", "F[24]", 0},                               // the run shorthand
+        {"2", "2", "F[24]", 0}, // the run shorthand
     };
     for (const Case &c : cases) {
         auto shape = make<TPict>(kPictType);

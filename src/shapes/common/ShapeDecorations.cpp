@@ -162,8 +162,7 @@ void DrawObjectIDTag(SPoint at, std::int16_t id)
     ResetDrawingState();
 }
 
-void DrawStaticScrollBarIn(const SRect &e, std::int16_t style, bool vertical, SystemColor color,
-                           SystemColor background)
+void DrawStaticScrollBarIn(const SRect &e, std::int16_t style, bool vertical, SystemColor color, SystemColor background)
 {
     if (!CurrentCanvas)
         return;
@@ -251,13 +250,21 @@ void DrawBitmapInRect(const TMyBitmap *picture, const SRect &r, std::int16_t tra
         return;
     TMyBitmap shown(picture->image());
     switch (transparency) {
-    case 1: shown.Transparent = true; shown.TransparentColor = kWhite; break;
-    case 2: shown.Transparent = true; shown.TransparentColor = kBlack; break;
+    case 1:
+        shown.Transparent = true;
+        shown.TransparentColor = kWhite;
+        break;
+    case 2:
+        shown.Transparent = true;
+        shown.TransparentColor = kBlack;
+        break;
     case 3:
         shown.Transparent = true;
         shown.TransparentColor = fromQColor(QColor(picture->image().pixel(0, 0)));
         break;
-    default: shown.Transparent = false; break;
+    default:
+        shown.Transparent = false;
+        break;
     }
     SRect place = BitmapPlaceInRect(picture->width(), picture->height(), r);
     SRect limit = r;
@@ -299,9 +306,8 @@ void DrawIconMaskIn(const IconMask &mask, const SRect &box, const SRect &clip, S
     Canvas &c = *CurrentCanvas;
     const SystemColor keep = c.Pen.Color;
     c.Pen.Color = color;
-    clippedTo(ClippedIconBox(box, clip), [&] {
-        DrawIconMask(box, ZoomLevel, filled ? BrushStyle::Solid : BrushStyle::Clear, background, &mask);
-    });
+    clippedTo(ClippedIconBox(box, clip),
+              [&] { DrawIconMask(box, ZoomLevel, filled ? BrushStyle::Solid : BrushStyle::Clear, background, &mask); });
     c.Pen.Color = keep;
 }
 

@@ -49,8 +49,7 @@ constexpr std::int16_t kTransparencyFirst = 3;
 // Draws a picture into r: one smaller than 32 pixels both ways at its own size, centred; any other
 // stretched into r. Nothing for a missing or empty picture. Drawing is clipped to r, and to
 // `clip` as well when one is given.
-void DrawBitmapInRect(const TMyBitmap *picture, const SRect &r, std::int16_t transparency,
-                      const SRect *clip = nullptr);
+void DrawBitmapInRect(const TMyBitmap *picture, const SRect &r, std::int16_t transparency, const SRect *clip = nullptr);
 // Where a picture lands in r (the rule of DrawBitmapInRect), in drawing coordinates.
 SRect BitmapPlaceInRect(int width, int height, const SRect &r);
 

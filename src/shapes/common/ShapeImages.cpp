@@ -15,8 +15,8 @@ IconMask maskOfUserIcon(const std::uint8_t *bytes)
 {
     IconMask mask{};
     for (int row = 0; row < kIconMaskSize; ++row)
-        mask[std::size_t(row)] = std::uint32_t(bytes[row * 4]) << 24 | std::uint32_t(bytes[row * 4 + 1]) << 16 |
-                                 std::uint32_t(bytes[row * 4 + 2]) << 8 | std::uint32_t(bytes[row * 4 + 3]);
+        mask[std::size_t(row)] = std::uint32_t(bytes[row * 4]) << 24 | std::uint32_t(bytes[row * 4 + 1]) << 16
+                                 | std::uint32_t(bytes[row * 4 + 2]) << 8 | std::uint32_t(bytes[row * 4 + 3]);
     return mask;
 }
 

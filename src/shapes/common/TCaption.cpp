@@ -79,8 +79,10 @@ void setCanvasFont(const std::string &name, std::uint8_t style, std::int16_t siz
 std::string CaptionStyleReportValue(std::uint8_t style)
 {
     std::string value = ImportTermText(pwPlain);
-    const std::pair<std::uint8_t, MessageNumber> words[] = {
-        {kFontBold, pwBold}, {kFontItalic, pwItalic}, {kFontUnderline, pwUnderline}, {kFontStrikeOut, pwOutline}};
+    const std::pair<std::uint8_t, MessageNumber> words[] = {{kFontBold, pwBold},
+                                                            {kFontItalic, pwItalic},
+                                                            {kFontUnderline, pwUnderline},
+                                                            {kFontStrikeOut, pwOutline}};
     for (const auto &[bit, word] : words)
         if (style & bit)
             value += "  " + ImportTermText(word);
@@ -92,8 +94,10 @@ std::string CaptionStyleReportValue(std::uint8_t style)
 std::string CaptionStyleXmlValue(std::uint8_t style)
 {
     std::string value;
-    const std::pair<std::uint8_t, const char *> words[] = {
-        {kFontBold, "Bold"}, {kFontItalic, "Italic"}, {kFontUnderline, "Underline"}, {kFontStrikeOut, "Outline"}};
+    const std::pair<std::uint8_t, const char *> words[] = {{kFontBold, "Bold"},
+                                                           {kFontItalic, "Italic"},
+                                                           {kFontUnderline, "Underline"},
+                                                           {kFontStrikeOut, "Outline"}};
     for (const auto &[bit, word] : words)
         if (style & bit) {
             if (!value.empty())
@@ -106,8 +110,10 @@ std::string CaptionStyleXmlValue(std::uint8_t style)
 std::uint8_t CaptionStyleFromXml(const std::string &value)
 {
     std::uint8_t style = 0;
-    const std::pair<std::uint8_t, const char *> words[] = {
-        {kFontBold, "Bold"}, {kFontItalic, "Italic"}, {kFontUnderline, "Underline"}, {kFontStrikeOut, "Outline"}};
+    const std::pair<std::uint8_t, const char *> words[] = {{kFontBold, "Bold"},
+                                                           {kFontItalic, "Italic"},
+                                                           {kFontUnderline, "Underline"},
+                                                           {kFontStrikeOut, "Outline"}};
     for (const auto &[bit, word] : words)
         if (value.find(word) != std::string::npos)
             style |= bit;
@@ -275,9 +281,19 @@ void TCaption::AdjustExtentForText(std::int16_t BoxWidth)
         return;
     int reduce = 0;
     switch (fCaptionStyle) {
-    case 1: case 2: case 3: case 6: case 7: reduce = 8; break;
-    case 4: case 5: reduce = 20; break;
-    default: break;
+    case 1:
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+        reduce = 8;
+        break;
+    case 4:
+    case 5:
+        reduce = 20;
+        break;
+    default:
+        break;
     }
     const auto width = std::int16_t(std::max(1, BoxWidth - reduce));
     CanvasFontKeeper keepFont;
@@ -285,11 +301,14 @@ void TCaption::AdjustExtentForText(std::int16_t BoxWidth)
     SRect r{fExtentRect.Left, fExtentRect.Top, c16(fExtentRect.Left + width), fExtentRect.Top};
     DrawWrappedText(fCaptionText, r, width);
     switch (fCaptionStyle) {
-    case 1: case 2: case 3:
+    case 1:
+    case 2:
+    case 3:
         r.Right = c16(r.Right + 8L);
         r.Bottom = c16(r.Bottom + 8L);
         break;
-    case 4: case 5:
+    case 4:
+    case 5:
         r.Right = c16(r.Right + 20L);
         r.Bottom = c16(r.Bottom + 30L);
         break;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr MessageNumber kPictureTooBig = 500;     // "PICTURE TOO BIG"
+constexpr MessageNumber kPictureTooBig = 500;      // "PICTURE TOO BIG"
 constexpr MessageNumber kCannotLoadPicture = 2836; // "CANNOT LOAD PICTURE"
 
 } // namespace

@@ -16,8 +16,23 @@ std::int16_t clamp16(long v)
 bool HeadKindHasMarks(std::int16_t head)
 {
     switch (head) {
-    case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 11: case 12: case 13:
-    case 21: case 22: case 23: case 24: case 25: case 26: case 27:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 11:
+    case 12:
+    case 13:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
         return true;
     default:
         return false;
@@ -28,7 +43,17 @@ void ComputeEndMarks(std::int16_t head, SPoint end, SPoint next, bool wide, Line
 {
     SPoint unused3, unused2;
     switch (head) {
-    case 2: case 3: case 8: case 11: case 12: case 13: case 21: case 22: case 23: case 24: case 25:
+    case 2:
+    case 3:
+    case 8:
+    case 11:
+    case 12:
+    case 13:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
     case 26: {
         ArrowHeadPoints(end, next, m.TipRight, m.TipLeft, wide);
         if (head == 3 || head == 21 || head == 22) {
@@ -57,7 +82,8 @@ void ComputeEndMarks(std::int16_t head, SPoint end, SPoint next, bool wide, Line
         EndMarkPoints(end, next, 2, m.TipRight, m.TipLeft, m.DblTip, m.MultiplicityRect, head);
         EndMarkPoints(m.DblTip, next, 0, unused3, unused2, unused3, m.MultiplicityRect, head);
         break;
-    case 7: case 27: {
+    case 7:
+    case 27: {
         EndMarkPoints(end, next, 2, m.TipRight, m.TipLeft, m.DblTip, m.MultiplicityRect, head);
         SPoint bar;
         EndMarkPoints(m.DblTip, next, 1, m.TipRightDbl, m.TipLeftDbl, bar, m.MultiplicityRect, head);

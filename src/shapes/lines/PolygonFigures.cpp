@@ -121,17 +121,31 @@ void DrawPolygonFigure(std::int16_t type, const SRect &box, bool filled, SystemC
     auto Rc = [](long l, long t, long r, long b) { return SRect{c16(l), c16(t), c16(r), c16(b)}; };
 
     switch (type) {
-    case 1: f.rect(box); break;
-    case 2: f.roundRect(box); break;
-    case 3: f.oval(box); break;
-    case 4:
-        f.polygon({P(L + W3, T), P(R - W3, T), P(R, T + H3), P(R, B - H3), P(R - W3, B), P(L + W3, B),
-                   P(L, B - H3), P(L, T + H3)});
+    case 1:
+        f.rect(box);
         break;
-    case 5: f.polygon({P(L + W2, T), P(R, B), P(L, B)}); break;
-    case 6: f.polygon({P(R, T), P(R, B), P(L, T + H2)}); break;
-    case 7: f.polygon({P(L, T), P(R, T + H2), P(L, B)}); break;
-    case 8: f.polygon({P(L, T), P(R, T), P(L + W2, B)}); break;
+    case 2:
+        f.roundRect(box);
+        break;
+    case 3:
+        f.oval(box);
+        break;
+    case 4:
+        f.polygon({P(L + W3, T), P(R - W3, T), P(R, T + H3), P(R, B - H3), P(R - W3, B), P(L + W3, B), P(L, B - H3),
+                   P(L, T + H3)});
+        break;
+    case 5:
+        f.polygon({P(L + W2, T), P(R, B), P(L, B)});
+        break;
+    case 6:
+        f.polygon({P(R, T), P(R, B), P(L, T + H2)});
+        break;
+    case 7:
+        f.polygon({P(L, T), P(R, T + H2), P(L, B)});
+        break;
+    case 8:
+        f.polygon({P(L, T), P(R, T), P(L + W2, B)});
+        break;
     case 9:
         f.polygon({P(L + W3, T), P(R - W3, T), P(R - W3, T + H2), P(R, T + H2), P(L + W2, B), P(L, T + H2),
                    P(L + W3, T + H2)});
@@ -200,10 +214,18 @@ void DrawPolygonFigure(std::int16_t type, const SRect &box, bool filled, SystemC
         f.line(P(L + 9, T), P(R - 9, T));
         f.line(P(L + 9, B), P(R - 9, B));
         break;
-    case 21: f.polygon({P(L, T), P(R, T), P(R, T + H2), P(L + W2, B), P(L, T + H2)}); break;
-    case 22: f.polygon({P(L, B), P(R, B), P(R, T + H2), P(L + W2, T), P(L, T + H2)}); break;
-    case 23: f.polygon({P(L, T), P(L + W2, T), P(R, T + H2), P(L + W2, B), P(L, B)}); break;
-    case 24: f.polygon({P(R, T), P(L + W2, T), P(L, T + H2), P(L + W2, B), P(R, B)}); break;
+    case 21:
+        f.polygon({P(L, T), P(R, T), P(R, T + H2), P(L + W2, B), P(L, T + H2)});
+        break;
+    case 22:
+        f.polygon({P(L, B), P(R, B), P(R, T + H2), P(L + W2, T), P(L, T + H2)});
+        break;
+    case 23:
+        f.polygon({P(L, T), P(L + W2, T), P(R, T + H2), P(L + W2, B), P(L, B)});
+        break;
+    case 24:
+        f.polygon({P(R, T), P(L + W2, T), P(L, T + H2), P(L + W2, B), P(R, B)});
+        break;
     case 25:
         if (filled)
             f.oval(box);
@@ -232,18 +254,28 @@ void DrawPolygonFigure(std::int16_t type, const SRect &box, bool filled, SystemC
         f.paintRect(Rc(L, T, L + W2, B));
         f.polyline({P(L + W2, T), P(L, T), P(L, B), P(L + W2, B)});
         break;
-    case 29: f.polygon({P(L + W3, B), P(R - W3, B), P(R, T), P(L, T)}); break;
-    case 30: f.polygon({P(L + W3, T), P(R - W3, T), P(R, B), P(L, B)}); break;
-    case 31: f.polygon({P(L, T), P(R, T + H3), P(R, B - H3), P(L, B)}); break;
-    case 32: f.polygon({P(R, T), P(L, T + H3), P(L, B - H3), P(R, B)}); break;
-    case 33: f.polygon({P(L + W2, T), P(R, T + H2), P(L + W2, B), P(L, T + H2)}); break;
+    case 29:
+        f.polygon({P(L + W3, B), P(R - W3, B), P(R, T), P(L, T)});
+        break;
+    case 30:
+        f.polygon({P(L + W3, T), P(R - W3, T), P(R, B), P(L, B)});
+        break;
+    case 31:
+        f.polygon({P(L, T), P(R, T + H3), P(R, B - H3), P(L, B)});
+        break;
+    case 32:
+        f.polygon({P(R, T), P(L, T + H3), P(L, B - H3), P(R, B)});
+        break;
+    case 33:
+        f.polygon({P(L + W2, T), P(R, T + H2), P(L + W2, B), P(L, T + H2)});
+        break;
     case 34:
         f.polygon({P(L + W3, T), P(R - W3, T), P(R - W3, T + H3), P(R, T + H3), P(R, B - H3), P(R - W3, B - H3),
                    P(R - W3, B), P(L + W3, B), P(L + W3, B - H3), P(L, B - H3), P(L, T + H3), P(L + W3, T + H3)});
         break;
     case 35:
-        f.polygon({P(L + W2, T), P(R - W3, T + H3), P(R, T + H2), P(R - W3, B - H3), P(L + W2, B),
-                   P(L + W3, B - H3), P(L, T + H2), P(L + W3, T + H3)});
+        f.polygon({P(L + W2, T), P(R - W3, T + H3), P(R, T + H2), P(R - W3, B - H3), P(L + W2, B), P(L + W3, B - H3),
+                   P(L, T + H2), P(L + W3, T + H3)});
         break;
     case 36:
         f.polygon({P(L, T), P(R, T), P(L + W2, T + H2)});
@@ -270,10 +302,18 @@ void DrawPolygonFigure(std::int16_t type, const SRect &box, bool filled, SystemC
         f.polygon({P(L, T + H2), P(L + W4, T), P(L + W4, T + H4), P(R - W4, T + H4), P(R - W4, T), P(R, T + H2),
                    P(R - W4, B), P(R - W4, B - H4), P(L + W4, B - H4), P(L + W4, B)});
         break;
-    case 41: f.polygon({P(L, T), P(L, B), P(R, B)}); break;
-    case 42: f.polygon({P(L, B), P(R, B), P(R, T)}); break;
-    case 43: f.polygon({P(L, T), P(R, T), P(L, B)}); break;
-    case 44: f.polygon({P(L, T), P(R, T), P(R, B)}); break;
+    case 41:
+        f.polygon({P(L, T), P(L, B), P(R, B)});
+        break;
+    case 42:
+        f.polygon({P(L, B), P(R, B), P(R, T)});
+        break;
+    case 43:
+        f.polygon({P(L, T), P(R, T), P(L, B)});
+        break;
+    case 44:
+        f.polygon({P(L, T), P(R, T), P(R, B)});
+        break;
     case 45:
     case 46: {
         SRect inner = box;
@@ -288,9 +328,14 @@ void DrawPolygonFigure(std::int16_t type, const SRect &box, bool filled, SystemC
         }
         break;
     }
-    case 47: f.polygon({P(L + W4, T), P(R, T), P(R - W4, B), P(L, B)}); break;
-    case 48: f.polygon({P(L + W2, T), P(R, T + H2), P(R - W4, B), P(L + W4, B), P(L, T + H2)}); break;
-    default: break;
+    case 47:
+        f.polygon({P(L + W4, T), P(R, T), P(R - W4, B), P(L, B)});
+        break;
+    case 48:
+        f.polygon({P(L + W2, T), P(R, T + H2), P(R - W4, B), P(L + W4, B), P(L, T + H2)});
+        break;
+    default:
+        break;
     }
 }
 

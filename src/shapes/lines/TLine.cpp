@@ -66,12 +66,18 @@ MessageNumber HeadKindKeyword(std::int16_t head)
 MessageNumber LineStyleKeyword(std::int16_t style)
 {
     switch (style) {
-    case kStylePlain: return pwPlain;
-    case kStyleDash: return pwDash;
-    case kStyleParallel: return pwParallel;
-    case kStyleWide: return pwWide;
-    case kStyleWideGray: return pwWideGray;
-    default: return 0;
+    case kStylePlain:
+        return pwPlain;
+    case kStyleDash:
+        return pwDash;
+    case kStyleParallel:
+        return pwParallel;
+    case kStyleWide:
+        return pwWide;
+    case kStyleWideGray:
+        return pwWideGray;
+    default:
+        return 0;
     }
 }
 
@@ -253,8 +259,8 @@ void TLine::CalcArrows(bool Smoothing)
     const SPoint last = p.back(), beforeLast = p.size() > 1 ? p[p.size() - 2] : p.back();
     const bool wide = IsWide();
 
-    LineEndMarks m1{fNode1TipLeft, fNode1TipRight, fNode1DblTip, fNode1TipLeftDbl, fNode1TipRightDbl,
-                    fMultiplicityNode1Rect};
+    LineEndMarks m1{fNode1TipLeft,    fNode1TipRight,    fNode1DblTip,
+                    fNode1TipLeftDbl, fNode1TipRightDbl, fMultiplicityNode1Rect};
     ComputeEndMarks(fNode1Head, first, second, wide, m1);
     fNode1TipLeft = m1.TipLeft;
     fNode1TipRight = m1.TipRight;
@@ -263,8 +269,8 @@ void TLine::CalcArrows(bool Smoothing)
     fNode1TipRightDbl = m1.TipRightDbl;
     fMultiplicityNode1Rect = m1.MultiplicityRect;
 
-    LineEndMarks m2{fNode2TipLeft, fNode2TipRight, fNode2DblTip, fNode2TipLeftDbl, fNode2TipRightDbl,
-                    fMultiplicityNode2Rect};
+    LineEndMarks m2{fNode2TipLeft,    fNode2TipRight,    fNode2DblTip,
+                    fNode2TipLeftDbl, fNode2TipRightDbl, fMultiplicityNode2Rect};
     ComputeEndMarks(fNode2Head, last, beforeLast, wide, m2);
     fNode2TipLeft = m2.TipLeft;
     fNode2TipRight = m2.TipRight;
@@ -352,8 +358,9 @@ void TLine::CenterRectOnLine(SRect &r)
             anchor = placed ? labelPlace : points[n / 2];
         }
     } else {
-        anchor = placed ? labelPlace : SPoint{c16(points.front().X + (long(points.back().X) - points.front().X) / 2),
-                                              c16(points.front().Y + (long(points.back().Y) - points.front().Y) / 2)};
+        anchor = placed ? labelPlace
+                        : SPoint{c16(points.front().X + (long(points.back().X) - points.front().X) / 2),
+                                 c16(points.front().Y + (long(points.back().Y) - points.front().Y) / 2)};
     }
     long dx = anchor.X - (long(r.Left) + (long(r.Right) - r.Left) / 2);
     long dy = anchor.Y - (long(r.Top) + (long(r.Bottom) - r.Top) / 2);
@@ -506,8 +513,8 @@ void TLine::Draw()
         }
     }
     if (!fLineDrawing && !points.empty()) {
-        if ((fNode1Head != kHeadNone && fNode1TipLeft.X == 0 && HeadKindHasMarks(fNode1Head)) ||
-            (fNode2Head != kHeadNone && fNode2TipLeft.X == 0 && HeadKindHasMarks(fNode2Head)))
+        if ((fNode1Head != kHeadNone && fNode1TipLeft.X == 0 && HeadKindHasMarks(fNode1Head))
+            || (fNode2Head != kHeadNone && fNode2TipLeft.X == 0 && HeadKindHasMarks(fNode2Head)))
             CalcArrows(fSmoothing);
         if (style == kStyleWideGray)
             c.Pen.Style = PenStyle::Dot;
@@ -527,16 +534,23 @@ void TLine::DrawEndMarks()
     const bool wide = IsWide();
     auto shifted = [](SPoint q, SPoint d) { return SPoint{c16(long(q.X) + d.X), c16(long(q.Y) + d.Y)}; };
     auto shiftedRect = [](SRect r, SPoint d) {
-        return SRect{c16(long(r.Left) + d.X), c16(long(r.Top) + d.Y), c16(long(r.Right) + d.X), c16(long(r.Bottom) + d.Y)};
+        return SRect{c16(long(r.Left) + d.X), c16(long(r.Top) + d.Y), c16(long(r.Right) + d.X),
+                     c16(long(r.Bottom) + d.Y)};
     };
     const SPoint d1 = EndMarkShift(true), d2 = EndMarkShift(false);
-    const LineHeadPoints first{shifted(p.front(), d1),          shifted(fNode1TipLeft, d1),
-                               shifted(fNode1TipRight, d1),     shifted(fNode1DblTip, d1),
-                               shifted(fNode1TipLeftDbl, d1),   shifted(fNode1TipRightDbl, d1),
+    const LineHeadPoints first{shifted(p.front(), d1),
+                               shifted(fNode1TipLeft, d1),
+                               shifted(fNode1TipRight, d1),
+                               shifted(fNode1DblTip, d1),
+                               shifted(fNode1TipLeftDbl, d1),
+                               shifted(fNode1TipRightDbl, d1),
                                shiftedRect(fMultiplicityNode1Rect, d1)};
-    const LineHeadPoints last{shifted(p.back(), d2),           shifted(fNode2TipLeft, d2),
-                              shifted(fNode2TipRight, d2),     shifted(fNode2DblTip, d2),
-                              shifted(fNode2TipLeftDbl, d2),   shifted(fNode2TipRightDbl, d2),
+    const LineHeadPoints last{shifted(p.back(), d2),
+                              shifted(fNode2TipLeft, d2),
+                              shifted(fNode2TipRight, d2),
+                              shifted(fNode2DblTip, d2),
+                              shifted(fNode2TipLeftDbl, d2),
+                              shifted(fNode2TipRightDbl, d2),
                               shiftedRect(fMultiplicityNode2Rect, d2)};
     DrawLineHead(fNode1Head, first, wide);
     DrawLineHead(fNode2Head, last, wide);
@@ -610,11 +624,11 @@ void TLine::Document()
         ReportKeywordLine(kwPointList, value);
     }
     if (Typ != kLineSegmentType) {
-        ReportKeywordLine(kwLineTermination,
-                          ImportTermText(HeadKindKeyword(fNode1Head)) + "  " + ImportTermText(HeadKindKeyword(fNode2Head)));
+        ReportKeywordLine(kwLineTermination, ImportTermText(HeadKindKeyword(fNode1Head)) + "  "
+                                                 + ImportTermText(HeadKindKeyword(fNode2Head)));
         if (verbose || fNode1ID != 0 || fNode2ID != 0)
-            ReportKeywordLine(kwLineAttachments,
-                              QuoteShortString(ShapeNameByID(fNode1ID)) + "  " + QuoteShortString(ShapeNameByID(fNode2ID)));
+            ReportKeywordLine(kwLineAttachments, QuoteShortString(ShapeNameByID(fNode1ID)) + "  "
+                                                     + QuoteShortString(ShapeNameByID(fNode2ID)));
         if (Typ != kLinkType && (verbose || fSmoothing))
             ReportWordLine(kwSmoothing, fSmoothing ? pwSmooth : pwUnsmooth);
     }

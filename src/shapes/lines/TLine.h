@@ -82,7 +82,7 @@ public:
 
     std::int16_t fNode1Head = kHeadNone;
     std::int16_t fNode2Head = kHeadSingleArrow;
-    TypedBlock fPointlst;    // kind 2; at most 120 points
+    TypedBlock fPointlst;     // kind 2; at most 120 points
     TypedBlock fGeneratedLst; // kind 2; the smoothed points, null until needed
     std::int16_t fNode1ID = 0;
     std::int16_t fNode2ID = 0;

@@ -69,11 +69,20 @@ void TLineSegment::DrawIt(std::int16_t Shadow)
     const PolygonStyleWord style = PolygonStyleWord::decode(fStyle);
     SRect box = fExtentRect;
     switch (Shadow) {
-    case 1: MoveRect(box, -4, -4); break;
-    case 2: MoveRect(box, 4, -4); break;
-    case 3: MoveRect(box, -4, 4); break;
-    case 4: MoveRect(box, 4, 4); break;
-    default: break;
+    case 1:
+        MoveRect(box, -4, -4);
+        break;
+    case 2:
+        MoveRect(box, 4, -4);
+        break;
+    case 3:
+        MoveRect(box, -4, 4);
+        break;
+    case 4:
+        MoveRect(box, 4, 4);
+        break;
+    default:
+        break;
     }
     ResetDrawingState();
     SystemColor fill = ColorDrawing ? ShapeFillColor(*this) : kWhite;

@@ -48,8 +48,18 @@ struct RecordWriter {
     }
     void u8(bool v) { bytes[std::size_t(at++)] = v ? 1 : 0; }
     void byte(int v) { bytes[std::size_t(at++)] = std::uint8_t(v); }
-    void point(SPoint p) { i16(p.Y); i16(p.X); }
-    void rect(const SRect &r) { i16(r.Top); i16(r.Left); i16(r.Bottom); i16(r.Right); }
+    void point(SPoint p)
+    {
+        i16(p.Y);
+        i16(p.X);
+    }
+    void rect(const SRect &r)
+    {
+        i16(r.Top);
+        i16(r.Left);
+        i16(r.Bottom);
+        i16(r.Right);
+    }
 };
 
 struct RecordReader {
@@ -182,12 +192,16 @@ void TLine::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
         TDgmShape::ReadFromXML(NodeName, DataNode);
         return;
     }
-    const std::pair<const char *, SPoint *> points[] = {
-        {"Node1TipLeft", &fNode1TipLeft},         {"Node1TipRight", &fNode1TipRight},
-        {"Node2TipLeft", &fNode2TipLeft},         {"Node2TipRight", &fNode2TipRight},
-        {"Node1DoubleTip", &fNode1DblTip},        {"Node1TipLeftDouble", &fNode1TipLeftDbl},
-        {"Node1TipRightDouble", &fNode1TipRightDbl}, {"Node2DoubleTip", &fNode2DblTip},
-        {"Node2TipLeftDouble", &fNode2TipLeftDbl}, {"Node2TipRightDouble", &fNode2TipRightDbl}};
+    const std::pair<const char *, SPoint *> points[] = {{"Node1TipLeft", &fNode1TipLeft},
+                                                        {"Node1TipRight", &fNode1TipRight},
+                                                        {"Node2TipLeft", &fNode2TipLeft},
+                                                        {"Node2TipRight", &fNode2TipRight},
+                                                        {"Node1DoubleTip", &fNode1DblTip},
+                                                        {"Node1TipLeftDouble", &fNode1TipLeftDbl},
+                                                        {"Node1TipRightDouble", &fNode1TipRightDbl},
+                                                        {"Node2DoubleTip", &fNode2DblTip},
+                                                        {"Node2TipLeftDouble", &fNode2TipLeftDbl},
+                                                        {"Node2TipRightDouble", &fNode2TipRightDbl}};
     for (const auto &[tag, field] : points)
         if (NodeName == tag) {
             *field = DataNode->GetPointValue();

@@ -32,18 +32,30 @@ std::unique_ptr<TDgmShape> TNode::CloneShape() const
 MessageNumber ExplosionKeyword(std::int16_t explosionType)
 {
     switch (explosionType) {
-    case kNoExplosion: return pwNoExplosion;
-    case kDFDExplosion: return pwDFDExplosion;
-    case kDescriptionExplosion: return pwDescriptionExplosion;
-    case kDesignExplosion: return pwDesignExplosion;
-    case kERDExplosion: return pwERDExplosion;
-    case kSTDExplosion: return pwSTDExplosion;
-    case kTaskExplosion: return pwTaskExplosion;
-    case kObjectExplosion: return pwObjectExplosion;
-    case kPathExplosion: return pwPathExplosion;
-    case kExternalExplosion: return pwExternalExplosion;
-    case kScreenExplosion: return pwScreenExplosion;
-    default: return 0;
+    case kNoExplosion:
+        return pwNoExplosion;
+    case kDFDExplosion:
+        return pwDFDExplosion;
+    case kDescriptionExplosion:
+        return pwDescriptionExplosion;
+    case kDesignExplosion:
+        return pwDesignExplosion;
+    case kERDExplosion:
+        return pwERDExplosion;
+    case kSTDExplosion:
+        return pwSTDExplosion;
+    case kTaskExplosion:
+        return pwTaskExplosion;
+    case kObjectExplosion:
+        return pwObjectExplosion;
+    case kPathExplosion:
+        return pwPathExplosion;
+    case kExternalExplosion:
+        return pwExternalExplosion;
+    case kScreenExplosion:
+        return pwScreenExplosion;
+    default:
+        return 0;
     }
 }
 

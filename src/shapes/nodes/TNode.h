@@ -58,7 +58,7 @@ public:
     std::int16_t fChildDgm = 0;
     TypedBlock fFileName; // string block; null for none
     std::int16_t fFileNumber = 0;
-    TypedBlock fKey;      // string block; null for none
+    TypedBlock fKey; // string block; null for none
     std::int16_t fNumber = 0;
     char fFileType[4] = {0, 0, 0, 0};
 
