@@ -13,7 +13,9 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <memory>
@@ -90,8 +92,113 @@ bool writeEmptyArchive(const QString &path)
     return platform::commitSaveFile(file);
 }
 
-// Reads every entry back through its checksum.
-bool verifyArchive(const QString &path, const std::vector<PackedEntry> &expected)
+// What went into one file entry: the CRC-32 and length of the bytes libzip read from the file,
+// taken while it read them, so the archive can be checked without reading anything twice.
+struct WrittenSum {
+    uLong crc = crc32(0, nullptr, 0);
+    zip_uint64_t size = 0;
+    bool complete = false; // the file was read to its end
+};
+
+// A file source that passes everything through to libzip's own file source and sums the bytes
+// on their way.
+struct SummingSource {
+    zip_source_t *file = nullptr;
+    WrittenSum *sum = nullptr;
+    zip_error_t error;
+
+    static zip_int64_t callback(void *userdata, void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        auto *self = static_cast<SummingSource *>(userdata);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            *self->sum = WrittenSum();
+            return self->pass(zip_source_open(self->file));
+        case ZIP_SOURCE_READ: {
+            const zip_int64_t got = zip_source_read(self->file, data, length);
+            if (got < 0)
+                return self->pass(-1);
+            if (got == 0)
+                self->sum->complete = true;
+            for (zip_int64_t done = 0; done < got;) {
+                const auto piece = static_cast<uInt>(std::min<zip_int64_t>(got - done, 1 << 30));
+                self->sum->crc = crc32(self->sum->crc, static_cast<const Bytef *>(data) + done, piece);
+                done += piece;
+            }
+            self->sum->size += static_cast<zip_uint64_t>(got);
+            return got;
+        }
+        case ZIP_SOURCE_CLOSE:
+            return self->pass(zip_source_close(self->file));
+        case ZIP_SOURCE_STAT:
+            if (length < sizeof(zip_stat_t))
+                return fail(self, ZIP_ER_INVAL);
+            return zip_source_stat(self->file, static_cast<zip_stat_t *>(data)) < 0 ? self->pass(-1)
+                                                                                    : zip_int64_t(sizeof(zip_stat_t));
+        case ZIP_SOURCE_GET_FILE_ATTRIBUTES:
+            if (length < sizeof(zip_file_attributes_t))
+                return fail(self, ZIP_ER_INVAL);
+            return zip_source_get_file_attributes(self->file, static_cast<zip_file_attributes_t *>(data)) < 0
+                       ? self->pass(-1)
+                       : zip_int64_t(sizeof(zip_file_attributes_t));
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->error, data, length);
+        case ZIP_SOURCE_FREE:
+            zip_source_free(self->file);
+            zip_error_fini(&self->error);
+            delete self;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_GET_FILE_ATTRIBUTES,
+                                                  -1);
+        default:
+            return fail(self, ZIP_ER_OPNOTSUPP);
+        }
+    }
+
+private:
+    // The file source's result; its error becomes ours when it failed.
+    zip_int64_t pass(zip_int64_t result)
+    {
+        if (result < 0) {
+            const zip_error_t *e = zip_source_error(file);
+            zip_error_set(&error, zip_error_code_zip(e), zip_error_code_system(e));
+        }
+        return result < 0 ? -1 : result;
+    }
+    static zip_int64_t fail(SummingSource *self, int code)
+    {
+        zip_error_set(&self->error, code, 0);
+        return -1;
+    }
+};
+
+// A source for the file that sums what libzip reads into `sum`; null when the file cannot be
+// used. The archive owns the source once it is added.
+zip_source_t *summingFileSource(zip_t *archive, const QString &path, WrittenSum &sum)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *file = zip_source_file_create(fileSystemName(path).constData(), 0, -1, &error);
+    zip_error_fini(&error);
+    if (!file)
+        return nullptr;
+    auto *wrapper = new SummingSource{file, &sum, {}};
+    zip_error_init(&wrapper->error);
+    zip_source_t *source = zip_source_function(archive, &SummingSource::callback, wrapper);
+    if (!source) {
+        zip_source_free(file);
+        zip_error_fini(&wrapper->error);
+        delete wrapper;
+    }
+    return source;
+}
+
+// Checks the written archive against what went into it: every entry in its place with its name,
+// and for each file the length and CRC-32 its central directory records equal to those of the
+// bytes read from the file. libzip has checked every write, so the data need not be read back.
+bool verifyArchive(const QString &path, const std::vector<PackedEntry> &expected, const std::vector<WrittenSum> &sums)
 {
     int error = 0;
     ArchivePtr archive(zip_open(fileSystemName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
@@ -100,20 +207,18 @@ bool verifyArchive(const QString &path, const std::vector<PackedEntry> &expected
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (count != static_cast<zip_int64_t>(expected.size()))
         return false;
-    std::vector<char> buffer(64 * 1024);
     for (zip_int64_t i = 0; i < count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
         zip_stat_t stat;
-        if (zip_stat_index(archive.get(), i, 0, &stat) != 0)
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0)
             return false;
-        if (QString::fromUtf8(stat.name) != expected[static_cast<std::size_t>(i)].name)
+        if (QString::fromUtf8(stat.name) != expected[at].name)
             return false;
-        EntryPtr entry(zip_fopen_index(archive.get(), i, 0));
-        if (!entry)
-            return false;
-        zip_int64_t read = 0, total = 0;
-        while ((read = zip_fread(entry.get(), buffer.data(), buffer.size())) > 0)
-            total += read;
-        if (read < 0 || static_cast<zip_uint64_t>(total) != stat.size)
+        if (expected[at].source.isEmpty())
+            continue;
+        const WrittenSum &sum = sums[at];
+        if (!sum.complete || !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_CRC) || stat.size != sum.size
+            || stat.crc != sum.crc)
             return false;
     }
     return true;
@@ -246,7 +351,7 @@ bool ZipFolder(const std::string &archiveName, const std::string &folderName)
         return false;
     const std::vector<PackedEntry> entries = listFolder(folder);
     if (entries.empty())
-        return writeEmptyArchive(archivePath) && verifyArchive(archivePath, entries);
+        return writeEmptyArchive(archivePath) && verifyArchive(archivePath, entries, {});
 
     // libzip writes a temporary file and renames it over the archive on close, so an older
     // archive stays untouched until the new one is complete.
@@ -255,14 +360,22 @@ bool ZipFolder(const std::string &archiveName, const std::string &folderName)
         zip_open(fileSystemName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
     if (!archive)
         return false;
-    for (const PackedEntry &e : entries) {
+    std::vector<WrittenSum> sums(entries.size());
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        const PackedEntry &e = entries[at];
         const QByteArray name = e.name.toUtf8();
         if (e.source.isEmpty()) {
-            if (zip_dir_add(archive.get(), name.constData(), ZIP_FL_ENC_UTF_8) < 0)
+            const zip_int64_t index = zip_dir_add(archive.get(), name.constData(), ZIP_FL_ENC_UTF_8);
+            if (index < 0)
+                return false;
+            // drwxr-xr-x, as zip stores a folder; libzip's own default lets anyone write into it.
+            if (zip_file_set_external_attributes(archive.get(), static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                                 zip_uint32_t(S_IFDIR | 0755) << 16)
+                != 0)
                 return false;
             continue;
         }
-        zip_source_t *source = zip_source_file(archive.get(), fileSystemName(e.source).constData(), 0, -1);
+        zip_source_t *source = summingFileSource(archive.get(), e.source, sums[at]);
         if (!source)
             return false;
         const zip_int64_t index = zip_file_add(archive.get(), name.constData(), source, ZIP_FL_ENC_UTF_8);
@@ -270,13 +383,14 @@ bool ZipFolder(const std::string &archiveName, const std::string &folderName)
             zip_source_free(source);
             return false;
         }
-        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0)
+        // Level 6, zip's own: level 9 takes several times as long for an archive hardly smaller.
+        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) != 0)
             return false;
     }
     if (zip_close(archive.get()) != 0)
         return false; // the archive object is discarded, and with it the temporary file
     archive.release();
-    return verifyArchive(archivePath, entries);
+    return verifyArchive(archivePath, entries, sums);
 }
 
 bool UnzipToFolder(const std::string &archiveName, const std::string &folderName)

@@ -8,7 +8,7 @@
 
 // Packs the folder's files and sub-folders, with paths relative to the folder, into `archive`.
 // An older archive of that name is replaced only once the new one has been written completely,
-// and the result is read back and checked entry by entry. True when the archive is complete and
+// and the result is checked entry by entry against the lengths and checksums of what was read. True when the archive is complete and
 // verified; false (nothing changed) when the folder is missing or anything failed.
 bool ZipFolder(const std::string &archive, const std::string &folder);
 
