@@ -6,9 +6,9 @@
 #include "FuzzSupport.h"
 #include "FuzzDocument.h"
 
-#include "app/AppGlobals.h"
-#include "app/TApp.h"
-#include "app/TFrameForm.h"
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/core/TFrameForm.h"
 #include "app/documents/DocumentFactory.h"
 #include "runtime/FileBytes.h"
 

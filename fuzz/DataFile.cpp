@@ -4,7 +4,7 @@
 // Input: the file's bytes. What was read, written and read again must be what was read.
 #include "FuzzSupport.h"
 
-#include "app/DataFile.h"
+#include "app/options/DataFile.h"
 
 #include "runtime/DelimitedFields.h"
 #include "runtime/NumberConversions.h"

@@ -7,8 +7,8 @@
 #include "FuzzSupport.h"
 #include "FuzzDocument.h"
 
-#include "app/DocumentFileHead.h"
-#include "app/TDocument.h"
+#include "app/core/TDocument.h"
+#include "app/documents/DocumentFileHead.h"
 
 #include <QFile>
 

@@ -3,8 +3,8 @@
 // A small document kind for the targets that read documents: the common part of the file, then
 // a version and one long text of its own, as every kind begins its file.
 
-#include "app/AppOptions.h"
-#include "app/TDocument.h"
+#include "app/core/TDocument.h"
+#include "app/options/AppOptions.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/BlockIO.h"
 

@@ -6,7 +6,7 @@
 // exactly the non-overlapping places of the sought text.
 #include "FuzzSupport.h"
 
-#include "app/GlobalTextSearch.h"
+#include "app/search/GlobalTextSearch.h"
 
 namespace {
 

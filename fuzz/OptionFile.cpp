@@ -5,8 +5,8 @@
 // given to Load Tools (another user's option file) gives at most the tools there is room for.
 #include "FuzzSupport.h"
 
-#include "app/OptionFile.h"
 #include "app/dialogs/TToolsForm.h"
+#include "app/options/OptionFile.h"
 #include "runtime/ToolsMenu.h"
 
 #include "runtime/FileBytes.h"

@@ -7,7 +7,7 @@
 // choice gives the bytes as a bitmap stored inside a document, which gives a picture or none.
 #include "FuzzSupport.h"
 
-#include "app/DataFile.h"
+#include "app/options/DataFile.h"
 #include "runtime/Pictures.h"
 #include "runtime/draw/MyBitmap.h"
 

@@ -4,7 +4,7 @@
 // again must write the same text.
 #include "FuzzSupport.h"
 
-#include "app/TitleBlock.h"
+#include "app/printing/TitleBlock.h"
 #include "runtime/XMLNode.h"
 
 namespace {

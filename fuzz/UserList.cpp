@@ -1,7 +1,7 @@
 // The user list beside the program file, whatever it holds.
 #include "FuzzSupport.h"
 
-#include "app/UserList.h"
+#include "app/options/UserList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

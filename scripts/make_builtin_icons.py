@@ -2,7 +2,7 @@
 """Draws the program's built-in 32 x 32 one-bit icons and writes them as C++ data.
 
 Each icon is composed from a few simple figures chosen by its number, so every number has its own
-picture. Run: python3 scripts/make_builtin_icons.py > src/app/BuiltInIconData.inc
+picture. Run: python3 scripts/make_builtin_icons.py > src/app/core/BuiltInIconData.inc
 """
 import math
 

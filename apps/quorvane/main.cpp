@@ -1,8 +1,8 @@
-#include "app/AppGlobals.h"
-#include "app/ProgramWiring.h"
-#include "app/TApp.h"
-#include "app/TFrameForm.h"
-#include "app/TLibForm.h"
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/core/TFrameForm.h"
+#include "app/core/TLibForm.h"
+#include "quorvane/wiring/ProgramWiring.h"
 #include "runtime/QtMessageBoxes.h"
 
 #include <QApplication>

@@ -4,14 +4,14 @@
 #include "../FuzzDocument.h"
 #include "../FuzzSupport.h"
 
-#include "app/AppOptions.h"
-#include "app/DataFile.h"
-#include "app/OptionFile.h"
-#include "app/TitleBlock.h"
+#include "app/options/AppOptions.h"
+#include "app/options/DataFile.h"
+#include "app/options/OptionFile.h"
+#include "app/printing/TitleBlock.h"
 #include "app/project/ProjectDocs.h"
-#include "runtime/ZipFolders.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/BlockIO.h"
+#include "runtime/FileBytes.h"
 #include "runtime/IDList.h"
 #include "runtime/NameList.h"
 #include "runtime/ObjOperationList.h"
@@ -21,10 +21,10 @@
 #include "runtime/TimeStamp.h"
 #include "runtime/TypedBlock.h"
 #include "runtime/XMLNode.h"
+#include "runtime/ZipFolders.h"
 #include "runtime/draw/MyBitmap.h"
-#include "runtime/draw/PixelText.h"
-#include "runtime/FileBytes.h"
 #include "runtime/draw/PictureFile.h"
+#include "runtime/draw/PixelText.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/AppOptions.h"
+#include "app/options/AppOptions.h"
 #include "runtime/Folders.h"
 #include "runtime/RuntimeOptions.h"
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/AppGlobals.h"
-#include "app/AppHooks.h"
-#include "app/AppOptions.h"
-#include "app/MenuEnabling.h"
-#include "app/TApp.h"
-#include "app/TCommand.h"
-#include "app/TDocument.h"
-#include "app/TDocumentWindow.h"
-#include "app/TFrameForm.h"
-#include "app/TView.h"
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "app/core/TCommand.h"
+#include "app/core/TDocument.h"
+#include "app/core/TDocumentWindow.h"
+#include "app/core/TFrameForm.h"
+#include "app/core/TView.h"
+#include "app/options/AppOptions.h"
+#include "app/services/AppHooks.h"
 #include "runtime/MsgB.h"
 
 #include <gtest/gtest.h>

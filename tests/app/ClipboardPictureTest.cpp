@@ -1,15 +1,15 @@
 #include "AppTestSupport.h"
 
-#include "app/AppOptions.h"
-#include "app/BuiltInIcons.h"
-#include "app/PrivateClipboard.h"
-#include "app/TClipboardForm.h"
-#include "app/ToolWindows.h"
+#include "app/clipboard/PrivateClipboard.h"
+#include "app/clipboard/TClipboardForm.h"
+#include "app/core/BuiltInIcons.h"
+#include "app/options/AppOptions.h"
 #include "app/services/DiagramServices.h"
 #include "app/services/RequirementServices.h"
 #include "app/services/ToolWindowServices.h"
-#include "runtime/dialogs/FilePickers.h"
+#include "app/toolwindows/ToolWindows.h"
 #include "runtime/Folders.h"
+#include "runtime/dialogs/FilePickers.h"
 #include "runtime/draw/DrawingState.h"
 
 #include <QClipboard>
@@ -342,7 +342,7 @@ TEST(BuiltInIcons, NumbersPresenceAndOrder)
 
 } // namespace
 
-#include "app/ClipboardDocFiles.h"
+#include "app/clipboard/ClipboardDocFiles.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 
-#include "app/CommandNumbers.h"
-#include "app/MousePressDriver.h"
+#include "app/core/CommandNumbers.h"
+#include "app/core/MousePressDriver.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "app/DataFile.h"
+#include "app/options/DataFile.h"
 #include "runtime/FileBytes.h"
 #include "runtime/MsgB.h"
 

@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 
-#include "app/CommandNumbers.h"
+#include "app/core/CommandNumbers.h"
 #include "app/services/DictionaryServices.h"
 
 #include <set>

@@ -1,6 +1,6 @@
 #include "DocumentTestSupport.h"
 
-#include "app/AppGlobals.h"
+#include "app/core/AppGlobals.h"
 #include "runtime/FileOperations.h"
 #include "support/TestSupport.h"
 

@@ -2,13 +2,13 @@
 
 #include "../runtime/ModalHelper.h"
 
-#include "app/AppOptions.h"
-#include "app/CommandNumbers.h"
-#include "app/DocumentFromXML.h"
-#include "app/FrameDocuments.h"
+#include "app/core/CommandNumbers.h"
 #include "app/dialogs/TDocumentFromXMLDlg.h"
 #include "app/documents/DocumentFactory.h"
+#include "app/documents/DocumentFromXML.h"
 #include "app/documents/DocumentSlots.h"
+#include "app/documents/FrameDocuments.h"
+#include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
 #include "runtime/Folders.h"
 #include "runtime/XMLNode.h"

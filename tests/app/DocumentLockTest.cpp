@@ -1,8 +1,8 @@
 #include "DocumentTestSupport.h"
 
-#include "app/AppGlobals.h"
-#include "app/AppHooks.h"
+#include "app/core/AppGlobals.h"
 #include "app/dialogs/TChangeRecordsForm.h"
+#include "app/services/AppHooks.h"
 #include "platform/FileOps.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppOptions.h"
-#include "app/TDocument.h"
+#include "app/core/TDocument.h"
+#include "app/options/AppOptions.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/BlockIO.h"
 #include "runtime/Folders.h"

@@ -1,6 +1,6 @@
 #include "DocumentTestSupport.h"
 
-#include "app/TitleBlock.h"
+#include "app/printing/TitleBlock.h"
 #include "runtime/XMLNode.h"
 #include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/PixelText.h"

@@ -1,9 +1,9 @@
 #include "AppTestSupport.h"
 
-#include "app/AppOptions.h"
-#include "app/GlobalTextSearch.h"
-#include "app/dialogs/TGlobalSearchDlg.h"
-#include "app/dialogs/TTextHitViewer.h"
+#include "app/options/AppOptions.h"
+#include "app/search/GlobalTextSearch.h"
+#include "app/search/TGlobalSearchDlg.h"
+#include "app/search/TTextHitViewer.h"
 #include "platform/CodePage.h"
 #include "runtime/services/ExternalToolServices.h"
 

@@ -1,9 +1,9 @@
 #include "AppTestSupport.h"
 
-#include "app/AppOptions.h"
 #include "app/dialogs/TAboutDlg.h"
 #include "app/dialogs/TPDFGuidesDlg.h"
 #include "app/dialogs/TWelcomeForm.h"
+#include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"
 #include "runtime/Folders.h"

@@ -1,10 +1,10 @@
 #include "AppTestSupport.h"
 
-#include "app/FrameDocuments.h"
-#include "app/LinkedDocuments.h"
-#include "app/TEditForm.h"
 #include "app/documents/DocumentSlots.h"
+#include "app/documents/FrameDocuments.h"
+#include "app/documents/LinkedDocuments.h"
 #include "app/documents/TCodeDoc.h"
+#include "app/documents/TEditForm.h"
 #include "app/services/CodeServices.h"
 #include "app/services/DiagramServices.h"
 #include "app/services/DictionaryServices.h"

@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 
-#include "app/CommandNumbers.h"
-#include "app/MenuTable.h"
+#include "app/core/CommandNumbers.h"
+#include "app/core/MenuTable.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/ToolWindowServices.h"
 

@@ -1,12 +1,12 @@
 #include "AppTestSupport.h"
 
-#include "app/AppOptions.h"
 #include "app/dialogs/ChooseStyleDlg.h"
 #include "app/dialogs/ContentsFilterDlg.h"
 #include "app/dialogs/FontDlg.h"
 #include "app/dialogs/MacPcDlg.h"
 #include "app/dialogs/NotesPanelPrefDlg.h"
 #include "app/dialogs/SelectCustomBrowserForm.h"
+#include "app/options/AppOptions.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/FilePickers.h"

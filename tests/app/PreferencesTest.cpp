@@ -1,18 +1,18 @@
 #include "AppTestSupport.h"
 #include "runtime/ModalHelper.h"
 
-#include "app/AppOptions.h"
-#include "app/OptionFile.h"
-#include "app/WindowHistory.h"
-#include "app/AppHooks.h"
-#include "app/PrivateClipboard.h"
-#include "runtime/draw/DrawingOptions.h"
+#include "app/clipboard/PrivateClipboard.h"
+#include "app/core/WindowHistory.h"
 #include "app/dialogs/TPreferencesDlg.h"
 #include "app/dialogs/TRelocateFoldersDlg.h"
+#include "app/options/AppOptions.h"
+#include "app/options/OptionFile.h"
+#include "app/services/AppHooks.h"
 #include "app/services/DictionaryServices.h"
 #include "platform/CodePage.h"
 #include "runtime/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
+#include "runtime/draw/DrawingOptions.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,9 +1,9 @@
 #include "AppTestSupport.h"
 
-#include "app/AppOptions.h"
-#include "app/PrinterSetup.h"
-#include "app/dialogs/TPaperSizeDlg.h"
-#include "app/dialogs/TPrintProjectDlg.h"
+#include "app/options/AppOptions.h"
+#include "app/printing/PrinterSetup.h"
+#include "app/printing/TPaperSizeDlg.h"
+#include "app/printing/TPrintProjectDlg.h"
 #include "app/services/PrintServices.h"
 #include "runtime/draw/DrawingState.h"
 

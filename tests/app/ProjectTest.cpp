@@ -1,8 +1,8 @@
 #include "AppTestSupport.h"
 #include "../runtime/ModalHelper.h"
 
-#include "app/AppOptions.h"
-#include "app/TDocument.h"
+#include "app/core/TDocument.h"
+#include "app/options/AppOptions.h"
 #include "app/project/ProjectCommands.h"
 #include "app/project/ProjectServices.h"
 #include "app/project/ProjectWindowPlaces.h"

@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 
-#include "app/ScreenCursors.h"
+#include "app/core/ScreenCursors.h"
 #include "app/services/CodeServices.h"
 #include "app/services/DiagramServices.h"
 #include "app/services/ScreenServices.h"

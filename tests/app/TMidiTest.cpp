@@ -1,4 +1,4 @@
-#include "app/TMidi.h"
+#include "app/core/TMidi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ToolTestHost.h"
 
-#include "app/ToolCommands.h"
 #include "app/dialogs/TToolsForm.h"
+#include "app/tools/ToolCommands.h"
 #include "runtime/MsgB.h"
 
 #include <QAction>

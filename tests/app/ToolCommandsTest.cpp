@@ -1,8 +1,8 @@
 #include "ToolTestHost.h"
 
-#include "app/ToolCommands.h"
-#include "app/ToolReportFolder.h"
 #include "app/services/ToolScriptServices.h"
+#include "app/tools/ToolCommands.h"
+#include "app/tools/ToolReportFolder.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
 

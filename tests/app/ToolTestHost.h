@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ToolHost.h"
+#include "app/tools/ToolHost.h"
 #include "platform/CodePage.h"
 
 #include <QString>

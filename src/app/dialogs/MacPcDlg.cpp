@@ -1,7 +1,7 @@
 #include "app/dialogs/MacPcDlg.h"
 
-#include "app/AppHooks.h"
-#include "app/AppOptions.h"
+#include "app/options/AppOptions.h"
+#include "app/services/AppHooks.h"
 #include "platform/CodePage.h"
 #include "runtime/NumberConversions.h"
 #include "runtime/dialogs/DialogButtons.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/NotesPanelPrefDlg.h"
 
-#include "app/AppOptions.h"
 #include "app/dialogs/FontDlg.h"
+#include "app/options/AppOptions.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
 

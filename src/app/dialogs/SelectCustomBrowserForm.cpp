@@ -1,6 +1,6 @@
 #include "app/dialogs/SelectCustomBrowserForm.h"
 
-#include "app/AppOptions.h"
+#include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/TAboutDlg.h"
 
-#include "app/AppOptions.h"
 #include "app/dialogs/TPDFGuidesDlg.h"
+#include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
 #include "runtime/ExternalTools.h"
 #include "runtime/MsgB.h"

@@ -1,6 +1,6 @@
 #include "app/dialogs/TChangeRecordsForm.h"
 
-#include "app/TDocument.h"
+#include "app/core/TDocument.h"
 #include "platform/CodePage.h"
 #include "runtime/MsgB.h"
 #include "runtime/TimeStamp.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/TDocumentFromXMLDlg.h"
 
-#include "app/AppHooks.h"
-#include "app/AppOptions.h"
+#include "app/options/AppOptions.h"
+#include "app/services/AppHooks.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "runtime/Folders.h"

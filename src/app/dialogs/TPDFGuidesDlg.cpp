@@ -1,6 +1,6 @@
 #include "app/dialogs/TPDFGuidesDlg.h"
 
-#include "app/AppOptions.h"
+#include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
 #include "runtime/ExternalTools.h"
 #include "runtime/FileBytes.h"

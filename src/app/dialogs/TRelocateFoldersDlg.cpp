@@ -1,10 +1,10 @@
 #include "app/dialogs/TRelocateFoldersDlg.h"
 
-#include "app/AppOptions.h"
 #include "app/dialogs/TPreferencesDlg.h"
+#include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
-#include "runtime/Folders.h"
 #include "runtime/FileBytes.h"
+#include "runtime/Folders.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/DialogButtons.h"
 

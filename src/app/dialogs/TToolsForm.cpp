@@ -1,6 +1,6 @@
 #include "app/dialogs/TToolsForm.h"
 
-#include "app/ToolCommands.h"
+#include "app/tools/ToolCommands.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "runtime/MsgB.h"

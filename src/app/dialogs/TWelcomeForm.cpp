@@ -1,7 +1,7 @@
 #include "app/dialogs/TWelcomeForm.h"
 
-#include "app/AppOptions.h"
 #include "app/dialogs/TPDFGuidesDlg.h"
+#include "app/options/AppOptions.h"
 #include "runtime/ExternalTools.h"
 #include "runtime/Folders.h"
 

@@ -1,12 +1,12 @@
 #include "app/documents/TCodeDoc.h"
 
-#include "app/AppGlobals.h"
-#include "app/DocumentPaths.h"
-#include "runtime/CharBlockControls.h"
-#include "app/AppOptions.h"
-#include "app/CommandNumbers.h"
-#include "app/MenuEnabling.h"
+#include "app/core/AppGlobals.h"
+#include "app/core/CommandNumbers.h"
+#include "app/core/MenuEnabling.h"
+#include "app/documents/DocumentPaths.h"
+#include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
+#include "runtime/CharBlockControls.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/EditControls.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TDocument.h"
+#include "app/core/TDocument.h"
 
 #include <QString>
 #include <cstdint>

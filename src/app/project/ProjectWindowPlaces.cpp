@@ -1,6 +1,6 @@
 #include "app/project/ProjectWindowPlaces.h"
 
-#include "app/TDocument.h"
+#include "app/core/TDocument.h"
 #include "app/project/ProjectDocs.h"
 
 #include <QAbstractScrollArea>

@@ -2,10 +2,10 @@
 
 #include "app/dialogs/DocumentDlg.h"
 
-#include "app/AppGlobals.h"
-#include "app/AppOptions.h"
-#include "app/TDocument.h"
-#include "app/TFrameForm.h"
+#include "app/core/AppGlobals.h"
+#include "app/core/TDocument.h"
+#include "app/core/TFrameForm.h"
+#include "app/options/AppOptions.h"
 #include "app/project/ProjectServices.h"
 #include "app/project/ProjectWindowPlaces.h"
 #include "app/project/TProjectFile.h"

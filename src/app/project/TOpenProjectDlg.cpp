@@ -1,10 +1,10 @@
 #include "app/project/TOpenProjectDlg.h"
 
-#include "app/AppHooks.h"
-#include "app/AppOptions.h"
 #include "app/dialogs/TRelocateFoldersDlg.h"
+#include "app/options/AppOptions.h"
 #include "app/project/ProjectDocs.h"
 #include "app/project/TProjectFile.h"
+#include "app/services/AppHooks.h"
 #include "platform/CodePage.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"

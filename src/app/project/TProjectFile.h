@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/TDocument.h"
-#include "runtime/InputState.h"
+#include "app/core/TDocument.h"
 #include "app/project/ProjectDocs.h"
+#include "runtime/InputState.h"
 
 #include <functional>
 #include <string>

@@ -1,0 +1,177 @@
+#include "app/clipboard/TClipboardForm.h"
+
+#include "app/clipboard/PrivateClipboard.h"
+#include "app/core/AppGlobals.h"
+#include "app/core/TFrameForm.h"
+#include "app/options/AppOptions.h"
+#include "app/services/AppHooks.h"
+#include "app/services/ToolWindowServices.h"
+#include "app/toolwindows/ToolWindows.h"
+#include "runtime/CharBlockControls.h"
+#include "runtime/dialogs/DialogServices.h"
+#include "runtime/dialogs/EditControls.h"
+#include "runtime/draw/DrawingState.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QTextEdit>
+
+namespace {
+
+constexpr int kMemoLimit = 1000000;
+
+std::function<bool()> &activeQuery()
+{
+    static std::function<bool()> query = [] {
+        return QGuiApplication::applicationState() == Qt::ApplicationActive;
+    };
+    return query;
+}
+
+// The window's text with the one line break that an editor adds at the end dropped.
+QString withoutFinalLineBreak(const QString &text)
+{
+    for (const QString &ending : {QStringLiteral("\r\n"), QStringLiteral("\n")})
+        if (text.size() > ending.size() && text.endsWith(ending))
+            return text.left(text.size() - ending.size());
+    return text;
+}
+
+} // namespace
+
+TClipboardForm::TClipboardForm(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ClipboardForm"));
+    setWindowTitle(QStringLiteral("Clipboard"));
+
+    ScrollBox = new QScrollArea(this);
+    ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
+    ScrollBox->setFrameShape(QFrame::NoFrame);
+    Image = new QLabel;
+    Image->setObjectName(QStringLiteral("Image"));
+    Image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ScrollBox->setWidget(Image);
+
+    Memo = new QTextEdit(this);
+    Memo->setObjectName(QStringLiteral("Memo"));
+    Memo->setAcceptRichText(false);
+    Memo->setReadOnly(true);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ScrollBox, 0, 0);
+    layout->addWidget(Memo, 0, 0);
+    Memo->raise();
+
+    // A blank page, or the picture another program left on the clipboard.
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QImage start;
+    if (data && data->hasImage())
+        start = qvariant_cast<QImage>(data->imageData());
+    if (start.isNull()) {
+        start = QImage(kDefaultPageWidth, kDefaultPageHeight, QImage::Format_RGB32);
+        start.fill(Qt::white);
+    }
+    fPicture.setPicture(start);
+    Image->setPixmap(QPixmap::fromImage(start));
+    Image->adjustSize();
+
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ++fClipboardChanges; });
+    resize(400, 300);
+}
+
+void TClipboardForm::ShowPicture()
+{
+    Memo->hide();
+    Image->setPixmap(QPixmap::fromImage(fPicture.picture()));
+    Image->adjustSize();
+}
+
+void TClipboardForm::ShowMemo()
+{
+    Memo->show();
+    Memo->raise();
+}
+
+bool TClipboardForm::RefreshFromClipboard()
+{
+    if (fChangesSeen == fClipboardChanges)
+        return false;
+    fChangesSeen = fClipboardChanges;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *data = clipboard->mimeData();
+    if (!data || !data->hasText())
+        return false;
+    QString outside = data->text();
+    outside.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // The window holds the first part of a longer text; the clipboard keeps it whole.
+    const QString kept = outside.left(kMemoLimit);
+    const QString shown = DocumentPlainText(Memo->document());
+    if (kept == shown || kept == withoutFinalLineBreak(shown))
+        return false;
+
+    ShowMemo();
+    Memo->setReadOnly(false);
+    Memo->clear();
+    QFont font(QStringLiteral("Courier New"), 8);
+    Memo->setCurrentFont(font);
+    Memo->document()->setDefaultFont(font);
+    Memo->setTextColor(Qt::black);
+    Memo->setPlainText(kept);
+    SetRichEditTabs(Memo);
+    Memo->setReadOnly(true);
+    // The text goes back as plain text, so a paste anywhere gets it without formatting.
+    clipboard->setText(kept.size() < outside.size() ? outside : DocumentPlainText(Memo->document()));
+    fChangesSeen = fClipboardChanges;
+    QTextCursor cursor = Memo->textCursor();
+    cursor.clearSelection();
+    Memo->setTextCursor(cursor);
+
+    // The next paste takes the outside text, not the diagrams' private clipboard.
+    DropPrivateClipboard();
+    return true;
+}
+
+void TClipboardForm::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    HideToolWindow(this);
+}
+
+bool TClipboardForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && FrameForm)
+        FrameForm->SetupSpeedBtns();
+    return QWidget::event(event);
+}
+
+void RefreshClipboardWindow()
+{
+    auto *form = qobject_cast<TClipboardForm *>(ClipboardWindow.data());
+    if (!form || !AppOptions || !activeQuery()())
+        return;
+    form->RefreshFromClipboard();
+}
+
+void SetApplicationActiveQuery(std::function<bool()> query)
+{
+    activeQuery() = query ? std::move(query) : [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+}
+
+void InstallClipboardWindow()
+{
+    ToolWindowHooks.MakeClipboardWindow.Register([](QWidget *owner) -> QWidget * { return new TClipboardForm(owner); });
+    Hooks.RefreshClipboardWindow.Register(RefreshClipboardWindow);
+    DialogServices &services = RuntimeDialogServices();
+    services.clipboardWindowEdit = []() -> QTextEdit * {
+        auto *form = qobject_cast<TClipboardForm *>(ClipboardWindow.data());
+        return form ? form->Memo : nullptr;
+    };
+    services.dropPrivateClipboard = DropPrivateClipboard;
+}

@@ -1,0 +1,29 @@
+#include "app/core/FrameworkParts.h"
+
+#include "app/clipboard/TClipboardForm.h"
+#include "app/core/TApp.h"
+#include "app/core/TDocument.h"
+#include "app/dialogs/DialogWiring.h"
+#include "app/dialogs/ShellDialogs.h"
+#include "app/documents/FrameDocuments.h"
+#include "app/options/OptionFile.h"
+#include "app/project/ProjectCommands.h"
+#include "app/tools/ToolWiring.h"
+
+void RegisterFrameworkParts()
+{
+    RegisterOptionFileHooks();
+    RegisterDialogServices();
+    RegisterToolServices();
+    InstallClipboardWindow();
+    InstallDocumentCommands();
+}
+
+void RegisterFrameworkCommands(TApp &app)
+{
+    RegisterToolCommands(app);
+    RegisterDialogCommands(app);
+    RegisterShellDialogs(app);
+    RegisterProjectCommands(app);
+    RegisterDocumentFileCommands();
+}

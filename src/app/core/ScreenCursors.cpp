@@ -1,0 +1,57 @@
+#include "app/core/ScreenCursors.h"
+
+#include <QFile>
+#include <QPixmap>
+#include <map>
+
+namespace {
+
+struct CursorEntry {
+    int number;
+    const char *resource;
+};
+
+constexpr CursorEntry kCursors[] = {
+    {1, "caption2"},     {2, "module2"},      {3, "stub2"},       {4, "connection2"}, {5, "couple2"},
+    {7, "symbol2"},      {9, "process2"},     {10, "store2"},     {11, "external2"},  {12, "flow2"},
+    {13, "entity2"},     {14, "relation2"},   {15, "subdiagram2"}, {16, "connection2"},
+    {17, "structure2"},  {18, "state2"},      {19, "connection2"}, {20, "cbar2"},      {21, "path2"},
+    {22, "field2"},      {24, "button2"},     {25, "menu2"},      {27, "browse3"},    {28, "table2"},
+    {29, "task2"},       {30, "connection2"}, {31, "object2"},    {32, "connection2"}, {33, "device2"},
+    {34, "processor2"},  {35, "isr2"},        {36, "resource2"},  {37, "plus2"},      {38, "shape2"},
+};
+
+std::map<int, QCursor> &loaded()
+{
+    static std::map<int, QCursor> cursors;
+    return cursors;
+}
+
+} // namespace
+
+const char *CursorResourceName(int toolNumber)
+{
+    for (const CursorEntry &entry : kCursors) {
+        if (entry.number == toolNumber)
+            return entry.resource;
+    }
+    return "";
+}
+
+void LoadScreenCursors()
+{
+    loaded().clear();
+    for (const CursorEntry &entry : kCursors) {
+        // Cursor images are resources named in lower case; one that is missing falls back to the
+        // arrow rather than failing the start.
+        const QString path = QStringLiteral(":/cursors/%1.png").arg(QLatin1String(entry.resource));
+        if (QFile::exists(path))
+            loaded()[entry.number] = QCursor(QPixmap(path));
+    }
+}
+
+QCursor CursorForTool(int toolNumber)
+{
+    const auto it = loaded().find(toolNumber);
+    return it == loaded().end() ? QCursor(Qt::ArrowCursor) : it->second;
+}

@@ -1,0 +1,741 @@
+#include "app/core/TApp.h"
+
+#include "runtime/Folders.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/CommandNumbers.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/ScreenCursors.h"
+#include "app/core/TCommand.h"
+#include "app/core/TDocument.h"
+#include "app/core/TFrameForm.h"
+#include "app/core/TView.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/options/AppOptions.h"
+#include "app/services/AppHooks.h"
+#include "app/services/CodeServices.h"
+#include "app/services/DiagramServices.h"
+#include "app/services/DictionaryServices.h"
+#include "app/services/RequirementServices.h"
+#include "app/services/ScreenServices.h"
+#include "app/services/ScriptingServices.h"
+#include "app/services/ShapeServices.h"
+#include "app/services/TeamServices.h"
+#include "app/services/ToolWindowServices.h"
+#include "app/toolwindows/ToolWindows.h"
+#include "platform/Clipboard.h"
+#include "platform/CodePage.h"
+#include "platform/LocalPath.h"
+#include "runtime/MsgB.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+struct LanguageItem {
+    CommandNumber number;
+    std::int16_t code;
+};
+
+// Format > Language items and the language codes they stand for.
+constexpr LanguageItem kLanguages[] = {
+    {1881, 1}, {1882, 2}, {1883, 3}, {1884, 4}, {1885, 5}, {1886, 6},
+    {1888, 8}, {1889, 9}, {1890, 10}, {1891, 11}, {1893, 13},
+};
+
+constexpr std::int16_t kLanguageAda = 6;
+
+bool dictionaryIsCurrent()
+{
+    return DictionaryHooks.DictionaryIsCurrent();
+}
+
+bool requirementDocIsCurrent()
+{
+    return RequirementHooks.RequirementDocIsCurrent();
+}
+
+bool windowVisible(const QPointer<QWidget> &window)
+{
+    return window && window->isVisible();
+}
+
+std::uint32_t distance(std::uint32_t a, std::uint32_t b)
+{
+    return a > b ? a - b : b - a;
+}
+
+// Folders in the options may hold folder macros and Windows forms.
+QString localFolder(const std::string &stored)
+{
+    return ExpandToLocalPath(stored);
+}
+
+std::string trimmedName(const std::string &name)
+{
+    const char *blanks = " \t\r\n";
+    const size_t first = name.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    return name.substr(first, name.find_last_not_of(blanks) - first + 1);
+}
+
+// The extension in capitals with its dot; empty when the last path component has none.
+std::string upperExtension(const std::string &name)
+{
+    const size_t dot = name.find_last_of('.');
+    const size_t slash = name.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string ext = name.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    return ext;
+}
+
+std::string messageText(MessageNumber number)
+{
+    std::string text;
+    GetMessageText(number, text);
+    return text;
+}
+
+} // namespace
+
+TApp::TApp() : fClock(FrameworkTimeStamp) {}
+
+TApp::~TApp()
+{
+    Free();
+}
+
+void TApp::IApp()
+{
+    // Shared state first: nothing below may show a box with stale message globals.
+    ResetMessageGlobals();
+    TeamPollPeriod = 1;
+    TeamChangePending = false;
+    CurrentLanguage = 1;
+    LastAutoSaveTime = 0;
+    LastMousePoint = {};
+    SharedTextDocument = nullptr;
+    WriteFailedFlag() = false;
+    fDocumentList.clear();
+    ActiveDocument = nullptr;
+    ResetDocumentSlots();
+    fLastCommand.reset();
+    fHTMLReportDlg = nullptr;
+    fProjectDocCollectionChanged = false;
+
+    ReportEllipsis = "...";
+    ReportIndent = "  ";
+    DefaultCaptionFont = "Courier New";
+    DefaultCaptionSize = 8;
+    DefaultCaptionStyle = 0;
+    DefaultPageMargins = {72, 72, 72, 72};
+    ScreenEditorMode = 2;
+    ShowRqtRememberedChecks = true;
+    CreateCodeChoice = true;
+    UndefinedTypeText = messageText(313);
+    if (UndefinedTypeText.empty())
+        UndefinedTypeText = "?Undefined?";
+    if (UndefinedTypeText.size() > 200)
+        UndefinedTypeText.resize(200);
+
+    LoadScreenCursors();
+    BuildShapePrototypes();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        ScreenPixelsPerInch = std::int16_t(std::lround(screen->logicalDotsPerInch()));
+
+    Hooks.CheckOptionFile();
+    SetVisibleFeatures();
+
+    ProjectFolderPath = Options().ProjectFolder;
+    if (ProjectFolderPath.empty())
+        ProjectFolderPath = platform::toCp1252(QCoreApplication::applicationDirPath());
+    if (ProjectFolderPath.size() > 255)
+        ProjectFolderPath.resize(255);
+
+    if (FrameForm)
+        FrameForm->SetupSpeedBtns();
+    Hooks.BuildToolsMenu();
+    fHTMLReportDlg = nullptr;
+
+    if (ScreenPixelsPerInch != 96 && !Options().IgnoreNonStandardDPI && !AskYesNo(2840))
+        Options().IgnoreNonStandardDPI = true;
+
+    CheckFolderPaths();
+    fFirstTime = true;
+}
+
+void TApp::Free()
+{
+    if (fFreed)
+        return;
+    fFreed = true;
+    delete ClipboardWindow.data();
+    ClipboardWindow = nullptr;
+    Options().ProjectFolder = ProjectFolderPath;
+    Hooks.WriteOptions();
+    fLastCommand.reset();
+    fRetired.clear();
+    FreeShapePrototypes();
+    fDocumentList.clear();
+}
+
+// --- Idle ---------------------------------------------------------------------------------------
+
+void TApp::DoIdle()
+{
+    Hooks.RefreshClipboardWindow();
+    if (TeamWindow && TeamChangePending) {
+        TeamChangePending = false;
+        TeamHooks.RefreshTeamWindow();
+    }
+    if (fFirstTime) {
+        if (Options().ShowWelcomeScreen)
+            Hooks.ShowWelcomeWindow();
+        // Cleared before the command line runs: a box it shows lets further ticks through.
+        fFirstTime = false;
+        DoProgramArguments();
+        if (FrameForm) {
+            FrameForm->OpenLastProject();
+            FrameForm->setFocus();
+        }
+    }
+
+    const std::uint32_t now = fClock();
+    if (distance(now, fLastTimeMonitor) >= std::uint32_t(std::max<std::int16_t>(TeamPollPeriod, 0))) {
+        TeamHooks.MonitorCurrentTeamDocuments();
+        fLastTimeMonitor = now;
+    }
+    autoSaveCheck(now);
+}
+
+void TApp::autoSaveCheck(std::uint32_t now)
+{
+    if (LastAutoSaveTime == 1 || !Options().AutoSave)
+        return;
+    if (std::int64_t(distance(LastAutoSaveTime, now)) <= std::int64_t(Options().AutoSavePeriod))
+        return;
+    LastAutoSaveTime = 1;
+    const bool wanted = std::any_of(fDocumentList.begin(), fDocumentList.end(), [](const TDocument *d) {
+        return (!d->fReadOnly && d->HasChanges() && d != SharedTextDocument) || d->IsTeamDocument();
+    });
+    struct Stamp {
+        std::uint32_t now;
+        ~Stamp() { LastAutoSaveTime = now; }
+    } stamp{now};
+    if (wanted)
+        DoSaveAll();
+}
+
+void TApp::DoSaveAll()
+{
+    QWidget *active = FrameForm ? FrameForm->ActiveDocumentWindow() : nullptr;
+    WriteFailedFlag() = false;
+    // Saving may close or open windows; work on a copy and skip documents that went away.
+    const std::vector<TDocument *> documents = fDocumentList;
+    auto stillOpen = [this](TDocument *d) {
+        return std::find(fDocumentList.begin(), fDocumentList.end(), d) != fDocumentList.end();
+    };
+    auto taken = [](const TDocument *d) { return d->HasChanges() || d->IsTeamDocument(); };
+    auto save = [](TDocument *d) {
+        if (FrameForm)
+            FrameForm->BringToFront(d->fMainForm);
+        d->Save1Click();
+    };
+    for (TDocument *d : documents) {
+        if (WriteFailedFlag())
+            break;
+        if (stillOpen(d) && taken(d) && !d->fFilename.empty())
+            save(d);
+    }
+    for (TDocument *d : documents) {
+        if (WriteFailedFlag())
+            break;
+        if (stillOpen(d) && taken(d) && d->fFilename.empty() && d != SharedTextDocument)
+            save(d);
+    }
+    LastError = 0;
+    if (FrameForm && active)
+        FrameForm->BringToFront(active);
+}
+
+void TApp::CheckFolderPaths()
+{
+    const std::pair<const std::string *, const char *> folders[] = {
+        {&Options().ScrapbookFolder, "Scrapbook Folder"},
+        {&Options().SimulationFolder, "Simulation Folder"},
+        {&Options().DocumentTemplatesPath, "Document Templates Folder"},
+        {&Options().ScriptPath, "Tool && Report Scripts Folder"},
+        {&Options().ToolScriptReportFolder, "Tool Report Folder"},
+        {&Options().RqtMatrixReportFolder, "RQT Matrix Report Folder"},
+        {&Options().DocumentsAndGuidesFolder, "Documents and Guides Folder"},
+    };
+    std::string lines;
+    for (const auto &[value, label] : folders) {
+        if (!value->empty() && !QFileInfo(localFolder(*value)).isDir())
+            lines += std::string(label) + "\r";
+    }
+    if (lines.empty())
+        return;
+    CustomMessage = messageText(2865) + "\r\r" + lines;
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
+    if (Hooks.ShowPreferences.Available() && !Hooks.ShowPreferences())
+        Hooks.ReadOptions();
+}
+
+bool TApp::NonTextDocOpen() const
+{
+    // Code, specification, test and browse windows count: a project holds them.
+    return std::any_of(fDocumentList.begin(), fDocumentList.end(),
+                       [](const TDocument *d) { return d->itsFileType != "TEXT"; });
+}
+
+// --- Command line -------------------------------------------------------------------------------
+
+bool StartsNewFileName(const QString &argument)
+{
+    if (argument.startsWith(QLatin1Char('/')))
+        return true;
+    return argument.size() >= 2 && (argument[1] == QLatin1Char(':') || argument[1] == QLatin1Char('\\'));
+}
+
+QStringList JoinProgramArguments(const QStringList &arguments)
+{
+    QStringList names;
+    QString current;
+    bool collecting = false;
+    for (const QString &argument : arguments) {
+        // A name that already is a file is complete: a shell hands over relative names one by one.
+        if (StartsNewFileName(argument) || (collecting && QFileInfo(current).isFile())) {
+            if (collecting)
+                names << current;
+            current = argument;
+        } else {
+            current = collecting ? current + QLatin1Char(' ') + argument : argument;
+        }
+        collecting = true;
+    }
+    if (collecting)
+        names << current;
+    return names;
+}
+
+void TApp::DoProgramArguments()
+{
+    LastError = 0;
+    for (const QString &name : JoinProgramArguments(fArguments))
+        HandleProgramArgument(platform::toCp1252(name));
+    if (FrameForm)
+        FrameForm->SetupSpeedBtns();
+}
+
+void TApp::HandleProgramArgument(const std::string &argument)
+{
+    const std::string name = trimmedName(argument);
+    const std::string ext = upperExtension(name);
+    const bool exists = !name.empty() && QFileInfo::exists(platform::localPath(platform::fromCp1252(name)));
+
+    auto run = [&name](const ServiceSlot<void(const std::string &)> &slot, const char *feature) {
+        if (slot.Available())
+            slot(name);
+        else
+            ReportNotAvailable(std::string(feature) + " (" + name + ")");
+    };
+
+    if (exists || ext == ".HS") {
+        if (ext == ".INI") {
+            run(Hooks.UseOptionFile, "Switching the option file");
+        } else if (ext == ".PJ") {
+            run(Hooks.OpenProject, "Opening projects");
+        } else if (ext == ".HS") {
+            run(Hooks.RunToolScript, "Running tool scripts");
+        } else if (ext == ".EXE") {
+            // A program named on the command line is not a document.
+        } else if (Hooks.OpenDocument.Available()) {
+            Hooks.OpenDocument(name, false);
+        } else {
+            ReportNotAvailable("Opening documents (" + name + ")");
+        }
+    } else {
+        CustomMessage = messageText(2600) + name;
+        LastError = kCustomMessage;
+    }
+    ShowLastError();
+    LastError = 0;
+}
+
+// --- Menus --------------------------------------------------------------------------------------
+
+std::int16_t LanguageOfCommand(CommandNumber number)
+{
+    for (const LanguageItem &item : kLanguages) {
+        if (item.number == number)
+            return item.code;
+    }
+    return 0;
+}
+
+void DoLanguageCommand(CommandNumber number)
+{
+    const std::int16_t code = LanguageOfCommand(number);
+    if (code == 0)
+        return;
+    CurrentLanguage = code;
+    TView *view = FrameForm ? FrameForm->GetActiveView() : nullptr;
+    TDocument *document = view ? view->fDocument : nullptr;
+    if (IsDiagramDocument(document))
+        DiagramHooks.ApplyCurrentLanguage(*document);
+}
+
+bool TApp::HandlesCommand(CommandNumber number) const
+{
+    if (fHandlers.count(number))
+        return true;
+    if (LanguageOfCommand(number) != 0)
+        return true;
+    switch (number) {
+    case cmdSaveAll:
+    case cmdChooseProjectFolder:
+    case cmdClose:
+        return true;
+    case cmdNewDictionary:
+    case cmdNewTeamDictionary:
+    case cmdNewRequirement:
+    case cmdNewTeamRequirement:
+    case cmdNewText:
+        return Hooks.NewChild.Available();
+    case cmdClipboardWindow:
+        return bool(ClipboardWindow);
+    case cmdTeamWindow:
+        return bool(TeamWindow);
+    case cmdRequirementMatrix:
+        return bool(MatrixWindow);
+    case cmdScrapbook:
+        return bool(ScrapbookWindow);
+    case cmdGlobalSearch:
+        return bool(GlobalSearchWindow);
+    case cmdGlossary:
+        return ToolWindowHooks.MakeGlossaryDialog.Available();
+    case cmdCompareDictionaries:
+        return ToolWindowHooks.ShowCompareDictionary.Available();
+    case cmdDataTypes:
+    case cmdStereotypes:
+        return ToolWindowHooks.ShowTypesDialog.Available();
+    case 1003:
+    case 1004:
+    case 1006:
+    case 1007:
+    case 1008:
+        return bool(ClipboardWindow);
+    default:
+        return false;
+    }
+}
+
+void TApp::RegisterCommand(CommandNumber number, std::function<void()> handler)
+{
+    fHandlers[number] = std::move(handler);
+}
+
+void TApp::UnregisterCommand(CommandNumber number)
+{
+    fHandlers.erase(number);
+}
+
+void TApp::DoMenuCommand(CommandNumber number)
+{
+    if (auto it = fHandlers.find(number); it != fHandlers.end()) {
+        // Copied: a handler may unregister itself.
+        const std::function<void()> handler = it->second;
+        handler();
+    } else if (LanguageOfCommand(number) != 0) {
+        DoLanguageCommand(number);
+    } else {
+        switch (number) {
+        case cmdClipboardWindow:
+            DoClipboardWindow();
+            break;
+        case cmdTeamWindow:
+            DoTeamWindow();
+            break;
+        case cmdRequirementMatrix:
+            DoRequirementMatrixWindow();
+            break;
+        case cmdScrapbook:
+            DoPictureWindow();
+            break;
+        case cmdGlobalSearch:
+            DoGlobalSearch();
+            break;
+        case cmdGlossary:
+            DoGlossary();
+            break;
+        case cmdDataTypes:
+            DoDataTypes();
+            break;
+        case cmdStereotypes:
+            DoStereotypes();
+            break;
+        case cmdCompareDictionaries:
+            DoCompareDictionary();
+            break;
+        case 1003:
+            GenerateJPEG({});
+            break;
+        case 1004:
+            GenerateBMP({});
+            break;
+        case 1006:
+            GenerateGif({});
+            break;
+        case 1007:
+        case 1008:
+            GenerateEMF(number == 1007, {});
+            break;
+        case cmdSaveAll:
+            DoSaveAll();
+            break;
+        case cmdChooseProjectFolder: {
+            const QString chosen = QFileDialog::getExistingDirectory(
+                FrameForm, QString(), platform::localPath(platform::fromCp1252(ProjectFolderPath)));
+            if (!chosen.isEmpty()) {
+                ProjectFolderPath = platform::toCp1252(platform::storedPath(chosen));
+                if (windowVisible(ScrapbookWindow)) {
+                    // Hidden and shown again so that it reloads from the new folder.
+                    ScrapbookWindow->hide();
+                    ScrapbookWindow->show();
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    // A command object that the view posted while handling the number is performed now.
+    CompleteCommand(LastMousePoint);
+}
+
+void TApp::enableApp(CommandNumber number, bool enabled)
+{
+    EnableCommand(number, enabled && HandlesCommand(number));
+}
+
+void TApp::enableCheckApp(CommandNumber number, bool enabled, bool checked)
+{
+    EnableCheckCommand(number, enabled && HandlesCommand(number), checked);
+}
+
+void TApp::DoSetupMenus()
+{
+    const bool dictionary = dictionaryIsCurrent();
+    if (ScrapbookWindow)
+        enableCheckApp(cmdScrapbook, QFileInfo(localFolder(ProjectFolderPath)).isDir(),
+                       ToolWindowVisible(ScrapbookWindow));
+    else
+        EnableCheckCommand(cmdScrapbook, false, false);
+    enableApp(cmdPrintProject, true);
+    SetDictEnables();
+    enableApp(cmdDocumentFromXML, true);
+    enableApp(cmdConvertToAda, CurrentLanguage == kLanguageAda && dictionary);
+    enableApp(cmdHTMLReport, dictionary);
+    const bool bitmap = platform::clipboardHasBitmap();
+    for (CommandNumber n : {1003, 1004, 1006, 1007, 1008})
+        enableApp(n, bitmap);
+    enableApp(cmdToolsDialog, true);
+    enableApp(cmdRestoreFromBackup, Options().SaveBackups);
+    if (NonTextDocOpen()) {
+        DoSetupProjectSave();
+        enableApp(cmdCloseProject, true);
+    } else {
+        enableApp(cmdNewProject, true);
+        enableApp(cmdOpenProject, true);
+    }
+    enableApp(cmdClose, FrameForm && FrameForm->GetActiveView());
+    enableApp(cmdPrintSetup, true);
+    enableApp(cmdPaperSize, true);
+    enableApp(cmdNewDictionary, true);
+    enableApp(cmdNewRequirement, true);
+    EnableCommand(cmdTeamWindow, false);
+    for (CommandNumber n : {cmdSQLElements, cmdGlossary, cmdDataTypes, cmdStereotypes})
+        enableApp(n, dictionary);
+    if (MatrixWindow)
+        enableCheckApp(cmdRequirementMatrix, requirementDocIsCurrent(), ToolWindowVisible(MatrixWindow));
+    else
+        EnableCheckCommand(cmdRequirementMatrix, false, false);
+    setupLanguageMenu();
+    enableApp(cmdCompareDictionaries, dictionary);
+    enableApp(cmdNewTeamDictionary, true);
+    enableApp(cmdNewTeamRequirement, true);
+    if (TeamWindow)
+        enableCheckApp(cmdTeamWindow, true, ToolWindowVisible(TeamWindow));
+    enableApp(cmdNewText, SharedTextDocument == nullptr);
+    if (dictionary)
+        enableApp(cmdInheritanceGraph, DictionaryHooks.FreeInheritanceSlot() != 0);
+    enableApp(cmdSaveAll, std::any_of(fDocumentList.begin(), fDocumentList.end(), [](const TDocument *d) {
+                  return d != SharedTextDocument && d->HasChanges();
+              }));
+    enableApp(cmdChooseProjectFolder, true);
+    if (ClipboardWindow)
+        enableCheckApp(cmdClipboardWindow, true, ToolWindowVisible(ClipboardWindow));
+}
+
+void TApp::DoSetupProjectSave()
+{
+    const bool changed =
+        fProjectDocCollectionChanged || DictionaryHooks.CurrentDictionaryIsTeam()
+        || RequirementHooks.CurrentRequirementDocIsTeam()
+        || std::any_of(fDocumentList.begin(), fDocumentList.end(),
+                       [](const TDocument *d) { return !d->fReadOnly && d->HasChanges(); });
+    enableApp(cmdSaveProject, changed);
+}
+
+void TApp::setupLanguageMenu()
+{
+    const bool dictionary = dictionaryIsCurrent();
+    EnableCommand(cmdLanguageMenu, dictionary);
+    for (const LanguageItem &item : kLanguages) {
+        if (dictionary)
+            EnableCheckCommand(item.number, true, item.code == CurrentLanguage);
+        else if (FrameForm)
+            FrameForm->SetChecked(item.number, false);
+    }
+}
+
+// --- Commands -----------------------------------------------------------------------------------
+
+void TApp::retire(std::unique_ptr<TCommand> command)
+{
+    if (!command)
+        return;
+    if (fTrackingDepth > 0)
+        fRetired.push_back(std::move(command));
+}
+
+void TApp::endTrackingCall()
+{
+    if (--fTrackingDepth == 0)
+        fRetired.clear();
+}
+
+void TApp::PostCommand(std::unique_ptr<TCommand> command)
+{
+    CommitLastCommand();
+    // A command still tracking is not committed; nothing refers to it once replaced.
+    retire(std::move(fLastCommand));
+    fLastCommand = std::move(command);
+    if (!fLastCommand)
+        return;
+    fLastCommand->fTracking = true;
+    fLastCommand->fFirstPoint = fLastCommand->fLastPoint = LastMousePoint;
+    fLastCommand->fMouseDidMove = false;
+    TrackCommand(LastMousePoint);
+}
+
+void TApp::TrackCommand(SPoint mouse)
+{
+    if (!fLastCommand || !fLastCommand->fTracking)
+        return;
+    TCommand *command = fLastCommand.get();
+    ++fTrackingDepth;
+    const SPoint anchor = command->fFirstPoint;
+    const SPoint previous = command->fLastPoint;
+    SPoint next = mouse;
+    const bool moved = !(previous == anchor);
+    const TrackPhase phase = moved ? TrackMove : TrackPress;
+    // The previous point decides, so the flag turns on one step after the threshold is crossed.
+    const int sensitivity = Options().MouseDragSensitivity;
+    if (std::abs(anchor.X - previous.X) > sensitivity || std::abs(anchor.Y - previous.Y) > sensitivity)
+        command->fMouseDidMove = true;
+    const bool didMove = command->fMouseDidMove && moved;
+    if (trackStep(command, phase, anchor, previous, next, didMove) && fLastCommand)
+        fLastCommand->TrackFeedback(phase, anchor, previous, next, didMove);
+    endTrackingCall();
+}
+
+void TApp::CompleteCommand(SPoint mouse)
+{
+    if (!fLastCommand || !fLastCommand->fTracking)
+        return;
+    TCommand *command = fLastCommand.get();
+    ++fTrackingDepth;
+    const SPoint anchor = command->fFirstPoint;
+    const SPoint previous = command->fLastPoint;
+    SPoint next = mouse;
+    const bool didMove = !(previous == anchor);
+    if (trackStep(command, TrackRelease, anchor, previous, next, didMove)) {
+        command->TrackFeedback(TrackRelease, anchor, previous, next, didMove);
+        command->Doit();
+        if (fLastCommand)
+            fLastCommand->fTracking = false;
+        if (FrameForm)
+            FrameForm->SetupSpeedBtns();
+    }
+    endTrackingCall();
+}
+
+bool TApp::trackStep(TCommand *command, TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next,
+                     bool didMove)
+{
+    command->TrackConstrain(phase, anchor, previous, next, didMove);
+    command->fLastPoint = next;
+    if (command->TrackMouse(phase, anchor, previous, next, didMove))
+        return true;
+    // A command that answers nil is dropped at once.
+    if (fLastCommand.get() == command)
+        retire(std::move(fLastCommand));
+    return false;
+}
+
+void TApp::CommitLastCommand()
+{
+    if (!fLastCommand || fLastCommand->fTracking)
+        return;
+    // Taken out first: a Commit that reaches this routine again finds nothing left to commit.
+    std::unique_ptr<TCommand> command = std::move(fLastCommand);
+    if (command->fDoneIt)
+        command->Commit();
+    command.reset();
+    SetCommandCaption(cmdUndo, "Undo");
+}
+
+void DisableUndo()
+{
+    if (App && App->fLastCommand)
+        App->fLastCommand->fCanUndo = false;
+}
+
+void TApp::ForgetView(TView *view)
+{
+    CommitLastCommand();
+    if (fLastCommand && fLastCommand->fView == view)
+        retire(std::move(fLastCommand));
+}
+
+// --- Documents ----------------------------------------------------------------------------------
+
+void TApp::AddDocument(TDocument *document)
+{
+    RemoveDocument(document);
+    fDocumentList.insert(fDocumentList.begin(), document);
+}
+
+void TApp::RemoveDocument(TDocument *document)
+{
+    fDocumentList.erase(std::remove(fDocumentList.begin(), fDocumentList.end(), document),
+                        fDocumentList.end());
+}

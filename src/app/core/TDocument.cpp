@@ -1,0 +1,671 @@
+#include "app/core/TDocument.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "app/core/TFrameForm.h"
+#include "app/dialogs/TChangeRecordsForm.h"
+#include "app/documents/DocumentPaths.h"
+#include "app/options/AppOptions.h"
+#include "app/services/AppHooks.h"
+#include "platform/CodePage.h"
+#include "platform/LocalPath.h"
+#include "runtime/BlockIO.h"
+#include "runtime/CodeTables.h"
+#include "runtime/FileOperations.h"
+#include "runtime/InputState.h"
+#include "runtime/MsgB.h"
+#include "runtime/MyException.h"
+#include "runtime/TimeStamp.h"
+#include "runtime/dialogs/DialogForm.h"
+#include "runtime/dialogs/FilePickers.h"
+#include "runtime/draw/TextDrawing.h"
+
+#include <QAbstractScrollArea>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string_view>
+
+TDocument *ActiveDocument = nullptr;
+TDocument *LastInitialisedDocument = nullptr;
+bool OpenSucceeded = false;
+bool HiddenOpening = false;
+std::int16_t DocumentVersion = 0;
+bool TeamMonitorBusy = false;
+bool GeneratingDocuments = false;
+DocumentServices DocumentHooks;
+
+namespace {
+
+constexpr CommandNumber kWriteXMLCommand = 883;
+constexpr CommandNumber kNotesCommand = 895;
+constexpr std::int16_t kFileModeDenyNone = 0x40;
+
+const AppOptionsRecType &options()
+{
+    static const AppOptionsRecType none;
+    return AppOptions ? *AppOptions : none;
+}
+
+std::string messageText(MessageNumber number)
+{
+    std::string text;
+    GetMessageText(number, text);
+    return text;
+}
+
+// The failure of an opening or saving with the file's name after the catalogue text.
+void setFileMessage(MessageNumber number, const std::string &name)
+{
+    CustomMessage = messageText(number) + name;
+    LastError = kCustomMessage;
+}
+
+void refreshToolBar()
+{
+    if (FrameForm)
+        FrameForm->SetupSpeedBtns();
+}
+
+// The frame around a document window: its sub-window inside the frame, or the window itself.
+QWidget *placedWindow(QWidget *window)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        return sub;
+    return window;
+}
+
+std::int16_t clamp16(int value)
+{
+    return std::int16_t(std::clamp(value, int(std::numeric_limits<std::int16_t>::min()),
+                                   int(std::numeric_limits<std::int16_t>::max())));
+}
+
+// Keeps auto-save off while an opening or saving runs.
+class AutoSaveHold {
+public:
+    AutoSaveHold() : fKept(LastAutoSaveTime) { LastAutoSaveTime = 1; }
+    ~AutoSaveHold() { LastAutoSaveTime = fKept; }
+    AutoSaveHold(const AutoSaveHold &) = delete;
+    AutoSaveHold &operator=(const AutoSaveHold &) = delete;
+
+private:
+    std::uint32_t fKept;
+};
+
+} // namespace
+
+TDocument::TDocument(std::string fileType) : itsFileType(std::move(fileType)) {}
+
+TDocument::~TDocument()
+{
+    if (fHoldsLock)
+        UnLockDocument();
+    fFile.reset();
+    if (!fForClipboard)
+        SetScreenCursor(kCursorDefault);
+    if (App)
+        App->RemoveDocument(this);
+    if (SharedTextDocument == this)
+        SharedTextDocument = nullptr;
+    if (ActiveDocument == this)
+        ActiveDocument = nullptr;
+    if (LastInitialisedDocument == this)
+        LastInitialisedDocument = nullptr;
+}
+
+void TDocument::IDocument()
+{
+    const AppOptionsRecType &o = options();
+    fDocInfo = StoredDocInfoRec();
+    fDocInfo.WindowsStdTextSize = o.StdTextSize;
+    fDocInfo.WindowsStdTextFont = o.StdTextFont.substr(0, kDocInfoFontBytes - 1);
+    fDocInfo.MacintoshStdTextSize = 12;
+    fDocInfo.MacintoshStdTextFont = "Helvetica";
+    fDocInfo.LinuxStdTextSize = 10;
+    fDocInfo.LinuxStdTextFont = "helvetica";
+    fDocInfo.Revision = 1;
+    fDocInfo.ContentsWidth = IsDiagramDocument(this) ? 190 : 273;
+    fDocInfo.WindowRect = {100, 100, 500, 500};
+    fDocInfo.WindowScroll = {0, 0};
+
+    fReadOnly = false;
+    fFilename.clear();
+    fFile.reset();
+    fChangeCount = 0;
+    fNoteText.clear();
+    LastInitialisedDocument = this;
+
+    fSectionSettings = SectionSettingsRec();
+    ClearChangeList(fFileChangePtr);
+    AddNewChangeRec();
+
+    if (App && !fForClipboard)
+        App->AddDocument(this);
+}
+
+void TDocument::BumpChangeCount()
+{
+    if (fChangeCount < std::numeric_limits<std::int16_t>::max())
+        ++fChangeCount;
+    if (fChangeCount > 0)
+        refreshToolBar();
+}
+
+void TDocument::StuffTitle()
+{
+    if (!fMainForm)
+        return;
+    std::string kind = itsFileType == "SPEC" ? messageText(2569) : DocTypeTermText(itsFileType);
+    const std::string name = options().FullFileNameInWindowTitles ? fFilename : DocumentFileName(fFilename);
+    fMainForm->setWindowTitle(platform::fromCp1252(kind + " : " + name));
+}
+
+void TDocument::DoSetupMenus()
+{
+    static constexpr std::array<std::string_view, 6> noNotes{"TDIC", "TRQT", "TEXT", "SPEC", "CODE", "BROW"};
+    EnableCommand(kNotesCommand, std::find(noNotes.begin(), noNotes.end(), itsFileType) == noNotes.end());
+    EnableCommand(kWriteXMLCommand, IsDiagramDocument(this) || IsDictionaryOrRequirement());
+}
+
+void TDocument::DoMenuCommand(CommandNumber number)
+{
+    if (number == kWriteXMLCommand) {
+        WriteToXML(std::string());
+    } else if (number == kNotesCommand) {
+        if (ShowChangeNotes(*this))
+            refreshToolBar();
+    }
+}
+
+// The common part of the file -----------------------------------------------------------------
+
+void TDocument::DoWrite()
+{
+    if (!fFile)
+        return;
+    if (fMainForm && !fForClipboard)
+        GetFormSize(fMainForm, fDocInfo.WindowRect, fDocInfo.WindowScroll);
+
+    DocumentFileHeader head;
+    head.FileTypeCode = itsFileType;
+    const auto headBytes = head.toBytes();
+    fFile->writeBytes(headBytes.data(), headBytes.size());
+
+    // The stored font is the one the file's readers expect, not the substitute shown here.
+    StoredDocInfoRec stored = fDocInfo;
+    MapFontForSaving(stored.WindowsStdTextFont, stored.WindowsStdTextSize);
+    const auto infoBytes = stored.toBytes();
+    fFile->writeBytes(infoBytes.data(), infoBytes.size());
+
+    const auto sectionBytes = fSectionSettings.toBytes();
+    fFile->writeBytes(sectionBytes.data(), sectionBytes.size());
+
+    if (!IsTeamDocument())
+        WriteTypedBlockLong(fFileChangePtr, kFileChangeRecords, *fFile);
+}
+
+bool TDocument::ValidDocument()
+{
+    if (!fFile || !fFile->isOpen() || fFile->bytesLeft() < DocumentFileHeader::kBytes)
+        return false;
+    std::array<std::uint8_t, DocumentFileHeader::kBytes> headBytes{};
+    fFile->readBytes(headBytes.data(), headBytes.size());
+    const DocumentFileHeader head = DocumentFileHeader::fromBytes(headBytes.data());
+
+    std::string type = head.FileTypeCode;
+    // Class models were once stored as data models.
+    if (type == "MERD" && UpperAscii(SplitDocumentName(fFilename).second) == ".CLS")
+        type = "CLAS";
+    if (type != itsFileType) {
+        LastError = 2574;
+        return false;
+    }
+    if (head.HeaderFormat >= 1 && head.HeaderFormat <= 5 && IsDictionaryOrRequirement()) {
+        LastError = 2627;
+        if (IsTeamDocument())
+            UnLockDocument();
+        return false;
+    }
+
+    // A head without the records that must follow it is a damaged file, not an empty one.
+    fFile->requireBytes(StoredDocInfoRec::kBytes + SectionSettingsRec::kBytes);
+    std::array<std::uint8_t, StoredDocInfoRec::kBytes> infoBytes{};
+    fFile->readBytes(infoBytes.data(), infoBytes.size());
+    fDocInfo = StoredDocInfoRec::fromBytes(infoBytes.data());
+    MapFontForDisplay(fDocInfo.WindowsStdTextFont, fDocInfo.WindowsStdTextSize);
+
+    std::array<std::uint8_t, SectionSettingsRec::kBytes> sectionBytes{};
+    fFile->readBytes(sectionBytes.data(), sectionBytes.size());
+    fSectionSettings = SectionSettingsRec::fromBytes(sectionBytes.data());
+
+    // The list is the file's: a file that keeps none starts one with this session.
+    TypedBlock stored;
+    if (!IsTeamDocument() && head.HeaderFormat >= 2)
+        ReadTypedBlockLong(stored, kFileChangeRecords, *fFile);
+    fFileChangePtr = std::move(stored);
+    if (fFileChangePtr.isNull())
+        ClearChangeList(fFileChangePtr);
+    AddNewChangeRec();
+    return true;
+}
+
+void TDocument::AddNewChangeRec()
+{
+    FileChangeRec record;
+    record.UserName = options().Name.substr(0, FileChangeRec::kUserNameChars);
+    record.UserName.resize(FileChangeRec::kUserNameChars, ' ');
+    CurrentTimeStamp(record.TimeStamp);
+    if (!AppendChangeRec(fFileChangePtr, record))
+        return;
+    if (fDocInfo.Revision < std::numeric_limits<std::int32_t>::max())
+        ++fDocInfo.Revision;
+}
+
+bool CheckDocumentVersion()
+{
+    if (DocumentVersion <= ProgramVersion)
+        return true;
+    LastError = 501;
+    return false;
+}
+
+// Opening ---------------------------------------------------------------------------------------
+
+std::uint16_t DocumentOpenMode(bool readOnly, bool locking)
+{
+    if (readOnly)
+        return kFileModeDenyNone | kFileModeRead;
+    return locking ? std::uint16_t(kFileShareDenyWrite | kFileModeReadWrite)
+                   : std::uint16_t(kFileModeDenyNone | kFileModeReadWrite);
+}
+
+void TDocument::DoOpen(const std::string &path)
+{
+    LastError = 0;
+    // The file's read-only attribute is never touched: a file that cannot be written is read
+    // through a read-only stream, and saving replaces the file as a whole.
+    const bool fileReadOnly = IsFileReadOnly(path);
+    if (options().HonorReadOnlyFileAttribute && !fReadOnly && fileReadOnly)
+        fReadOnly = true;
+    AddReopenFile(path, fReadOnly);
+
+    OpenSucceeded = true;
+    AutoSaveHold hold;
+    if (App)
+        App->CommitLastCommand();
+    if (!fForClipboard)
+        SetScreenCursor(kCursorHourglass);
+
+    fFilename = path;
+    if (ProjectFolderPath.empty())
+        ProjectFolderPath = FolderOfPath(path);
+
+    bool copied = false;
+    if (!fReadOnly && options().SaveBackups)
+        openWithBackup(path, copied);
+
+    // A failed backup stops the reading; a file that will not open is still reported as such.
+    const bool backupFailed = LastError != 0;
+    const bool readOnlyStream = fReadOnly || fileReadOnly;
+    const std::uint16_t mode = IsTeamDocument() ? DocumentOpenMode(readOnlyStream, true)
+                                                : DocumentOpenMode(readOnlyStream, false);
+    fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(path), mode);
+    if (!fFile->isOpen()) {
+        fFile.reset();
+        setFileMessage(35, path);
+    } else if (!backupFailed) {
+        try {
+            DoRead();
+            FreeIfReadonlyFile();
+        } catch (const std::exception &) {
+            setFileMessage(2635, path);
+        }
+    }
+    if (LastError != 0 && LastError != 17)
+        OpenSucceeded = false;
+
+    finishBackup(path, copied);
+
+    if (!OpenSucceeded) {
+        fChangeCount = 0;
+        fFile.reset();
+        if (fMainForm) {
+            // Closing frees this document with its window: done once the caller has returned.
+            QTimer::singleShot(0, fMainForm, [window = QPointer<QWidget>(fMainForm)] {
+                if (window)
+                    window->close();
+            });
+        }
+        ShowLastError();
+        LastError = 0;
+    }
+    if (!fForClipboard)
+        SetScreenCursor(kCursorDefault);
+    if (App)
+        App->fProjectDocCollectionChanged = true;
+}
+
+void TDocument::FreeIfReadonlyFile()
+{
+    if (!fReadOnly || !fFile)
+        return;
+    fFile.reset();
+    ProtectDocument();
+}
+
+// Saving ----------------------------------------------------------------------------------------
+
+bool TDocument::writeFile()
+{
+    const QString target = DocumentLocalPath(fFilename);
+    fFile.reset();
+    // A new file beside the old one, put in place only when everything was written: a failed
+    // save keeps the old file whole and leaves no tail of it behind a shorter new one.
+    fFile = std::make_unique<TMyFileStream>(target, kFileModeCreate);
+    WriteFailed = false;
+    bool written = fFile->isOpen();
+    if (written) {
+        try {
+            DoWrite();
+        } catch (const std::exception &) {
+            WriteFailed = true;
+        }
+    }
+    written = written && !WriteFailed;
+    if (written)
+        written = fFile->commit();
+    else
+        fFile->discard();
+    fFile.reset();
+    if (!written)
+        WriteFailed = true;
+    else if (!fReadOnly) {
+        fFile = std::make_unique<TMyFileStream>(target, DocumentOpenMode(false, true));
+        if (!fFile->isOpen())
+            fFile.reset();
+    }
+    return written;
+}
+
+void TDocument::Save1Click()
+{
+    AutoSaveHold hold;
+    if (fFilename.empty()) {
+        SaveAs1Click(true);
+        return;
+    }
+    if (fReadOnly) {
+        AddReopenFile(fFilename, fReadOnly);
+        return;
+    }
+    if (App)
+        App->CommitLastCommand();
+    SetScreenCursor(kCursorHourglass);
+
+    // Opening for editing leaves the file's read-only attribute alone, so the save must not
+    // replace such a file behind the user's back, nor blame the disk for refusing it.
+    const bool readOnlyFile = QFileInfo::exists(DocumentLocalPath(fFilename)) && IsFileReadOnly(fFilename);
+    if (!readOnlyFile && writeFile()) {
+        fChangeCount = 0;
+    } else {
+        // The document keeps its changes: it is still unsaved, and closing it must ask again.
+        WriteFailedFlag() = true;
+        if (readOnlyFile) {
+            CustomMessage = messageText(263) + "  " + DocumentFileName(fFilename) +
+                            " is a read-only file; the changes are kept and can be saved with Save As.";
+            LastError = kCustomMessage;
+        } else {
+            setFileMessage(2590, DocumentFileName(fFilename));
+        }
+        ShowLastError();
+    }
+    refreshToolBar();
+    SetScreenCursor(kCursorDefault);
+    AddReopenFile(fFilename, fReadOnly);
+}
+
+namespace {
+
+struct SaveKind {
+    std::string_view type;
+    const char *extension;
+    const char *filter;
+};
+
+constexpr SaveKind kSaveKinds[] = {
+    {"DESD", "SC", "Design (*.SC)|*.SC"},
+    {"MDFD", "DFD", "DFD (*.DFD)|*.DFD"},
+    {"MDIC", "DD", "Dictionary (*.DD)|*.DD"},
+    {"TEXT", "TXT", "Text (*.TXT)|*.TXT"},
+    {"SPEC", "SPC", "Specification (*.SPC)|*.SPC"},
+    {"TEST", "TST", "Test (*.TST)|*.TST"},
+    {"CLAS", "CLS", "Class (*.CLS)|*.CLS"},
+    {"MERD", "ERD", "ERD (*.ERD)|*.ERD"},
+    {"MSTD", "STD", "State (*.STD)|*.STD"},
+    {"MRQT", "RQT", "Requirement (*.RQT)|*.RQT"},
+    {"MTSK", "TSK", "Task (*.TSK)|*.TSK"},
+    {"MOBJ", "OBJ", "Object (*.OBJ)|*.OBJ"},
+    {"MFRM", "SRN", "Screen (*.SRN)|*.SRN"},
+    {"CODE", "", "CODE (*.*)|*.*"},
+    {"BROW", "", "CODE (*.*)|*.*"},
+    {"TDIC", "TDD", "Team Dictionary (*.TDD)|*.TDD"},
+    {"TRQT", "TRQ", "Team Requirement (*.TRQ)|*.TRQ"},
+};
+
+std::string withoutExtension(const std::string &name)
+{
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+} // namespace
+
+bool DocumentFileIsOpen(const std::string &path)
+{
+    if (!App)
+        return false;
+    return std::any_of(App->fDocumentList.begin(), App->fDocumentList.end(),
+                       [&path](const TDocument *d) { return d->fFilename == path; });
+}
+
+void TDocument::SaveAs1Click(bool promptForDocRef)
+{
+    FileDialogRequest request;
+    request.mode = FileDialogMode::SaveFile;
+    request.title = QStringLiteral("Save As");
+    std::string folder = GetOpenDialogFolder();
+    if (EventShiftDown && !ProjectFolderPath.empty())
+        folder = ProjectFolderPath;
+    request.folder = DocumentLocalPath(folder);
+    std::string extension;
+    for (const SaveKind &kind : kSaveKinds) {
+        if (kind.type == itsFileType) {
+            extension = kind.extension;
+            request.filter = QString::fromLatin1(kind.filter);
+        }
+    }
+    if (!extension.empty()) {
+        const std::string base = fFilename.empty() ? std::string("*") : withoutExtension(DocumentFileName(fFilename));
+        request.fileName = platform::fromCp1252(base + "." + extension);
+        // A text keeps the extension the user types.
+        if (extension == "TXT")
+            extension.clear();
+    }
+    request.defaultSuffix = QString::fromLatin1(extension.c_str());
+    const QStringList chosen = RunFileDialog(request);
+    if (chosen.isEmpty())
+        return;
+    const std::string path = platform::toCp1252(platform::storedPath(chosen.first()));
+    LastDialogFolder = FolderOfPath(path);
+    if (QFileInfo::exists(DocumentLocalPath(path))) {
+        if (DocumentFileIsOpen(path)) {
+            LastError = 2110;
+            ShowLastError();
+            LastError = 0;
+            return;
+        }
+        CustomMessage = "Replace existing file, " + DocumentFileName(path) + "?";
+        if (!AskYesNo(kCustomMessage))
+            return;
+    }
+    SaveAsFile(path, promptForDocRef);
+}
+
+void TDocument::SaveAsFile(const std::string &path, bool promptForDocRef)
+{
+    fFilename = path;
+    if (ProjectFolderPath.empty())
+        ProjectFolderPath = FolderOfPath(path);
+    Save1Click();
+    StuffTitle();
+    if (promptForDocRef && DocumentHooks.OfferDocumentReferences)
+        DocumentHooks.OfferDocumentReferences(*this);
+    refreshToolBar();
+}
+
+// Window place ----------------------------------------------------------------------------------
+
+void TDocument::SetFormSize(QWidget *window, const SRect &rect, std::uint32_t scroll)
+{
+    if (fForClipboard || !window)
+        return;
+    QWidget *placed = placedWindow(window);
+    if (placed->isMinimized() || placed->isMaximized() || placed->isFullScreen())
+        return;
+    const int top = std::max(0, int(rect.Top));
+    const int left = std::max(0, int(rect.Left));
+    placed->setGeometry(left, top, std::max(0, rect.Right - left), std::max(0, rect.Bottom - top));
+    if (fScroller) {
+        const int x = std::int16_t(scroll & 0xFFFF);
+        const int y = std::int16_t(scroll >> 16);
+        for (auto [bar, wanted] : {std::pair{fScroller->horizontalScrollBar(), x},
+                                   std::pair{fScroller->verticalScrollBar(), y}}) {
+            if (bar->maximum() < wanted)
+                bar->setMaximum(10000);
+            bar->setValue(wanted);
+        }
+    }
+}
+
+void TDocument::GetFormSize(QWidget *window, SRect &rect, SPoint &scroll)
+{
+    if (fForClipboard || !window)
+        return;
+    // A minimised window's geometry is its normal one in Qt: nothing to restore for the reading.
+    const QRect r = placedWindow(window)->geometry();
+    rect = {clamp16(r.left()), clamp16(r.top()), clamp16(r.left() + r.width()), clamp16(r.top() + r.height())};
+    scroll = {0, 0};
+    if (fScroller)
+        scroll = {clamp16(fScroller->horizontalScrollBar()->value()), clamp16(fScroller->verticalScrollBar()->value())};
+}
+
+// Type tests ------------------------------------------------------------------------------------
+
+bool TDocument::IsDictionaryOrRequirement() const
+{
+    return itsFileType == "MDIC" || itsFileType == "TDIC" || itsFileType == "MRQT" || itsFileType == "TRQT";
+}
+
+bool TDocument::IsTypeOfTextWindow() const
+{
+    static constexpr std::array<std::string_view, 6> kinds{"TEXT", "CODE", "BROW", "SPEC", "TEST", "HTML"};
+    return std::find(kinds.begin(), kinds.end(), itsFileType) != kinds.end();
+}
+
+bool IsDiagramDocument(const TDocument *document)
+{
+    static constexpr std::array<std::string_view, 8> kinds{"DESD", "MDFD", "MERD", "CLAS", "MSTD",
+                                                           "MTSK", "MOBJ", "MFRM"};
+    return document && std::find(kinds.begin(), kinds.end(), document->itsFileType) != kinds.end();
+}
+
+// Recent files and templates ------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kMaxReopen = 100;
+
+void pushFront(FileList &list, std::int16_t &count, std::size_t from, const std::string &path)
+{
+    for (std::size_t i = from; i > 0; --i)
+        list[i] = list[i - 1];
+    list[0] = path;
+    count = std::int16_t(std::min<int>(kMaxReopen, std::max<int>(count, int(from) + 1)));
+}
+
+} // namespace
+
+void AddReopenFile(const std::string &path, bool readOnly)
+{
+    if (HiddenOpening || !AppOptions)
+        return;
+    AppOptionsRecType &o = *AppOptions;
+    const std::string entry = readOnly ? path + "[READONLY]" : path;
+    if (UpperAscii(SplitDocumentName(path).second) == ".PJ")
+        return;
+    const int count = std::clamp<int>(o.NumReopenFiles, 0, kMaxReopen);
+    if (std::find(o.ReopenFiles.begin(), o.ReopenFiles.begin() + count, entry) != o.ReopenFiles.begin() + count)
+        return;
+    pushFront(o.ReopenFiles, o.NumReopenFiles, std::size_t(std::min(count, kMaxReopen - 1)), entry);
+}
+
+void AddReopenProject(const std::string &path)
+{
+    if (!AppOptions)
+        return;
+    AppOptionsRecType &o = *AppOptions;
+    const int count = std::clamp<int>(o.NumReopenProjects, 0, kMaxReopen);
+    int found = -1;
+    for (int i = 0; i < count; ++i) {
+        if (o.ReopenProjects[std::size_t(i)] == path)
+            found = i;
+    }
+    pushFront(o.ReopenProjects, o.NumReopenProjects, std::size_t(found >= 0 ? found : std::min(count, kMaxReopen - 1)),
+              path);
+    Hooks.WriteOptions();
+}
+
+bool LoadDocumentTemplate(TDocument &document, const std::string &extension)
+{
+    std::string path;
+    if (!options().UseDocumentTemplates || !ChooseDocumentTemplate(extension, path))
+        return false;
+    CustomMessage = messageText(2666) + path;
+    const std::string kind = UpperAscii(extension);
+    if (kind == ".TDD" || kind == ".TRQ") {
+        if (!DocumentHooks.ReadTeamTemplate) {
+            LastError = kCustomMessage;
+            return false;
+        }
+        document.fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(path), DocumentOpenMode(false, false));
+        document.fFilename = path;
+        const bool read = document.fFile->isOpen() && DocumentHooks.ReadTeamTemplate(document);
+        document.fFile.reset();
+        document.fFilename.clear();
+        if (!read)
+            LastError = kCustomMessage;
+        return read;
+    }
+    document.fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(path), DocumentOpenMode(true, false));
+    if (!document.fFile->isOpen()) {
+        document.fFile.reset();
+        LastError = kCustomMessage;
+        return false;
+    }
+    try {
+        document.DoRead();
+    } catch (const std::exception &) {
+        LastError = kCustomMessage;
+    }
+    document.fFile.reset();
+    return LastError == 0;
+}

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "app/documents/DocumentFileHead.h"
+#include "runtime/QvTypes.h"
+#include "runtime/TMyFileStream.h"
+#include "runtime/TypedBlock.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAbstractScrollArea;
+class QWidget;
+class TView;
+class TXMLNode;
+
+// The base of every document: its file, its type code, its window, its change count, and the
+// common part of its binary file (head, document information, section settings, change list).
+//
+// A kind derives from it, calls IDocument from its initialiser and overrides DoRead (calling
+// ValidDocument first) and DoWrite (calling TDocument::DoWrite first). Opening goes through
+// DoOpen; saving through Save1Click and SaveAs1Click, which always write a new file beside the old
+// one and put it in place only when every write succeeded.
+class TDocument {
+public:
+    explicit TDocument(std::string fileType);
+    virtual ~TDocument(); // Free: leaves the application's document list, drops the lock
+
+    TDocument(const TDocument &) = delete;
+    TDocument &operator=(const TDocument &) = delete;
+
+    // Sets the document information, section settings and a change list with this session's
+    // record, and puts the document at the front of the application's list.
+    void IDocument();
+
+    // Virtual operations ------------------------------------------------------------------------
+    virtual void CheckDeprecatedFeatures() {}
+    // One more change. The count stops at its largest value instead of wrapping round to 0
+    // ("unchanged") or below.
+    virtual void BumpChangeCount();
+    virtual bool SaveBeforeClosing() { return false; }
+    virtual void StuffTitle();
+    virtual void DoSetupMenus();
+    virtual void ReadFromXML(TXMLNode &) {}
+    virtual void DoWriteToXML(const std::string &) {}
+    virtual void WriteToXML(const std::string &) {}
+    virtual void DoMenuCommand(CommandNumber number);
+    // Makes no view in the base class.
+    virtual TView *DoMakeViews() { return nullptr; }
+    // Writes the common part to fFile at its position; each write sets WriteFailed when short.
+    virtual void DoWrite();
+    virtual void DoRead() {}
+    virtual void DoIdle() {}
+    // Keeps a document that was opened read-only from being edited (the kinds' protected setting).
+    virtual void ProtectDocument() {}
+
+    // Opening and saving ------------------------------------------------------------------------
+    // Reads the file into this document; OpenSucceeded tells whether it worked. On failure the
+    // window is closed and the message shown; the file is never changed by opening.
+    void DoOpen(const std::string &path);
+    // Saves to the document's file (Save As when untitled). A failed write keeps the old file,
+    // reports message 2590 with the file name and leaves the document marked as changed.
+    virtual void Save1Click();
+    // Asks for a file name and saves under it; with promptForDocRef offers document references.
+    void SaveAs1Click(bool promptForDocRef);
+    // Saves under `path` (the file dialog's answer).
+    void SaveAsFile(const std::string &path, bool promptForDocRef);
+    void FreeIfReadonlyFile();
+
+    // The common part of the file -----------------------------------------------------------------
+    // Reads and checks the head and reads the rest of the common part from fFile (at the start of
+    // the file). True when the kind may read on; LastError says why not (nothing for a file too
+    // short to hold a head).
+    bool ValidDocument();
+    // Appends this session's change record and counts one more revision.
+    void AddNewChangeRec();
+
+    // Window place --------------------------------------------------------------------------------
+    void SetFormSize(QWidget *window, const SRect &rect, std::uint32_t scroll);
+    void GetFormSize(QWidget *window, SRect &rect, SPoint &scroll);
+
+    // Lock files (team documents) -----------------------------------------------------------------
+    // True when this station now holds the document's lock file. Another station's lock is waited
+    // for (three waits of 2 seconds that keep the window responsive); a lock left by a process of
+    // this machine that no longer runs is taken over.
+    bool LockDocument(bool ignorErrors);
+    // Removes the lock file, but only one this document took.
+    void UnLockDocument();
+    bool HoldsLock() const { return fHoldsLock; }
+
+    // XML ---------------------------------------------------------------------------------------
+    void WriteDocumentInfoXML(TXMLNode &parent);
+    void ReadDocumentInfoXML(const TXMLNode &info);
+
+    // Type tests ------------------------------------------------------------------------------------
+    bool HasChanges() const { return fChangeCount != 0; }
+    bool IsTeamDocument() const { return itsFileType == "TDIC" || itsFileType == "TRQT"; }
+    // Dictionaries and requirement documents, single-user or team.
+    bool IsDictionaryOrRequirement() const;
+    // Text, code, browse, specification, test and HTML windows.
+    bool IsTypeOfTextWindow() const;
+
+    // Fields --------------------------------------------------------------------------------------
+    std::string fFilename;
+    QWidget *fMainForm = nullptr;
+    QAbstractScrollArea *fScroller = nullptr;
+    std::int16_t fChangeCount = 0;
+    bool fWasPermanent = false;
+    std::uint32_t fOpeningTime = 0;
+    std::int16_t fLineHeight = 0;
+    std::string itsFileType; // FileTypeCode, four characters
+    std::int16_t itsExplosionType = 0;
+    std::unique_ptr<TMyFileStream> fFile;
+    bool fForClipboard = false;
+    std::string fNoteText;
+    SectionSettingsRec fSectionSettings;
+    TypedBlock fEntryList;
+    std::uint32_t fWasAutoSaveTime = 0;
+    TypedBlock fFileChangePtr;
+    bool fReadOnly = false;
+    bool fDeprecated = false;
+    StoredDocInfoRec fDocInfo;
+    TView *fView = nullptr;
+
+protected:
+    // The backup kept of every opening: a temporary copy before the file is read, made the
+    // backup once the reading succeeded (OpenSucceeded), removed otherwise.
+    void openWithBackup(const std::string &path, bool &copied);
+    void finishBackup(const std::string &path, bool copied);
+
+private:
+    bool writeFile();
+
+    bool fHoldsLock = false;
+};
+
+// Documents of the diagram kinds (structure chart, data flow, data and class model, state, task,
+// object and screen).
+bool IsDiagramDocument(const TDocument *document);
+
+// Globals of opening and saving.
+extern TDocument *ActiveDocument;          // the document of the active window (kept by the frame)
+extern TDocument *LastInitialisedDocument; // set by TDocument::IDocument
+extern bool OpenSucceeded;                 // result of the opening in progress
+extern bool HiddenOpening;                 // a document is being opened without a window
+extern std::int16_t DocumentVersion;       // file version of the document being read
+extern bool TeamMonitorBusy;               // the team layer's monitor is running
+extern bool GeneratingDocuments;           // documents are being made from XML
+
+// A document written by a newer program than this one is refused: LastError := 501 and false.
+// The kinds' readers call it after reading their own record, which set DocumentVersion; the
+// opening then fails with that message and the program and its other documents go on.
+bool CheckDocumentVersion();
+
+// The file mode of a document's stream.
+std::uint16_t DocumentOpenMode(bool readOnly, bool locking);
+
+// Recent files and projects (at most 100 each, the newest first).
+void AddReopenFile(const std::string &path, bool readOnly);
+void AddReopenProject(const std::string &path);
+
+// Fills a new document from the document template of its kind (extension with its dot). True
+// when a template was read; on a template that cannot be opened LastError is 30000 with message
+// 2666 and the path in CustomMessage.
+bool LoadDocumentTemplate(TDocument &document, const std::string &extension);
+
+// Lock file and backups.
+std::string LockFileName(const std::string &documentPath);
+// The "Backups" folder beside the document, with a trailing separator, created when missing.
+std::string GetBackupFolder(const std::string &documentPath);
+// The backup of a document: its backups folder, its name + "BK" + its extension.
+std::string BackupFileName(const std::string &documentPath);
+
+// True when an open document has exactly this file name.
+bool DocumentFileIsOpen(const std::string &path);
+
+// The Restore From Backup command.
+void DoRestoreFromBackup();
+
+// Test seam: the wait between lock attempts (2 seconds in the program, with the event loop
+// running). Returns the previous one.
+using LockRetryWaiter = std::function<void(int milliseconds)>;
+LockRetryWaiter SetLockRetryWaiter(LockRetryWaiter waiter);
+
+// Services of the subsystems above that opening and saving call.
+struct DocumentServices {
+    // The offer to reference a document saved under a new name from the open dictionary and
+    // requirement documents (asks, adds the references within the team guards).
+    std::function<void(TDocument &document)> OfferDocumentReferences;
+    // Reads a team template through the team layer (".TDD", ".TRQ" templates).
+    std::function<bool(TDocument &document)> ReadTeamTemplate;
+};
+extern DocumentServices DocumentHooks;
+
+// Registers the application's document-file commands (Restore From Backup, Document From XML)
+// with App; Restore opens what it restored through Hooks.OpenProject and Hooks.OpenDocument.
+void RegisterDocumentFileCommands();

@@ -1,0 +1,696 @@
+#include "app/core/TFrameForm.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/CommandNumbers.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/MenuTable.h"
+#include "app/core/TApp.h"
+#include "app/core/TDocument.h"
+#include "app/core/TDocumentWindow.h"
+#include "app/core/TView.h"
+#include "app/options/AppOptions.h"
+#include "app/services/AppHooks.h"
+#include "app/services/DictionaryServices.h"
+#include "app/services/ScriptingServices.h"
+#include "app/services/ToolWindowServices.h"
+#include "platform/CodePage.h"
+#include "platform/LocalPath.h"
+#include "runtime/MsgB.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+constexpr int kIdleInterval = 200; // ms
+
+QString submenuObjectName(const QString &caption)
+{
+    QString name;
+    for (QChar c : caption) {
+        if (c.isLetterOrNumber())
+            name += c;
+    }
+    return name + QStringLiteral("Menu");
+}
+
+} // namespace
+
+void ShowPlainMessage(const std::string &text)
+{
+    MessageBoxHandler handler = SetMessageBoxHandler(nullptr);
+    SetMessageBoxHandler(handler);
+    if (handler)
+        handler({BoxKind::Information, {}, text});
+}
+
+// --- Enabling of numbered items ------------------------------------------------------------------
+
+void EnableCommand(CommandNumber number, bool enabled)
+{
+    if (QAction *item = FrameForm ? FrameForm->MenuItemForCommand(number) : nullptr)
+        item->setEnabled(enabled);
+}
+
+void EnableCheckCommand(CommandNumber number, bool enabled, bool checked)
+{
+    if (QAction *item = FrameForm ? FrameForm->MenuItemForCommand(number) : nullptr) {
+        item->setEnabled(enabled);
+        item->setCheckable(true);
+        item->setChecked(checked);
+    }
+}
+
+void SetCommandCaption(CommandNumber number, const std::string &caption)
+{
+    if (QAction *item = FrameForm ? FrameForm->MenuItemForCommand(number) : nullptr)
+        item->setText(platform::fromCp1252(caption));
+}
+
+// --- Creation -----------------------------------------------------------------------------------
+
+TFrameForm::TFrameForm(QWidget *parent) : QMainWindow(parent)
+{
+    FrameForm = this;
+    setObjectName(QStringLiteral("FrameForm"));
+    setWindowTitle(QStringLiteral("Quorvane"));
+    resize(1024, 700);
+
+    fMdiArea = new QMdiArea(this);
+    fMdiArea->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(fMdiArea);
+    connect(fMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        auto *window = sub ? qobject_cast<TDocumentWindow *>(sub->widget()) : nullptr;
+        if (window == fActiveWindow)
+            return;
+        if (fActiveWindow)
+            fActiveWindow->FormDeactivate();
+        fActiveWindow = window;
+        if (window)
+            window->FormActivate();
+    });
+
+    buildMenus();
+    buildToolBar();
+    buildNewDocumentPopup();
+
+    fOpenDialog = new QFileDialog(this);
+    fOpenDialog->setObjectName(QStringLiteral("OpenDialog1"));
+    fSaveDialog = new QFileDialog(this);
+    fSaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+    fSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    fSaveDialog->setNameFilters({QStringLiteral("Text Files (*.TXT)"), QStringLiteral("All Files (*.*)")});
+
+    fTimer = new QTimer(this);
+    fTimer->setObjectName(QStringLiteral("Timer1"));
+    fTimer->setInterval(kIdleInterval);
+    connect(fTimer, &QTimer::timeout, this, &TFrameForm::DoIdle);
+    fTimer->start();
+
+    // FormCreate: the application object comes up with the frame.
+    fFirstTime = true;
+    AskIDReusePending = true;
+    App = new TApp;
+    App->IApp();
+}
+
+TFrameForm::~TFrameForm()
+{
+    fTimer->stop();
+    // Document windows go first: their documents leave the application's list as they go.
+    for (QMdiSubWindow *sub : fMdiArea->subWindowList())
+        delete sub;
+    if (App) {
+        App->Free();
+        delete App;
+        App = nullptr;
+    }
+    if (FrameForm == this)
+        FrameForm = nullptr;
+}
+
+QMenu *TFrameForm::submenuFor(QMenu *top, const QString &topCaption, const QStringList &captions, int depth)
+{
+    QMenu *parent = top;
+    QString key = topCaption;
+    for (int i = 0; i < depth; ++i) {
+        key += QLatin1Char('|') + captions[i];
+        QMenu *sub = fSubmenus.value(key);
+        if (!sub) {
+            sub = parent->addMenu(captions[i]);
+            sub->setObjectName(submenuObjectName(captions[i]));
+            fSubmenus.insert(key, sub);
+        }
+        parent = sub;
+    }
+    return parent;
+}
+
+void TFrameForm::buildMenus()
+{
+    QHash<QString, QMenu *> byCaption;
+    for (const ::TopMenu &top : TopMenus()) {
+        QMenu *menu = menuBar()->addMenu(QString::fromLatin1(top.caption));
+        menu->setObjectName(QString::fromLatin1(top.objectName));
+        connect(menu, &QMenu::aboutToShow, this, &TFrameForm::MenuClick);
+        byCaption.insert(QString::fromLatin1(top.caption), menu);
+        fTopMenus.insert(menu->objectName(), menu);
+    }
+
+    for (const MenuEntry &entry : MainMenuTable()) {
+        const QString topCaption = QString::fromLatin1(entry.menu);
+        QMenu *top = byCaption.value(topCaption);
+        const QStringList captions = QString::fromLatin1(entry.path).split(QLatin1Char('|'));
+        QAction *item = nullptr;
+
+        if (entry.action == ItemAction::SubmenuCommand || entry.action == ItemAction::Reopen) {
+            QMenu *sub = submenuFor(top, topCaption, captions, int(captions.size()));
+            if (entry.objectName)
+                sub->setObjectName(QString::fromLatin1(entry.objectName));
+            item = sub->menuAction();
+            if (entry.action == ItemAction::Reopen) {
+                connect(sub, &QMenu::aboutToShow, this, [sub] { Hooks.BuildReopenMenu(sub); });
+                fOwnHandlerItems.append({&entry, item});
+            }
+        } else {
+            QMenu *parent = submenuFor(top, topCaption, captions, int(captions.size()) - 1);
+            item = parent->addAction(captions.last());
+            if (entry.objectName)
+                item->setObjectName(QString::fromLatin1(entry.objectName));
+            if (entry.shortcut)
+                item->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+            if (entry.action == ItemAction::Command)
+                connect(item, &QAction::triggered, this, [this, item] { CommandClick(item); });
+            else
+                connect(item, &QAction::triggered, this, [this, &entry, item] { runItemAction(entry, item); });
+            if (entry.number == 408)
+                fHistoryInsertIndex = int(parent->actions().size());
+        }
+        item->setData(int(entry.number));
+
+        if (entry.number != 0 && !NeverDisabled(entry.number))
+            fCommandItems.insert(entry.number, item);
+        // The menu setup leaves these to their owners: until an owner offers one, it is off.
+        if (KeptByDisableCommands(entry.number))
+            item->setEnabled(false);
+        if (entry.number == 0 || NeverDisabled(entry.number) || entry.number == cmdOpenCode)
+            fOwnHandlerItems.append({&entry, item});
+    }
+}
+
+void TFrameForm::buildToolBar()
+{
+    fToolbar = addToolBar(QStringLiteral("Toolbar"));
+    fToolbar->setObjectName(QStringLiteral("Toolbar"));
+    fToolbar->setMovable(false);
+    for (const ToolButtonEntry &entry : ToolBarTable()) {
+        QAction *button = fToolbar->addAction(QString::fromLatin1(entry.hint));
+        button->setObjectName(QString::fromLatin1(entry.objectName));
+        button->setToolTip(QString::fromLatin1(entry.hint));
+        button->setData(int(entry.number));
+        fButtons.insert(button->objectName(), button);
+        switch (entry.action) {
+        case ButtonAction::Command:
+            connect(button, &QAction::triggered, this, [this, button] { DoSpeedBtn(button); });
+            break;
+        case ButtonAction::OpenDocument:
+            connect(button, &QAction::triggered, this, [] { Hooks.OpenChild(false); });
+            break;
+        case ButtonAction::OpenCode:
+            connect(button, &QAction::triggered, this, [] { Hooks.OpenCode(false); });
+            break;
+        case ButtonAction::NewDocument:
+            connect(button, &QAction::triggered, this, &TFrameForm::NewFileClick);
+            break;
+        case ButtonAction::Help:
+            connect(button, &QAction::triggered, this, [] { Hooks.LaunchHelpFile("Quorvane.tbnl"); });
+            break;
+        }
+    }
+    fColorGrid = new QLabel(this);
+    fColorGrid->setObjectName(QStringLiteral("ColorGrid"));
+    fColorGrid->setToolTip(QStringLiteral("Color selected object"));
+    fToolbar->addWidget(fColorGrid);
+    fColorGrid->hide();
+}
+
+void TFrameForm::buildNewDocumentPopup()
+{
+    fNewDeveloperPopupMenu = new QMenu(this);
+    fNewDeveloperPopupMenu->setObjectName(QStringLiteral("NewDeveloperPopupMenu"));
+    for (const MenuEntry &entry : MainMenuTable()) {
+        if (entry.action != ItemAction::NewChild)
+            continue;
+        QString caption = QString::fromLatin1(entry.path).section(QLatin1Char('|'), -1);
+        if (!caption.endsWith(QStringLiteral("...")))
+            caption += QStringLiteral("...");
+        QAction *item = fNewDeveloperPopupMenu->addAction(caption);
+        QString name = QString::fromLatin1(entry.objectName);
+        item->setObjectName(name.replace(QStringLiteral("Cmd"), QStringLiteral("Btn")));
+        const std::string kind = entry.objectName;
+        connect(item, &QAction::triggered, this, [kind] { Hooks.NewChild(kind); });
+    }
+}
+
+// --- Lookup -------------------------------------------------------------------------------------
+
+QWidget *TFrameForm::ColorGrid() const
+{
+    return fColorGrid;
+}
+
+QAction *TFrameForm::MenuItemForCommand(CommandNumber number) const
+{
+    return fCommandItems.value(number, nullptr);
+}
+
+QAction *TFrameForm::ItemByName(const QString &objectName) const
+{
+    return menuBar()->findChild<QAction *>(objectName);
+}
+
+QMenu *TFrameForm::SubmenuByCaption(const QString &caption) const
+{
+    for (auto it = fSubmenus.cbegin(); it != fSubmenus.cend(); ++it) {
+        if (it.key().section(QLatin1Char('|'), -1) == caption)
+            return it.value();
+    }
+    return nullptr;
+}
+
+QMenu *TFrameForm::TopMenu(const QString &objectName) const
+{
+    return fTopMenus.value(objectName, nullptr);
+}
+
+QAction *TFrameForm::ToolButton(const QString &objectName) const
+{
+    return fButtons.value(objectName, nullptr);
+}
+
+void TFrameForm::SetChecked(CommandNumber number, bool checked)
+{
+    if (QAction *item = MenuItemForCommand(number)) {
+        item->setCheckable(true);
+        item->setChecked(checked);
+    }
+}
+
+// --- Menu setup ---------------------------------------------------------------------------------
+
+void TFrameForm::MenuClick()
+{
+    DisableCommands();
+    if (App)
+        App->DoSetupMenus();
+    if (TView *view = GetActiveView())
+        view->DoSetupMenus();
+    EnableSubmenus();
+    enableOwnHandlerItems();
+}
+
+void TFrameForm::DisableCommands()
+{
+    for (auto it = fCommandItems.cbegin(); it != fCommandItems.cend(); ++it) {
+        if (!KeptByDisableCommands(it.key()))
+            it.value()->setEnabled(false);
+    }
+    if (QMenu *lineStyle = SubmenuByCaption(QStringLiteral("Line Style")))
+        lineStyle->menuAction()->setEnabled(false);
+}
+
+void TFrameForm::EnableSubmenus()
+{
+    for (const char *caption : FollowingSubmenus()) {
+        if (QMenu *submenu = SubmenuByCaption(QString::fromLatin1(caption)))
+            EnableSubmenu(submenu);
+    }
+}
+
+void TFrameForm::EnableSubmenu(QMenu *submenu)
+{
+    bool any = false;
+    for (const QAction *item : submenu->actions())
+        any = any || (!item->isSeparator() && item->text() != QStringLiteral("-") && item->isEnabled());
+    submenu->menuAction()->setEnabled(any);
+}
+
+bool TFrameForm::itemActionAvailable(const MenuEntry &entry) const
+{
+    switch (entry.action) {
+    case ItemAction::Command:
+    case ItemAction::SubmenuCommand:
+        return App && App->HandlesCommand(entry.number);
+    case ItemAction::NewChild:
+        return Hooks.NewChild.Available();
+    case ItemAction::OpenDocument:
+    case ItemAction::OpenDocumentReadonly:
+        return Hooks.OpenChild.Available();
+    case ItemAction::OpenCode:
+    case ItemAction::OpenCodeReadonly:
+        return Hooks.OpenCode.Available();
+    case ItemAction::Reopen:
+        return Hooks.BuildReopenMenu.Available();
+    case ItemAction::ApplicationHelp:
+    case ItemAction::ScriptingHelp:
+        return Hooks.LaunchHelpFile.Available();
+    case ItemAction::Tile:
+    case ItemAction::Cascade:
+        return !fMdiArea->subWindowList().isEmpty();
+    case ItemAction::Close:
+    case ItemAction::Exit:
+        return true;
+    }
+    return false;
+}
+
+// Items with handlers of their own are always enabled by the menu setup; here they follow
+// whether their handler exists, so nothing is offered that would do nothing.
+void TFrameForm::enableOwnHandlerItems()
+{
+    for (const auto &[entry, item] : fOwnHandlerItems)
+        item->setEnabled(itemActionAvailable(*entry));
+    const bool newChild = Hooks.NewChild.Available();
+    for (QAction *item : fNewDeveloperPopupMenu->actions())
+        item->setEnabled(newChild);
+}
+
+// --- Dispatch -----------------------------------------------------------------------------------
+
+void TFrameForm::CommandClick(QAction *item)
+{
+    const CommandNumber number = CommandNumber(item->data().toInt());
+    if (Options().ScriptMenuCommand)
+        ShowPlainMessage("Script Menu Command Number: " + std::to_string(number));
+    DispatchCommand(number);
+    if (number == cmdLanguageXojo)
+        CheckAddREALbasicStereotypes();
+}
+
+void TFrameForm::DoSpeedBtn(QAction *button)
+{
+    DispatchCommand(CommandNumber(button->data().toInt()));
+    SetupSpeedBtns();
+}
+
+void TFrameForm::DispatchCommand(CommandNumber number)
+{
+    if (TView *view = GetActiveView())
+        view->DoMenuCommand(number);
+    if (App)
+        App->DoMenuCommand(number);
+}
+
+void TFrameForm::runItemAction(const MenuEntry &entry, QAction *)
+{
+    switch (entry.action) {
+    case ItemAction::NewChild:
+        Hooks.NewChild(entry.objectName);
+        break;
+    case ItemAction::OpenDocument:
+        Hooks.OpenChild(false);
+        break;
+    case ItemAction::OpenDocumentReadonly:
+        Hooks.OpenChild(true);
+        break;
+    case ItemAction::OpenCode:
+        Hooks.OpenCode(false);
+        break;
+    case ItemAction::OpenCodeReadonly:
+        Hooks.OpenCode(true);
+        break;
+    case ItemAction::Close:
+        CloseCmdClick();
+        break;
+    case ItemAction::Exit:
+        ExitCmdClick();
+        break;
+    case ItemAction::Tile:
+        fMdiArea->tileSubWindows();
+        break;
+    case ItemAction::Cascade:
+        fMdiArea->cascadeSubWindows();
+        break;
+    case ItemAction::ApplicationHelp:
+        Hooks.LaunchHelpFile("Quorvane.tbnl");
+        break;
+    case ItemAction::ScriptingHelp:
+        Hooks.LaunchHelpFile("Scripts.tbnl");
+        break;
+    case ItemAction::Command:
+    case ItemAction::SubmenuCommand:
+    case ItemAction::Reopen:
+        break;
+    }
+}
+
+void TFrameForm::SetupSpeedBtns()
+{
+    DisableSpeedButtons();
+    fColorGrid->hide();
+    MenuClick();
+    for (const ToolButtonEntry &entry : ToolBarTable()) {
+        QAction *button = fButtons.value(QString::fromLatin1(entry.objectName));
+        switch (entry.action) {
+        case ButtonAction::Command:
+            if (entry.number != cmdCodeBatch) {
+                const QAction *item = MenuItemForCommand(entry.number);
+                button->setEnabled(item && item->isEnabled());
+            }
+            break;
+        case ButtonAction::OpenDocument:
+            button->setEnabled(Hooks.OpenChild.Available());
+            break;
+        case ButtonAction::OpenCode:
+            button->setEnabled(Hooks.OpenCode.Available());
+            break;
+        case ButtonAction::NewDocument:
+            button->setEnabled(Hooks.NewChild.Available());
+            break;
+        case ButtonAction::Help:
+            button->setEnabled(Hooks.LaunchHelpFile.Available());
+            break;
+        }
+    }
+
+    QAction *generate = fButtons.value(QStringLiteral("GenerateCodeBtn"));
+    if (!DictionaryHooks.DictionaryIsCurrent()) {
+        generate->setEnabled(false);
+        return;
+    }
+    const TView *view = GetActiveView();
+    const bool structureChart = view && view->fDocument && view->fDocument->itsFileType == "DESD";
+    CommandNumber number = cmdCodeClassUnit;
+    if (structureChart || CurrentLanguage == 8)
+        number = cmdCodeBatch;
+    else if (CurrentLanguage == 6)
+        number = cmdCodeClassUnit;
+    else
+        number = DictionaryHooks.CodeBtnBatch(CurrentLanguage) ? cmdCodeBatch : cmdCodeClassUnit;
+    generate->setData(int(number));
+    const QAction *item = MenuItemForCommand(number);
+    generate->setEnabled(item && item->isEnabled());
+}
+
+void TFrameForm::DisableSpeedButtons()
+{
+    for (const char *name : {"SaveFile", "PrintFile", "OpenProjectBtn", "SaveProjectBtn", "CloseProjectBtn",
+                             "PropertiesDlogBtn", "DetailsDlogBtn", "PresentationDlogBtn", "CodeWindowBtn",
+                             "ShowRequirementsBtn", "SpecWindowBtn"})
+        fButtons.value(QString::fromLatin1(name))->setEnabled(false);
+}
+
+void TFrameForm::NewFileClick()
+{
+    enableOwnHandlerItems();
+    fNewDeveloperPopupMenu->popup(geometry().topLeft() + QPoint(10, 40));
+}
+
+void TFrameForm::CheckAddREALbasicStereotypes()
+{
+    if (!DictionaryHooks.DictionaryIsCurrent() || DictionaryHooks.CurrentDictionaryHasEntry("_Module"))
+        return;
+    CustomMessage = "REALbasic Stereotypes\r\r"
+                    "REALbasic language constructs are mapped to UML classes and class members using "
+                    "stereotypes.  Click YES to generate the stereotype entries required in the "
+                    "dictionary to support UML modeling and REALbasic code generation.";
+    if (!AskYesNo(kCustomMessage))
+        return;
+    std::vector<std::string> missing;
+    const QStringList names = QStringLiteral("_Module,_Window,_Class,_Interface,_Menu,_ExternalCode,"
+                                             "_DelegateDeclaration,_ExternalMethod,_Structure,_Enumeration")
+                                  .split(QLatin1Char(','));
+    for (const QString &name : names) {
+        const std::string bytes = name.toStdString();
+        if (!DictionaryHooks.CurrentDictionaryHasEntry(bytes))
+            missing.push_back(bytes);
+    }
+    DictionaryHooks.CreateUndefinedEntries(missing, 104);
+}
+
+// --- Windows ------------------------------------------------------------------------------------
+
+TView *TFrameForm::GetActiveView() const
+{
+    const QMdiSubWindow *sub = fMdiArea->currentSubWindow();
+    const auto *window = sub ? qobject_cast<TDocumentWindow *>(sub->widget()) : nullptr;
+    return window ? window->View() : nullptr;
+}
+
+QWidget *TFrameForm::ActiveDocumentWindow() const
+{
+    QMdiSubWindow *sub = fMdiArea->currentSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+void TFrameForm::AddDocumentWindow(TDocumentWindow *window)
+{
+    QMdiSubWindow *sub = fMdiArea->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    fMdiArea->setActiveSubWindow(sub);
+}
+
+void TFrameForm::BringToFront(QWidget *window)
+{
+    if (!window)
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+        fMdiArea->setActiveSubWindow(sub);
+    } else {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void TFrameForm::CloseCmdClick()
+{
+    if (App)
+        App->CommitLastCommand();
+    if (QMdiSubWindow *sub = fMdiArea->currentSubWindow())
+        sub->close();
+}
+
+// --- Start-up, idle, shut-down -------------------------------------------------------------------
+
+void TFrameForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    FormActivate();
+}
+
+void TFrameForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TFrameForm::FormActivate()
+{
+    if (!fFirstTime)
+        return;
+    fFirstTime = false;
+    unsetCursor();
+    MakeToolWindows(this);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            ApplicationActivate();
+        else
+            ApplicationDeactivate();
+    });
+}
+
+void TFrameForm::ApplicationActivate()
+{
+    Hooks.ApplicationActivated();
+}
+
+void TFrameForm::ApplicationDeactivate()
+{
+    if (App)
+        App->CommitLastCommand();
+}
+
+void TFrameForm::DoIdle()
+{
+    ScriptingHooks.TimerScriptTick();
+    const QMdiSubWindow *sub = fMdiArea->currentSubWindow();
+    if (const auto *window = sub ? qobject_cast<TDocumentWindow *>(sub->widget()) : nullptr) {
+        if (window->fRunsViewIdle && window->View())
+            window->View()->DoIdle();
+    }
+    if (App)
+        App->DoIdle();
+}
+
+void TFrameForm::OpenLastProject()
+{
+    if (!Options().OpenLastProject || !App || App->NonTextDocOpen())
+        return;
+    const std::string name = Options().LastProjectName;
+    if (name.empty())
+        return;
+    if (!QFileInfo::exists(platform::localPath(platform::fromCp1252(name)))) {
+        Options().LastProjectName.clear();
+        return;
+    }
+    if (Hooks.OpenProject.Available())
+        Hooks.OpenProject(name);
+    else
+        ReportNotAvailable("Opening projects (" + name + ")");
+}
+
+bool TFrameForm::CloseQuery()
+{
+    fTimer->stop();
+    for (const QPointer<QWidget> &window : {ScrapbookWindow, ClipboardWindow, TeamWindow}) {
+        if (window && window->isVisible())
+            window->close();
+    }
+    if (App && App->NonTextDocOpen())
+        Hooks.CloseProject();
+    Hooks.CloseWelcomeWindow();
+    if (SharedTextDocument && SharedTextDocument->fMainForm) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(SharedTextDocument->fMainForm->parentWidget()))
+            sub->close();
+        else
+            SharedTextDocument->fMainForm->close();
+    }
+    if (App && !App->fDocumentList.empty()) {
+        LastError = 2637;
+        ShowLastError();
+        LastError = 0;
+        fTimer->start();
+        return false;
+    }
+    if (App) {
+        App->Free();
+        delete App;
+        App = nullptr;
+    }
+    return true;
+}
+
+void TFrameForm::closeEvent(QCloseEvent *event)
+{
+    if (fClosing || CloseQuery()) {
+        fClosing = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TFrameForm::ExitCmdClick()
+{
+    close();
+}

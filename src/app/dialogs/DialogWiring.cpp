@@ -1,0 +1,146 @@
+#include "app/dialogs/DialogWiring.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/CommandNumbers.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "app/core/TDocument.h"
+#include "app/core/TFrameForm.h"
+#include "app/dialogs/MacPcDlg.h"
+#include "app/dialogs/SelectCustomBrowserForm.h"
+#include "app/options/AppOptions.h"
+#include "app/options/OptionFile.h"
+#include "app/services/ToolWindowServices.h"
+#include "app/tools/ToolCommands.h"
+#include "platform/CodePage.h"
+#include "runtime/dialogs/DialogOptions.h"
+#include "runtime/dialogs/DialogServices.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QTextEdit>
+
+void CopyDialogOptions(const AppOptionsRecType *options, DialogOptions &r)
+{
+    r.present = options != nullptr;
+    if (!options)
+        return;
+    const AppOptionsRecType &o = *options;
+    r.DialogPosition = o.DialogPosition;
+    r.ScriptDialogControl = o.ScriptDialogControl;
+    r.Tools = o.Tools;
+    r.NotesLineWrapping = o.NotesLineWrapping;
+    r.NotesAllowTabs = o.NotesAllowTabs;
+    r.NotesTextSize = o.NotesTextSize;
+    r.NotesTextFont = o.NotesTextFont;
+    r.ScriptInsertHeight = o.ScriptInsertHeight;
+    r.ScriptInsertWidth = o.ScriptInsertWidth;
+    r.ScriptInsertTop = o.ScriptInsertTop;
+    r.ScriptInsertLeft = o.ScriptInsertLeft;
+    r.ShowTest = o.ShowTest;
+    r.ShowSpecification = o.ShowSpecification;
+    r.ShowTeamDocuments = o.ShowTeamDocuments;
+    r.ShowRequirements = o.ShowRequirements;
+    r.ShowProcessModels = o.ShowProcessModels;
+    r.ShowStructureModels = o.ShowStructureModels;
+    r.ShowClassModels = o.ShowClassModels;
+    r.ShowDataModels = o.ShowDataModels;
+    r.ShowObjectModels = o.ShowObjectModels;
+    r.ShowTaskModels = o.ShowTaskModels;
+    r.ShowScreenModels = o.ShowScreenModels;
+    r.ShowStateModels = o.ShowStateModels;
+    r.ShowHTML = o.ShowHTML;
+    r.CustomTestEditor = o.CustomTestEditor;
+    r.TestExtension = o.TestExtension;
+    r.CustomSpecEditor = o.CustomSpecEditor;
+    r.SpecExtension = o.SpecExtension;
+    r.ScriptPath = o.ScriptPath;
+    r.ScrapbookFolder = o.ScrapbookFolder;
+    r.SimulationFolder = o.SimulationFolder;
+    r.LangPrefs = o.LangPrefs;
+}
+
+void StoreBackDialogOptions(const DialogOptions &r, AppOptionsRecType &o)
+{
+    o.LangPrefs = r.LangPrefs;
+    o.ScriptInsertHeight = r.ScriptInsertHeight;
+    o.ScriptInsertWidth = r.ScriptInsertWidth;
+    o.ScriptInsertTop = r.ScriptInsertTop;
+    o.ScriptInsertLeft = r.ScriptInsertLeft;
+}
+
+int ModalResultOf(const QWidget *window)
+{
+    const auto *dialog = qobject_cast<const QDialog *>(window);
+    if (!dialog)
+        return 0;
+    switch (dialog->result()) {
+    case QDialog::Accepted:
+        return 1;
+    case QDialog::Rejected:
+        return 2;
+    default:
+        return dialog->result();
+    }
+}
+
+namespace {
+
+void runDialogTool(DialogToolKind kind, int tool, QWidget *dialog)
+{
+    if (kind == DialogToolKind::Close)
+        RunDialogCloseTool(ModalResultOf(dialog), tool);
+    else
+        RunUserTool(tool);
+}
+
+std::vector<std::string> openCodeDocuments()
+{
+    std::vector<std::string> paths;
+    if (!App)
+        return paths;
+    for (const TDocument *d : App->fDocumentList)
+        if ((d->itsFileType == "CODE" || d->itsFileType == "BROW") && !d->fFilename.empty())
+            paths.push_back(d->fFilename);
+    return paths;
+}
+
+QString undoCaption()
+{
+    const QAction *item = FrameForm ? FrameForm->MenuItemForCommand(cmdUndo) : nullptr;
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+void RegisterDialogServices()
+{
+    SetDialogOptionsSource([](DialogOptions &record) { CopyDialogOptions(AppOptions.get(), record); });
+    RuntimeDialogOptions().storeBack = [](const DialogOptions &changed) {
+        if (AppOptions)
+            StoreBackDialogOptions(changed, *AppOptions);
+    };
+
+    DialogServices &s = RuntimeDialogServices();
+    s.runDialogTool = runDialogTool;
+    // Until the first idle tick: the frame is still being made, or the application has not idled.
+    s.applicationStarting = [] { return !App || !FrameForm || FrameForm->fFirstTime || App->fFirstTime; };
+    s.mainFrame = []() -> QWidget * { return FrameForm; };
+    s.commitLastCommand = [] {
+        if (App)
+            App->CommitLastCommand();
+    };
+    s.clipboardWindowEdit = []() -> QTextEdit * {
+        return ClipboardWindow ? ClipboardWindow->findChild<QTextEdit *>(QStringLiteral("Memo")) : nullptr;
+    };
+    s.undoCaption = undoCaption;
+    s.setUndoCaption = [](const QString &caption) { SetCommandCaption(cmdUndo, platform::toCp1252(caption)); };
+    s.openCodeDocuments = openCodeDocuments;
+
+    OptionFileHooksInUse().askToConfigureBrowser = AskToConfigureBrowserDialog;
+}
+
+void RegisterDialogCommands(TApp &app)
+{
+    app.RegisterCommand(cmdFontSubstitutions, DoFontSubstitutionsCommand);
+}

@@ -1,0 +1,194 @@
+// Documents made again from their XML form: the Document From XML command.
+
+#include "app/documents/DocumentFromXML.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/core/TDocument.h"
+#include "app/core/TFrameForm.h"
+#include "app/dialogs/TDocumentFromXMLDlg.h"
+#include "app/documents/DocumentPaths.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/documents/FrameDocuments.h"
+#include "app/options/AppOptions.h"
+#include "runtime/Folders.h"
+#include "runtime/InputState.h"
+#include "runtime/MsgB.h"
+#include "runtime/XMLNode.h"
+#include "runtime/dialogs/DialogForm.h"
+
+#include <exception>
+#include <string_view>
+
+namespace {
+
+constexpr MessageNumber kInvalidXML = 2739;
+constexpr MessageNumber kNoDictionaryPlace = 2741;
+constexpr MessageNumber kNoRequirementPlace = 2742;
+
+enum class Place { None, Dictionary, Requirement };
+
+// The document elements of the XML form and the documents they make.
+struct XMLDocumentKind {
+    std::string_view element;
+    const char *type;
+    Place place;
+};
+
+constexpr XMLDocumentKind kXMLDocumentKinds[] = {
+    {"SCDocument", "DESD", Place::None},      {"DFDDocument", "MDFD", Place::None},
+    {"ERDDocument", "MERD", Place::None},     {"CLSDocument", "CLAS", Place::None},
+    {"TSKDocument", "MTSK", Place::None},     {"OBJDocument", "MOBJ", Place::None},
+    {"STDDocument", "MSTD", Place::None},     {"ScreenDocument", "MFRM", Place::None},
+    {"DDDocument", "MDIC", Place::Dictionary}, {"TDDDocument", "TDIC", Place::Dictionary},
+    {"RQTDocument", "MRQT", Place::Requirement}, {"TRQDocument", "TRQT", Place::Requirement},
+};
+
+void show(MessageNumber number)
+{
+    LastError = number;
+    ShowLastError();
+    LastError = 0;
+}
+
+// Whether a dictionary (requirement document) can still be opened: makes a free place current.
+bool placeFree(Place place)
+{
+    if (place == Place::Dictionary) {
+        FindFreeDictionarySlot();
+        return !DictionarySlots.Taken(CurrentDictionarySlot);
+    }
+    if (place == Place::Requirement) {
+        FindFreeRqtSlot();
+        return !RqtSlots.Taken(CurrentRqtSlot);
+    }
+    return true;
+}
+
+const TXMLNode *rootElement(const TXMLNode &tree)
+{
+    for (std::int32_t i = 1; i <= tree.ChildCount(); ++i) {
+        if (const TXMLNode *child = tree.ChildAt(i); child && child->fNodeType == kXmlElement)
+            return child;
+    }
+    return nullptr;
+}
+
+// Restores a value when the import ends, however it ends.
+template <typename T>
+class KeepValue {
+public:
+    KeepValue(T &variable, T during) : fVariable(variable), fKept(variable) { fVariable = during; }
+    ~KeepValue() { fVariable = fKept; }
+    KeepValue(const KeepValue &) = delete;
+    KeepValue &operator=(const KeepValue &) = delete;
+
+private:
+    T &fVariable;
+    T fKept;
+};
+
+} // namespace
+
+std::string NameFromXMLFile(const std::string &xmlPath)
+{
+    // Only the file's own name is looked at: an "_" in a folder's name says nothing about the
+    // document's kind, and taking the text after it would aim the save at another folder.
+    const std::string base = SplitDocumentName(xmlPath).first;
+    const std::size_t mark = base.rfind('_');
+    if (mark == std::string::npos || mark + 1 == base.size())
+        return {};
+    const std::string folder = FolderOfPath(xmlPath);
+    const std::string name = base.substr(0, mark) + "." + base.substr(mark + 1);
+    return folder.empty() ? name : folder + "/" + name;
+}
+
+TDocument *DocumentsFromXMLFile(const std::string &path)
+{
+    const int keptCursor = CurrentScreenCursor();
+    SetScreenCursor(kCursorHourglass);
+    TXMLNode tree(kXmlDocument);
+    tree.ReadXML(path);
+    TDocument *last = nullptr;
+    const TXMLNode *root = rootElement(tree);
+    if (!root) {
+        // A missing, empty or unreadable file holds no document.
+        show(kInvalidXML);
+    } else {
+        KeepValue generating(GeneratingDocuments, true);
+        std::int32_t position = 0;
+        TXMLNode *element = nullptr;
+        while (root->IterateChildren(position, element)) {
+            if (element->fNodeType != kXmlElement)
+                continue;
+            const std::string tag = element->Tag();
+            const XMLDocumentKind *kind = nullptr;
+            for (const XMLDocumentKind &row : kXMLDocumentKinds) {
+                if (row.element == tag)
+                    kind = &row;
+            }
+            if (!kind) {
+                show(kInvalidXML);
+                continue;
+            }
+            if (!placeFree(kind->place)) {
+                show(kind->place == Place::Dictionary ? kNoDictionaryPlace : kNoRequirementPlace);
+                continue;
+            }
+            TDocument *document = NewDocumentOfType(kind->type);
+            if (!document)
+                continue;
+            LastError = 0;
+            try {
+                document->ReadFromXML(*element);
+            } catch (const std::exception &) {
+                // What was read stays in the new, untitled document; nothing else is touched.
+                LastError = kInvalidXML;
+            }
+            if (LastError != 0)
+                ShowLastError();
+            LastError = 0;
+            last = document;
+        }
+    }
+    SetScreenCursor(keptCursor);
+    return last;
+}
+
+void TApp::DocumentFromXML(const std::string &path)
+{
+    if (!path.empty()) {
+        DocumentsFromXMLFile(path);
+        return;
+    }
+    TDocumentFromXMLDlg *dlg = nullptr;
+    CreateDialogForm(dlg, FrameForm);
+    dlg->Init();
+    // Cancel imports nothing: the checked lines are only a choice until OK confirms it.
+    const bool confirmed = dlg->exec() == QDialog::Accepted;
+    const std::vector<std::string> files = confirmed ? dlg->CheckedFiles() : std::vector<std::string>();
+    const std::string folder = dlg->fFolderPath;
+    delete dlg;
+
+    AppOptionsRecType &options = CreateAppOptions();
+    // New documents made here are filled from the XML, not from templates.
+    KeepValue noTemplates(options.UseDocumentTemplates, false);
+    for (const std::string &file : files) {
+        const std::string xmlPath = folder.empty() ? file : folder + "/" + file;
+        TDocument *last = DocumentsFromXMLFile(xmlPath);
+        if (!last || !options.AutoNameFromXML)
+            continue;
+        const std::string name = NameFromXMLFile(xmlPath);
+        if (name.empty())
+            continue;
+        if (DocumentFileIsOpen(name)) {
+            // Its window would write its own contents over the import at its next save.
+            show(2110);
+            continue;
+        }
+        last->fFilename = name;
+        // A failed save reports itself and leaves the document marked as changed.
+        last->Save1Click();
+        last->StuffTitle();
+    }
+}

@@ -1,0 +1,220 @@
+// Lock files of team documents, the backup made at each opening, and Restore From Backup.
+
+#include "app/core/AppGlobals.h"
+#include "app/core/CommandNumbers.h"
+#include "app/core/TApp.h"
+#include "app/core/TDocument.h"
+#include "app/core/TFrameForm.h"
+#include "app/documents/DocumentPaths.h"
+#include "app/services/AppHooks.h"
+#include "platform/CodePage.h"
+#include "platform/FileOps.h"
+#include "platform/LocalPath.h"
+#include "runtime/FileOperations.h"
+#include "runtime/InputState.h"
+#include "runtime/MsgB.h"
+#include "runtime/dialogs/FilePickers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace {
+
+constexpr int kLockRetries = 3;
+constexpr int kLockWaitMilliseconds = 2000;
+
+LockRetryWaiter lockWaiter = SleepMilliseconds;
+
+std::string backupFolderOf(const std::string &documentPath)
+{
+    const std::string folder = FolderOfPath(documentPath);
+    // A bare name lies in the current folder: its backups go beside it.
+    return folder.empty() ? std::string("Backups/") : folder + "/Backups/";
+}
+
+void setBackupFailed(const std::string &path)
+{
+    std::string text;
+    GetMessageText(2591, text);
+    CustomMessage = text + DocumentFileName(path);
+    LastError = kCustomMessage;
+}
+
+std::string temporaryBackupName(const std::string &path)
+{
+    return backupFolderOf(path) + "Temporary" + SplitDocumentName(path).second;
+}
+
+void showAndClear(MessageNumber number)
+{
+    LastError = number;
+    ShowLastError();
+    LastError = 0;
+}
+
+} // namespace
+
+std::string LockFileName(const std::string &documentPath)
+{
+    std::string name = documentPath + ".LK";
+    if (name.size() > 6)
+        name[name.size() - 7] = '_';
+    return name;
+}
+
+std::string GetBackupFolder(const std::string &documentPath)
+{
+    const std::string folder = backupFolderOf(documentPath);
+    QDir().mkpath(DocumentLocalPath(folder));
+    return folder;
+}
+
+std::string BackupFileName(const std::string &documentPath)
+{
+    const auto [base, extension] = SplitDocumentName(documentPath);
+    return backupFolderOf(documentPath) + base + "BK" + extension;
+}
+
+LockRetryWaiter SetLockRetryWaiter(LockRetryWaiter waiter)
+{
+    return std::exchange(lockWaiter, waiter ? std::move(waiter) : LockRetryWaiter(SleepMilliseconds));
+}
+
+bool TDocument::LockDocument(bool ignorErrors)
+{
+    if (fReadOnly && IsFileReadOnly(fFilename))
+        return true;
+    const QString lockPath = DocumentLocalPath(LockFileName(fFilename));
+    auto attempt = [&lockPath] {
+        platform::LockResult result = platform::createLockFile(lockPath);
+        if (result == platform::LockResult::Held && platform::breakStaleLock(lockPath))
+            result = platform::createLockFile(lockPath);
+        return result == platform::LockResult::Taken;
+    };
+    bool locked = fHoldsLock || attempt();
+    for (int tries = 0; tries < kLockRetries && !locked && !TeamMonitorBusy; ++tries) {
+        lockWaiter(kLockWaitMilliseconds);
+        locked = attempt();
+    }
+    if (!locked && IsTeamDocument() && !ignorErrors)
+        showAndClear(2133);
+    if (locked && !fFile) {
+        // Only a document with its file open may hold the lock.
+        fHoldsLock = true;
+        UnLockDocument();
+        return false;
+    }
+    if (locked && !fHoldsLock) {
+        fHoldsLock = true;
+        if (LastAutoSaveTime != 1)
+            fWasAutoSaveTime = LastAutoSaveTime;
+        LastAutoSaveTime = 1;
+    }
+    return locked;
+}
+
+void TDocument::UnLockDocument()
+{
+    if (!fHoldsLock)
+        return;
+    ForceDeleteFile(LockFileName(fFilename));
+    fHoldsLock = false;
+    LastAutoSaveTime = fWasAutoSaveTime;
+}
+
+void TDocument::openWithBackup(const std::string &path, bool &copied)
+{
+    copied = false;
+    const std::string base = SplitDocumentName(path).first;
+    if (base.size() >= 2 && base.compare(base.size() - 2, 2, "BK") == 0)
+        return;
+    GetBackupFolder(path);
+    copied = CopyFileContents(path, temporaryBackupName(path));
+    if (!copied && LastError == 0)
+        setBackupFailed(path);
+}
+
+void TDocument::finishBackup(const std::string &path, bool copied)
+{
+    if (!copied)
+        return;
+    const QString temporary = DocumentLocalPath(temporaryBackupName(path));
+    bool failed = false;
+    if (OpenSucceeded) {
+        const QString backup = DocumentLocalPath(BackupFileName(path));
+        platform::forceDeleteFile(backup);
+        failed = !QFile::rename(temporary, backup);
+    }
+    platform::forceDeleteFile(temporary);
+    if (failed && LastError == 0)
+        setBackupFailed(path);
+}
+
+void DoRestoreFromBackup()
+{
+    LastError = 0;
+    FileDialogRequest request;
+    request.mode = FileDialogMode::OpenFile;
+    request.title = QStringLiteral("Restore From Backup");
+    request.filter = QString::fromLatin1((BuildOpenFileFilter(false) + "|Project File|*.PJ").c_str());
+    if (!ProjectFolderPath.empty())
+        request.folder = DocumentLocalPath(GetOpenDialogFolder());
+    const QStringList chosen = RunFileDialog(request);
+    auto finish = [] {
+        if (FrameForm)
+            FrameForm->SetupSpeedBtns();
+    };
+    if (chosen.isEmpty()) {
+        finish();
+        return;
+    }
+    const std::string path = platform::toCp1252(platform::storedPath(chosen.first()));
+    LastDialogFolder = FolderOfPath(path);
+    if (DocumentFileIsOpen(path)) {
+        // Its window would write the old contents over the restored file at the next save.
+        showAndClear(2110);
+        finish();
+        return;
+    }
+    const std::string backup = BackupFileName(path);
+    const std::string extension = SplitDocumentName(path).second;
+    if ((UpperAscii(extension) == ".TDD" || UpperAscii(extension) == ".TRQ") && !AskYesNo(2592)) {
+        finish();
+        return;
+    }
+    const QFileInfo backupInfo(DocumentLocalPath(backup));
+    if (!backupInfo.exists()) {
+        showAndClear(2594);
+    } else if (const std::int64_t free = platform::freeDiskSpace(DocumentLocalPath(path));
+               free >= 0 && free < 2 * backupInfo.size()) {
+        showAndClear(2171);
+    } else {
+        CustomMessage = "Okay to restore " + path + " from file " + backup + "?";
+        if (AskYesNo(kCustomMessage)) {
+            if (!CopyFileContents(backup, path)) {
+                showAndClear(2593);
+            } else if (extension == ".PJ") {
+                if (Hooks.OpenProject.Available())
+                    Hooks.OpenProject(path);
+                else
+                    ReportNotAvailable("Opening projects");
+            } else if (Hooks.OpenDocument.Available()) {
+                Hooks.OpenDocument(path, false);
+            } else {
+                ReportNotAvailable("Opening documents");
+            }
+        }
+    }
+    finish();
+}
+
+void RegisterDocumentFileCommands()
+{
+    if (!App)
+        return;
+    App->RegisterCommand(cmdRestoreFromBackup, DoRestoreFromBackup);
+    App->RegisterCommand(cmdDocumentFromXML, [] { App->DocumentFromXML(std::string()); });
+}

@@ -1,0 +1,33 @@
+#include "app/documents/DocumentPaths.h"
+
+#include "platform/CodePage.h"
+#include "platform/LocalPath.h"
+
+QString DocumentLocalPath(const std::string &path)
+{
+    return platform::localPath(platform::fromCp1252(path));
+}
+
+std::string DocumentFileName(const std::string &path)
+{
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::pair<std::string, std::string> SplitDocumentName(const std::string &path)
+{
+    const std::string name = DocumentFileName(path);
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return {name, std::string()};
+    return {name.substr(0, dot), name.substr(dot)};
+}
+
+std::string UpperAscii(std::string text)
+{
+    for (char &c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    }
+    return text;
+}

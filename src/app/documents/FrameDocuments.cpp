@@ -1,0 +1,661 @@
+// The frame's document commands: New, Open (by extension and by type), Open Code, the window
+// history of the Edit menu, File > Reopen and the help viewer.
+
+#include "app/documents/FrameDocuments.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/core/TDocument.h"
+#include "app/core/TDocumentWindow.h"
+#include "app/core/TFrameForm.h"
+#include "app/core/TView.h"
+#include "app/core/WindowHistory.h"
+#include "app/documents/DocumentPaths.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/documents/ReopenLists.h"
+#include "app/documents/TCodeDoc.h"
+#include "app/documents/TEditForm.h"
+#include "app/options/AppOptions.h"
+#include "app/project/ProjectServices.h"
+#include "app/services/AppHooks.h"
+#include "app/services/DiagramServices.h"
+#include "platform/CodePage.h"
+#include "platform/LocalPath.h"
+#include "runtime/ExternalTools.h"
+#include "runtime/Folders.h"
+#include "runtime/MsgB.h"
+#include "runtime/TMyFileStream.h"
+#include "runtime/TypedBlock.h"
+#include "runtime/dialogs/FilePickers.h"
+#include "runtime/services/ExternalToolServices.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <algorithm>
+#include <map>
+
+std::int16_t NewDictionaryKind = 13;
+std::int16_t OpenFilterIndex = 1;
+
+namespace {
+
+// A path or window name as a menu caption: an "&" in it is shown, not taken as a mnemonic.
+QString shownLiterally(const std::string &text)
+{
+    return platform::fromCp1252(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+constexpr MessageNumber kTooManyDictionaries = 195;
+constexpr MessageNumber kAlreadyOpen = 2110;
+constexpr MessageNumber kTypeMismatch = 2574;
+constexpr MessageNumber kProjectNotFound = 2667;
+constexpr MessageNumber kFileNotFound = 2668;
+constexpr MessageNumber kConfirmClearList = 2808;
+constexpr MessageNumber kProjectAlreadyOpen = 2825;
+constexpr int kClearReopenTag = 1035;
+constexpr const char *kOneScreenOnly = "Only one Screen document can be open.";
+
+enum class Route { Window, Screen, Dictionary, Requirement, Text, Specification, Test, Code, Browse, HTML };
+
+// Every kind the frame makes windows for: the New Document item, the extension it is opened by,
+// its type code, how it is made, and the kind number a dictionary window asks for.
+struct DocumentRoute {
+    const char *itemName;
+    const char *extension; // also the template extension of new documents
+    const char *type;
+    Route route;
+    DocumentWindowKind window;
+    std::int16_t dictionaryKind;
+    const char *caption; // what the "not available" message names
+};
+
+using W = DocumentWindowKind;
+constexpr DocumentRoute kRoutes[] = {
+    {"NewDFDCmd", ".DFD", "MDFD", Route::Window, W::ProcessModel, 0, "Process model"},
+    {"NewDesignCmd", ".SC", "DESD", Route::Window, W::StructureModel, 0, "Structure model"},
+    {"NewERDCmd", ".ERD", "MERD", Route::Window, W::DataModel, 0, "Data model"},
+    {"NewClassCmd", ".CLS", "CLAS", Route::Window, W::DataModel, 0, "Class model"},
+    {"NewStateModelCmd", ".STD", "MSTD", Route::Window, W::StateModel, 0, "State model"},
+    {"NewTaskCmd", ".TSK", "MTSK", Route::Window, W::TaskModel, 0, "Task model"},
+    {"NewObjCmd", ".OBJ", "MOBJ", Route::Window, W::ObjectModel, 0, "Object model"},
+    {"NewScreenCmd", ".SRN", "MFRM", Route::Screen, W::ScreenModel, 0, "Screen model"},
+    {"NewDDCmd", ".DD", "MDIC", Route::Dictionary, W::Dictionary, 13, "Dictionary"},
+    {"NewTeamDDCmd", ".TDD", "TDIC", Route::Dictionary, W::Dictionary, 73, "Team dictionary"},
+    {"NewRqtCmd", ".RQT", "MRQT", Route::Requirement, W::Dictionary, 17, "Requirement"},
+    {"NewTeamRqtCmd", ".TRQ", "TRQT", Route::Requirement, W::Dictionary, 74, "Team requirement"},
+    {"NewTextCmd", "", "TEXT", Route::Text, W::Browse, 0, "Text"},
+    {"NewSpecCmd", "", "SPEC", Route::Specification, W::Browse, 0, "Specification"},
+    {"NewTestCmd", "", "TEST", Route::Test, W::Browse, 0, "Test"},
+    {"NewCodeCmd", "", "CODE", Route::Code, W::Browse, 0, "Code"},
+    {"NewBrowseCmd", ".CODE", "BROW", Route::Browse, W::Browse, 0, "Browse"},
+    {"NewHTMLBrowserCmd", "", "HTML", Route::HTML, W::Browse, 0, "HTML browser"},
+};
+
+std::map<DocumentWindowKind, DocumentWindowMaker> &windowMakers()
+{
+    static std::map<DocumentWindowKind, DocumentWindowMaker> makers;
+    return makers;
+}
+
+const DocumentRoute *routeBy(const std::string &value, const char *DocumentRoute::*field)
+{
+    for (const DocumentRoute &row : kRoutes) {
+        if (value == row.*field)
+            return &row;
+    }
+    return nullptr;
+}
+
+// The extension in capitals with its dot; empty when the file name has none.
+std::string upperExtension(const std::string &path)
+{
+    return UpperAscii(SplitDocumentName(path).second);
+}
+
+// An extension option may be written with or without its dot.
+bool sameExtension(const std::string &ext, const std::string &option)
+{
+    if (option.empty())
+        return false;
+    const std::string wanted = option[0] == '.' ? option : "." + option;
+    return ext == UpperAscii(wanted);
+}
+
+bool fileExists(const std::string &path)
+{
+    return QFileInfo::exists(platform::localPath(platform::fromCp1252(path)));
+}
+
+void showAndClear()
+{
+    ShowLastError();
+    LastError = 0;
+}
+
+// The type under which the current dictionary (failing that, the current requirement document)
+// lists the file; four blanks when neither does.
+std::string referencedType(const std::string &name)
+{
+    const std::string wanted = UpperAscii(DocumentFileName(name).substr(0, 225));
+    for (const auto &[slotArray, current] : {std::pair{&DictionarySlots, CurrentDictionarySlot},
+                                         std::pair{&RqtSlots, CurrentRqtSlot}}) {
+        if (!slotArray->Taken(current) || !(*slotArray)[current].references)
+            continue;
+        const TypedBlock &list = *(*slotArray)[current].references;
+        for (int i = 0, n = DocumentReferenceCount(list); i < n; ++i) {
+            if (UpperAscii(DocumentReferenceName(list, i)) == wanted)
+                return DocumentReferenceType(list, i);
+        }
+    }
+    return "    ";
+}
+
+// Reads the file into the window's document (the base class's opening: reopen list, backups,
+// the kind's reader). False when it could not be read; the opening has shown why.
+bool readDocumentFile(TDocumentWindow *window, const std::string &name, bool readOnly)
+{
+    TDocument *document = window->Document();
+    if (!document)
+        return false;
+    document->fReadOnly = readOnly;
+    document->DoOpen(name);
+    if (!OpenSucceeded)
+        return false;
+    document->StuffTitle();
+    return true;
+}
+
+// Makes the window of a route; nil (with the reason set or shown) when it cannot be made.
+TDocumentWindow *makeWindow(TFrameForm *frame, const DocumentRoute &row)
+{
+    switch (row.route) {
+    case Route::Text:
+        OpenFilterIndex = 13;
+        return new TEditForm(14);
+    case Route::Screen:
+        if (!frame->NoScreenDocOpen()) {
+            ShowPlainMessage(kOneScreenOnly);
+            return nullptr;
+        }
+        break;
+    case Route::Dictionary:
+    case Route::Requirement:
+        if (row.route == Route::Dictionary)
+            FindFreeDictionarySlot();
+        else
+            FindFreeRqtSlot();
+        if (row.route == Route::Dictionary ? DictionarySlots.Taken(CurrentDictionarySlot)
+                                           : RqtSlots.Taken(CurrentRqtSlot)) {
+            LastError = kTooManyDictionaries;
+            return nullptr;
+        }
+        NewDictionaryKind = row.dictionaryKind;
+        break;
+    default:
+        break;
+    }
+    const auto maker = windowMakers().find(row.window);
+    if (maker == windowMakers().end() || !maker->second) {
+        ReportNotAvailable(std::string(row.caption) + " windows");
+        return nullptr;
+    }
+    TDocumentWindow *window = maker->second(frame);
+    if (window && window->Document() && std::string(row.type) == "CLAS") {
+        window->Document()->itsFileType = "CLAS";
+        window->setWindowTitle(QStringLiteral("CLASS"));
+        window->setProperty("HelpContext", 20005);
+    }
+    return window;
+}
+
+// Opens (name not empty) or makes new a document of the route in its window. The document, or
+// nil when none was made (or it is kept by an outside editor).
+TDocument *openRoute(TFrameForm *frame, const DocumentRoute &row, const std::string &name, bool readOnly)
+{
+    switch (row.route) {
+    case Route::Specification:
+        OpenSpecFile(name, readOnly);
+        return nullptr;
+    case Route::Test:
+        OpenTestFile(name, readOnly);
+        return nullptr;
+    case Route::Code:
+        OpenCodeFile(name, readOnly);
+        return nullptr;
+    case Route::HTML:
+        OpenInBrowser(name);
+        return nullptr;
+    default:
+        break;
+    }
+    TDocumentWindow *window = makeWindow(frame, row);
+    if (!window)
+        return nullptr;
+    if (!name.empty() && !readDocumentFile(window, name, readOnly)) {
+        delete window;
+        return nullptr;
+    }
+    // A template that cannot be read leaves the new document empty; NewChild reports it.
+    if (name.empty() && *row.extension && window->Document())
+        LoadDocumentTemplate(*window->Document(), row.extension);
+    frame->ShowDocumentWindow(window, row.route == Route::Text);
+    if (!name.empty() && window->View())
+        window->View()->RecordWindowHistory();
+    return window->Document();
+}
+
+// A code, specification or test document opened inside the main window (no custom editor).
+void openInsideEditor(InsideEditorKind kind, const std::string &file, bool readOnly)
+{
+    if (!FrameForm)
+        return;
+    const std::int16_t documentKind = kind == InsideEditorKind::Code            ? 71
+                                      : kind == InsideEditorKind::Specification ? 76
+                                                                                : 78;
+    auto *window = new TEditForm(documentKind);
+    if (!file.empty() && !readDocumentFile(window, file, readOnly)) {
+        delete window;
+        return;
+    }
+    FrameForm->ShowDocumentWindow(window);
+    if (!file.empty() && window->View())
+        window->View()->RecordWindowHistory();
+}
+
+// The path of the first open document whose full path is exactly `path`.
+bool openedExactly(const std::string &path)
+{
+    return App && std::any_of(App->fDocumentList.begin(), App->fDocumentList.end(),
+                              [&path](const TDocument *d) { return d->fFilename == path; });
+}
+
+std::vector<std::string> chooseFiles(const std::string &folder, const std::string &filter, const std::string &name)
+{
+    FileDialogRequest request;
+    request.mode = FileDialogMode::OpenFiles;
+    request.folder = platform::localPath(platform::fromCp1252(folder));
+    request.fileName = platform::fromCp1252(name);
+    request.filter = platform::fromCp1252(filter);
+    std::vector<std::string> files;
+    for (const QString &file : RunFileDialog(request))
+        files.push_back(platform::toCp1252(file));
+    return files;
+}
+
+} // namespace
+
+void RegisterDocumentWindowKind(DocumentWindowKind kind, DocumentWindowMaker maker)
+{
+    windowMakers()[kind] = std::move(maker);
+}
+
+void UnregisterDocumentWindowKind(DocumentWindowKind kind)
+{
+    windowMakers().erase(kind);
+}
+
+// --- New and open ----------------------------------------------------------------------------------
+
+void TFrameForm::ShowDocumentWindow(TDocumentWindow *window, bool topLeft)
+{
+    QMdiSubWindow *sub = fMdiArea->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (topLeft)
+        sub->move(0, 0);
+    window->show();
+    fMdiArea->setActiveSubWindow(sub);
+}
+
+void TFrameForm::NewChild(const std::string &itemName)
+{
+    LastError = 0;
+    if (const DocumentRoute *row = routeBy(itemName, &DocumentRoute::itemName))
+        openRoute(this, *row, std::string(), false);
+    showAndClear();
+    SetupSpeedBtns();
+}
+
+bool TFrameForm::NoScreenDocOpen() const
+{
+    return !App || std::none_of(App->fDocumentList.begin(), App->fDocumentList.end(),
+                                [](const TDocument *d) { return d->itsFileType == "MFRM"; });
+}
+
+void TFrameForm::OpenOld(const std::string &name, bool readOnly)
+{
+    LastError = 0;
+    const std::string ext = upperExtension(name);
+    const DocumentRoute *row = ext == ".CLS" || ext == ".CODE" ? nullptr : routeBy(ext, &DocumentRoute::extension);
+    const AppOptionsRecType *options = AppOptions.get();
+    if (row) {
+        openRoute(this, *row, name, readOnly);
+    } else {
+        const std::string reference = referencedType(name);
+        auto byType = [](const char *type) { return routeBy(type, &DocumentRoute::type); };
+        if (ext == ".CLS" && (reference == "CLAS" || reference == "    ")) {
+            openRoute(this, *byType("CLAS"), name, readOnly);
+        } else if (ext == ".TXT" || ext == ".RP" || ext == ".LIST" || reference == "TEXT") {
+            openRoute(this, *byType("TEXT"), name, readOnly);
+        } else if (ext == ".SPC" || (options && options->CustomSpecEditor && sameExtension(ext, options->SpecExtension))
+                   || reference == "SPEC") {
+            OpenSpecFile(name, readOnly);
+        } else if (ext == ".TST" || (options && options->CustomTestEditor && sameExtension(ext, options->TestExtension))
+                   || reference == "TEST") {
+            OpenTestFile(name, readOnly);
+        } else if (reference == "BROW") {
+            openRoute(this, *byType("BROW"), name, readOnly);
+        } else if (OpenFilterIndex == 16 && (ext == ".HTML" || ext == ".HTM")) {
+            OpenInBrowser(name);
+        } else if (ext == ".PJ") {
+            if (App && App->NonTextDocOpen()) {
+                LastError = kProjectAlreadyOpen;
+            } else if (Hooks.OpenProject.Available()) {
+                AddReopenProject(name);
+                Hooks.OpenProject(name);
+            } else {
+                ReportNotAvailable("Opening projects (" + name + ")");
+            }
+        } else {
+            OpenCodeFile(name, readOnly);
+        }
+    }
+    showAndClear();
+}
+
+TDocument *NewDocumentOfType(const std::string &type)
+{
+    LastError = 0;
+    const DocumentRoute *row = routeBy(type, &DocumentRoute::type);
+    TDocument *document = row && FrameForm ? openRoute(FrameForm, *row, std::string(), false) : nullptr;
+    if (!row)
+        ReportNotAvailable("New documents of type " + type);
+    showAndClear();
+    if (FrameForm)
+        FrameForm->SetupSpeedBtns();
+    return document;
+}
+
+std::unique_ptr<TDocument> TFrameForm::OpenInvisibleReadonlyModel(const std::string &name)
+{
+    struct HiddenKind {
+        const char *extension;
+        std::int16_t kind;
+        const char *type;
+    };
+    static constexpr HiddenKind kHiddenKinds[] = {
+        {".DFD", 12, "MDFD"}, {".ERD", 15, "MERD"}, {".CLS", 15, "CLAS"}, {".STD", 16, "MSTD"},
+        {".SC", 11, "DESD"},  {".TSK", 19, "MTSK"}, {".OBJ", 70, "MOBJ"}, {".SRN", 18, "MFRM"},
+    };
+    const std::string ext = upperExtension(name);
+    const auto found = std::find_if(std::begin(kHiddenKinds), std::end(kHiddenKinds),
+                                    [&ext](const HiddenKind &k) { return ext == k.extension; });
+    if (found == std::end(kHiddenKinds) || !App)
+        return nullptr;
+    // A window-less document is none of the open documents, and its reading is no use of the file
+    // for the reopen list.
+    const bool keptHidden = HiddenOpening;
+    HiddenOpening = true;
+    std::unique_ptr<TDocument> document = App->DoMakeDocument(nullptr, found->kind);
+    if (document) {
+        App->RemoveDocument(document.get());
+        document->itsFileType = found->type;
+        document->fFilename = name;
+        document->fReadOnly = true;
+        // The file is only read: its read-only attribute is never touched.
+        document->fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(name), DocumentOpenMode(true, false));
+        bool read = document->fFile->isOpen();
+        if (read) {
+            try {
+                document->DoRead();
+                document->FreeIfReadonlyFile();
+            } catch (const std::exception &) {
+                read = false;
+            }
+        }
+        if (!read || (LastError != 0 && LastError != 17))
+            document.reset();
+    }
+    HiddenOpening = keptHidden;
+    if (!document)
+        return nullptr;
+    document->fFile.reset();
+    document->fForClipboard = true;
+    if (DiagramHooks.ReadyHiddenModel.Available())
+        DiagramHooks.ReadyHiddenModel(*document, this);
+    return document;
+}
+
+void TFrameForm::OpenOldByType(const std::string &name, const std::string &type, bool readOnly)
+{
+    LastError = 0;
+    if (const DocumentRoute *row = routeBy(type, &DocumentRoute::type))
+        openRoute(this, *row, name, readOnly);
+    // A mismatch of type and extension is for OpenOld to report; the callers here know the type.
+    if (LastError != kTypeMismatch)
+        ShowLastError();
+    LastError = 0;
+}
+
+void TFrameForm::OpenChild(bool readOnly)
+{
+    const std::vector<std::string> files = chooseFiles(GetOpenDialogFolder(), BuildOpenFileFilter(readOnly), {});
+    if (!files.empty()) {
+        LastDialogFolder = FolderOfPath(files.front());
+        for (const std::string &file : files) {
+            if (openedExactly(file)) {
+                LastError = kAlreadyOpen;
+                showAndClear();
+            } else {
+                OpenOld(file, readOnly);
+            }
+        }
+    }
+    SetupSpeedBtns();
+}
+
+void TFrameForm::OpenCode(bool readOnly)
+{
+    AppOptionsRecType &options = CreateAppOptions();
+    std::string folder = ProjectFolderPath.empty() ? std::string() : GetOpenDialogFolder();
+    if (options.RememberCodeFolder && !options.LastCodeFolderPath.empty())
+        folder = options.LastCodeFolderPath;
+    const std::vector<std::string> files =
+        chooseFiles(folder, CodeFileFilter, options.RememberCodeFile ? options.LastCodeFileName : std::string());
+    if (!files.empty()) {
+        if (options.RememberCodeFolder)
+            options.LastCodeFolderPath = FolderOfPath(files.front());
+        else
+            LastDialogFolder = FolderOfPath(files.front());
+        options.LastCodeFileName = files.front();
+    }
+    for (const std::string &file : files) {
+        if (openedExactly(file)) {
+            LastError = kAlreadyOpen;
+            showAndClear();
+            continue;
+        }
+        const auto prefs = std::find_if(options.LangPrefs.begin(), options.LangPrefs.end(),
+                                        [&file](const LanguageSpecificPrefs &p) { return HasListedExtension(file, p.Filter); });
+        if (prefs != options.LangPrefs.end() && prefs->UseBrowse)
+            openRoute(this, *routeBy("BROW", &DocumentRoute::type), file, readOnly);
+        else
+            OpenCodeFile(file, readOnly);
+    }
+    SetupSpeedBtns();
+}
+
+// --- Window history --------------------------------------------------------------------------------
+
+void TFrameForm::BuildHistoryMenu()
+{
+    QMenu *edit = TopMenu(QStringLiteral("EditMenu"));
+    if (!edit || fHistoryInsertIndex < 0)
+        return;
+    const QList<QAction *> items = edit->actions();
+    for (qsizetype i = fHistoryInsertIndex; i < items.size(); ++i) {
+        edit->removeAction(items[i]);
+        items[i]->deleteLater();
+    }
+    if (!AppOptions || !AppOptions->WindowHistory)
+        return;
+    edit->addSeparator();
+    for (int i = 1; i <= kWindowHistorySize; ++i) {
+        const WindowHistoryRec &entry = WindowHistory[std::size_t(i)];
+        if (entry.MenuName.empty())
+            continue;
+        QAction *item = edit->addAction(shownLiterally(entry.MenuName));
+        item->setData(i);
+        if (entry.LastUsed)
+            item->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
+        connect(item, &QAction::triggered, this, [this, i] { DoHistoryWindowCmd(i); });
+    }
+}
+
+void TFrameForm::DoHistoryWindowCmd(int entry)
+{
+    if (entry < 1 || entry > kWindowHistorySize || !App)
+        return;
+    const WindowHistoryRec record = WindowHistory[std::size_t(entry)];
+    TDocument *document = App->FindOpenDocument(record.FileName);
+    if (!document) {
+        OpenOld(record.FileName, false);
+        document = App->FindOpenDocument(record.FileName);
+    }
+    if (!document)
+        return;
+    const bool diagram = IsDiagramDocument(document);
+    const bool shown = diagram && Hooks.ShowWindowHistoryTarget.Available()
+                       && Hooks.ShowWindowHistoryTarget(*document, record.Target);
+    if (diagram && !shown)
+        return;
+    if (QWidget *window = document->fMainForm) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()); sub && sub->isMinimized())
+            sub->showNormal();
+        BringToFront(window);
+    }
+    if (!diagram && !record.Target.empty())
+        Hooks.ShowWindowHistoryTarget(*document, record.Target);
+}
+
+// --- Reopen ---------------------------------------------------------------------------------------
+
+void TFrameForm::BuildReopenMenu(QMenu *reopenMenu)
+{
+    if (!reopenMenu)
+        return;
+    reopenMenu->clear();
+    const AppOptionsRecType &options = CreateAppOptions();
+    const int projects = std::clamp<int>(options.NumReopenProjects, 0, 100);
+    const int files = std::clamp<int>(options.NumReopenFiles, 0, 100);
+    const bool enabled = projects > 0 || files > 0;
+    reopenMenu->menuAction()->setEnabled(enabled);
+    auto add = [this, reopenMenu](const QString &caption, int tag) {
+        QAction *item = reopenMenu->addAction(caption);
+        item->setData(tag);
+        connect(item, &QAction::triggered, this, [this, tag] { DoReopenCmd(tag); });
+    };
+    for (int i = 1; i <= projects; ++i)
+        add(shownLiterally(options.ReopenProjects[std::size_t(i - 1)]), i);
+    if (projects > 0 && files > 0)
+        reopenMenu->addSeparator();
+    for (int i = 1; i <= files; ++i)
+        add(shownLiterally(options.ReopenFiles[std::size_t(i - 1)]), projects + i);
+    if (enabled) {
+        reopenMenu->addSeparator();
+        add(QStringLiteral("&Clear Reopen List"), kClearReopenTag);
+    }
+}
+
+void TFrameForm::DoReopenCmd(int tag)
+{
+    LastError = 0;
+    AppOptionsRecType &options = CreateAppOptions();
+    const int projects = std::clamp<int>(options.NumReopenProjects, 0, 100);
+    const int files = std::clamp<int>(options.NumReopenFiles, 0, 100);
+    if (tag == kClearReopenTag) {
+        if (AskYesNo(kConfirmClearList)) {
+            options.NumReopenProjects = 0;
+            options.NumReopenFiles = 0;
+        }
+    } else if (tag >= 1 && tag <= projects) {
+        const std::string path = options.ReopenProjects[std::size_t(tag - 1)];
+        if (!fileExists(path)) {
+            LastError = kProjectNotFound;
+        } else {
+            if (App && App->NonTextDocOpen())
+                Hooks.CloseProject();
+            if (App && App->NonTextDocOpen())
+                return; // the user kept the open project
+            if (Hooks.OpenProject.Available())
+                Hooks.OpenProject(path);
+            else
+                ReportNotAvailable("Opening projects (" + path + ")");
+        }
+    } else if (tag > projects && tag <= projects + files) {
+        bool readOnly = false;
+        const std::string path = ReopenFilePath(options.ReopenFiles[std::size_t(tag - projects - 1)], readOnly);
+        // As with Open: a second window on the file would let one save overwrite the other's edits.
+        if (!fileExists(path))
+            LastError = kFileNotFound;
+        else if (openedExactly(path))
+            LastError = kAlreadyOpen;
+        else
+            OpenOld(path, readOnly);
+    }
+    showAndClear();
+}
+
+// --- Help and registration -------------------------------------------------------------------------
+
+void LaunchHelpFile(const std::string &name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+#ifdef Q_OS_WIN
+    const QString viewer = folder + QStringLiteral("TobrinelRT.exe");
+#else
+    const QString viewer = folder + QStringLiteral("TobrinelRT");
+#endif
+    if (QFileInfo(viewer).isFile())
+        RunExternalTool(platform::toCp1252(viewer), platform::toCp1252(folder) + name);
+    else
+        ShowPlainMessage("Tobrinel Not Found\r\n\r\n" + platform::toCp1252(viewer));
+}
+
+void InstallDocumentCommands()
+{
+    Hooks.NewChild.Register([](const std::string &item) {
+        if (FrameForm)
+            FrameForm->NewChild(item);
+    });
+    Hooks.OpenChild.Register([](bool readOnly) {
+        if (FrameForm)
+            FrameForm->OpenChild(readOnly);
+    });
+    Hooks.OpenCode.Register([](bool readOnly) {
+        if (FrameForm)
+            FrameForm->OpenCode(readOnly);
+    });
+    Hooks.OpenDocument.Register([](const std::string &name, bool readOnly) {
+        if (FrameForm)
+            FrameForm->OpenOld(name, readOnly);
+    });
+    Hooks.BuildReopenMenu.Register([](QMenu *menu) {
+        if (FrameForm)
+            FrameForm->BuildReopenMenu(menu);
+    });
+    Hooks.LaunchHelpFile.Register(LaunchHelpFile);
+    ProjectHooks.OpenOldByType.Register([](const std::string &path, const std::string &type, bool readOnly) {
+        if (FrameForm)
+            FrameForm->OpenOldByType(path, type, readOnly);
+    });
+    ProjectHooks.NewDocument.Register(NewDocumentOfType);
+    ProjectHooks.SetActiveDDandRqt.Register([](TDocument *document) {
+        if (App)
+            App->SetActiveDDandRqt(document);
+    });
+    RegisterInsideEditorOpener(openInsideEditor);
+}

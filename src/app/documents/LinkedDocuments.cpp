@@ -1,0 +1,366 @@
+#include "app/documents/LinkedDocuments.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/core/TDocument.h"
+#include "app/core/TFrameForm.h"
+#include "app/documents/DocumentPaths.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/documents/TCodeDoc.h"
+#include "app/options/AppOptions.h"
+#include "app/search/ProjectFileSearch.h"
+#include "app/services/CodeServices.h"
+#include "app/services/DiagramServices.h"
+#include "app/services/DictionaryServices.h"
+#include "platform/CodePage.h"
+#include "platform/ShellOpen.h"
+#include "runtime/ExternalTools.h"
+#include "runtime/Folders.h"
+#include "runtime/MsgB.h"
+#include "runtime/ShortStrings.h"
+#include "runtime/dialogs/EditControls.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <array>
+
+namespace {
+
+constexpr MessageNumber kDocumentNotFound = 32;
+constexpr MessageNumber kTargetNotFound = 384;
+constexpr MessageNumber kOtherWindowType = 2125;
+constexpr MessageNumber kEntryNotFound = 2606;
+constexpr MessageNumber kNoCode = 2686;
+constexpr std::int16_t kNoCodeFiles = 1;
+
+bool isCodeLike(const std::string &type)
+{
+    static constexpr std::array<const char *, 5> kinds{"CODE", "BROW", "TEXT", "SPEC", "TEST"};
+    return std::find(kinds.begin(), kinds.end(), type) != kinds.end();
+}
+
+bool isRequirement(const std::string &type)
+{
+    return type == "MRQT" || type == "TRQT";
+}
+
+bool isDataDictionary(const TDocument *document)
+{
+    return document && (document->itsFileType == "MDIC" || document->itsFileType == "TDIC");
+}
+
+bool hasFolder(const std::string &name)
+{
+    return name.find_first_of("\\/") != std::string::npos;
+}
+
+bool fileExists(const std::string &path)
+{
+    return QFileInfo(DocumentLocalPath(path)).isFile();
+}
+
+void showError(MessageNumber number)
+{
+    LastError = number;
+    ShowLastError();
+    LastError = 0;
+}
+
+void showInformation(MessageNumber number)
+{
+    LastError = number;
+    ShowLastInfo();
+    LastError = 0;
+}
+
+// The option of the outside editor for code, specification and test files.
+bool editedOutside(const std::string &type)
+{
+    if (!AppOptions)
+        return false;
+    return (type == "CODE" && AppOptions->CustomCodeEditor) || (type == "SPEC" && AppOptions->CustomSpecEditor)
+           || (type == "TEST" && AppOptions->CustomTestEditor);
+}
+
+// --- HTML pages ---------------------------------------------------------------------------------
+
+// The page's path: the last directory entry of that name (letter case aside) in the project
+// folder, then in each namespace folder; empty when there is none.
+std::string findPage(const std::string &fileName)
+{
+    std::vector<std::string> folders;
+    if (!ProjectFolderPath.empty())
+        folders.push_back(ProjectFolderPath + "/");
+    for (const std::string &folder : CurrentNamespaceFolders())
+        folders.push_back(folder);
+    const QString wanted = platform::fromCp1252(fileName);
+    std::string path;
+    for (const std::string &folder : folders) {
+        const QDir dir(DocumentLocalPath(folder));
+        if (!dir.exists())
+            continue;
+        const QStringList entries =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &entry : entries) {
+            if (entry.size() > 2 && entry.compare(wanted, Qt::CaseInsensitive) == 0)
+                path = folder + platform::toCp1252(entry);
+        }
+    }
+    return path;
+}
+
+void openPage(const std::string &fileName, const std::string &target)
+{
+    const std::string path = findPage(fileName);
+    if (path.empty()) {
+        showInformation(kDocumentNotFound);
+        return;
+    }
+    const bool anchor = !target.empty() && target[0] == '#';
+    if (!target.empty() && !anchor)
+        CopyTextToClipboard(target);
+    if (AppOptions && AppOptions->CustomHTMLBrowser) {
+        OpenInBrowser(anchor ? path + target : path);
+        return;
+    }
+    // Without a browser of the user's choice the desktop opens the page, but a page name that
+    // turns out to be a program is never started.
+    const QString local = DocumentLocalPath(path);
+    if (!platform::openDocumentWithAssociatedApplication(
+            local, anchor ? platform::fromCp1252(target.substr(1)) : QString())) {
+        CustomMessage = "CANNOT OPEN DOCUMENT" + MessageSeparator + "The page could not be opened: " + path;
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
+    }
+}
+
+// --- Finding and opening ------------------------------------------------------------------------
+
+// The open document of the link: by full path, or by its file name part for a bare name; the
+// last match of the list.
+TDocument *findOpen(const std::string &fileName)
+{
+    if (!App)
+        return nullptr;
+    const bool bare = !hasFolder(fileName);
+    TDocument *found = nullptr;
+    std::int16_t cursor = 0;
+    TDocument *document = nullptr;
+    while (App->ForAllDocumentsDo(cursor, document)) {
+        // A full path may be stored in the Windows form: compared as the local path it names.
+        const bool same = bare ? SameShortString(DocumentFileName(document->fFilename), fileName, false)
+                               : DocumentLocalPath(document->fFilename).compare(DocumentLocalPath(fileName),
+                                                                                Qt::CaseInsensitive) == 0;
+        if (same)
+            found = document;
+    }
+    return found;
+}
+
+struct OpeningPlace {
+    std::string path;   // empty: nothing to open
+    bool readOnly = false;
+    bool reported = false; // the reason nothing opens has been shown
+};
+
+OpeningPlace placeToOpen(const std::string &fileName, TDocument *dictionary, const std::string &entryName)
+{
+    OpeningPlace place;
+    std::int16_t ns = -1;
+    EntryCodeFolder code;
+    if (isDataDictionary(dictionary) && !entryName.empty() && DictionaryHooks.FindNamespaceIndex.Available()) {
+        ns = DictionaryHooks.FindNamespaceIndex(*dictionary, NamespacePrefix(entryName));
+        const std::int32_t entry = DictionaryHooks.CurrentEntry(*dictionary);
+        if (entry != 0 && DictionaryHooks.GetEntryCodeFolder.Available())
+            code = DictionaryHooks.GetEntryCodeFolder(*dictionary, entry);
+    }
+    if (hasFolder(fileName)) {
+        place.path = fileName;
+    } else if (ns == -1) {
+        if (!FindProjectFile(fileName, place.path)) {
+            showInformation(kDocumentNotFound);
+            place.path.clear();
+            place.reported = true;
+        }
+    } else if (code.mode == kNoCodeFiles) {
+        showError(kNoCode);
+        place.reported = true;
+    } else {
+        // Empty folders are skipped: a bare name alone would be looked for in the current folder.
+        place.path = code.folder.empty() ? std::string() : code.folder + fileName;
+        if (!fileExists(place.path))
+            place.path = ProjectFolderPath.empty() ? std::string() : ProjectFolderPath + "/" + fileName;
+        if (!fileExists(place.path))
+            FindFileInNamespaceFolders(fileName, place.path);
+        place.readOnly = DictionaryHooks.NamespaceReadOnly(*dictionary, ns);
+    }
+    return place;
+}
+
+// --- Showing the target -----------------------------------------------------------------------------
+
+void bringForward(QWidget *window)
+{
+    if (!window)
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()); sub && sub->isMinimized())
+        sub->showNormal();
+    else if (window->isMinimized())
+        window->showNormal();
+    if (FrameForm)
+        FrameForm->BringToFront(window);
+}
+
+// Finds the key in a text window from its start and selects it, when the code windows have not
+// registered a finder of their own.
+void findKey(TDocument &document, const std::string &key)
+{
+    if (CodeHooks.FindKey.Available()) {
+        CodeHooks.FindKey(document, key);
+        return;
+    }
+    auto *text = dynamic_cast<TCodeDoc *>(&document);
+    if (!text || !text->fMemo || key.empty())
+        return;
+    const QTextCursor found = text->fMemo->document()->find(platform::fromCp1252(key));
+    if (!found.isNull())
+        text->fMemo->setTextCursor(found);
+}
+
+void showCodeTarget(TDocument &document, TDocument *dictionary, std::string target, const std::string &entryName)
+{
+    if (!dictionary)
+        return;
+    if (target.empty())
+        target = StripNamespacePrefix(entryName);
+    findKey(document, target);
+    if (document.itsFileType != "BROW" || !isDataDictionary(dictionary))
+        return;
+    const std::int32_t entry = DictionaryHooks.CurrentEntry(*dictionary);
+    if (entry != 0) {
+        CodeHooks.PositionBrowseLists(document, entry);
+        if (FrameForm)
+            FrameForm->SetupSpeedBtns();
+    }
+}
+
+void showRequirementEntry(TDocument &document, const std::string &target)
+{
+    if (!DictionaryHooks.FindEntryID.Available()) {
+        ReportNotAvailable("Showing requirement entries");
+        return;
+    }
+    const std::int32_t entry = DictionaryHooks.FindEntryID(document, target);
+    if (entry == 0) {
+        showError(kEntryNotFound);
+        return;
+    }
+    bringForward(document.fMainForm);
+    DictionaryHooks.ShowEntry(document, entry);
+}
+
+// The diagram or state table named by the target; true when one was found and shown (or the
+// diagram windows are not there, which has been said).
+bool showDiagramTarget(TDocument &document, TDocument *dictionary, const std::string &type,
+                       const std::string &target, const std::string &entryName, std::int16_t objectKind)
+{
+    if (!DiagramHooks.FindDiagramOrTableByName.Available()) {
+        if (target.empty())
+            return false;
+        ReportNotAvailable("Showing diagrams of linked documents");
+        return true; // said already
+    }
+    const auto [diagram, table] = DiagramHooks.FindDiagramOrTableByName(document, target);
+    const bool selectNamed = !entryName.empty() && dictionary;
+    if (diagram > 0) {
+        if (QWidget *window = document.fMainForm) {
+            if (type == "MSTD" && window->isHidden())
+                DiagramHooks.ArrangeStateModelWindows(document);
+            bringForward(window);
+        }
+        DiagramHooks.SetCurrentLevel(document, diagram);
+        if (selectNamed)
+            DictionaryHooks.SelectObjectsNamed(*dictionary, document, entryName, objectKind);
+        return true;
+    }
+    if (table > 0) {
+        if (QWidget *window = DiagramHooks.StateTableWindow(document)) {
+            if (type == "MSTD" && window->isHidden())
+                DiagramHooks.ArrangeStateModelWindows(document);
+            bringForward(window);
+        }
+        DiagramHooks.SelectStateTable(document, table);
+        if (selectNamed) {
+            LastError = 0;
+            DictionaryHooks.SelectCellsNamed(*dictionary, document, entryName);
+            if (LastError != 0)
+                showError(LastError);
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void OpenLinkedDocument(const std::string &fileName, const std::string &type, const std::string &linkTarget,
+                        const std::string &entryName, std::int16_t objectKind)
+{
+    LastError = 0;
+    TDocument *dictionary = CurrentDictionaryDocument();
+    std::string target = linkTarget;
+    bool handled = false;
+
+    if (editedOutside(type)) {
+        if (target.empty() && !entryName.empty())
+            target = entryName;
+        CopyTextToClipboard(target);
+        handled = true;
+    }
+    if (type == "HTML") {
+        openPage(fileName, target);
+        return;
+    }
+
+    TDocument *document = findOpen(fileName);
+    if (!document) {
+        const OpeningPlace place = placeToOpen(fileName, dictionary, entryName);
+        if (place.reported)
+            return;
+        if (!fileExists(place.path)) {
+            if (!handled)
+                showError(kTargetNotFound);
+            return;
+        }
+        if (FrameForm)
+            FrameForm->OpenOld(place.path, place.readOnly);
+        document = findOpen(fileName);
+        // A file that exists but gave no document: the opening has said why, or an outside
+        // editor has it.
+        if (!document)
+            return;
+    }
+
+    if (isCodeLike(type)) {
+        showCodeTarget(*document, dictionary, target, entryName);
+        return;
+    }
+    if (isRequirement(type)) {
+        showRequirementEntry(*document, target);
+    } else if (isCodeLike(document->itsFileType)) {
+        showError(kOtherWindowType);
+        return;
+    }
+    const bool shown = !isRequirement(type) && showDiagramTarget(*document, dictionary, type, target, entryName, objectKind);
+    if (target.empty() && (isDataDictionary(dictionary) || !dictionary)) {
+        bringForward(document->fMainForm);
+    } else if (dictionary && !shown && !isRequirement(type)) {
+        showError(kTargetNotFound);
+    }
+}

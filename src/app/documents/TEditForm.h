@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/core/TDocumentWindow.h"
+
+#include <cstdint>
+
+class QMenu;
+class QPlainTextEdit;
+class TCodeDoc;
+
+// The window of plain text documents (and, until their own windows are registered, of code,
+// browse, specification and test documents): a plain text area filling the window with a small
+// pop-up menu of editing commands. The first text window made holds the SharedTextDocument.
+class TEditForm : public TDocumentWindow {
+    Q_OBJECT
+public:
+    // Makes the document of `kind` through the factory (14 text; 71, 72, 76, 78 the others).
+    explicit TEditForm(std::int16_t kind = 14, QWidget *parent = nullptr);
+    ~TEditForm() override;
+
+    TCodeDoc *CodeDocument() const;
+
+    void FormActivate() override;
+    void FormDeactivate() override;
+
+    QPlainTextEdit *Memo = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void MemoChange();
+    void MemoKeyUp(int key);
+    void MemoSelectionChange();
+    void PopupMenu1Popup(const QPoint &at);
+};

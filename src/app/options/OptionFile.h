@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/options/AppOptions.h"
+
+#include <QRect>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+// The option file: one XML file per user ("QuorvanePreferences") that carries AppOptions between
+// runs. It is rewritten whole at every write, atomically, and readable only by its owner.
+
+extern std::string OptionFileName;
+extern std::string ChosenUserName; // the user picked from the user list, at most 20 characters
+
+// Set when an option file named as ours turned out to hold something else: the program ends once
+// start-up (or the current event) is over, and that file is never overwritten.
+extern bool OptionFileEndRequested;
+
+// What the start-up needs of the main window and of dialogs built elsewhere.
+struct OptionFileHooks {
+    std::function<QWidget *()> mainWindow;      // placed by PositionWindow, measured by WriteOptions
+    std::function<void()> askToConfigureBrowser; // the Select HTML Browser window, shown modally
+};
+OptionFileHooks &OptionFileHooksInUse();
+
+// The start-up sequence: creates the options, recovers a missing option file from its ".OLD"
+// copy, offers the user list, reads, stamps and writes the options. The caller then sets the
+// visible features, builds the code-file filter and the Reopen menu and applies HintPause.
+void CheckOptionFile();
+void ReadOptions();
+// True for a file that holds something other than this program's options (ReadOptions would
+// refuse it); a missing or empty file is not foreign.
+bool IsForeignOptionFile(const std::string &file);
+// False when nothing was written (the reason has been shown).
+bool WriteOptions();
+void PositionWindow();
+void AskToConfigureBrowser();
+
+// Where a stored window place ends up on a desktop (the union of all monitors). Negative stored
+// places are moved to 0 in the options when there is one monitor.
+QRect PlaceStoredWindow(AppOptionsRecType &options, const QRect &desktop, int monitorCount);
+
+// Registers the option file with the application framework's hooks (start-up check, reading,
+// writing, a ".INI" argument) and keeps the framework's own settings in step with AppOptions.
+// Called once before the main window is made.
+void RegisterOptionFileHooks();

@@ -1,0 +1,156 @@
+#include "app/options/UserList.h"
+
+#include "app/options/AppOptions.h"
+#include "app/options/OptionFile.h"
+#include "platform/CodePage.h"
+#include "runtime/FileBytes.h"
+#include "runtime/Folders.h"
+#include "runtime/ShortStrings.h"
+
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+UserRecType recordOf(std::string line)
+{
+    UserRecType rec;
+    TakeQuotedText(line, rec.PathName);
+    TakeQuotedText(line, rec.UserName);
+    return rec;
+}
+
+} // namespace
+
+QString UserListFileName()
+{
+    const QFileInfo program(ProgramFilePath());
+    return program.path() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".Users");
+}
+
+std::vector<UserRecType> ParseUserList(std::string_view bytes)
+{
+    const std::string text = ToCRLineEnds(bytes);
+    std::vector<UserRecType> records;
+    std::string line;
+    for (char c : text) {
+        if (records.size() == kMaxUserRecords)
+            return records;
+        if (c == '\r') {
+            records.push_back(recordOf(line));
+            line.clear();
+        } else {
+            line.push_back(c);
+        }
+    }
+    if (!line.empty() && records.size() < kMaxUserRecords)
+        records.push_back(recordOf(line));
+    return records;
+}
+
+bool CheckUserList()
+{
+    const QString file = UserListFileName();
+    if (!QFileInfo::exists(file))
+        return false;
+    TUserNameListDlg dialog;
+    std::string bytes;
+    std::vector<UserRecType> records;
+    // A list that cannot be read gives an empty dialog; OK then picks nothing.
+    if (ReadFileBytes(file, bytes))
+        records = ParseUserList(bytes);
+    for (const UserRecType &rec : records)
+        dialog.ListBox->addItem(platform::fromCp1252(rec.UserName));
+    if (dialog.ListBox->count() > 0)
+        dialog.ListBox->setCurrentRow(0);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const int row = dialog.ListBox->currentRow();
+    if (row < 0 || row >= static_cast<int>(records.size()))
+        return false;
+    const UserRecType &rec = records[static_cast<size_t>(row)];
+    // An entry without an option file (an empty line) cannot replace the default one.
+    if (rec.PathName.empty())
+        return false;
+    OptionFileName = rec.PathName;
+    ChosenUserName = rec.UserName.substr(0, kChosenUserNameLength);
+    return true;
+}
+
+void ShowUserNameDialog()
+{
+    TUserNameDlg dialog;
+    dialog.exec();
+}
+
+TUserNameListDlg::TUserNameListDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("UserNameListDlg"));
+    setWindowTitle(QStringLiteral("User Name List"));
+    auto *layout = new QVBoxLayout(this);
+    ListBox = new QListWidget(this);
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    OKBtn = new QPushButton(QStringLiteral("Use Selected Preferences"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    layout->addWidget(ListBox);
+    layout->addWidget(OKBtn);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ListBox, &QListWidget::itemDoubleClicked, this, [this] { ListBoxDblClick(); });
+}
+
+void TUserNameListDlg::ListBoxDblClick()
+{
+    accept();
+}
+
+TUserNameDlg::TUserNameDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("UserNameDlg"));
+    setWindowTitle(QStringLiteral("User Name"));
+    auto *layout = new QVBoxLayout(this);
+    NameListBox = new QListWidget(this);
+    NameListBox->setObjectName(QStringLiteral("NameListBox"));
+    layout->addWidget(NameListBox);
+    connect(NameListBox, &QListWidget::itemClicked, this, [this] { NameListBoxClick(); });
+    FormCreate();
+}
+
+void TUserNameDlg::FormCreate()
+{
+    NameListBox->clear();
+    const AppOptionsRecType &o = CreateAppOptions();
+    bool found = false;
+    for (const std::string &name : o.UserNameList) {
+        if (name.empty())
+            continue;
+        NameListBox->addItem(platform::fromCp1252(name));
+        found = found || name == o.Name;
+    }
+    if (!found)
+        NameListBox->addItem(platform::fromCp1252(o.Name));
+    const QString current = platform::fromCp1252(o.Name);
+    for (int i = 0; i < NameListBox->count(); ++i) {
+        if (NameListBox->item(i)->text() == current) {
+            NameListBox->setCurrentRow(i);
+            break;
+        }
+    }
+}
+
+void TUserNameDlg::NameListBoxClick()
+{
+    accept();
+    OKBtnClick();
+}
+
+void TUserNameDlg::OKBtnClick()
+{
+    QListWidgetItem *item = NameListBox->currentItem();
+    if (!item)
+        return;
+    CreateAppOptions().Name = platform::toCp1252(item->text());
+    WriteOptions();
+}

@@ -1,0 +1,135 @@
+#include "app/options/VisibleFeatures.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/core/TFrameForm.h"
+#include "app/options/AppOptions.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+namespace {
+
+constexpr int kFirstMovableLeft = 52;
+constexpr int kButtonStep = 24;
+
+using O = AppOptionsRecType;
+
+// The items of a name: menu items and submenus of the main menu, items of the New Document pop-up
+// and tool buttons.
+QList<QAction *> itemsNamed(TFrameForm &frame, const QString &name)
+{
+    QList<QAction *> found;
+    if (QAction *item = frame.ItemByName(name))
+        found << item;
+    if (QMenu *menu = frame.menuBar()->findChild<QMenu *>(name))
+        found << menu->menuAction();
+    if (QAction *button = frame.ToolButton(name))
+        found << button;
+    if (QMenu *popup = frame.NewDeveloperPopupMenu()) {
+        if (QAction *item = popup->findChild<QAction *>(name))
+            found << item;
+        for (QAction *item : popup->actions()) {
+            if (item->objectName() == name && !found.contains(item))
+                found << item;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+const std::vector<FeatureRow> &VisibleFeatureRows()
+{
+    static const std::vector<FeatureRow> rows = {
+        {[](const O &o) { return o.ShowRequirementMatrix && o.ShowRequirements; }, {"RequirementMatrixCmd"}},
+        {[](const O &o) { return o.ShowTeamDocuments; }, {"NewTeamDDBtn", "NewTeamDDCmd", "TeamCmd"}},
+        {[](const O &o) { return o.ShowTeamDocuments && o.ShowRequirements; }, {"NewTeamRqtBtn", "NewTeamRqtCmd"}},
+        {[](const O &o) { return o.ShowRequirements; },
+         {"NewRqtBtn", "NewRqtCmd", "ShowRequirementsBtn", "RequirementMenu", "ListRequirementsCmd",
+          "VerifyRequirementReferencesCmd", "VerifyRequirementsCmd", "ImportRequirementsCmd"}},
+        {[](const O &o) { return o.ShowTaskModels; },
+         {"NewTaskCmd", "NewTaskBtn", "ListTaskCommunicationCmd", "ListResourceUsageCmd"}},
+        {[](const O &o) { return o.ShowDataModels; },
+         {"GeneratePhysicalModelCmd", "SQLElementsCmd", "PhysicalModelCmd", "GenerateDataModelCmd", "NewERDCmd",
+          "NewERDBtn", "GenerateForeignKeysCmd"}},
+        {[](const O &o) { return o.ShowClassModels; },
+         {"InheritanceCmd", "ClassModelFromAdaCmd", "VerifyConvertToAdaCmd", "NewClassCmd", "NewClassBtn",
+          "GenerateDiagramCmd", "ModelFromNamespaceCmd", "ClassModelFromDictionaryCmd"}},
+        {[](const O &o) { return o.ShowClassModels || o.ShowDataModels; },
+         {"DgmPresentationCmd", "ListEntitySpecificationsCmd", "ListRelationSpecificationsCmd"}},
+        {[](const O &o) { return o.ShowCodeGeneration; },
+         {"OpenCodeReadonlyCmd", "GenerateCodeCmd", "CustomizeCodeCmd", "ClassUnitCodeCmd", "PasteCodeCmd",
+          "PasteDataTypesCmd", "OpenCodeBtn", "OpenCodeCmd", "CodeWindowBtn", "NewCodeBtn", "NewCodeCmd",
+          "NewBrowseBtn", "NewBrowseCmd"}},
+        {[](const O &o) { return o.ShowTest; }, {"NewTestCmd", "NewTestBtn", "ShowTestBtn"}},
+        {[](const O &o) { return o.ShowHTML; },
+         {"NewHTMLBrowserCmd", "NewHTMLBrowserBtn", "ShowHTMLButton", "HTMLReportCmd"}},
+        {[](const O &o) { return o.ShowStructureModels; },
+         {"NewDesignCmd", "NewDesignBtn", "ListInterfaceSpecificationsCmd", "ListModulesByHeaderCmd",
+          "ListChildListCmd", "ListParentListCmd", "ImportChildListCmd", "ShowChildModulesCmd",
+          "ShowParentModulesCmd", "ShowLibraryLinksCmd"}},
+        {[](const O &o) { return o.ShowObjectModels; }, {"NewObjCmd", "NewObjBtn"}},
+        {[](const O &o) { return o.ShowScreenModels; }, {"NewScreenCmd", "NewScreenBtn"}},
+        {[](const O &o) { return o.ShowStateModels; },
+         {"NewStateModelCmd", "NewStateModelBtn", "CreateTableCmd", "VerifyTableCmd", "GenerateTableCmd",
+          "SimulateCmd"}},
+        {[](const O &o) { return o.ShowProcessModels; }, {"NewDFDCmd", "NewDFDBtn"}},
+        {[](const O &o) { return o.ShowSpecification; }, {"NewSpecCmd", "NewSpecBtn", "SpecWindowBtn"}},
+    };
+    return rows;
+}
+
+const QStringList &MovableToolButtons()
+{
+    static const QStringList names = {
+        "OpenCodeBtn",         "SaveFile",          "PrintFile",           "NewProjectBtn",
+        "OpenProjectBtn",      "SaveProjectBtn",    "CloseProjectBtn",     "PropertiesDlogBtn",
+        "DetailsDlogBtn",      "PresentationDlogBtn", "CodeWindowBtn",     "SpecWindowBtn",
+        "ShowRequirementsBtn", "ShowHTMLButton",    "ShowNotesButton",     "ShowTestBtn",
+        "ShowDictionaryEntryBtn", "MergeDictionaryEntriesBtn", "GlossaryBtn", "GenerateCodeBtn",
+        "Help",
+    };
+    return names;
+}
+
+std::map<QString, int> ToolBarLeftEdges(const std::function<bool(const QString &)> &visible)
+{
+    std::map<QString, int> edges;
+    int x = kFirstMovableLeft;
+    for (const QString &name : MovableToolButtons()) {
+        if (!visible(name))
+            continue;
+        edges[name] = x;
+        x += kButtonStep;
+    }
+    edges[QStringLiteral("ColorGrid")] = x + kButtonStep;
+    return edges;
+}
+
+void TApp::SetVisibleFeatures()
+{
+    if (!FrameForm || !AppOptions)
+        return;
+    TFrameForm &frame = *FrameForm;
+    for (const FeatureRow &row : VisibleFeatureRows()) {
+        const bool shown = row.condition(*AppOptions);
+        for (const QString &name : row.items) {
+            for (QAction *item : itemsNamed(frame, name))
+                item->setVisible(shown);
+        }
+    }
+    // Hidden buttons keep their place; the visible ones close up from the left.
+    const auto edges = ToolBarLeftEdges([&frame](const QString &name) {
+        const QAction *button = frame.ToolButton(name);
+        return button && button->isVisible();
+    });
+    for (const auto &[name, left] : edges) {
+        if (QAction *button = frame.ToolButton(name))
+            button->setProperty("Left", left);
+    }
+    if (QWidget *grid = frame.ColorGrid())
+        grid->setProperty("Left", edges.at(QStringLiteral("ColorGrid")));
+}

@@ -1,0 +1,201 @@
+#include "app/printing/PrinterSetup.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/core/TDocument.h"
+#include "app/core/TFrameForm.h"
+#include "app/core/TView.h"
+#include "app/options/AppOptions.h"
+#include "app/printing/TPaperSizeDlg.h"
+#include "app/printing/TPrintProjectDlg.h"
+#include "app/services/AppHooks.h"
+#include "app/services/PrintServices.h"
+#include "runtime/MsgB.h"
+#include "runtime/dialogs/DialogForm.h"
+#include "runtime/draw/DrawingState.h"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <memory>
+
+PrintServices PrintHooks;
+bool ClipboardFileBusy = false;
+
+namespace {
+
+constexpr std::int32_t kFallbackPrintScale = 8;
+
+PrinterDialogHandler &printDialogHandler()
+{
+    static PrinterDialogHandler handler;
+    return handler;
+}
+
+PrinterDialogHandler &pageSetupDialogHandler()
+{
+    static PrinterDialogHandler handler;
+    return handler;
+}
+
+TDocument *activeDocument()
+{
+    TView *view = FrameForm ? FrameForm->GetActiveView() : nullptr;
+    return view ? view->fDocument : nullptr;
+}
+
+bool isTextDocument(const TDocument *document)
+{
+    static const char *kinds[] = {"TEXT", "CODE", "BROW", "SPEC", "TEST"};
+    return document && std::any_of(std::begin(kinds), std::end(kinds),
+                                   [&](const char *k) { return document->itsFileType == k; });
+}
+
+QPageLayout::Orientation orientationOf(bool portrait)
+{
+    return portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+}
+
+void setUpDiagramPage(TDocument &document, QPrinter &printer)
+{
+    if (PrintHooks.SetPageOrientation.Available())
+        PrintHooks.SetPageOrientation(document, printer.pageLayout().orientation() == QPageLayout::Portrait);
+    if (PrintHooks.SetupPrinterPage.Available())
+        PrintHooks.SetupPrinterPage(document);
+}
+
+} // namespace
+
+QPrinter &SharedPrinter()
+{
+    static std::unique_ptr<QPrinter> printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer;
+}
+
+bool HasPrinter()
+{
+    return SharedPrinter().isValid();
+}
+
+PrinterDialogHandler SetPrintDialogHandler(PrinterDialogHandler handler)
+{
+    PrinterDialogHandler previous = std::move(printDialogHandler());
+    printDialogHandler() = std::move(handler);
+    return previous;
+}
+
+PrinterDialogHandler SetPageSetupDialogHandler(PrinterDialogHandler handler)
+{
+    PrinterDialogHandler previous = std::move(pageSetupDialogHandler());
+    pageSetupDialogHandler() = std::move(handler);
+    return previous;
+}
+
+bool RunPrintDialog(QPrinter &printer)
+{
+    if (const PrinterDialogHandler &handler = printDialogHandler())
+        return handler(printer);
+    QPrintDialog dialog(&printer, FrameForm);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool RunPageSetupDialog(QPrinter &printer)
+{
+    if (const PrinterDialogHandler &handler = pageSetupDialogHandler())
+        return handler(printer);
+    QPageSetupDialog dialog(&printer, FrameForm);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void PrinterSetupPaperSize(QPrinter &printer)
+{
+    if (ClipboardFileBusy || !AppOptions)
+        return;
+    if (!printer.isValid() || printer.resolution() < 72) {
+        // A resolution below 72 dpi would give a print scale of 0 and divide by it below.
+        PrintScaleX = PrintScaleY = kFallbackPrintScale;
+        LastError = 2880;
+        return;
+    }
+    // Printers report one resolution for both directions.
+    PrintScaleX = printer.resolution() / 72;
+    PrintScaleY = printer.resolution() / 72;
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const bool portrait = printer.pageLayout().orientation() == QPageLayout::Portrait;
+    // Entry 4 always holds the page upright.
+    const int width = portrait ? page.width() : page.height();
+    const int height = portrait ? page.height() : page.width();
+    PaperSizeType &entry = AppOptions->PaperSize[3];
+    entry.XPixels = std::int16_t(std::min(width / PrintScaleX, std::int32_t(INT16_MAX)));
+    entry.YPixels = std::int16_t(std::min(height / PrintScaleY, std::int32_t(INT16_MAX)));
+}
+
+void PrinterSetupPaperSize()
+{
+    PrinterSetupPaperSize(SharedPrinter());
+}
+
+void ApplyPaperSize()
+{
+    PrinterSetupPaperSize();
+    if (!App || !AppOptions)
+        return;
+    QPrinter &printer = SharedPrinter();
+    if (AppOptions->ApplyPaperSizeToAll) {
+        for (TDocument *document : App->fDocumentList) {
+            if (IsDiagramDocument(document))
+                setUpDiagramPage(*document, printer);
+        }
+    } else if (TDocument *document = activeDocument(); IsDiagramDocument(document)) {
+        setUpDiagramPage(*document, printer);
+    }
+}
+
+void DoPrinterSetup()
+{
+    if (!HasPrinter() || !AppOptions)
+        return;
+    QPrinter &printer = SharedPrinter();
+    TDocument *document = activeDocument();
+    bool portrait = AppOptions->PrinterOrientation == TPrinterOrientation::poPortrait;
+    if (IsDiagramDocument(document) && PrintHooks.PageOrientation.Available())
+        portrait = PrintHooks.PageOrientation(*document);
+    printer.setPageOrientation(orientationOf(portrait));
+    if (!RunPageSetupDialog(printer))
+        return;
+    const bool chosenPortrait = printer.pageLayout().orientation() == QPageLayout::Portrait;
+    const auto stored = chosenPortrait ? TPrinterOrientation::poPortrait : TPrinterOrientation::poLandscape;
+    if (IsDiagramDocument(document))
+        setUpDiagramPage(*document, printer);
+    else
+        AppOptions->PrinterOrientation = stored;
+    if (isTextDocument(document) && App)
+        App->RetitleWindows();
+    LastError = 0;
+    ApplyPaperSize();
+    ShowLastError();
+    LastError = 0;
+}
+
+void DoPaperSize()
+{
+    TPaperSizeDlg *dlg = nullptr;
+    CreateDialogForm(dlg, FrameForm);
+    dlg->exec();
+    delete dlg;
+    LastError = 0;
+    ApplyPaperSize();
+    ShowLastError();
+    LastError = 0;
+}
+
+void DoPrintProject()
+{
+    TPrintProjectDlg *dlg = nullptr;
+    CreateDialogForm(dlg, FrameForm);
+    dlg->Init();
+    if (dlg->exec() == QDialog::Accepted)
+        dlg->OKBtnClick();
+    delete dlg;
+}

@@ -1,0 +1,50 @@
+#include "app/search/ProjectFileSearch.h"
+
+#include "app/documents/DocumentPaths.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/services/DictionaryServices.h"
+#include "runtime/Folders.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Stored names are cut where the document reference records cut them.
+constexpr std::size_t kFileNameLimit = 225;
+
+bool fileExists(const std::string &path)
+{
+    return QFileInfo(DocumentLocalPath(path)).isFile();
+}
+
+} // namespace
+
+std::vector<std::string> CurrentNamespaceFolders()
+{
+    TDocument *dictionary = CurrentDictionaryDocument();
+    if (!dictionary || !DictionaryHooks.NamespaceFolders.Available())
+        return {};
+    return DictionaryHooks.NamespaceFolders(*dictionary);
+}
+
+bool FindFileInNamespaceFolders(const std::string &fileName, std::string &path)
+{
+    const std::string name = fileName.substr(0, kFileNameLimit);
+    for (const std::string &folder : CurrentNamespaceFolders()) {
+        path = folder + name;
+        if (fileExists(path))
+            return true;
+    }
+    return false;
+}
+
+bool FindProjectFile(const std::string &fileName, std::string &path)
+{
+    // Without a project folder the name would be looked for at the file system's root.
+    if (!ProjectFolderPath.empty()) {
+        path = ProjectFolderPath + "/" + fileName.substr(0, kFileNameLimit);
+        if (fileExists(path))
+            return true;
+    }
+    return FindFileInNamespaceFolders(fileName, path);
+}

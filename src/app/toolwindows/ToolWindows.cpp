@@ -1,0 +1,89 @@
+#include "app/toolwindows/ToolWindows.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TFrameForm.h"
+#include "runtime/dialogs/DialogForm.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+QMdiSubWindow *subWindowOf(const QWidget *window)
+{
+    return window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
+}
+
+} // namespace
+
+bool ToolWindowVisible(const QWidget *window)
+{
+    if (!window)
+        return false;
+    // A child counts as shown while it and its frame are not hidden, whether or not the main
+    // window is on the screen yet.
+    if (QMdiSubWindow *sub = subWindowOf(window))
+        return !sub->isHidden() && !window->isHidden();
+    return window->isVisible();
+}
+
+void HideToolWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    QWidget *owner = FrameForm;
+    if (QMdiSubWindow *sub = subWindowOf(window)) {
+        if (QMdiArea *area = sub->mdiArea())
+            area->removeSubWindow(window);
+        sub->setWidget(nullptr);
+        sub->deleteLater();
+    }
+    window->setParent(owner, Qt::Window);
+    window->hide();
+}
+
+void ShowToolWindow(QWidget *window, const std::function<void()> &whileShowing)
+{
+    if (!window)
+        return;
+    QMdiArea *area = FrameForm ? FrameForm->MdiArea() : nullptr;
+    QWidget *shown = window;
+    if (area) {
+        QMdiSubWindow *sub = subWindowOf(window);
+        if (!sub) {
+            const QSize size = window->size();
+            sub = area->addSubWindow(window);
+            sub->resize(sub->sizeHint().expandedTo(size));
+        }
+        shown = sub;
+    }
+    if (shown->isMinimized())
+        shown->showNormal();
+    window->show();
+    shown->show();
+    shown->raise();
+    if (area)
+        area->setActiveSubWindow(static_cast<QMdiSubWindow *>(shown));
+    else
+        window->activateWindow();
+    if (whileShowing)
+        whileShowing();
+    ShowDialogControls(window);
+}
+
+QRect GlossaryDialogPlace(int top, int left, int width, int height, const QRect &desktop)
+{
+    if (height <= 0)
+        return {};
+    auto s16 = [](long v) { return int(std::int16_t(v)); };
+    const int deskW = s16(desktop.width());
+    const int deskH = s16(desktop.height());
+    const int placedTop = deskH >= s16(long(top) + height) ? std::max(top, 0) : 0;
+    const int placedLeft = deskW < s16(long(left) + width) ? s16(long(deskW) - width) : std::max(left, 0);
+    return QRect(desktop.left() + placedLeft, desktop.top() + placedTop, std::min(width, deskW),
+                 std::min(height, deskH));
+}
