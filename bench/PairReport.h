@@ -17,7 +17,8 @@ struct Pair {
     std::string label;
     std::string ours;  // benchmark name, e.g. "BM_OurReader/50"
     std::string peer;
-    std::string counter; // empty: real time; else a user counter of both runs (e.g. "peak_MiB")
+    std::string counter; // empty: time; else a user counter of both runs (e.g. "peak_MiB")
+    bool realOnly = false; // the peer runs as another process, whose CPU time is not counted here
 };
 
 inline std::vector<Pair> &pairs()
@@ -26,9 +27,10 @@ inline std::vector<Pair> &pairs()
     return all;
 }
 
-inline void addPair(std::string label, std::string ours, std::string peer, std::string counter = {})
+inline void addPair(std::string label, std::string ours, std::string peer, std::string counter = {},
+                    bool realOnly = false)
 {
-    pairs().push_back({std::move(label), std::move(ours), std::move(peer), std::move(counter)});
+    pairs().push_back({std::move(label), std::move(ours), std::move(peer), std::move(counter), realOnly});
 }
 
 // Lines printed after the ratios (facts a benchmark found, e.g. "round trip: same bytes").
@@ -62,6 +64,7 @@ public:
                 continue; // wait for the median
             s.fromMedian = median;
             s.time = run.GetAdjustedRealTime();
+            s.cpu = run.GetAdjustedCPUTime();
             s.counters.clear();
             for (const auto &[key, counter] : run.counters)
                 s.counters[key] = counter.value;
@@ -71,6 +74,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
+        // On a shared machine the CPU time is the steadier figure: waiting for a core is not
+        // counted. Both are given; a peer that is another process has only its real time.
         std::printf("\nRatios (ours / peer; below 1 means ours is faster or smaller):\n");
         for (const Pair &p : pairs()) {
             const auto a = samples.find(p.ours), b = samples.find(p.peer);
@@ -84,7 +89,13 @@ public:
                 x = ca->second;
                 y = cb->second;
             }
-            std::printf("  %-52s %10.3f / %10.3f = %6.3f\n", p.label.c_str(), x, y, y > 0 ? x / y : 0.0);
+            if (!p.counter.empty() || p.realOnly) {
+                std::printf("  %-46s %10.3f / %10.3f = %6.3f\n", p.label.c_str(), x, y, y > 0 ? x / y : 0.0);
+                continue;
+            }
+            const double cx = a->second.cpu, cy = b->second.cpu;
+            std::printf("  %-46s %10.3f / %10.3f = %6.3f   cpu %10.3f / %10.3f = %6.3f\n", p.label.c_str(), x, y,
+                        y > 0 ? x / y : 0.0, cx, cy, cy > 0 ? cx / cy : 0.0);
         }
         for (const std::string &line : notes())
             std::printf("  %s\n", line.c_str());
@@ -94,6 +105,7 @@ public:
 private:
     struct Sample {
         double time = 0;
+        double cpu = 0;
         bool fromMedian = false;
         std::map<std::string, double> counters;
     };

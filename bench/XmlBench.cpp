@@ -215,9 +215,9 @@ void registerAll()
     for (int mb : kSizes) {
         const std::string arg = std::string("/").append(std::to_string(mb));
         benchmark::RegisterBenchmark("BM_OurReader", BM_OurReader)
-            ->Arg(mb)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinTime(0.3);
+            ->Arg(mb)->Unit(benchmark::kMillisecond)->Repetitions(3)->MinTime(0.1);
         benchmark::RegisterBenchmark("BM_Libxml2Reader", BM_Libxml2Reader)
-            ->Arg(mb)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinTime(0.3);
+            ->Arg(mb)->Unit(benchmark::kMillisecond)->Repetitions(3)->MinTime(0.1);
         benchmark::RegisterBenchmark("BM_OurPeakMemory", BM_OurPeakMemory)
             ->Arg(mb)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
         benchmark::RegisterBenchmark("BM_Libxml2PeakMemory", BM_Libxml2PeakMemory)

@@ -161,8 +161,8 @@ BENCHMARK(BM_UnzipUnpack)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetit
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchpair::addPair("pack 100 MB folder, time (ms)", "BM_OurPack", "BM_ZipPack");
+    benchpair::addPair("pack 100 MB folder, time (ms)", "BM_OurPack", "BM_ZipPack", {}, true);
     benchpair::addPair("pack 100 MB folder, archive size (MB)", "BM_OurPack", "BM_ZipPack", "archive_MB");
-    benchpair::addPair("unpack it, time (ms)", "BM_OurUnpack", "BM_UnzipUnpack");
+    benchpair::addPair("unpack it, time (ms)", "BM_OurUnpack", "BM_UnzipUnpack", {}, true);
     return benchpair::run(argc, argv);
 }
