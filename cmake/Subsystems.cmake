@@ -6,9 +6,49 @@ set(QV_SUBSYSTEMS
   structured objecttask requirements reports scripting statemodel screen help)
 
 set(QV_WARNINGS -Wall -Wextra)
+if(QV_WERROR)
+  list(APPEND QV_WARNINGS -Werror)
+endif()
 
+# Warnings (errors with QV_WERROR) for our own code, and the shared precompiled headers.
 function(qv_own_code_warnings target)
   target_compile_options(${target} PRIVATE ${QV_WARNINGS})
+  qv_use_precompiled_headers(${target})
+endfunction()
+
+# With QV_PCH, the standard library and Qt headers that most files include are precompiled once and
+# shared by every target (REUSE_FROM): the program code gets them from qv_platform, the tests the
+# same plus GoogleTest from qv_testsupport. A file must still include what it uses. Off by default:
+# with gcc 12 the header is about 200 MB with debug information, and loading it costs a file about
+# 6 CPU-seconds, as much as parsing the Qt headers a typical file includes.
+set(QV_PCH_HEADERS
+  <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory> <string> <string_view>
+  <utility> <vector>
+  <QtCore/QString> <QtCore/QStringList> <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QDir>
+  <QtCore/QTimer> <QtCore/QPointer> <QtGui/QImage> <QtGui/QPainter>
+  <QtWidgets/QApplication> <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QLabel>
+  <QtWidgets/QPushButton> <QtWidgets/QCheckBox> <QtWidgets/QLineEdit> <QtWidgets/QListWidget>
+  <QtWidgets/QTextEdit> <QtWidgets/QPlainTextEdit> <QtWidgets/QComboBox> <QtWidgets/QMenu>
+  <QtWidgets/QBoxLayout> <QtWidgets/QGridLayout>)
+set(QV_TEST_PCH_HEADERS ${QV_PCH_HEADERS} <QtCore/QTemporaryDir> <gtest/gtest.h>)
+
+function(qv_use_precompiled_headers target)
+  if(NOT QV_PCH)
+    return()
+  endif()
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "MODULE_LIBRARY" OR _type STREQUAL "SHARED_LIBRARY")
+    return() # built with other code-generation flags; a precompiled header must match them
+  endif()
+  if(target STREQUAL "qv_platform")
+    target_precompile_headers(${target} PRIVATE ${QV_PCH_HEADERS})
+  elseif(target STREQUAL "qv_testsupport")
+    target_precompile_headers(${target} PRIVATE ${QV_TEST_PCH_HEADERS})
+  elseif(target MATCHES "^test_|^qv_.*testsupport$")
+    target_precompile_headers(${target} REUSE_FROM qv_testsupport)
+  else()
+    target_precompile_headers(${target} REUSE_FROM qv_platform)
+  endif()
 endfunction()
 
 # Sources of a folder, searched recursively so that a subsystem can grow sub-folders by concern.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for Quorvane, builds it, and then runs, tests, benchmarks or fuzzes it.
 #   scripts/setup.sh run      install what is missing, build, start Quorvane
-#   scripts/setup.sh test     install what is missing, build, run every test headless
+#   scripts/setup.sh test     install what is missing, check the layers (and, once the tree is
+#                             formatted, the format), build with warnings as errors and line
+#                             tables only, run every test headless
 #   scripts/setup.sh bench    build in release mode and run every benchmark
 #   scripts/setup.sh asan     build and run every test under AddressSanitizer and UBSan
 #   scripts/setup.sh fuzz [S] [names]  build the libFuzzer targets with clang, run each (or those
@@ -19,7 +21,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libzip-dev libgif-dev libasound2-dev libxml2-dev zip unzip
   fonts-liberation
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format python3
 )
 
 install_deps() {
@@ -36,9 +38,14 @@ install_deps() {
   fi
 }
 
-build() {
+configure() {
   local dir="$1"; shift
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+build() {
+  local dir="$1"; shift
+  configure "$dir" "$@"
   cmake --build "$dir" -j "$JOBS"
 }
 
@@ -51,7 +58,14 @@ case "${1:-test}" in
     exec ./build/apps/quorvane/Quorvane "${@:2}" ;;
   test)
     install_deps
-    build build
+    # The format check is switched on by the file .clang-format-enforced at the root, once the
+    # whole tree has been formatted.
+    if [ -e "$ROOT/.clang-format-enforced" ]; then
+      scripts/check-format.sh
+    fi
+    configure build -DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON
+    python3 scripts/check-layers.py --build-dir build
+    build build -DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON
     QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$JOBS" ;;
   bench)
     install_deps

@@ -9,6 +9,8 @@
 #include "app/options/OptionFile.h"
 #include "app/printing/TitleBlock.h"
 #include "app/project/ProjectDocs.h"
+#include "dictionary/model/TDictDoc.h"
+#include "dictionary/storage/EntryRecord.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/BlockIO.h"
 #include "runtime/FileBytes.h"
@@ -398,6 +400,48 @@ void textSearchSeeds()
 
 } // namespace
 
+void dictionarySeeds()
+{
+    TDataDoc doc;
+    doc.SetInfoDefaults();
+    doc.fState.TreeStructure = true;
+    doc.SetTextTemplate(1, "Header", "first\rsecond");
+    doc.fDocumentReferences = {{"orders.ERD", "MERD"}};
+    const char *names[] = {"Order", "Order'date", "Order.ship", "Customer", "Base", "Base'id", "Item", "Sales:Line"};
+    for (const char *name : names) {
+        TDDEntry *e = doc.AddEntry(name);
+        e->Definition = std::string("About ") + name + "\r<b>";
+        e->Type = 0x1000;
+    }
+    doc.EntryAt(doc.FindEntryID("Order"))->Composition = "^Base\r";
+    doc.EntryAt(doc.FindEntryID("Item"))->References = entryrefs::NewList(1, true);
+    entryrefs::SetEntryReference(doc.EntryAt(doc.FindEntryID("Item"))->References, 1, {1, 14, "Item box"});
+    TXMLNode tree(kXmlDocument);
+    TXMLNode *root = tree.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "Quorvane");
+    doc.BuildXML(*root);
+    seed("DictionaryXml", "data-dictionary", tree.WriteXMLToText());
+
+    TDictDoc rqt("MRQT");
+    rqt.AddEntry("R1");
+    TDDEntry *child = rqt.AddEntry("R1.1");
+    TypedBlock parents = entryrefs::NewList(1, false);
+    entryrefs::SetTargetRef(parents, 1, {0, ">R1", "R1"});
+    child->Composition.assign(reinterpret_cast<const char *>(parents.data()), static_cast<std::size_t>(parents.allocatedSize()));
+    TXMLNode rqtTree(kXmlDocument);
+    TXMLNode *rqtRoot = rqtTree.CreateChildNode(0, kXmlElement);
+    rqtRoot->SetAttribute("Name", "Quorvane");
+    rqt.BuildXML(*rqtRoot);
+    seed("DictionaryXml", "requirements", rqtTree.WriteXMLToText());
+
+    const TDDEntry &item = *doc.EntryAt(doc.FindEntryID("Item"));
+    seed("DictionaryEntryRecord", "dictionary-entry", streamSeed(0, [&](BinaryStream &s) { WriteEntryRecord(item, s); }));
+    seed("DictionaryEntryRecord", "requirement-entry", streamSeed(1, [&](BinaryStream &s) { WriteEntryRecord(*child, s); }));
+    TDDEntry empty;
+    InitEntry(empty, true);
+    seed("DictionaryEntryRecord", "empty-entry", streamSeed(0, [&](BinaryStream &s) { WriteEntryRecord(empty, s); }));
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -420,5 +464,6 @@ int main(int argc, char **argv)
     clipboardSeeds();
     lockSeeds();
     textSearchSeeds();
+    dictionarySeeds();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "runtime/DelimitedFields.h"
 #include "runtime/NumberConversions.h"
 #include "runtime/draw/DrawingState.h"
+#include "runtime/draw/ScopedDrawingState.h"
 #include "runtime/draw/TextDrawing.h"
 
 #include <QFileInfo>
@@ -101,8 +102,7 @@ std::unique_ptr<TMyBitmap> MakeTextBitmap(const std::string &message)
     }
     // Measured and drawn as wrapped text on the picture's own canvas.
     auto bitmap = CreateSizedBitmap(600, 40);
-    Canvas *const previous = CurrentCanvas;
-    const bool wasPrinting = Printing;
+    ScopedDrawingState saved;
     Printing = false;
     SRect r{20, 20, 40, 600};
     {
@@ -117,8 +117,6 @@ std::unique_ptr<TMyBitmap> MakeTextBitmap(const std::string &message)
     CurrentCanvas = &canvas;
     DrawTextInRect(text, r, -2, true);
     canvas.end();
-    CurrentCanvas = previous;
-    Printing = wasPrinting;
     return bitmap;
 }
 

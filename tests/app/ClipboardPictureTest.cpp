@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include <stdexcept>
+
 namespace {
 
 using apptest::BoxRecorder;
@@ -150,6 +152,41 @@ TEST_F(ClipboardPicture, TooLargeAPictureFallsBackToScreenResolutionOnceAndKeeps
     EXPECT_EQ(ClipboardView, huge);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("CANNOT COPY BITMAP"), std::string::npos);
+}
+
+// A view whose drawing fails part way, after the picture's state is switched on.
+class ThrowingView : public TView {
+public:
+    ThrowingView(TDocument *document, SPoint size) : TView(document, nullptr) { fSize = size; }
+    void Draw() override { throw std::runtime_error("figure failed"); }
+};
+
+TEST_F(ClipboardPicture, AViewThatThrowsLeavesTheDrawingStateAndAdjustmentsAsTheyWere)
+{
+    DrawingImage screen;
+    screen.setPicture(QImage(8, 8, QImage::Format_RGB32));
+    SetDrawingTarget(&screen);
+    PrintScaleX = PrintScaleY = 6;
+    PrintOffsetX = -20;
+    AppOptions->ClipboardDPI = 384;
+    AppOptions->PrinterFontSizeAdjustment = 2;
+    const std::int16_t drawingAdjustment = SetDrawingFontAdjustment(1);
+    auto *document = new TDocument("MDFD");
+    document->fForClipboard = true;
+    auto *view = new ThrowingView(document, SPoint{50, 40});
+    document->fView = view;
+    EXPECT_THROW(app.SetClipboard(view, "MDFD"), std::runtime_error);
+    EXPECT_FALSE(Printing);
+    EXPECT_FALSE(PrinterPrinting);
+    EXPECT_EQ(PrinterCanvas, nullptr);
+    EXPECT_EQ(DrawTarget, &screen);
+    EXPECT_EQ(CurrentCanvas, &screen.canvas());
+    EXPECT_EQ(PrintScaleX, 6);
+    EXPECT_EQ(PrintScaleY, 6);
+    EXPECT_EQ(PrintOffsetX, -20);
+    EXPECT_EQ(AppOptions->PrinterFontSizeAdjustment, 2);
+    EXPECT_EQ(SetDrawingFontAdjustment(drawingAdjustment), 1);
+    InitDrawingState();
 }
 
 TEST_F(ClipboardPicture, OnlyTheLastCopysKindIsOnTheClipboard)

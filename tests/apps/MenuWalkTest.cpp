@@ -460,7 +460,9 @@ struct Outcome {
 };
 
 // Chooses every enabled item once, each from a fresh program in the state; gives what each did.
-std::vector<Outcome> walk(const StateMaker &state)
+// A state's items are walked in `parts` parts (item i in part i mod parts), so that the parts run
+// side by side; `part` counts from 0.
+std::vector<Outcome> walk(const StateMaker &state, int part, int parts)
 {
     std::vector<std::string> labels;
     {
@@ -474,9 +476,11 @@ std::vector<Outcome> walk(const StateMaker &state)
         for (const Item &item : enabledItems(program))
             labels.push_back(item.label);
     }
+    EXPECT_FALSE(labels.empty()) << "the state offers no item at all";
     std::vector<Outcome> outcomes;
-    for (const std::string &label : labels) {
-        if (skipped(label))
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        const std::string &label = labels[index];
+        if (int(index % std::size_t(parts)) != part || skipped(label))
             continue;
         SCOPED_TRACE(label);
         if (qEnvironmentVariableIsSet("QV_MENU_WALK_TRACE"))
@@ -540,32 +544,62 @@ std::vector<Outcome> walk(const StateMaker &state)
 
 void expectEveryItemDoesSomething(const std::vector<Outcome> &outcomes)
 {
-    ASSERT_FALSE(outcomes.empty());
     for (const Outcome &o : outcomes)
         EXPECT_TRUE(o.changed) << o.label << " is offered but does nothing";
 }
 
 } // namespace
 
+// Each state is walked in this many parts, one test each, so that CTest spreads the walk over
+// the cores it is given.
+constexpr int kWalkParts = 4;
+
 struct WalkState {
     const char *name;
     StateMaker make;
 };
 
-class MenuWalk : public ::testing::TestWithParam<WalkState> {};
+const WalkState kStates[] = {
+    {"NoDocumentOpen", noDocument},
+    {"TextDocumentWithASelection", textWithSelection},
+    {"UnsavedChangesInATextDocument", unsavedText},
+    {"ReadOnlyTextDocumentWithASelection", readOnlyTextWithSelection},
+    {"ChangedUntitledTextDocument", untitledChangedText},
+    {"ProjectOpen", projectOpen},
+};
+
+struct WalkPart {
+    const WalkState *state;
+    int part; // from 0
+};
+
+std::vector<WalkPart> allParts()
+{
+    std::vector<WalkPart> parts;
+    for (const WalkState &state : kStates) {
+        for (int part = 0; part < kWalkParts; ++part)
+            parts.push_back({&state, part});
+    }
+    return parts;
+}
+
+// Names the state and part in GoogleTest's messages instead of the parameter's bytes.
+void PrintTo(const WalkPart &p, std::ostream *out)
+{
+    *out << p.state->name << ", part " << p.part + 1 << " of " << kWalkParts;
+}
+
+class MenuWalk : public ::testing::TestWithParam<WalkPart> {};
 
 TEST_P(MenuWalk, EveryOfferedItemAnswersAndDoesSomething)
 {
-    expectEveryItemDoesSomething(walk(GetParam().make));
+    expectEveryItemDoesSomething(walk(GetParam().state->make, GetParam().part, kWalkParts));
 }
 
-INSTANTIATE_TEST_SUITE_P(States, MenuWalk,
-                         ::testing::Values(WalkState{"NoDocumentOpen", noDocument},
-                                           WalkState{"TextDocumentWithASelection", textWithSelection},
-                                           WalkState{"UnsavedChangesInATextDocument", unsavedText},
-                                           WalkState{"ReadOnlyTextDocumentWithASelection", readOnlyTextWithSelection},
-                                           WalkState{"ChangedUntitledTextDocument", untitledChangedText},
-                                           WalkState{"ProjectOpen", projectOpen}),
-                         [](const ::testing::TestParamInfo<WalkState> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, MenuWalk, ::testing::ValuesIn(allParts()),
+                         [](const ::testing::TestParamInfo<WalkPart> &info) {
+                             return std::string(info.param.state->name) + "_" + std::to_string(info.param.part + 1)
+                                    + "of" + std::to_string(kWalkParts);
+                         });
 
 #include "MenuWalkTest.moc"

@@ -15,10 +15,12 @@
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/PictureFile.h"
+#include "runtime/draw/ScopedDrawingState.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTextEdit>
 
 #include <cfenv>
@@ -71,19 +73,17 @@ void drawClipboardPicture(TClipboardForm &form, TView &view, QImage picture, boo
 {
     DrawingImage &target = form.Picture();
     target.setPicture(picture);
-    const bool wasPrinting = Printing, wasPrinterPrinting = PrinterPrinting;
-    Canvas *const wasPrinterCanvas = PrinterCanvas;
-    // Drawn as a print at the clipboard's scale, not as a print job.
-    PrinterCanvas = &target.canvas();
-    PrinterPrinting = false;
-    Printing = true;
-    SetDrawingTarget(&target);
-    view.PrepareToDraw();
-    view.Draw();
-    target.canvas().end();
-    Printing = wasPrinting;
-    PrinterPrinting = wasPrinterPrinting;
-    PrinterCanvas = wasPrinterCanvas;
+    {
+        ScopedDrawingState saved;
+        // Drawn as a print at the clipboard's scale, not as a print job.
+        PrinterCanvas = &target.canvas();
+        PrinterPrinting = false;
+        Printing = true;
+        SetDrawingTarget(&target);
+        view.PrepareToDraw();
+        view.Draw();
+        target.canvas().end();
+    }
     if (inBlack)
         target.setPicture(target.picture().convertToFormat(QImage::Format_Mono, Qt::ThresholdDither));
     form.ShowPicture();
@@ -152,6 +152,11 @@ void TApp::SetClipboard(TView *view, const std::string &format)
     const std::int16_t savedAdjustment = options.PrinterFontSizeAdjustment;
     options.PrinterFontSizeAdjustment = 0;
     const std::int16_t savedDrawingAdjustment = SetDrawingFontAdjustment(0);
+    // The user's adjustments come back however the drawing ends, a throwing view included.
+    const auto restoreAdjustments = qScopeGuard([&] {
+        options.PrinterFontSizeAdjustment = savedAdjustment;
+        SetDrawingFontAdjustment(savedDrawingAdjustment);
+    });
     LastError = 0;
 
     TClipboardForm *form = clipboardForm();
@@ -164,7 +169,9 @@ void TApp::SetClipboard(TView *view, const std::string &format)
         view->fDocument->itsFileType = format;
 
     if (view && form) {
-        DrawingImage *const savedTarget = DrawTarget;
+        // The print scale and offset are the clipboard's while its picture is made, then the
+        // printer's again.
+        ScopedDrawingState saved;
         view->fImage = form->Image;
         TDocument *document = view->fDocument;
         if (document && options.ClipboardAt100Scale && DiagramHooks.ScaleFactor.Available()
@@ -197,15 +204,12 @@ void TApp::SetClipboard(TView *view, const std::string &format)
         }
         if (!picture.isNull())
             drawClipboardPicture(*form, *view, picture, inBlack);
-        SetDrawingTarget(savedTarget);
     }
 
     if (LastError != 0)
         ShowLastInfo();
     if (form)
         form->Memo->clear();
-    options.PrinterFontSizeAdjustment = savedAdjustment;
-    SetDrawingFontAdjustment(savedDrawingAdjustment);
 }
 
 bool TApp::GetClipboard(const std::string &format) const

@@ -1,0 +1,166 @@
+// An entry's references to the objects that use it, and the dictionary's list of the documents
+// those objects live in.
+#include "dictionary/model/TDictDoc.h"
+
+#include "runtime/CodeTables.h"
+#include "runtime/MsgB.h"
+#include "runtime/MyException.h"
+
+namespace {
+
+constexpr MessageNumber kReferenceWarning = 89;
+constexpr MessageNumber kDuplicateObjectReference = 97;
+constexpr MessageNumber kDuplicateDocumentName = 80;
+constexpr MessageNumber kTooManyDocuments = 450;
+constexpr std::int16_t kKeyKind = 99;
+
+std::string upperAZ(std::string text)
+{
+    for (char &c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+bool carriesDataValue(std::int16_t kind)
+{
+    try {
+        return IsDataValue(kind);
+    } catch (const MyException &) {
+        return false; // a kind the table does not know carries none
+    }
+}
+
+} // namespace
+
+void TDictDoc::AddEntryReference(TDDEntry &entry, std::int16_t referenceID, std::int16_t objectKind,
+                                 const std::string &target)
+{
+    if (!entry.IsDictionaryEntry)
+        return;
+    const std::string cutTarget = target.substr(0, std::min<std::size_t>(target.size(), 220));
+    const std::int64_t count = entryrefs::Count(entry.References, true);
+    for (std::int64_t i = 1; i <= count; ++i) {
+        entryrefs::EntryReference item = entryrefs::GetEntryReference(entry.References, i);
+        if (item.ReferenceID == referenceID && item.ObjectType == objectKind &&
+            (item.TargetString.empty() || item.TargetString == cutTarget || cutTarget.empty()))
+            return;
+        if (item.ObjectType == objectKind && item.ReferenceID == 0) {
+            item.ReferenceID = referenceID;
+            item.TargetString = cutTarget;
+            entryrefs::SetEntryReference(entry.References, i, item);
+            return;
+        }
+    }
+    const bool creating = count == 0;
+    TypedBlock grown = entryrefs::NewList(count + 1, true);
+    if (grown.isNull())
+        return;
+    if (count > 0)
+        grown.writeBytes(entryrefs::kHead, entry.References.data() + entryrefs::kHead,
+                         count * entryrefs::kEntryReferenceBytes);
+    const std::int16_t kind = creating && objectKind == 32 ? std::int16_t(103) : objectKind;
+    entryrefs::SetEntryReference(grown, count + 1, {referenceID, kind, cutTarget});
+    entry.References = std::move(grown);
+}
+
+void TDictDoc::CheckReferenceList(const TypedBlock &list) const
+{
+    const std::int64_t count = entryrefs::Count(list, true);
+    for (std::int64_t i = 1; i <= count; ++i) {
+        const entryrefs::EntryReference a = entryrefs::GetEntryReference(list, i);
+        for (std::int64_t j = 1; j <= count; ++j) {
+            const entryrefs::EntryReference b = entryrefs::GetEntryReference(list, j);
+            if (a.ReferenceID != 0 && b.ReferenceID != 0 && a.ObjectType != b.ObjectType &&
+                (!carriesDataValue(a.ObjectType) || !carriesDataValue(b.ObjectType)) && a.ObjectType != kKeyKind &&
+                b.ObjectType != kKeyKind)
+                LastError = kReferenceWarning;
+            if (i != j && a.ReferenceID == b.ReferenceID && a.ObjectType == b.ObjectType &&
+                (a.TargetString == b.TargetString || a.TargetString.empty() || b.TargetString.empty()))
+                LastError = kDuplicateObjectReference;
+        }
+    }
+}
+
+void TDictDoc::MarkEntryReferenced(TDDEntry &entry)
+{
+    const std::int64_t count = entryrefs::Count(entry.References, entry.IsDictionaryEntry);
+    for (std::int64_t i = 1; i <= count; ++i) {
+        if (entry.IsDictionaryEntry) {
+            const entryrefs::EntryReference item = entryrefs::GetEntryReference(entry.References, i);
+            if (item.ReferenceID != 0 || item.ObjectType == 104)
+                entry.Referenced = true;
+        } else if (entryrefs::GetTargetRef(entry.References, i).DocRefID != 0) {
+            entry.Referenced = true;
+        }
+    }
+}
+
+void TDictDoc::AddDocRef(std::int32_t &number, std::string &name, const std::string &fileType)
+{
+    const std::string type = fileType == "TRQT" ? "MRQT" : fileType == "TDIC" ? "MDIC" : fileType;
+    LastError = 0;
+    const std::string upper = upperAZ(name);
+    for (const DocumentReference &ref : fDocumentReferences) {
+        if (upperAZ(ref.FileName) != upper)
+            continue;
+        std::string text;
+        GetMessageText(kDuplicateDocumentName, text);
+        CustomMessage = text + upper;
+        LastError = kCustomMessage;
+        ShowLastError();
+    }
+    if (fDocumentReferences.size() >= kMaxDocumentReferences) {
+        LastError = kTooManyDocuments;
+        ShowLastError();
+    }
+    if (LastError != 0) {
+        name.clear();
+        LastError = 0;
+        return;
+    }
+    // The list belongs to this document, so a reference added here never lands in another open
+    // dictionary's list.
+    fDocumentReferences.push_back({name.substr(0, std::min<std::size_t>(name.size(), 225)), type});
+    number = static_cast<std::int32_t>(fDocumentReferences.size());
+    if (NewReferenceMarks.size() < fDocumentReferences.size())
+        NewReferenceMarks.resize(fDocumentReferences.size(), false);
+    NewReferenceMarks[static_cast<std::size_t>(number - 1)] = true;
+    if (!IsTeamDocument())
+        BumpChangeCount();
+}
+
+void TDictDoc::FindDocumentReference(std::int32_t &number, std::string &name, std::string &fileType) const
+{
+    const std::string upper = upperAZ(name);
+    for (std::size_t i = 0; i < fDocumentReferences.size(); ++i) {
+        if (upperAZ(fDocumentReferences[i].FileName) == upper) {
+            number = static_cast<std::int32_t>(i + 1);
+            name = fDocumentReferences[i].FileName;
+            fileType = fDocumentReferences[i].FileType;
+            return;
+        }
+    }
+    number = 0;
+}
+
+void TDictDoc::GetDocumentReference(std::int32_t number, std::string &name, std::string &fileType) const
+{
+    if (number < 1 || static_cast<std::size_t>(number) > fDocumentReferences.size()) {
+        name.clear();
+        fileType = "    ";
+        return;
+    }
+    name = fDocumentReferences[static_cast<std::size_t>(number - 1)].FileName;
+    fileType = fDocumentReferences[static_cast<std::size_t>(number - 1)].FileType;
+}
+
+void TDictDoc::SetDocumentReference(std::int32_t number, const std::string &name, const std::string &fileType)
+{
+    if (number < 1 || static_cast<std::size_t>(number) > fDocumentReferences.size())
+        return;
+    DocumentReference &ref = fDocumentReferences[static_cast<std::size_t>(number - 1)];
+    ref.FileName = name.substr(0, std::min<std::size_t>(name.size(), 225));
+    ref.FileType = fileType;
+}

@@ -1,0 +1,194 @@
+#include "dictionary/model/EntrySections.h"
+
+#include "dictionary/DictionaryHooks.h"
+#include "dictionary/model/TDictDoc.h"
+#include "dictionary/storage/EntryRecord.h"
+
+#include <algorithm>
+
+namespace {
+
+char upperAZ(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Position of `needle` in `text` from `from`, ignoring the case of a to z.
+std::size_t findIgnoringCase(const std::string &text, const std::string &needle, std::size_t from = 0)
+{
+    if (needle.empty() || needle.size() > text.size())
+        return std::string::npos;
+    for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < needle.size() && upperAZ(text[i + k]) == upperAZ(needle[k]))
+            ++k;
+        if (k == needle.size())
+            return i;
+    }
+    return std::string::npos;
+}
+
+std::string replaceAll(const std::string &text, const std::string &from, const std::string &to)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    for (std::size_t hit; (hit = text.find(from, at)) != std::string::npos; at = hit + from.size())
+        out.append(text, at, hit - at).append(to);
+    out.append(text, at, std::string::npos);
+    return out;
+}
+
+std::string header(const std::string &name)
+{
+    return "#" + name + "\r";
+}
+
+} // namespace
+
+std::string EscapeSectionBody(const std::string &text)
+{
+    return replaceAll(text, "#", "~#$");
+}
+
+std::string UnescapeSectionBody(const std::string &text)
+{
+    return replaceAll(text, "~#$", "#");
+}
+
+std::string GetEntrySection(const TDictDoc &document, std::int32_t entryID, const std::string &name, bool &found)
+{
+    found = false;
+    const TDDEntry *entry = document.EntryAt(entryID);
+    if (!entry)
+        return {};
+    const std::string head = header(name);
+    const std::size_t start = findIgnoringCase(entry->Definition, head);
+    if (start == std::string::npos)
+        return {};
+    const std::size_t body = start + head.size();
+    const std::size_t end = entry->Definition.find("##", body);
+    if (end == std::string::npos)
+        return {};
+    found = true;
+    return UnescapeSectionBody(entry->Definition.substr(body, end - body));
+}
+
+void RemoveSection(CharBlock &block, const std::string &name)
+{
+    const std::string head = header(name);
+    std::size_t start = findIgnoringCase(block, head);
+    if (start == std::string::npos)
+        return;
+    const std::size_t end = block.find("##", start + head.size());
+    while (start > 0 && block[start - 1] == '\r')
+        --start;
+    if (end == std::string::npos)
+        block.erase(start);
+    else
+        block.erase(start, end + 2 - start);
+}
+
+void SetEntrySection(TDictDoc &document, std::int32_t entryID, const std::string &name, const std::string &text,
+                     bool keepEmpty)
+{
+    TDDEntry *entry = document.EntryAt(entryID);
+    if (!entry)
+        return;
+    std::string definition = entry->Definition;
+    RemoveSection(definition, name);
+    if (!text.empty() || keepEmpty) {
+        definition += definition.empty() ? header(name) : "\r" + header(name);
+        definition += TextToCR(EscapeSectionBody(text));
+        definition += "##";
+    }
+    if (definition == entry->Definition || document.fState.isProtected)
+        return;
+    document.NoteEntryChangedForTeam(entryID);
+    entry->Definition = std::move(definition);
+    document.BumpChangeCount();
+}
+
+void RenameEntrySection(TDictDoc &document, std::int32_t entryID, const std::string &oldName,
+                        const std::string &newName)
+{
+    bool found = false;
+    const std::string body = GetEntrySection(document, entryID, oldName, found);
+    TDDEntry *entry = document.EntryAt(entryID);
+    // A protected document keeps its texts, as it does when a section is set.
+    if (!found || !entry || document.fState.isProtected)
+        return;
+    RemoveSection(entry->Definition, oldName);
+    entry->Definition += entry->Definition.empty() ? header(newName) : "\r" + header(newName);
+    entry->Definition += TextToCR(EscapeSectionBody(body));
+    entry->Definition += "##";
+    document.NoteEntryChangedForTeam(entryID);
+    document.BumpChangeCount();
+}
+
+void TDictDoc::NoteEntryChangedForTeam(std::int32_t entryID)
+{
+    if (IsTeamDocument() && fTeamApi)
+        fTeamApi->AddChangeRec(DictionaryTeamApi::kChanged, entryID);
+}
+
+void TDictDoc::MarkEntryChanged(std::int32_t entryID)
+{
+    if (TDDEntry *entry = EntryAt(entryID)) {
+        if (entry->ChangeCount < INT16_MAX)
+            ++entry->ChangeCount;
+        NoteEntryChangedForTeam(entryID);
+    }
+    BumpChangeCount();
+}
+
+void TDictDoc::MarkOwnerChanged(std::int32_t entryID)
+{
+    const TDDEntry *entry = EntryAt(entryID);
+    if (!entry)
+        return;
+    const std::size_t q = FirstQualifier(entry->Name);
+    if (q == std::string::npos)
+        return;
+    MarkEntryChanged(FindEntryID(entry->Name.substr(0, q)));
+}
+
+void TDictDoc::SetSectionField(std::int32_t entryID, const std::string &section, const std::string &field,
+                               const std::string &value)
+{
+    bool found = false;
+    std::string body = GetEntrySection(*this, entryID, section, found);
+    const std::string label = field + ": ";
+    if (body.empty()) {
+        body = label + value;
+    } else {
+        // A field line starts the body or follows a line end: "Name: " is not found in "SubName: ".
+        std::size_t at = body.compare(0, label.size(), label) == 0 ? 0 : std::string::npos;
+        if (at == std::string::npos) {
+            const std::size_t hit = body.find("\r" + label);
+            at = hit == std::string::npos ? hit : hit + 1;
+        }
+        if (at == std::string::npos) {
+            body += "\r" + label + value;
+        } else {
+            const std::size_t valueStart = at + label.size();
+            const std::size_t valueEnd = std::min(body.find('\r', valueStart), body.size());
+            body.replace(valueStart, valueEnd - valueStart, value);
+        }
+    }
+    SetEntrySection(*this, entryID, section, body, true);
+}
+
+bool TDictDoc::HasSQLCodeSection(std::int32_t entryID) const
+{
+    const TDDEntry *entry = EntryAt(entryID);
+    if (!entry)
+        return false;
+    static const char *const sections[] = {"ViewCode",      "TriggerCode",     "ConstraintCode", "DomainCode",
+                                           "RoutineCode",   "CharacterCode",   "PrivilegeCode",  "MiscStartCode",
+                                           "MiscEndCode",   "TableCode",       "CollationCode",  "TranslationCode",
+                                           "AssertionCode", "ActionCode"};
+    return std::any_of(std::begin(sections), std::end(sections), [&](const char *name) {
+        return findIgnoringCase(entry->Definition, header(name)) != std::string::npos;
+    });
+}

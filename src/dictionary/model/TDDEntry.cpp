@@ -1,0 +1,131 @@
+#include "dictionary/model/TDDEntry.h"
+
+#include <algorithm>
+#include <cstring>
+
+std::string MakeEntryKey(std::string_view name, bool caseSensitive)
+{
+    std::string key(name.substr(0, std::min(name.size(), kKeyStringLength)));
+    if (!caseSensitive) {
+        for (char &c : key) {
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return key;
+}
+
+int CompareEntryKeys(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    if (n > 0) {
+        const int c = std::memcmp(a.data(), b.data(), n); // memcmp compares as unsigned char
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+std::size_t FirstQualifier(std::string_view name)
+{
+    return name.find_first_of("$'-.");
+}
+
+void InitEntry(TDDEntry &entry, bool isDictionary)
+{
+    entry.Key.clear();
+    entry.Definition.clear();
+    entry.Composition.clear();
+    entry.References.reset();
+    entry.Name.clear();
+    entry.ID = 0;
+    entry.Weight = 0;
+    entry.LeftID = 0;
+    entry.RightID = 0;
+    entry.SelectionID = 0;
+    entry.Type = 0;
+    entry.DropCompositionNames();
+    entry.ChangeCount = 0;
+    entry.Referenced = false;
+    entry.ListStatus = kListPlain;
+    entry.IsDictionaryEntry = isDictionary;
+}
+
+namespace entryrefs {
+
+std::int64_t ItemBytes(bool dictionary)
+{
+    return dictionary ? kEntryReferenceBytes : kTargetRefBytes;
+}
+
+std::int64_t Count(const TypedBlock &list, bool dictionary)
+{
+    if (list.isNull() || list.allocatedSize() < kHead)
+        return 0;
+    const std::int64_t stored = list.int16At(0);
+    const std::int64_t room = (list.allocatedSize() - kHead) / ItemBytes(dictionary);
+    return std::clamp<std::int64_t>(stored, 0, room);
+}
+
+std::int64_t ListBytes(std::int64_t count, bool dictionary)
+{
+    return kHead + ItemBytes(dictionary) * count;
+}
+
+TypedBlock NewList(std::int64_t count, bool dictionary)
+{
+    TypedBlock list;
+    if (count < 0 || count > kMaxCount)
+        return list;
+    if (AllocBlock(list, ListBytes(count, dictionary)))
+        list.setInt16At(0, static_cast<std::int16_t>(count));
+    return list;
+}
+
+EntryReference GetEntryReference(const TypedBlock &list, std::int64_t position)
+{
+    EntryReference item;
+    if (position < 1 || position > Count(list, true))
+        return item;
+    const std::int64_t at = kHead + (position - 1) * kEntryReferenceBytes;
+    item.ReferenceID = list.int16At(at);
+    item.ObjectType = list.int16At(at + 2);
+    item.TargetString = list.shortStringAt(at + 4, kKeyString220Bytes);
+    return item;
+}
+
+void SetEntryReference(TypedBlock &list, std::int64_t position, const EntryReference &item)
+{
+    if (position < 1 || position > Count(list, true))
+        return;
+    const std::int64_t at = kHead + (position - 1) * kEntryReferenceBytes;
+    list.setInt16At(at, item.ReferenceID);
+    list.setInt16At(at + 2, item.ObjectType);
+    list.setShortStringAt(at + 4, kKeyString220Bytes, item.TargetString);
+}
+
+TargetRef GetTargetRef(const TypedBlock &list, std::int64_t position)
+{
+    TargetRef item;
+    if (position < 1 || position > Count(list, false))
+        return item;
+    const std::int64_t at = kHead + (position - 1) * kTargetRefBytes;
+    item.DocRefID = list.int16At(at);
+    item.TargetStr = list.shortStringAt(at + 2, kKeyString220Bytes);
+    item.Name = list.shortStringAt(at + 224, kKeyStringBytes);
+    return item;
+}
+
+void SetTargetRef(TypedBlock &list, std::int64_t position, const TargetRef &item)
+{
+    if (position < 1 || position > Count(list, false))
+        return;
+    const std::int64_t at = kHead + (position - 1) * kTargetRefBytes;
+    list.setInt16At(at, item.DocRefID);
+    list.setShortStringAt(at + 2, kKeyString220Bytes, item.TargetStr);
+    list.setShortStringAt(at + 224, kKeyStringBytes, item.Name);
+}
+
+} // namespace entryrefs

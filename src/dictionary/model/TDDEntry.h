@@ -1,0 +1,116 @@
+#pragma once
+
+#include "runtime/TypedBlock.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Entry names and keys are at most this long; longer names are looked up by their first 201.
+constexpr std::size_t kKeyStringLength = 201;
+// Entry IDs never pass this; the table refuses to grow beyond it.
+constexpr std::int32_t kMaxDictionaryEntries = 200000;
+
+// Kind bits of an entry's Type that the dictionary itself tests.
+namespace entrykind {
+constexpr std::uint32_t Event = 0x10;
+constexpr std::uint32_t Class = 0x800;
+constexpr std::uint32_t Entity = 0x1000;
+constexpr std::uint32_t Attribute = 0x800000;
+constexpr std::uint32_t Operation = 0x1000000;
+constexpr std::uint32_t Interface = 0x2000000;
+constexpr std::uint32_t Property = 0x4000000;
+constexpr std::uint32_t Component = 0x8000000;
+constexpr std::uint32_t Form = 0x10000000;
+constexpr std::uint32_t View = 0x20000000;
+constexpr std::uint32_t All = 0x7FFFFFFF;
+constexpr std::uint32_t ClassLike = Class | Interface | Component | Form;
+constexpr std::uint32_t TableLike = Entity | View;
+constexpr std::uint32_t MemberKinds = Event | Attribute | Operation | Property; // 0x05800010
+} // namespace entrykind
+
+// List status of an entry in the entry list.
+enum EntryListStatus : std::uint8_t {
+    kListHiddenNamespace = 0,
+    kListCollapsedOwner = 1,
+    kListExpandedOwner = 2,
+    kListHiddenMember = 3,
+    kListPlain = 4,
+};
+
+// The tree key of a name: cut to 201 characters and, unless the dictionary is case sensitive,
+// upper-cased (a to z only, so other code-page letters keep their case).
+std::string MakeEntryKey(std::string_view name, bool caseSensitive);
+
+// Key order: unsigned bytes over the shorter length, then the shorter first. No locale.
+int CompareEntryKeys(std::string_view a, std::string_view b);
+
+// Member names join a class and a member with one qualifier: ' attribute, . operation,
+// $ property, - event. npos when the name holds none.
+std::size_t FirstQualifier(std::string_view name);
+
+// One dictionary entry. Texts are Windows-1252 bytes with CR line ends; an empty string is "no
+// text". In a requirement document the Composition slot holds the parent reference list bytes.
+struct TDDEntry {
+    std::string Key;
+    std::string Definition;
+    std::string Composition;
+    TypedBlock References; // kind 10 in data dictionaries, kind 12 in requirement documents
+    std::string Name;
+    std::int32_t ID = 0;
+    std::int32_t Weight = 0;
+    std::int32_t LeftID = 0;
+    std::int32_t RightID = 0;
+    std::int32_t SelectionID = 0;
+    std::int32_t Type = 0;
+    std::vector<std::string> CompositionNames; // cache of the names the Composition uses
+    bool CompositionNamesValid = false;
+    std::int16_t ChangeCount = 0;
+    bool Referenced = false;
+    std::uint8_t ListStatus = kListPlain;
+    bool IsDictionaryEntry = true;
+
+    std::int16_t ReferencesKind() const { return IsDictionaryEntry ? kEntryReferenceList : kTargetRefList; }
+    // Drops the cached Composition names (whenever the Composition changes).
+    void DropCompositionNames()
+    {
+        CompositionNames.clear();
+        CompositionNamesValid = false;
+    }
+};
+
+// Clears every field (the entry stays the same object) and sets the layout flag.
+void InitEntry(TDDEntry &entry, bool isDictionary);
+
+// Reference list layouts: a 16-bit count, then the items (little-endian, as stored).
+namespace entryrefs {
+constexpr std::int64_t kHead = 2;
+constexpr std::int64_t kEntryReferenceBytes = 226; // ReferenceID, ObjectType, KeyString220, pad
+constexpr std::int64_t kTargetRefBytes = 426;      // DocRefID, KeyString220, pad, KeyString
+constexpr std::int64_t kMaxCount = 32767;
+
+std::int64_t ItemBytes(bool dictionary);
+// The stored count, never more than the block holds.
+std::int64_t Count(const TypedBlock &list, bool dictionary);
+// Bytes of a list of `count` items.
+std::int64_t ListBytes(std::int64_t count, bool dictionary);
+// A zeroed list of `count` items (the empty block for a negative count).
+TypedBlock NewList(std::int64_t count, bool dictionary);
+
+struct EntryReference {
+    std::int16_t ReferenceID = 0;
+    std::int16_t ObjectType = 0;
+    std::string TargetString; // at most 220 characters
+};
+struct TargetRef {
+    std::int16_t DocRefID = 0;
+    std::string TargetStr; // at most 220 characters
+    std::string Name;      // at most 201 characters
+};
+
+EntryReference GetEntryReference(const TypedBlock &list, std::int64_t position); // 1-based
+void SetEntryReference(TypedBlock &list, std::int64_t position, const EntryReference &item);
+TargetRef GetTargetRef(const TypedBlock &list, std::int64_t position);
+void SetTargetRef(TypedBlock &list, std::int64_t position, const TargetRef &item);
+} // namespace entryrefs

@@ -1,0 +1,723 @@
+#include "dictionary/model/TDictDoc.h"
+
+#include "app/documents/DocumentSlots.h"
+#include "app/options/AppOptions.h"
+#include "dictionary/DictionaryHooks.h"
+#include "runtime/CharClasses.h"
+#include "runtime/MsgB.h"
+#include "runtime/MyException.h"
+
+#include <algorithm>
+#include <new>
+#include <unordered_set>
+
+TDataDoc *CurrentDictionary()
+{
+    return dynamic_cast<TDataDoc *>(CurrentDictionaryDocument());
+}
+
+namespace {
+
+constexpr MessageNumber kDeletingMissingEntry = 56;
+constexpr MessageNumber kDuplicateEntryName = 57;
+constexpr MessageNumber kTooManyEntries = 63;
+constexpr MessageNumber kInsufficientMemory = 7;
+
+void show(MessageNumber number)
+{
+    LastError = number;
+    ShowLastError();
+}
+
+} // namespace
+
+TDictDoc::TDictDoc(std::string fileType) : TBinaryDoc(std::move(fileType))
+{
+    fEntryTable.resize(static_cast<std::size_t>(fState.MaxID));
+    fLinks.resize(fEntryTable.size());
+}
+
+TDictDoc::~TDictDoc() = default;
+
+bool TDictDoc::IsDataDictionary() const
+{
+    return itsFileType == "MDIC" || itsFileType == "TDIC";
+}
+
+bool TDictDoc::IsTeamDocument() const
+{
+    return itsFileType == "TDIC" || itsFileType == "TRQT";
+}
+
+// Entry table ---------------------------------------------------------------------------------
+
+TDDEntry *TDictDoc::NewEntry()
+{
+    auto *entry = new TDDEntry;
+    InitEntry(*entry, IsDataDictionary());
+    return entry;
+}
+
+bool TDictDoc::GrowEntryTable(std::int32_t count)
+{
+    // No growth asked for (a stored MaxID below the table's size): the table keeps every slot.
+    if (count < 1)
+        return true;
+    if (static_cast<std::int64_t>(fState.MaxID) + count > kMaxDictionaryEntries) {
+        show(kTooManyEntries);
+        return false;
+    }
+    try {
+        fEntryTable.resize(static_cast<std::size_t>(fState.MaxID + count));
+        fLinks.resize(fEntryTable.size());
+    } catch (const std::bad_alloc &) {
+        show(kInsufficientMemory);
+        return false;
+    }
+    fState.MaxID += count;
+    return true;
+}
+
+std::int32_t TDictDoc::AllocateEntryID()
+{
+    std::int32_t id = 0;
+    if (ReservedEntryID > 0 && ReservedEntryID <= fState.MaxID && !EntryAt(ReservedEntryID)) {
+        id = ReservedEntryID;
+    } else {
+        // Every ID below the hint is in use, so the scan starts there: filling a large table does
+        // not rescan it for each new entry.
+        id = std::max<std::int32_t>(fLowestFreeHint, 1);
+        while (id < fState.MaxID && fEntryTable[static_cast<std::size_t>(id - 1)])
+            ++id;
+        fLowestFreeHint = id;
+    }
+    // The last slot stays free: the table grows before it is handed out.
+    if (id >= fState.MaxID && !GrowEntryTable(100))
+        return 0;
+    ReservedEntryID = 0;
+    if (IsTeamDocument()) {
+        const AppOptionsRecType &options = Options();
+        if (options.LimitTeamEntries && options.ShortMaxEntryID > 0 && id >= options.ShortMaxEntryID) {
+            // The team entry limit refuses the new entry; the program and its documents go on.
+            show(kTooManyEntries);
+            return 0;
+        }
+    }
+    return id;
+}
+
+std::int32_t TDictDoc::ReserveEntryID()
+{
+    std::int32_t id = std::max<std::int32_t>(fLowestFreeHint, 1);
+    while (id <= fState.MaxID && fEntryTable[static_cast<std::size_t>(id - 1)])
+        ++id;
+    if (id > fState.MaxID && fState.MaxID + 100 > kMaxDictionaryEntries)
+        id = 0;
+    ReservedEntryID = id;
+    return id;
+}
+
+TDDEntry *TDictDoc::EntryAt(std::int32_t id) const
+{
+    if (id < 1 || id > static_cast<std::int32_t>(fEntryTable.size()))
+        return nullptr;
+    return fEntryTable[static_cast<std::size_t>(id - 1)].get();
+}
+
+std::int32_t TDictDoc::EntryWeight(std::int32_t id) const
+{
+    if (id < 1 || static_cast<std::size_t>(id) > fLinks.size())
+        return 1;
+    // A used slot always weighs at least 2; a free one counts as no entry.
+    const std::int32_t weight = fLinks[static_cast<std::size_t>(id - 1)].Weight;
+    return weight > 0 ? weight : 1;
+}
+
+std::uint64_t KeyPrefix(std::string_view key)
+{
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        prefix = prefix << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return prefix;
+}
+
+void TDictDoc::syncNode(const TDDEntry &entry)
+{
+    if (entry.ID >= 1 && static_cast<std::size_t>(entry.ID) <= fLinks.size())
+        fLinks[static_cast<std::size_t>(entry.ID - 1)] = {entry.LeftID, entry.RightID, entry.Weight, KeyPrefix(entry.Key)};
+}
+
+int TDictDoc::compareNodeKey(std::int32_t id, std::string_view key, std::uint64_t keyPrefix) const
+{
+    // Different first eight bytes decide the order without touching the entry.
+    const std::uint64_t nodePrefix = fLinks[static_cast<std::size_t>(id - 1)].KeyPrefix;
+    if (nodePrefix != keyPrefix)
+        return nodePrefix < keyPrefix ? -1 : 1;
+    return CompareEntryKeys(fEntryTable[static_cast<std::size_t>(id - 1)]->Key, key);
+}
+
+void TDictDoc::RefreshTreeIndex()
+{
+    fLinks.assign(fEntryTable.size(), TreeLinks{});
+    for (const auto &slot : fEntryTable) {
+        if (slot)
+            syncNode(*slot);
+    }
+    ++fTreeVersion;
+}
+
+std::string TDictDoc::EntryNameByID(std::int32_t id) const
+{
+    const TDDEntry *entry = EntryAt(id);
+    return entry ? entry->Key : std::string();
+}
+
+// Name tree -----------------------------------------------------------------------------------
+
+namespace {
+
+TDDEntry &must(const TDictDoc &doc, std::int32_t id)
+{
+    TDDEntry *entry = doc.EntryAt(id);
+    if (!entry)
+        RaiseMyException("Dictionary Tree Link To A NIL Entry");
+    return *entry;
+}
+
+} // namespace
+
+void TDictDoc::RotateLeft(std::int32_t &link)
+{
+    TDDEntry &p = must(*this, link);
+    TDDEntry &r = must(*this, p.RightID);
+    const std::int32_t oldWeight = p.Weight;
+    p.RightID = r.LeftID;
+    r.LeftID = p.ID;
+    link = r.ID;
+    r.Weight = oldWeight;
+    p.Weight = EntryWeight(p.LeftID) + EntryWeight(p.RightID);
+    syncNode(r);
+    syncNode(p);
+    ++fTreeVersion;
+}
+
+void TDictDoc::RotateRight(std::int32_t &link)
+{
+    TDDEntry &p = must(*this, link);
+    TDDEntry &l = must(*this, p.LeftID);
+    const std::int32_t oldWeight = p.Weight;
+    p.LeftID = l.RightID;
+    l.RightID = p.ID;
+    link = l.ID;
+    l.Weight = oldWeight;
+    p.Weight = EntryWeight(p.LeftID) + EntryWeight(p.RightID);
+    syncNode(l);
+    syncNode(p);
+    ++fTreeVersion;
+}
+
+void TDictDoc::BalanceEntryTree(std::int32_t &link)
+{
+    if (link == 0)
+        return;
+    // Weights and links are read from the index; only a rotation touches the entries.
+    const std::int32_t pid = link;
+    if (!EntryAt(pid))
+        RaiseMyException("Dictionary Tree Link To A NIL Entry");
+    const std::int32_t a = EntryWeight(LeftOf(pid));
+    const std::int32_t b = EntryWeight(RightOf(pid));
+    if (a < b) {
+        const std::int32_t rid = RightOf(pid);
+        if (a < EntryWeight(RightOf(rid))) {
+            RotateLeft(link);
+            TDDEntry &n = must(*this, link);
+            BalanceEntryTree(n.LeftID);
+            syncNode(n);
+        } else if (a < EntryWeight(LeftOf(rid))) {
+            TDDEntry &p = must(*this, pid);
+            RotateRight(p.RightID);
+            syncNode(p);
+            RotateLeft(link);
+            TDDEntry &n = must(*this, link);
+            BalanceEntryTree(n.LeftID);
+            BalanceEntryTree(n.RightID);
+            syncNode(n);
+        }
+    } else if (a > b) {
+        const std::int32_t lid = LeftOf(pid);
+        if (b < EntryWeight(LeftOf(lid))) {
+            RotateRight(link);
+            TDDEntry &n = must(*this, link);
+            BalanceEntryTree(n.RightID);
+            syncNode(n);
+        } else if (b < EntryWeight(RightOf(lid))) {
+            TDDEntry &p = must(*this, pid);
+            RotateLeft(p.LeftID);
+            syncNode(p);
+            RotateRight(link);
+            TDDEntry &n = must(*this, link);
+            BalanceEntryTree(n.LeftID);
+            BalanceEntryTree(n.RightID);
+            syncNode(n);
+        }
+    }
+}
+
+TDDEntry *TDictDoc::InsertEntry(const std::string &key, std::int32_t &link, std::int32_t &count)
+{
+    if (link == 0) {
+        // The entry is made only once an ID was had, so a refused ID leaves nothing behind.
+        const std::int32_t id = AllocateEntryID();
+        if (id < 1 || id > fState.MaxID || EntryAt(id))
+            return nullptr;
+        std::unique_ptr<TDDEntry> entry(NewEntry());
+        entry->ID = id;
+        entry->Weight = 2;
+        entry->Key = key;
+        TDDEntry *made = entry.get();
+        fEntryTable[static_cast<std::size_t>(id - 1)] = std::move(entry);
+        syncNode(*made);
+        CurrentEntryID = id;
+        CurrentEntryKey = key;
+        ++count;
+        link = id;
+        ++fTreeVersion;
+        return made;
+    }
+    TDDEntry &p = must(*this, link);
+    const int order = CompareEntryKeys(p.Key, key);
+    if (order == 0) {
+        show(kDuplicateEntryName);
+        return nullptr;
+    }
+    TDDEntry *made = InsertEntry(key, order < 0 ? p.RightID : p.LeftID, count);
+    if (made) {
+        p.Weight = EntryWeight(p.LeftID) + EntryWeight(p.RightID);
+        syncNode(p);
+        BalanceEntryTree(link);
+    }
+    return made;
+}
+
+std::int32_t TDictDoc::TakeRightmost(std::int32_t &link)
+{
+    TDDEntry &e = must(*this, link);
+    if (e.RightID != 0) {
+        const std::int32_t taken = TakeRightmost(e.RightID);
+        e.Weight = EntryWeight(e.LeftID) + EntryWeight(e.RightID);
+        syncNode(e);
+        BalanceEntryTree(link);
+        return taken;
+    }
+    const std::int32_t taken = link;
+    link = e.LeftID;
+    return taken;
+}
+
+void TDictDoc::DeleteFromSubtree(const std::string &key, std::int32_t &link, std::int32_t &count, bool &found)
+{
+    if (fWindowApi)
+        fWindowApi->HistoryDelete(key);
+    if (link == 0) {
+        found = false;
+        return;
+    }
+    TDDEntry &p = must(*this, link);
+    const int order = CompareEntryKeys(p.Key, key);
+    if (order < 0) {
+        DeleteFromSubtree(key, p.RightID, count, found);
+        syncNode(p);
+    } else if (order > 0) {
+        DeleteFromSubtree(key, p.LeftID, count, found);
+        syncNode(p);
+    } else {
+        TDDEntry &x = p;
+        if (x.ID == CurrentEntryID) {
+            if (fWindowApi)
+                fWindowApi->EmptyEntryForm();
+            CurrentEntryID = 0;
+        }
+        if (x.LeftID == 0 && x.RightID == 0) {
+            link = 0;
+        } else if (x.LeftID == 0) {
+            link = x.RightID;
+        } else if (x.RightID == 0) {
+            link = x.LeftID;
+        } else {
+            std::int32_t left = x.LeftID;
+            const std::int32_t y = TakeRightmost(left);
+            TDDEntry &ye = must(*this, y);
+            ye.RightID = x.RightID;
+            ye.LeftID = left;
+            syncNode(ye);
+            link = y;
+        }
+        if (x.SelectionID != 0)
+            RemoveFromSelection(x.ID);
+        const std::int32_t id = x.ID;
+        fEntryTable[static_cast<std::size_t>(id - 1)].reset();
+        fLinks[static_cast<std::size_t>(id - 1)] = TreeLinks{};
+        fLowestFreeHint = std::min(fLowestFreeHint, id);
+        if (ReservedEntryID == id)
+            ReservedEntryID = 0;
+        --count;
+        found = true;
+        ++fTreeVersion;
+    }
+    if (found && link != 0) {
+        TDDEntry &e = must(*this, link);
+        e.Weight = EntryWeight(e.LeftID) + EntryWeight(e.RightID);
+        syncNode(e);
+        BalanceEntryTree(link);
+    }
+}
+
+bool TDictDoc::DeleteEntry(const std::string &key, std::int32_t &link, std::int32_t &count)
+{
+    bool found = false;
+    DeleteFromSubtree(key, link, count, found);
+    if (!found)
+        show(kDeletingMissingEntry);
+    return found;
+}
+
+TDDEntry *TDictDoc::AddEntry(const std::string &name)
+{
+    TDDEntry *entry = InsertEntry(MakeEntryKey(name, fState.CaseSensitive), fState.StartID, fState.NumberOfEntries);
+    if (entry) {
+        entry->Name = name.substr(0, std::min<std::size_t>(name.size(), kKeyStringLength));
+        UpdateEntryVisibility(entry->ID);
+    }
+    return entry;
+}
+
+bool TDictDoc::RemoveEntry(const std::string &name)
+{
+    return DeleteEntry(MakeEntryKey(name, fState.CaseSensitive), fState.StartID, fState.NumberOfEntries);
+}
+
+std::int32_t TDictDoc::SearchEntryTree(const std::string &key, std::int32_t startID, bool countPosition,
+                                       bool tryInherited, bool caseSensitive, std::int32_t &position) const
+{
+    VisitedClasses visited;
+    return searchTree(key, startID, countPosition, tryInherited, caseSensitive, position, visited);
+}
+
+std::int32_t TDictDoc::searchTree(const std::string &key, std::int32_t startID, bool countPosition,
+                                  bool tryInherited, bool caseSensitive, std::int32_t &position,
+                                  VisitedClasses &visited) const
+{
+    const std::string k = key.size() > kKeyStringLength ? key.substr(0, kKeyStringLength) : key;
+    const bool counting = countPosition || !tryInherited;
+    position = 0;
+    std::int32_t link = startID;
+    // A sound tree is never deeper than this; a damaged one cannot keep the search going.
+    std::int32_t steps = fState.MaxID + 1;
+    const std::uint64_t prefix = KeyPrefix(k);
+    while (link != 0 && steps-- > 0) {
+        // A used slot has a weight of 2 or more in the index; anything else is no entry.
+        if (link < 0 || static_cast<std::size_t>(link) > fLinks.size() || fLinks[static_cast<std::size_t>(link - 1)].Weight < 2 ||
+            !fEntryTable[static_cast<std::size_t>(link - 1)])
+            return 0;
+        const int order = compareNodeKey(link, k, prefix);
+        if (order == 0) {
+            if (counting)
+                position += EntryWeight(LeftOf(link));
+            return link;
+        }
+        if (order < 0) {
+            if (counting)
+                position += EntryWeight(LeftOf(link));
+            link = RightOf(link);
+        } else {
+            link = LeftOf(link);
+        }
+    }
+    if (!tryInherited)
+        return 0;
+    return findInherited(k, startID, countPosition, tryInherited, caseSensitive, position, visited);
+}
+
+std::int32_t TDictDoc::FindInheritedMember(const std::string &key, std::int32_t startID, bool countPosition,
+                                           bool tryInherited, bool caseSensitive, std::int32_t &position) const
+{
+    VisitedClasses visited;
+    return findInherited(key, startID, countPosition, tryInherited, caseSensitive, position, visited);
+}
+
+std::int32_t TDictDoc::findInherited(const std::string &key, std::int32_t startID, bool countPosition,
+                                     bool tryInherited, bool caseSensitive, std::int32_t &position,
+                                     VisitedClasses &visited) const
+{
+    const std::size_t q = FirstQualifier(key);
+    if (q == std::string::npos)
+        return 0;
+    std::string classKey = MakeEntryKey(key.substr(0, q), caseSensitive);
+    std::int32_t classPosition = 0;
+    const std::int32_t classID =
+        searchTree(classKey, startID, countPosition, tryInherited, caseSensitive, classPosition, visited);
+    if (classID == 0 || !visited.insert(classID).second)
+        return 0;
+    const TDDEntry *classEntry = EntryAt(classID);
+    if (!classEntry)
+        return 0;
+    const std::string qualifierAndMember = key.substr(q);
+    std::int32_t result = 0;
+    auto tryParent = [&](const std::string &parent) {
+        std::string memberKey = parent + qualifierAndMember;
+        if (memberKey.size() > 200)
+            memberKey.resize(200);
+        memberKey = MakeEntryKey(memberKey, caseSensitive);
+        std::int32_t found = searchTree(memberKey, startID, countPosition, tryInherited, caseSensitive,
+                                        position, visited);
+        if (found != 0)
+            result = found;
+    };
+    if (classEntry->IsDictionaryEntry) {
+        const std::string &text = classEntry->Composition;
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != '^' && text[i] != '!')
+                continue;
+            std::size_t j = i + 1;
+            while (j < text.size() && (text[j] == ' ' || text[j] == '\r'))
+                ++j;
+            std::size_t end = j;
+            while (end < text.size() && IsNameChar(static_cast<unsigned char>(text[end])))
+                ++end;
+            if (end > j)
+                tryParent(text.substr(j, end - j));
+        }
+    } else {
+        TypedBlock parents;
+        if (AllocBlock(parents, static_cast<std::int64_t>(classEntry->Composition.size())))
+            parents.writeBytes(0, classEntry->Composition.data(), static_cast<std::int64_t>(classEntry->Composition.size()));
+        const std::int64_t n = entryrefs::Count(parents, false);
+        for (std::int64_t i = 1; i <= n; ++i) {
+            const entryrefs::TargetRef target = entryrefs::GetTargetRef(parents, i);
+            if (target.DocRefID == 0 && target.TargetStr.size() > 1)
+                tryParent(target.TargetStr.substr(1));
+        }
+    }
+    return result;
+}
+
+std::int32_t TDictDoc::FindEntryID(const std::string &name) const
+{
+    if (name.empty())
+        return 0;
+    std::int32_t position = 0;
+    return SearchEntryTree(MakeEntryKey(name, fState.CaseSensitive), fState.StartID, false, true,
+                           fState.CaseSensitive, position);
+}
+
+void TDictDoc::MoveEntryContent(TDDEntry &target, std::unique_ptr<TDDEntry> source)
+{
+    if (!source)
+        return;
+    target.Definition = std::move(source->Definition);
+    target.Composition = std::move(source->Composition);
+    target.References = std::move(source->References);
+    target.DropCompositionNames();
+    ++target.ChangeCount;
+}
+
+// Soundness ---------------------------------------------------------------------------------
+
+bool TDictDoc::EntryTreeIsSound() const
+{
+    std::int32_t inTable = 0;
+    for (const auto &slot : fEntryTable) {
+        if (slot)
+            ++inTable;
+    }
+    if (fState.NumberOfEntries != inTable)
+        return false;
+    if (fState.StartID == 0)
+        return inTable == 0;
+    std::vector<char> seen(fEntryTable.size() + 1, 0);
+    // Post-order check without recursion: a damaged file may hold a chain as deep as the table.
+    struct Frame {
+        std::int32_t id;
+        bool childrenDone;
+    };
+    std::vector<Frame> stack{{fState.StartID, false}};
+    std::int32_t visited = 0;
+    while (!stack.empty()) {
+        Frame frame = stack.back();
+        stack.pop_back();
+        const TDDEntry *e = EntryAt(frame.id);
+        if (!e || e->ID != frame.id)
+            return false;
+        const TreeLinks &mirror = fLinks[static_cast<std::size_t>(frame.id - 1)];
+        if (mirror.Left != e->LeftID || mirror.Right != e->RightID || mirror.Weight != e->Weight)
+            return false;
+        if (!frame.childrenDone) {
+            if (seen[static_cast<std::size_t>(frame.id)])
+                return false;
+            seen[static_cast<std::size_t>(frame.id)] = 1;
+            ++visited;
+            stack.push_back({frame.id, true});
+            for (const std::int32_t child : {e->LeftID, e->RightID}) {
+                if (child == 0)
+                    continue;
+                if (child < 0 || child > fState.MaxID || !EntryAt(child))
+                    return false;
+                stack.push_back({child, false});
+            }
+            continue;
+        }
+        if (e->Weight != EntryWeight(e->LeftID) + EntryWeight(e->RightID))
+            return false;
+    }
+    if (visited != inTable)
+        return false;
+    // Key order: strictly increasing in order.
+    std::vector<std::int32_t> order;
+    collectInOrder(fState.StartID, order, static_cast<std::size_t>(inTable));
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        if (CompareEntryKeys(EntryAt(order[i - 1])->Key, EntryAt(order[i])->Key) >= 0)
+            return false;
+    }
+    return static_cast<std::int32_t>(order.size()) == inTable;
+}
+
+std::int32_t TDictDoc::RebuildEntryTree()
+{
+    std::vector<std::int32_t> ids;
+    for (std::size_t i = 0; i < fEntryTable.size(); ++i) {
+        if (fEntryTable[i])
+            ids.push_back(static_cast<std::int32_t>(i + 1));
+    }
+    std::stable_sort(ids.begin(), ids.end(), [this](std::int32_t a, std::int32_t b) {
+        return CompareEntryKeys(EntryAt(a)->Key, EntryAt(b)->Key) < 0;
+    });
+    std::int32_t dropped = 0;
+    std::vector<std::int32_t> unique;
+    for (const std::int32_t id : ids) {
+        if (!unique.empty() && CompareEntryKeys(EntryAt(unique.back())->Key, EntryAt(id)->Key) == 0) {
+            fEntryTable[static_cast<std::size_t>(id - 1)].reset();
+            ++dropped;
+            continue;
+        }
+        unique.push_back(id);
+    }
+    // A balanced tree over the sorted IDs, built without recursion.
+    struct Range {
+        std::size_t lo, hi; // [lo, hi)
+        std::int32_t *link;
+    };
+    fState.StartID = 0;
+    std::vector<Range> work{{0, unique.size(), &fState.StartID}};
+    while (!work.empty()) {
+        const Range r = work.back();
+        work.pop_back();
+        if (r.lo >= r.hi) {
+            *r.link = 0;
+            continue;
+        }
+        const std::size_t mid = r.lo + (r.hi - r.lo) / 2;
+        TDDEntry &e = *EntryAt(unique[mid]);
+        *r.link = e.ID;
+        e.Weight = static_cast<std::int32_t>(r.hi - r.lo) + 1;
+        e.SelectionID = 0;
+        work.push_back({r.lo, mid, &e.LeftID});
+        work.push_back({mid + 1, r.hi, &e.RightID});
+    }
+    fState.NumberOfEntries = static_cast<std::int32_t>(unique.size());
+    RefreshTreeIndex();
+    fState.SelectionID = -1;
+    HasSelection = false;
+    SingleSelection = false;
+    fLowestFreeHint = 1;
+    ++fTreeVersion;
+    return dropped;
+}
+
+// Selection chain -------------------------------------------------------------------------------
+
+void TDictDoc::RemoveFromSelection(std::int32_t id)
+{
+    TDDEntry *x = EntryAt(id);
+    if (!x || x->SelectionID == 0)
+        return;
+    if (fState.SelectionID == id) {
+        fState.SelectionID = x->SelectionID;
+    } else {
+        std::int32_t link = fState.SelectionID;
+        std::int32_t steps = fState.MaxID;
+        while (link > 0 && steps-- > 0) {
+            TDDEntry *p = EntryAt(link);
+            if (!p)
+                break;
+            if (p->SelectionID == id) {
+                p->SelectionID = x->SelectionID;
+                break;
+            }
+            link = p->SelectionID;
+        }
+    }
+    x->SelectionID = 0;
+    if (fState.SelectionID <= 0) {
+        fState.SelectionID = -1;
+        HasSelection = false;
+        SingleSelection = false;
+    }
+}
+
+bool TDictDoc::SelectionChainIsSound() const
+{
+    std::int32_t marked = 0;
+    for (const auto &slot : fEntryTable) {
+        if (slot && slot->SelectionID != 0)
+            ++marked;
+    }
+    std::int32_t link = fState.SelectionID;
+    std::int32_t onChain = 0;
+    while (link != -1) {
+        const TDDEntry *e = EntryAt(link);
+        if (!e || e->SelectionID == 0 || ++onChain > marked)
+            return false;
+        link = e->SelectionID;
+    }
+    return onChain == marked;
+}
+
+void TDictDoc::ClearSelection()
+{
+    for (const auto &slot : fEntryTable) {
+        if (slot)
+            slot->SelectionID = 0;
+    }
+    fState.SelectionID = -1;
+    HasSelection = false;
+    SingleSelection = false;
+}
+
+// Text templates ------------------------------------------------------------------------------
+
+const std::string &TDictDoc::TextTemplateText(int i) const
+{
+    static const std::string none;
+    if (i < 1 || i > kTextTemplateCount)
+        return none;
+    return fTextTemplateTexts[static_cast<std::size_t>(i - 1)];
+}
+
+void TDictDoc::SetTextTemplate(int i, const std::string &name, const std::string &text)
+{
+    if (i < 1 || i > kTextTemplateCount)
+        return;
+    TextTemplateType &t = fState.TextTemplate[static_cast<std::size_t>(i - 1)];
+    t.Name = name.substr(0, std::min<std::size_t>(name.size(), 40));
+    fTextTemplateTexts[static_cast<std::size_t>(i - 1)] = text;
+    t.Len = static_cast<std::int32_t>(text.size());
+}
+
+// The data dictionary ---------------------------------------------------------------------------
+
+TDataDoc::TDataDoc(std::string fileType) : TDictDoc(std::move(fileType)) {}
+
+TDataDoc::~TDataDoc()
+{
+    ReleaseDocumentSlot(this);
+}

@@ -1,0 +1,268 @@
+#pragma once
+
+#include "dictionary/model/DictDocState.h"
+#include "dictionary/model/EntryWalk.h"
+#include "dictionary/model/TBinaryDoc.h"
+#include "dictionary/model/TDDEntry.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class DictionaryTeamApi;
+class DictionaryWindowApi;
+class TXMLNode;
+
+// One referenced document of a dictionary or requirement document.
+struct DocumentReference {
+    std::string FileName; // at most 225 characters
+    std::string FileType; // FileTypeCode, four characters
+};
+constexpr std::size_t kMaxDocumentReferences = 10000;
+
+// A dictionary document: the data dictionary and the requirement document, own and team. Its
+// entries live twice: in a table by ID (slot ID-1) and in a weight-balanced name tree whose links
+// are fields of the entries themselves, so that lookups, insertions and deletions stay
+// logarithmic and a list position follows from the subtree weights.
+class TDictDoc : public TBinaryDoc {
+public:
+    explicit TDictDoc(std::string fileType);
+    ~TDictDoc() override;
+
+    // Data dictionaries (MDIC, TDIC) keep entry references; requirement documents target lists.
+    bool IsDataDictionary() const;
+    bool IsTeamDocument() const;
+
+    // Entry table -----------------------------------------------------------------------------
+    TDDEntry *NewEntry() override;
+    bool GrowEntryTable(std::int32_t count) override;
+    std::int32_t AllocateEntryID() override;
+    std::int32_t ReserveEntryID() override;
+
+    std::int32_t MaxID() const { return fState.MaxID; }
+    // The entry with that ID; null for 0, a free slot or an ID outside the table.
+    TDDEntry *EntryAt(std::int32_t id) const;
+    std::int32_t EntryWeight(std::int32_t id) const;
+    // Tree links of a used slot, from the index (0 for none).
+    std::int32_t LeftOf(std::int32_t id) const { return fLinks[static_cast<std::size_t>(id - 1)].Left; }
+    std::int32_t RightOf(std::int32_t id) const { return fLinks[static_cast<std::size_t>(id - 1)].Right; }
+    std::string EntryNameByID(std::int32_t id) const;
+
+    // Name tree -------------------------------------------------------------------------------
+    // Inserts a new entry with `key` (already a key: cut and, unless case sensitive, upper-cased)
+    // below the subtree held in `link`. Null when nothing was inserted: a duplicate (message 57)
+    // or no ID to be had (message 63 or 2832, or 7). The caller fills Name, texts and Type.
+    TDDEntry *InsertEntry(const std::string &key, std::int32_t &link, std::int32_t &count);
+    // Removes and frees the entry with `key`; false with message 56 when there is none.
+    bool DeleteEntry(const std::string &key, std::int32_t &link, std::int32_t &count);
+    // Convenience over the document's own tree: inserts `name` (keeps it as typed in Name).
+    TDDEntry *AddEntry(const std::string &name);
+    bool RemoveEntry(const std::string &name);
+
+    void RotateLeft(std::int32_t &link);
+    void RotateRight(std::int32_t &link);
+    void BalanceEntryTree(std::int32_t &link);
+
+    std::int32_t SearchEntryTree(const std::string &key, std::int32_t startID, bool countPosition,
+                                 bool tryInherited, bool caseSensitive, std::int32_t &position) const;
+    std::int32_t FindInheritedMember(const std::string &key, std::int32_t startID, bool countPosition,
+                                     bool tryInherited, bool caseSensitive, std::int32_t &position) const;
+    std::int32_t FindEntryID(const std::string &name) const;
+    // The target takes over the source's texts and references; the source is freed.
+    void MoveEntryContent(TDDEntry &target, std::unique_ptr<TDDEntry> source);
+
+    // Checks the tree against the table: every link in range and used, no entry reached twice,
+    // weights and key order right, every entry of the table in the tree. A tree read from a file
+    // that fails is rebuilt from the table (RebuildEntryTree).
+    bool EntryTreeIsSound() const;
+    // Builds a balanced tree of every entry in the table, in key order; drops the selection. An
+    // entry whose key another entry already has is left out of the table and freed. Returns how
+    // many entries were dropped that way.
+    std::int32_t RebuildEntryTree();
+    // Takes the tree's links and weights again from the entries (after a reader or a repair set
+    // their fields directly).
+    void RefreshTreeIndex();
+
+    // Walks -----------------------------------------------------------------------------------
+    bool BinaryEach(EntryWalk &walk, std::int32_t startID, TDDEntry *&entry) const;
+    bool EachVisible(EntryWalk &walk, std::int32_t startID, TDDEntry *&entry, std::uint32_t kindMask,
+                     std::int32_t firstPosition, std::int32_t lastPosition) const;
+    bool EachVisibleByType(EntryWalk &walk, std::int32_t startID, TDDEntry *&entry, std::uint32_t kindMask,
+                           std::int32_t firstPosition, std::int32_t lastPosition) const;
+    std::int32_t PositionOfEntryByType(std::int32_t startID, std::uint32_t kindMask, std::int32_t id) const;
+    // 1-based position of the entry in key order (its rank); 0 when it is not in the tree.
+    std::int32_t PositionOfEntry(std::int32_t id) const;
+
+    // List visibility -------------------------------------------------------------------------
+    bool NamespaceHidden(const std::string &nameSpace, std::int32_t &namespaceIndex) const;
+    bool HasMemberEntries(const TDDEntry &entry) const;
+    bool IsMemberEntry(const TDDEntry &entry) const;
+    void UpdateEntryVisibility(std::int32_t id);
+    void UpdateAllEntryVisibility();
+    void RefreshNamespaceVisibility();
+    void ApplyCollapsedOwners();
+    void ToggleExpanded(std::int32_t id);
+    // The entry list filters (owners as a tree) when its window says so and TreeStructure is on.
+    bool IsFiltered() const;
+
+    // Sections and change bookkeeping ----------------------------------------------------------
+    // Sets the line "field: value" in the section (a field line begins a line of the body).
+    void SetSectionField(std::int32_t entryID, const std::string &section, const std::string &field,
+                         const std::string &value);
+    bool HasSQLCodeSection(std::int32_t entryID) const;
+    // The value of the entry's detail field with that label; the kinds with details override it.
+    virtual std::string GetEntryDetails(std::int32_t /*entryID*/, const std::string & /*label*/) const { return {}; }
+    // One more change of the entry (its counter, the team record) and of the document.
+    void MarkEntryChanged(std::int32_t entryID);
+    // The same for the entry that owns a member entry.
+    void MarkOwnerChanged(std::int32_t entryID);
+    // A team document records that the entry changed.
+    void NoteEntryChangedForTeam(std::int32_t entryID);
+
+    // Entry and document references -------------------------------------------------------------
+    // Adds one reference to an entry, filling a blank one of the same kind and never doubling one.
+    void AddEntryReference(TDDEntry &entry, std::int16_t referenceID, std::int16_t objectKind,
+                           const std::string &target);
+    // Leaves 89 or 97 in LastError when the list is inconsistent.
+    void CheckReferenceList(const TypedBlock &list) const;
+    static void MarkEntryReferenced(TDDEntry &entry);
+    // Appends a document reference; number is its index. A refused one (80, 450) empties name.
+    void AddDocRef(std::int32_t &number, std::string &name, const std::string &fileType);
+    void FindDocumentReference(std::int32_t &number, std::string &name, std::string &fileType) const;
+    void GetDocumentReference(std::int32_t number, std::string &name, std::string &fileType) const;
+    void SetDocumentReference(std::int32_t number, const std::string &name, const std::string &fileType);
+    // References added since the document was opened (the team layer reads them), by number.
+    std::vector<bool> NewReferenceMarks;
+
+    // Selection chain ---------------------------------------------------------------------------
+    void RemoveFromSelection(std::int32_t id);
+    // The chain from the document's SelectionID runs through existing entries to -1, without a
+    // loop, and holds every entry marked as selected.
+    bool SelectionChainIsSound() const;
+    void ClearSelection();
+
+    // Settings and XML ------------------------------------------------------------------------
+    void SetInfoDefaults();
+    void WriteInfoXML(TXMLNode &node) const;
+    void ReadInfoKey(const TXMLNode &node, const std::string &key);
+    void WriteDetailTemplatesXML(TXMLNode &node) const;
+    void WriteColorsXML(TXMLNode &node);
+    void WriteTextTemplatesXML(TXMLNode &node) const;
+    void WriteDocRefsXML(TXMLNode &node) const;
+    void ReadDetailTemplatesXML(const TXMLNode &node);
+    void ReadColorsXML(const TXMLNode &node);
+    void ReadTextTemplatesXML(const TXMLNode &node);
+    void ReadDocRefsXML(const TXMLNode &node);
+    void WriteEntriesXML(TXMLNode &group) const;
+    void ReadEntriesXML(const TXMLNode &node);
+    // The kind's defaults element; the dictionary kinds write their own keys after the common ones.
+    virtual void WriteDefaultsToXML(TXMLNode &group);
+    virtual void ReadDefaultsFromXML(const TXMLNode &node);
+    virtual std::string DefaultsElementName() const;
+    // A child of the group element that only this kind knows; false when it is not one of them.
+    virtual bool ReadKindElementXML(const TXMLNode & /*element*/, const std::string & /*tag*/) { return false; }
+    // After a read: a tree or selection that does not hold together is rebuilt or dropped.
+    void CheckEntryTreeAfterRead();
+    std::string GroupElementName() const;
+    std::string DefaultXMLFileName() const;
+    // Builds the whole XML tree of the document under `root`.
+    void BuildXML(TXMLNode &root);
+
+    void DoWriteToXML(const std::string &fileName) override;
+    void WriteToXML(const std::string &fileName) override;
+    void ReadFromXML(TXMLNode &group) override;
+
+    // Text template texts: template i (1 to 100) has TextTemplateText(i) of State.TextTemplate[i-1].Len bytes.
+    const std::string &TextTemplateText(int i) const;
+    void SetTextTemplate(int i, const std::string &name, const std::string &text);
+
+    // Upward interfaces (null: no window, no team file).
+    void SetWindowApi(DictionaryWindowApi *api) { fWindowApi = api; }
+    void SetTeamApi(DictionaryTeamApi *api) { fTeamApi = api; }
+
+    DictDocState fState;
+    std::array<std::string, kTextTemplateCount> fTextTemplateTexts;
+    std::vector<DocumentReference> fDocumentReferences;
+    std::int32_t ReservedEntryID = 0;
+    std::int32_t CurrentEntryID = 0;
+    std::string CurrentEntryKey;
+    // The entry list's has-selection and single-selection flags.
+    bool HasSelection = false;
+    bool SingleSelection = false;
+    // Raised by every change of the tree's shape; name-order walks use it to find their place.
+    std::uint64_t fTreeVersion = 0;
+
+protected:
+    void DeleteFromSubtree(const std::string &key, std::int32_t &link, std::int32_t &count, bool &found);
+    std::int32_t TakeRightmost(std::int32_t &link);
+    void collectInOrder(std::int32_t startID, std::vector<std::int32_t> &ids, std::size_t limit) const;
+    bool startOrResumeWalk(EntryWalk &walk, std::int32_t startID) const;
+    // Class entries met while looking for an inherited member, so that a "^" or "!" cycle ends.
+    using VisitedClasses = std::unordered_set<std::int32_t>;
+    std::int32_t searchTree(const std::string &key, std::int32_t startID, bool countPosition, bool tryInherited,
+                            bool caseSensitive, std::int32_t &position, VisitedClasses &visited) const;
+    std::int32_t findInherited(const std::string &key, std::int32_t startID, bool countPosition, bool tryInherited,
+                               bool caseSensitive, std::int32_t &position, VisitedClasses &visited) const;
+    // Every ID below it is in use.
+    std::int32_t fLowestFreeHint = 1;
+    void syncNode(const TDDEntry &entry);
+    int compareNodeKey(std::int32_t id, std::string_view key, std::uint64_t keyPrefix) const;
+
+    std::vector<std::unique_ptr<TDDEntry>> fEntryTable;
+    // The tree's links and weights by ID, beside the entries' own fields: balancing and walks read
+    // them here, in a few megabytes, instead of touching every entry on the way.
+    struct TreeLinks {
+        std::int32_t Left = 0;
+        std::int32_t Right = 0;
+        std::int32_t Weight = 0;
+        std::uint64_t KeyPrefix = 0; // the key's first eight bytes, big-endian, zero-padded
+    };
+    std::vector<TreeLinks> fLinks;
+    DictionaryWindowApi *fWindowApi = nullptr;
+    DictionaryTeamApi *fTeamApi = nullptr;
+};
+
+// One namespace of a data dictionary with its two show flags (the rest of the record belongs to
+// the dictionary's defaults).
+struct NamespaceShowFlags {
+    std::string Name; // at most 20 characters
+    bool VisibleEntries = true;
+    bool VisibleRqts = true;
+};
+
+// The data dictionary. Requirement documents use TDictDoc itself.
+class TDataDoc : public TDictDoc {
+public:
+    explicit TDataDoc(std::string fileType = "MDIC");
+    ~TDataDoc() override;
+
+    std::vector<NamespaceShowFlags> fNamespaces;
+
+    // The References text of a reference list and back.
+    std::string ReferencesToText(const TypedBlock &list, bool kindsOnly) const;
+    // One line; false with LastError (83, 84, 85, 2112, 2122) when it does not parse.
+    bool ParseReferenceLine(const std::string &line, entryrefs::EntryReference &reference) const;
+    // A whole text; the empty block when it is empty or any line failed (89 only warns).
+    TypedBlock TextToReferences(const std::string &text, bool noCheck) const;
+    // Refuses a type change of a document reference that entries use (2092), restoring the old type.
+    bool CheckDocRefTypeChange(std::int32_t number, const std::string &oldType, std::string &newType);
+    // Removes document reference `number` and repairs every entry's references; gives the
+    // reference that now stands at that number (number 0 when it was the last).
+    void DeleteDocumentReference(std::int32_t &number, std::string &name, std::string &fileType);
+};
+
+// The first eight bytes of a key as one number whose order is the keys' order where they differ.
+std::uint64_t KeyPrefix(std::string_view key);
+
+// How many settings keys the XML form carries.
+std::size_t DictionarySettingsKeyCount();
+
+// An entry of a data dictionary is a class member by its kinds (an event only with a "-").
+bool IsMemberKind(const TDDEntry &entry);
+
+// The data dictionary of the current dictionary slot, through which every lookup of an entry by
+// name goes; null when that slot is empty or holds no data dictionary.
+TDataDoc *CurrentDictionary();

@@ -1,0 +1,322 @@
+#include "dictionary/storage/EntryRecord.h"
+
+#include "dictionary/model/TDDEntry.h"
+#include "runtime/BinaryStream.h"
+#include "runtime/MsgB.h"
+#include "runtime/MyException.h"
+#include "runtime/NumberConversions.h"
+#include "runtime/XMLNode.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+constexpr MessageNumber kUnexpectedXMLData = 2743;
+constexpr std::int64_t kMaxNameRecordBytes = 256; // a length byte and at most 255 characters
+
+void putLE32(std::uint8_t *at, std::int32_t value)
+{
+    const auto v = static_cast<std::uint32_t>(value);
+    at[0] = static_cast<std::uint8_t>(v);
+    at[1] = static_cast<std::uint8_t>(v >> 8);
+    at[2] = static_cast<std::uint8_t>(v >> 16);
+    at[3] = static_cast<std::uint8_t>(v >> 24);
+}
+
+void putLE16(std::uint8_t *at, std::int16_t value)
+{
+    const auto v = static_cast<std::uint16_t>(value);
+    at[0] = static_cast<std::uint8_t>(v);
+    at[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+std::int32_t getLE32(const std::uint8_t *at)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+                                     static_cast<std::uint32_t>(at[2]) << 16 |
+                                     static_cast<std::uint32_t>(at[3]) << 24);
+}
+
+std::int16_t getLE16(const std::uint8_t *at)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | at[1] << 8));
+}
+
+// The list as stored: its count (never more than the block holds) and that many items.
+std::string listBytes(const TypedBlock &list, bool dictionary)
+{
+    if (list.isNull())
+        return {};
+    const std::int64_t count = entryrefs::Count(list, dictionary);
+    std::string bytes(static_cast<std::size_t>(entryrefs::ListBytes(count, dictionary)), '\0');
+    list.readBytes(0, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    putLE16(reinterpret_cast<std::uint8_t *>(bytes.data()), static_cast<std::int16_t>(count));
+    return bytes;
+}
+
+// A stored list's length must be exactly its head and the items its count names.
+bool listLengthAgrees(const std::string &bytes, bool dictionary)
+{
+    if (bytes.size() < 2)
+        return false;
+    const std::int16_t count = getLE16(reinterpret_cast<const std::uint8_t *>(bytes.data()));
+    return count >= 0 && static_cast<std::int64_t>(bytes.size()) == entryrefs::ListBytes(count, dictionary);
+}
+
+std::string readPart(BinaryStream &stream, std::int32_t length)
+{
+    if (length < 0)
+        RaiseMyException("Read Failed");
+    if (length == 0)
+        return {};
+    stream.requireBytes(length);
+    return stream.readByteString(length);
+}
+
+const TXMLNode *nextElement(const TXMLNode &parent, std::int32_t &position)
+{
+    TXMLNode *child = nullptr;
+    while (parent.IterateChildren(position, child)) {
+        if (child && (child->fNodeType == kXmlElement || child->fNodeType == kXmlCDATA))
+            return child;
+    }
+    return nullptr;
+}
+
+std::string cut(const std::string &text, std::size_t length)
+{
+    return text.size() > length ? text.substr(0, length) : text;
+}
+
+// Reads a "ParentReferences" or "References" element into a list of its "Count" items.
+TypedBlock readReferenceList(const TXMLNode &element, bool dictionary)
+{
+    const std::int32_t count = RequiredIntAttribute(element, "Count");
+    if (count < 0 || count > entryrefs::kMaxCount)
+        throw XmlConversionError("\"Count\" of \"" + element.Tag() + "\" is out of range: " + std::to_string(count));
+    TypedBlock list = entryrefs::NewList(count, dictionary);
+    std::int64_t item = 0;
+    std::int32_t position = 0;
+    while (const TXMLNode *target = nextElement(element, position)) {
+        if (target->Tag() != "Target") {
+            LastError = kUnexpectedXMLData;
+            continue;
+        }
+        if (++item > count)
+            break;
+        if (dictionary) {
+            entryrefs::EntryReference ref;
+            ref.ReferenceID = static_cast<std::int16_t>(RequiredIntAttribute(*target, "ReferenceID"));
+            ref.ObjectType = static_cast<std::int16_t>(RequiredIntAttribute(*target, "ObjectType"));
+            ref.TargetString = cut(target->Attribute("TargetString"), 220);
+            entryrefs::SetEntryReference(list, item, ref);
+        } else {
+            entryrefs::TargetRef ref;
+            ref.DocRefID = static_cast<std::int16_t>(RequiredIntAttribute(*target, "ReferenceID"));
+            ref.TargetStr = cut(target->Attribute("TargetString"), 220);
+            ref.Name = cut(target->Attribute("TargetName"), kKeyStringLength);
+            entryrefs::SetTargetRef(list, item, ref);
+        }
+    }
+    return list;
+}
+
+void writeReferenceList(TXMLNode &parent, const char *tag, const TypedBlock &list, bool dictionary)
+{
+    const std::int64_t count = entryrefs::Count(list, dictionary);
+    TXMLNode *element = parent.CreateChildNodeNameValue(tag, {});
+    element->SetAttribute("Count", std::to_string(count));
+    for (std::int64_t i = 1; i <= count; ++i) {
+        TXMLNode *target = element->CreateChildNodeNameValue("Target", {});
+        if (dictionary) {
+            const entryrefs::EntryReference ref = entryrefs::GetEntryReference(list, i);
+            target->SetAttribute("ReferenceID", std::to_string(ref.ReferenceID));
+            target->SetAttribute("ObjectType", std::to_string(ref.ObjectType));
+            target->SetAttribute("TargetString", ref.TargetString);
+        } else {
+            const entryrefs::TargetRef ref = entryrefs::GetTargetRef(list, i);
+            target->SetAttribute("ReferenceID", std::to_string(ref.DocRefID));
+            target->SetAttribute("ObjectType", "0");
+            target->SetAttribute("TargetString", ref.TargetStr);
+            target->SetAttribute("TargetName", ref.Name);
+        }
+    }
+}
+
+TypedBlock blockOf(const std::string &bytes)
+{
+    TypedBlock block;
+    if (!bytes.empty() && AllocBlock(block, static_cast<std::int64_t>(bytes.size())))
+        block.writeBytes(0, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    return block;
+}
+
+} // namespace
+
+std::string TextToCRLF(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out.push_back(text[i]);
+        if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))
+            out.push_back('\n');
+    }
+    return out;
+}
+
+std::string TextToCR(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out.push_back('\r');
+            ++i;
+        } else if (text[i] == '\n') {
+            out.push_back('\r');
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+std::int32_t RequiredIntAttribute(const TXMLNode &node, const char *name)
+{
+    std::string value;
+    node.GetAttribute(name, value);
+    std::int64_t number = 0;
+    const char *first = value.data();
+    const char *last = value.data() + value.size();
+    if (first != last && *first == '+')
+        ++first;
+    const auto [end, error] = std::from_chars(first, last, number);
+    if (value.empty() || error != std::errc() || end != last || number < INT32_MIN || number > INT32_MAX)
+        throw XmlConversionError("'" + value + "' is not a valid integer value for \"" + name + "\" of \"" +
+                                 node.Tag() + "\"");
+    return static_cast<std::int32_t>(number);
+}
+
+void WriteEntryRecord(const TDDEntry &entry, BinaryStream &stream)
+{
+    const bool dictionary = entry.IsDictionaryEntry;
+    const std::string references = listBytes(entry.References, dictionary);
+    const std::string name = cut(entry.Name, 255);
+    std::array<std::uint8_t, kEntryRecordHeadBytes> head{};
+    putLE32(&head[0], entry.ID);
+    putLE32(&head[4], entry.Weight);
+    putLE32(&head[8], entry.LeftID);
+    putLE32(&head[12], entry.RightID);
+    putLE32(&head[16], entry.SelectionID);
+    putLE32(&head[20], entry.Type);
+    putLE32(&head[24], static_cast<std::int32_t>(entry.Definition.size()));
+    putLE32(&head[28], static_cast<std::int32_t>(entry.Composition.size()));
+    putLE32(&head[32], static_cast<std::int32_t>(references.size()));
+    putLE16(&head[38], static_cast<std::int16_t>(name.empty() ? 0 : name.size() + 1));
+    if (!stream.writeBytes(head.data(), kEntryRecordHeadBytes))
+        return;
+    if (!name.empty()) {
+        std::string record(1, static_cast<char>(name.size()));
+        record += name;
+        if (!stream.writeBytes(record.data(), static_cast<std::int64_t>(record.size())))
+            return;
+    }
+    for (const std::string *part : {&entry.Definition, &entry.Composition, &references}) {
+        if (!part->empty() && !stream.writeBytes(part->data(), static_cast<std::int64_t>(part->size())))
+            return;
+    }
+}
+
+void ReadEntryRecord(TDDEntry &entry, BinaryStream &stream)
+{
+    std::array<std::uint8_t, kEntryRecordHeadBytes> head{};
+    stream.requireBytes(kEntryRecordHeadBytes);
+    stream.readBytes(head.data(), kEntryRecordHeadBytes);
+    entry.ID = getLE32(&head[0]);
+    entry.Weight = getLE32(&head[4]);
+    entry.LeftID = getLE32(&head[8]);
+    entry.RightID = getLE32(&head[12]);
+    entry.SelectionID = getLE32(&head[16]);
+    entry.Type = getLE32(&head[20]);
+    const std::int32_t definitionLength = getLE32(&head[24]);
+    const std::int32_t compositionLength = getLE32(&head[28]);
+    const std::int32_t referencesLength = getLE32(&head[32]);
+    const std::int16_t nameLength = getLE16(&head[38]);
+
+    if (nameLength < 0 || nameLength > kMaxNameRecordBytes)
+        RaiseMyException("ReadStrFromDisk Failed");
+    entry.Name.clear();
+    if (nameLength > 0) {
+        stream.requireBytes(nameLength, "ReadStrFromDisk Failed");
+        const std::string bytes = stream.readByteString(nameLength);
+        const std::size_t length = static_cast<unsigned char>(bytes[0]);
+        if (length + 1 > bytes.size())
+            RaiseMyException("ReadStrFromDisk Failed");
+        entry.Name = bytes.substr(1, length);
+    }
+    entry.Definition = readPart(stream, definitionLength);
+    entry.Composition = readPart(stream, compositionLength);
+    if (!entry.IsDictionaryEntry && !entry.Composition.empty() && !listLengthAgrees(entry.Composition, false))
+        RaiseMyException("Read Failed");
+    const std::string references = readPart(stream, referencesLength);
+    if (!references.empty() && !listLengthAgrees(references, entry.IsDictionaryEntry))
+        RaiseMyException("Read Failed");
+    entry.References = blockOf(references);
+    entry.DropCompositionNames();
+    entry.ChangeCount = 0;
+}
+
+void WriteEntryXML(const TDDEntry &entry, TXMLNode &entries)
+{
+    TXMLNode *element = entries.CreateChildNodeNameValue("Entry", {});
+    element->SetAttribute("ID", std::to_string(entry.ID));
+    element->SetAttribute("Weight", std::to_string(entry.Weight));
+    element->SetAttribute("LeftID", std::to_string(entry.LeftID));
+    element->SetAttribute("RightID", std::to_string(entry.RightID));
+    element->SetAttribute("SelectionID", std::to_string(entry.SelectionID));
+    element->SetAttribute("Type", std::to_string(entry.Type));
+    element->CreateChildNodeNameValue("Name", entry.Name);
+    if (entry.IsDictionaryEntry) {
+        element->CreateChildCDATANodeNameValue("Composition", TextToCRLF(entry.Composition));
+    } else {
+        const TypedBlock parents = blockOf(entry.Composition);
+        if (entryrefs::Count(parents, false) >= 1)
+            writeReferenceList(*element, "ParentReferences", parents, false);
+    }
+    element->CreateChildCDATANodeNameValue("Definition", TextToCRLF(entry.Definition));
+    if (entryrefs::Count(entry.References, entry.IsDictionaryEntry) != 0)
+        writeReferenceList(*element, "References", entry.References, entry.IsDictionaryEntry);
+}
+
+void ReadEntryXML(TDDEntry &entry, const TXMLNode &element)
+{
+    entry.ID = RequiredIntAttribute(element, "ID");
+    entry.Weight = RequiredIntAttribute(element, "Weight");
+    entry.LeftID = RequiredIntAttribute(element, "LeftID");
+    entry.RightID = RequiredIntAttribute(element, "RightID");
+    entry.SelectionID = RequiredIntAttribute(element, "SelectionID");
+    entry.Type = RequiredIntAttribute(element, "Type");
+    std::int32_t position = 0;
+    while (const TXMLNode *child = nextElement(element, position)) {
+        const std::string tag = child->Tag();
+        if (tag == "Name") {
+            entry.Name = cut(child->GetValue(), 255);
+        } else if (tag == "Composition") {
+            entry.Composition = TextToCR(child->GetValue());
+            entry.DropCompositionNames();
+        } else if (tag == "Definition") {
+            entry.Definition = TextToCR(child->GetValue());
+        } else if (tag == "ParentReferences") {
+            const TypedBlock parents = readReferenceList(*child, false);
+            entry.Composition = listBytes(parents, false);
+            if (entry.Composition.empty())
+                entry.Composition = listBytes(entryrefs::NewList(0, false), false);
+        } else if (tag == "References") {
+            entry.References = readReferenceList(*child, entry.IsDictionaryEntry);
+        }
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class BinaryStream;
+class TXMLNode;
+struct TDDEntry;
+
+// The two stored forms of one dictionary entry: the binary record of the dictionary and
+// requirement files (a 42-byte little-endian head, then name, Definition, Composition slot and
+// reference list), and the "Entry" element of the XML export.
+
+constexpr std::int64_t kEntryRecordHeadBytes = 42;
+
+// Appends the record; a short write sets WriteFailed.
+void WriteEntryRecord(const TDDEntry &entry, BinaryStream &stream);
+// Reads one record into an entry made by NewEntry. Every length is checked against the record's
+// rules and the bytes left before anything is allocated: a damaged record raises "Read Failed"
+// (or "ReadStrFromDisk Failed" for the name).
+void ReadEntryRecord(TDDEntry &entry, BinaryStream &stream);
+
+void WriteEntryXML(const TDDEntry &entry, TXMLNode &entries);
+// Fills an entry made by InitEntry from one "Entry" element. A missing or non-numeric attribute
+// raises XmlConversionError; an unexpected child of a reference list sets LastError to 2743.
+void ReadEntryXML(TDDEntry &entry, const TXMLNode &element);
+
+// Text line ends: CR inside the system, CR LF in XML.
+std::string TextToCRLF(const std::string &text);
+std::string TextToCR(const std::string &text);
+// A decimal attribute that must be there; XmlConversionError names the attribute otherwise.
+std::int32_t RequiredIntAttribute(const TXMLNode &node, const char *name);
