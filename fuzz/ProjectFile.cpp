@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::setUp();
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     (void)ProjectFileFormOfSize(bytes.size());
+    // Telling an older file from a damaged one reads only what the record holds.
+    (void)LooksLikeOldProjectRecord(bytes);
     ProjectDocsType docs;
     try {
         docs = DecodeProjectDocs(bytes);

@@ -55,4 +55,9 @@ std::string toCp1252(const QString &text, unsigned char fallback)
     return out;
 }
 
+bool holdsOnlyCp1252(const QString &text)
+{
+    return fromCp1252(toCp1252(text)) == text;
+}
+
 } // namespace platform

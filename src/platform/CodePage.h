@@ -18,4 +18,8 @@ unsigned char unicodeToCp1252(char32_t ch, unsigned char fallback = '?');
 QString fromCp1252(std::string_view bytes);
 std::string toCp1252(const QString &text, unsigned char fallback = '?');
 
+// True when every character of the text has a Windows-1252 byte, so that toCp1252 keeps it whole.
+// A path that fails this cannot be recorded in a stored document without changing it.
+bool holdsOnlyCp1252(const QString &text);
+
 } // namespace platform

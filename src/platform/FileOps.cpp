@@ -40,12 +40,18 @@ QByteArray readSmallFile(const QString &path)
 
 bool copyFileContents(const QString &source, const QString &destination)
 {
+    // A pipe would block the copy until something writes into it; only files are copied.
+    if (!QFileInfo(source).isFile())
+        return false;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
         return false;
+    // A copy (a backup) is as private as its original, from its first byte on.
+    const QFileDevice::Permissions permissions = in.permissions();
+    out.setPermissions(permissions);
     QByteArray buffer(kCopyBufferBytes, Qt::Uninitialized);
     for (;;) {
         const qint64 got = in.read(buffer.data(), kCopyBufferBytes);
@@ -60,7 +66,10 @@ bool copyFileContents(const QString &source, const QString &destination)
             break;
         }
     }
-    return commitSaveFile(out);
+    if (!commitSaveFile(out))
+        return false;
+    QFile::setPermissions(destination, permissions);
+    return true;
 }
 
 void forceDeleteFile(const QString &path)
@@ -149,8 +158,13 @@ bool processIsRunning(std::int64_t pid)
 LockResult createLockFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd < 0)
+    if (fd < 0) {
+        // A folder of that name is no lock: it would be "held" for ever.
+        struct stat st {};
+        if (errno == EEXIST && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            return LockResult::Failed;
         return errno == EEXIST ? LockResult::Held : LockResult::Failed;
+    }
     const QByteArray contents = lockContents();
     // A lock whose contents could not be written still locks; it is only never taken for stale.
     [[maybe_unused]] const ssize_t written = ::write(fd, contents.constData(), size_t(contents.size()));

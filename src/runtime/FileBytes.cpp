@@ -5,6 +5,7 @@
 #include "platform/LocalPath.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cstring>
@@ -17,6 +18,9 @@ QString LocalFileName(const std::string &storedName)
 bool ReadFileBytes(const QString &path, std::string &bytes)
 {
     bytes.clear();
+    // Only a regular file: opening a named pipe would wait for a writer for ever.
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

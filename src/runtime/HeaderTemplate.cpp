@@ -71,7 +71,8 @@ bool readTemplate(const QString &path, CharBlock &text)
         ShowLastError();
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe would block the read until something writes into it.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
     text.clear();

@@ -2,7 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "runtime/StringLists.h"
-#include "runtime/services/DictionaryServices.h"
+#include "runtime/services/RuntimeDictionaryServices.h"
 
 #include <QComboBox>
 
@@ -25,8 +25,8 @@ void FillNamespaceCombo(QComboBox *combo, const std::string &text)
     combo->setEditable(true);
     const QString shown = platform::fromCp1252(text);
     combo->setEditText(shown);
-    TDataDoc *dictionary = DictionaryServices::CurrentDictionary();
-    const std::vector<std::string> names = DictionaryServices::NamespaceNames(dictionary);
+    TDataDoc *dictionary = RuntimeDictionaryServices::CurrentDictionary();
+    const std::vector<std::string> names = RuntimeDictionaryServices::NamespaceNames(dictionary);
     if (names.empty()) {
         makeSimple(combo);
         return;
@@ -36,7 +36,7 @@ void FillNamespaceCombo(QComboBox *combo, const std::string &text)
         items.append(combo->itemText(i));
     for (const std::string &name : names)
         items.append(platform::fromCp1252(name));
-    SortStrings(items, DictionaryServices::CaseSensitive(dictionary));
+    SortStrings(items, RuntimeDictionaryServices::CaseSensitive(dictionary));
     combo->clear();
     combo->addItems(items);
     combo->setEditText(shown);

@@ -2,7 +2,7 @@
 
 #include "runtime/ShortStrings.h"
 
-#include "runtime/services/DictionaryServices.h"
+#include "runtime/services/RuntimeDictionaryServices.h"
 #include "runtime/RuntimeOptions.h"
 
 #include <QDialog>
@@ -26,7 +26,7 @@ std::string classNameOf(std::string name)
 
 void TMemberPreviousNext::LoadMembers(TDataDoc *dictionary, std::int32_t memberId, std::int16_t memberKind)
 {
-    namespace DS = DictionaryServices;
+    namespace DS = RuntimeDictionaryServices;
     fPosition = 0;
     fCount = 0;
     fMembers.clear();

@@ -36,6 +36,13 @@ StreamRetryWaiter retryWaiter = waitWithEvents;
 
 TMyFileStream::TMyFileStream(const QString &fileName, std::uint16_t mode) : fileName_(fileName)
 {
+    // Only a regular file is a document: opening a named pipe would wait for a writer for ever,
+    // and a device or folder is no document either.
+    const QFileInfo info(fileName);
+    if ((info.exists() || info.isSymLink()) && !info.isFile()) {
+        setDevice(nullptr);
+        return;
+    }
     const int access = mode & 0x3;
     if (mode >= kFileModeCreate) {
         if (access == kFileModeReadWrite) {

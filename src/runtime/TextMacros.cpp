@@ -8,31 +8,108 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <vector>
+
 namespace {
 
+// The text still to be read, as a stack (its next character last). A "]" that closes a VALUE
+// text is struck out where it lies, so that the text before it is read again as it stands, with
+// no copying: every character is then read a bounded number of times and the expansion is linear.
+class PendingText {
+public:
+    explicit PendingText(const std::string &text)
+    {
+        fChars.reserve(text.size());
+        fClose.reserve(text.size());
+        for (auto it = text.rbegin(); it != text.rend(); ++it) {
+            const int below = fChars.empty() ? -1 : fClose.back();
+            fClose.push_back(*it == ']' ? int(fChars.size()) : below);
+            fChars.push_back(*it);
+        }
+        fDeleted.assign(fChars.size(), false);
+    }
+    bool empty() const { return fChars.empty(); }
+    char top() const { return fChars.back(); }
+    void pop()
+    {
+        fChars.pop_back();
+        fClose.pop_back();
+        fDeleted.pop_back();
+        while (!fChars.empty() && fDeleted.back()) {
+            fChars.pop_back();
+            fClose.pop_back();
+            fDeleted.pop_back();
+        }
+    }
+    // Strikes out the nearest "]" still to be read; false when there is none.
+    bool strikeNextClose()
+    {
+        if (fChars.empty())
+            return false;
+        const int found = nearestClose(int(fChars.size()) - 1);
+        if (found < 0)
+            return false;
+        fDeleted[std::size_t(found)] = true;
+        while (!fChars.empty() && fDeleted.back()) {
+            fChars.pop_back();
+            fClose.pop_back();
+            fDeleted.pop_back();
+        }
+        return true;
+    }
+
+private:
+    int nearestClose(int at)
+    {
+        int k = fClose[std::size_t(at)];
+        while (k >= 0 && fDeleted[std::size_t(k)])
+            k = k > 0 ? fClose[std::size_t(k - 1)] : -1;
+        fClose[std::size_t(at)] = k; // shortens the next search
+        return k;
+    }
+
+    std::vector<char> fChars;
+    std::vector<int> fClose; // the nearest "]" at or below each place, when it was read in
+    std::vector<bool> fDeleted;
+};
+
+bool isLetter(char c)
+{
+    return textchars::isLetter(static_cast<unsigned char>(c));
+}
+
+// Removes each "$$" with the word, or the [..], <..> or {..} text, right after it. The text is read
+// once: a marker is always the first "$$" of the text as it stands, which is either the last
+// character kept with the next one, or further on.
 void removeMarkers(std::string &text)
 {
-    for (std::size_t p = text.find("$$"); p != std::string::npos; p = text.find("$$")) {
-        std::size_t end = p + 2; // one past the marker
-        if (end < text.size()) {
-            const char c = text[end];
-            auto through = [&](char close) {
-                const std::size_t q = text.find(close, end + 1);
-                return q == std::string::npos ? text.size() : q + 1;
-            };
-            if (textchars::isLetter((unsigned char)c)) {
-                while (end < text.size() && textchars::isLetter((unsigned char)text[end]))
-                    ++end;
-            } else if (c == '[') {
-                end = through(']');
-            } else if (c == '<') {
-                end = through('>');
-            } else if (c == '{') {
-                end = through('}');
-            }
+    PendingText in(text);
+    std::string out;
+    out.reserve(text.size());
+    while (!in.empty()) {
+        const char c = in.top();
+        in.pop();
+        if (c != '$' || out.empty() || out.back() != '$') {
+            out.push_back(c);
+            continue;
         }
-        text.erase(p, end - p);
+        out.pop_back();
+        if (in.empty())
+            break;
+        const char next = in.top();
+        if (isLetter(next)) {
+            while (!in.empty() && isLetter(in.top()))
+                in.pop();
+        } else if (next == '[' || next == '<' || next == '{') {
+            const char close = next == '[' ? ']' : next == '<' ? '>' : '}';
+            in.pop();
+            while (!in.empty() && in.top() != close)
+                in.pop();
+            if (!in.empty())
+                in.pop();
+        }
     }
+    text = std::move(out);
 }
 
 } // namespace
@@ -41,42 +118,57 @@ void ExpandTextMacros(std::string &text)
 {
     removeMarkers(text);
     const QLocale locale;
-    std::size_t from = 0;
-    for (std::size_t p = text.find("%%", from); p != std::string::npos; p = text.find("%%", from)) {
-        std::size_t end = p + 2;
-        while (end < text.size() && textchars::isLetter((unsigned char)text[end]))
-            ++end;
-        const std::string word = textchars::upperAscii(text.substr(p + 2, end - p - 2));
-        std::string replacement;
-        bool literal = false; // inserted as it is, not searched again
+    PendingText in(text);
+    std::string out;
+    out.reserve(text.size());
+    // Whether the last character kept may begin a "%%" with the next one: not the place where an
+    // empty literal replacement stood.
+    bool joins = true;
+    while (!in.empty()) {
+        const char c = in.top();
+        in.pop();
+        if (c != '%' || !joins || out.empty() || out.back() != '%') {
+            out.push_back(c);
+            joins = true;
+            continue;
+        }
+        out.pop_back();
+        std::string word;
+        while (!in.empty() && isLetter(in.top())) {
+            word.push_back(in.top());
+            in.pop();
+        }
+        word = textchars::upperAscii(word);
+        // A literal replacement is passed over, though its last character may still begin a "%%"
+        // with the text after it.
+        std::string literal;
+        bool isLiteral = true;
         if (word == "DATE") {
-            replacement = platform::toCp1252(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
-            literal = true;
+            literal = platform::toCp1252(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
         } else if (word == "TIME") {
             // The long time format with its seconds, but without the time zone Qt adds to it.
             QString format = locale.timeFormat(QLocale::LongFormat);
             format.remove(QStringLiteral(" t")).remove(QLatin1Char('t'));
-            replacement = platform::toCp1252(locale.toString(QTime::currentTime(), format.trimmed()));
-            literal = true;
+            literal = platform::toCp1252(locale.toString(QTime::currentTime(), format.trimmed()));
         } else if (word == "USER") {
-            replacement = UserNameOption();
-            literal = true;
-        } else if (word == "VALUE" && end < text.size() && text[end] == '[') {
-            const std::size_t close = text.find(']', end + 1);
-            const std::size_t stop = close == std::string::npos ? text.size() : close;
-            replacement = text.substr(end + 1, stop - end - 1);
-            end = close == std::string::npos ? text.size() : close + 1;
+            literal = UserNameOption();
+        } else {
+            isLiteral = false;
+            // A VALUE text stays where it is and is read again, its "]" struck out; any other
+            // word is removed with its marker.
+            if (word == "VALUE" && !in.empty() && in.top() == '[') {
+                in.pop();
+                in.strikeNextClose();
+            }
         }
-        text.replace(p, end - p, replacement);
-        // A literal replacement is passed over, though its last character may still begin a "%%"
-        // with the text after it. Otherwise the search goes on where a new "%%" could begin at the
-        // earliest, as if it started again at the beginning: nothing before can start one. A VALUE
-        // text is shorter than its marker, so searching it again always ends.
-        if (literal)
-            from = replacement.empty() ? p : p + replacement.size() - 1;
-        else
-            from = p > 0 ? p - 1 : 0;
+        if (isLiteral) {
+            out += literal;
+            joins = !literal.empty();
+        } else {
+            joins = true;
+        }
     }
+    text = std::move(out);
 }
 
 void ExpandBlockMacros(CharBlock &block)

@@ -1,27 +1,33 @@
 #include "runtime/ZipFolders.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
+#include "platform/FolderTree.h"
 #include "platform/SaveFile.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
 #include <zip.h>
-#include <zlib.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
+
+using platform::FolderTreeEntry;
+using Kind = FolderTreeEntry::Kind;
 
 struct ArchiveCloser {
     void operator()(zip_t *archive) const { zip_discard(archive); }
@@ -33,6 +39,12 @@ struct EntryCloser {
 };
 using EntryPtr = std::unique_ptr<zip_file_t, EntryCloser>;
 
+// Deflate cannot expand data by more than about 1032 to 1: an entry that claims more is damaged
+// or built to fill the disk.
+constexpr double kMaxDeflateRatio = 1100.0;
+// A link's target is a path, never a document.
+constexpr zip_uint64_t kMaxLinkTarget = 4096;
+
 QString local(const std::string &path)
 {
     return ExpandToLocalPath(path);
@@ -43,33 +55,176 @@ QByteArray fileSystemName(const QString &path)
     return QFile::encodeName(path);
 }
 
-// One entry of a folder being packed: its name inside the archive ("sub/file.txt", "sub/" for a
-// folder) and, for a file, where it lies on disk.
-struct PackedEntry {
-    QString name;
-    QString source; // empty for a folder
+// A raw entry name as the user reads it in a message (bytes that are not UTF-8 shown as such).
+QString shown(const QByteArray &name)
+{
+    return QFile::decodeName(name);
+}
+
+QByteArray joined(const QByteArray &folder, const QByteArray &name)
+{
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+// What an archive says of one entry, and what a folder's walk says of one of its entries: the
+// two are compared when an archive is checked against the folder it was made from.
+struct Listed {
+    Kind kind = Kind::File;
+    unsigned mode = 0;
+    std::int64_t size = 0;
+    QByteArray linkTarget;
+    friend bool operator==(const Listed &, const Listed &) = default;
 };
 
-std::vector<PackedEntry> listFolder(const QString &folder)
+// The one rule both sides keep for a name inside an archive: the packer refuses what the
+// unpacker would refuse or change, so every packed folder comes back as it was.
+// `unixMade`: the entry was written on a Unix system (ours always are): its name is raw
+// file-system bytes with '/' between folders; a backslash or a colon is part of a name there.
+// Entries of other systems use '\' as well as '/' between folders and may carry a drive letter.
+// Empty when the name is acceptable; `path` is then the relative path to write.
+QString nameProblem(const QByteArray &rawName, bool unixMade, QByteArray &path)
 {
-    std::vector<PackedEntry> entries;
-    const QDir root(folder);
-    // Links are left out: packing one would copy whatever it points at, perhaps far outside.
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        if (info.isSymLink())
-            continue;
-        const QString name = root.relativeFilePath(info.filePath());
-        if (info.isDir())
-            entries.push_back({name + QLatin1Char('/'), {}});
-        else if (info.isFile())
-            entries.push_back({name, info.filePath()});
+    QByteArray name = rawName;
+    if (!unixMade)
+        name.replace('\\', '/');
+    if (name.isEmpty())
+        return QStringLiteral("has no name");
+    if (name.contains('\0'))
+        return QStringLiteral("holds a zero byte");
+    if (name.startsWith('/') || (!unixMade && name.size() >= 2 && name.at(1) == ':'))
+        return QStringLiteral("names an absolute path");
+    if (name.endsWith('/'))
+        name.chop(1);
+    QList<QByteArray> kept;
+    for (const QByteArray &part : name.split('/')) {
+        if (part == "..")
+            return QStringLiteral("names a place outside the folder");
+        if (part.isEmpty() || part == ".")
+            return QStringLiteral("has an empty part or \".\" in its path");
+        kept << part;
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const PackedEntry &a, const PackedEntry &b) { return a.name < b.name; });
-    return entries;
+    path = kept.join('/');
+    return {};
+}
+
+// Mode bits an archive entry stores for a folder tree entry.
+zip_uint32_t externalAttributes(const FolderTreeEntry &e)
+{
+    const unsigned type = e.kind == Kind::Folder ? S_IFDIR : e.kind == Kind::Link ? S_IFLNK : S_IFREG;
+    zip_uint32_t attributes = zip_uint32_t(type | (e.mode & 07777u)) << 16;
+    if (e.kind == Kind::Folder)
+        attributes |= 0x10; // the MS-DOS folder attribute, for tools that look only at that
+    return attributes;
+}
+
+struct ArchiveEntry {
+    zip_uint64_t index = 0;
+    bool unixMade = false;
+    QByteArray rawName;
+    QByteArray path; // checked relative path
+    Listed listed;
+    zip_uint64_t compressedSize = 0;
+};
+
+// What the archive holds; `why` says what is wrong with it when the answer is false.
+bool readDirectory(zip_t *archive, std::vector<ArchiveEntry> &entries, QString &why)
+{
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count < 0) {
+        why = QStringLiteral("its directory cannot be read");
+        return false;
+    }
+    for (zip_int64_t i = 0; i < count; ++i) {
+        ArchiveEntry e;
+        e.index = zip_uint64_t(i);
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(archive, e.index, 0, &system, &attributes) != 0) {
+            why = QStringLiteral("an entry cannot be read");
+            return false;
+        }
+        e.unixMade = system == ZIP_OPSYS_UNIX;
+        const char *name = zip_get_name(archive, e.index, e.unixMade ? ZIP_FL_ENC_RAW : ZIP_FL_ENC_GUESS);
+        if (!name) {
+            why = QStringLiteral("an entry has no name");
+            return false;
+        }
+        e.rawName = name;
+        if (!e.unixMade)
+            e.rawName = fileSystemName(QString::fromUtf8(name));
+        const QString problem = nameProblem(e.rawName, e.unixMade, e.path);
+        if (!problem.isEmpty()) {
+            why = QStringLiteral("the entry \"%1\" %2").arg(shown(e.rawName), problem);
+            return false;
+        }
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, e.index, 0, &stat) != 0) {
+            why = QStringLiteral("the entry \"%1\" cannot be read").arg(shown(e.rawName));
+            return false;
+        }
+        // Entries of other systems, and Unix entries without a type, get the ordinary modes; the
+        // umask applies when they are made.
+        const unsigned mode = e.unixMade ? (attributes >> 16) : 0;
+        const bool hasMode = (mode & S_IFMT) != 0;
+        const bool folderName = e.rawName.endsWith('/') || (!e.unixMade && e.rawName.endsWith('\\'));
+        if (e.unixMade && S_ISLNK(mode)) {
+            e.listed.kind = Kind::Link;
+        } else if (folderName || (e.unixMade && S_ISDIR(mode))) {
+            e.listed.kind = Kind::Folder;
+        } else if (!e.unixMade || S_ISREG(mode) || (mode & S_IFMT) == 0) {
+            e.listed.kind = Kind::File;
+        } else {
+            why = QStringLiteral("the entry \"%1\" is neither a file, a folder nor a link").arg(shown(e.rawName));
+            return false;
+        }
+        e.listed.mode = hasMode ? (mode & 0777u) : (e.listed.kind == Kind::File ? 0666u : 0777u);
+        e.listed.size = (stat.valid & ZIP_STAT_SIZE) ? std::int64_t(stat.size) : 0;
+        e.compressedSize = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
+        if (e.listed.kind == Kind::Link && stat.size > kMaxLinkTarget) {
+            why = QStringLiteral("the link \"%1\" is too long").arg(shown(e.rawName));
+            return false;
+        }
+        entries.push_back(std::move(e));
+    }
+    return true;
+}
+
+// Reads an entry through its checksum, handing each piece on; false (with `why`) when it cannot
+// be read whole, or gives more than its declared size.
+template <typename Sink>
+bool readEntry(zip_t *archive, const ArchiveEntry &e, Sink &&sink, QString &why)
+{
+    EntryPtr entry(zip_fopen_index(archive, e.index, 0));
+    if (!entry) {
+        why = QStringLiteral("the entry \"%1\" cannot be read: %2")
+                  .arg(shown(e.rawName), QString::fromUtf8(zip_strerror(archive)));
+        return false;
+    }
+    std::vector<char> buffer(64 * 1024);
+    zip_int64_t read = 0, total = 0;
+    while ((read = zip_fread(entry.get(), buffer.data(), buffer.size())) > 0) {
+        total += read;
+        if (total > e.listed.size) {
+            why = QStringLiteral("the entry \"%1\" holds more than the archive declares").arg(shown(e.rawName));
+            return false;
+        }
+        if (!sink(buffer.data(), read)) {
+            if (why.isEmpty())
+                why = QStringLiteral("the entry \"%1\" cannot be written").arg(shown(e.rawName));
+            return false;
+        }
+    }
+    if (read < 0) {
+        why = QStringLiteral("the entry \"%1\" is damaged: %2")
+                  .arg(shown(e.rawName), QString::fromUtf8(zip_file_strerror(entry.get())));
+        return false;
+    }
+    if (total != e.listed.size) {
+        why = QStringLiteral("the entry \"%1\" is shorter than the archive declares").arg(shown(e.rawName));
+        return false;
+    }
+    return true;
 }
 
 // libzip writes no file for an archive without entries; an empty folder still gets a valid
@@ -92,158 +247,85 @@ bool writeEmptyArchive(const QString &path)
     return platform::commitSaveFile(file);
 }
 
-// What went into one file entry: the CRC-32 and length of the bytes libzip read from the file,
-// taken while it read them, so the archive can be checked without reading anything twice.
-struct WrittenSum {
-    uLong crc = crc32(0, nullptr, 0);
-    zip_uint64_t size = 0;
-    bool complete = false; // the file was read to its end
-};
-
-// A file source that passes everything through to libzip's own file source and sums the bytes
-// on their way.
-struct SummingSource {
-    zip_source_t *file = nullptr;
-    WrittenSum *sum = nullptr;
-    zip_error_t error;
-
-    static zip_int64_t callback(void *userdata, void *data, zip_uint64_t length, zip_source_cmd_t command)
-    {
-        auto *self = static_cast<SummingSource *>(userdata);
-        switch (command) {
-        case ZIP_SOURCE_OPEN:
-            *self->sum = WrittenSum();
-            return self->pass(zip_source_open(self->file));
-        case ZIP_SOURCE_READ: {
-            const zip_int64_t got = zip_source_read(self->file, data, length);
-            if (got < 0)
-                return self->pass(-1);
-            if (got == 0)
-                self->sum->complete = true;
-            for (zip_int64_t done = 0; done < got;) {
-                const auto piece = static_cast<uInt>(std::min<zip_int64_t>(got - done, 1 << 30));
-                self->sum->crc = crc32(self->sum->crc, static_cast<const Bytef *>(data) + done, piece);
-                done += piece;
-            }
-            self->sum->size += static_cast<zip_uint64_t>(got);
-            return got;
-        }
-        case ZIP_SOURCE_CLOSE:
-            return self->pass(zip_source_close(self->file));
-        case ZIP_SOURCE_STAT:
-            if (length < sizeof(zip_stat_t))
-                return fail(self, ZIP_ER_INVAL);
-            return zip_source_stat(self->file, static_cast<zip_stat_t *>(data)) < 0 ? self->pass(-1)
-                                                                                    : zip_int64_t(sizeof(zip_stat_t));
-        case ZIP_SOURCE_GET_FILE_ATTRIBUTES:
-            if (length < sizeof(zip_file_attributes_t))
-                return fail(self, ZIP_ER_INVAL);
-            return zip_source_get_file_attributes(self->file, static_cast<zip_file_attributes_t *>(data)) < 0
-                       ? self->pass(-1)
-                       : zip_int64_t(sizeof(zip_file_attributes_t));
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&self->error, data, length);
-        case ZIP_SOURCE_FREE:
-            zip_source_free(self->file);
-            zip_error_fini(&self->error);
-            delete self;
-            return 0;
-        case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_GET_FILE_ATTRIBUTES,
-                                                  -1);
-        default:
-            return fail(self, ZIP_ER_OPNOTSUPP);
-        }
-    }
-
-private:
-    // The file source's result; its error becomes ours when it failed.
-    zip_int64_t pass(zip_int64_t result)
-    {
-        if (result < 0) {
-            const zip_error_t *e = zip_source_error(file);
-            zip_error_set(&error, zip_error_code_zip(e), zip_error_code_system(e));
-        }
-        return result < 0 ? -1 : result;
-    }
-    static zip_int64_t fail(SummingSource *self, int code)
-    {
-        zip_error_set(&self->error, code, 0);
-        return -1;
-    }
-};
-
-// A source for the file that sums what libzip reads into `sum`; null when the file cannot be
-// used. The archive owns the source once it is added.
-zip_source_t *summingFileSource(zip_t *archive, const QString &path, WrittenSum &sum)
-{
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *file = zip_source_file_create(fileSystemName(path).constData(), 0, -1, &error);
-    zip_error_fini(&error);
-    if (!file)
-        return nullptr;
-    auto *wrapper = new SummingSource{file, &sum, {}};
-    zip_error_init(&wrapper->error);
-    zip_source_t *source = zip_source_function(archive, &SummingSource::callback, wrapper);
-    if (!source) {
-        zip_source_free(file);
-        zip_error_fini(&wrapper->error);
-        delete wrapper;
-    }
-    return source;
-}
-
-// Checks the written archive against what went into it: every entry in its place with its name,
-// and for each file the length and CRC-32 its central directory records equal to those of the
-// bytes read from the file. libzip has checked every write, so the data need not be read back.
-bool verifyArchive(const QString &path, const std::vector<PackedEntry> &expected, const std::vector<WrittenSum> &sums)
+// The archive read back, entry by entry through its checksum, must list exactly what the folder
+// holds now: every name byte for byte, with its kind, mode, size and link target.
+bool verifyArchive(const QString &path, const std::vector<FolderTreeEntry> &folder, QString &why)
 {
     int error = 0;
     ArchivePtr archive(zip_open(fileSystemName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
-    if (!archive)
+    if (!archive) {
+        why = QStringLiteral("the archive written cannot be read back");
         return false;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    if (count != static_cast<zip_int64_t>(expected.size()))
+    }
+    std::vector<ArchiveEntry> entries;
+    if (!readDirectory(archive.get(), entries, why))
         return false;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        zip_stat_t stat;
-        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0)
+    std::map<QByteArray, Listed> inArchive;
+    for (const ArchiveEntry &e : entries) {
+        Listed listed = e.listed;
+        if (e.listed.kind == Kind::Link) {
+            QByteArray target;
+            if (!readEntry(archive.get(), e, [&](const char *d, zip_int64_t n) { target.append(d, n); return true; }, why))
+                return false;
+            listed.linkTarget = target;
+        } else if (e.listed.kind == Kind::File) {
+            if (!readEntry(archive.get(), e, [](const char *, zip_int64_t) { return true; }, why))
+                return false;
+        }
+        if (!e.unixMade || !inArchive.emplace(e.path, listed).second) {
+            why = QStringLiteral("the entry \"%1\" was not written as it should be").arg(shown(e.rawName));
             return false;
-        if (QString::fromUtf8(stat.name) != expected[at].name)
+        }
+    }
+    for (const FolderTreeEntry &f : folder) {
+        const auto found = inArchive.find(f.name);
+        const Listed expected{f.kind, f.mode & 0777u, f.kind == Kind::File ? f.size : (f.kind == Kind::Link ? std::int64_t(f.linkTarget.size()) : 0), f.linkTarget};
+        if (found == inArchive.end()) {
+            why = QStringLiteral("\"%1\" is missing from the archive").arg(shown(f.name));
             return false;
-        if (expected[at].source.isEmpty())
-            continue;
-        const WrittenSum &sum = sums[at];
-        if (!sum.complete || !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_CRC) || stat.size != sum.size
-            || stat.crc != sum.crc)
+        }
+        Listed got = found->second;
+        if (got.kind == Kind::Folder)
+            got.size = 0;
+        if (!(got == expected)) {
+            why = QStringLiteral("\"%1\" differs in the archive (it changed while it was packed?)").arg(shown(f.name));
             return false;
+        }
+        inArchive.erase(found);
+    }
+    if (!inArchive.empty()) {
+        why = QStringLiteral("the archive holds \"%1\", which is not in the folder").arg(shown(inArchive.begin()->first));
+        return false;
     }
     return true;
 }
 
-// The entry's path below the target folder, or a reason why it must not be unpacked.
-QString checkedEntryPath(const QString &rawName, QString &reason)
+// Why the folder cannot be packed so that unpacking gives it back, or empty.
+QString unpackable(const std::vector<FolderTreeEntry> &entries)
 {
-    QString name = rawName;
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/'))
-        || (name.size() >= 2 && name.at(1) == QLatin1Char(':'))) {
-        reason = QStringLiteral("an absolute path");
-        return {};
+    QStringList problems;
+    for (const FolderTreeEntry &e : entries) {
+        QByteArray path;
+        const QString problem = nameProblem(e.name, true, path);
+        if (!problem.isEmpty())
+            problems << QStringLiteral("\"%1\" %2").arg(shown(e.name), problem);
+        else if (e.kind == Kind::Other)
+            problems << QStringLiteral("\"%1\" is not a file, folder or link (a pipe, device or socket)").arg(shown(e.name));
+        else if (e.kind == Kind::Link && e.linkTarget.size() > int(kMaxLinkTarget))
+            problems << QStringLiteral("the link \"%1\" names too long a path").arg(shown(e.name));
     }
-    QStringList parts;
-    for (const QString &part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (part == QLatin1String("..")) {
-            reason = QStringLiteral("a path outside the folder");
-            return {};
-        }
-        if (part != QLatin1String("."))
-            parts << part;
+    if (problems.size() > 10) {
+        const int more = int(problems.size()) - 10;
+        problems = problems.mid(0, 10);
+        problems << QStringLiteral("and %1 more").arg(more);
     }
-    return parts.join(QLatin1Char('/'));
+    return problems.join(QStringLiteral("; "));
+}
+
+void setWhy(std::string *reason, const QString &why)
+{
+    if (reason)
+        *reason = platform::toCp1252(why);
 }
 
 [[noreturn]] void refuse(const QString &archive, const QString &why)
@@ -252,8 +334,9 @@ QString checkedEntryPath(const QString &rawName, QString &reason)
                                             .arg(QDir::toNativeSeparators(archive), why)));
 }
 
-// Unpacks the whole archive into `target`, an empty folder.
-void extractAll(const QString &archivePath, const QString &target)
+// Unpacks the whole archive into `target`, an empty folder, by raw names: nothing is written
+// through a link, and nothing outside the folder.
+void extractAll(const QString &archivePath, const QByteArray &target, unsigned umask)
 {
     int error = 0;
     ArchivePtr archive(zip_open(fileSystemName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
@@ -264,54 +347,92 @@ void extractAll(const QString &archivePath, const QString &target)
         zip_error_fini(&ze);
         refuse(archivePath, why);
     }
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    struct Planned {
-        zip_int64_t index;
-        QString path;
-        bool folder;
+    std::vector<ArchiveEntry> entries;
+    QString why;
+    // Every name and size is checked before anything is written.
+    if (!readDirectory(archive.get(), entries, why))
+        refuse(archivePath, why);
+    std::set<QByteArray> links, seen;
+    std::int64_t declared = 0;
+    for (const ArchiveEntry &e : entries) {
+        if (e.listed.kind == Kind::Link)
+            links.insert(e.path);
+        if (e.listed.kind != Kind::Folder && !seen.insert(e.path).second)
+            refuse(archivePath, QStringLiteral("the entry \"%1\" appears twice").arg(shown(e.rawName)));
+        if (e.listed.kind == Kind::File) {
+            if (e.listed.size > 1024 * 1024
+                && double(e.listed.size) > kMaxDeflateRatio * double(std::max<zip_uint64_t>(e.compressedSize, 1)))
+                refuse(archivePath, QStringLiteral("the entry \"%1\" claims %2 bytes from %3 stored: more than any "
+                                                   "compression gives")
+                                        .arg(shown(e.rawName))
+                                        .arg(e.listed.size)
+                                        .arg(e.compressedSize));
+            declared += e.listed.size;
+        }
+    }
+    // Nothing may be written through a link the archive itself makes.
+    for (const ArchiveEntry &e : entries) {
+        for (qsizetype slash = e.path.indexOf('/'); slash >= 0; slash = e.path.indexOf('/', slash + 1)) {
+            if (links.count(e.path.left(slash)))
+                refuse(archivePath, QStringLiteral("the entry \"%1\" lies below a link").arg(shown(e.rawName)));
+        }
+    }
+    const std::int64_t free = platform::freeDiskSpace(QFile::decodeName(target));
+    if (free >= 0 && declared > free)
+        refuse(archivePath, QStringLiteral("its files need %1 bytes and the disk has %2 free").arg(declared).arg(free));
+
+    auto makeParents = [&](const ArchiveEntry &e) {
+        for (qsizetype slash = e.path.indexOf('/'); slash >= 0; slash = e.path.indexOf('/', slash + 1)) {
+            const QByteArray folder = joined(target, e.path.left(slash));
+            if (!platform::makeFolder(folder, 0700) && !platform::isFolder(folder))
+                refuse(archivePath, QStringLiteral("the folder of \"%1\" cannot be made").arg(shown(e.rawName)));
+        }
     };
-    std::vector<Planned> plan;
-    // Every name is checked before anything is written.
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char *rawName = zip_get_name(archive.get(), i, ZIP_FL_ENC_GUESS);
-        if (!rawName)
-            refuse(archivePath, QStringLiteral("an entry has no name"));
-        const QString name = QString::fromUtf8(rawName);
-        QString reason;
-        const QString path = checkedEntryPath(name, reason);
-        if (!reason.isEmpty())
-            refuse(archivePath, QStringLiteral("the entry \"%1\" names %2").arg(name, reason));
-        if (path.isEmpty())
-            continue;
-        const bool folder = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
-        plan.push_back({i, path, folder});
-    }
-    const QDir root(target);
-    std::vector<char> buffer(64 * 1024);
-    for (const Planned &p : plan) {
-        const QString dest = root.filePath(p.path);
-        if (p.folder) {
-            if (!root.mkpath(p.path))
-                refuse(archivePath, QStringLiteral("the folder %1 cannot be made").arg(dest));
-            continue;
+    // Folders keep write access until everything is in them.
+    std::vector<std::pair<QByteArray, unsigned>> folderModes;
+    for (const ArchiveEntry &e : entries) {
+        makeParents(e);
+        const QByteArray dest = joined(target, e.path);
+        switch (e.listed.kind) {
+        case Kind::Folder:
+            if (!platform::makeFolder(dest, 0700) && !platform::isFolder(dest))
+                refuse(archivePath, QStringLiteral("the folder \"%1\" cannot be made").arg(shown(e.rawName)));
+            folderModes.emplace_back(dest, e.listed.mode & ~umask);
+            break;
+        case Kind::Link: {
+            QByteArray linkTarget;
+            if (!readEntry(archive.get(), e, [&](const char *d, zip_int64_t n) { linkTarget.append(d, n); return true; }, why))
+                refuse(archivePath, why);
+            if (linkTarget.isEmpty() || linkTarget.contains('\0') || !platform::makeLink(dest, linkTarget))
+                refuse(archivePath, QStringLiteral("the link \"%1\" cannot be made").arg(shown(e.rawName)));
+            break;
         }
-        if (!root.mkpath(QFileInfo(p.path).path()))
-            refuse(archivePath, QStringLiteral("the folder of %1 cannot be made").arg(dest));
-        EntryPtr entry(zip_fopen_index(archive.get(), p.index, 0));
-        if (!entry)
-            refuse(archivePath, QString::fromUtf8(zip_strerror(archive.get())));
-        QFile out(dest);
-        // A second entry of the same name would overwrite the first unseen; refuse it instead.
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            refuse(archivePath, QStringLiteral("%1 cannot be written").arg(dest));
-        zip_int64_t read = 0;
-        while ((read = zip_fread(entry.get(), buffer.data(), buffer.size())) > 0) {
-            if (out.write(buffer.data(), read) != read)
-                refuse(archivePath, QStringLiteral("%1 cannot be written").arg(dest));
+        default: {
+            const int fd = platform::createNewFile(dest, e.listed.mode);
+            if (fd < 0)
+                refuse(archivePath, QStringLiteral("the entry \"%1\" cannot be written").arg(shown(e.rawName)));
+            const bool written = readEntry(
+                archive.get(), e,
+                [&](const char *d, zip_int64_t n) {
+                    if (platform::writeToFile(fd, d, n))
+                        return true;
+                    why = QStringLiteral("the entry \"%1\" cannot be written: the disk is full or the file "
+                                         "too large")
+                              .arg(shown(e.rawName));
+                    return false;
+                },
+                why);
+            const bool closed = platform::closeFile(fd);
+            if (!written)
+                refuse(archivePath, why);
+            if (!closed)
+                refuse(archivePath, QStringLiteral("the entry \"%1\" cannot be written").arg(shown(e.rawName)));
+            break;
         }
-        if (read < 0)
-            refuse(archivePath, QString::fromUtf8(zip_file_strerror(entry.get())));
+        }
     }
+    for (auto it = folderModes.rbegin(); it != folderModes.rend(); ++it)
+        platform::setMode(it->first, it->second);
 }
 
 } // namespace
@@ -321,76 +442,93 @@ std::string ProjectArchivePath(const std::string &folder)
     return folder + ".zip";
 }
 
-namespace {
-
-bool removeTree(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return QFile::remove(path);
-    if (!info.isDir())
-        return false;
-    // Every entry but "." and "..", whatever the length of its name; links are removed, not
-    // followed.
-    return QDir(path).removeRecursively();
-}
-
-} // namespace
-
 bool DeleteFolderTree(const std::string &folder)
 {
-    return removeTree(local(folder));
+    const QString path = local(folder);
+    if (path.isEmpty())
+        return false;
+    return platform::removeFolderTree(fileSystemName(path));
 }
 
-bool ZipFolder(const std::string &archiveName, const std::string &folderName)
+bool ZipFolder(const std::string &archiveName, const std::string &folderName, std::string *reason)
 {
     const QString folder = local(folderName);
     const QString archivePath = local(archiveName);
     const QFileInfo folderInfo(folder);
-    if (!folderInfo.isDir() || folderInfo.isSymLink())
+    if (!folderInfo.isDir() || folderInfo.isSymLink()) {
+        setWhy(reason, QStringLiteral("the folder does not exist"));
         return false;
-    const std::vector<PackedEntry> entries = listFolder(folder);
+    }
+    const QByteArray root = fileSystemName(folder);
+    std::vector<FolderTreeEntry> entries;
+    QByteArray failed;
+    if (!platform::listFolderTree(root, entries, failed)) {
+        setWhy(reason, QStringLiteral("\"%1\" cannot be read").arg(shown(failed)));
+        return false;
+    }
+    if (const QString problem = unpackable(entries); !problem.isEmpty()) {
+        setWhy(reason, problem);
+        return false;
+    }
+    // The archive is as private as the folder: its mode is the folder's, without the search bits.
+    const int folderMode = platform::entryMode(root);
+    auto finish = [&](bool written) {
+        if (!written) {
+            setWhy(reason, QStringLiteral("the archive could not be written"));
+            return false;
+        }
+        if (folderMode >= 0)
+            platform::setMode(fileSystemName(archivePath), unsigned(folderMode) & 0666u);
+        QString why;
+        if (!verifyArchive(archivePath, entries, why)) {
+            setWhy(reason, why);
+            return false;
+        }
+        return true;
+    };
     if (entries.empty())
-        return writeEmptyArchive(archivePath) && verifyArchive(archivePath, entries, {});
+        return finish(writeEmptyArchive(archivePath));
 
     // libzip writes a temporary file and renames it over the archive on close, so an older
     // archive stays untouched until the new one is complete.
     int error = 0;
-    ArchivePtr archive(
-        zip_open(fileSystemName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    ArchivePtr archive(zip_open(fileSystemName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
     if (!archive)
-        return false;
-    std::vector<WrittenSum> sums(entries.size());
-    for (std::size_t at = 0; at < entries.size(); ++at) {
-        const PackedEntry &e = entries[at];
-        const QByteArray name = e.name.toUtf8();
-        if (e.source.isEmpty()) {
-            const zip_int64_t index = zip_dir_add(archive.get(), name.constData(), ZIP_FL_ENC_UTF_8);
-            if (index < 0)
-                return false;
-            // drwxr-xr-x, as zip stores a folder; libzip's own default lets anyone write into it.
-            if (zip_file_set_external_attributes(archive.get(), static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                                 zip_uint32_t(S_IFDIR | 0755) << 16)
-                != 0)
-                return false;
-            continue;
+        return finish(false);
+    for (const FolderTreeEntry &e : entries) {
+        // Names go in byte for byte; libzip marks the ones that are UTF-8 as such for other tools.
+        zip_int64_t index = -1;
+        if (e.kind == Kind::Folder) {
+            index = zip_dir_add(archive.get(), e.name.constData(), ZIP_FL_ENC_GUESS);
+        } else {
+            zip_source_t *source = nullptr;
+            if (e.kind == Kind::Link) {
+                // The buffer is the entry's data: the link's target, as written.
+                source = zip_source_buffer(archive.get(), e.linkTarget.constData(), zip_uint64_t(e.linkTarget.size()), 0);
+            } else {
+                source = zip_source_file(archive.get(), joined(root, e.name).constData(), 0, -1);
+            }
+            if (!source)
+                return finish(false);
+            index = zip_file_add(archive.get(), e.name.constData(), source, ZIP_FL_ENC_GUESS);
+            if (index < 0) {
+                zip_source_free(source);
+                return finish(false);
+            }
+            const zip_int32_t method = e.kind == Kind::Link ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+            // Level 6, zip's own: libzip's default (9) takes several times as long for an archive
+            // hardly smaller.
+            if (zip_set_file_compression(archive.get(), zip_uint64_t(index), method, method == ZIP_CM_DEFLATE ? 6 : 0) != 0)
+                return finish(false);
         }
-        zip_source_t *source = summingFileSource(archive.get(), e.source, sums[at]);
-        if (!source)
-            return false;
-        const zip_int64_t index = zip_file_add(archive.get(), name.constData(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            return false;
-        }
-        // Level 6, zip's own: level 9 takes several times as long for an archive hardly smaller.
-        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) != 0)
-            return false;
+        if (index < 0
+            || zip_file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, externalAttributes(e)) != 0)
+            return finish(false);
     }
     if (zip_close(archive.get()) != 0)
-        return false; // the archive object is discarded, and with it the temporary file
+        return finish(false); // the archive object is discarded, and with it the temporary file
     archive.release();
-    return verifyArchive(archivePath, entries, sums);
+    return finish(true);
 }
 
 bool UnzipToFolder(const std::string &archiveName, const std::string &folderName)
@@ -400,7 +538,7 @@ bool UnzipToFolder(const std::string &archiveName, const std::string &folderName
         return false;
     const QString folder = QDir::cleanPath(local(folderName));
     const QFileInfo target(folder);
-    const bool replacing = target.exists();
+    const bool replacing = target.exists() || target.isSymLink();
     if (replacing) {
         CustomMessage = "REPLACE FOLDER" + MessageSeparator + "The folder " + platform::toCp1252(folder)
                         + " already exists.  Replace everything in it with the contents of "
@@ -414,7 +552,21 @@ bool UnzipToFolder(const std::string &archiveName, const std::string &folderName
     QTemporaryDir staging(QDir(parent).filePath(target.fileName() + QStringLiteral(".unpacking-XXXXXX")));
     if (!staging.isValid())
         refuse(archivePath, QStringLiteral("no folder can be made beside %1").arg(folder));
-    extractAll(archivePath, staging.path());
+    // Removed by raw names: Qt's own removal misses names that are not UTF-8.
+    staging.setAutoRemove(false);
+    const unsigned umask = platform::currentUmask();
+    try {
+        extractAll(archivePath, fileSystemName(staging.path()), umask);
+    } catch (...) {
+        platform::removeFolderTree(fileSystemName(staging.path()));
+        throw;
+    }
+    // The folder is as private as its archive: the archive's read bits give the search bits.
+    const int archiveMode = platform::entryMode(fileSystemName(archivePath));
+    if (archiveMode >= 0) {
+        const unsigned read = unsigned(archiveMode) & 0444u;
+        platform::setMode(fileSystemName(staging.path()), ((unsigned(archiveMode) & 0666u) | (read >> 2) | 0700u) & ~umask);
+    }
 
     QString setAside;
     if (replacing) {
@@ -424,16 +576,18 @@ bool UnzipToFolder(const std::string &archiveName, const std::string &folderName
         setAside = aside.path();
         QDir().rmdir(setAside);
         aside.setAutoRemove(false);
-        if (!QDir().rename(folder, setAside))
+        if (!QDir().rename(folder, setAside)) {
+            platform::removeFolderTree(fileSystemName(staging.path()));
             refuse(archivePath, QStringLiteral("%1 cannot be replaced").arg(folder));
+        }
     }
     if (!QDir().rename(staging.path(), folder)) {
         if (!setAside.isEmpty())
             QDir().rename(setAside, folder);
+        platform::removeFolderTree(fileSystemName(staging.path()));
         refuse(archivePath, QStringLiteral("%1 cannot be made").arg(folder));
     }
-    staging.setAutoRemove(false);
     if (!setAside.isEmpty())
-        removeTree(setAside);
+        platform::removeFolderTree(fileSystemName(setAside));
     return true;
 }

@@ -3,6 +3,3 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 target_link_libraries(qv_runtime PRIVATE PkgConfig::LIBZIP)
-# zlib's CRC-32 checks a packed archive against the bytes that went into it.
-find_package(ZLIB REQUIRED)
-target_link_libraries(qv_runtime PRIVATE ZLIB::ZLIB)

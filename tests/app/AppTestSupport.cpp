@@ -1,21 +1,50 @@
 #include "AppTestSupport.h"
 
+#include "app/clipboard/PrivateClipboard.h"
 #include "app/documents/DocumentSlots.h"
-
-#include "app/services/CodeServices.h"
-#include "app/services/DiagramServices.h"
-#include "app/services/DictionaryServices.h"
-#include "app/services/RequirementServices.h"
-#include "app/services/ScriptingServices.h"
+#include "app/services/ServiceSlot.h"
 #include "app/services/ShapeServices.h"
-#include "app/services/TeamServices.h"
-#include "app/services/ToolWindowServices.h"
+#include "app/toolwindows/ToolWindowCommands.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
 
 namespace apptest {
+
+DiagramScript Diagram;
+DictionaryScript Dictionary;
+EntryScript Entries;
+CodeScript Code;
+
+bool DiagramScript::AnyRegistered() const
+{
+    return ApplyCurrentLanguage.Available() || SetReferenceFlags.Available() || ClipSize.Available()
+           || ScaleFactor.Available() || SetScaleTo100.Available() || ReadyHiddenModel.Available()
+           || CurrentDiagram.Available() || SetFirstDiagram.Available() || SetPageCount.Available()
+           || GetSetting.Available() || SetSetting.Available() || MakeClipboardCommand.Available()
+           || AllShapesExtent.Available() || SelectAll.Available() || FindDiagramOrTableByName.Available()
+           || SetCurrentLevel.Available() || StateTableWindow.Available() || ArrangeStateModelWindows.Available()
+           || SelectStateTable.Available();
+}
+
+bool DictionaryScript::AnyRegistered() const
+{
+    return NamespaceFolders.Available() || FindNamespaceIndex.Available() || NamespaceReadOnly.Available()
+           || CurrentEntry.Available() || GetEntryCodeFolder.Available() || SelectObjectsNamed.Available()
+           || SelectCellsNamed.Available();
+}
+
+bool EntryScript::AnyRegistered() const
+{
+    return ShowVerifyRqtDialog.Available() || VerifyRange.Available() || VerifyEntry.Available()
+           || FindEntryID.Available() || ShowEntry.Available();
+}
+
+bool CodeScript::AnyRegistered() const
+{
+    return FindKey.Available() || PositionBrowseLists.Available();
+}
 
 void ResetFramework()
 {
@@ -26,14 +55,11 @@ void ResetFramework()
     Options().ScriptPath.clear();
     Options().DocumentsAndGuidesFolder.clear();
     Options().IgnoreNonStandardDPI = true;
-    Hooks = AppHooks{};
-    DiagramHooks = DiagramServices{};
-    CodeHooks = CodeWindowServices{};
-    DictionaryHooks = DictionaryServices{};
-    RequirementHooks = RequirementServices{};
-    TeamHooks = TeamServices{};
-    ScriptingHooks = ScriptingServices{};
-    ToolWindowHooks = ToolWindowServices{};
+    ResetAllHooks();
+    Diagram = DiagramScript{};
+    Dictionary = DictionaryScript{};
+    Entries = EntryScript{};
+    Code = CodeScript{};
     UnregisterShapePrototypes();
 }
 
@@ -99,6 +125,11 @@ void FrameFixture::SetUp()
     frame = std::make_unique<TFrameForm>();
     // Ticks are driven by the tests themselves.
     frame->Timer1()->stop();
+    // The framework's feature commands, as the program registers them.
+    if (App) {
+        RegisterToolWindowCommands(*App);
+        RegisterPictureExportCommands(*App);
+    }
 }
 
 void FrameFixture::TearDown()

@@ -10,6 +10,11 @@
 #include "app/core/TView.h"
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
+#include "app/services/CodeDocumentApi.h"
+#include "app/services/DiagramDocumentApi.h"
+#include "app/services/DictionaryDocumentApi.h"
+#include "app/services/EntryDocumentApi.h"
+#include "app/services/ServiceSlot.h"
 #include "runtime/MsgB.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +39,176 @@ public:
     std::deque<BoxAnswer> answers;
 };
 
+// What the tests' documents answer through the interfaces the framework asks documents for: one
+// slot per call, given the document asked. A ScriptedDocument answers an interface only while a
+// slot of it is registered, as a kind without it answers none; ResetFramework clears them all.
+struct DiagramScript {
+    ServiceSlot<void(TDocument &)> ApplyCurrentLanguage;
+    ServiceSlot<void(TDocument &, bool byDictionary, bool byRqtDoc)> SetReferenceFlags;
+    ServiceSlot<SPoint(TDocument &)> ClipSize;
+    ServiceSlot<std::int16_t(TDocument &)> ScaleFactor;
+    ServiceSlot<void(TDocument &)> SetScaleTo100;
+    ServiceSlot<void(TDocument &, QWidget *frame)> ReadyHiddenModel;
+    ServiceSlot<DiagramPlace(TDocument &)> CurrentDiagram;
+    ServiceSlot<void(TDocument &, std::int16_t number, const std::string &title)> SetFirstDiagram;
+    ServiceSlot<void(TDocument &, std::int16_t across, std::int16_t down)> SetPageCount;
+    ServiceSlot<std::string(TDocument &, const std::string &key)> GetSetting;
+    ServiceSlot<void(TDocument &, const std::string &key, const std::string &value)> SetSetting;
+    ServiceSlot<std::unique_ptr<TCommand>(TView &, CommandNumber)> MakeClipboardCommand;
+    ServiceSlot<SRect(TDocument &)> AllShapesExtent;
+    ServiceSlot<void(TView &)> SelectAll;
+    ServiceSlot<std::pair<std::int16_t, std::int16_t>(TDocument &, const std::string &name)> FindDiagramOrTableByName;
+    ServiceSlot<void(TDocument &, std::int16_t number)> SetCurrentLevel;
+    ServiceSlot<QWidget *(TDocument &)> StateTableWindow;
+    ServiceSlot<void(TDocument &)> ArrangeStateModelWindows;
+    ServiceSlot<void(TDocument &, std::int16_t table)> SelectStateTable;
+    bool AnyRegistered() const;
+};
+struct DictionaryScript {
+    ServiceSlot<std::vector<std::string>(TDocument &)> NamespaceFolders;
+    ServiceSlot<std::int16_t(TDocument &, const std::string &prefix)> FindNamespaceIndex;
+    ServiceSlot<bool(TDocument &, std::int16_t ns)> NamespaceReadOnly;
+    ServiceSlot<std::int32_t(TDocument &)> CurrentEntry;
+    ServiceSlot<EntryCodeFolder(TDocument &, std::int32_t entry)> GetEntryCodeFolder;
+    ServiceSlot<void(TDocument &dictionary, TDocument &diagram, const std::string &name, std::int16_t kind)>
+        SelectObjectsNamed;
+    ServiceSlot<void(TDocument &dictionary, TDocument &stateModel, const std::string &name)> SelectCellsNamed;
+    bool AnyRegistered() const;
+};
+struct EntryScript {
+    ServiceSlot<bool(TDocument &)> ShowVerifyRqtDialog;
+    ServiceSlot<VerifyRangeSettings(TDocument &)> VerifyRange;
+    ServiceSlot<VerifyEntryFacts(TDocument &, std::int32_t entry)> VerifyEntry;
+    ServiceSlot<std::int32_t(TDocument &, const std::string &name)> FindEntryID;
+    ServiceSlot<void(TDocument &, std::int32_t entry)> ShowEntry;
+    bool AnyRegistered() const;
+};
+struct CodeScript {
+    ServiceSlot<void(TDocument &, const std::string &key)> FindKey;
+    ServiceSlot<void(TDocument &, std::int32_t entry)> PositionBrowseLists;
+    bool AnyRegistered() const;
+};
+extern DiagramScript Diagram;
+extern DictionaryScript Dictionary;
+extern EntryScript Entries;
+extern CodeScript Code;
+
+// The four interfaces of one document, each call handed to the scripts above.
+class ScriptedDiagramApi : public DiagramDocumentApi {
+public:
+    explicit ScriptedDiagramApi(TDocument &document) : fDocument(document) {}
+    void ApplyCurrentLanguage() override { Diagram.ApplyCurrentLanguage(fDocument); }
+    void SetReferenceFlags(bool byDictionary, bool byRqtDoc) override
+    {
+        Diagram.SetReferenceFlags(fDocument, byDictionary, byRqtDoc);
+    }
+    SPoint ClipSize() override { return Diagram.ClipSize.Available() ? Diagram.ClipSize(fDocument) : fDocument.fView ? fDocument.fView->fSize : SPoint{}; }
+    std::int16_t ScaleFactor() override { return Diagram.ScaleFactor.Available() ? Diagram.ScaleFactor(fDocument) : 4; }
+    void SetScaleTo100() override { Diagram.SetScaleTo100(fDocument); }
+    void ReadyHiddenModel(QWidget *frame) override { Diagram.ReadyHiddenModel(fDocument, frame); }
+    DiagramPlace CurrentDiagram() override { return Diagram.CurrentDiagram(fDocument); }
+    void SetFirstDiagram(std::int16_t number, const std::string &title) override
+    {
+        Diagram.SetFirstDiagram(fDocument, number, title);
+    }
+    void SetPageCount(std::int16_t across, std::int16_t down) override { Diagram.SetPageCount(fDocument, across, down); }
+    std::string GetSetting(const std::string &key) override { return Diagram.GetSetting(fDocument, key); }
+    void SetSetting(const std::string &key, const std::string &value) override
+    {
+        Diagram.SetSetting(fDocument, key, value);
+    }
+    std::unique_ptr<TCommand> MakeClipboardCommand(TView &view, CommandNumber number) override
+    {
+        return Diagram.MakeClipboardCommand(view, number);
+    }
+    SRect AllShapesExtent() override { return Diagram.AllShapesExtent(fDocument); }
+    void SelectAll(TView &view) override { Diagram.SelectAll(view); }
+    std::pair<std::int16_t, std::int16_t> FindDiagramOrTableByName(const std::string &name) override
+    {
+        return Diagram.FindDiagramOrTableByName(fDocument, name);
+    }
+    void SetCurrentLevel(std::int16_t number) override { Diagram.SetCurrentLevel(fDocument, number); }
+    QWidget *StateTableWindow() override { return Diagram.StateTableWindow(fDocument); }
+    void ArrangeStateModelWindows() override { Diagram.ArrangeStateModelWindows(fDocument); }
+    void SelectStateTable(std::int16_t table) override { Diagram.SelectStateTable(fDocument, table); }
+
+private:
+    TDocument &fDocument;
+};
+
+class ScriptedDictionaryApi : public DictionaryDocumentApi {
+public:
+    explicit ScriptedDictionaryApi(TDocument &document) : fDocument(document) {}
+    std::vector<std::string> NamespaceFolders() override { return Dictionary.NamespaceFolders(fDocument); }
+    std::int16_t FindNamespaceIndex(const std::string &prefix) override
+    {
+        return Dictionary.FindNamespaceIndex.Available() ? Dictionary.FindNamespaceIndex(fDocument, prefix) : -1;
+    }
+    bool NamespaceReadOnly(std::int16_t ns) override { return Dictionary.NamespaceReadOnly(fDocument, ns); }
+    std::int32_t CurrentEntry() override { return Dictionary.CurrentEntry(fDocument); }
+    EntryCodeFolder GetEntryCodeFolder(std::int32_t entry) override
+    {
+        return Dictionary.GetEntryCodeFolder.Available() ? Dictionary.GetEntryCodeFolder(fDocument, entry)
+                                                         : EntryCodeFolder{};
+    }
+    void SelectObjectsNamed(TDocument &diagram, const std::string &name, std::int16_t kind) override
+    {
+        Dictionary.SelectObjectsNamed(fDocument, diagram, name, kind);
+    }
+    void SelectCellsNamed(TDocument &stateModel, const std::string &name) override
+    {
+        Dictionary.SelectCellsNamed(fDocument, stateModel, name);
+    }
+
+private:
+    TDocument &fDocument;
+};
+
+class ScriptedEntryApi : public EntryDocumentApi {
+public:
+    explicit ScriptedEntryApi(TDocument &document) : fDocument(document) {}
+    bool ShowVerifyRqtDialog() override { return Entries.ShowVerifyRqtDialog(fDocument); }
+    VerifyRangeSettings VerifyRange() override { return Entries.VerifyRange(fDocument); }
+    VerifyEntryFacts VerifyEntry(std::int32_t entry) override { return Entries.VerifyEntry(fDocument, entry); }
+    std::int32_t FindEntryID(const std::string &name) override { return Entries.FindEntryID(fDocument, name); }
+    void ShowEntry(std::int32_t entry) override { Entries.ShowEntry(fDocument, entry); }
+
+private:
+    TDocument &fDocument;
+};
+
+class ScriptedCodeApi : public CodeDocumentApi {
+public:
+    explicit ScriptedCodeApi(TDocument &document) : fDocument(document) {}
+    void FindKey(const std::string &key) override { Code.FindKey(fDocument, key); }
+    void PositionBrowseLists(std::int32_t entry) override { Code.PositionBrowseLists(fDocument, entry); }
+
+private:
+    TDocument &fDocument;
+};
+
+// A document of any type code that answers the scripted interfaces.
+class ScriptedDocument : public TDocument {
+public:
+    explicit ScriptedDocument(std::string type) : TDocument(std::move(type)) {}
+    DiagramDocumentApi *DiagramApi() override { return Diagram.AnyRegistered() ? &fDiagram : nullptr; }
+    DictionaryDocumentApi *DictionaryApi() override { return Dictionary.AnyRegistered() ? &fDictionary : nullptr; }
+    EntryDocumentApi *EntryApi() override { return Entries.AnyRegistered() ? &fEntries : nullptr; }
+    CodeDocumentApi *CodeApi() override { return Code.AnyRegistered() ? &fCode : nullptr; }
+
+private:
+    ScriptedDiagramApi fDiagram{*this};
+    ScriptedDictionaryApi fDictionary{*this};
+    ScriptedEntryApi fEntries{*this};
+    ScriptedCodeApi fCode{*this};
+};
+
 // A shared log of what commands, views and documents were asked to do.
 using Log = std::vector<std::string>;
 
-class RecordingDocument : public TDocument {
+class RecordingDocument : public ScriptedDocument {
 public:
-    RecordingDocument(std::string type, Log *log) : TDocument(std::move(type)), fLog(log) {}
+    RecordingDocument(std::string type, Log *log) : ScriptedDocument(std::move(type)), fLog(log) {}
     void DoMenuCommand(CommandNumber n) override { fLog->push_back("document " + std::to_string(n)); }
     void Save1Click() override { fLog->push_back("save " + fFilename); }
     void DoSetupMenus() override

@@ -6,7 +6,7 @@
 #include "app/documents/DocumentFactory.h"
 #include "app/documents/FrameDocuments.h"
 #include "app/printing/PrinterSetup.h"
-#include "app/services/DiagramServices.h"
+#include "app/services/DiagramDocumentApi.h"
 #include "platform/CodePage.h"
 #include "support/TestSupport.h"
 
@@ -24,10 +24,12 @@ namespace {
 using apptest::BoxRecorder;
 
 // A diagram document of the test: its shapes are the payload text, its current diagram and its
-// settings are plain fields the diagram hooks read and write.
+// settings are plain fields that its scripted diagram interface reads and writes.
 class ModelDocument : public doctest::SampleDocument {
 public:
     explicit ModelDocument(std::string type) : SampleDocument(std::move(type)) {}
+    DiagramDocumentApi *DiagramApi() override { return apptest::Diagram.AnyRegistered() ? &fDiagram : nullptr; }
+    apptest::ScriptedDiagramApi fDiagram{*this};
     DiagramPlace current{1, "Context", 1, 1};
     DiagramPlace first;
     std::map<std::string, std::string> settings;
@@ -92,29 +94,29 @@ protected:
             RegisterDocumentKind(kind, [](TDocument *, std::int16_t) {
                 return std::unique_ptr<TDocument>(std::make_unique<ModelDocument>("MDFD"));
             });
-        DiagramHooks.ReadyHiddenModel.Register([](TDocument &document, QWidget *frame) {
+        apptest::Diagram.ReadyHiddenModel.Register([](TDocument &document, QWidget *frame) {
             document.fView = new TView(&document, new QWidget(frame));
         });
-        DiagramHooks.CurrentDiagram.Register([](TDocument &d) { return model(d).current; });
-        DiagramHooks.SetFirstDiagram.Register([](TDocument &d, std::int16_t number, const std::string &title) {
+        apptest::Diagram.CurrentDiagram.Register([](TDocument &d) { return model(d).current; });
+        apptest::Diagram.SetFirstDiagram.Register([](TDocument &d, std::int16_t number, const std::string &title) {
             model(d).first.number = number;
             model(d).first.title = title;
         });
-        DiagramHooks.SetPageCount.Register([](TDocument &d, std::int16_t across, std::int16_t down) {
+        apptest::Diagram.SetPageCount.Register([](TDocument &d, std::int16_t across, std::int16_t down) {
             model(d).first.pagesAcross = across;
             model(d).first.pagesDown = down;
         });
-        DiagramHooks.GetSetting.Register([](TDocument &d, const std::string &key) { return model(d).settings[key]; });
-        DiagramHooks.SetSetting.Register([this](TDocument &d, const std::string &key, const std::string &value) {
+        apptest::Diagram.GetSetting.Register([](TDocument &d, const std::string &key) { return model(d).settings[key]; });
+        apptest::Diagram.SetSetting.Register([this](TDocument &d, const std::string &key, const std::string &value) {
             model(d).settings[key] = value;
             copiedKeys.push_back(key);
         });
-        DiagramHooks.MakeClipboardCommand.Register([this](TView &view, CommandNumber number) {
+        apptest::Diagram.MakeClipboardCommand.Register([this](TView &view, CommandNumber number) {
             commands.push_back(number);
             return std::unique_ptr<TCommand>(std::make_unique<ClipboardCommand>(number, &view, &copies));
         });
-        DiagramHooks.AllShapesExtent.Register([](TDocument &) { return SRect{0, 0, 300, 400}; });
-        DiagramHooks.SelectAll.Register([this](TView &) { commands.push_back(0); });
+        apptest::Diagram.AllShapesExtent.Register([](TDocument &) { return SRect{0, 0, 300, 400}; });
+        apptest::Diagram.SelectAll.Register([this](TView &) { commands.push_back(0); });
     }
 
     void TearDown() override
@@ -208,7 +210,7 @@ TEST_F(ClipboardFiles, CopiedShapesSurviveInTheKindsFileAndComeBackWithTheirDiag
 TEST_F(ClipboardFiles, WrittenDocumentTakesTheCurrentDiagramAndTheKindsSettings)
 {
     ModelDocument *written = nullptr;
-    DiagramHooks.SetPageCount.Register([&written](TDocument &d, std::int16_t across, std::int16_t down) {
+    apptest::Diagram.SetPageCount.Register([&written](TDocument &d, std::int16_t across, std::int16_t down) {
         written = &model(d);
         model(d).first.pagesAcross = across;
         model(d).first.pagesDown = down;
@@ -217,7 +219,7 @@ TEST_F(ClipboardFiles, WrittenDocumentTakesTheCurrentDiagramAndTheKindsSettings)
     std::map<std::string, std::string> settings;
     DiagramPlace first;
     // Read what the new document received before its window closes.
-    DiagramHooks.MakeClipboardCommand.Register([&](TView &view, CommandNumber) {
+    apptest::Diagram.MakeClipboardCommand.Register([&](TView &view, CommandNumber) {
         settings = model(*view.fDocument).settings;
         first = model(*view.fDocument).first;
         return std::unique_ptr<TCommand>();
@@ -297,6 +299,19 @@ TEST_F(ClipboardFiles, AnUnreadableFileIsReportedAndTheClipboardStays)
     EXPECT_TRUE(commands.empty());
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("UNREADABLE DOCUMENT"), std::string::npos);
+    EXPECT_FALSE(ClipboardFileBusy);
+}
+
+TEST_F(ClipboardFiles, AKindWithoutTheDiagramInterfaceSaysClipboardFilesAreNotAvailable)
+{
+    copyToClipboard("MDFD", "shapes");
+    apptest::Diagram = apptest::DiagramScript{};
+    BoxRecorder boxes;
+    SaveClipboardDoc();
+    EXPECT_FALSE(QFileInfo::exists(clipFile("clipDoc.dfd")));
+    EXPECT_TRUE(newWindows.empty()) << "no document is made for the file";
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("NOT AVAILABLE"), std::string::npos);
     EXPECT_FALSE(ClipboardFileBusy);
 }
 

@@ -4,9 +4,10 @@
 #include "app/clipboard/TClipboardForm.h"
 #include "app/core/BuiltInIcons.h"
 #include "app/options/AppOptions.h"
-#include "app/services/DiagramServices.h"
+#include "app/services/DiagramDocumentApi.h"
 #include "app/services/RequirementServices.h"
 #include "app/services/ToolWindowServices.h"
+#include "app/toolwindows/ToolWindowCommands.h"
 #include "app/toolwindows/ToolWindows.h"
 #include "runtime/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -68,7 +69,7 @@ protected:
     }
     FrameView *copy(SPoint size, const std::string &type = "MDFD")
     {
-        auto *document = new TDocument("MDFD");
+        auto *document = new apptest::ScriptedDocument("MDFD");
         document->fForClipboard = true;
         auto *view = new FrameView(document, size);
         document->fView = view;
@@ -203,12 +204,12 @@ TEST_F(ClipboardPicture, OnlyTheLastCopysKindIsOnTheClipboard)
 TEST_F(ClipboardPicture, AtOneHundredPercentTheDiagramIsRescaledFirst)
 {
     std::int16_t scale = 2;
-    DiagramHooks.ScaleFactor.Register([&](TDocument &) { return scale; });
-    DiagramHooks.SetScaleTo100.Register([&](TDocument &) {
+    apptest::Diagram.ScaleFactor.Register([&](TDocument &) { return scale; });
+    apptest::Diagram.SetScaleTo100.Register([&](TDocument &) {
         scale = 4;
         SetZoomLevel(4);
     });
-    DiagramHooks.ClipSize.Register([](TDocument &) { return SPoint{100, 50}; });
+    apptest::Diagram.ClipSize.Register([](TDocument &) { return SPoint{100, 50}; });
     SetZoomLevel(2);
     AppOptions->ClipboardAt100Scale = true;
     copy(SPoint{1, 1});
@@ -227,7 +228,7 @@ TEST_F(ClipboardPicture, ExportProposesTheTitleAndAsksBeforeReplacing)
         return QStringList{answer};
     });
     BoxRecorder boxes;
-    app.GenerateGif("Context");
+    GenerateGif("Context");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].fileName, "Context.GIF");
     EXPECT_EQ(asked[0].filter, "GIF Files (*.GIF)|*.GIF");
@@ -237,17 +238,17 @@ TEST_F(ClipboardPicture, ExportProposesTheTitleAndAsksBeforeReplacing)
     // Existing file, answered No: left alone.
     const qint64 before = QFileInfo(answer).size();
     boxes.answers.push_back(BoxAnswer::No);
-    app.GenerateBMP({});
+    GenerateBMP({});
     answer = dir.filePath("Context.GIF");
-    app.GenerateGif({});
+    GenerateGif({});
     EXPECT_EQ(asked[1].fileName, "Diagram.BMP");
     EXPECT_EQ(asked[2].fileName, "Diagram.GIF");
     ASSERT_FALSE(boxes.seen.empty());
     EXPECT_NE(boxes.seen.back().text.find("Replace existing file, Context.GIF?"), std::string::npos);
     EXPECT_EQ(QFileInfo(answer).size(), before);
 
-    app.GenerateEMF(true, "Level 1");
-    app.GenerateEMF(false, {});
+    GenerateEMF(true, "Level 1");
+    GenerateEMF(false, {});
     EXPECT_EQ(asked[3].fileName, "Level 1.EMF");
     EXPECT_EQ(asked[4].fileName, "Diagram.WMF");
     EXPECT_EQ(asked[4].filter, "WMF Files (*.WMF)|*.WMF");
@@ -300,11 +301,11 @@ TEST(ToolWindows, ToggleBetweenChildOfTheMainWindowAndHiddenOwnWindow)
     TeamWindow = team;
     int buttons = 0;
     ToolWindowHooks.SetTeamButtons.Register([&] { ++buttons; });
-    App->DoTeamWindow();
+    DoTeamWindow();
     EXPECT_TRUE(ToolWindowVisible(team));
     EXPECT_FALSE(team->isWindow()) << "shown as a child of the main window";
     EXPECT_EQ(buttons, 1);
-    App->DoTeamWindow();
+    DoTeamWindow();
     EXPECT_FALSE(ToolWindowVisible(team));
     EXPECT_TRUE(team->isWindow());
     delete team;

@@ -108,6 +108,18 @@ TEST_F(CommandLineFixture, MissingFileIsReportedWithItsPathAndTheRestStillOpens)
     EXPECT_EQ(LastError, 0);
 }
 
+TEST_F(CommandLineFixture, ANameOutsideWindows1252IsRefusedAndOpensNoOtherFile)
+{
+    BoxRecorder boxes;
+    // A file whose name is what the changed name would be must not be opened instead.
+    make("?????.TXT");
+    App->fArguments = {make(QStringLiteral("\u043e\u0442\u0447\u0451\u0442.TXT")), make("Here.STD")};
+    App->DoProgramArguments();
+    EXPECT_EQ(log, (Log{"open Here.STD"}));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("FILE NAME NOT SUPPORTED"), std::string::npos);
+}
+
 TEST_F(CommandLineFixture, ArgumentWhosePartIsMissingSaysSo)
 {
     BoxRecorder boxes;

@@ -286,9 +286,59 @@ TEST_F(DocumentFixture, SaveIntoAMissingFolderIsReportedAsFailed)
     doc.SaveAsFile(path("gone/Model.dfd"), false);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("gone/Model.dfd"))));
     EXPECT_EQ(doc.fChangeCount, 1);
+    EXPECT_EQ(doc.fFilename, "") << "an untitled document stays untitled";
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("WRITE FAILED"), std::string::npos);
+    EXPECT_NE(boxes[0].find("does not exist"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find("disk space"), std::string::npos) << "the disk is not to blame";
     WriteFailedFlag() = false;
+}
+
+TEST_F(DocumentFixture, AFailedSaveAsKeepsTheOldName)
+{
+    SampleDocument doc;
+    doc.payload = "saved";
+    doc.SaveAsFile(path("Model.dfd"), false);
+    ASSERT_FALSE(WriteFailedFlag());
+    boxes.clear();
+    doc.payload = "changed";
+    doc.BumpChangeCount();
+    doc.failAfterHead = true;
+    doc.SaveAsFile(path("Other.dfd"), false);
+    EXPECT_TRUE(WriteFailedFlag());
+    EXPECT_EQ(doc.fFilename, path("Model.dfd"));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("Other.dfd"))));
+    EXPECT_EQ(doc.fChangeCount, 1);
+    // The next save goes where the document came from.
+    WriteFailedFlag() = false;
+    doc.failAfterHead = false;
+    doc.Save1Click();
+    EXPECT_FALSE(WriteFailedFlag());
+    EXPECT_NE(readFile(path("Model.dfd")).find("changed"), std::string::npos);
+}
+
+TEST_F(DocumentFixture, AReadOnlyFolderIsNamedNotTheDisk)
+{
+    SampleDocument doc;
+    doc.payload = "saved";
+    QDir().mkpath(QString::fromStdString(path("Locked")));
+    doc.SaveAsFile(path("Locked/Model.dfd"), false);
+    ASSERT_FALSE(WriteFailedFlag());
+    QFile::setPermissions(QString::fromStdString(path("Locked")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool enforced = !QFileInfo(QString::fromStdString(path("Locked"))).isWritable();
+    boxes.clear();
+    doc.payload = "changed";
+    doc.BumpChangeCount();
+    if (enforced)
+        doc.Save1Click();
+    QFile::setPermissions(QString::fromStdString(path("Locked")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    WriteFailedFlag() = false;
+    if (!enforced)
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("FOLDER READ ONLY"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("Save As"), std::string::npos);
+    EXPECT_EQ(doc.fChangeCount, 1);
 }
 
 TEST_F(DocumentFixture, ShorterSaveLeavesNoOldTail)

@@ -1,9 +1,9 @@
 #include "AppTestSupport.h"
 
 #include "app/documents/DocumentFactory.h"
-#include "app/services/DiagramServices.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/TCodeDoc.h"
+#include "app/services/DiagramDocumentApi.h"
 #include "runtime/TypedBlock.h"
 
 #include <map>
@@ -28,7 +28,7 @@ protected:
     }
     TDocument *open(const std::string &type, const std::string &file)
     {
-        auto document = std::make_unique<TDocument>(type);
+        auto document = std::make_unique<apptest::ScriptedDocument>(type);
         document->IDocument(); // an initialised document is untitled
         document->fFilename = file;
         owned.push_back(std::move(document));
@@ -236,7 +236,7 @@ TEST_F(DocumentList, ReferenceFlagsOfTheActiveDiagramFollowTheCurrentSlots)
     TDocument *diagram = open("MDFD", "/p/flow.DFD");
     openReferencing("MDIC", "/p/a.DD", {{"flow.DFD", "MDFD"}}, 1);
     std::vector<std::pair<bool, bool>> flags;
-    DiagramHooks.SetReferenceFlags.Register([&flags](TDocument &, bool d, bool r) { flags.push_back({d, r}); });
+    apptest::Diagram.SetReferenceFlags.Register([&flags](TDocument &, bool d, bool r) { flags.push_back({d, r}); });
     ActiveDocument = nullptr;
     App->SetDictEnables();
     EXPECT_TRUE(flags.empty());

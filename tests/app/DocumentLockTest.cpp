@@ -70,6 +70,11 @@ TEST(LockAndBackupNames, FollowTheDocumentPath)
         {"/data/Model.TDD", "/data/Model_TDD.LK"},
         {"Main.DD", "Mai_.DD.LK"},
         {"ab", "ab.LK"},
+        // From the file name alone, beside the document.
+        {"src/x.c", "src/x.c.LK"},
+        {"/x.c", "/x.c.LK"},
+        {"C:\\Models\\x.c", "C:\\Models\\x.c.LK"},
+        {"/data/Main.DD", "/data/Mai_.DD.LK"},
     };
     for (const auto &[document, lock] : locks)
         EXPECT_EQ(LockFileName(document), lock);
@@ -77,6 +82,16 @@ TEST(LockAndBackupNames, FollowTheDocumentPath)
     EXPECT_EQ(BackupFileName("/data/Notes"), "/data/Backups/NotesBK");
     // A bare name's backups lie beside it, not in a "Backups" folder at the root.
     EXPECT_EQ(BackupFileName("Model.DFD"), "Backups/ModelBK.DFD");
+}
+
+TEST_F(LockFixture, ALockThatIsAFolderIsReportedNotHeldForEver)
+{
+    QDir().mkpath(QString::fromStdString(path("Model_TDD.LK")));
+    auto doc = openTeam();
+    EXPECT_FALSE(doc->LockDocument(false));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("LOCK FILE IS A FOLDER"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(path("Model_TDD.LK"))).isDir()) << "nothing of the user's is removed";
 }
 
 TEST_F(LockFixture, LockIsTakenAtOnceAndRemovedOnlyByItsHolder)

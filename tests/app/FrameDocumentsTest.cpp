@@ -10,7 +10,8 @@
 #include "app/documents/TEditForm.h"
 #include "app/options/AppOptions.h"
 #include "app/options/VisibleFeatures.h"
-#include "app/project/ProjectServices.h"
+#include "app/services/DocumentServices.h"
+#include "app/services/ProjectServices.h"
 #include "platform/CodePage.h"
 #include "runtime/TypedBlock.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -434,6 +436,73 @@ TEST_F(FrameDocuments, AFailedTextSaveKeepsTheOldFileAndTheChanges)
     QFile kept(QString::fromStdString(path));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("old text\r\n"));
+}
+
+TEST_F(FrameDocuments, TextFilesKeepTheirEncodingAndNoCharacterIsReplacedSilently)
+{
+    // A UTF-8 file opens, shows and saves as UTF-8; its mark stays.
+    const QString city = QStringLiteral("\u0141\u00f3d\u017a \u6771\u4eac");
+    for (const bool mark : {false, true}) {
+        SCOPED_TRACE(mark ? "with a byte-order mark" : "without a mark");
+        BoxRecorder boxes;
+        const QByteArray prefix = mark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        const std::string path = write(mark ? "marked.TXT" : "utf8.TXT", prefix + city.toUtf8() + "\r\n");
+        frame->OpenOld(path, false);
+        TEditForm *window = editWindows().back();
+        EXPECT_EQ(window->Memo->toPlainText(), city + "\n");
+        window->Memo->moveCursor(QTextCursor::End);
+        window->Memo->insertPlainText(QStringLiteral("\u20ac"));
+        frame->DispatchCommand(cmdSave);
+        EXPECT_TRUE(boxes.seen.empty());
+        EXPECT_EQ(qvtest::readFileBytes(QString::fromStdString(path)),
+                  (prefix + city.toUtf8() + "\r\n" + QStringLiteral("\u20ac").toUtf8()).toStdString());
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A Windows-1252 file stays Windows-1252 byte for byte; a character it cannot hold is asked
+    // about, never written as "?".
+    const std::string path = write("cp.TXT", "caf\xe9 \x80\r\n");
+    frame->OpenOld(path, false);
+    TEditForm *window = editWindows().back();
+    EXPECT_EQ(window->Memo->toPlainText(), QStringLiteral("caf\u00e9 \u20ac\n"));
+    window->Memo->moveCursor(QTextCursor::End);
+    window->Memo->insertPlainText(city);
+    {
+        BoxRecorder boxes;
+        boxes.answers = {BoxAnswer::No};
+        frame->DispatchCommand(cmdSave);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_NE(boxes.seen[0].text.find("UTF-8"), std::string::npos);
+        EXPECT_EQ(qvtest::readFileBytes(QString::fromStdString(path)), "caf\xe9 \x80\r\n");
+        EXPECT_TRUE(window->Document()->HasChanges());
+    }
+    WriteFailedFlag() = false;
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::Yes};
+    frame->DispatchCommand(cmdSave);
+    EXPECT_EQ(qvtest::readFileBytes(QString::fromStdString(path)),
+              (QStringLiteral("caf\u00e9 \u20ac\r\n") + city).toUtf8().toStdString());
+    EXPECT_FALSE(window->Document()->HasChanges());
+}
+
+TEST_F(FrameDocuments, SaveAsANameOutsideWindows1252IsRefusedNotChanged)
+{
+    const std::string first = write("first.TXT", "first\r\n");
+    frame->OpenOld(first, false);
+    TEditForm *window = editWindows().back();
+    window->Memo->insertPlainText("changed ");
+    const QString plan = dir.filePath(QStringLiteral("\u043f\u043b\u0430\u043d.TXT"));
+    SetFileDialogHandler([&plan](const FileDialogRequest &) { return QStringList{plan}; });
+    BoxRecorder boxes;
+    window->Document()->SaveAs1Click(false);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("FILE NAME NOT SUPPORTED"), std::string::npos) << boxes.seen[0].text;
+    EXPECT_EQ(window->Document()->fFilename, first);
+    EXPECT_TRUE(window->Document()->HasChanges());
+    // Nothing was written under a changed name.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"first.TXT"});
+    WriteFailedFlag() = false;
 }
 
 TEST_F(FrameDocuments, MissingAndReadOnlyTextFilesOpenAsTheBaseClassSays)

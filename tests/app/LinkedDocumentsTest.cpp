@@ -5,8 +5,8 @@
 #include "app/documents/LinkedDocuments.h"
 #include "app/documents/TCodeDoc.h"
 #include "app/documents/TEditForm.h"
-#include "app/services/CodeServices.h"
-#include "app/services/DiagramServices.h"
+#include "app/services/CodeDocumentApi.h"
+#include "app/services/DiagramDocumentApi.h"
 #include "app/services/DictionaryServices.h"
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"
@@ -46,24 +46,24 @@ protected:
             opened.push_back(target.toStdString());
             return true;
         });
-        DiagramHooks.FindDiagramOrTableByName.Register([](TDocument &, const std::string &name) {
+        apptest::Diagram.FindDiagramOrTableByName.Register([](TDocument &, const std::string &name) {
             if (name == "Context")
                 return std::pair<std::int16_t, std::int16_t>{2, 0};
             if (name == "Modes")
                 return std::pair<std::int16_t, std::int16_t>{0, 3};
             return std::pair<std::int16_t, std::int16_t>{0, 0};
         });
-        DiagramHooks.SetCurrentLevel.Register([this](TDocument &, std::int16_t n) { log.push_back("level " + std::to_string(n)); });
-        DiagramHooks.SelectStateTable.Register([this](TDocument &, std::int16_t n) { log.push_back("table " + std::to_string(n)); });
-        DictionaryHooks.SelectObjectsNamed.Register([this](TDocument &, TDocument &, const std::string &name, std::int16_t kind) {
+        apptest::Diagram.SetCurrentLevel.Register([this](TDocument &, std::int16_t n) { log.push_back("level " + std::to_string(n)); });
+        apptest::Diagram.SelectStateTable.Register([this](TDocument &, std::int16_t n) { log.push_back("table " + std::to_string(n)); });
+        apptest::Dictionary.SelectObjectsNamed.Register([this](TDocument &, TDocument &, const std::string &name, std::int16_t kind) {
             log.push_back("objects " + name + " " + std::to_string(kind));
         });
-        DictionaryHooks.SelectCellsNamed.Register([](TDocument &, TDocument &, const std::string &) { LastError = 2606; });
-        DictionaryHooks.NamespaceFolders.Register([this](TDocument &) {
+        apptest::Dictionary.SelectCellsNamed.Register([](TDocument &, TDocument &, const std::string &) { LastError = 2606; });
+        apptest::Dictionary.NamespaceFolders.Register([this](TDocument &) {
             return std::vector<std::string>{platform::toCp1252(project.path()) + "/ns0/",
                                             platform::toCp1252(project.path()) + "/ns1/"};
         });
-        CodeHooks.PositionBrowseLists.Register([this](TDocument &, std::int32_t entry) {
+        apptest::Code.PositionBrowseLists.Register([this](TDocument &, std::int32_t entry) {
             log.push_back("browse " + std::to_string(entry));
         });
     }
@@ -81,7 +81,7 @@ protected:
     // An open document of the type under that path (in the application's list).
     TDocument &openDocument(const std::string &type, const std::string &path)
     {
-        documents.push_back(std::make_unique<TDocument>(type));
+        documents.push_back(std::make_unique<apptest::ScriptedDocument>(type));
         documents.back()->fFilename = path;
         App->AddDocument(documents.back().get());
         return *documents.back();
@@ -99,7 +99,7 @@ protected:
     static std::string title(const BoxRequest &box) { return box.text.substr(0, box.text.find('\r')); }
 
     QTemporaryDir project;
-    TDocument dictionary{"MDIC"};
+    apptest::ScriptedDocument dictionary{"MDIC"};
     std::vector<std::unique_ptr<TDocument>> documents;
     std::vector<std::string> opened;
 };
@@ -177,8 +177,8 @@ TEST_F(LinkedDocuments, EachFailureEndsInItsOwnMessage)
     openDocument("MDFD", "/p/flow.DFD");
     openDocument("TEXT", "/p/notes.dfd");
     openDocument("MRQT", "/p/needs.RQT");
-    DictionaryHooks.FindEntryID.Register([](TDocument &, const std::string &name) { return name == "R1" ? 4 : 0; });
-    DictionaryHooks.ShowEntry.Register([this](TDocument &, std::int32_t entry) { log.push_back("entry " + std::to_string(entry)); });
+    apptest::Entries.FindEntryID.Register([](TDocument &, const std::string &name) { return name == "R1" ? 4 : 0; });
+    apptest::Entries.ShowEntry.Register([this](TDocument &, std::int32_t entry) { log.push_back("entry " + std::to_string(entry)); });
     const struct {
         const char *file, *type, *target;
         const char *title; // "" when all goes well
@@ -207,11 +207,11 @@ TEST_F(LinkedDocuments, EachFailureEndsInItsOwnMessage)
 TEST_F(LinkedDocuments, ANamespaceWithoutCodeFilesSaysSoAndNothingElse)
 {
     useDictionary();
-    DictionaryHooks.FindNamespaceIndex.Register([](TDocument &, const std::string &prefix) -> std::int16_t {
+    apptest::Dictionary.FindNamespaceIndex.Register([](TDocument &, const std::string &prefix) -> std::int16_t {
         return prefix == "Sales" ? 1 : -1;
     });
-    DictionaryHooks.CurrentEntry.Register([](TDocument &) { return 12; });
-    DictionaryHooks.GetEntryCodeFolder.Register([](TDocument &, std::int32_t) { return EntryCodeFolder{"/code/", 1}; });
+    apptest::Dictionary.CurrentEntry.Register([](TDocument &) { return 12; });
+    apptest::Dictionary.GetEntryCodeFolder.Register([](TDocument &, std::int32_t) { return EntryCodeFolder{"/code/", 1}; });
     BoxRecorder boxes;
     OpenLinkedDocument("order.cpp", "CODE", "", "Sales:Order", 0);
     ASSERT_EQ(boxes.seen.size(), 1u);
@@ -221,13 +221,13 @@ TEST_F(LinkedDocuments, ANamespaceWithoutCodeFilesSaysSoAndNothingElse)
 TEST_F(LinkedDocuments, CodeTargetsAreLookedForOnlyWithADictionary)
 {
     std::vector<std::string> keys;
-    CodeHooks.FindKey.Register([&keys](TDocument &, const std::string &key) { keys.push_back(key); });
+    apptest::Code.FindKey.Register([&keys](TDocument &, const std::string &key) { keys.push_back(key); });
     openDocument("BROW", "/src/order.cpp");
     OpenLinkedDocument("order.cpp", "BROW", "", "Sales:Order", 0);
     EXPECT_TRUE(keys.empty()) << "no dictionary, no target";
 
     useDictionary();
-    DictionaryHooks.CurrentEntry.Register([](TDocument &) { return 12; });
+    apptest::Dictionary.CurrentEntry.Register([](TDocument &) { return 12; });
     OpenLinkedDocument("order.cpp", "BROW", "", "Sales:Order", 0);
     EXPECT_EQ(keys, std::vector<std::string>{"Order"}) << "the entry name without its namespace";
     EXPECT_EQ(log, apptest::Log{"browse 12"});

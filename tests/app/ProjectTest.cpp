@@ -3,12 +3,14 @@
 
 #include "app/core/TDocument.h"
 #include "app/options/AppOptions.h"
+#include "app/options/OptionFile.h"
 #include "app/project/ProjectCommands.h"
-#include "app/project/ProjectServices.h"
+#include "app/project/ProjectDocs.h"
 #include "app/project/ProjectWindowPlaces.h"
 #include "app/project/TNewProjectDlg.h"
 #include "app/project/TOpenProjectDlg.h"
 #include "app/project/TProjectFile.h"
+#include "app/services/ProjectServices.h"
 #include "runtime/Folders.h"
 #include "runtime/ZipFolders.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -29,6 +31,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <deque>
 #include <map>
 #include <set>
 
@@ -318,8 +322,35 @@ TEST_F(ProjectTest, ProjectFilesOfOtherSizesAreRefusedAndOldOnesUpgraded)
         f.close();
         OpenProject(projectPath());
         ASSERT_FALSE(boxes.seen.empty()) << size;
-        EXPECT_NE(boxes.seen[0].text.find("OLD PROJECT FILE"), std::string::npos) << size;
+        EXPECT_NE(boxes.seen[0].text.find("PROJECT FILE DAMAGED"), std::string::npos) << size;
+        EXPECT_NE(boxes.seen[0].text.find(std::to_string(size)), std::string::npos) << size;
         EXPECT_TRUE(opened.empty());
+    }
+
+    // A current file cut short to the older size is damaged, not old: it is left untouched.
+    {
+        ProjectDocsType docs;
+        docs.NumDocs = 2;
+        docs.Doc[0].DocName = "Shop.DFD";
+        docs.Doc[0].DocType = "MDFD";
+        docs.Doc[1].DocName = "Data.ERD";
+        docs.Doc[1].DocType = "MERD";
+        QByteArray current;
+        ASSERT_TRUE(EncodeProjectDocs(docs, current));
+        const QByteArray cut = current.left(28002);
+        QFile f(QString::fromStdString(projectPath()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cut);
+        f.close();
+        bool asked = false;
+        SetUpgradeProjectQuestion([&asked] { asked = true; return true; });
+        BoxRecorder boxes;
+        OpenProject(projectPath());
+        EXPECT_FALSE(asked);
+        ASSERT_FALSE(boxes.seen.empty());
+        EXPECT_NE(boxes.seen[0].text.find("PROJECT FILE DAMAGED"), std::string::npos);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(qvtestRead(projectPath()), cut.toStdString());
     }
 
     QByteArray old(28002, '\0');
@@ -412,6 +443,77 @@ TEST_F(ProjectTest, RetainedFolderStaysAndAFailedPackKeepsIt)
     EXPECT_TRUE(QFileInfo(folder).isDir());
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("could not be packed"), std::string::npos);
+}
+
+TEST_F(ProjectTest, ClosingRemovesOnlyAProjectFolderAndAsksAboutForeignFiles)
+{
+    AppOptions->CompressProjectFolders = true;
+    putFile("/Shop.DFD", "model");
+    // A file the project did not make, with a name that is not UTF-8, and a hidden folder.
+    putFile("/.ssh/id_rsa", "private key");
+    const QByteArray latin1 = QFile::encodeName(folder) + "/Rechnung_M\xfcller.TXT";
+    {
+        FILE *raw = std::fopen(latin1.constData(), "wb");
+        ASSERT_NE(raw, nullptr);
+        std::fputs("invoice", raw);
+        std::fclose(raw);
+    }
+    auto closeProject = [&](std::deque<BoxAnswer> answers) {
+        ProjectFileName = "Ann.PJ";
+        openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+        DoSaveProject();
+        BoxRecorder boxes;
+        boxes.answers = std::move(answers);
+        EXPECT_TRUE(DoCloseProject());
+        return boxes.seen;
+    };
+
+    // No: everything stays, and the archive is written.
+    std::vector<BoxRequest> seen = closeProject({BoxAnswer::No});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].text.find("REMOVE PROJECT FOLDER"), std::string::npos);
+    EXPECT_NE(seen[0].text.find(".ssh"), std::string::npos) << seen[0].text;
+    EXPECT_TRUE(QFileInfo(folder + ".zip").isFile());
+    EXPECT_EQ(qvtestRead(folder + "/.ssh/id_rsa"), "private key");
+
+    // The option file's folder (or the home folder) inside: never removed, and no question.
+    OptionFileName = local(folder + "/.ssh/Quorvane.ini");
+    seen = closeProject({});
+    OptionFileName.clear();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].text.find("PROJECT FOLDER KEPT"), std::string::npos) << seen[0].text;
+    EXPECT_EQ(qvtestRead(folder + "/.ssh/id_rsa"), "private key");
+
+    // Yes: the whole folder goes, the name that is not UTF-8 too, and the project opens again
+    // with every file back.
+    seen = closeProject({BoxAnswer::Yes});
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Shop.zip"});
+    OpenProject(projectPath());
+    EXPECT_EQ(qvtestRead(folder + "/.ssh/id_rsa"), "private key");
+    FILE *raw = std::fopen(latin1.constData(), "rb");
+    EXPECT_NE(raw, nullptr) << "the Latin-1 name came back";
+    if (raw)
+        std::fclose(raw);
+    // Qt's own removal of the temporary folder cannot reach names that are not UTF-8.
+    DeleteFolderTree(local(folder));
+}
+
+TEST_F(ProjectTest, AHomeFolderHoldingTheProjectFileIsNeverRemoved)
+{
+    AppOptions->CompressProjectFolders = true;
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(folder));
+    putFile("/Shop.DFD", "model");
+    ProjectFileName = "Ann.PJ";
+    openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    DoSaveProject();
+    BoxRecorder boxes;
+    EXPECT_TRUE(DoCloseProject());
+    qputenv("HOME", home);
+    EXPECT_TRUE(QFileInfo(folder + "/Shop.DFD").isFile());
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("PROJECT FOLDER KEPT"), std::string::npos) << boxes.seen[0].text;
 }
 
 TEST_F(ProjectTest, ClosingWithoutAnOpenProjectPacksAndDeletesNoFolder)

@@ -1,9 +1,9 @@
 #include "AppTestSupport.h"
 
-#include "app/dialogs/DocumentDlg.h"
 #include "app/dialogs/EntryTypeDialogs.h"
-#include "app/dialogs/FontDlg.h"
 #include "app/dialogs/ReportDialogs.h"
+#include "app/dialogs/TDocumentDlg.h"
+#include "app/dialogs/TFontDlg.h"
 #include "app/dialogs/VerifyScope.h"
 #include "app/services/DictionaryServices.h"
 #include "runtime/dialogs/DialogOptions.h"
@@ -290,9 +290,9 @@ TEST(SmallDialogsTest, VerificationWithoutTheDictionaryToolsIsNotAvailable)
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_FALSE(EntryPassesScope(&document, nullptr, 1));
 
-    DictionaryHooks.ShowVerifyRqtDialog.Register([](TDocument *) { return true; });
-    DictionaryHooks.VerifyRangeOf.Register([](TDocument *) { return VerifyRangeSettings{3, 0, false}; });
-    DictionaryHooks.VerifyEntryOf.Register([](TDocument *, std::int32_t n) {
+    apptest::Entries.ShowVerifyRqtDialog.Register([](TDocument &) { return true; });
+    apptest::Entries.VerifyRange.Register([](TDocument &) { return VerifyRangeSettings{3, 0, false}; });
+    apptest::Entries.VerifyEntry.Register([](TDocument &, std::int32_t n) {
         return VerifyEntryFacts{n <= 2, n == 2, "E"};
     });
     EXPECT_TRUE(ShowVerifyRqtDialog(&document));

@@ -1,11 +1,12 @@
 #include "AppTestSupport.h"
 
 #include "app/core/ScreenCursors.h"
-#include "app/services/CodeServices.h"
-#include "app/services/DiagramServices.h"
+#include "app/services/CodeDocumentApi.h"
+#include "app/services/DiagramDocumentApi.h"
 #include "app/services/ScreenServices.h"
 #include "app/services/ShapeServices.h"
 #include "app/services/ToolWindowServices.h"
+#include "app/toolwindows/ToolWindowCommands.h"
 
 #include <QTemporaryDir>
 #include <QTimer>
@@ -146,6 +147,8 @@ TEST(Startup, ToolWindowsAreMadeHiddenAtTheFirstActivation)
     {
         TFrameForm frame;
         frame.Timer1()->stop();
+        // The program registers the tool windows' commands once the application object exists.
+        RegisterToolWindowCommands(*App);
         EXPECT_EQ(TeamWindow, nullptr);
         frame.show();
         frame.FormActivate();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dictionary/DictionaryHooks.h"
+#include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/model/TDictDoc.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "runtime/CodeTables.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
-#include "runtime/services/DictionaryServices.h"
+#include "runtime/services/RuntimeDictionaryServices.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>
@@ -232,7 +232,7 @@ TEST(CodeTables, SmallHelpers)
 
 class NamespaceComboTest : public ::testing::Test {
 protected:
-    void TearDown() override { DictionaryServices::Register({}); }
+    void TearDown() override { RuntimeDictionaryServices::Register({}); }
 };
 
 TEST_F(NamespaceComboTest, WithoutDictionaryTheComboIsSimple)
@@ -248,11 +248,11 @@ TEST_F(NamespaceComboTest, NamespacesAreAddedAndSorted)
 {
     auto *fake = reinterpret_cast<TDataDoc *>(0x1);
     bool caseSensitive = false;
-    DictionaryServices::Hooks hooks;
+    RuntimeDictionaryServices::Hooks hooks;
     hooks.currentDictionary = [&] { return fake; };
     hooks.namespaceNames = [](TDataDoc *) { return std::vector<std::string>{"Sales", "Core", "apps"}; };
     hooks.caseSensitive = [&](TDataDoc *) { return caseSensitive; };
-    DictionaryServices::Register(hooks);
+    RuntimeDictionaryServices::Register(hooks);
 
     QComboBox combo;
     FillNamespaceCombo(&combo, "Sales");

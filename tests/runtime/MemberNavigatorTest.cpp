@@ -1,6 +1,6 @@
 #include "runtime/TClassNode.h"
 #include "runtime/TMemberPreviousNext.h"
-#include "runtime/services/DictionaryServices.h"
+#include "runtime/services/RuntimeDictionaryServices.h"
 #include "runtime/RuntimeOptions.h"
 
 #include <QDialog>
@@ -14,7 +14,7 @@ class MemberNavigatorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DictionaryServices::Hooks hooks;
+        RuntimeDictionaryServices::Hooks hooks;
         hooks.findEntryID = [this](TDataDoc *, const std::string &name) {
             auto it = ids.find(name);
             return it == ids.end() ? 0 : it->second;
@@ -31,7 +31,7 @@ protected:
         hooks.parseAttributeNames = [this](TDataDoc *, const CharBlock &text, int first, int second) {
             EXPECT_EQ(first, 0);
             EXPECT_EQ(second, 1);
-            DictionaryServices::NameList names;
+            RuntimeDictionaryServices::NameList names;
             std::size_t start = 0;
             while (start < text.size()) {
                 std::size_t end = text.find(' ', start);
@@ -42,11 +42,11 @@ protected:
             }
             return names;
         };
-        DictionaryServices::Register(hooks);
+        RuntimeDictionaryServices::Register(hooks);
         SetRuntimeOptionQueries({});
         SetPreviousNextSaveOption(false);
     }
-    void TearDown() override { DictionaryServices::Register({}); }
+    void TearDown() override { RuntimeDictionaryServices::Register({}); }
 
     TDataDoc *dictionary = reinterpret_cast<TDataDoc *>(0x1);
     std::map<std::string, std::int32_t> ids{{"Shape", 10}, {"Shape.A", 11}, {"Shape.B", 12}, {"Shape.C", 13}};
@@ -116,7 +116,7 @@ TEST_F(MemberNavigatorTest, NoClassOrNoDictionaryGivesAnEmptyList)
     // A member kind without a parser registered, and no dictionary services at all.
     navigator.LoadMembers(dictionary, 12, TMemberPreviousNext::kOperations);
     EXPECT_EQ(navigator.fCount, 0);
-    DictionaryServices::Register({});
+    RuntimeDictionaryServices::Register({});
     navigator.LoadMembers(dictionary, 12, TMemberPreviousNext::kAttributes);
     EXPECT_EQ(navigator.fCount, 0);
     EXPECT_EQ(navigator.CurrentMember(), 0);

@@ -6,10 +6,14 @@
 
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -92,6 +96,25 @@ TEST_F(FileStreamTest, AFileThatCannotBeOpenedFailsOnFirstUse)
     nowhere.writeInt16(1);
     EXPECT_TRUE(WriteFailed);
     EXPECT_FALSE(nowhere.commit());
+}
+
+TEST_F(FileStreamTest, PipesAndFoldersAreRefusedWithoutBlocking)
+{
+    // Opening a named pipe for reading waits for a writer: it must be refused before that.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.TXT")).constData(), 0600), 0);
+    QDir().mkpath(path("folder.TXT"));
+    for (const char *name : {"pipe.TXT", "folder.TXT"}) {
+        SCOPED_TRACE(name);
+        for (const std::uint16_t mode : {std::uint16_t(kFileModeRead), std::uint16_t(kFileModeReadWrite),
+                                         std::uint16_t(kFileModeCreate), std::uint16_t(kFileModeCreate | kFileModeReadWrite)}) {
+            TMyFileStream stream(path(name), mode);
+            EXPECT_FALSE(stream.isOpen()) << mode;
+        }
+        CharBlock block;
+        EXPECT_FALSE(ReadFileToBlock(path(name), block));
+    }
+    EXPECT_TRUE(QFileInfo(path("pipe.TXT")).exists()) << "the pipe was not replaced by a file";
+    EXPECT_FALSE(QFileInfo(path("pipe.TXT")).isFile());
 }
 
 TEST_F(FileStreamTest, OpeningRetriesWithGrowingWaits)

@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "runtime/TextChars.h"
+
+#include <random>
+
 namespace {
 
 // Installs option values for one test and removes them afterwards.
@@ -395,3 +399,109 @@ TEST(ReportTextDefaults, FactoryOptions)
 }
 
 } // namespace
+
+namespace {
+
+// The expansion as first written: each replacement searched again from where a new marker could
+// begin. Kept to check that the linear expansion gives the same texts.
+void referenceRemoveMarkers(std::string &text)
+{
+    for (std::size_t p = text.find("$$"); p != std::string::npos; p = text.find("$$")) {
+        std::size_t end = p + 2;
+        if (end < text.size()) {
+            const char c = text[end];
+            auto through = [&](char close) {
+                const std::size_t q = text.find(close, end + 1);
+                return q == std::string::npos ? text.size() : q + 1;
+            };
+            if (textchars::isLetter((unsigned char)c)) {
+                while (end < text.size() && textchars::isLetter((unsigned char)text[end]))
+                    ++end;
+            } else if (c == '[') {
+                end = through(']');
+            } else if (c == '<') {
+                end = through('>');
+            } else if (c == '{') {
+                end = through('}');
+            }
+        }
+        text.erase(p, end - p);
+    }
+}
+
+void referenceExpand(std::string &text, const std::string &user)
+{
+    referenceRemoveMarkers(text);
+    std::size_t from = 0;
+    for (std::size_t p = text.find("%%", from); p != std::string::npos; p = text.find("%%", from)) {
+        std::size_t end = p + 2;
+        while (end < text.size() && textchars::isLetter((unsigned char)text[end]))
+            ++end;
+        const std::string word = textchars::upperAscii(text.substr(p + 2, end - p - 2));
+        std::string replacement;
+        bool literal = false;
+        if (word == "USER") {
+            replacement = user;
+            literal = true;
+        } else if (word == "VALUE" && end < text.size() && text[end] == '[') {
+            const std::size_t close = text.find(']', end + 1);
+            const std::size_t stop = close == std::string::npos ? text.size() : close;
+            replacement = text.substr(end + 1, stop - end - 1);
+            end = close == std::string::npos ? text.size() : close + 1;
+        }
+        text.replace(p, end - p, replacement);
+        if (literal)
+            from = replacement.empty() ? p : p + replacement.size() - 1;
+        else
+            from = p > 0 ? p - 1 : 0;
+    }
+}
+
+} // namespace
+
+TEST(TextMacrosLinear, GivesTheTextsOfTheSearchAgainExpansion)
+{
+    // Random texts of markers, brackets and words (no date or time: they move on between runs).
+    const std::vector<std::string> pieces = {"$", "%", "$$", "%%", "[", "]", "<", ">", "{", "}", "VALUE", "value[",
+                                             "USER", "user", "x", " ", "ab", "%%VALUE[", "$$[", "$$x"};
+    for (const std::string &user : {std::string(), std::string("Ann"), std::string("%"), std::string("%%USER")}) {
+        SCOPED_TRACE("user name \"" + user + "\"");
+        RuntimeOptionQueries queries;
+        queries.userName = [&user] { return user; };
+        const RuntimeOptionQueries previous = SetRuntimeOptionQueries(queries);
+        std::mt19937 random(20);
+        for (int round = 0; round < 4000; ++round) {
+            std::string text;
+            const int length = int(random() % 12);
+            for (int i = 0; i < length; ++i)
+                text += pieces[random() % pieces.size()];
+            std::string expected = text;
+            referenceExpand(expected, user);
+            std::string got = text;
+            ExpandTextMacros(got);
+            EXPECT_EQ(got, expected) << "text \"" << text << "\"";
+            if (got != expected)
+                break;
+        }
+        SetRuntimeOptionQueries(previous);
+    }
+}
+
+TEST(TextMacrosLinear, NestedValuesAndLongRunsOfMarkers)
+{
+    std::string nested;
+    for (int i = 0; i < 2000; ++i)
+        nested += "%%VALUE[";
+    nested += "x";
+    nested += std::string(2000, ']');
+    // Each VALUE takes the first "]" after it: every one is used up.
+    ExpandTextMacros(nested);
+    EXPECT_EQ(nested, "x");
+    // Long runs (the texts that took seconds) give the short result they always did.
+    std::string dollars(600001, '$');
+    ExpandTextMacros(dollars);
+    EXPECT_EQ(dollars, "$");
+    std::string percents(600001, '%');
+    ExpandTextMacros(percents);
+    EXPECT_EQ(percents, "%");
+}

@@ -1,3 +1,4 @@
+#include "platform/FolderTree.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
 #include "runtime/ScriptedMessageBoxes.h"
@@ -15,6 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,12 +77,18 @@ void put32(QByteArray &b, quint32 v)
     put16(b, quint16(v >> 16));
 }
 
+struct StoredEntry {
+    QByteArray name;
+    QByteArray data;
+    unsigned unixMode = 0; // 0: an entry made on MS-DOS, without Unix modes
+};
+
 // A stored (uncompressed) zip archive with entries named exactly as given, so that tests can
 // build archives no well-behaved packer would write.
-QByteArray storedZip(const std::vector<std::pair<QByteArray, QByteArray>> &entries)
+QByteArray storedZip(const std::vector<StoredEntry> &entries)
 {
     QByteArray body, directory;
-    for (const auto &[name, data] : entries) {
+    for (const auto &[name, data, unixMode] : entries) {
         const quint32 offset = quint32(body.size());
         const quint32 crc = crc32(data);
         put32(body, 0x04034b50);
@@ -93,7 +104,7 @@ QByteArray storedZip(const std::vector<std::pair<QByteArray, QByteArray>> &entri
         body += name;
         body += data;
         put32(directory, 0x02014b50);
-        put16(directory, 20);
+        put16(directory, unixMode ? quint16((3 << 8) | 20) : 20);
         put16(directory, 20);
         put16(directory, 0);
         put16(directory, 0);
@@ -106,7 +117,7 @@ QByteArray storedZip(const std::vector<std::pair<QByteArray, QByteArray>> &entri
         put16(directory, 0);
         put16(directory, 0);
         put16(directory, 0);
-        put32(directory, 0);
+        put32(directory, quint32(unixMode) << 16);
         put32(directory, offset);
         directory += name;
     }
@@ -276,7 +287,7 @@ TEST_F(ZipFoldersTest, HostileArchivesAreRefusedBeforeAnythingIsWritten)
     };
     for (const auto &[label, name] : cases) {
         SCOPED_TRACE(label);
-        std::vector<std::pair<QByteArray, QByteArray>> entries = {{"good.txt", "fine"}, {name, "bad"}};
+        std::vector<StoredEntry> entries = {{"good.txt", "fine"}, {name, "bad"}};
         if (QByteArray(label) == "duplicate")
             entries.push_back({name, "again"});
         writeFile(path("hostile.zip"), storedZip(entries));
@@ -348,14 +359,152 @@ TEST_F(ZipFoldersTest, DeleteFolderTreeRemovesShortNamesAndNeverFollowsLinks)
     EXPECT_EQ(snapshot(path("Outside")), (std::map<QString, QByteArray>{{"precious.txt", "must survive"}}));
 }
 
-TEST_F(ZipFoldersTest, LinksInsideTheFolderAreNotPacked)
+// Raw names, modes and links: what QDir cannot see has to come back too.
+struct RawEntry {
+    char kind; // 'f' file, 'd' folder, 'l' link
+    unsigned mode;
+    QByteArray content; // a file's bytes or a link's target
+    friend bool operator==(const RawEntry &, const RawEntry &) = default;
+};
+
+std::map<QByteArray, RawEntry> rawSnapshot(const QString &folder)
 {
-    writeFile(path("Outside/secret.txt"), "outside the project");
+    std::map<QByteArray, RawEntry> result;
+    std::vector<platform::FolderTreeEntry> entries;
+    QByteArray failed;
+    EXPECT_TRUE(platform::listFolderTree(QFile::encodeName(folder), entries, failed)) << failed.toStdString();
+    for (const platform::FolderTreeEntry &e : entries) {
+        RawEntry r{'f', e.mode, {}};
+        if (e.kind == platform::FolderTreeEntry::Kind::Folder) {
+            r.kind = 'd';
+        } else if (e.kind == platform::FolderTreeEntry::Kind::Link) {
+            r.kind = 'l';
+            r.content = e.linkTarget;
+        } else {
+            const QByteArray full = QFile::encodeName(folder) + '/' + e.name;
+            const int fd = ::open(full.constData(), O_RDONLY);
+            char buffer[4096];
+            ssize_t n = 0;
+            while (fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0)
+                r.content.append(buffer, int(n));
+            if (fd >= 0)
+                ::close(fd);
+        }
+        result[e.name] = r;
+    }
+    return result;
+}
+
+void writeRaw(const QByteArray &path, const QByteArray &content, unsigned mode = 0644)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    ASSERT_EQ(::write(fd, content.constData(), std::size_t(content.size())), content.size());
+    ::close(fd);
+    ::chmod(path.constData(), mode);
+}
+
+TEST_F(ZipFoldersTest, EveryNameLinkAndModeComesBackExactly)
+{
+    const QByteArray root = QFile::encodeName(path("P"));
+    ASSERT_EQ(::mkdir(root.constData(), 0700), 0);
+    ::chmod(root.constData(), 0700);
+    // Latin-1 bytes that are not UTF-8, names that look like Windows or Qt resource paths.
+    writeRaw(root + "/Rechnung_M\xfcller.TXT", "latin-1 name");
+    writeRaw(root + "/..\\notes.txt", "backslash and dots");
+    writeRaw(root + "/C:notes.txt", "drive-like");
+    writeRaw(root + "/:notes.txt", "resource-like");
+    writeRaw(root + "/x\\y.txt", "backslash");
+    writeRaw(root + "/private.txt", "owner only", 0600);
+    writeRaw(root + "/run.sh", "#!/bin/sh\n", 0755);
+    ASSERT_EQ(::mkdir((root + "/Sub\xe9").constData(), 0750), 0);
+    ::chmod((root + "/Sub\xe9").constData(), 0750);
+    writeRaw(root + "/Sub\xe9/inner.txt", "inner");
+    ASSERT_EQ(::mkdir((root + "/ReadOnly").constData(), 0700), 0);
+    writeRaw(root + "/ReadOnly/kept.txt", "in a read-only folder", 0444);
+    ::chmod((root + "/ReadOnly").constData(), 0555);
+    ASSERT_EQ(::symlink("private.txt", (root + "/inside-link").constData()), 0);
+    ASSERT_EQ(::symlink("/etc/passwd", (root + "/outside-link").constData()), 0);
+    ASSERT_EQ(::symlink("missing", (root + "/Sub\xe9/dangling").constData()), 0);
+
+    // Qt's own removal of the temporary folder cannot reach names that are not UTF-8.
+    struct Cleanup {
+        QByteArray folder;
+        ~Cleanup() { platform::removeFolderTree(folder); }
+    } cleanup{root};
+    const auto before = rawSnapshot(path("P"));
+    ASSERT_EQ(before.size(), 14u);
+    const mode_t oldMask = ::umask(022);
+    std::string why;
+    const bool packed = ZipFolder(bytes(path("P.zip")), bytes(path("P")), &why);
+    EXPECT_TRUE(packed) << why;
+    EXPECT_EQ(platform::entryMode(QFile::encodeName(path("P.zip"))), 0600) << "a private folder gives a private archive";
+    ASSERT_TRUE(DeleteFolderTree(bytes(path("P"))));
+    EXPECT_FALSE(QFileInfo::exists(path("P"))) << "every raw name is removed";
+    ASSERT_TRUE(UnzipToFolder(bytes(path("P.zip")), bytes(path("P"))));
+    ::umask(oldMask);
+    EXPECT_EQ(rawSnapshot(path("P")), before);
+    EXPECT_EQ(platform::entryMode(root), 0700);
+    // The link that points outside stays a link and was never followed.
+    EXPECT_TRUE(QFileInfo(path("P/outside-link")).isSymLink());
+}
+
+TEST_F(ZipFoldersTest, PipesAndDevicesAreNotPackedAndSaySo)
+{
     writeFile(path("P/own.txt"), "own");
-    ASSERT_TRUE(QFile::link(path("Outside/secret.txt"), path("P/secret-link")));
-    ASSERT_TRUE(ZipFolder(bytes(path("P.zip")), bytes(path("P"))));
-    ASSERT_TRUE(UnzipToFolder(bytes(path("P.zip")), bytes(path("Q"))));
-    EXPECT_EQ(snapshot(path("Q")), (std::map<QString, QByteArray>{{"own.txt", "own"}}));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("P/pipe.TXT")).constData(), 0600), 0);
+    writeFile(path("P.zip"), "older archive");
+    std::string why;
+    EXPECT_FALSE(ZipFolder(bytes(path("P.zip")), bytes(path("P")), &why));
+    EXPECT_NE(why.find("pipe.TXT"), std::string::npos) << why;
+    EXPECT_EQ(qvtest::readFileBytes(path("P.zip")), "older archive");
+}
+
+TEST_F(ZipFoldersTest, ArchivesThatWouldWriteThroughALinkAreRefused)
+{
+    // An archive made elsewhere: a link entry to a folder outside, then a file below it.
+    writeFile(path("Outside/keep.txt"), "outside");
+    writeFile(path("Evil.zip"), storedZip({{"sub", QFile::encodeName(path("Outside")), S_IFLNK | 0777},
+                                           {"sub/keep.txt", "overwritten", S_IFREG | 0644}}));
+    EXPECT_THROW(UnzipToFolder(bytes(path("Evil.zip")), bytes(path("Target"))), MyException);
+    EXPECT_EQ(qvtest::readFileBytes(path("Outside/keep.txt")), "outside");
+    EXPECT_FALSE(QFileInfo::exists(path("Target")));
+}
+
+TEST_F(ZipFoldersTest, BombsAreStoppedNamingTheEntry)
+{
+    // 20 MB of zeros compress to some 20 KB: within what deflate gives, but beyond the disk.
+    writeFile(path("B/zeros.bin"), QByteArray(20 * 1024 * 1024, '\0'));
+    ASSERT_TRUE(ZipFolder(bytes(path("B.zip")), bytes(path("B"))));
+    ASSERT_TRUE(DeleteFolderTree(bytes(path("B"))));
+    std::string message;
+    {
+        qvtest::ScopedFileSizeLimit full(1024 * 1024);
+        try {
+            UnzipToFolder(bytes(path("B.zip")), bytes(path("B")));
+        } catch (const MyException &e) {
+            message = e.what();
+        }
+    }
+    EXPECT_NE(message.find("zeros.bin"), std::string::npos) << message;
+    EXPECT_EQ(message.find("unpacking"), std::string::npos) << "no hidden staging path: " << message;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"B.zip"}));
+
+    // An entry that claims more than deflate can give is refused before anything is written.
+    const QByteArray liar = storedZip({{"huge.bin", QByteArray(100, 'x'), 0}});
+    QByteArray patched = liar;
+    // Declared uncompressed size (local header offset 22, central directory offset 24 from its start).
+    auto setSize = [&](int at) { patched[at] = 0; patched[at + 1] = 0; patched[at + 2] = 0; patched[at + 3] = char(0x40); };
+    setSize(22);
+    setSize(liar.indexOf(QByteArray("PK\x01\x02", 4)) + 24);
+    writeFile(path("liar.zip"), patched);
+    try {
+        UnzipToFolder(bytes(path("liar.zip")), bytes(path("L")));
+        ADD_FAILURE() << "the lying archive was unpacked";
+    } catch (const MyException &e) {
+        EXPECT_NE(std::string(e.what()).find("huge.bin"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("L")));
 }
 
 } // namespace

@@ -11,7 +11,8 @@
 #include "app/documents/FrameDocuments.h"
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
-#include "app/services/DiagramServices.h"
+#include "app/services/DiagramDocumentApi.h"
+#include "app/services/ServiceSlot.h"
 #include "runtime/FileOperations.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
@@ -118,19 +119,19 @@ bool maintained()
 }
 
 // Makes the kind's command for the view, does and commits it, and frees it.
-void runClipboardCommand(TView &view, CommandNumber number)
+void runClipboardCommand(DiagramDocumentApi &diagram, TView &view, CommandNumber number)
 {
-    std::unique_ptr<TCommand> command = DiagramHooks.MakeClipboardCommand(view, number);
+    std::unique_ptr<TCommand> command = diagram.MakeClipboardCommand(view, number);
     if (!command)
         return;
     command->Doit();
     command->Commit();
 }
 
-void setFirstDiagramFrom(const DiagramPlace &place, TDocument &target)
+void setFirstDiagramFrom(const DiagramPlace &place, DiagramDocumentApi &target)
 {
-    DiagramHooks.SetFirstDiagram(target, place.number, place.title);
-    DiagramHooks.SetPageCount(target, place.pagesAcross, place.pagesDown);
+    target.SetFirstDiagram(place.number, place.title);
+    target.SetPageCount(place.pagesAcross, place.pagesDown);
 }
 
 // Closes the window of a document made for writing a clipboard file; the window takes its
@@ -162,12 +163,14 @@ void freeHiddenModel(std::unique_ptr<TDocument> document)
     }
 }
 
-bool diagramServicesThere(const char *feature)
+// The document's diagram interface; a document without one says that clipboard files are not
+// available for it.
+DiagramDocumentApi *diagramOf(TDocument &document)
 {
-    if (DiagramHooks.MakeClipboardCommand.Available() && DiagramHooks.CurrentDiagram.Available())
-        return true;
-    ReportNotAvailable(feature);
-    return false;
+    DiagramDocumentApi *diagram = document.DiagramApi();
+    if (!diagram)
+        ReportNotAvailable("Clipboard files");
+    return diagram;
 }
 
 } // namespace
@@ -190,22 +193,32 @@ bool ClipboardDocExists(const std::string &fileType)
 
 void CopyDiagramSettings(const std::string &fileType, TDocument &source, TDocument &target)
 {
-    setFirstDiagramFrom(DiagramHooks.CurrentDiagram(source), target);
+    DiagramDocumentApi *from = source.DiagramApi();
+    DiagramDocumentApi *to = target.DiagramApi();
+    if (!from || !to)
+        return;
+    setFirstDiagramFrom(from->CurrentDiagram(), *to);
     for (const char *key : settingsOf(fileType))
-        DiagramHooks.SetSetting(target, key, DiagramHooks.GetSetting(source, key));
+        to->SetSetting(key, from->GetSetting(key));
 }
 
 bool WriteClipboardDoc(const std::string &fileType, const std::string &path, TDocument &source)
 {
     const ClipboardKind *kind = clipboardKind(fileType);
-    if (!kind || !diagramServicesThere("Clipboard files"))
+    if (!kind || !diagramOf(source))
         return false;
     TDocument *document = NewDocumentOfType(kind->writtenAs);
     if (!document)
         return false; // the New command has said why
+    DiagramDocumentApi *target = diagramOf(*document);
+    if (!target) {
+        document->fChangeCount = 0;
+        closeDocumentWindow(document);
+        return false;
+    }
     CopyDiagramSettings(fileType, source, *document);
     if (document->fView)
-        runClipboardCommand(*document->fView, kPasteCommand);
+        runClipboardCommand(*target, *document->fView, kPasteCommand);
 
     // Written beside the old file and put in place only when complete.
     document->fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(path), kFileModeCreate);
@@ -249,8 +262,6 @@ void LoadClipboardDoc(const std::string &fileType)
 {
     if (!maintained() || !ClipboardDocExists(fileType) || !FrameForm)
         return;
-    if (!diagramServicesThere("Clipboard files"))
-        return;
     QApplication::beep();
     FrameForm->GetActiveView();
     const BusyGuard busy;
@@ -259,6 +270,11 @@ void LoadClipboardDoc(const std::string &fileType)
     HiddenOpening = true;
     std::unique_ptr<TDocument> opened = FrameForm->OpenInvisibleReadonlyModel(path);
     HiddenOpening = keptHidden;
+    DiagramDocumentApi *diagram = opened ? diagramOf(*opened) : nullptr;
+    if (opened && !diagram) {
+        freeHiddenModel(std::move(opened));
+        return;
+    }
     if (!opened || !opened->fView) {
         if (opened)
             freeHiddenModel(std::move(opened));
@@ -270,12 +286,13 @@ void LoadClipboardDoc(const std::string &fileType)
         return;
     }
     TView &view = *opened->fView;
-    const SRect extent = DiagramHooks.AllShapesExtent(*opened);
+    const SRect extent = diagram->AllShapesExtent();
     if (view.fImage)
         view.fImage->resize(std::max<int>(extent.Right, 1), std::max<int>(extent.Bottom, 1));
-    DiagramHooks.SelectAll(view);
-    runClipboardCommand(view, kCopyCommand);
+    diagram->SelectAll(view);
+    runClipboardCommand(*diagram, view, kCopyCommand);
     if (ClipboardView && ClipboardView->fDocument && ClipboardView->fDocument != opened.get())
-        setFirstDiagramFrom(DiagramHooks.CurrentDiagram(*opened), *ClipboardView->fDocument);
+        if (DiagramDocumentApi *clipboard = ClipboardView->fDocument->DiagramApi())
+            setFirstDiagramFrom(diagram->CurrentDiagram(), *clipboard);
     freeHiddenModel(std::move(opened));
 }

@@ -3,12 +3,13 @@
 
 #include "app/clipboard/TClipboardForm.h"
 #include "app/core/AppGlobals.h"
+#include "app/core/CommandNumbers.h"
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
 #include "app/core/TView.h"
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
-#include "app/services/DiagramServices.h"
+#include "app/services/DiagramDocumentApi.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
 #include "runtime/MsgB.h"
@@ -63,8 +64,8 @@ QImage makePicture(QSize size, int dpi)
 
 SPoint clipSizeOf(TView &view)
 {
-    if (view.fDocument && DiagramHooks.ClipSize.Available())
-        return DiagramHooks.ClipSize(*view.fDocument);
+    if (DiagramDocumentApi *diagram = view.fDocument ? view.fDocument->DiagramApi() : nullptr)
+        return diagram->ClipSize();
     return view.fSize;
 }
 
@@ -174,9 +175,9 @@ void TApp::SetClipboard(TView *view, const std::string &format)
         ScopedDrawingState saved;
         view->fImage = form->Image;
         TDocument *document = view->fDocument;
-        if (document && options.ClipboardAt100Scale && DiagramHooks.ScaleFactor.Available()
-            && DiagramHooks.ScaleFactor(*document) != 4)
-            DiagramHooks.SetScaleTo100(*document);
+        DiagramDocumentApi *diagram = document ? document->DiagramApi() : nullptr;
+        if (diagram && options.ClipboardAt100Scale && diagram->ScaleFactor() != 4)
+            diagram->SetScaleTo100();
 
         PrintOffsetX = PrintOffsetY = 0;
         const int screen = std::max<int>(ScreenPixelsPerInch, 1);
@@ -217,25 +218,37 @@ bool TApp::GetClipboard(const std::string &format) const
     return ClipboardView && ClipboardView->fDocument && ClipboardView->fDocument->itsFileType == format;
 }
 
-void TApp::GenerateGif(const std::string &title)
+void GenerateGif(const std::string &title)
 {
     exportClipboardPicture({PictureFileFormat::GIF, "GIF", "GIF Files (*.GIF)|*.GIF"}, title);
 }
 
-void TApp::GenerateJPEG(const std::string &title)
+void GenerateJPEG(const std::string &title)
 {
     exportClipboardPicture({PictureFileFormat::JPEG, "JPG", "JPEG Files (*.JPG)|*.JPG"}, title);
 }
 
-void TApp::GenerateBMP(const std::string &title)
+void GenerateBMP(const std::string &title)
 {
     exportClipboardPicture({PictureFileFormat::BMP, "BMP", "BMP Files (*.BMP)|*.BMP"}, title);
 }
 
-void TApp::GenerateEMF(bool enhanced, const std::string &title)
+void GenerateEMF(bool enhanced, const std::string &title)
 {
     if (enhanced)
         exportClipboardPicture({PictureFileFormat::EMF, "EMF", "EMF Files (*.EMF)|*.EMF"}, title);
     else
         exportClipboardPicture({PictureFileFormat::WMF, "WMF", "WMF Files (*.WMF)|*.WMF"}, title);
+}
+
+void RegisterPictureExportCommands(TApp &app)
+{
+    // Offered while the Clipboard window is there (and, by the menu set-up, a picture is on the
+    // clipboard).
+    const auto clipboardWindow = [] { return bool(ClipboardWindow); };
+    app.RegisterCommand(cmdSaveClipboardJPEG, [] { GenerateJPEG({}); }, clipboardWindow);
+    app.RegisterCommand(cmdSaveClipboardBMP, [] { GenerateBMP({}); }, clipboardWindow);
+    app.RegisterCommand(cmdSaveClipboardGIF, [] { GenerateGif({}); }, clipboardWindow);
+    app.RegisterCommand(cmdSaveClipboardEMF, [] { GenerateEMF(true, {}); }, clipboardWindow);
+    app.RegisterCommand(cmdSaveClipboardWMF, [] { GenerateEMF(false, {}); }, clipboardWindow);
 }

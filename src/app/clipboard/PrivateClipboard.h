@@ -6,6 +6,7 @@
 
 #include <string>
 
+class TApp;
 class TView;
 
 // The private clipboard: the view of the document that the last cut or copy of diagram objects
@@ -30,6 +31,15 @@ bool PictureSizeFits(QSize size);
 
 // Sets the printer font size adjustment that the drawing layer applies; gives the one before.
 std::int16_t SetDrawingFontAdjustment(std::int16_t points);
+
+// Save the clipboard picture as a file; the title (may be empty) names the proposed file.
+void GenerateEMF(bool enhanced, const std::string &title); // enhanced, else standard metafile
+void GenerateGif(const std::string &title);
+void GenerateJPEG(const std::string &title);
+void GenerateBMP(const std::string &title);
+// The application's commands that save the clipboard picture as a JPEG, BMP, GIF, EMF or WMF
+// file.
+void RegisterPictureExportCommands(TApp &app);
 
 // Frees the private clipboard document and its view.
 void DropPrivateClipboard();

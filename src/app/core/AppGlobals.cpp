@@ -17,8 +17,6 @@ bool TeamChangePending = false;
 bool AskIDReusePending = false;
 std::int16_t CurrentLanguage = 1;
 
-AppHooks Hooks;
-
 bool &WriteFailedFlag()
 {
     return WriteFailed;

@@ -1,5 +1,6 @@
 #include "app/core/FrameworkParts.h"
 
+#include "app/clipboard/PrivateClipboard.h"
 #include "app/clipboard/TClipboardForm.h"
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
@@ -9,6 +10,7 @@
 #include "app/options/OptionFile.h"
 #include "app/project/ProjectCommands.h"
 #include "app/tools/ToolWiring.h"
+#include "app/toolwindows/ToolWindowCommands.h"
 
 void RegisterFrameworkParts()
 {
@@ -25,5 +27,7 @@ void RegisterFrameworkCommands(TApp &app)
     RegisterDialogCommands(app);
     RegisterShellDialogs(app);
     RegisterProjectCommands(app);
+    RegisterToolWindowCommands(app);
+    RegisterPictureExportCommands(app);
     RegisterDocumentFileCommands();
 }

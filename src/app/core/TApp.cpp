@@ -13,8 +13,8 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
-#include "app/services/CodeServices.h"
-#include "app/services/DiagramServices.h"
+#include "app/services/CodeDocumentApi.h"
+#include "app/services/DiagramDocumentApi.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/RequirementServices.h"
 #include "app/services/ScreenServices.h"
@@ -110,7 +110,10 @@ std::string messageText(MessageNumber number)
 
 } // namespace
 
-TApp::TApp() : fClock(FrameworkTimeStamp) {}
+TApp::TApp() : fClock(FrameworkTimeStamp)
+{
+    registerOwnCommands();
+}
 
 TApp::~TApp()
 {
@@ -337,8 +340,20 @@ QStringList JoinProgramArguments(const QStringList &arguments)
 void TApp::DoProgramArguments()
 {
     LastError = 0;
-    for (const QString &name : JoinProgramArguments(fArguments))
+    for (const QString &name : JoinProgramArguments(fArguments)) {
+        // A name changed on its way into the program would open another file, or none.
+        if (!platform::holdsOnlyCp1252(name)) {
+            CustomMessage = "FILE NAME NOT SUPPORTED" + MessageSeparator + "The name "
+                            + platform::toCp1252(QDir::toNativeSeparators(name))
+                            + " holds characters that documents of this program cannot record (\"?\" stands for "
+                              "them).  Rename the file, or the folders holding it, and open it again.";
+            LastError = kCustomMessage;
+            ShowLastError();
+            LastError = 0;
+            continue;
+        }
         HandleProgramArgument(platform::toCp1252(name));
+    }
     if (FrameForm)
         FrameForm->SetupSpeedBtns();
 }
@@ -397,20 +412,19 @@ void DoLanguageCommand(CommandNumber number)
     CurrentLanguage = code;
     TView *view = FrameForm ? FrameForm->GetActiveView() : nullptr;
     TDocument *document = view ? view->fDocument : nullptr;
-    if (IsDiagramDocument(document))
-        DiagramHooks.ApplyCurrentLanguage(*document);
+    if (DiagramDocumentApi *diagram = IsDiagramDocument(document) ? document->DiagramApi() : nullptr)
+        diagram->ApplyCurrentLanguage();
 }
 
 bool TApp::HandlesCommand(CommandNumber number) const
 {
-    if (fHandlers.count(number))
-        return true;
+    if (auto it = fHandlers.find(number); it != fHandlers.end())
+        return !it->second.available || it->second.available();
     if (LanguageOfCommand(number) != 0)
         return true;
     switch (number) {
-    case cmdSaveAll:
-    case cmdChooseProjectFolder:
     case cmdClose:
+        // Closing is the frame's and the view's; the application only lets the item be enabled.
         return true;
     case cmdNewDictionary:
     case cmdNewTeamDictionary:
@@ -418,37 +432,14 @@ bool TApp::HandlesCommand(CommandNumber number) const
     case cmdNewTeamRequirement:
     case cmdNewText:
         return Hooks.NewChild.Available();
-    case cmdClipboardWindow:
-        return bool(ClipboardWindow);
-    case cmdTeamWindow:
-        return bool(TeamWindow);
-    case cmdRequirementMatrix:
-        return bool(MatrixWindow);
-    case cmdScrapbook:
-        return bool(ScrapbookWindow);
-    case cmdGlobalSearch:
-        return bool(GlobalSearchWindow);
-    case cmdGlossary:
-        return ToolWindowHooks.MakeGlossaryDialog.Available();
-    case cmdCompareDictionaries:
-        return ToolWindowHooks.ShowCompareDictionary.Available();
-    case cmdDataTypes:
-    case cmdStereotypes:
-        return ToolWindowHooks.ShowTypesDialog.Available();
-    case 1003:
-    case 1004:
-    case 1006:
-    case 1007:
-    case 1008:
-        return bool(ClipboardWindow);
     default:
         return false;
     }
 }
 
-void TApp::RegisterCommand(CommandNumber number, std::function<void()> handler)
+void TApp::RegisterCommand(CommandNumber number, std::function<void()> handler, std::function<bool()> available)
 {
-    fHandlers[number] = std::move(handler);
+    fHandlers[number] = RegisteredCommand{std::move(handler), std::move(available)};
 }
 
 void TApp::UnregisterCommand(CommandNumber number)
@@ -460,74 +451,33 @@ void TApp::DoMenuCommand(CommandNumber number)
 {
     if (auto it = fHandlers.find(number); it != fHandlers.end()) {
         // Copied: a handler may unregister itself.
-        const std::function<void()> handler = it->second;
+        const std::function<void()> handler = it->second.handler;
         handler();
     } else if (LanguageOfCommand(number) != 0) {
         DoLanguageCommand(number);
-    } else {
-        switch (number) {
-        case cmdClipboardWindow:
-            DoClipboardWindow();
-            break;
-        case cmdTeamWindow:
-            DoTeamWindow();
-            break;
-        case cmdRequirementMatrix:
-            DoRequirementMatrixWindow();
-            break;
-        case cmdScrapbook:
-            DoPictureWindow();
-            break;
-        case cmdGlobalSearch:
-            DoGlobalSearch();
-            break;
-        case cmdGlossary:
-            DoGlossary();
-            break;
-        case cmdDataTypes:
-            DoDataTypes();
-            break;
-        case cmdStereotypes:
-            DoStereotypes();
-            break;
-        case cmdCompareDictionaries:
-            DoCompareDictionary();
-            break;
-        case 1003:
-            GenerateJPEG({});
-            break;
-        case 1004:
-            GenerateBMP({});
-            break;
-        case 1006:
-            GenerateGif({});
-            break;
-        case 1007:
-        case 1008:
-            GenerateEMF(number == 1007, {});
-            break;
-        case cmdSaveAll:
-            DoSaveAll();
-            break;
-        case cmdChooseProjectFolder: {
-            const QString chosen = QFileDialog::getExistingDirectory(
-                FrameForm, QString(), platform::localPath(platform::fromCp1252(ProjectFolderPath)));
-            if (!chosen.isEmpty()) {
-                ProjectFolderPath = platform::toCp1252(platform::storedPath(chosen));
-                if (windowVisible(ScrapbookWindow)) {
-                    // Hidden and shown again so that it reloads from the new folder.
-                    ScrapbookWindow->hide();
-                    ScrapbookWindow->show();
-                }
-            }
-            break;
-        }
-        default:
-            break;
-        }
     }
     // A command object that the view posted while handling the number is performed now.
     CompleteCommand(LastMousePoint);
+}
+
+void TApp::registerOwnCommands()
+{
+    RegisterCommand(cmdSaveAll, [this] { DoSaveAll(); });
+    RegisterCommand(cmdChooseProjectFolder, [this] { chooseProjectFolder(); });
+}
+
+void TApp::chooseProjectFolder()
+{
+    const QString chosen = QFileDialog::getExistingDirectory(
+        FrameForm, QString(), platform::localPath(platform::fromCp1252(ProjectFolderPath)));
+    if (chosen.isEmpty())
+        return;
+    ProjectFolderPath = platform::toCp1252(platform::storedPath(chosen));
+    if (windowVisible(ScrapbookWindow)) {
+        // Hidden and shown again so that it reloads from the new folder.
+        ScrapbookWindow->hide();
+        ScrapbookWindow->show();
+    }
 }
 
 void TApp::enableApp(CommandNumber number, bool enabled)
@@ -554,7 +504,8 @@ void TApp::DoSetupMenus()
     enableApp(cmdConvertToAda, CurrentLanguage == kLanguageAda && dictionary);
     enableApp(cmdHTMLReport, dictionary);
     const bool bitmap = platform::clipboardHasBitmap();
-    for (CommandNumber n : {1003, 1004, 1006, 1007, 1008})
+    for (CommandNumber n : {cmdSaveClipboardJPEG, cmdSaveClipboardBMP, cmdSaveClipboardGIF, cmdSaveClipboardEMF,
+                            cmdSaveClipboardWMF})
         enableApp(n, bitmap);
     enableApp(cmdToolsDialog, true);
     enableApp(cmdRestoreFromBackup, Options().SaveBackups);

@@ -45,8 +45,11 @@ public:
     void DoSetupProjectSave();
     // True when the application (or a part registered with it) runs `number`.
     bool HandlesCommand(CommandNumber number) const;
-    // Commands of later parts and subsystems that TApp.DoMenuCommand dispatches to.
-    void RegisterCommand(CommandNumber number, std::function<void()> handler);
+    // Commands of the framework's parts and of the subsystems, which TApp.DoMenuCommand
+    // dispatches to. A command with `available` is offered only while that answers true (its
+    // window or dialog is there); without, whenever its menu enables it.
+    void RegisterCommand(CommandNumber number, std::function<void()> handler,
+                         std::function<bool()> available = {});
     void UnregisterCommand(CommandNumber number);
 
     // Commands
@@ -57,25 +60,10 @@ public:
     // A view is going away: its last command is committed, or dropped while it still tracks.
     void ForgetView(TView *view);
 
-    // Tool windows and the dictionary tool dialogs
-    void DoClipboardWindow();
-    void DoGlobalSearch();
-    void DoTeamWindow();
-    void DoPictureWindow();
-    void DoGlossary();
-    void DoCompareDictionary();
-    void DoDataTypes();
-    void DoStereotypes();
-
     // The private clipboard: `view` (of a clipboard document, which passes to the application)
     // becomes it, with `format` as its document type, and its picture is drawn.
     void SetClipboard(TView *view, const std::string &format);
     bool GetClipboard(const std::string &format) const;
-    // Save the clipboard picture as a file; the title (may be empty) names the proposed file.
-    void GenerateEMF(bool enhanced, const std::string &title);
-    void GenerateGif(const std::string &title);
-    void GenerateJPEG(const std::string &title);
-    void GenerateBMP(const std::string &title);
 
     // Documents, newest first
     void AddDocument(TDocument *document);
@@ -130,14 +118,19 @@ private:
     bool trackStep(TCommand *command, TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next,
                    bool didMove);
 
-    std::map<CommandNumber, std::function<void()>> fHandlers;
+    // The application's own commands of its life cycle (Save All, the project folder).
+    void registerOwnCommands();
+    void chooseProjectFolder();
+
+    struct RegisteredCommand {
+        std::function<void()> handler;
+        std::function<bool()> available;
+    };
+    std::map<CommandNumber, RegisteredCommand> fHandlers;
     std::vector<std::unique_ptr<TCommand>> fRetired;
     int fTrackingDepth = 0;
     bool fFreed = false;
 };
-
-// Shows or hides the Requirement Matrix window for the current requirement document.
-void DoRequirementMatrixWindow();
 
 // Makes the last command, if any, no longer undoable: for edits made outside the command
 // machinery that an undo of the last diagram command would contradict.

@@ -9,7 +9,8 @@
 #include "app/documents/DocumentFactory.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/services/DiagramServices.h"
+#include "app/services/DiagramDocumentApi.h"
+#include "app/services/ServiceSlot.h"
 #include "runtime/MsgB.h"
 #include "runtime/ShortStrings.h"
 #include "runtime/TypedBlock.h"
@@ -201,13 +202,15 @@ void TApp::SetTopmostTeamDDandTeamRqt(TDocument *&teamDictionary, TDocument *&te
 
 void TApp::SetDictEnables()
 {
-    if (!ActiveDocument || !IsDiagramDocument(ActiveDocument))
+    DiagramDocumentApi *diagram =
+        ActiveDocument && IsDiagramDocument(ActiveDocument) ? ActiveDocument->DiagramApi() : nullptr;
+    if (!diagram)
         return;
     auto referencedBy = [](const DocumentSlotArray &slotArray, std::int16_t current) {
         return slotArray.Taken(current) && IsMyDocReferenced(ActiveDocument, slotArray[current].references);
     };
-    DiagramHooks.SetReferenceFlags(*ActiveDocument, referencedBy(DictionarySlots, CurrentDictionarySlot),
-                                   referencedBy(RqtSlots, CurrentRqtSlot));
+    diagram->SetReferenceFlags(referencedBy(DictionarySlots, CurrentDictionarySlot),
+                               referencedBy(RqtSlots, CurrentRqtSlot));
 }
 
 void TApp::RetitleWindows()

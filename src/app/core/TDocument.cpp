@@ -8,6 +8,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
+#include "app/services/DocumentServices.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "runtime/BlockIO.h"
@@ -22,6 +23,7 @@
 #include "runtime/draw/TextDrawing.h"
 
 #include <QAbstractScrollArea>
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -41,7 +43,6 @@ bool HiddenOpening = false;
 std::int16_t DocumentVersion = 0;
 bool TeamMonitorBusy = false;
 bool GeneratingDocuments = false;
-DocumentServices DocumentHooks;
 
 namespace {
 
@@ -419,9 +420,18 @@ void TDocument::Save1Click()
     } else {
         // The document keeps its changes: it is still unsaved, and closing it must ask again.
         WriteFailedFlag() = true;
+        const QFileInfo folderInfo(QFileInfo(DocumentLocalPath(fFilename)).absolutePath());
         if (readOnlyFile) {
             CustomMessage = messageText(263) + "  " + DocumentFileName(fFilename) +
                             " is a read-only file; the changes are kept and can be saved with Save As.";
+            LastError = kCustomMessage;
+        } else if (!folderInfo.isDir() || !folderInfo.isWritable()) {
+            // The file is replaced through a new file beside it; a folder that refuses new files
+            // is no fault of the disk.
+            CustomMessage = "FOLDER READ ONLY" + MessageSeparator + "The folder " + FolderOfPath(fFilename)
+                            + (folderInfo.isDir() ? " does not allow new files" : " does not exist")
+                            + ", so " + DocumentFileName(fFilename)
+                            + " cannot be saved there.  The changes are kept and can be saved with Save As.";
             LastError = kCustomMessage;
         } else {
             setFileMessage(2590, DocumentFileName(fFilename));
@@ -504,6 +514,19 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
     const QStringList chosen = RunFileDialog(request);
     if (chosen.isEmpty())
         return;
+    // The name is kept in Windows-1252: one that cannot be written so would be changed on its way
+    // to the disk (and two such names could meet in one file).
+    if (!platform::holdsOnlyCp1252(chosen.first())) {
+        CustomMessage = "FILE NAME NOT SUPPORTED" + MessageSeparator + "The name "
+                        + platform::toCp1252(QDir::toNativeSeparators(chosen.first()))
+                        + " holds characters that documents of this program cannot record (\"?\" stands for them).  "
+                          "Nothing was saved: choose another name.";
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
+        WriteFailedFlag() = true;
+        return;
+    }
     const std::string path = platform::toCp1252(platform::storedPath(chosen.first()));
     LastDialogFolder = FolderOfPath(path);
     if (QFileInfo::exists(DocumentLocalPath(path))) {
@@ -522,10 +545,25 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
 
 void TDocument::SaveAsFile(const std::string &path, bool promptForDocRef)
 {
+    // The document takes the new name only once it has been written there: a failed save leaves
+    // it named after the file that holds its last saved state.
+    const std::string oldName = fFilename;
+    const std::string oldProjectFolder = ProjectFolderPath;
+    const bool failedBefore = WriteFailedFlag();
+    WriteFailedFlag() = false;
     fFilename = path;
     if (ProjectFolderPath.empty())
         ProjectFolderPath = FolderOfPath(path);
     Save1Click();
+    const bool failed = WriteFailedFlag();
+    WriteFailedFlag() = failedBefore || failed;
+    if (failed) {
+        fFilename = oldName;
+        ProjectFolderPath = oldProjectFolder;
+        StuffTitle();
+        refreshToolBar();
+        return;
+    }
     StuffTitle();
     if (promptForDocRef && DocumentHooks.OfferDocumentReferences)
         DocumentHooks.OfferDocumentReferences(*this);

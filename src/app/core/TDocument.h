@@ -10,6 +10,10 @@
 #include <memory>
 #include <string>
 
+class CodeDocumentApi;
+class DiagramDocumentApi;
+class DictionaryDocumentApi;
+class EntryDocumentApi;
 class QAbstractScrollArea;
 class QWidget;
 class TView;
@@ -54,6 +58,14 @@ public:
     virtual void DoIdle() {}
     // Keeps a document that was opened read-only from being edited (the kinds' protected setting).
     virtual void ProtectDocument() {}
+
+    // What the framework asks of the kinds above it. A kind that is a diagram, a dictionary, a
+    // document of named entries or a code window answers its interface (usually itself); the
+    // framework asks and, on nil, disables the command or says it is not available.
+    virtual DiagramDocumentApi *DiagramApi() { return nullptr; }
+    virtual DictionaryDocumentApi *DictionaryApi() { return nullptr; }
+    virtual EntryDocumentApi *EntryApi() { return nullptr; }
+    virtual CodeDocumentApi *CodeApi() { return nullptr; }
 
     // Opening and saving ------------------------------------------------------------------------
     // Reads the file into this document; OpenSucceeded tells whether it worked. On failure the
@@ -182,16 +194,6 @@ void DoRestoreFromBackup();
 // running). Returns the previous one.
 using LockRetryWaiter = std::function<void(int milliseconds)>;
 LockRetryWaiter SetLockRetryWaiter(LockRetryWaiter waiter);
-
-// Services of the subsystems above that opening and saving call.
-struct DocumentServices {
-    // The offer to reference a document saved under a new name from the open dictionary and
-    // requirement documents (asks, adds the references within the team guards).
-    std::function<void(TDocument &document)> OfferDocumentReferences;
-    // Reads a team template through the team layer (".TDD", ".TRQ" templates).
-    std::function<bool(TDocument &document)> ReadTeamTemplate;
-};
-extern DocumentServices DocumentHooks;
 
 // Registers the application's document-file commands (Restore From Backup, Document From XML)
 // with App; Restore opens what it restored through Hooks.OpenProject and Hooks.OpenDocument.

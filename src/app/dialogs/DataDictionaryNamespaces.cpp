@@ -1,9 +1,9 @@
-#include "runtime/services/DictionaryServices.h"
+#include "runtime/services/RuntimeDictionaryServices.h"
 
 #include <string>
 #include <vector>
 
 std::vector<std::string> DataDictionaryNamespaces(TDataDoc *dataDictionary)
 {
-    return DictionaryServices::NamespaceNames(dataDictionary);
+    return RuntimeDictionaryServices::NamespaceNames(dataDictionary);
 }

@@ -1,7 +1,7 @@
 #include "app/dialogs/TPreferencesDlg.h"
 
-#include "app/dialogs/ContentsFilterDlg.h"
-#include "app/dialogs/NotesPanelPrefDlg.h"
+#include "app/dialogs/TContentsFilterDlg.h"
+#include "app/dialogs/TNotesPanelPrefDlg.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
@@ -9,7 +9,7 @@
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
 #include "app/core/WindowHistory.h"
-#include "app/dialogs/FontDlg.h"
+#include "app/dialogs/TFontDlg.h"
 #include "app/dialogs/TRelocateFoldersDlg.h"
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"

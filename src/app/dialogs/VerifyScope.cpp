@@ -1,24 +1,28 @@
 #include "app/dialogs/VerifyScope.h"
 
+#include "app/core/TDocument.h"
+#include "app/services/ServiceSlot.h"
 #include "runtime/ShortStrings.h"
 
 bool ShowVerifyRqtDialog(TDocument *document)
 {
-    if (!DictionaryHooks.ShowVerifyRqtDialog.Available()) {
+    EntryDocumentApi *entries = document ? document->EntryApi() : nullptr;
+    if (!entries) {
         ReportNotAvailable("Verify Requirements");
         return false;
     }
-    return DictionaryHooks.ShowVerifyRqtDialog(document);
+    return entries->ShowVerifyRqtDialog();
 }
 
 bool EntryPassesScope(TDocument *document, TDataDoc *dataDictionary, std::int32_t entry)
 {
-    if (!document || !DictionaryHooks.VerifyEntryOf.Available() || !DictionaryHooks.VerifyRangeOf.Available())
+    EntryDocumentApi *entries = document ? document->EntryApi() : nullptr;
+    if (!entries)
         return false;
-    const VerifyEntryFacts facts = DictionaryHooks.VerifyEntryOf(document, entry);
+    const VerifyEntryFacts facts = entries->VerifyEntry(entry);
     if (!facts.exists)
         return false;
-    const VerifyRangeSettings settings = DictionaryHooks.VerifyRangeOf(document);
+    const VerifyRangeSettings settings = entries->VerifyRange();
     const std::vector<std::string> names =
         settings.VerifyRange == 5 ? DataDictionaryNamespaces(dataDictionary) : std::vector<std::string>();
     return EntryPassesScope(settings, names, facts);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/DictionaryServices.h"
+#include "app/services/EntryDocumentApi.h"
 
 #include <cstdint>
 #include <string>
@@ -10,8 +10,8 @@ class TDataDoc;
 class TDocument;
 
 // The verification range of dictionary and requirement documents. The "Verify Requirements"
-// dialog and the documents belong to the dictionary tools; without them the dialog is reported as
-// not available and no entry is within range.
+// dialog and the documents belong to the dictionary tools, which answer EntryDocumentApi; for a
+// document without it the dialog is reported as not available and no entry is within range.
 
 // Shows "Verify Requirements" for `document`; true for OK.
 bool ShowVerifyRqtDialog(TDocument *document);
@@ -20,8 +20,8 @@ bool ShowVerifyRqtDialog(TDocument *document);
 // are numbered in `dataDictionary`.
 bool EntryPassesScope(TDocument *document, TDataDoc *dataDictionary, std::int32_t entry);
 
-// The namespace names of a data dictionary, namespace 1 first (from the dictionary's own service;
-// kept apart because its name clashes with the framework's dictionary hooks).
+// The namespace names of a data dictionary, namespace 1 first (from the runtime's dictionary
+// services).
 std::vector<std::string> DataDictionaryNamespaces(TDataDoc *dataDictionary);
 
 // The rule itself, on what the documents answer.

@@ -59,10 +59,14 @@ void showAndClear(MessageNumber number)
 
 std::string LockFileName(const std::string &documentPath)
 {
-    std::string name = documentPath + ".LK";
+    // Built from the file name alone, beside the document: a separator of the path must never
+    // become the "_" (that would put "src/x.c"'s lock in the parent folder as "src_x.c.LK").
+    const std::size_t slash = documentPath.find_last_of("\\/");
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    std::string name = documentPath.substr(start) + ".LK";
     if (name.size() > 6)
         name[name.size() - 7] = '_';
-    return name;
+    return documentPath.substr(0, start) + name;
 }
 
 std::string GetBackupFolder(const std::string &documentPath)
@@ -99,8 +103,15 @@ bool TDocument::LockDocument(bool ignorErrors)
         lockWaiter(kLockWaitMilliseconds);
         locked = attempt();
     }
-    if (!locked && IsTeamDocument() && !ignorErrors)
+    if (!locked && !ignorErrors && QFileInfo(lockPath).isDir()) {
+        // Nothing will ever release such a lock: say what stands in the way.
+        CustomMessage = "LOCK FILE IS A FOLDER" + MessageSeparator + "The document cannot be locked: "
+                        + platform::toCp1252(QDir::toNativeSeparators(lockPath))
+                        + " is a folder.  Remove or rename it.";
+        showAndClear(kCustomMessage);
+    } else if (!locked && IsTeamDocument() && !ignorErrors) {
         showAndClear(2133);
+    }
     if (locked && !fFile) {
         // Only a document with its file open may hold the lock.
         fHoldsLock = true;

@@ -16,9 +16,10 @@
 #include "app/documents/TCodeDoc.h"
 #include "app/documents/TEditForm.h"
 #include "app/options/AppOptions.h"
-#include "app/project/ProjectServices.h"
 #include "app/services/AppHooks.h"
-#include "app/services/DiagramServices.h"
+#include "app/services/DiagramDocumentApi.h"
+#include "app/services/DocumentServices.h"
+#include "app/services/ProjectServices.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "runtime/ExternalTools.h"
@@ -424,8 +425,8 @@ std::unique_ptr<TDocument> TFrameForm::OpenInvisibleReadonlyModel(const std::str
         return nullptr;
     document->fFile.reset();
     document->fForClipboard = true;
-    if (DiagramHooks.ReadyHiddenModel.Available())
-        DiagramHooks.ReadyHiddenModel(*document, this);
+    if (DiagramDocumentApi *diagram = document->DiagramApi())
+        diagram->ReadyHiddenModel(this);
     return document;
 }
 

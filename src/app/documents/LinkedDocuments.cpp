@@ -9,9 +9,11 @@
 #include "app/documents/TCodeDoc.h"
 #include "app/options/AppOptions.h"
 #include "app/search/ProjectFileSearch.h"
-#include "app/services/CodeServices.h"
-#include "app/services/DiagramServices.h"
-#include "app/services/DictionaryServices.h"
+#include "app/services/CodeDocumentApi.h"
+#include "app/services/DiagramDocumentApi.h"
+#include "app/services/DictionaryDocumentApi.h"
+#include "app/services/EntryDocumentApi.h"
+#include "app/services/ServiceSlot.h"
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"
 #include "runtime/ExternalTools.h"
@@ -52,6 +54,12 @@ bool isRequirement(const std::string &type)
 bool isDataDictionary(const TDocument *document)
 {
     return document && (document->itsFileType == "MDIC" || document->itsFileType == "TDIC");
+}
+
+// The dictionary interface of a data dictionary document; nil for any other document.
+DictionaryDocumentApi *dictionaryApiOf(TDocument *document)
+{
+    return isDataDictionary(document) ? document->DictionaryApi() : nullptr;
 }
 
 bool hasFolder(const std::string &name)
@@ -174,11 +182,12 @@ OpeningPlace placeToOpen(const std::string &fileName, TDocument *dictionary, con
     OpeningPlace place;
     std::int16_t ns = -1;
     EntryCodeFolder code;
-    if (isDataDictionary(dictionary) && !entryName.empty() && DictionaryHooks.FindNamespaceIndex.Available()) {
-        ns = DictionaryHooks.FindNamespaceIndex(*dictionary, NamespacePrefix(entryName));
-        const std::int32_t entry = DictionaryHooks.CurrentEntry(*dictionary);
-        if (entry != 0 && DictionaryHooks.GetEntryCodeFolder.Available())
-            code = DictionaryHooks.GetEntryCodeFolder(*dictionary, entry);
+    DictionaryDocumentApi *api = dictionaryApiOf(dictionary);
+    if (api && !entryName.empty()) {
+        ns = api->FindNamespaceIndex(NamespacePrefix(entryName));
+        const std::int32_t entry = api->CurrentEntry();
+        if (entry != 0)
+            code = api->GetEntryCodeFolder(entry);
     }
     if (hasFolder(fileName)) {
         place.path = fileName;
@@ -198,7 +207,7 @@ OpeningPlace placeToOpen(const std::string &fileName, TDocument *dictionary, con
             place.path = ProjectFolderPath.empty() ? std::string() : ProjectFolderPath + "/" + fileName;
         if (!fileExists(place.path))
             FindFileInNamespaceFolders(fileName, place.path);
-        place.readOnly = DictionaryHooks.NamespaceReadOnly(*dictionary, ns);
+        place.readOnly = api->NamespaceReadOnly(ns);
     }
     return place;
 }
@@ -217,12 +226,12 @@ void bringForward(QWidget *window)
         FrameForm->BringToFront(window);
 }
 
-// Finds the key in a text window from its start and selects it, when the code windows have not
-// registered a finder of their own.
+// Finds the key in a code window through its own finder, else in a text window from its start,
+// selecting it.
 void findKey(TDocument &document, const std::string &key)
 {
-    if (CodeHooks.FindKey.Available()) {
-        CodeHooks.FindKey(document, key);
+    if (CodeDocumentApi *code = document.CodeApi()) {
+        code->FindKey(key);
         return;
     }
     auto *text = dynamic_cast<TCodeDoc *>(&document);
@@ -240,11 +249,14 @@ void showCodeTarget(TDocument &document, TDocument *dictionary, std::string targ
     if (target.empty())
         target = StripNamespacePrefix(entryName);
     findKey(document, target);
-    if (document.itsFileType != "BROW" || !isDataDictionary(dictionary))
+    DictionaryDocumentApi *api = dictionaryApiOf(dictionary);
+    CodeDocumentApi *code = document.CodeApi();
+    if (document.itsFileType != "BROW" || !api)
         return;
-    const std::int32_t entry = DictionaryHooks.CurrentEntry(*dictionary);
+    const std::int32_t entry = api->CurrentEntry();
     if (entry != 0) {
-        CodeHooks.PositionBrowseLists(document, entry);
+        if (code)
+            code->PositionBrowseLists(entry);
         if (FrameForm)
             FrameForm->SetupSpeedBtns();
     }
@@ -252,17 +264,18 @@ void showCodeTarget(TDocument &document, TDocument *dictionary, std::string targ
 
 void showRequirementEntry(TDocument &document, const std::string &target)
 {
-    if (!DictionaryHooks.FindEntryID.Available()) {
+    EntryDocumentApi *entries = document.EntryApi();
+    if (!entries) {
         ReportNotAvailable("Showing requirement entries");
         return;
     }
-    const std::int32_t entry = DictionaryHooks.FindEntryID(document, target);
+    const std::int32_t entry = entries->FindEntryID(target);
     if (entry == 0) {
         showError(kEntryNotFound);
         return;
     }
     bringForward(document.fMainForm);
-    DictionaryHooks.ShowEntry(document, entry);
+    entries->ShowEntry(entry);
 }
 
 // The diagram or state table named by the target; true when one was found and shown (or the
@@ -270,35 +283,36 @@ void showRequirementEntry(TDocument &document, const std::string &target)
 bool showDiagramTarget(TDocument &document, TDocument *dictionary, const std::string &type,
                        const std::string &target, const std::string &entryName, std::int16_t objectKind)
 {
-    if (!DiagramHooks.FindDiagramOrTableByName.Available()) {
+    DiagramDocumentApi *api = document.DiagramApi();
+    if (!api) {
         if (target.empty())
             return false;
         ReportNotAvailable("Showing diagrams of linked documents");
         return true; // said already
     }
-    const auto [diagram, table] = DiagramHooks.FindDiagramOrTableByName(document, target);
-    const bool selectNamed = !entryName.empty() && dictionary;
+    const auto [diagram, table] = api->FindDiagramOrTableByName(target);
+    DictionaryDocumentApi *named = !entryName.empty() && dictionary ? dictionary->DictionaryApi() : nullptr;
     if (diagram > 0) {
         if (QWidget *window = document.fMainForm) {
             if (type == "MSTD" && window->isHidden())
-                DiagramHooks.ArrangeStateModelWindows(document);
+                api->ArrangeStateModelWindows();
             bringForward(window);
         }
-        DiagramHooks.SetCurrentLevel(document, diagram);
-        if (selectNamed)
-            DictionaryHooks.SelectObjectsNamed(*dictionary, document, entryName, objectKind);
+        api->SetCurrentLevel(diagram);
+        if (named)
+            named->SelectObjectsNamed(document, entryName, objectKind);
         return true;
     }
     if (table > 0) {
-        if (QWidget *window = DiagramHooks.StateTableWindow(document)) {
+        if (QWidget *window = api->StateTableWindow()) {
             if (type == "MSTD" && window->isHidden())
-                DiagramHooks.ArrangeStateModelWindows(document);
+                api->ArrangeStateModelWindows();
             bringForward(window);
         }
-        DiagramHooks.SelectStateTable(document, table);
-        if (selectNamed) {
+        api->SelectStateTable(table);
+        if (named) {
             LastError = 0;
-            DictionaryHooks.SelectCellsNamed(*dictionary, document, entryName);
+            named->SelectCellsNamed(document, entryName);
             if (LastError != 0)
                 showError(LastError);
         }

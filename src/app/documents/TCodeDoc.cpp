@@ -105,7 +105,8 @@ void TCodeDoc::DoRead()
     const std::string bytes = fFile ? fFile->readByteString(fFile->bytesLeft()) : std::string();
     if (fMemo) {
         fIgnorTabChanges = true;
-        fMemo->setPlainText(platform::fromCp1252(bytes));
+        fEncoding = DetectTextFileEncoding(bytes);
+        fMemo->setPlainText(DecodeTextFile(bytes, fEncoding));
         fMemo->document()->setModified(false);
         fMemo->setReadOnly(fReadOnly);
         fIgnorTabChanges = false;
@@ -119,7 +120,14 @@ void TCodeDoc::DoWrite()
         return;
     QString text = fMemo ? DocumentPlainText(fMemo->document()) : QString();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    fFile->writeBytes(platform::toCp1252(text));
+    std::string bytes;
+    QString unheld;
+    if (!EncodeTextFile(text, fEncoding, bytes, unheld)) {
+        // Never a silent '?': the old file stays as it was.
+        WriteFailed = true;
+        return;
+    }
+    fFile->writeBytes(bytes);
 }
 
 void TCodeDoc::ProtectDocument()
@@ -130,6 +138,21 @@ void TCodeDoc::ProtectDocument()
 
 void TCodeDoc::Save1Click()
 {
+    if (fMemo && !fReadOnly && !fEncoding.utf8) {
+        std::string bytes;
+        QString unheld;
+        if (!EncodeTextFile(DocumentPlainText(fMemo->document()), fEncoding, bytes, unheld)) {
+            CustomMessage = "CHARACTERS NOT IN WINDOWS-1252" + MessageSeparator + "The text holds characters "
+                            "that a Windows-1252 file cannot hold (the first is U+"
+                            + QString::number(unheld.toUcs4().value(0), 16).toUpper().rightJustified(4, QLatin1Char('0')).toStdString()
+                            + ").  Save the file as UTF-8?  No keeps the changes unsaved.";
+            if (!AskYesNo(kCustomMessage)) {
+                WriteFailedFlag() = true;
+                return;
+            }
+            fEncoding = {true, false};
+        }
+    }
     TDocument::Save1Click();
     StuffTitle();
 }

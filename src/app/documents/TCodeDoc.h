@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/TDocument.h"
+#include "runtime/TextFileEncoding.h"
 
 #include <QString>
 #include <cstdint>
@@ -23,10 +24,12 @@ public:
     void DoMenuCommand(CommandNumber number) override;
     void DoSetupMenus() override;
     // The text is read from and written to fFile whole, as plain text: no common document head.
-    // Lines end in CR LF on file.
+    // Lines end in CR LF on file. A UTF-8 file stays UTF-8 (see TextFileEncoding).
     void DoRead() override;
     void DoWrite() override;
     void ProtectDocument() override;
+    // Before the text is written in Windows-1252, a character that it cannot hold makes the user
+    // choose: save as UTF-8, or not save (the changes are kept).
     void Save1Click() override;
 
     // True when the window may close: read-only and unchanged documents at once; otherwise asks
@@ -40,6 +43,9 @@ public:
     std::int16_t fKind;
     QPlainTextEdit *fMemo = nullptr;
     bool fIgnorTabChanges = false;
+    // The file's encoding: Windows-1252 unless the file read was UTF-8, or the user chose UTF-8
+    // for a text that Windows-1252 cannot hold.
+    TextFileEncoding fEncoding;
 
 private:
     void saveAs();

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include <QString>
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-class QListWidget;
-class QListWidgetItem;
-class QPushButton;
 
 // Several people may share one installation, each with an option file of their own. The user list
 // "<program>.Users" beside the program file pairs option files with user names; each line holds two
@@ -29,24 +26,3 @@ std::vector<UserRecType> ParseUserList(std::string_view bytes);
 bool CheckUserList();
 // The User Name dialog of the start-up, shown modally.
 void ShowUserNameDialog();
-
-class TUserNameListDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit TUserNameListDlg(QWidget *parent = nullptr);
-    void ListBoxDblClick();
-
-    QListWidget *ListBox;
-    QPushButton *OKBtn;
-};
-
-class TUserNameDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit TUserNameDlg(QWidget *parent = nullptr);
-    void FormCreate();
-    void NameListBoxClick();
-    void OKBtnClick();
-
-    QListWidget *NameListBox;
-};

@@ -20,7 +20,6 @@
 
 #include <memory>
 
-PrintServices PrintHooks;
 bool ClipboardFileBusy = false;
 
 namespace {

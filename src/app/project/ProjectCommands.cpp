@@ -6,12 +6,16 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"
-#include "app/project/ProjectServices.h"
+#include "app/options/OptionFile.h"
+#include "app/project/ProjectDocs.h"
+#include "app/project/ProjectFolderRemoval.h"
+#include "app/services/ProjectServices.h"
 #include "app/project/ProjectWindowPlaces.h"
 #include "app/project/TNewProjectDlg.h"
 #include "app/project/TOpenProjectDlg.h"
 #include "app/project/TProjectFile.h"
 #include "app/services/AppHooks.h"
+#include "app/services/ProjectServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
@@ -22,13 +26,13 @@
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 
 #include <algorithm>
 #include <memory>
-
-ProjectServices ProjectHooks;
 
 namespace {
 
@@ -79,6 +83,84 @@ void showMessage(MessageNumber number)
     LastError = number;
     ShowLastError();
     LastError = 0;
+}
+
+// The top-level names inside the project folder that belong to the project: its file, the
+// documents it lists and the documents open now (or the folders holding them).
+QStringList projectOwnNames(const std::vector<TDocument *> &documents)
+{
+    QStringList names;
+    const QString folder = QDir::cleanPath(ExpandToLocalPath(ProjectFolderPath));
+    auto addPath = [&](const QString &path) {
+        if (path.isEmpty())
+            return;
+        const QString relative = QDir(folder).relativeFilePath(QDir::cleanPath(path));
+        if (relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative))
+            return;
+        names << relative.section(QLatin1Char('/'), 0, 0);
+    };
+    for (const TDocument *d : documents) {
+        if (!d->fFilename.empty())
+            addPath(ExpandToLocalPath(d->fFilename));
+    }
+    if (ProjectFileName.empty())
+        return names;
+    const QString projectFile = ExpandToLocalPath(ProjectFolderPath + "/" + ProjectFileName);
+    addPath(projectFile);
+    QFile file(projectFile);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kProjectFileSize)
+        return names;
+    try {
+        const ProjectDocsType docs = DecodeProjectDocs(file.readAll());
+        for (int i = 0; i < docs.NumDocs; ++i) {
+            const ProjectDocRec &slot = docs.Doc[std::size_t(i)];
+            bool readOnly = false;
+            const std::string name = ProjectSlotFileName(slot.DocName, readOnly);
+            const std::string docFolder = slot.DocFolder.empty() ? ProjectFolderPath : slot.DocFolder;
+            if (!name.empty())
+                addPath(ExpandToLocalPath(docFolder + "/" + name));
+        }
+    } catch (const MyException &) {
+        // A damaged list names nothing: what it held is then foreign, and the user is asked.
+    }
+    return names;
+}
+
+// After a verified archive has been written: removes the project folder when it is one, asking
+// first when it holds what the project did not make.
+void removePackedProjectFolder(const QStringList &projectNames)
+{
+    const QString folder = QDir::cleanPath(ExpandToLocalPath(ProjectFolderPath));
+    const QString optionFolder = OptionFileName.empty() ? QString() : QFileInfo(ExpandToLocalPath(OptionFileName)).path();
+    const ProjectFolderRemoval::Check check = ProjectFolderRemoval::classify(
+        folder, projectNames, ProjectFolderRemoval::standardKeptFolders(optionFolder));
+    const std::string shownFolder = platform::toCp1252(QDir::toNativeSeparators(folder));
+    if (check.verdict == ProjectFolderRemoval::Verdict::Refuse) {
+        CustomMessage = "PROJECT FOLDER KEPT" + MessageSeparator + "The project has been packed into "
+                        + ProjectArchivePath(ProjectFolderPath) + ", but the folder " + shownFolder
+                        + " is kept: " + platform::toCp1252(check.reason) + ".";
+        showMessage(kCustomMessage);
+        return;
+    }
+    if (check.verdict == ProjectFolderRemoval::Verdict::Ask) {
+        QStringList listed = check.foreign.mid(0, 8);
+        if (check.foreign.size() > listed.size())
+            listed << QStringLiteral("and %1 more").arg(check.foreign.size() - listed.size());
+        CustomMessage = "REMOVE PROJECT FOLDER" + MessageSeparator + "The folder " + shownFolder
+                        + " holds files that are not part of the project: "
+                        + platform::toCp1252(listed.join(QStringLiteral(", ")))
+                        + ".  Everything is in the archive.  Remove the folder?";
+        // Without a user to answer, nothing that the project did not make is removed.
+        if (!Interactive || !AskYesNo(kCustomMessage))
+            return;
+    }
+    QString leftOver;
+    if (!ProjectFolderRemoval::remove(folder, leftOver)) {
+        CustomMessage = "PROJECT FOLDER NOT REMOVED" + MessageSeparator + "The project is safe in "
+                        + ProjectArchivePath(ProjectFolderPath) + ", but " + platform::toCp1252(QDir::toNativeSeparators(leftOver))
+                        + " could not be removed completely.";
+        showMessage(kCustomMessage);
+    }
 }
 
 } // namespace
@@ -214,9 +296,11 @@ bool DoCloseProject()
 {
     bool closed = false;
     bool packable = false;
+    QStringList projectNames;
     {
         BusyProject busy;
         const std::vector<TDocument *> documents = openDocuments();
+        projectNames = projectOwnNames(documents);
         const bool unsaved = std::any_of(documents.begin(), documents.end(), [](const TDocument *d) {
             return d != SharedTextDocument && d->itsFileType != "PROJ"
                    && (d->fFilename.empty() || (!d->fReadOnly && d->HasChanges()));
@@ -277,14 +361,15 @@ bool DoCloseProject()
     const AppOptionsRecType *o = AppOptions.get();
     if (closed && packable && o && o->CompressProjectFolders) {
         // The folder goes only once its archive has been written and read back whole.
-        const bool packed = ZipFolder(ProjectArchivePath(ProjectFolderPath), ProjectFolderPath);
+        std::string why;
+        const bool packed = ZipFolder(ProjectArchivePath(ProjectFolderPath), ProjectFolderPath, &why);
         if (!packed) {
             CustomMessage = "PROJECT NOT COMPRESSED" + MessageSeparator + "The project folder " + ProjectFolderPath
-                            + " could not be packed into " + ProjectArchivePath(ProjectFolderPath)
+                            + " could not be packed into " + ProjectArchivePath(ProjectFolderPath) + ": " + why
                             + ".  The folder has been kept.";
             showMessage(kCustomMessage);
         } else if (!o->RetainUncompressProjects) {
-            DeleteFolderTree(ProjectFolderPath);
+            removePackedProjectFolder(projectNames);
         }
     }
     return closed;

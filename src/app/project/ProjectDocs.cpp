@@ -110,6 +110,39 @@ ProjectFileForm ProjectFileFormOfSize(qint64 size)
     return ProjectFileForm::Unknown;
 }
 
+bool LooksLikeOldProjectRecord(const QByteArray &bytes)
+{
+    if (bytes.size() != kOldProjectFileSize)
+        return false;
+    const SlotLayout &l = kOldLayout;
+    const int count = qFromLittleEndian<qint16>(bytes.constData());
+    if (count < 0 || count > kMaxProjectDocs)
+        return false;
+    auto printable = [](const std::string &text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20; });
+    };
+    for (int i = 0; i < count; ++i) {
+        const int base = kCountSize + i * l.slotSize;
+        const SlotReader r(bytes, base);
+        const auto nameLength = static_cast<unsigned char>(bytes[base]);
+        const auto folderLength = static_cast<unsigned char>(bytes[base + l.folder]);
+        if (nameLength == 0 || nameLength > l.nameCapacity || folderLength > l.nameCapacity)
+            return false;
+        const std::string name = r.string(0, l.nameCapacity);
+        if (!printable(name) || !printable(r.string(l.folder, l.nameCapacity)))
+            return false;
+        if (r.byte(l.state) > kWindowMaximised || r.byte(l.secondState) > kWindowMaximised)
+            return false;
+        const bool toolWindow = name == kTeamWindowName || name == kClipboardWindowName || name == kPictureWindowName;
+        if (toolWindow)
+            continue;
+        const char *type = bytes.constData() + base + l.type;
+        if (!std::all_of(type, type + 4, [](char c) { return c > 0x20 && c < 0x7F; }))
+            return false;
+    }
+    return true;
+}
+
 ProjectDocsType DecodeProjectDocs(const QByteArray &bytes)
 {
     const ProjectFileForm form = ProjectFileFormOfSize(bytes.size());

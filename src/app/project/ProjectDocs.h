@@ -52,6 +52,11 @@ bool EncodeProjectDocs(const ProjectDocsType &docs, QByteArray &out);
 enum class ProjectFileForm { Current, Old, Unknown };
 ProjectFileForm ProjectFileFormOfSize(qint64 size);
 
+// True when a record of the older form's size holds what an older project file holds: every used
+// slot a name and folder of printable characters, a type code (or a tool window's name) and window
+// states 0 to 2. A current file cut short to that size fails this, and is not taken for an old one.
+bool LooksLikeOldProjectRecord(const QByteArray &bytes);
+
 // Reads a stored record of either form (the older one converted slot by slot). Raises
 // MyException("Read Failed") for a record of another size, a count outside 0 to 100 or a string
 // longer than its field; the slots beyond the count are not looked at.

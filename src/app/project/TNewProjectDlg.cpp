@@ -1,14 +1,14 @@
 #include "app/project/TNewProjectDlg.h"
 
-#include "app/dialogs/DocumentDlg.h"
+#include "app/dialogs/TDocumentDlg.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"
-#include "app/project/ProjectServices.h"
 #include "app/project/ProjectWindowPlaces.h"
 #include "app/project/TProjectFile.h"
+#include "app/services/ProjectServices.h"
 #include "platform/CodePage.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"

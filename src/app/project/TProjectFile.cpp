@@ -8,9 +8,10 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"
-#include "app/project/ProjectServices.h"
 #include "app/project/ProjectWindowPlaces.h"
 #include "app/services/AppHooks.h"
+#include "app/services/DiagramDocumentApi.h"
+#include "app/services/ProjectServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
 #include "runtime/Folders.h"
@@ -32,6 +33,13 @@
 std::string ProjectFileName;
 
 namespace {
+
+// A state model's table window, nil when the document has none.
+QWidget *stateTableWindowOf(TDocument &document)
+{
+    DiagramDocumentApi *diagram = document.DiagramApi();
+    return diagram ? diagram->StateTableWindow() : nullptr;
+}
 
 constexpr const char *kProjectFilter = "Project File (*.PJ)|*.PJ";
 
@@ -203,7 +211,7 @@ void TProjectFile::AddDoc(TDocument *document)
 
     QWidget *second = nullptr;
     if (document->itsFileType == "MSTD") {
-        second = ProjectHooks.StateTableWindow(document);
+        second = stateTableWindowOf(*document);
     } else if (document->itsFileType == "MRQT" || document->itsFileType == "TRQT") {
         second = MatrixWindow && MatrixWindow->isVisible() ? MatrixWindow.data() : nullptr;
         if (!second)
@@ -288,17 +296,25 @@ bool TProjectFile::DoRead(const std::string &path)
     QFile file(localOf(path));
     if (!file.open(QIODevice::ReadOnly))
         RaiseMyException("Read Failed");
-    const ProjectFileForm form = ProjectFileFormOfSize(file.size());
-    if (form == ProjectFileForm::Unknown) {
-        LastError = 2628;
+    const qint64 size = file.size();
+    const ProjectFileForm form = ProjectFileFormOfSize(size);
+    // Only a file that holds what an older one holds is offered for upgrading: a current file cut
+    // short to the older size would lose its list when rewritten.
+    const QByteArray bytes = form == ProjectFileForm::Unknown ? QByteArray() : file.readAll();
+    file.close();
+    if (form == ProjectFileForm::Unknown || bytes.size() != size
+        || (form == ProjectFileForm::Old && !LooksLikeOldProjectRecord(bytes))) {
+        CustomMessage = "PROJECT FILE DAMAGED" + MessageSeparator + "The project file " + path + " ("
+                        + std::to_string(size)
+                        + " bytes) is not a project file of this program, or it has been damaged or cut short.  "
+                          "A project file holds 48402 bytes (28002 for an older one).  It has been left as it is.";
+        LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;
         return false;
     }
     if (form == ProjectFileForm::Old && !upgradeQuestion()())
         return false;
-    const QByteArray bytes = file.readAll();
-    file.close();
     fProjectDocs = DecodeProjectDocs(bytes); // a short or damaged record raises "Read Failed"
     fFilename = path;
 
@@ -409,7 +425,7 @@ void TProjectFile::placeOpenedDocument(TDocument *document, const ProjectDocRec 
 {
     PlaceWindow(DocumentFrameWindow(document), slot.WindowState, slot.WindowRect, slot.WindowScroll);
     if (document->itsFileType == "MSTD") {
-        if (QWidget *table = ProjectHooks.StateTableWindow(document))
+        if (QWidget *table = stateTableWindowOf(*document))
             PlaceWindow(FrameWindowOf(table), slot.SecondWindowState, slot.SecondWindowRect,
                         slot.SecondWindowScroll);
     } else if ((document->itsFileType == "MRQT" || document->itsFileType == "TRQT")

@@ -1,8 +1,9 @@
 #include "app/search/ProjectFileSearch.h"
 
+#include "app/core/TDocument.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/services/DictionaryServices.h"
+#include "app/services/DictionaryDocumentApi.h"
 #include "runtime/Folders.h"
 
 #include <QFileInfo>
@@ -22,9 +23,8 @@ bool fileExists(const std::string &path)
 std::vector<std::string> CurrentNamespaceFolders()
 {
     TDocument *dictionary = CurrentDictionaryDocument();
-    if (!dictionary || !DictionaryHooks.NamespaceFolders.Available())
-        return {};
-    return DictionaryHooks.NamespaceFolders(*dictionary);
+    DictionaryDocumentApi *api = dictionary ? dictionary->DictionaryApi() : nullptr;
+    return api ? api->NamespaceFolders() : std::vector<std::string>();
 }
 
 bool FindFileInNamespaceFolders(const std::string &fileName, std::string &path)

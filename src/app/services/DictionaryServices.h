@@ -6,32 +6,9 @@
 #include <string>
 #include <vector>
 
-class TDocument;
-
-// The verification range of a dictionary or requirement document (VerifyRange: 2 all entries,
-// 3 selected entries, 5 entries in namespace VerifyNamespace) and its case rule for names.
-struct VerifyRangeSettings {
-    std::int16_t VerifyRange = 0;
-    std::int16_t VerifyNamespace = 0;
-    bool CaseSensitive = false;
-};
-
-// Entry n of a dictionary or requirement document as the verification range sees it.
-struct VerifyEntryFacts {
-    bool exists = false;
-    bool selected = false;
-    std::string name; // Namespace:Name
-};
-
-// The code folder of a dictionary entry and the access mode of its namespace (1: the namespace
-// has no code files; 2 to 4 otherwise).
-struct EntryCodeFolder {
-    std::string folder;
-    std::int16_t mode = 4;
-};
-
-// What the framework needs of the data dictionary: whether one is current, and the few questions
-// the menus and the Xojo language command ask of it.
+// What the framework needs of the data dictionary that concerns no one document: whether one is
+// current, and the few questions the menus and the Xojo language command ask of it. What it asks
+// of a dictionary document is DictionaryDocumentApi (and EntryDocumentApi).
 struct DictionaryServices {
     ServiceSlot<bool()> DictionaryIsCurrent;
     ServiceSlot<bool()> CurrentDictionaryIsTeam;
@@ -42,29 +19,6 @@ struct DictionaryServices {
     ServiceSlot<std::int16_t()> FreeInheritanceSlot;
     // The current dictionary's "CodeBtnBatch" setting for a language code.
     ServiceSlot<bool(std::int16_t language)> CodeBtnBatch;
-    // The "Verify Requirements" dialog on a dictionary or requirement document; true for OK.
-    ServiceSlot<bool(TDocument *document)> ShowVerifyRqtDialog;
-    ServiceSlot<VerifyRangeSettings(TDocument *document)> VerifyRangeOf;
-    ServiceSlot<VerifyEntryFacts(TDocument *document, std::int32_t entry)> VerifyEntryOf;
-
-    // Namespaces and entries for links and project file searches. The folders of namespaces 0 to
-    // the last, each with its trailing separator (GetNamespaceFolder); the index of a namespace
-    // prefix (-1 for none); a namespace's read-only mark; the entry shown in the dictionary's
-    // window (0 for none) and its code folder.
-    ServiceSlot<std::vector<std::string>(TDocument &dictionary)> NamespaceFolders;
-    ServiceSlot<std::int16_t(TDocument &dictionary, const std::string &prefix)> FindNamespaceIndex;
-    ServiceSlot<bool(TDocument &dictionary, std::int16_t ns)> NamespaceReadOnly;
-    ServiceSlot<std::int32_t(TDocument &dictionary)> CurrentEntry;
-    ServiceSlot<EntryCodeFolder(TDocument &dictionary, std::int32_t entry)> GetEntryCodeFolder;
-    // In a dictionary or requirement document: the entry of a name (0 when none), and making it
-    // the one selected and shown (selection chain, selection marks, entry fields, redraw).
-    ServiceSlot<std::int32_t(TDocument &document, const std::string &name)> FindEntryID;
-    ServiceSlot<void(TDocument &document, std::int32_t entry)> ShowEntry;
-    // Selects a diagram's objects of that kind carrying the name, or a state model's table cells
-    // carrying it (LastError 2606 when there are none).
-    ServiceSlot<void(TDocument &dictionary, TDocument &diagram, const std::string &name, std::int16_t kind)>
-        SelectObjectsNamed;
-    ServiceSlot<void(TDocument &dictionary, TDocument &stateModel, const std::string &name)> SelectCellsNamed;
 };
 
 extern DictionaryServices DictionaryHooks;

@@ -35,3 +35,8 @@ private:
 
 // Tells the user, through the message box seam, that `feature` is not available in this build.
 void ReportNotAvailable(const std::string &feature);
+
+// Puts every hook that the framework's hook headers (app/services/) hold back to unregistered:
+// the slot structures, the document, project, print and option-file hooks and the tool-script
+// engine. For tests, which start each case from a framework that knows no part above it.
+void ResetAllHooks();

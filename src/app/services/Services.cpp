@@ -1,14 +1,23 @@
-// Storage of the service slots and the globals that the start-up sets for higher subsystems.
-#include "app/services/CodeServices.h"
-#include "app/services/DiagramServices.h"
+// Storage of the hook slots and the globals that the start-up sets for higher subsystems.
+#include "app/options/OptionFile.h"
+#include "app/services/AppHooks.h"
+#include "app/services/CodeDocumentApi.h"
+#include "app/services/DiagramDocumentApi.h"
 #include "app/services/DictionaryServices.h"
+#include "app/services/DocumentServices.h"
+#include "app/services/PrintServices.h"
+#include "app/services/ProjectServices.h"
 #include "app/services/RequirementServices.h"
 #include "app/services/ScreenServices.h"
 #include "app/services/ScriptingServices.h"
 #include "app/services/TeamServices.h"
+#include "app/services/ToolScriptServices.h"
 #include "app/services/ToolWindowServices.h"
 
-DiagramServices DiagramHooks;
+AppHooks Hooks;
+DocumentServices DocumentHooks;
+ProjectServices ProjectHooks;
+PrintServices PrintHooks;
 SRect DefaultPageMargins;
 DictionaryServices DictionaryHooks;
 TeamServices TeamHooks;
@@ -16,7 +25,6 @@ RequirementServices RequirementHooks;
 bool ShowRqtRememberedChecks = false;
 ScriptingServices ScriptingHooks;
 std::int16_t ScreenEditorMode = 0;
-CodeWindowServices CodeHooks;
 std::string UndefinedTypeText;
 bool CreateCodeChoice = false;
 
@@ -51,4 +59,20 @@ void MakeToolWindows(QWidget *owner)
     makeHidden(MatrixWindow, ToolWindowHooks.MakeMatrixWindow, owner);
     makeHidden(ScrapbookWindow, ToolWindowHooks.MakeScrapbookWindow, owner);
     makeHidden(GlobalSearchWindow, ToolWindowHooks.MakeGlobalSearchWindow, owner);
+}
+
+void ResetAllHooks()
+{
+    Hooks = AppHooks{};
+    DocumentHooks = DocumentServices{};
+    ProjectHooks = ProjectServices{};
+    PrintHooks = PrintServices{};
+    DictionaryHooks = DictionaryServices{};
+    TeamHooks = TeamServices{};
+    RequirementHooks = RequirementServices{};
+    ScriptingHooks = ScriptingServices{};
+    ToolWindowHooks = ToolWindowServices{};
+    OptionFileHooksInUse() = OptionFileHooks{};
+    RegisterToolScriptRunFactory(nullptr);
+    RegisterTimerDrivenMethodRunner(nullptr);
 }

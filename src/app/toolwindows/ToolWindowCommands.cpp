@@ -1,6 +1,9 @@
 // The application's commands that show and hide the tool windows and run the dictionary tool
 // dialogs.
+#include "app/toolwindows/ToolWindowCommands.h"
+
 #include "app/core/AppGlobals.h"
+#include "app/core/CommandNumbers.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"
@@ -58,18 +61,18 @@ void runTypesDialog(std::int16_t kind, const char *feature)
 
 } // namespace
 
-void TApp::DoClipboardWindow()
+void DoClipboardWindow()
 {
     toggle(ClipboardWindow);
 }
 
-void TApp::DoGlobalSearch()
+void DoGlobalSearch()
 {
     if (!toggle(GlobalSearchWindow))
         ReportNotAvailable("Global Text Search");
 }
 
-void TApp::DoPictureWindow()
+void DoPictureWindow()
 {
     QWidget *window = ScrapbookWindow;
     toggle(window, [window] {
@@ -78,7 +81,7 @@ void TApp::DoPictureWindow()
     });
 }
 
-void TApp::DoTeamWindow()
+void DoTeamWindow()
 {
     toggle(TeamWindow, {}, [] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -109,7 +112,7 @@ void DoRequirementMatrixWindow()
     ShowToolWindow(window, [] { ToolWindowHooks.InitMatrixWindow(); });
 }
 
-void TApp::DoGlossary()
+void DoGlossary()
 {
     if (!ToolWindowHooks.MakeGlossaryDialog.Available()) {
         ReportNotAvailable("The Glossary");
@@ -134,7 +137,7 @@ void TApp::DoGlossary()
         FrameForm->SetupSpeedBtns();
 }
 
-void TApp::DoCompareDictionary()
+void DoCompareDictionary()
 {
     if (!ToolWindowHooks.ShowCompareDictionary.Available()) {
         ReportNotAvailable("Compare Dictionaries");
@@ -143,12 +146,28 @@ void TApp::DoCompareDictionary()
     ToolWindowHooks.ShowCompareDictionary();
 }
 
-void TApp::DoDataTypes()
+void DoDataTypes()
 {
     runTypesDialog(0, "Data Types");
 }
 
-void TApp::DoStereotypes()
+void DoStereotypes()
 {
     runTypesDialog(1, "Stereotypes");
+}
+
+void RegisterToolWindowCommands(TApp &app)
+{
+    // A tool window's item is offered only once its window has been made.
+    app.RegisterCommand(cmdClipboardWindow, DoClipboardWindow, [] { return bool(ClipboardWindow); });
+    app.RegisterCommand(cmdTeamWindow, DoTeamWindow, [] { return bool(TeamWindow); });
+    app.RegisterCommand(cmdRequirementMatrix, DoRequirementMatrixWindow, [] { return bool(MatrixWindow); });
+    app.RegisterCommand(cmdScrapbook, DoPictureWindow, [] { return bool(ScrapbookWindow); });
+    app.RegisterCommand(cmdGlobalSearch, DoGlobalSearch, [] { return bool(GlobalSearchWindow); });
+    // The dictionary tool dialogs are offered once the dictionary tools have registered them.
+    app.RegisterCommand(cmdGlossary, DoGlossary, [] { return ToolWindowHooks.MakeGlossaryDialog.Available(); });
+    app.RegisterCommand(cmdCompareDictionaries, DoCompareDictionary,
+                        [] { return ToolWindowHooks.ShowCompareDictionary.Available(); });
+    app.RegisterCommand(cmdDataTypes, DoDataTypes, [] { return ToolWindowHooks.ShowTypesDialog.Available(); });
+    app.RegisterCommand(cmdStereotypes, DoStereotypes, [] { return ToolWindowHooks.ShowTypesDialog.Available(); });
 }

@@ -1,6 +1,6 @@
 #include "dictionary/model/EntrySections.h"
 
-#include "dictionary/DictionaryHooks.h"
+#include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/EntryRecord.h"
 

@@ -1,6 +1,6 @@
 // Walks over a dictionary's entries in name order, and the list status that decides which
 // entries the entry list shows.
-#include "dictionary/DictionaryHooks.h"
+#include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/MyException.h"
 

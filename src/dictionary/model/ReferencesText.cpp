@@ -2,7 +2,7 @@
 // and parsed back into it, and the entry kinds that follow from the list.
 #include "dictionary/model/ReferencesText.h"
 
-#include "dictionary/DictionaryHooks.h"
+#include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/CodeTables.h"
 #include "runtime/MsgB.h"

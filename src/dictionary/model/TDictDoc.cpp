@@ -2,7 +2,7 @@
 
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
-#include "dictionary/DictionaryHooks.h"
+#include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "runtime/CharClasses.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"

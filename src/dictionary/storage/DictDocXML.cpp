@@ -1,7 +1,7 @@
 // The XML form of a dictionary or requirement document: the group element, its settings keys,
 // the template, colour and document-reference lists, and the entries.
 #include "app/services/ServiceSlot.h"
-#include "dictionary/DictionaryHooks.h"
+#include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/EntryRecord.h"
 #include "runtime/ByteOrder.h"

@@ -1,6 +1,6 @@
-#include "app/dialogs/ChooseStyleDlg.h"
+#include "app/dialogs/TChooseStyleDlg.h"
 
-#include "app/dialogs/FontDlg.h"
+#include "app/dialogs/TFontDlg.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogButtons.h"
 

@@ -13,7 +13,7 @@
 
 class TDataDoc; // the project data dictionary document
 
-namespace DictionaryServices {
+namespace RuntimeDictionaryServices {
 
 // Names as the dictionary's member parsers give them, in the order of the class's text.
 // TODO(merge): becomes the name list block (KeyStrlst) once the list unit is on main.
@@ -49,4 +49,4 @@ NameList ParseEventNames(TDataDoc *dictionary, const CharBlock &definition, int 
 std::vector<std::string> NamespaceNames(TDataDoc *dictionary);
 bool CaseSensitive(TDataDoc *dictionary);
 
-} // namespace DictionaryServices
+} // namespace RuntimeDictionaryServices

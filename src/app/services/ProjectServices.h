@@ -27,8 +27,6 @@ struct ProjectServices {
     ServiceSlot<void(const std::string &path, const std::string &type, bool readOnly)> OpenOldByType;
     // Makes a new untitled document of the type (the kind's New command); nil when it failed.
     ServiceSlot<TDocument *(const std::string &type)> NewDocument;
-    // A state model's table window, nil when it has none.
-    ServiceSlot<QWidget *(TDocument *document)> StateTableWindow;
     // Chooses the current dictionary and requirement document for a diagram document.
     ServiceSlot<void(TDocument *document)> SetActiveDDandRqt;
 

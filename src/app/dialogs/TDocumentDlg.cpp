@@ -1,4 +1,4 @@
-#include "app/dialogs/DocumentDlg.h"
+#include "app/dialogs/TDocumentDlg.h"
 
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogButtons.h"

@@ -1,6 +1,6 @@
-#include "app/dialogs/NotesPanelPrefDlg.h"
+#include "app/dialogs/TNotesPanelPrefDlg.h"
 
-#include "app/dialogs/FontDlg.h"
+#include "app/dialogs/TFontDlg.h"
 #include "app/options/AppOptions.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"

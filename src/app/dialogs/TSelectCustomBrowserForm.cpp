@@ -1,4 +1,4 @@
-#include "app/dialogs/SelectCustomBrowserForm.h"
+#include "app/dialogs/TSelectCustomBrowserForm.h"
 
 #include "app/options/AppOptions.h"
 #include "platform/CodePage.h"

@@ -1,4 +1,4 @@
-#include "app/dialogs/ContentsFilterDlg.h"
+#include "app/dialogs/TContentsFilterDlg.h"
 
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"

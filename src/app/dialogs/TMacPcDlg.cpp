@@ -1,4 +1,4 @@
-#include "app/dialogs/MacPcDlg.h"
+#include "app/dialogs/TMacPcDlg.h"
 
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"

@@ -1,4 +1,4 @@
-#include "app/dialogs/FontDlg.h"
+#include "app/dialogs/TFontDlg.h"
 
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogButtons.h"

@@ -1,8 +1,8 @@
-#include "runtime/services/DictionaryServices.h"
+#include "runtime/services/RuntimeDictionaryServices.h"
 
 #include <utility>
 
-namespace DictionaryServices {
+namespace RuntimeDictionaryServices {
 
 namespace {
 
@@ -85,4 +85,4 @@ bool CaseSensitive(TDataDoc *dictionary)
     return call(hooks().caseSensitive, dictionary);
 }
 
-} // namespace DictionaryServices
+} // namespace RuntimeDictionaryServices

@@ -1,0 +1,45 @@
+// Stored paths (written on Windows or here) turned into local paths, and the folder helpers.
+//
+// Input: a stored path and a folder, separated by a NUL byte. Paths are resolved against a scratch
+// folder that holds a few names differing in case, so the case-insensitive matching is exercised.
+#include "FuzzSupport.h"
+
+#include "platform/CodePage.h"
+#include "platform/LocalPath.h"
+#include "runtime/Folders.h"
+
+#include <QDir>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzz::setUp();
+    static const QString root = [] {
+        const QString base = QString::fromStdString(fuzz::scratchFile("paths"));
+        for (const char *name : {"Models/Shop.DD", "models/other.txt", "MODELS/Sub/x.c", "Caf\xc3\xa9/a"}) {
+            QDir().mkpath(QFileInfo(base + QLatin1Char('/') + QString::fromUtf8(name)).path());
+            fuzz::writeFile((base + QLatin1Char('/') + QString::fromUtf8(name)).toStdString(), "x");
+        }
+        return base;
+    }();
+    const std::vector<std::string> parts = fuzz::fields(data, size, 2);
+    const std::string &stored = parts[0];
+    const std::string &folder = parts[1];
+
+    const QString storedText = platform::fromCp1252(stored);
+    const QString local = platform::localPath(storedText);
+    (void)platform::isAbsoluteStoredPath(storedText);
+    // A relative stored path resolved below the scratch folder stays below it unless it climbs.
+    if (!platform::isAbsoluteStoredPath(storedText) && !storedText.contains(QLatin1String(".."))) {
+        const QString inside = platform::localPath(root + QLatin1Char('/') + storedText);
+        fuzz::require(inside.startsWith(root), "a relative path resolved outside its folder");
+    }
+    fuzz::require(platform::holdsOnlyCp1252(storedText), "Windows-1252 text does not come back whole");
+    (void)platform::storedPath(local);
+
+    const std::string parent = FolderOfPath(stored);
+    fuzz::require(stored.compare(0, parent.size(), parent) == 0, "a path's folder is not its beginning");
+    (void)IsAbsolutePath(stored);
+    (void)MakeRelativePath(stored, folder);
+    (void)ExpandToLocalPath(stored);
+    return 0;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "runtime/QvTypes.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+class QWidget;
+class TCommand;
+class TView;
+
+// A diagram of a diagram document: its number (1-based), title and page count.
+struct DiagramPlace {
+    std::int16_t number = 0;
+    std::string title;
+    std::int16_t pagesAcross = 1;
+    std::int16_t pagesDown = 1;
+};
+
+// What the framework asks of a diagram document. Every diagram kind implements it and answers it
+// from TDocument::DiagramApi(); a document that answers none is no diagram, and a command that
+// needs one is disabled or says it is not available.
+class DiagramDocumentApi {
+public:
+    virtual ~DiagramDocumentApi() = default;
+
+    // The diagram part of a language change: the document's default language follows
+    // CurrentLanguage and its class shapes are refreshed from the dictionary at the next drawing.
+    virtual void ApplyCurrentLanguage() = 0;
+    // Sets the document's two reference flags (referenced by the current dictionary, by the
+    // current requirement document), which its menus enable the reference commands by.
+    virtual void SetReferenceFlags(bool byDictionary, bool byRqtDoc) = 0;
+
+    // The private clipboard's picture: the drawing's clipping size in drawing units, the scale
+    // setting (4 = 100 %), and the change to 100 % that applies the current diagram's page counts
+    // again (which sets the zoom state from the new scale).
+    virtual SPoint ClipSize() = 0;
+    virtual std::int16_t ScaleFactor() = 0;
+    virtual void SetScaleTo100() = 0;
+    // A document read without a window: makes its hidden image (owned by `frame`) and its view
+    // (whoever frees the document frees the view and its image with it), and applies the kind's
+    // display settings (table grid, object and data model options).
+    virtual void ReadyHiddenModel(QWidget *frame) = 0;
+
+    // The clipboard document files. The current diagram; the first diagram's number and title;
+    // the page count (SetPageCount, clamped by the kind); a setting of the document record by its
+    // XML key, as text (empty for a key the kind does not have).
+    virtual DiagramPlace CurrentDiagram() = 0;
+    virtual void SetFirstDiagram(std::int16_t number, const std::string &title) = 0;
+    virtual void SetPageCount(std::int16_t across, std::int16_t down) = 0;
+    virtual std::string GetSetting(const std::string &key) = 0;
+    virtual void SetSetting(const std::string &key, const std::string &value) = 0;
+    // The kind's command for the document's view: 104 copies the selection to the private
+    // clipboard, 105 pastes the private clipboard's shapes where they lie (structure charts: paste
+    // mode 0).
+    virtual std::unique_ptr<TCommand> MakeClipboardCommand(TView &view, CommandNumber number) = 0;
+    // The union of the current diagram's shape extents (GetSelectionExtent of all shapes), and
+    // selecting all of them in the view.
+    virtual SRect AllShapesExtent() = 0;
+    virtual void SelectAll(TView &view) = 0;
+
+    // Links to diagrams. The diagram and (state models only) state table of a name, 0 for none;
+    // making a diagram current (SetCurrentLevel).
+    virtual std::pair<std::int16_t, std::int16_t> FindDiagramOrTableByName(const std::string &name) = 0;
+    virtual void SetCurrentLevel(std::int16_t number) = 0;
+    // State models: the table window, the arrangement of the two windows after the arrangement
+    // choice was set to 0, and making a state table current. Other kinds: none, nothing.
+    virtual QWidget *StateTableWindow() = 0;
+    virtual void ArrangeStateModelWindows() = 0;
+    virtual void SelectStateTable(std::int16_t table) = 0;
+};
+
+// Page margins (left, top, right, bottom) of new diagram documents; set by the start-up.
+extern SRect DefaultPageMargins;
