@@ -1,37 +1,110 @@
+// Appending names to a name list and sorting it, beside the same work on a std::vector of
+// std::string sorted with std::sort. A short list holds at most 32,767 names, so the larger
+// counts go through long name lists; both kinds are measured at 30,000.
+#include "PairReport.h"
+
 #include "runtime/NameList.h"
 #include "runtime/TypedBlock.h"
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Appending the largest name list the system declares (30,000 names) and sorting it.
-void appendAndSort(benchmark::State &state, bool exact)
+// Distinct names in a scattered order, in three letter cases.
+std::string nameAt(int i, int count)
 {
+    static const char *const kPrefixes[] = {"Entry", "entry", "ENTRY"};
+    return kPrefixes[i % 3] + std::to_string((std::int64_t(i) * 7919) % count);
+}
+
+bool lessIgnoringCase(const std::string &a, const std::string &b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto ux = static_cast<unsigned char>(x >= 'a' && x <= 'z' ? x - 32 : x);
+        const auto uy = static_cast<unsigned char>(y >= 'a' && y <= 'z' ? y - 32 : y);
+        return ux < uy;
+    });
+}
+
+void BM_ShortNameList(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const bool exact = state.range(1) != 0;
     for (auto _ : state) {
         TypedBlock list;
-        for (int i = 0; i < 30000; ++i)
-            AddListName(list, "Entry" + std::to_string((i * 7919) % 30000));
+        for (int i = 0; i < count; ++i)
+            AddListName(list, nameAt(i, count));
         SortNameList(list, exact);
         benchmark::DoNotOptimize(list.data());
     }
 }
 
-void BM_AppendAndSortNames(benchmark::State &state)
+void BM_LongNameList(benchmark::State &state)
 {
-    appendAndSort(state, true);
+    const int count = int(state.range(0));
+    const bool exact = state.range(1) != 0;
+    for (auto _ : state) {
+        TypedBlock list;
+        for (int i = 0; i < count; ++i)
+            AddLongListName(list, nameAt(i, count));
+        SortLongNameList(list, exact);
+        benchmark::DoNotOptimize(list.data());
+    }
 }
 
-void BM_AppendAndSortNamesIgnoringCase(benchmark::State &state)
+void BM_VectorOfStrings(benchmark::State &state)
 {
-    appendAndSort(state, false);
+    const int count = int(state.range(0));
+    const bool exact = state.range(1) != 0;
+    for (auto _ : state) {
+        std::vector<std::string> list;
+        for (int i = 0; i < count; ++i)
+            list.push_back(nameAt(i, count));
+        if (exact)
+            std::sort(list.begin(), list.end());
+        else
+            std::sort(list.begin(), list.end(), lessIgnoringCase);
+        benchmark::DoNotOptimize(list.data());
+    }
 }
 
-BENCHMARK(BM_AppendAndSortNames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AppendAndSortNamesIgnoringCase)->Unit(benchmark::kMillisecond);
+const int kCounts[] = {30000, 120000, 480000};
+
+void registerAll()
+{
+    for (int exact = 1; exact >= 0; --exact) {
+        const char *how = exact ? "exact" : "ignoring case";
+        benchmark::RegisterBenchmark("BM_ShortNameList", BM_ShortNameList)
+            ->Args({30000, exact})
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_VectorOfStrings", BM_VectorOfStrings)
+            ->Args({30000, exact})
+            ->Unit(benchmark::kMillisecond);
+        benchpair::addPair("short list, 30000, " + std::string(how),
+                           "BM_ShortNameList/30000/" + std::to_string(exact),
+                           "BM_VectorOfStrings/30000/" + std::to_string(exact));
+        for (int count : kCounts) {
+            benchmark::RegisterBenchmark("BM_LongNameList", BM_LongNameList)
+                ->Args({count, exact})
+                ->Unit(benchmark::kMillisecond);
+            if (count != 30000)
+                benchmark::RegisterBenchmark("BM_VectorOfStrings", BM_VectorOfStrings)
+                    ->Args({count, exact})
+                    ->Unit(benchmark::kMillisecond);
+            const std::string number = std::to_string(count);
+            const std::string suffix = std::string("/").append(number).append(exact ? "/1" : "/0");
+            benchpair::addPair(std::string("long list, ").append(number).append(", ").append(how),
+                               "BM_LongNameList" + suffix, "BM_VectorOfStrings" + suffix);
+        }
+    }
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    registerAll();
+    return benchpair::run(argc, argv);
+}

@@ -50,8 +50,8 @@ bool writable(const TXMLNode &node, int depth)
         // a name as it is and it cannot be read back as one element.
         if (tag.find_first_of("<>/ \t\r\n\"'=") != std::string::npos)
             return false;
-        for (const std::string &value : node.fAttributeValues)
-            if (value.find('"') != std::string::npos)
+        for (std::int32_t i = 0; i < node.AttributeCount(); ++i)
+            if (node.AttributeValue(i).find('"') != std::string_view::npos)
                 return false;
     }
     std::int32_t position = 0;
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // A root without children is written as an empty element, which the reader takes for no tree.
     const TXMLNode *root = doc.ChildAt(1);
-    if (!root || !root->fNodeList || !writable(*root, 0))
+    if (!root || root->ChildCount() == 0 || !writable(*root, 0))
         return 0;
     const std::string written = doc.WriteXMLToText();
     TXMLNode again(kXmlDocument);

@@ -19,7 +19,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  zlib1g-dev libzip-dev libgif-dev libasound2-dev libxml2-dev unzip
+  zlib1g-dev libzip-dev libgif-dev libasound2-dev libxml2-dev zip unzip
   fonts-liberation
   clang libclang-rt-dev clang-format python3
 )

@@ -45,6 +45,39 @@ bool ReadFileBytes(const QString &path, std::string &bytes)
     return true;
 }
 
+bool ReadFileBuffer(const QString &path, std::unique_ptr<char[]> &bytes, size_t &size)
+{
+    bytes.reset();
+    size = 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 expected = file.size();
+    if (expected < 0)
+        return false;
+    auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(expected) + 1);
+    qint64 done = 0;
+    while (done < expected) {
+        const qint64 got = file.read(buffer.get() + done, expected - done);
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    if (done != expected)
+        return false;
+    // A file that grew while it was read: take the rest too.
+    const QByteArray rest = file.readAll();
+    if (!rest.isEmpty()) {
+        auto whole = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(expected + rest.size()));
+        std::memcpy(whole.get(), buffer.get(), static_cast<size_t>(expected));
+        std::memcpy(whole.get() + expected, rest.constData(), static_cast<size_t>(rest.size()));
+        buffer = std::move(whole);
+    }
+    bytes = std::move(buffer);
+    size = static_cast<size_t>(expected + rest.size());
+    return true;
+}
+
 bool WriteFileBytes(const QString &path, std::string_view bytes, QFileDevice::Permissions permissions)
 {
     QSaveFile file(path);

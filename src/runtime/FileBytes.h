@@ -2,6 +2,8 @@
 
 #include <QFileDevice>
 #include <QString>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,10 @@ QString LocalFileName(const std::string &storedName);
 
 // Reads the whole file; false when it is missing or cannot be read completely.
 bool ReadFileBytes(const QString &path, std::string &bytes);
+
+// Reads the whole file into a buffer of its own (`size` bytes), without clearing the buffer first;
+// false when it is missing or cannot be read completely.
+bool ReadFileBuffer(const QString &path, std::unique_ptr<char[]> &bytes, size_t &size);
 
 // Replaces the file with `bytes` through a temporary file in the same folder, so that a failed
 // write keeps the old file. `permissions`, when not empty, are set before any byte is written.

@@ -42,8 +42,7 @@ bool insertSlot(TypedBlock &block, const ListLayout &layout, std::int64_t p)
     if (block.allocatedSize() < needed && !ResizeTypedBlock(block, needed, layout.kind))
         return false;
     block.moveWithin(offset(layout, p), offset(layout, p + 1), (n - p + 1) * layout.itemBytes);
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(layout.itemBytes), 0);
-    block.writeBytes(offset(layout, p), zeros.data(), layout.itemBytes);
+    block.fillBytes(offset(layout, p), 0, layout.itemBytes);
     setCount(block, layout, n + 1);
     return true;
 }

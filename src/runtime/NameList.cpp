@@ -5,7 +5,8 @@
 #include "runtime/ItemList.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -16,12 +17,6 @@ using listlayout::names;
 char upperAscii(char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string upperAscii(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return upperAscii(c); });
-    return text;
 }
 
 bool sameName(const std::string &a, const std::string &b, bool exact)
@@ -55,28 +50,182 @@ std::int64_t findName(const TypedBlock &list, const ListLayout &layout, const st
     return 0;
 }
 
-// Sorts the items with their bytes: std::string compares bytes as unsigned characters, a prefix
-// first, which is the order the lists are kept in.
+// The bytes of an item's name as the sort compares them: the length byte says how many follow,
+// never more than the item holds.
+std::string_view nameBytes(const std::uint8_t *item, std::int64_t itemBytes)
+{
+    const auto length = std::min<std::int64_t>(item[0], itemBytes - 1);
+    return {reinterpret_cast<const char *>(item + 1), static_cast<std::size_t>(length)};
+}
+
+unsigned char foldByte(char c, bool exact)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return !exact && u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+
+// Byte order, unsigned, a prefix before the longer name; without exact a to z count as A to Z.
+int compareNames(std::string_view a, std::string_view b, bool exact)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = foldByte(a[i], exact), y = foldByte(b[i], exact);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+// Eight compared bytes from `from` on as one number (zeros past the end).
+std::uint64_t namePart(std::string_view name, std::size_t from, bool exact)
+{
+    std::uint64_t part = 0;
+    for (std::size_t i = from; i < from + 8; ++i)
+        part = (part << 8) | (i < name.size() ? foldByte(name[i], exact) : 0);
+    return part;
+}
+
+// Where names that compare equal end up, for one group of them, exactly as the exchange sort
+// (for i, for j > i: exchange when name j < name i) leaves them. That sort moves the smallest
+// remaining name to the front on each pass and carries every name it passes over one step along
+// the chain of ever smaller names. Looking only at one group: while smaller names remain, a pass
+// changes the group's order only when the group's first members stand before every smaller name;
+// then the first of those members moves behind the others of them. A member with d smaller names
+// before it in the original list joins that leading run at pass d, and there are as many passes
+// before the group's own turn as there are smaller names (`smaller`). So the order follows from
+// rotations of a growing leading run, without running the quadratic sort.
+//
+// `members` holds the group in original list order; `before[k]` is the count of smaller names
+// before member k.
+void exchangeOrder(std::vector<std::uint32_t> &members, const std::vector<std::uint32_t> &before,
+                   std::uint32_t smaller)
+{
+    const std::size_t r = members.size();
+    std::size_t joined = 0;
+    std::uint32_t pass = 0;
+    while (pass < smaller) {
+        while (joined < r && before[joined] <= pass)
+            ++joined;
+        const std::uint32_t next = joined < r ? std::min(before[joined], smaller) : smaller;
+        if (joined >= 2 && next > pass) {
+            const std::size_t shift = (next - pass) % joined;
+            std::rotate(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(shift),
+                        members.begin() + static_cast<std::ptrdiff_t>(joined));
+        }
+        pass = next;
+    }
+}
+
+// Sorts the items in the order the exchange sort gives (see exchangeOrder), in O(n log n) and
+// with a fixed number of allocations whatever the count.
 void sortNames(TypedBlock &list, const ListLayout &layout, bool exact)
 {
     const std::int64_t c = itemlist::count(list, layout);
     if (c < 2)
         return;
-    std::vector<std::string> keys(static_cast<std::size_t>(c));
-    for (std::int64_t i = 0; i < c; ++i) {
-        keys[static_cast<std::size_t>(i)] = nameAt(list, layout, i + 1);
-        if (!exact)
-            keys[static_cast<std::size_t>(i)] = upperAscii(keys[static_cast<std::size_t>(i)]);
-    }
-    std::vector<std::size_t> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-
     const std::int64_t itemBytes = layout.itemBytes;
-    std::vector<std::uint8_t> sorted(static_cast<std::size_t>(c * itemBytes));
-    for (std::size_t i = 0; i < order.size(); ++i)
-        list.readBytes(itemlist::offset(layout, std::int64_t(order[i]) + 1), sorted.data() + i * itemBytes, itemBytes);
-    list.writeBytes(layout.headBytes, sorted.data(), c * itemBytes);
+    const std::uint8_t *items = list.data() + layout.headBytes;
+    auto itemAt = [&](std::uint32_t i) { return items + std::int64_t(i) * itemBytes; };
+    auto nameOf = [&](std::uint32_t i) { return nameBytes(itemAt(i), itemBytes); };
+
+    // The first sixteen compared bytes travel with each key, so most comparisons never touch the
+    // items, which in a large list lie far apart.
+    struct Key {
+        std::uint64_t head;
+        std::uint64_t next;
+        std::uint32_t index;
+    };
+    const auto n = static_cast<std::uint32_t>(c);
+    std::vector<Key> keys(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::string_view name = nameOf(i);
+        keys[i] = {namePart(name, 0, exact), namePart(name, 8, exact), i};
+    }
+    auto compare = [&](const Key &a, const Key &b) {
+        if (a.head != b.head)
+            return a.head < b.head ? -1 : 1;
+        if (a.next != b.next)
+            return a.next < b.next ? -1 : 1;
+        return compareNames(nameOf(a.index), nameOf(b.index), exact);
+    };
+    // Equal names keep their list order here; the exchange sort's order is made below.
+    std::sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
+        const int order = compare(a, b);
+        return order != 0 ? order < 0 : a.index < b.index;
+    });
+
+    std::vector<std::uint32_t> order(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        order[i] = keys[i].index;
+
+    // Groups of equal names whose items differ in some byte (a letter's case, or bytes after the
+    // name) need the exchange sort's order; identical items may stand in any order.
+    std::vector<std::uint32_t> groupStart; // sorted position where each group begins
+    std::vector<std::uint32_t> rank;       // group number of each item, by list position
+    bool needed = false;
+    {
+        rank.resize(n);
+        std::uint32_t group = 0;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            if (i > 0 && compare(keys[i - 1], keys[i]) != 0)
+                ++group;
+            if (groupStart.size() == group)
+                groupStart.push_back(i);
+            rank[keys[i].index] = group;
+            if (i > 0 && rank[keys[i - 1].index] == group
+                && std::memcmp(itemAt(keys[i - 1].index), itemAt(keys[i].index), std::size_t(itemBytes)) != 0)
+                needed = true;
+        }
+        groupStart.push_back(n);
+    }
+    if (needed) {
+        // How many smaller names stand before each item in the list (a Fenwick tree over groups).
+        const auto groups = static_cast<std::uint32_t>(groupStart.size() - 1);
+        std::vector<std::uint32_t> tree(groups + 1, 0);
+        std::vector<std::uint32_t> before(n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            std::uint32_t sum = 0;
+            for (std::uint32_t g = rank[i]; g > 0; g -= g & (~g + 1))
+                sum += tree[g];
+            before[i] = sum;
+            for (std::uint32_t g = rank[i] + 1; g <= groups; g += g & (~g + 1))
+                ++tree[g];
+        }
+        std::vector<std::uint32_t> members, memberBefore;
+        for (std::uint32_t g = 0; g < groups; ++g) {
+            const std::uint32_t from = groupStart[g], to = groupStart[g + 1];
+            if (to - from < 2)
+                continue;
+            members.assign(order.begin() + from, order.begin() + to);
+            memberBefore.clear();
+            for (std::uint32_t m : members)
+                memberBefore.push_back(before[m]);
+            exchangeOrder(members, memberBefore, from);
+            std::copy(members.begin(), members.end(), order.begin() + from);
+        }
+    }
+
+    // The items are moved into place along the cycles of the order, through one spare item, so
+    // a large list is never held twice.
+    std::uint8_t *const base = list.data() + layout.headBytes;
+    auto slot = [&](std::uint32_t i) { return base + std::int64_t(i) * itemBytes; };
+    std::vector<std::uint8_t> spare(static_cast<std::size_t>(itemBytes));
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (order[i] == i)
+            continue;
+        std::memcpy(spare.data(), slot(i), spare.size());
+        std::uint32_t j = i;
+        for (;;) {
+            const std::uint32_t from = order[j];
+            order[j] = j;
+            if (from == i) {
+                std::memcpy(slot(j), spare.data(), spare.size());
+                break;
+            }
+            std::memcpy(slot(j), slot(from), spare.size());
+            j = from;
+        }
+    }
 }
 
 bool isMark(const std::string &item)

@@ -21,7 +21,8 @@ bool NextListNameReverse(std::int16_t &position, const TypedBlock &list, std::st
 bool ListHasName(const TypedBlock &list, const std::string &name, bool exact);
 bool FindListName(const TypedBlock &list, const std::string &name, bool exact, std::int16_t &position);
 // Byte order (unsigned, a prefix before the longer name); without exact by the names with a to z
-// in capitals. Names that compare equal keep their order.
+// in capitals. Names that compare equal end up in the order of the exchange sort the lists were
+// always sorted with (b, B, a ignoring case gives a, B, b), whatever the count.
 void SortNameList(TypedBlock &list, bool exact);
 // Removes the "*" and "@" items from p towards the start and gives them in list order.
 void TakeTrailingMarks(TypedBlock &list, std::string &text, std::int16_t p);

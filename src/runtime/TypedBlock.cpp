@@ -3,6 +3,8 @@
 #include "runtime/MsgB.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -51,7 +53,8 @@ std::vector<std::uint8_t> reserveBlock;
 BlockAllocFaultHook allocFaultHook;
 
 // One heap request; false when it failed (or the test hook made it fail).
-bool requestBytes(std::vector<std::uint8_t> &bytes, std::int64_t size)
+template <typename Bytes>
+bool requestBytes(Bytes &bytes, std::int64_t size)
 {
     if (allocFaultHook && allocFaultHook(size))
         return false;
@@ -67,7 +70,7 @@ bool requestBytes(std::vector<std::uint8_t> &bytes, std::int64_t size)
 
 // The low-memory recovery shared by every allocation: give the reserve back, retry once, and
 // tell the user at once how it went.
-bool requestWithRecovery(std::vector<std::uint8_t> &bytes, std::int64_t size)
+bool requestWithRecovery(BlockBytes &bytes, std::int64_t size)
 {
     if (requestBytes(bytes, size))
         return true;
@@ -82,17 +85,72 @@ bool requestWithRecovery(std::vector<std::uint8_t> &bytes, std::int64_t size)
 
 } // namespace
 
+BlockBytes::BlockBytes(BlockBytes &&other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0))
+{
+}
+
+BlockBytes &BlockBytes::operator=(BlockBytes &&other) noexcept
+{
+    if (this != &other) {
+        std::free(data_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+}
+
+BlockBytes::~BlockBytes()
+{
+    std::free(data_);
+}
+
+void BlockBytes::resize(std::size_t size)
+{
+    if (size > static_cast<std::size_t>(PTRDIFF_MAX))
+        throw std::length_error("block too large");
+    if (size <= capacity_) {
+        if (size > size_)
+            std::memset(data_ + size_, 0, size - size_);
+        size_ = size;
+        return;
+    }
+    if (!data_) {
+        // A fresh block: calloc hands over zeroed pages without touching them.
+        auto *fresh = static_cast<std::uint8_t *>(std::calloc(std::max<std::size_t>(size, 1), 1));
+        if (!fresh)
+            throw std::bad_alloc();
+        data_ = fresh;
+        size_ = capacity_ = size;
+        return;
+    }
+    const std::size_t room = std::max(size, capacity_ <= static_cast<std::size_t>(PTRDIFF_MAX) / 2 ? capacity_ * 2 : size);
+    auto *grown = static_cast<std::uint8_t *>(std::realloc(data_, room));
+    if (!grown)
+        throw std::bad_alloc();
+    std::memset(grown + size_, 0, size - size_);
+    data_ = grown;
+    size_ = size;
+    capacity_ = room;
+}
+
+void BlockBytes::release()
+{
+    std::free(std::exchange(data_, nullptr));
+    size_ = capacity_ = 0;
+}
+
 TypedBlock::TypedBlock(TypedBlock &&other) noexcept
     : bytes_(std::move(other.bytes_)), allocated_(std::exchange(other.allocated_, false))
 {
-    other.bytes_.clear();
 }
 
 TypedBlock &TypedBlock::operator=(TypedBlock &&other) noexcept
 {
     if (this != &other) {
         bytes_ = std::move(other.bytes_);
-        other.bytes_.clear();
         allocated_ = std::exchange(other.allocated_, false);
     }
     return *this;
@@ -100,7 +158,7 @@ TypedBlock &TypedBlock::operator=(TypedBlock &&other) noexcept
 
 void TypedBlock::reset()
 {
-    std::vector<std::uint8_t>().swap(bytes_);
+    bytes_.release();
     allocated_ = false;
 }
 
@@ -191,6 +249,12 @@ void TypedBlock::writeBytes(std::int64_t offset, const void *source, std::int64_
         std::memcpy(bytes_.data() + offset, source, static_cast<std::size_t>(count));
 }
 
+void TypedBlock::fillBytes(std::int64_t offset, std::uint8_t value, std::int64_t count)
+{
+    if (count > 0 && inRange(offset, count))
+        std::memset(bytes_.data() + offset, value, static_cast<std::size_t>(count));
+}
+
 void TypedBlock::moveWithin(std::int64_t from, std::int64_t to, std::int64_t count)
 {
     if (count > 0 && inRange(from, count) && inRange(to, count))
@@ -213,7 +277,7 @@ bool AllocBlock(TypedBlock &block, std::int64_t size)
 {
     if (size < 0)
         return false;
-    std::vector<std::uint8_t> bytes;
+    BlockBytes bytes;
     if (!requestWithRecovery(bytes, size))
         return false;
     block.bytes_ = std::move(bytes);

@@ -44,6 +44,34 @@ constexpr int kFileNameTypeBytes = 226; // FileNameType, 225 characters
 constexpr int kStr101Bytes = 102;       // Str101
 constexpr int kString20Bytes = 21;      // String20
 
+// The bytes of one block: a heap buffer with room to spare, so a list that grows one item at a
+// time is resized in amortised constant time. Growth goes through realloc, which moves a large
+// buffer by remapping its pages rather than copying and touching them again. New bytes are zero.
+class BlockBytes {
+public:
+    BlockBytes() = default;
+    BlockBytes(BlockBytes &&other) noexcept;
+    BlockBytes &operator=(BlockBytes &&other) noexcept;
+    BlockBytes(const BlockBytes &) = delete;
+    BlockBytes &operator=(const BlockBytes &) = delete;
+    ~BlockBytes();
+
+    std::size_t size() const { return size_; }
+    std::uint8_t *data() { return data_; }
+    const std::uint8_t *data() const { return data_; }
+    std::uint8_t &operator[](std::size_t i) { return data_[i]; }
+    const std::uint8_t &operator[](std::size_t i) const { return data_[i]; }
+    // Throws std::bad_alloc (or std::length_error) and changes nothing when memory runs out.
+    void resize(std::size_t size);
+    // Gives the memory back.
+    void release();
+
+private:
+    std::uint8_t *data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 class TypedBlock {
 public:
     TypedBlock() = default;
@@ -83,6 +111,8 @@ public:
     // Copies `count` bytes between the block and outside memory, bounds-checked as above.
     void readBytes(std::int64_t offset, void *destination, std::int64_t count) const;
     void writeBytes(std::int64_t offset, const void *source, std::int64_t count);
+    // Sets `count` bytes to `value`, bounds-checked as above.
+    void fillBytes(std::int64_t offset, std::uint8_t value, std::int64_t count);
     // Moves `count` bytes inside the block (overlap allowed).
     void moveWithin(std::int64_t from, std::int64_t to, std::int64_t count);
 
@@ -91,7 +121,7 @@ private:
     friend bool ResizeTypedBlock(TypedBlock &block, std::int64_t newSize, std::int16_t kind);
     bool inRange(std::int64_t offset, std::int64_t count) const;
 
-    std::vector<std::uint8_t> bytes_;
+    BlockBytes bytes_;
     bool allocated_ = false;
 };
 

@@ -13,8 +13,19 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 
 std::string LineSeparator = "\r";
+
+struct TXMLNode::NamedText {
+    const char *name;
+    const char *value;
+    std::uint32_t nameSize;
+    std::uint32_t valueSize;
+    bool ownName; // the node holds the bytes (else they belong to a text an ancestor read)
+    bool ownValue;
+};
 
 namespace {
 
@@ -133,6 +144,24 @@ std::int32_t strictInt(std::string_view text)
 
 constexpr size_t kWriteChunk = 1u << 20;
 
+} // namespace
+
+// The opening tag without its ">": "<", the tag, then every further attribute.
+void appendOpenTag(std::string &out, const TXMLNode *n)
+{
+    out.push_back('<');
+    out.append(n->TagView());
+    for (std::uint32_t i = 0; i < n->fMoreAttributes; ++i) {
+        const TXMLNode::NamedText &a = n->fAttributes[i];
+        out.push_back(' ');
+        out.append(a.name, a.nameSize);
+        out.push_back('=');
+        appendAttributeValue(out, {a.value, a.valueSize});
+    }
+}
+
+namespace {
+
 template <typename Drain>
 void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Drain drain)
 {
@@ -142,19 +171,10 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
         std::int32_t next; // next child to write; -1 before the opening line
     };
     auto tabs = [&out](int level) { out.append(static_cast<size_t>(std::max(level, 0)), '\t'); };
-    auto openTag = [&out](const TXMLNode *n) {
-        out.push_back('<');
-        out.append(n->fAttributeValues[0]);
-        for (size_t i = 1; i < n->fAttributeNames.size(); ++i) {
-            out.push_back(' ');
-            out.append(n->fAttributeNames[i]);
-            out.push_back('=');
-            appendAttributeValue(out, n->fAttributeValues[i]);
-        }
-    };
+    auto openTag = [&out](const TXMLNode *n) { appendOpenTag(out, n); };
     auto closeTag = [&out](const TXMLNode *n) {
         out.append("</");
-        out.append(n->fAttributeValues[0]);
+        out.append(n->TagView());
         out.push_back('>');
     };
 
@@ -166,8 +186,8 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
         const TXMLNode *n = f.node;
         if (f.next >= 0) {
             // Between the children of an element that has a child list.
-            if (f.next < n->fNodeList->fNodeCount) {
-                const TXMLNode *child = n->fNodeList->fNodes[f.next++];
+            if (f.next < n->ChildCount()) {
+                const TXMLNode *child = n->ChildAt(++f.next);
                 stack.push_back({child, f.level + 1, -1});
             } else {
                 tabs(f.level);
@@ -179,7 +199,7 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
         }
         switch (n->fNodeType) {
         case kXmlElement:
-            if (n->fNodeList) {
+            if (n->ChildCount() > 0) {
                 if (f.level <= 0)
                     out.append(LineSeparator);
                 tabs(f.level);
@@ -228,33 +248,53 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
 }
 
 
-// Every line end made CR LF: CR LF stays, a lone CR or LF becomes CR LF, and a LF that starts the
-// text is dropped. Files written by the system are already in this form and are not copied.
-std::string toCRLFText(std::string &&bytes)
+// True when every line end of the text is CR LF already (no lone CR, no lone LF), as in every
+// file the system writes. Counted without branches, so the compiler can run it wide.
+bool allLineEndsCRLF(std::string_view text)
 {
-    const size_t n = bytes.size();
-    bool clean = true;
-    for (size_t i = 0; clean && i < n; ++i) {
-        if (bytes[i] == '\r') {
-            clean = i + 1 < n && bytes[i + 1] == '\n';
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    const size_t n = text.size();
+    size_t cr = 0, lf = 0, pairs = 0;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        cr += p[i] == '\r';
+        lf += p[i] == '\n';
+        pairs += (p[i] == '\r') & (p[i + 1] == '\n');
+    }
+    if (n > 0) {
+        cr += p[n - 1] == '\r';
+        lf += p[n - 1] == '\n';
+    }
+    return cr == pairs && lf == pairs;
+}
+
+bool hasLoneLineEnd(std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            if (i + 1 >= text.size() || text[i + 1] != '\n')
+                return true;
             ++i;
-        } else if (bytes[i] == '\n') {
-            clean = false;
+        } else if (text[i] == '\n') {
+            return true;
         }
     }
-    if (clean)
-        return std::move(bytes);
+    return false;
+}
+
+// A piece of a file's text with every line end made CR LF: CR LF stays, a lone CR or LF becomes
+// CR LF. (The whole file's leading LF, which is dropped, never lies inside a piece that is kept.)
+std::string withCRLF(std::string_view text)
+{
     std::string out;
-    out.reserve(n + n / 32);
-    for (size_t i = 0; i < n; ++i) {
-        const char c = bytes[i];
+    out.reserve(text.size() + 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '\r') {
             out.append("\r\n");
-            if (i + 1 < n && bytes[i + 1] == '\n')
+            if (i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
         } else if (c == '\n') {
-            if (i != 0)
-                out.append("\r\n");
+            out.append("\r\n");
         } else {
             out.push_back(c);
         }
@@ -262,18 +302,37 @@ std::string toCRLFText(std::string &&bytes)
     return out;
 }
 
+} // namespace
+
+struct TXMLNode::Document {
+    // The texts read into the tree below the node; tags and attributes point into them.
+    std::vector<std::unique_ptr<char[]>> texts;
+    std::string declaration;
+};
+
 // The reader. It follows the system's own tolerant rules (no validation, no entities in double-
 // quoted values, closing tags not compared); it keeps its own stack so that no nesting depth of a
-// damaged file can exhaust the call stack.
-class XmlReader {
+// damaged file can exhaust the call stack. It reads in place: tags, attribute names and values
+// point into the text, which the document node keeps. A file read from disk is read as though
+// every line end were CR LF; where a piece holds another line end, that piece alone is converted
+// into text the node holds.
+class XmlTreeBuilder {
 public:
-    explicit XmlReader(std::string_view text) : t(text) {}
+    XmlTreeBuilder(std::string_view text, bool crlf) : t(text), fixLines(crlf && !allLineEndsCRLF(text)) {}
 
-    void readInto(TXMLNode &document)
+    // Returns whether anything of the text was taken into the tree.
+    bool readInto(TXMLNode &document)
     {
         Token first = next();
+        if (first.kind == Token::Open && isDeclaration(first.text)) {
+            std::string_view inner = first.text.substr(1);
+            if (!inner.empty() && inner.back() == '?')
+                inner.remove_suffix(1);
+            document.SetDeclaration(fixLines ? withCRLF(inner) : std::string(inner));
+            first = next();
+        }
         if (first.kind != Token::Open)
-            return;
+            return false;
         TXMLNode *root = makeElement(first.text);
         document.InsertChildNode(0, root);
         std::vector<TXMLNode *> open{root};
@@ -283,7 +342,7 @@ public:
             TXMLNode *top = open.back();
             switch (tok.kind) {
             case Token::End:
-                return;
+                return true;
             case Token::Empty:
                 top->InsertChildNode(0, makeElement(tok.text));
                 break;
@@ -298,25 +357,26 @@ public:
                 break;
             case Token::CData:
                 top->fNodeType = kXmlCDATA;
-                if (lastWasCData)
-                    top->fValue.append(tok.text);
-                else
-                    top->fValue.assign(tok.text);
+                if (!lastWasCData)
+                    top->fValue.clear();
+                appendText(top->fValue, tok.text);
                 lastWasCData = true;
                 continue;
             case Token::Comment: {
                 TXMLNode *comment = top->CreateChildNode(0, kXmlComment);
-                comment->fValue.assign(tok.text);
+                comment->fValue.assign(tok.text); // already converted
                 break;
             }
             case Token::Text:
-                top->fValue.assign(tok.text);
+                top->fValue.clear();
+                appendText(top->fValue, tok.text);
                 break;
             case Token::Ignored:
                 break;
             }
             lastWasCData = false;
         }
+        return true;
     }
 
 private:
@@ -324,6 +384,19 @@ private:
         enum Kind { End, Text, Open, Empty, Close, CData, Comment, Ignored } kind = End;
         std::string_view text;
     };
+
+    static bool isDeclaration(std::string_view tag)
+    {
+        return tag.starts_with("?xml") && (tag.size() == 4 || tag[4] == ' ' || tag[4] == '?' || isXmlSpace(tag[4]));
+    }
+
+    void appendText(std::string &out, std::string_view text) const
+    {
+        if (fixLines && hasLoneLineEnd(text))
+            out.append(withCRLF(text));
+        else
+            out.append(text);
+    }
 
     size_t upTo(char c, size_t from) const
     {
@@ -393,7 +466,12 @@ private:
         if (p + 2 < n && t[p + 2] == '-') {
             const size_t gt = upTo('>', p + 2);
             pos = gt < n ? gt + 1 : n;
-            const std::string_view inner = t.substr(p + 2, gt - (p + 2));
+            std::string_view inner = t.substr(p + 2, gt - (p + 2));
+            // The lengths below are those of the converted text.
+            if (fixLines && hasLoneLineEnd(inner)) {
+                scratch = withCRLF(inner);
+                inner = scratch;
+            }
             if (inner.size() < 3)
                 return {Token::Ignored, {}};
             return {Token::Comment, inner.size() >= 4 ? inner.substr(2, inner.size() - 4) : std::string_view()};
@@ -414,11 +492,35 @@ private:
         return {Token::Ignored, {}};
     }
 
-    static TXMLNode *makeElement(std::string_view tagText)
+    // A piece of the text for a tag or attribute: pointed to when it can be, else held.
+    void setTag(TXMLNode *node, std::string_view text) const
+    {
+        if (fixLines && hasLoneLineEnd(text))
+            node->setTag(withCRLF(text), true);
+        else
+            node->setTag(text, false);
+    }
+
+    void addAttribute(TXMLNode *node, std::string_view name, std::string_view value, bool decode) const
+    {
+        const bool fixName = fixLines && hasLoneLineEnd(name);
+        const std::string heldName = fixName ? withCRLF(name) : std::string();
+        const std::string_view finalName = fixName ? std::string_view(heldName) : name;
+        if (decode || (fixLines && hasLoneLineEnd(value))) {
+            std::string held = decode ? decodeEntities(value) : std::string(value);
+            if (fixLines && hasLoneLineEnd(held))
+                held = withCRLF(held);
+            node->addAttribute(finalName, fixName, held, true);
+            return;
+        }
+        node->addAttribute(finalName, fixName, value, false);
+    }
+
+    TXMLNode *makeElement(std::string_view tagText) const
     {
         auto *node = new TXMLNode(kXmlElement);
         const size_t blank = tagText.find(' ');
-        node->fAttributeValues[0].assign(tagText.substr(0, blank));
+        setTag(node, tagText.substr(0, blank));
         if (blank == std::string_view::npos)
             return node;
         std::string_view rest = tagText.substr(blank + 1);
@@ -440,8 +542,7 @@ private:
                 const size_t close = rest.find('\'', q + 1);
                 if (close == std::string_view::npos)
                     break;
-                node->fAttributeNames.emplace_back(name);
-                node->fAttributeValues.push_back(decodeEntities(rest.substr(q + 1, close - q - 1)));
+                addAttribute(node, name, rest.substr(q + 1, close - q - 1), true);
                 rest.remove_prefix(close + 1);
                 continue;
             }
@@ -451,8 +552,7 @@ private:
             const size_t close = rest.find('"', open + 1);
             if (close == std::string_view::npos)
                 break;
-            node->fAttributeNames.emplace_back(name);
-            node->fAttributeValues.emplace_back(rest.substr(open + 1, close - open - 1));
+            addAttribute(node, name, rest.substr(open + 1, close - open - 1), false);
             rest.remove_prefix(close + 1);
         }
         return node;
@@ -460,97 +560,182 @@ private:
 
     std::string_view t;
     size_t pos = 0;
+    bool fixLines;
+    std::string scratch;
+
+public:
+    // Reads `text` into the document node, which keeps it.
+    static void readKept(TXMLNode &document, std::unique_ptr<char[]> text, size_t size, bool crlf);
 };
 
-} // namespace
-
-// TXMLNodeList ------------------------------------------------------------------------------------
-
-TXMLNodeList::~TXMLNodeList()
-{
-    Free();
-}
-
-void TXMLNodeList::Init()
-{
-    delete[] fNodes;
-    fNodeCount = 0;
-    fMaxNode = 5;
-    fNodes = new TXMLNode *[5];
-}
-
-void TXMLNodeList::Grow()
-{
-    const std::int32_t room = fMaxNode * 2;
-    auto **nodes = new TXMLNode *[static_cast<size_t>(room)];
-    std::copy(fNodes, fNodes + fNodeCount, nodes);
-    delete[] fNodes;
-    fNodes = nodes;
-    fMaxNode = room;
-}
-
-void TXMLNodeList::Free()
-{
-    delete[] fNodes;
-    fNodes = nullptr;
-    fNodeCount = 0;
-    fMaxNode = 0;
-}
-
 // TXMLNode ----------------------------------------------------------------------------------------
+
+namespace {
+
+const char *heldCopy(std::string_view text)
+{
+    if (text.empty())
+        return "";
+    auto *bytes = new char[text.size()];
+    std::memcpy(bytes, text.data(), text.size());
+    return bytes;
+}
+
+void releaseHeld(const char *bytes, bool owned)
+{
+    if (owned)
+        delete[] bytes;
+}
+
+std::uint32_t textSize(std::string_view text)
+{
+    // A piece of one text can be no longer than the text, and tree texts stay far below 4 GB.
+    return static_cast<std::uint32_t>(std::min<size_t>(text.size(), std::numeric_limits<std::uint32_t>::max()));
+}
+
+} // namespace
 
 TXMLNode::~TXMLNode()
 {
     FreeNodes();
+    freeTexts();
+    delete fDocument;
+}
+
+void TXMLNode::freeTexts()
+{
+    releaseHeld(fTagData, fTagOwned);
+    fTagData = "";
+    fTagSize = 0;
+    fTagOwned = false;
+    for (std::uint32_t i = 0; i < fMoreAttributes; ++i) {
+        releaseHeld(fAttributes[i].name, fAttributes[i].ownName);
+        releaseHeld(fAttributes[i].value, fAttributes[i].ownValue);
+    }
+    std::free(fAttributes);
+    fAttributes = nullptr;
+    fMoreAttributes = fAttributeRoom = 0;
 }
 
 void TXMLNode::InitNode(std::uint8_t nodeType)
 {
     FreeNodes();
+    freeTexts();
+    delete fDocument;
+    fDocument = nullptr;
     fNodeType = nodeType;
     fValue.clear();
-    fAttributeNames.assign(1, "Name");
-    fAttributeValues.assign(1, std::string());
+}
+
+void TXMLNode::setTag(std::string_view tag, bool owned)
+{
+    const char *bytes = owned ? heldCopy(tag) : tag.data();
+    releaseHeld(fTagData, fTagOwned);
+    fTagData = bytes;
+    fTagSize = textSize(tag);
+    fTagOwned = owned && !tag.empty();
+}
+
+void TXMLNode::addAttribute(std::string_view name, bool ownName, std::string_view value, bool ownValue)
+{
+    if (fMoreAttributes == fAttributeRoom) {
+        const std::uint32_t room = fAttributeRoom == 0 ? 1 : fAttributeRoom * 2;
+        auto *grown = static_cast<NamedText *>(std::realloc(fAttributes, room * sizeof(NamedText)));
+        if (!grown)
+            throw std::bad_alloc();
+        fAttributes = grown;
+        fAttributeRoom = room;
+    }
+    NamedText &a = fAttributes[fMoreAttributes++];
+    a.name = ownName ? heldCopy(name) : name.data();
+    a.nameSize = textSize(name);
+    a.ownName = ownName && !name.empty();
+    a.value = ownValue ? heldCopy(value) : value.data();
+    a.valueSize = textSize(value);
+    a.ownValue = ownValue && !value.empty();
+}
+
+std::string_view TXMLNode::AttributeName(std::int32_t i) const
+{
+    if (i == 0)
+        return "Name";
+    if (i < 0 || static_cast<std::uint32_t>(i) > fMoreAttributes)
+        return {};
+    return {fAttributes[i - 1].name, fAttributes[i - 1].nameSize};
+}
+
+std::string_view TXMLNode::AttributeValue(std::int32_t i) const
+{
+    if (i == 0)
+        return TagView();
+    if (i < 0 || static_cast<std::uint32_t>(i) > fMoreAttributes)
+        return {};
+    return {fAttributes[i - 1].value, fAttributes[i - 1].valueSize};
+}
+
+const std::string &TXMLNode::Declaration() const
+{
+    static const std::string none;
+    return fDocument ? fDocument->declaration : none;
+}
+
+void TXMLNode::SetDeclaration(std::string_view declaration)
+{
+    if (!fDocument)
+        fDocument = new Document;
+    fDocument->declaration.assign(declaration);
 }
 
 void TXMLNode::FreeNodes()
 {
-    if (!fNodeList)
-        return;
-    // Without recursion: a tree read from a file may be nested arbitrarily deep.
-    std::vector<TXMLNodeList *> lists{fNodeList};
-    fNodeList = nullptr;
-    while (!lists.empty()) {
-        TXMLNodeList *list = lists.back();
-        lists.pop_back();
-        for (std::int32_t i = 0; i < list->fNodeCount; ++i) {
-            TXMLNode *child = list->fNodes[i];
-            if (child->fNodeList) {
-                lists.push_back(child->fNodeList);
-                child->fNodeList = nullptr;
+    if (fChildren) {
+        // Without recursion: a tree read from a file may be nested arbitrarily deep.
+        struct Pending {
+            TXMLNode **nodes;
+            std::int32_t count;
+        };
+        std::vector<Pending> pending{{fChildren, fChildCount}};
+        fChildren = nullptr;
+        fChildCount = fChildRoom = 0;
+        while (!pending.empty()) {
+            const Pending list = pending.back();
+            pending.pop_back();
+            for (std::int32_t i = 0; i < list.count; ++i) {
+                TXMLNode *child = list.nodes[i];
+                if (child->fChildren) {
+                    pending.push_back({child->fChildren, child->fChildCount});
+                    child->fChildren = nullptr;
+                    child->fChildCount = child->fChildRoom = 0;
+                }
+                delete child;
             }
-            delete child;
+            std::free(list.nodes);
         }
-        delete list;
     }
+    // Nothing below points into the texts read any more.
+    if (fDocument)
+        fDocument->texts.clear();
 }
 
 void TXMLNode::InsertChildNode(std::int32_t index, TXMLNode *node)
 {
     if (!node)
         return;
-    if (!fNodeList)
-        fNodeList = new TXMLNodeList;
-    TXMLNodeList &list = *fNodeList;
-    if (list.fNodeCount == list.fMaxNode)
-        list.Grow();
-    if (index <= 0 || index > list.fNodeCount) {
-        list.fNodes[list.fNodeCount++] = node;
+    if (fChildCount == fChildRoom) {
+        const std::int32_t room = fChildRoom == 0 ? 5 : fChildRoom * 2;
+        auto *grown = static_cast<TXMLNode **>(std::realloc(fChildren, static_cast<size_t>(room) * sizeof(TXMLNode *)));
+        if (!grown)
+            throw std::bad_alloc();
+        fChildren = grown;
+        fChildRoom = room;
+    }
+    if (index <= 0 || index > fChildCount) {
+        fChildren[fChildCount++] = node;
         return;
     }
-    std::copy_backward(list.fNodes + index - 1, list.fNodes + list.fNodeCount, list.fNodes + list.fNodeCount + 1);
-    list.fNodes[index - 1] = node;
-    ++list.fNodeCount;
+    std::copy_backward(fChildren + index - 1, fChildren + fChildCount, fChildren + fChildCount + 1);
+    fChildren[index - 1] = node;
+    ++fChildCount;
 }
 
 TXMLNode *TXMLNode::CreateChildNode(std::int32_t index, std::uint8_t nodeType)
@@ -562,29 +747,29 @@ TXMLNode *TXMLNode::CreateChildNode(std::int32_t index, std::uint8_t nodeType)
 
 bool TXMLNode::IterateChildren(std::int32_t &position, TXMLNode *&child) const
 {
-    if (!fNodeList)
+    if (!fChildren)
         return false;
     const std::int32_t at = position++;
-    if (at < 0 || at >= fNodeList->fNodeCount) {
+    if (at < 0 || at >= fChildCount) {
         child = nullptr;
         return false;
     }
-    child = fNodeList->fNodes[at];
+    child = fChildren[at];
     return true;
 }
 
 TXMLNode *TXMLNode::ChildAt(std::int32_t position) const
 {
-    if (!fNodeList || position < 1 || position > fNodeList->fNodeCount)
+    if (position < 1 || position > fChildCount)
         return nullptr;
-    return fNodeList->fNodes[position - 1];
+    return fChildren[position - 1];
 }
 
 TXMLNode *TXMLNode::FindChild(std::string_view tag) const
 {
-    for (std::int32_t i = 0; i < ChildCount(); ++i) {
-        TXMLNode *child = fNodeList->fNodes[i];
-        if (child->fAttributeValues[0] == tag)
+    for (std::int32_t i = 0; i < fChildCount; ++i) {
+        TXMLNode *child = fChildren[i];
+        if (child->TagView() == tag)
             return child;
     }
     return nullptr;
@@ -592,21 +777,34 @@ TXMLNode *TXMLNode::FindChild(std::string_view tag) const
 
 void TXMLNode::SetAttribute(std::string_view name, std::string_view value)
 {
-    for (size_t i = 0; i < fAttributeNames.size(); ++i) {
-        if (fAttributeNames[i] == name) {
-            fAttributeValues[i].assign(value);
+    if (name == "Name") {
+        setTag(value, true);
+        return;
+    }
+    for (std::uint32_t i = 0; i < fMoreAttributes; ++i) {
+        NamedText &a = fAttributes[i];
+        if (std::string_view(a.name, a.nameSize) == name) {
+            const char *bytes = heldCopy(value);
+            releaseHeld(a.value, a.ownValue);
+            a.value = bytes;
+            a.valueSize = textSize(value);
+            a.ownValue = !value.empty();
             return;
         }
     }
-    fAttributeNames.emplace_back(name);
-    fAttributeValues.emplace_back(value);
+    addAttribute(name, true, value, true);
 }
 
 void TXMLNode::GetAttribute(std::string_view name, std::string &value) const
 {
-    for (size_t i = 0; i < fAttributeNames.size(); ++i) {
-        if (fAttributeNames[i] == name) {
-            value = fAttributeValues[i];
+    if (name == "Name") {
+        value.assign(TagView());
+        return;
+    }
+    for (std::uint32_t i = 0; i < fMoreAttributes; ++i) {
+        const NamedText &a = fAttributes[i];
+        if (std::string_view(a.name, a.nameSize) == name) {
+            value.assign(a.value, a.valueSize);
             return;
         }
     }
@@ -625,7 +823,7 @@ std::string TXMLNode::Attribute(std::string_view name) const
 TXMLNode *TXMLNode::CreateChildNodeNameValue(std::string_view name, std::string_view text)
 {
     TXMLNode *node = CreateChildNode(0, kXmlElement);
-    node->fAttributeValues[0].assign(name);
+    node->setTag(name, true);
     if (needsCData(text)) {
         node->fValue.reserve(text.size() + kCDataOpen.size() + kCDataClose.size());
         node->fValue.assign(kCDataOpen);
@@ -640,7 +838,7 @@ TXMLNode *TXMLNode::CreateChildNodeNameValue(std::string_view name, std::string_
 TXMLNode *TXMLNode::CreateChildCDATANodeNameValue(std::string_view name, std::string_view text)
 {
     TXMLNode *node = CreateChildNode(0, kXmlCDATA);
-    node->fAttributeValues[0].assign(name);
+    node->setTag(name, true);
     node->fValue.assign(text);
     return node;
 }
@@ -716,31 +914,74 @@ SRect TXMLNode::GetRectValue() const
 
 // Files -------------------------------------------------------------------------------------------
 
+void XmlTreeBuilder::readKept(TXMLNode &document, std::unique_ptr<char[]> text, size_t size, bool crlf)
+{
+    // Kept before reading: the new nodes point into it.
+    if (!document.fDocument)
+        document.fDocument = new TXMLNode::Document;
+    std::vector<std::unique_ptr<char[]>> &texts = document.fDocument->texts;
+    texts.push_back(std::move(text));
+    XmlTreeBuilder builder(std::string_view(texts.back().get(), size), crlf);
+    if (!builder.readInto(document))
+        texts.pop_back();
+}
+
+namespace {
+
+std::unique_ptr<char[]> copyOf(const char *bytes, size_t size)
+{
+    auto copy = std::make_unique_for_overwrite<char[]>(std::max<size_t>(size, 1));
+    if (size > 0)
+        std::memcpy(copy.get(), bytes, size);
+    return copy;
+}
+
+} // namespace
+
 void TXMLNode::ReadXMLFromText(std::string_view text)
 {
-    XmlReader(text).readInto(*this);
+    XmlTreeBuilder::readKept(*this, copyOf(text.data(), text.size()), text.size(), false);
 }
 
 void TXMLNode::ReadXML(const std::string &fileName)
 {
-    std::string bytes;
-    if (!ReadFileBytes(LocalFileName(fileName), bytes))
+    // The file's bytes become the tree's text as they are read, with no copy and no clearing.
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+    if (!ReadFileBuffer(LocalFileName(fileName), bytes, size))
         return;
-    const std::string text = toCRLFText(std::move(bytes));
-    ReadXMLFromText(text);
+    XmlTreeBuilder::readKept(*this, std::move(bytes), size, true);
 }
 
 void TXMLNode::ReadXMLFromOpenFile(QIODevice &stream)
 {
     const QByteArray bytes = stream.readAll();
-    ReadXMLFromText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    XmlTreeBuilder::readKept(*this, copyOf(bytes.constData(), static_cast<size_t>(bytes.size())),
+                             static_cast<size_t>(bytes.size()), false);
 }
+
+namespace {
+
+// "<?" declaration "?>" and a line end, in front of the root.
+void appendDeclaration(std::string &out, const TXMLNode &holder)
+{
+    if (holder.Declaration().empty())
+        return;
+    out.append("<?");
+    out.append(holder.Declaration());
+    out.append("?>");
+    out.append(LineSeparator);
+}
+
+} // namespace
 
 std::string TXMLNode::WriteXMLToText() const
 {
     std::string text;
-    if (const TXMLNode *root = ChildAt(1))
+    if (const TXMLNode *root = ChildAt(1)) {
+        appendDeclaration(text, *this);
         AppendXMLNodes(text, root, -1);
+    }
     return text;
 }
 
@@ -758,8 +999,10 @@ public:
 
     bool write(const TXMLNode &holder)
     {
-        if (const TXMLNode *root = holder.ChildAt(1))
+        if (const TXMLNode *root = holder.ChildAt(1)) {
+            appendDeclaration(text, holder);
             appendXmlNodes(text, root, -1, [this](std::string &t) { drain(t, false); });
+        }
         drain(text, true);
         return ok;
     }

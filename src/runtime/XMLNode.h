@@ -43,30 +43,17 @@ struct XmlWriteOptions {
     QFileDevice::Permissions permissions = {};
 };
 
-// The children of one node. Room starts at 5 and doubles, so appending is cheap.
-class TXMLNodeList {
-public:
-    TXMLNodeList() { Init(); }
-    ~TXMLNodeList();
-    TXMLNodeList(const TXMLNodeList &) = delete;
-    TXMLNodeList &operator=(const TXMLNodeList &) = delete;
-
-    void Init();
-    void Grow();
-    // Frees the array only; the nodes are freed by their owner (TXMLNode::FreeNodes).
-    void Free();
-
-    std::int32_t fNodeCount = 0;
-    std::int32_t fMaxNode = 0;
-    TXMLNode **fNodes = nullptr;
-};
-
 // One node of the system's XML tree. The tag of an element is its first attribute, "Name".
 // The writer produces one fixed layout and the reader is tolerant of hand edits; every XML file of
 // both programs goes through this class.
+//
+// A tree read from a file is compact: the node that read it keeps the file's bytes, and the tags,
+// attribute names and attribute values of its descendants point into them (a text whose line ends
+// had to be made CR LF, or whose entities were decoded, is held by its node). Children are kept in
+// an array whose room starts at 5 and doubles, so appending is cheap.
 class TXMLNode {
 public:
-    explicit TXMLNode(std::uint8_t nodeType = kXmlElement) { InitNode(nodeType); }
+    explicit TXMLNode(std::uint8_t nodeType = kXmlElement) : fNodeType(nodeType) {}
     ~TXMLNode();
     TXMLNode(const TXMLNode &) = delete;
     TXMLNode &operator=(const TXMLNode &) = delete;
@@ -80,7 +67,9 @@ public:
     // Frees every descendant (the node itself is freed by whoever owns it: `delete` or its parent).
     void FreeNodes();
     bool IterateChildren(std::int32_t &position, TXMLNode *&child) const;
-    std::int32_t ChildCount() const { return fNodeList ? fNodeList->fNodeCount : 0; }
+    std::int32_t ChildCount() const { return fChildCount; }
+    // Children the node has room for before its array must grow (0 without children).
+    std::int32_t ChildRoom() const { return fChildRoom; }
     // 1-based; null when there is no such child.
     TXMLNode *ChildAt(std::int32_t position) const;
     // The first child whose tag is `tag` (case matters); null when none.
@@ -89,8 +78,12 @@ public:
     void SetAttribute(std::string_view name, std::string_view value);
     void GetAttribute(std::string_view name, std::string &value) const;
     std::string Attribute(std::string_view name) const;
-    std::string Tag() const { return Attribute("Name"); }
-    std::int32_t AttributeCount() const { return static_cast<std::int32_t>(fAttributeNames.size()); }
+    std::string Tag() const { return std::string(TagView()); }
+    std::string_view TagView() const { return {fTagData, fTagSize}; }
+    std::int32_t AttributeCount() const { return static_cast<std::int32_t>(fMoreAttributes) + 1; }
+    // Attribute i (0-based, in insertion order; 0 is "Name", the tag); empty when out of range.
+    std::string_view AttributeName(std::int32_t i) const;
+    std::string_view AttributeValue(std::int32_t i) const;
 
     // Values: each creates a child element, appends it and names it first ---------------------
     TXMLNode *CreateChildNodeNameValue(std::string_view name, std::string_view text);
@@ -125,14 +118,44 @@ public:
     // Appends one node and its descendants to the report buffer.
     static void WriteNodes(const TXMLNode *node, int indentLevel);
 
+    // The XML declaration a file began with, between "<?" and "?>" (`xml version="1.0"`), or
+    // empty. A document that has one writes it back in front of its root.
+    const std::string &Declaration() const;
+    void SetDeclaration(std::string_view declaration);
+
     // Dotted paths ----------------------------------------------------------------------------
     void GetValueAtIdentifier(std::string_view path, std::string &value) const;
     static NodeNameTypes ParseNameFromIdentifier(std::string &path, std::string &name);
 
+private:
+    friend class XmlTreeBuilder;
+    friend void appendOpenTag(std::string &out, const TXMLNode *node);
+    struct NamedText;
+    struct Document;
+
+    void setTag(std::string_view tag, bool owned);
+    void addAttribute(std::string_view name, bool ownName, std::string_view value, bool ownValue);
+    void freeTexts();
+
+    // The tag (attribute "Name"): either bytes the node holds (fTagOwned) or bytes of the file
+    // an ancestor read.
+    const char *fTagData = "";
+    std::uint32_t fTagSize = 0;
+    bool fTagOwned = false;
+
+public:
     std::uint8_t fNodeType = kXmlElement;
-    std::vector<std::string> fAttributeNames;  // the first one is always "Name"
-    std::vector<std::string> fAttributeValues;
-    TXMLNodeList *fNodeList = nullptr;
+
+private:
+    std::uint32_t fMoreAttributes = 0; // attributes after the first
+    std::uint32_t fAttributeRoom = 0;
+    NamedText *fAttributes = nullptr;
+    std::int32_t fChildCount = 0;
+    std::int32_t fChildRoom = 0;
+    TXMLNode **fChildren = nullptr;
+    Document *fDocument = nullptr; // the bytes this node read and its declaration; usually null
+
+public:
     std::string fValue;
 };
 

@@ -516,7 +516,9 @@ bool ZipFolder(const std::string &archiveName, const std::string &folderName, st
                 return finish(false);
             }
             const zip_int32_t method = e.kind == Kind::Link ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-            if (zip_set_file_compression(archive.get(), zip_uint64_t(index), method, 0) != 0)
+            // Level 6, zip's own: libzip's default (9) takes several times as long for an archive
+            // hardly smaller.
+            if (zip_set_file_compression(archive.get(), zip_uint64_t(index), method, method == ZIP_CM_DEFLATE ? 6 : 0) != 0)
                 return finish(false);
         }
         if (index < 0

@@ -1,4 +1,5 @@
 #include "runtime/IDList.h"
+#include "runtime/ItemList.h"
 #include "runtime/NameList.h"
 #include "runtime/PointList.h"
 #include "runtime/RecordLists.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <vector>
 
 namespace {
@@ -122,11 +124,10 @@ TEST(NameListTest, SortOrders)
     SortNameList(exact, true);
     EXPECT_EQ(namesIn(exact), (Names{"B", "a", "b"}));
 
+    // Names equal but for case stand as the exchange sort leaves them.
     TypedBlock folded = namesOf({"b", "B", "a"});
     SortNameList(folded, false);
-    const Names result = namesIn(folded);
-    EXPECT_EQ(result[0], "a");
-    EXPECT_EQ(result[1] + result[2] == "bB" || result[1] + result[2] == "Bb", true);
+    EXPECT_EQ(namesIn(folded), (Names{"a", "B", "b"}));
 
     // Unsigned bytes, a prefix before the longer name; case folding touches only a to z.
     TypedBlock bytes = namesOf({"\xE9t\xE9", "abc", "ab", "Zed", "_x"});
@@ -142,6 +143,79 @@ TEST(NameListTest, SortOrders)
     SortNameList(many, false);
     EXPECT_EQ(GetListName(many, 1), "n100001");
     EXPECT_EQ(GetListName(many, 6000), "n106000");
+}
+
+namespace {
+
+// The exchange sort the lists were always sorted with: for i, for j > i, exchange when name j is
+// less than name i. Quadratic, so only for checking.
+Names exchangeSorted(Names names, bool exact)
+{
+    auto key = [exact](const std::string &name) {
+        std::string k = name;
+        if (!exact)
+            for (char &c : k)
+                if (c >= 'a' && c <= 'z')
+                    c = char(c - 'a' + 'A');
+        return k;
+    };
+    for (std::size_t i = 0; i + 1 < names.size(); ++i)
+        for (std::size_t j = i + 1; j < names.size(); ++j)
+            if (key(names[j]) < key(names[i]))
+                std::swap(names[i], names[j]);
+    return names;
+}
+
+} // namespace
+
+TEST(NameListTest, SortGivesTheExchangeSortsOrderForNamesEqualButForCase)
+{
+    // 2,000 names from few spellings in mixed case: many names compare equal ignoring case, and
+    // their order is where a stable sort and the exchange sort part ways.
+    std::uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int round = 0; round < 4; ++round) {
+        Names names;
+        for (int i = 0; i < 2000; ++i) {
+            std::string name = "name" + std::to_string(next() % (round == 0 ? 3 : 40));
+            for (char &c : name)
+                if (next() % 2)
+                    c = char(std::toupper(static_cast<unsigned char>(c)));
+            names.push_back(name);
+        }
+        for (bool exact : {false, true}) {
+            TypedBlock list = namesOf(names);
+            SortNameList(list, exact);
+            EXPECT_EQ(namesIn(list), exchangeSorted(names, exact)) << "round " << round << " exact " << exact;
+
+            TypedBlock longList;
+            for (const std::string &name : names)
+                AddLongListName(longList, name);
+            SortLongNameList(longList, exact);
+            Names sortedLong;
+            std::string name;
+            for (std::int32_t p = 1; NextLongListName(p, longList, name);)
+                sortedLong.push_back(name);
+            EXPECT_EQ(sortedLong, exchangeSorted(names, exact)) << "long, round " << round;
+        }
+    }
+}
+
+TEST(NameListTest, SortMovesWholeItemsAndKeepsTheBlocksBytes)
+{
+    // Bytes after a name's end travel with it, and the block keeps its size.
+    TypedBlock list = namesOf({"b", "a"});
+    list.setByteAt(itemlist::offset(listlayout::names, 1) + 150, 0x5A);
+    const std::int64_t size = list.allocatedSize();
+    SortNameList(list, true);
+    EXPECT_EQ(namesIn(list), (Names{"a", "b"}));
+    EXPECT_EQ(list.byteAt(itemlist::offset(listlayout::names, 2) + 150), 0x5A);
+    EXPECT_EQ(list.byteAt(itemlist::offset(listlayout::names, 1) + 150), 0);
+    EXPECT_EQ(list.allocatedSize(), size);
+    EXPECT_EQ(TypedBlockSize(list, kKeyStrlst), 2 * 202 + 2);
 }
 
 TEST(NameListTest, MarksBetweenNames)

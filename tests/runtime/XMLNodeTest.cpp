@@ -230,13 +230,59 @@ TEST(XMLReader, ToleratesHandEditedForms)
     }
 }
 
-TEST(XMLReader, DeclarationBecomesTheRootElement)
+TEST(XMLReader, DeclarationIsKeptAndWrittenBackAsOne)
 {
-    auto doc = parse("<?xml version=\"1.0\"?>\r\n<R><A>6</A></R>");
-    EXPECT_EQ(valueAt(*doc, "?xml.R.A"), "");      // "?" does not start a path part
-    ASSERT_EQ(doc->ChildCount(), 1);
-    EXPECT_EQ(doc->ChildAt(1)->Tag(), "?xml");
-    EXPECT_EQ(valueAt(*doc->ChildAt(1), "R.A"), "6");
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/declared.xml";
+    ASSERT_TRUE(WriteFileBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R><A>6</A></R>\n"));
+    TXMLNode doc(kXmlDocument);
+    doc.ReadXML(file.toStdString());
+    ASSERT_EQ(doc.ChildCount(), 1);
+    EXPECT_EQ(doc.ChildAt(1)->Tag(), "R");
+    EXPECT_EQ(valueAt(doc, "R.A"), "6");
+    EXPECT_EQ(doc.Declaration(), "xml version=\"1.0\" encoding=\"UTF-8\"");
+
+    // Written back in front of the root, and read again to the same tree and bytes.
+    const std::string text = doc.WriteXMLToText();
+    EXPECT_EQ(text, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\r<R>\r<A>6</A>\r</R>\r");
+    ASSERT_TRUE(doc.WriteXML((tmp.path() + "/again.xml").toStdString()));
+    TXMLNode again(kXmlDocument);
+    again.ReadXML((tmp.path() + "/again.xml").toStdString());
+    EXPECT_EQ(again.Declaration(), doc.Declaration());
+    EXPECT_EQ(again.WriteXMLToText(), text);
+
+    // Files without one are written as before, and starting again forgets it.
+    doc.InitNode(kXmlDocument);
+    EXPECT_EQ(doc.Declaration(), "");
+    EXPECT_EQ(parse("<R><A>6</A></R>")->WriteXMLToText(), "\r<R>\r<A>6</A>\r</R>\r");
+}
+
+TEST(XMLReader, LoneLineEndsInsideAFileBecomeCRLFWhereverTheyStand)
+{
+    // Tags, attribute names and values, texts, CDATA and comments of a file read from disk all
+    // read as though the file's line ends were CR LF; text parsed from memory is taken as it is.
+    const std::string text = "<R a\n=\"1\nx\" b='y\r&amp;'>\n<A\rB>t\nu</A\rB><C><![CDATA[p\rq]]></C>"
+                             "<!--c\nd--></R>";
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/lone.xml";
+    ASSERT_TRUE(WriteFileBytes(file, text));
+    TXMLNode fromFile(kXmlDocument);
+    fromFile.ReadXML(file.toStdString());
+    const TXMLNode *r = fromFile.ChildAt(1);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->AttributeCount(), 3);
+    EXPECT_EQ(r->AttributeName(1), "a\r\n");
+    EXPECT_EQ(r->AttributeValue(1), "1\r\nx");
+    EXPECT_EQ(r->AttributeValue(2), "y\r\n&");
+    ASSERT_EQ(r->ChildCount(), 3);
+    EXPECT_EQ(r->ChildAt(1)->Tag(), "A\r\nB");
+    EXPECT_EQ(r->ChildAt(1)->GetValue(), "t\r\nu");
+    EXPECT_EQ(r->ChildAt(2)->GetValue(), "p\r\nq");
+    EXPECT_EQ(r->ChildAt(3)->GetValue(), "c\r\nd");
+
+    auto inMemory = parse(text);
+    EXPECT_EQ(inMemory->ChildAt(1)->AttributeValue(1), "1\nx");
+    EXPECT_EQ(inMemory->ChildAt(1)->ChildAt(1)->GetValue(), "t\nu");
 }
 
 TEST(XMLReader, FirstTokenDecidesWhetherAnythingIsRead)
@@ -311,7 +357,7 @@ TEST(XMLTree, ChildrenInsertIterateAndGrow)
 
     for (int i = 0; i < 12; ++i)
         node.CreateChildNodeNameIntValue("C", i);
-    EXPECT_EQ(node.fNodeList->fMaxNode, 20); // 5, 10, 20
+    EXPECT_EQ(node.ChildRoom(), 20); // 5, 10, 20
     TXMLNode *first = new TXMLNode;
     first->SetAttribute("Name", "First");
     node.InsertChildNode(1, first);
@@ -381,8 +427,8 @@ TEST(XMLValues, TypedGettersFollowTheirRules)
     TXMLNode *r = parent.CreateChildNodeNameRectValue("Rect", rect);
     EXPECT_EQ(r->GetRectValue(), rect);
     std::string attrs;
-    for (size_t i = 1; i < r->fAttributeNames.size(); ++i)
-        attrs += r->fAttributeNames[i] + " ";
+    for (std::int32_t i = 1; i < r->AttributeCount(); ++i)
+        attrs.append(r->AttributeName(i)).append(" ");
     EXPECT_EQ(attrs, "Top Left Bottom Right ");
     point->SetAttribute("V", "abc");
     EXPECT_THROW(point->GetPointValue(), XmlConversionError);

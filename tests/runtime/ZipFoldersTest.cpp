@@ -182,6 +182,26 @@ TEST_F(ZipFoldersTest, ArchiveIsAStandardZipThatOtherToolsRead)
     EXPECT_EQ(snapshot(path("Other")), snapshot(path("Project")));
 }
 
+TEST_F(ZipFoldersTest, FoldersAreStoredAsOthersReadableButNotWritable)
+{
+    const QString unzip = QStandardPaths::findExecutable("unzip");
+    if (unzip.isEmpty())
+        GTEST_SKIP() << "no unzip tool on this machine";
+    makeTree(path("Project"));
+    ASSERT_TRUE(ZipFolder(bytes(path("Project.zip")), bytes(path("Project"))));
+    QProcess info;
+    info.start(unzip, {"-Z", path("Project.zip")});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    int folders = 0;
+    for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
+        if (!line.trimmed().endsWith('/'))
+            continue;
+        ++folders;
+        EXPECT_TRUE(line.startsWith("drwxr-xr-x")) << line.toStdString();
+    }
+    EXPECT_EQ(folders, 3); // Empty/, Sub Folder/, Sub Folder/Deeper/
+}
+
 TEST_F(ZipFoldersTest, EmptyFolderGivesAValidEmptyArchive)
 {
     QDir().mkpath(path("Empty"));

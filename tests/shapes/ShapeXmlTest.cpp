@@ -65,7 +65,10 @@ TEST(ShapeXml, BaseElementHasTheTagAndAttributesInOrder)
                                             "Top",           "Left",       "Bottom",      "Right", "Fill",
                                             "Code",          "Spec",       "HTML",        "Test",  "OrganizerID",
                                             "OrganizerPanel"};
-    EXPECT_EQ(node->fAttributeNames, names);
+    std::vector<std::string> written;
+    for (std::int32_t i = 0; i < node->AttributeCount(); ++i)
+        written.emplace_back(node->AttributeName(i));
+    EXPECT_EQ(written, names);
     EXPECT_EQ(node->Attribute("Red"), "255");
     EXPECT_EQ(node->Attribute("Green"), "128");
     EXPECT_EQ(node->Attribute("Blue"), "0");

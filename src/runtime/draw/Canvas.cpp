@@ -115,6 +115,28 @@ QBrush Canvas::qBrush() const
     return QBrush(toQColor(Brush.Color), styles[int(Brush.Style)]);
 }
 
+const QPen &Canvas::cachedPen()
+{
+    for (const std::optional<KeptPen> &kept : m_keptPens)
+        if (kept && kept->key == Pen)
+            return kept->pen;
+    std::optional<KeptPen> &slot = m_keptPens[std::size_t(m_nextPen)];
+    m_nextPen = (m_nextPen + 1) % kKept;
+    slot = KeptPen{Pen, qPen()};
+    return slot->pen;
+}
+
+const QBrush &Canvas::cachedBrush()
+{
+    for (const std::optional<KeptBrush> &kept : m_keptBrushes)
+        if (kept && kept->key == Brush)
+            return kept->brush;
+    std::optional<KeptBrush> &slot = m_keptBrushes[std::size_t(m_nextBrush)];
+    m_nextBrush = (m_nextBrush + 1) % kKept;
+    slot = KeptBrush{Brush, qBrush()};
+    return slot->brush;
+}
+
 QPainter *Canvas::painterForLines()
 {
     QPainter *p = beginPainter();
@@ -122,7 +144,7 @@ QPainter *Canvas::painterForLines()
         return nullptr;
     applyMode(p);
     if (!m_appliedPen || *m_appliedPen != Pen || m_appliedNoPen) {
-        p->setPen(qPen());
+        p->setPen(cachedPen());
         m_appliedPen = Pen;
         m_appliedNoPen = false;
         m_appliedTextColor.reset();
@@ -143,13 +165,13 @@ QPainter *Canvas::painterForFills(bool outline)
             m_appliedTextColor.reset();
         }
     } else if (!m_appliedPen || *m_appliedPen != Pen || m_appliedNoPen) {
-        p->setPen(qPen());
+        p->setPen(cachedPen());
         m_appliedPen = Pen;
         m_appliedNoPen = false;
         m_appliedTextColor.reset();
     }
     if (!m_appliedBrush || *m_appliedBrush != Brush) {
-        p->setBrush(qBrush());
+        p->setBrush(cachedBrush());
         m_appliedBrush = Brush;
     }
     return p;
@@ -276,7 +298,7 @@ void Canvas::fillRect(const QRect &rect)
     if (Brush.Style == BrushStyle::Clear)
         return;
     if (QPainter *p = painterForFills(false))
-        p->fillRect(rect, qBrush());
+        p->fillRect(rect, cachedBrush());
 }
 
 void Canvas::setPixel(int x, int y, SystemColor color)

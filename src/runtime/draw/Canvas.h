@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <array>
 #include <optional>
 #include <unordered_map>
 #include <span>
@@ -123,6 +124,10 @@ private:
     void applyMode(QPainter *p);
     QPen qPen() const;
     QBrush qBrush() const;
+    // The Qt pen and brush for Pen and Brush, from a few kept from earlier figures: a diagram
+    // switches between the same handful (a fill colour, the frame's pen) for every shape.
+    const QPen &cachedPen();
+    const QBrush &cachedBrush();
 
     QPaintDevice *m_device = nullptr;
     QPainter m_painter;
@@ -139,5 +144,18 @@ private:
     std::optional<CanvasBrush> m_appliedBrush;
     bool m_appliedNoPen = false;
     std::optional<SystemColor> m_appliedTextColor;
+    struct KeptPen {
+        CanvasPen key;
+        QPen pen;
+    };
+    struct KeptBrush {
+        CanvasBrush key;
+        QBrush brush;
+    };
+    static constexpr int kKept = 4;
+    std::array<std::optional<KeptPen>, kKept> m_keptPens;
+    std::array<std::optional<KeptBrush>, kKept> m_keptBrushes;
+    int m_nextPen = 0;
+    int m_nextBrush = 0;
     void refreshFontCache() const;
 };

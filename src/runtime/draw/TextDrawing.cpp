@@ -5,7 +5,6 @@
 #include "runtime/draw/Geometry.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -31,17 +30,19 @@ std::int32_t fromDeviceWidth(std::int32_t width)
 
 // Breaks `text` into lines the way every in-rectangle routine does: at "|" (which is dropped) and,
 // when a line grows wider than `available`, at its last natural break point. `measured` sees every
-// padded width taken on the way.
-void formLines(const std::string &text, std::int32_t available,
-               const std::function<void(const std::string &)> &take,
-               const std::function<void(std::int32_t)> &measured = {})
+// padded width taken on the way. (Templates rather than std::function: this runs for every shape
+// of every redraw.)
+void ignoreWidth(std::int32_t) {}
+
+template <typename Take, typename Measured = void (*)(std::int32_t)>
+void formLines(const std::string &text, std::int32_t available, Take &&take, Measured &&measured = ignoreWidth)
 {
     std::string line;
+    line.reserve(text.size());
     for (char c : text) {
         line += c;
         const std::int32_t width = TextWidthPadded(line);
-        if (measured)
-            measured(width);
+        measured(width);
         if (c == '|') {
             line.pop_back();
             take(line);
