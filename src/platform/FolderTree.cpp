@@ -1,5 +1,9 @@
 #include "platform/FolderTree.h"
 
+#include <QFileInfo>
+
+#include <QDir>
+
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -186,6 +190,21 @@ unsigned currentUmask()
     const mode_t mask = umask(022);
     umask(mask);
     return unsigned(mask);
+}
+
+QString ComparablePath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+}
+
+bool IsSameOrInsideFolder(const QString &inner, const QString &outer)
+{
+    if (inner == outer)
+        return true;
+    const QString prefix = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
+    return inner.startsWith(prefix);
 }
 
 } // namespace platform

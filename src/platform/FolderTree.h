@@ -49,4 +49,9 @@ bool setMode(const QByteArray &path, unsigned mode);
 // The process's file-creation mask (read without changing it for longer than an instant).
 unsigned currentUmask();
 
+// A path made comparable with another: canonical when it exists, else absolute and cleaned.
+QString ComparablePath(const QString &path);
+// Whether `inner` is `outer` or lies below it (both comparable paths).
+bool IsSameOrInsideFolder(const QString &inner, const QString &outer);
+
 } // namespace platform

@@ -11,21 +11,6 @@
 
 namespace {
 
-QString comparable(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
-}
-
-bool isSameOrInside(const QString &inner, const QString &outer)
-{
-    if (inner == outer)
-        return true;
-    const QString prefix = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
-    return inner.startsWith(prefix);
-}
-
 // Names the program itself makes in a project folder.
 bool madeByTheProgram(const QString &name)
 {
@@ -49,13 +34,13 @@ ProjectFolderRemoval::Check ProjectFolderRemoval::classify(const QString &folder
         check.reason = QStringLiteral("it is a link to another folder");
         return check;
     }
-    const QString path = comparable(folder);
+    const QString path = platform::ComparablePath(folder);
     if (QDir(path).isRoot()) {
         check.reason = QStringLiteral("it is the root of a disk");
         return check;
     }
     for (const QString &kept : keptFolders) {
-        if (!kept.isEmpty() && isSameOrInside(comparable(kept), path)) {
+        if (!kept.isEmpty() && platform::IsSameOrInsideFolder(platform::ComparablePath(kept), path)) {
             check.reason = QStringLiteral("it is or holds %1").arg(QDir::toNativeSeparators(kept));
             return check;
         }

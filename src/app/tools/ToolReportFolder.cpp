@@ -1,27 +1,10 @@
 #include "app/tools/ToolReportFolder.h"
 
+#include "platform/FolderTree.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-namespace {
-
-QString comparable(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
-}
-
-bool isSameOrInside(const QString &inner, const QString &outer)
-{
-    if (inner == outer)
-        return true;
-    const QString prefix = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
-    return inner.startsWith(prefix);
-}
-
-} // namespace
 
 QString ToolReportFolder::markerName()
 {
@@ -36,11 +19,11 @@ ToolReportFolder::Action ToolReportFolder::classify(const QString &folder, bool 
     const QFileInfo info(folder);
     if (!info.exists())
         return Action::Nothing;
-    const QString path = comparable(folder);
+    const QString path = platform::ComparablePath(folder);
     if (!info.isDir() || QDir(path).isRoot())
         return Action::Refuse;
     for (const QString &kept : keptFolders) {
-        if (!kept.isEmpty() && isSameOrInside(comparable(kept), path))
+        if (!kept.isEmpty() && platform::IsSameOrInsideFolder(platform::ComparablePath(kept), path))
             return Action::Refuse;
     }
     // A link may lead anywhere; what it leads to was not made here.
