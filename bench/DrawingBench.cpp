@@ -56,8 +56,7 @@ void startDrawing(DrawingImage &image)
 }
 
 // A canvas that paints nothing and notes every figure with the pen, brush and font it was given.
-class RecordingCanvas : public Canvas
-{
+class RecordingCanvas : public Canvas {
 public:
     struct Figure {
         enum Kind { Rect, RoundRect, Ellipse, Line, Polygon, Text } kind;
@@ -159,17 +158,28 @@ void drawBare(QPainter &painter, const std::vector<RecordingCanvas::Figure> &fig
         }
         if (f.kind != RecordingCanvas::Figure::Line && (!brushSet || brush != f.brush)) {
             painter.setBrush(f.brush.Style == BrushStyle::Clear ? QBrush(Qt::NoBrush)
-                                                                 : QBrush(toQColor(f.brush.Color)));
+                                                                : QBrush(toQColor(f.brush.Color)));
             brush = f.brush;
             brushSet = true;
         }
         switch (f.kind) {
-        case RecordingCanvas::Figure::Rect: painter.drawRect(f.box); break;
-        case RecordingCanvas::Figure::RoundRect: painter.drawRoundedRect(f.box, f.corner.x(), f.corner.y()); break;
-        case RecordingCanvas::Figure::Ellipse: painter.drawEllipse(f.box); break;
-        case RecordingCanvas::Figure::Line: painter.drawLine(f.points[0], f.points[1]); break;
-        case RecordingCanvas::Figure::Polygon: painter.drawPolygon(f.points.data(), int(f.points.size())); break;
-        case RecordingCanvas::Figure::Text: break;
+        case RecordingCanvas::Figure::Rect:
+            painter.drawRect(f.box);
+            break;
+        case RecordingCanvas::Figure::RoundRect:
+            painter.drawRoundedRect(f.box, f.corner.x(), f.corner.y());
+            break;
+        case RecordingCanvas::Figure::Ellipse:
+            painter.drawEllipse(f.box);
+            break;
+        case RecordingCanvas::Figure::Line:
+            painter.drawLine(f.points[0], f.points[1]);
+            break;
+        case RecordingCanvas::Figure::Polygon:
+            painter.drawPolygon(f.points.data(), int(f.points.size()));
+            break;
+        case RecordingCanvas::Figure::Text:
+            break;
         }
     }
 }

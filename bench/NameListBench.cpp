@@ -82,8 +82,7 @@ void registerAll()
         benchmark::RegisterBenchmark("BM_VectorOfStrings", BM_VectorOfStrings)
             ->Args({30000, exact})
             ->Unit(benchmark::kMillisecond);
-        benchpair::addPair("short list, 30000, " + std::string(how),
-                           "BM_ShortNameList/30000/" + std::to_string(exact),
+        benchpair::addPair("short list, 30000, " + std::string(how), "BM_ShortNameList/30000/" + std::to_string(exact),
                            "BM_VectorOfStrings/30000/" + std::to_string(exact));
         for (int count : kCounts) {
             benchmark::RegisterBenchmark("BM_LongNameList", BM_LongNameList)

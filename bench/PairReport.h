@@ -15,9 +15,9 @@ namespace benchpair {
 
 struct Pair {
     std::string label;
-    std::string ours;  // benchmark name, e.g. "BM_OurReader/50"
+    std::string ours; // benchmark name, e.g. "BM_OurReader/50"
     std::string peer;
-    std::string counter; // empty: time; else a user counter of both runs (e.g. "peak_MiB")
+    std::string counter;   // empty: time; else a user counter of both runs (e.g. "peak_MiB")
     bool realOnly = false; // the peer runs as another process, whose CPU time is not counted here
 };
 

@@ -215,13 +215,25 @@ void registerAll()
     for (int mb : kSizes) {
         const std::string arg = std::string("/").append(std::to_string(mb));
         benchmark::RegisterBenchmark("BM_OurReader", BM_OurReader)
-            ->Arg(mb)->Unit(benchmark::kMillisecond)->Repetitions(3)->MinTime(0.1);
+            ->Arg(mb)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(3)
+            ->MinTime(0.1);
         benchmark::RegisterBenchmark("BM_Libxml2Reader", BM_Libxml2Reader)
-            ->Arg(mb)->Unit(benchmark::kMillisecond)->Repetitions(3)->MinTime(0.1);
+            ->Arg(mb)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(3)
+            ->MinTime(0.1);
         benchmark::RegisterBenchmark("BM_OurPeakMemory", BM_OurPeakMemory)
-            ->Arg(mb)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+            ->Arg(mb)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(3);
         benchmark::RegisterBenchmark("BM_Libxml2PeakMemory", BM_Libxml2PeakMemory)
-            ->Arg(mb)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+            ->Arg(mb)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(3);
         const std::string label = std::string("read ").append(std::to_string(mb)).append(" MB, ");
         benchpair::addPair(label + "time (ms)", "BM_OurReader" + arg, "BM_Libxml2Reader" + arg);
         benchpair::addPair(label + "process peak (MiB)", "BM_OurPeakMemory" + arg, "BM_Libxml2PeakMemory" + arg,

@@ -21,8 +21,8 @@ namespace {
 struct ProjectFolder {
     QTemporaryDir dir;
     QString folder;
-    QString archive;      // ours
-    QString peerArchive;  // zip's
+    QString archive;     // ours
+    QString peerArchive; // zip's
     QString unpacked;
 
     ProjectFolder()
@@ -36,8 +36,8 @@ struct ProjectFolder {
             seed = seed * 1664525u + 1013904223u;
             return seed >> 8;
         };
-        static const char *const kWords[] = {"Customer", "Order", "Invoice", "Account", "Balance", "Shipment",
-                                             "Line", "Product", "Price", "Quantity", "Address", "Name"};
+        static const char *const kWords[] = {"Customer", "Order",   "Invoice", "Account",  "Balance", "Shipment",
+                                             "Line",     "Product", "Price",   "Quantity", "Address", "Name"};
         std::int64_t total = 0;
         for (int f = 0; total < 100'000'000; ++f) {
             const QString sub = QStringLiteral("%1/Part%2").arg(folder).arg(f % 6);

@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t lineEnd = contents.find('\n');
     const std::string firstLine = contents.substr(0, lineEnd);
     const std::string secondLine = lineEnd == std::string::npos ? std::string() : contents.substr(lineEnd + 1);
-    const bool ours = firstLine == host && QByteArray::fromStdString(secondLine).split('\n')[0].trimmed()
-                                               == QByteArray::fromStdString(self);
+    const bool ours = firstLine == host
+                      && QByteArray::fromStdString(secondLine).split('\n')[0].trimmed()
+                             == QByteArray::fromStdString(self);
     const bool stale = platform::lockIsStale(lock);
     if (firstLine != host)
         fuzz::require(!stale, "a lock of another machine taken for stale");

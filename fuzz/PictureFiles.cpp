@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             return !lists.names.empty();
         };
         services.drawChart = [](const DataFileLists &, const DataFileLists &) { return CreateSizedBitmap(8, 8); };
-        services.simulationFolder = [] { return QFileInfo(QString::fromStdString(fuzz::scratchFile("x"))).path().toStdString(); };
+        services.simulationFolder = [] {
+            return QFileInfo(QString::fromStdString(fuzz::scratchFile("x"))).path().toStdString();
+        };
         return true;
     }();
     (void)wired;

@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (HexToBitmapPixels(text, *bitmap)) {
             BitmapToHexByPixels(*bitmap, out);
             auto copy = CreateSizedBitmap(width, height);
-            fuzz::require(HexToBitmapPixels(out, *copy) && copy->image().convertToFormat(bitmap->image().format())
-                                                              == bitmap->image(),
+            fuzz::require(HexToBitmapPixels(out, *copy)
+                              && copy->image().convertToFormat(bitmap->image().format()) == bitmap->image(),
                           "a picture changed on its way through pixel text");
         }
     }

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static TDataDoc *doc = [] {
         auto *d = new TDataDoc;
         std::int32_t number = 0;
-        for (auto [name, type] : {std::pair{"Flows.DFD", "MDFD"}, {"Model.ERD", "MERD"}, {"Classes.CLS", "CLAS"},
-                                  {"notes.txt", "TEXT"}}) {
+        for (auto [name, type] :
+             {std::pair{"Flows.DFD", "MDFD"}, {"Model.ERD", "MERD"}, {"Classes.CLS", "CLAS"}, {"notes.txt", "TEXT"}}) {
             std::string n = name;
             d->AddDocRef(number, n, type);
         }

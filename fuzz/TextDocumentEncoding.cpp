@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The bytes taken as UTF-16 text typed by the user: written as UTF-8, or refused for a lone
     // surrogate; written as Windows-1252 only when every character is held.
     const QString typed = QString::fromUtf16(reinterpret_cast<const char16_t *>(data), qsizetype(size / 2));
-    for (const TextFileEncoding chosen : {TextFileEncoding{false, false}, TextFileEncoding{true, false},
-                                          TextFileEncoding{true, true}}) {
+    for (const TextFileEncoding chosen :
+         {TextFileEncoding{false, false}, TextFileEncoding{true, false}, TextFileEncoding{true, true}}) {
         if (!EncodeTextFile(typed, chosen, written, unheld)) {
             fuzz::require(!unheld.isEmpty() && typed.contains(unheld), "a refusal names no character of the text");
             continue;

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string caption = "Open";
     EditHeaderTemplate(name, inUse, caption, false);
     CharBlock reread;
-    fuzz::require(ReadFileToBlock(QString::fromStdString(folder + "/FileHeader.txt"), reread), "a template cannot be read back");
+    fuzz::require(ReadFileToBlock(QString::fromStdString(folder + "/FileHeader.txt"), reread),
+                  "a template cannot be read back");
     fuzz::require(reread == edited, "a template written back unchanged reads as another text");
     SetHeaderTemplateUi(before);
     return 0;

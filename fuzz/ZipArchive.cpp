@@ -51,7 +51,9 @@ std::string structuredArchive(const std::uint8_t *data, std::size_t size)
         const std::string &modeBytes = parts[i + 2];
         if (name.empty() && content.empty() && modeBytes.empty())
             continue;
-        const unsigned mode = modeBytes.size() >= 2 ? (unsigned(std::uint8_t(modeBytes[0])) << 8) | std::uint8_t(modeBytes[1]) : 0;
+        const unsigned mode = modeBytes.size() >= 2
+                                  ? (unsigned(std::uint8_t(modeBytes[0])) << 8) | std::uint8_t(modeBytes[1])
+                                  : 0;
         const std::uint32_t offset = std::uint32_t(body.size());
         const std::uint32_t crc = crc32(content);
         put32(body, 0x04034b50);

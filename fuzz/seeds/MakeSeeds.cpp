@@ -83,13 +83,36 @@ TypedBlock sampleBlock(std::int16_t kind)
 {
     TypedBlock b;
     switch (kind) {
-    case kStrBlock: return NewStrBlock("Customer Order");
-    case kPointlst: AddToPointlst(b, {10, 20}); AddToPointlst(b, {10, 80}); AddToPointlst(b, {-5, 80}); return b;
-    case kKeyStrlst: AddListName(b, "Customer"); AddListName(b, "Order.Line"); AddListName(b, "zeta"); return b;
-    case kIDlst: AddToIDlst(b, 3, false); AddToIDlst(b, -7, false); AddToIDlst(b, 3, true); return b;
-    case kLongIDlst: AddToLongIDlst(b, 70000, false); AddToLongIDlst(b, -1, false); return b;
-    case kStr255lst: AddToTextList(b, "first line"); AddToTextList(b, std::string(255, 'x')); return b;
-    case kLongKeyStrlst: NewLongNameList(b, 4); AddLongListName(b, "Alpha"); AddLongListName(b, "beta"); return b;
+    case kStrBlock:
+        return NewStrBlock("Customer Order");
+    case kPointlst:
+        AddToPointlst(b, {10, 20});
+        AddToPointlst(b, {10, 80});
+        AddToPointlst(b, {-5, 80});
+        return b;
+    case kKeyStrlst:
+        AddListName(b, "Customer");
+        AddListName(b, "Order.Line");
+        AddListName(b, "zeta");
+        return b;
+    case kIDlst:
+        AddToIDlst(b, 3, false);
+        AddToIDlst(b, -7, false);
+        AddToIDlst(b, 3, true);
+        return b;
+    case kLongIDlst:
+        AddToLongIDlst(b, 70000, false);
+        AddToLongIDlst(b, -1, false);
+        return b;
+    case kStr255lst:
+        AddToTextList(b, "first line");
+        AddToTextList(b, std::string(255, 'x'));
+        return b;
+    case kLongKeyStrlst:
+        NewLongNameList(b, 4);
+        AddLongListName(b, "Alpha");
+        AddLongListName(b, "beta");
+        return b;
     case kObjOperationLst: {
         ObjOperationRec op;
         op.Name = "Open";
@@ -109,16 +132,26 @@ TypedBlock sampleBlock(std::int16_t kind)
         AddTransitionRecord(b, row);
         return b;
     }
-    case kConcurrencyArray: return patternBlock(kind, 440, 0, 0, 0);
-    case kRectsRec: return patternBlock(kind, 2, 8, 2, 3);
-    case kIconType: return patternBlock(kind, 128, 0, 0, 0);
-    case kEntryReferenceList: return patternBlock(kind, 2, 226, 2, 2);
-    case kDocumentReferenceList: return patternBlock(kind, 6, 230, 2, 2);
-    case kTargetRefList: return patternBlock(kind, 2, 426, 2, 1);
-    case kTeamContentRecord: return patternBlock(kind, 10, 1, 4, 12);
-    case kFileChangeRecords: return patternBlock(kind, 4, 128, 4, 2);
-    case kOldObjOperationLst: return patternBlock(kind, 2, 102, 2, 2);
-    case kOldKeyStrlst: return patternBlock(kind, 2, 102, 2, 2);
+    case kConcurrencyArray:
+        return patternBlock(kind, 440, 0, 0, 0);
+    case kRectsRec:
+        return patternBlock(kind, 2, 8, 2, 3);
+    case kIconType:
+        return patternBlock(kind, 128, 0, 0, 0);
+    case kEntryReferenceList:
+        return patternBlock(kind, 2, 226, 2, 2);
+    case kDocumentReferenceList:
+        return patternBlock(kind, 6, 230, 2, 2);
+    case kTargetRefList:
+        return patternBlock(kind, 2, 426, 2, 1);
+    case kTeamContentRecord:
+        return patternBlock(kind, 10, 1, 4, 12);
+    case kFileChangeRecords:
+        return patternBlock(kind, 4, 128, 4, 2);
+    case kOldObjOperationLst:
+        return patternBlock(kind, 2, 102, 2, 2);
+    case kOldKeyStrlst:
+        return patternBlock(kind, 2, 102, 2, 2);
     }
     return b;
 }
@@ -147,39 +180,35 @@ void typedBlockSeeds()
     }
     constexpr int modes = 2 * 19;
     seed("TypedBlocks", "headed-records", streamSeed(modes, [](BinaryStream &s) {
-        TypedBlock refs = sampleBlock(kDocumentReferenceList);
-        WriteHeadedRecordBlock(refs, s);
-    }));
+             TypedBlock refs = sampleBlock(kDocumentReferenceList);
+             WriteHeadedRecordBlock(refs, s);
+         }));
     seed("TypedBlocks", "raw", streamSeed(modes + 1, [](BinaryStream &s) {
-        WriteRawBlock("\x01\x02raw bytes", 11, s);
-        WriteRawBlock(nullptr, 0, s);
-    }));
-    seed("TypedBlocks", "raw-long", streamSeed(modes + 2, [](BinaryStream &s) {
-        WriteRawBlockLong("long raw bytes", 14, s);
-    }));
-    seed("TypedBlocks", "raw-into", streamSeed(modes + 3, [](BinaryStream &s) {
-        WriteRawBlock("record", 6, s);
-    }));
-    seed("TypedBlocks", "string-block", streamSeed(modes + 4, [](BinaryStream &s) {
-        WriteStringBlock("first line\r\nsecond line\r\n", s);
-    }));
+             WriteRawBlock("\x01\x02raw bytes", 11, s);
+             WriteRawBlock(nullptr, 0, s);
+         }));
+    seed("TypedBlocks", "raw-long",
+         streamSeed(modes + 2, [](BinaryStream &s) { WriteRawBlockLong("long raw bytes", 14, s); }));
+    seed("TypedBlocks", "raw-into", streamSeed(modes + 3, [](BinaryStream &s) { WriteRawBlock("record", 6, s); }));
+    seed("TypedBlocks", "string-block",
+         streamSeed(modes + 4, [](BinaryStream &s) { WriteStringBlock("first line\r\nsecond line\r\n", s); }));
     seed("TypedBlocks", "short-name-list", streamSeed(modes + 5, [](BinaryStream &s) {
-        TypedBlock old = sampleBlock(kOldKeyStrlst);
-        old.setShortStringAt(2, kStr101Bytes, "Customer");
-        WriteTypedBlock(old, kOldKeyStrlst, s);
-    }));
+             TypedBlock old = sampleBlock(kOldKeyStrlst);
+             old.setShortStringAt(2, kStr101Bytes, "Customer");
+             WriteTypedBlock(old, kOldKeyStrlst, s);
+         }));
     seed("TypedBlocks", "str-from-disk", streamSeed(modes + 6, [](BinaryStream &s) {
-        const TypedBlock text = NewStrBlock("Order");
-        s.writeInt16(6);
-        WriteStrToDisk(s, text);
-    }));
+             const TypedBlock text = NewStrBlock("Order");
+             s.writeInt16(6);
+             WriteStrToDisk(s, text);
+         }));
     seed("TypedBlocks", "primitives", streamSeed(modes + 7, [](BinaryStream &s) {
-        s.writePoint({3, -4});
-        s.writeRect({1, 2, 300, 400});
-        s.writeColor(0x00336699);
-        s.writeFixed(-1.25f);
-        s.writeUInt8(7);
-    }));
+             s.writePoint({3, -4});
+             s.writeRect({1, 2, 300, 400});
+             s.writeColor(0x00336699);
+             s.writeFixed(-1.25f);
+             s.writeUInt8(7);
+         }));
 }
 
 void xmlSeeds()
@@ -202,8 +231,9 @@ void xmlSeeds()
     const std::string text = doc.WriteXMLToText();
     seed("XmlReader", "model", fuzz::joinFields({text, "Model.Items#2"}));
     seed("XmlReader", "attribute", fuzz::joinFields({text, "Model#Version"}));
-    seed("XmlReader", "declared", fuzz::joinFields(
-        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<A x='1'><B>caf\xC3\xA9 &amp; &#65;</B><C/></A>", "A.*"}));
+    seed("XmlReader", "declared",
+         fuzz::joinFields(
+             {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<A x='1'><B>caf\xC3\xA9 &amp; &#65;</B><C/></A>", "A.*"}));
 }
 
 void optionSeeds()
@@ -234,8 +264,9 @@ void userListSeeds()
             out += c == '"' ? std::string("\"\"") : std::string(1, c);
         return out + "\"";
     };
-    seed("UserList", "users", quoted("/home/ada/.config/Quorvane.ini") + "," + quoted("Ada") + "\r\n"
-                                  + quoted("C:\\Users\\Brian \"B\"\\Quorvane.ini") + "," + quoted("Brian") + "\r\n");
+    seed("UserList", "users",
+         quoted("/home/ada/.config/Quorvane.ini") + "," + quoted("Ada") + "\r\n"
+             + quoted("C:\\Users\\Brian \"B\"\\Quorvane.ini") + "," + quoted("Brian") + "\r\n");
 }
 
 void dataFileSeeds()
@@ -261,13 +292,15 @@ void textSeeds()
     seed("NumberTexts", "version", fuzz::joinFields({"13.0.7", "2147483647,2"}));
 
     seed("WildcardPatterns", "pattern", fuzz::joinFields({"Cust*Or%er?", "The Customer Order", "Client", "\x03\x01"}));
-    seed("WildcardPatterns", "words", fuzz::joinFields({"order", "order#ORDER orders", "line#", std::string("\x0a\x05", 2)}));
+    seed("WildcardPatterns", "words",
+         fuzz::joinFields({"order", "order#ORDER orders", "line#", std::string("\x0a\x05", 2)}));
 
     std::string date, time;
     TimeStampDateText(3'000'000'000u / 8, date);
     TimeStampTimeText(3'000'000'000u / 8, time);
     const std::string stamp("\x00\x10\x20\x30\x07", 5);
-    seed("Dates", "iso", fuzz::joinFields({FormatIsoDate(QDate(2024, 2, 28)), "2024-02-29 2024-03-01", "2024-03-04", stamp}));
+    seed("Dates", "iso",
+         fuzz::joinFields({FormatIsoDate(QDate(2024, 2, 28)), "2024-02-29 2024-03-01", "2024-03-04", stamp}));
     seed("Dates", "local", fuzz::joinFields({date, "", time, stamp}));
 
     PresentationRuleArray rules{};
@@ -363,8 +396,9 @@ void pictureSeeds()
     QImage image(6, 4, QImage::Format_RGB32);
     image.fill(qRgb(0xFF, 0xFF, 0xFF));
     image.setPixel(2, 1, qRgb(0x12, 0x34, 0x56));
-    const std::pair<const char *, PictureFileFormat> kinds[] = {
-        {"bmp", PictureFileFormat::BMP}, {"gif", PictureFileFormat::GIF}, {"jpg", PictureFileFormat::JPEG}};
+    const std::pair<const char *, PictureFileFormat> kinds[] = {{"bmp", PictureFileFormat::BMP},
+                                                                {"gif", PictureFileFormat::GIF},
+                                                                {"jpg", PictureFileFormat::JPEG}};
     for (std::size_t i = 0; i < std::size(kinds); ++i) {
         const QByteArray bytes = EncodePictureFile(image, kinds[i].second, 100);
         seed("PictureFiles", kinds[i].first, std::string(1, char(i)) + bytes.toStdString());
@@ -407,7 +441,6 @@ void textSearchSeeds()
     seed("GlobalTextSearch", "wildcards", fuzz::joinFields({"ord*line", "customer\r\norder line [3]\r\n", "\x01"}));
     seed("GlobalTextSearch", "words", fuzz::joinFields({"a", "a ab a\tb\na", "\x04"}));
 }
-
 
 // A shape with every base field set, as the shape seeds write it.
 void fillSeedShape(TDgmShape &shape)
@@ -566,7 +599,8 @@ void dictionarySeeds()
     TDDEntry *child = rqt.AddEntry("R1.1");
     TypedBlock parents = entryrefs::NewList(1, false);
     entryrefs::SetTargetRef(parents, 1, {0, ">R1", "R1"});
-    child->Composition.assign(reinterpret_cast<const char *>(parents.data()), static_cast<std::size_t>(parents.allocatedSize()));
+    child->Composition.assign(reinterpret_cast<const char *>(parents.data()),
+                              static_cast<std::size_t>(parents.allocatedSize()));
     TXMLNode rqtTree(kXmlDocument);
     TXMLNode *rqtRoot = rqtTree.CreateChildNode(0, kXmlElement);
     rqtRoot->SetAttribute("Name", "Quorvane");
@@ -574,8 +608,10 @@ void dictionarySeeds()
     seed("DictionaryXml", "requirements", rqtTree.WriteXMLToText());
 
     const TDDEntry &item = *doc.EntryAt(doc.FindEntryID("Item"));
-    seed("DictionaryEntryRecord", "dictionary-entry", streamSeed(0, [&](BinaryStream &s) { WriteEntryRecord(item, s); }));
-    seed("DictionaryEntryRecord", "requirement-entry", streamSeed(1, [&](BinaryStream &s) { WriteEntryRecord(*child, s); }));
+    seed("DictionaryEntryRecord", "dictionary-entry",
+         streamSeed(0, [&](BinaryStream &s) { WriteEntryRecord(item, s); }));
+    seed("DictionaryEntryRecord", "requirement-entry",
+         streamSeed(1, [&](BinaryStream &s) { WriteEntryRecord(*child, s); }));
     TDDEntry empty;
     InitEntry(empty, true);
     seed("DictionaryEntryRecord", "empty-entry", streamSeed(0, [&](BinaryStream &s) { WriteEntryRecord(empty, s); }));

@@ -79,8 +79,8 @@ void forceDeleteFile(const QString &path)
         return;
     if (QFile::remove(path) || !QFileInfo::exists(path))
         return;
-    const QString aside =
-        info.absolutePath() + QStringLiteral("/X%1.txt").arg(QRandomGenerator::global()->bounded(999));
+    const QString aside = info.absolutePath()
+                          + QStringLiteral("/X%1.txt").arg(QRandomGenerator::global()->bounded(999));
     if (QFile::rename(path, aside))
         QFile::remove(aside);
 }
@@ -193,8 +193,8 @@ bool breakStaleLock(const QString &path)
     if (readSmallFile(aside) != stale) {
         // Another process took the lock between the test and the move: give it back. link() does
         // not replace, so a lock taken meanwhile by a third process is not overwritten.
-        [[maybe_unused]] const int linked =
-            ::link(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData());
+        [[maybe_unused]] const int linked = ::link(QFile::encodeName(aside).constData(),
+                                                   QFile::encodeName(path).constData());
         ::unlink(QFile::encodeName(aside).constData());
         return false;
     }

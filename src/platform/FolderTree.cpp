@@ -48,8 +48,7 @@ bool entryNames(const QByteArray &folder, std::vector<QByteArray> &names)
     return errno == 0;
 }
 
-bool walk(const QByteArray &root, const QByteArray &relative, std::vector<FolderTreeEntry> &entries,
-          QByteArray &failed)
+bool walk(const QByteArray &root, const QByteArray &relative, std::vector<FolderTreeEntry> &entries, QByteArray &failed)
 {
     std::vector<QByteArray> names;
     if (!entryNames(joined(root, relative), names)) {

@@ -15,9 +15,9 @@ struct FolderTreeEntry {
     enum class Kind { Folder, File, Link, Other };
     QByteArray name; // relative to the walked folder, components separated by '/'
     Kind kind = Kind::Other;
-    unsigned mode = 0;      // permission bits (07777)
-    std::int64_t size = 0;  // bytes of a file
-    QByteArray linkTarget;  // what a link names, as written
+    unsigned mode = 0;     // permission bits (07777)
+    std::int64_t size = 0; // bytes of a file
+    QByteArray linkTarget; // what a link names, as written
 };
 
 // Every entry below `folder` (a local path in file-system bytes), sorted by name, a folder before

@@ -35,8 +35,8 @@ bool exactPalette(const QImage &rgb, IndexedPicture &out)
                 if (index.size() == 256)
                     return false;
                 found = index.emplace(colour, GifByteType(index.size())).first;
-                out.colours.push_back(GifColorType{GifByteType(qRed(colour)), GifByteType(qGreen(colour)),
-                                                   GifByteType(qBlue(colour))});
+                out.colours.push_back(
+                    GifColorType{GifByteType(qRed(colour)), GifByteType(qGreen(colour)), GifByteType(qBlue(colour))});
             }
             out.pixels[at++] = found->second;
         }
@@ -60,8 +60,9 @@ bool quantised(const QImage &rgb, IndexedPicture &out)
     int size = 256;
     out.colours.assign(256, GifColorType{0, 0, 0});
     out.pixels.resize(count);
-    if (GifQuantizeBuffer(unsigned(rgb.width()), unsigned(rgb.height()), &size, red.data(), green.data(),
-                          blue.data(), out.pixels.data(), out.colours.data()) != GIF_OK)
+    if (GifQuantizeBuffer(unsigned(rgb.width()), unsigned(rgb.height()), &size, red.data(), green.data(), blue.data(),
+                          out.pixels.data(), out.colours.data())
+        != GIF_OK)
         return false;
     out.colours.resize(size_t(size));
     return true;

@@ -8,8 +8,7 @@ namespace {
 
 bool hasDriveLetter(const QString &p)
 {
-    return p.size() >= 2 && p.at(1) == QLatin1Char(':') && p.at(0).isLetter()
-           && p.at(0).unicode() < 128;
+    return p.size() >= 2 && p.at(1) == QLatin1Char(':') && p.at(0).isLetter() && p.at(0).unicode() < 128;
 }
 
 // Finds `name` in `folder`, ignoring case, when no entry has exactly that name.
@@ -23,8 +22,8 @@ QString matchComponent(const QString &folder, const QString &name)
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     if (!dir.exists())
         return name;
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                              QDir::Name);
     for (const QString &entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return entry;
@@ -61,8 +60,10 @@ QString localPath(const QString &stored)
         folder = QStringLiteral("//");
     QString result = folder;
     for (const QString &part : parts) {
-        const QString probeFolder =
-            result.isEmpty() ? QString() : (result.size() > 1 && result.endsWith(QLatin1Char('/')) ? result.chopped(1) : result);
+        const QString probeFolder = result.isEmpty()
+                                        ? QString()
+                                        : (result.size() > 1 && result.endsWith(QLatin1Char('/')) ? result.chopped(1)
+                                                                                                  : result);
         const QString matched = matchComponent(probeFolder, part);
         if (!result.isEmpty() && !result.endsWith(QLatin1Char('/')))
             result += QLatin1Char('/');

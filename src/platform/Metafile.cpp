@@ -14,8 +14,7 @@ constexpr std::uint32_t kSrcCopy = 0x00CC0020;
 constexpr int kInfoHeaderSize = 40;
 
 // Little-endian record builder.
-class Bytes
-{
+class Bytes {
 public:
     void u8(std::uint8_t v) { m_data.append(char(v)); }
     void u16(std::uint16_t v)
@@ -165,8 +164,8 @@ QByteArray encodeStandardMetafile(const QImage &image)
     Bytes b;
 
     // Placeable header: key, handle, bounds, units per inch, reserved, checksum of the words before.
-    const std::uint16_t words[10] = {0xCDD7, 0x9AC6, 0, 0, 0, std::uint16_t(w), std::uint16_t(h),
-                                     std::uint16_t(metafileDotsPerInch(image)), 0, 0};
+    const std::uint16_t words[10] = {
+        0xCDD7, 0x9AC6, 0, 0, 0, std::uint16_t(w), std::uint16_t(h), std::uint16_t(metafileDotsPerInch(image)), 0, 0};
     std::uint16_t checksum = 0;
     for (std::uint16_t word : words) {
         b.u16(word);

@@ -54,8 +54,7 @@ std::vector<Destination> listDestinations(snd_seq_t *seq)
     return ordered;
 }
 
-class AlsaMidiOutput final : public MidiOutput
-{
+class AlsaMidiOutput final : public MidiOutput {
 public:
     ~AlsaMidiOutput() override { close(); }
 

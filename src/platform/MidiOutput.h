@@ -7,8 +7,7 @@
 // bits 8-15 the first data byte, bits 16-23 the second data byte, bits 24-31 zero.
 namespace platform {
 
-class MidiOutput
-{
+class MidiOutput {
 public:
     virtual ~MidiOutput() = default;
     // Opens output device `device` (0 is the first). False when there is no such device; the other

@@ -7,8 +7,7 @@
 
 namespace platform {
 
-bool startDetachedProgram(const QString &program, const QStringList &arguments,
-                          const QString &workingFolder)
+bool startDetachedProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
     if (program.isEmpty() || !QFileInfo(program).isFile())
         return false;

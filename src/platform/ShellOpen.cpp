@@ -27,15 +27,15 @@ bool desktopOpen(const QString &target)
 }
 
 // Extensions the desktops of the three systems run, open as a program's launcher or install.
-constexpr std::array<const char *, 28> kProgramExtensions{
-    "exe", "com", "bat", "cmd", "msi", "msp", "scr", "pif", "lnk", "cpl", "hta", "vbs", "vbe", "js",
-    "jse", "wsf", "wsh", "ps1", "psm1", "reg", "jar", "desktop", "sh", "run", "appimage", "app", "command",
-    "url"};
+constexpr std::array<const char *, 28> kProgramExtensions{"exe",      "com", "bat",     "cmd",     "msi", "msp",
+                                                          "scr",      "pif", "lnk",     "cpl",     "hta", "vbs",
+                                                          "vbe",      "js",  "jse",     "wsf",     "wsh", "ps1",
+                                                          "psm1",     "reg", "jar",     "desktop", "sh",  "run",
+                                                          "appimage", "app", "command", "url"};
 
 // Content types of files that are programs in themselves.
-constexpr std::array<const char *, 4> kProgramTypes{
-    "application/x-executable", "application/x-sharedlib", "application/x-pie-executable",
-    "application/x-msdownload"};
+constexpr std::array<const char *, 4> kProgramTypes{"application/x-executable", "application/x-sharedlib",
+                                                    "application/x-pie-executable", "application/x-msdownload"};
 
 } // namespace
 

@@ -35,10 +35,10 @@ public:
     void writeUInt16(std::uint16_t value) { writeInt16(static_cast<std::int16_t>(value)); }
     void writeInt32(std::int32_t value);
     void writeUInt32(std::uint32_t value) { writeInt32(static_cast<std::int32_t>(value)); }
-    void writePoint(SPoint point);        // Y then X
-    void writeRect(const SRect &rect);    // Top, Left, Bottom, Right
-    void writeColor(SystemColor color);   // R, 0, G, 0, B, 0
-    void writeFixed(float value);         // value × 10,000, truncated
+    void writePoint(SPoint point);      // Y then X
+    void writeRect(const SRect &rect);  // Top, Left, Bottom, Right
+    void writeColor(SystemColor color); // R, 0, G, 0, B, 0
+    void writeFixed(float value);       // value × 10,000, truncated
 
     void readBytes(void *data, std::int64_t count);
     std::string readByteString(std::int64_t count);

@@ -226,7 +226,8 @@ void ReadShortNameList(TypedBlock &list, BinaryStream &stream)
         RaiseMyException("Read Failed");
     names.setInt16At(0, count);
     for (std::int64_t i = 0; i < count; ++i)
-        names.setShortStringAt(2 + i * kKeyStringBytes, kKeyStringBytes, old.shortStringAt(2 + i * kStr101Bytes, kStr101Bytes));
+        names.setShortStringAt(2 + i * kKeyStringBytes, kKeyStringBytes,
+                               old.shortStringAt(2 + i * kStr101Bytes, kStr101Bytes));
     list = std::move(names);
 }
 

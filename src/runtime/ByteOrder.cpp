@@ -91,8 +91,7 @@ class BlockSwapper {
 public:
     BlockSwapper(TypedBlock &block, std::int64_t length)
         : block_(block), length_(std::min(length, block.allocatedSize()))
-    {
-    }
+    {}
 
     void reverse(std::int64_t offset, int width)
     {
@@ -131,11 +130,28 @@ struct RecordFields {
     void (*convert)(BlockSwapper &, std::int64_t recordOffset);
 };
 
-void convertPoint(BlockSwapper &s, std::int64_t at) { s.reverse(at, 4); }
-void convertRect(BlockSwapper &s, std::int64_t at) { s.rect(at); }
-void convertOperation(BlockSwapper &s, std::int64_t at) { s.rect(at + 404); s.reverse(at + 416, 2); }
-void convertChangeRecord(BlockSwapper &s, std::int64_t at) { s.reverse(at + 22, 4); }
-void convertOldOperation(BlockSwapper &s, std::int64_t at) { s.rect(at + 84); s.reverse(at + 96, 2); }
+void convertPoint(BlockSwapper &s, std::int64_t at)
+{
+    s.reverse(at, 4);
+}
+void convertRect(BlockSwapper &s, std::int64_t at)
+{
+    s.rect(at);
+}
+void convertOperation(BlockSwapper &s, std::int64_t at)
+{
+    s.rect(at + 404);
+    s.reverse(at + 416, 2);
+}
+void convertChangeRecord(BlockSwapper &s, std::int64_t at)
+{
+    s.reverse(at + 22, 4);
+}
+void convertOldOperation(BlockSwapper &s, std::int64_t at)
+{
+    s.rect(at + 84);
+    s.reverse(at + 96, 2);
+}
 
 } // namespace
 
@@ -154,10 +170,18 @@ void SwapTypedBlock(TypedBlock &block, std::int16_t kind, std::int64_t length, S
     static constexpr RecordFields oldOperations{102, 2, convertOldOperation};
 
     switch (kind) {
-    case kPointlst: fields = &points; break;
-    case kObjOperationLst: fields = &operations; break;
-    case kRectsRec: fields = &rects; break;
-    case kOldObjOperationLst: fields = &oldOperations; break;
+    case kPointlst:
+        fields = &points;
+        break;
+    case kObjOperationLst:
+        fields = &operations;
+        break;
+    case kRectsRec:
+        fields = &rects;
+        break;
+    case kOldObjOperationLst:
+        fields = &oldOperations;
+        break;
     case kKeyStrlst:
     case kStr255lst:
     case kOldKeyStrlst:

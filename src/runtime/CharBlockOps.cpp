@@ -365,8 +365,7 @@ bool RemoveItemFromTextBlock(CharBlock &block, const std::string &word, bool exa
 }
 
 bool ReplaceWordInTextBlock(CharBlock &block, const std::string &oldWord, const std::string &newWord,
-                            bool beforeHashOnly, bool testOnly, bool exact, bool anywhere,
-                            bool qualifierEndsWord)
+                            bool beforeHashOnly, bool testOnly, bool exact, bool anywhere, bool qualifierEndsWord)
 {
     if (newWord == oldWord)
         return false;

@@ -47,5 +47,4 @@ bool RemoveWordFromTextBlock(CharBlock &block, const std::string &word, const st
                              const std::string &tail, bool exact, bool testOnly);
 bool RemoveItemFromTextBlock(CharBlock &block, const std::string &word, bool exact, bool testOnly);
 bool ReplaceWordInTextBlock(CharBlock &block, const std::string &oldWord, const std::string &newWord,
-                            bool beforeHashOnly, bool testOnly, bool exact, bool anywhere,
-                            bool qualifierEndsWord);
+                            bool beforeHashOnly, bool testOnly, bool exact, bool anywhere, bool qualifierEndsWord);

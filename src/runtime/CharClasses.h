@@ -8,14 +8,14 @@
 // Character tests and small single-text edits on Windows-1252 bytes. The tests look at byte values
 // only: "letters" are A to Z and a to z unless a routine says otherwise.
 
-bool IsNameChar(unsigned char c);       // $ ' - . 0-9 : A-Z a-z _ ~ and every byte from 128 on
-bool IsLetterOrDigit(unsigned char c);  // 0-9 A-Z a-z
-bool IsAlphaNumChar(unsigned char c);   // same test as IsLetterOrDigit
+bool IsNameChar(unsigned char c);      // $ ' - . 0-9 : A-Z a-z _ ~ and every byte from 128 on
+bool IsLetterOrDigit(unsigned char c); // 0-9 A-Z a-z
+bool IsAlphaNumChar(unsigned char c);  // same test as IsLetterOrDigit
 bool IsDigitChar(unsigned char c);
 bool IsDigitOrMinusChar(unsigned char c);
 bool IsLetterChar(unsigned char c);
-bool IsWhiteSpace(unsigned char c);     // tab, line feed, carriage return, blank
-bool IsOperatorChar(unsigned char c);   // # & ( ) * + - / < = > ^ |
+bool IsWhiteSpace(unsigned char c);   // tab, line feed, carriage return, blank
+bool IsOperatorChar(unsigned char c); // # & ( ) * + - / < = > ^ |
 
 // Lower case over the whole code page, as the system's own lower-casing does: A-Z, the accented
 // capitals 0xC0-0xDE (not the multiplication sign 0xD7) and S caron, OE, Z caron, Y diaeresis.

@@ -98,8 +98,13 @@ const MethodRow *methodRow(std::int16_t method)
 }
 
 constexpr const char *kStateTableKinds[] = {
-    "Decision Table", "Process Activation Table", "State Transition Matrix", "State Transition Table",
-    "Shlaer/Mellor State Transition Table", "Event List", "Multiple State Transition Matrix",
+    "Decision Table",
+    "Process Activation Table",
+    "State Transition Matrix",
+    "State Transition Table",
+    "Shlaer/Mellor State Transition Table",
+    "Event List",
+    "Multiple State Transition Matrix",
 };
 
 // Class symbol styles 1 to 22.
@@ -114,8 +119,8 @@ struct LanguageRow {
 };
 
 constexpr LanguageRow kLanguages[] = {
-    {2, "Delphi"}, {3, "Java"}, {4, "Php"},      {5, "VisualBasic"}, {6, "Ada"},        {7, "Smalltalk"},
-    {8, "SQL"},    {9, "Fortran"}, {10, "Basic"}, {11, "CSharp"},    {13, "REALbasic"},
+    {2, "Delphi"}, {3, "Java"},    {4, "Php"},    {5, "VisualBasic"}, {6, "Ada"},        {7, "Smalltalk"},
+    {8, "SQL"},    {9, "Fortran"}, {10, "Basic"}, {11, "CSharp"},     {13, "REALbasic"},
 };
 constexpr const char *kDefaultLanguage = "C++";
 constexpr std::int16_t kClassCodeLanguages[] = {1, 2, 3, 4, 11, 13};

@@ -53,9 +53,18 @@ MessageNumber ObjectKindNameNumber(std::int16_t entryType); // 314 "UNKNOWN" for
 std::int16_t ObjectKindFromName(const std::string &name);
 std::uint32_t ObjectKindFlag(std::int16_t entryType);
 std::int16_t ObjectKindFromFlag(std::uint32_t mask);
-inline std::uint32_t AndFlags(std::uint32_t a, std::uint32_t b) { return a & b; }
-inline std::uint32_t OrFlags(std::uint32_t a, std::uint32_t b) { return a | b; }
-inline std::uint32_t XorFlags(std::uint32_t a, std::uint32_t b) { return a ^ b; }
+inline std::uint32_t AndFlags(std::uint32_t a, std::uint32_t b)
+{
+    return a & b;
+}
+inline std::uint32_t OrFlags(std::uint32_t a, std::uint32_t b)
+{
+    return a | b;
+}
+inline std::uint32_t XorFlags(std::uint32_t a, std::uint32_t b)
+{
+    return a ^ b;
+}
 bool IsClassLikeType(std::int16_t entryType);
 bool IsTableLikeType(std::int16_t entryType);
 bool IsClassLikeEntry(std::uint32_t mask);

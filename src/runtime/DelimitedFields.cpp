@@ -63,8 +63,7 @@ int CountDelimitedFields(const std::string &text, const std::string &delimiter)
     return count;
 }
 
-std::string SetDelimitedField(const std::string &text, const std::string &delimiter, int n,
-                              const std::string &value)
+std::string SetDelimitedField(const std::string &text, const std::string &delimiter, int n, const std::string &value)
 {
     std::string result = text;
     walkFields(text, delimiter, [&](int k, std::size_t b, std::size_t e) {
@@ -103,8 +102,7 @@ std::string DeleteDelimitedField(const std::string &text, const std::string &del
     return result;
 }
 
-std::string AppendDelimitedField(const std::string &text, const std::string &delimiter,
-                                 const std::string &value)
+std::string AppendDelimitedField(const std::string &text, const std::string &delimiter, const std::string &value)
 {
     if (text.empty())
         return value;

@@ -16,14 +16,12 @@ int PosFrom(const std::string &sought, const std::string &text, int start);
 std::string GetDelimitedField(const std::string &text, const std::string &delimiter, int n);
 int CountDelimitedFields(const std::string &text, const std::string &delimiter);
 // Field n replaced by value; the text unchanged when it has fewer than n fields.
-std::string SetDelimitedField(const std::string &text, const std::string &delimiter, int n,
-                              const std::string &value);
+std::string SetDelimitedField(const std::string &text, const std::string &delimiter, int n, const std::string &value);
 // Number of the first field equal to value, ignoring the case of a to z; 0 when none is.
 int FindDelimitedField(const std::string &text, const std::string &delimiter, const std::string &value);
 // The other fields rejoined with AppendDelimitedField, so empty fields at the start vanish.
 std::string DeleteDelimitedField(const std::string &text, const std::string &delimiter, int n);
-std::string AppendDelimitedField(const std::string &text, const std::string &delimiter,
-                                 const std::string &value);
+std::string AppendDelimitedField(const std::string &text, const std::string &delimiter, const std::string &value);
 void AppendWithSeparator(std::string &text, const std::string &separator, const std::string &value);
 std::vector<std::string> SplitDelimitedFields(const std::string &text, const std::string &delimiter);
 

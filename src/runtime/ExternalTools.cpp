@@ -62,10 +62,12 @@ struct EditorRoute {
     const char *windowName;
 };
 
-constexpr EditorRoute kCodeRoute{InsideEditorKind::Code, &ExternalEditorOptions::CustomCodeEditor,
-                                 &ExternalEditorOptions::CodeEditor, {}, "Code windows"};
-constexpr EditorRoute kSpecRoute{InsideEditorKind::Specification,
-                                 &ExternalEditorOptions::CustomSpecEditor,
+constexpr EditorRoute kCodeRoute{InsideEditorKind::Code,
+                                 &ExternalEditorOptions::CustomCodeEditor,
+                                 &ExternalEditorOptions::CodeEditor,
+                                 {},
+                                 "Code windows"};
+constexpr EditorRoute kSpecRoute{InsideEditorKind::Specification, &ExternalEditorOptions::CustomSpecEditor,
                                  &ExternalEditorOptions::SpecEditor, ".SPC", "Specification windows"};
 constexpr EditorRoute kTestRoute{InsideEditorKind::Test, &ExternalEditorOptions::CustomTestEditor,
                                  &ExternalEditorOptions::TestEditor, ".TST", "Test windows"};
@@ -165,8 +167,8 @@ bool OpenWithDesktop(const QString &target)
 {
     if (platform::openWithAssociatedApplication(target))
         return true;
-    CustomMessage = "CANNOT OPEN" + MessageSeparator + "Nothing on this computer could open " +
-                    platform::toCp1252(target) + ".";
+    CustomMessage = "CANNOT OPEN" + MessageSeparator + "Nothing on this computer could open "
+                    + platform::toCp1252(target) + ".";
     showAndClear(kCustomMessage);
     return false;
 }
@@ -185,14 +187,13 @@ bool IsWebAddress(std::string &text)
 {
     if (text.size() <= 4)
         return false;
-    return startsWithNoCase(text, "http:") || startsWithNoCase(text, "https:")
-           || startsWithNoCase(text, "www.");
+    return startsWithNoCase(text, "http:") || startsWithNoCase(text, "https:") || startsWithNoCase(text, "www.");
 }
 
 bool IsDialogToolName(const std::string &name)
 {
-    static constexpr std::array<std::string_view, 6> prefixes{
-        "Dialog:", "DialogRight:", "DialogLeft:", "DialogLoad:", "DialogClick:", "DialogClose:"};
+    static constexpr std::array<std::string_view, 6> prefixes{"Dialog:",     "DialogRight:", "DialogLeft:",
+                                                              "DialogLoad:", "DialogClick:", "DialogClose:"};
     for (std::string_view prefix : prefixes) {
         if (std::string_view(name).substr(0, prefix.size()) == prefix)
             return true;

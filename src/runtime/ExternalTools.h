@@ -10,8 +10,8 @@
 // go through RunExternalTool. Texts are Windows-1252 bytes; paths may be stored Windows paths.
 
 // Message numbers the tool runner reports.
-constexpr MessageNumber kToolNotFound = 2614;        // program file missing
-constexpr MessageNumber kToolStartFailed = 2619;     // the program could not be started
+constexpr MessageNumber kToolNotFound = 2614;    // program file missing
+constexpr MessageNumber kToolStartFailed = 2619; // the program could not be started
 constexpr MessageNumber kNoBrowserConfigured = 2636;
 constexpr MessageNumber kReadOnlyNotSupported = 2665;
 constexpr MessageNumber kLibraryNotLoaded = 2669;

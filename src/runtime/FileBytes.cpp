@@ -129,9 +129,15 @@ void AppendExpandedLineEnds(std::string &out, std::string_view text, LineEnds st
         }
         out.append(p, static_cast<size_t>(cr - p));
         switch (style) {
-        case LineEnds::CRLF: out.append("\r\n"); break;
-        case LineEnds::CR: out.push_back('\r'); break;
-        case LineEnds::LF: out.push_back('\n'); break;
+        case LineEnds::CRLF:
+            out.append("\r\n");
+            break;
+        case LineEnds::CR:
+            out.push_back('\r');
+            break;
+        case LineEnds::LF:
+            out.push_back('\n');
+            break;
         }
         p = cr + 1;
         if (p < end && *p == '\n')

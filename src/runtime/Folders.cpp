@@ -92,13 +92,13 @@ struct TemplateCaption {
 };
 
 const TemplateCaption kTemplateCaptions[] = {
-    {".SC", "Select Structure Model Template"},   {".DFD", "Select Process Model Template"},
-    {".ERD", "Select Data Model Template"},       {".CLS", "Select Class Model Template"},
-    {".STD", "Select State Model Template"},      {".TSK", "Select Task Model Template"},
-    {".OBJ", "Select Object Model Template"},     {".SRN", "Select Screen Model Template"},
-    {".SPC", "Select Specification Template"},    {".TST", "Select Test Template"},
-    {".CODE", "Select Code File Template"},       {".DD", "Select Dictionary Template"},
-    {".TDD", "Select Team Dictionary Template"},  {".RQT", "Select Requirements Template"},
+    {".SC", "Select Structure Model Template"},  {".DFD", "Select Process Model Template"},
+    {".ERD", "Select Data Model Template"},      {".CLS", "Select Class Model Template"},
+    {".STD", "Select State Model Template"},     {".TSK", "Select Task Model Template"},
+    {".OBJ", "Select Object Model Template"},    {".SRN", "Select Screen Model Template"},
+    {".SPC", "Select Specification Template"},   {".TST", "Select Test Template"},
+    {".CODE", "Select Code File Template"},      {".DD", "Select Dictionary Template"},
+    {".TDD", "Select Team Dictionary Template"}, {".RQT", "Select Requirements Template"},
     {".TRQ", "Team Requirements Templates"},
 };
 
@@ -284,9 +284,8 @@ int DriveNumberOfPath(const std::string &path)
 
 std::string GetOpenDialogFolder()
 {
-    std::string folder = !OpenToProjectFolderOption() && !LastDialogFolder.empty()
-                             ? LastDialogFolder
-                             : ProjectFolderPath;
+    std::string folder = !OpenToProjectFolderOption() && !LastDialogFolder.empty() ? LastDialogFolder
+                                                                                   : ProjectFolderPath;
     if ((QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) && !ProjectFolderPath.empty())
         folder = ProjectFolderPath;
     return folder;
@@ -307,8 +306,7 @@ bool ChooseDocumentTemplate(const std::string &extensionIn, std::string &path, c
     const std::string folder = ExpandFolderMacros(DocumentTemplatesPathOption());
     const QDir dir(LocalFileName(folder));
     QStringList names;
-    const QStringList files =
-        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QString &file : files) {
         const int dot = file.lastIndexOf(QLatin1Char('.'));
         if (file.size() <= 2 || dot < 0)

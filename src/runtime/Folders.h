@@ -48,5 +48,4 @@ void ExploreFolder(const std::string &folder);
 
 // Finds the template for a new document of the kind `extension` (".DFD"): none, the only one, or
 // the one the user picks. `creatingName` names the document while a project is being created.
-bool ChooseDocumentTemplate(const std::string &extension, std::string &path,
-                            const std::string &creatingName = {});
+bool ChooseDocumentTemplate(const std::string &extension, std::string &path, const std::string &creatingName = {});

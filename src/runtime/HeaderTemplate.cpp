@@ -26,10 +26,8 @@ const char *const kFunctionLines[] = {
     "// Description:  %%GetData\"Describe\"",
 };
 const char *const kFileLines[] = {
-    "// File Name:    %%GetData\"FileName\"",
-    "// User Name:    %%GetData\"UserName\"",
-    "// Organization: %%GetData\"Organization\"",
-    "// Date:         %%GetData\"ComputerDate\"",
+    "// File Name:    %%GetData\"FileName\"",     "// User Name:    %%GetData\"UserName\"",
+    "// Organization: %%GetData\"Organization\"", "// Date:         %%GetData\"ComputerDate\"",
     "// Time:         %%GetData\"ComputerTime\"",
 };
 
@@ -149,8 +147,8 @@ void EditHeaderTemplate(std::string &fileName, bool &inUse, std::string &buttonC
         path = folder.filePath(platform::fromCp1252(fileName));
     } else {
         const std::string label = templatesFolder
-            ? "The new header file will be stored in the Document Templates folder."
-            : "The new header file will be stored in the Project folder.";
+                                      ? "The new header file will be stored in the Document Templates folder."
+                                      : "The new header file will be stored in the Project folder.";
         std::string name = functionHeader ? "FunctionHeader.txt" : "FileHeader.txt";
         const bool ok = ui().askFileName ? ui().askFileName(label, name) : askFileNameDialog(label, name);
         if (!ok || name.empty())
@@ -169,8 +167,8 @@ void EditHeaderTemplate(std::string &fileName, bool &inUse, std::string &buttonC
         return;
     if (!ui().editText) {
         CustomMessage = "HEADER TEMPLATE" + MessageSeparator
-            + "The Script Edit dialog is not available, so the header template cannot be edited here: "
-            + platform::toCp1252(QDir::toNativeSeparators(path));
+                        + "The Script Edit dialog is not available, so the header template cannot be edited here: "
+                        + platform::toCp1252(QDir::toNativeSeparators(path));
         LastError = kCustomMessage;
         ShowLastError();
         return;

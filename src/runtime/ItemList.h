@@ -9,10 +9,10 @@
 // against counts that the block cannot hold, are written once.
 struct ListLayout {
     std::int16_t kind;
-    int countBytes;          // 2 or 4
-    std::int64_t headBytes;  // bytes before the first item
+    int countBytes;         // 2 or 4
+    std::int64_t headBytes; // bytes before the first item
     std::int64_t itemBytes;
-    std::int64_t maxCount;   // what the count field can hold
+    std::int64_t maxCount; // what the count field can hold
 };
 
 namespace listlayout {

@@ -29,8 +29,8 @@ struct Bank {
     unsigned lastOffset;
 };
 
-constexpr std::array<Bank, 7> kBanks{{
-    {0, 498}, {500, 499}, {1000, 377}, {2000, 199}, {2200, 169}, {2500, 199}, {2700, 192}}};
+constexpr std::array<Bank, 7> kBanks{
+    {{0, 498}, {500, 499}, {1000, 377}, {2000, 199}, {2200, 169}, {2500, 199}, {2700, 192}}};
 
 constexpr int kHighestNumber = 2892;
 constexpr std::uint16_t kNoRow = 0xFFFF;

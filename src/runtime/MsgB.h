@@ -18,7 +18,7 @@ constexpr MessageNumber kCustomMessage = 30000;
 constexpr std::size_t kQuestionTextLimit = 255;
 
 extern MessageNumber LastError;
-extern std::string CustomMessage;   // Windows-1252 bytes
+extern std::string CustomMessage; // Windows-1252 bytes
 extern bool Interactive;
 extern std::string MessageSeparator; // two carriage returns, or ".  " while a text report is written
 

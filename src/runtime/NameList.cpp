@@ -97,8 +97,7 @@ std::uint64_t namePart(std::string_view name, std::size_t from, bool exact)
 //
 // `members` holds the group in original list order; `before[k]` is the count of smaller names
 // before member k.
-void exchangeOrder(std::vector<std::uint32_t> &members, const std::vector<std::uint32_t> &before,
-                   std::uint32_t smaller)
+void exchangeOrder(std::vector<std::uint32_t> &members, const std::vector<std::uint32_t> &before, std::uint32_t smaller)
 {
     const std::size_t r = members.size();
     std::size_t joined = 0;

@@ -12,11 +12,11 @@
 
 struct ObjOperationRec {
     std::string Name;
-    std::string OldName;        // the name before the last rename
-    SRect OperationRect;        // where the operation is drawn inside its object
-    std::uint32_t LineLst = 0;  // reference to the IDlst of attached lines (LineListOf); 0 = none
+    std::string OldName;       // the name before the last rename
+    SRect OperationRect;       // where the operation is drawn inside its object
+    std::uint32_t LineLst = 0; // reference to the IDlst of attached lines (LineListOf); 0 = none
     std::int16_t ID = 0;
-    bool Placement = false;     // on the right-hand side of the object
+    bool Placement = false; // on the right-hand side of the object
     bool isPublic = false;
     bool Exception = false;
     std::uint8_t pad3 = 0;

@@ -58,9 +58,9 @@ void FormatItemStyle(const ItemStyle &s, std::string &text)
     auto b = [](bool v) { return std::string(v ? "1" : "0"); };
     auto n = [](std::int32_t v) { return std::to_string(v); };
     text.clear();
-    for (const std::string &f : {s.Text, b(s.Bold), b(s.Italic), b(s.Wrap), n(s.Justification), n(s.ColorID),
-                                 s.MacintoshFontName, n(s.MacintoshFontSize), s.WindowsFontName,
-                                 n(s.WindowsFontSize), s.LinuxFontName, n(s.LinuxFontSize)})
+    for (const std::string &f :
+         {s.Text, b(s.Bold), b(s.Italic), b(s.Wrap), n(s.Justification), n(s.ColorID), s.MacintoshFontName,
+          n(s.MacintoshFontSize), s.WindowsFontName, n(s.WindowsFontSize), s.LinuxFontName, n(s.LinuxFontSize)})
         text += f + kDelimiter;
 }
 

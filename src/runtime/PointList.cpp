@@ -75,9 +75,9 @@ bool TextListContains(const TypedBlock &list, const std::string &text)
     const std::int16_t c = textListCount(list);
     for (std::int16_t i = 1; i <= c; ++i) {
         const std::string item = GetTextListItem(list, i);
-        if (item.size() == text.size()
-            && std::equal(item.begin(), item.end(), text.begin(),
-                          [](char a, char b) { return upperAscii(a) == upperAscii(b); }))
+        if (item.size() == text.size() && std::equal(item.begin(), item.end(), text.begin(), [](char a, char b) {
+                return upperAscii(a) == upperAscii(b);
+            }))
             return true;
     }
     return false;

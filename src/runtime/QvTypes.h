@@ -24,8 +24,16 @@ struct SRect {
 
     SPoint TopLeft() const { return {Left, Top}; }
     SPoint BottomRight() const { return {Right, Bottom}; }
-    void SetTopLeft(SPoint p) { Left = p.X; Top = p.Y; }
-    void SetBottomRight(SPoint p) { Right = p.X; Bottom = p.Y; }
+    void SetTopLeft(SPoint p)
+    {
+        Left = p.X;
+        Top = p.Y;
+    }
+    void SetBottomRight(SPoint p)
+    {
+        Right = p.X;
+        Bottom = p.Y;
+    }
 
     friend bool operator==(const SRect &, const SRect &) = default;
 };

@@ -7,7 +7,7 @@ namespace {
 // A reference record: its numbers and its texts, as offsets and field sizes.
 struct RecordShape {
     std::int64_t itemBytes;
-    std::int64_t numbers[2]; // offsets of 16-bit numbers (-1: none)
+    std::int64_t numbers[2];  // offsets of 16-bit numbers (-1: none)
     std::int64_t texts[2][2]; // offset and field bytes of length-prefixed texts (-1: none)
 };
 

@@ -35,9 +35,11 @@ ReportSaveDialog &saveDialog()
 {
     static ReportSaveDialog dialog = [](const std::string &proposed, const std::string &filter) {
         const QString start = ExpandToLocalPath(GetOpenDialogFolder());
-        const QString file = QFileDialog::getSaveFileName(
-            nullptr, QString(), start.isEmpty() ? platform::fromCp1252(proposed) : start + QLatin1Char('/') + platform::fromCp1252(proposed),
-            platform::fromCp1252(qtFilter(filter)));
+        const QString file = QFileDialog::getSaveFileName(nullptr, QString(),
+                                                          start.isEmpty() ? platform::fromCp1252(proposed)
+                                                                          : start + QLatin1Char('/')
+                                                                                + platform::fromCp1252(proposed),
+                                                          platform::fromCp1252(qtFilter(filter)));
         return platform::toCp1252(file);
     };
     return dialog;
@@ -159,7 +161,8 @@ bool SaveListReport(CharBlock &block, MessageNumber reportName)
         const bool html = reportName == kFieldsAndSectionsReport && ListFieldSectionFormatOption() == 2;
         const std::string filter = html ? "HTML (*.HTML)|*.HTML" : "Report (*.RP)|*.RP";
         std::string proposed = name + date + " " + time + (html ? ".HTML" : ".RP");
-        std::replace_if(proposed.begin(), proposed.end(), [](char c) { return c == ':' || c == '/'; }, '.');
+        std::replace_if(
+            proposed.begin(), proposed.end(), [](char c) { return c == ':' || c == '/'; }, '.');
         file = saveDialog()(proposed, filter);
     }
     if (file.empty())

@@ -16,7 +16,7 @@ class TFastReport;
 extern CharBlock ReportBuffer;
 extern std::int64_t ReportBufferSize; // the room taken while a fast report is built, then its length
 extern TFastReport *FastReport;
-extern bool AppendTextToReport;       // "Append Text To Report": add to the text already in the file
+extern bool AppendTextToReport; // "Append Text To Report": add to the text already in the file
 extern std::string LastListReportFile;
 
 // Builds a report in the buffer, taking room in large steps so that reports of millions of lines

@@ -20,23 +20,23 @@ struct ReplacementRec {
 };
 
 struct RuntimeOptionQueries {
-    std::function<bool()> notifySameNameCompatibleTypes; // factory value: off
-    std::function<bool()> stripNamespaceOnDisplayName;   // factory value: on
-    std::function<TabStops()> tabs;                      // factory value: 2, 4, ..., 30
-    std::function<std::string()> userName;               // option Name; factory value: empty
-    std::function<bool()> cleanText;                     // factory value: on
-    std::function<bool()> specialSymbols;                // factory value: on
+    std::function<bool()> notifySameNameCompatibleTypes;       // factory value: off
+    std::function<bool()> stripNamespaceOnDisplayName;         // factory value: on
+    std::function<TabStops()> tabs;                            // factory value: 2, 4, ..., 30
+    std::function<std::string()> userName;                     // option Name; factory value: empty
+    std::function<bool()> cleanText;                           // factory value: on
+    std::function<bool()> specialSymbols;                      // factory value: on
     std::function<std::vector<ReplacementRec>()> replacements; // factory value: " & < > as HTML
-    std::function<bool()> useDocumentTemplates;          // factory value: off
-    std::function<std::string()> documentTemplatesPath;  // factory value: %%ApplicationFolder\Document Templates
-    std::function<bool()> previousNextSave;              // factory value: off
-    std::function<std::string()> customFolder;           // "%%customfolder"; factory value: the user's documents
-    std::function<bool()> openToProjectFolder;           // factory value: off
-    std::function<std::string()> listImportFilePath;     // factory value: empty
-    std::function<int()> listFieldSectionFormat;         // 1 plain text, 2 HTML; factory value: 1
-    std::function<void(bool)> setPreviousNextSave;       // without it the setting lasts for the run
+    std::function<bool()> useDocumentTemplates;                // factory value: off
+    std::function<std::string()> documentTemplatesPath;        // factory value: %%ApplicationFolder\Document Templates
+    std::function<bool()> previousNextSave;                    // factory value: off
+    std::function<std::string()> customFolder;                 // "%%customfolder"; factory value: the user's documents
+    std::function<bool()> openToProjectFolder;                 // factory value: off
+    std::function<std::string()> listImportFilePath;           // factory value: empty
+    std::function<int()> listFieldSectionFormat;               // 1 plain text, 2 HTML; factory value: 1
+    std::function<void(bool)> setPreviousNextSave;             // without it the setting lasts for the run
     // Not options, but application state that the runtime reads the same way.
-    std::function<std::string()> projectFolderPath;      // unset: the global ProjectFolderPath
+    std::function<std::string()> projectFolderPath;                     // unset: the global ProjectFolderPath
     std::function<std::string(const std::string &)> expandFolderMacros; // unset: ExpandFolderMacros
 };
 

@@ -1,7 +1,6 @@
 #include "runtime/ScriptedMessageBoxes.h"
 
-ScriptedMessageBoxes::ScriptedMessageBoxes(std::vector<BoxAnswer> script)
-    : m_script(script.begin(), script.end())
+ScriptedMessageBoxes::ScriptedMessageBoxes(std::vector<BoxAnswer> script) : m_script(script.begin(), script.end())
 {
     m_previous = SetMessageBoxHandler([this](const BoxRequest &request) { return answer(request); });
 }

@@ -9,8 +9,7 @@
 // A message-box handler for tests and batch runs: it records every box asked for and answers from
 // a script of answers, then with a fixed answer once the script is used up. It installs itself on
 // construction and puts the previous handler back on destruction. Safe to call from any thread.
-class ScriptedMessageBoxes
-{
+class ScriptedMessageBoxes {
 public:
     explicit ScriptedMessageBoxes(std::vector<BoxAnswer> script = {});
     ~ScriptedMessageBoxes();

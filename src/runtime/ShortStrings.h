@@ -17,11 +17,11 @@ constexpr std::size_t kNameMax = 200;
 constexpr std::size_t kPrefixMax = 20;
 
 // Qualifier kinds: the character that joins two names into one.
-constexpr std::int16_t kNoQualifier = 1;       // none
-constexpr std::int16_t kQuoteQualifier = 2;    // '
-constexpr std::int16_t kDotQualifier = 3;      // .
-constexpr std::int16_t kDollarQualifier = 4;   // $
-constexpr std::int16_t kHyphenQualifier = 5;   // -
+constexpr std::int16_t kNoQualifier = 1;     // none
+constexpr std::int16_t kQuoteQualifier = 2;  // '
+constexpr std::int16_t kDotQualifier = 3;    // .
+constexpr std::int16_t kDollarQualifier = 4; // $
+constexpr std::int16_t kHyphenQualifier = 5; // -
 
 // Copying, comparing and case
 void CopyShortString(const std::string *source, std::string &destination); // null gives ""
@@ -40,12 +40,12 @@ void ExtractQuotedString(std::string &text, std::string &result);
 void TakeQuotedText(std::string &line, std::string &result);
 
 // Prefixes and parts of names
-std::string NamespacePrefix(const std::string &name);      // before the first ':'
+std::string NamespacePrefix(const std::string &name); // before the first ':'
 std::string StripNamespacePrefix(const std::string &name);
-std::string DisplayNameOf(const std::string &name);        // follows option StripNamespaceOnDisplayName
-std::string DotPrefix(const std::string &name);            // before the first '.', not a final one
+std::string DisplayNameOf(const std::string &name); // follows option StripNamespaceOnDisplayName
+std::string DotPrefix(const std::string &name);     // before the first '.', not a final one
 std::string StripDotPrefix(const std::string &name);
-String200 UnqualifiedName(const std::string &name);        // after the last '.'
+String200 UnqualifiedName(const std::string &name); // after the last '.'
 String200 TextBeforeUnderscore(const String200 &name);
 String200 TextAfterUnderscore(const String200 &name);
 std::string TextBeforeTilde(const std::string &text);

@@ -9,14 +9,35 @@
 // system does.
 namespace textchars {
 
-inline bool isLetter(unsigned char c) { return IsLetterChar(c); }
-inline bool isDigit(unsigned char c) { return IsDigitChar(c); }
-inline bool isLetterOrDigit(unsigned char c) { return IsLetterOrDigit(c); }
-inline bool isWhiteSpace(unsigned char c) { return IsWhiteSpace(c); }
-inline bool isNameChar(unsigned char c) { return IsNameChar(c); }
+inline bool isLetter(unsigned char c)
+{
+    return IsLetterChar(c);
+}
+inline bool isDigit(unsigned char c)
+{
+    return IsDigitChar(c);
+}
+inline bool isLetterOrDigit(unsigned char c)
+{
+    return IsLetterOrDigit(c);
+}
+inline bool isWhiteSpace(unsigned char c)
+{
+    return IsWhiteSpace(c);
+}
+inline bool isNameChar(unsigned char c)
+{
+    return IsNameChar(c);
+}
 
-inline char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-inline char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+inline char upperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+inline char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 inline std::string upperAscii(std::string s)
 {

@@ -2,7 +2,6 @@
 
 #include "platform/CodePage.h"
 
-
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

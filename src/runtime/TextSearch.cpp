@@ -12,8 +12,8 @@ int FindSubText(const std::string &sought, const std::string &text, int start, b
     return PosFrom(textchars::upperAscii(sought), textchars::upperAscii(text), start);
 }
 
-bool FindTextFrom(const std::string &buffer, bool skipFirstByte, bool forwards, bool exact,
-                  int &position, const std::string &text)
+bool FindTextFrom(const std::string &buffer, bool skipFirstByte, bool forwards, bool exact, int &position,
+                  const std::string &text)
 {
     const std::size_t base = skipFirstByte && !buffer.empty() ? 1 : 0;
     const long long size = (long long)buffer.size() - (long long)base;
@@ -96,8 +96,8 @@ bool HasWildcards(const std::string &text)
     return text.find_first_of("*%?") != std::string::npos;
 }
 
-bool WildcardFind(const std::string &pattern, const std::string &fullText, bool wholeWord, bool wholeText,
-                  bool exact, int start, int &matchStart, int &matchEnd)
+bool WildcardFind(const std::string &pattern, const std::string &fullText, bool wholeWord, bool wholeText, bool exact,
+                  int start, int &matchStart, int &matchEnd)
 {
     int shift = 0;
     std::string text = fullText;
@@ -157,8 +157,8 @@ bool WildcardFind(const std::string &pattern, const std::string &fullText, bool 
         } else {
             const unsigned char t = at(pos);
             const bool qualifies = c == '?' ? textchars::isNameChar(t)
-                : exact ? t == (unsigned char)c
-                        : textchars::lowerAscii(char(t)) == textchars::lowerAscii(c);
+                                   : exact  ? t == (unsigned char)c
+                                            : textchars::lowerAscii(char(t)) == textchars::lowerAscii(c);
             ++pos;
             if (k == last) {
                 if (qualifies)
@@ -219,8 +219,7 @@ std::string ReplaceAllText(const std::string &text, const std::string &sought, c
     return replaceRestarting(text, sought, replacement);
 }
 
-std::string ReplaceAllAnsiText(const std::string &text, const std::string &sought,
-                               const std::string &replacement)
+std::string ReplaceAllAnsiText(const std::string &text, const std::string &sought, const std::string &replacement)
 {
     if (sought.empty())
         return text;

@@ -12,8 +12,8 @@ int FindSubText(const std::string &sought, const std::string &text, int start, b
 // Searches the buffer from position (0-based offset into the searched text) forwards from the
 // position after it, or backwards from the position before it. With skipFirstByte the buffer's
 // first byte (a length byte) is not part of the searched text. Stores the offset found, or -1.
-bool FindTextFrom(const std::string &buffer, bool skipFirstByte, bool forwards, bool exact,
-                  int &position, const std::string &text);
+bool FindTextFrom(const std::string &buffer, bool skipFirstByte, bool forwards, bool exact, int &position,
+                  const std::string &text);
 
 // whole: text equals sought; otherwise text contains sought.
 bool TextMatches(const std::string &sought, const std::string &text, bool whole, bool exact);
@@ -26,17 +26,15 @@ bool HasWholeWord(const std::string &word, const std::string &text);
 // The pattern language of every find field: "*" any run (a final "*" the rest of the text), "%"
 // exactly one character, "?" exactly one name character.
 bool HasWildcards(const std::string &text);
-bool WildcardFind(const std::string &pattern, const std::string &text, bool wholeWord, bool wholeText,
-                  bool exact, int start, int &matchStart, int &matchEnd);
+bool WildcardFind(const std::string &pattern, const std::string &text, bool wholeWord, bool wholeText, bool exact,
+                  int start, int &matchStart, int &matchEnd);
 
 // Every occurrence replaced, searching again from the beginning after each replacement, so an
 // occurrence formed by a replacement is replaced too. A replacement that itself holds the sought
 // text is inserted once: the search then goes on after it.
-std::string ReplaceAllText(const std::string &text, const std::string &sought,
-                           const std::string &replacement);
+std::string ReplaceAllText(const std::string &text, const std::string &sought, const std::string &replacement);
 // Every occurrence replaced, exact case, each search continuing after the inserted replacement.
-std::string ReplaceAllAnsiText(const std::string &text, const std::string &sought,
-                               const std::string &replacement);
+std::string ReplaceAllAnsiText(const std::string &text, const std::string &sought, const std::string &replacement);
 
 // The dictionary's entry-section texts use "#" as their section mark.
 std::string EscapeHashes(const std::string &text);

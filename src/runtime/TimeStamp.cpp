@@ -9,7 +9,7 @@
 namespace {
 
 const QDate kDateOrigin(1899, 12, 30);
-constexpr std::int64_t kEpochDays = 1462;               // 1 January 1904 in system days
+constexpr std::int64_t kEpochDays = 1462;                  // 1 January 1904 in system days
 constexpr std::int64_t kEpochEighths = kEpochDays * 10800; // 15,789,600
 
 std::int64_t systemDay(const QDate &date)

@@ -25,26 +25,26 @@ struct KindSizeRule {
 constexpr KindSizeRule kNoSize{0, 0, 0, 0};
 
 constexpr KindSizeRule kSizeRules[] = {
-    kNoSize,           // 0
-    {1, 0, 1, 1},      // 1 string: length byte + characters
-    {2, 0, 4, 2},      // 2 Pointlst
-    {2, 0, 202, 2},    // 3 KeyStrlst
-    {0, 0, 0, 440},    // 4 ConcurrencyArray
-    {2, 0, 422, 2},    // 5 ObjOperationLst
-    {2, 0, 8, 2},      // 6 RectsRec
-    {2, 0, 2, 2},      // 7 IDlst
-    {2, 0, 862, 2},    // 8 TransitionRecList
-    {0, 0, 0, 128},    // 9 IconType
-    {2, 0, 226, 2},    // 10 EntryReferenceList
-    {2, 4, 230, 6},    // 11 DocumentReferenceList
-    {2, 0, 426, 2},    // 12 TargetRefList
-    {4, 0, 1, 10},     // 13 TeamContentRecord
-    {4, 0, 128, 4},    // 14 FileChangeRecords
-    {2, 0, 256, 2},    // 15 Str255lst
-    {4, 0, 4, 4},      // 16 LongIDlst
-    kNoSize,           // 17 OldObjOperationLst: freed by its reader with its read length
-    {4, 0, 202, 8},    // 18 LongKeyStrlst
-    {2, 0, 102, 2},    // 19 OldKeyStrlst
+    kNoSize,        // 0
+    {1, 0, 1, 1},   // 1 string: length byte + characters
+    {2, 0, 4, 2},   // 2 Pointlst
+    {2, 0, 202, 2}, // 3 KeyStrlst
+    {0, 0, 0, 440}, // 4 ConcurrencyArray
+    {2, 0, 422, 2}, // 5 ObjOperationLst
+    {2, 0, 8, 2},   // 6 RectsRec
+    {2, 0, 2, 2},   // 7 IDlst
+    {2, 0, 862, 2}, // 8 TransitionRecList
+    {0, 0, 0, 128}, // 9 IconType
+    {2, 0, 226, 2}, // 10 EntryReferenceList
+    {2, 4, 230, 6}, // 11 DocumentReferenceList
+    {2, 0, 426, 2}, // 12 TargetRefList
+    {4, 0, 1, 10},  // 13 TeamContentRecord
+    {4, 0, 128, 4}, // 14 FileChangeRecords
+    {2, 0, 256, 2}, // 15 Str255lst
+    {4, 0, 4, 4},   // 16 LongIDlst
+    kNoSize,        // 17 OldObjOperationLst: freed by its reader with its read length
+    {4, 0, 202, 8}, // 18 LongKeyStrlst
+    {2, 0, 102, 2}, // 19 OldKeyStrlst
 };
 
 // The low-memory reserve (ReserveBlock): given back at the first allocation that fails.
@@ -88,8 +88,7 @@ bool requestWithRecovery(BlockBytes &bytes, std::int64_t size)
 BlockBytes::BlockBytes(BlockBytes &&other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0))
-{
-}
+{}
 
 BlockBytes &BlockBytes::operator=(BlockBytes &&other) noexcept
 {
@@ -126,7 +125,8 @@ void BlockBytes::resize(std::size_t size)
         size_ = capacity_ = size;
         return;
     }
-    const std::size_t room = std::max(size, capacity_ <= static_cast<std::size_t>(PTRDIFF_MAX) / 2 ? capacity_ * 2 : size);
+    const std::size_t room = std::max(size,
+                                      capacity_ <= static_cast<std::size_t>(PTRDIFF_MAX) / 2 ? capacity_ * 2 : size);
     auto *grown = static_cast<std::uint8_t *>(std::realloc(data_, room));
     if (!grown)
         throw std::bad_alloc();
@@ -144,8 +144,7 @@ void BlockBytes::release()
 
 TypedBlock::TypedBlock(TypedBlock &&other) noexcept
     : bytes_(std::move(other.bytes_)), allocated_(std::exchange(other.allocated_, false))
-{
-}
+{}
 
 TypedBlock &TypedBlock::operator=(TypedBlock &&other) noexcept
 {
@@ -288,10 +287,14 @@ bool AllocBlock(TypedBlock &block, std::int64_t size)
 static std::int64_t countOf(const TypedBlock &block, const KindSizeRule &rule)
 {
     switch (rule.countBytes) {
-    case 1: return block.byteAt(rule.countOffset);
-    case 2: return block.int16At(rule.countOffset);
-    case 4: return block.int32At(rule.countOffset);
-    default: return 0;
+    case 1:
+        return block.byteAt(rule.countOffset);
+    case 2:
+        return block.int16At(rule.countOffset);
+    case 4:
+        return block.int32At(rule.countOffset);
+    default:
+        return 0;
     }
 }
 

@@ -84,11 +84,20 @@ void appendAttributeValue(std::string &out, std::string_view value)
     out.push_back('\'');
     for (char c : value) {
         switch (c) {
-        case '&': out.append("&amp;"); break;
-        case '\'': out.append("&apos;"); break;
-        case '<': out.append("&lt;"); break;
-        case '>': out.append("&gt;"); break;
-        default: out.push_back(c);
+        case '&':
+            out.append("&amp;");
+            break;
+        case '\'':
+            out.append("&apos;");
+            break;
+        case '<':
+            out.append("&lt;");
+            break;
+        case '>':
+            out.append("&gt;");
+            break;
+        default:
+            out.push_back(c);
         }
     }
     out.push_back('\'');
@@ -246,7 +255,6 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
             drain(out);
     }
 }
-
 
 // True when every line end of the text is CR LF already (no lone CR, no lone LF), as in every
 // file the system writes. Counted without branches, so the compiler can run it wide.
@@ -1070,7 +1078,6 @@ void TXMLNode::WriteNodes(const TXMLNode *node, int indentLevel)
     AppendXMLNodes(text, node, indentLevel);
     AppendToReportBlock(text);
 }
-
 
 // Dotted paths ------------------------------------------------------------------------------------
 

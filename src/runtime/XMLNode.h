@@ -98,10 +98,10 @@ public:
     std::string GetValueStr() const { return fValue; }
     std::int32_t GetLongIntValue() const;
     std::int16_t GetSmallIntValue() const;
-    std::int32_t GetBigIntValue() const;            // throws XmlConversionError
+    std::int32_t GetBigIntValue() const; // throws XmlConversionError
     bool GetBoolValue() const { return fValue == "true"; }
-    SPoint GetPointValue() const;                   // throws XmlConversionError
-    SRect GetRectValue() const;                     // throws XmlConversionError
+    SPoint GetPointValue() const; // throws XmlConversionError
+    SRect GetRectValue() const;   // throws XmlConversionError
 
     // Files -----------------------------------------------------------------------------------
     // Reads the file into this (document) node; a missing file leaves the tree empty.

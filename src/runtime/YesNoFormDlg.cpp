@@ -3,8 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-TYesNoFormDlg::TYesNoFormDlg(QWidget *parent)
-    : QDialog(parent)
+TYesNoFormDlg::TYesNoFormDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TYesNoFormDlg"));
     setWindowTitle(QStringLiteral("Confirmation"));

@@ -265,11 +265,18 @@ bool verifyArchive(const QString &path, const std::vector<FolderTreeEntry> &fold
         Listed listed = e.listed;
         if (e.listed.kind == Kind::Link) {
             QByteArray target;
-            if (!readEntry(archive.get(), e, [&](const char *d, zip_int64_t n) { target.append(d, n); return true; }, why))
+            if (!readEntry(
+                    archive.get(), e,
+                    [&](const char *d, zip_int64_t n) {
+                        target.append(d, n);
+                        return true;
+                    },
+                    why))
                 return false;
             listed.linkTarget = target;
         } else if (e.listed.kind == Kind::File) {
-            if (!readEntry(archive.get(), e, [](const char *, zip_int64_t) { return true; }, why))
+            if (!readEntry(
+                    archive.get(), e, [](const char *, zip_int64_t) { return true; }, why))
                 return false;
         }
         if (!e.unixMade || !inArchive.emplace(e.path, listed).second) {
@@ -279,7 +286,10 @@ bool verifyArchive(const QString &path, const std::vector<FolderTreeEntry> &fold
     }
     for (const FolderTreeEntry &f : folder) {
         const auto found = inArchive.find(f.name);
-        const Listed expected{f.kind, f.mode & 0777u, f.kind == Kind::File ? f.size : (f.kind == Kind::Link ? std::int64_t(f.linkTarget.size()) : 0), f.linkTarget};
+        const Listed expected{f.kind, f.mode & 0777u,
+                              f.kind == Kind::File ? f.size
+                                                   : (f.kind == Kind::Link ? std::int64_t(f.linkTarget.size()) : 0),
+                              f.linkTarget};
         if (found == inArchive.end()) {
             why = QStringLiteral("\"%1\" is missing from the archive").arg(shown(f.name));
             return false;
@@ -294,7 +304,8 @@ bool verifyArchive(const QString &path, const std::vector<FolderTreeEntry> &fold
         inArchive.erase(found);
     }
     if (!inArchive.empty()) {
-        why = QStringLiteral("the archive holds \"%1\", which is not in the folder").arg(shown(inArchive.begin()->first));
+        why =
+            QStringLiteral("the archive holds \"%1\", which is not in the folder").arg(shown(inArchive.begin()->first));
         return false;
     }
     return true;
@@ -310,7 +321,8 @@ QString unpackable(const std::vector<FolderTreeEntry> &entries)
         if (!problem.isEmpty())
             problems << QStringLiteral("\"%1\" %2").arg(shown(e.name), problem);
         else if (e.kind == Kind::Other)
-            problems << QStringLiteral("\"%1\" is not a file, folder or link (a pipe, device or socket)").arg(shown(e.name));
+            problems
+                << QStringLiteral("\"%1\" is not a file, folder or link (a pipe, device or socket)").arg(shown(e.name));
         else if (e.kind == Kind::Link && e.linkTarget.size() > int(kMaxLinkTarget))
             problems << QStringLiteral("the link \"%1\" names too long a path").arg(shown(e.name));
     }
@@ -330,8 +342,8 @@ void setWhy(std::string *reason, const QString &why)
 
 [[noreturn]] void refuse(const QString &archive, const QString &why)
 {
-    RaiseMyException(platform::toCp1252(QStringLiteral("The archive %1 cannot be unpacked: %2.")
-                                            .arg(QDir::toNativeSeparators(archive), why)));
+    RaiseMyException(platform::toCp1252(
+        QStringLiteral("The archive %1 cannot be unpacked: %2.").arg(QDir::toNativeSeparators(archive), why)));
 }
 
 // Unpacks the whole archive into `target`, an empty folder, by raw names: nothing is written
@@ -401,7 +413,13 @@ void extractAll(const QString &archivePath, const QByteArray &target, unsigned u
             break;
         case Kind::Link: {
             QByteArray linkTarget;
-            if (!readEntry(archive.get(), e, [&](const char *d, zip_int64_t n) { linkTarget.append(d, n); return true; }, why))
+            if (!readEntry(
+                    archive.get(), e,
+                    [&](const char *d, zip_int64_t n) {
+                        linkTarget.append(d, n);
+                        return true;
+                    },
+                    why))
                 refuse(archivePath, why);
             if (linkTarget.isEmpty() || linkTarget.contains('\0') || !platform::makeLink(dest, linkTarget))
                 refuse(archivePath, QStringLiteral("the link \"%1\" cannot be made").arg(shown(e.rawName)));
@@ -504,7 +522,8 @@ bool ZipFolder(const std::string &archiveName, const std::string &folderName, st
             zip_source_t *source = nullptr;
             if (e.kind == Kind::Link) {
                 // The buffer is the entry's data: the link's target, as written.
-                source = zip_source_buffer(archive.get(), e.linkTarget.constData(), zip_uint64_t(e.linkTarget.size()), 0);
+                source = zip_source_buffer(archive.get(), e.linkTarget.constData(), zip_uint64_t(e.linkTarget.size()),
+                                           0);
             } else {
                 source = zip_source_file(archive.get(), joined(root, e.name).constData(), 0, -1);
             }
@@ -518,11 +537,14 @@ bool ZipFolder(const std::string &archiveName, const std::string &folderName, st
             const zip_int32_t method = e.kind == Kind::Link ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
             // Level 6, zip's own: libzip's default (9) takes several times as long for an archive
             // hardly smaller.
-            if (zip_set_file_compression(archive.get(), zip_uint64_t(index), method, method == ZIP_CM_DEFLATE ? 6 : 0) != 0)
+            if (zip_set_file_compression(archive.get(), zip_uint64_t(index), method, method == ZIP_CM_DEFLATE ? 6 : 0)
+                != 0)
                 return finish(false);
         }
         if (index < 0
-            || zip_file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, externalAttributes(e)) != 0)
+            || zip_file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                                externalAttributes(e))
+                   != 0)
             return finish(false);
     }
     if (zip_close(archive.get()) != 0)
@@ -565,7 +587,8 @@ bool UnzipToFolder(const std::string &archiveName, const std::string &folderName
     const int archiveMode = platform::entryMode(fileSystemName(archivePath));
     if (archiveMode >= 0) {
         const unsigned read = unsigned(archiveMode) & 0444u;
-        platform::setMode(fileSystemName(staging.path()), ((unsigned(archiveMode) & 0666u) | (read >> 2) | 0700u) & ~umask);
+        platform::setMode(fileSystemName(staging.path()),
+                          ((unsigned(archiveMode) & 0666u) | (read >> 2) | 0700u) & ~umask);
     }
 
     QString setAside;

@@ -22,11 +22,13 @@ bool ZipFolder(const std::string &archive, const std::string &folder, std::strin
 // Names, modes and links come back as they were packed; a link is made as a link and nothing is
 // ever written through one. Raises MyException, naming the entry, for an archive that cannot be
 // read, that names a place outside the folder (an absolute path or ".."), that declares more than
-// the disk holds or more than compression can give, or whose data does not fit the disk; true when the folder now holds the archive's contents.
+// the disk holds or more than compression can give, or whose data does not fit the disk; true when the folder now holds
+// the archive's contents.
 bool UnzipToFolder(const std::string &archive, const std::string &folder);
 
 // Removes the folder with every file and sub-folder in it, whatever bytes their names hold.
-// Symbolic links are removed, never followed. What cannot be removed stays, and so do the folders holding it; false then.
+// Symbolic links are removed, never followed. What cannot be removed stays, and so do the folders holding it; false
+// then.
 bool DeleteFolderTree(const std::string &folder);
 
 // The archive that keeps a project folder: the folder path with ".zip" appended.

@@ -102,7 +102,12 @@ public:
     {
         Diagram.SetReferenceFlags(fDocument, byDictionary, byRqtDoc);
     }
-    SPoint ClipSize() override { return Diagram.ClipSize.Available() ? Diagram.ClipSize(fDocument) : fDocument.fView ? fDocument.fView->fSize : SPoint{}; }
+    SPoint ClipSize() override
+    {
+        return Diagram.ClipSize.Available() ? Diagram.ClipSize(fDocument)
+               : fDocument.fView            ? fDocument.fView->fSize
+                                            : SPoint{};
+    }
     std::int16_t ScaleFactor() override { return Diagram.ScaleFactor.Available() ? Diagram.ScaleFactor(fDocument) : 4; }
     void SetScaleTo100() override { Diagram.SetScaleTo100(fDocument); }
     void ReadyHiddenModel(QWidget *frame) override { Diagram.ReadyHiddenModel(fDocument, frame); }
@@ -111,7 +116,10 @@ public:
     {
         Diagram.SetFirstDiagram(fDocument, number, title);
     }
-    void SetPageCount(std::int16_t across, std::int16_t down) override { Diagram.SetPageCount(fDocument, across, down); }
+    void SetPageCount(std::int16_t across, std::int16_t down) override
+    {
+        Diagram.SetPageCount(fDocument, across, down);
+    }
     std::string GetSetting(const std::string &key) override { return Diagram.GetSetting(fDocument, key); }
     void SetSetting(const std::string &key, const std::string &value) override
     {

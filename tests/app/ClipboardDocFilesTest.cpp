@@ -78,8 +78,8 @@ protected:
         AppOptions->Name = "Ann Example";
         AppOptions->MaintainClipboardFile = true;
         InstallDocumentCommands();
-        for (auto [window, kind] : {std::pair{DocumentWindowKind::ProcessModel, "MDFD"},
-                                    std::pair{DocumentWindowKind::DataModel, "MERD"}}) {
+        for (auto [window, kind] :
+             {std::pair{DocumentWindowKind::ProcessModel, "MDFD"}, std::pair{DocumentWindowKind::DataModel, "MERD"}}) {
             const std::string type = kind;
             RegisterDocumentWindowKind(window, [this, type](QWidget *) {
                 auto *made = new TDocumentWindow;
@@ -94,9 +94,8 @@ protected:
             RegisterDocumentKind(kind, [](TDocument *, std::int16_t) {
                 return std::unique_ptr<TDocument>(std::make_unique<ModelDocument>("MDFD"));
             });
-        apptest::Diagram.ReadyHiddenModel.Register([](TDocument &document, QWidget *frame) {
-            document.fView = new TView(&document, new QWidget(frame));
-        });
+        apptest::Diagram.ReadyHiddenModel.Register(
+            [](TDocument &document, QWidget *frame) { document.fView = new TView(&document, new QWidget(frame)); });
         apptest::Diagram.CurrentDiagram.Register([](TDocument &d) { return model(d).current; });
         apptest::Diagram.SetFirstDiagram.Register([](TDocument &d, std::int16_t number, const std::string &title) {
             model(d).first.number = number;
@@ -106,7 +105,8 @@ protected:
             model(d).first.pagesAcross = across;
             model(d).first.pagesDown = down;
         });
-        apptest::Diagram.GetSetting.Register([](TDocument &d, const std::string &key) { return model(d).settings[key]; });
+        apptest::Diagram.GetSetting.Register(
+            [](TDocument &d, const std::string &key) { return model(d).settings[key]; });
         apptest::Diagram.SetSetting.Register([this](TDocument &d, const std::string &key, const std::string &value) {
             model(d).settings[key] = value;
             copiedKeys.push_back(key);
@@ -152,7 +152,10 @@ protected:
         return *copy;
     }
 
-    QString clipFile(const char *name) const { return QFileInfo(QString::fromStdString(GetOptionFileName())).dir().filePath(QLatin1String(name)); }
+    QString clipFile(const char *name) const
+    {
+        return QFileInfo(QString::fromStdString(GetOptionFileName())).dir().filePath(QLatin1String(name));
+    }
 
     QTemporaryDir config;
     QByteArray keptConfig;
@@ -169,7 +172,9 @@ TEST_F(ClipboardFiles, CopiedShapesSurviveInTheKindsFileAndComeBackWithTheirDiag
         const char *file;
         const char *writtenAs;
         std::size_t keys;
-    } cases[] = {{"MDFD", "clipDoc.dfd", "MDFD", 7}, {"CLAS", "clipDoc.erd", "MERD", 33}, {"MERD", "clipDoc.erd", "MERD", 33}};
+    } cases[] = {{"MDFD", "clipDoc.dfd", "MDFD", 7},
+                 {"CLAS", "clipDoc.erd", "MERD", 33},
+                 {"MERD", "clipDoc.erd", "MERD", 33}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         BoxRecorder boxes;

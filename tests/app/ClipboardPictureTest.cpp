@@ -266,8 +266,9 @@ TEST_F(ClipboardPicture, ExportWritesThePictureAnotherProgramPutOnTheClipboard)
             outside.setPixelColor(x, y, QColor(0, 0, 200));
     QGuiApplication::clipboard()->setImage(outside);
     QTemporaryDir dir;
-    for (const auto &[name, make] : std::vector<std::pair<QString, std::function<void()>>>{
-             {"Out.BMP", [] { GenerateBMP({}); }}, {"Out.JPG", [] { GenerateJPEG({}); }}}) {
+    for (const auto &[name, make] :
+         std::vector<std::pair<QString, std::function<void()>>>{{"Out.BMP", [] { GenerateBMP({}); }},
+                                                                {"Out.JPG", [] { GenerateJPEG({}); }}}) {
         SCOPED_TRACE(name.toStdString());
         const QString path = dir.filePath(name);
         SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{path}; });

@@ -58,11 +58,11 @@ protected:
 TEST_F(CommandLineFixture, EachNameOpensByItsExtension)
 {
     BoxRecorder boxes;
-    App->fArguments = {make("Tools.ini"), make("Shop.pj"), make("Model.dfd"), make("Setup.EXE"),
+    App->fArguments = {make("Tools.ini"),          make("Shop.pj"), make("Model.dfd"), make("Setup.EXE"),
                        dir.filePath("Missing.hs"), make("Team.TDD")};
     App->DoProgramArguments();
-    EXPECT_EQ(log, (Log{"options Tools.ini", "project Shop.pj", "open Model.dfd", "script Missing.hs",
-                        "open Team.TDD"}));
+    EXPECT_EQ(log,
+              (Log{"options Tools.ini", "project Shop.pj", "open Model.dfd", "script Missing.hs", "open Team.TDD"}));
     EXPECT_TRUE(boxes.seen.empty());
     EXPECT_EQ(LastError, 0);
 }

@@ -215,8 +215,7 @@ TEST_F(TrackingFixture, MousePressIsHandedOnAfterTheWaitOrAtAnEarlyRelease)
     QWidget *image = window->Image();
 
     auto send = [image](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(at), image->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons,
-                          Qt::NoModifier);
+        QMouseEvent event(type, QPointF(at), image->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(image, &event);
     };
 

@@ -11,8 +11,7 @@ TEST(DataFile, EveryKindOfValueRoundTrips)
     const std::string file = (tmp.path() + "/values.data").toStdString();
     const StringList names{"speed", "grid", "queue", "note"};
     const StringList values{"12.5", "a$|~b$|~c$|~d$|~e$|~f", "x$|~y", "a<b & \"c\" ]]> d"};
-    const StringList types{DataVariableType("m/s"), DataArrayType("m", {2, 3}), DataListType("(kg)", 2),
-                           "variable##"};
+    const StringList types{DataVariableType("m/s"), DataArrayType("m", {2, 3}), DataListType("(kg)", 2), "variable##"};
     EXPECT_EQ(types[0], "variable#ms");
     EXPECT_EQ(types[1], "array#m#2,3");
     EXPECT_EQ(types[2], "list#kg#2");

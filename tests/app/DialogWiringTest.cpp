@@ -124,8 +124,10 @@ TEST_F(DialogWiring, ServicesAnswerFromTheFrameAndTheApplication)
     EXPECT_EQ(s.undoCaption(), "Redo");
 
     std::vector<std::unique_ptr<apptest::RecordingDocument>> docs;
-    const std::pair<const char *, const char *> kinds[] = {
-        {"CODE", "/p/a.cpp"}, {"BROW", ""}, {"TEXT", "/p/notes.txt"}, {"BROW", "/p/b.h"}};
+    const std::pair<const char *, const char *> kinds[] = {{"CODE", "/p/a.cpp"},
+                                                           {"BROW", ""},
+                                                           {"TEXT", "/p/notes.txt"},
+                                                           {"BROW", "/p/b.h"}};
     for (const auto &[type, path] : kinds) {
         docs.push_back(std::make_unique<apptest::RecordingDocument>(type, &log));
         docs.back()->IDocument(); // a new document starts untitled

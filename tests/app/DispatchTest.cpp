@@ -90,7 +90,7 @@ TEST_F(DispatchFixture, GenerateCodeButtonChoosesBatchOrClassUnit)
 TEST_F(DispatchFixture, LanguageCommandsSetTheCurrentLanguage)
 {
     const std::pair<CommandNumber, std::int16_t> cases[] = {
-        {1881, 1}, {1882, 2}, {1883, 3}, {1884, 4}, {1885, 5}, {1886, 6},
+        {1881, 1}, {1882, 2}, {1883, 3},  {1884, 4},  {1885, 5},  {1886, 6},
         {1888, 8}, {1889, 9}, {1890, 10}, {1891, 11}, {1893, 13},
     };
     for (const auto &[number, code] : cases) {
@@ -122,8 +122,8 @@ TEST_F(DispatchFixture, XojoOffersStereotypesOnlyWhenTheDictionaryLacksThem)
     xojo->trigger();
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].kind, BoxKind::YesNo);
-    EXPECT_EQ(created, (std::vector<std::string>{"_Module", "_Class", "_Interface", "_ExternalCode",
-                                                 "_DelegateDeclaration", "_ExternalMethod", "_Structure",
-                                                 "_Enumeration"}));
+    EXPECT_EQ(created,
+              (std::vector<std::string>{"_Module", "_Class", "_Interface", "_ExternalCode", "_DelegateDeclaration",
+                                        "_ExternalMethod", "_Structure", "_Enumeration"}));
     CurrentLanguage = 1;
 }

@@ -82,18 +82,23 @@ TEST_F(DocumentFixture, HeadInformationAndChangeListHaveTheirExactBytes)
     EXPECT_EQ(hex(bytesAt(file, 0, 12)), "00 06 00 02 00 00 00 00 4D 44 46 44");
     // Document information: little-endian.
     EXPECT_EQ(hex(bytesAt(file, 12, 8)), "0C 00 0C 00 0A 00 BE 00");
-    EXPECT_EQ(bytesAt(file, 20, 6), std::string("\x05" "Arial", 6));
-    EXPECT_EQ(bytesAt(file, 52, 10), std::string("\x09" "Helvetica", 10));
-    EXPECT_EQ(hex(bytesAt(file, 116, 4)), "02 00 00 00");                   // Revision 2
-    EXPECT_EQ(hex(bytesAt(file, 120, 8)), "64 00 64 00 F4 01 F4 01");       // 100,100,500,500
+    EXPECT_EQ(bytesAt(file, 20, 6), std::string("\x05"
+                                                "Arial",
+                                                6));
+    EXPECT_EQ(bytesAt(file, 52, 10), std::string("\x09"
+                                                 "Helvetica",
+                                                 10));
+    EXPECT_EQ(hex(bytesAt(file, 116, 4)), "02 00 00 00");             // Revision 2
+    EXPECT_EQ(hex(bytesAt(file, 120, 8)), "64 00 64 00 F4 01 F4 01"); // 100,100,500,500
     // Section settings: big-endian count, borders shown.
     EXPECT_EQ(hex(bytesAt(file, 132, 4)), "00 00 01 00");
     // Change list: length 4 + 128, count 1, user name blank-padded to 20.
     EXPECT_EQ(hex(bytesAt(file, 136, 8)), "00 00 00 84 00 00 00 01");
     EXPECT_EQ(bytesAt(file, 144, 21), std::string("\x14") + "Ann Example         ");
     const std::string stamp = bytesAt(file, 144 + 22, 4);
-    const std::uint32_t stored = (std::uint32_t(std::uint8_t(stamp[0])) << 24) | (std::uint32_t(std::uint8_t(stamp[1])) << 16)
-        | (std::uint32_t(std::uint8_t(stamp[2])) << 8) | std::uint8_t(stamp[3]);
+    const std::uint32_t stored = (std::uint32_t(std::uint8_t(stamp[0])) << 24)
+                                 | (std::uint32_t(std::uint8_t(stamp[1])) << 16)
+                                 | (std::uint32_t(std::uint8_t(stamp[2])) << 8) | std::uint8_t(stamp[3]);
     EXPECT_EQ(stored, ChangeRecAt(doc.fFileChangePtr, 1).TimeStamp); // big-endian on disk
     EXPECT_EQ(stored % 8, 0u);
     EXPECT_EQ(file.size(), 140u + 132u + 2u + 4u + 1u);
@@ -183,17 +188,17 @@ TEST_P(ValidationTest, ChecksTypeCodeFormatAndExtension)
     EXPECT_EQ(LastError, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ValidationTest,
-    ::testing::Values(ValidationCase{"MERD", 6, "Model.CLS", "CLAS", 0}, ValidationCase{"MERD", 6, "Model.cls", "CLAS", 0},
-                      ValidationCase{"MERD", 6, "Model.ERD", "CLAS", 2574},
-                      ValidationCase{"MDFD", 6, "Model.dd", "MDIC", 2574},
-                      ValidationCase{"QQQQ", 6, "Model.dfd", "MDFD", 2574},
-                      ValidationCase{"MDIC", 3, "Dict.dd", "MDIC", 2627},
-                      ValidationCase{"TDIC", 5, "Dict.tdd", "TDIC", 2627},
-                      ValidationCase{"MDFD", 3, "Old.dfd", "MDFD", 0},
-                      ValidationCase{"MDIC", 0, "Dict.dd", "MDIC", 0},
-                      ValidationCase{"MDIC", 9, "Dict.dd", "MDIC", 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, ValidationTest,
+                         ::testing::Values(ValidationCase{"MERD", 6, "Model.CLS", "CLAS", 0},
+                                           ValidationCase{"MERD", 6, "Model.cls", "CLAS", 0},
+                                           ValidationCase{"MERD", 6, "Model.ERD", "CLAS", 2574},
+                                           ValidationCase{"MDFD", 6, "Model.dd", "MDIC", 2574},
+                                           ValidationCase{"QQQQ", 6, "Model.dfd", "MDFD", 2574},
+                                           ValidationCase{"MDIC", 3, "Dict.dd", "MDIC", 2627},
+                                           ValidationCase{"TDIC", 5, "Dict.tdd", "TDIC", 2627},
+                                           ValidationCase{"MDFD", 3, "Old.dfd", "MDFD", 0},
+                                           ValidationCase{"MDIC", 0, "Dict.dd", "MDIC", 0},
+                                           ValidationCase{"MDIC", 9, "Dict.dd", "MDIC", 0}));
 
 TEST_F(DocumentFixture, NewerDocumentIsRefusedAndTheProgramGoesOn)
 {
@@ -353,8 +358,8 @@ TEST(WriteFailureMessage, NamesTheCauseAndKeepsTheChanges)
         {WriteFailureKind::Other, "Input/output error", "reported an error while writing in /srv/shop"},
     };
     for (const auto &[kind, reason, cause] : cases) {
-        const std::string text =
-            WriteFailureMessage("/srv/shop/Model.DFD", {kind, QStringLiteral("/srv/shop"), QString::fromLatin1(reason)});
+        const std::string text = WriteFailureMessage("/srv/shop/Model.DFD",
+                                                     {kind, QStringLiteral("/srv/shop"), QString::fromLatin1(reason)});
         EXPECT_NE(text.find("/srv/shop/Model.DFD"), std::string::npos) << text;
         EXPECT_NE(text.find(cause), std::string::npos) << text;
         EXPECT_NE(text.find(reason), std::string::npos) << text;

@@ -157,10 +157,10 @@ TEST(DocumentFromXMLNames, TheTextAfterTheLastUnderscoreOfTheFileNameBecomesTheE
 TEST_F(DocumentFromXML, EachDocumentElementMakesADocumentAndOthersAreReportedAndSkipped)
 {
     BoxRecorder boxes;
-    const std::string path = write("two.xml", "<Documents>" + model("First") +
-                                                  "<FooDocument/>"
-                                                  "<SCDocument/>" +
-                                                  model("Second") + "</Documents>");
+    const std::string path = write("two.xml", "<Documents>" + model("First")
+                                                  + "<FooDocument/>"
+                                                    "<SCDocument/>"
+                                                  + model("Second") + "</Documents>");
     TDocument *last = DocumentsFromXMLFile(path);
     ASSERT_EQ(models().size(), 2u);
     EXPECT_EQ(last, models().front()) << "the newest document is the last one made";
@@ -183,9 +183,9 @@ TEST_F(DocumentFromXML, DamagedFilesAndElementsAreReportedAndTheRestGoesOn)
     EXPECT_NE(messages(boxes).find("not a valid Quorvane document"), std::string::npos);
 
     boxes.seen.clear();
-    const std::string path = write("damaged.xml", "<Documents><DFDDocument><Broken/></DFDDocument>" + model("Kept") +
-                                                      "<DFDDocument><DocumentInfo><Odd>1</Odd></DocumentInfo>"
-                                                      "</DFDDocument></Documents>");
+    const std::string path = write("damaged.xml", "<Documents><DFDDocument><Broken/></DFDDocument>" + model("Kept")
+                                                      + "<DFDDocument><DocumentInfo><Odd>1</Odd></DocumentInfo>"
+                                                        "</DFDDocument></Documents>");
     DocumentsFromXMLFile(path);
     EXPECT_EQ(models().size(), 3u);
     const std::string shown = messages(boxes);

@@ -72,15 +72,14 @@ TEST_F(DocumentHelpers, PickingAnEntryNeedsTheDialogAndKeepsTheUndoState)
 
     Log log;
     std::string preselected = "none";
-    DictionaryHooks.ShowEntriesDialog.Register(
-        [&](TDocument &d, const std::string *preselect, std::string &chosen) {
-            EXPECT_EQ(&d, dictionary);
-            preselected = preselect ? *preselect : "none";
-            // The dialog's own work leaves a command behind.
-            App->fLastCommand = std::make_unique<RecordingCommand>(7, nullptr, &log);
-            chosen = "Customer";
-            return true;
-        });
+    DictionaryHooks.ShowEntriesDialog.Register([&](TDocument &d, const std::string *preselect, std::string &chosen) {
+        EXPECT_EQ(&d, dictionary);
+        preselected = preselect ? *preselect : "none";
+        // The dialog's own work leaves a command behind.
+        App->fLastCommand = std::make_unique<RecordingCommand>(7, nullptr, &log);
+        chosen = "Customer";
+        return true;
+    });
     App->fLastCommand = std::make_unique<RecordingCommand>(5, nullptr, &log);
     App->fLastCommand->fCanUndo = true;
     TCommand *before = App->fLastCommand.get();

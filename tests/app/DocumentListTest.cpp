@@ -71,7 +71,8 @@ TEST_F(DocumentList, UnknownKindIsRefusedWithItsMessageAndTheProgramGoesOn)
 
 TEST_F(DocumentList, TextKindsAreMadeAndTheFirstTextDocumentIsShared)
 {
-    const std::map<std::int16_t, std::string> types = {{14, "TEXT"}, {71, "CODE"}, {72, "BROW"}, {76, "SPEC"}, {78, "TEST"}};
+    const std::map<std::int16_t, std::string> types = {
+        {14, "TEXT"}, {71, "CODE"}, {72, "BROW"}, {76, "SPEC"}, {78, "TEST"}};
     std::vector<std::unique_ptr<TDocument>> made;
     for (const auto &[kind, type] : types) {
         made.push_back(App->DoMakeDocument(nullptr, kind));
@@ -146,10 +147,9 @@ TEST_F(DocumentList, ReferenceTestMatchesNamesInCapitalsAndDataModelsAsClassMode
         const char *file;
         bool referenced;
     } cases[] = {
-        {"MERD", "/x/ORDERS.erd", true},  // a data model listed as a class model
-        {"CLAS", "/x/Orders.ERD", true},
-        {"MDFD", "C:\\m\\FLOW.DFD", true},
-        {"MSTD", "/x/flow.dfd", false},   // same name, other type
+        {"MERD", "/x/ORDERS.erd", true}, // a data model listed as a class model
+        {"CLAS", "/x/Orders.ERD", true}, {"MDFD", "C:\\m\\FLOW.DFD", true},
+        {"MSTD", "/x/flow.dfd", false}, // same name, other type
         {"MDFD", "/x/flow2.dfd", false},
     };
     for (const Case &c : cases) {

@@ -235,7 +235,8 @@ TEST_F(DocumentFixture, RestoreFromBackupCopiesTheBackupBackAndOpensIt)
 
     std::vector<std::string> opened;
     Hooks.OpenDocument.Register([&opened](const std::string &p, bool) { opened.push_back(p); });
-    SetFileDialogHandler([this](const FileDialogRequest &) { return QStringList{QString::fromStdString(path("Model.DFD"))}; });
+    SetFileDialogHandler(
+        [this](const FileDialogRequest &) { return QStringList{QString::fromStdString(path("Model.DFD"))}; });
     DoRestoreFromBackup();
     EXPECT_EQ(qvtest::readFileBytes(QString::fromStdString(path("Model.DFD"))), good);
     EXPECT_EQ(opened, std::vector<std::string>{path("Model.DFD")});
@@ -244,7 +245,8 @@ TEST_F(DocumentFixture, RestoreFromBackupCopiesTheBackupBackAndOpensIt)
 
     // No backup: message 2594 and nothing changed.
     boxes.clear();
-    SetFileDialogHandler([this](const FileDialogRequest &) { return QStringList{QString::fromStdString(path("Other.DFD"))}; });
+    SetFileDialogHandler(
+        [this](const FileDialogRequest &) { return QStringList{QString::fromStdString(path("Other.DFD"))}; });
     DoRestoreFromBackup();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("NO BACKUP"), std::string::npos);

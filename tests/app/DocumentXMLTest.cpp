@@ -130,7 +130,7 @@ TEST(TitleBlock, DefaultsAndFullRoundTrip)
     EXPECT_EQ(block->FindChild("PicWidth")->GetValue(), "16");
     EXPECT_EQ(record.PictureStr.size(), 768u);
     const TXMLNode *rows = block->FindChild("Rows");
-    EXPECT_EQ(rows->ChildCount(), 9); // all three rows, whatever RowCount says
+    EXPECT_EQ(rows->ChildCount(), 9);                             // all three rows, whatever RowCount says
     const TXMLNode *color = rows->ChildAt(6)->FindChild("Color"); // row 2, cell 1
     ASSERT_NE(color, nullptr);
     EXPECT_EQ(color->Attribute("Red"), "255");
@@ -159,15 +159,16 @@ TEST(TitleBlock, CountsBeyondTheRecordAreNotTaken)
         std::int16_t rows;
         std::int16_t cols;
     } cases[] = {
-        {"3", "0", 3, 0},      // the largest and smallest counts the record holds
-        {"4", "4", 0, 1},      // one past the record: the defaults stay
+        {"3", "0", 3, 0}, // the largest and smallest counts the record holds
+        {"4", "4", 0, 1}, // one past the record: the defaults stay
         {"-1", "-1", 0, 1},
         {"32767", "300", 0, 1},
     };
     for (const Case &c : cases) {
-        const std::string text = std::string("<TitleBlock><RowCount>") + c.rowCount + "</RowCount>"
-                                 "<Rows Count=\"3\"><Height>20</Height><ColCount>" + c.colCount +
-                                 "</ColCount></Rows></TitleBlock>";
+        const std::string text = std::string("<TitleBlock><RowCount>") + c.rowCount
+                                 + "</RowCount>"
+                                   "<Rows Count=\"3\"><Height>20</Height><ColCount>"
+                                 + c.colCount + "</ColCount></Rows></TitleBlock>";
         auto tree = parse(text);
         TitleBlockRec record;
         ReadTitleBlockFromXML(*tree->ChildAt(1), record);

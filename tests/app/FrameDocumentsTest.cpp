@@ -153,7 +153,8 @@ TEST(ReopenListRules, FilesAndProjectsGoToTheTopOnce)
     for (const char *p : {"/p/one.PJ", "/p/two.PJ", "/p/three.PJ", "/p/one.PJ"})
         AddReopenProject(p);
     EXPECT_EQ(options.NumReopenProjects, 3);
-    EXPECT_EQ((std::vector<std::string>{options.ReopenProjects[0], options.ReopenProjects[1], options.ReopenProjects[2]}),
+    EXPECT_EQ((std::vector<std::string>{options.ReopenProjects[0], options.ReopenProjects[1],
+                                        options.ReopenProjects[2]}),
               (std::vector<std::string>{"/p/one.PJ", "/p/three.PJ", "/p/two.PJ"}));
     for (int i = 0; i < 120; ++i)
         AddReopenFile("/p/n" + std::to_string(i), false);
@@ -458,10 +459,10 @@ TEST_F(FrameDocuments, MissingHelpViewerIsReportedWithItsPath)
 TEST_F(FrameDocuments, VisibleFeaturesHideAreasAndCloseToolBarGaps)
 {
     AppOptionsRecType &o = *AppOptions;
-    for (bool *flag : {&o.ShowRequirementMatrix, &o.ShowTeamDocuments, &o.ShowCodeGeneration, &o.ShowProcessModels,
-                       &o.ShowStructureModels, &o.ShowClassModels, &o.ShowDataModels, &o.ShowObjectModels,
-                       &o.ShowTaskModels, &o.ShowScreenModels, &o.ShowStateModels, &o.ShowRequirements,
-                       &o.ShowSpecification, &o.ShowTest, &o.ShowHTML})
+    for (bool *flag :
+         {&o.ShowRequirementMatrix, &o.ShowTeamDocuments, &o.ShowCodeGeneration, &o.ShowProcessModels,
+          &o.ShowStructureModels, &o.ShowClassModels, &o.ShowDataModels, &o.ShowObjectModels, &o.ShowTaskModels,
+          &o.ShowScreenModels, &o.ShowStateModels, &o.ShowRequirements, &o.ShowSpecification, &o.ShowTest, &o.ShowHTML})
         *flag = true;
     App->SetVisibleFeatures();
     auto left = [this](const char *name) { return frame->ToolButton(name)->property("Left").toInt(); };

@@ -56,14 +56,14 @@ TEST(GlobalTextSearch, FindTextPlacesHits)
         int place, end;
     } cases[] = {
         {"concat cat", "cat", 0, false, false, 4, 6},
-        {"concat cat", "cat", 0, false, true, 8, 10},   // the whole word only
-        {"concat cat", "cat", 6, false, false, 8, 10},  // from an offset
-        {"cat9 cat_", "cat", 0, false, true, 6, 8},     // a digit touches; '_' is no letter or digit
+        {"concat cat", "cat", 0, false, true, 8, 10},  // the whole word only
+        {"concat cat", "cat", 6, false, false, 8, 10}, // from an offset
+        {"cat9 cat_", "cat", 0, false, true, 6, 8},    // a digit touches; '_' is no letter or digit
         {"xcat catx", "cat", 0, false, true, 0, 0},
         {"x = abc;", "a*;", 0, true, false, 5, 8},
         {"x = abc;", "a%c", 0, true, false, 5, 7},
         {"nothing", "zzz", 0, false, false, 0, 0},
-        {"short", "cat", 9, false, false, 0, 0},        // start beyond the text
+        {"short", "cat", 9, false, false, 0, 0}, // start beyond the text
     };
     for (const Case &c : cases) {
         int end = -1;
@@ -153,8 +153,8 @@ TEST(GlobalTextSearch, FolderTreeIsDepthFirst)
     for (const char *sub : {"a/x", "a/y", "b"})
         root.mkpath(QString::fromLatin1(sub));
     writeFile(root.filePath(QStringLiteral("file.c")), "x");
-    EXPECT_EQ(FolderTreeOf(dir.path()), (QStringList{root.filePath("a"), root.filePath("a/x"), root.filePath("a/y"),
-                                                     root.filePath("b")}));
+    EXPECT_EQ(FolderTreeOf(dir.path()),
+              (QStringList{root.filePath("a"), root.filePath("a/x"), root.filePath("a/y"), root.filePath("b")}));
 }
 
 TEST(GlobalTextSearch, SearchSkipsBinaryListsUnreadableAndStopsOnCancel)

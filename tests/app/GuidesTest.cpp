@@ -159,7 +159,8 @@ TEST_F(GuidesTest, WhatTheDesktopCannotOpenIsReported)
         {"welcome link", [&] { welcome.OpenLink(0); }},
         {"about home page", [&] { about.Label2Click(); }},
         {"about feedback", [&] { about.FeedbackBtnClick(); }},
-        {"guide", [&] {
+        {"guide",
+         [&] {
              guides.GuideListBox->setCurrentRow(0);
              guides.GuideListBoxDblClick();
          }},

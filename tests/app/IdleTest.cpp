@@ -41,11 +41,10 @@ TEST_F(IdleFixture, AutoSaveWaitsMoreThanThePeriodSinceTheLastCheck)
         bool saves;
     };
     const Case cases[] = {
-        {0, 100000, true},        // the first tick after start checks at once
-        {100000, 100600, false},  // exactly the period is not enough
-        {100000, 100608, true},
-        {100608, 100000, true},   // a clock set back counts the distance too
-        {1, 200000, false},       // an open, lock or save is under way
+        {0, 100000, true},                               // the first tick after start checks at once
+        {100000, 100600, false},                         // exactly the period is not enough
+        {100000, 100608, true},  {100608, 100000, true}, // a clock set back counts the distance too
+        {1, 200000, false},                              // an open, lock or save is under way
     };
     for (const Case &c : cases) {
         log.clear();

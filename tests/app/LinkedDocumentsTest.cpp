@@ -53,19 +53,22 @@ protected:
                 return std::pair<std::int16_t, std::int16_t>{0, 3};
             return std::pair<std::int16_t, std::int16_t>{0, 0};
         });
-        apptest::Diagram.SetCurrentLevel.Register([this](TDocument &, std::int16_t n) { log.push_back("level " + std::to_string(n)); });
-        apptest::Diagram.SelectStateTable.Register([this](TDocument &, std::int16_t n) { log.push_back("table " + std::to_string(n)); });
-        apptest::Dictionary.SelectObjectsNamed.Register([this](TDocument &, TDocument &, const std::string &name, std::int16_t kind) {
-            log.push_back("objects " + name + " " + std::to_string(kind));
-        });
-        apptest::Dictionary.SelectCellsNamed.Register([](TDocument &, TDocument &, const std::string &) { LastError = 2606; });
+        apptest::Diagram.SetCurrentLevel.Register(
+            [this](TDocument &, std::int16_t n) { log.push_back("level " + std::to_string(n)); });
+        apptest::Diagram.SelectStateTable.Register(
+            [this](TDocument &, std::int16_t n) { log.push_back("table " + std::to_string(n)); });
+        apptest::Dictionary.SelectObjectsNamed.Register(
+            [this](TDocument &, TDocument &, const std::string &name, std::int16_t kind) {
+                log.push_back("objects " + name + " " + std::to_string(kind));
+            });
+        apptest::Dictionary.SelectCellsNamed.Register(
+            [](TDocument &, TDocument &, const std::string &) { LastError = 2606; });
         apptest::Dictionary.NamespaceFolders.Register([this](TDocument &) {
             return std::vector<std::string>{platform::toCp1252(project.path()) + "/ns0/",
                                             platform::toCp1252(project.path()) + "/ns1/"};
         });
-        apptest::Code.PositionBrowseLists.Register([this](TDocument &, std::int32_t entry) {
-            log.push_back("browse " + std::to_string(entry));
-        });
+        apptest::Code.PositionBrowseLists.Register(
+            [this](TDocument &, std::int32_t entry) { log.push_back("browse " + std::to_string(entry)); });
     }
     void TearDown() override
     {
@@ -86,10 +89,7 @@ protected:
         App->AddDocument(documents.back().get());
         return *documents.back();
     }
-    void useDictionary()
-    {
-        ASSERT_TRUE(RegisterDictionarySlot(&dictionary, nullptr));
-    }
+    void useDictionary() { ASSERT_TRUE(RegisterDictionarySlot(&dictionary, nullptr)); }
     void write(const QString &relative, const QByteArray &bytes)
     {
         QFile file(project.filePath(relative));
@@ -178,7 +178,8 @@ TEST_F(LinkedDocuments, EachFailureEndsInItsOwnMessage)
     openDocument("TEXT", "/p/notes.dfd");
     openDocument("MRQT", "/p/needs.RQT");
     apptest::Entries.FindEntryID.Register([](TDocument &, const std::string &name) { return name == "R1" ? 4 : 0; });
-    apptest::Entries.ShowEntry.Register([this](TDocument &, std::int32_t entry) { log.push_back("entry " + std::to_string(entry)); });
+    apptest::Entries.ShowEntry.Register(
+        [this](TDocument &, std::int32_t entry) { log.push_back("entry " + std::to_string(entry)); });
     const struct {
         const char *file, *type, *target;
         const char *title; // "" when all goes well
@@ -207,11 +208,12 @@ TEST_F(LinkedDocuments, EachFailureEndsInItsOwnMessage)
 TEST_F(LinkedDocuments, ANamespaceWithoutCodeFilesSaysSoAndNothingElse)
 {
     useDictionary();
-    apptest::Dictionary.FindNamespaceIndex.Register([](TDocument &, const std::string &prefix) -> std::int16_t {
-        return prefix == "Sales" ? 1 : -1;
-    });
+    apptest::Dictionary.FindNamespaceIndex.Register(
+        [](TDocument &, const std::string &prefix) -> std::int16_t { return prefix == "Sales" ? 1 : -1; });
     apptest::Dictionary.CurrentEntry.Register([](TDocument &) { return 12; });
-    apptest::Dictionary.GetEntryCodeFolder.Register([](TDocument &, std::int32_t) { return EntryCodeFolder{"/code/", 1}; });
+    apptest::Dictionary.GetEntryCodeFolder.Register([](TDocument &, std::int32_t) {
+        return EntryCodeFolder{"/code/", 1};
+    });
     BoxRecorder boxes;
     OpenLinkedDocument("order.cpp", "CODE", "", "Sales:Order", 0);
     ASSERT_EQ(boxes.seen.size(), 1u);

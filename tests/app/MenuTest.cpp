@@ -84,10 +84,17 @@ TEST_F(MenuFixture, ItemsCarryCaptionsShortcutsAndNumbers)
         const char *shortcut;
     };
     const Case cases[] = {
-        {356, "New...", "Ctrl+Shift+N"}, {30, "Save", "Ctrl+S"},        {101, "Undo", "Ctrl+Z"},
-        {896, "Alignment...", "Ctrl+L"}, {714, "Scale 100%", "Ctrl+I"}, {901, "Shift Left", "Ctrl+["},
-        {902, "Shift Right", "Ctrl+]"},  {888, "Show Requirements", "Ctrl+Shift+R"},
-        {2607, "Diagram Manager...", "Ctrl+D"}, {1893, "Xojo", ""},     {1880, "Language", ""},
+        {356, "New...", "Ctrl+Shift+N"},
+        {30, "Save", "Ctrl+S"},
+        {101, "Undo", "Ctrl+Z"},
+        {896, "Alignment...", "Ctrl+L"},
+        {714, "Scale 100%", "Ctrl+I"},
+        {901, "Shift Left", "Ctrl+["},
+        {902, "Shift Right", "Ctrl+]"},
+        {888, "Show Requirements", "Ctrl+Shift+R"},
+        {2607, "Diagram Manager...", "Ctrl+D"},
+        {1893, "Xojo", ""},
+        {1880, "Language", ""},
     };
     for (const Case &c : cases) {
         QAction *item = frame->MenuItemForCommand(c.number);

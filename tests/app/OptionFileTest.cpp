@@ -242,7 +242,8 @@ TEST_F(OptionFileTest, OldCopyReplacesAMissingOptionFileOnly)
     EXPECT_EQ(browserAsked, 1); // the recovered file has no custom browser
     EXPECT_EQ(valueAt("QuorvanePreferences.General.Version"), "1300");
 
-    ASSERT_TRUE(WriteFileBytes(old, "<QuorvanePreferences><General><Name>Stale</Name></General></QuorvanePreferences>"));
+    ASSERT_TRUE(
+        WriteFileBytes(old, "<QuorvanePreferences><General><Name>Stale</Name></General></QuorvanePreferences>"));
     CheckOptionFile();
     EXPECT_EQ(AppOptions->Name, "Olde");
     EXPECT_TRUE(QFile::exists(old));
@@ -387,10 +388,8 @@ TEST(OptionWindowPlace, StoredPlaceIsKeptOnTheDesktop)
         int monitors;
         QRect expected;
     } cases[] = {
-        {10, 1900, 800, 600, 1, QRect(0, 10, 800, 600)},
-        {-20, 5, 800, 600, 1, QRect(5, 0, 800, 600)},
-        {-20, 5, 800, 600, 2, QRect(5, -20, 800, 600)},
-        {100, 100, 800, 1200, 1, QRect(100, 0, 800, 1080)},
+        {10, 1900, 800, 600, 1, QRect(0, 10, 800, 600)}, {-20, 5, 800, 600, 1, QRect(5, 0, 800, 600)},
+        {-20, 5, 800, 600, 2, QRect(5, -20, 800, 600)},  {100, 100, 800, 1200, 1, QRect(100, 0, 800, 1080)},
         {50, 60, 640, 480, 1, QRect(60, 50, 640, 480)},
     };
     for (const Case &c : cases) {
@@ -399,8 +398,7 @@ TEST(OptionWindowPlace, StoredPlaceIsKeptOnTheDesktop)
         o.WindowLeft = c.left;
         o.WindowWidth = c.width;
         o.WindowHeight = c.height;
-        EXPECT_EQ(PlaceStoredWindow(o, QRect(0, 0, 1920, 1080), c.monitors), c.expected)
-            << c.top << "," << c.left;
+        EXPECT_EQ(PlaceStoredWindow(o, QRect(0, 0, 1920, 1080), c.monitors), c.expected) << c.top << "," << c.left;
     }
 }
 

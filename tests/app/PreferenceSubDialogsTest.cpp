@@ -188,13 +188,15 @@ TEST_F(PreferenceSubDialogs, NotesPanelFontButtonOffersTheFontsOfTheChosenKind)
     dlg.fNotesTextSize = 10;
     dlg.fNotesTextFont = "Courier New";
     dlg.FixedWidthFontsBtn->setChecked(true);
-    QStringList fixedPitch{"Fixedsys", "Terminal", "Courier", "Lucida Console", "Courier New",
-                           "Lucida Sans Typewriter", "OCR A Extended"};
+    QStringList fixedPitch{"Fixedsys",       "Terminal",    "Courier",
+                           "Lucida Console", "Courier New", "Lucida Sans Typewriter",
+                           "OCR A Extended"};
     const QStringList installed = InstalledFontFamilies(true);
     fixedPitch << installed;
     onDialog<TFontDlg>([&](TFontDlg *d) {
         for (int i = 0; i < d->FontListBox->count(); ++i)
-            EXPECT_TRUE(fixedPitch.contains(d->FontListBox->item(i)->text())) << d->FontListBox->item(i)->text().toStdString();
+            EXPECT_TRUE(fixedPitch.contains(d->FontListBox->item(i)->text()))
+                << d->FontListBox->item(i)->text().toStdString();
         // The desktop's own fixed-pitch families are offered too.
         for (const QString &family : installed)
             EXPECT_FALSE(d->FontListBox->findItems(family, Qt::MatchFixedString).isEmpty()) << family.toStdString();
@@ -323,8 +325,11 @@ TEST_F(PreferenceSubDialogs, StyleJustificationCodesRoundTrip)
         const char *checked;
         int readBack;
     };
-    const Case cases[] = {{-2, "LeftRadio", -2}, {-1, "RightRadio", -1}, {1, "CenterRadio", 1},
-                          {0, "CenterRadio", 1},  {7, "CenterRadio", 1}};
+    const Case cases[] = {{-2, "LeftRadio", -2},
+                          {-1, "RightRadio", -1},
+                          {1, "CenterRadio", 1},
+                          {0, "CenterRadio", 1},
+                          {7, "CenterRadio", 1}};
     for (const Case &c : cases) {
         TChooseStyleDlg dlg;
         dlg.SetJustification(c.given);

@@ -241,8 +241,8 @@ TEST_F(PreferencesTest, RelocationCopiesThenRebasesTheSettings)
     AppOptions->ScrapbookFolder = platform::toCp1252(from) + "\\Scrapbook";
 
     bool copied = false;
-    const std::string moved =
-        TRelocateFoldersDlg::RelocateFolder(AppOptions->ScrapbookFolder, true, "%%CustomFolder", copied);
+    const std::string moved = TRelocateFoldersDlg::RelocateFolder(AppOptions->ScrapbookFolder, true, "%%CustomFolder",
+                                                                  copied);
     EXPECT_TRUE(copied);
     EXPECT_EQ(moved, "%%CustomFolder\\Scrapbook");
     EXPECT_TRUE(QFile::exists(to + "/Scrapbook/pic.png"));
@@ -355,8 +355,8 @@ TEST_F(PreferencesTest, ChangingTheWindowListOrderEmptiesTheList)
         bool emptied;
     } cases[] = {
         {"nothing changed", [](TPreferencesDlg &) {}, false},
-        {"order changed", [](TPreferencesDlg &d) { d.AlphabeticalRadio->setChecked(!d.AlphabeticalRadio->isChecked()); },
-         true},
+        {"order changed",
+         [](TPreferencesDlg &d) { d.AlphabeticalRadio->setChecked(!d.AlphabeticalRadio->isChecked()); }, true},
         {"list switched", [this](TPreferencesDlg &d) { box(d, "WindowHistoryCheckBox")->toggle(); }, true},
     };
     for (const auto &c : cases) {

@@ -63,31 +63,31 @@ protected:
                 return std::vector<PrintableItem>{{"Context", "DFD"}, {"Bank:Deposit", "DFD"}};
             return std::vector<PrintableItem>{{"Bank:Main two pages", "STD"}, {"Events", "Event List", true}};
         });
-        PrintHooks.PrintItem.Register([this](TDocument &, const PrintableItem &item, bool showDialog,
-                                             MergedPrintJob *merged) {
-            const int pages = item.name.find("two pages") != std::string::npos ? 2 : 1;
-            printedItems.push_back(item.name);
-            auto draw = [&](QPrinter &printer, QPainter &painter) {
-                for (int p = 0; p < pages; ++p) {
-                    if (p > 0)
-                        printer.newPage();
-                    painter.drawText(100, 100, QString::fromStdString(item.name));
-                }
-            };
-            if (merged) {
-                draw(*merged->printer, *merged->painter);
-                return;
-            }
-            QPrinter &printer = SharedPrinter();
-            if (showDialog) {
-                if (!RunPrintDialog(printer))
+        PrintHooks.PrintItem.Register(
+            [this](TDocument &, const PrintableItem &item, bool showDialog, MergedPrintJob *merged) {
+                const int pages = item.name.find("two pages") != std::string::npos ? 2 : 1;
+                printedItems.push_back(item.name);
+                auto draw = [&](QPrinter &printer, QPainter &painter) {
+                    for (int p = 0; p < pages; ++p) {
+                        if (p > 0)
+                            printer.newPage();
+                        painter.drawText(100, 100, QString::fromStdString(item.name));
+                    }
+                };
+                if (merged) {
+                    draw(*merged->printer, *merged->painter);
                     return;
-            } else {
-                printer.setOutputFileName(dir.filePath(QStringLiteral("job%1.pdf").arg(++jobs)));
-            }
-            QPainter painter(&printer);
-            draw(printer, painter);
-        });
+                }
+                QPrinter &printer = SharedPrinter();
+                if (showDialog) {
+                    if (!RunPrintDialog(printer))
+                        return;
+                } else {
+                    printer.setOutputFileName(dir.filePath(QStringLiteral("job%1.pdf").arg(++jobs)));
+                }
+                QPainter painter(&printer);
+                draw(printer, painter);
+            });
     }
 
     QTemporaryDir dir;
@@ -105,8 +105,8 @@ TEST(PaperSize, PixelFiguresMustLieWithinTheLimits)
         const char *text;
         std::int16_t result;
         bool refused;
-    } cases[] = {{"250", 250, false},  {"6000", 6000, false}, {"249", 7, true}, {"6001", 7, true},
-                 {"abc", 7, true},     {"-300", 7, true},     {"", 7, true},    {" 800 ", 800, false}};
+    } cases[] = {{"250", 250, false}, {"6000", 6000, false}, {"249", 7, true}, {"6001", 7, true},
+                 {"abc", 7, true},    {"-300", 7, true},     {"", 7, true},    {" 800 ", 800, false}};
     for (const auto &c : cases) {
         LastError = 0;
         EXPECT_EQ(TPaperSizeDlg::TakePaperPixels(c.text, 7), c.result) << c.text;
@@ -208,7 +208,8 @@ TEST_F(PrintingTest, SelectAllButtonsNeedLinesToCheck)
     TPrintProjectDlg dlg;
     dlg.Init();
     ASSERT_GT(dlg.DiagramListBox->count(), 0);
-    for (const auto &[button, state] : {std::pair{dlg.SelectAllBtn, Qt::Checked}, std::pair{dlg.DeselectAllBtn, Qt::Unchecked}}) {
+    for (const auto &[button, state] :
+         {std::pair{dlg.SelectAllBtn, Qt::Checked}, std::pair{dlg.DeselectAllBtn, Qt::Unchecked}}) {
         ASSERT_TRUE(button->isEnabled());
         button->click();
         for (int i = 0; i < dlg.DiagramListBox->count(); ++i)

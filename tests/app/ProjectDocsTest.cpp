@@ -43,9 +43,9 @@ TEST(ProjectDocsTest, CurrentFormHasTheExactLayout)
     EXPECT_EQ(b.mid(s + 226, 4), "MDFD");
     EXPECT_EQ(b[s + 230], char(15));
     EXPECT_EQ(b.mid(s + 231, 15), "/home/ann/Other");
-    const std::vector<std::pair<int, qint16>> words = {
-        {456, 10}, {458, 20}, {460, 410}, {462, 320}, {464, -5}, {466, 300},
-        {470, 1},  {472, 2},  {474, 3},   {476, 4},   {478, 7},  {480, 8}};
+    const std::vector<std::pair<int, qint16>> words = {{456, 10}, {458, 20},  {460, 410}, {462, 320},
+                                                       {464, -5}, {466, 300}, {470, 1},   {472, 2},
+                                                       {474, 3},  {476, 4},   {478, 7},   {480, 8}};
     for (const auto &[offset, value] : words)
         EXPECT_EQ(word(b, s + offset), value) << "offset " << offset;
     EXPECT_EQ(b[s + 468], char(2));

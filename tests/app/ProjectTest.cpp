@@ -325,7 +325,8 @@ TEST_F(ProjectTest, OpeningKeepsABackupOfTheProjectFileThatRestoreReopens)
     EXPECT_EQ(backups.entryList(QDir::Files), QStringList{"AnnBK.PJ"});
 
     opened.clear();
-    SetFileDialogHandler([this](const FileDialogRequest &) { return QStringList{QString::fromStdString(projectPath())}; });
+    SetFileDialogHandler(
+        [this](const FileDialogRequest &) { return QStringList{QString::fromStdString(projectPath())}; });
     boxes.answers = {BoxAnswer::Yes};
     Hooks.OpenProject.Register([](const std::string &p) { OpenProject(p); });
     DoRestoreFromBackup();
@@ -345,7 +346,8 @@ TEST_F(ProjectTest, RestoreRefusesAFileThatIsOpenInAWindow)
     boxes.answers = {BoxAnswer::Yes};
     std::vector<std::string> reopened;
     Hooks.OpenDocument.Register([&reopened](const std::string &p, bool) { reopened.push_back(p); });
-    SetFileDialogHandler([this](const FileDialogRequest &) { return QStringList{QString::fromStdString(inProject("Shop.DFD"))}; });
+    SetFileDialogHandler(
+        [this](const FileDialogRequest &) { return QStringList{QString::fromStdString(inProject("Shop.DFD"))}; });
     DoRestoreFromBackup();
     SetFileDialogHandler(nullptr);
     Hooks.OpenDocument.Unregister();
@@ -386,7 +388,10 @@ TEST_F(ProjectTest, ProjectFilesOfOtherSizesAreRefusedAndOldOnesUpgraded)
         f.write(cut);
         f.close();
         bool asked = false;
-        SetUpgradeProjectQuestion([&asked] { asked = true; return true; });
+        SetUpgradeProjectQuestion([&asked] {
+            asked = true;
+            return true;
+        });
         BoxRecorder boxes;
         OpenProject(projectPath());
         EXPECT_FALSE(asked);
@@ -820,8 +825,8 @@ protected:
 TEST(NewProjectRules, FolderRuleOnThisSystem)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"/home/ann/Shop", true}, {"/x", true},          {"/home/ann/Shop/", false}, {"/", false},
-        {"home/ann/Shop", false}, {"C:\\Shop", false},   {"", false},               {"/home/Shop\\", false},
+        {"/home/ann/Shop", true}, {"/x", true}, {"/home/ann/Shop/", false}, {"/", false}, {"home/ann/Shop", false},
+        {"C:\\Shop", false},      {"", false},  {"/home/Shop\\", false},
     };
     for (const auto &[folder, valid] : cases)
         EXPECT_EQ(IsValidProjectFolder(folder), valid) << folder;
@@ -830,8 +835,12 @@ TEST(NewProjectRules, FolderRuleOnThisSystem)
 TEST(NewProjectRules, FurtherNamesTakeTheKindsExtension)
 {
     const std::vector<std::tuple<std::string, std::string>> cases = {
-        {"Level2.txt", "Level2.DFD"}, {"Top-Level", "Top.DFD"}, {"Pay$Roll", "Pay.DFD"},
-        {"It's", "It.DFD"},           {".txt", ""},             {"", ""},
+        {"Level2.txt", "Level2.DFD"},
+        {"Top-Level", "Top.DFD"},
+        {"Pay$Roll", "Pay.DFD"},
+        {"It's", "It.DFD"},
+        {".txt", ""},
+        {"", ""},
         {"Plain", "Plain.DFD"},
     };
     for (const auto &[row, name] : cases)
@@ -933,11 +942,12 @@ TEST_F(NewProjectTest, GenerationMakesSavesAndReferencesTheDocuments)
 
     EXPECT_EQ(made, (std::vector<std::string>{"MDIC", "MRQT", "MDFD", "MDFD", "MERD", "CLAS"}));
     EXPECT_EQ(dictionaryLanguage, 8); // data models make the dictionary SQL
-    EXPECT_EQ(refs, (std::vector<std::string>{
-                        "MDIC <- Alpha.DFD MDFD", "MRQT <- Alpha.DFD MDFD", "MDIC <- Level2.DFD MDFD",
-                        "MRQT <- Level2.DFD MDFD", "MDIC <- Alpha.ERD MERD", "MRQT <- Alpha.ERD MERD",
-                        "MDIC <- Alpha.CLS CLAS", "MRQT <- Alpha.CLS CLAS", "MDIC <- Alpha.RQT MRQT"}));
-    EXPECT_EQ(methods, (std::vector<std::pair<std::string, int>>{{"MDFD", 21}, {"MDFD", 21}, {"MERD", 7}, {"CLAS", 26}}));
+    EXPECT_EQ(refs,
+              (std::vector<std::string>{"MDIC <- Alpha.DFD MDFD", "MRQT <- Alpha.DFD MDFD", "MDIC <- Level2.DFD MDFD",
+                                        "MRQT <- Level2.DFD MDFD", "MDIC <- Alpha.ERD MERD", "MRQT <- Alpha.ERD MERD",
+                                        "MDIC <- Alpha.CLS CLAS", "MRQT <- Alpha.CLS CLAS", "MDIC <- Alpha.RQT MRQT"}));
+    EXPECT_EQ(methods,
+              (std::vector<std::pair<std::string, int>>{{"MDFD", 21}, {"MDFD", 21}, {"MERD", 7}, {"CLAS", 26}}));
     const std::string base = local(folder) + "/Alpha/";
     for (const char *name : {"Alpha.DFD", "Level2.DFD", "Alpha.ERD", "Alpha.CLS", "Alpha.RQT", "Alpha.DD"})
         EXPECT_NE(std::find(log.begin(), log.end(), "save " + base + name), log.end()) << name;
@@ -983,8 +993,8 @@ TEST_F(NewProjectTest, TheProposedFolderIsBesideTheProjectOrInTheUsersDocuments)
     dialog->FormCreate();
     const QString proposed = dialog->EditProjectPath->text();
     EXPECT_FALSE(proposed.startsWith(QCoreApplication::applicationDirPath())) << proposed.toStdString();
-    EXPECT_TRUE(proposed.startsWith(QDir::homePath()) || proposed.startsWith(QStandardPaths::writableLocation(
-                                                              QStandardPaths::DocumentsLocation)))
+    EXPECT_TRUE(proposed.startsWith(QDir::homePath())
+                || proposed.startsWith(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)))
         << proposed.toStdString();
     EXPECT_TRUE(proposed.endsWith("/untitled"));
 }

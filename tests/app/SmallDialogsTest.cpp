@@ -119,7 +119,7 @@ TEST(SmallDialogsTest, DictionaryTypeKeepsACodeWithoutAButton)
     EXPECT_EQ(AskDictionaryType(1), 1);
     onDialog<TDictionaryTypeDlog>([](TDictionaryTypeDlog *d) {
         EXPECT_TRUE(d->TypeButtons[16]->isChecked()); // Attribute
-        d->TypeButtons[11]->setChecked(true);          // Object Instance
+        d->TypeButtons[11]->setChecked(true);         // Object Instance
         d->accept();
     });
     EXPECT_EQ(AskDictionaryType(105), 30);
@@ -268,13 +268,13 @@ TEST(SmallDialogsTest, EntryPassesScopeByRange)
         {{3, 0, false}, {true, false, "A"}, false},
         {{3, 0, false}, {true, true, "A"}, true},
         {{5, 1, false}, {true, false, "Model:A"}, true},
-        {{5, 1, false}, {true, false, "MODEL:A"}, true},   // case ignored
-        {{5, 1, true}, {true, false, "MODEL:A"}, false},   // exact case
+        {{5, 1, false}, {true, false, "MODEL:A"}, true}, // case ignored
+        {{5, 1, true}, {true, false, "MODEL:A"}, false}, // exact case
         {{5, 2, false}, {true, false, "Model:A"}, false},
-        {{5, 0, false}, {true, false, "Model:A"}, false},  // namespace 0: nothing passes
-        {{5, 3, false}, {true, false, "Model:A"}, false},  // past the namespace count
-        {{5, 1, false}, {true, false, "A"}, false},        // no prefix
-        {{4, 1, false}, {true, true, "Model:A"}, false},   // unknown range
+        {{5, 0, false}, {true, false, "Model:A"}, false}, // namespace 0: nothing passes
+        {{5, 3, false}, {true, false, "Model:A"}, false}, // past the namespace count
+        {{5, 1, false}, {true, false, "A"}, false},       // no prefix
+        {{4, 1, false}, {true, true, "Model:A"}, false},  // unknown range
     };
     for (const Case &c : cases)
         EXPECT_EQ(EntryPassesScope(c.settings, spaces, c.entry), c.passes)

@@ -14,8 +14,7 @@ struct Sent {
     std::vector<std::uint32_t> messages;
 };
 
-class RecordingOutput : public platform::MidiOutput
-{
+class RecordingOutput : public platform::MidiOutput {
 public:
     RecordingOutput(std::shared_ptr<Sent> sent, bool deviceThere) : m_sent(std::move(sent)), m_there(deviceThere) {}
     bool open(int device) override

@@ -27,8 +27,7 @@ void typeInto(QWidget *widget, const QString &text)
     }
 }
 
-class ToolsFormFixture : public ::testing::Test
-{
+class ToolsFormFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -149,16 +148,15 @@ TEST_F(ToolsFormFixture, PickedProgramInTheScriptFolderIsStoredRelativeAndNamesT
     EXPECT_EQ(form.NameEdit->text(), QStringLiteral("convert"));
 }
 
-const QByteArray kOtherTools =
-    "<QuorvanePreferences>\n"
-    "\t<General>\n\t\t<Tools>ignored</Tools>\n\t</General>\n"
-    "\t<Tools Count=\"3\">\n"
-    "\t\t<Tool>\n\t\t\t<Name>Zip</Name>\n\t\t\t<Path>/usr/bin/zip</Path>\n\t\t</Tool>\n"
-    "\t\t<Tool>\n\t\t\t<Name>Caf\xe9</Name>\n\t\t\t<Path>script</Path>\n"
-    "\t\t\t<Parameters><![CDATA[a<b&c]]></Parameters>\n\t\t\t<Extra>x</Extra>\n\t\t</Tool>\n"
-    "\t\t<Tool>\n\t\t\t<Name>zip</Name>\n\t\t\t<Path>/bin/zip2</Path>\n\t\t</Tool>\n"
-    "\t</Tools>\n"
-    "</QuorvanePreferences>\n";
+const QByteArray kOtherTools = "<QuorvanePreferences>\n"
+                               "\t<General>\n\t\t<Tools>ignored</Tools>\n\t</General>\n"
+                               "\t<Tools Count=\"3\">\n"
+                               "\t\t<Tool>\n\t\t\t<Name>Zip</Name>\n\t\t\t<Path>/usr/bin/zip</Path>\n\t\t</Tool>\n"
+                               "\t\t<Tool>\n\t\t\t<Name>Caf\xe9</Name>\n\t\t\t<Path>script</Path>\n"
+                               "\t\t\t<Parameters><![CDATA[a<b&c]]></Parameters>\n\t\t\t<Extra>x</Extra>\n\t\t</Tool>\n"
+                               "\t\t<Tool>\n\t\t\t<Name>zip</Name>\n\t\t\t<Path>/bin/zip2</Path>\n\t\t</Tool>\n"
+                               "\t</Tools>\n"
+                               "</QuorvanePreferences>\n";
 
 TEST_F(ToolsFormFixture, ReadingToolsOfAnotherOptionFile)
 {

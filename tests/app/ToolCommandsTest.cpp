@@ -29,8 +29,7 @@ struct RunLog {
     int made = 0;
 };
 
-class FakeRun : public ToolScriptRun
-{
+class FakeRun : public ToolScriptRun {
 public:
     FakeRun(ToolTestHost &host, RunLog &log) : m_host(host), m_log(log) { ++m_log.made; }
     std::string InitStructures() override { return m_host.options.ScriptPath + "/"; }
@@ -45,8 +44,7 @@ private:
     RunLog &m_log;
 };
 
-class ToolScriptFixture : public ::testing::Test
-{
+class ToolScriptFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -282,8 +280,8 @@ TEST(DialogResultText, WordsForModalResults)
 {
     DialogResultText.clear();
     const std::pair<int, const char *> cases[] = {
-        {0, "NONE"}, {1, "OK"}, {2, "CANCEL"}, {3, "ABORT"}, {4, "RETRY"}, {5, "IGNORE"},
-        {6, "YES"}, {7, "NO"}, {13, "NOTOALL"}, {14, "YESTOALL"},
+        {0, "NONE"},   {1, "OK"},  {2, "CANCEL"}, {3, "ABORT"},    {4, "RETRY"},
+        {5, "IGNORE"}, {6, "YES"}, {7, "NO"},     {13, "NOTOALL"}, {14, "YESTOALL"},
     };
     for (const auto &[result, word] : cases) {
         SetDialogResultText(result);

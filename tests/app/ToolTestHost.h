@@ -9,8 +9,7 @@
 #include <vector>
 
 // A tool host over plain fields, for the tests of the tool commands and the Tools dialog.
-class ToolTestHost : public ToolHost
-{
+class ToolTestHost : public ToolHost {
 public:
     ToolTestHost() { SetToolHost(this); }
     ~ToolTestHost() override { SetToolHost(nullptr); }

@@ -72,11 +72,12 @@ protected:
     QString writeEcho(const QString &name)
     {
         const QString path = tmp.filePath(name);
-        EXPECT_TRUE(qvtest::writeProgram(
-            path, "#!/bin/sh\n"
-                  "out=\"$0.out\"\n"
-                  "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.tmp\"\n"
-                  "mv \"$out.tmp\" \"$out\"\n"));
+        EXPECT_TRUE(
+            qvtest::writeProgram(path,
+                                 "#!/bin/sh\n"
+                                 "out=\"$0.out\"\n"
+                                 "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.tmp\"\n"
+                                 "mv \"$out.tmp\" \"$out\"\n"));
         return path;
     }
 
@@ -143,18 +144,16 @@ protected:
 
 TEST_F(ToolWiringTest, MenuComesFromTheOptionFileAndItsItemsStartTheirProgram)
 {
-    writeOptionFile(optionFile(), toolElement("", "", "") + toolElement("", "", "")
-                                      + toolElement("Echo & Co", bytes(echo), kAwkward)
-                                      + toolElement("", "", "")
-                                      + toolElement("Dialog:Tools", bytes(echo), "gear")
-                                      + toolElement("Nothing", bytes(echo), "")
-                                      + toolElement("Echo && Tool", bytes(echo), ""));
+    writeOptionFile(optionFile(),
+                    toolElement("", "", "") + toolElement("", "", "") + toolElement("Echo & Co", bytes(echo), kAwkward)
+                        + toolElement("", "", "") + toolElement("Dialog:Tools", bytes(echo), "gear")
+                        + toolElement("Nothing", bytes(echo), "") + toolElement("Echo && Tool", bytes(echo), ""));
     start();
     ASSERT_TRUE(AppOptions);
     EXPECT_EQ(AppOptions->Tools[2].Parameters, kAwkward);
     // Both spellings of an ampersand show as one "&" in the menu.
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Echo && Co"), QStringLiteral("Nothing"),
-                                       QStringLiteral("Echo && Tool")}));
+    EXPECT_EQ(captions(),
+              (QStringList{QStringLiteral("Echo && Co"), QStringLiteral("Nothing"), QStringLiteral("Echo && Tool")}));
 
     frame->MenuClick();
     QAction *item = toolItems().at(0);

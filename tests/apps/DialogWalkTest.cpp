@@ -179,9 +179,8 @@ QList<UserAction> reachableActions(QWidget *root)
         for (QWidget *w = b; w && w != root; w = w->parentWidget())
             if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget()))
                 stack->setCurrentWidget(w);
-        if (b->isVisibleTo(root) && b->isEnabled() && !b->inherits("QTabBar") &&
-            !b->parentWidget()->inherits("QTabBar") && !b->parentWidget()->inherits("QCalendarWidget") &&
-            !b->objectName().startsWith(QLatin1String("qt_")))
+        if (b->isVisibleTo(root) && b->isEnabled() && !b->inherits("QTabBar") && !b->parentWidget()->inherits("QTabBar")
+            && !b->parentWidget()->inherits("QCalendarWidget") && !b->objectName().startsWith(QLatin1String("qt_")))
             reachable.push_back({describe(b), !b->isCheckable(), [b] { b->click(); }});
     }
     for (QListWidget *list : root->findChildren<QListWidget *>()) {
@@ -196,7 +195,8 @@ QList<UserAction> reachableActions(QWidget *root)
     // The colour grids: a cell, and a point past the last one.
     for (TColorGrid *grid : root->findChildren<TColorGrid *>())
         for (const QPoint at : {QPoint(30, 20), QPoint(500, 500)})
-            reachable.push_back({QStringLiteral("colour grid"), false, [grid, at] { emit grid->released(at.x(), at.y()); }});
+            reachable.push_back(
+                {QStringLiteral("colour grid"), false, [grid, at] { emit grid->released(at.x(), at.y()); }});
     return reachable;
 }
 
@@ -260,8 +260,8 @@ protected:
         ProjectFolderPath = platform::toCp1252(home.filePath("project"));
         LastDialogFolder = ProjectFolderPath;
         // Something in every list, so that the buttons acting on lines have lines to act on.
-        for (const char *name : {"project/hit.txt", "project/Model_dfd.xml", "project/nested/Deep_dfd.xml",
-                                 "project/Shop/Shop.PJ"}) {
+        for (const char *name :
+             {"project/hit.txt", "project/Model_dfd.xml", "project/nested/Deep_dfd.xml", "project/Shop/Shop.PJ"}) {
             QDir().mkpath(QFileInfo(home.filePath(QString::fromLatin1(name))).path());
             QFile file(home.filePath(QString::fromLatin1(name)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -458,27 +458,62 @@ TEST_F(DialogWalk, EveryButtonOfEveryDialogCanBePressed)
         // Application dialogs.
         {"Style", execDialog<TChooseStyleDlg>(), {}, {}},
         {"Contents Filter", [] { AskContentsFilter(); }, {}, {}},
-        {"Document Names", [] { TDocumentDlg::Names names{}; AskDocumentNames(names); }, {}, {}},
+        {"Document Names",
+         [] {
+             TDocumentDlg::Names names{};
+             AskDocumentNames(names);
+         },
+         {},
+         {}},
         {"Dictionary Type", [] { AskDictionaryType(105); }, {}, {}},
-        {"Entry Types", [] { std::uint32_t mask = 1; AskEntryTypes(mask); }, {}, {}},
+        {"Entry Types",
+         [] {
+             std::uint32_t mask = 1;
+             AskEntryTypes(mask);
+         },
+         {},
+         {}},
         {"Scope", [] { AskScope(190); }, {}, {}},
-        {"Default Font", [] { std::int16_t size = 10; std::string name = "Arial"; AskDefaultFont(size, name); }, {}, {}},
-        {"Code Font", [] { std::int16_t size = 10; std::string name = "Courier New"; AskProportionalFont(size, name); }, {}, {}},
+        {"Default Font",
+         [] {
+             std::int16_t size = 10;
+             std::string name = "Arial";
+             AskDefaultFont(size, name);
+         },
+         {},
+         {}},
+        {"Code Font",
+         [] {
+             std::int16_t size = 10;
+             std::string name = "Courier New";
+             AskProportionalFont(size, name);
+         },
+         {},
+         {}},
         {"Font Substitutions", [] { App->DoMenuCommand(cmdFontSubstitutions); }, {}, {}},
         {"Notes Panel", [] { AskNotesPanelPreferences(CreateAppOptions()); }, {}, {}},
         {"Diagram Range", [] { AskDiagramRange(190); }, {}, {}},
-        {"List To Disk", [] { bool unused = false; AskListToDiskOption(190, unused); }, {}, {}},
+        {"List To Disk",
+         [] {
+             bool unused = false;
+             AskListToDiskOption(190, unused);
+         },
+         {},
+         {}},
         {"Table Range", [] { AskTableRange(190); }, {}, {}},
         {"Select Browser", [] { AskToConfigureBrowserDialog(); }, {}, {}},
         {"About", [] { App->DoMenuCommand(cmdAbout); }, {}, {}},
         {"Notes", [&notes] { ShowChangeNotes(notes); }, {}, {}},
         {"Document From XML", execDialog<TDocumentFromXMLDlg>([](TDocumentFromXMLDlg *d) { d->Init(); }), {}, {}},
-        {"Global Search", {}, [] {
+        {"Global Search",
+         {},
+         [] {
              auto *w = new TGlobalSearchDlg(FrameForm);
              w->Init();
              w->show();
              return static_cast<QWidget *>(w);
-         }, {}},
+         },
+         {}},
         {"Documents and Guides", [] { ShowDocumentsAndGuides(); }, {}, {}},
         {"Paper Size", [] { App->DoMenuCommand(cmdPaperSize); }, {}, {}},
         {"Preferences", [] { App->DoMenuCommand(cmdPreferences); }, {}, {}},
@@ -487,42 +522,63 @@ TEST_F(DialogWalk, EveryButtonOfEveryDialogCanBePressed)
         {"Document Names from New Project", [] { App->DoMenuCommand(cmdNewProject); }, {}, {}, "MoreDFD"},
         {"Font from Style", execDialog<TChooseStyleDlg>(), {}, {}, "FontBtn"},
         {"Relocate Folders", execDialog<TRelocateFoldersDlg>([](TRelocateFoldersDlg *d) { d->InitDirect(); }), {}, {}},
-        {"Text Hit", {}, [hitFile] {
+        {"Text Hit",
+         {},
+         [hitFile] {
              auto *w = new TTextHitViewer(FrameForm);
              w->ShowFileAtLine(hitFile, 2);
              return static_cast<QWidget *>(w);
-         }, [](QWidget *w) { w->close(); }},
+         },
+         [](QWidget *w) { w->close(); }},
         {"Tools", [] { App->DoMenuCommand(cmdToolsDialog); }, {}, {}},
         {"Load Tools", execDialog<TLoadToolsDlg>(), {}, {}},
         {"User Name", [] { ShowUserNameDialog(); }, {}, {}},
-        {"User List", execDialog<TUserNameListDlg>([](TUserNameListDlg *d) {
+        {"User List",
+         execDialog<TUserNameListDlg>([](TUserNameListDlg *d) {
              d->ListBox->addItems({QStringLiteral("ann"), QStringLiteral("bob")});
              d->ListBox->setCurrentRow(0);
-         }), {}, {}},
-        {"Welcome", {}, [] {
+         }),
+         {},
+         {}},
+        {"Welcome",
+         {},
+         [] {
              auto *w = new TWelcomeForm(FrameForm);
              w->show();
              return static_cast<QWidget *>(w);
-         }, {}},
+         },
+         {}},
         // Project dialogs.
         {"New Project", [] { App->DoMenuCommand(cmdNewProject); }, {}, {}},
         {"Open Project", [] { App->DoMenuCommand(cmdOpenProject); }, {}, {}},
         {"Add Sample Projects", execDialog<TAddSampleProjectsDlg>(), {}, {}},
         // Runtime dialogs.
         {"Color", execDialog<TColorPaletteDlg>(), {}, {}},
-        {"Date", [] { QDateTime date = QDateTime::currentDateTime(); PickDate(2020, 10, date); }, {}, {}},
-        {"Document Template", execDialog<TDefaultsDlg>([](TDefaultsDlg *d) {
+        {"Date",
+         [] {
+             QDateTime date = QDateTime::currentDateTime();
+             PickDate(2020, 10, date);
+         },
+         {},
+         {}},
+        {"Document Template",
+         execDialog<TDefaultsDlg>([](TDefaultsDlg *d) {
              d->ListBox->addItems({QStringLiteral("One"), QStringLiteral("Two")});
              d->ListBox->setCurrentRow(0);
-         }), {}, {}},
+         }),
+         {},
+         {}},
         {"Dialog Controls", execDialog<TDialogCtrlsDlg>(), {}, {}},
         {"File Name", [] { AskFileName("report.txt"); }, {}, {}},
         {"Code File", [] { ChooseCodeDocument(); }, {}, {}},
-        {"Please Wait", {}, [] {
+        {"Please Wait",
+         {},
+         [] {
              TProgressDlg *w = ShowPleaseWait();
              w->SetCancellable(true);
              return static_cast<QWidget *>(w);
-         }, [](QWidget *) { ClosePleaseWait(); }},
+         },
+         [](QWidget *) { ClosePleaseWait(); }},
         {"Insert Tag", [&editor] { ShowInsertTagDialog(&editor); }, {}, {}},
     };
     for (const DialogMaker &maker : makers)

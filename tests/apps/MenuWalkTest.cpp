@@ -128,7 +128,8 @@ public:
         QDir().mkpath(home.filePath("work"));
         SetProgramFilePath(home.filePath("program/Quorvane"));
         // An installed program brings the folders its factory settings name.
-        for (const char *folder : {"Document Templates", "HTML Scripts", "Simulation", "Scrapbook", "Documents and Guides"})
+        for (const char *folder :
+             {"Document Templates", "HTML Scripts", "Simulation", "Scrapbook", "Documents and Guides"})
             QDir().mkpath(home.filePath(QStringLiteral("program/") + folder));
 
         ResetFramework();
@@ -330,18 +331,17 @@ std::string describe(WiredProgram &p, const BoxRecorder &boxes, const ModalClose
     out << "boxes " << boxes.seen.size() << "; modals " << closer.closed << "; opened " << p.sink.opened << "\n";
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (window->isVisible())
-            out << "window " << window->metaObject()->className() << " " << window->objectName().toStdString()
-                << "\n";
+            out << "window " << window->metaObject()->className() << " " << window->objectName().toStdString() << "\n";
     }
     for (QMdiSubWindow *sub : p.frame->MdiArea()->subWindowList()) {
         const QRect g = sub->geometry();
-        out << "sub " << sub->windowTitle().toStdString() << " " << sub->isVisible() << " " << g.x() << ","
-            << g.y() << "," << g.width() << "," << g.height() << (sub == p.frame->MdiArea()->activeSubWindow() ? " active" : "")
+        out << "sub " << sub->windowTitle().toStdString() << " " << sub->isVisible() << " " << g.x() << "," << g.y()
+            << "," << g.width() << "," << g.height() << (sub == p.frame->MdiArea()->activeSubWindow() ? " active" : "")
             << "\n";
         if (auto *editor = qobject_cast<TEditForm *>(sub->widget())) {
             const QTextCursor cursor = editor->Memo->textCursor();
-            out << "  text " << qHash(editor->Memo->toPlainText()) << " " << cursor.anchor() << "-"
-                << cursor.position() << " " << editor->Memo->isReadOnly() << "\n";
+            out << "  text " << qHash(editor->Memo->toPlainText()) << " " << cursor.anchor() << "-" << cursor.position()
+                << " " << editor->Memo->isReadOnly() << "\n";
         }
     }
     if (App) {
@@ -432,7 +432,8 @@ std::vector<Item> enabledItems(WiredProgram &p)
         // Every menu on the way has to be enabled too for the item to be chosen.
         bool reachable = item.action->isEnabled();
         for (QObject *o : item.action->associatedObjects()) {
-            for (auto *menu = qobject_cast<QMenu *>(o); menu && reachable; menu = qobject_cast<QMenu *>(menu->parentWidget()))
+            for (auto *menu = qobject_cast<QMenu *>(o); menu && reachable;
+                 menu = qobject_cast<QMenu *>(menu->parentWidget()))
                 reachable = menu->menuAction()->isEnabled();
         }
         if (reachable)
@@ -535,7 +536,8 @@ std::vector<Outcome> walk(const StateMaker &state, int part, int parts)
                     std::fprintf(stderr, "    was: %s\n", line.c_str());
             }
             for (const BoxRequest &box : boxes.seen)
-                std::fprintf(stderr, "    box: %s\n", QString::fromStdString(box.text).simplified().left(160).toUtf8().constData());
+                std::fprintf(stderr, "    box: %s\n",
+                             QString::fromStdString(box.text).simplified().left(160).toUtf8().constData());
         }
         outcomes.push_back({label, before != after});
     }

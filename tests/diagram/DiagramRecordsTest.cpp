@@ -144,13 +144,8 @@ TEST_F(DiagramRecords, TitlesAreUniqueIgnoringCaseAndLoseTheirNamespace)
         const char *title;
         const char *stored;
     } cases[] = {
-        {"Main", "Main"},
-        {"Main", "Main1"},
-        {"main", "main2"},
-        {"MAIN1", "MAIN11"},
-        {"ns:Context", "Context1"},
-        {"a:b:Orders", "b:Orders"},
-        {"Plain", "Plain"},
+        {"Main", "Main"},           {"Main", "Main1"},          {"main", "main2"},  {"MAIN1", "MAIN11"},
+        {"ns:Context", "Context1"}, {"a:b:Orders", "b:Orders"}, {"Plain", "Plain"},
     };
     for (const auto &c : cases) {
         const std::int16_t d = doc.AddDiagram(0, c.title, 0);

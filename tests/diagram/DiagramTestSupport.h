@@ -41,7 +41,11 @@ public:
     bool HasScrollBars() const override { return true; }
     SPoint ScrollBarPositions() const override { return scroll; }
     void SetScrollBarPositions(SPoint p) override { scroll = p; }
-    void SetScrollRanges(std::int32_t w, std::int32_t h) override { rangeW = w; rangeH = h; }
+    void SetScrollRanges(std::int32_t w, std::int32_t h) override
+    {
+        rangeW = w;
+        rangeH = h;
+    }
     std::int32_t ImageWidth() const override { return width; }
     std::int32_t ImageHeight() const override { return height; }
     bool ResizeImage(std::int32_t w, std::int32_t h) override

@@ -151,7 +151,7 @@ TEST_F(NameLookups, DiagramNameUniqueCountsCaseWhereAddDiagramDoesNot)
     doc.Diagram(1)->DiagramTitle = "Main";
     const std::int16_t lower = doc.AddDiagram(0, "main", 0);
     EXPECT_EQ(doc.Diagram(lower)->DiagramTitle, "main1"); // equal for AddDiagram
-    doc.Diagram(lower)->DiagramTitle = "main";             // as a file or rename may leave it
+    doc.Diagram(lower)->DiagramTitle = "main";            // as a file or rename may leave it
     EXPECT_TRUE(doc.IsDiagramNameUnique(lower));
     EXPECT_TRUE(doc.IsDiagramNameUnique(1));
     doc.Diagram(lower)->DiagramTitle = "Main";

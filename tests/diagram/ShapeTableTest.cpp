@@ -180,9 +180,12 @@ TEST_F(ShapeTable, RemovalDuringEachIteratorVisitsEveryOtherShapeOnce)
         int n = 0;
         auto step = [&] {
             switch (which) {
-            case 0: return EachPotentialShapeDo(doc, walk, shape);
-            case 1: return EachDiagramShapeDo(doc, walk, shape);
-            default: return EachDocumentShapeDo(doc, walk, shape);
+            case 0:
+                return EachPotentialShapeDo(doc, walk, shape);
+            case 1:
+                return EachDiagramShapeDo(doc, walk, shape);
+            default:
+                return EachDocumentShapeDo(doc, walk, shape);
             }
         };
         while (step()) {
@@ -190,7 +193,7 @@ TEST_F(ShapeTable, RemovalDuringEachIteratorVisitsEveryOtherShapeOnce)
             if (n++ % 2 == 0 && shape->fIdentifier != 0)
                 removed.push_back(doc.RemoveShape(shape));
         }
-        const std::vector<std::string> expected = {"P0", "P1", "P2", "P3", "P4", "P5",
+        const std::vector<std::string> expected = {"P0", "P1", "P2", "P3",       "P4",      "P5",
                                                    "P6", "P7", "P8", "Pending1", "Pending2"};
         EXPECT_EQ(seen, expected) << which;
         EXPECT_EQ(removed.size(), 5u);

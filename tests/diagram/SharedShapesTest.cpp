@@ -26,8 +26,8 @@ protected:
     // Other suites expect the class table as the program starts.
     void TearDown() override
     {
-        for (std::int16_t code : {kCaptionType, kUserSymbolType, kLineSegmentType, kCBarType, kPathType, kTextType,
-                                  kPictType})
+        for (std::int16_t code :
+             {kCaptionType, kUserSymbolType, kLineSegmentType, kCBarType, kPathType, kTextType, kPictType})
             UnregisterShapeClass(code);
         DiagramFixture::TearDown();
     }

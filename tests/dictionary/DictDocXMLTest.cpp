@@ -56,10 +56,10 @@ TEST(DictionaryXML, ANewDictionaryExportsItsDefaults)
     struct Expect {
         const char *key;
         const char *value;
-    } expected[] = {{"ListRange", "2"},     {"VerifyRange", "2"},      {"LevelsDeep", "50"},
-                    {"MaxID", "10"},        {"StartID", "0"},          {"SelectionID", "-1"},
-                    {"ListTypes", "2147483647"}, {"WholeMatch", "true"}, {"ConfirmDeletes", "true"},
-                    {"CaseSensitive", "false"}, {"NamedSectionDialog", "true"}, {"ListFrom", ""}};
+    } expected[] = {
+        {"ListRange", "2"},         {"VerifyRange", "2"},       {"LevelsDeep", "50"},           {"MaxID", "10"},
+        {"StartID", "0"},           {"SelectionID", "-1"},      {"ListTypes", "2147483647"},    {"WholeMatch", "true"},
+        {"ConfirmDeletes", "true"}, {"CaseSensitive", "false"}, {"NamedSectionDialog", "true"}, {"ListFrom", ""}};
     for (const Expect &e : expected) {
         const TXMLNode *node = defaults->FindChild(e.key);
         ASSERT_NE(node, nullptr) << e.key;
@@ -187,9 +187,10 @@ TEST(DictionaryXML, DamagedValuesAndUnknownElements)
     doc.fDocumentReferences = {{"x.ERD", "MERD"}};
     const std::string text = exportText(doc);
     // A non-numeric attribute ends the read.
-    for (const std::string &bad : {edited(text, "Count=\"35\"", "Count=\"35\"><Color Red=\"lots\" Green=\"0\" Blue=\"0\"/"),
-                                   edited(text, "ID=\"1\"", "ID=\"one\""),
-                                   edited(text, "<DocumentReferences Count=\"1\"", "<DocumentReferences Count=\"-1\"")}) {
+    for (const std::string &bad :
+         {edited(text, "Count=\"35\"", "Count=\"35\"><Color Red=\"lots\" Green=\"0\" Blue=\"0\"/"),
+          edited(text, "ID=\"1\"", "ID=\"one\""),
+          edited(text, "<DocumentReferences Count=\"1\"", "<DocumentReferences Count=\"-1\"")}) {
         TXMLNode tree(kXmlDocument);
         tree.ReadXMLFromText(bad);
         TDataDoc target;
@@ -203,11 +204,12 @@ TEST(DictionaryXML, DamagedValuesAndUnknownElements)
     EXPECT_NE(back->FindEntryID("one"), 0);
     LastError = 0;
     // An entry whose ID is already taken is left out with 2743; one beyond the table grows it.
-    auto twice = importText(edited(text, "</Entries>",
-                                   "<Entry ID=\"1\" Weight=\"2\" LeftID=\"0\" RightID=\"0\" SelectionID=\"0\" Type=\"0\">"
-                                   "<Name>two</Name></Entry>"
-                                   "<Entry ID=\"500\" Weight=\"2\" LeftID=\"0\" RightID=\"0\" SelectionID=\"0\" Type=\"0\">"
-                                   "<Name>far</Name></Entry></Entries>"));
+    auto twice = importText(
+        edited(text, "</Entries>",
+               "<Entry ID=\"1\" Weight=\"2\" LeftID=\"0\" RightID=\"0\" SelectionID=\"0\" Type=\"0\">"
+               "<Name>two</Name></Entry>"
+               "<Entry ID=\"500\" Weight=\"2\" LeftID=\"0\" RightID=\"0\" SelectionID=\"0\" Type=\"0\">"
+               "<Name>far</Name></Entry></Entries>"));
     EXPECT_EQ(LastError, 2743);
     EXPECT_NE(twice->FindEntryID("one"), 0);
     EXPECT_EQ(twice->FindEntryID("two"), 0);
@@ -239,7 +241,8 @@ TEST(TextTemplateBlock, TextsAtTheLimitAreDroppedWithOneMessage)
 
     TDataDoc back;
     for (int i = 0; i < 4; ++i)
-        back.fState.TextTemplate[static_cast<std::size_t>(i)].Len = doc.fState.TextTemplate[static_cast<std::size_t>(i)].Len;
+        back.fState.TextTemplate[static_cast<std::size_t>(i)].Len =
+            doc.fState.TextTemplate[static_cast<std::size_t>(i)].Len;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     BinaryStream stream(&buffer);

@@ -35,9 +35,9 @@ TDDEntry readRecord(const std::string &bytes, bool dictionary = true)
 
 std::int32_t le32(const std::string &bytes, std::size_t at)
 {
-    return static_cast<std::int32_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8 |
-                                     static_cast<unsigned char>(bytes[at + 2]) << 16 |
-                                     static_cast<unsigned char>(bytes[at + 3]) << 24);
+    return static_cast<std::int32_t>(
+        static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8
+        | static_cast<unsigned char>(bytes[at + 2]) << 16 | static_cast<unsigned char>(bytes[at + 3]) << 24);
 }
 
 void setLE32(std::string &bytes, std::size_t at, std::int32_t v)
@@ -94,7 +94,8 @@ TEST(EntryRecord, TextsAndReferencesOfBothLayoutsRoundTrip)
     rqt.Name = "R1";
     TypedBlock parents = entryrefs::NewList(1, false);
     entryrefs::SetTargetRef(parents, 1, {0, ">R0", "R0"});
-    rqt.Composition.assign(reinterpret_cast<const char *>(parents.data()), static_cast<std::size_t>(parents.allocatedSize()));
+    rqt.Composition.assign(reinterpret_cast<const char *>(parents.data()),
+                           static_cast<std::size_t>(parents.allocatedSize()));
     rqt.References = entryrefs::NewList(1, false);
     entryrefs::SetTargetRef(rqt.References, 1, {1, "Diagram|Box", "Box"});
     const TDDEntry rqtBack = readRecord(recordBytes(rqt), false);
@@ -160,11 +161,11 @@ TXMLNode *parseEntry(TXMLNode &tree, const std::string &xml)
 TEST(EntryXML, ReferenceCountsAgainstChildren)
 {
     TXMLNode tree(kXmlDocument);
-    TXMLNode *element = parseEntry(tree,
-        "<Entry ID=\"1\" Weight=\"2\" LeftID=\"0\" RightID=\"0\" SelectionID=\"0\" Type=\"0\">"
-        "<Name>E</Name>"
-        "<References Count=\"3\"><Target ReferenceID=\"1\" ObjectType=\"2\" TargetString=\"a\"/>"
-        "<Target ReferenceID=\"1\" ObjectType=\"3\" TargetString=\"b\"/></References></Entry>");
+    TXMLNode *element =
+        parseEntry(tree, "<Entry ID=\"1\" Weight=\"2\" LeftID=\"0\" RightID=\"0\" SelectionID=\"0\" Type=\"0\">"
+                         "<Name>E</Name>"
+                         "<References Count=\"3\"><Target ReferenceID=\"1\" ObjectType=\"2\" TargetString=\"a\"/>"
+                         "<Target ReferenceID=\"1\" ObjectType=\"3\" TargetString=\"b\"/></References></Entry>");
     ASSERT_NE(element, nullptr);
     TDDEntry entry;
     InitEntry(entry, true);
@@ -174,10 +175,10 @@ TEST(EntryXML, ReferenceCountsAgainstChildren)
     EXPECT_EQ(entryrefs::GetEntryReference(entry.References, 3).TargetString, "");
 
     TXMLNode tree2(kXmlDocument);
-    TXMLNode *one = parseEntry(tree2,
-        "<Entry ID=\"1\" Weight=\"2\" LeftID=\"0\" RightID=\"0\" SelectionID=\"0\" Type=\"0\">"
-        "<References Count=\"1\"><Target ReferenceID=\"1\" ObjectType=\"2\" TargetString=\"a\"/>"
-        "<Other/><Target ReferenceID=\"1\" ObjectType=\"3\" TargetString=\"b\"/></References></Entry>");
+    TXMLNode *one = parseEntry(
+        tree2, "<Entry ID=\"1\" Weight=\"2\" LeftID=\"0\" RightID=\"0\" SelectionID=\"0\" Type=\"0\">"
+               "<References Count=\"1\"><Target ReferenceID=\"1\" ObjectType=\"2\" TargetString=\"a\"/>"
+               "<Other/><Target ReferenceID=\"1\" ObjectType=\"3\" TargetString=\"b\"/></References></Entry>");
     TDDEntry entry2;
     InitEntry(entry2, true);
     LastError = 0;
@@ -193,8 +194,10 @@ TEST(EntryXML, BadAttributesEndTheRead)
     for (const char *xml : {
              "<Entry ID=\"x1\" Weight=\"2\" LeftID=\"0\" RightID=\"0\" SelectionID=\"0\" Type=\"0\"></Entry>",
              "<Entry ID=\"1\" LeftID=\"0\" RightID=\"0\" SelectionID=\"0\" Type=\"0\"></Entry>",
-             "<Entry ID=\"1\" Weight=\"2\" LeftID=\"0\" RightID=\"0\" SelectionID=\"0\" Type=\"0\"><References Count=\"-4\"/></Entry>",
-             "<Entry ID=\"1\" Weight=\"2\" LeftID=\"0\" RightID=\"0\" SelectionID=\"0\" Type=\"0\"><References Count=\"9999999\"/></Entry>",
+             "<Entry ID=\"1\" Weight=\"2\" LeftID=\"0\" RightID=\"0\" SelectionID=\"0\" Type=\"0\"><References "
+             "Count=\"-4\"/></Entry>",
+             "<Entry ID=\"1\" Weight=\"2\" LeftID=\"0\" RightID=\"0\" SelectionID=\"0\" Type=\"0\"><References "
+             "Count=\"9999999\"/></Entry>",
          }) {
         TXMLNode tree(kXmlDocument);
         TXMLNode *element = parseEntry(tree, xml);
@@ -241,7 +244,8 @@ TEST(EntryXML, TextsWithMarkupAndRequirementParentsRoundTrip)
     TypedBlock parents = entryrefs::NewList(2, false);
     entryrefs::SetTargetRef(parents, 1, {0, ">R0", "R0"});
     entryrefs::SetTargetRef(parents, 2, {2, "doc|x", "x"});
-    rqt.Composition.assign(reinterpret_cast<const char *>(parents.data()), static_cast<std::size_t>(parents.allocatedSize()));
+    rqt.Composition.assign(reinterpret_cast<const char *>(parents.data()),
+                           static_cast<std::size_t>(parents.allocatedSize()));
     TXMLNode doc(kXmlDocument);
     TXMLNode *root = doc.CreateChildNode(0, kXmlElement);
     root->SetAttribute("Name", "Entries");

@@ -150,10 +150,10 @@ TEST(EntryKeys, OrderIsUnsignedBytesThenLength)
         const char *b;
         int order;
     } cases[] = {
-        {"Z", "a", -1},        // no case folding when comparing
-        {"abc", "abcd", -1},   // a prefix sorts first
-        {"Z", "\xE9", -1},     // bytes above 127 sort after ASCII
-        {"C'x", "C0", -1},     // qualifiers sort before digits and letters
+        {"Z", "a", -1},      // no case folding when comparing
+        {"abc", "abcd", -1}, // a prefix sorts first
+        {"Z", "\xE9", -1},   // bytes above 127 sort after ASCII
+        {"C'x", "C0", -1},   // qualifiers sort before digits and letters
         {"same", "same", 0},
     };
     for (const Case &c : cases) {

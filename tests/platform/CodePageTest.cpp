@@ -12,7 +12,10 @@ TEST(CodePage, EveryByteRoundTrips)
 
 TEST(CodePage, HighRangeUsesWindowsCharacters)
 {
-    struct Case { unsigned char byte; char16_t unicode; };
+    struct Case {
+        unsigned char byte;
+        char16_t unicode;
+    };
     const Case cases[] = {
         {0x80, u'\u20AC'}, {0x85, u'\u2026'}, {0x92, u'\u2019'}, {0x9F, u'\u0178'},
         {0xE9, u'\u00E9'}, {0x81, u'\u0081'}, {0x41, u'A'},

@@ -51,7 +51,9 @@ TEST(PixelText, ReadersExpandRunsAndKeepByteOrder)
     EXPECT_EQ(bgr->image().pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(bgr->image().pixel(1, 0), qRgb(255, 255, 255));
 
-    auto rgb = HexToBitmap16(2, 1, "FF0000" "0000FF");
+    auto rgb = HexToBitmap16(2, 1,
+                             "FF0000"
+                             "0000FF");
     ASSERT_TRUE(rgb);
     EXPECT_EQ(rgb->bitsPerPixel(), 16);
     EXPECT_EQ(rgb->image().pixel(0, 0), qRgb(0xFF, 0, 0));
@@ -89,7 +91,7 @@ TEST(PixelText, ImpossibleSizesAreRefusedWithTheMemoryMessage)
 TEST(PixelText, PixelsRoundTripThroughTheRgbText)
 {
     QImage image(3, 2, QImage::Format_RGB32);
-    const QRgb colours[] = {qRgb(1, 2, 3), qRgb(250, 0, 9), qRgb(0, 128, 255),
+    const QRgb colours[] = {qRgb(1, 2, 3),    qRgb(250, 0, 9),   qRgb(0, 128, 255),
                             qRgb(17, 34, 51), qRgb(255, 255, 0), qRgb(7, 7, 7)};
     for (int i = 0; i < 6; ++i)
         image.setPixel(i % 3, i / 3, colours[i]);
@@ -300,8 +302,8 @@ TEST(Palette, EntriesAndEdges)
         int index;
         SystemColor color;
     };
-    const Case cases[] = {{0, 0xFFFFFF}, {33, 0xFFFFFF}, {-1, 0xFFFFFF}, {1, 0},
-                          {2, 0x000060}, {7, 0x606000}, {16, 0xFFFFFF}, {32, 0xE1E1E1}, {26, 0xFFFFC6}};
+    const Case cases[] = {{0, 0xFFFFFF}, {33, 0xFFFFFF}, {-1, 0xFFFFFF}, {1, 0},        {2, 0x000060},
+                          {7, 0x606000}, {16, 0xFFFFFF}, {32, 0xE1E1E1}, {26, 0xFFFFC6}};
     for (const Case &c : cases)
         EXPECT_EQ(PaletteColor(c.index), c.color) << c.index;
     EXPECT_EQ(MixColors(0, 0xFFFFFF), MakeSystemColor(127, 127, 127));

@@ -36,12 +36,12 @@ TEST_F(BlockIOTest, PrimitivesAreBigEndian)
     m.stream.writeColor(0x000080FF); // red 255, green 128, blue 0
     m.stream.writeFixed(1.23456f);
     m.stream.writeFixed(-1.23456f);
-    EXPECT_EQ(m.written(), (Bytes{0x01, 0x02, 0xFF, 0xFF, 0xFF, 0xFE,      // numbers
-                                  0x00, 0x02, 0x00, 0x01,                  // point: Y, X
+    EXPECT_EQ(m.written(), (Bytes{0x01, 0x02, 0xFF, 0xFF, 0xFF, 0xFE,             // numbers
+                                  0x00, 0x02, 0x00, 0x01,                         // point: Y, X
                                   0x00, 0x02, 0x00, 0x01, 0x00, 0x04, 0x00, 0x03, // Top Left Bottom Right
-                                  0xFF, 0x00, 0x80, 0x00, 0x00, 0x00,      // colour
-                                  0x00, 0x00, 0x30, 0x39,                  // 12345
-                                  0xFF, 0xFF, 0xCF, 0xC7}));               // -12345
+                                  0xFF, 0x00, 0x80, 0x00, 0x00, 0x00,             // colour
+                                  0x00, 0x00, 0x30, 0x39,                         // 12345
+                                  0xFF, 0xFF, 0xCF, 0xC7}));                      // -12345
     EXPECT_FALSE(WriteFailed);
 
     m.rewind();

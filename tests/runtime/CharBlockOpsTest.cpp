@@ -118,11 +118,9 @@ TEST(CharBlockTest, RemoveWordFromComposition)
         const char *text, *word, *result;
     };
     const Case cases[] = {
-        {"A +\rB +\rC", "B", "A +\rC"},
-        {"A +\rB +\rC", "A", "B +\rC"},
+        {"A +\rB +\rC", "B", "A +\rC"},   {"A +\rB +\rC", "A", "B +\rC"},
         {"A +\rB +\rC", "C", "A +\rB"}, // the last item takes its "+" along, not the items before
-        {"A +\r*@B +\rC", "B", "A +\rC"},
-        {"B", "B", ""},
+        {"A +\r*@B +\rC", "B", "A +\rC"}, {"B", "B", ""},
     };
     for (const Case &c : cases) {
         CharBlock b = c.text;
@@ -195,7 +193,8 @@ TEST(CharBlockControlsTest, ControlsShowLinesAndGiveBackCRBlocks)
 // space (which a text document's plain text would turn into a blank) included.
 TEST(CharBlockControlsTest, TextComesBackUnchangedFromEveryKindOfEdit)
 {
-    const CharBlock text = block("a\xA0" "b\r\xA0\r\x80 end");
+    const CharBlock text = block("a\xA0"
+                                 "b\r\xA0\r\x80 end");
     QPlainTextEdit plain;
     QTextEdit rich;
     for (QWidget *control : {static_cast<QWidget *>(&plain), static_cast<QWidget *>(&rich)}) {

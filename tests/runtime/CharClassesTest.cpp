@@ -24,8 +24,8 @@ TEST(CharClasses, ClassesOverAllBytes)
     };
     for (const auto &c : classes) {
         for (int b = 0; b < 256; ++b) {
-            const bool expected = (b >= 128 && c.highBytes) ||
-                                  (b > 0 && b < 128 && c.accepted.find(char(b)) != std::string::npos);
+            const bool expected = (b >= 128 && c.highBytes)
+                                  || (b > 0 && b < 128 && c.accepted.find(char(b)) != std::string::npos);
             ASSERT_EQ(c.test((unsigned char)b), expected) << c.accepted << " byte " << b;
         }
     }
@@ -82,8 +82,8 @@ TEST(CharClasses, OutlineNumbersAndPositions)
 {
     const struct {
         const char *in, *out;
-    } cases[] = {{"1.2", "01.02"}, {"10.2", "10.02"}, {"1.10", "01.10"}, {"1a.2", "1a.02"}, {"-", "0-"},
-                 {"1.2.10", "01.02.10"}, {"", ""}, {"1.", "01."}, {"abc", "abc"}};
+    } cases[] = {{"1.2", "01.02"},       {"10.2", "10.02"}, {"1.10", "01.10"}, {"1a.2", "1a.02"}, {"-", "0-"},
+                 {"1.2.10", "01.02.10"}, {"", ""},          {"1.", "01."},     {"abc", "abc"}};
     for (const auto &c : cases)
         EXPECT_EQ(PadOutlineNumber(c.in), c.out) << c.in;
     std::string many = "1";
@@ -100,8 +100,7 @@ TEST(CharClasses, OutlineNumbersAndPositions)
     EXPECT_EQ(CharPosFrom('.', 0, ".x"), 1);
 }
 
-class IndentTest : public ::testing::Test
-{
+class IndentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -145,7 +144,8 @@ TEST_F(IndentTest, ShiftAndRebuild)
         int column;
         const char *text;
         int blanks;
-    } cases[] = {{6, "\t  ", 2}, {3, "   ", 3}, {0, "", 0}, {8, "\t\t", 0}, {63, "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t   ", 3}};
+    } cases[] = {
+        {6, "\t  ", 2}, {3, "   ", 3}, {0, "", 0}, {8, "\t\t", 0}, {63, "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t   ", 3}};
     for (const auto &c : cases) {
         int blanks = -1;
         EXPECT_EQ(IndentText(c.column, blanks), c.text) << c.column;

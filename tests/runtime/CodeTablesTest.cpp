@@ -106,10 +106,11 @@ TEST(CodeTables, NotationsStylesLanguages)
     EXPECT_EQ(LanguageName(11), "CSharp");
     EXPECT_EQ(LanguageName(13), "REALbasic");
     for (int l = 0; l <= 14; ++l)
-        EXPECT_EQ(IsClassCodeLanguage(std::int16_t(l)), l == 1 || l == 2 || l == 3 || l == 4 || l == 11 || l == 13) << l;
+        EXPECT_EQ(IsClassCodeLanguage(std::int16_t(l)), l == 1 || l == 2 || l == 3 || l == 4 || l == 11 || l == 13)
+            << l;
     for (int s = 0; s <= 21; ++s) {
-        const bool expected = s == 1 || s == 3 || s == 5 || s == 6 || s == 7 || s == 9 || s == 10 || s == 11
-            || s == 12 || s == 17 || s == 18 || s == 20;
+        const bool expected = s == 1 || s == 3 || s == 5 || s == 6 || s == 7 || s == 9 || s == 10 || s == 11 || s == 12
+                              || s == 17 || s == 18 || s == 20;
         EXPECT_EQ(IsTerminatorStateType(std::int16_t(s)), expected) << s;
     }
 }

@@ -21,8 +21,8 @@ namespace {
 TEST(PaletteTest, GridPointsMapToPaletteNumbers)
 {
     const std::tuple<int, int, int> cases[] = {
-        {0, 0, 1}, {95, 46, 32}, {5, 5, 1}, {95, 5, 8}, {5, 40, 25}, {200, 200, 32}, {13, 13, 10},
-        {11, 11, 1}, {12, 12, 10},
+        {0, 0, 1},      {95, 46, 32}, {5, 5, 1},   {95, 5, 8},   {5, 40, 25},
+        {200, 200, 32}, {13, 13, 10}, {11, 11, 1}, {12, 12, 10},
     };
     for (const auto &[x, y, id] : cases)
         EXPECT_EQ(PaletteCellAt(x, y), id) << x << "," << y;
@@ -128,9 +128,7 @@ TEST(DatePickerTest, TodayGivesTheTimeADayClickTheDayCancelNothing)
     EXPECT_TRUE(PickDate(2000, 10, date));
     EXPECT_GE(date, before);
 
-    OnNextModal([](QWidget *w) {
-        emit w->findChild<QCalendarWidget *>()->clicked(QDate(2002, 2, 3));
-    });
+    OnNextModal([](QWidget *w) { emit w->findChild<QCalendarWidget *>()->clicked(QDate(2002, 2, 3)); });
     EXPECT_TRUE(PickDate(2000, 10, date));
     EXPECT_EQ(date.date(), QDate(2002, 2, 3));
 

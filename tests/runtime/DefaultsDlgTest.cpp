@@ -52,7 +52,7 @@ TEST_F(DocumentTemplateTest, SeveralTemplatesAskWithTheKindsCaption)
         dialogName = DialogNameOf(dlg); // tools know it by the caption it was made with
         ASSERT_EQ(dlg->ListBox->count(), 2);
         EXPECT_EQ(dlg->ListBox->currentRow(), 0);
-        dlg->ListBox->setCurrentRow(1); // the double click's first press selects the line
+        dlg->ListBox->setCurrentRow(1);                              // the double click's first press selects the line
         emit dlg->ListBox->itemDoubleClicked(dlg->ListBox->item(1)); // acts as the button
     });
     EXPECT_TRUE(ChooseDocumentTemplate(".dfd", path, ""));

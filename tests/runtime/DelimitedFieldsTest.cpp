@@ -15,11 +15,10 @@ struct FieldCase {
 TEST(DelimitedFields, GetFieldTable)
 {
     const FieldCase cases[] = {
-        {"a;;c", ";", 1, "a"},   {"a;;c", ";", 2, ""},   {"a;;c", ";", 3, "c"},
-        {"a;;c", ";", 4, ""},    {"a;;c", ";", 0, ""},   {"a;;c", ";", -1, ""},
-        {"a;", ";", 2, ""},      {"x$|~y", "$|~", 2, "y"}, {"x$|~y", "$|~", 1, "x"},
-        {"", ";", 1, ""},        {"abc", ";", 1, "abc"}, {"a$|~$|~b", "$|~", 3, "b"},
-        {"a;b", "", 1, "a;b"},   {"a;b", "", 2, ""},
+        {"a;;c", ";", 1, "a"},    {"a;;c", ";", 2, ""},  {"a;;c", ";", 3, "c"},  {"a;;c", ";", 4, ""},
+        {"a;;c", ";", 0, ""},     {"a;;c", ";", -1, ""}, {"a;", ";", 2, ""},     {"x$|~y", "$|~", 2, "y"},
+        {"x$|~y", "$|~", 1, "x"}, {"", ";", 1, ""},      {"abc", ";", 1, "abc"}, {"a$|~$|~b", "$|~", 3, "b"},
+        {"a;b", "", 1, "a;b"},    {"a;b", "", 2, ""},
     };
     for (const FieldCase &c : cases)
         EXPECT_EQ(GetDelimitedField(c.text, c.delimiter, c.n), c.field)
@@ -91,11 +90,16 @@ TEST(DelimitedFields, InDelimitedList)
         bool exact, expected;
     };
     const Case cases[] = {
-        {"RED", "blue,red:green", false, true}, {"RED", "blue,red:green", true, false},
-        {"RE", "blue,red:green", false, false}, {"red", "red", true, true},
-        {"green", "blue,red:green", true, true}, {"blue", "blue,red", true, true},
-        {"ed", "red", true, false},             {"", "a,b", false, false},
-        {"a", "", false, false},                {"ab", "a,ab", true, true},
+        {"RED", "blue,red:green", false, true},
+        {"RED", "blue,red:green", true, false},
+        {"RE", "blue,red:green", false, false},
+        {"red", "red", true, true},
+        {"green", "blue,red:green", true, true},
+        {"blue", "blue,red", true, true},
+        {"ed", "red", true, false},
+        {"", "a,b", false, false},
+        {"a", "", false, false},
+        {"ab", "a,ab", true, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(InDelimitedList(c.word, c.list, c.exact), c.expected) << c.word << " in " << c.list;

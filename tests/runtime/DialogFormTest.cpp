@@ -31,7 +31,11 @@ namespace {
 
 class CaptionDlg : public QDialog {
 public:
-    explicit CaptionDlg(const QString &caption) { setWindowTitle(caption); resize(300, 200); }
+    explicit CaptionDlg(const QString &caption)
+    {
+        setWindowTitle(caption);
+        resize(300, 200);
+    }
 };
 
 struct ToolRun {
@@ -174,8 +178,8 @@ TEST_F(DialogFormTest, LoadAndClickToolsFireOnTheirEvents)
     CreateDialogForm(dlg, QStringLiteral("Range"));
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(dlg, &activate);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(dlg, &release);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0].kind, DialogToolKind::Load);
@@ -250,13 +254,11 @@ TEST_F(DialogFormTest, PlacementFollowsTheOptionAndStaysInsideTheFrame)
         QPoint pointer;
         std::optional<QPoint> place;
     } cases[] = {
-        {1, {400, 300}, QPoint(300, 250)},
-        {2, {400, 300}, QPoint(300, 300)},
+        {1, {400, 300}, QPoint(300, 250)}, {2, {400, 300}, QPoint(300, 300)},
         {2, {400, 640}, QPoint(300, 550)}, // moved up to meet the frame's bottom
         {1, {50, 10}, QPoint(100, 50)},    // pulled right and down into the frame
         {1, {890, 300}, QPoint(700, 250)}, // pulled left
-        {3, {0, 0}, QPoint(400, 300)},
-        {5, {0, 0}, std::nullopt},
+        {3, {0, 0}, QPoint(400, 300)},     {5, {0, 0}, std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(DialogPlacement(c.option, form, c.pointer, frame, QRect(0, 0, 1920, 1080)), c.place)
@@ -290,9 +292,8 @@ TEST_F(DialogFormTest, ControlListingNamesKindsAndWalksContainers)
     gear->setObjectName("Gear");
     auto *ok = new QPushButton(&dlg);
     ok->setObjectName("OKBtn");
-    EXPECT_EQ(ListDialogControls(&dlg),
-              QStringList({"NameEdit:EditText", "ListToDiskBox:CheckBox", "SizeSpin:EditInteger",
-                           "NotesMemo:EditMemo", "OKBtn:Button"}));
+    EXPECT_EQ(ListDialogControls(&dlg), QStringList({"NameEdit:EditText", "ListToDiskBox:CheckBox",
+                                                     "SizeSpin:EditInteger", "NotesMemo:EditMemo", "OKBtn:Button"}));
 }
 
 TEST_F(DialogFormTest, ControlListingIsShownBeforeTheDialogWhenAsked)
@@ -416,8 +417,7 @@ TEST(ScrollControlTest, WheelOverAScrollBoxScrollsByStripAndShift)
         Qt::KeyboardModifiers mods;
         int dv, dh;
     } cases[] = {
-        {{100, 100}, Qt::NoModifier, -step, 0},
-        {{100, 100}, Qt::ShiftModifier, 0, -step},
+        {{100, 100}, Qt::NoModifier, -step, 0},     {{100, 100}, Qt::ShiftModifier, 0, -step},
         {{290, 100}, Qt::ShiftModifier, -step, 0}, // right strip: vertical whatever Shift says
         {{100, 290}, Qt::NoModifier, 0, -step},    // bottom strip
         {{290, 290}, Qt::NoModifier, -step, -step},

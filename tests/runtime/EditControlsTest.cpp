@@ -53,8 +53,8 @@ TEST_F(EditControlsTest, TabStopRules)
     EXPECT_EQ(NextTabStop(59, s), 60);
     EXPECT_EQ(NextTabStop(60, s), 60); // from the last stop on, the last stop
     EXPECT_EQ(NextTabStop(99, s), 60);
-    const std::pair<const char *, int> widths[] = {
-        {"\tx", 4}, {"  \tx", 4}, {"\t x", 5}, {" \t\t x", 9}, {"x", 0}, {"\t", 0}, {"  ", 1}};
+    const std::pair<const char *, int> widths[] = {{"\tx", 4}, {"  \tx", 4}, {"\t x", 5}, {" \t\t x", 9},
+                                                   {"x", 0},   {"\t", 0},    {"  ", 1}};
     for (const auto &[line, width] : widths)
         EXPECT_EQ(IndentWidth(line, s), width) << '"' << line << '"';
     EXPECT_EQ(IndentText(5, s), "\t ");
@@ -99,7 +99,7 @@ TEST_F(EditControlsTest, ShiftAndAlignReindentTheSelectedLines)
         const char *expected;
     } cases[] = {
         {"\ta\n\tb\nc", 0, 4, kShiftRightCmd, "\t a\n\t b\nc"},
-        {"x\n\ty", 0, 0, kShiftLeftCmd, "x\n\ty"},                 // nothing to take away
+        {"x\n\ty", 0, 0, kShiftLeftCmd, "x\n\ty"}, // nothing to take away
         {"\t b", 1, 1, kShiftLeftCmd, "\tb"},
         {"\t\ta\nb\n  c\nd", 0, 8, kAlignCmd, "\t\ta\n\t\tb\n\t\tc\nd"}, // three lines get two tabs
     };
@@ -124,10 +124,8 @@ TEST_F(EditControlsTest, ShiftAndAlignReindentTheSelectedLines)
 TEST_F(EditControlsTest, TabsExpandToStopsLineByLine)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"a\tb", "a   b"},
-        {"\tb", "    b"},
-        {"abcd\tb", "abcd    b"},
-        {"a\tb\rc\td", "a   b\rc   d"}, // each line starts again at column 0
+        {"a\tb", "a   b"},        {"\tb", "    b"},
+        {"abcd\tb", "abcd    b"}, {"a\tb\rc\td", "a   b\rc   d"}, // each line starts again at column 0
         {"a\t\tb", "a       b"},
     };
     for (const auto &[in, out] : cases) {
@@ -161,8 +159,7 @@ TEST_F(EditControlsTest, SearchFindsByOffsetCountingLineBreaksAsOne)
     EXPECT_EQ(FindInTextBuffer(buf, n, "lo", false, false, 100), 15); // clipped to the last fit
     // Only ASCII letters change case.
     const std::string accented = platform::toCp1252(QString::fromUtf8("caf\u00e9"));
-    EXPECT_EQ(FindInTextBuffer(accented.data(), 4, platform::toCp1252(QString::fromUtf8("CAF\u00c9")),
-                               true, false, 0),
+    EXPECT_EQ(FindInTextBuffer(accented.data(), 4, platform::toCp1252(QString::fromUtf8("CAF\u00c9")), true, false, 0),
               -1);
 
     QPlainTextEdit memo;

@@ -17,8 +17,7 @@
 namespace {
 
 // Records every box and answers OK.
-class BoxRecorder
-{
+class BoxRecorder {
 public:
     BoxRecorder()
     {
@@ -48,11 +47,12 @@ QByteArray waitForFile(const QString &path)
 QString writeArgumentEcho(const QTemporaryDir &dir)
 {
     const QString path = dir.filePath(QStringLiteral("echo args.sh"));
-    EXPECT_TRUE(qvtest::writeProgram(
-        path, "#!/bin/sh\n"
-              "out=\"$(dirname \"$0\")/out\"\n"
-              "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; pwd; } > \"$out.tmp\"\n"
-              "mv \"$out.tmp\" \"$out.txt\"\n"));
+    EXPECT_TRUE(
+        qvtest::writeProgram(path,
+                             "#!/bin/sh\n"
+                             "out=\"$(dirname \"$0\")/out\"\n"
+                             "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; pwd; } > \"$out.tmp\"\n"
+                             "mv \"$out.tmp\" \"$out.txt\"\n"));
     return path;
 }
 
@@ -71,8 +71,8 @@ TEST(RunProgram, ArgumentReachesTheProgramAsOneArgumentExactlyAsWritten)
         const QString program = writeArgumentEcho(dir);
         ASSERT_TRUE(RunProgram(bytes(program), bytes(dir.path()), argument)) << argument;
         const QByteArray out = waitForFile(dir.filePath(QStringLiteral("out.txt")));
-        const QString expected = QStringLiteral("1\n") + platform::fromCp1252(argument)
-                                 + QLatin1Char('\n') + QDir(dir.path()).canonicalPath() + QLatin1Char('\n');
+        const QString expected = QStringLiteral("1\n") + platform::fromCp1252(argument) + QLatin1Char('\n')
+                                 + QDir(dir.path()).canonicalPath() + QLatin1Char('\n');
         EXPECT_EQ(QString::fromUtf8(out), expected) << argument;
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("pwned"))));
     }
@@ -176,7 +176,8 @@ TEST(StartExternalTool, CallsTheLibraryProcedureAndUnloadsTheLibrary)
         const QString plugin = placePlugin(dir, c.fileOnDisk);
         const QString mark = dir.filePath(QStringLiteral("mark"));
         qputenv("QV_TOOL_PLUGIN_MARK", mark.toLocal8Bit());
-        const QString stored = QStringLiteral("C:") + QDir::toNativeSeparators(dir.path()).replace(QLatin1Char('/'), QLatin1Char('\\'))
+        const QString stored = QStringLiteral("C:")
+                               + QDir::toNativeSeparators(dir.path()).replace(QLatin1Char('/'), QLatin1Char('\\'))
                                + QLatin1Char('\\') + c.toolPath;
         EXPECT_EQ(StartExternalTool(bytes(stored), "MarkToolRun"), 0) << c.toolPath.toStdString();
         EXPECT_TRUE(QFileInfo::exists(mark)) << c.toolPath.toStdString();
@@ -248,8 +249,7 @@ TEST(IsDialogToolName, OnlyTheSixPrefixesInExactCase)
     EXPECT_FALSE(IsDialogToolName("My Dialog:X"));
 }
 
-class EditorRouting : public ::testing::Test
-{
+class EditorRouting : public ::testing::Test {
 protected:
     struct Opened {
         InsideEditorKind kind;

@@ -22,7 +22,10 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes.data(), qint64(bytes.size()));
     }
-    std::string read(const std::string &name) const { return qvtest::readFileBytes(QString::fromStdString(path(name))); }
+    std::string read(const std::string &name) const
+    {
+        return qvtest::readFileBytes(QString::fromStdString(path(name)));
+    }
     bool exists(const std::string &name) const { return QFileInfo::exists(QString::fromStdString(path(name))); }
     QTemporaryDir dir;
 };
@@ -31,7 +34,8 @@ protected:
 
 TEST_F(FileOperationsTest, CopyTakesEveryByteWhateverTheBufferBoundary)
 {
-    for (std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(8192), std::size_t(8193), std::size_t(20000)}) {
+    for (std::size_t size :
+         {std::size_t(0), std::size_t(1), std::size_t(8192), std::size_t(8193), std::size_t(20000)}) {
         std::string bytes(size, '\0');
         for (std::size_t i = 0; i < size; ++i)
             bytes[i] = char(i * 7);

@@ -164,10 +164,8 @@ TEST_F(PickerTest, SaveTargetsTakeTheKindsExtensionAndMustBeFiles)
     save.mode = FileDialogMode::SaveFile;
     save.defaultSuffix = QStringLiteral("DFD");
     const std::vector<std::pair<QString, QString>> cases = {
-        {dir.filePath("Bare"), dir.filePath("Bare.DFD")},
-        {dir.filePath("Own.txt"), dir.filePath("Own.txt")},
-        {QStringLiteral("/dev/null"), QString()},
-        {dir.path(), QString()},
+        {dir.filePath("Bare"), dir.filePath("Bare.DFD")}, {dir.filePath("Own.txt"), dir.filePath("Own.txt")},
+        {QStringLiteral("/dev/null"), QString()},         {dir.path(), QString()},
         {dir.filePath("gone/Model.DFD"), QString()},
     };
     for (const auto &[typed, saved] : cases) {
@@ -201,13 +199,11 @@ TEST_F(PickerTest, OpenFilterDropsHiddenKinds)
     EXPECT_EQ(some.find("Requirement"), std::string::npos);
     EXPECT_TRUE(some.ends_with("|Specification|*.spc|Test|*.tx")) << some;
 
-    for (bool *shown : {&o.ShowProcessModels, &o.ShowStructureModels, &o.ShowClassModels,
-                        &o.ShowDataModels, &o.ShowObjectModels, &o.ShowTaskModels,
-                        &o.ShowScreenModels, &o.ShowStateModels, &o.ShowTeamDocuments,
-                        &o.ShowTest, &o.ShowSpecification})
+    for (bool *shown : {&o.ShowProcessModels, &o.ShowStructureModels, &o.ShowClassModels, &o.ShowDataModels,
+                        &o.ShowObjectModels, &o.ShowTaskModels, &o.ShowScreenModels, &o.ShowStateModels,
+                        &o.ShowTeamDocuments, &o.ShowTest, &o.ShowSpecification})
         *shown = false;
-    EXPECT_EQ(BuildOpenFileFilter(false),
-              "All Files (*.*)|*.*|Dictionary|*.dd|Text|*.txt;*.rp;*.list");
+    EXPECT_EQ(BuildOpenFileFilter(false), "All Files (*.*)|*.*|Dictionary|*.dd|Text|*.txt;*.rp;*.list");
 }
 
 TEST_F(PickerTest, CodeFilterReplacesForeignCharactersInTheOption)
@@ -234,9 +230,9 @@ TEST_F(PickerTest, CodeFilterReplacesForeignCharactersInTheOption)
 TEST_F(PickerTest, ListedExtensionsMatchWithoutCase)
 {
     const std::tuple<const char *, const char *, bool> cases[] = {
-        {"X.CPP", "*.c;*.cpp", true},     {"dir/x.Cpp", "*.c;*.cpp;*.h", true},
-        {"noext", "*.c", false},          {"a.c", "*.cpp", false},
-        {"a.cp", "*.cpp", false},         {"a.tar.H", "*.c; *.h", true},
+        {"X.CPP", "*.c;*.cpp", true}, {"dir/x.Cpp", "*.c;*.cpp;*.h", true},
+        {"noext", "*.c", false},      {"a.c", "*.cpp", false},
+        {"a.cp", "*.cpp", false},     {"a.tar.H", "*.c; *.h", true},
         {"d.x/noext", "*.x", false},
     };
     for (const auto &[path, list, expected] : cases)

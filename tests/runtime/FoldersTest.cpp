@@ -52,7 +52,8 @@ TEST_F(FoldersTest, MacrosExpandOnlyAtTheStart)
     } cases[] = {
         {"%%SharedFolder\\Scripts", shared + "\\Scripts"},
         {"%%sharedquorvanefolder\\x", shared + "/Quorvane\\x"},
-        {"%%applicationfolderx", "/Apps/Quorvane" "x"},
+        {"%%applicationfolderx", "/Apps/Quorvane"
+                                 "x"},
         {"%%APPLICATIONFOLDER\\Document Templates", "/Apps/Quorvane\\Document Templates"},
         {"D:\\x\\%%customfolder", "D:\\x\\%%customfolder"},
         {"%%customfolder\\a", "/home/me/custom\\a"},

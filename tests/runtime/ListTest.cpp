@@ -399,8 +399,8 @@ TEST(NameHelpersTest, CleanAndReplace)
     struct Case {
         std::string in, out;
     };
-    for (const Case &c : {Case{"Sales: Order!", "Sales:Order"}, Case{"Sales:", ""}, Case{":", ":"},
-                          Case{"a b", "ab"}, Case{std::string(30, 'N') + ":", std::string(30, 'N') + ":"},
+    for (const Case &c : {Case{"Sales: Order!", "Sales:Order"}, Case{"Sales:", ""}, Case{":", ":"}, Case{"a b", "ab"},
+                          Case{std::string(30, 'N') + ":", std::string(30, 'N') + ":"},
                           Case{std::string(210, 'x'), std::string(200, 'x')}}) {
         std::string name = c.in;
         CleanName(name);

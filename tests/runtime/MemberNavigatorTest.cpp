@@ -25,9 +25,7 @@ protected:
                     return name;
             return std::string();
         };
-        hooks.entryComposition = [this](TDataDoc *, std::int32_t id) {
-            return id == 10 ? composition : CharBlock();
-        };
+        hooks.entryComposition = [this](TDataDoc *, std::int32_t id) { return id == 10 ? composition : CharBlock(); };
         hooks.parseAttributeNames = [this](TDataDoc *, const CharBlock &text, int first, int second) {
             EXPECT_EQ(first, 0);
             EXPECT_EQ(second, 1);

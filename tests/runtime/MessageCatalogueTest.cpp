@@ -8,8 +8,7 @@
 namespace {
 
 // Restores the message globals whatever a test did to them.
-class MessageCatalogueTest : public ::testing::Test
-{
+class MessageCatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetMessageGlobals(); }
     void TearDown() override { ResetMessageGlobals(); }
@@ -46,8 +45,8 @@ TEST_F(MessageCatalogueTest, EachBankHoldsItsEntriesInTheirForms)
         int first, last, entries, titled, single, empty;
     };
     const BankShape banks[] = {
-        {0, 498, 444, 272, 172, 0},     {500, 999, 253, 11, 242, 0},   {1000, 1377, 336, 0, 336, 0},
-        {2000, 2199, 186, 83, 102, 1}, {2200, 2369, 73, 0, 73, 0},    {2500, 2699, 185, 118, 66, 1},
+        {0, 498, 444, 272, 172, 0},    {500, 999, 253, 11, 242, 0}, {1000, 1377, 336, 0, 336, 0},
+        {2000, 2199, 186, 83, 102, 1}, {2200, 2369, 73, 0, 73, 0},  {2500, 2699, 185, 118, 66, 1},
         {2700, 2892, 192, 177, 14, 1},
     };
     int all = 0;
@@ -55,10 +54,17 @@ TEST_F(MessageCatalogueTest, EachBankHoldsItsEntriesInTheirForms)
         int titled = 0, single = 0, empty = 0;
         for (int n = b.first; n <= b.last; ++n) {
             switch (formOf(n)) {
-            case Form::Titled: ++titled; break;
-            case Form::Single: ++single; break;
-            case Form::Empty: ++empty; break;
-            case Form::None: break;
+            case Form::Titled:
+                ++titled;
+                break;
+            case Form::Single:
+                ++single;
+                break;
+            case Form::Empty:
+                ++empty;
+                break;
+            case Form::None:
+                break;
             }
         }
         SCOPED_TRACE(b.first);
@@ -73,9 +79,9 @@ TEST_F(MessageCatalogueTest, EachBankHoldsItsEntriesInTheirForms)
 
 TEST_F(MessageCatalogueTest, NumbersWithoutEntryLeaveTheTextAlone)
 {
-    const std::vector<int> outside = {0,    -1,   -32768, 12,   499,  548,  793,  923,  1087, 1088, 1118,
-                                      1182, 1187, 1203,   1204, 1293, 1323, 1378, 1999, 2010, 2077, 2222,
-                                      2318, 2370, 2499,   2505, 2893, 30000, 32767};
+    const std::vector<int> outside = {0,    -1,   -32768, 12,   499,  548,  793,  923,   1087, 1088,
+                                      1118, 1182, 1187,   1203, 1204, 1293, 1323, 1378,  1999, 2010,
+                                      2077, 2222, 2318,   2370, 2499, 2505, 2893, 30000, 32767};
     for (int n : outside) {
         SCOPED_TRACE(n);
         EXPECT_EQ(lookup(n), "");
@@ -126,7 +132,8 @@ TEST_F(MessageCatalogueTest, TextsKeepTheirBlanksAndLineBreaks)
                "users until the team document is closed and reopened.  Proceed?"},
         {2588, "INVALID PAGE SIZE\r\rCustom page sizes can range from 250 to 6000 screen pixels at 72 dpi.\r\n"
                "This results in approximately 3.5\" to 84\" on the printed page.  Original value restored"},
-        {2573, "INVALID FOLDER\r\rA valid folder path must originate on drive C and not terminate with a \\ character."},
+        {2573,
+         "INVALID FOLDER\r\rA valid folder path must originate on drive C and not terminate with a \\ character."},
         {2712, "SETVARIABLE ERROR\r\rInvalid parameter "},
         {2713, "GETVARIABLE ERROR\r\rInvalid parameter "},
         {2827, "To use the programming interface and online help, Quorvane and\rTobrinel must be registered as COM "
@@ -146,12 +153,18 @@ TEST_F(MessageCatalogueTest, TermTablesHoldTheirWords)
         int number;
         const char *word;
     } cases[] = {
-        {794, "BorderStyle"}, {922, "RelativePosition"}, {924, "CoupleList"}, {992, "CausalSequence"},
-        {993, "NoType"},      {1086, "DependencySocketHead"}, {1089, "ScreenExplosion"}, {1377, "UMLComponent"},
-        {2180, "Describe"},   {2199, "Qualifier2"},      {2200, "DataType"},         {2221, "Property"},
-        {890, "Property"},    {1192, "Property"},        {947, "Action"},            {2213, "Action"},
-        {1351, "Physical"},   {2210, "Physical"},        {2216, "Parent"},           {370, "PARENT"},
-        {2319, "internal"},   {2320, "protected internal"}, {2369, "partial"},
+        {794, "BorderStyle"},      {922, "RelativePosition"},
+        {924, "CoupleList"},       {992, "CausalSequence"},
+        {993, "NoType"},           {1086, "DependencySocketHead"},
+        {1089, "ScreenExplosion"}, {1377, "UMLComponent"},
+        {2180, "Describe"},        {2199, "Qualifier2"},
+        {2200, "DataType"},        {2221, "Property"},
+        {890, "Property"},         {1192, "Property"},
+        {947, "Action"},           {2213, "Action"},
+        {1351, "Physical"},        {2210, "Physical"},
+        {2216, "Parent"},          {370, "PARENT"},
+        {2319, "internal"},        {2320, "protected internal"},
+        {2369, "partial"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(lookup(c.number), c.word) << c.number;
@@ -180,18 +193,17 @@ TEST_F(MessageCatalogueTest, TableBuiltByReusingOneTextRepeatsTheWordBeforeAGap)
 TEST_F(MessageCatalogueTest, OpenEndedTextsEndWhereTheCallerAppends)
 {
     const std::vector<std::pair<int, int>> ranges = {
-        {15, 15},     {35, 35},     {41, 41},     {80, 80},     {84, 85},     {88, 89},     {93, 95},
-        {102, 103},   {118, 129},   {131, 135},   {138, 139},   {141, 141},   {143, 144},   {157, 157},
-        {175, 175},   {187, 187},   {216, 222},   {224, 229},   {240, 240},   {249, 255},   {258, 259},
-        {264, 265},   {268, 268},   {271, 271},   {334, 334},   {336, 336},   {339, 340},   {342, 342},
-        {350, 355},   {358, 359},   {387, 388},   {392, 396},   {413, 413},   {416, 416},   {439, 448},
-        {457, 458},   {530, 534},   {2012, 2015}, {2086, 2086}, {2088, 2088}, {2106, 2106}, {2115, 2115},
-        {2148, 2148}, {2167, 2167}, {2504, 2504}, {2508, 2508}, {2518, 2519}, {2523, 2523}, {2543, 2543},
-        {2590, 2591}, {2599, 2600}, {2620, 2620}, {2625, 2626}, {2629, 2629}, {2640, 2640}, {2646, 2646},
-        {2658, 2658}, {2666, 2666}, {2673, 2673}, {2683, 2683}, {2688, 2688}, {2707, 2707}, {2712, 2713},
-        {2726, 2726}, {2732, 2732}, {2768, 2768}, {2776, 2776}, {2778, 2785}, {2788, 2790}, {2792, 2792}, {2796, 2798},
-        {2802, 2802}, {2807, 2807}, {2834, 2834}, {2842, 2842}, {2844, 2845}, {2847, 2849}, {2855, 2855},
-        {2860, 2860}, {2871, 2871}, {2888, 2888}};
+        {15, 15},     {35, 35},     {41, 41},     {80, 80},     {84, 85},     {88, 89},     {93, 95},     {102, 103},
+        {118, 129},   {131, 135},   {138, 139},   {141, 141},   {143, 144},   {157, 157},   {175, 175},   {187, 187},
+        {216, 222},   {224, 229},   {240, 240},   {249, 255},   {258, 259},   {264, 265},   {268, 268},   {271, 271},
+        {334, 334},   {336, 336},   {339, 340},   {342, 342},   {350, 355},   {358, 359},   {387, 388},   {392, 396},
+        {413, 413},   {416, 416},   {439, 448},   {457, 458},   {530, 534},   {2012, 2015}, {2086, 2086}, {2088, 2088},
+        {2106, 2106}, {2115, 2115}, {2148, 2148}, {2167, 2167}, {2504, 2504}, {2508, 2508}, {2518, 2519}, {2523, 2523},
+        {2543, 2543}, {2590, 2591}, {2599, 2600}, {2620, 2620}, {2625, 2626}, {2629, 2629}, {2640, 2640}, {2646, 2646},
+        {2658, 2658}, {2666, 2666}, {2673, 2673}, {2683, 2683}, {2688, 2688}, {2707, 2707}, {2712, 2713}, {2726, 2726},
+        {2732, 2732}, {2768, 2768}, {2776, 2776}, {2778, 2785}, {2788, 2790}, {2792, 2792}, {2796, 2798}, {2802, 2802},
+        {2807, 2807}, {2834, 2834}, {2842, 2842}, {2844, 2845}, {2847, 2849}, {2855, 2855}, {2860, 2860}, {2871, 2871},
+        {2888, 2888}};
     auto endsWith = [](const std::string &s, const std::string &tail) {
         return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
     };
@@ -199,8 +211,8 @@ TEST_F(MessageCatalogueTest, OpenEndedTextsEndWhereTheCallerAppends)
         for (int n = first; n <= last; ++n) {
             ASSERT_EQ(formOf(n), Form::Titled) << n;
             const std::string t = lookup(n);
-            EXPECT_TRUE(endsWith(t, " ") || endsWith(t, ":") || endsWith(t, "...") || endsWith(t, "%%") ||
-                        endsWith(t, "\r\r"))
+            EXPECT_TRUE(endsWith(t, " ") || endsWith(t, ":") || endsWith(t, "...") || endsWith(t, "%%")
+                        || endsWith(t, "\r\r"))
                 << n << ": " << t;
         }
     }

@@ -8,8 +8,7 @@ namespace {
 
 const std::string kMessage20 = "ERROR OCCURRED\r\rAn error occurred on last operation.";
 
-class MsgBTest : public ::testing::Test
-{
+class MsgBTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetMessageGlobals(); }
     void TearDown() override
@@ -39,7 +38,8 @@ TEST_F(MsgBTest, ShowLastErrorKeepsTheWordAndShowLastInfoClearsIt)
     ShowLastError();
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last().kind, BoxKind::Warning);
-    EXPECT_EQ(boxes.last().text, "WARNING! DUPLICATE NAME\r\rAn object with that name already exists in this document.");
+    EXPECT_EQ(boxes.last().text,
+              "WARNING! DUPLICATE NAME\r\rAn object with that name already exists in this document.");
     EXPECT_EQ(LastError, 8);
 
     ShowLastInfo();
@@ -161,8 +161,9 @@ TEST_F(MsgBTest, NameNoticesKeepTheCallersWord)
     ShowCompatibleNameNotice();
     ASSERT_EQ(boxes.count(), 2u);
     EXPECT_EQ(boxes.last().kind, BoxKind::Information);
-    EXPECT_EQ(boxes.last().text,
-              "DUPLICATE COMPATIBLE NAME\r\rAn object with that name and compatible type already exists in this document.");
+    EXPECT_EQ(
+        boxes.last().text,
+        "DUPLICATE COMPATIBLE NAME\r\rAn object with that name and compatible type already exists in this document.");
     EXPECT_EQ(LastError, 57);
 }
 

@@ -23,8 +23,17 @@ TEST(NumberConversions, SafeIntegers)
         std::int32_t value;
     };
     const Case cases[] = {
-        {"", 0}, {"12a", 0}, {"99999999999", 0}, {"-7", -7}, {"+3", 3}, {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1}, {"2147483648", 0}, {"-", 0}, {" 5", 0}, {"0x10", 0},
+        {"", 0},
+        {"12a", 0},
+        {"99999999999", 0},
+        {"-7", -7},
+        {"+3", 3},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", 0},
+        {"-", 0},
+        {" 5", 0},
+        {"0x10", 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SafeAnsiStrToInt(c.text), c.value) << c.text;
@@ -71,9 +80,10 @@ TEST(NumberConversions, ParseSmallInt)
         std::int16_t value; // expected output; 99 marks "left untouched"
     };
     const Case cases[] = {
-        {"32766", true, 32766}, {"32767", false, 99}, {"-32766", true, -32766}, {"-32767", false, 99},
-        {"12a", false, 12},     {"99999999999", false, 99}, {"", true, 0}, {"-", true, 0},
-        {"1-2", false, 12},     {"007", true, 7},
+        {"32766", true, 32766}, {"32767", false, 99}, {"-32766", true, -32766},
+        {"-32767", false, 99},  {"12a", false, 12},   {"99999999999", false, 99},
+        {"", true, 0},          {"-", true, 0},       {"1-2", false, 12},
+        {"007", true, 7},
     };
     for (const Case &c : cases) {
         std::int16_t value = 99;

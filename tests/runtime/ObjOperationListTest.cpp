@@ -145,7 +145,7 @@ TEST(ObjOperationListTest, DropIndexAndHitTests)
     SRect rect;
     std::int16_t position = 0;
     EXPECT_TRUE(OperationAtPoint(hits, {50, 20}, rect, position));
-    EXPECT_EQ(position, 2); // the last hit wins
+    EXPECT_EQ(position, 2);                                      // the last hit wins
     EXPECT_TRUE(OperationAtPoint(hits, {9, 9}, rect, position)); // grown by one pixel
     EXPECT_EQ(position, 1);
     EXPECT_FALSE(OperationAtPoint(hits, {8, 20}, rect, position));

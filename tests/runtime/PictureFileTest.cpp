@@ -196,8 +196,7 @@ TEST(PictureFile, MetafilesHoldThePictureAtItsSizeAndResolution)
 {
     // Odd widths exercise the row padding of the bitmap inside.
     for (const QSize size : {QSize(83, 41), QSize(1, 1), QSize(4, 3), QSize(130, 7)}) {
-        QImage picture = samplePicture(std::max(size.width(), 1), std::max(size.height(), 1))
-                             .scaled(size);
+        QImage picture = samplePicture(std::max(size.width(), 1), std::max(size.height(), 1)).scaled(size);
         picture.setDotsPerMeterX(int(std::lround(384 / 0.0254)));
         picture.setDotsPerMeterY(int(std::lround(384 / 0.0254)));
         QSize frame;
@@ -207,7 +206,8 @@ TEST(PictureFile, MetafilesHoldThePictureAtItsSizeAndResolution)
         EXPECT_NEAR(frame.width(), size.width() * 2540.0 / 384, 1.0);
 
         int unitsPerInch = 0;
-        const QImage wmf = pictureOfStandardMetafile(EncodePictureFile(picture, PictureFileFormat::WMF, 0), &unitsPerInch);
+        const QImage wmf = pictureOfStandardMetafile(EncodePictureFile(picture, PictureFileFormat::WMF, 0),
+                                                     &unitsPerInch);
         EXPECT_TRUE(samePixels(wmf, picture)) << size.width() << "x" << size.height();
         EXPECT_EQ(unitsPerInch, 384);
     }

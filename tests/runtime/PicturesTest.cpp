@@ -103,7 +103,8 @@ TEST(Pictures, ChartsAndModelsWithoutTheirSourcesGiveTextPictures)
     services.simulationFolder = [&] { return dir.path().toStdString(); };
     services.readDataFile = [&](const std::string &path, DataFileLists &lists) {
         if (path == chartPath)
-            lists.names = {"Title", "DataFile"}, lists.values = {"Sales", dataFileNames.empty() ? "" : dataFileNames[0]};
+            lists.names = {"Title", "DataFile"},
+            lists.values = {"Sales", dataFileNames.empty() ? "" : dataFileNames[0]};
         return true;
     };
     services.drawChart = [](const DataFileLists &, const DataFileLists &) { return CreateSizedBitmap(7, 5); };
@@ -118,7 +119,8 @@ TEST(Pictures, ChartsAndModelsWithoutTheirSourcesGiveTextPictures)
     };
     EXPECT_EQ(GetDiagramPicture(chartPath, "Level 1")->image().size(), QSize(3, 4));
     EXPECT_TRUE(isTextPicture(GetDiagramPicture(chartPath, "Level 9"), "Model Not Available"));
-    EXPECT_TRUE(isTextPicture(GetDiagramPicture(dir.filePath("none.dfd").toStdString(), "Level 1"), "Model Not Available"));
+    EXPECT_TRUE(
+        isTextPicture(GetDiagramPicture(dir.filePath("none.dfd").toStdString(), "Level 1"), "Model Not Available"));
     services = saved;
 }
 

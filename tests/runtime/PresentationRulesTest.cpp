@@ -85,8 +85,8 @@ TEST(PictureRec, TextForm)
     FormatPictureRec(PictureRec{}, text);
     EXPECT_EQ(text, "$|~$|~$|~$|~$|~$|~$|~");
 
-    const PictureRec picture{"Title", "Diagram", "Some comments", "Mac:Pics:a.pict", "C:\\pics\\a.bmp",
-                             "/home/u/a.png", "Context"};
+    const PictureRec picture{"Title",           "Diagram",       "Some comments", "Mac:Pics:a.pict",
+                             "C:\\pics\\a.bmp", "/home/u/a.png", "Context"};
     FormatPictureRec(picture, text);
     EXPECT_EQ(text, "Title$|~Diagram$|~Some comments$|~Mac:Pics:a.pict$|~C:\\pics\\a.bmp$|~/home/u/a.png$|~Context$|~");
     PictureRec back;

@@ -52,10 +52,14 @@ TEST(QtMessageBoxes, EachKindAnswersWithTheClickedButton)
         QString button;
         BoxAnswer answer;
     } cases[] = {
-        {BoxKind::Warning, "OK", BoxAnswer::Ok},       {BoxKind::Information, "OK", BoxAnswer::Ok},
-        {BoxKind::OkCancel, "Cancel", BoxAnswer::Cancel}, {BoxKind::YesNo, "No", BoxAnswer::No},
-        {BoxKind::YesNoCancel, "Yes", BoxAnswer::Yes}, {BoxKind::YesNoCancel, "Cancel", BoxAnswer::Cancel},
-        {BoxKind::ConfirmationForm, "OKBtn", BoxAnswer::Ok}, {BoxKind::ConfirmationForm, "CancelBtn", BoxAnswer::Cancel},
+        {BoxKind::Warning, "OK", BoxAnswer::Ok},
+        {BoxKind::Information, "OK", BoxAnswer::Ok},
+        {BoxKind::OkCancel, "Cancel", BoxAnswer::Cancel},
+        {BoxKind::YesNo, "No", BoxAnswer::No},
+        {BoxKind::YesNoCancel, "Yes", BoxAnswer::Yes},
+        {BoxKind::YesNoCancel, "Cancel", BoxAnswer::Cancel},
+        {BoxKind::ConfirmationForm, "OKBtn", BoxAnswer::Ok},
+        {BoxKind::ConfirmationForm, "CancelBtn", BoxAnswer::Cancel},
     };
     for (const auto &c : cases) {
         answerNextBox(c.button);

@@ -11,8 +11,7 @@
 // A canvas with fixed text metrics (every character 10 pixels wide, every line 10 high) that
 // records what reaches it in device pixels, while still painting on an image so pixels can be
 // checked too.
-class RecordingCanvas : public Canvas
-{
+class RecordingCanvas : public Canvas {
 public:
     struct Call {
         std::string what;
@@ -20,16 +19,23 @@ public:
         std::string text;
     };
 
-    explicit RecordingCanvas(int width = 400, int height = 300)
-        : image(width, height, QImage::Format_RGB32)
+    explicit RecordingCanvas(int width = 400, int height = 300) : image(width, height, QImage::Format_RGB32)
     {
         image.fill(Qt::white);
         setDevice(&image);
     }
     ~RecordingCanvas() override { end(); }
 
-    void rectangle(int l, int t, int r, int b) override { add("rectangle", {l, t, r, b}); Canvas::rectangle(l, t, r, b); }
-    void ellipse(int l, int t, int r, int b) override { add("ellipse", {l, t, r, b}); Canvas::ellipse(l, t, r, b); }
+    void rectangle(int l, int t, int r, int b) override
+    {
+        add("rectangle", {l, t, r, b});
+        Canvas::rectangle(l, t, r, b);
+    }
+    void ellipse(int l, int t, int r, int b) override
+    {
+        add("ellipse", {l, t, r, b});
+        Canvas::ellipse(l, t, r, b);
+    }
     void roundRect(int l, int t, int r, int b, int w, int h) override
     {
         add("roundRect", {l, t, r, b, w, h});
@@ -40,8 +46,16 @@ public:
         add("arc", {l, t, r, b, x1, y1, x2, y2});
         Canvas::arc(l, t, r, b, x1, y1, x2, y2);
     }
-    void moveTo(int x, int y) override { add("moveTo", {x, y}); Canvas::moveTo(x, y); }
-    void lineTo(int x, int y) override { add("lineTo", {x, y}); Canvas::lineTo(x, y); }
+    void moveTo(int x, int y) override
+    {
+        add("moveTo", {x, y});
+        Canvas::moveTo(x, y);
+    }
+    void lineTo(int x, int y) override
+    {
+        add("lineTo", {x, y});
+        Canvas::lineTo(x, y);
+    }
     void polygon(std::span<const QPoint> pts) override
     {
         std::vector<int> a;

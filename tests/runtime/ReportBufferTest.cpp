@@ -132,7 +132,8 @@ TEST(ListReport, SavesToTheOptionFileOrTheChosenOne)
         std::string time, date;
         GetTimeAndDate(time, date);
         std::string name = "List DD " + date + " " + time + ".RP";
-        std::replace_if(name.begin(), name.end(), [](char c) { return c == ':' || c == '/'; }, '.');
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return c == ':' || c == '/'; }, '.');
         return name;
     };
     const std::string before = expectedName();

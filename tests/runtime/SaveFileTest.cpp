@@ -38,14 +38,16 @@ TEST(SaveFile, FullDiskKeepsTheOldFileForEveryWriter)
         std::function<bool()> write;
     };
     const Writer writers[] = {
-        {"QSaveFile", [&] {
+        {"QSaveFile",
+         [&] {
              QSaveFile f(path);
              f.open(QIODevice::WriteOnly);
              f.write(big.data(), 1000); // small enough to sit in the buffer until the commit
              return platform::commitSaveFile(f);
          }},
         {"WriteFileBytes", [&] { return WriteFileBytes(path, big); }},
-        {"TMyFileStream", [&] {
+        {"TMyFileStream",
+         [&] {
              WriteFailed = false;
              TMyFileStream stream(path, kFileModeCreate);
              stream.writeBytes(big.data(), std::int64_t(big.size()));

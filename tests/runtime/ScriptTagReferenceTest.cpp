@@ -57,8 +57,8 @@ TEST(ScriptTagReferenceTest, ChosenLinesInsertTheirTags)
     } cases[] = {
         {"ListCreate\"ListName\" - Create", "%%ListCreate\"ListName\"", 0},
         {"BeginEachList\"ListName\"...EndEach - Loop", "%%BeginEachList\"ListName\"\r\n\r\n%%EndEach", 11},
-        {"CustomDataSet\"Name\"...CustomDataEnd\"Name\" - C",
-         "%%CustomDataSet\"Name\"\r\n\r\n%%CustomDataEnd\"Name\"", 23},
+        {"CustomDataSet\"Name\"...CustomDataEnd\"Name\" - C", "%%CustomDataSet\"Name\"\r\n\r\n%%CustomDataEnd\"Name\"",
+         23},
         {"<!--XXX--> - Replace", "<!--XXX-->", 0},
         {"BeginEachDocument\"Name\"..EndEach - Set", "%%BeginEachDocument\"Name\"..EndEach", 0},
         {"---------- ARRAY TAGS ----------", "", 0},

@@ -31,9 +31,17 @@ TEST(ShortStrings, CopyAndCaseFolding)
     EXPECT_EQ(dest.size(), 255u);
 
     // Folding over the whole code page: A/a with diaeresis, S caron, OE, Y diaeresis.
-    EXPECT_TRUE(SameShortString("\xC4" "BC", "\xE4" "bc", false));
+    EXPECT_TRUE(SameShortString("\xC4"
+                                "BC",
+                                "\xE4"
+                                "bc",
+                                false));
     EXPECT_TRUE(SameShortString("\x8A\x8C\x9F", "\x9A\x9C\xFF", false));
-    EXPECT_FALSE(SameShortString("\xC4" "BC", "\xE4" "bc", true));
+    EXPECT_FALSE(SameShortString("\xC4"
+                                 "BC",
+                                 "\xE4"
+                                 "bc",
+                                 true));
     EXPECT_FALSE(SameShortString("\xD7", "\xF7", false)); // multiplication and division signs
     EXPECT_FALSE(SameShortString("abc", "abcd", false));
     EXPECT_TRUE(SameShortString("", "", false));
@@ -41,7 +49,7 @@ TEST(ShortStrings, CopyAndCaseFolding)
     const struct {
         const char *key, *name;
         bool match;
-    } cases[] = {{"ABC", "abc", true}, {"ABC", "aBc", true}, {"ABC", "ABC", true}, {"Abc", "abc", false},
+    } cases[] = {{"ABC", "abc", true},  {"ABC", "aBc", true}, {"ABC", "ABC", true},    {"Abc", "abc", false},
                  {"Abc", "Abc", false}, {"ABC", "AB", false}, {"\xC4", "\xE4", false}, {"\xC4", "\xC4", true}};
     for (const auto &c : cases)
         EXPECT_EQ(MatchesUpperName(c.key, c.name, false), c.match) << c.key << " " << c.name;
@@ -64,27 +72,28 @@ TEST(ShortStrings, Quoting)
     EXPECT_EQ(q, '"' + std::string(250, 'x') + '"');
 
     expectTakes(ExtractQuotedString, {
-        {"x 'ab' y", "ab", " y"},
-        {"x \"it's\" y", "it's", " y"},
-        {"x 'abc", "abc", ""},
-        {"no quotes", "", ""},
-        {"", "", ""},
-        {"''", "", ""},
-    });
+                                         {"x 'ab' y", "ab", " y"},
+                                         {"x \"it's\" y", "it's", " y"},
+                                         {"x 'abc", "abc", ""},
+                                         {"no quotes", "", ""},
+                                         {"", "", ""},
+                                         {"''", "", ""},
+                                     });
 }
 
 TEST(ShortStrings, TakeQuotedTextReadsUserListFields)
 {
-    expectTakes(TakeQuotedText, {
-        {"\"a\"\"b\",\"second\"", "a\"b", "\"second\""},
-        {"\"Ann\",\"Admin\"", "Ann", "\"Admin\""},
-        {"\"Admin\"", "Admin", ""},
-        {"\"\"\"x\",\"y\"", "", "x\",\"y\""}, // a pair right after the opening quote closes an empty field
-        {"\"open", "ope", ""},                   // the last character is never collected
-        {"", "", ""},
-        {"\"", "", ""},
-        {"abc", "", ""},
-    });
+    expectTakes(TakeQuotedText,
+                {
+                    {"\"a\"\"b\",\"second\"", "a\"b", "\"second\""},
+                    {"\"Ann\",\"Admin\"", "Ann", "\"Admin\""},
+                    {"\"Admin\"", "Admin", ""},
+                    {"\"\"\"x\",\"y\"", "", "x\",\"y\""}, // a pair right after the opening quote closes an empty field
+                    {"\"open", "ope", ""},                // the last character is never collected
+                    {"", "", ""},
+                    {"\"", "", ""},
+                    {"abc", "", ""},
+                });
 }
 
 TEST(ShortStrings, NamespaceAndDotPrefixes)
@@ -106,8 +115,9 @@ TEST(ShortStrings, NamespaceAndDotPrefixes)
     const struct {
         std::string name, prefix, stripped;
     } dot[] = {
-        {"Class.Op1", "Class", "Op1"}, {"Class.", "", "Class."}, {"Class", "", "Class"},
-        {".Op", "", ".Op"},            {"a.b.", "a", "b."},      {"", "", ""},
+        {"Class.Op1", "Class", "Op1"}, {"Class.", "", "Class."},
+        {"Class", "", "Class"},        {".Op", "", ".Op"},
+        {"a.b.", "a", "b."},           {"", "", ""},
     };
     for (const auto &c : dot) {
         EXPECT_EQ(DotPrefix(c.name), c.prefix) << c.name;
@@ -161,8 +171,12 @@ TEST(ShortStrings, Qualifiers)
         std::int16_t kind;
         std::string head, tail;
     } cases[] = {
-        {"Order-Line", 5, "Order", "Line"}, {"Order'New", 2, "Order", "New"}, {"a.b$c", 3, "a", "b$c"},
-        {"Item$", 4, "Item", ""},           {"Plain", 1, "Plain", "Plain"},  {"", 1, "", ""},
+        {"Order-Line", 5, "Order", "Line"},
+        {"Order'New", 2, "Order", "New"},
+        {"a.b$c", 3, "a", "b$c"},
+        {"Item$", 4, "Item", ""},
+        {"Plain", 1, "Plain", "Plain"},
+        {"", 1, "", ""},
         {"-x", 5, "", "x"},
     };
     for (const auto &c : cases) {

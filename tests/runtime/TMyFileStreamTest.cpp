@@ -105,8 +105,9 @@ TEST_F(FileStreamTest, PipesAndFoldersAreRefusedWithoutBlocking)
     QDir().mkpath(path("folder.TXT"));
     for (const char *name : {"pipe.TXT", "folder.TXT"}) {
         SCOPED_TRACE(name);
-        for (const std::uint16_t mode : {std::uint16_t(kFileModeRead), std::uint16_t(kFileModeReadWrite),
-                                         std::uint16_t(kFileModeCreate), std::uint16_t(kFileModeCreate | kFileModeReadWrite)}) {
+        for (const std::uint16_t mode :
+             {std::uint16_t(kFileModeRead), std::uint16_t(kFileModeReadWrite), std::uint16_t(kFileModeCreate),
+              std::uint16_t(kFileModeCreate | kFileModeReadWrite)}) {
             TMyFileStream stream(path(name), mode);
             EXPECT_FALSE(stream.isOpen()) << mode;
         }

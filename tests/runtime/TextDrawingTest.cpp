@@ -55,8 +55,8 @@ TEST(TextDrawing, PaddedWidthByZoomLevelAndWeight)
         bool bold;
         int expected;
     };
-    for (const Case &c : {Case{4, false, 54}, Case{2, false, 52}, Case{7, false, 61}, Case{7, true, 65},
-                          Case{4, true, 58}}) {
+    for (const Case &c :
+         {Case{4, false, 54}, Case{2, false, 52}, Case{7, false, 61}, Case{7, true, 65}, Case{4, true, 58}}) {
         SetZoomLevel(c.level);
         canvas.Font.Bold = c.bold;
         EXPECT_EQ(TextWidthPadded("abcde"), c.expected) << "level " << c.level;
@@ -84,9 +84,15 @@ TEST(TextDrawing, LinesSplitAtNaturalBreakPoints)
         std::string line, head, rest;
     };
     const Case cases[] = {
-        {"order_ite", "order_", "ite"}, {"AccountNu", "Account", "Nu"}, {"two words", "two", "words"},
-        {"abcdef", "abcde", "f"},       {" abc", "abc", ""},            {"a.b", "a.", "b"},
-        {"ab", "a", "b"},               {"x", "", "x"},                 {"end:x", "end:", "x"},
+        {"order_ite", "order_", "ite"},
+        {"AccountNu", "Account", "Nu"},
+        {"two words", "two", "words"},
+        {"abcdef", "abcde", "f"},
+        {" abc", "abc", ""},
+        {"a.b", "a.", "b"},
+        {"ab", "a", "b"},
+        {"x", "", "x"},
+        {"end:x", "end:", "x"},
     };
     for (const Case &c : cases) {
         const auto [head, rest] = SplitTextLine(c.line);
@@ -171,9 +177,8 @@ TEST(TextDrawing, TurnedTextRunsAlongTheSide)
     };
     // The rectangle (0, 0, 40, 200) shrinks to (1, 1, 39, 199); "abc" is 34 wide padded.
     const Case cases[] = {
-        {1, kJustifyLeft, {2, 199, "abc"}},   {1, kJustifyRight, {2, 35, "abc"}},
-        {1, kJustifyCentre, {2, 117, "abc"}}, {-1, kJustifyLeft, {40, 1, "abc"}},
-        {-1, kJustifyRight, {40, 165, "abc"}}, {0, kJustifyLeft, {2, 95, "abc"}},
+        {1, kJustifyLeft, {2, 199, "abc"}}, {1, kJustifyRight, {2, 35, "abc"}},    {1, kJustifyCentre, {2, 117, "abc"}},
+        {-1, kJustifyLeft, {40, 1, "abc"}}, {-1, kJustifyRight, {40, 165, "abc"}}, {0, kJustifyLeft, {2, 95, "abc"}},
     };
     for (const Case &c : cases) {
         RecordingCanvas canvas;
@@ -210,8 +215,7 @@ TEST(TextDrawing, EllipsisKeepsBothEnds)
         int width;
         std::string expected;
     };
-    const Case cases[] = {{120, "Requirements"}, {75, "Req..ts"}, {70, "Req..s"}, {41, "Re.."},
-                          {30, ""}};
+    const Case cases[] = {{120, "Requirements"}, {75, "Req..ts"}, {70, "Req..s"}, {41, "Re.."}, {30, ""}};
     for (const Case &c : cases)
         EXPECT_EQ(FitTextWithEllipsis(canvas, "Requirements", c.width), c.expected) << c.width;
 }
@@ -237,8 +241,8 @@ TEST(TextDrawing, FontSubstitutionBothWays)
         std::string savedName;
         std::int16_t savedSize;
     };
-    for (const Case &c : {Case{"arial", 10, "Helvetica", 12}, Case{"arial", 9, "arial", 9},
-                          Case{"Times", 10, "Times", 10}}) {
+    for (const Case &c :
+         {Case{"arial", 10, "Helvetica", 12}, Case{"arial", 9, "arial", 9}, Case{"Times", 10, "Times", 10}}) {
         std::string name = c.name;
         std::int16_t size = c.size;
         MapFontForSaving(name, size);

@@ -255,11 +255,10 @@ protected:
 
 TEST_F(HeaderTemplateTest, TemplateText)
 {
-    EXPECT_EQ(NewHeaderTemplateText(true),
-              "// -------------------------------------\r"
-              "// Item Name:    %%GetData\"ItemName\"\r"
-              "// Description:  %%GetData\"Describe\"\r"
-              "// -------------------------------------\r");
+    EXPECT_EQ(NewHeaderTemplateText(true), "// -------------------------------------\r"
+                                           "// Item Name:    %%GetData\"ItemName\"\r"
+                                           "// Description:  %%GetData\"Describe\"\r"
+                                           "// -------------------------------------\r");
     const std::string file = NewHeaderTemplateText(false);
     EXPECT_NE(file.find("// Organization: %%GetData\"Organization\"\r"), std::string::npos);
     EXPECT_NE(file.find("// Time:         %%GetData\"ComputerTime\"\r"), std::string::npos);
@@ -462,8 +461,9 @@ void referenceExpand(std::string &text, const std::string &user)
 TEST(TextMacrosLinear, GivesTheTextsOfTheSearchAgainExpansion)
 {
     // Random texts of markers, brackets and words (no date or time: they move on between runs).
-    const std::vector<std::string> pieces = {"$", "%", "$$", "%%", "[", "]", "<", ">", "{", "}", "VALUE", "value[",
-                                             "USER", "user", "x", " ", "ab", "%%VALUE[", "$$[", "$$x"};
+    const std::vector<std::string> pieces = {"$", "%", "$$", "%%",       "[",      "]",    "<",
+                                             ">", "{", "}",  "VALUE",    "value[", "USER", "user",
+                                             "x", " ", "ab", "%%VALUE[", "$$[",    "$$x"};
     for (const std::string &user : {std::string(), std::string("Ann"), std::string("%"), std::string("%%USER")}) {
         SCOPED_TRACE("user name \"" + user + "\"");
         RuntimeOptionQueries queries;

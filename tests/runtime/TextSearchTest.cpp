@@ -53,7 +53,7 @@ TEST(TextSearch, MatchesAndWords)
         bool whole, expected;
     };
     const Case cases[] = {
-        {"ab", "ab cd", true, true}, {"ab", "xab", true, false}, {"ab", "ab1", true, false},
+        {"ab", "ab cd", true, true}, {"ab", "xab", true, false},  {"ab", "ab1", true, false},
         {"ab", "cd AB", true, true}, {"AB", "xaby", false, true}, {"ab", "xab ab", true, true},
         {"ab", "a-ab_", true, true}, {"ab", "", true, false},
     };
@@ -96,7 +96,10 @@ TEST(Wildcards, Table)
         {"A?C", "xabc", false, false, 1, true, 2, 4},
         {"A?C", "xabc", false, false, 1, true, 2, 4},
         {"a?c", "a$c", false, false, 1, true, 1, 3},
-        {"a?c", "a\xe9" "c", false, false, 1, true, 1, 3},
+        {"a?c",
+         "a\xe9"
+         "c",
+         false, false, 1, true, 1, 3},
         // After a "*" the run "b?" is searched as plain text, and the "?" then still has to be a
         // name character: such a pattern finds nothing.
         {"x*b?", "xab?", false, false, 1, false, 0, 0},

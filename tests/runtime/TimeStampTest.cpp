@@ -62,16 +62,19 @@ TEST(TimeStampTest, DateTextToSeconds)
 TEST(TimeStampTest, ShortDatesWithTwoDigitYearsReadBackAsShown)
 {
     const int thisYear = QDate::currentDate().year();
-    const QDate dates[] = {QDate(2000, 1, 1), QDate(2023, 7, 14), QDate(thisYear - 50, 3, 5), QDate(thisYear + 49, 12, 31)};
-    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
-                                  QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+    const QDate dates[] = {QDate(2000, 1, 1), QDate(2023, 7, 14), QDate(thisYear - 50, 3, 5),
+                           QDate(thisYear + 49, 12, 31)};
+    for (const QLocale &locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
+          QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
         for (const QDate &date : dates) {
             const QString text = locale.toString(date, QLocale::ShortFormat);
             EXPECT_EQ(ParseShortDate(text, locale), date) << text.toStdString() << " " << locale.name().toStdString();
         }
     }
     // A four-digit year typed where the format has two is taken as written.
-    EXPECT_EQ(ParseShortDate(QStringLiteral("7/14/1988"), QLocale(QLocale::English, QLocale::UnitedStates)), QDate(1988, 7, 14));
+    EXPECT_EQ(ParseShortDate(QStringLiteral("7/14/1988"), QLocale(QLocale::English, QLocale::UnitedStates)),
+              QDate(1988, 7, 14));
     EXPECT_FALSE(ParseShortDate(QStringLiteral("no date"), QLocale(QLocale::English, QLocale::UnitedStates)).isValid());
     EXPECT_FALSE(ParseShortDate(QStringLiteral("2/30/24"), QLocale(QLocale::English, QLocale::UnitedStates)).isValid());
 }
@@ -98,10 +101,10 @@ TEST(WorkDaysTest, AddWorkDays)
         QDate result;
     };
     const Case cases[] = {
-        {1, true, "", QDate(2024, 3, 4)},                         // Friday to Monday
-        {1, true, "2024-03-04", QDate(2024, 3, 5)},                // Monday is a holiday
-        {1, false, "", QDate(2024, 3, 2)},                        // Saturday counts
-        {1, true, "2024-03-02", QDate(2024, 3, 3)},                // listed Saturday: stays on Sunday
+        {1, true, "", QDate(2024, 3, 4)},           // Friday to Monday
+        {1, true, "2024-03-04", QDate(2024, 3, 5)}, // Monday is a holiday
+        {1, false, "", QDate(2024, 3, 2)},          // Saturday counts
+        {1, true, "2024-03-02", QDate(2024, 3, 3)}, // listed Saturday: stays on Sunday
         {3, true, "2024-03-05;2024-03-06", QDate(2024, 3, 8)},
         {0, true, "2024-03-01", QDate(2024, 3, 1)},
         {-2, true, "", QDate(2024, 3, 1)},

@@ -23,8 +23,8 @@ struct ToolsMenuFixture : ::testing::Test {
     }
     bool fill()
     {
-        return FillToolsMenu(menu, [this](int tool) { return nameOf(tool); },
-                             [this](int tool) { ran.push_back(tool); });
+        return FillToolsMenu(
+            menu, [this](int tool) { return nameOf(tool); }, [this](int tool) { ran.push_back(tool); });
     }
     QList<QAction *> toolItems() const { return menu.actions().mid(2); }
 
@@ -35,8 +35,7 @@ struct ToolsMenuFixture : ::testing::Test {
 
 TEST_F(ToolsMenuFixture, NamedToolsInOrderWithTheirNumbers)
 {
-    names = {{3, "Zip"}, {5, ""}, {7, "A&B"}, {9, "Dialog:DiagramRange"}, {12, "DialogClose:Scope"},
-             {99, "Last \xe9"}};
+    names = {{3, "Zip"}, {5, ""}, {7, "A&B"}, {9, "Dialog:DiagramRange"}, {12, "DialogClose:Scope"}, {99, "Last \xe9"}};
     ASSERT_TRUE(fill());
     const QList<QAction *> items = toolItems();
     ASSERT_EQ(items.size(), 3);
@@ -73,7 +72,8 @@ TEST_F(ToolsMenuFixture, MenuWithoutToolsItemIsLeftAlone)
     other.addAction(QStringLiteral("Tools"));
     other.addAction(QStringLiteral("T&&ools..."));
     names = {{1, "One"}};
-    EXPECT_FALSE(FillToolsMenu(other, [this](int tool) { return nameOf(tool); }, [](int) {}));
+    EXPECT_FALSE(FillToolsMenu(
+        other, [this](int tool) { return nameOf(tool); }, [](int) {}));
     EXPECT_EQ(other.actions().size(), 2);
 }
 

@@ -32,10 +32,17 @@ TEST(TypedBlockSizeTest, SizeFollowsKindAndCount)
         std::int64_t size;
     };
     const Case cases[] = {
-        {kPointlst, 3, 14},          {kKeyStrlst, 2, 406},        {kObjOperationLst, 1, 424},
-        {kRectsRec, 2, 18},          {kIDlst, 5, 12},             {kTransitionRecList, 1, 864},
-        {kEntryReferenceList, 2, 454}, {kTargetRefList, 1, 428},  {kStr255lst, 2, 514},
-        {kOldKeyStrlst, 3, 308},     {kKeyStrlst, 0, 2},
+        {kPointlst, 3, 14},
+        {kKeyStrlst, 2, 406},
+        {kObjOperationLst, 1, 424},
+        {kRectsRec, 2, 18},
+        {kIDlst, 5, 12},
+        {kTransitionRecList, 1, 864},
+        {kEntryReferenceList, 2, 454},
+        {kTargetRefList, 1, 428},
+        {kStr255lst, 2, 514},
+        {kOldKeyStrlst, 3, 308},
+        {kKeyStrlst, 0, 2},
     };
     for (const Case &c : cases) {
         TypedBlock block = blockWithCount16(c.size, c.count);

@@ -210,18 +210,18 @@ TEST(XMLReader, ToleratesHandEditedForms)
         {"<R><A>  x  </A></R>", "R.A", "  x  "},
         {"<R>\r\n\t<A>1</A>\r\n</R>", "R.A", "1"},
         {"<R><!-- note --><A>2</A></R>", "R.A", "2"},
-        {"<R><!--a--><A>3</A></R>", "R.*", "a"},                       // the comment is the first child
+        {"<R><!--a--><A>3</A></R>", "R.*", "a"}, // the comment is the first child
         {"<R><A Count=\"7\" Other=\"x y\"/></R>", "R.A#Count", "7"},
-        {"<R><A  Count = \"7\"/></R>", "R.A#Count ", "7"},              // blanks before "=" belong to the name
+        {"<R><A  Count = \"7\"/></R>", "R.A#Count ", "7"}, // blanks before "=" belong to the name
         {"<R><A Count='8'/></R>", "R.A#Count", "8"},
         {"<R><A>one</A><A>two</A></R>", "R.A", "one"},
         {"<R><A>first<!--c-->second</A></R>", "R.A", "second"},
         {"<R><A><![CDATA[<&>]]></A></R>", "R.A", "<&>"},
         {"<R><A><![CDATA[a]]><![CDATA[b]]></A></R>", "R.A", "ab"},
-        {"<R><A>x</B></R>", "R.A", "x"},                               // closing tags are not compared
+        {"<R><A>x</B></R>", "R.A", "x"}, // closing tags are not compared
         {"<R><!DOCTYPE x><A>4</A></R>", "R.A", "4"},
         {"<R><A>5</A></R>trailing <Z>9</Z>", "R.A", "5"},
-        {"<R><A>7", "R.A", "7"},                                        // ends inside open elements
+        {"<R><A>7", "R.A", "7"}, // ends inside open elements
         {"<R><A><![CDATA[unclosed", "R.A", "unclosed"},
     };
     for (const Case &c : cases) {
@@ -308,7 +308,7 @@ TEST(XMLReader, CommentsRoundTripAndEndAtTheFirstBracket)
     EXPECT_EQ(r->ChildAt(2)->GetValue(), "after");
 
     auto early = parse("<R><!--a>b--><A>1</A></R>");
-    EXPECT_EQ(early->ChildAt(1)->ChildAt(1)->GetValue(), "");  // "--a" less two and two: empty
+    EXPECT_EQ(early->ChildAt(1)->ChildAt(1)->GetValue(), ""); // "--a" less two and two: empty
     EXPECT_EQ(valueAt(*early, "R.A"), "1");
 }
 

@@ -40,8 +40,7 @@ void writeFile(const QString &path, const QByteArray &content)
 std::map<QString, QByteArray> snapshot(const QString &folder)
 {
     std::map<QString, QByteArray> result;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
         const QString name = QDir(folder).relativeFilePath(info.filePath());
@@ -271,7 +270,8 @@ TEST_F(ZipFoldersTest, ADiskFullPackKeepsTheOlderArchive)
         QFile f(path("P.zip"));
         f.open(QIODevice::ReadOnly);
         EXPECT_EQ(f.readAll(), "older archive");
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("P.zip")}) << "no temporary file left";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("P.zip")})
+            << "no temporary file left";
     }
 }
 
@@ -334,8 +334,7 @@ TEST_F(ZipFoldersTest, ReplacingAnExistingFolderAsksFirst)
         EXPECT_FALSE(UnzipToFolder(bytes(path("A.zip")), bytes(path("Target"))));
         ASSERT_EQ(boxes.count(), 1u);
         EXPECT_EQ(boxes.last().kind, BoxKind::YesNo);
-        EXPECT_EQ(snapshot(path("Target")),
-                  (std::map<QString, QByteArray>{{"not-in-archive.txt", "local"}}));
+        EXPECT_EQ(snapshot(path("Target")), (std::map<QString, QByteArray>{{"not-in-archive.txt", "local"}}));
     }
     ScriptedMessageBoxes boxes({BoxAnswer::Yes});
     EXPECT_TRUE(UnzipToFolder(bytes(path("A.zip")), bytes(path("Target"))));
@@ -438,7 +437,8 @@ TEST_F(ZipFoldersTest, EveryNameLinkAndModeComesBackExactly)
     std::string why;
     const bool packed = ZipFolder(bytes(path("P.zip")), bytes(path("P")), &why);
     EXPECT_TRUE(packed) << why;
-    EXPECT_EQ(platform::entryMode(QFile::encodeName(path("P.zip"))), 0600) << "a private folder gives a private archive";
+    EXPECT_EQ(platform::entryMode(QFile::encodeName(path("P.zip"))), 0600)
+        << "a private folder gives a private archive";
     ASSERT_TRUE(DeleteFolderTree(bytes(path("P"))));
     EXPECT_FALSE(QFileInfo::exists(path("P"))) << "every raw name is removed";
     ASSERT_TRUE(UnzipToFolder(bytes(path("P.zip")), bytes(path("P"))));
@@ -494,7 +494,12 @@ TEST_F(ZipFoldersTest, BombsAreStoppedNamingTheEntry)
     const QByteArray liar = storedZip({{"huge.bin", QByteArray(100, 'x'), 0}});
     QByteArray patched = liar;
     // Declared uncompressed size (local header offset 22, central directory offset 24 from its start).
-    auto setSize = [&](int at) { patched[at] = 0; patched[at + 1] = 0; patched[at + 2] = 0; patched[at + 3] = char(0x40); };
+    auto setSize = [&](int at) {
+        patched[at] = 0;
+        patched[at + 1] = 0;
+        patched[at + 2] = 0;
+        patched[at + 3] = char(0x40);
+    };
     setSize(22);
     setSize(liar.indexOf(QByteArray("PK\x01\x02", 4)) + 24);
     writeFile(path("liar.zip"), patched);

@@ -113,8 +113,8 @@ void exportClipboardPicture(const ExportKind &kind, const std::string &title)
     FileDialogRequest request;
     request.mode = FileDialogMode::SaveFile;
     request.folder = platform::fromCp1252(LastDialogFolder);
-    request.fileName = (title.empty() ? QStringLiteral("Diagram") : platform::fromCp1252(title))
-                       + QLatin1Char('.') + QLatin1String(kind.extension);
+    request.fileName = (title.empty() ? QStringLiteral("Diagram") : platform::fromCp1252(title)) + QLatin1Char('.')
+                       + QLatin1String(kind.extension);
     request.defaultSuffix = QLatin1String(kind.extension);
     request.filter = QLatin1String(kind.filter);
     const QStringList chosen = RunFileDialog(request);
@@ -134,8 +134,8 @@ QSize ClipboardPictureSize(SPoint clipSize, int scaleX, int scaleY, float zoom, 
 
 bool PictureSizeFits(QSize size)
 {
-    return size.width() > 0 && size.height() > 0 && size.width() <= kMaxPictureSide
-           && size.height() <= kMaxPictureSide && qint64(size.width()) * size.height() <= kMaxPicturePixels;
+    return size.width() > 0 && size.height() > 0 && size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide
+           && qint64(size.width()) * size.height() <= kMaxPicturePixels;
 }
 
 void DropPrivateClipboard()
@@ -189,8 +189,9 @@ void TApp::SetClipboard(TView *view, const std::string &format)
         const int scale = std::max(1, options.ClipboardDPI / screen);
         PrintScaleX = PrintScaleY = scale;
         const SPoint clip = clipSizeOf(*view);
-        QImage picture = makePicture(
-            ClipboardPictureSize(clip, scale, scale, ZoomFactor, PictureMargin, PaperSizedPicture), options.ClipboardDPI);
+        QImage picture = makePicture(ClipboardPictureSize(clip, scale, scale, ZoomFactor, PictureMargin,
+                                                          PaperSizedPicture),
+                                     options.ClipboardDPI);
         bool inBlack = options.ClipboardInBlack;
         if (picture.isNull()) {
             options.ClipboardDPI = std::int16_t(screen);
@@ -250,9 +251,14 @@ void RegisterPictureExportCommands(TApp &app)
     // Offered while the Clipboard window is there (and, by the menu set-up, a picture is on the
     // clipboard).
     const auto clipboardWindow = [] { return bool(ClipboardWindow); };
-    app.RegisterCommand(cmdSaveClipboardJPEG, [] { GenerateJPEG({}); }, clipboardWindow);
-    app.RegisterCommand(cmdSaveClipboardBMP, [] { GenerateBMP({}); }, clipboardWindow);
-    app.RegisterCommand(cmdSaveClipboardGIF, [] { GenerateGif({}); }, clipboardWindow);
-    app.RegisterCommand(cmdSaveClipboardEMF, [] { GenerateEMF(true, {}); }, clipboardWindow);
-    app.RegisterCommand(cmdSaveClipboardWMF, [] { GenerateEMF(false, {}); }, clipboardWindow);
+    app.RegisterCommand(
+        cmdSaveClipboardJPEG, [] { GenerateJPEG({}); }, clipboardWindow);
+    app.RegisterCommand(
+        cmdSaveClipboardBMP, [] { GenerateBMP({}); }, clipboardWindow);
+    app.RegisterCommand(
+        cmdSaveClipboardGIF, [] { GenerateGif({}); }, clipboardWindow);
+    app.RegisterCommand(
+        cmdSaveClipboardEMF, [] { GenerateEMF(true, {}); }, clipboardWindow);
+    app.RegisterCommand(
+        cmdSaveClipboardWMF, [] { GenerateEMF(false, {}); }, clipboardWindow);
 }

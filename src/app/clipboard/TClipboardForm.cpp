@@ -28,9 +28,7 @@ constexpr int kMemoLimit = 1000000;
 
 std::function<bool()> &activeQuery()
 {
-    static std::function<bool()> query = [] {
-        return QGuiApplication::applicationState() == Qt::ApplicationActive;
-    };
+    static std::function<bool()> query = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
     return query;
 }
 
@@ -222,7 +220,8 @@ void RefreshClipboardWindow()
 
 void SetApplicationActiveQuery(std::function<bool()> query)
 {
-    activeQuery() = query ? std::move(query) : [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    activeQuery() = query ? std::move(query)
+                          : [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
 }
 
 void InstallClipboardWindow()

@@ -14,8 +14,7 @@ class QTextEdit;
 // The "Clipboard" tool window: the text on the system clipboard in a read-only plain-text editor
 // (Memo), or the picture of the diagram objects last copied (Image, in ScrollBox). The editor lies
 // over the picture; the application hides it to show a picture.
-class TClipboardForm : public QWidget
-{
+class TClipboardForm : public QWidget {
     Q_OBJECT
 public:
     explicit TClipboardForm(QWidget *parent = nullptr);

@@ -20,7 +20,7 @@ extern TLibForm *LibForm;
 extern TDocument *SharedTextDocument; // the report window's document, or nil
 // Time stamp of the last auto-save check; 1 while an open, lock, save or auto-save runs.
 extern std::uint32_t LastAutoSaveTime;
-extern std::int16_t TeamPollPeriod;  // seconds between team polls, 1 to 5
+extern std::int16_t TeamPollPeriod; // seconds between team polls, 1 to 5
 extern bool TeamChangePending;
 extern bool AskIDReusePending;
 extern std::int16_t CurrentLanguage; // target language code, 1 = C/C++

@@ -26,9 +26,9 @@ constexpr const char *H = "&Help";
 const std::vector<TopMenu> &TopMenus()
 {
     static const std::vector<TopMenu> menus = {
-        {F, "FileMenu"},   {E, "EditMenu"},       {R, "ReportMenu"},      {W, "WindowMenu"},
-        {D, "DiagramMenu"}, {T, "TableMenu"},     {Y, "DictionaryMenu"}, {Q, "RequirementMenu"},
-        {M, "FormatMenu"}, {O, "OptionMenu"},     {H, "HelpMenu"},
+        {F, "FileMenu"},    {E, "EditMenu"},   {R, "ReportMenu"},     {W, "WindowMenu"},
+        {D, "DiagramMenu"}, {T, "TableMenu"},  {Y, "DictionaryMenu"}, {Q, "RequirementMenu"},
+        {M, "FormatMenu"},  {O, "OptionMenu"}, {H, "HelpMenu"},
     };
     return menus;
 }
@@ -342,8 +342,8 @@ bool KeptByDisableCommands(CommandNumber number)
 const std::vector<const char *> &FollowingSubmenus()
 {
     static const std::vector<const char *> names = {
-        "Object", "Find/Replace", "List", "Verify", "Import", "Generate",
-        "Line Style", "Foreground", "Show", "Paste", "Entry Visibility", "Field Editing",
+        "Object",     "Find/Replace", "List", "Verify", "Import",           "Generate",
+        "Line Style", "Foreground",   "Show", "Paste",  "Entry Visibility", "Field Editing",
     };
     return names;
 }

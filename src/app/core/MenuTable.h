@@ -9,28 +9,28 @@
 // number and the handler it runs.
 
 enum class ItemAction : std::uint8_t {
-    Command,              // dispatched by number (view, then application)
-    SubmenuCommand,       // the number belongs to the submenu item itself
-    NewChild,             // File > New Document kinds (the number, if any, only enables them)
+    Command,        // dispatched by number (view, then application)
+    SubmenuCommand, // the number belongs to the submenu item itself
+    NewChild,       // File > New Document kinds (the number, if any, only enables them)
     OpenDocument,
     OpenDocumentReadonly,
     OpenCode,
     OpenCodeReadonly,
     Close,
     Exit,
-    Reopen,               // the Reopen submenu, filled with recent projects and files
+    Reopen, // the Reopen submenu, filled with recent projects and files
     Tile,
     Cascade,
     ApplicationHelp,
     ScriptingHelp,
-    DocumentsAndGuides,   // the "Documents and Guides" dialog
+    DocumentsAndGuides, // the "Documents and Guides" dialog
 };
 
 struct MenuEntry {
-    const char *menu;       // caption of the top-level menu
-    const char *path;       // captions below it, separated by '|'
-    CommandNumber number;   // 0 when the item has no number
-    const char *shortcut;   // nullptr when none
+    const char *menu;     // caption of the top-level menu
+    const char *path;     // captions below it, separated by '|'
+    CommandNumber number; // 0 when the item has no number
+    const char *shortcut; // nullptr when none
     ItemAction action;
     const char *objectName; // nullptr when the system gives the item no name
 };

@@ -11,13 +11,13 @@ struct CursorEntry {
 };
 
 constexpr CursorEntry kCursors[] = {
-    {1, "caption2"},     {2, "module2"},      {3, "stub2"},       {4, "connection2"}, {5, "couple2"},
-    {7, "symbol2"},      {9, "process2"},     {10, "store2"},     {11, "external2"},  {12, "flow2"},
-    {13, "entity2"},     {14, "relation2"},   {15, "subdiagram2"}, {16, "connection2"},
-    {17, "structure2"},  {18, "state2"},      {19, "connection2"}, {20, "cbar2"},      {21, "path2"},
-    {22, "field2"},      {24, "button2"},     {25, "menu2"},      {27, "browse3"},    {28, "table2"},
-    {29, "task2"},       {30, "connection2"}, {31, "object2"},    {32, "connection2"}, {33, "device2"},
-    {34, "processor2"},  {35, "isr2"},        {36, "resource2"},  {37, "plus2"},      {38, "shape2"},
+    {1, "caption2"},     {2, "module2"},      {3, "stub2"},        {4, "connection2"},  {5, "couple2"},
+    {7, "symbol2"},      {9, "process2"},     {10, "store2"},      {11, "external2"},   {12, "flow2"},
+    {13, "entity2"},     {14, "relation2"},   {15, "subdiagram2"}, {16, "connection2"}, {17, "structure2"},
+    {18, "state2"},      {19, "connection2"}, {20, "cbar2"},       {21, "path2"},       {22, "field2"},
+    {24, "button2"},     {25, "menu2"},       {27, "browse3"},     {28, "table2"},      {29, "task2"},
+    {30, "connection2"}, {31, "object2"},     {32, "connection2"}, {33, "device2"},     {34, "processor2"},
+    {35, "isr2"},        {36, "resource2"},   {37, "plus2"},       {38, "shape2"},
 };
 
 std::map<int, QCursor> &loaded()

@@ -47,7 +47,7 @@ struct LanguageItem {
 
 // Format > Language items and the language codes they stand for.
 constexpr LanguageItem kLanguages[] = {
-    {1881, 1}, {1882, 2}, {1883, 3}, {1884, 4}, {1885, 5}, {1886, 6},
+    {1881, 1}, {1882, 2}, {1883, 3},  {1884, 4},  {1885, 5},  {1886, 6},
     {1888, 8}, {1889, 9}, {1890, 10}, {1891, 11}, {1893, 13},
 };
 
@@ -96,8 +96,7 @@ std::string upperExtension(const std::string &name)
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return {};
     std::string ext = name.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     return ext;
 }
 
@@ -468,8 +467,9 @@ void TApp::registerOwnCommands()
 
 void TApp::chooseProjectFolder()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(
-        FrameForm, QString(), platform::localPath(platform::fromCp1252(ProjectFolderPath)));
+    const QString chosen = QFileDialog::getExistingDirectory(FrameForm, QString(),
+                                                             platform::localPath(
+                                                                 platform::fromCp1252(ProjectFolderPath)));
     if (chosen.isEmpty())
         return;
     ProjectFolderPath = platform::toCp1252(platform::storedPath(chosen));
@@ -504,8 +504,8 @@ void TApp::DoSetupMenus()
     enableApp(cmdConvertToAda, CurrentLanguage == kLanguageAda && dictionary);
     enableApp(cmdHTMLReport, dictionary);
     const bool bitmap = platform::clipboardHasBitmap();
-    for (CommandNumber n : {cmdSaveClipboardJPEG, cmdSaveClipboardBMP, cmdSaveClipboardGIF, cmdSaveClipboardEMF,
-                            cmdSaveClipboardWMF})
+    for (CommandNumber n :
+         {cmdSaveClipboardJPEG, cmdSaveClipboardBMP, cmdSaveClipboardGIF, cmdSaveClipboardEMF, cmdSaveClipboardWMF})
         enableApp(n, bitmap);
     enableApp(cmdToolsDialog, true);
     enableApp(cmdRestoreFromBackup, Options().SaveBackups);
@@ -537,9 +537,8 @@ void TApp::DoSetupMenus()
     enableApp(cmdNewText, SharedTextDocument == nullptr);
     if (dictionary)
         enableApp(cmdInheritanceGraph, DictionaryHooks.FreeInheritanceSlot() != 0);
-    enableApp(cmdSaveAll, std::any_of(fDocumentList.begin(), fDocumentList.end(), [](const TDocument *d) {
-                  return d != SharedTextDocument && d->HasChanges();
-              }));
+    enableApp(cmdSaveAll, std::any_of(fDocumentList.begin(), fDocumentList.end(),
+                                      [](const TDocument *d) { return d != SharedTextDocument && d->HasChanges(); }));
     enableApp(cmdChooseProjectFolder, true);
     if (ClipboardWindow)
         enableCheckApp(cmdClipboardWindow, true, ToolWindowVisible(ClipboardWindow));
@@ -547,11 +546,10 @@ void TApp::DoSetupMenus()
 
 void TApp::DoSetupProjectSave()
 {
-    const bool changed =
-        fProjectDocCollectionChanged || DictionaryHooks.CurrentDictionaryIsTeam()
-        || RequirementHooks.CurrentRequirementDocIsTeam()
-        || std::any_of(fDocumentList.begin(), fDocumentList.end(),
-                       [](const TDocument *d) { return !d->fReadOnly && d->HasChanges(); });
+    const bool changed = fProjectDocCollectionChanged || DictionaryHooks.CurrentDictionaryIsTeam()
+                         || RequirementHooks.CurrentRequirementDocIsTeam()
+                         || std::any_of(fDocumentList.begin(), fDocumentList.end(),
+                                        [](const TDocument *d) { return !d->fReadOnly && d->HasChanges(); });
     enableApp(cmdSaveProject, changed);
 }
 
@@ -639,8 +637,7 @@ void TApp::CompleteCommand(SPoint mouse)
     endTrackingCall();
 }
 
-bool TApp::trackStep(TCommand *command, TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next,
-                     bool didMove)
+bool TApp::trackStep(TCommand *command, TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next, bool didMove)
 {
     command->TrackConstrain(phase, anchor, previous, next, didMove);
     command->fLastPoint = next;
@@ -687,6 +684,5 @@ void TApp::AddDocument(TDocument *document)
 
 void TApp::RemoveDocument(TDocument *document)
 {
-    fDocumentList.erase(std::remove(fDocumentList.begin(), fDocumentList.end(), document),
-                        fDocumentList.end());
+    fDocumentList.erase(std::remove(fDocumentList.begin(), fDocumentList.end(), document), fDocumentList.end());
 }

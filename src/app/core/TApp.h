@@ -48,8 +48,7 @@ public:
     // Commands of the framework's parts and of the subsystems, which TApp.DoMenuCommand
     // dispatches to. A command with `available` is offered only while that answers true (its
     // window or dialog is there); without, whenever its menu enables it.
-    void RegisterCommand(CommandNumber number, std::function<void()> handler,
-                         std::function<bool()> available = {});
+    void RegisterCommand(CommandNumber number, std::function<void()> handler, std::function<bool()> available = {});
     void UnregisterCommand(CommandNumber number);
 
     // Commands
@@ -115,8 +114,7 @@ private:
     void retire(std::unique_ptr<TCommand> command);
     void endTrackingCall();
     // Constrains, records and hands one step to the command; false when the command dropped out.
-    bool trackStep(TCommand *command, TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next,
-                   bool didMove);
+    bool trackStep(TCommand *command, TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next, bool didMove);
 
     // The application's own commands of its life cycle (Save All, the project folder).
     void registerOwnCommands();

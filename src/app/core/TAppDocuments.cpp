@@ -94,8 +94,8 @@ void TApp::DeleteDocument(QWidget *window)
     if (found != fDocumentList.end()) {
         TDocument *document = *found;
         fDocumentList.erase(found);
-        if (auto *documentWindow = qobject_cast<TDocumentWindow *>(window); documentWindow
-            && documentWindow->Document() == document)
+        if (auto *documentWindow = qobject_cast<TDocumentWindow *>(window);
+            documentWindow && documentWindow->Document() == document)
             documentWindow->DropDocument();
         else
             delete document;
@@ -184,7 +184,8 @@ void TApp::SetTopmostTeamDDandTeamRqt(TDocument *&teamDictionary, TDocument *&te
     teamRqt = nullptr;
     std::int64_t dictionaryTime = 0;
     std::int64_t rqtTime = 0;
-    auto consider = [](const DocumentSlotArray &slotArray, TDocument *candidate, TDocument *&result, std::int64_t &time) {
+    auto consider = [](const DocumentSlotArray &slotArray, TDocument *candidate, TDocument *&result,
+                       std::int64_t &time) {
         const int number = slotArray.SlotOf(candidate);
         const std::int64_t activated = number ? slotArray[number].lastActivated : 0;
         if (!result || activated > time) {
@@ -202,8 +203,8 @@ void TApp::SetTopmostTeamDDandTeamRqt(TDocument *&teamDictionary, TDocument *&te
 
 void TApp::SetDictEnables()
 {
-    DiagramDocumentApi *diagram =
-        ActiveDocument && IsDiagramDocument(ActiveDocument) ? ActiveDocument->DiagramApi() : nullptr;
+    DiagramDocumentApi *diagram = ActiveDocument && IsDiagramDocument(ActiveDocument) ? ActiveDocument->DiagramApi()
+                                                                                      : nullptr;
     if (!diagram)
         return;
     auto referencedBy = [](const DocumentSlotArray &slotArray, std::int16_t current) {

@@ -23,13 +23,10 @@ public:
     virtual void Redoit();
     virtual void Commit();
     // Returns this command to go on tracking, or nullptr to drop it.
-    virtual TCommand *TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next,
-                                 bool mouseDidMove);
-    virtual void TrackFeedback(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next,
-                               bool mouseDidMove);
+    virtual TCommand *TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove);
+    virtual void TrackFeedback(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove);
     // May move `next` (grid, axis lock ...).
-    virtual void TrackConstrain(TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next,
-                                bool mouseDidMove);
+    virtual void TrackConstrain(TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next, bool mouseDidMove);
 
     TView *fView;
     bool fCanUndo = true;

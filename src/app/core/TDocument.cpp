@@ -423,15 +423,15 @@ void TDocument::Save1Click()
         WriteFailedFlag() = true;
         const QFileInfo folderInfo(QFileInfo(DocumentLocalPath(fFilename)).absolutePath());
         if (readOnlyFile) {
-            CustomMessage = messageText(263) + "  " + DocumentFileName(fFilename) +
-                            " is a read-only file; the changes are kept and can be saved with Save As.";
+            CustomMessage = messageText(263) + "  " + DocumentFileName(fFilename)
+                            + " is a read-only file; the changes are kept and can be saved with Save As.";
             LastError = kCustomMessage;
         } else if (!folderInfo.isDir() || !folderInfo.isWritable()) {
             // The file is replaced through a new file beside it; a folder that refuses new files
             // is no fault of the disk.
             CustomMessage = "FOLDER READ ONLY" + MessageSeparator + "The folder " + FolderOfPath(fFilename)
-                            + (folderInfo.isDir() ? " does not allow new files" : " does not exist")
-                            + ", so " + DocumentFileName(fFilename)
+                            + (folderInfo.isDir() ? " does not allow new files" : " does not exist") + ", so "
+                            + DocumentFileName(fFilename)
                             + " cannot be saved there.  The changes are kept and can be saved with Save As.";
             LastError = kCustomMessage;
         } else {
@@ -583,8 +583,8 @@ void TDocument::SetFormSize(QWidget *window, const SRect &rect, std::uint32_t sc
     if (fScroller) {
         const int x = std::int16_t(scroll & 0xFFFF);
         const int y = std::int16_t(scroll >> 16);
-        for (auto [bar, wanted] : {std::pair{fScroller->horizontalScrollBar(), x},
-                                   std::pair{fScroller->verticalScrollBar(), y}}) {
+        for (auto [bar, wanted] :
+             {std::pair{fScroller->horizontalScrollBar(), x}, std::pair{fScroller->verticalScrollBar(), y}}) {
             if (bar->maximum() < wanted)
                 bar->setMaximum(10000);
             bar->setValue(wanted);
@@ -619,8 +619,8 @@ bool TDocument::IsTypeOfTextWindow() const
 
 bool IsDiagramDocument(const TDocument *document)
 {
-    static constexpr std::array<std::string_view, 8> kinds{"DESD", "MDFD", "MERD", "CLAS", "MSTD",
-                                                           "MTSK", "MOBJ", "MFRM"};
+    static constexpr std::array<std::string_view, 8> kinds{"DESD", "MDFD", "MERD", "CLAS",
+                                                           "MSTD", "MTSK", "MOBJ", "MFRM"};
     return document && std::find(kinds.begin(), kinds.end(), document->itsFileType) != kinds.end();
 }
 

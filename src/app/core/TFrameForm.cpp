@@ -310,8 +310,8 @@ QIcon ToolBarIcon(const ToolButtonEntry &entry)
     painter.drawRoundedRect(QRectF(0, 0, kIconMaskSize, kIconMaskSize), 4, 4);
     painter.drawImage(0, 0, picture);
     painter.end();
-    return QIcon(QPixmap::fromImage(face.scaled(kToolBarIconSize, kToolBarIconSize, Qt::KeepAspectRatio,
-                                                Qt::SmoothTransformation)));
+    return QIcon(QPixmap::fromImage(
+        face.scaled(kToolBarIconSize, kToolBarIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TFrameForm::buildToolBar()
@@ -621,9 +621,9 @@ void TFrameForm::SetupSpeedBtns()
 
 void TFrameForm::DisableSpeedButtons()
 {
-    for (const char *name : {"SaveFile", "PrintFile", "OpenProjectBtn", "SaveProjectBtn", "CloseProjectBtn",
-                             "PropertiesDlogBtn", "DetailsDlogBtn", "PresentationDlogBtn", "CodeWindowBtn",
-                             "ShowRequirementsBtn", "SpecWindowBtn"})
+    for (const char *name :
+         {"SaveFile", "PrintFile", "OpenProjectBtn", "SaveProjectBtn", "CloseProjectBtn", "PropertiesDlogBtn",
+          "DetailsDlogBtn", "PresentationDlogBtn", "CodeWindowBtn", "ShowRequirementsBtn", "SpecWindowBtn"})
         fButtons.value(QString::fromLatin1(name))->setEnabled(false);
 }
 

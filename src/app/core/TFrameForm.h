@@ -141,9 +141,9 @@ private:
     QFileDialog *fSaveDialog = nullptr;
     QTimer *fTimer = nullptr;
     QHash<CommandNumber, QAction *> fCommandItems;
-    QHash<QString, QMenu *> fSubmenus;     // keyed by the caption path
-    QHash<QString, QMenu *> fTopMenus;     // keyed by object name
-    QHash<QString, QAction *> fButtons;    // tool bar, by object name
+    QHash<QString, QMenu *> fSubmenus;  // keyed by the caption path
+    QHash<QString, QMenu *> fTopMenus;  // keyed by object name
+    QHash<QString, QAction *> fButtons; // tool bar, by object name
     QList<QPair<const MenuEntry *, QAction *>> fOwnHandlerItems;
     QList<QAction *> fWindowListItems; // the Window menu's list of windows
     bool fClosing = false;

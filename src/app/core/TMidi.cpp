@@ -5,8 +5,7 @@
 
 TMidi::TMidi(std::unique_ptr<platform::MidiOutput> output)
     : mo(std::move(output)), m_alive(std::make_shared<bool>(true))
-{
-}
+{}
 
 TMidi::~TMidi()
 {
@@ -16,8 +15,7 @@ TMidi::~TMidi()
 
 std::uint32_t TMidi::MIDIEncodeMessage(int status, int data1, int data2)
 {
-    return std::uint32_t(status & 0xFF) | (std::uint32_t(data1 & 0xFF) << 8)
-           | (std::uint32_t(data2 & 0xFF) << 16);
+    return std::uint32_t(status & 0xFF) | (std::uint32_t(data1 & 0xFF) << 8) | (std::uint32_t(data2 & 0xFF) << 16);
 }
 
 void TMidi::InitMIDI()

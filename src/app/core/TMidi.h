@@ -7,8 +7,7 @@
 
 // Plays notes for a running screen prototype: MIDI channel messages to the first MIDI output device,
 // all on channel 1. When there is no device every call does nothing, without a message.
-class TMidi
-{
+class TMidi {
 public:
     static constexpr std::uint8_t kNoteOn = 0x90;
     static constexpr std::uint8_t kNoteOff = 0x80;

@@ -6,10 +6,10 @@
 // The windows the user worked in, most recent first, as the Edit menu lists them. Entry 0 holds
 // the window recorded last (the current one); entries 1 to 100 are the history.
 struct WindowHistoryRec {
-    std::string MenuName; // type term " : " file name [" : " target]
-    std::string FileName; // full path, at most 225 characters
-    std::string FileType; // four characters
-    std::string Target;   // diagram title, state table or entry name; at most 200 characters
+    std::string MenuName;  // type term " : " file name [" : " target]
+    std::string FileName;  // full path, at most 225 characters
+    std::string FileType;  // four characters
+    std::string Target;    // diagram title, state table or entry name; at most 200 characters
     bool LastUsed = false; // the window active before the current one (Ctrl+B)
 };
 

@@ -17,21 +17,20 @@
 #include <memory>
 
 const EntryTypeButton kDictionaryTypeButtons[24] = {
-    {"Process", 9},    {"Flow", 12},           {"Store", 10},     {"External Entity", 11},
-    {"Module", 2},     {"Couple", 4},          {"Entity/Class", 13}, {"Relation", 14},
-    {"State", 18},     {"Event", 19},          {"Task", 29},      {"Object Instance", 30},
-    {"Device", 34},    {"Processor", 35},      {"ISR", 36},       {"Resource", 37},
-    {"Attribute", 105}, {"Operation", 103},    {"Property", 106}, {"Interface", 107},
-    {"Component", 108}, {"Form", 109},         {"View", 110},     {"No Dictionary Entry", 0},
+    {"Process", 9},     {"Flow", 12},       {"Store", 10},        {"External Entity", 11},
+    {"Module", 2},      {"Couple", 4},      {"Entity/Class", 13}, {"Relation", 14},
+    {"State", 18},      {"Event", 19},      {"Task", 29},         {"Object Instance", 30},
+    {"Device", 34},     {"Processor", 35},  {"ISR", 36},          {"Resource", 37},
+    {"Attribute", 105}, {"Operation", 103}, {"Property", 106},    {"Interface", 107},
+    {"Component", 108}, {"Form", 109},      {"View", 110},        {"No Dictionary Entry", 0},
 };
 
 const EntryTypeBox kEntryTypeBoxes[27] = {
-    {"Module", 0},     {"External", 1},   {"Relation", 2},   {"State", 3},      {"Event", 4},
-    {"Task", 7},       {"Object", 8},     {"Store", 9},      {"Flow", 10},      {"Class", 11},
-    {"Entity", 12},    {"Device", 15},    {"Processor", 16}, {"ISR", 17},       {"Resource", 18},
-    {"Couple", 19},    {"Process", 20},   {"Key", 21},       {"Type", 22},      {"Attribute", 23},
-    {"Operation", 24}, {"Interface", 25}, {"Property", 26},  {"Component", 27}, {"Form", 28},
-    {"View", 29},      {"Definition", 30},
+    {"Module", 0},     {"External", 1},   {"Relation", 2},    {"State", 3},      {"Event", 4},     {"Task", 7},
+    {"Object", 8},     {"Store", 9},      {"Flow", 10},       {"Class", 11},     {"Entity", 12},   {"Device", 15},
+    {"Processor", 16}, {"ISR", 17},       {"Resource", 18},   {"Couple", 19},    {"Process", 20},  {"Key", 21},
+    {"Type", 22},      {"Attribute", 23}, {"Operation", 24},  {"Interface", 25}, {"Property", 26}, {"Component", 27},
+    {"Form", 28},      {"View", 29},      {"Definition", 30},
 };
 
 namespace {

@@ -26,8 +26,8 @@ TDocumentFromXMLDlg::TDocumentFromXMLDlg(QWidget *parent) : QDialog(parent)
     XMLDocumentListBox = new QListWidget(this);
     XMLDocumentListBox->setObjectName(QStringLiteral("XMLDocumentListBox"));
     layout->addWidget(XMLDocumentListBox);
-    AutoNameFromXMLCheckBox =
-        new QCheckBox(QStringLiteral("Name Documents Created From XML Replacing Existing Files"), this);
+    AutoNameFromXMLCheckBox = new QCheckBox(QStringLiteral("Name Documents Created From XML Replacing Existing Files"),
+                                            this);
     AutoNameFromXMLCheckBox->setObjectName(QStringLiteral("AutoNameFromXMLCheckBox"));
     layout->addWidget(AutoNameFromXMLCheckBox);
     ShowFilesInNestedFoldersCheckBox = new QCheckBox(QStringLiteral("Show Files In Nested Folders"), this);

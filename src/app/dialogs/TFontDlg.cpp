@@ -20,7 +20,7 @@
 namespace {
 
 constexpr const char *kSizes[] = {"7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "28"};
-constexpr const char *kFixedPitchFonts[] = {"Fixedsys",    "Terminal",    "Courier",
+constexpr const char *kFixedPitchFonts[] = {"Fixedsys",       "Terminal",    "Courier",
                                             "Lucida Console", "Courier New", "Lucida Sans Typewriter",
                                             "OCR A Extended"};
 
@@ -90,8 +90,7 @@ TFontDlg::TFontDlg(QWidget *parent) : QDialog(parent)
     resize(360, 380);
 }
 
-void TFontDlg::fill(const QStringList &fonts, std::int16_t size, const QString &name,
-                    bool fallbackToFirst)
+void TFontDlg::fill(const QStringList &fonts, std::int16_t size, const QString &name, bool fallbackToFirst)
 {
     FontListBox->clear();
     FontListBox->addItems(fonts);

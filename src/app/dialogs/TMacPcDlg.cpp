@@ -59,8 +59,8 @@ TMacPcDlg::TMacPcDlg(QWidget *parent) : QDialog(parent)
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(2, 3);
     layout->addLayout(grid);
-    AdjustTextCheckBox = MakeNamedControl<QCheckBox>(
-        "AdjustTextCheckBox", QStringLiteral("Adjust diagram text when opening documents"));
+    AdjustTextCheckBox = MakeNamedControl<QCheckBox>("AdjustTextCheckBox",
+                                                     QStringLiteral("Adjust diagram text when opening documents"));
     layout->addWidget(AdjustTextCheckBox);
     AddOkCancelButtons(this, layout);
     connect(this, &QDialog::accepted, this, &TMacPcDlg::OKBtnClick);

@@ -20,10 +20,10 @@ TNotesPanelPrefDlg::TNotesPanelPrefDlg(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("NotesPanelPrefDlg"));
     setWindowTitle(QStringLiteral("Notes Panel Preferences"));
     auto *layout = new QVBoxLayout(this);
-    auto *note = new QPlainTextEdit(QStringLiteral(
-        "Fixed width, proportional fonts are useful for aligning columns of text and source code while "
-        "non-proportional fonts are more compact.  Your preferences will apply to the Notes panel in "
-        "detail dialogs and in the stand alone Notes window."));
+    auto *note = new QPlainTextEdit(
+        QStringLiteral("Fixed width, proportional fonts are useful for aligning columns of text and source code while "
+                       "non-proportional fonts are more compact.  Your preferences will apply to the Notes panel in "
+                       "detail dialogs and in the stand alone Notes window."));
     note->setReadOnly(true);
     note->setFrameShape(QFrame::NoFrame);
     // Tall enough for the whole text at the default font: nothing to scroll for.
@@ -35,8 +35,8 @@ TNotesPanelPrefDlg::TNotesPanelPrefDlg(QWidget *parent) : QDialog(parent)
     auto *fontType = new QGroupBox(QStringLiteral("Font Type"));
     auto *fontTypeLayout = new QVBoxLayout(fontType);
     FixedWidthFontsBtn = MakeNamedControl<QRadioButton>("FixedWidthFontsBtn", QStringLiteral("Fixed Width Fonts"));
-    VariableWidthFontsBtn =
-        MakeNamedControl<QRadioButton>("VariableWidthFontsBtn", QStringLiteral("Variable Width Fonts"));
+    VariableWidthFontsBtn = MakeNamedControl<QRadioButton>("VariableWidthFontsBtn",
+                                                           QStringLiteral("Variable Width Fonts"));
     fontTypeLayout->addWidget(FixedWidthFontsBtn);
     fontTypeLayout->addWidget(VariableWidthFontsBtn);
     auto *row = new QHBoxLayout;

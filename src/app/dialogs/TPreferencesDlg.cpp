@@ -73,20 +73,25 @@ constexpr CheckItem kChecks[] = {
     {General, "ClipboardAt100ScaleCheckBox", "Use 100% Scale", &O::ClipboardAt100Scale, false},
     {General, "ImageFileCmdInBlackCheckBox", "Black With White Backgrounds", &O::ImageFileCmdInBlack, false},
     {General, "ImageFileCmd100ScaleCheckBox", "Use 100% Scale", &O::ImageFileCmd100Scale, false},
-    {General, "ImageFileCmdMakePaperSizeCheckBox", "Make Images Match Paper Size", &O::ImageFileCmdMakePaperSize, false},
+    {General, "ImageFileCmdMakePaperSizeCheckBox", "Make Images Match Paper Size", &O::ImageFileCmdMakePaperSize,
+     false},
     {General, "ImageFileCmdCenterOnPaperCheckBox", "Center Image On Paper", &O::ImageFileCmdCenterOnPaper, false},
     {General, "ImageFileCmdTitleBlockCheckBox", "Include Title Block", &O::ImageFileCmdTitleBlock, false},
     {General, "AutoSaveCheckBox", "Auto-save every:", &O::AutoSave, false},
     {General, "PrintInBlackCheckBox", "Print Black With White Backgrounds", &O::PrintInBlack, false},
     {General, "OpenLastProjectCheckBox", "Open Last Project", &O::OpenLastProject, false},
-    {General, "StripNamespaceOnDisplayNameCheckBox", "Strip Namespace On Display Name", &O::StripNamespaceOnDisplayName, false},
+    {General, "StripNamespaceOnDisplayNameCheckBox", "Strip Namespace On Display Name", &O::StripNamespaceOnDisplayName,
+     false},
     {General, "SaveBackupsCheckBox", "Save backups when opening files", &O::SaveBackups, false},
-    {General, "FullFilenameInWindowTitlesCheckBox", "Full File Name In Window Titles", &O::FullFileNameInWindowTitles, false},
+    {General, "FullFilenameInWindowTitlesCheckBox", "Full File Name In Window Titles", &O::FullFileNameInWindowTitles,
+     false},
     {General, "ShowWelcomeCheckBox", "Show Welcome Window on Launch", &O::ShowWelcomeScreen, false},
     {TextEditing, "RememberCodeFolderCheckBox", "Remember Code Folder", &O::RememberCodeFolder, false},
     {TextEditing, "RememberCodeFileCheckBox", "Remember Code File", &O::RememberCodeFile, false},
-    {TextEditing, "TextTabsToSpacesOnSaveCheckBox", "Text/Spec/Test Tabs To Spaces On Save", &O::TextTabsToSpacesOnSave, false},
-    {TextEditing, "CodeTabsToSpacesOnSaveCheckBox", "Code/Browse Tabs To Spaces On Save", &O::CodeTabsToSpacesOnSave, false},
+    {TextEditing, "TextTabsToSpacesOnSaveCheckBox", "Text/Spec/Test Tabs To Spaces On Save", &O::TextTabsToSpacesOnSave,
+     false},
+    {TextEditing, "CodeTabsToSpacesOnSaveCheckBox", "Code/Browse Tabs To Spaces On Save", &O::CodeTabsToSpacesOnSave,
+     false},
     {Applications, "CustomHTMLBrowserCheckBox", "HTML Browser", &O::CustomHTMLBrowser, false},
     {Applications, "CustomCodeEditorCheckBox", "Custom Code Editor", &O::CustomCodeEditor, false},
     {Applications, "CustomSpecEditorCheckBox", "Custom Specification Editor", &O::CustomSpecEditor, false},
@@ -110,19 +115,27 @@ constexpr CheckItem kChecks[] = {
     {Features, "ShowScreenModelsCheckBox", "Screen Models", &O::ShowScreenModels, false},
     {Features, "LimitTeamEntriesCheckBox", "Limit Team Document Entries:", &O::LimitTeamEntries, false},
     {Features, "CompressProjectFoldersCheckBox", "Compress Project Folders", &O::CompressProjectFolders, false},
-    {Features, "RetainUncompressedProjectsCheckBox", "Retain Uncompressed Projects", &O::RetainUncompressProjects, false},
+    {Features, "RetainUncompressedProjectsCheckBox", "Retain Uncompressed Projects", &O::RetainUncompressProjects,
+     false},
     {Advanced, "WarnNot96DPICheckBox", "Warn if Monitor Not 96 dpi", &O::IgnoreNonStandardDPI, true},
-    {Advanced, "ChangedIfWindowResizedCheckBox", "Document Changed if Window Changed", &O::ChangedIfWindowResized, false},
+    {Advanced, "ChangedIfWindowResizedCheckBox", "Document Changed if Window Changed", &O::ChangedIfWindowResized,
+     false},
     {Advanced, "HonorReadonlyCheckBox", "Honor Readonly File Attribute", &O::HonorReadOnlyFileAttribute, false},
-    {Advanced, "NotifySameNameCompatibleTypesCheckBox", "Notify if Same Name on Compatible Object Types", &O::NotifySameNameCompatibleTypes, false},
-    {Advanced, "AllUsersReadWriteAccessCheckBox", "Give All Users Write Access To This Preference File", &O::AllUsersReadWriteAccess, false},
+    {Advanced, "NotifySameNameCompatibleTypesCheckBox", "Notify if Same Name on Compatible Object Types",
+     &O::NotifySameNameCompatibleTypes, false},
+    {Advanced, "AllUsersReadWriteAccessCheckBox", "Give All Users Write Access To This Preference File",
+     &O::AllUsersReadWriteAccess, false},
     {Advanced, "NoReuseIDsCheckBox", "No Reuse Diagram Object IDs (Diagram Comparisons)", &O::NoReuseIDs, false},
     {Advanced, "ScriptMenuCommandCheckBox", "Menu Commands", &O::ScriptMenuCommand, false},
     {Advanced, "ScriptDialogControlCheckBox", "Dialog Controls", &O::ScriptDialogControl, false},
-    {Advanced, "OpenProjectDefaultsWindowsFileAccessCheckBox", "Open Project Command Uses Windows Assigned File Access", &O::OpenProjectDefaultsWindowsFileAccess, false},
-    {Advanced, "OpenExternalsToBalanceCheckBox", "Open External DFDs To Balance Diagrams", &O::OpenExternalsToBalance, false},
-    {Advanced, "MaintainClipboardFileCheckBox", "Control+Copy && Control+Paste Maintain Clipboard File", &O::MaintainClipboardFile, false},
-    {Advanced, "DoubleclickToDictionaryCheckBox", "Doubleclick to Dictionary Entry if Applicable", &O::NoDoubleclickToDictionary, true},
+    {Advanced, "OpenProjectDefaultsWindowsFileAccessCheckBox", "Open Project Command Uses Windows Assigned File Access",
+     &O::OpenProjectDefaultsWindowsFileAccess, false},
+    {Advanced, "OpenExternalsToBalanceCheckBox", "Open External DFDs To Balance Diagrams", &O::OpenExternalsToBalance,
+     false},
+    {Advanced, "MaintainClipboardFileCheckBox", "Control+Copy && Control+Paste Maintain Clipboard File",
+     &O::MaintainClipboardFile, false},
+    {Advanced, "DoubleclickToDictionaryCheckBox", "Doubleclick to Dictionary Entry if Applicable",
+     &O::NoDoubleclickToDictionary, true},
 };
 
 // The fifteen feature switches whose change rebuilds the menus.
@@ -161,8 +174,7 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength)
 
 QPushButton *pushButton(QWidget *parent, const char *name, const char *caption)
 {
-    auto *button = new QPushButton(QString::fromLatin1(caption),
-                                   parent);
+    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     return button;
@@ -256,8 +268,7 @@ std::string DefaultNamespaceStored(const std::string &typed)
 std::string UpperExtension(const std::string &typed)
 {
     std::string upper = typed;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     return upper;
 }
 
@@ -365,8 +376,8 @@ void addChecks(QWidget *page, QBoxLayout *layout, Page which, std::initializer_l
     for (const CheckItem &item : kChecks) {
         if (item.page != which)
             continue;
-        if (only.size() && std::none_of(only.begin(), only.end(),
-                                        [&](const char *n) { return std::string_view(n) == item.name; }))
+        if (only.size()
+            && std::none_of(only.begin(), only.end(), [&](const char *n) { return std::string_view(n) == item.name; }))
             continue;
         layout->addWidget(makeCheck(page, item));
     }
@@ -720,9 +731,9 @@ void TPreferencesDlg::buildAdvancedPage()
         // The preference file lives in the user's own configuration folder and names programs
         // the Tools menu runs: it stays the user's. The stored choice is kept as it is.
         access->setEnabled(false);
-        access->setToolTip(QStringLiteral(
-            "Not available here: the preference file is kept in your own configuration folder, so other "
-            "users are not given write access to it."));
+        access->setToolTip(
+            QStringLiteral("Not available here: the preference file is kept in your own configuration folder, so other "
+                           "users are not given write access to it."));
     }
     columns->addLayout(left);
 
@@ -748,7 +759,8 @@ void TPreferencesDlg::buildAdvancedPage()
     auto *scripting = new QGroupBox(QStringLiteral("Show Scripting Info"), page);
     auto *scriptingLayout = new QVBoxLayout(scripting);
     addChecks(scripting, scriptingLayout, Advanced, {"ScriptMenuCommandCheckBox", "ScriptDialogControlCheckBox"});
-    scriptingLayout->addWidget(new QLabel(QStringLiteral("These checkboxes are used when building scripts."), scripting));
+    scriptingLayout->addWidget(
+        new QLabel(QStringLiteral("These checkboxes are used when building scripts."), scripting));
     right->addWidget(scripting);
 
     auto group = [&](const char *name, const char *caption) {
@@ -765,8 +777,8 @@ void TPreferencesDlg::buildAdvancedPage()
         return buttons;
     };
     DoubleclickActionGroup = group("DoubleclickActionGroup", "Doubleclick Action for Diagram Object");
-    ControlDoubleclickActionGroup =
-        group("ControlDoubleclickActionGroup", "Control Doubleclick Action for Diagram Object");
+    ControlDoubleclickActionGroup = group("ControlDoubleclickActionGroup",
+                                          "Control Doubleclick Action for Diagram Object");
     right->addStretch();
     columns->addLayout(right);
     Pages->addTab(page, QStringLiteral("Advanced"));
@@ -776,8 +788,10 @@ void TPreferencesDlg::buildAdvancedPage()
 
 void TPreferencesDlg::FormCreate()
 {
-    const std::pair<int, const char *> macros[] = {
-        {0, "%%applicationfolder"}, {1, "%%sharedfolder"}, {2, "%%sharedquorvanefolder"}, {3, "%%documentfolder"}};
+    const std::pair<int, const char *> macros[] = {{0, "%%applicationfolder"},
+                                                   {1, "%%sharedfolder"},
+                                                   {2, "%%sharedquorvanefolder"},
+                                                   {3, "%%documentfolder"}};
     const char *captions[] = {"%%ApplicationFolder = ", "%%SharedFolder = ", "%%SharedQuorvaneFolder = ",
                               "%%DocumentFolder = "};
     for (const auto &[i, macro] : macros)
@@ -793,7 +807,8 @@ void TPreferencesDlg::FormCreate()
         FillControls(*AppOptions);
     fTabsChanged = false;
 
-    const bool teamDocument = DictionaryHooks.CurrentDictionaryIsTeam() || RequirementHooks.CurrentRequirementDocIsTeam();
+    const bool teamDocument = DictionaryHooks.CurrentDictionaryIsTeam()
+                              || RequirementHooks.CurrentRequirementDocIsTeam();
     LimitTeamEntriesCheckBox->setEnabled(!teamDocument);
     ShortMaxEntryIDSpinEdit->setEnabled(!teamDocument);
 }
@@ -877,7 +892,8 @@ void TPreferencesDlg::StoreControls(O &o) const
             o.*item.field = box->isChecked() != item.inverted;
     }
     // General
-    o.DefaultNamespace = PreferenceRules::DefaultNamespaceStored(b(DefaultNamespaceComboBox->currentText()).substr(0, 20));
+    o.DefaultNamespace = PreferenceRules::DefaultNamespaceStored(
+        b(DefaultNamespaceComboBox->currentText()).substr(0, 20));
     std::array<std::string, 100> cells;
     for (int i = 0; i < 100; ++i) {
         const QTableWidgetItem *cell = UserNameListBox->item(i, 0);

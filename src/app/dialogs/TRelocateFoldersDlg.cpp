@@ -25,16 +25,34 @@
 namespace {
 
 constexpr const char *kFolderCaptions[TRelocateFoldersDlg::kFolderCount] = {
-    "Scrapbook Folder",   "Simulation Folder",  "Document Templates",  "Tool && Report Scripts",
+    "Scrapbook Folder",   "Simulation Folder",  "Document Templates",   "Tool && Report Scripts",
     "Tool Report Folder", "RQT Matrix Reports", "Documents and Guides",
 };
 
 constexpr const char *kSampleProjects[] = {
-    "Analyzer [SA&SD]", "Analyzer [SA]", "Bank Account Causal Loop", "Company [SA]", "NewOrder [I.E.]",
-    "MicroDCS [UML]", "MicroDCS [UML Class]", "SimpApp [UML]", "Matrix", "System Models\\Demographics",
-    "System Models\\Pond Water", "System Models\\Population", "System Models\\Production", "Flowchart",
-    "Pertchart", "Business Process Model", "Icons", "Screen Models\\Buy Car", "Screen Models\\Digital Clock",
-    "Screen Models\\Piano", "Screen Models\\Slide Show", "Screen Models\\Website", "Screen Models\\Dialog",
+    "Analyzer [SA&SD]",
+    "Analyzer [SA]",
+    "Bank Account Causal Loop",
+    "Company [SA]",
+    "NewOrder [I.E.]",
+    "MicroDCS [UML]",
+    "MicroDCS [UML Class]",
+    "SimpApp [UML]",
+    "Matrix",
+    "System Models\\Demographics",
+    "System Models\\Pond Water",
+    "System Models\\Population",
+    "System Models\\Production",
+    "Flowchart",
+    "Pertchart",
+    "Business Process Model",
+    "Icons",
+    "Screen Models\\Buy Car",
+    "Screen Models\\Digital Clock",
+    "Screen Models\\Piano",
+    "Screen Models\\Slide Show",
+    "Screen Models\\Website",
+    "Screen Models\\Dialog",
 };
 
 QString local(const std::string &path)
@@ -72,7 +90,7 @@ public:
 
 std::array<std::string *, TRelocateFoldersDlg::kFolderCount> RelocatableFolderOptions(AppOptionsRecType &o)
 {
-    return {&o.ScrapbookFolder,        &o.SimulationFolder,      &o.DocumentTemplatesPath,    &o.ScriptPath,
+    return {&o.ScrapbookFolder,        &o.SimulationFolder,      &o.DocumentTemplatesPath,   &o.ScriptPath,
             &o.ToolScriptReportFolder, &o.RqtMatrixReportFolder, &o.DocumentsAndGuidesFolder};
 }
 
@@ -81,12 +99,12 @@ TRelocateFoldersDlg::TRelocateFoldersDlg(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("RelocateFoldersDlg"));
     setWindowTitle(QStringLiteral("Relocate Folders"));
     auto *layout = new QVBoxLayout(this);
-    auto *note = new QLabel(
-        QStringLiteral("This dialog copies files and folders to an alternate location where your account has "
-                       "write access.  This enables files to be shared between different user accounts or "
-                       "computers.  Applications are installed under the program files folder, where most "
-                       "accounts cannot write."),
-        this);
+    auto *note = new QLabel(QStringLiteral(
+                                "This dialog copies files and folders to an alternate location where your account has "
+                                "write access.  This enables files to be shared between different user accounts or "
+                                "computers.  Applications are installed under the program files folder, where most "
+                                "accounts cannot write."),
+                            this);
     note->setWordWrap(true);
     layout->addWidget(note);
 
@@ -155,9 +173,8 @@ std::array<QLineEdit *, TRelocateFoldersDlg::kFolderCount> TRelocateFoldersDlg::
 {
     if (!fPrefDlg)
         return {};
-    return {fPrefDlg->ScrapbookFolderEdit,        fPrefDlg->SimulationFolderEdit,
-            fPrefDlg->DocumentTemplateFolderEdit, fPrefDlg->ScriptFolderEdit,
-            fPrefDlg->ToolScriptReportFolderEdit, fPrefDlg->RqtMatrixReportFolderEdit,
+    return {fPrefDlg->ScrapbookFolderEdit,   fPrefDlg->SimulationFolderEdit,       fPrefDlg->DocumentTemplateFolderEdit,
+            fPrefDlg->ScriptFolderEdit,      fPrefDlg->ToolScriptReportFolderEdit, fPrefDlg->RqtMatrixReportFolderEdit,
             fPrefDlg->DocumentsAndGuidesEdit};
 }
 
@@ -213,8 +230,8 @@ void TRelocateFoldersDlg::InitDirect()
     }
 }
 
-std::string TRelocateFoldersDlg::RelocateFolder(const std::string &setting, bool relocate,
-                                                const std::string &newMacro, bool &copied)
+std::string TRelocateFoldersDlg::RelocateFolder(const std::string &setting, bool relocate, const std::string &newMacro,
+                                                bool &copied)
 {
     copied = true;
     if (!relocate)
@@ -279,8 +296,8 @@ bool TRelocateFoldersDlg::relocate(std::array<std::string, kFolderCount> &settin
     std::string failed;
     for (int i = 0; i < kFolderCount; ++i) {
         bool copied = true;
-        moved[std::size_t(i)] =
-            RelocateFolder(settings[std::size_t(i)], FolderCheckBoxes[std::size_t(i)]->isChecked(), macro, copied);
+        moved[std::size_t(i)] = RelocateFolder(settings[std::size_t(i)], FolderCheckBoxes[std::size_t(i)]->isChecked(),
+                                               macro, copied);
         if (!copied)
             failed += std::string(kFolderCaptions[i]) + "\r";
     }

@@ -95,10 +95,10 @@ TToolsForm::TToolsForm(QWidget *parent) : QDialog(parent)
     AddToolsBtn->setObjectName(QStringLiteral("AddToolsBtn"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(wrappedLabel(
-        "Use this dialog to add commands to the edit menu.  A command can open a document into an "
-        "application, run a DLL that adds new features or run a script to generate a custom report. ",
-        this));
+    layout->addWidget(
+        wrappedLabel("Use this dialog to add commands to the edit menu.  A command can open a document into an "
+                     "application, run a DLL that adds new features or run a script to generate a custom report. ",
+                     this));
     layout->addWidget(ListBox, 1);
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Name:"), this), 0, 0);
@@ -210,7 +210,8 @@ std::string TToolsForm::fromPick(const QString &picked) const
     QString path = picked;
     if (host) {
         // Tools kept in the script folder are stored relative to it, so that they move with it.
-        QString scriptFolder = platform::localPath(fromBytes(host->expandFolderMacros(host->scriptOptions().ScriptPath)));
+        QString scriptFolder = platform::localPath(
+            fromBytes(host->expandFolderMacros(host->scriptOptions().ScriptPath)));
         while (scriptFolder.size() > 1 && scriptFolder.endsWith(QLatin1Char('/')))
             scriptFolder.chop(1);
         if (!scriptFolder.isEmpty() && path.startsWith(scriptFolder + QLatin1Char('/')))
@@ -313,8 +314,7 @@ bool ReadToolsOfOptionFile(const QString &path, ToolsArray &tools, int &count)
     count = 0;
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable()) {
-        CustomMessage = "FILE UNAVAILABLE" + MessageSeparator + "The file " + toBytes(path)
-                        + " could not be opened.";
+        CustomMessage = "FILE UNAVAILABLE" + MessageSeparator + "The file " + toBytes(path) + " could not be opened.";
         LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;

@@ -14,8 +14,7 @@ class QListWidget;
 class QPushButton;
 
 // "Load Tools": the tools of another user's option file, to be checked for copying.
-class TLoadToolsDlg : public QDialog
-{
+class TLoadToolsDlg : public QDialog {
     Q_OBJECT
 public:
     explicit TLoadToolsDlg(QWidget *parent = nullptr);
@@ -26,8 +25,7 @@ public:
 
 // The "Tools" dialog: edits the 99 user tools and copies tools out of another option file.
 // Changes stay in fTools until Done.
-class TToolsForm : public QDialog
-{
+class TToolsForm : public QDialog {
     Q_OBJECT
 public:
     explicit TToolsForm(QWidget *parent = nullptr);

@@ -51,8 +51,8 @@ TWelcomeForm::TWelcomeForm(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *grid = new QGridLayout;
     for (int i = 0; i < 6; ++i) {
         if (kRows[i].heading)
-            grid->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(QString::fromLatin1(kRows[i].heading)), this),
-                            i, 0);
+            grid->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(QString::fromLatin1(kRows[i].heading)), this), i,
+                            0);
         auto *text = new QLabel(QString::fromLatin1(kRows[i].text), this);
         text->setWordWrap(true);
         grid->addWidget(text, i, 1);

@@ -23,8 +23,8 @@ bool EntryPassesScope(TDocument *document, TDataDoc *dataDictionary, std::int32_
     if (!facts.exists)
         return false;
     const VerifyRangeSettings settings = entries->VerifyRange();
-    const std::vector<std::string> names =
-        settings.VerifyRange == 5 ? DataDictionaryNamespaces(dataDictionary) : std::vector<std::string>();
+    const std::vector<std::string> names = settings.VerifyRange == 5 ? DataDictionaryNamespaces(dataDictionary)
+                                                                     : std::vector<std::string>();
     return EntryPassesScope(settings, names, facts);
 }
 

@@ -13,10 +13,10 @@ struct KindRow {
 
 // Every kind number there is, with the class it makes.
 constexpr KindRow kKinds[] = {
-    {11, "TSCDoc"},   {12, "TDFDDoc"},  {13, "TDataDoc"},     {14, "TCodeDoc"},   {15, "TERDDoc"},
-    {16, "TSTDDoc"},  {17, "TRqtDoc"},  {18, "TScreenDoc"},   {19, "TTaskDoc"},   {70, "TOBJDoc"},
-    {71, "TCodeDoc"}, {72, "TCodeDoc"}, {73, "TDataDoc"},     {74, "TRqtDoc"},    {75, "TProjectFile"},
-    {76, "TCodeDoc"}, {78, "TCodeDoc"}, {1008, "TSCDoc"},     {1009, "TDFDDoc"},  {1017, "TERDDoc"},
+    {11, "TSCDoc"},    {12, "TDFDDoc"},   {13, "TDataDoc"},     {14, "TCodeDoc"},   {15, "TERDDoc"},
+    {16, "TSTDDoc"},   {17, "TRqtDoc"},   {18, "TScreenDoc"},   {19, "TTaskDoc"},   {70, "TOBJDoc"},
+    {71, "TCodeDoc"},  {72, "TCodeDoc"},  {73, "TDataDoc"},     {74, "TRqtDoc"},    {75, "TProjectFile"},
+    {76, "TCodeDoc"},  {78, "TCodeDoc"},  {1008, "TSCDoc"},     {1009, "TDFDDoc"},  {1017, "TERDDoc"},
     {1020, "TSTDDoc"}, {1040, "TSTDDoc"}, {1025, "TScreenDoc"}, {1026, "TTaskDoc"}, {1027, "TOBJDoc"},
 };
 

@@ -9,7 +9,8 @@ namespace {
 
 constexpr std::int64_t kListHeadBytes = 4;
 // A list whose bytes stay within what a 32-bit length can say.
-constexpr std::int32_t kMaxChangeRecs = (std::numeric_limits<std::int32_t>::max() - kListHeadBytes) / FileChangeRec::kBytes;
+constexpr std::int32_t kMaxChangeRecs = (std::numeric_limits<std::int32_t>::max() - kListHeadBytes)
+                                        / FileChangeRec::kBytes;
 
 void putBE16(std::uint8_t *at, std::int16_t value)
 {

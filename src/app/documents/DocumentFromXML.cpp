@@ -36,11 +36,11 @@ struct XMLDocumentKind {
 };
 
 constexpr XMLDocumentKind kXMLDocumentKinds[] = {
-    {"SCDocument", "DESD", Place::None},      {"DFDDocument", "MDFD", Place::None},
-    {"ERDDocument", "MERD", Place::None},     {"CLSDocument", "CLAS", Place::None},
-    {"TSKDocument", "MTSK", Place::None},     {"OBJDocument", "MOBJ", Place::None},
-    {"STDDocument", "MSTD", Place::None},     {"ScreenDocument", "MFRM", Place::None},
-    {"DDDocument", "MDIC", Place::Dictionary}, {"TDDDocument", "TDIC", Place::Dictionary},
+    {"SCDocument", "DESD", Place::None},         {"DFDDocument", "MDFD", Place::None},
+    {"ERDDocument", "MERD", Place::None},        {"CLSDocument", "CLAS", Place::None},
+    {"TSKDocument", "MTSK", Place::None},        {"OBJDocument", "MOBJ", Place::None},
+    {"STDDocument", "MSTD", Place::None},        {"ScreenDocument", "MFRM", Place::None},
+    {"DDDocument", "MDIC", Place::Dictionary},   {"TDDDocument", "TDIC", Place::Dictionary},
     {"RQTDocument", "MRQT", Place::Requirement}, {"TRQDocument", "TRQT", Place::Requirement},
 };
 

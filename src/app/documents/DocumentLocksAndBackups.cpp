@@ -105,8 +105,8 @@ bool TDocument::LockDocument(bool ignorErrors)
     }
     if (!locked && !ignorErrors && QFileInfo(lockPath).isDir()) {
         // Nothing will ever release such a lock: say what stands in the way.
-        CustomMessage = "LOCK FILE IS A FOLDER" + MessageSeparator + "The document cannot be locked: "
-                        + platform::toCp1252(QDir::toNativeSeparators(lockPath))
+        CustomMessage = "LOCK FILE IS A FOLDER" + MessageSeparator
+                        + "The document cannot be locked: " + platform::toCp1252(QDir::toNativeSeparators(lockPath))
                         + " is a folder.  Remove or rename it.";
         showAndClear(kCustomMessage);
     } else if (!locked && IsTeamDocument() && !ignorErrors) {

@@ -24,7 +24,10 @@ struct DocumentSlotArray {
 
     DocumentSlot &operator[](int number) { return entries[std::size_t(number)]; }
     const DocumentSlot &operator[](int number) const { return entries[std::size_t(number)]; }
-    bool Taken(int number) const { return number >= 1 && number <= kDocumentSlotCount && entries[std::size_t(number)].document; }
+    bool Taken(int number) const
+    {
+        return number >= 1 && number <= kDocumentSlotCount && entries[std::size_t(number)].document;
+    }
     // The slot number of the document, 0 when it holds none.
     int SlotOf(const TDocument *document) const;
 };

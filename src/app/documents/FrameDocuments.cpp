@@ -143,8 +143,8 @@ void showAndClear()
 std::string referencedType(const std::string &name)
 {
     const std::string wanted = UpperAscii(DocumentFileName(name).substr(0, 225));
-    for (const auto &[slotArray, current] : {std::pair{&DictionarySlots, CurrentDictionarySlot},
-                                         std::pair{&RqtSlots, CurrentRqtSlot}}) {
+    for (const auto &[slotArray, current] :
+         {std::pair{&DictionarySlots, CurrentDictionarySlot}, std::pair{&RqtSlots, CurrentRqtSlot}}) {
         if (!slotArray->Taken(current) || !(*slotArray)[current].references)
             continue;
         const TypedBlock &list = *(*slotArray)[current].references;
@@ -271,8 +271,9 @@ void openInsideEditor(InsideEditorKind kind, const std::string &file, bool readO
 // The path of the first open document whose full path is exactly `path`.
 bool openedExactly(const std::string &path)
 {
-    return App && std::any_of(App->fDocumentList.begin(), App->fDocumentList.end(),
-                              [&path](const TDocument *d) { return d->fFilename == path; });
+    return App && std::any_of(App->fDocumentList.begin(), App->fDocumentList.end(), [&path](const TDocument *d) {
+               return d->fFilename == path;
+           });
 }
 
 std::vector<std::string> chooseFiles(const std::string &folder, const std::string &filter, const std::string &name)
@@ -338,8 +339,9 @@ void TFrameForm::NewChild(const std::string &itemName)
 
 bool TFrameForm::NoScreenDocOpen() const
 {
-    return !App || std::none_of(App->fDocumentList.begin(), App->fDocumentList.end(),
-                                [](const TDocument *d) { return d->itsFileType == "MFRM"; });
+    return !App || std::none_of(App->fDocumentList.begin(), App->fDocumentList.end(), [](const TDocument *d) {
+        return d->itsFileType == "MFRM";
+    });
 }
 
 void TFrameForm::OpenOld(const std::string &name, bool readOnly)
@@ -480,8 +482,9 @@ void TFrameForm::OpenCode(bool readOnly)
     std::string folder = ProjectFolderPath.empty() ? std::string() : GetOpenDialogFolder();
     if (options.RememberCodeFolder && !options.LastCodeFolderPath.empty())
         folder = options.LastCodeFolderPath;
-    const std::vector<std::string> files =
-        chooseFiles(folder, CodeFileFilter, options.RememberCodeFile ? options.LastCodeFileName : std::string());
+    const std::vector<std::string> files = chooseFiles(folder, CodeFileFilter,
+                                                       options.RememberCodeFile ? options.LastCodeFileName
+                                                                                : std::string());
     if (!files.empty()) {
         if (options.RememberCodeFolder)
             options.LastCodeFolderPath = FolderOfPath(files.front());
@@ -496,7 +499,9 @@ void TFrameForm::OpenCode(bool readOnly)
             continue;
         }
         const auto prefs = std::find_if(options.LangPrefs.begin(), options.LangPrefs.end(),
-                                        [&file](const LanguageSpecificPrefs &p) { return HasListedExtension(file, p.Filter); });
+                                        [&file](const LanguageSpecificPrefs &p) {
+                                            return HasListedExtension(file, p.Filter);
+                                        });
         if (prefs != options.LangPrefs.end() && prefs->UseBrowse)
             openRoute(this, *routeBy("BROW", &DocumentRoute::type), file, readOnly);
         else

@@ -112,8 +112,8 @@ std::string findPage(const std::string &fileName)
         const QDir dir(DocumentLocalPath(folder));
         if (!dir.exists())
             continue;
-        const QStringList entries =
-            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                  QDir::Name);
         for (const QString &entry : entries) {
             if (entry.size() > 2 && entry.compare(wanted, Qt::CaseInsensitive) == 0)
                 path = folder + platform::toCp1252(entry);
@@ -139,8 +139,8 @@ void openPage(const std::string &fileName, const std::string &target)
     // Without a browser of the user's choice the desktop opens the page, but a page name that
     // turns out to be a program is never started.
     const QString local = DocumentLocalPath(path);
-    if (!platform::openDocumentWithAssociatedApplication(
-            local, anchor ? platform::fromCp1252(target.substr(1)) : QString())) {
+    if (!platform::openDocumentWithAssociatedApplication(local,
+                                                         anchor ? platform::fromCp1252(target.substr(1)) : QString())) {
         CustomMessage = "CANNOT OPEN DOCUMENT" + MessageSeparator + "The page could not be opened: " + path;
         LastError = kCustomMessage;
         ShowLastError();
@@ -162,9 +162,10 @@ TDocument *findOpen(const std::string &fileName)
     TDocument *document = nullptr;
     while (App->ForAllDocumentsDo(cursor, document)) {
         // A full path may be stored in the Windows form: compared as the local path it names.
-        const bool same = bare ? SameShortString(DocumentFileName(document->fFilename), fileName, false)
-                               : DocumentLocalPath(document->fFilename).compare(DocumentLocalPath(fileName),
-                                                                                Qt::CaseInsensitive) == 0;
+        const bool same =
+            bare
+                ? SameShortString(DocumentFileName(document->fFilename), fileName, false)
+                : DocumentLocalPath(document->fFilename).compare(DocumentLocalPath(fileName), Qt::CaseInsensitive) == 0;
         if (same)
             found = document;
     }
@@ -172,7 +173,7 @@ TDocument *findOpen(const std::string &fileName)
 }
 
 struct OpeningPlace {
-    std::string path;   // empty: nothing to open
+    std::string path; // empty: nothing to open
     bool readOnly = false;
     bool reported = false; // the reason nothing opens has been shown
 };
@@ -280,8 +281,8 @@ void showRequirementEntry(TDocument &document, const std::string &target)
 
 // The diagram or state table named by the target; true when one was found and shown (or the
 // diagram windows are not there, which has been said).
-bool showDiagramTarget(TDocument &document, TDocument *dictionary, const std::string &type,
-                       const std::string &target, const std::string &entryName, std::int16_t objectKind)
+bool showDiagramTarget(TDocument &document, TDocument *dictionary, const std::string &type, const std::string &target,
+                       const std::string &entryName, std::int16_t objectKind)
 {
     DiagramDocumentApi *api = document.DiagramApi();
     if (!api) {
@@ -371,7 +372,8 @@ void OpenLinkedDocument(const std::string &fileName, const std::string &type, co
         showError(kOtherWindowType);
         return;
     }
-    const bool shown = !isRequirement(type) && showDiagramTarget(*document, dictionary, type, target, entryName, objectKind);
+    const bool shown = !isRequirement(type)
+                       && showDiagramTarget(*document, dictionary, type, target, entryName, objectKind);
     if (target.empty() && (isDataDictionary(dictionary) || !dictionary)) {
         bringForward(document->fMainForm);
     } else if (dictionary && !shown && !isRequirement(type)) {

@@ -31,7 +31,8 @@ struct TextKind {
 };
 
 constexpr TextKind kTextKinds[] = {
-    {14, "TEXT", "Text"}, {71, "CODE", "Code"}, {72, "BROW", "Browse"}, {76, "SPEC", "Specification"}, {78, "TEST", "Test"},
+    {14, "TEXT", "Text"},          {71, "CODE", "Code"}, {72, "BROW", "Browse"},
+    {76, "SPEC", "Specification"}, {78, "TEST", "Test"},
 };
 
 const TextKind &textKind(std::int16_t kind)
@@ -201,9 +202,13 @@ void TCodeDoc::Save1Click()
         std::string bytes;
         QString unheld;
         if (!EncodeTextFile(DocumentPlainText(fMemo->document()), fEncoding, bytes, unheld)) {
-            CustomMessage = "CHARACTERS NOT IN WINDOWS-1252" + MessageSeparator + "The text holds characters "
-                            "that a Windows-1252 file cannot hold (the first is U+"
-                            + QString::number(unheld.toUcs4().value(0), 16).toUpper().rightJustified(4, QLatin1Char('0')).toStdString()
+            CustomMessage = "CHARACTERS NOT IN WINDOWS-1252" + MessageSeparator
+                            + "The text holds characters "
+                              "that a Windows-1252 file cannot hold (the first is U+"
+                            + QString::number(unheld.toUcs4().value(0), 16)
+                                  .toUpper()
+                                  .rightJustified(4, QLatin1Char('0'))
+                                  .toStdString()
                             + ").  Save the file as UTF-8?  No keeps the changes unsaved.";
             if (!AskYesNo(kCustomMessage)) {
                 WriteFailedFlag() = true;

@@ -141,14 +141,14 @@ void SetFactoryDefaults()
     o.Replacements[2] = {"<", "&lt;"};
     o.Replacements[3] = {">", "&gt;"};
     o.TagTrace = true;
-    for (bool *contents : {&o.CaptionInContents, &o.PageInContents, &o.CoupleInContents, &o.ProcessInContents,
-                           &o.FlowStoreInContents, &o.ExtEntityInContents, &o.ModuleInContents,
-                           &o.EntityInContents, &o.StateInContents, &o.RelationInContents,
-                           &o.TransitionInContents, &o.TaskConnectInContents, &o.ObjConnectInContents,
-                           &o.CBarInContents, &o.PathInContents, &o.TaskInContents, &o.ObjInContents,
-                           &o.DeviceInContents, &o.ProcessorInContents, &o.ISRInContents,
-                           &o.ResourceInContents, &o.FieldInContents, &o.ButtonInContents,
-                           &o.MenuInContents, &o.TableInContents})
+    for (bool *contents :
+         {&o.CaptionInContents,    &o.PageInContents,      &o.CoupleInContents,     &o.ProcessInContents,
+          &o.FlowStoreInContents,  &o.ExtEntityInContents, &o.ModuleInContents,     &o.EntityInContents,
+          &o.StateInContents,      &o.RelationInContents,  &o.TransitionInContents, &o.TaskConnectInContents,
+          &o.ObjConnectInContents, &o.CBarInContents,      &o.PathInContents,       &o.TaskInContents,
+          &o.ObjInContents,        &o.DeviceInContents,    &o.ProcessorInContents,  &o.ISRInContents,
+          &o.ResourceInContents,   &o.FieldInContents,     &o.ButtonInContents,     &o.MenuInContents,
+          &o.TableInContents})
         *contents = true;
     o.PrinterOrientation = TPrinterOrientation::poPortrait;
     for (size_t n = 0; n < o.Tabs.size(); ++n)
@@ -157,10 +157,10 @@ void SetFactoryDefaults()
         paper = {std::string(), 577, 757};
     SetDefaultCodeFilters();
     o.Version = 0;
-    for (bool *feature : {&o.ShowTeamDocuments, &o.ShowCodeGeneration, &o.ShowProcessModels,
-                          &o.ShowStructureModels, &o.ShowClassModels, &o.ShowDataModels, &o.ShowObjectModels,
-                          &o.ShowTaskModels, &o.ShowScreenModels, &o.ShowStateModels, &o.ShowRequirements,
-                          &o.ShowSpecification, &o.ShowTest, &o.ShowHTML})
+    for (bool *feature :
+         {&o.ShowTeamDocuments, &o.ShowCodeGeneration, &o.ShowProcessModels, &o.ShowStructureModels, &o.ShowClassModels,
+          &o.ShowDataModels, &o.ShowObjectModels, &o.ShowTaskModels, &o.ShowScreenModels, &o.ShowStateModels,
+          &o.ShowRequirements, &o.ShowSpecification, &o.ShowTest, &o.ShowHTML})
         *feature = true;
     o.TitleBlock = TitleBlockOption();
     o.ImageFileCmd100Scale = o.ImageFileCmdMakePaperSize = o.ImageFileCmdTitleBlock = true;

@@ -2,7 +2,7 @@
 
 #include "app/printing/TitleBlock.h"
 #include "runtime/OptionRecords.h"
-#include "runtime/RuntimeOptions.h" // ReplacementRec, TabStops
+#include "runtime/RuntimeOptions.h"      // ReplacementRec, TabStops
 #include "runtime/draw/DrawingOptions.h" // FontSubstituteRec
 
 #include <array>
@@ -206,8 +206,8 @@ struct AppOptionsRecType {
          HTMLforSC = false, HTMLforTask = false;
     bool HTMLforScreen = false; // not stored
     bool HTMLforDD = false, HTMLforRqt = false;
-    bool HTMLforSpec = false, HTMLforTest = false, HTMLforCode = false, HTMLforHTML = false,
-         HTMLforScrapbook = false, HTMLforGlossary = false;
+    bool HTMLforSpec = false, HTMLforTest = false, HTMLforCode = false, HTMLforHTML = false, HTMLforScrapbook = false,
+         HTMLforGlossary = false;
     bool PreformatedSpec = false;
     bool IgnoreUntitledDiagram = false;
     bool CustomHTMLBrowser = false;
@@ -221,12 +221,11 @@ struct AppOptionsRecType {
     std::int16_t ScriptDebugHeight = 0, ScriptDebugWidth = 0, ScriptDebugTop = 0, ScriptDebugLeft = 0;
     std::int16_t ScriptInsertHeight = 0, ScriptInsertWidth = 0, ScriptInsertTop = 0, ScriptInsertLeft = 0;
     bool CaptionInContents = false, PageInContents = false, CoupleInContents = false, ProcessInContents = false,
-         FlowStoreInContents = false, ExtEntityInContents = false, ModuleInContents = false,
-         EntityInContents = false, StateInContents = false, RelationInContents = false,
-         TransitionInContents = false, TaskConnectInContents = false, ObjConnectInContents = false,
-         CBarInContents = false, PathInContents = false, TaskInContents = false, ObjInContents = false,
-         DeviceInContents = false, ProcessorInContents = false, ISRInContents = false,
-         ResourceInContents = false;
+         FlowStoreInContents = false, ExtEntityInContents = false, ModuleInContents = false, EntityInContents = false,
+         StateInContents = false, RelationInContents = false, TransitionInContents = false,
+         TaskConnectInContents = false, ObjConnectInContents = false, CBarInContents = false, PathInContents = false,
+         TaskInContents = false, ObjInContents = false, DeviceInContents = false, ProcessorInContents = false,
+         ISRInContents = false, ResourceInContents = false;
     bool EntityConnectInContents = false, TextInContents = false;
     bool FieldInContents = false, ButtonInContents = false, MenuInContents = false, TableInContents = false;
     TPrinterOrientation PrinterOrientation = TPrinterOrientation::poPortrait;
@@ -240,10 +239,10 @@ struct AppOptionsRecType {
     FileList ReopenFiles;
     UserNameListType UserNameList;
     bool ShowRequirementMatrix = false;
-    bool ShowTeamDocuments = false, ShowCodeGeneration = false, ShowProcessModels = false,
-         ShowStructureModels = false, ShowClassModels = false, ShowDataModels = false, ShowObjectModels = false,
-         ShowTaskModels = false, ShowScreenModels = false, ShowStateModels = false, ShowRequirements = false,
-         ShowSpecification = false, ShowTest = false, ShowHTML = false;
+    bool ShowTeamDocuments = false, ShowCodeGeneration = false, ShowProcessModels = false, ShowStructureModels = false,
+         ShowClassModels = false, ShowDataModels = false, ShowObjectModels = false, ShowTaskModels = false,
+         ShowScreenModels = false, ShowStateModels = false, ShowRequirements = false, ShowSpecification = false,
+         ShowTest = false, ShowHTML = false;
     TitleBlockOption TitleBlock;
     std::string GlobalFindText;
     bool GlobalWildcards = false, GlobalCaseSensitive = false, GlobalWholeWords = false, GlobalSaveResults = false;

@@ -78,8 +78,7 @@ std::string DataVariableType(const std::string &unit)
 std::string DataArrayType(const std::string &unit, const std::vector<int> &sizes)
 {
     std::string dims;
-    for (size_t i = 0; i < sizes.size(); ++i)
-    {
+    for (size_t i = 0; i < sizes.size(); ++i) {
         if (i)
             dims += ',';
         dims += std::to_string(sizes[i]);

@@ -40,8 +40,7 @@ constexpr std::string_view kRoot = "QuorvanePreferences";
 template <typename Rec>
 struct Key {
     std::string_view key;
-    std::variant<std::int16_t Rec::*, std::int32_t Rec::*, std::string Rec::*, bool Rec::*,
-                 TPrinterOrientation Rec::*>
+    std::variant<std::int16_t Rec::*, std::int32_t Rec::*, std::string Rec::*, bool Rec::*, TPrinterOrientation Rec::*>
         field;
 };
 
@@ -274,18 +273,12 @@ const std::string_view kGeneralIgnored[] = {
 };
 
 const Key<ListEntryDetailsSetupRec> kSetupKeys[] = {
-    {"SetupName", &ListEntryDetailsSetupRec::SetupName},
-    {"Types", &ListEntryDetailsSetupRec::Types},
-    {"Namespace", &ListEntryDetailsSetupRec::Namespace},
-    {"Sections", &ListEntryDetailsSetupRec::Sections},
-    {"Fields", &ListEntryDetailsSetupRec::Fields},
-    {"ToDisk", &ListEntryDetailsSetupRec::ToDisk},
-    {"ShowBrowser", &ListEntryDetailsSetupRec::ShowBrowser},
-    {"Format", &ListEntryDetailsSetupRec::Format},
-    {"FieldName", &ListEntryDetailsSetupRec::FieldName},
-    {"Condition", &ListEntryDetailsSetupRec::Condition},
-    {"FieldValue", &ListEntryDetailsSetupRec::FieldValue},
-    {"Script", &ListEntryDetailsSetupRec::Script},
+    {"SetupName", &ListEntryDetailsSetupRec::SetupName},     {"Types", &ListEntryDetailsSetupRec::Types},
+    {"Namespace", &ListEntryDetailsSetupRec::Namespace},     {"Sections", &ListEntryDetailsSetupRec::Sections},
+    {"Fields", &ListEntryDetailsSetupRec::Fields},           {"ToDisk", &ListEntryDetailsSetupRec::ToDisk},
+    {"ShowBrowser", &ListEntryDetailsSetupRec::ShowBrowser}, {"Format", &ListEntryDetailsSetupRec::Format},
+    {"FieldName", &ListEntryDetailsSetupRec::FieldName},     {"Condition", &ListEntryDetailsSetupRec::Condition},
+    {"FieldValue", &ListEntryDetailsSetupRec::FieldValue},   {"Script", &ListEntryDetailsSetupRec::Script},
     {"EntrySort", &ListEntryDetailsSetupRec::EntrySort},
 };
 
@@ -376,14 +369,10 @@ const Key<O> kContentsView[] = {
 };
 
 const Key<O> kGlobalSearch[] = {
-    {"GlobalFindText", &O::GlobalFindText},
-    {"GlobalWildcards", &O::GlobalWildcards},
-    {"GlobalCaseSensitive", &O::GlobalCaseSensitive},
-    {"GlobalWholeWords", &O::GlobalWholeWords},
-    {"GlobalSaveResults", &O::GlobalSaveResults},
-    {"GlobalFilter", &O::GlobalFilter},
-    {"GlobalFolderList", &O::GlobalFolderList},
-    {"GlobalSearchResults", &O::GlobalSearchResults},
+    {"GlobalFindText", &O::GlobalFindText},           {"GlobalWildcards", &O::GlobalWildcards},
+    {"GlobalCaseSensitive", &O::GlobalCaseSensitive}, {"GlobalWholeWords", &O::GlobalWholeWords},
+    {"GlobalSaveResults", &O::GlobalSaveResults},     {"GlobalFilter", &O::GlobalFilter},
+    {"GlobalFolderList", &O::GlobalFolderList},       {"GlobalSearchResults", &O::GlobalSearchResults},
 };
 
 const Key<O> kImageFileCommand[] = {
@@ -458,7 +447,8 @@ void writeRecords(TXMLNode &parent, std::string_view group, std::string_view ite
 }
 
 template <size_t N>
-void writeTexts(TXMLNode &parent, std::string_view group, std::string_view item, const std::array<std::string, N> &texts)
+void writeTexts(TXMLNode &parent, std::string_view group, std::string_view item,
+                const std::array<std::string, N> &texts)
 {
     TXMLNode *list = createElement(parent, group);
     for (const std::string &text : texts) {
@@ -468,7 +458,6 @@ void writeTexts(TXMLNode &parent, std::string_view group, std::string_view item,
     }
     setCount(*list);
 }
-
 
 void buildOptionTree(TXMLNode &doc, const O &o)
 {
@@ -484,12 +473,14 @@ void buildOptionTree(TXMLNode &doc, const O &o)
     TXMLNode &html = *createElement(root, "HTMLReport");
     writeKeys<O>(html, o, kHtmlReport);
     writeTexts(html, "InheritanceGraphClasses", "Class", o.InheritanceGraphClasses);
-    writeRecords<ReplacementRec>(html, "Replacements", "Replacement", o.Replacements, kReplacementKeys,
-                                 [](const ReplacementRec &r) { return !r.Ch.empty(); }, true);
+    writeRecords<ReplacementRec>(
+        html, "Replacements", "Replacement", o.Replacements, kReplacementKeys,
+        [](const ReplacementRec &r) { return !r.Ch.empty(); }, true);
 
     writeKeys<O>(*createElement(root, "ContentsView"), o, kContentsView);
-    writeRecords<FontSubstituteRec>(root, "FontSubstitutions", "Substitution", o.FontSubstitute, kSubstitutionKeys,
-                                    [](const FontSubstituteRec &r) { return !r.DisplayedName.empty(); }, true);
+    writeRecords<FontSubstituteRec>(
+        root, "FontSubstitutions", "Substitution", o.FontSubstitute, kSubstitutionKeys,
+        [](const FontSubstituteRec &r) { return !r.DisplayedName.empty(); }, true);
     TXMLNode &tabs = *createElement(root, "Tabs");
     for (std::int16_t tab : o.Tabs)
         tabs.CreateChildNodeNameIntValue("Tab", tab);
@@ -499,8 +490,8 @@ void buildOptionTree(TXMLNode &doc, const O &o)
                                         false);
     writeRecords<CustomAppType>(root, "CustomApplications", "Application", o.CustomApp, kApplicationKeys, nullptr,
                                 false);
-    writeRecords<ToolsRec>(root, "Tools", "Tool", o.Tools, kToolKeys,
-                           [](const ToolsRec &r) { return !r.Name.empty(); }, false);
+    writeRecords<ToolsRec>(
+        root, "Tools", "Tool", o.Tools, kToolKeys, [](const ToolsRec &r) { return !r.Name.empty(); }, false);
     writeTexts(root, "ReopenProjects", "Path", o.ReopenProjects);
     writeTexts(root, "ReopenFiles", "Path", o.ReopenFiles);
     writeTexts(root, "UserNameList", "UserName", o.UserNameList);
@@ -541,8 +532,8 @@ void readRecord(const TXMLNode &element, Rec &rec, std::span<const Key<Rec>> key
 // A list group of records: the child at position k fills record k when it has the item's tag.
 // Positions beyond the list's room have no place: they are reported, never stored.
 template <typename Rec, size_t N, typename After>
-void readRecords(const TXMLNode &group, std::string_view item, std::array<Rec, N> &recs,
-                 std::span<const Key<Rec>> keys, After after)
+void readRecords(const TXMLNode &group, std::string_view item, std::array<Rec, N> &recs, std::span<const Key<Rec>> keys,
+                 After after)
 {
     forEachChild(group, [&](std::int32_t k, const TXMLNode &child) {
         if (child.Tag() != item)
@@ -593,7 +584,8 @@ void readGeneral(const TXMLNode &group, O &o)
             });
         } else if (tag == "ListFieldSectionFormatWithHTML") {
             o.ListFieldSectionFormat = child.GetValue() == "true" ? 2 : 1;
-        } else if (std::find(std::begin(kGeneralIgnored), std::end(kGeneralIgnored), tag) == std::end(kGeneralIgnored)) {
+        } else if (std::find(std::begin(kGeneralIgnored), std::end(kGeneralIgnored), tag)
+                   == std::end(kGeneralIgnored)) {
             unexpected();
         }
     });
@@ -880,8 +872,9 @@ void CheckOptionFile()
         // The desktop's opener shows a page in the browser the user chose for the desktop: no
         // question before the main window shows unless there is none.
         const auto &hook = OptionFileHooksInUse().desktopBrowser;
-        const std::string opener =
-            hook ? hook() : platform::toCp1252(QStandardPaths::findExecutable(QStringLiteral("xdg-open")));
+        const std::string opener = hook
+                                       ? hook()
+                                       : platform::toCp1252(QStandardPaths::findExecutable(QStringLiteral("xdg-open")));
         if (!opener.empty()) {
             AppOptions->CustomHTMLBrowser = true;
             AppOptions->HTMLBrowser = opener;

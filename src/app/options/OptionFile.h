@@ -20,7 +20,7 @@ extern bool OptionFileEndRequested;
 
 // What the start-up needs of the main window and of dialogs built elsewhere.
 struct OptionFileHooks {
-    std::function<QWidget *()> mainWindow;      // placed by PositionWindow, measured by WriteOptions
+    std::function<QWidget *()> mainWindow;       // placed by PositionWindow, measured by WriteOptions
     std::function<void()> askToConfigureBrowser; // the Select HTML Browser window, shown modally
     // The desktop's own opener of web addresses (a program path; empty when there is none). Unset:
     // "xdg-open" looked up on the search path.

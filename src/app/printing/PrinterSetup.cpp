@@ -47,8 +47,9 @@ TDocument *activeDocument()
 bool isTextDocument(const TDocument *document)
 {
     static const char *kinds[] = {"TEXT", "CODE", "BROW", "SPEC", "TEST"};
-    return document && std::any_of(std::begin(kinds), std::end(kinds),
-                                   [&](const char *k) { return document->itsFileType == k; });
+    return document && std::any_of(std::begin(kinds), std::end(kinds), [&](const char *k) {
+               return document->itsFileType == k;
+           });
 }
 
 QPageLayout::Orientation orientationOf(bool portrait)

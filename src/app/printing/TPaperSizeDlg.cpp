@@ -36,9 +36,11 @@ TPaperSizeDlg::TPaperSizeDlg(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("PaperSizeDlg"));
     setWindowTitle(QStringLiteral("Paper Size"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(
-        QStringLiteral("Different printers, platforms or drivers use different printable areas on paper."), this));
-    layout->addWidget(new QLabel(QStringLiteral("To compensate for differences, designate a custom paper size."), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Different printers, platforms or drivers use different printable areas on paper."),
+                   this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("To compensate for differences, designate a custom paper size."), this));
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Printer Name"), this), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Pixels in Width"), this), 0, 2);
@@ -103,8 +105,8 @@ std::int16_t TPaperSizeDlg::TakePaperPixels(const QString &text, std::int16_t ol
 {
     const QString trimmed = text.trimmed();
     std::int16_t value = 0;
-    const bool digitsOnly = !trimmed.isEmpty() && std::all_of(trimmed.begin(), trimmed.end(),
-                                                              [](QChar c) { return c.isDigit(); });
+    const bool digitsOnly = !trimmed.isEmpty()
+                            && std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); });
     if (digitsOnly && ParseSmallInt(platform::toCp1252(trimmed), value) && value >= kSmallestPage
         && value <= kLargestPage)
         return value;

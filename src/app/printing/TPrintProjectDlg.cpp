@@ -148,8 +148,8 @@ void TPrintProjectDlg::addDiagramLines()
         for (const PrintableItem &item : PrintHooks.ListPrintableItems(*document)) {
             if (item.name.empty() || (!everyNamespace && namespaceOf(item.name) != chosen))
                 continue;
-            const std::string line =
-                fileNameOnly(document->fFilename) + kFieldSeparator + item.name + kFieldSeparator + item.kindText;
+            const std::string line = fileNameOnly(document->fFilename) + kFieldSeparator + item.name + kFieldSeparator
+                                     + item.kindText;
             auto *row = new QListWidgetItem(platform::fromCp1252(line), DiagramListBox);
             row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
             row->setCheckState(Qt::Unchecked);
@@ -191,8 +191,8 @@ void TPrintProjectDlg::OKBtnClick()
             continue;
         const auto second = line.find(kFieldSeparator, first + 3);
         const std::string file = line.substr(0, first);
-        const std::string name =
-            line.substr(first + 3, second == std::string::npos ? std::string::npos : second - first - 3);
+        const std::string name = line.substr(first + 3,
+                                             second == std::string::npos ? std::string::npos : second - first - 3);
         // Printing may show windows; work on a copy of the list.
         const std::vector<TDocument *> documents = App->fDocumentList;
         for (TDocument *document : documents) {

@@ -289,7 +289,7 @@ void ReadTitleBlockFromXML(const TXMLNode &element, TitleBlockRec &record)
             record.PictureStr = child->GetValue();
             record.PictureImage.reset();
             const bool plausible = picHeight >= 0 && picWidth >= 0 && picHeight <= kMaxPictureSide
-                && picWidth <= kMaxPictureSide;
+                                   && picWidth <= kMaxPictureSide;
             if (!record.PictureStr.empty() && plausible) {
                 record.PictureImage = CreateSizedBitmap(picWidth, picHeight);
                 HexToBitmapPixels(record.PictureStr, *record.PictureImage);

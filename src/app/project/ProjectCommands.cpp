@@ -130,9 +130,10 @@ QStringList projectOwnNames(const std::vector<TDocument *> &documents)
 void removePackedProjectFolder(const QStringList &projectNames)
 {
     const QString folder = QDir::cleanPath(ExpandToLocalPath(ProjectFolderPath));
-    const QString optionFolder = OptionFileName.empty() ? QString() : QFileInfo(ExpandToLocalPath(OptionFileName)).path();
-    const ProjectFolderRemoval::Check check = ProjectFolderRemoval::classify(
-        folder, projectNames, ProjectFolderRemoval::standardKeptFolders(optionFolder));
+    const QString optionFolder = OptionFileName.empty() ? QString()
+                                                        : QFileInfo(ExpandToLocalPath(OptionFileName)).path();
+    const ProjectFolderRemoval::Check check =
+        ProjectFolderRemoval::classify(folder, projectNames, ProjectFolderRemoval::standardKeptFolders(optionFolder));
     const std::string shownFolder = platform::toCp1252(QDir::toNativeSeparators(folder));
     if (check.verdict == ProjectFolderRemoval::Verdict::Refuse) {
         CustomMessage = "PROJECT FOLDER KEPT" + MessageSeparator + "The project has been packed into "
@@ -156,8 +157,8 @@ void removePackedProjectFolder(const QStringList &projectNames)
     QString leftOver;
     if (!ProjectFolderRemoval::remove(folder, leftOver)) {
         CustomMessage = "PROJECT FOLDER NOT REMOVED" + MessageSeparator + "The project is safe in "
-                        + ProjectArchivePath(ProjectFolderPath) + ", but " + platform::toCp1252(QDir::toNativeSeparators(leftOver))
-                        + " could not be removed completely.";
+                        + ProjectArchivePath(ProjectFolderPath) + ", but "
+                        + platform::toCp1252(QDir::toNativeSeparators(leftOver)) + " could not be removed completely.";
         showMessage(kCustomMessage);
     }
 }
@@ -197,9 +198,9 @@ void DoSaveProject()
             project.Init();
             if (project.NameProjectFile() && !WriteFailedFlag()) {
                 QWidget *activeTool = nullptr;
-                for (const auto &[name, window] : {std::pair{kPictureWindowName, ScrapbookWindow},
-                                                   std::pair{kClipboardWindowName, ClipboardWindow},
-                                                   std::pair{kTeamWindowName, TeamWindow}}) {
+                for (const auto &[name, window] :
+                     {std::pair{kPictureWindowName, ScrapbookWindow}, std::pair{kClipboardWindowName, ClipboardWindow},
+                      std::pair{kTeamWindowName, TeamWindow}}) {
                     if (!visible(window))
                         continue;
                     project.AddSpecialWindow(window, name);
@@ -240,8 +241,8 @@ void OpenProject(const std::string &given)
     // its folder is later packed, and perhaps removed, by that path.
     const std::string path = given.empty() || IsAbsolutePath(given)
                                  ? given
-                                 : platform::toCp1252(platform::storedPath(
-                                       QFileInfo(ExpandToLocalPath(given)).absoluteFilePath()));
+                                 : platform::toCp1252(
+                                     platform::storedPath(QFileInfo(ExpandToLocalPath(given)).absoluteFilePath()));
     const std::string folder = FolderOfPath(path);
     if (!folder.empty() && !QFileInfo(ExpandToLocalPath(folder)).isDir()) {
         try {
@@ -343,9 +344,8 @@ bool DoCloseProject()
             // A document still open (its save was cancelled or failed) keeps the project open:
             // its folder must not be packed away and deleted under it.
             const std::vector<TDocument *> left = openDocuments();
-            closed = std::none_of(left.begin(), left.end(), [&inProject](const TDocument *d) {
-                return inProject(d) && DocumentFrameWindow(d);
-            });
+            closed = std::none_of(left.begin(), left.end(),
+                                  [&inProject](const TDocument *d) { return inProject(d) && DocumentFrameWindow(d); });
             if (closed) {
                 // Only the folder of a project that was open is packed (and perhaps removed): not
                 // the folder of loose documents, nor the program's folder it holds at start.

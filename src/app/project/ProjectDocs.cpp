@@ -30,7 +30,10 @@ public:
         fData[at] = char(length);
         std::memcpy(fData + at + 1, text.data(), length);
     }
-    void type(int at, const std::string &code) { std::memcpy(fData + at, code.data(), std::min<std::size_t>(code.size(), 4)); }
+    void type(int at, const std::string &code)
+    {
+        std::memcpy(fData + at, code.data(), std::min<std::size_t>(code.size(), 4));
+    }
     void rect(int at, const SRect &r)
     {
         word(at, r.Left);

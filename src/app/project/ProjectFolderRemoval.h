@@ -6,8 +6,7 @@
 // Closing a project packed into an archive may remove its folder. Only a folder that is a project
 // folder may go: never a root, nor the home, documents, desktop, program or option-file folder, nor
 // a folder holding one of them; and what the project did not make is removed only after a yes.
-class ProjectFolderRemoval
-{
+class ProjectFolderRemoval {
 public:
     enum class Verdict {
         Remove, // holds only the project's own files

@@ -49,8 +49,7 @@ std::string GeneratedDocumentName;
 
 namespace {
 
-constexpr std::string_view kNameCharacters =
-    " -._0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view kNameCharacters = " -._0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 // The document kinds in the order of the dialog's list.
 struct KindRow {
@@ -79,9 +78,9 @@ struct LanguageItem {
     const char *caption;
     std::int16_t code;
 };
-constexpr LanguageItem kLanguages[] = {{"C/C++", 1}, {"Pascal/Delphi", 2}, {"Java", 3}, {"Fortran", 9},
-                                       {"Basic", 10}, {"SQL", 8},          {"Visual Basic", 5}, {"C#", 11},
-                                       {"Ada", 6},   {"PHP", 4},           {"Xojo", 13}};
+constexpr LanguageItem kLanguages[] = {{"C/C++", 1},  {"Pascal/Delphi", 2}, {"Java", 3},         {"Fortran", 9},
+                                       {"Basic", 10}, {"SQL", 8},           {"Visual Basic", 5}, {"C#", 11},
+                                       {"Ada", 6},    {"PHP", 4},           {"Xojo", 13}};
 
 using Settings = std::vector<std::pair<std::string, int>>;
 struct MethodChoice {
@@ -93,11 +92,19 @@ struct MethodChoice {
 const std::vector<MethodChoice> &processMethods()
 {
     static const std::vector<MethodChoice> m = {
-        {" Yourdon/DeMarco", 21, {{"GridOn", 0}, {"Smoothing", 1}, {"CenterAttachments", 1}, {"PerpendicularLines", 0}}},
-        {"Gane & Sarson", 22,
+        {" Yourdon/DeMarco",
+         21,
+         {{"GridOn", 0}, {"Smoothing", 1}, {"CenterAttachments", 1}, {"PerpendicularLines", 0}}},
+        {"Gane & Sarson",
+         22,
          {{"GridOn", 1}, {"Smoothing", 0}, {"CenterAttachments", 0}, {"PerpendicularLines", 1}, {"NamesCling", 1}}},
-        {"Action DFD", 23,
-         {{"GridOn", 0}, {"Smoothing", 1}, {"CenterAttachments", 1}, {"PerpendicularLines", 0}, {"ObjectNumbering", 0}}},
+        {"Action DFD",
+         23,
+         {{"GridOn", 0},
+          {"Smoothing", 1},
+          {"CenterAttachments", 1},
+          {"PerpendicularLines", 0},
+          {"ObjectNumbering", 0}}},
     };
     return m;
 }
@@ -130,12 +137,24 @@ const std::vector<MethodChoice> &objectMethods()
 {
     static const std::vector<MethodChoice> m = {
         {"Standard", 9, {{"GridOn", 0}, {"PerpendicularLines", 0}}},
-        {"Sequence", 10,
-         {{"ObjectNumbering", 0}, {"GridOn", 0}, {"PerpendicularLines", 0}, {"ObjectHeight", 18}, {"UnderlineName", 1},
+        {"Sequence",
+         10,
+         {{"ObjectNumbering", 0},
+          {"GridOn", 0},
+          {"PerpendicularLines", 0},
+          {"ObjectHeight", 18},
+          {"UnderlineName", 1},
           {"SolidBox", 1}}},
-        {"Communication", 5,
-         {{"CenterAttachments", 1}, {"GridOn", 0}, {"PerpendicularLines", 1}, {"ShowStereotypes", 1},
-          {"UnderlineName", 1}, {"ConnectionNameToDescription", 0}, {"SolidBox", 1}, {"CoupleNameToDescription", 0}}},
+        {"Communication",
+         5,
+         {{"CenterAttachments", 1},
+          {"GridOn", 0},
+          {"PerpendicularLines", 1},
+          {"ShowStereotypes", 1},
+          {"UnderlineName", 1},
+          {"ConnectionNameToDescription", 0},
+          {"SolidBox", 1},
+          {"CoupleNameToDescription", 0}}},
         {"Timing", 30, {{"GridOn", 0}, {"PerpendicularLines", 0}}},
     };
     return m;
@@ -143,23 +162,37 @@ const std::vector<MethodChoice> &objectMethods()
 
 const GeneratedDocumentSettings &dataModelSettings()
 {
-    static const GeneratedDocumentSettings s{
-        7,
-        {{"GridOn", 1}, {"RoundedClass", 0}, {"CenterAttachments", 0}, {"PerpendicularLines", 1}, {"ShowAttributes", 1},
-         {"ErrNoDescriptionKey", 0}, {"ErrUnnamedRelation", 0}, {"ErrRelationWithoutConnections", 0},
-         {"ErrUnnamedInvalidRelation", 0}, {"ErrConnectionWithout1stCardinality", 0},
-         {"ErrConnectionWithout2ndCardinality", 0}, {"ErrUnattachedSubtype", 0}}};
+    static const GeneratedDocumentSettings s{7,
+                                             {{"GridOn", 1},
+                                              {"RoundedClass", 0},
+                                              {"CenterAttachments", 0},
+                                              {"PerpendicularLines", 1},
+                                              {"ShowAttributes", 1},
+                                              {"ErrNoDescriptionKey", 0},
+                                              {"ErrUnnamedRelation", 0},
+                                              {"ErrRelationWithoutConnections", 0},
+                                              {"ErrUnnamedInvalidRelation", 0},
+                                              {"ErrConnectionWithout1stCardinality", 0},
+                                              {"ErrConnectionWithout2ndCardinality", 0},
+                                              {"ErrUnattachedSubtype", 0}}};
     return s;
 }
 
 const GeneratedDocumentSettings &classModelSettings()
 {
-    static const GeneratedDocumentSettings s{
-        26,
-        {{"GridOn", 1}, {"RoundedClass", 0}, {"CenterAttachments", 0}, {"PerpendicularLines", 1}, {"ShowAttributes", 1},
-         {"ShowOperations", 1}, {"ErrUnnamedRelation", 1}, {"ErrConnectionWithout1stCardinality", 0},
-         {"ErrConnectionWithout2ndCardinality", 0}, {"ErrRelationWithoutConnections", 0},
-         {"ErrUnnamedInvalidRelation", 0}, {"ErrNoDescriptionKey", 0}}};
+    static const GeneratedDocumentSettings s{26,
+                                             {{"GridOn", 1},
+                                              {"RoundedClass", 0},
+                                              {"CenterAttachments", 0},
+                                              {"PerpendicularLines", 1},
+                                              {"ShowAttributes", 1},
+                                              {"ShowOperations", 1},
+                                              {"ErrUnnamedRelation", 1},
+                                              {"ErrConnectionWithout1stCardinality", 0},
+                                              {"ErrConnectionWithout2ndCardinality", 0},
+                                              {"ErrRelationWithoutConnections", 0},
+                                              {"ErrUnnamedInvalidRelation", 0},
+                                              {"ErrNoDescriptionKey", 0}}};
     return s;
 }
 
@@ -307,9 +340,9 @@ TNewProjectDlg::TNewProjectDlg(QWidget *parent) : QDialog(parent)
     STDMethodComboBox = methodCombo(MethodsGroupBox, "STDMethodComboBox", stateMethods());
     ObjectMethodComboBox = methodCombo(MethodsGroupBox, "ObjectMethodComboBox", objectMethods());
     int column = 0;
-    for (const auto &[caption, box] : {std::pair{"Process Models:", DFDMethodComboBox},
-                                       std::pair{"State Models:", STDMethodComboBox},
-                                       std::pair{"Object Models:", ObjectMethodComboBox}}) {
+    for (const auto &[caption, box] :
+         {std::pair{"Process Models:", DFDMethodComboBox}, std::pair{"State Models:", STDMethodComboBox},
+          std::pair{"Object Models:", ObjectMethodComboBox}}) {
         auto *label = new QLabel(QString::fromLatin1(caption), MethodsGroupBox);
         label->setBuddy(box);
         methods->addWidget(label, 0, column);
@@ -419,8 +452,9 @@ void TNewProjectDlg::UpdateAvailableKinds()
         const QString tip = available ? QString()
                                       : QStringLiteral("Not available: %1 documents cannot be made in this version.")
                                             .arg(QString::fromLatin1(kKinds[i].caption));
-        for (QWidget *w : {static_cast<QWidget *>(box), static_cast<QWidget *>(fEditDependentList[std::size_t(i)].EditDependent),
-                           static_cast<QWidget *>(i < 8 ? MoreButtons[std::size_t(i)] : nullptr)}) {
+        for (QWidget *w :
+             {static_cast<QWidget *>(box), static_cast<QWidget *>(fEditDependentList[std::size_t(i)].EditDependent),
+              static_cast<QWidget *>(i < 8 ? MoreButtons[std::size_t(i)] : nullptr)}) {
             if (!w)
                 continue;
             w->setEnabled(available);
@@ -504,8 +538,7 @@ void TNewProjectDlg::ValidateNames()
         LastError = 2573;
     std::vector<std::string> used;
     auto check = [&used](const std::string &name, const std::string &suffix) {
-        const bool duplicate =
-            std::find(used.begin(), used.end(), upper(name)) != used.end();
+        const bool duplicate = std::find(used.begin(), used.end(), upper(name)) != used.end();
         if (name.empty() || duplicate || extensionOf(name) != "." + suffix)
             LastError = 2172;
         used.push_back(upper(name));
@@ -594,7 +627,8 @@ void TNewProjectDlg::OKBtnClick()
         // The catalogue's text speaks of drive C; the rule here is the one IsValidProjectFolder checks.
         CustomMessage = "INVALID FOLDER" + MessageSeparator
                         + "A valid folder path must be an absolute path (beginning with /) and not terminate with a / "
-                          "character: " + DirectoryName;
+                          "character: "
+                        + DirectoryName;
         LastError = kCustomMessage;
     }
     ShowLastError();
@@ -756,4 +790,3 @@ void TNewProjectDlg::GenerateDocuments()
     fMadeDocuments.clear();
     fMadeFiles.clear();
 }
-

@@ -56,11 +56,11 @@ bool showUpgradeDialog()
     dialog.setWindowTitle(QStringLiteral("Upgrade Project"));
     auto *text = new QTextEdit(&dialog);
     text->setReadOnly(true);
-    text->setPlainText(QStringLiteral(
-        "PLEASE READ CAREFULLY.\n\nThis project file was written by an older version of the program. "
-        "Most documents of an old project are upgraded automatically when they are opened. Dictionary "
-        "and requirement documents must first be listed to text with the older version and then "
-        "imported into new empty documents.\n\nUpgrade rewrites the project file in the current form."));
+    text->setPlainText(
+        QStringLiteral("PLEASE READ CAREFULLY.\n\nThis project file was written by an older version of the program. "
+                       "Most documents of an old project are upgraded automatically when they are opened. Dictionary "
+                       "and requirement documents must first be listed to text with the older version and then "
+                       "imported into new empty documents.\n\nUpgrade rewrites the project file in the current form."));
     auto *buttons = new QDialogButtonBox(&dialog);
     QPushButton *upgrade = buttons->addButton(QStringLiteral("Upgrade"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
@@ -89,8 +89,8 @@ struct ToolWindowSlot {
 const std::array<ToolWindowSlot, 3> &toolWindowSlots()
 {
     static const std::array<ToolWindowSlot, 3> windows = {{{kPictureWindowName, &ScrapbookWindow},
-                                                         {kClipboardWindowName, &ClipboardWindow},
-                                                         {kTeamWindowName, &TeamWindow}}};
+                                                           {kClipboardWindowName, &ClipboardWindow},
+                                                           {kTeamWindowName, &TeamWindow}}};
     return windows;
 }
 
@@ -430,8 +430,7 @@ void TProjectFile::placeOpenedDocument(TDocument *document, const ProjectDocRec 
     PlaceWindow(DocumentFrameWindow(document), slot.WindowState, slot.WindowRect, slot.WindowScroll);
     if (document->itsFileType == "MSTD") {
         if (QWidget *table = stateTableWindowOf(*document))
-            PlaceWindow(FrameWindowOf(table), slot.SecondWindowState, slot.SecondWindowRect,
-                        slot.SecondWindowScroll);
+            PlaceWindow(FrameWindowOf(table), slot.SecondWindowState, slot.SecondWindowRect, slot.SecondWindowScroll);
     } else if ((document->itsFileType == "MRQT" || document->itsFileType == "TRQT")
                && slot.SecondWindowRect.Bottom != 0) {
         if (App && App->HandlesCommand(cmdRequirementMatrix))

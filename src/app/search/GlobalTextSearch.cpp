@@ -74,8 +74,9 @@ int FindText(const std::string &text, const std::string &sought, int start, bool
         if (at == std::string::npos)
             return 0;
         const std::size_t after = at + sought.size();
-        const bool touches =
-            wholeWords && ((at > 0 && isWordByte(text[at - 1])) || (after < text.size() && isWordByte(text[after])));
+        const bool touches = wholeWords
+                             && ((at > 0 && isWordByte(text[at - 1]))
+                                 || (after < text.size() && isWordByte(text[after])));
         if (!touches) {
             hitEnd = int(after);
             return int(at) + 1;
@@ -100,8 +101,8 @@ QStringList CollectSearchFiles(const QStringList &folders, const std::string &fi
     QStringList files;
     for (const QString &folder : folders) {
         const QDir dir(folder);
-        const QStringList names =
-            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                QDir::Name);
         for (const QString &name : names) {
             if (name.size() <= 2)
                 continue;

@@ -157,7 +157,8 @@ TGlobalSearchDlg::TGlobalSearchDlg(QWidget *parent) : QDialog(parent)
         checks->addWidget(box);
     layout->addLayout(checks);
     layout->addWidget(new QLabel(
-        QStringLiteral("Wildcards: % = match any 1 character, ? = match 1 alphanumeric, * = match 0 or more characters."),
+        QStringLiteral(
+            "Wildcards: % = match any 1 character, ? = match 1 alphanumeric, * = match 0 or more characters."),
         this));
 
     FoldersLabel = named(new QLabel(this), "FoldersLabel");
@@ -326,8 +327,7 @@ bool TGlobalSearchDlg::ProcessFiles(const QStringList &files)
         GlobalSearchOutcome outcome =
             SearchFiles(files, settings, fCancel, [this](std::vector<std::string> &&hits, int done) {
                 QMetaObject::invokeMethod(
-                    this, [this, hits = std::move(hits), done] { appendResults(hits, done); },
-                    Qt::QueuedConnection);
+                    this, [this, hits = std::move(hits), done] { appendResults(hits, done); }, Qt::QueuedConnection);
             });
         QMetaObject::invokeMethod(
             this, [this, unreadable = std::move(outcome.unreadable)] { searchFinished(unreadable); },

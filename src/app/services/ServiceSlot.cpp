@@ -4,8 +4,7 @@
 
 void ReportNotAvailable(const std::string &feature)
 {
-    CustomMessage = "NOT AVAILABLE" + MessageSeparator + feature
-                    + " is not available in this version of Quorvane.";
+    CustomMessage = "NOT AVAILABLE" + MessageSeparator + feature + " is not available in this version of Quorvane.";
     LastError = kCustomMessage;
     ShowLastError();
     LastError = 0;

@@ -37,8 +37,7 @@ QPointer<QWidget> GlobalSearchWindow;
 
 namespace {
 
-void makeHidden(QPointer<QWidget> &window, const ServiceSlot<QWidget *(QWidget *)> &maker,
-                QWidget *owner)
+void makeHidden(QPointer<QWidget> &window, const ServiceSlot<QWidget *(QWidget *)> &maker, QWidget *owner)
 {
     if (window || !maker.Available())
         return;

@@ -7,8 +7,7 @@
 class QObject;
 
 // What tool scripts need of the report-script engine: one hidden report run at a time.
-class ToolScriptRun
-{
+class ToolScriptRun {
 public:
     virtual ~ToolScriptRun() = default;
     // Resets the interpreter for a run with the current dictionary and gives its script folder

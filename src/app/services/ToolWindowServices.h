@@ -21,9 +21,9 @@ struct ToolWindowServices {
     ServiceSlot<QWidget *(QWidget *owner)> MakeGlobalSearchWindow;
 
     // What showing the Team and Requirement Matrix windows needs of their subsystems.
-    ServiceSlot<void()> SetTeamButtons;               // the Team window's buttons
-    ServiceSlot<void()> InitMatrixWindow;             // for the current requirement document
-    ServiceSlot<void()> ClearMatrixDocument;          // the window is hidden
+    ServiceSlot<void()> SetTeamButtons;      // the Team window's buttons
+    ServiceSlot<void()> InitMatrixWindow;    // for the current requirement document
+    ServiceSlot<void()> ClearMatrixDocument; // the window is hidden
     // The modal dictionary tool dialogs of the Dictionary menu, for the current dictionary. The
     // glossary dialog is made (through CreateDialogForm) and initialised; the caller places,
     // shows and frees it.

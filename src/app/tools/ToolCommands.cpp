@@ -70,8 +70,7 @@ std::string lowerAscii(std::string text)
 }
 
 // Empties the tool report folder by the safety rule. False when the run must not go on.
-bool renewReportFolder(const ToolHost &host, const std::string &folder, bool isDefault,
-                       const std::string &scriptFolder)
+bool renewReportFolder(const ToolHost &host, const std::string &folder, bool isDefault, const std::string &scriptFolder)
 {
     const QString path = local(folder);
     const QStringList kept{QDir::homePath(), local(host.projectFolderPath()), local(scriptFolder),
@@ -83,10 +82,9 @@ bool renewReportFolder(const ToolHost &host, const std::string &folder, bool isD
     case ToolReportFolder::Action::Remove:
         break;
     case ToolReportFolder::Action::Ask:
-        if (!AskYesNoText("DELETE FOLDER",
-                          "The tool report folder " + folder
-                              + " was not made by Quorvane for tool output.  Delete it with all its "
-                                "files before the tool script writes into it?"))
+        if (!AskYesNoText("DELETE FOLDER", "The tool report folder " + folder
+                                               + " was not made by Quorvane for tool output.  Delete it with all its "
+                                                 "files before the tool script writes into it?"))
             return false;
         break;
     case ToolReportFolder::Action::Refuse:
@@ -127,7 +125,8 @@ void DoToolScript(const std::string &scriptName)
     std::unique_ptr<ToolScriptRun> run = CreateToolScriptRun();
     if (!host || !run) {
         showNotAvailable("Tool scripts need the report-script engine, which is not part of this "
-                         "build.  The script " + scriptName + " did not run.");
+                         "build.  The script "
+                         + scriptName + " did not run.");
         return;
     }
     const ToolScriptOptions saved = host->scriptOptions();
@@ -187,8 +186,7 @@ void DoToolScript(const std::string &scriptName)
         }
     } catch (const std::exception &error) {
         // The borrowed options below must go back whatever stopped the run.
-        showCustom("SCRIPT FAILED" + MessageSeparator + "The tool script " + scriptName + " stopped: "
-                   + error.what());
+        showCustom("SCRIPT FAILED" + MessageSeparator + "The tool script " + scriptName + " stopped: " + error.what());
     }
 
     // The borrowed options go back whatever happened; DirectoryName keeps the report folder.
@@ -204,8 +202,16 @@ void DoToolScript(const std::string &scriptName)
 void SetDialogResultText(int modalResult)
 {
     static const std::array<std::pair<int, const char *>, 10> words{{
-        {0, "NONE"}, {1, "OK"}, {2, "CANCEL"}, {3, "ABORT"}, {4, "RETRY"},
-        {5, "IGNORE"}, {6, "YES"}, {7, "NO"}, {13, "NOTOALL"}, {14, "YESTOALL"},
+        {0, "NONE"},
+        {1, "OK"},
+        {2, "CANCEL"},
+        {3, "ABORT"},
+        {4, "RETRY"},
+        {5, "IGNORE"},
+        {6, "YES"},
+        {7, "NO"},
+        {13, "NOTOALL"},
+        {14, "YESTOALL"},
     }};
     for (const auto &[result, word] : words) {
         if (result == modalResult) {

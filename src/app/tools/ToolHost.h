@@ -19,8 +19,7 @@ struct ToolScriptOptions {
     std::string ToolScriptReportFolder;
 };
 
-class ToolHost
-{
+class ToolHost {
 public:
     virtual ~ToolHost() = default;
     virtual ToolsArray tools() const = 0;

@@ -6,8 +6,7 @@
 // The folder a tool script writes into is emptied before each run. Only a folder the program made
 // for that purpose is emptied without asking; a folder that holds the user's own work, or a root,
 // is never emptied.
-class ToolReportFolder
-{
+class ToolReportFolder {
 public:
     enum class Action {
         Nothing, // the folder does not exist yet

@@ -25,8 +25,7 @@ namespace {
 // The tool host of the running program. Between an option file read and the next write, the
 // framework's settings hold the script and tool-report folders (they are copied back into the
 // options before every write), so those two are read there and written to both.
-class AppToolHost : public ToolHost
-{
+class AppToolHost : public ToolHost {
 public:
     ToolsArray tools() const override { return Options().Tools; }
     void setTools(const ToolsArray &tools) override { Options().Tools = tools; }
@@ -118,9 +117,8 @@ void RegisterToolServices()
     static AppToolHost host;
     SetToolHost(&host);
     SetExternalEditorOptionsSource(editorOptions);
-    SetReportMenuSource([]() -> QMenu * {
-        return FrameForm ? FrameForm->TopMenu(QStringLiteral("ReportMenu")) : nullptr;
-    });
+    SetReportMenuSource(
+        []() -> QMenu * { return FrameForm ? FrameForm->TopMenu(QStringLiteral("ReportMenu")) : nullptr; });
     Hooks.BuildToolsMenu.Register(BuildToolsMenu);
     Hooks.RunToolScript.Register([](const std::string &script) {
         if (FrameForm)

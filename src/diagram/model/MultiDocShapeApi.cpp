@@ -2,17 +2,50 @@
 
 #include "diagram/model/TMultiDoc.h"
 
-bool MultiDocShapeApi::Verbose() const { return fDocument.DiagramDocHeader::Verbose; }
-bool MultiDocShapeApi::NamesCling() const { return fDocument.DiagramDocHeader::NamesCling; }
-bool MultiDocShapeApi::ClingAboveHorizontal() const { return fDocument.DiagramDocHeader::ClingAboveHorizontal; }
-bool MultiDocShapeApi::OpaqueLineNames() const { return fDocument.DiagramDocHeader::OpaqueLineNames; }
-bool MultiDocShapeApi::CenterJustifyNames() const { return fDocument.DiagramDocHeader::CenterJustifyNames; }
-bool MultiDocShapeApi::ShowObjectIDs() const { return fDocument.DiagramDocHeader::ShowObjectIDs; }
-bool MultiDocShapeApi::ShowAttachmentKnobs() const { return fDocument.DiagramDocHeader::ShowAttachmentKnobs; }
-bool MultiDocShapeApi::Smoothing() const { return fDocument.DiagramDocHeader::Smoothing; }
-bool MultiDocShapeApi::Protected() const { return fDocument.DiagramDocHeader::Protected; }
-std::int16_t MultiDocShapeApi::Method() const { return fDocument.DiagramDocHeader::Method; }
-std::int16_t MultiDocShapeApi::IconTransparency() const { return fDocument.IconTransparency; }
+bool MultiDocShapeApi::Verbose() const
+{
+    return fDocument.DiagramDocHeader::Verbose;
+}
+bool MultiDocShapeApi::NamesCling() const
+{
+    return fDocument.DiagramDocHeader::NamesCling;
+}
+bool MultiDocShapeApi::ClingAboveHorizontal() const
+{
+    return fDocument.DiagramDocHeader::ClingAboveHorizontal;
+}
+bool MultiDocShapeApi::OpaqueLineNames() const
+{
+    return fDocument.DiagramDocHeader::OpaqueLineNames;
+}
+bool MultiDocShapeApi::CenterJustifyNames() const
+{
+    return fDocument.DiagramDocHeader::CenterJustifyNames;
+}
+bool MultiDocShapeApi::ShowObjectIDs() const
+{
+    return fDocument.DiagramDocHeader::ShowObjectIDs;
+}
+bool MultiDocShapeApi::ShowAttachmentKnobs() const
+{
+    return fDocument.DiagramDocHeader::ShowAttachmentKnobs;
+}
+bool MultiDocShapeApi::Smoothing() const
+{
+    return fDocument.DiagramDocHeader::Smoothing;
+}
+bool MultiDocShapeApi::Protected() const
+{
+    return fDocument.DiagramDocHeader::Protected;
+}
+std::int16_t MultiDocShapeApi::Method() const
+{
+    return fDocument.DiagramDocHeader::Method;
+}
+std::int16_t MultiDocShapeApi::IconTransparency() const
+{
+    return fDocument.IconTransparency;
+}
 
 TDgmShape *MultiDocShapeApi::ShapeByID(std::int16_t id) const
 {

@@ -628,9 +628,11 @@ bool TMultiDoc::AddShapeToDiagram(std::unique_ptr<TDgmShape> &shape, bool giveId
         // up to 32,000 for the last ones.
         const std::int32_t size = static_cast<std::int32_t>(RelIDTable.size());
         if (id > size) {
-            const std::int32_t growth =
-                id > kMaxShapeID ? kShapeTableGrowth
-                                 : std::max<std::int32_t>(id - size, std::min<std::int32_t>(kShapeTableGrowth, kMaxShapeID - size));
+            const std::int32_t growth = id > kMaxShapeID
+                                            ? kShapeTableGrowth
+                                            : std::max<std::int32_t>(id - size,
+                                                                     std::min<std::int32_t>(kShapeTableGrowth,
+                                                                                            kMaxShapeID - size));
             if (!GrowIDTable(static_cast<std::int16_t>(growth)))
                 return false;
         }

@@ -19,10 +19,10 @@ class PendingShapeCommand;
 class StateTableNames;
 class TDgmShape;
 
-constexpr std::int16_t kMaxShapeID = 32000;      // the shape table never holds more entries
+constexpr std::int16_t kMaxShapeID = 32000; // the shape table never holds more entries
 constexpr std::int16_t kFirstShapeTableSize = 10;
 constexpr std::int16_t kShapeTableGrowth = 100;
-constexpr std::int16_t kMaxDiagramDepth = 50;    // a new diagram is at most 49 deep
+constexpr std::int16_t kMaxDiagramDepth = 50; // a new diagram is at most 49 deep
 constexpr std::int16_t kFirstUserIcon = 10000;
 constexpr std::int16_t kFirstPicture = 11000;
 constexpr std::int16_t kImageTableSlots = 1000;
@@ -177,10 +177,10 @@ public:
     ShapeDocumentApi &ShapeApi() { return fShapeApi; }
 
     // Tables ---------------------------------------------------------------------------------------
-    std::vector<DgmRec> DgmArray;                        // records 1 to 1000 at 0 to 999
-    std::vector<std::uint8_t> WorkTable;                 // scratch of renumbering and rearranging
-    std::vector<TypedBlock> UserIcons;                   // 10000 + i at i
-    std::vector<std::unique_ptr<TMyBitmap>> Pictures;    // 11000 + i at i
+    std::vector<DgmRec> DgmArray;                     // records 1 to 1000 at 0 to 999
+    std::vector<std::uint8_t> WorkTable;              // scratch of renumbering and rearranging
+    std::vector<TypedBlock> UserIcons;                // 10000 + i at i
+    std::vector<std::unique_ptr<TMyBitmap>> Pictures; // 11000 + i at i
     CharBlock ExtraBlock1;
     CharBlock ExtraBlock2;
     CharBlock ExtraBlock3;
@@ -226,4 +226,7 @@ extern TDgmShape *SingleSelectedShape;
 extern TMultiDoc *SingleSelectedDocument;
 
 // The diagram document behind a document, or null for any other kind.
-inline TMultiDoc *AsMultiDoc(TDocument *document) { return dynamic_cast<TMultiDoc *>(document); }
+inline TMultiDoc *AsMultiDoc(TDocument *document)
+{
+    return dynamic_cast<TMultiDoc *>(document);
+}

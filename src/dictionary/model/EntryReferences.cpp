@@ -43,8 +43,8 @@ void TDictDoc::AddEntryReference(TDDEntry &entry, std::int16_t referenceID, std:
     const std::int64_t count = entryrefs::Count(entry.References, true);
     for (std::int64_t i = 1; i <= count; ++i) {
         entryrefs::EntryReference item = entryrefs::GetEntryReference(entry.References, i);
-        if (item.ReferenceID == referenceID && item.ObjectType == objectKind &&
-            (item.TargetString.empty() || item.TargetString == cutTarget || cutTarget.empty()))
+        if (item.ReferenceID == referenceID && item.ObjectType == objectKind
+            && (item.TargetString.empty() || item.TargetString == cutTarget || cutTarget.empty()))
             return;
         if (item.ObjectType == objectKind && item.ReferenceID == 0) {
             item.ReferenceID = referenceID;
@@ -72,12 +72,12 @@ void TDictDoc::CheckReferenceList(const TypedBlock &list) const
         const entryrefs::EntryReference a = entryrefs::GetEntryReference(list, i);
         for (std::int64_t j = 1; j <= count; ++j) {
             const entryrefs::EntryReference b = entryrefs::GetEntryReference(list, j);
-            if (a.ReferenceID != 0 && b.ReferenceID != 0 && a.ObjectType != b.ObjectType &&
-                (!carriesDataValue(a.ObjectType) || !carriesDataValue(b.ObjectType)) && a.ObjectType != kKeyKind &&
-                b.ObjectType != kKeyKind)
+            if (a.ReferenceID != 0 && b.ReferenceID != 0 && a.ObjectType != b.ObjectType
+                && (!carriesDataValue(a.ObjectType) || !carriesDataValue(b.ObjectType)) && a.ObjectType != kKeyKind
+                && b.ObjectType != kKeyKind)
                 LastError = kReferenceWarning;
-            if (i != j && a.ReferenceID == b.ReferenceID && a.ObjectType == b.ObjectType &&
-                (a.TargetString == b.TargetString || a.TargetString.empty() || b.TargetString.empty()))
+            if (i != j && a.ReferenceID == b.ReferenceID && a.ObjectType == b.ObjectType
+                && (a.TargetString == b.TargetString || a.TargetString.empty() || b.TargetString.empty()))
                 LastError = kDuplicateObjectReference;
         }
     }

@@ -184,9 +184,9 @@ bool TDictDoc::HasSQLCodeSection(std::int32_t entryID) const
     const TDDEntry *entry = EntryAt(entryID);
     if (!entry)
         return false;
-    static const char *const sections[] = {"ViewCode",      "TriggerCode",     "ConstraintCode", "DomainCode",
-                                           "RoutineCode",   "CharacterCode",   "PrivilegeCode",  "MiscStartCode",
-                                           "MiscEndCode",   "TableCode",       "CollationCode",  "TranslationCode",
+    static const char *const sections[] = {"ViewCode",      "TriggerCode",   "ConstraintCode", "DomainCode",
+                                           "RoutineCode",   "CharacterCode", "PrivilegeCode",  "MiscStartCode",
+                                           "MiscEndCode",   "TableCode",     "CollationCode",  "TranslationCode",
                                            "AssertionCode", "ActionCode"};
     return std::any_of(std::begin(sections), std::end(sections), [&](const char *name) {
         return findIgnoringCase(entry->Definition, header(name)) != std::string::npos;

@@ -235,8 +235,7 @@ std::int32_t TDictDoc::PositionOfEntry(std::int32_t id) const
     if (!e)
         return 0;
     std::int32_t position = 0;
-    return SearchEntryTree(e->Key, fState.StartID, true, false, fState.CaseSensitive, position) == id ? position
-                                                                                                     : 0;
+    return SearchEntryTree(e->Key, fState.StartID, true, false, fState.CaseSensitive, position) == id ? position : 0;
 }
 
 // List visibility -------------------------------------------------------------------------------
@@ -314,8 +313,8 @@ void TDictDoc::UpdateEntryVisibility(std::int32_t id)
     if (!entry)
         return;
     const std::size_t colon = entry->Name.find(':');
-    const std::string nameSpace =
-        colon == std::string::npos ? std::string() : entry->Name.substr(0, std::min<std::size_t>(colon, 20));
+    const std::string nameSpace = colon == std::string::npos ? std::string()
+                                                             : entry->Name.substr(0, std::min<std::size_t>(colon, 20));
     std::int32_t index = 0;
     if (NamespaceHidden(nameSpace, index)) {
         entry->ListStatus = kListHiddenNamespace;
@@ -356,8 +355,8 @@ void TDictDoc::RefreshNamespaceVisibility()
     TDDEntry *e = nullptr;
     while (BinaryEach(walk, fState.StartID, e)) {
         const std::size_t colon = e->Name.find(':');
-        const std::string nameSpace =
-            colon == std::string::npos ? std::string() : e->Name.substr(0, std::min<std::size_t>(colon, 20));
+        const std::string nameSpace = colon == std::string::npos ? std::string()
+                                                                 : e->Name.substr(0, std::min<std::size_t>(colon, 20));
         std::int32_t index = 0;
         if (NamespaceHidden(nameSpace, index))
             e->ListStatus = kListHiddenNamespace;
@@ -374,8 +373,8 @@ void TDictDoc::ApplyCollapsedOwners()
     while (BinaryEach(walk, fState.StartID, e)) {
         if (e->ListStatus == kListCollapsedOwner || e->ListStatus == kListExpandedOwner)
             lastOwner = e->ListStatus;
-        if (IsMemberEntry(*e) && e->ListStatus != kListHiddenNamespace && e->ListStatus != kListCollapsedOwner &&
-            e->ListStatus != kListExpandedOwner)
+        if (IsMemberEntry(*e) && e->ListStatus != kListHiddenNamespace && e->ListStatus != kListCollapsedOwner
+            && e->ListStatus != kListExpandedOwner)
             e->ListStatus = lastOwner == kListCollapsedOwner ? kListHiddenMember : kListPlain;
     }
 }

@@ -23,17 +23,39 @@ struct KindRow {
 // Kind 32 has no keyword of its own; it is written as OPERATION, whose bit it sets, so that every
 // text written here parses back.
 constexpr KindRow kKinds[] = {
-    {2, "MODULE", 0x1},          {33, "MODULE", 0x1},         {4, "COUPLE", 0x80000},
-    {9, "PROCESS", 0x100000},    {10, "STORE", 0x200},        {11, "EXTERNAL", 0x2},
-    {12, "FLOW", 0x400},         {13, "ENTITY", 0x1000},      {14, "RELATION", 0x4},
-    {18, "STATE", 0x8},          {19, "EVENT", 0x10},         {22, "FIELD", 0x2000},
-    {24, "BUTTON", 0x20},        {25, "MENU", 0x40},          {28, "TABLE", 0x4000},
-    {29, "TASK", 0x80},          {30, "OBJECT", 0x100},       {32, "OPERATION", 0x1000000},
-    {34, "DEVICE", 0x8000},      {35, "PROCESSOR", 0x10000},  {36, "ISR", 0x20000},
-    {37, "RESOURCE", 0x40000},   {99, "KEY", 0x200000},       {102, "CLASS", 0x800},
-    {103, "OPERATION", 0x1000000}, {104, "TYPE", 0x400000},   {105, "ATTRIBUTE", 0x800000},
-    {106, "PROPERTY", 0x4000000}, {107, "INTERFACE", 0x2000000}, {108, "COMPONENT", 0x8000000},
-    {109, "FORM", 0x10000000},   {110, "VIEW", 0x20000000},   {111, "DEFINITION", 0x40000000},
+    {2, "MODULE", 0x1},
+    {33, "MODULE", 0x1},
+    {4, "COUPLE", 0x80000},
+    {9, "PROCESS", 0x100000},
+    {10, "STORE", 0x200},
+    {11, "EXTERNAL", 0x2},
+    {12, "FLOW", 0x400},
+    {13, "ENTITY", 0x1000},
+    {14, "RELATION", 0x4},
+    {18, "STATE", 0x8},
+    {19, "EVENT", 0x10},
+    {22, "FIELD", 0x2000},
+    {24, "BUTTON", 0x20},
+    {25, "MENU", 0x40},
+    {28, "TABLE", 0x4000},
+    {29, "TASK", 0x80},
+    {30, "OBJECT", 0x100},
+    {32, "OPERATION", 0x1000000},
+    {34, "DEVICE", 0x8000},
+    {35, "PROCESSOR", 0x10000},
+    {36, "ISR", 0x20000},
+    {37, "RESOURCE", 0x40000},
+    {99, "KEY", 0x200000},
+    {102, "CLASS", 0x800},
+    {103, "OPERATION", 0x1000000},
+    {104, "TYPE", 0x400000},
+    {105, "ATTRIBUTE", 0x800000},
+    {106, "PROPERTY", 0x4000000},
+    {107, "INTERFACE", 0x2000000},
+    {108, "COMPONENT", 0x8000000},
+    {109, "FORM", 0x10000000},
+    {110, "VIEW", 0x20000000},
+    {111, "DEFINITION", 0x40000000},
 };
 
 const KindRow *kindRow(std::int16_t kind)
@@ -280,11 +302,11 @@ bool TDataDoc::CheckDocRefTypeChange(std::int32_t number, const std::string &old
         if (inUse)
             break;
     }
-    const bool newMark = number >= 1 && static_cast<std::size_t>(number) <= NewReferenceMarks.size() &&
-                         NewReferenceMarks[static_cast<std::size_t>(number - 1)];
+    const bool newMark = number >= 1 && static_cast<std::size_t>(number) <= NewReferenceMarks.size()
+                         && NewReferenceMarks[static_cast<std::size_t>(number - 1)];
     const bool modelSwitch = (oldType == "MERD" || oldType == "CLAS") && (newType == "MERD" || newType == "CLAS");
-    if (IsTeamDocument() && fTeamApi && !inUse && !newMark && !modelSwitch &&
-        !(isTextType(oldType) && isTextType(newType))) {
+    if (IsTeamDocument() && fTeamApi && !inUse && !newMark && !modelSwitch
+        && !(isTextType(oldType) && isTextType(newType))) {
         if (!AskYesNo(2153)) {
             newType = oldType;
             return false;

@@ -144,7 +144,8 @@ std::uint64_t KeyPrefix(std::string_view key)
 void TDictDoc::syncNode(const TDDEntry &entry)
 {
     if (entry.ID >= 1 && static_cast<std::size_t>(entry.ID) <= fLinks.size())
-        fLinks[static_cast<std::size_t>(entry.ID - 1)] = {entry.LeftID, entry.RightID, entry.Weight, KeyPrefix(entry.Key)};
+        fLinks[static_cast<std::size_t>(entry.ID - 1)] = {entry.LeftID, entry.RightID, entry.Weight,
+                                                          KeyPrefix(entry.Key)};
 }
 
 int TDictDoc::compareNodeKey(std::int32_t id, std::string_view key, std::uint64_t keyPrefix) const
@@ -403,9 +404,8 @@ std::int32_t TDictDoc::SearchEntryTree(const std::string &key, std::int32_t star
     return searchTree(key, startID, countPosition, tryInherited, caseSensitive, position, visited);
 }
 
-std::int32_t TDictDoc::searchTree(const std::string &key, std::int32_t startID, bool countPosition,
-                                  bool tryInherited, bool caseSensitive, std::int32_t &position,
-                                  VisitedClasses &visited) const
+std::int32_t TDictDoc::searchTree(const std::string &key, std::int32_t startID, bool countPosition, bool tryInherited,
+                                  bool caseSensitive, std::int32_t &position, VisitedClasses &visited) const
 {
     const std::string k = key.size() > kKeyStringLength ? key.substr(0, kKeyStringLength) : key;
     const bool counting = countPosition || !tryInherited;
@@ -416,8 +416,9 @@ std::int32_t TDictDoc::searchTree(const std::string &key, std::int32_t startID, 
     const std::uint64_t prefix = KeyPrefix(k);
     while (link != 0 && steps-- > 0) {
         // A used slot has a weight of 2 or more in the index; anything else is no entry.
-        if (link < 0 || static_cast<std::size_t>(link) > fLinks.size() || fLinks[static_cast<std::size_t>(link - 1)].Weight < 2 ||
-            !fEntryTable[static_cast<std::size_t>(link - 1)])
+        if (link < 0 || static_cast<std::size_t>(link) > fLinks.size()
+            || fLinks[static_cast<std::size_t>(link - 1)].Weight < 2
+            || !fEntryTable[static_cast<std::size_t>(link - 1)])
             return 0;
         const int order = compareNodeKey(link, k, prefix);
         if (order == 0) {
@@ -454,8 +455,8 @@ std::int32_t TDictDoc::findInherited(const std::string &key, std::int32_t startI
         return 0;
     std::string classKey = MakeEntryKey(key.substr(0, q), caseSensitive);
     std::int32_t classPosition = 0;
-    const std::int32_t classID =
-        searchTree(classKey, startID, countPosition, tryInherited, caseSensitive, classPosition, visited);
+    const std::int32_t classID = searchTree(classKey, startID, countPosition, tryInherited, caseSensitive,
+                                            classPosition, visited);
     if (classID == 0 || !visited.insert(classID).second)
         return 0;
     const TDDEntry *classEntry = EntryAt(classID);
@@ -468,8 +469,8 @@ std::int32_t TDictDoc::findInherited(const std::string &key, std::int32_t startI
         if (memberKey.size() > 200)
             memberKey.resize(200);
         memberKey = MakeEntryKey(memberKey, caseSensitive);
-        std::int32_t found = searchTree(memberKey, startID, countPosition, tryInherited, caseSensitive,
-                                        position, visited);
+        std::int32_t found = searchTree(memberKey, startID, countPosition, tryInherited, caseSensitive, position,
+                                        visited);
         if (found != 0)
             result = found;
     };
@@ -490,7 +491,8 @@ std::int32_t TDictDoc::findInherited(const std::string &key, std::int32_t startI
     } else {
         TypedBlock parents;
         if (AllocBlock(parents, static_cast<std::int64_t>(classEntry->Composition.size())))
-            parents.writeBytes(0, classEntry->Composition.data(), static_cast<std::int64_t>(classEntry->Composition.size()));
+            parents.writeBytes(0, classEntry->Composition.data(),
+                               static_cast<std::int64_t>(classEntry->Composition.size()));
         const std::int64_t n = entryrefs::Count(parents, false);
         for (std::int64_t i = 1; i <= n; ++i) {
             const entryrefs::TargetRef target = entryrefs::GetTargetRef(parents, i);
@@ -506,8 +508,8 @@ std::int32_t TDictDoc::FindEntryID(const std::string &name) const
     if (name.empty())
         return 0;
     std::int32_t position = 0;
-    return SearchEntryTree(MakeEntryKey(name, fState.CaseSensitive), fState.StartID, false, true,
-                           fState.CaseSensitive, position);
+    return SearchEntryTree(MakeEntryKey(name, fState.CaseSensitive), fState.StartID, false, true, fState.CaseSensitive,
+                           position);
 }
 
 void TDictDoc::MoveEntryContent(TDDEntry &target, std::unique_ptr<TDDEntry> source)

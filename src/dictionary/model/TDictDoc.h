@@ -66,8 +66,8 @@ public:
     void RotateRight(std::int32_t &link);
     void BalanceEntryTree(std::int32_t &link);
 
-    std::int32_t SearchEntryTree(const std::string &key, std::int32_t startID, bool countPosition,
-                                 bool tryInherited, bool caseSensitive, std::int32_t &position) const;
+    std::int32_t SearchEntryTree(const std::string &key, std::int32_t startID, bool countPosition, bool tryInherited,
+                                 bool caseSensitive, std::int32_t &position) const;
     std::int32_t FindInheritedMember(const std::string &key, std::int32_t startID, bool countPosition,
                                      bool tryInherited, bool caseSensitive, std::int32_t &position) const;
     std::int32_t FindEntryID(const std::string &name) const;

@@ -210,7 +210,8 @@ void TDictDoc::WriteDetailTemplatesXML(TXMLNode &node) const
 void TDictDoc::WriteColorsXML(TXMLNode &node)
 {
     for (int i = 0; i < kDictionaryColorCount; ++i)
-        ColorToRGBColor(fState.DefaultColors[static_cast<std::size_t>(i)], fState.MacDefaultColors[static_cast<std::size_t>(i)]);
+        ColorToRGBColor(fState.DefaultColors[static_cast<std::size_t>(i)],
+                        fState.MacDefaultColors[static_cast<std::size_t>(i)]);
     TXMLNode *element = node.CreateChildNodeNameValue("DefaultColors", {});
     element->SetAttribute("Count", std::to_string(kDictionaryColorCount));
     for (const RGBColor &c : fState.MacDefaultColors) {
@@ -309,7 +310,8 @@ void TDictDoc::ReadColorsXML(const TXMLNode &node)
         c.blue = component("Blue");
     }
     for (int j = 0; j < kDictionaryColorCount; ++j)
-        fState.DefaultColors[static_cast<std::size_t>(j)] = RGBColorToColor(fState.MacDefaultColors[static_cast<std::size_t>(j)]);
+        fState.DefaultColors[static_cast<std::size_t>(j)] = RGBColorToColor(
+            fState.MacDefaultColors[static_cast<std::size_t>(j)]);
 }
 
 void TDictDoc::ReadTextTemplatesXML(const TXMLNode &node)

@@ -35,9 +35,9 @@ void putLE16(std::uint8_t *at, std::int16_t value)
 
 std::int32_t getLE32(const std::uint8_t *at)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-                                     static_cast<std::uint32_t>(at[2]) << 16 |
-                                     static_cast<std::uint32_t>(at[3]) << 24);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8
+                                     | static_cast<std::uint32_t>(at[2]) << 16
+                                     | static_cast<std::uint32_t>(at[3]) << 24);
 }
 
 std::int16_t getLE16(const std::uint8_t *at)
@@ -196,8 +196,8 @@ std::int32_t RequiredIntAttribute(const TXMLNode &node, const char *name)
         ++first;
     const auto [end, error] = std::from_chars(first, last, number);
     if (value.empty() || error != std::errc() || end != last || number < INT32_MIN || number > INT32_MAX)
-        throw XmlConversionError("'" + value + "' is not a valid integer value for \"" + name + "\" of \"" +
-                                 node.Tag() + "\"");
+        throw XmlConversionError("'" + value + "' is not a valid integer value for \"" + name + "\" of \"" + node.Tag()
+                                 + "\"");
     return static_cast<std::int32_t>(number);
 }
 

@@ -58,7 +58,8 @@ void ReadTemplateTexts(TDictDoc &document, BinaryStream &stream)
         }
         if (at + t.Len > length)
             RaiseMyException("Read Failed");
-        document.fTextTemplateTexts[static_cast<std::size_t>(i)] = block.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(t.Len));
+        document.fTextTemplateTexts[static_cast<std::size_t>(i)] = block.substr(static_cast<std::size_t>(at),
+                                                                                static_cast<std::size_t>(t.Len));
         at += t.Len;
     }
 }

@@ -25,21 +25,19 @@ SystemColor PaletteSystemColor(int index)
 
 QColor ToQColor(SystemColor c)
 {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
 }
 
 RGBColor ToRGBColor(SystemColor c)
 {
-    return RGBColor{static_cast<std::uint16_t>((c & 0xFF) << 8),
-                    static_cast<std::uint16_t>(((c >> 8) & 0xFF) << 8),
+    return RGBColor{static_cast<std::uint16_t>((c & 0xFF) << 8), static_cast<std::uint16_t>(((c >> 8) & 0xFF) << 8),
                     static_cast<std::uint16_t>(((c >> 16) & 0xFF) << 8)};
 }
 
 SystemColor FromRGBColor(const RGBColor &c)
 {
-    return static_cast<SystemColor>(c.red >> 8) | (static_cast<SystemColor>(c.green >> 8) << 8) |
-           (static_cast<SystemColor>(c.blue >> 8) << 16);
+    return static_cast<SystemColor>(c.red >> 8) | (static_cast<SystemColor>(c.green >> 8) << 8)
+           | (static_cast<SystemColor>(c.blue >> 8) << 16);
 }
 
 TColorGrid::TColorGrid(QWidget *parent) : QLabel(parent)

@@ -9,7 +9,7 @@ class QWidget;
 class SwatchColorTable {
 public:
     virtual ~SwatchColorTable() = default;
-    virtual RGBColor SwatchColor(int slot) const = 0;      // slot 1 to 30
+    virtual RGBColor SwatchColor(int slot) const = 0; // slot 1 to 30
     virtual void SetSwatchColor(int slot, const RGBColor &color) = 0;
     virtual void BumpChangeCount() = 0;
 };

@@ -19,8 +19,7 @@ CalendarRange PickDateRange(int firstYear, int years, int year, int month)
     return r;
 }
 
-TDatePickDlg::TDatePickDlg(const CalendarRange &range, const QDate &start, QWidget *parent)
-    : QDialog(parent)
+TDatePickDlg::TDatePickDlg(const CalendarRange &range, const QDate &start, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Calendar"));
     setWindowTitle(QStringLiteral("Calendar"));

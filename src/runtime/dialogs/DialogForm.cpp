@@ -46,8 +46,7 @@ constexpr const char *kClosedProperty = "qvDialogClosed";
 constexpr const char *kBindingName = "qvDialogToolBinding";
 
 // Dialogs that scripts themselves own: making one must not take the scripts' dialog away.
-constexpr std::array kScriptOwnedDialogs{"THTMLReportDlg", "TUserDlg", "TScriptDebugDlg",
-                                         "TQuestionDlg"};
+constexpr std::array kScriptOwnedDialogs{"THTMLReportDlg", "TUserDlg", "TScriptDebugDlg", "TQuestionDlg"};
 // Dialogs whose controls are never listed for script writers.
 constexpr std::array kUnlistedDialogs{"THTMLReportDlg", "TUserDlg"};
 
@@ -67,12 +66,9 @@ struct DialogToolPrefix {
 
 // Prefixes in the order they are tried; a name must be longer than its prefix.
 constexpr std::array kDialogToolPrefixes{
-    DialogToolPrefix{"Dialog:", DialogToolKind::Gear},
-    DialogToolPrefix{"DialogRight:", DialogToolKind::Gear},
-    DialogToolPrefix{"DialogLeft:", DialogToolKind::GearLeft},
-    DialogToolPrefix{"DialogLoad:", DialogToolKind::Load},
-    DialogToolPrefix{"DialogClick:", DialogToolKind::Click},
-    DialogToolPrefix{"DialogClose:", DialogToolKind::Close},
+    DialogToolPrefix{"Dialog:", DialogToolKind::Gear},         DialogToolPrefix{"DialogRight:", DialogToolKind::Gear},
+    DialogToolPrefix{"DialogLeft:", DialogToolKind::GearLeft}, DialogToolPrefix{"DialogLoad:", DialogToolKind::Load},
+    DialogToolPrefix{"DialogClick:", DialogToolKind::Click},   DialogToolPrefix{"DialogClose:", DialogToolKind::Close},
 };
 
 void runTool(DialogToolKind kind, int tool, QWidget *dialog)
@@ -188,8 +184,7 @@ QIcon toolGearIcon()
 void addGearButton(QWidget *dialog, int tool, bool right)
 {
     QToolButton *button = nullptr;
-    AddDialogControl(dialog, button, dialog->height() - 44, right ? dialog->width() - 18 : 0, 12,
-                     16);
+    AddDialogControl(dialog, button, dialog->height() - 44, right ? dialog->width() - 18 : 0, 12, 16);
     button->setAutoRaise(true);
     button->setIcon(toolGearIcon());
     button->setIconSize(QSize(10, 10));
@@ -197,8 +192,7 @@ void addGearButton(QWidget *dialog, int tool, bool right)
     button->setObjectName(QStringLiteral("DialogToolButton%1").arg(tool));
     button->setFocusPolicy(Qt::NoFocus);
     const DialogToolKind kind = right ? DialogToolKind::Gear : DialogToolKind::GearLeft;
-    QObject::connect(button, &QToolButton::clicked, dialog,
-                     [dialog, tool, kind] { runTool(kind, tool, dialog); });
+    QObject::connect(button, &QToolButton::clicked, dialog, [dialog, tool, kind] { runTool(kind, tool, dialog); });
     new GearKeeper(dialog, button, right);
 }
 
@@ -239,15 +233,13 @@ bool MatchesDialogName(const std::string &name, const QWidget *dialog)
 
 void SetUpCreatedDialog(QWidget *form)
 {
-    form->setProperty(kDialogNameProperty,
-                      QString::fromStdString(DialogNameFromCaption(form->windowTitle())));
+    form->setProperty(kDialogNameProperty, QString::fromStdString(DialogNameFromCaption(form->windowTitle())));
     PositionDialog(form);
     ShowDialogControls(form);
     AttachDialogTools(form);
 }
 
-std::optional<QPoint> DialogPlacement(int position, QSize formSize, QPoint pointer, QRect frame,
-                                      QRect screen)
+std::optional<QPoint> DialogPlacement(int position, QSize formSize, QPoint pointer, QRect frame, QRect screen)
 {
     const int h = formSize.height();
     const int w = formSize.width();
@@ -281,8 +273,7 @@ std::optional<QPoint> DialogPlacement(int position, QSize formSize, QPoint point
     case 4:
         if (screen.isEmpty())
             return std::nullopt;
-        return QPoint(screen.left() + (screen.width() - w) / 2,
-                      screen.top() + (screen.height() - h) / 2);
+        return QPoint(screen.left() + (screen.width() - w) / 2, screen.top() + (screen.height() - h) / 2);
     default:
         return std::nullopt;
     }
@@ -348,9 +339,9 @@ void ListDialogControls(const QWidget *container, QStringList &lines)
                 ListDialogControls(stack->widget(i), lines);
         } else if (const QString line = DescribeDialogControl(c); !line.isEmpty()) {
             lines << line;
-        } else if (qobject_cast<const QGroupBox *>(c) || qobject_cast<const QDialogButtonBox *>(c) ||
-                   (c->metaObject() == &QWidget::staticMetaObject) ||
-                   (c->metaObject() == &QFrame::staticMetaObject)) {
+        } else if (qobject_cast<const QGroupBox *>(c) || qobject_cast<const QDialogButtonBox *>(c)
+                   || (c->metaObject() == &QWidget::staticMetaObject)
+                   || (c->metaObject() == &QFrame::staticMetaObject)) {
             // Group boxes, radio groups and plain panels hold controls of their own.
             ListDialogControls(c, lines);
         }
@@ -369,9 +360,9 @@ TDialogCtrlsDlg::TDialogCtrlsDlg(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("DialogCtrlsDlg"));
     setWindowTitle(QStringLiteral("Dialog Controls"));
     auto *layout = new QVBoxLayout(this);
-    auto *note = new QLabel(QStringLiteral(
-        "This dialog is presented prior to opening any window or modal dialog when the Dialog "
-        "Controls checkbox is set on the Features panel of the Preferences dialog."));
+    auto *note = new QLabel(
+        QStringLiteral("This dialog is presented prior to opening any window or modal dialog when the Dialog "
+                       "Controls checkbox is set on the Features panel of the Preferences dialog."));
     note->setWordWrap(true);
     layout->addWidget(note);
     layout->addWidget(new QLabel(QStringLiteral("Read, write and click these controls by name from a script.")));
@@ -459,8 +450,8 @@ void PlaceDialogControl(QWidget *dialog, QWidget *control, int top, int left, in
     control->show();
 }
 
-void ScrollControlUnderMouse(QWidget *window, int wheelDelta, QPoint globalPos,
-                             Qt::KeyboardModifiers modifiers, bool &handled)
+void ScrollControlUnderMouse(QWidget *window, int wheelDelta, QPoint globalPos, Qt::KeyboardModifiers modifiers,
+                             bool &handled)
 {
     const QPoint pt = window->mapFromGlobal(globalPos);
     QWidget *target = nullptr;
@@ -480,8 +471,8 @@ void ScrollControlUnderMouse(QWidget *window, int wheelDelta, QPoint globalPos,
         return;
     if (target->objectName() == QLatin1String("Palette") && packageView)
         target = packageView;
-    else if (!qobject_cast<QScrollBar *>(target) && !qobject_cast<QScrollArea *>(target) &&
-             !qobject_cast<QTextEdit *>(target) && entryBar)
+    else if (!qobject_cast<QScrollBar *>(target) && !qobject_cast<QScrollArea *>(target)
+             && !qobject_cast<QTextEdit *>(target) && entryBar)
         target = entryBar;
 
     const int lines = QApplication::wheelScrollLines();

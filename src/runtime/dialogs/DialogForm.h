@@ -51,8 +51,7 @@ bool MatchesDialogName(const std::string &name, const QWidget *dialog);
 
 // Where option `position` puts a form of `formSize`, or nothing to keep its design position.
 // `frame` is the main window's rectangle (empty when there is none), `screen` the screen's.
-std::optional<QPoint> DialogPlacement(int position, QSize formSize, QPoint pointer, QRect frame,
-                                      QRect screen);
+std::optional<QPoint> DialogPlacement(int position, QSize formSize, QPoint pointer, QRect frame, QRect screen);
 void PositionDialog(QWidget *form);
 
 // The script-writer aid: "Dialog Controls" lists the names and kinds of the dialog's controls.
@@ -72,8 +71,7 @@ void SetCurrentToolDialog(QWidget *window);
 // Adds a control owned by and shown in `dialog`; width is `width` less 5 pixels.
 void PlaceDialogControl(QWidget *dialog, QWidget *control, int top, int left, int height, int width);
 template <class Control>
-Control *AddDialogControl(QWidget *dialog, Control *&control, int top, int left, int height,
-                          int width)
+Control *AddDialogControl(QWidget *dialog, Control *&control, int top, int left, int height, int width)
 {
     control = new Control(dialog);
     PlaceDialogControl(dialog, control, top, left, height, width);
@@ -82,8 +80,8 @@ Control *AddDialogControl(QWidget *dialog, Control *&control, int top, int left,
 
 // The mouse-wheel handler of the diagram and dictionary windows: scrolls the control under the
 // pointer (or the window's entry scroll bar).
-void ScrollControlUnderMouse(QWidget *window, int wheelDelta, QPoint globalPos,
-                             Qt::KeyboardModifiers modifiers, bool &handled);
+void ScrollControlUnderMouse(QWidget *window, int wheelDelta, QPoint globalPos, Qt::KeyboardModifiers modifiers,
+                             bool &handled);
 
 class TDialogCtrlsDlg : public QDialog {
     Q_OBJECT

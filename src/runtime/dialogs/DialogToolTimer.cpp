@@ -32,9 +32,8 @@ bool TDialogToolTimer::Enqueue(const std::string &name, QObject *owner)
     if (name.empty())
         return true;
     if (waiting_ == kSlots) {
-        CustomMessage = "SCRIPT NOT QUEUED" + MessageSeparator +
-                        "Ten scripts are already waiting to run; the script \"" + name +
-                        "\" was not queued.";
+        CustomMessage = "SCRIPT NOT QUEUED" + MessageSeparator + "Ten scripts are already waiting to run; the script \""
+                        + name + "\" was not queued.";
         LastError = kCustomMessage;
         return false;
     }

@@ -30,10 +30,7 @@ struct TextArea {
     QTextEdit *rich = nullptr;
     QPlainTextEdit *memo = nullptr;
 
-    explicit TextArea(QWidget *w)
-        : rich(qobject_cast<QTextEdit *>(w)), memo(qobject_cast<QPlainTextEdit *>(w))
-    {
-    }
+    explicit TextArea(QWidget *w) : rich(qobject_cast<QTextEdit *>(w)), memo(qobject_cast<QPlainTextEdit *>(w)) {}
     explicit operator bool() const { return rich || memo; }
     QTextDocument *document() const { return rich ? rich->document() : memo->document(); }
     QTextCursor cursor() const { return rich ? rich->textCursor() : memo->textCursor(); }
@@ -155,8 +152,7 @@ std::string IndentText(int width, const TabStops &stops)
     return text;
 }
 
-std::string ReindentLine(std::string_view line, CommandNumber command, int alignWidth,
-                         const TabStops &stops)
+std::string ReindentLine(std::string_view line, CommandNumber command, int alignWidth, const TabStops &stops)
 {
     std::size_t body = 0;
     while (body < line.size() && (line[body] == ' ' || line[body] == '\t'))
@@ -222,8 +218,7 @@ void DoEditCommand(CommandNumber command, QWidget *control)
     if (services.setUndoCaption) {
         QString caption = QStringLiteral("Undo");
         if (command == kUndoCmd && services.undoCaption)
-            caption = services.undoCaption() == QLatin1String("Undo") ? QStringLiteral("Redo")
-                                                                       : QStringLiteral("Undo");
+            caption = services.undoCaption() == QLatin1String("Undo") ? QStringLiteral("Redo") : QStringLiteral("Undo");
         services.setUndoCaption(caption);
     }
 }
@@ -279,10 +274,9 @@ void ShiftSelectedLines(QWidget *edit, CommandNumber command)
     const int first = doc->findBlock(selStart).blockNumber();
     const int last = std::max(first, doc->findBlock(selLast).blockNumber());
 
-    const int alignWidth =
-        command == kAlignCmd
-            ? IndentWidth(platform::toCp1252(doc->findBlockByNumber(first).text()), stops)
-            : 0;
+    const int alignWidth = command == kAlignCmd
+                               ? IndentWidth(platform::toCp1252(doc->findBlockByNumber(first).text()), stops)
+                               : 0;
     QTextCursor c(doc);
     c.beginEditBlock();
     for (int n = first; n <= last; ++n) {
@@ -298,8 +292,7 @@ void ShiftSelectedLines(QWidget *edit, CommandNumber command)
     c.endEditBlock();
     const QTextBlock firstBlock = doc->findBlockByNumber(first);
     const QTextBlock lastBlock = doc->findBlockByNumber(last);
-    selectRange(area, firstBlock.position(),
-                lastBlock.position() + lastBlock.length() - 1 - firstBlock.position());
+    selectRange(area, firstBlock.position(), lastBlock.position() + lastBlock.length() - 1 - firstBlock.position());
 }
 
 void ExpandTabsToStops(std::string &text, const TabStops &stops)
@@ -409,8 +402,8 @@ void SetRichEditFont(QWidget *edit, int size, const std::string &fontName)
     edit->setFont(font);
 }
 
-std::int32_t FindInTextBuffer(const char *buffer, std::int32_t size, std::string_view pattern,
-                              bool forward, bool exactCase, std::int32_t start)
+std::int32_t FindInTextBuffer(const char *buffer, std::int32_t size, std::string_view pattern, bool forward,
+                              bool exactCase, std::int32_t start)
 {
     if (!buffer || pattern.empty() || size <= 0)
         return -1;
@@ -450,14 +443,13 @@ std::string ControlTextBlock(const QWidget *control)
     return block;
 }
 
-std::int32_t FindInControlText(QWidget *control, std::string_view pattern, std::int32_t start,
-                               bool exactCase, bool forward)
+std::int32_t FindInControlText(QWidget *control, std::string_view pattern, std::int32_t start, bool exactCase,
+                               bool forward)
 {
     const std::string text = ControlTextBlock(control);
     if (text.empty())
         return -1;
-    return FindInTextBuffer(text.data(), static_cast<std::int32_t>(text.size()), pattern, forward,
-                            exactCase, start);
+    return FindInTextBuffer(text.data(), static_cast<std::int32_t>(text.size()), pattern, forward, exactCase, start);
 }
 
 void ScrollEditToEnd(QWidget *edit)
@@ -502,8 +494,7 @@ void EnableBitBtn(QAbstractButton *button, bool enable)
 void MoveListBoxItem(QListWidget *list, int &draggedIndex)
 {
     const int target = list->currentRow();
-    if (draggedIndex >= 0 && draggedIndex < list->count() && target >= 0 &&
-        target != draggedIndex) {
+    if (draggedIndex >= 0 && draggedIndex < list->count() && target >= 0 && target != draggedIndex) {
         QListWidgetItem *item = list->takeItem(draggedIndex);
         list->insertItem(target, item);
         list->setCurrentRow(target);
@@ -524,8 +515,7 @@ void ApplyNotesOptions(QWidget *edit)
         area.rich->setLineWrapMode(o.NotesLineWrapping ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
         area.rich->setTabChangesFocus(!o.NotesAllowTabs);
     } else {
-        area.memo->setLineWrapMode(o.NotesLineWrapping ? QPlainTextEdit::WidgetWidth
-                                                       : QPlainTextEdit::NoWrap);
+        area.memo->setLineWrapMode(o.NotesLineWrapping ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         area.memo->setTabChangesFocus(!o.NotesAllowTabs);
     }
     SetRichEditFont(edit, o.NotesTextSize, o.NotesTextFont);

@@ -37,8 +37,7 @@ int NextTabStop(int column, const TabStops &stops);
 int IndentWidth(std::string_view line, const TabStops &stops);
 std::string IndentText(int width, const TabStops &stops);
 // `line` re-indented for an Align (to `alignWidth`) or a shift by one column.
-std::string ReindentLine(std::string_view line, CommandNumber command, int alignWidth,
-                         const TabStops &stops);
+std::string ReindentLine(std::string_view line, CommandNumber command, int alignWidth, const TabStops &stops);
 
 void DoEditCommand(CommandNumber command, QWidget *control);
 void CopyTextToClipboard(const std::string &text);
@@ -49,10 +48,10 @@ void ExpandTabsToStops(std::string &text);
 void SetRichEditTabs(QWidget *edit);
 void ReapplyRichEditTabs(QWidget *edit);
 void SetRichEditFont(QWidget *edit, int size, const std::string &fontName);
-std::int32_t FindInTextBuffer(const char *buffer, std::int32_t size, std::string_view pattern,
-                              bool forward, bool exactCase, std::int32_t start);
-std::int32_t FindInControlText(QWidget *control, std::string_view pattern, std::int32_t start,
-                               bool exactCase, bool forward);
+std::int32_t FindInTextBuffer(const char *buffer, std::int32_t size, std::string_view pattern, bool forward,
+                              bool exactCase, std::int32_t start);
+std::int32_t FindInControlText(QWidget *control, std::string_view pattern, std::int32_t start, bool exactCase,
+                               bool forward);
 void ScrollEditToEnd(QWidget *edit);
 int EditLineFromChar(QWidget *edit, int offset);
 int EditLineStart(QWidget *edit, int line);

@@ -39,8 +39,14 @@ FileDialogHandler &fileDialogHandler()
     return handler;
 }
 
-QString q(const std::string &bytes) { return platform::fromCp1252(bytes); }
-std::string b(const QString &text) { return platform::toCp1252(text); }
+QString q(const std::string &bytes)
+{
+    return platform::fromCp1252(bytes);
+}
+std::string b(const QString &text)
+{
+    return platform::toCp1252(text);
+}
 
 bool storedFileExists(const std::string &path)
 {
@@ -164,8 +170,7 @@ void ConfigureQtFileDialog(QFileDialog &dlg, const FileDialogRequest &r)
         if (!r.filter.isEmpty())
             dlg.setNameFilters(ToQtNameFilters(r.filter).split(QStringLiteral(";;")));
     } else {
-        dlg.setFileMode(r.mode == FileDialogMode::OpenFiles ? QFileDialog::ExistingFiles
-                                                            : QFileDialog::ExistingFile);
+        dlg.setFileMode(r.mode == FileDialogMode::OpenFiles ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         dlg.setNameFilters(ToQtNameFilters(r.filter).split(QStringLiteral(";;")));
     }
     if (r.programs) {
@@ -173,9 +178,8 @@ void ConfigureQtFileDialog(QFileDialog &dlg, const FileDialogRequest &r)
         dlg.setFilter(all | QDir::Executable);
         // The dialog's own list of filters says which is in force, whoever chose it.
         if (auto *types = dlg.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
-            QObject::connect(types, &QComboBox::currentIndexChanged, &dlg, [&dlg, all](int index) {
-                dlg.setFilter(index <= 0 ? all | QDir::Executable : all);
-            });
+            QObject::connect(types, &QComboBox::currentIndexChanged, &dlg,
+                             [&dlg, all](int index) { dlg.setFilter(index <= 0 ? all | QDir::Executable : all); });
         } else {
             const QString first = dlg.nameFilters().value(0);
             QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, all, first](const QString &chosen) {
@@ -203,8 +207,7 @@ bool CheckSaveTarget(const QString &path)
     }
     if (why.empty())
         return true;
-    CustomMessage = "CANNOT SAVE HERE" + MessageSeparator + b(path) + " " + why
-                    + ".  Choose a file name in a folder.";
+    CustomMessage = "CANNOT SAVE HERE" + MessageSeparator + b(path) + " " + why + ".  Choose a file name in a folder.";
     LastError = kCustomMessage;
     ShowLastError();
     LastError = 0;
@@ -281,18 +284,17 @@ std::string BuildOpenFileFilter(bool readOnly)
     std::string test = o.CustomTestEditor ? "Test|" + o.TestExtension + "|" : "Test|*.tst|";
     if (!o.ShowTest)
         test.clear();
-    std::string spec =
-        o.CustomSpecEditor ? "Specification|" + o.SpecExtension + "|" : "Specification|*.spc|";
+    std::string spec = o.CustomSpecEditor ? "Specification|" + o.SpecExtension + "|" : "Specification|*.spc|";
     if (!o.ShowSpecification)
         spec.clear();
-    const std::string models =
-        readOnly ? "DFD|*.dfd|ERD|*.erd|Class|*.cls|State|*.std|Design|*.sc|Task|*.tsk|Object|*.obj|"
-                   "Screen|*.srn|Dictionary|*.dd|Requirement|*.rqt|Text|*.txt;*.rp;*.list|"
-                 : "DFD|*.dfd|ERD|*.erd|Class|*.cls|State|*.std|Design|*.sc|Task|*.tsk|Object|*.obj|"
-                   "Screen|*.srn|Dictionary|*.dd|Team Dictionary|*.tdd|Requirement|*.rqt|"
-                   "Team Requirement|*.trq|Text|*.txt;*.rp;*.list|";
-    std::string filter = "All Files (*.*)|*.*|" + models + spec + test +
-                         "HTML Browser|*.htm;*.html|HTML Code/Script|*.htm;*.html;*.hs";
+    const std::string models = readOnly
+                                   ? "DFD|*.dfd|ERD|*.erd|Class|*.cls|State|*.std|Design|*.sc|Task|*.tsk|Object|*.obj|"
+                                     "Screen|*.srn|Dictionary|*.dd|Requirement|*.rqt|Text|*.txt;*.rp;*.list|"
+                                   : "DFD|*.dfd|ERD|*.erd|Class|*.cls|State|*.std|Design|*.sc|Task|*.tsk|Object|*.obj|"
+                                     "Screen|*.srn|Dictionary|*.dd|Team Dictionary|*.tdd|Requirement|*.rqt|"
+                                     "Team Requirement|*.trq|Text|*.txt;*.rp;*.list|";
+    std::string filter = "All Files (*.*)|*.*|" + models + spec + test
+                         + "HTML Browser|*.htm;*.html|HTML Code/Script|*.htm;*.html;*.hs";
 
     const std::pair<bool, const char *> hidden[] = {
         {o.ShowTeamDocuments && o.ShowRequirements, "Team Requirement|*.trq|"},
@@ -322,8 +324,8 @@ std::string BuildOpenFileFilter(bool readOnly)
 
 bool IsFilterChar(unsigned char c)
 {
-    return c == ' ' || c == '(' || c == ')' || c == '*' || c == '-' || c == '.' || c == ';' ||
-           c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return c == ' ' || c == '(' || c == ')' || c == '*' || c == '-' || c == '.' || c == ';' || c == '_'
+           || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 void BuildCustomAppFilter()
@@ -359,8 +361,7 @@ bool HasListedExtension(const std::string &path, const std::string &patterns)
     if (dot == std::string::npos)
         return false;
     const std::string ext = upper(name.substr(dot));
-    for (std::size_t at = patterns.find('.'); at != std::string::npos;
-         at = patterns.find('.', at + 1)) {
+    for (std::size_t at = patterns.find('.'); at != std::string::npos; at = patterns.find('.', at + 1)) {
         const auto end = patterns.find(';', at);
         std::string item = patterns.substr(at, end == std::string::npos ? std::string::npos : end - at);
         while (!item.empty() && item.back() == ' ')
@@ -376,8 +377,7 @@ std::string FindPictureFile(const std::string &name)
     if (hasFolderPart(name))
         return name;
     const DialogOptions &o = RuntimeDialogOptions();
-    const std::string folders[] = {ProjectFolderPath, expanded(o.ScrapbookFolder),
-                                   expanded(o.SimulationFolder)};
+    const std::string folders[] = {ProjectFolderPath, expanded(o.ScrapbookFolder), expanded(o.SimulationFolder)};
     for (const std::string &folder : folders) {
         if (folder.empty())
             continue;
@@ -480,8 +480,8 @@ std::string ChooseTextFile()
     }
     const QString here = platform::localPath(q(LastDialogFolder));
     const QString project = platform::localPath(q(ProjectFolderPath));
-    if (!ProjectFolderPath.empty() && QFileInfo(here) != QFileInfo(project) &&
-        !storedFileExists(joinPath(ProjectFolderPath, name))) {
+    if (!ProjectFolderPath.empty() && QFileInfo(here) != QFileInfo(project)
+        && !storedFileExists(joinPath(ProjectFolderPath, name))) {
         const QString target = platform::localPath(q(joinPath(ProjectFolderPath, name)));
         LastError = QFile::copy(platform::localPath(q(path)), target) ? 2736 : 2720;
         if (LastError == 2736)

@@ -18,7 +18,7 @@ class QListWidget;
 // Qt's form only when a dialog is shown. Paths are local paths in Windows-1252 bytes.
 
 // ProjectFolderPath and LastDialogFolder: see runtime/Folders.h.
-extern std::string CodeFileFilter;    // filter of the Open Code command, at most 255 characters
+extern std::string CodeFileFilter; // filter of the Open Code command, at most 255 characters
 
 // The default filter that the shared open dialog returns to after each use.
 inline constexpr const char *kDefaultOpenFilter = "Text (*.TXT,*.RP,*.LIST)|*.TXT;*.RP;*.LIST|All|*.*";
@@ -36,10 +36,10 @@ enum class FileDialogMode { OpenFile, OpenFiles, SelectFolder, SaveFile };
 struct FileDialogRequest {
     FileDialogMode mode = FileDialogMode::OpenFile;
     QString title;
-    QString folder;      // start folder
-    QString fileName;    // proposed file name
-    QString filter;      // the system's form
-    QString acceptLabel; // empty: the dialog's own
+    QString folder;        // start folder
+    QString fileName;      // proposed file name
+    QString filter;        // the system's form
+    QString acceptLabel;   // empty: the dialog's own
     QString defaultSuffix; // SaveFile: added to a name typed without extension
     bool programs = false; // the first filter lists the files that can be run (any name)
 };

@@ -33,10 +33,22 @@ void addSection(QStringList &list, std::size_t index)
 
 } // namespace
 
-void AddConditionalTagLines(QStringList &list) { addSection(list, kConditionalSection); }
-void AddListTagLines(QStringList &list) { addSection(list, kListSection); }
-void AddStringTagLines(QStringList &list) { addSection(list, kStringSection); }
-void AddScreenTagLines(QStringList &list) { addSection(list, kScreenSection); }
+void AddConditionalTagLines(QStringList &list)
+{
+    addSection(list, kConditionalSection);
+}
+void AddListTagLines(QStringList &list)
+{
+    addSection(list, kListSection);
+}
+void AddStringTagLines(QStringList &list)
+{
+    addSection(list, kStringSection);
+}
+void AddScreenTagLines(QStringList &list)
+{
+    addSection(list, kScreenSection);
+}
 
 QStringList ScriptTagReferenceLines()
 {

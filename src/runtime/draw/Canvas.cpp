@@ -109,8 +109,8 @@ QPen Canvas::qPen() const
 
 QBrush Canvas::qBrush() const
 {
-    static constexpr Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,       Qt::HorPattern,
-                                                Qt::VerPattern,   Qt::FDiagPattern,  Qt::BDiagPattern,
+    static constexpr Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,         Qt::HorPattern,
+                                                Qt::VerPattern,   Qt::FDiagPattern,    Qt::BDiagPattern,
                                                 Qt::CrossPattern, Qt::DiagCrossPattern};
     return QBrush(toQColor(Brush.Color), styles[int(Brush.Style)]);
 }

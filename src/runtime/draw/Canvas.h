@@ -62,8 +62,7 @@ struct CanvasFont {
 QColor toQColor(SystemColor color);
 SystemColor fromQColor(const QColor &color);
 
-class Canvas
-{
+class Canvas {
 public:
     Canvas() = default;
     explicit Canvas(QPaintDevice *device);

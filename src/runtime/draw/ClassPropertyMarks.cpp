@@ -81,9 +81,9 @@ void drawTagText(SPoint p, const std::string &text, bool aboveThePoint)
 QImage makeDefaultStrip()
 {
     // Package glyphs (a folder with a tab) in the 16 standard colours, repeated along the strip.
-    static constexpr QRgb kColors[16] = {
-        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    static constexpr QRgb kColors[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                         0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                         0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
     QImage strip(1000, kPackageIconSize, QImage::Format_RGB32);
     strip.fill(Qt::white);
     QPainter painter(&strip);
@@ -118,9 +118,7 @@ void DrawPropertyTriangle(SPoint p, std::int16_t kind)
     c.Brush.Color = 0xFFFFFF;
     c.Font.Name = kMarkFont;
     c.Font.Size = ZoomLevel <= 2 ? 3 : ZoomLevel <= 5 ? 6 : 12;
-    auto at = [&](int dx, int dy) {
-        return SPoint{std::int16_t(p.X + dx), std::int16_t(p.Y + dy)};
-    };
+    auto at = [&](int dx, int dy) { return SPoint{std::int16_t(p.X + dx), std::int16_t(p.Y + dy)}; };
     const SPoint a = at(-7, -7), b = at(7, -7), tip = at(0, 7);
     std::array<QPoint, 3> corners;
     const SPoint pts[3] = {a, b, tip};
@@ -184,12 +182,11 @@ void DrawPackageIcon(std::int32_t x, std::int32_t y, int index)
                 continue;
             const SystemColor color = fromQColor(QColor::fromRgb(rgb));
             if (!Printing) {
-                c.setPixel(int(std::lrint(x * z) + std::lrint(col * z)),
-                           int(std::lrint(y * z) + std::lrint(row * z)), color);
+                c.setPixel(int(std::lrint(x * z) + std::lrint(col * z)), int(std::lrint(y * z) + std::lrint(row * z)),
+                           color);
             } else {
                 c.Brush.Color = color;
-                c.fillRect(QRect((x + PrintOffsetX) * cx + cx * col, (y + PrintOffsetY) * cy + cy * row,
-                                 cx, cy));
+                c.fillRect(QRect((x + PrintOffsetX) * cx + cx * col, (y + PrintOffsetY) * cy + cy * row, cx, cy));
             }
         }
     }

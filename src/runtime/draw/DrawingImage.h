@@ -9,8 +9,7 @@
 // The image control a diagram view draws into: a back buffer (its "picture") with the canvas that
 // paints on it. The view shows the picture in its paint event and asks for a refresh through the
 // callback it installs.
-class DrawingImage
-{
+class DrawingImage {
 public:
     DrawingImage() = default;
     explicit DrawingImage(const QImage &picture);

@@ -35,7 +35,7 @@ struct ZoomEntry {
 // The inverses are the decimal constants, not exact reciprocals: unzooming does not exactly undo
 // zooming, and stored diagrams depend on that.
 constexpr ZoomEntry kZoomTable[8] = {
-    {0.25f, 4.0f}, {0.5f, 2.0f},   {0.75f, 1.333333f}, {1.0f, 1.0f},
+    {0.25f, 4.0f}, {0.5f, 2.0f},      {0.75f, 1.333333f}, {1.0f, 1.0f},
     {1.25f, 0.8f}, {1.5f, 0.666666f}, {1.75f, 0.571429f}, {2.0f, 0.5f},
 };
 
@@ -188,8 +188,7 @@ void ResetPrinterSettings(QPrinter &printer)
         return;
     printer.setPageSize(info.defaultPageSize());
     printer.setDuplex(QPrinter::DuplexMode(info.defaultDuplexMode()));
-    printer.setColorMode(info.defaultColorMode() == QPrinter::GrayScale ? QPrinter::GrayScale
-                                                                       : QPrinter::Color);
+    printer.setColorMode(info.defaultColorMode() == QPrinter::GrayScale ? QPrinter::GrayScale : QPrinter::Color);
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setCopyCount(1);
 }
@@ -235,8 +234,8 @@ void UnzoomPoint(SPoint &p)
 
 void ZoomRect(SRect &r)
 {
-    r = {clamp16(times(r.Left, ZoomFactor)), clamp16(times(r.Top, ZoomFactor)),
-         clamp16(times(r.Right, ZoomFactor)), clamp16(times(r.Bottom, ZoomFactor))};
+    r = {clamp16(times(r.Left, ZoomFactor)), clamp16(times(r.Top, ZoomFactor)), clamp16(times(r.Right, ZoomFactor)),
+         clamp16(times(r.Bottom, ZoomFactor))};
 }
 
 void UnzoomRect(SRect &r)
@@ -447,9 +446,7 @@ void PaintRoundRectZoomed(const SRect &r, std::int16_t cornerW, std::int16_t cor
         return;
     const DeviceRect d = FigureRect(r);
     const QPoint corner = cornerSize(cornerW, cornerH);
-    paintInColor(color, [&](Canvas &c) {
-        c.roundRect(d.Left, d.Top, d.Right, d.Bottom, corner.x(), corner.y());
-    });
+    paintInColor(color, [&](Canvas &c) { c.roundRect(d.Left, d.Top, d.Right, d.Bottom, corner.x(), corner.y()); });
 }
 
 void FrameOvalZoomed(const SRect &r)
@@ -476,10 +473,14 @@ void FrameArcZoomed(const SRect &r, int startSide, int endSide)
     ZoomDeviceRect(z);
     auto sideMiddle = [&](int side) {
         switch (side) {
-        case 1: return QPoint((z.Left + z.Right) / 2, z.Top);
-        case 2: return QPoint(z.Right, (z.Top + z.Bottom) / 2);
-        case 3: return QPoint((z.Left + z.Right) / 2, z.Bottom);
-        default: return QPoint(z.Left, (z.Top + z.Bottom) / 2);
+        case 1:
+            return QPoint((z.Left + z.Right) / 2, z.Top);
+        case 2:
+            return QPoint(z.Right, (z.Top + z.Bottom) / 2);
+        case 3:
+            return QPoint((z.Left + z.Right) / 2, z.Bottom);
+        default:
+            return QPoint(z.Left, (z.Top + z.Bottom) / 2);
         }
     };
     const QPoint s = sideMiddle(startSide), e = sideMiddle(endSide);

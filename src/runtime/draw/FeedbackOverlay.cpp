@@ -74,10 +74,18 @@ void FeedbackOverlay::paintEvent(QPaintEvent *)
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         switch (f.shape) {
-        case Shape::Rect: p.drawRect(QRect(f.points[0], f.points[1])); break;
-        case Shape::Ellipse: p.drawEllipse(QRect(f.points[0], f.points[1])); break;
-        case Shape::Line: p.drawLine(f.points[0], f.points[1]); break;
-        case Shape::Polyline: p.drawPolyline(f.points); break;
+        case Shape::Rect:
+            p.drawRect(QRect(f.points[0], f.points[1]));
+            break;
+        case Shape::Ellipse:
+            p.drawEllipse(QRect(f.points[0], f.points[1]));
+            break;
+        case Shape::Line:
+            p.drawLine(f.points[0], f.points[1]);
+            break;
+        case Shape::Polyline:
+            p.drawPolyline(f.points);
+            break;
         }
     }
 }

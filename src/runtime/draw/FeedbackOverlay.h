@@ -12,8 +12,7 @@
 // than by inverting the view's pixels. Figures toggle, as inverted drawing did: drawing the same
 // figure a second time takes it away again, so tracking code that "draws the old outline, then
 // the new one" works unchanged. Coordinates are the view's device pixels.
-class FeedbackOverlay : public QWidget
-{
+class FeedbackOverlay : public QWidget {
     Q_OBJECT
 
 public:

@@ -19,11 +19,26 @@ bool inRange(int v)
 
 } // namespace
 
-std::int16_t MinShort(std::int16_t a, std::int16_t b) { return std::min(a, b); }
-std::int16_t MaxShort(std::int16_t a, std::int16_t b) { return std::max(a, b); }
-std::int32_t MinLong(std::int32_t a, std::int32_t b) { return std::min(a, b); }
-std::int32_t MaxLong(std::int32_t a, std::int32_t b) { return std::max(a, b); }
-bool InvertIf(bool value, bool flag) { return flag ? !value : value; }
+std::int16_t MinShort(std::int16_t a, std::int16_t b)
+{
+    return std::min(a, b);
+}
+std::int16_t MaxShort(std::int16_t a, std::int16_t b)
+{
+    return std::max(a, b);
+}
+std::int32_t MinLong(std::int32_t a, std::int32_t b)
+{
+    return std::min(a, b);
+}
+std::int32_t MaxLong(std::int32_t a, std::int32_t b)
+{
+    return std::max(a, b);
+}
+bool InvertIf(bool value, bool flag)
+{
+    return flag ? !value : value;
+}
 
 void SetPointXY(SPoint &p, std::int16_t x, std::int16_t y)
 {
@@ -48,8 +63,14 @@ void SubtractPoints(SPoint offset, SPoint &p)
         p = {narrow(p.X - offset.X), narrow(p.Y - offset.Y)};
 }
 
-bool PointsMatch(SPoint a, SPoint b) { return a == b; }
-bool EqualPoints(SPoint a, SPoint b) { return a == b; }
+bool PointsMatch(SPoint a, SPoint b)
+{
+    return a == b;
+}
+bool EqualPoints(SPoint a, SPoint b)
+{
+    return a == b;
+}
 
 SPoint MidPoint(SPoint a, SPoint b)
 {
@@ -103,8 +124,14 @@ void SetRectTLBR(std::int16_t top, std::int16_t left, std::int16_t bottom, std::
     r = {left, top, right, bottom};
 }
 
-void SetDefaultLabelRect(SRect &r) { r = {-100, -20, 100, 20}; }
-void SetDefaultShapeRect(SRect &r) { r = {20, 20, 100, 100}; }
+void SetDefaultLabelRect(SRect &r)
+{
+    r = {-100, -20, 100, 20};
+}
+void SetDefaultShapeRect(SRect &r)
+{
+    r = {20, 20, 100, 100};
+}
 
 void ShrinkRect(SRect &r, std::int16_t dx, std::int16_t dy)
 {
@@ -151,7 +178,7 @@ bool PointInTurnedRect(const SRect &r, SPoint p, int direction)
 bool RectContainsRect(const SRect &outer, const SRect &inner)
 {
     return inner.Top >= outer.Top && inner.Bottom <= outer.Bottom && inner.Left >= outer.Left
-        && inner.Right <= outer.Right;
+           && inner.Right <= outer.Right;
 }
 
 bool RectInsideRect(const SRect &inner, const SRect &outer)
@@ -162,7 +189,7 @@ bool RectInsideRect(const SRect &inner, const SRect &outer)
 bool RectFitsInRect(const SRect &first, const SRect &second)
 {
     return second.Right - second.Left >= first.Right - first.Left
-        && second.Bottom - second.Top >= first.Bottom - first.Top;
+           && second.Bottom - second.Top >= first.Bottom - first.Top;
 }
 
 bool RectsIntersect(const SRect &a, const SRect &b)
@@ -206,9 +233,7 @@ SPoint IntersectLines(SPoint p1, SPoint p2, SPoint p3, SPoint p4, int kind)
     const bool aVertical = p1.X == p2.X, bVertical = p3.X == p4.X;
     const double mA = aVertical ? 0.0 : double(p1.Y - p2.Y) / double(p1.X - p2.X);
     const double mB = bVertical ? 0.0 : double(p3.Y - p4.Y) / double(p3.X - p4.X);
-    auto point = [](double x, double y) {
-        return SPoint{narrow(long(std::trunc(x))), narrow(long(std::trunc(y)))};
-    };
+    auto point = [](double x, double y) { return SPoint{narrow(long(std::trunc(x))), narrow(long(std::trunc(y)))}; };
     if (aVertical && !bVertical) {
         if (kind == 1)
             return {p1.X, p4.Y};
@@ -259,10 +284,22 @@ SPoint IntersectLineWithRectSide(SPoint p1, SPoint p2, const SRect &r, int side)
     }
     SPoint a, b;
     switch (s) {
-    case 1: a = {narrow(r.Right + 200), r.Top}; b = {0, r.Top}; break;
-    case 2: a = {r.Right, narrow(r.Bottom + 200)}; b = {r.Right, 0}; break;
-    case 3: a = {0, r.Bottom}; b = {narrow(r.Right + 200), r.Bottom}; break;
-    default: a = {r.Left, 0}; b = {r.Left, narrow(r.Bottom + 200)}; break;
+    case 1:
+        a = {narrow(r.Right + 200), r.Top};
+        b = {0, r.Top};
+        break;
+    case 2:
+        a = {r.Right, narrow(r.Bottom + 200)};
+        b = {r.Right, 0};
+        break;
+    case 3:
+        a = {0, r.Bottom};
+        b = {narrow(r.Right + 200), r.Bottom};
+        break;
+    default:
+        a = {r.Left, 0};
+        b = {r.Left, narrow(r.Bottom + 200)};
+        break;
     }
     return IntersectLines(a, b, p2, p1, 0);
 }
@@ -276,8 +313,8 @@ void ArrowHeadPoints(SPoint tip, SPoint other, SPoint &side1, SPoint &side2, boo
     side2 = PolarOffsetPoint(tip, other, d, a - delta);
 }
 
-void EndMarkPoints(SPoint end, SPoint other, int kind, SPoint &out3, SPoint &out2, SPoint &base,
-                   SRect &box, std::int16_t headKind)
+void EndMarkPoints(SPoint end, SPoint other, int kind, SPoint &out3, SPoint &out2, SPoint &base, SRect &box,
+                   std::int16_t headKind)
 {
     const double a = DirectionAngle(end, other);
     if (kind == 0) {
@@ -380,9 +417,7 @@ bool PolylinesCross(std::span<const SPoint> a, std::span<const SPoint> b)
 {
     if (a.size() < 2 || b.size() < 2)
         return false;
-    auto strictlyBetween = [](int v, int e1, int e2) {
-        return std::min(e1, e2) < v && v < std::max(e1, e2);
-    };
+    auto strictlyBetween = [](int v, int e1, int e2) { return std::min(e1, e2) < v && v < std::max(e1, e2); };
     for (std::size_t i = 0; i + 1 < a.size(); ++i) {
         const SPoint a1 = a[i], a2 = a[i + 1];
         for (std::size_t j = 0; j + 1 < b.size(); ++j) {
@@ -399,8 +434,8 @@ bool PolylinesCross(std::span<const SPoint> a, std::span<const SPoint> b)
     return false;
 }
 
-bool LineLabelPosition(std::span<const SPoint> points, SPoint &pos, const SRect &label,
-                       std::int32_t node1, std::int32_t node2)
+bool LineLabelPosition(std::span<const SPoint> points, SPoint &pos, const SRect &label, std::int32_t node1,
+                       std::int32_t node2)
 {
     pos = {0, 0};
     const std::size_t n = points.size();

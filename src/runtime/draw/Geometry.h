@@ -71,8 +71,8 @@ SPoint IntersectLines(SPoint p1, SPoint p2, SPoint p3, SPoint p4, int kind);
 // Sides: 1 top, 2 right, 3 bottom, 4 left.
 SPoint IntersectLineWithRectSide(SPoint inner, SPoint outer, const SRect &r, int preferredSide);
 void ArrowHeadPoints(SPoint tip, SPoint other, SPoint &side1, SPoint &side2, bool wide);
-void EndMarkPoints(SPoint end, SPoint other, int kind, SPoint &out3, SPoint &out2, SPoint &base,
-                   SRect &box, std::int16_t headKind);
+void EndMarkPoints(SPoint end, SPoint other, int kind, SPoint &out3, SPoint &out2, SPoint &base, SRect &box,
+                   std::int16_t headKind);
 
 // False (and the rectangle untouched) for an empty list.
 bool PointlstBounds(std::span<const SPoint> points, SRect &out);
@@ -86,5 +86,5 @@ void BezierPoints(std::span<const SPoint> control, std::span<SPoint> out);
 void SmoothPointlst(std::span<const SPoint> points, PointList &out, std::int16_t lineStyle);
 
 bool PolylinesCross(std::span<const SPoint> a, std::span<const SPoint> b);
-bool LineLabelPosition(std::span<const SPoint> points, SPoint &pos, const SRect &label,
-                       std::int32_t node1, std::int32_t node2);
+bool LineLabelPosition(std::span<const SPoint> points, SPoint &pos, const SRect &label, std::int32_t node1,
+                       std::int32_t node2);

@@ -55,8 +55,7 @@ void whitePolygon(std::initializer_list<SPoint> points)
 
 SRect squareAround(SPoint p, int half)
 {
-    return {std::int16_t(p.X - half), std::int16_t(p.Y - half), std::int16_t(p.X + half),
-            std::int16_t(p.Y + half)};
+    return {std::int16_t(p.X - half), std::int16_t(p.Y - half), std::int16_t(p.X + half), std::int16_t(p.Y + half)};
 }
 
 void whiteCircle(const SRect &r)
@@ -288,8 +287,7 @@ void DrawHeadArc(SPoint tip, SPoint tip2, SPoint left, SPoint right)
         const QPoint topLeft = headPoint({std::int16_t(tip.X - 8), std::int16_t(tip.Y - 8)});
         const QPoint bottomRight = headPoint({std::int16_t(tip.X + 8), std::int16_t(tip.Y + 8)});
         const QPoint from = headPoint(left), to = headPoint(right);
-        c.arc(topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y(), from.x(), from.y(), to.x(),
-              to.y());
+        c.arc(topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y(), from.x(), from.y(), to.x(), to.y());
     }
 }
 
@@ -298,36 +296,87 @@ void DrawLineHead(std::int16_t kind, const LineHeadPoints &p, bool wide)
     if (!CurrentCanvas)
         return;
     switch (kind) {
-    case 2: DrawHeadFilledArrow(p.Tip, p.Left, p.Right, wide); break;
+    case 2:
+        DrawHeadFilledArrow(p.Tip, p.Left, p.Right, wide);
+        break;
     case 3:
         DrawHeadFilledArrow(p.Tip, p.Left, p.Right, wide);
         DrawHeadFilledArrow(p.Tip2, p.Left2, p.Right2, wide);
         break;
-    case 4: DrawHeadBarCircle(p.Left, p.Right, p.MarkRect); break;
-    case 5: DrawHeadTwoBars(p.Left, p.Right, p.Left2, p.Right2); break;
-    case 6: DrawHeadArrowCircle(p.Left, p.Tip2, p.Right, p.MarkRect); break;
-    case 7: DrawHeadArrowBar(p.Left, p.Tip2, p.Right, p.Left2, p.Right2); break;
-    case 8: DrawHeadBar(p.Left, p.Right); break;
-    case 9: DrawHeadDot(p.Tip, false); break;
-    case 10: DrawHeadDot(p.Tip, true); break;
-    case 11: DrawHeadOpenDiamond(p.Tip, p.Left, p.Tip2, p.Right); break;
-    case 12: DrawHeadDiamondCircle(p.Tip, p.Left, p.Tip2, p.Right); break;
-    case 13: DrawHeadDiamondDot(p.Tip, p.Left, p.Tip2, p.Right); break;
-    case 14: DrawHeadFilledSquare(p.Tip); break;
-    case 15: DrawHeadCrossedSquare(p.Tip); break;
-    case 16: DrawHeadOpenSquare(p.Tip); break;
-    case 17: DrawHeadLetterSquare(p.Tip, 'G'); break;
-    case 18: DrawHeadLetterSquare(p.Tip, 'P'); break;
-    case 19: DrawHeadLetterSquare(p.Tip, 'F'); break;
-    case 20: DrawHeadLetterSquare(p.Tip, 'L'); break;
-    case 21: DrawHeadFilledSquare(p.Tip2); break;
-    case 22: DrawHeadSegment(p.Left2, p.Right2); break;
-    case 23: DrawHeadOpenTriangle(p.Tip, p.Left, p.Right, wide); break;
-    case 24: DrawHeadFilledDiamond(p.Tip, p.Left, p.Tip2, p.Right); break;
-    case 25: DrawHeadOpenArrow(p.Tip, p.Left, p.Right, wide); break;
-    case 26: DrawHeadHalfArrow(p.Tip, p.Left, p.Right); break;
-    case 27: DrawHeadArc(p.Tip, p.Tip2, p.Left, p.Right); break;
-    default: break; // 1 is a plain end
+    case 4:
+        DrawHeadBarCircle(p.Left, p.Right, p.MarkRect);
+        break;
+    case 5:
+        DrawHeadTwoBars(p.Left, p.Right, p.Left2, p.Right2);
+        break;
+    case 6:
+        DrawHeadArrowCircle(p.Left, p.Tip2, p.Right, p.MarkRect);
+        break;
+    case 7:
+        DrawHeadArrowBar(p.Left, p.Tip2, p.Right, p.Left2, p.Right2);
+        break;
+    case 8:
+        DrawHeadBar(p.Left, p.Right);
+        break;
+    case 9:
+        DrawHeadDot(p.Tip, false);
+        break;
+    case 10:
+        DrawHeadDot(p.Tip, true);
+        break;
+    case 11:
+        DrawHeadOpenDiamond(p.Tip, p.Left, p.Tip2, p.Right);
+        break;
+    case 12:
+        DrawHeadDiamondCircle(p.Tip, p.Left, p.Tip2, p.Right);
+        break;
+    case 13:
+        DrawHeadDiamondDot(p.Tip, p.Left, p.Tip2, p.Right);
+        break;
+    case 14:
+        DrawHeadFilledSquare(p.Tip);
+        break;
+    case 15:
+        DrawHeadCrossedSquare(p.Tip);
+        break;
+    case 16:
+        DrawHeadOpenSquare(p.Tip);
+        break;
+    case 17:
+        DrawHeadLetterSquare(p.Tip, 'G');
+        break;
+    case 18:
+        DrawHeadLetterSquare(p.Tip, 'P');
+        break;
+    case 19:
+        DrawHeadLetterSquare(p.Tip, 'F');
+        break;
+    case 20:
+        DrawHeadLetterSquare(p.Tip, 'L');
+        break;
+    case 21:
+        DrawHeadFilledSquare(p.Tip2);
+        break;
+    case 22:
+        DrawHeadSegment(p.Left2, p.Right2);
+        break;
+    case 23:
+        DrawHeadOpenTriangle(p.Tip, p.Left, p.Right, wide);
+        break;
+    case 24:
+        DrawHeadFilledDiamond(p.Tip, p.Left, p.Tip2, p.Right);
+        break;
+    case 25:
+        DrawHeadOpenArrow(p.Tip, p.Left, p.Right, wide);
+        break;
+    case 26:
+        DrawHeadHalfArrow(p.Tip, p.Left, p.Right);
+        break;
+    case 27:
+        DrawHeadArc(p.Tip, p.Tip2, p.Left, p.Right);
+        break;
+    default:
+        break; // 1 is a plain end
     }
 }
 

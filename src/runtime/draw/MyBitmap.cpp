@@ -33,14 +33,19 @@ int TMyBitmap::bitsPerPixel() const
 {
     switch (m_image.format()) {
     case QImage::Format_Mono:
-    case QImage::Format_MonoLSB: return 1;
+    case QImage::Format_MonoLSB:
+        return 1;
     case QImage::Format_Indexed8:
-    case QImage::Format_Grayscale8: return 8;
+    case QImage::Format_Grayscale8:
+        return 8;
     case QImage::Format_RGB555:
-    case QImage::Format_RGB16: return 16;
+    case QImage::Format_RGB16:
+        return 16;
     case QImage::Format_BGR888:
-    case QImage::Format_RGB888: return 24;
-    default: return 32;
+    case QImage::Format_RGB888:
+        return 24;
+    default:
+        return 32;
     }
 }
 
@@ -171,7 +176,7 @@ void PrintBitmapTransparent(Canvas &canvas, const SRect &r, const TMyBitmap &bit
         // Printers know no transparency: back the picture with the shape's own background, and
         // pure white (which would count as transparent) with the nearest colour that is not.
         const SystemColor back = (ShapeBackgroundColor & 0xFFFFFF) == 0xFFFFFF ? NearWhiteColor()
-                                                                                 : ShapeBackgroundColor;
+                                                                               : ShapeBackgroundColor;
         work.fill(toQColor(back));
     } else {
         work.fill(Qt::transparent);

@@ -13,14 +13,12 @@
 // chart pictures), held in memory as an image with an optional transparent colour, and drawn on
 // the screen or the printer through the drawing state.
 
-class ETweenError : public std::runtime_error
-{
+class ETweenError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-class TMyBitmap
-{
+class TMyBitmap {
 public:
     TMyBitmap() = default;
     explicit TMyBitmap(const QImage &image) : m_image(image) {}

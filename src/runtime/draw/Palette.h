@@ -9,7 +9,7 @@
 
 constexpr int kPaletteSize = 32;
 
-SystemColor PaletteColor(int index); // white outside 1 to 32
+SystemColor PaletteColor(int index);        // white outside 1 to 32
 std::string ColorToText(SystemColor color); // "255.128.0"
 SystemColor MixColors(SystemColor a, SystemColor b);
 SystemColor NearWhiteColor();

@@ -99,8 +99,7 @@ namespace {
 // Decodes width x height pixels of text into a new picture of `format`; `store` puts the
 // decoded bytes in. A short or ragged text leaves the picture white.
 template <typename Store>
-std::unique_ptr<TMyBitmap> decodeBitmap(int width, int height, std::string &text, QImage::Format format,
-                                        Store store)
+std::unique_ptr<TMyBitmap> decodeBitmap(int width, int height, std::string &text, QImage::Format format, Store store)
 {
     if (!sizeAllowed(width, height)) {
         failPicture(text);

@@ -15,8 +15,14 @@ bool isBlankOrBreak(char c)
     return c == '\n' || c == '\r' || c == ' ';
 }
 
-bool isLower(char c) { return c >= 'a' && c <= 'z'; }
-bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool isLower(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+bool isUpper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
 
 bool isBold()
 {
@@ -68,14 +74,18 @@ DeviceRect textRect(const SRect &r)
     return d;
 }
 
-std::int32_t justifiedX(const DeviceRect &r, std::int16_t justification, std::int32_t width,
-                        std::int32_t leftX, std::int32_t previous)
+std::int32_t justifiedX(const DeviceRect &r, std::int16_t justification, std::int32_t width, std::int32_t leftX,
+                        std::int32_t previous)
 {
     switch (justification) {
-    case kJustifyLeft: return leftX;
-    case kJustifyRight: return r.Right - width;
-    case kJustifyCentre: return (r.Left + r.Right) / 2 - width / 2;
-    default: return previous; // an unknown code keeps the place of the line before
+    case kJustifyLeft:
+        return leftX;
+    case kJustifyRight:
+        return r.Right - width;
+    case kJustifyCentre:
+        return (r.Left + r.Right) / 2 - width / 2;
+    default:
+        return previous; // an unknown code keeps the place of the line before
     }
 }
 
@@ -266,10 +276,14 @@ void DrawTurnedTextInRect(std::string text, const SRect &rect, std::int16_t just
     auto turnedY = [&](std::int32_t width, std::int32_t previous) {
         const bool positive = direction > 0;
         switch (justification) {
-        case kJustifyLeft: return positive ? r.Bottom : r.Top;
-        case kJustifyRight: return positive ? r.Top + width : r.Bottom - width;
-        case kJustifyCentre: return positive ? my + width / 2 : my - width / 2;
-        default: return previous;
+        case kJustifyLeft:
+            return positive ? r.Bottom : r.Top;
+        case kJustifyRight:
+            return positive ? r.Top + width : r.Bottom - width;
+        case kJustifyCentre:
+            return positive ? my + width / 2 : my - width / 2;
+        default:
+            return previous;
         }
     };
 

@@ -29,8 +29,7 @@ enum class InsideEditorKind { Code, Specification, Test };
 
 // Opens `file` (empty: a new untitled document filled from the kind's template) in a window of the
 // kind inside the main window, read-only when asked.
-using InsideEditorOpener =
-    std::function<void(InsideEditorKind kind, const std::string &file, bool readOnly)>;
+using InsideEditorOpener = std::function<void(InsideEditorKind kind, const std::string &file, bool readOnly)>;
 
 void RegisterInsideEditorOpener(InsideEditorOpener opener);
 // False when no window of that kind can be made in this build.
