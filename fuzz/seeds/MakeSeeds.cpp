@@ -37,6 +37,15 @@
 #include "shapes/common/TCaption.h"
 #include "shapes/common/TPict.h"
 #include "shapes/lines/TLineSegment.h"
+#include "shapes/structured/StructuredShapeClasses.h"
+#include "shapes/structured/TCouple.h"
+#include "shapes/structured/TExtEntity.h"
+#include "shapes/structured/TFlow.h"
+#include "shapes/structured/TLink.h"
+#include "shapes/structured/TModule.h"
+#include "shapes/structured/TProcessShape.h"
+#include "shapes/structured/TStore.h"
+#include "shapes/structured/TStub.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -572,6 +581,125 @@ void sharedShapeSeeds()
     seed("ShapeRecords", "rawpicture.bin", binary(3, picture));
 }
 
+// Structure chart and data flow shapes (StructuredShapeRecords): mode bits 0-2 the class, bit 3 XML,
+// bits 4-5 the file version.
+void structuredShapeSeeds()
+{
+    RegisterCommonShapeClasses();
+    RegisterStructuredShapeClasses();
+    auto binary = [](int mode, TDgmShape &shape) {
+        std::string bytes = streamSeed(mode, [&](BinaryStream &s) { shape.WriteToFile(s); });
+        bytes.erase(1, 2); // the loader reads the type code before the shape
+        return bytes;
+    };
+    auto xml = [](int mode, TDgmShape &shape) {
+        TXMLNode root(kXmlDocument);
+        TXMLNode *node = &root;
+        shape.WriteToXML(node);
+        return std::string(1, char(mode | 8)) + root.WriteXMLToText();
+    };
+    // The same shape as a file before version 1001 holds it: the base record without its organizer
+    // fields and link strings.
+    auto older = [&](int mode, TDgmShape &shape) {
+        const std::string full = binary(mode, shape);
+        const std::string base = streamSeed(mode, [&](BinaryStream &s) { shape.TDgmShape::WriteToFile(s); });
+        return full.substr(0, 1 + 26) + full.substr(base.size() - 2);
+    };
+    auto both = [&](const char *name, int mode, TDgmShape &shape) {
+        seed("StructuredShapeRecords", (std::string(name) + ".bin").c_str(), binary(mode, shape));
+        seed("StructuredShapeRecords", (std::string(name) + ".xml").c_str(), xml(mode, shape));
+    };
+
+    std::unique_ptr<TDgmShape> made = MakeShapeOfType(kModuleType, {0, 0, 100, 60});
+    auto &module = static_cast<TModule &>(*made);
+    module.fModuleRect = {0, 20, 100, 60};
+    module.fHeadRect = {0, 0, 100, 20};
+    module.fHeadType = true;
+    module.fNumberingOn = true;
+    module.fNumber = 3;
+    module.fModuleType = kFunctionLoopModule;
+    module.fExplosionType = kDesignExplosion;
+    module.SetHeadName("head");
+    module.SetDisplayName("Compute totals");
+    module.SetFileName("sub.sc");
+    module.SetKey("K");
+    AddToIDlst(module.fChldlst, 4, false);
+    AddToIDlst(module.fPrntlst, 5, false);
+    AddToIDlst(module.fLinelst, 6, false);
+    both("module", 0, module);
+
+    made = MakeShapeOfType(kStubType, {0, 0, 30, 30});
+    auto &stub = static_cast<TStub &>(*made);
+    stub.fStubRect = {0, 0, 30, 30};
+    stub.fStubNumber = 2;
+    AddToIDlst(stub.fLinelst, 6, false);
+    both("stub", 1, stub);
+
+    made = MakeShapeOfType(kLinkType, {0, 0, 100, 100});
+    auto &link = static_cast<TLink &>(*made);
+    link.SetPoints({{50, 0}, {50, 100}});
+    link.fLibraryLink = true;
+    AddToIDlst(link.fCoupleLst, 7, false);
+    AddToIDlst(link.fCoupleLst, 8, false);
+    both("link", 2, link);
+
+    made = MakeShapeOfType(kCoupleType, {0, 0, 20, 20});
+    auto &couple = static_cast<TCouple &>(*made);
+    couple.fLinkID = 3;
+    couple.fCoupleType = kExceptionCouple;
+    couple.fDataType = kObjectInstanceCarried;
+    couple.fBidirectional = true;
+    couple.fMessageSequence = 2;
+    couple.fRelativeLinkPos = 0.29f;
+    couple.fPos = {60, 50};
+    couple.fTip = {60, 64};
+    couple.fTipLeft = {56, 58};
+    couple.fTipRight = {64, 58};
+    couple.fTip2 = {60, 36};
+    couple.fCoupleRect = {56, 36, 64, 44};
+    couple.fNamePos = {70, 54};
+    couple.fExceptionRec = {{60, 44}, {66, 50}, {60, 56}, {54, 50}};
+    couple.SetEntryName("Order.total");
+    both("couple", 3, couple);
+
+    made = MakeShapeOfType(kProcessType, {0, 0, 72, 72});
+    auto &process = static_cast<TProcessShape &>(*made);
+    process.Resize({0, 0}, 1);
+    process.fNumber = 4;
+    process.fExplosionType = kDFDExplosion;
+    process.SetDisplayName("Check|order");
+    AddToIDlst(process.fLinelst, 9, false);
+    both("process", 4, process);
+
+    made = MakeShapeOfType(kStoreType, {0, 0, 100, 36});
+    auto &store = static_cast<TStore &>(*made);
+    store.fBorderType = 6;
+    store.fDataControl = true;
+    store.SetDisplayName("Orders");
+    both("store", 5, store);
+    seed("StructuredShapeRecords", "store-900.bin", older(5 | (3 << 4), store));
+
+    made = MakeShapeOfType(kExtEntityType, {0, 0, 100, 100});
+    auto &entity = static_cast<TExtEntity &>(*made);
+    entity.fIconNum = 1001;
+    entity.fBorder = false;
+    entity.SetDisplayName("Bank");
+    both("entity", 6, entity);
+
+    made = MakeShapeOfType(kFlowType, {0, 0, 100, 100});
+    auto &flow = static_cast<TFlow &>(*made);
+    flow.SetPoints({{0, 50}, {100, 50}});
+    flow.fTextRect = {20, 20, 80, 45};
+    flow.fRotate = -90;
+    flow.fDataFromDictionary = flow.fFormatNamePerLine = true;
+    flow.fDisplayedFlow = "first|second third";
+    flow.SetDisplayName("display");
+    both("flow", 7, flow);
+    std::string flow1000 = older(7 | (1 << 4), flow);
+    flow1000.resize(flow1000.size() - 4 - flow.fDisplayedFlow.size());
+    seed("StructuredShapeRecords", "flow-1000.bin", flow1000);
+}
+
 void dictionarySeeds()
 {
     TDataDoc doc;
@@ -641,6 +769,7 @@ int main(int argc, char **argv)
     textSearchSeeds();
     shapeSeeds();
     sharedShapeSeeds();
+    structuredShapeSeeds();
     dictionarySeeds();
     shapeSeeds();
     return 0;
