@@ -1,6 +1,8 @@
 #include "StructuredShapeSupport.h"
 
 #include "runtime/MyException.h"
+#include "shapes/ShapeParts.h"
+#include "shapes/common/ShapeHandles.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/structured/TCouple.h"
 #include "shapes/structured/TLink.h"
@@ -302,6 +304,25 @@ TEST_F(StructureChartShapes, ModuleRecordKeepsItsFieldsAndBlockOrder)
         auto partial = make<TModule>(kModuleType);
         EXPECT_THROW(partial->ReadFromFile(shortIn.stream), MyException) << "cut at " << cut;
     }
+}
+
+TEST_F(StructureChartShapes, ThePrototypesAreTheProgramsClasses)
+{
+    RegisterShapeParts();
+    BuildShapePrototypes();
+    const auto *module = dynamic_cast<TModule *>(ShapePrototype(kModuleType));
+    ASSERT_NE(module, nullptr);
+    EXPECT_TRUE(module->fNumberingOn) << "modules are numbered from the start";
+    EXPECT_FALSE(module->fHeadType);
+    EXPECT_EQ(module->fExplosionType, kDescriptionExplosion);
+    for (std::int16_t code : {kLinkType, kCoupleType, kStubType, kProcessType, kStoreType, kExtEntityType, kFlowType})
+        EXPECT_NO_THROW(CloneShapeOfType(code)) << code;
+    auto link = CloneShapeOfType(kLinkType);
+    link->fPos = {5, 6};
+    static_cast<TLink &>(*link).SetPoints({{0, 0}, {10, 10}});
+    EXPECT_EQ(HandleCentres(*link).size(), 3u) << "its position and both points";
+    FreeShapePrototypes();
+    UnregisterShapePrototypes();
 }
 
 TEST_F(StructureChartShapes, ModuleReportLines)

@@ -106,6 +106,15 @@ std::unique_ptr<TDgmShape> TModule::CloneShape() const
     return clone;
 }
 
+void TModule::PreparePrototype(const PrototypeSpec &spec)
+{
+    TExplodeNode::PreparePrototype(spec);
+    if (spec.moduleDefaults) {
+        fHeadType = false;
+        fNumberingOn = true;
+    }
+}
+
 void TModule::Move(SPoint delta)
 {
     TDgmShape::Move(delta);

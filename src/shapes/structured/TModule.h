@@ -41,6 +41,8 @@ public:
     void WriteToFile(BinaryStream &aFile) override;
     void ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode) override;
     void ReadFromFile(BinaryStream &aFile) override;
+    // The application's module prototype starts without header and with numbering on.
+    void PreparePrototype(const PrototypeSpec &spec) override;
 
     std::string HeadName() const;
     void SetHeadName(const std::string &text);
