@@ -433,8 +433,6 @@ TEST_F(DataFlowShapes, TurnedTextSitsOnItsBoxAtEveryZoomAndInPrint)
         f->Draw();
         canvas.end();
         Printing = false;
-        if (qEnvironmentVariableIsSet("QV_SAVE_TURNED"))
-            image.save(QString("/tmp/turned_%1_%2_%3.png").arg(c.zoom).arg(c.print).arg(int(c.rotate)));
         const double scale = c.print ? 2.0 : ZoomFactorOfLevel(c.zoom);
         int minX = 10000, maxX = -1, minY = 10000, maxY = -1;
         for (int y = 0; y < int(280 * scale); ++y)
