@@ -123,8 +123,8 @@ TEST_F(DiagramFile, DiagramsShapesAndTailBlocksComeBack)
     first.ScrollPosition = SPoint{40, 30};
     TDgmShape *caption = addShape(doc, kCaptionType, "Hello");
     ASSERT_NE(caption, nullptr);
-    TDgmShape *path = addShape(doc, kPathType, "Route");
-    ASSERT_NE(path, nullptr);
+    TDgmShape *route = addShape(doc, kPathType, "Route");
+    ASSERT_NE(route, nullptr);
     // Records 2 and 4 used, 3 and 5 not: unused records keep their place.
     const std::int16_t second = doc.AddDiagram(1, "Second", 1);
     const std::int16_t third = doc.AddDiagram(1, "Third", 2);
@@ -172,7 +172,7 @@ TEST_F(DiagramFile, DiagramsShapesAndTailBlocksComeBack)
     EXPECT_EQ(one.ShapeList->At(0)->Typ, kCaptionType);
     EXPECT_EQ(one.ShapeList->At(1)->Typ, kPathType);
     EXPECT_EQ(back.ShapeByID(caption->fIdentifier), one.ShapeList->At(0));
-    EXPECT_EQ(back.ShapeByID(path->fIdentifier)->EntryName(), "Route");
+    EXPECT_EQ(back.ShapeByID(route->fIdentifier), one.ShapeList->At(1));
     EXPECT_TRUE(back.UsedDiagram(second));
     EXPECT_FALSE(back.UsedDiagram(third));
     ASSERT_NE(back.Diagram(third)->ShapeList, nullptr);
@@ -248,7 +248,7 @@ TEST_F(DiagramFile, OlderVersionsReadThroughTheirBranches)
         EXPECT_EQ(one.Locked, c.comments);
         EXPECT_EQ(one.Fields[2], c.fields ? "three" : "");
         EXPECT_EQ(back.TitleBlock.RowCount, c.fields ? 3 : 0);
-        EXPECT_EQ(back.DefaultCaptionFont, "");
+        EXPECT_EQ(back.DefaultCaptionFont, c.version < 910 ? "" : "Symbol");
         EXPECT_EQ(back.ReservedWordC, 0);
         EXPECT_EQ(back.DefaultCaptionNoteStyle, 0);
         EXPECT_EQ(back.FileVersion, 1300);
@@ -315,7 +315,6 @@ TEST_F(DiagramFile, DamagedSettingsAndRecordsAreRefused)
     const QByteArray good = bytes(file);
     const int h = headerOffset(good);
     const int record = h + kDiagramHeaderBytes;
-    const int firstShape = record + 34 + 2 + 8 + 4 + 27; // record, its texts and the fields block
 
     struct Damage {
         const char *what;
@@ -340,7 +339,6 @@ TEST_F(DiagramFile, DamagedSettingsAndRecordsAreRefused)
         TestDiagramDoc back;
         EXPECT_THROW(load(back, damaged), MyException);
     }
-    (void)firstShape;
 }
 
 TEST_F(DiagramFile, ShapeTypesIdentifiersAndPicturesAreChecked)

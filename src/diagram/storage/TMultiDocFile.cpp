@@ -480,7 +480,7 @@ bool TMultiDoc::RepairReferences()
         if (auto *node = dynamic_cast<TNode *>(shape)) {
             // One entry per node and save: the last one that names no line.
             std::int16_t dangling = 0;
-            std::int16_t position = 0, id = 0;
+            std::int16_t position = 1, id = 0;
             bool found = false;
             while (NextIDlstItem(position, node->fLinelst, id)) {
                 if (!isExistingLine(*this, id)) {
