@@ -26,6 +26,9 @@
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
 
+#include <QBuffer>
+#include <QByteArray>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -129,12 +132,17 @@ void TMultiDoc::DoRead()
 {
     if (!fFile)
         return;
-    BinaryStream &file = *fFile;
     ReadFromFile = true;
     AnySelected = SingleSelected = false;
     const std::int16_t tableSize = static_cast<std::int16_t>(ShapeTable().size());
     if (!ValidDocument())
         return;
+    // The rest is read from memory: a file device answers every check of the bytes left with a
+    // query of the file system, and a document makes hundreds of thousands of them.
+    QByteArray rest = fFile->device() ? fFile->device()->readAll() : QByteArray();
+    QBuffer buffer(&rest);
+    buffer.open(QIODevice::ReadOnly);
+    BinaryStream file(&buffer);
 
     const int headerBytes = DocumentHeaderFormat > 2 ? kDiagramHeaderBytes : kShortDiagramHeaderBytes;
     std::array<std::uint8_t, kDiagramHeaderBytes> bytes{};
@@ -349,7 +357,12 @@ void TMultiDoc::DoWrite()
     if (fDocInfo.ContentsWidth < 50 || fDocInfo.ContentsWidth > 400)
         fDocInfo.ContentsWidth = 190;
     TDocument::DoWrite();
-    BinaryStream &file = *fFile;
+    // Written to memory first and handed to the file in one piece (many small writes to a file
+    // device cost more than the encoding itself).
+    QByteArray body;
+    QBuffer buffer(&body);
+    buffer.open(QIODevice::WriteOnly);
+    BinaryStream file(&buffer);
     MinimalMargins = true;
     // Counts beyond the tables are never stored: a reader refuses them.
     NumberOfIcons = std::clamp<std::int16_t>(NumberOfIcons, 0, kImageTableSlots);
@@ -360,6 +373,8 @@ void TMultiDoc::DoWrite()
     file.writeBytes(bytes.data(), bytes.size());
     WriteKindRecord(file);
     WriteShapes(file);
+    buffer.close();
+    fFile->writeBytes(body.constData(), body.size());
 }
 
 void TMultiDoc::WriteShapes(BinaryStream &file)
