@@ -13,6 +13,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/EntryRecord.h"
 #include "diagram/model/TMultiDoc.h"
+#include "diagram/storage/TitleBlockBinary.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/BlockIO.h"
 #include "runtime/FileBytes.h"
@@ -682,6 +683,27 @@ void diagramSeeds()
         ReadFileBytes(QString::fromStdString(file), bytes);
         seed("DiagramDocumentFile", ("version" + std::to_string(version)).c_str(), bytes);
     }
+    TitleBlockRec title;
+    title.RowCount = 2;
+    title.Rows[0].ColCount = 3;
+    title.Rows[1].Columns[0].Text = "%%PAGENUMBER of %%FILENAME";
+    title.DiagramParameterField[0] = "Author";
+    title.DiagramParameterChoice[0] = "Rev <A,B>";
+    auto titleSeed = [&title]() {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        BinaryStream stream(&buffer);
+        WriteTitleBlockRecord(title, stream);
+        return data.toStdString();
+    };
+    seed("TitleBlockRecord", "plain", titleSeed());
+    QImage logo(4, 3, QImage::Format_RGB32);
+    logo.fill(QColor(90, 80, 70));
+    title.PictureImage = std::make_unique<TMyBitmap>(logo);
+    title.PictureImage->GetPixelString(title.PictureStr);
+    seed("TitleBlockRecord", "picture", titleSeed());
+
     for (const char *type : {"MDFD", "MERD"}) {
         fuzz::FuzzDiagramDocument doc(type);
         fill(doc);

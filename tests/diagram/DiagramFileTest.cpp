@@ -497,3 +497,41 @@ TEST_F(DiagramFile, RepairBeforeWritingFixesWhatPointsNowhereAndSaysSoOnce)
     ASSERT_TRUE(save(back, path("clean.dfd")));
     EXPECT_TRUE(boxes.empty());
 }
+
+// Opening as the program opens: a damaged file names its path, a newer one says so; neither opens.
+TEST_F(DiagramFile, OpeningReportsRefusedFilesAndGoesOn)
+{
+    AppOptions->SaveBackups = false;
+    TestDiagramDoc doc;
+    ASSERT_NE(addShape(doc, kCaptionType, "A"), nullptr);
+    const std::string good = path("good.dfd");
+    ASSERT_TRUE(save(doc, good));
+    QByteArray data = bytes(good);
+    putWord(data, headerOffset(data) + 14, 1001); // NumberOfLevels beyond the records
+    const std::string damaged = path("damaged.dfd");
+    writeBytes(damaged, data);
+
+    TestDiagramDoc opened;
+    opened.DoOpen(damaged);
+    EXPECT_FALSE(OpenSucceeded);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("damaged.dfd"), std::string::npos);
+    EXPECT_EQ(bytes(damaged), data); // opening never changes the file
+
+    boxes.clear();
+    TestDiagramDoc future;
+    future.FileVersion = 1301;
+    const std::string newer = path("newer.dfd");
+    ASSERT_TRUE(save(future, newer));
+    TestDiagramDoc refused;
+    refused.DoOpen(newer);
+    EXPECT_FALSE(OpenSucceeded);
+    EXPECT_EQ(boxes.size(), 1u);
+
+    boxes.clear();
+    TestDiagramDoc fine;
+    fine.DoOpen(good);
+    EXPECT_TRUE(OpenSucceeded);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(fine.Diagram(1)->ShapeList->Count(), 1);
+}
