@@ -210,7 +210,10 @@ void TMultiDoc::DoRead()
         std::int16_t first = 0;
         CurrentLevel = NextUsedDiagram(first) ? first : 1;
     }
+    // Read, the document is a current one; readers that follow must not branch on its old version.
     FileVersion = ProgramVersion;
+    DocumentVersion = ProgramVersion;
+    DocumentFileVersion = ProgramVersion;
 }
 
 void TMultiDoc::ReadShapes(BinaryStream &file)
@@ -386,7 +389,7 @@ void TMultiDoc::WriteShapes(BinaryStream &file)
         CurrentLevel = d;
         WriteDiagramPrefix(file, d);
         WriteDiagramRecord(file);
-        if (!UsedDiagram(d))
+        if (!UsedDiagram(d) || !Diagram(d)->ShapeList)
             continue;
         ShapeWalk walk;
         TDgmShape *shape = nullptr;

@@ -466,6 +466,8 @@ void TMultiDoc::WriteUserIconsToXML(TXMLNode &icons)
 void TMultiDoc::ReadFromXML(TXMLNode &group)
 {
     const std::int16_t tableSize = static_cast<std::int16_t>(ShapeTable().size());
+    // The XML form is always the current program's.
+    DocumentFileVersion = ProgramVersion;
     try {
         CurrentShapeDocumentScope scope(&ShapeApi());
         std::int32_t position = 0;
