@@ -281,3 +281,45 @@ TEST_F(TitleBlock, PlacedOnThePageItsPositionNames)
     EXPECT_EQ(qGray(page.pixel(550, 715)), 0);
     EXPECT_EQ(qGray(page.pixel(550, 725)), 255);
 }
+
+// Where a cell's text lands: left, centred or right, and wrapped inside the cell.
+TEST_F(TitleBlock, CellTextFollowsItsJustification)
+{
+    TestDiagramDoc doc;
+    TitleBlockRec &record = doc.TitleBlock;
+    record.RowCount = 1;
+    record.BackgroundColor = 0;
+    TitleBlockCell &cell = record.Rows[0].Columns[0];
+    cell.Width = 240;
+    cell.Text = "WWW";
+    cell.WindowsFontName = "Arial";
+    cell.WindowsFontSize = 10;
+    record.Rows[0].Height = 30;
+    auto inkIn = [](const QImage &image, int from, int to) {
+        for (int x = from; x < to; ++x)
+            for (int y = 3; y < image.height() - 3; ++y)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    struct Case {
+        std::int16_t justification;
+        bool wrap;
+        bool left, middle, right;
+    };
+    const Case cases[] = {
+        {-2, false, true, false, false}, {1, false, false, true, false}, {3, false, false, false, true},
+        {-2, true, true, false, false},  {1, true, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.justification) + (c.wrap ? " wrapped" : ""));
+        cell.Justification = c.justification;
+        cell.Wrap = c.wrap;
+        auto picture = MakeTitleBlockPicture(doc, record, 1);
+        ASSERT_NE(picture, nullptr);
+        const QImage &image = picture->image();
+        EXPECT_EQ(inkIn(image, 3, 80), c.left);
+        EXPECT_EQ(inkIn(image, 95, 145), c.middle);
+        EXPECT_EQ(inkIn(image, 160, 236), c.right);
+    }
+}
