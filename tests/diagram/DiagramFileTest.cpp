@@ -232,6 +232,10 @@ TEST_F(DiagramFile, OlderVersionsReadThroughTheirBranches)
         doc.ReservedWordC = 9;             // before 1100: offsets 188 to 207 read as 0
         doc.DefaultCaptionNoteStyle = 4;
         doc.TitleBlock.RowCount = 3;
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        doc.SetPicture(11000, std::make_unique<TMyBitmap>(image));
+        doc.NumberOfPictures = 1; // before 1100 no picture is kept
         ASSERT_NE(addShape(doc, kCaptionType, "Kept"), nullptr);
         const std::string file = path("old" + std::to_string(c.version) + ".dfd");
         ASSERT_TRUE(save(doc, file));
@@ -251,6 +255,8 @@ TEST_F(DiagramFile, OlderVersionsReadThroughTheirBranches)
         EXPECT_EQ(back.DefaultCaptionFont, c.version < 910 ? "" : "Symbol");
         EXPECT_EQ(back.ReservedWordC, 0);
         EXPECT_EQ(back.DefaultCaptionNoteStyle, 0);
+        EXPECT_EQ(back.NumberOfPictures, 0);
+        EXPECT_EQ(back.Picture(11000), nullptr);
         EXPECT_EQ(back.FileVersion, 1300);
     }
 }

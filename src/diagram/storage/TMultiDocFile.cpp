@@ -466,7 +466,9 @@ void TMultiDoc::WriteExtraBlocks(BinaryStream &file)
 
 void TMultiDoc::WritePictures(BinaryStream &file)
 {
-    for (std::int16_t i = 0; i < NumberOfPictures && !WriteFailed; ++i) {
+    // A file of a version before pictures were kept has none (its readers take the count as 0).
+    const std::int16_t count = FileVersion < kPicturesVersion ? 0 : NumberOfPictures;
+    for (std::int16_t i = 0; i < count && !WriteFailed; ++i) {
         std::string text;
         if (const TMyBitmap *picture = Picture(static_cast<std::int16_t>(kFirstPicture + i));
             picture && !picture->isNull()) {
