@@ -334,3 +334,32 @@ TEST_F(DiagramXml, ExportWithoutAFileNameAsksOrSaysItIsNotAvailable)
     ASSERT_GE(read.ChildCount(), 1);
     EXPECT_EQ(read.ChildAt(1)->ChildAt(1)->Tag(), "DFDDocument");
 }
+
+// "Count" attributes are taken from the children present, never beyond the tables.
+TEST_F(DiagramXml, CountsFollowTheChildrenPresent)
+{
+    TestDiagramDoc doc;
+    TypedBlock icon;
+    ASSERT_TRUE(AllocBlock(icon, 128));
+    doc.SetUserIcon(10000, std::move(icon));
+    doc.NumberOfIcons = 1;
+    doc.AddDiagram(1, "Two", 1);
+    auto xml = tree(doc);
+    std::string text = xml->WriteXMLToText();
+    for (const auto &[from, to] : {std::pair<std::string, std::string>{"Count=\"1\"", "Count=\"900\""},
+                                   std::pair<std::string, std::string>{"Count=\"2\"", "Count=\"5000\""}}) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    const std::size_t levels = text.find("<NumberOfLevels>2<");
+    ASSERT_NE(levels, std::string::npos);
+    text.replace(levels, 18, "<NumberOfLevels>9999<");
+    TXMLNode read(kXmlDocument);
+    read.ReadXMLFromText(text);
+    TestDiagramDoc back;
+    back.ReadFromXML(*group(read));
+    EXPECT_EQ(back.NumberOfIcons, 1);
+    EXPECT_EQ(back.NumberOfLevels, 2);
+    EXPECT_TRUE(back.UsedDiagram(2));
+}
