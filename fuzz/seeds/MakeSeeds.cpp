@@ -868,6 +868,5 @@ int main(int argc, char **argv)
     structuredShapeSeeds();
     dictionarySeeds();
     diagramSeeds();
-    shapeSeeds();
     return 0;
 }
