@@ -57,16 +57,51 @@ void putShortString(std::string &out, const std::string &text, std::size_t capac
     out.append(capacity - n, '\0');
 }
 
-// Reads the body from memory, every length checked against what is left.
+// Hands the body to the file in pieces through one buffer of its own: a dictionary's body runs to
+// many megabytes, and fresh memory for all of it at once costs more than the writing.
+class BodyWriter {
+public:
+    explicit BodyWriter(BinaryStream &stream) : fStream(stream) { fBuffer.reserve(kPiece + kPiece / 4); }
+
+    std::string &buffer() { return fBuffer; }
+    // Writes what the buffer holds once it is full enough (always when `all`).
+    bool flush(bool all = false)
+    {
+        if (fBuffer.empty() || (!all && fBuffer.size() < kPiece))
+            return true;
+        const bool written = fStream.writeBytes(fBuffer.data(), static_cast<std::int64_t>(fBuffer.size()));
+        fBuffer.clear();
+        return written;
+    }
+    // Room for `count` more bytes at the buffer's end.
+    std::uint8_t *grow(std::size_t count)
+    {
+        const std::size_t at = fBuffer.size();
+        fBuffer.resize(at + count);
+        return reinterpret_cast<std::uint8_t *>(fBuffer.data() + at);
+    }
+
+private:
+    static constexpr std::size_t kPiece = 1 << 20;
+    BinaryStream &fStream;
+    std::string fBuffer;
+};
+
+// Reads the body through a window over the file, every length checked against what the file
+// still holds before anything is read or allocated for it.
 class BodyReader {
 public:
-    explicit BodyReader(std::string_view bytes) : fBytes(bytes) {}
+    // Without read-ahead the file is left exactly after what was taken (a team dictionary's
+    // team layer reads on from there).
+    BodyReader(BinaryStream &stream, bool readAhead)
+        : fStream(stream), fFileLeft(std::max<std::int64_t>(stream.bytesLeft(), 0)), fReadAhead(readAhead)
+    {}
 
+    // The next `count` bytes, valid until the next call.
     const std::uint8_t *take(std::size_t count)
     {
-        if (count > fBytes.size() - fAt)
-            RaiseMyException("Read Failed");
-        const auto *at = reinterpret_cast<const std::uint8_t *>(fBytes.data() + fAt);
+        ensure(count);
+        const auto *at = reinterpret_cast<const std::uint8_t *>(fWindow.data() + fAt);
         fAt += count;
         return at;
     }
@@ -81,12 +116,69 @@ public:
         const std::uint8_t *b = take(2);
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] << 8 | b[1]));
     }
-    std::size_t left() const { return fBytes.size() - fAt; }
-    std::string_view bytes() const { return fBytes; }
-    std::size_t &at() { return fAt; }
+    // Bytes of the body not yet taken.
+    std::int64_t left() const { return static_cast<std::int64_t>(fWindow.size() - fAt) + fFileLeft; }
+
+    // The whole of the next entry record, its lengths checked against the file.
+    std::string_view entryRecord()
+    {
+        ensure(static_cast<std::size_t>(kEntryRecordHeadBytes));
+        const auto *head = reinterpret_cast<const std::uint8_t *>(fWindow.data() + fAt);
+        const auto le32 = [&](int at) {
+            return static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(head[at]) | static_cast<std::uint32_t>(head[at + 1]) << 8
+                | static_cast<std::uint32_t>(head[at + 2]) << 16 | static_cast<std::uint32_t>(head[at + 3]) << 24);
+        };
+        const std::int64_t name = static_cast<std::int16_t>(static_cast<std::uint16_t>(head[38] | head[39] << 8));
+        const std::int64_t parts[] = {le32(24), le32(28), le32(32), name};
+        std::int64_t total = kEntryRecordHeadBytes;
+        for (const std::int64_t part : parts) {
+            if (part < 0)
+                RaiseMyException("Read Failed");
+            total += part;
+        }
+        if (total > left())
+            RaiseMyException("Read Failed");
+        ensure(static_cast<std::size_t>(total));
+        const std::string_view record(fWindow.data() + fAt, static_cast<std::size_t>(total));
+        fAt += static_cast<std::size_t>(total);
+        return record;
+    }
+
+    // Everything not yet taken, read whole (the short tail after the references).
+    std::string rest()
+    {
+        ensure(static_cast<std::size_t>(left()));
+        std::string tail = fWindow.substr(fAt);
+        fAt = fWindow.size();
+        return tail;
+    }
 
 private:
-    std::string_view fBytes;
+    static constexpr std::size_t kPiece = 1 << 20;
+
+    void ensure(std::size_t count)
+    {
+        if (count <= fWindow.size() - fAt)
+            return;
+        if (static_cast<std::int64_t>(count) > left())
+            RaiseMyException("Read Failed");
+        // Keep what is left at the front and fill up to a piece (or what the record needs).
+        fWindow.erase(0, fAt);
+        fAt = 0;
+        const std::size_t wanted = fReadAhead ? std::max(count, kPiece) : count;
+        const std::size_t more = static_cast<std::size_t>(
+            std::min<std::int64_t>(fFileLeft, static_cast<std::int64_t>(wanted - std::min(wanted, fWindow.size()))));
+        const std::size_t at = fWindow.size();
+        fWindow.resize(at + more);
+        fStream.readBytes(fWindow.data() + at, static_cast<std::int64_t>(more));
+        fFileLeft -= static_cast<std::int64_t>(more);
+    }
+
+    BinaryStream &fStream;
+    std::int64_t fFileLeft;
+    bool fReadAhead;
+    std::string fWindow;
     std::size_t fAt = 0;
 };
 
@@ -111,25 +203,23 @@ void TDataDoc::WriteBody()
     for (std::size_t i = 0; i < fState.DefaultColors.size(); ++i)
         ColorToRGBColor(fState.DefaultColors[i], fState.MacDefaultColors[i]);
 
-    // The whole body is put together in memory and handed to the file in one write.
-    std::string body(kFixedBlocksBytes, '\0');
-    auto *out = reinterpret_cast<std::uint8_t *>(body.data());
-    out += ddblocks::PackDictDocState(fState, out);
-    out += ddblocks::PackDDDefaults(fDefaults, out);
+    BodyWriter out(*fFile);
+    ddblocks::PackDictDocState(fState, out.grow(ddblocks::kDictDocStateBytes));
+    ddblocks::PackDDDefaults(fDefaults, out.grow(ddblocks::kDDDefaultsBytes));
+    static const NamespaceRec none;
     for (std::size_t i = 0; i < kNamespaceRecordCount; ++i) {
-        if (i < fNamespaces.size())
-            ddblocks::PackNamespace(fNamespaces[i], out);
-        out += ddblocks::kNamespaceRecBytes;
+        ddblocks::PackNamespace(i < fNamespaces.size() ? fNamespaces[i] : none, out.grow(ddblocks::kNamespaceRecBytes));
+        out.flush();
     }
     for (const RootPathRec &record : fRootPaths)
-        out += ddblocks::PackRootPath(record, out);
+        ddblocks::PackRootPath(record, out.grow(ddblocks::kRootPathRecBytes));
     for (const LanguageSettingsRec &record : fLanguages)
-        out += ddblocks::PackLanguageSettings(record, out);
+        ddblocks::PackLanguageSettings(record, out.grow(ddblocks::kLanguageSettingsBytes));
     for (const SQLDropRec &record : fSQLDrops)
-        out += ddblocks::PackSQLDrop(record, out);
+        ddblocks::PackSQLDrop(record, out.grow(ddblocks::kSQLDropRecBytes));
 
     if (IsTeamDocument()) {
-        fFile->writeBytes(body);
+        out.flush(true);
         if (!fTeamApi || !fTeamApi->WriteData(*fFile)) {
             WriteFailed = true;
             refuseUnavailableTeam();
@@ -137,18 +227,13 @@ void TDataDoc::WriteBody()
         return;
     }
 
-    // One allocation for the whole body: the records' sizes are known beforehand.
-    std::size_t size = body.size() + 10 + kDocumentReferenceBytes * fDocumentReferences.size() + 4 + fNoteText.size();
+    std::string &body = out.buffer();
     for (std::int32_t id = 1; id <= MaxID(); ++id) {
-        if (const TDDEntry *entry = EntryAt(id))
-            size += static_cast<std::size_t>(kEntryRecordHeadBytes) + 1 + entry->Name.size() + entry->Definition.size()
-                    + entry->Composition.size()
-                    + static_cast<std::size_t>(std::max<std::int64_t>(entry->References.allocatedSize(), 0));
-    }
-    body.reserve(size);
-    for (std::int32_t id = 1; id <= MaxID(); ++id) {
-        if (const TDDEntry *entry = EntryAt(id))
+        if (const TDDEntry *entry = EntryAt(id)) {
             AppendEntryRecord(*entry, body);
+            if (!out.flush())
+                return;
+        }
     }
 
     // The document references: the length of what follows, an owner slot no reader uses (zeros),
@@ -163,12 +248,13 @@ void TDataDoc::WriteBody()
         std::string type = ref.FileType.substr(0, 4);
         type.resize(4, ' ');
         body += type;
+        out.flush();
     }
 
     putBE32(body, static_cast<std::int32_t>(fNoteText.size()));
     body += fNoteText;
 
-    if (fFile->writeBytes(body.data(), static_cast<std::int64_t>(body.size())))
+    if (out.flush(true))
         WriteTemplateTexts(*this, *fFile);
 }
 
@@ -200,44 +286,36 @@ void TDataDoc::DoRead()
 
     // The fixed blocks are read into their own records first: a file refused on the way leaves
     // the document as it was.
-    const std::int64_t left = fFile->bytesLeft();
-    if (left < static_cast<std::int64_t>(ddblocks::kDictDocStateBytes + ddblocks::kDDDefaultsBytes))
-        RaiseMyException("Read Failed");
-    std::string head(ddblocks::kDictDocStateBytes + ddblocks::kDDDefaultsBytes, '\0');
-    fFile->readBytes(head.data(), static_cast<std::int64_t>(head.size()));
+    BodyReader reader(*fFile, !IsTeamDocument());
     DictDocState state;
     DDDefaultsRec defaults;
-    const auto *in = reinterpret_cast<const std::uint8_t *>(head.data());
-    in += ddblocks::UnpackDictDocState(state, in);
-    ddblocks::UnpackDDDefaults(defaults, in);
+    ddblocks::UnpackDictDocState(state, reader.take(ddblocks::kDictDocStateBytes));
+    ddblocks::UnpackDDDefaults(defaults, reader.take(ddblocks::kDDDefaultsBytes));
 
     // A file of a newer program is refused before anything of it is used.
     DocumentVersion = state.Ver;
     if (!CheckDocumentVersion())
         return;
 
+    // Every stored record is taken; records a short table does not hold keep their fresh values.
     const std::size_t namespaces = state.Ver <= kLastShortNamespaceTable ? kOldNamespaceRecordCount
                                                                          : kNamespaceRecordCount;
-    const std::size_t tables = namespaces * ddblocks::kNamespaceRecBytes + kRootPathCount * ddblocks::kRootPathRecBytes
-                               + kLanguageCount * ddblocks::kLanguageSettingsBytes
-                               + kSQLDropCount * ddblocks::kSQLDropRecBytes;
-    // An own dictionary's variable part is read with the tables in one piece; a team dictionary's
-    // is its team layer's to read from the file.
-    const std::int64_t wanted = IsTeamDocument() ? static_cast<std::int64_t>(tables) : fFile->bytesLeft();
-    if (wanted < static_cast<std::int64_t>(tables))
+    if (reader.left() < static_cast<std::int64_t>(
+            namespaces * ddblocks::kNamespaceRecBytes + kRootPathCount * ddblocks::kRootPathRecBytes
+            + kLanguageCount * ddblocks::kLanguageSettingsBytes + kSQLDropCount * ddblocks::kSQLDropRecBytes))
         RaiseMyException("Read Failed");
-    std::string rest(static_cast<std::size_t>(wanted), '\0');
-    fFile->readBytes(rest.data(), wanted);
-    BodyReader reader(rest);
-
-    // Every stored record is taken; records a short table does not hold keep their fresh values.
+    std::vector<NamespaceRec> table(fNamespaces);
+    table.resize(kNamespaceRecordCount);
     for (std::size_t i = 0; i < namespaces; ++i)
-        ddblocks::UnpackNamespace(fNamespaces[i], reader.take(ddblocks::kNamespaceRecBytes));
-    for (RootPathRec &record : fRootPaths)
+        ddblocks::UnpackNamespace(table[i], reader.take(ddblocks::kNamespaceRecBytes));
+    std::array<RootPathRec, kRootPathCount> rootPaths;
+    for (RootPathRec &record : rootPaths)
         ddblocks::UnpackRootPath(record, reader.take(ddblocks::kRootPathRecBytes));
-    for (LanguageSettingsRec &record : fLanguages)
+    std::array<LanguageSettingsRec, kLanguageCount> languages;
+    for (LanguageSettingsRec &record : languages)
         ddblocks::UnpackLanguageSettings(record, reader.take(ddblocks::kLanguageSettingsBytes));
-    for (SQLDropRec &record : fSQLDrops)
+    std::array<SQLDropRec, kSQLDropCount> drops;
+    for (SQLDropRec &record : drops)
         ddblocks::UnpackSQLDrop(record, reader.take(ddblocks::kSQLDropRecBytes));
 
     for (std::size_t i = 0; i < state.DefaultColors.size(); ++i)
@@ -263,6 +341,10 @@ void TDataDoc::DoRead()
         RaiseMyException("Read Failed");
     fState = std::move(state);
     fDefaults = std::move(defaults);
+    fNamespaces = std::move(table);
+    fRootPaths = std::move(rootPaths);
+    fLanguages = std::move(languages);
+    fSQLDrops = std::move(drops);
     CurrentLanguage = fDefaults.Language;
     fState.MaxID = freshMaxID;
     if (!GrowEntryTable(storedMaxID - freshMaxID))
@@ -274,11 +356,12 @@ void TDataDoc::DoRead()
     } else {
         const std::int32_t count = fState.NumberOfEntries;
         // Each record holds at least its head: a count the bytes cannot hold is a damaged file.
-        if (static_cast<std::size_t>(count) > reader.left() / static_cast<std::size_t>(kEntryRecordHeadBytes))
+        if (count > reader.left() / kEntryRecordHeadBytes)
             RaiseMyException("Read Failed");
         for (std::int32_t i = 0; i < count; ++i) {
             std::unique_ptr<TDDEntry> entry(NewEntry());
-            ReadEntryRecord(*entry, reader.bytes(), reader.at());
+            std::size_t at = 0;
+            ReadEntryRecord(*entry, reader.entryRecord(), at);
             // Our writer never gives two entries one slot, nor one a slot outside the table.
             if (entry->ID < 1 || entry->ID > MaxID() || EntryAt(entry->ID))
                 RaiseMyException("Read Failed");
@@ -290,7 +373,7 @@ void TDataDoc::DoRead()
         std::vector<DocumentReference> references;
         if (length != 0) {
             if (length < 6 || (static_cast<std::size_t>(length) - 6) % kDocumentReferenceBytes != 0
-                || static_cast<std::size_t>(length) > reader.left())
+                || length > reader.left())
                 RaiseMyException("Read Failed");
             reader.take(4); // the owner slot
             const std::int16_t n = reader.be16();
@@ -306,14 +389,17 @@ void TDataDoc::DoRead()
         }
 
         const std::int32_t noteLength = reader.be32();
-        if (noteLength < 0 || static_cast<std::size_t>(noteLength) > reader.left())
+        if (noteLength < 0 || noteLength > reader.left())
             RaiseMyException("Read Failed");
         std::string note(reinterpret_cast<const char *>(reader.take(static_cast<std::size_t>(noteLength))),
                          static_cast<std::size_t>(noteLength));
 
-        // The template texts, through their own reader.
+        // The template texts, through their own reader (the block is at most 249,997 bytes).
+        if (reader.left() < 4)
+            RaiseMyException("Read Failed");
+        const std::string tail = reader.rest();
         QBuffer buffer;
-        buffer.setData(QByteArray::fromRawData(rest.data() + reader.at(), static_cast<qsizetype>(reader.left())));
+        buffer.setData(QByteArray::fromRawData(tail.data(), static_cast<qsizetype>(tail.size())));
         buffer.open(QIODevice::ReadOnly);
         BinaryStream templates(&buffer);
         ReadTemplateTexts(*this, templates);
