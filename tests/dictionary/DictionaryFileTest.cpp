@@ -373,13 +373,38 @@ TEST_F(DictionaryFile, DamagedCountsAndIDsAreRefusedAndABrokenTreeIsRebuilt)
         writeFile(path("Bad.dd"), file);
         EXPECT_FALSE(refused("Bad.dd").empty()) << what;
     }
-    // Links that do not hold together: the entries are kept and the tree is made again.
-    writeFile(path("Tree.dd"), patched(firstEntry + 8, 4));
-    auto back = newDictionary();
-    back->DoOpen(path("Tree.dd"));
+    // A tree that does not hold together: the entries are kept and the tree is made again.
+    std::string renamed = whole;
+    ASSERT_EQ(renamed.substr(firstEntry + 42, 6), "\x05Order");
+    renamed[firstEntry + 43] = 'z'; // "zrder" now sorts after every other name
+    for (const auto &[what, file] : std::vector<std::pair<std::string, std::string>>{
+             {"a link to another entry", patched(firstEntry + 8, 4)},
+             {"a link to itself", patched(firstEntry + 8, 1)},
+             {"a link beyond the table", patched(firstEntry + 12, 9)},
+             {"a wrong weight", patched(firstEntry + 4, 77)},
+             {"a root that is no entry", patched(at + 14, 8)},
+             {"keys out of order", renamed},
+         }) {
+        writeFile(path("Tree.dd"), file);
+        auto back = newDictionary();
+        back->DoOpen(path("Tree.dd"));
+        ASSERT_TRUE(OpenSucceeded) << what;
+        EXPECT_TRUE(back->EntryTreeIsSound()) << what;
+        EXPECT_EQ(back->fState.NumberOfEntries, 5) << what;
+        EXPECT_EQ(dicttest::namesInOrder(*back).size(), 5u) << what;
+        EXPECT_NE(back->FindEntryID("Customer"), 0) << what;
+    }
+    // The sound tree of the file itself is taken as it stands.
+    auto same = newDictionary();
+    same->DoOpen(path("Whole.dd"));
     ASSERT_TRUE(OpenSucceeded);
-    EXPECT_TRUE(back->EntryTreeIsSound());
-    EXPECT_EQ(dicttest::namesInOrder(*back), dicttest::namesInOrder(*doc));
+    for (std::int32_t id = 1; id <= doc->MaxID(); ++id) {
+        if (doc->EntryAt(id)) {
+            EXPECT_EQ(same->LeftOf(id), doc->LeftOf(id));
+            EXPECT_EQ(same->RightOf(id), doc->RightOf(id));
+        }
+    }
+    EXPECT_EQ(same->fState.StartID, doc->fState.StartID);
 }
 
 TEST_F(DictionaryFile, ATeamDictionaryNeedsItsTeamLayer)

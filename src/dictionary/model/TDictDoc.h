@@ -259,6 +259,10 @@ public:
     void DoWrite() override;
     void DoRead() override;
     void WriteBody();
+    // After a file's entries were put into their slots: whether the stored tree holds together
+    // (every link in range, no entry reached twice, weights right, keys in order, every entry in
+    // the tree), judged from the compact index alone but for the keys of neighbours.
+    bool StoredTreeIsSound() const;
 
     // The defaults in the XML form, and the four tables' elements.
     void WriteDefaultsToXML(TXMLNode &group) override;

@@ -408,16 +408,79 @@ void TDataDoc::DoRead()
         NewReferenceMarks.assign(fDocumentReferences.size(), false);
         fNoteText = std::move(note);
 
-        // The stored tree and selection are used when they hold together, else rebuilt.
-        const MessageNumber kept = LastError;
-        CheckEntryTreeAfterRead();
-        // Two entries of one name cannot both be kept: such a file is refused, not cut down.
-        if (LastError != kept)
-            RaiseMyException("Read Failed");
+        // The stored tree and selection are used when they hold together, else rebuilt. Two
+        // entries of one name cannot both be kept: such a file is refused, not cut down.
+        RefreshTreeIndex();
+        if (!StoredTreeIsSound()) {
+            if (RebuildEntryTree() > 0)
+                RaiseMyException("Read Failed");
+        } else if (!SelectionChainIsSound()) {
+            ClearSelection();
+        }
+        fLowestFreeHint = 1;
+        ++fTreeVersion;
+        // Every list status starts afresh, so no owner is collapsed yet and the entries can be
+        // taken in slot order rather than name order.
+        for (std::int32_t id = 1; id <= MaxID(); ++id)
+            UpdateEntryVisibility(id);
     }
     fState.Ver = kDictionaryProgramVersion;
     if (fMainForm)
         SetFormSize(fMainForm, fDocInfo.WindowRect,
                     static_cast<std::uint16_t>(fDocInfo.WindowScroll.X)
                         | static_cast<std::uint32_t>(static_cast<std::uint16_t>(fDocInfo.WindowScroll.Y)) << 16);
+}
+
+bool TDataDoc::StoredTreeIsSound() const
+{
+    std::int32_t inTable = 0;
+    for (const auto &slot : fEntryTable) {
+        if (slot)
+            ++inTable;
+    }
+    if (fState.NumberOfEntries != inTable)
+        return false;
+    const auto weight = [this](std::int32_t id) {
+        return id == 0 ? 1 : fLinks[static_cast<std::size_t>(id - 1)].Weight;
+    };
+    const auto used = [this](std::int32_t id) {
+        return id >= 1 && static_cast<std::size_t>(id) <= fEntryTable.size()
+               && fEntryTable[static_cast<std::size_t>(id - 1)] != nullptr;
+    };
+    // An in-order walk without recursion over the index: a damaged file may hold a chain as deep
+    // as the table, or a loop, which the marks end.
+    std::vector<std::uint8_t> seen(fEntryTable.size() + 1, 0);
+    std::vector<std::int32_t> path;
+    std::int32_t visited = 0;
+    std::int32_t previous = 0;
+    std::int32_t at = fState.StartID;
+    while (at != 0 || !path.empty()) {
+        while (at != 0) {
+            if (!used(at) || seen[static_cast<std::size_t>(at)])
+                return false;
+            seen[static_cast<std::size_t>(at)] = 1;
+            path.push_back(at);
+            at = fLinks[static_cast<std::size_t>(at - 1)].Left;
+        }
+        at = path.back();
+        path.pop_back();
+        const TreeLinks &node = fLinks[static_cast<std::size_t>(at - 1)];
+        if ((node.Right != 0 && !used(node.Right)) || node.Weight != weight(node.Left) + weight(node.Right))
+            return false;
+        if (previous != 0) {
+            // Different first bytes decide the order without touching the entries.
+            const TreeLinks &before = fLinks[static_cast<std::size_t>(previous - 1)];
+            if (before.KeyPrefix > node.KeyPrefix)
+                return false;
+            if (before.KeyPrefix == node.KeyPrefix
+                && CompareEntryKeys(fEntryTable[static_cast<std::size_t>(previous - 1)]->Key,
+                                    fEntryTable[static_cast<std::size_t>(at - 1)]->Key)
+                       >= 0)
+                return false;
+        }
+        previous = at;
+        ++visited;
+        at = node.Right;
+    }
+    return visited == inTable;
 }

@@ -194,7 +194,10 @@ std::int32_t RequiredIntAttribute(const TXMLNode &node, const char *name)
 void AppendEntryRecord(const TDDEntry &entry, std::string &out)
 {
     const bool dictionary = entry.IsDictionaryEntry;
-    const std::string references = listBytes(entry.References, dictionary);
+    // The list as stored (listBytes), put straight into the record.
+    const std::int64_t count = entry.References.isNull() ? -1 : entryrefs::Count(entry.References, dictionary);
+    const std::size_t referencesSize = count < 0 ? 0
+                                                 : static_cast<std::size_t>(entryrefs::ListBytes(count, dictionary));
     const std::size_t nameLength = std::min<std::size_t>(entry.Name.size(), 255);
     std::array<std::uint8_t, kEntryRecordHeadBytes> head{};
     putLE32(&head[0], entry.ID);
@@ -205,7 +208,7 @@ void AppendEntryRecord(const TDDEntry &entry, std::string &out)
     putLE32(&head[20], entry.Type);
     putLE32(&head[24], static_cast<std::int32_t>(entry.Definition.size()));
     putLE32(&head[28], static_cast<std::int32_t>(entry.Composition.size()));
-    putLE32(&head[32], static_cast<std::int32_t>(references.size()));
+    putLE32(&head[32], static_cast<std::int32_t>(referencesSize));
     putLE16(&head[38], static_cast<std::int16_t>(nameLength == 0 ? 0 : nameLength + 1));
     out.append(reinterpret_cast<const char *>(head.data()), head.size());
     if (nameLength > 0) {
@@ -214,7 +217,13 @@ void AppendEntryRecord(const TDDEntry &entry, std::string &out)
     }
     out += entry.Definition;
     out += entry.Composition;
-    out += references;
+    if (referencesSize > 0) {
+        const std::size_t at = out.size();
+        out.resize(at + referencesSize);
+        auto *list = reinterpret_cast<std::uint8_t *>(out.data() + at);
+        entry.References.readBytes(0, list, static_cast<std::int64_t>(referencesSize));
+        putLE16(list, static_cast<std::int16_t>(count));
+    }
 }
 
 void WriteEntryRecord(const TDDEntry &entry, BinaryStream &stream)
