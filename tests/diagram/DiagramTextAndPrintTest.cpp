@@ -5,16 +5,19 @@
 
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
+#include "app/services/PrintServices.h"
 #include "diagram/model/CouplePlacement.h"
 #include "shapes/lines/TLine.h"
 #include "runtime/MsgB.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -406,4 +409,66 @@ TEST_F(DiagramPrinting, ACancelledDialogPrintsNothingAndClearsTheSelection)
     view->PrintDiagram(true, false);
     EXPECT_EQ(view->PagesPrinted, 0);
     EXPECT_FALSE(shape->fIsSelected);
+}
+
+TEST_F(InPlaceText, FocusOnAnotherWindowKeepsTheTypedText)
+{
+    view->EditTextShapeAt(SPoint{60, 60});
+    editor()->setText("kept");
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(editor(), &away);
+    // Still editing, with the text as typed.
+    ASSERT_NE(view->EditedTextShape(), nullptr);
+    EXPECT_EQ(editor()->text(), QString("kept"));
+
+    // Clicking elsewhere in the window stores it.
+    QFocusEvent elsewhere(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(editor(), &elsewhere);
+    EXPECT_EQ(view->EditedTextShape(), nullptr);
+    ASSERT_EQ(texts(*doc).size(), 1u);
+    EXPECT_EQ(texts(*doc)[0]->Text(), "kept");
+}
+
+TEST_F(InPlaceText, TheRubberBandBlinksOnIdleTicks)
+{
+    TDgmShape *line = addShape(8, SRect{10, 10, 100, 100});
+    auto *asLine = dynamic_cast<TLine *>(line);
+    asLine->SetPoints({SPoint{10, 10}, SPoint{100, 100}});
+    view->LineShape = asLine;
+    view->SetMousePosition(SPoint{200, 150});
+    FeedbackOverlay *overlay = view->Overlay();
+    ASSERT_TRUE(overlay);
+
+    view->DoIdle(); // shown
+    ASSERT_EQ(overlay->figures().size(), 0u) << "no band while no line is in progress";
+    view->LineInProgress = true;
+    std::vector<std::size_t> shown;
+    for (int tick = 0; tick < 6; ++tick) {
+        view->DoIdle();
+        shown.push_back(overlay->figures().size());
+    }
+    EXPECT_EQ(shown, (std::vector<std::size_t>{1, 0, 0, 1, 0, 0}));
+    view->DoIdle();
+    EXPECT_TRUE(view->RubberBandShown());
+    view->LineInProgress = false;
+    view->DoIdle();
+    EXPECT_TRUE(overlay->figures().empty());
+    view->LineShape = nullptr;
+}
+
+TEST_F(DiagramPrinting, AMergedJobPrintsOnTheCallersPages)
+{
+    make("MDFD", 2, 1);
+    addShape(7, SRect{20, 20, 80, 80});
+    QPrinter &printer = SharedPrinter();
+    {
+        QPainter painter(&printer);
+        MergedPrintJob job{&printer, &painter};
+        view->MergedJob = &job;
+        view->PrintDiagram(true, true);
+        view->MergedJob = nullptr;
+    }
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(view->PagesPrinted, 2);
+    EXPECT_EQ(pdfPages(), 2);
 }

@@ -3,6 +3,7 @@
 #include "app/core/TDocument.h"
 #include "app/printing/TitleBlock.h"
 #include "diagram/model/DgmRec.h"
+#include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/DiagramDocHeader.h"
 #include "diagram/model/MultiDocShapeApi.h"
 #include "diagram/services/DiagramKindHooks.h"
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-class DiagramViewLink;
 class PendingShapeCommand;
 class StateTableNames;
 class TDgmShape;
@@ -179,6 +179,14 @@ public:
     // kind of document; a shape the kind names no colour for keeps its own.
     void SetDefaultColors(TDgmShape &shape);
     void SetDefaultBackgroundColor(TDgmShape &shape);
+
+    // Commits the in-place text editor of the view (saving, menu set-up and zoom changes call it
+    // first); nothing without a view or while no text is edited.
+    void EndTextEdit(bool openNextLine)
+    {
+        if (fViewLink)
+            fViewLink->EndTextEdit(openNextLine);
+    }
 
     // The shapes' view of this document (settings, shapes by ID, diagram titles, images).
     ShapeDocumentApi &ShapeApi() { return fShapeApi; }

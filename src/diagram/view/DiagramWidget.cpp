@@ -180,7 +180,7 @@ void InPlaceTextEditor::focusOutEvent(QFocusEvent *event)
     // Another window taking the focus (a dialog, another program) leaves the editor open with its
     // text; the user comes back to it. Anything else inside this window ends the edit, keeping
     // the text.
-    if (!fView || !isVisible())
+    if (!fView)
         return;
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
