@@ -276,6 +276,25 @@ TEST_F(ViewDrawing, PrepareToDrawAsksTheKind)
     EXPECT_GT(doc->settingsAsked, 0);
     EXPECT_EQ(view->KindSettings.KeyMarking, 3);
     EXPECT_TRUE(view->KindSettings.LogicalView);
+    doc->Diagram(doc->CurrentLevel)->ShowLogical = false;
+    view->ForceRedraw();
+    EXPECT_FALSE(view->KindSettings.LogicalView);
+}
+
+TEST_F(ViewDrawing, AnImageTooLargeIsRefusedAndTheOldOneKept)
+{
+    make("MDFD", 2, 2);
+    const std::int32_t width = view->ImageWidth();
+    EXPECT_FALSE(view->ResizeImage(40000, 40000));
+    EXPECT_EQ(view->ImageWidth(), width);
+    doc->SetPageCount(10, 10);
+    EXPECT_EQ(view->ImageWidth(), 10 * doc->PageWide);
+    // 30 by 30 pages at 200 % would take 6 GB: refused, message 7, the old picture kept.
+    doc->ScaleFactor = 8;
+    LastError = 0;
+    doc->SetPageCount(30, 30);
+    EXPECT_EQ(LastError, 7);
+    EXPECT_EQ(view->ImageWidth(), 10 * doc->PageWide);
 }
 
 TEST_F(ViewDrawing, AnAreaDrawnAgainMatchesAWholeRedraw)

@@ -275,9 +275,10 @@ std::int32_t TMultiView::ImageHeight() const
 
 bool TMultiView::ResizeImage(std::int32_t width, std::int32_t height)
 {
-    // 30 by 30 pages at 200 % would be about 35,000 by 45,000 pixels: refuse what QImage cannot
-    // hold rather than fail later.
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
+    // 30 by 30 pages at 200 % would be about 35,000 by 45,000 pixels, 6 GB: refuse a picture
+    // beyond 2 GB rather than fail (or take the machine's memory) later.
+    constexpr std::int64_t kMaxPictureBytes = std::int64_t(2) << 30;
+    if (width <= 0 || height <= 0 || std::int64_t(width) * height * 4 > kMaxPictureBytes)
         return false;
     QImage picture(width, height, QImage::Format_RGB32);
     if (picture.isNull())

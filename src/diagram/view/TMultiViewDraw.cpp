@@ -68,6 +68,10 @@ void TMultiView::PrepareToDraw()
         CurrentCanvas->Font.Size = ZoomedTextSize;
     }
     KindSettings = KindDrawingSettings{};
+    // A data model shows the logical or the physical view, as its current diagram says.
+    if (doc.itsFileType == "MERD")
+        if (const DgmRec *record = CurrentDiagram())
+            KindSettings.LogicalView = record->ShowLogical;
     doc.FillKindDrawingSettings(KindSettings);
 }
 
