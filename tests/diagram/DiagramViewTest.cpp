@@ -9,6 +9,7 @@
 #include "runtime/InputState.h"
 #include "runtime/ByteOrder.h"
 #include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
 
 using namespace viewtest;
 
@@ -532,4 +533,73 @@ TEST_F(ViewEditing, ChooseShapeRefusesAToolItDoesNotKnow)
     make("MDFD");
     EXPECT_THROW(view->ChooseShape(33), MyException);
     EXPECT_TRUE(view->ChooseShape(kTextTool));
+}
+
+TEST_F(ViewSelection, RemovingShapesWithChildDiagramsAsksFirst)
+{
+    make("MDFD");
+    // A path is an exploding node; given the code of a subdiagram it stands in for one.
+    TDgmShape *node = addShape(21, SRect{10, 10, 60, 40});
+    auto *explode = dynamic_cast<TExplodeNode *>(node);
+    ASSERT_TRUE(explode);
+    node->Typ = 15;
+    node->fIsSelected = true;
+    doc->UpdateSelectionState();
+
+    explode->fExplosionType = 3; // a file, not a child diagram: nothing to ask
+    EXPECT_FALSE(view->ConfirmDeleteExplosions());
+    EXPECT_TRUE(boxes.empty());
+
+    explode->fExplosionType = 1;
+    SetMessageBoxHandler([this](const BoxRequest &request) {
+        boxes.push_back(request.text);
+        return BoxAnswer::No;
+    });
+    EXPECT_TRUE(view->ConfirmDeleteExplosions()); // No: the caller abandons the removal
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("child diagrams"), std::string::npos);
+    SetMessageBoxHandler([](const BoxRequest &) { return BoxAnswer::Yes; });
+    EXPECT_FALSE(view->ConfirmDeleteExplosions());
+
+    doc->AttrPrompts = true;
+    EXPECT_TRUE(view->PromptForAttributes());
+    doc->AttrPrompts = false;
+    EXPECT_FALSE(view->PromptForAttributes());
+}
+
+TEST_F(ViewEditing, OrganizerMembershipHidesOtherPanels)
+{
+    make("MFRM");
+    ShapeViewRules table;
+    table.organizer = [](const TDgmShape &shape) { return OrganizerFacts{shape.fCounter, 3, shape.fSequenceNumber}; };
+    RegisterShapeViewRules(28, table);
+    TDgmShape *organizer = addBase(28, SRect{0, 0, 300, 300});
+    organizer->fCounter = 2;        // organizer type
+    organizer->fSequenceNumber = 1; // panel shown
+    TDgmShape *onShown = addBase(22, SRect{10, 10, 50, 30});
+    TDgmShape *onOther = addBase(22, SRect{10, 40, 50, 60});
+    TDgmShape *beyond = addBase(22, SRect{10, 70, 50, 90});
+    TDgmShape *orphan = addBase(22, SRect{10, 100, 50, 120});
+    for (TDgmShape *member : {onShown, onOther, beyond})
+        member->fParentOrganizerID = organizer->fIdentifier;
+    onShown->fParentOrganizerPanel = 1;
+    onOther->fParentOrganizerPanel = 2;
+    beyond->fParentOrganizerPanel = 5;
+    orphan->fParentOrganizerID = 999;
+    orphan->fParentOrganizerPanel = 1;
+
+    view->CheckOrganizerMembership();
+    EXPECT_FALSE(onShown->fParentOrganizerPanelInvisible);
+    EXPECT_TRUE(onOther->fParentOrganizerPanelInvisible);
+    EXPECT_EQ(beyond->fParentOrganizerID, 0); // the organizer has no fifth panel
+    EXPECT_EQ(orphan->fParentOrganizerID, 0);
+
+    // Type 9 keeps every member shown; an invisible organizer hides them all.
+    organizer->fCounter = 9;
+    view->CheckOrganizerMembership();
+    EXPECT_FALSE(onOther->fParentOrganizerPanelInvisible);
+    organizer->fInvisible = true;
+    view->CheckOrganizerMembership();
+    EXPECT_TRUE(onShown->fParentOrganizerPanelInvisible);
+    UnregisterShapeViewRules(28);
 }

@@ -18,6 +18,9 @@
 #include "shapes/common/ShapeHandles.h"
 #include "shapes/lines/TLine.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
 #include <cmath>
 
@@ -47,6 +50,12 @@ private:
 std::int16_t standardTextSize(const TMultiDoc &doc)
 {
     return doc.fDocInfo.WindowsStdTextSize > 0 ? doc.fDocInfo.WindowsStdTextSize : std::int16_t(10);
+}
+
+int ScreenResolution()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? int(std::lround(screen->logicalDotsPerInch())) : 96;
 }
 
 std::string standardTextFont(const TMultiDoc &doc)
@@ -116,17 +125,33 @@ void TMultiView::DrawDiagram(const QRect *clip)
     SetDrawingTarget(&fBackBuffer);
     if (!CurrentCanvas)
         return;
-    Canvas &canvas = *CurrentCanvas;
     const bool clipped = clip && !Printing;
     if (clipped) {
-        canvas.setClipRect(*clip);
-        canvas.whiten(*clip);
+        CurrentCanvas->setClipRect(*clip);
+        CurrentCanvas->whiten(*clip);
     }
     ResetDrawingState();
     const AppOptionsRecType &options = Options();
     ColorDrawing = !(Printing && options.PrintInBlack);
-    if (clipboard)
+    // A copy for the clipboard at another resolution than the screen's is drawn at print scale,
+    // onto the canvas its copy command set up.
+    bool clipboardAtPrintScale = false;
+    if (clipboard) {
         ColorDrawing = !options.ClipboardInBlack;
+        if (!Printing && PrinterCanvas && options.ClipboardDPI > 0 && options.ClipboardDPI != ScreenResolution()) {
+            Printing = true;
+            clipboardAtPrintScale = true;
+            SetDrawingTarget(&fBackBuffer);
+        }
+    }
+    struct ClipboardPrintingDone {
+        bool active;
+        ~ClipboardPrintingDone()
+        {
+            if (active)
+                Printing = false;
+        }
+    } clipboardDone{clipboardAtPrintScale};
 
     PrepareToDraw();
 
@@ -195,7 +220,7 @@ void TMultiView::DrawDiagram(const QRect *clip)
     SetBaseTextSize(standardTextSize(doc));
     ResetDrawingState();
     if (clipped)
-        canvas.setClipRect(QRect());
+        fBackBuffer.canvas().setClipRect(QRect());
     if (!Printing && !clip)
         RefreshScreen();
 }
