@@ -1,6 +1,7 @@
 // Writes the seed corpora of the fuzz targets with the program's own writers:
 //   fuzz_make_seeds <corpus folder>
 // Each target gets a few inputs in the layout its LLVMFuzzerTestOneInput reads (see there).
+#include "../FuzzDiagramDocument.h"
 #include "../FuzzDocument.h"
 #include "../FuzzSupport.h"
 
@@ -11,6 +12,8 @@
 #include "app/project/ProjectDocs.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/EntryRecord.h"
+#include "diagram/model/TMultiDoc.h"
+#include "diagram/storage/TitleBlockBinary.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/BlockIO.h"
 #include "runtime/FileBytes.h"
@@ -39,6 +42,7 @@
 #include "shapes/lines/TLineSegment.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QDir>
 
 #include <functional>
@@ -617,6 +621,98 @@ void dictionarySeeds()
     seed("DictionaryEntryRecord", "empty-entry", streamSeed(0, [&](BinaryStream &s) { WriteEntryRecord(empty, s); }));
 }
 
+// Diagram documents as the program writes them: the binary file in its current form and in two
+// older versions, and the XML form.
+void diagramSeeds()
+{
+    fuzz::setUpOptions();
+    fuzz::setUpShapes();
+    auto fill = [](TMultiDoc &doc) {
+        DgmRec &first = *doc.Diagram(1);
+        first.DiagramTitle = "Context";
+        first.DiagramNumber = "0";
+        first.Comment = "a comment\rsecond line";
+        first.Fields[0] = "Rev A";
+        auto add = [&doc](std::int16_t code, const std::string &name) -> TDgmShape * {
+            std::unique_ptr<TDgmShape> shape = CloneShapeOfType(code);
+            shape->SetEntryName(name);
+            shape->SetDisplayName(name);
+            TDgmShape *raw = shape.get();
+            return doc.AddShapeToDiagram(shape, true) ? raw : nullptr;
+        };
+        TDgmShape *from = add(kPathType, "From");
+        TDgmShape *to = add(kCBarType, "To");
+        auto *line = dynamic_cast<TLineSegment *>(add(kLineSegmentType, "joins"));
+        if (line && from && to) {
+            line->SetPoints({{10, 10}, {60, 40}});
+            line->fNode1ID = from->fIdentifier;
+            line->fNode2ID = to->fIdentifier;
+        }
+        add(kCaptionType, "A caption");
+        const std::int16_t child = doc.AddDiagram(1, "Child", 1);
+        doc.CurrentLevel = child;
+        add(kTextType, "Text");
+        doc.CurrentLevel = 1;
+        doc.AddDiagram(1, "Gone", 2);
+        doc.ClearDiagramRecord(3);
+        doc.fNoteText = "note";
+        TypedBlock icon;
+        AllocBlock(icon, 128);
+        icon.setByteAt(0, 0xF0);
+        doc.SetUserIcon(10000, std::move(icon));
+        doc.NumberOfIcons = 1;
+        QImage image(3, 2, QImage::Format_RGB32);
+        image.fill(QColor(10, 20, 30));
+        doc.SetPicture(11000, std::make_unique<TMyBitmap>(image));
+        doc.SetPicture(11002, std::make_unique<TMyBitmap>(image));
+        doc.NumberOfPictures = 3;
+        doc.TitleBlock.RowCount = 1;
+        doc.TitleBlock.Rows[0].Columns[0].Text = "%%DIAGRAMTITLE";
+        doc.TitleBlock.PicturePosition = 1;
+        doc.TitleBlock.PictureImage = std::make_unique<TMyBitmap>(image);
+        doc.TitleBlock.PictureImage->GetPixelString(doc.TitleBlock.PictureStr);
+    };
+    for (const std::int16_t version : {std::int16_t(1300), std::int16_t(800), std::int16_t(700)}) {
+        fuzz::FuzzDiagramDocument doc;
+        fill(doc);
+        doc.FileVersion = version;
+        const std::string file = fuzz::scratchFile("seed-diagram.dfd");
+        QFile::remove(QString::fromStdString(file));
+        doc.SaveAsFile(file, false);
+        std::string bytes;
+        ReadFileBytes(QString::fromStdString(file), bytes);
+        seed("DiagramDocumentFile", ("version" + std::to_string(version)).c_str(), bytes);
+    }
+    TitleBlockRec title;
+    title.RowCount = 2;
+    title.Rows[0].ColCount = 3;
+    title.Rows[1].Columns[0].Text = "%%PAGENUMBER of %%FILENAME";
+    title.DiagramParameterField[0] = "Author";
+    title.DiagramParameterChoice[0] = "Rev <A,B>";
+    auto titleSeed = [&title]() {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        BinaryStream stream(&buffer);
+        WriteTitleBlockRecord(title, stream);
+        return data.toStdString();
+    };
+    seed("TitleBlockRecord", "plain", titleSeed());
+    QImage logo(4, 3, QImage::Format_RGB32);
+    logo.fill(QColor(90, 80, 70));
+    title.PictureImage = std::make_unique<TMyBitmap>(logo);
+    title.PictureImage->GetPixelString(title.PictureStr);
+    seed("TitleBlockRecord", "picture", titleSeed());
+
+    for (const char *type : {"MDFD", "MERD"}) {
+        fuzz::FuzzDiagramDocument doc(type);
+        fill(doc);
+        doc.DoWriteToXML("NODETREE");
+        const std::unique_ptr<TXMLNode> tree = TakeDiagramXMLTree();
+        seed("DiagramDocumentXml", type, tree->WriteXMLToText());
+    }
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -642,6 +738,7 @@ int main(int argc, char **argv)
     shapeSeeds();
     sharedShapeSeeds();
     dictionarySeeds();
+    diagramSeeds();
     shapeSeeds();
     return 0;
 }

@@ -472,3 +472,20 @@ TEST_F(DiagramPrinting, AMergedJobPrintsOnTheCallersPages)
     EXPECT_EQ(view->PagesPrinted, 2);
     EXPECT_EQ(pdfPages(), 2);
 }
+
+TEST_F(InPlaceText, TabAndArrowKeysReachTheView)
+{
+    widget->show();
+    view->Tool = 30;
+    QKeyEvent tabPress(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(widget.get(), &tabPress);
+    QKeyEvent tabRelease(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(widget.get(), &tabRelease);
+    EXPECT_EQ(view->Tool, 0);
+    EXPECT_EQ(view->SavedTool, 30);
+
+    TDgmShape *shape = addShape(7, SRect{40, 40, 80, 80});
+    view->SelectShape(*shape, true);
+    pressKey(widget.get(), Qt::Key_Right);
+    EXPECT_EQ(shape->fExtentRect.Left, 41);
+}

@@ -603,3 +603,29 @@ TEST_F(ViewEditing, OrganizerMembershipHidesOtherPanels)
     EXPECT_TRUE(onShown->fParentOrganizerPanelInvisible);
     UnregisterShapeViewRules(28);
 }
+
+TEST_F(ViewDrawing, TheDocumentsTitleBlockIsDrawnAndRecorded)
+{
+    make("MDFD", 2, 2);
+    view.reset();
+    TMultiView plain(doc.get());
+    doc->SetPageCount(2, 2);
+    TitleBlockRec &block = doc->TitleBlock;
+    block.RowCount = 1;
+    block.Rows[0].ColCount = 1;
+    block.Rows[0].Columns[0].Text = "Quarterly model";
+    block.EachPage = false;
+    block.Position = 4;
+    plain.ForceRedraw();
+    const SRect r = plain.TitleBlockRect;
+    EXPECT_GT(r.Right, r.Left);
+    // On the last page, the bottom right one.
+    EXPECT_GT(r.Left, doc->PageWide);
+    EXPECT_GT(r.Top, doc->PageHigh);
+    const QImage image = plain.Image().picture();
+    bool ink = false;
+    for (int y = r.Top; y < r.Bottom && !ink; ++y)
+        for (int x = r.Left; x < r.Right && !ink; ++x)
+            ink = image.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_TRUE(ink);
+}

@@ -121,6 +121,15 @@ void DiagramWidget::SetImageSize(int width, int height)
     fPicture->update();
 }
 
+bool DiagramWidget::event(QEvent *event)
+{
+    if (fView && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
+        event->accept();
+        return true;
+    }
+    return QScrollArea::event(event);
+}
+
 void DiagramWidget::keyPressEvent(QKeyEvent *event)
 {
     if (fView) {

@@ -53,6 +53,8 @@ public:
     void SetImageSize(int width, int height);
 
 protected:
+    // Tab belongs to the diagram (the tool toggle), not to the focus chain.
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 

@@ -148,8 +148,7 @@ public:
     void CalcDrawOrigin(const SRect &extent, bool wholeVisibleArea, bool centre, SPoint &origin);
     // Where a title block was last drawn on the image (zoomed), after a redraw.
     SRect TitleBlockRect{0, 0, 0, 0};
-    // Draws the title block of the document on page (across, down) and records its rectangle;
-    // the document's title block drawing. Answers false when there is nothing to draw.
+    // Draws the document's title block on page (across, down) and records its rectangle.
     virtual void DrawTitleBlockOnPage(std::int16_t across, std::int16_t down);
     // Records a title block drawn at `zoomedRect` on the image (the first with a top other than 0
     // since the last redraw wins).

@@ -5,6 +5,7 @@
 #include "app/printing/TitleBlock.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
+#include "diagram/titleblock/TitleBlockDrawing.h"
 #include "diagram/view/DiagramWidget.h"
 #include "diagram/view/DiagramWindowTitle.h"
 #include "diagram/view/TMultiView.h"
@@ -349,9 +350,11 @@ void TMultiView::DrawTitleBlocks()
     ResetDrawingState();
 }
 
-void TMultiView::DrawTitleBlockOnPage(std::int16_t, std::int16_t)
+void TMultiView::DrawTitleBlockOnPage(std::int16_t across, std::int16_t down)
 {
-    // The title block's own drawing comes with the document files; until then pages show none.
+    const SRect drawn = ::DrawTitleBlockOnPage(*MultiDoc, across, down);
+    if (drawn.Right > drawn.Left && drawn.Bottom > drawn.Top)
+        RecordTitleBlockRect(drawn);
 }
 
 void TMultiView::RecordTitleBlockRect(const SRect &zoomedRect)

@@ -180,7 +180,8 @@ void TMultiView::EditTextShapeAt(SPoint p)
 SRect TMultiView::GetVisibleRect() const
 {
     QRect area(0, 0, fBackBuffer.width(), fBackBuffer.height());
-    if (fWidget) {
+    // A widget not on screen has no visible part of its own yet: the whole picture counts.
+    if (fWidget && fWidget->isVisible()) {
         const QSize viewport = fWidget->viewport()->size();
         const int narrowing = MultiDoc && MultiDoc->ShowPackageList ? 231 : 25;
         QRect client(QPoint(0, 0), QSize(std::max(0, viewport.width() - narrowing), viewport.height()));
