@@ -4,6 +4,7 @@
 #include "ViewTestSupport.h"
 
 #include "diagram/model/DefaultShapeColours.h"
+#include "diagram/model/ShapeListHelpers.h"
 #include "diagram/view/NewShapeDefaults.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "runtime/InputState.h"
@@ -628,4 +629,40 @@ TEST_F(ViewDrawing, TheDocumentsTitleBlockIsDrawnAndRecorded)
         for (int x = r.Left; x < r.Right && !ink; ++x)
             ink = image.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_TRUE(ink);
+}
+
+TEST_F(ViewSelection, ShapeListHelpers)
+{
+    make("MOBJ");
+    TDgmShape *object = addBase(30, SRect{10, 10, 40, 40});
+    TDgmShape *module = addBase(33, SRect{50, 10, 80, 40});
+    TDgmShape *text = addShape(26, SRect{90, 10, 120, 22});
+    EXPECT_TRUE(IsObjectOrModule(*doc, object->fIdentifier));
+    EXPECT_TRUE(IsObjectOrModule(*doc, module->fIdentifier));
+    EXPECT_FALSE(IsObjectOrModule(*doc, text->fIdentifier));
+    EXPECT_FALSE(IsObjectOrModule(*doc, 0));
+    EXPECT_FALSE(IsObjectOrModule(*doc, 999));
+
+    // Clones, in order, none shared.
+    TDgmShapeList list;
+    list.Append(MakeShapeOfType(7, SRect{10, 10, 40, 40}));
+    list.Append(MakeShapeOfType(26, SRect{90, 10, 120, 22}));
+    std::unique_ptr<TDgmShapeList> copy = CloneShapeList(list);
+    ASSERT_EQ(copy->Count(), 2);
+    EXPECT_NE(copy->At(1), list.At(1));
+    EXPECT_EQ(copy->At(1)->Typ, 26);
+    EXPECT_EQ(copy->At(0)->fExtentRect, list.At(0)->fExtentRect);
+
+    RegisterShapeSubKind(17, [](const TDgmShape &shape) { return shape.fCounter; });
+    auto structure = std::make_unique<TDgmShape>();
+    structure->Typ = 17;
+    for (std::int16_t relationship = 0; relationship <= 22; ++relationship) {
+        structure->fCounter = relationship;
+        const bool hierarchy = relationship == 1 || relationship == 2 || (relationship >= 4 && relationship <= 8)
+                               || relationship == 10 || relationship == 11 || relationship == 15 || relationship == 18
+                               || relationship == 19;
+        EXPECT_EQ(IsHierarchyStructure(*structure), hierarchy) << relationship;
+    }
+    UnregisterShapeSubKind(17);
+    EXPECT_FALSE(IsHierarchyStructure(*text));
 }
