@@ -666,3 +666,50 @@ TEST_F(ViewSelection, ShapeListHelpers)
     UnregisterShapeSubKind(17);
     EXPECT_FALSE(IsHierarchyStructure(*text));
 }
+
+TEST_F(ViewDrawing, EveryZoomDrawsTheSameDiagramScaled)
+{
+    make("MDFD");
+    TDgmShape *symbol = addShape(7, SRect{100, 100, 160, 160});
+    symbol->fColor = stored(0, 0, 0);
+    for (std::int16_t zoom = 1; zoom <= 8; ++zoom) {
+        view->SetZoom(zoom);
+        const double factor = ZoomFactorOfLevel(zoom);
+        EXPECT_EQ(view->ImageWidth(), std::lround(doc->PageWide * factor)) << zoom;
+        const QImage image = picture();
+        // Ink inside the scaled extent, none well outside it.
+        const QRect box = view->DiagramToImage(symbol->fExtentRect);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool ink = image.pixel(x, y) != qRgb(255, 255, 255);
+                if (box.adjusted(-2, -2, 2, 2).contains(x, y))
+                    inside += ink;
+                else
+                    outside += ink;
+            }
+        EXPECT_GT(inside, 0) << zoom;
+        EXPECT_EQ(outside, 0) << zoom;
+        // An area drawn again matches the whole picture at this zoom too.
+        view->InvalidateDiagramRect(SRect{90, 90, 170, 170});
+        EXPECT_EQ(picture(), image) << zoom;
+        // Points go back and forth.
+        EXPECT_EQ(view->ImageToDiagram(view->DiagramToImage(SPoint{100, 60})), (SPoint{100, 60})) << zoom;
+    }
+}
+
+TEST_F(ViewDrawing, ACopiedPictureIsPlacedAtItsExtent)
+{
+    make("MDFD");
+    PrintOffsetX = PrintOffsetY = 0;
+    SPoint origin{0, 0};
+    view->CalcDrawOrigin(SRect{10, 20, 110, 70}, false, false, origin);
+    EXPECT_EQ(doc->ClipSize, (SPoint{100, 50}));
+    EXPECT_EQ(origin, (SPoint{-10, -20}));
+    PrintOffsetX = PrintOffsetY = 0;
+    view->CalcDrawOrigin(SRect{10, 20, 110, 70}, true, true, origin);
+    const SRect visible = view->GetVisibleRect();
+    EXPECT_EQ(doc->ClipSize.X, visible.Right - visible.Left);
+    EXPECT_EQ(origin.X, (visible.Right - visible.Left - 100) / 2 - 10);
+    PrintOffsetX = PrintOffsetY = 0;
+}
