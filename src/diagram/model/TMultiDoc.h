@@ -3,8 +3,10 @@
 #include "app/core/TDocument.h"
 #include "app/printing/TitleBlock.h"
 #include "diagram/model/DgmRec.h"
+#include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/DiagramDocHeader.h"
 #include "diagram/model/MultiDocShapeApi.h"
+#include "diagram/services/DiagramKindHooks.h"
 #include "runtime/QvTypes.h"
 #include "runtime/TypedBlock.h"
 #include "runtime/draw/MyBitmap.h"
@@ -15,7 +17,6 @@
 #include <vector>
 
 class BinaryStream;
-class DiagramViewLink;
 class PendingShapeCommand;
 class StateTableNames;
 class TDgmShape;
@@ -39,7 +40,7 @@ constexpr std::int16_t kMaxPages = 30;
 //
 // Every number that reaches a table (diagram, identifier, icon, picture) is checked first: a bad
 // one is "not found" (null, false or 0), never a read outside the table.
-class TMultiDoc : public TDocument, public DiagramDocHeader {
+class TMultiDoc : public TDocument, public DiagramDocHeader, public DiagramKindHooks {
 public:
     explicit TMultiDoc(std::string fileType);
     ~TMultiDoc() override; // FreeDiagrams, then the document
@@ -175,6 +176,20 @@ public:
     // parts of the framework.
     virtual void PositionCouple(TDgmShape &couple);
     virtual void ApplyCaptionDefaults(TDgmShape &caption);
+
+    // Default colours (DefaultShapeColours.cpp): the line colour of a new shape from DefaultColor
+    // and the fill of a shape about to be drawn from BackgroundColor, by the shape's role in this
+    // kind of document; a shape the kind names no colour for keeps its own.
+    void SetDefaultColors(TDgmShape &shape);
+    void SetDefaultBackgroundColor(TDgmShape &shape);
+
+    // Commits the in-place text editor of the view (saving, menu set-up and zoom changes call it
+    // first); nothing without a view or while no text is edited.
+    void EndTextEdit(bool openNextLine)
+    {
+        if (fViewLink)
+            fViewLink->EndTextEdit(openNextLine);
+    }
 
     // The shapes' view of this document (settings, shapes by ID, diagram titles, images).
     ShapeDocumentApi &ShapeApi() { return fShapeApi; }
