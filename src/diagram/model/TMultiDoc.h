@@ -5,6 +5,7 @@
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/DiagramDocHeader.h"
 #include "diagram/model/MultiDocShapeApi.h"
+#include "diagram/services/DiagramKindHooks.h"
 #include "runtime/QvTypes.h"
 #include "runtime/TypedBlock.h"
 #include "runtime/draw/MyBitmap.h"
@@ -39,7 +40,7 @@ constexpr std::int16_t kMaxPages = 30;
 //
 // Every number that reaches a table (diagram, identifier, icon, picture) is checked first: a bad
 // one is "not found" (null, false or 0), never a read outside the table.
-class TMultiDoc : public TDocument, public DiagramDocHeader {
+class TMultiDoc : public TDocument, public DiagramDocHeader, public DiagramKindHooks {
 public:
     explicit TMultiDoc(std::string fileType);
     ~TMultiDoc() override; // FreeDiagrams, then the document
@@ -176,6 +177,12 @@ public:
     // parts of the framework.
     virtual void PositionCouple(TDgmShape &couple);
     virtual void ApplyCaptionDefaults(TDgmShape &caption);
+
+    // Default colours (DefaultShapeColours.cpp): the line colour of a new shape from DefaultColor
+    // and the fill of a shape about to be drawn from BackgroundColor, by the shape's role in this
+    // kind of document; a shape the kind names no colour for keeps its own.
+    void SetDefaultColors(TDgmShape &shape);
+    void SetDefaultBackgroundColor(TDgmShape &shape);
 
     // The shapes' view of this document (settings, shapes by ID, diagram titles, images).
     ShapeDocumentApi &ShapeApi() { return fShapeApi; }
