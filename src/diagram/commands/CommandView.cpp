@@ -1,10 +1,12 @@
 #include "diagram/commands/CommandView.h"
 
-#include "app/core/TView.h"
+#include "diagram/commands/MouseModifierTracker.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
+#include "diagram/view/DiagramWidget.h"
+#include "diagram/view/TMultiView.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/FeedbackOverlay.h"
 #include "shapes/base/TDgmShape.h"
@@ -18,18 +20,42 @@
 
 namespace {
 
-// The drag flag of views that are not diagram views (tests, documents without a window).
+// The drag flag of commands without a diagram view (commands made by code, tests).
 bool gDragging = false;
 
-QPoint zoomed(SPoint p)
+TMultiView *viewOf(const TMultiCmd &command)
 {
+    return dynamic_cast<TMultiView *>(command.fView);
+}
+
+// The overlay of tracking feedback: the view's, else the one shapes draw their handles on.
+FeedbackOverlay *feedbackOverlay(const TMultiCmd &command)
+{
+    if (TMultiView *view = viewOf(command))
+        return view->Overlay();
+    return HandleOverlay();
+}
+
+QPoint toImage(const TMultiCmd &command, SPoint p)
+{
+    if (TMultiView *view = viewOf(command))
+        return view->DiagramToImage(p);
     ZoomPoint(p);
     return {p.X, p.Y};
 }
 
 } // namespace
 
-void MakeViewImageCurrent(TMultiCmd &) {}
+void MakeViewImageCurrent(TMultiCmd &command)
+{
+    TMultiView *view = viewOf(command);
+    if (!view)
+        return;
+    SetDrawingTarget(&view->Image());
+    SetZoomLevel(view->Zoom());
+    if (DiagramWidget *widget = view->Widget())
+        MouseModifierTracker::Install(widget->Picture());
+}
 
 SRect PaperRect(const TMultiCmd &command)
 {
@@ -44,22 +70,33 @@ SRect PaperRect(const TMultiCmd &command)
 
 void EndLineDrawing(TMultiCmd &command)
 {
+    if (TMultiView *view = viewOf(command))
+        view->LineInProgress = false;
     if (command.fMultiDoc)
         command.fMultiDoc->FinishLineDrawing();
 }
 
-void SetViewDragging(TMultiCmd &, bool dragging)
+void SetViewDragging(TMultiCmd &command, bool dragging)
 {
-    gDragging = dragging;
+    if (TMultiView *view = viewOf(command))
+        view->SelectionHidden = dragging;
+    else
+        gDragging = dragging;
 }
 
-bool ViewDragging(const TMultiCmd &)
+bool ViewDragging(const TMultiCmd &command)
 {
+    if (TMultiView *view = viewOf(command))
+        return view->SelectionHidden;
     return gDragging;
 }
 
 void HideSelectionHandles(TMultiCmd &command)
 {
+    if (TMultiView *view = viewOf(command)) {
+        view->SetHighlight(hlOn, hlOff);
+        return;
+    }
     if (!command.fMultiDoc || !command.fMultiDoc->CurrentShapeList() || !HandleOverlay())
         return;
     ShapeWalk walk;
@@ -71,6 +108,10 @@ void HideSelectionHandles(TMultiCmd &command)
 
 void ToggleReplacedShapes(TMultiCmd &command)
 {
+    if (TMultiView *view = viewOf(command)) {
+        view->ToggleReplacedShapes();
+        return;
+    }
     TMultiDoc *doc = command.fMultiDoc;
     if (!doc || !doc->CurrentShapeList())
         return;
@@ -85,30 +126,40 @@ void ToggleReplacedShapes(TMultiCmd &command)
     doc->UpdateSelectionState();
 }
 
-void ToggleFeedbackRect(TMultiCmd &, const SRect &rect)
+void ToggleFeedbackRect(TMultiCmd &command, const SRect &rect)
 {
-    if (FeedbackOverlay *overlay = HandleOverlay())
-        overlay->toggleRect(QRect(zoomed(rect.TopLeft()), zoomed(rect.BottomRight())));
+    if (FeedbackOverlay *overlay = feedbackOverlay(command))
+        overlay->toggleRect(QRect(toImage(command, rect.TopLeft()), toImage(command, rect.BottomRight())));
 }
 
-void ToggleFeedbackPolyline(TMultiCmd &, const std::vector<SPoint> &points)
+void ToggleFeedbackPolyline(TMultiCmd &command, const std::vector<SPoint> &points)
 {
-    FeedbackOverlay *overlay = HandleOverlay();
+    FeedbackOverlay *overlay = feedbackOverlay(command);
     if (!overlay || points.empty())
         return;
     QPolygon polygon;
     for (SPoint p : points)
-        polygon << zoomed(p);
+        polygon << toImage(command, p);
     overlay->togglePolyline(polygon);
 }
 
-bool VisibleDiagramRect(const TMultiCmd &, SRect &)
+bool VisibleDiagramRect(const TMultiCmd &command, SRect &visible)
 {
-    return false;
+    TMultiView *view = viewOf(command);
+    if (!view || !view->Widget())
+        return false;
+    const QRect image = view->DiagramToImage(view->GetVisibleRect());
+    visible = {static_cast<std::int16_t>(image.left()), static_cast<std::int16_t>(image.top()),
+               static_cast<std::int16_t>(image.right()), static_cast<std::int16_t>(image.bottom())};
+    return true;
 }
 
 void ScrollViewTo(TMultiCmd &command, int horizontal, int vertical)
 {
+    if (TMultiView *view = viewOf(command)) {
+        view->SetScrollPosition(QPoint(std::max(0, horizontal), std::max(0, vertical)));
+        return;
+    }
     if (command.fMultiDoc && command.fMultiDoc->fViewLink)
         command.fMultiDoc->fViewLink->SetScrollBarPositions(
             {static_cast<std::int16_t>(std::max(0, horizontal)), static_cast<std::int16_t>(std::max(0, vertical))});
