@@ -134,11 +134,11 @@ TCommand *TCouplePos::TrackMouse(TrackPhase phase, SPoint anchor, SPoint, SPoint
 
 void TCouplePos::TrackFeedback(TrackPhase phase, SPoint, SPoint, SPoint, bool mouseDidMove)
 {
-    if (!mouseDidMove || !ViewDragging(*this) || !fAvailable)
-        return;
     if (fOutlineDrawn)
         ToggleFeedbackRect(*this, fOutlineRect);
     fOutlineDrawn = false;
+    if (!mouseDidMove || !ViewDragging(*this) || !fAvailable)
+        return;
     if (phase != TrackRelease) {
         fOutlineRect = fShape->GetExtent();
         ToggleFeedbackRect(*this, fOutlineRect);

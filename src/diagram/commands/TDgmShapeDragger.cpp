@@ -78,15 +78,17 @@ SRect TDgmShapeDragger::outlineAt(SPoint anchor, SPoint point) const
     return r;
 }
 
-void TDgmShapeDragger::TrackFeedback(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
+void TDgmShapeDragger::TrackFeedback(TrackPhase phase, SPoint anchor, SPoint, SPoint next, bool mouseDidMove)
 {
-    if (!mouseDidMove || !ViewDragging(*this))
-        return;
+    // The outline drawn last goes first, also on release (the drag flag is already down then).
     if (fOutlineDrawn)
-        ToggleFeedbackRect(*this, outlineAt(anchor, previous));
-    fOutlineDrawn = phase != TrackRelease;
-    if (phase != TrackRelease)
-        ToggleFeedbackRect(*this, outlineAt(anchor, next));
+        ToggleFeedbackRect(*this, fOutlineRect);
+    fOutlineDrawn = false;
+    if (phase == TrackRelease || !mouseDidMove || !ViewDragging(*this))
+        return;
+    fOutlineRect = outlineAt(anchor, next);
+    ToggleFeedbackRect(*this, fOutlineRect);
+    fOutlineDrawn = true;
 }
 
 void TDgmShapeDragger::AutoScroll(SPoint anchor, SPoint point)

@@ -23,6 +23,7 @@ public:
     std::int16_t fDeltaX = 0;
     std::int16_t fDeltaY = 0;
     bool fOutlineDrawn = false;
+    SRect fOutlineRect;
 
 private:
     void initialise();

@@ -31,17 +31,22 @@ TDgmShapeSelector::TDgmShapeSelector(CommandNumber number, TView *view, TMultiDo
     fCanUndo = false;
 }
 
-void TDgmShapeSelector::TrackFeedback(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool)
+void TDgmShapeSelector::TrackFeedback(TrackPhase phase, SPoint anchor, SPoint, SPoint next, bool)
 {
     fCanUndo = false;
-    UnzoomPoint(anchor);
-    UnzoomPoint(previous);
-    SPoint unzoomedNext = next;
-    UnzoomPoint(unzoomedNext);
-    if (phase != TrackPress)
-        ToggleFeedbackRect(*this, bandOf(anchor, previous));
-    if (phase != TrackRelease)
-        ToggleFeedbackRect(*this, bandOf(anchor, unzoomedNext));
+    // The band drawn last is taken away whatever the phase: the application reports the press
+    // phase until the mouse has left the anchor, so more than one band may come before a move.
+    if (fBandDrawn)
+        ToggleFeedbackRect(*this, fBand);
+    fBandDrawn = false;
+    if (phase != TrackRelease) {
+        SPoint from = anchor, to = next;
+        UnzoomPoint(from);
+        UnzoomPoint(to);
+        fBand = bandOf(from, to);
+        ToggleFeedbackRect(*this, fBand);
+        fBandDrawn = true;
+    }
     ScrollPointIntoView(next);
 }
 

@@ -14,4 +14,7 @@ public:
 
     // The selection toggle of the release, for a band in diagram coordinates.
     void ToggleShapesInside(const SRect &band);
+
+    bool fBandDrawn = false;
+    SRect fBand;
 };

@@ -96,11 +96,11 @@ TCommand *TDgmShapeSizer::TrackMouse(TrackPhase phase, SPoint anchor, SPoint, SP
 
 void TDgmShapeSizer::TrackFeedback(TrackPhase phase, SPoint, SPoint, SPoint, bool mouseDidMove)
 {
-    if (!mouseDidMove || !ViewDragging(*this) || !fShape)
-        return;
     if (fOutlineDrawn)
         ToggleFeedbackRect(*this, fOutlineRect);
     fOutlineDrawn = false;
+    if (!mouseDidMove || !ViewDragging(*this) || !fShape)
+        return;
     if (phase != TrackRelease) {
         fOutlineRect = fShape->GetExtent();
         ToggleFeedbackRect(*this, fOutlineRect);

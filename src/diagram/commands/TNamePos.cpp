@@ -77,11 +77,11 @@ TCommand *TNamePos::TrackMouse(TrackPhase phase, SPoint anchor, SPoint, SPoint n
 void TNamePos::TrackFeedback(TrackPhase phase, SPoint, SPoint, SPoint, bool mouseDidMove)
 {
     const SRect *rect = chosenRect();
-    if (!rect || !mouseDidMove || !ViewDragging(*this))
-        return;
     if (fOutlineDrawn)
         ToggleFeedbackRect(*this, fOutlineRect);
     fOutlineDrawn = false;
+    if (!rect || !mouseDidMove || !ViewDragging(*this))
+        return;
     if (phase != TrackRelease) {
         fOutlineRect = *rect;
         ToggleFeedbackRect(*this, fOutlineRect);

@@ -69,11 +69,11 @@ TCommand *TNameSizer::TrackMouse(TrackPhase phase, SPoint, SPoint, SPoint next, 
 void TNameSizer::TrackFeedback(TrackPhase phase, SPoint, SPoint, SPoint, bool mouseDidMove)
 {
     const SRect *rect = chosenRect();
-    if (!rect || !mouseDidMove || !ViewDragging(*this))
-        return;
     if (fOutlineDrawn)
         ToggleFeedbackRect(*this, fOutlineRect);
     fOutlineDrawn = false;
+    if (!rect || !mouseDidMove || !ViewDragging(*this))
+        return;
     if (phase != TrackRelease) {
         fOutlineRect = *rect;
         ToggleFeedbackRect(*this, fOutlineRect);

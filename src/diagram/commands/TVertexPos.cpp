@@ -180,11 +180,11 @@ TCommand *TVertexPos::TrackMouse(TrackPhase phase, SPoint anchor, SPoint, SPoint
 
 void TVertexPos::TrackFeedback(TrackPhase phase, SPoint, SPoint, SPoint, bool mouseDidMove)
 {
-    if (!mouseDidMove || !ViewDragging(*this) || !fLine)
-        return;
     if (fOutlineDrawn)
         ToggleFeedbackPolyline(*this, fOutline);
     fOutlineDrawn = false;
+    if (!mouseDidMove || !ViewDragging(*this) || !fLine)
+        return;
     if (phase != TrackRelease) {
         fOutline = fLine->Points();
         ToggleFeedbackPolyline(*this, fOutline);
