@@ -416,7 +416,8 @@ void TDocument::Save1Click()
     // Opening for editing leaves the file's read-only attribute alone, so the save must not
     // replace such a file behind the user's back, nor blame the disk for refusing it.
     const bool readOnlyFile = QFileInfo::exists(DocumentLocalPath(fFilename)) && IsFileReadOnly(fFilename);
-    if (!readOnlyFile && writeFile()) {
+    const bool saved = !readOnlyFile && writeFile();
+    if (saved) {
         fChangeCount = 0;
     } else {
         // The document keeps its changes: it is still unsaved, and closing it must ask again.
@@ -441,7 +442,9 @@ void TDocument::Save1Click()
     }
     refreshToolBar();
     SetScreenCursor(kCursorDefault);
-    AddReopenFile(fFilename, fReadOnly);
+    // Only a file that now holds the document belongs in the recent list.
+    if (saved)
+        AddReopenFile(fFilename, fReadOnly);
 }
 
 namespace {
@@ -552,9 +555,16 @@ void TDocument::SaveAsFile(const std::string &path, bool promptForDocRef)
     fFilename = path;
     if (ProjectFolderPath.empty())
         ProjectFolderPath = FolderOfPath(path);
+    // A document opened read-only protects its own file, not a copy under a new name: Save As
+    // writes the copy, and the document stays read-only on it.
+    const bool readOnly = fReadOnly;
+    fReadOnly = false;
     Save1Click();
+    fReadOnly = readOnly;
     const bool failed = WriteFailedFlag();
     WriteFailedFlag() = failedBefore || failed;
+    if (!failed && readOnly)
+        FreeIfReadonlyFile();
     if (failed) {
         fFilename = oldName;
         ProjectFolderPath = oldProjectFolder;
