@@ -9,9 +9,11 @@
 #include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/commands/TDgmShapeSelector.h"
 #include "diagram/commands/TDgmShapeSizer.h"
+#include "diagram/commands/TNamePos.h"
 #include "diagram/commands/TVertexPos.h"
 #include "runtime/PointList.h"
 #include "runtime/draw/DrawingState.h"
+#include "shapes/common/TCBar.h"
 
 #include <algorithm>
 
@@ -283,6 +285,36 @@ TEST_F(DragCommands, ACoupleOfAKindWithoutCouplesIsNotAvailable)
     ASSERT_TRUE(doc.AddShapeToDiagram(couple, true));
     track(std::make_unique<TCouplePos>(nullptr, &doc, raw), {150, 100}, {{175, 100}});
     EXPECT_EQ(App->fLastCommand, nullptr);
+    ASSERT_FALSE(boxes.seen.empty());
+    EXPECT_NE(boxes.seen.back().text.find("not available"), std::string::npos);
+}
+
+TEST_F(DragCommands, MovingANameRectangleAndItsUndo)
+{
+    EditTestDoc doc;
+    auto owned = std::make_unique<TCBar>();
+    owned->ICBar(rectAt(100, 100, 8, 60));
+    owned->Typ = kCBarType;
+    owned->fCBarRect = rectAt(100, 100, 8, 60);
+    owned->fTextRect = rectAt(80, 165, 50, 14);
+    TCBar *bar = owned.get();
+    std::unique_ptr<TDgmShape> shape = std::move(owned);
+    ASSERT_TRUE(doc.AddShapeToDiagram(shape, true));
+    track(std::make_unique<TNamePos>(nullptr, &doc, bar, 0), {90, 170}, {{95, 172}, {100, 175}});
+    EXPECT_EQ(bar->fTextRect, rectAt(90, 170, 50, 14));
+    undo();
+    EXPECT_EQ(bar->fTextRect, rectAt(80, 165, 50, 14));
+    redo();
+    EXPECT_EQ(bar->fTextRect, rectAt(90, 170, 50, 14));
+}
+
+TEST_F(DragCommands, AShapeWithoutNameRectangleIsNotAvailableToTheNameCommands)
+{
+    EditTestDoc doc;
+    TExplodeNode *store = addNode(doc, kStoreType, rectAt(100, 100, 40, 40));
+    track(std::make_unique<TNamePos>(nullptr, &doc, store, 0), {120, 120}, {{125, 125}, {130, 130}});
+    EXPECT_EQ(App->fLastCommand, nullptr);
+    EXPECT_EQ(store->GetExtent(), rectAt(100, 100, 40, 40));
     ASSERT_FALSE(boxes.seen.empty());
     EXPECT_NE(boxes.seen.back().text.find("not available"), std::string::npos);
 }

@@ -50,6 +50,11 @@ public:
     void SetCoupleLinkPosition(TDgmShape &couple, float position) override { couples[&couple].position = position; }
     void PositionCouple(TDgmShape &couple) override { ++couplePlacements[&couple]; }
     void FinishLineDrawing() override { ++lineDrawingEnded; }
+    bool RefitShapeText(TDgmShape &shape) override
+    {
+        refitted.push_back(shape.fIdentifier);
+        return shape.Typ == kFlowType;
+    }
 
     struct Couple {
         std::int16_t link = 0;
@@ -62,6 +67,7 @@ public:
     std::vector<std::pair<std::int16_t, LineChange>> changes;
     bool centreLinks = false;
     int lineDrawingEnded = 0;
+    std::vector<std::int16_t> refitted;
 };
 
 inline SRect rectAt(int x, int y, int w, int h)

@@ -4,6 +4,7 @@
 #include "EditTestSupport.h"
 
 #include "runtime/PointList.h"
+#include "shapes/common/TCBar.h"
 
 using namespace diagramtest;
 using namespace edittest;
@@ -198,6 +199,29 @@ TEST_F(LineAttachment, ReattachingPutsEndsBackOnTheMovedNodesOutline)
     EXPECT_EQ(lastPoint(*line), (SPoint{300, 120})) << "the end on the unselected node stays";
     ASSERT_FALSE(doc.changes.empty());
     EXPECT_EQ(doc.changes.back().second, LineChange::Reattached);
+}
+
+TEST_F(LineAttachment, AControlBarTakesLineEndsOnItsAxis)
+{
+    EditTestDoc doc;
+    auto owned = std::make_unique<TCBar>();
+    owned->ICBar(rectAt(200, 100, 8, 60));
+    owned->Typ = kCBarType;
+    owned->fCBarRect = rectAt(200, 100, 8, 60);
+    owned->fPos = {204, 130};
+    TCBar *bar = owned.get();
+    std::unique_ptr<TDgmShape> shape = std::move(owned);
+    ASSERT_TRUE(doc.AddShapeToDiagram(shape, true));
+    TExplodeNode *process = addNode(doc, kProcessType, rectAt(20, 200, 40, 40));
+    TLine *line = addLine(doc, {process->fPos, {204, 250}});
+    TMultiCmd command(0, nullptr, &doc);
+    SPoint below{204, 250};
+    AttachLine(command, *line, *bar, false, below);
+    EXPECT_EQ(below, (SPoint{204, 160})) << "the bottom of the bar's axis";
+    SPoint inside{203, 120};
+    PtOnBorder(command, inside, *bar);
+    EXPECT_EQ(inside, (SPoint{203, 120})) << "a point on the bar stays";
+    EXPECT_EQ(lineIDs(*bar), std::vector<std::int16_t>{line->fIdentifier});
 }
 
 } // namespace

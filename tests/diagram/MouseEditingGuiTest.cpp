@@ -65,6 +65,7 @@ protected:
         view = std::make_unique<EditView>(doc.get());
         widget = std::make_unique<DiagramWidget>();
         view->AttachWidget(widget.get());
+        doc->SetPageCount(1, 1); // the picture takes the page's size
         widget->resize(800, 600);
         widget->show();
         a = addNode(*doc, kStoreType, rectAt(100, 100, 40, 40));
@@ -163,6 +164,15 @@ TEST_F(MouseEditingGui, AltDragOfTheRightKnobKeepsTheProportionsAndUndoRestoresB
 
     drag({{139, 310}, {145, 310}, {159, 310}});
     EXPECT_EQ(box->GetExtent(), rectAt(100, 300, 60, 20)) << "without Alt only the width changes";
+}
+
+TEST_F(MouseEditingGui, TheRubberBandScrollsItsCornerIntoView)
+{
+    widget->resize(500, 300);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->ScrollPosition(), QPoint(0, 0));
+    drag({{20, 20}, {40, 60}, {60, 280}, {60, 700}});
+    EXPECT_GT(view->ScrollPosition().y(), 0) << "the band's corner was brought into view";
 }
 
 } // namespace

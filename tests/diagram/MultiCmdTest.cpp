@@ -240,4 +240,39 @@ TEST_F(MultiCmd, ExplosionToADiagramAboveKeepsTheTreeFreeOfCycles)
     EXPECT_EQ(doc.Diagram(1)->ParentDiagramID, 0) << "the top diagram stays the top";
 }
 
+TEST_F(MultiCmd, AbandoningANewShapeFreesItAndEndsTheDrawing)
+{
+    EditTestDoc doc;
+    TMultiCmd command(kSketchLineCommand, nullptr, &doc);
+    command.fNewShape = std::make_unique<TLine>();
+    command.fShape = command.fNewShape.get();
+    doc.SingleSelected = true;
+    command.DropNewShape();
+    EXPECT_TRUE(command.fCancelled);
+    EXPECT_FALSE(command.fCanUndo);
+    EXPECT_EQ(command.fShape, nullptr);
+    EXPECT_EQ(command.fNewShape, nullptr);
+    EXPECT_FALSE(doc.SingleSelected);
+    EXPECT_EQ(doc.lineDrawingEnded, 1);
+
+    // A new shape already in the document is taken out before it goes.
+    TExplodeNode *added = addNode(doc, kProcessType, rectAt(10, 10, 20, 20));
+    const std::int16_t id = added->fIdentifier;
+    TMultiCmd second(kSketchLineCommand, nullptr, &doc);
+    second.fShape = added;
+    second.DropNewShape();
+    EXPECT_EQ(doc.ShapeByID(id), nullptr);
+    EXPECT_TRUE(doc.CurrentShapeList()->IsEmpty());
+}
+
+TEST_F(MultiCmd, RefittingTextsAsksTheKindForEveryShape)
+{
+    EditTestDoc doc;
+    TExplodeNode *process = addNode(doc, kProcessType, rectAt(10, 10, 20, 20));
+    TLine *flow = addLine(doc, {{0, 0}, {50, 50}});
+    TMultiCmd command(0, nullptr, &doc);
+    RefitAllShapeText(command);
+    EXPECT_EQ(doc.refitted, (std::vector<std::int16_t>{process->fIdentifier, flow->fIdentifier}));
+}
+
 } // namespace
