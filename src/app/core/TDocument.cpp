@@ -315,8 +315,11 @@ void TDocument::DoOpen(const std::string &path)
     if (!fReadOnly && options().SaveBackups)
         openWithBackup(path, copied);
 
-    // A failed backup stops the reading; a file that will not open is still reported as such.
-    const bool backupFailed = LastError != 0;
+    // Reading needs no disk space: a backup that could not be made (a full disk) is told once the
+    // document is open, so that the user looks into it before saving, and never keeps it closed.
+    const MessageNumber backupError = LastError;
+    const std::string backupMessage = CustomMessage;
+    LastError = 0;
     const bool readOnlyStream = fReadOnly || fileReadOnly;
     const std::uint16_t mode = IsTeamDocument() ? DocumentOpenMode(readOnlyStream, true)
                                                 : DocumentOpenMode(readOnlyStream, false);
@@ -324,7 +327,7 @@ void TDocument::DoOpen(const std::string &path)
     if (!fFile->isOpen()) {
         fFile.reset();
         setFileMessage(35, path);
-    } else if (!backupFailed) {
+    } else {
         try {
             DoRead();
             FreeIfReadonlyFile();
@@ -336,6 +339,12 @@ void TDocument::DoOpen(const std::string &path)
         OpenSucceeded = false;
 
     finishBackup(path, copied);
+    if (OpenSucceeded && backupError != 0 && LastError == 0) {
+        LastError = backupError;
+        CustomMessage = backupMessage;
+        ShowLastError();
+        LastError = 0;
+    }
 
     if (!OpenSucceeded) {
         fChangeCount = 0;
