@@ -843,6 +843,8 @@ void diagramSeeds()
         const std::unique_ptr<TXMLNode> tree = TakeDiagramXMLTree();
         seed("DiagramDocumentXml", type, tree->WriteXMLToText());
     }
+}
+
 // Dictionary files (their zero runs folded) and the defaults in XML, as the program writes them.
 void dictionaryFileSeeds()
 {
