@@ -180,7 +180,14 @@ TEST(ListStatus, HiddenNamespacesFollowTheCurrentDictionary)
     doc.SetWindowApi(&window);
     doc.AddEntry("Sales:Order");
     doc.AddEntry("Stock:Item");
-    doc.fNamespaces = {{"Sales", false, true}, {"Stock", true, true}};
+    const auto ns = [](const char *name, bool entries, bool rqts) {
+        NamespaceRecord record;
+        record.Name = name;
+        record.VisibleEntries = entries;
+        record.VisibleRqts = rqts;
+        return record;
+    };
+    doc.fNamespaces = {ns("", true, true), ns("Sales", false, true), ns("Stock", true, true)};
     std::int32_t index = 0;
     // No current dictionary, or TreeStructure off: nothing is hidden.
     EXPECT_FALSE(doc.NamespaceHidden("Sales", index));

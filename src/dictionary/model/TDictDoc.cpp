@@ -717,7 +717,11 @@ void TDictDoc::SetTextTemplate(int i, const std::string &name, const std::string
 
 // The data dictionary ---------------------------------------------------------------------------
 
-TDataDoc::TDataDoc(std::string fileType) : TDictDoc(std::move(fileType)) {}
+TDataDoc::TDataDoc(std::string fileType) : TDictDoc(std::move(fileType))
+{
+    // Record 0, the root of every code folder, is always there.
+    fNamespaces.emplace_back();
+}
 
 TDataDoc::~TDataDoc()
 {
