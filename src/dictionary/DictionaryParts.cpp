@@ -17,7 +17,10 @@ void registerRuntimeServices()
     RuntimeDictionaryServices::Hooks hooks = RuntimeDictionaryServices::Register({});
     hooks.currentDictionary = [] { return CurrentDictionary(); };
     hooks.findEntryID = [](TDataDoc *dictionary, const std::string &name) { return dictionary->FindEntryID(name); };
-    hooks.entryName = [](TDataDoc *dictionary, std::int32_t id) { return dictionary->EntryNameByID(id); };
+    hooks.entryName = [](TDataDoc *dictionary, std::int32_t id) {
+        const TDDEntry *entry = entryOf(dictionary, id);
+        return entry ? entry->Name : std::string();
+    };
     hooks.entryComposition = [](TDataDoc *dictionary, std::int32_t id) {
         const TDDEntry *entry = entryOf(dictionary, id);
         return entry ? entry->Composition : CharBlock();

@@ -3,7 +3,6 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
-#include "app/services/ServiceSlot.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
@@ -215,41 +214,4 @@ std::string TDataDoc::GetCommentEnd() const
     if (suffix.size() < 3)
         return {};
     return " " + suffix.substr(suffix.size() - 2);
-}
-
-// What links and file searches ask of the dictionary -------------------------------------------
-
-std::vector<std::string> TDataDoc::NamespaceFolders()
-{
-    std::vector<std::string> folders;
-    for (std::int32_t i = 0; i <= NumberOfCodeFolders(); ++i)
-        folders.push_back(GetNamespaceFolder(i));
-    return folders;
-}
-
-std::int16_t TDataDoc::FindNamespaceIndex(const std::string &prefix)
-{
-    return static_cast<std::int16_t>(NamespaceIndexOf(prefix));
-}
-
-bool TDataDoc::NamespaceReadOnly(std::int16_t ns)
-{
-    if (ns < 0 || ns > NumberOfCodeFolders())
-        return false;
-    return NamespaceRecordAccess(fNamespaces[static_cast<std::size_t>(ns)]) == kAccessReadOnly;
-}
-
-EntryCodeFolder TDataDoc::GetEntryCodeFolder(std::int32_t entry)
-{
-    return EntryCodeFolderOf(entry);
-}
-
-void TDataDoc::SelectObjectsNamed(TDocument & /*diagram*/, const std::string & /*name*/, std::int16_t /*kind*/)
-{
-    ReportNotAvailable("Selecting the objects of a dictionary entry");
-}
-
-void TDataDoc::SelectCellsNamed(TDocument & /*stateModel*/, const std::string & /*name*/)
-{
-    ReportNotAvailable("Selecting the state table cells of a dictionary entry");
 }

@@ -298,6 +298,10 @@ public:
     EntryCodeFolder GetEntryCodeFolder(std::int32_t entry) override;
     void SelectObjectsNamed(TDocument &diagram, const std::string &name, std::int16_t kind) override;
     void SelectCellsNamed(TDocument &stateModel, const std::string &name) override;
+    bool ShowEntriesDialog(const std::string *preselect, std::string &chosen) override;
+    std::string EntryDetailsText(const std::string &name) override;
+    EntryMakeup EntryMakeupOf(const std::string &name) override;
+    void ConfigureNewDictionary(std::int16_t language, bool dataModels, bool classModels) override;
 
     // The References text of a reference list and back.
     std::string ReferencesToText(const TypedBlock &list, bool kindsOnly) const;
