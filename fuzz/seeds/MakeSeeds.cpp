@@ -3,6 +3,9 @@
 // Each target gets a few inputs in the layout its LLVMFuzzerTestOneInput reads (see there).
 #include "../FuzzDocument.h"
 #include "../FuzzSupport.h"
+#include "../ZeroRuns.h"
+#include "app/documents/DocumentFactory.h"
+#include "dictionary/storage/NewDictionaryDefaults.h"
 
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
@@ -40,6 +43,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 
 #include <functional>
 
@@ -617,6 +621,60 @@ void dictionarySeeds()
     seed("DictionaryEntryRecord", "empty-entry", streamSeed(0, [&](BinaryStream &s) { WriteEntryRecord(empty, s); }));
 }
 
+// Dictionary files (their zero runs folded) and the defaults in XML, as the program writes them.
+void dictionaryFileSeeds()
+{
+    const auto saved = [](TDataDoc &doc, const char *name) {
+        const std::string path = fuzz::scratchFile(name);
+        QFile::remove(QString::fromStdString(path));
+        doc.SaveAsFile(path, false);
+        QFile file(QString::fromStdString(path));
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    };
+    std::unique_ptr<TDocument> made = MakeDataDictionary(nullptr, DocumentKind::Dictionary);
+    auto &empty = static_cast<TDataDoc &>(*made);
+    seed("DictionaryFile", "new-dictionary", fuzz::foldZeroRuns(saved(empty, "Empty.dd")));
+
+    std::unique_ptr<TDocument> furnished = MakeDataDictionary(nullptr, DocumentKind::Dictionary);
+    auto &doc = static_cast<TDataDoc &>(*furnished);
+    for (const char *name : {"Order", "Order'date", "Customer", "Base", "Sales:Line"}) {
+        TDDEntry *e = doc.AddEntry(name);
+        e->Definition = std::string("About ") + name + "\r";
+        e->Composition = "Customer + Date\r";
+        e->Type = 0x800;
+    }
+    doc.AddEntryReference(*doc.EntryAt(doc.FindEntryID("Order")), 1, 14, "Order box");
+    const std::int32_t order = doc.FindEntryID("Order");
+    doc.fState.SelectionID = order;
+    doc.EntryAt(order)->SelectionID = -1;
+    doc.fDocumentReferences = {{"orders.ERD", "MERD"}};
+    doc.fNoteText = "A note";
+    doc.SetTextTemplate(1, "Header", "first\rsecond");
+    doc.fNamespaces[2].Name = "Sales";
+    SetNamespaceAccess(doc.fNamespaces[2], "ReadWrite");
+    doc.fDefaults.NumberOfCodeFolders = 2;
+    doc.fRootPaths[1].LinuxPath = "/shared";
+    const std::string file = saved(doc, "Furnished.dd");
+    seed("DictionaryFile", "furnished-dictionary", fuzz::foldZeroRuns(file));
+
+    // The same as a version 1200 program wrote it: the namespace table of 1,001 records.
+    std::string old = file;
+    const auto b = [&](std::size_t i) { return std::uint32_t(std::uint8_t(old[136 + i])); };
+    const std::size_t body = 140 + (b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3));
+    old[body] = char(1200 & 0xFF);
+    old[body + 1] = char(1200 >> 8);
+    old.erase(body + 11795 + 1001 * 934, 3736000);
+    seed("DictionaryFile", "version-1200", fuzz::foldZeroRuns(old));
+
+    TXMLNode tree(kXmlDocument);
+    TXMLNode *root = tree.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "Quorvane");
+    doc.BuildXML(*root);
+    seed("DictionaryDefaultsXml", "furnished-dictionary", tree.WriteXMLToText());
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -638,6 +696,7 @@ int main(int argc, char **argv)
     pictureSeeds();
     clipboardSeeds();
     lockSeeds();
+    dictionaryFileSeeds();
     textSearchSeeds();
     shapeSeeds();
     sharedShapeSeeds();

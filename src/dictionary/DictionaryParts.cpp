@@ -31,9 +31,10 @@ void registerRuntimeServices()
     };
     hooks.namespaceNames = [](TDataDoc *dictionary) {
         std::vector<std::string> names;
-        for (const NamespaceRecord &record : dictionary->fNamespaces) {
-            if (!record.Name.empty())
-                names.push_back(record.Name);
+        for (std::int32_t i = 0; i <= dictionary->NumberOfCodeFolders(); ++i) {
+            const std::string &name = dictionary->fNamespaces[static_cast<std::size_t>(i)].Name;
+            if (!name.empty())
+                names.push_back(name);
         }
         return names;
     };

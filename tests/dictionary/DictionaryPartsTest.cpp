@@ -39,9 +39,8 @@ TEST_F(DictionaryParts, TheLowerLayersSeeTheCurrentDictionary)
     TDDEntry *order = doc.AddEntry("Sales:Order");
     order->Composition = "Id + Lines";
     order->Definition = "An order.";
-    NamespaceRecord sales;
-    sales.Name = "Sales";
-    doc.fNamespaces.push_back(sales);
+    doc.fNamespaces[1].Name = "Sales";
+    doc.fDefaults.NumberOfCodeFolders = 1;
     ASSERT_TRUE(doc.InitDocRef());
     EXPECT_TRUE(DictionaryHooks.DictionaryIsCurrent());
     EXPECT_TRUE(DictionaryHooks.CurrentDictionaryIsTeam());

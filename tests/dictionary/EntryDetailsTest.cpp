@@ -115,8 +115,8 @@ TEST_F(EntryDetails, ReadingIgnoresCaseAndKeepsLongValues)
 TEST_F(EntryDetails, LanguageDefaultsForAnEntryWithoutItsSection)
 {
     TDDEntry *e = entry("Order", "");
-    doc.fVoidParameters = true;
-    doc.fDirectives = "#pragma once";
+    doc.fDefaults.VoidParameters = true;
+    doc.fDefaults.Directives = "#pragma once";
     ParseEntryDetails(doc, e->ID);
     EXPECT_EQ(doc.GetDetailValue(42), "void");
     EXPECT_EQ(doc.GetDetailValue(46), "#pragma once");

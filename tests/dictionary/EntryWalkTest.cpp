@@ -180,14 +180,13 @@ TEST(ListStatus, HiddenNamespacesFollowTheCurrentDictionary)
     doc.SetWindowApi(&window);
     doc.AddEntry("Sales:Order");
     doc.AddEntry("Stock:Item");
-    const auto ns = [](const char *name, bool entries, bool rqts) {
-        NamespaceRecord record;
-        record.Name = name;
-        record.VisibleEntries = entries;
-        record.VisibleRqts = rqts;
-        return record;
-    };
-    doc.fNamespaces = {ns("", true, true), ns("Sales", false, true), ns("Stock", true, true)};
+    // Record 0 is the root, without a name.
+    doc.fNamespaces[1].Name = "Sales";
+    doc.fNamespaces[1].VisibleRqts = true;
+    doc.fNamespaces[2].Name = "Stock";
+    doc.fNamespaces[2].VisibleEntries = true;
+    doc.fNamespaces[2].VisibleRqts = true;
+    doc.fDefaults.NumberOfCodeFolders = 2;
     std::int32_t index = 0;
     // No current dictionary, or TreeStructure off: nothing is hidden.
     EXPECT_FALSE(doc.NamespaceHidden("Sales", index));

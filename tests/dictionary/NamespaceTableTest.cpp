@@ -18,12 +18,20 @@
 
 namespace {
 
-NamespaceRecord record(const std::string &name, const std::string &windowsPath)
+struct Row {
+    std::string name;
+    std::string windowsPath;
+};
+
+// Records 0 to n-1 of the table, in use.
+void setTable(TDataDoc &doc, const std::vector<Row> &rows)
 {
-    NamespaceRecord r;
-    r.Name = name;
-    r.WindowsPath = windowsPath;
-    return r;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        doc.fNamespaces[i] = NamespaceRec{};
+        doc.fNamespaces[i].Name = rows[i].name;
+        doc.fNamespaces[i].WindowsPath = rows[i].windowsPath;
+    }
+    doc.fDefaults.NumberOfCodeFolders = static_cast<std::int16_t>(rows.size() - 1);
 }
 
 // A dictionary in a slot of its own, current; CurrentLanguage C/C++.
@@ -49,9 +57,15 @@ protected:
 TEST(Namespaces, FoldersResolveAbsoluteRelativeAndShared)
 {
     TDataDoc doc;
-    doc.fNamespaces = {record("", "c:\\proj"), record("Src", "\\src"),      record("Abs", "d:\\code"),
-                       record("Lib", ""),      record("~Lib", "\\shared"),  record("Gone", ""),
-                       record("Far", ""),      record("~Far", "e:\\far\\"), record("Bare", "bare")};
+    setTable(doc, {{"", "c:\\proj"},
+                   {"Src", "\\src"},
+                   {"Abs", "d:\\code"},
+                   {"Lib", ""},
+                   {"~Lib", "\\shared"},
+                   {"Gone", ""},
+                   {"Far", ""},
+                   {"~Far", "e:\\far\\"},
+                   {"Bare", "bare"}});
     EXPECT_EQ(doc.NumberOfCodeFolders(), 8);
     const std::vector<std::pair<std::string, std::string>> cases = {{"", "c:\\proj\\"},
                                                                     {"Src", "c:\\proj\\src\\"},
@@ -82,7 +96,7 @@ TEST(Namespaces, AccessWordsOfBothSpellingsAndNothingWiderForUnknownWords)
         {"Everything", kAccessReadOnly}, {"", kAccessReadOnly},           {"generate", kAccessReadOnly}};
     for (const auto &[word, access] : words) {
         ASSERT_TRUE(doc.StoreNamespaceRecord("Sales", "d", word, "/l", "m", "C:\\Proj\\Sales"));
-        const NamespaceRecord &sales = doc.fNamespaces[static_cast<std::size_t>(doc.NamespaceIndexOf("Sales"))];
+        const NamespaceRec &sales = doc.fNamespaces[static_cast<std::size_t>(doc.NamespaceIndexOf("Sales"))];
         EXPECT_EQ(NamespaceRecordAccess(sales), access) << word;
         EXPECT_EQ(int(sales.NoCode) + int(sales.ReadOnly) + int(sales.ReadWrite) + int(sales.Generate), 1) << word;
     }
@@ -102,11 +116,11 @@ TEST(Namespaces, AccessWordsOfBothSpellingsAndNothingWiderForUnknownWords)
 TEST(Namespaces, TheTableNeverPassesItsLimit)
 {
     TDataDoc doc;
-    for (int i = 1; i < kMaxNamespaceRecords; ++i)
+    for (int i = 1; i < static_cast<int>(kNamespaceRecordCount); ++i)
         ASSERT_TRUE(doc.StoreNamespaceRecord("N" + std::to_string(i), "", "Generate", "", "", ""));
-    EXPECT_EQ(doc.NumberOfCodeFolders(), kMaxNamespaceRecords - 1);
+    EXPECT_EQ(doc.NumberOfCodeFolders(), static_cast<int>(kNamespaceRecordCount) - 1);
     EXPECT_FALSE(doc.StoreNamespaceRecord("OneTooMany", "", "Generate", "", "", ""));
-    EXPECT_EQ(doc.NumberOfCodeFolders(), kMaxNamespaceRecords - 1);
+    EXPECT_EQ(doc.NumberOfCodeFolders(), static_cast<int>(kNamespaceRecordCount) - 1);
     // A namespace already there is still updated.
     EXPECT_TRUE(doc.StoreNamespaceRecord("N7", "seven", "NoCode", "", "", ""));
     EXPECT_EQ(doc.fNamespaces[7].Description, "seven");
@@ -116,8 +130,7 @@ TEST(Namespaces, EntryCodeFolderNamesAnUnknownNamespace)
 {
     apptest::BoxRecorder boxes;
     TDataDoc doc;
-    doc.fNamespaces = {record("", "c:\\p"), record("Src", "\\src")};
-    doc.fNamespaces[1].Generate = false;
+    setTable(doc, {{"", "c:\\p"}, {"Src", "\\src"}});
     doc.fNamespaces[1].NoCode = true;
     TDDEntry *known = doc.AddEntry("Src:Order");
     TDDEntry *unknown = doc.AddEntry("Else:Item");
@@ -160,8 +173,8 @@ TEST_F(CurrentDictionaryFixture, KeyPrefixSuffixAndCommentEnds)
 {
     Options().KeyPrefix = "/* &";
     Options().KeySuffix = "& */";
-    doc.fLanguageSettings[0].KeyPrefix = "// <";
-    doc.fLanguageSettings[0].KeySuffix = ">";
+    doc.fLanguages[0].KeyPrefix = "// <";
+    doc.fLanguages[0].KeySuffix = ">";
     EXPECT_EQ(GetKeyPrefix("CODE"), "// <");
     EXPECT_EQ(GetKeySuffix("BROW"), ">");
     EXPECT_EQ(GetKeyPrefix("TEXT"), "/* &") << "other windows use the options";
@@ -169,11 +182,11 @@ TEST_F(CurrentDictionaryFixture, KeyPrefixSuffixAndCommentEnds)
     const std::vector<std::pair<std::string, std::string>> ends = {
         {"", ""}, {">", ""}, {"*/", ""}, {"& */", " */"}, {"-->", " ->"}};
     for (const auto &[suffix, end] : ends) {
-        doc.fLanguageSettings[0].KeySuffix = suffix;
+        doc.fLanguages[0].KeySuffix = suffix;
         EXPECT_EQ(doc.GetCommentEnd(), end) << suffix;
     }
     CurrentLanguage = 3;
-    doc.fLanguageSettings[2].KeyPrefix = "/*@";
+    doc.fLanguages[2].KeyPrefix = "/*@";
     EXPECT_EQ(GetKeyPrefix("CODE"), "/*@");
     ResetDocumentSlots();
     EXPECT_EQ(GetKeyPrefix("CODE"), "/* &") << "no current dictionary";
@@ -217,8 +230,8 @@ TEST_F(CurrentDictionaryFixture, CombosListEntriesTypesAndDomains)
     FillDomainCombo(&combo, "All Namespaces");
     EXPECT_EQ(combo.count(), 3);
 
-    doc.fLanguageSettings[0].DataTypes[0] = "int";
-    doc.fLanguageSettings[0].DataTypes[3] = "a_type_name_longer_than_twenty";
+    doc.fLanguages[0].DataTypes[0] = "int";
+    doc.fLanguages[0].DataTypes[3] = "a_type_name_longer_than_twenty";
     FillDataTypeCombo(&combo);
     ASSERT_EQ(combo.count(), 2);
     EXPECT_EQ(combo.itemText(1), "a_type_name_longer_t");

@@ -5,7 +5,7 @@
 
 namespace {
 
-const LanguageKeySettings *dictionarySettings(const std::string &documentType)
+const LanguageSettingsRec *dictionarySettings(const std::string &documentType)
 {
     if (documentType != "CODE" && documentType != "BROW")
         return nullptr;
@@ -17,12 +17,12 @@ const LanguageKeySettings *dictionarySettings(const std::string &documentType)
 
 std::string GetKeyPrefix(const std::string &documentType)
 {
-    const LanguageKeySettings *settings = dictionarySettings(documentType);
+    const LanguageSettingsRec *settings = dictionarySettings(documentType);
     return settings ? settings->KeyPrefix : Options().KeyPrefix;
 }
 
 std::string GetKeySuffix(const std::string &documentType)
 {
-    const LanguageKeySettings *settings = dictionarySettings(documentType);
+    const LanguageSettingsRec *settings = dictionarySettings(documentType);
     return settings ? settings->KeySuffix : Options().KeySuffix;
 }

@@ -30,7 +30,7 @@ std::vector<std::string> currentDataTypes()
 {
     std::vector<std::string> types;
     const TDataDoc *dictionary = CurrentDictionary();
-    const LanguageKeySettings *settings = dictionary ? dictionary->CurrentLanguageSettings() : nullptr;
+    const LanguageSettingsRec *settings = dictionary ? dictionary->CurrentLanguageSettings() : nullptr;
     if (!settings)
         return types;
     for (const std::string &type : settings->DataTypes) {

@@ -53,10 +53,16 @@ std::string underRoot(const std::string &root, const std::string &relative)
 
 } // namespace
 
+std::int32_t TDataDoc::NumberOfCodeFolders() const
+{
+    const std::int32_t last = static_cast<std::int32_t>(fNamespaces.size()) - 1;
+    return std::clamp<std::int32_t>(fDefaults.NumberOfCodeFolders, std::min(0, last), last);
+}
+
 std::int32_t TDataDoc::NamespaceIndexOf(const std::string &name) const
 {
     const std::string wanted = cut(name, kNamespaceNameLength);
-    const std::int32_t last = std::min<std::int32_t>(NumberOfCodeFolders(), kMaxNamespaceRecords - 1);
+    const std::int32_t last = NumberOfCodeFolders();
     for (std::int32_t i = 0; i <= last; ++i) {
         if (sameName(fNamespaces[static_cast<std::size_t>(i)].Name, wanted, fState.CaseSensitive))
             return i;
@@ -69,7 +75,7 @@ std::string TDataDoc::GetNamespaceFolder(std::int32_t record) const
     const std::string root = fNamespaces.empty() ? std::string() : fNamespaces.front().WindowsPath;
     if (record < 0 || record > NumberOfCodeFolders())
         return withSeparator(root);
-    const NamespaceRecord &entry = fNamespaces[static_cast<std::size_t>(record)];
+    const NamespaceRec &entry = fNamespaces[static_cast<std::size_t>(record)];
     std::string path = entry.WindowsPath;
     if (isAbsoluteFolder(path))
         return withSeparator(path);
@@ -138,15 +144,17 @@ bool TDataDoc::StoreNamespaceRecord(const std::string &name, const std::string &
 {
     std::int32_t record = NamespaceIndexOf(name);
     if (record < 0) {
-        if (static_cast<std::int32_t>(fNamespaces.size()) >= kMaxNamespaceRecords)
+        // The table never passes its 5,001 records.
+        record = NumberOfCodeFolders() + 1;
+        if (record >= static_cast<std::int32_t>(std::min(fNamespaces.size(), kNamespaceRecordCount)))
             return false;
-        fNamespaces.emplace_back();
-        record = NumberOfCodeFolders();
-        fNamespaces.back().Name = cut(name, kNamespaceNameLength);
+        fDefaults.NumberOfCodeFolders = static_cast<std::int16_t>(record);
+        fNamespaces[static_cast<std::size_t>(record)] = NamespaceRec{};
+        fNamespaces[static_cast<std::size_t>(record)].Name = cut(name, kNamespaceNameLength);
     }
-    NamespaceRecord &entry = fNamespaces[static_cast<std::size_t>(record)];
+    NamespaceRec &entry = fNamespaces[static_cast<std::size_t>(record)];
     entry.Description = cut(description, kNamespacePathLength);
-    const std::string root = fNamespaces.front().WindowsPath;
+    const std::string root = fNamespaces.empty() ? std::string() : fNamespaces.front().WindowsPath;
     std::string windows = windowsPath;
     std::transform(windows.begin(), windows.end(), windows.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
@@ -156,7 +164,7 @@ bool TDataDoc::StoreNamespaceRecord(const std::string &name, const std::string &
     entry.WindowsPath = cut(record == 0 ? windows : MakeRelativePath(windows, lowerRoot), kNamespacePathLength);
     entry.MacintoshPath = cut(macintoshPath, kNamespacePathLength);
     entry.LinuxPath = cut(linuxPath, kNamespacePathLength);
-    SetNamespaceAccessWord(entry, accessWord);
+    SetNamespaceAccess(entry, accessWord);
     return true;
 }
 
@@ -194,22 +202,22 @@ bool TDataDoc::FindReferencedDictionary(std::int32_t entryID, TDocument *&other,
 
 // Language settings --------------------------------------------------------------------------------
 
-const LanguageKeySettings *TDataDoc::CurrentLanguageSettings() const
+const LanguageSettingsRec *TDataDoc::CurrentLanguageSettings() const
 {
-    if (CurrentLanguage < 1 || CurrentLanguage > kLanguageCount)
+    if (CurrentLanguage < 1 || static_cast<std::size_t>(CurrentLanguage) > kLanguageCount)
         return nullptr;
-    return &fLanguageSettings[static_cast<std::size_t>(CurrentLanguage - 1)];
+    return &fLanguages[static_cast<std::size_t>(CurrentLanguage - 1)];
 }
 
 std::string TDataDoc::GetCommentStart() const
 {
-    const LanguageKeySettings *settings = CurrentLanguageSettings();
+    const LanguageSettingsRec *settings = CurrentLanguageSettings();
     return cut(settings ? settings->KeyPrefix : Options().KeyPrefix, 2) + " ";
 }
 
 std::string TDataDoc::GetCommentEnd() const
 {
-    const LanguageKeySettings *settings = CurrentLanguageSettings();
+    const LanguageSettingsRec *settings = CurrentLanguageSettings();
     const std::string &suffix = settings ? settings->KeySuffix : Options().KeySuffix;
     if (suffix.size() < 3)
         return {};

@@ -299,9 +299,9 @@ void ParseEntryDetails(TDataDoc &dictionary, std::int32_t entryID)
                                                                                                 DetailFieldLabel(n));
         return;
     }
-    if (!dictionary.fDirectives.empty())
-        dictionary.SetDetailValue(46, dictionary.fDirectives);
-    if ((CurrentLanguage == 1 || CurrentLanguage == 11) && dictionary.fVoidParameters)
+    if (!dictionary.fDefaults.Directives.empty())
+        dictionary.SetDetailValue(46, dictionary.fDefaults.Directives);
+    if ((CurrentLanguage == 1 || CurrentLanguage == 11) && dictionary.fDefaults.VoidParameters)
         dictionary.SetDetailValue(42, "void");
 }
 

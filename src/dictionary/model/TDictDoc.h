@@ -7,6 +7,8 @@
 #include "dictionary/model/EntryWalk.h"
 #include "dictionary/model/TBinaryDoc.h"
 #include "dictionary/model/TDDEntry.h"
+#include "dictionary/storage/DDDefaultsRec.h"
+#include "dictionary/storage/NamespaceRec.h"
 
 #include <array>
 #include <cstdint>
@@ -242,11 +244,54 @@ public:
     explicit TDataDoc(std::string fileType = "MDIC");
     ~TDataDoc() override;
 
+    // The dictionary's settings blocks (all zero in a fresh object; SetNewDocumentDefaults gives a
+    // new dictionary its factory values, a file or an XML import its own).
+    DDDefaultsRec fDefaults;
+    std::vector<NamespaceRec> fNamespaces; // records 0 to 5,000
+    std::array<RootPathRec, kRootPathCount> fRootPaths;
+    std::array<LanguageSettingsRec, kLanguageCount> fLanguages; // language code i is fLanguages[i-1]
+    std::array<SQLDropRec, kSQLDropCount> fSQLDrops;
+    // Used by the Ada code generator: its package of predefined types, and whether it asks for an
+    // integrity validation before it generates.
+    std::string AdaPredefinedPackage;
+    bool AdaValidationPending = false;
+
+    // The language settings of a language code; null outside 1 to 13.
+    LanguageSettingsRec *LanguageSettings(std::int16_t code);
+
+    // Factory values of a new own or team dictionary (the document factory calls it first).
+    void SetNewDocumentDefaults();
+    // The built-in data types of the target languages, from slot 1 of each.
+    void SetDefaultDataTypes();
+
+    // The binary file: the common head, then the body (the six fixed blocks and the entries,
+    // document references, notes and template texts; a team dictionary's data comes from its
+    // team file).
+    void DoWrite() override;
+    void DoRead() override;
+    void WriteBody();
+    // After a file's entries were put into their slots: whether the stored tree holds together
+    // (every link in range, no entry reached twice, weights right, keys in order, every entry in
+    // the tree), judged from the compact index alone but for the keys of neighbours.
+    bool StoredTreeIsSound() const;
+
+    // The defaults in the XML form, and the four tables' elements.
+    void WriteDefaultsToXML(TXMLNode &group) override;
+    void ReadDefaultsFromXML(const TXMLNode &node) override;
+    bool ReadKindElementXML(const TXMLNode &element, const std::string &tag) override;
+    void ReadNamespacesXML(const TXMLNode &element);
+    void ReadRootPathsXML(const TXMLNode &element);
+    void ReadLanguagesXML(const TXMLNode &element);
+    void ReadSQLDropsXML(const TXMLNode &element);
+    // Whether the verify check that reports `message` is switched on (a number no switch governs
+    // always is).
+    bool VerifyCheckEnabled(std::int32_t message) const;
+
     DictionaryDocumentApi *DictionaryApi() override { return this; }
 
     // Namespaces: records 0 (the root) to NumberOfCodeFolders() ----------------------------------
-    std::vector<NamespaceRecord> fNamespaces;
-    std::int32_t NumberOfCodeFolders() const { return static_cast<std::int32_t>(fNamespaces.size()) - 1; }
+    // The highest record in use (the defaults' NumberOfCodeFolders, never beyond the table).
+    std::int32_t NumberOfCodeFolders() const;
     // The first record of that name (cut to 20; the dictionary's case rule); -1 when none
     // (FindNamespaceIndex of the dictionary interface answers the same).
     std::int32_t NamespaceIndexOf(const std::string &name) const;
@@ -267,17 +312,13 @@ public:
     // document (null: not open).
     bool FindReferencedDictionary(std::int32_t entryID, TDocument *&other, std::string &documentName) const;
 
-    // Language settings (language codes 1 to 13) ----------------------------------------------
-    std::array<LanguageKeySettings, kLanguageCount> fLanguageSettings;
+    // Language settings ---------------------------------------------------------------------------
     // The settings of CurrentLanguage; null outside 1 to 13.
-    const LanguageKeySettings *CurrentLanguageSettings() const;
+    const LanguageSettingsRec *CurrentLanguageSettings() const;
     // The comment brackets of generated keys: two characters of the prefix and a blank; a blank and
     // the last two characters of a suffix of three or more characters (else nothing).
     std::string GetCommentStart() const;
     std::string GetCommentEnd() const;
-    // Defaults of the language detail section of an entry that has none.
-    std::string fDirectives;
-    bool fVoidParameters = false;
 
     // Entry details (the buffers describe the entry parsed last) --------------------------------
     DetailBuffers fDetailBuffers;
