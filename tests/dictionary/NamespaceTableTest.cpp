@@ -324,6 +324,14 @@ TEST_F(CurrentDictionaryChoice, ReferencingDictionariesWinAndTheLatestActivatedB
     StampSlotActivation(first, 400);
     App->SetActiveDDandRqt(diagram.get());
     EXPECT_EQ(CurrentDictionary(), first);
+    // A reference added to another open dictionary lands in that dictionary's own slot.
+    std::int32_t added = 0;
+    std::string other = "other.ERD";
+    plain->AddDocRef(added, other, "MERD");
+    const DocumentSlot &plainSlot = DictionarySlots[DictionarySlots.SlotOf(plain)];
+    ASSERT_NE(plainSlot.references, nullptr);
+    EXPECT_EQ(DocumentReferenceCount(*plainSlot.references), 1);
+    EXPECT_EQ(DocumentReferenceCount(*DictionarySlots[DictionarySlots.SlotOf(first)].references), 1);
 
     // A reference removed from a dictionary no longer counts.
     std::int32_t number = 1;
