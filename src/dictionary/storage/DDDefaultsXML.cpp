@@ -324,12 +324,13 @@ void TDataDoc::WriteDefaultsToXML(TXMLNode &group)
     WriteDocRefsXML(group);
 
     // Records 0 to NumberOfCodeFolders, up to the last named one; an unnamed record in between
-    // is written empty, so that every namespace is read back into the record it came from.
+    // is written with its empty name, so that every namespace is read back into the record it came from.
     const std::size_t inUse = static_cast<std::size_t>(
                                   std::clamp<std::int32_t>(fDefaults.NumberOfCodeFolders, 0,
                                                            std::int32_t(kNamespaceRecordCount) - 1))
                               + 1;
-    const std::size_t namespaces = lastNamedNamespace(fNamespaces, inUse);
+    // Record 0, the root code folder, is always written, named or not.
+    const std::size_t namespaces = std::max<std::size_t>(1, lastNamedNamespace(fNamespaces, inUse));
     TXMLNode *table = group.CreateChildNodeNameValue("Namespaces", {});
     table->SetAttribute("Count", std::to_string(namespaces));
     for (std::size_t i = 0; i < namespaces; ++i) {
