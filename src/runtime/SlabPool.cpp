@@ -1,6 +1,8 @@
 #include "runtime/SlabPool.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
@@ -52,8 +54,10 @@ SlabPool::Slab *SlabPool::newSlab()
     if (!memory)
         throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    // Only advice: without large pages the slab is filled page by page as before.
-    madvise(memory, kSlabBytes, MADV_HUGEPAGE);
+    // Only advice: without large pages the slab is filled page by page as before. The first slab
+    // is left in small pages, so that a pool used for a few objects stays small.
+    if (fSlabs > 0)
+        madvise(memory, kSlabBytes, MADV_HUGEPAGE);
 #endif
     auto *slab = new (memory) Slab;
     slab->Unused = static_cast<char *>(memory) + kHeaderBytes;
@@ -136,4 +140,46 @@ std::size_t SlabPool::BlocksInUse() const
 {
     std::lock_guard<std::mutex> lock(fMutex);
     return fInUse;
+}
+
+namespace {
+
+constexpr std::size_t kClassBytes = 64;
+constexpr std::size_t kClasses = SlabPool::kMaxBlockBytes / kClassBytes;
+
+SlabPool &classPool(std::size_t size)
+{
+    // Made on first use and never destroyed: an object may be freed by a static one at exit.
+    static std::array<std::atomic<SlabPool *>, kClasses> pools{};
+    static std::mutex making;
+    const std::size_t index = (size + kClassBytes - 1) / kClassBytes - 1;
+    SlabPool *pool = pools[index].load(std::memory_order_acquire);
+    if (!pool) {
+        std::lock_guard<std::mutex> lock(making);
+        pool = pools[index].load(std::memory_order_relaxed);
+        if (!pool) {
+            pool = new SlabPool((index + 1) * kClassBytes);
+            pools[index].store(pool, std::memory_order_release);
+        }
+    }
+    return *pool;
+}
+
+} // namespace
+
+void *AllocatePooled(std::size_t size)
+{
+    if (size == 0 || size > SlabPool::kMaxBlockBytes)
+        return ::operator new(size);
+    return classPool(size).Allocate();
+}
+
+void FreePooled(void *block, std::size_t size)
+{
+    if (!block)
+        return;
+    if (size == 0 || size > SlabPool::kMaxBlockBytes)
+        ::operator delete(block);
+    else
+        classPool(size).Free(block);
 }

@@ -5,10 +5,10 @@
 #include <mutex>
 
 // A pool of equal-sized blocks for objects that a document makes by the hundred thousand (its
-// entries, its shapes). Blocks are cut from 2 MB slabs that the system may back with large pages,
-// so filling a big document takes a few page faults instead of one per 4 KB, and the blocks of
-// one slab lie together. A freed block is reused first; a slab whose blocks are all free is given
-// back, except the last one, which is kept for the next fill.
+// entries, its shapes). Blocks are cut from 2 MB slabs, and from the second slab on the system may
+// back them with large pages, so filling a big document takes a few page faults instead of one per
+// 4 KB while a small one costs no more memory than before. A freed block is reused first; a slab
+// whose blocks are all free is given back, except the last one, which is kept for the next fill.
 //
 // Safe to use from several threads. A block must go back to the pool it came from.
 class SlabPool {
@@ -43,3 +43,9 @@ private:
     std::size_t fSlabs = 0;
     std::size_t fInUse = 0;
 };
+
+// Blocks of any size from shared pools of 64-byte size classes, for class-specific operator new
+// and delete of objects of many sizes; sizes above SlabPool::kMaxBlockBytes go to the ordinary
+// heap. FreePooled must be given the size that AllocatePooled was given.
+void *AllocatePooled(std::size_t size);
+void FreePooled(void *block, std::size_t size);
