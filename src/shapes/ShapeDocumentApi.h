@@ -34,6 +34,8 @@ public:
     virtual bool Protected() const = 0;                // no change is allowed
     virtual std::int16_t Method() const = 0;           // notation code, copied into new shapes
     virtual std::int16_t IconTransparency() const = 0; // 0 none, 1 white, 2 black, 3 top-left pixel
+    // Structure charts show their links to library modules; a document of another kind has none.
+    virtual bool ShowLibLinks() const { return false; }
 
     // The table of shapes by object ID (1 to 32000); null for an unused or out-of-range ID.
     virtual TDgmShape *ShapeByID(std::int16_t id) const = 0;

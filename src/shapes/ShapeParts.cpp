@@ -4,6 +4,7 @@
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/common/CommonShapeClasses.h"
+#include "shapes/structured/StructuredShapeClasses.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ namespace {
 void RegisterShapeClasses()
 {
     RegisterCommonShapeClasses();
+    RegisterStructuredShapeClasses();
 }
 
 // The prototype of a code: its class's object, or a base shape standing in for a class that is
