@@ -10,6 +10,10 @@
 #include <stdexcept>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 // How each kind's size follows from its counts: size = count × itemBytes + headBytes, the count
@@ -106,6 +110,31 @@ BlockBytes::~BlockBytes()
     std::free(data_);
 }
 
+namespace {
+
+// A block this large (a long name list of half a million names is about 100 MB) may be backed by
+// large pages: filling it then takes one page fault per 2 MB instead of one per 4 KB. Advice only.
+constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
+constexpr std::size_t kLargeBlockBytes = 4 * kLargePageBytes;
+
+void adviseLargePages(void *data, std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes < kLargeBlockBytes)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
+    const std::uintptr_t end = (start + bytes) & ~(kLargePageBytes - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+} // namespace
+
 void BlockBytes::resize(std::size_t size)
 {
     if (size > static_cast<std::size_t>(PTRDIFF_MAX))
@@ -123,6 +152,7 @@ void BlockBytes::resize(std::size_t size)
             throw std::bad_alloc();
         data_ = fresh;
         size_ = capacity_ = size;
+        adviseLargePages(data_, capacity_);
         return;
     }
     const std::size_t room = std::max(size,
@@ -130,6 +160,8 @@ void BlockBytes::resize(std::size_t size)
     auto *grown = static_cast<std::uint8_t *>(std::realloc(data_, room));
     if (!grown)
         throw std::bad_alloc();
+    // Before the new bytes are zeroed, so that they are touched in large pages already.
+    adviseLargePages(grown, room);
     std::memset(grown + size_, 0, size - size_);
     data_ = grown;
     size_ = size;

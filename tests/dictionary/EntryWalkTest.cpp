@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 using dicttest::FakeWindow;
 
 namespace {
@@ -211,3 +214,116 @@ TEST(ListStatus, HiddenNamespacesFollowTheCurrentDictionary)
 }
 
 } // namespace
+
+// A walk keeps the key it handed out last from the tree's index (whole when it fits in sixteen
+// bytes, from the entry otherwise) and finds its place by it after the tree changed. Deleting the
+// entry just handed out, and the one after it, must neither repeat nor skip an entry, whatever the
+// key's length and bytes.
+TEST(EntryWalks, DeletingDuringAWalkKeepsTheOrderForShortAndLongKeys)
+{
+    const std::vector<std::string> stems = {
+        "K",                                        // short keys
+        "KEY-OF-EXACTLY16",                         // sixteen bytes and more: the edge of the code
+        "A-KEY-WELL-BEYOND-SIXTEEN-BYTES-",         // long keys sharing their first sixteen bytes
+        std::string("NUL\0PADDED", 10),             // a zero byte inside the code
+        std::string("\xE9\xFF", 2) + "HIGH-BYTES-", // bytes above 127 order unsigned
+    };
+    for (const std::string &stem : stems) {
+        SCOPED_TRACE(stem);
+        TDataDoc doc;
+        std::vector<std::string> all;
+        for (int i = 0; i < 300; ++i) {
+            char digits[8];
+            std::snprintf(digits, sizeof digits, "%03d", i);
+            const std::string name = stem + digits;
+            ASSERT_NE(doc.AddEntry(name), nullptr);
+            all.push_back(MakeEntryKey(name, false));
+        }
+        // Also a key that is a prefix of the others and one that ends in zero bytes.
+        ASSERT_NE(doc.AddEntry(stem), nullptr);
+        ASSERT_NE(doc.AddEntry(stem + std::string(2, '\0')), nullptr);
+        all.push_back(MakeEntryKey(stem, false));
+        all.push_back(MakeEntryKey(stem + std::string(2, '\0'), false));
+        std::sort(all.begin(), all.end(),
+                  [](const std::string &a, const std::string &b) { return CompareEntryKeys(a, b) < 0; });
+
+        EntryWalk walk;
+        TDDEntry *e = nullptr;
+        std::vector<std::string> seen;
+        int step = 0;
+        while (doc.BinaryEach(walk, doc.fState.StartID, e)) {
+            seen.push_back(e->Key);
+            const std::string key = e->Key;
+            if (step % 3 == 0) {
+                ASSERT_TRUE(doc.RemoveEntry(e->Name)); // the entry just handed out
+            } else if (step % 3 == 1) {
+                // The next one, found by the expected order; it is never handed out.
+                const auto next = std::upper_bound(all.begin(), all.end(), key,
+                                                   [](const std::string &a, const std::string &b) {
+                                                       return CompareEntryKeys(a, b) < 0;
+                                                   });
+                if (next != all.end()) {
+                    ASSERT_TRUE(doc.DeleteEntry(*next, doc.fState.StartID, doc.fState.NumberOfEntries));
+                    all.erase(next);
+                }
+            }
+            ++step;
+        }
+        EXPECT_EQ(seen, all);
+        EXPECT_TRUE(doc.EntryTreeIsSound());
+    }
+}
+
+TEST(EntryKeys, TheKeyCodeOrdersAsTheKeysAndGivesShortKeysBack)
+{
+    const std::vector<std::string> keys = {
+        "",
+        std::string(1, '\0'),
+        "A",
+        std::string("A\0", 2),
+        "AB",
+        "ABCDEFGHIJKLMNOP",  // sixteen bytes
+        "ABCDEFGHIJKLMNOPQ", // seventeen
+        "ABCDEFGHIJKLMNOQ",
+        std::string("\x7F", 1),
+        std::string("\x80", 1),
+        std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 9),
+    };
+    for (const std::string &a : keys) {
+        const EntryKeyCode code = EntryKeyCode::Of(a);
+        if (a.size() <= kEntryKeyCodeBytes) {
+            EXPECT_EQ(code.Key(static_cast<std::uint32_t>(a.size())), a);
+        }
+        for (const std::string &b : keys) {
+            const EntryKeyCode other = EntryKeyCode::Of(b);
+            // Where the codes differ they order as the keys; equal codes leave it to the keys.
+            if (code < other) {
+                EXPECT_LT(CompareEntryKeys(a, b), 0) << a << " / " << b;
+            } else if (other < code) {
+                EXPECT_GT(CompareEntryKeys(a, b), 0) << a << " / " << b;
+            }
+        }
+    }
+}
+
+// Finds go through the index's codes and lengths; keys that tie in their first sixteen bytes, or
+// differ only by trailing zero bytes, must still be told apart.
+TEST(EntryKeys, FindsTellApartKeysThatTieInTheirCode)
+{
+    TDataDoc doc;
+    const std::vector<std::string> names = {"ABCDEFGHIJKLMNOP",     "ABCDEFGHIJKLMNOPQ",     "ABCDEFGHIJKLMNOPR", "AB",
+                                            std::string("AB\0", 3), std::string("AB\0\0", 4)};
+    for (const std::string &name : names)
+        ASSERT_NE(doc.AddEntry(name), nullptr);
+    for (const std::string &name : names) {
+        const std::int32_t id = doc.FindEntryID(name);
+        ASSERT_NE(id, 0) << name;
+        EXPECT_EQ(doc.EntryAt(id)->Name, name);
+    }
+    EXPECT_EQ(doc.FindEntryID("ABCDEFGHIJKLMNOPS"), 0);
+    EXPECT_EQ(doc.FindEntryID(std::string("AB\0\0\0", 5)), 0);
+    EXPECT_EQ(doc.FindEntryID("ABCDEFGHIJKLMNO"), 0);
+    EXPECT_EQ(dicttest::namesInOrder(doc),
+              (std::vector<std::string>{"AB", std::string("AB\0", 3), std::string("AB\0\0", 4), "ABCDEFGHIJKLMNOP",
+                                        "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPR"}));
+}

@@ -570,3 +570,28 @@ TEST_F(DataFlowShapes, FlowHandlesNameMovesAndClones)
 }
 
 } // namespace
+
+namespace {
+
+class StructuredNames : public StructuredShapeTest {};
+
+// Name lookups over a document read NameView; the structured classes (couples and flows answer a
+// name of their own) must answer there what Name answers, as the shared shapes do.
+TEST_F(StructuredNames, NameViewAnswersWhatNameAnswersForEveryClass)
+{
+    for (std::int16_t code : {kModuleType, kLinkType, kCoupleType, kStubType, kProcessType, kStoreType, kExtEntityType,
+                              kFlowType, kCaptionType, kCBarType, kPathType, kTextType}) {
+        SCOPED_TRACE(code);
+        std::unique_ptr<TDgmShape> shape = MakeShapeOfType(code, {0, 0, 100, 100});
+        std::string scratch;
+        for (const auto &[entry, shown] : std::vector<std::pair<std::string, std::string>>{
+                 {"", ""}, {"Entry name", "Shown"}, {std::string(250, 'e'), "s"}}) {
+            shape->SetEntryName(entry);
+            shape->SetDisplayName(shown);
+            for (bool display : {false, true})
+                EXPECT_EQ(shape->NameView(display, scratch), shape->Name(display)) << display;
+        }
+    }
+}
+
+} // namespace

@@ -236,3 +236,32 @@ TEST_F(SmallShapes, EntryShapesOfTheSharedClasses)
 }
 
 } // namespace
+
+namespace {
+
+// Name lookups over a whole document read NameView; every class must answer there what its Name
+// answers (captions, texts, paths and control bars answer their own text).
+TEST_F(SmallShapes, NameViewAnswersWhatNameAnswersForEveryClass)
+{
+    std::vector<std::unique_ptr<TDgmShape>> shapes;
+    shapes.push_back(std::make_unique<TDgmShape>());
+    for (std::int16_t code :
+         {kCaptionType, kUserSymbolType, kLineSegmentType, kCBarType, kPathType, kTextType, kPictType})
+        shapes.push_back(MakeShapeOfType(code, {0, 0, 100, 100}));
+    for (std::unique_ptr<TDgmShape> &shape : shapes) {
+        SCOPED_TRACE(shape->Typ);
+        std::string scratch;
+        // No names at all, then names of different lengths, one at the 200-character cut.
+        for (const auto &[entry, shown] : std::vector<std::pair<std::string, std::string>>{
+                 {"", ""}, {"Entry name", "Shown"}, {std::string(250, 'e'), "s"}}) {
+            shape->SetEntryName(entry);
+            shape->SetDisplayName(shown);
+            if (auto *text = dynamic_cast<TText *>(shape.get()))
+                text->SetText("The text " + shown);
+            for (bool display : {false, true})
+                EXPECT_EQ(shape->NameView(display, scratch), shape->Name(display)) << display;
+        }
+    }
+}
+
+} // namespace

@@ -57,6 +57,18 @@ bool matchesKey(const std::string &key, std::string_view name, bool exact)
     return true;
 }
 
+constexpr std::size_t kShapesAhead = 16;
+
+void prefetch(const void *address)
+{
+#if defined(__GNUC__)
+    if (address)
+        __builtin_prefetch(address, 0);
+#else
+    (void)address;
+#endif
+}
+
 // Type groups of the conflict rules.
 bool isModuleLike(std::int16_t t) // modules, states and the task diagram's nodes
 {
@@ -170,11 +182,22 @@ bool TMultiDoc::FindNameConflict(std::int16_t which, const std::string &name, bo
     const TDgmShape *c = identifier > 0 ? ShapeByID(identifier) : nullptr;
     const std::int16_t newType = identifier > 0 ? 0 : static_cast<std::int16_t>(-identifier);
     bool conflict = false;
-    for (const TDgmShape *s : RelIDTable) {
+    std::string scratch;
+    const std::size_t count = RelIDTable.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Every shape and its name block is read: fetch them a few shapes ahead (the shape first,
+        // then, once it is near, its block), so that the reads overlap.
+        if (i + kShapesAhead < count && RelIDTable[i + kShapesAhead])
+            prefetch(RelIDTable[i + kShapesAhead]);
+        if (i + kShapesAhead / 2 < count) {
+            if (const TDgmShape *near = RelIDTable[i + kShapesAhead / 2])
+                prefetch((display ? near->fDisplayName : near->fEntryName).data());
+        }
+        const TDgmShape *s = RelIDTable[i];
         if (!s || s == c)
             continue;
         // Through the shape: captions, texts, paths and control bars answer their own text.
-        if (!matchesKey(key, s->Name(display), CaseSensitive))
+        if (!matchesKey(key, s->NameView(display, scratch), CaseSensitive))
             continue;
         found = true;
         const std::int16_t st = s->Typ;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dictionary/model/TDDEntry.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,8 +17,19 @@ struct EntryWalk {
     std::int32_t Count = 0;
     // Window walks: the IDs of the window, in list order.
     std::vector<std::int32_t> IDs;
-    // Name-order walks: the entries still to visit on the way down, and where the walk stands.
-    std::vector<std::int32_t> Path;
+    // Name-order walks: the entries still to visit on the way down, each with what its turn
+    // needs (read when it was put on the path), and where the walk stands.
+    struct PathStep {
+        std::int32_t ID = 0;
+        std::int32_t Right = 0;
+        std::uint32_t KeyLength = 0;
+        EntryKeyCode Code;
+    };
+    std::vector<PathStep> Path;
+    // The key handed out last: its code and length, and the whole key only when it is longer
+    // than the code (a short key is given back by its code, without reading the entry).
+    EntryKeyCode LastCode;
+    std::uint32_t LastKeyLength = 0;
     std::string LastKey;
     std::uint64_t TreeVersion = 0;
 };

@@ -8,6 +8,15 @@
 
 namespace {
 
+void prefetchForRead(const void *address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address, 0);
+#else
+    (void)address;
+#endif
+}
+
 bool isVisible(const TDDEntry &entry)
 {
     return entry.ListStatus != kListHiddenNamespace && entry.ListStatus != kListHiddenMember;
@@ -65,21 +74,37 @@ void TDictDoc::collectInOrder(std::int32_t startID, std::vector<std::int32_t> &i
     }
 }
 
+void TDictDoc::pushLeftSpine(EntryWalk &walk, std::int32_t link) const
+{
+    while (link != 0) {
+        // A used slot weighs at least 2 in the index, which follows the table.
+        if (link < 0 || static_cast<std::size_t>(link) > fLinks.size() || walk.Path.size() > fEntryTable.size())
+            RaiseMyException("BinaryEach Encountered a NIL Entry");
+        const TreeLinks &links = fLinks[static_cast<std::size_t>(link - 1)];
+        if (links.Weight < 2)
+            RaiseMyException("BinaryEach Encountered a NIL Entry");
+        pushStep(walk, link, links);
+        link = links.Left;
+    }
+}
+
+void TDictDoc::pushStep(EntryWalk &walk, std::int32_t id, const TreeLinks &links) const
+{
+    walk.Path.push_back({id, links.Right, links.KeyLength, links.Code});
+    // Its turn needs its table slot, and then its right child: fetched while the walk goes on.
+    prefetchForRead(&fEntryTable[static_cast<std::size_t>(id - 1)]);
+    if (links.Right > 0 && static_cast<std::size_t>(links.Right) <= fLinks.size())
+        prefetchForRead(&fLinks[static_cast<std::size_t>(links.Right - 1)]);
+}
+
 bool TDictDoc::startOrResumeWalk(EntryWalk &walk, std::int32_t startID) const
 {
-    const auto pushLeftSpine = [&](std::int32_t link) {
-        while (link != 0) {
-            if (!EntryAt(link) || walk.Path.size() > fEntryTable.size())
-                RaiseMyException("BinaryEach Encountered a NIL Entry");
-            walk.Path.push_back(link);
-            link = LeftOf(link);
-        }
-    };
     if (walk.Count == 0) {
         walk.Path.clear();
         walk.LastKey.clear();
+        walk.LastKeyLength = 0;
         walk.IDs.clear();
-        pushLeftSpine(startID);
+        pushLeftSpine(walk, startID);
         walk.TreeVersion = fTreeVersion;
         walk.Count = 1;
         return true;
@@ -87,13 +112,15 @@ bool TDictDoc::startOrResumeWalk(EntryWalk &walk, std::int32_t startID) const
     if (walk.TreeVersion != fTreeVersion) {
         // The tree changed shape since the last step: find the entry after the last one handed out.
         walk.Path.clear();
+        const std::string lastKey = walk.LastKeyLength <= kEntryKeyCodeBytes ? walk.LastCode.Key(walk.LastKeyLength)
+                                                                             : walk.LastKey;
         std::int32_t link = startID;
         while (link != 0) {
             const TDDEntry *e = EntryAt(link);
             if (!e || walk.Path.size() > fEntryTable.size())
                 RaiseMyException("BinaryEach Encountered a NIL Entry");
-            if (CompareEntryKeys(e->Key, walk.LastKey) > 0) {
-                walk.Path.push_back(link);
+            if (CompareEntryKeys(e->Key, lastKey) > 0) {
+                pushStep(walk, link, fLinks[static_cast<std::size_t>(link - 1)]);
                 link = LeftOf(link);
             } else {
                 link = RightOf(link);
@@ -114,21 +141,20 @@ bool TDictDoc::BinaryEach(EntryWalk &walk, std::int32_t startID, TDDEntry *&entr
         walk.Count = 0;
         walk.Path.clear();
         walk.LastKey.clear();
+        walk.LastKeyLength = 0;
         return false;
     }
-    const std::int32_t id = walk.Path.back();
+    const EntryWalk::PathStep step = walk.Path.back();
     walk.Path.pop_back();
-    TDDEntry *e = EntryAt(id);
+    TDDEntry *e = EntryAt(step.ID);
     if (!e)
         RaiseMyException("BinaryEach Encountered a NIL Entry");
-    std::int32_t link = RightOf(id);
-    while (link != 0) {
-        if (!EntryAt(link) || walk.Path.size() > fEntryTable.size())
-            RaiseMyException("BinaryEach Encountered a NIL Entry");
-        walk.Path.push_back(link);
-        link = LeftOf(link);
-    }
-    walk.LastKey = e->Key;
+    // The key is kept from the index; only a key longer than its code is read from the entry.
+    walk.LastCode = step.Code;
+    walk.LastKeyLength = step.KeyLength;
+    if (step.KeyLength > kEntryKeyCodeBytes)
+        walk.LastKey = e->Key;
+    pushLeftSpine(walk, step.Right);
     ++walk.Count;
     entry = e;
     return true;

@@ -1,5 +1,7 @@
 #include "dictionary/model/TDDEntry.h"
 
+#include "runtime/SlabPool.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -26,6 +28,55 @@ int CompareEntryKeys(std::string_view a, std::string_view b)
     if (a.size() == b.size())
         return 0;
     return a.size() < b.size() ? -1 : 1;
+}
+
+namespace {
+
+SlabPool &entryPool()
+{
+    // Never destroyed: an entry may be freed by a static object after the pool's end.
+    static SlabPool *pool = new SlabPool(sizeof(TDDEntry));
+    return *pool;
+}
+
+} // namespace
+
+void *TDDEntry::operator new(std::size_t size)
+{
+    if (size != sizeof(TDDEntry))
+        return ::operator new(size);
+    return entryPool().Allocate();
+}
+
+void TDDEntry::operator delete(void *block, std::size_t size)
+{
+    if (size != sizeof(TDDEntry))
+        ::operator delete(block);
+    else
+        entryPool().Free(block);
+}
+
+EntryKeyCode EntryKeyCode::Of(std::string_view key)
+{
+    const auto byteAt = [&](std::size_t i) -> std::uint64_t {
+        return i < key.size() ? static_cast<unsigned char>(key[i]) : 0u;
+    };
+    EntryKeyCode code;
+    for (std::size_t i = 0; i < 8; ++i) {
+        code.High = code.High << 8 | byteAt(i);
+        code.Low = code.Low << 8 | byteAt(i + 8);
+    }
+    return code;
+}
+
+std::string EntryKeyCode::Key(std::uint32_t length) const
+{
+    std::string key(std::min(length, kEntryKeyCodeBytes), '\0');
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const std::uint64_t half = i < 8 ? High : Low;
+        key[i] = static_cast<char>(half >> (8 * (7 - i % 8)) & 0xFF);
+    }
+    return key;
 }
 
 std::size_t FirstQualifier(std::string_view name)

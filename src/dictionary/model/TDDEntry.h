@@ -46,6 +46,21 @@ std::string MakeEntryKey(std::string_view name, bool caseSensitive);
 // Key order: unsigned bytes over the shorter length, then the shorter first. No locale.
 int CompareEntryKeys(std::string_view a, std::string_view b);
 
+// The first sixteen bytes of a key as two numbers (big-endian, zero-padded), whose order is the
+// keys' order wherever they differ. Two keys of at most sixteen bytes with the same code differ
+// only in length; the code and the length give such a key back whole.
+struct EntryKeyCode {
+    std::uint64_t High = 0;
+    std::uint64_t Low = 0;
+
+    static EntryKeyCode Of(std::string_view key);
+    // The key of `length` bytes (at most 16) this code was made of.
+    std::string Key(std::uint32_t length) const;
+    bool operator==(const EntryKeyCode &) const = default;
+    bool operator<(const EntryKeyCode &other) const { return High != other.High ? High < other.High : Low < other.Low; }
+};
+constexpr std::uint32_t kEntryKeyCodeBytes = 16;
+
 // Member names join a class and a member with one qualifier: ' attribute, . operation,
 // $ property, - event. npos when the name holds none.
 std::size_t FirstQualifier(std::string_view name);
@@ -72,6 +87,11 @@ struct TDDEntry {
     bool IsDictionaryEntry = true;
 
     std::int16_t ReferencesKind() const { return IsDictionaryEntry ? kEntryReferenceList : kTargetRefList; }
+
+    // Entries come from a pool of their own: a dictionary holds up to 200,000 of them, made and
+    // freed together.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *block, std::size_t size);
     // Drops the cached Composition names (whenever the Composition changes).
     void DropCompositionNames()
     {

@@ -23,6 +23,24 @@ constexpr MessageNumber kDuplicateEntryName = 57;
 constexpr MessageNumber kTooManyEntries = 63;
 constexpr MessageNumber kInsufficientMemory = 7;
 
+void prefetchForWrite(const void *address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address, 1);
+#else
+    (void)address;
+#endif
+}
+
+void prefetchForRead(const void *address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address, 0);
+#else
+    (void)address;
+#endif
+}
+
 void show(MessageNumber number)
 {
     LastError = number;
@@ -145,16 +163,38 @@ void TDictDoc::syncNode(const TDDEntry &entry)
 {
     if (entry.ID >= 1 && static_cast<std::size_t>(entry.ID) <= fLinks.size())
         fLinks[static_cast<std::size_t>(entry.ID - 1)] = {entry.LeftID, entry.RightID, entry.Weight,
-                                                          KeyPrefix(entry.Key)};
+                                                          static_cast<std::uint32_t>(entry.Key.size()),
+                                                          EntryKeyCode::Of(entry.Key)};
 }
 
-int TDictDoc::compareNodeKey(std::int32_t id, std::string_view key, std::uint64_t keyPrefix) const
+void TDictDoc::syncLinks(const TDDEntry &entry)
 {
-    // Different first eight bytes decide the order without touching the entry.
-    const std::uint64_t nodePrefix = fLinks[static_cast<std::size_t>(id - 1)].KeyPrefix;
-    if (nodePrefix != keyPrefix)
-        return nodePrefix < keyPrefix ? -1 : 1;
-    return CompareEntryKeys(fEntryTable[static_cast<std::size_t>(id - 1)]->Key, key);
+    if (entry.ID >= 1 && static_cast<std::size_t>(entry.ID) <= fLinks.size()) {
+        TreeLinks &links = fLinks[static_cast<std::size_t>(entry.ID - 1)];
+        links.Left = entry.LeftID;
+        links.Right = entry.RightID;
+        links.Weight = entry.Weight;
+    }
+}
+
+bool TDictDoc::compareNodeKey(std::int32_t id, std::string_view key, const EntryKeyCode &code, int &order) const
+{
+    // Different first sixteen bytes decide the order without touching the entry; so do the
+    // lengths when both keys fit in the code.
+    const TreeLinks &links = fLinks[static_cast<std::size_t>(id - 1)];
+    if (!(links.Code == code)) {
+        order = links.Code < code ? -1 : 1;
+        return true;
+    }
+    if (links.KeyLength <= kEntryKeyCodeBytes && key.size() <= kEntryKeyCodeBytes) {
+        order = links.KeyLength == key.size() ? 0 : (links.KeyLength < key.size() ? -1 : 1);
+        return true;
+    }
+    const TDDEntry *entry = fEntryTable[static_cast<std::size_t>(id - 1)].get();
+    if (!entry)
+        return false;
+    order = CompareEntryKeys(entry->Key, key);
+    return true;
 }
 
 void TDictDoc::RefreshTreeIndex()
@@ -197,8 +237,8 @@ void TDictDoc::RotateLeft(std::int32_t &link)
     link = r.ID;
     r.Weight = oldWeight;
     p.Weight = EntryWeight(p.LeftID) + EntryWeight(p.RightID);
-    syncNode(r);
-    syncNode(p);
+    syncLinks(r);
+    syncLinks(p);
     ++fTreeVersion;
 }
 
@@ -212,8 +252,8 @@ void TDictDoc::RotateRight(std::int32_t &link)
     link = l.ID;
     l.Weight = oldWeight;
     p.Weight = EntryWeight(p.LeftID) + EntryWeight(p.RightID);
-    syncNode(l);
-    syncNode(p);
+    syncLinks(l);
+    syncLinks(p);
     ++fTreeVersion;
 }
 
@@ -223,7 +263,9 @@ void TDictDoc::BalanceEntryTree(std::int32_t &link)
         return;
     // Weights and links are read from the index; only a rotation touches the entries.
     const std::int32_t pid = link;
-    if (!EntryAt(pid))
+    // A used slot weighs at least 2 in the index; the index follows the table.
+    if (pid < 1 || static_cast<std::size_t>(pid) > fLinks.size()
+        || fLinks[static_cast<std::size_t>(pid - 1)].Weight < 2)
         RaiseMyException("Dictionary Tree Link To A NIL Entry");
     const std::int32_t a = EntryWeight(LeftOf(pid));
     const std::int32_t b = EntryWeight(RightOf(pid));
@@ -233,16 +275,16 @@ void TDictDoc::BalanceEntryTree(std::int32_t &link)
             RotateLeft(link);
             TDDEntry &n = must(*this, link);
             BalanceEntryTree(n.LeftID);
-            syncNode(n);
+            syncLinks(n);
         } else if (a < EntryWeight(LeftOf(rid))) {
             TDDEntry &p = must(*this, pid);
             RotateRight(p.RightID);
-            syncNode(p);
+            syncLinks(p);
             RotateLeft(link);
             TDDEntry &n = must(*this, link);
             BalanceEntryTree(n.LeftID);
             BalanceEntryTree(n.RightID);
-            syncNode(n);
+            syncLinks(n);
         }
     } else if (a > b) {
         const std::int32_t lid = LeftOf(pid);
@@ -250,16 +292,16 @@ void TDictDoc::BalanceEntryTree(std::int32_t &link)
             RotateRight(link);
             TDDEntry &n = must(*this, link);
             BalanceEntryTree(n.RightID);
-            syncNode(n);
+            syncLinks(n);
         } else if (b < EntryWeight(RightOf(lid))) {
             TDDEntry &p = must(*this, pid);
             RotateLeft(p.LeftID);
-            syncNode(p);
+            syncLinks(p);
             RotateRight(link);
             TDDEntry &n = must(*this, link);
             BalanceEntryTree(n.LeftID);
             BalanceEntryTree(n.RightID);
-            syncNode(n);
+            syncLinks(n);
         }
     }
 }
@@ -286,15 +328,22 @@ TDDEntry *TDictDoc::InsertEntry(const std::string &key, std::int32_t &link, std:
         return made;
     }
     TDDEntry &p = must(*this, link);
-    const int order = CompareEntryKeys(p.Key, key);
+    int order = 0;
+    if (!compareNodeKey(link, key, EntryKeyCode::Of(key), order))
+        RaiseMyException("Dictionary Tree Link To A NIL Entry");
     if (order == 0) {
         show(kDuplicateEntryName);
         return nullptr;
     }
+    // On the way back every entry of the path gets its weight and the subtree is balanced, which
+    // reads the child off the path: both are fetched now, while the descent goes on.
+    prefetchForWrite(&p.Weight);
+    if (const std::int32_t other = order < 0 ? LeftOf(link) : RightOf(link); other > 0)
+        prefetchForRead(&fLinks[static_cast<std::size_t>(other - 1)]);
     TDDEntry *made = InsertEntry(key, order < 0 ? p.RightID : p.LeftID, count);
     if (made) {
         p.Weight = EntryWeight(p.LeftID) + EntryWeight(p.RightID);
-        syncNode(p);
+        syncLinks(p);
         BalanceEntryTree(link);
     }
     return made;
@@ -306,7 +355,7 @@ std::int32_t TDictDoc::TakeRightmost(std::int32_t &link)
     if (e.RightID != 0) {
         const std::int32_t taken = TakeRightmost(e.RightID);
         e.Weight = EntryWeight(e.LeftID) + EntryWeight(e.RightID);
-        syncNode(e);
+        syncLinks(e);
         BalanceEntryTree(link);
         return taken;
     }
@@ -327,10 +376,10 @@ void TDictDoc::DeleteFromSubtree(const std::string &key, std::int32_t &link, std
     const int order = CompareEntryKeys(p.Key, key);
     if (order < 0) {
         DeleteFromSubtree(key, p.RightID, count, found);
-        syncNode(p);
+        syncLinks(p);
     } else if (order > 0) {
         DeleteFromSubtree(key, p.LeftID, count, found);
-        syncNode(p);
+        syncLinks(p);
     } else {
         TDDEntry &x = p;
         if (x.ID == CurrentEntryID) {
@@ -350,7 +399,7 @@ void TDictDoc::DeleteFromSubtree(const std::string &key, std::int32_t &link, std
             TDDEntry &ye = must(*this, y);
             ye.RightID = x.RightID;
             ye.LeftID = left;
-            syncNode(ye);
+            syncLinks(ye);
             link = y;
         }
         if (x.SelectionID != 0)
@@ -368,7 +417,7 @@ void TDictDoc::DeleteFromSubtree(const std::string &key, std::int32_t &link, std
     if (found && link != 0) {
         TDDEntry &e = must(*this, link);
         e.Weight = EntryWeight(e.LeftID) + EntryWeight(e.RightID);
-        syncNode(e);
+        syncLinks(e);
         BalanceEntryTree(link);
     }
 }
@@ -413,14 +462,15 @@ std::int32_t TDictDoc::searchTree(const std::string &key, std::int32_t startID, 
     std::int32_t link = startID;
     // A sound tree is never deeper than this; a damaged one cannot keep the search going.
     std::int32_t steps = fState.MaxID + 1;
-    const std::uint64_t prefix = KeyPrefix(k);
+    const EntryKeyCode code = EntryKeyCode::Of(k);
     while (link != 0 && steps-- > 0) {
         // A used slot has a weight of 2 or more in the index; anything else is no entry.
         if (link < 0 || static_cast<std::size_t>(link) > fLinks.size()
-            || fLinks[static_cast<std::size_t>(link - 1)].Weight < 2
-            || !fEntryTable[static_cast<std::size_t>(link - 1)])
+            || fLinks[static_cast<std::size_t>(link - 1)].Weight < 2)
             return 0;
-        const int order = compareNodeKey(link, k, prefix);
+        int order = 0;
+        if (!compareNodeKey(link, k, code, order))
+            return 0;
         if (order == 0) {
             if (counting)
                 position += EntryWeight(LeftOf(link));

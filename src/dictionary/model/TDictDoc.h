@@ -212,6 +212,10 @@ protected:
     std::int32_t TakeRightmost(std::int32_t &link);
     void collectInOrder(std::int32_t startID, std::vector<std::int32_t> &ids, std::size_t limit) const;
     bool startOrResumeWalk(EntryWalk &walk, std::int32_t startID) const;
+    // Pushes `link` and its left descendants on the walk's path.
+    void pushLeftSpine(EntryWalk &walk, std::int32_t link) const;
+    struct TreeLinks;
+    void pushStep(EntryWalk &walk, std::int32_t id, const TreeLinks &links) const;
     // Class entries met while looking for an inherited member, so that a "^" or "!" cycle ends.
     using VisitedClasses = std::unordered_set<std::int32_t>;
     std::int32_t searchTree(const std::string &key, std::int32_t startID, bool countPosition, bool tryInherited,
@@ -220,17 +224,24 @@ protected:
                                bool caseSensitive, std::int32_t &position, VisitedClasses &visited) const;
     // Every ID below it is in use.
     std::int32_t fLowestFreeHint = 1;
+    // Copies the entry's links and weight, and with syncNode also its key code, into the index.
     void syncNode(const TDDEntry &entry);
-    int compareNodeKey(std::int32_t id, std::string_view key, std::uint64_t keyPrefix) const;
+    void syncLinks(const TDDEntry &entry);
+    // The order of the key of used slot `id` against `key` (whose code is `code`), as
+    // CompareEntryKeys gives it. False when a tie of the codes needs the entry and the slot has none.
+    bool compareNodeKey(std::int32_t id, std::string_view key, const EntryKeyCode &code, int &order) const;
 
     std::vector<std::unique_ptr<TDDEntry>> fEntryTable;
     // The tree's links and weights by ID, beside the entries' own fields: balancing and walks read
     // them here, in a few megabytes, instead of touching every entry on the way.
+    // With the key's first sixteen bytes and its length beside them, most comparisons (and every
+    // one between keys of at most sixteen bytes) are decided here without touching the entry.
     struct TreeLinks {
         std::int32_t Left = 0;
         std::int32_t Right = 0;
         std::int32_t Weight = 0;
-        std::uint64_t KeyPrefix = 0; // the key's first eight bytes, big-endian, zero-padded
+        std::uint32_t KeyLength = 0;
+        EntryKeyCode Code; // the key's first sixteen bytes, big-endian, zero-padded
     };
     std::vector<TreeLinks> fLinks;
     DictionaryWindowApi *fWindowApi = nullptr;

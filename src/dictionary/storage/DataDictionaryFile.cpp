@@ -471,9 +471,9 @@ bool TDataDoc::StoredTreeIsSound() const
         if (previous != 0) {
             // Different first bytes decide the order without touching the entries.
             const TreeLinks &before = fLinks[static_cast<std::size_t>(previous - 1)];
-            if (before.KeyPrefix > node.KeyPrefix)
+            if (node.Code < before.Code)
                 return false;
-            if (before.KeyPrefix == node.KeyPrefix
+            if (before.Code == node.Code
                 && CompareEntryKeys(fEntryTable[static_cast<std::size_t>(previous - 1)]->Key,
                                     fEntryTable[static_cast<std::size_t>(at - 1)]->Key)
                        >= 0)

@@ -1,5 +1,8 @@
 #include "shapes/base/TDgmShape.h"
 
+#include <algorithm>
+
+#include "runtime/SlabPool.h"
 #include "runtime/BlockIO.h"
 #include "runtime/MsgB.h"
 #include "runtime/ShortStrings.h"
@@ -27,6 +30,16 @@ std::string cutName(const std::string &name)
 } // namespace
 
 TDgmShape::~TDgmShape() = default;
+
+void *TDgmShape::operator new(std::size_t size)
+{
+    return AllocatePooled(size);
+}
+
+void TDgmShape::operator delete(void *block, std::size_t size)
+{
+    FreePooled(block, size);
+}
 
 void TDgmShape::IShape(const SRect &itsExtent)
 {
@@ -153,6 +166,16 @@ SRect TDgmShape::CalcBodyRect() const
 std::string TDgmShape::Name(bool NameType) const
 {
     return NameType ? DisplayName() : EntryName();
+}
+
+std::string_view TDgmShape::NameView(bool NameType, std::string &) const
+{
+    // As StrBlockText reads it: the length byte, never past the block.
+    const TypedBlock &block = NameType ? fDisplayName : fEntryName;
+    if (block.allocatedSize() < 2)
+        return {};
+    const auto length = std::min<std::int64_t>(block.byteAt(0), block.allocatedSize() - 1);
+    return {reinterpret_cast<const char *>(block.data()) + 1, static_cast<std::size_t>(length)};
 }
 
 void TDgmShape::CalcExtent() {}

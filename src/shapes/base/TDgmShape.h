@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class BinaryStream;
 class TXMLNode;
@@ -29,6 +30,10 @@ public:
     ~TDgmShape() override;
     TDgmShape(const TDgmShape &) = delete;
     TDgmShape &operator=(const TDgmShape &) = delete;
+
+    // Shapes of every class come from pools by size: a document holds up to 32,000 of them.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *block, std::size_t size);
 
     std::int16_t TypeCode() const override { return Typ; }
 
@@ -64,6 +69,10 @@ public:
     virtual void Document();
     // 13. The displayed name when NameType is true, else the entry name.
     virtual std::string Name(bool NameType) const;
+    // The same text as Name, without a copy where the shape keeps it in its name blocks (lookups
+    // over every shape of a document read it). A class that overrides Name overrides this too,
+    // answering its Name through `scratch`.
+    virtual std::string_view NameView(bool NameType, std::string &scratch) const;
     // 14.
     virtual void CalcExtent();
     // 15.

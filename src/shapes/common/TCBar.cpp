@@ -53,6 +53,12 @@ std::string TCBar::Name(bool) const
     return DisplayName();
 }
 
+std::string_view TCBar::NameView(bool NameType, std::string &scratch) const
+{
+    scratch = Name(NameType);
+    return scratch;
+}
+
 void TCBar::CalcCenter()
 {
     fPos = {c16(fCBarRect.Left + (long(fCBarRect.Right) - fCBarRect.Left) / 2),

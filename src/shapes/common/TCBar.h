@@ -14,6 +14,7 @@ public:
     void CalcCenter() override;
     void Document() override;
     std::string Name(bool NameType) const override;
+    std::string_view NameView(bool NameType, std::string &scratch) const override;
     void CalcExtent() override;
     void CenterName() override;
     void WriteToXML(TXMLNode *&DataNode) override;

@@ -153,6 +153,12 @@ std::string TCaption::Name(bool) const
     return fCaptionText.substr(0, std::min<std::size_t>(225, fCaptionText.size()));
 }
 
+std::string_view TCaption::NameView(bool NameType, std::string &scratch) const
+{
+    scratch = Name(NameType);
+    return scratch;
+}
+
 bool TCaption::SetCaptionText(const std::string &text)
 {
     // Line ends are stored as one character, so the stored size is what counts.

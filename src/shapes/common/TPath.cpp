@@ -75,6 +75,12 @@ std::string TPath::Name(bool) const
     return DisplayName();
 }
 
+std::string_view TPath::NameView(bool NameType, std::string &scratch) const
+{
+    scratch = Name(NameType);
+    return scratch;
+}
+
 SRect TPath::CalcBodyRect() const
 {
     return fPathStyle == kDiagramPath ? fPathRect : fExtentRect;

@@ -18,6 +18,7 @@ public:
     SRect CalcBodyRect() const override;
     void Document() override;
     std::string Name(bool NameType) const override;
+    std::string_view NameView(bool NameType, std::string &scratch) const override;
     void CalcExtent() override;
     void CenterName() override;
     void WriteToXML(TXMLNode *&DataNode) override;

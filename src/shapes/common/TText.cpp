@@ -35,6 +35,12 @@ std::string TText::Name(bool) const
     return fTextStr;
 }
 
+std::string_view TText::NameView(bool NameType, std::string &scratch) const
+{
+    scratch = Name(NameType);
+    return scratch;
+}
+
 void TText::Draw()
 {
     if (!CurrentCanvas)

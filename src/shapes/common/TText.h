@@ -11,6 +11,7 @@ public:
     void Draw() override;
     void Document() override;
     std::string Name(bool NameType) const override;
+    std::string_view NameView(bool NameType, std::string &scratch) const override;
     void WriteToXML(TXMLNode *&DataNode) override;
     void WriteToFile(BinaryStream &aFile) override;
     void ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode) override;

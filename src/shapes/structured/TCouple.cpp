@@ -116,6 +116,12 @@ std::string TCouple::Name(bool) const
     return EntryName();
 }
 
+std::string_view TCouple::NameView(bool NameType, std::string &scratch) const
+{
+    scratch = Name(NameType);
+    return scratch;
+}
+
 std::unique_ptr<TDgmShape> TCouple::CloneShape() const
 {
     std::unique_ptr<TDgmShape> clone = TDgmShape::CloneShape();

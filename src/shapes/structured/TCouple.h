@@ -50,6 +50,7 @@ public:
     void Document() override;
     // The entry name, whatever NameType.
     std::string Name(bool NameType) const override;
+    std::string_view NameView(bool NameType, std::string &scratch) const override;
     void WriteToXML(TXMLNode *&DataNode) override;
     void WriteToFile(BinaryStream &aFile) override;
     void ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode) override;

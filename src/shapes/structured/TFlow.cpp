@@ -100,6 +100,12 @@ std::string TFlow::Name(bool NameType) const
     return NameType ? fDisplayedFlow : EntryName();
 }
 
+std::string_view TFlow::NameView(bool NameType, std::string &scratch) const
+{
+    scratch = Name(NameType);
+    return scratch;
+}
+
 void TFlow::CalcExtent()
 {
     TLine::CalcExtent();

@@ -21,6 +21,7 @@ public:
     void Document() override;
     // The displayed text for NameType true, the entry name otherwise.
     std::string Name(bool NameType) const override;
+    std::string_view NameView(bool NameType, std::string &scratch) const override;
     void CalcExtent() override;
     void CenterName() override;
     void WriteToXML(TXMLNode *&DataNode) override;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+// A pool of equal-sized blocks for objects that a document makes by the hundred thousand (its
+// entries, its shapes). Blocks are cut from 2 MB slabs, and from the second slab on the system may
+// back them with large pages, so filling a big document takes a few page faults instead of one per
+// 4 KB while a small one costs no more memory than before. A freed block is reused first; a slab
+// whose blocks are all free is given back, except the last one, which is kept for the next fill.
+//
+// Safe to use from several threads. A block must go back to the pool it came from.
+class SlabPool {
+public:
+    // Blocks of `blockSize` bytes (rounded up to 16); std::length_error beyond kMaxBlockBytes.
+    explicit SlabPool(std::size_t blockSize);
+    ~SlabPool();
+    SlabPool(const SlabPool &) = delete;
+    SlabPool &operator=(const SlabPool &) = delete;
+
+    static constexpr std::size_t kSlabBytes = std::size_t(2) << 20;
+    static constexpr std::size_t kMaxBlockBytes = 4096;
+
+    std::size_t BlockSize() const { return fBlockSize; }
+    // A block of BlockSize() bytes, aligned to 16; throws std::bad_alloc when memory runs out.
+    void *Allocate();
+    void Free(void *block);
+
+    // For tests: slabs held now, and blocks handed out and not yet freed.
+    std::size_t SlabCount() const;
+    std::size_t BlocksInUse() const;
+
+private:
+    struct Slab;
+    Slab *newSlab();
+    void linkPartial(Slab *slab);
+    void unlinkPartial(Slab *slab);
+
+    const std::size_t fBlockSize;
+    mutable std::mutex fMutex;
+    Slab *fPartial = nullptr; // slabs with a free block, the one to cut from first
+    std::size_t fSlabs = 0;
+    std::size_t fInUse = 0;
+};
+
+// Blocks of any size from shared pools of 64-byte size classes, for class-specific operator new
+// and delete of objects of many sizes; sizes above SlabPool::kMaxBlockBytes go to the ordinary
+// heap. FreePooled must be given the size that AllocatePooled was given.
+void *AllocatePooled(std::size_t size);
+void FreePooled(void *block, std::size_t size);
