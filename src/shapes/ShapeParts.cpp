@@ -3,6 +3,7 @@
 #include "app/services/ShapeServices.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/TDgmShape.h"
+#include "shapes/classes/ClassShapeClasses.h"
 #include "shapes/common/CommonShapeClasses.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 void RegisterShapeClasses()
 {
     RegisterCommonShapeClasses();
+    RegisterClassShapeClasses();
 }
 
 // The prototype of a code: its class's object, or a base shape standing in for a class that is
