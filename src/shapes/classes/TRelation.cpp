@@ -74,6 +74,7 @@ void TRelation::IRelation(const SRect &itsExtent)
     fRelationRect = itsExtent;
     fTextRect = itsExtent;
     fInverseTextRect = itsExtent;
+    CalcCenter();
 }
 
 std::unique_ptr<TDgmShape> TRelation::CloneShape() const
