@@ -66,11 +66,6 @@ std::string programFolder()
     return FolderOfPath(fromQt(ProgramFilePath()));
 }
 
-std::string programBaseName()
-{
-    return fromQt(QFileInfo(ProgramFilePath()).completeBaseName());
-}
-
 // The folder macros in the order they are tried.
 struct FolderMacro {
     std::string_view name;
@@ -175,18 +170,37 @@ std::string GetUserDocumentsFolder()
     return withoutTrailingSeparator(fromQt(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
 }
 
+QString GetOptionFileLocalPath()
+{
+    // The per-user folder is taken as the system names it: a home such as "~/Łukasz" has no
+    // Windows-1252 spelling, and the option file must still be the user's own.
+    QString config = QDir::fromNativeSeparators(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    while (config.size() > 1 && config.endsWith(QLatin1Char('/')))
+        config.chop(1);
+    if (!config.isEmpty() && !QFileInfo(config).isDir())
+        QDir().mkpath(config);
+    QString folder;
+    if (!config.isEmpty() && QFileInfo(config).isDir()) {
+        folder = config;
+    } else {
+        const std::string appData = GetUserAppDataFolder();
+        if (folderExists(appData))
+            folder = LocalFileName(appData);
+    }
+    if (!folder.isEmpty()) {
+        folder += QStringLiteral("/Brantock Software");
+        // A folder that cannot be made is not reported here: writing the option file fails later.
+        QDir().mkpath(folder);
+    } else {
+        folder = QFileInfo(ProgramFilePath()).absolutePath();
+    }
+    return folder + QLatin1Char('/') + QFileInfo(ProgramFilePath()).completeBaseName() + QStringLiteral(".ini");
+}
+
 std::string GetOptionFileName()
 {
-    std::string folder;
-    const std::string appData = GetUserAppDataFolder();
-    if (folderExists(appData)) {
-        folder = appData + "/Brantock Software";
-        // A folder that cannot be made is not reported here: writing the option file fails later.
-        QDir().mkpath(LocalFileName(folder));
-    } else {
-        folder = programFolder();
-    }
-    return folder + "/" + programBaseName() + ".ini";
+    return fromQt(GetOptionFileLocalPath());
 }
 
 // Folder macros ----------------------------------------------------------------------------------

@@ -28,7 +28,10 @@ std::string GetPublicFolder();
 std::string GetUserDocumentsFolder();
 // The default option file: "<per-user folder>/Brantock Software/<program>.ini", the folder created
 // when missing; the program's folder when there is no per-user folder.
+// GetOptionFileLocalPath is that path exactly as the system gave it; GetOptionFileName is its stored
+// (Windows-1252) form, which cannot hold every name a home folder may have.
 std::string GetOptionFileName();
+QString GetOptionFileLocalPath();
 
 // Folder macros --------------------------------------------------------------------------------
 std::string ExpandFolderMacros(const std::string &path);

@@ -953,10 +953,15 @@ void TXMLNode::ReadXMLFromText(std::string_view text)
 
 void TXMLNode::ReadXML(const std::string &fileName)
 {
+    ReadXMLFile(LocalFileName(fileName));
+}
+
+void TXMLNode::ReadXMLFile(const QString &localPath)
+{
     // The file's bytes become the tree's text as they are read, with no copy and no clearing.
     std::unique_ptr<char[]> bytes;
     size_t size = 0;
-    if (!ReadFileBuffer(LocalFileName(fileName), bytes, size))
+    if (!ReadFileBuffer(localPath, bytes, size))
         return;
     XmlTreeBuilder::readKept(*this, std::move(bytes), size, true);
 }
@@ -1039,9 +1044,14 @@ private:
 
 bool TXMLNode::WriteXML(const std::string &fileName, const XmlWriteOptions &options) const
 {
+    return WriteXMLFile(LocalFileName(fileName), options);
+}
+
+bool TXMLNode::WriteXMLFile(const QString &localPath, const XmlWriteOptions &options) const
+{
     // The text goes through a buffer of its own, so a report being built is left alone; the file
     // is replaced only when every byte was written.
-    QSaveFile file(LocalFileName(fileName));
+    QSaveFile file(localPath);
     bool written = file.open(QIODevice::WriteOnly);
     if (written && options.permissions != QFileDevice::Permissions())
         written = file.setPermissions(options.permissions);

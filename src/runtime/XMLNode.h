@@ -106,12 +106,14 @@ public:
     // Files -----------------------------------------------------------------------------------
     // Reads the file into this (document) node; a missing file leaves the tree empty.
     void ReadXML(const std::string &fileName);
+    void ReadXMLFile(const QString &localPath); // a path of this machine, taken exactly
     void ReadXMLFromOpenFile(QIODevice &stream);
     // Parses text that is already in memory, exactly as the file readers do after loading.
     void ReadXMLFromText(std::string_view text);
     // Writes the first child (the root) with its descendants, replacing the file atomically.
     // False when the write failed; the old file is then kept.
     bool WriteXML(const std::string &fileName, const XmlWriteOptions &options = {}) const;
+    bool WriteXMLFile(const QString &localPath, const XmlWriteOptions &options = {}) const;
     bool WriteXMLToOpenFile(QIODevice &stream, XmlLineEnds lineEnds = XmlLineEnds::CRLF) const;
     // The text of the root and its descendants, lines ended by CR as inside the system.
     std::string WriteXMLToText() const;

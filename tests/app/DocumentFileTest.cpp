@@ -471,3 +471,41 @@ TEST_F(DocumentFixture, RecentFilesKeepAHundredNewestFirst)
     EXPECT_EQ(AppOptions->ReopenProjects[0], "a.PJ");
     EXPECT_EQ(AppOptions->ReopenProjects[1], "b.PJ");
 }
+
+TEST_F(DocumentFixture, SaveAsOfAReadOnlyDocumentWritesTheCopy)
+{
+    SampleDocument original;
+    original.payload = "kept";
+    original.SaveAsFile(path("Locked.dfd"), false);
+    ASSERT_TRUE(SetFileReadOnly(path("Locked.dfd"), true));
+    AppOptions->HonorReadOnlyFileAttribute = true;
+
+    SampleDocument doc;
+    doc.DoOpen(path("Locked.dfd"));
+    ASSERT_TRUE(OpenSucceeded);
+    ASSERT_TRUE(doc.fReadOnly);
+    doc.SaveAsFile(path("Copy.dfd"), false);
+    EXPECT_FALSE(WriteFailedFlag());
+    EXPECT_EQ(doc.fFilename, path("Copy.dfd"));
+    EXPECT_TRUE(doc.fReadOnly) << "the document stays as it was opened";
+    EXPECT_EQ(doc.fFile, nullptr) << "a read-only document holds no file";
+
+    SampleDocument copy;
+    copy.DoOpen(path("Copy.dfd"));
+    ASSERT_TRUE(OpenSucceeded);
+    EXPECT_EQ(copy.payload, "kept");
+    // The copy is the user's new file: the recent list reopens it for editing.
+    EXPECT_EQ(AppOptions->ReopenFiles[0], path("Copy.dfd"));
+    EXPECT_EQ(AppOptions->ReopenFiles[1], path("Locked.dfd") + "[READONLY]");
+}
+
+TEST_F(DocumentFixture, AFailedSaveLeavesTheRecentListAlone)
+{
+    SampleDocument doc;
+    doc.BumpChangeCount();
+    doc.SaveAsFile(path("gone/Model.dfd"), false);
+    ASSERT_TRUE(WriteFailedFlag());
+    for (int i = 0; i < AppOptions->NumReopenFiles; ++i)
+        EXPECT_EQ(AppOptions->ReopenFiles[i].find("gone"), std::string::npos) << AppOptions->ReopenFiles[i];
+    WriteFailedFlag() = false;
+}

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <optional>
+
 using namespace doctest;
 
 namespace {
@@ -203,21 +205,41 @@ TEST_F(DocumentFixture, OpeningKeepsOneBackupOfTheLastGoodOpening)
     EXPECT_TRUE(backups.entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(DocumentFixture, AFailedBackupCopyFailsTheOpeningWithItsMessage)
+TEST_F(DocumentFixture, AFailedBackupStillOpensTheDocumentAndSaysSo)
 {
     SampleDocument doc;
+    doc.payload = std::string(8000, 'x');
     doc.SaveAsFile(path("Model.DFD"), false);
-    QFile blocker(QString::fromStdString(path("Backups"))); // a file where the folder should be
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
     AppOptions->SaveBackups = true;
-    SampleDocument reader;
-    reader.DoOpen(path("Model.DFD"));
-    EXPECT_FALSE(OpenSucceeded);
-    EXPECT_EQ(reader.reads, 0);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("BACKUP FAILED"), std::string::npos);
-    EXPECT_NE(boxes[0].find("Model.DFD"), std::string::npos);
+    const QString backups = QString::fromStdString(path("Backups"));
+
+    enum class Cause { FileWhereTheFolderGoes, FullDisk };
+    for (Cause cause : {Cause::FileWhereTheFolderGoes, Cause::FullDisk}) {
+        SCOPED_TRACE(int(cause));
+        boxes.clear();
+        QFile::remove(backups);
+        QDir(backups).removeRecursively();
+        if (cause == Cause::FileWhereTheFolderGoes) {
+            QFile blocker(backups);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        SampleDocument reader;
+        {
+            std::optional<qvtest::ScopedFileSizeLimit> full;
+            if (cause == Cause::FullDisk)
+                full.emplace(1000);
+            reader.DoOpen(path("Model.DFD"));
+        }
+        EXPECT_TRUE(OpenSucceeded) << "reading needs no disk space";
+        EXPECT_EQ(reader.reads, 1);
+        EXPECT_EQ(reader.payload, doc.payload);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("BACKUP FAILED"), std::string::npos);
+        EXPECT_NE(boxes[0].find("Model.DFD"), std::string::npos);
+        if (cause == Cause::FullDisk) {
+            EXPECT_FALSE(QFileInfo::exists(backups)) << "no empty backup folder is left behind";
+        }
+    }
 }
 
 TEST_F(DocumentFixture, RestoreFromBackupCopiesTheBackupBackAndOpensIt)

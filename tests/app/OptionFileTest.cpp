@@ -450,3 +450,23 @@ TEST_F(OptionFileTest, CodeFileFilterFollowsTheOptionFileInUse)
     Hooks = AppHooks();
     CodeFileFilter.clear();
 }
+
+TEST_F(OptionFileTest, AHomeFolderOutsideWindows1252KeepsItsOwnOptionFile)
+{
+    // "Łukasz" has no Windows-1252 spelling: the option file must still land in that user's folder,
+    // not in a system-wide one, and what is written there must be read back.
+    const QString home = tmp.path() + QString::fromUtf8("/\xC5\x81ukasz/.config");
+    qputenv("XDG_CONFIG_HOME", home.toLocal8Bit());
+    const QString expected = home + "/Brantock Software/Quorvane.ini";
+    EXPECT_EQ(GetOptionFileLocalPath(), expected);
+
+    CheckOptionFile();
+    ASSERT_TRUE(QFile::exists(expected));
+    EXPECT_EQ(OptionFileLocalPath(), expected);
+    AppOptions->Name = "Lukasz";
+    ASSERT_TRUE(WriteOptions());
+    AppOptions.reset();
+    CheckOptionFile();
+    EXPECT_EQ(AppOptions->Name, "Lukasz");
+    EXPECT_FALSE(QFileInfo::exists("/Brantock Software")) << "nothing went to a shared folder";
+}

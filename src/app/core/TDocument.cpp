@@ -315,8 +315,11 @@ void TDocument::DoOpen(const std::string &path)
     if (!fReadOnly && options().SaveBackups)
         openWithBackup(path, copied);
 
-    // A failed backup stops the reading; a file that will not open is still reported as such.
-    const bool backupFailed = LastError != 0;
+    // Reading needs no disk space: a backup that could not be made (a full disk) is told once the
+    // document is open, so that the user looks into it before saving, and never keeps it closed.
+    const MessageNumber backupError = LastError;
+    const std::string backupMessage = CustomMessage;
+    LastError = 0;
     const bool readOnlyStream = fReadOnly || fileReadOnly;
     const std::uint16_t mode = IsTeamDocument() ? DocumentOpenMode(readOnlyStream, true)
                                                 : DocumentOpenMode(readOnlyStream, false);
@@ -324,7 +327,7 @@ void TDocument::DoOpen(const std::string &path)
     if (!fFile->isOpen()) {
         fFile.reset();
         setFileMessage(35, path);
-    } else if (!backupFailed) {
+    } else {
         try {
             DoRead();
             FreeIfReadonlyFile();
@@ -336,6 +339,12 @@ void TDocument::DoOpen(const std::string &path)
         OpenSucceeded = false;
 
     finishBackup(path, copied);
+    if (OpenSucceeded && backupError != 0 && LastError == 0) {
+        LastError = backupError;
+        CustomMessage = backupMessage;
+        ShowLastError();
+        LastError = 0;
+    }
 
     if (!OpenSucceeded) {
         fChangeCount = 0;
@@ -416,7 +425,8 @@ void TDocument::Save1Click()
     // Opening for editing leaves the file's read-only attribute alone, so the save must not
     // replace such a file behind the user's back, nor blame the disk for refusing it.
     const bool readOnlyFile = QFileInfo::exists(DocumentLocalPath(fFilename)) && IsFileReadOnly(fFilename);
-    if (!readOnlyFile && writeFile()) {
+    const bool saved = !readOnlyFile && writeFile();
+    if (saved) {
         fChangeCount = 0;
     } else {
         // The document keeps its changes: it is still unsaved, and closing it must ask again.
@@ -441,7 +451,9 @@ void TDocument::Save1Click()
     }
     refreshToolBar();
     SetScreenCursor(kCursorDefault);
-    AddReopenFile(fFilename, fReadOnly);
+    // Only a file that now holds the document belongs in the recent list.
+    if (saved)
+        AddReopenFile(fFilename, fReadOnly);
 }
 
 namespace {
@@ -552,9 +564,16 @@ void TDocument::SaveAsFile(const std::string &path, bool promptForDocRef)
     fFilename = path;
     if (ProjectFolderPath.empty())
         ProjectFolderPath = FolderOfPath(path);
+    // A document opened read-only protects its own file, not a copy under a new name: Save As
+    // writes the copy, and the document stays read-only on it.
+    const bool readOnly = fReadOnly;
+    fReadOnly = false;
     Save1Click();
+    fReadOnly = readOnly;
     const bool failed = WriteFailedFlag();
     WriteFailedFlag() = failedBefore || failed;
+    if (!failed && readOnly)
+        FreeIfReadonlyFile();
     if (failed) {
         fFilename = oldName;
         ProjectFolderPath = oldProjectFolder;

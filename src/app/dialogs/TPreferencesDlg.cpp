@@ -801,7 +801,7 @@ void TPreferencesDlg::FormCreate()
 
     fTabsChanged = fContentsFilterChanged = fReportFontChanged = fCodeFontChanged = false;
     // What the file holds is shown, not what was changed in memory without being written.
-    if (!OptionFileName.empty() && QFileInfo::exists(LocalFileName(OptionFileName)))
+    if (!OptionFileName.empty() && QFileInfo::exists(OptionFileLocalPath()))
         readOptionFile();
     if (AppOptions)
         FillControls(*AppOptions);

@@ -142,9 +142,17 @@ void TDocument::openWithBackup(const std::string &path, bool &copied)
     const std::string base = SplitDocumentName(path).first;
     if (base.size() >= 2 && base.compare(base.size() - 2, 2, "BK") == 0)
         return;
+    const QString folder = DocumentLocalPath(backupFolderOf(path));
+    const bool folderWasThere = QFileInfo(folder).isDir();
     GetBackupFolder(path);
     copied = CopyFileContents(path, temporaryBackupName(path));
-    if (!copied && LastError == 0)
+    if (copied)
+        return;
+    // A copy that did not fit leaves nothing behind: no half copy, and no empty folder made for it.
+    platform::forceDeleteFile(DocumentLocalPath(temporaryBackupName(path)));
+    if (!folderWasThere)
+        QDir().rmdir(folder);
+    if (LastError == 0)
         setBackupFailed(path);
 }
 

@@ -22,6 +22,27 @@
 #include <variant>
 
 std::string OptionFileName;
+
+namespace {
+// The per-user option file as the system named it, with the stored name it was given.
+struct ExactOptionFile {
+    std::string stored;
+    QString local;
+};
+ExactOptionFile &exactOptionFile()
+{
+    static ExactOptionFile exact;
+    return exact;
+}
+} // namespace
+
+QString OptionFileLocalPath()
+{
+    const ExactOptionFile &exact = exactOptionFile();
+    if (!OptionFileName.empty() && OptionFileName == exact.stored)
+        return exact.local;
+    return LocalFileName(OptionFileName);
+}
 std::string ChosenUserName;
 bool OptionFileEndRequested = false;
 
@@ -733,11 +754,11 @@ void ReadOptions()
 {
     LastError = 0;
     O &o = CreateAppOptions();
-    const QString local = LocalFileName(OptionFileName);
+    const QString local = OptionFileLocalPath();
     std::string bytes;
     const bool exists = ReadFileBytes(local, bytes);
     TXMLNode doc(kXmlDocument);
-    doc.ReadXML(OptionFileName);
+    doc.ReadXMLFile(OptionFileLocalPath());
 
     bool sawOptions = false;
     forEachChild(doc, [&](std::int32_t, const TXMLNode &top) {
@@ -785,7 +806,7 @@ bool WriteOptions()
     o.AutoSave = autoSave || AutoSaveSuspended;
     buildOptionTree(doc, o);
     o.AutoSave = autoSave;
-    const QFileInfo existing(LocalFileName(OptionFileName));
+    const QFileInfo existing(OptionFileLocalPath());
     if (existing.exists() && !existing.isWritable()) {
         LastError = kRestrictedAccess;
         ShowLastError();
@@ -794,7 +815,7 @@ bool WriteOptions()
     // Readable by its owner only: the file names programs that the Tools menu runs.
     XmlWriteOptions options;
     options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (!doc.WriteXML(OptionFileName, options)) {
+    if (!doc.WriteXMLFile(OptionFileLocalPath(), options)) {
         LastError = kPreferencesError;
         ShowLastError();
         return false;
@@ -847,9 +868,11 @@ void CheckOptionFile()
     ChosenUserName.clear();
     AppOptions.reset();
     CreateAppOptions();
-    OptionFileName = GetOptionFileName();
+    exactOptionFile().local = GetOptionFileLocalPath();
+    exactOptionFile().stored = platform::toCp1252(exactOptionFile().local);
+    OptionFileName = exactOptionFile().stored;
 
-    const QString local = LocalFileName(OptionFileName);
+    const QString local = OptionFileLocalPath();
     const QString old = QFileInfo(local).path() + QLatin1Char('/') + QFileInfo(local).completeBaseName()
                         + QStringLiteral(".OLD");
     bool recovered = false;
@@ -858,7 +881,7 @@ void CheckOptionFile()
 
     const bool picked = CheckUserList();
     SetFactoryDefaults();
-    const bool existed = QFileInfo::exists(LocalFileName(OptionFileName));
+    const bool existed = QFileInfo::exists(OptionFileLocalPath());
     if (existed) {
         ReadOptions();
         PositionWindow();

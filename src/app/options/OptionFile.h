@@ -3,6 +3,7 @@
 #include "app/options/AppOptions.h"
 
 #include <QRect>
+#include <QString>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,9 @@ class QWidget;
 // runs. It is rewritten whole at every write, atomically, and readable only by its owner.
 
 extern std::string OptionFileName;
+// The option file on this machine: the exact path the system gave when OptionFileName came from
+// the per-user folder (a home folder's name may lie outside Windows-1252), else OptionFileName's.
+QString OptionFileLocalPath();
 extern std::string ChosenUserName; // the user picked from the user list, at most 20 characters
 
 // Set when an option file named as ours turned out to hold something else: the program ends once

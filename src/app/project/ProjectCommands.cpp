@@ -130,8 +130,7 @@ QStringList projectOwnNames(const std::vector<TDocument *> &documents)
 void removePackedProjectFolder(const QStringList &projectNames)
 {
     const QString folder = QDir::cleanPath(ExpandToLocalPath(ProjectFolderPath));
-    const QString optionFolder = OptionFileName.empty() ? QString()
-                                                        : QFileInfo(ExpandToLocalPath(OptionFileName)).path();
+    const QString optionFolder = OptionFileName.empty() ? QString() : QFileInfo(OptionFileLocalPath()).path();
     const ProjectFolderRemoval::Check check =
         ProjectFolderRemoval::classify(folder, projectNames, ProjectFolderRemoval::standardKeptFolders(optionFolder));
     const std::string shownFolder = platform::toCp1252(QDir::toNativeSeparators(folder));
