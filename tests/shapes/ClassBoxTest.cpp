@@ -5,6 +5,7 @@
 #include "runtime/draw/TextDrawing.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -419,6 +420,92 @@ TEST_F(ClassBoxes, CloningKeepsTheChoicesAndDropsDerivedTexts)
     EXPECT_TRUE(clone->fPhysicalName.empty());
     EXPECT_FALSE(clone->fShowNamespaceOnLollipops);
     EXPECT_NE(clone->fInterfaceStrs.data(), e->fInterfaceStrs.data());
+}
+
+} // namespace
+
+namespace {
+
+class ClassBoxPictures : public ClassShapeTest {
+protected:
+    struct Picture {
+        QImage image{400, 400, QImage::Format_RGB32};
+        Picture() { image.fill(Qt::white); }
+        int inked(int x0, int y0, int x1, int y1) const
+        {
+            int n = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    n += image.pixel(x, y) != qRgb(255, 255, 255);
+            return n;
+        }
+    };
+
+    std::unique_ptr<TEntity> drawn(Picture &picture, const std::function<void(TEntity &)> &setUp)
+    {
+        Canvas canvas(&picture.image);
+        DrawingStateScope drawing(&canvas);
+        auto e = make<TEntity>(kEntityType, {100, 100, 200, 200});
+        setUp(*e);
+        e->Draw();
+        canvas.end();
+        return e;
+    }
+};
+
+TEST_F(ClassBoxPictures, NotationMarksLandWhereTheyBelong)
+{
+    ClassDocument doc;
+    CurrentShapeDocumentScope scope(&doc);
+    // Booch: the property triangle near the lower left corner; none without a property.
+    Picture booch, plain;
+    drawn(booch, [](TEntity &e) {
+        e.fMethod = kBoochMethod;
+        e.fClassProperty = 5;
+    });
+    drawn(plain, [](TEntity &e) { e.fMethod = kBoochMethod; });
+    EXPECT_GT(booch.inked(102, 185, 115, 198), plain.inked(102, 185, 115, 198));
+
+    // UML: a multiplicity tag at the top right corner.
+    Picture tagged, untagged;
+    drawn(tagged, [](TEntity &e) {
+        e.fMethod = kUMLMethod;
+        e.fMultiplicity = 3;
+    });
+    drawn(untagged, [](TEntity &e) { e.fMethod = kUMLMethod; });
+    EXPECT_GT(tagged.inked(190, 85, 230, 110), untagged.inked(190, 85, 230, 110));
+
+    // Active classes: two bars 11 and 12 in from the sides.
+    Picture active;
+    drawn(active, [](TEntity &e) {
+        e.fMethod = kUMLMethod;
+        e.fClassType = kActiveClass;
+    });
+    EXPECT_GT(active.inked(106, 150, 108, 152), 0);
+    EXPECT_GT(active.inked(192, 150, 194, 152), 0);
+
+    // Components: plugs on the left edge.
+    Picture component;
+    drawn(component, [](TEntity &e) {
+        e.fMethod = 1;
+        e.fClassType = kComponentClass;
+    });
+    EXPECT_GT(component.inked(100, 120, 125, 140), 25) << "the first plug";
+}
+
+TEST_F(ClassBoxPictures, LollipopStemsJoinTheBody)
+{
+    ClassDocument doc;
+    CurrentShapeDocumentScope scope(&doc);
+    Picture picture;
+    drawn(picture, [](TEntity &e) {
+        e.fMethod = kUMLMethod;
+        e.AddInterface("IRight", {240, 140, 250, 150}, 2); // right of the body, level with it
+        e.AddInterface("IAbove", {145, 40, 155, 50}, 1);   // above it
+    });
+    EXPECT_GT(picture.inked(205, 144, 238, 146), 25) << "the stem runs left to the body";
+    EXPECT_GT(picture.inked(149, 55, 151, 98), 35) << "the stem runs down to the top";
+    EXPECT_GT(picture.inked(240, 140, 251, 151), 0) << "the circle";
 }
 
 } // namespace
