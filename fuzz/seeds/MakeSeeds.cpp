@@ -1,8 +1,12 @@
 // Writes the seed corpora of the fuzz targets with the program's own writers:
 //   fuzz_make_seeds <corpus folder>
 // Each target gets a few inputs in the layout its LLVMFuzzerTestOneInput reads (see there).
+#include "../FuzzDiagramDocument.h"
 #include "../FuzzDocument.h"
 #include "../FuzzSupport.h"
+#include "../ZeroRuns.h"
+#include "app/documents/DocumentFactory.h"
+#include "dictionary/storage/NewDictionaryDefaults.h"
 
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
@@ -11,6 +15,8 @@
 #include "app/project/ProjectDocs.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/EntryRecord.h"
+#include "diagram/model/TMultiDoc.h"
+#include "diagram/storage/TitleBlockBinary.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/BlockIO.h"
 #include "runtime/FileBytes.h"
@@ -42,9 +48,20 @@
 #include "shapes/classes/TPageShape.h"
 #include "shapes/classes/TRelation.h"
 #include "shapes/lines/TLineSegment.h"
+#include "shapes/structured/StructuredShapeClasses.h"
+#include "shapes/structured/TCouple.h"
+#include "shapes/structured/TExtEntity.h"
+#include "shapes/structured/TFlow.h"
+#include "shapes/structured/TLink.h"
+#include "shapes/structured/TModule.h"
+#include "shapes/structured/TProcessShape.h"
+#include "shapes/structured/TStore.h"
+#include "shapes/structured/TStub.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QDir>
+#include <QFile>
 
 #include <functional>
 
@@ -584,6 +601,14 @@ void classShapeSeeds()
     RegisterClassShapeClasses();
     auto binary = [](int mode, const std::function<void(BinaryStream &)> &write) {
         std::string bytes = streamSeed(mode, write);
+// Structure chart and data flow shapes (StructuredShapeRecords): mode bits 0-2 the class, bit 3 XML,
+// bits 4-5 the file version.
+void structuredShapeSeeds()
+{
+    RegisterCommonShapeClasses();
+    RegisterStructuredShapeClasses();
+    auto binary = [](int mode, TDgmShape &shape) {
+        std::string bytes = streamSeed(mode, [&](BinaryStream &s) { shape.WriteToFile(s); });
         bytes.erase(1, 2); // the loader reads the type code before the shape
         return bytes;
     };
@@ -655,6 +680,108 @@ void classShapeSeeds()
     p.SetStereoType("pkg");
     seed("ClassShapeRecords", "subdiagram.bin", binary(11, [&](BinaryStream &s) { p.WriteToFile(s); }));
     seed("ClassShapeRecords", "subdiagram.xml", xml(16, p));
+        return std::string(1, char(mode | 8)) + root.WriteXMLToText();
+    };
+    // The same shape as a file before version 1001 holds it: the base record without its organizer
+    // fields and link strings.
+    auto older = [&](int mode, TDgmShape &shape) {
+        const std::string full = binary(mode, shape);
+        const std::string base = streamSeed(mode, [&](BinaryStream &s) { shape.TDgmShape::WriteToFile(s); });
+        return full.substr(0, 1 + 26) + full.substr(base.size() - 2);
+    };
+    auto both = [&](const char *name, int mode, TDgmShape &shape) {
+        seed("StructuredShapeRecords", (std::string(name) + ".bin").c_str(), binary(mode, shape));
+        seed("StructuredShapeRecords", (std::string(name) + ".xml").c_str(), xml(mode, shape));
+    };
+
+    std::unique_ptr<TDgmShape> made = MakeShapeOfType(kModuleType, {0, 0, 100, 60});
+    auto &module = static_cast<TModule &>(*made);
+    module.fModuleRect = {0, 20, 100, 60};
+    module.fHeadRect = {0, 0, 100, 20};
+    module.fHeadType = true;
+    module.fNumberingOn = true;
+    module.fNumber = 3;
+    module.fModuleType = kFunctionLoopModule;
+    module.fExplosionType = kDesignExplosion;
+    module.SetHeadName("head");
+    module.SetDisplayName("Compute totals");
+    module.SetFileName("sub.sc");
+    module.SetKey("K");
+    AddToIDlst(module.fChldlst, 4, false);
+    AddToIDlst(module.fPrntlst, 5, false);
+    AddToIDlst(module.fLinelst, 6, false);
+    both("module", 0, module);
+
+    made = MakeShapeOfType(kStubType, {0, 0, 30, 30});
+    auto &stub = static_cast<TStub &>(*made);
+    stub.fStubRect = {0, 0, 30, 30};
+    stub.fStubNumber = 2;
+    AddToIDlst(stub.fLinelst, 6, false);
+    both("stub", 1, stub);
+
+    made = MakeShapeOfType(kLinkType, {0, 0, 100, 100});
+    auto &link = static_cast<TLink &>(*made);
+    link.SetPoints({{50, 0}, {50, 100}});
+    link.fLibraryLink = true;
+    AddToIDlst(link.fCoupleLst, 7, false);
+    AddToIDlst(link.fCoupleLst, 8, false);
+    both("link", 2, link);
+
+    made = MakeShapeOfType(kCoupleType, {0, 0, 20, 20});
+    auto &couple = static_cast<TCouple &>(*made);
+    couple.fLinkID = 3;
+    couple.fCoupleType = kExceptionCouple;
+    couple.fDataType = kObjectInstanceCarried;
+    couple.fBidirectional = true;
+    couple.fMessageSequence = 2;
+    couple.fRelativeLinkPos = 0.29f;
+    couple.fPos = {60, 50};
+    couple.fTip = {60, 64};
+    couple.fTipLeft = {56, 58};
+    couple.fTipRight = {64, 58};
+    couple.fTip2 = {60, 36};
+    couple.fCoupleRect = {56, 36, 64, 44};
+    couple.fNamePos = {70, 54};
+    couple.fExceptionRec = {{60, 44}, {66, 50}, {60, 56}, {54, 50}};
+    couple.SetEntryName("Order.total");
+    both("couple", 3, couple);
+
+    made = MakeShapeOfType(kProcessType, {0, 0, 72, 72});
+    auto &process = static_cast<TProcessShape &>(*made);
+    process.Resize({0, 0}, 1);
+    process.fNumber = 4;
+    process.fExplosionType = kDFDExplosion;
+    process.SetDisplayName("Check|order");
+    AddToIDlst(process.fLinelst, 9, false);
+    both("process", 4, process);
+
+    made = MakeShapeOfType(kStoreType, {0, 0, 100, 36});
+    auto &store = static_cast<TStore &>(*made);
+    store.fBorderType = 6;
+    store.fDataControl = true;
+    store.SetDisplayName("Orders");
+    both("store", 5, store);
+    seed("StructuredShapeRecords", "store-900.bin", older(5 | (3 << 4), store));
+
+    made = MakeShapeOfType(kExtEntityType, {0, 0, 100, 100});
+    auto &entity = static_cast<TExtEntity &>(*made);
+    entity.fIconNum = 1001;
+    entity.fBorder = false;
+    entity.SetDisplayName("Bank");
+    both("entity", 6, entity);
+
+    made = MakeShapeOfType(kFlowType, {0, 0, 100, 100});
+    auto &flow = static_cast<TFlow &>(*made);
+    flow.SetPoints({{0, 50}, {100, 50}});
+    flow.fTextRect = {20, 20, 80, 45};
+    flow.fRotate = -90;
+    flow.fDataFromDictionary = flow.fFormatNamePerLine = true;
+    flow.fDisplayedFlow = "first|second third";
+    flow.SetDisplayName("display");
+    both("flow", 7, flow);
+    std::string flow1000 = older(7 | (1 << 4), flow);
+    flow1000.resize(flow1000.size() - 4 - flow.fDisplayedFlow.size());
+    seed("StructuredShapeRecords", "flow-1000.bin", flow1000);
 }
 
 void dictionarySeeds()
@@ -702,6 +829,150 @@ void dictionarySeeds()
     seed("DictionaryEntryRecord", "empty-entry", streamSeed(0, [&](BinaryStream &s) { WriteEntryRecord(empty, s); }));
 }
 
+// Diagram documents as the program writes them: the binary file in its current form and in two
+// older versions, and the XML form.
+void diagramSeeds()
+{
+    fuzz::setUpOptions();
+    fuzz::setUpShapes();
+    auto fill = [](TMultiDoc &doc) {
+        DgmRec &first = *doc.Diagram(1);
+        first.DiagramTitle = "Context";
+        first.DiagramNumber = "0";
+        first.Comment = "a comment\rsecond line";
+        first.Fields[0] = "Rev A";
+        auto add = [&doc](std::int16_t code, const std::string &name) -> TDgmShape * {
+            std::unique_ptr<TDgmShape> shape = CloneShapeOfType(code);
+            shape->SetEntryName(name);
+            shape->SetDisplayName(name);
+            TDgmShape *raw = shape.get();
+            return doc.AddShapeToDiagram(shape, true) ? raw : nullptr;
+        };
+        TDgmShape *from = add(kPathType, "From");
+        TDgmShape *to = add(kCBarType, "To");
+        auto *line = dynamic_cast<TLineSegment *>(add(kLineSegmentType, "joins"));
+        if (line && from && to) {
+            line->SetPoints({{10, 10}, {60, 40}});
+            line->fNode1ID = from->fIdentifier;
+            line->fNode2ID = to->fIdentifier;
+        }
+        add(kCaptionType, "A caption");
+        const std::int16_t child = doc.AddDiagram(1, "Child", 1);
+        doc.CurrentLevel = child;
+        add(kTextType, "Text");
+        doc.CurrentLevel = 1;
+        doc.AddDiagram(1, "Gone", 2);
+        doc.ClearDiagramRecord(3);
+        doc.fNoteText = "note";
+        TypedBlock icon;
+        AllocBlock(icon, 128);
+        icon.setByteAt(0, 0xF0);
+        doc.SetUserIcon(10000, std::move(icon));
+        doc.NumberOfIcons = 1;
+        QImage image(3, 2, QImage::Format_RGB32);
+        image.fill(QColor(10, 20, 30));
+        doc.SetPicture(11000, std::make_unique<TMyBitmap>(image));
+        doc.SetPicture(11002, std::make_unique<TMyBitmap>(image));
+        doc.NumberOfPictures = 3;
+        doc.TitleBlock.RowCount = 1;
+        doc.TitleBlock.Rows[0].Columns[0].Text = "%%DIAGRAMTITLE";
+        doc.TitleBlock.PicturePosition = 1;
+        doc.TitleBlock.PictureImage = std::make_unique<TMyBitmap>(image);
+        doc.TitleBlock.PictureImage->GetPixelString(doc.TitleBlock.PictureStr);
+    };
+    for (const std::int16_t version : {std::int16_t(1300), std::int16_t(800), std::int16_t(700)}) {
+        fuzz::FuzzDiagramDocument doc;
+        fill(doc);
+        doc.FileVersion = version;
+        const std::string file = fuzz::scratchFile("seed-diagram.dfd");
+        QFile::remove(QString::fromStdString(file));
+        doc.SaveAsFile(file, false);
+        std::string bytes;
+        ReadFileBytes(QString::fromStdString(file), bytes);
+        seed("DiagramDocumentFile", ("version" + std::to_string(version)).c_str(), bytes);
+    }
+    TitleBlockRec title;
+    title.RowCount = 2;
+    title.Rows[0].ColCount = 3;
+    title.Rows[1].Columns[0].Text = "%%PAGENUMBER of %%FILENAME";
+    title.DiagramParameterField[0] = "Author";
+    title.DiagramParameterChoice[0] = "Rev <A,B>";
+    auto titleSeed = [&title]() {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        BinaryStream stream(&buffer);
+        WriteTitleBlockRecord(title, stream);
+        return data.toStdString();
+    };
+    seed("TitleBlockRecord", "plain", titleSeed());
+    QImage logo(4, 3, QImage::Format_RGB32);
+    logo.fill(QColor(90, 80, 70));
+    title.PictureImage = std::make_unique<TMyBitmap>(logo);
+    title.PictureImage->GetPixelString(title.PictureStr);
+    seed("TitleBlockRecord", "picture", titleSeed());
+
+    for (const char *type : {"MDFD", "MERD"}) {
+        fuzz::FuzzDiagramDocument doc(type);
+        fill(doc);
+        doc.DoWriteToXML("NODETREE");
+        const std::unique_ptr<TXMLNode> tree = TakeDiagramXMLTree();
+        seed("DiagramDocumentXml", type, tree->WriteXMLToText());
+    }
+// Dictionary files (their zero runs folded) and the defaults in XML, as the program writes them.
+void dictionaryFileSeeds()
+{
+    const auto saved = [](TDataDoc &doc, const char *name) {
+        const std::string path = fuzz::scratchFile(name);
+        QFile::remove(QString::fromStdString(path));
+        doc.SaveAsFile(path, false);
+        QFile file(QString::fromStdString(path));
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    };
+    std::unique_ptr<TDocument> made = MakeDataDictionary(nullptr, DocumentKind::Dictionary);
+    auto &empty = static_cast<TDataDoc &>(*made);
+    seed("DictionaryFile", "new-dictionary", fuzz::foldZeroRuns(saved(empty, "Empty.dd")));
+
+    std::unique_ptr<TDocument> furnished = MakeDataDictionary(nullptr, DocumentKind::Dictionary);
+    auto &doc = static_cast<TDataDoc &>(*furnished);
+    for (const char *name : {"Order", "Order'date", "Customer", "Base", "Sales:Line"}) {
+        TDDEntry *e = doc.AddEntry(name);
+        e->Definition = std::string("About ") + name + "\r";
+        e->Composition = "Customer + Date\r";
+        e->Type = 0x800;
+    }
+    doc.AddEntryReference(*doc.EntryAt(doc.FindEntryID("Order")), 1, 14, "Order box");
+    const std::int32_t order = doc.FindEntryID("Order");
+    doc.fState.SelectionID = order;
+    doc.EntryAt(order)->SelectionID = -1;
+    doc.fDocumentReferences = {{"orders.ERD", "MERD"}};
+    doc.fNoteText = "A note";
+    doc.SetTextTemplate(1, "Header", "first\rsecond");
+    doc.fNamespaces[2].Name = "Sales";
+    SetNamespaceAccess(doc.fNamespaces[2], "ReadWrite");
+    doc.fDefaults.NumberOfCodeFolders = 2;
+    doc.fRootPaths[1].LinuxPath = "/shared";
+    const std::string file = saved(doc, "Furnished.dd");
+    seed("DictionaryFile", "furnished-dictionary", fuzz::foldZeroRuns(file));
+
+    // The same as a version 1200 program wrote it: the namespace table of 1,001 records.
+    std::string old = file;
+    const auto b = [&](std::size_t i) { return std::uint32_t(std::uint8_t(old[136 + i])); };
+    const std::size_t body = 140 + (b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3));
+    old[body] = char(1200 & 0xFF);
+    old[body + 1] = char(1200 >> 8);
+    old.erase(body + 11795 + 1001 * 934, 3736000);
+    seed("DictionaryFile", "version-1200", fuzz::foldZeroRuns(old));
+
+    TXMLNode tree(kXmlDocument);
+    TXMLNode *root = tree.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "Quorvane");
+    doc.BuildXML(*root);
+    seed("DictionaryDefaultsXml", "furnished-dictionary", tree.WriteXMLToText());
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -723,11 +994,13 @@ int main(int argc, char **argv)
     pictureSeeds();
     clipboardSeeds();
     lockSeeds();
+    dictionaryFileSeeds();
     textSearchSeeds();
     shapeSeeds();
     sharedShapeSeeds();
     classShapeSeeds();
+    structuredShapeSeeds();
     dictionarySeeds();
-    shapeSeeds();
+    diagramSeeds();
     return 0;
 }

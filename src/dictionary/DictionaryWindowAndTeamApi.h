@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class BinaryStream;
+
 // What a dictionary document asks of the parts built above it. Each is an interface that the
 // higher part implements and attaches to one document; a document without one has no such
 // window or team file, and the call does nothing.
@@ -30,4 +32,9 @@ public:
     // Keeps the other stations from saving until they reopen the document (FreezeTimeStamp and
     // FreezeStationID of the team state set to now and this station).
     virtual void FreezeForOthers() = 0;
+    // A team dictionary's entries and the rest of its data live in the team file: the dictionary
+    // file's body holds its fixed blocks, then whatever the team layer writes here. False when
+    // this team object keeps no such data (the dictionary then is not written or read).
+    virtual bool WriteData(BinaryStream & /*stream*/) { return false; }
+    virtual bool DoTeamRead(BinaryStream & /*stream*/) { return false; }
 };

@@ -34,6 +34,8 @@ public:
     virtual bool Protected() const = 0;                // no change is allowed
     virtual std::int16_t Method() const = 0;           // notation code, copied into new shapes
     virtual std::int16_t IconTransparency() const = 0; // 0 none, 1 white, 2 black, 3 top-left pixel
+    // Structure charts show their links to library modules; a document of another kind has none.
+    virtual bool ShowLibLinks() const { return false; }
 
     // Class and entity-relationship documents answer their own; every other kind, and a class
     // document before the class models register, answers the factory values below.

@@ -5,6 +5,7 @@
 #include "shapes/base/TDgmShape.h"
 #include "shapes/classes/ClassShapeClasses.h"
 #include "shapes/common/CommonShapeClasses.h"
+#include "shapes/structured/StructuredShapeClasses.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ void RegisterShapeClasses()
 {
     RegisterCommonShapeClasses();
     RegisterClassShapeClasses();
+    RegisterStructuredShapeClasses();
 }
 
 // The prototype of a code: its class's object, or a base shape standing in for a class that is

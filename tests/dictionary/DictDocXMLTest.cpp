@@ -51,7 +51,8 @@ TEST(DictionaryXML, ANewDictionaryExportsItsDefaults)
     EXPECT_EQ(group->Tag(), "DDDocument");
     const TXMLNode *defaults = group->FindChild("DDDefaults");
     ASSERT_NE(defaults, nullptr);
-    EXPECT_EQ(static_cast<std::size_t>(defaults->ChildCount()), DictionarySettingsKeyCount());
+    // The document settings, then the data dictionary's own 130 keys.
+    EXPECT_EQ(static_cast<std::size_t>(defaults->ChildCount()), DictionarySettingsKeyCount() + 130);
     EXPECT_EQ(DictionarySettingsKeyCount(), 60u);
     struct Expect {
         const char *key;
@@ -68,6 +69,8 @@ TEST(DictionaryXML, ANewDictionaryExportsItsDefaults)
     // The first key written is "ListRange", the last "ListNamespacePrefix".
     EXPECT_EQ(defaults->ChildAt(1)->Tag(), "ListRange");
     EXPECT_EQ(defaults->ChildAt(60)->Tag(), "ListNamespacePrefix");
+    EXPECT_EQ(defaults->ChildAt(61)->Tag(), "Language");
+    EXPECT_EQ(defaults->ChildAt(190)->Tag(), "DataTypeShowNamespace");
     for (const char *list : {"DetailTemplates", "TextTemplates", "DocumentReferences", "Entries"}) {
         const TXMLNode *node = group->FindChild(list);
         ASSERT_NE(node, nullptr) << list;

@@ -180,7 +180,12 @@ TEST(ListStatus, HiddenNamespacesFollowTheCurrentDictionary)
     doc.SetWindowApi(&window);
     doc.AddEntry("Sales:Order");
     doc.AddEntry("Stock:Item");
-    doc.fNamespaces = {{"Sales", false, true}, {"Stock", true, true}};
+    doc.fNamespaces[0].Name = "Sales";
+    doc.fNamespaces[0].VisibleRqts = true;
+    doc.fNamespaces[1].Name = "Stock";
+    doc.fNamespaces[1].VisibleEntries = true;
+    doc.fNamespaces[1].VisibleRqts = true;
+    doc.fDefaults.NumberOfCodeFolders = 1;
     std::int32_t index = 0;
     // No current dictionary, or TreeStructure off: nothing is hidden.
     EXPECT_FALSE(doc.NamespaceHidden("Sales", index));

@@ -135,8 +135,9 @@ TEST(CloneShape, ABaseShapeOfAnUnusedCodeCannotBeCloned)
 
 TEST(CloneShape, TheApplicationHoldsOnePrototypePerCodeAndUnbuiltClassesAreNotAvailable)
 {
-    ScopedTestShapeClasses classes{kProcessType};
     RegisterShapeParts();
+    // The test class stands in for the program's own class of one code.
+    ScopedTestShapeClasses classes{kProcessType};
     BuildShapePrototypes();
     for (const PrototypeSpec &spec : ShapePrototypeTable()) {
         SCOPED_TRACE(spec.typeCode);

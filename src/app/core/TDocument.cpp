@@ -1,5 +1,6 @@
 #include "app/core/TDocument.h"
 #include "app/documents/WriteFailureMessage.h"
+#include "app/documents/DocumentHeaderFormat.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
@@ -42,6 +43,7 @@ TDocument *LastInitialisedDocument = nullptr;
 bool OpenSucceeded = false;
 bool HiddenOpening = false;
 std::int16_t DocumentVersion = 0;
+std::int16_t DocumentHeaderFormat = kDocumentHeaderFormat;
 bool TeamMonitorBusy = false;
 bool GeneratingDocuments = false;
 
@@ -222,6 +224,7 @@ bool TDocument::ValidDocument()
     std::array<std::uint8_t, DocumentFileHeader::kBytes> headBytes{};
     fFile->readBytes(headBytes.data(), headBytes.size());
     const DocumentFileHeader head = DocumentFileHeader::fromBytes(headBytes.data());
+    DocumentHeaderFormat = head.HeaderFormat;
 
     std::string type = head.FileTypeCode;
     // Class models were once stored as data models.

@@ -35,4 +35,7 @@ public:
     virtual void UpdateLockButtons() = 0;
     // Puts the window at the top of the window history.
     virtual void RecordWindowHistory() = 0;
+    // Stores (or discards, when empty) the text of the in-place editor and closes it; saving,
+    // menu set-up and zoom changes call it first. Nothing while no text is being edited.
+    virtual void EndTextEdit(bool openNextLine) { (void)openNextLine; }
 };

@@ -792,12 +792,6 @@ bool TMultiDoc::SetPicture(std::int16_t number, std::unique_ptr<TMyBitmap> pictu
 
 // Couples and captions ------------------------------------------------------------------------------
 
-void TMultiDoc::PositionCouple(TDgmShape &)
-{
-    CustomMessage = "Placing couples is not available in this version.";
-    LastError = kCustomMessage;
-}
-
 void TMultiDoc::ApplyCaptionDefaults(TDgmShape &)
 {
     CustomMessage = "Caption defaults are not available in this version.";

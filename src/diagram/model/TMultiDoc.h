@@ -3,8 +3,10 @@
 #include "app/core/TDocument.h"
 #include "app/printing/TitleBlock.h"
 #include "diagram/model/DgmRec.h"
+#include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/DiagramDocHeader.h"
 #include "diagram/model/MultiDocShapeApi.h"
+#include "diagram/services/DiagramKindHooks.h"
 #include "runtime/QvTypes.h"
 #include "runtime/TypedBlock.h"
 #include "runtime/draw/MyBitmap.h"
@@ -14,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class DiagramViewLink;
+class BinaryStream;
 class PendingShapeCommand;
 class StateTableNames;
 class TDgmShape;
@@ -38,7 +40,7 @@ constexpr std::int16_t kMaxPages = 30;
 //
 // Every number that reaches a table (diagram, identifier, icon, picture) is checked first: a bad
 // one is "not found" (null, false or 0), never a read outside the table.
-class TMultiDoc : public TDocument, public DiagramDocHeader {
+class TMultiDoc : public TDocument, public DiagramDocHeader, public DiagramKindHooks {
 public:
     explicit TMultiDoc(std::string fileType);
     ~TMultiDoc() override; // FreeDiagrams, then the document
@@ -52,9 +54,11 @@ public:
     virtual void ClearSelectedShapes() {}
     // 2. The tables of a new or emptied document; kinds call it and add their own.
     virtual void AllocateTables();
-    // 3., 4. Each kind reads and writes its defaults group.
-    virtual void ReadDefaultsFromXML(TXMLNode &) {}
-    virtual void WriteDefaultsToXML(TXMLNode &) {}
+    // 3., 4. The defaults group: reads its keys (the kind's through ReadKindSettingFromXML, the
+    // rest as document settings) and writes it into the document's group element (the
+    // document settings, then WriteKindSettingsToXML).
+    virtual void ReadDefaultsFromXML(TXMLNode &defaults);
+    virtual void WriteDefaultsToXML(TXMLNode &group);
     // 5. Takes the first free record into use under `parent` and answers its number. On failure
     // LastError is 130 (too deep) or 40 (all records used) and the answer is the current
     // diagram's number.
@@ -173,8 +177,100 @@ public:
     virtual void PositionCouple(TDgmShape &couple);
     virtual void ApplyCaptionDefaults(TDgmShape &caption);
 
+    // Default colours (DefaultShapeColours.cpp): the line colour of a new shape from DefaultColor
+    // and the fill of a shape about to be drawn from BackgroundColor, by the shape's role in this
+    // kind of document; a shape the kind names no colour for keeps its own.
+    void SetDefaultColors(TDgmShape &shape);
+    void SetDefaultBackgroundColor(TDgmShape &shape);
+
+    // Commits the in-place text editor of the view (saving, menu set-up and zoom changes call it
+    // first); nothing without a view or while no text is edited.
+    void EndTextEdit(bool openNextLine)
+    {
+        if (fViewLink)
+            fViewLink->EndTextEdit(openNextLine);
+    }
+
     // The shapes' view of this document (settings, shapes by ID, diagram titles, images).
     ShapeDocumentApi &ShapeApi() { return fShapeApi; }
+
+    // Files (diagram/storage) ----------------------------------------------------------------------
+    // The binary file: the common head, the header, the kind's record, the diagrams with their
+    // shapes, the note, the reserved blocks, icons, pictures and the title block (TMultiDocFile.cpp).
+    // A damaged file raises MyException ("Read Failed"); a file of a newer program is refused
+    // with LastError 501.
+    void DoRead() override;
+    void DoWrite() override;
+    // Reads every diagram record with its shapes and the tail blocks from `file`.
+    void ReadShapes(BinaryStream &file);
+    // Repairs references, then writes every diagram record with its shapes and the tail blocks.
+    void WriteShapes(BinaryStream &file);
+    // The current diagram's record and texts; answers the stored shape count.
+    std::int16_t ReadDiagramRecord(BinaryStream &file);
+    void WriteDiagramRecord(BinaryStream &file);
+    // One shape into the current diagram.
+    void ReadShape(BinaryStream &file);
+    void ReadExtraBlocks(BinaryStream &file);
+    void WriteExtraBlocks(BinaryStream &file);
+    void ReadPictures(BinaryStream &file);
+    void WritePictures(BinaryStream &file);
+    void ReadTitleBlock(BinaryStream &file);
+    void WriteTitleBlock(BinaryStream &file);
+    // Before every write: what points nowhere is repaired and reported once (message 2671).
+    // Answers whether anything was repaired.
+    bool RepairReferences();
+
+    // The XML form (TMultiDocXML.cpp).
+    void WriteToXML(const std::string &fileName) override;
+    // An empty name asks through the "Document To XML" dialog; "NODETREE" builds the tree and
+    // leaves it for TakeDiagramXMLTree() instead of writing a file.
+    void DoWriteToXML(const std::string &fileName) override;
+    // Fills this new document from its group element. A damaged form leaves the document empty
+    // with LastError set (2743 for unexpected data, which reading passes over).
+    void ReadFromXML(TXMLNode &group) override;
+    void CheckDeprecatedFeatures() override;
+    void WriteDocSettingsToXML(TXMLNode &defaults);
+    void ReadDocSettingsFromXML(const TXMLNode &key);
+    void WriteDiagramsToXML(TXMLNode &diagrams, std::int16_t &count);
+    void WriteDiagramToXML(TXMLNode &diagram);
+    void ReadDiagramsFromXML(const TXMLNode &diagrams);
+    void ReadDiagramFromXML(const TXMLNode &diagram);
+    void ReadDiagramObjectsFromXML(const TXMLNode &objects);
+    void WriteUserIconsToXML(TXMLNode &icons);
+    void ReadUserIconsFromXML(const TXMLNode &icons);
+
+    // What the kinds add to the files. Until a kind overrides them its parts are simply absent.
+    // The kind's own document record after the header (binary file).
+    virtual void ReadKindRecord(BinaryStream &) {}
+    virtual void WriteKindRecord(BinaryStream &) {}
+    // A record the kind writes in front of each diagram record (the structure chart's).
+    virtual void ReadDiagramPrefix(BinaryStream &, std::int16_t) {}
+    virtual void WriteDiagramPrefix(BinaryStream &, std::int16_t) {}
+    // The repair of the kinds' own references (couples of links and object connections, the
+    // line lists of object operations). Answers whether something was repaired; a couple whose
+    // line is gone is handed back in `danglingCouple` and taken out of the document.
+    virtual bool RepairKindReferences(TDgmShape &, TDgmShape *&danglingCouple)
+    {
+        (void)danglingCouple;
+        return false;
+    }
+    // The kind's keys in its defaults group, after the document settings; answers whether it
+    // knew the key.
+    virtual void WriteKindSettingsToXML(TXMLNode &) {}
+    virtual bool ReadKindSettingFromXML(const TXMLNode &) { return false; }
+    // The kind's per-diagram elements: after "Fields" (before "Locked") and after
+    // "DiagramObjects"; a child of a "Diagram" the base does not know goes to the kind.
+    enum class DiagramXmlPlace { AfterFields, AfterObjects };
+    virtual void WriteKindDiagramXML(TXMLNode &, std::int16_t, DiagramXmlPlace) {}
+    virtual bool ReadKindDiagramXML(const TXMLNode &, std::int16_t) { return false; }
+    // The kind's groups after "UserSymbolIcons" ("Tables", "PresentationRules"), and reading them.
+    virtual void WriteKindGroupsToXML(TXMLNode &) {}
+    virtual bool ReadKindGroupFromXML(const TXMLNode &) { return false; }
+    // The group element ("SCDocument" ...), its defaults group ("SCDefaults" ...) and the
+    // ending of the default file name ("_sc.xml"), by type code.
+    std::string XMLGroupName() const;
+    std::string XMLDefaultsName() const;
+    std::string DefaultXMLFileName() const;
 
     // Tables ---------------------------------------------------------------------------------------
     std::vector<DgmRec> DgmArray;                     // records 1 to 1000 at 0 to 999
@@ -194,6 +290,9 @@ public:
     TDgmShape *SelectedShape = nullptr;
     PendingShapeCommand *PendingCommand = nullptr;
     DiagramViewLink *fViewLink = nullptr;
+    // The page the title block is being drawn on (its PAGENUMBER and PAGEPOSITION fields).
+    std::int16_t PageAcross = 1;
+    std::int16_t PageDown = 1;
     // The picture transparency the shapes draw the document's pictures with (0 none, 1 white,
     // 2 black, 3 the top-left pixel's colour).
     std::int16_t IconTransparency = 0;
@@ -220,6 +319,9 @@ private:
     bool fHasShapeTable = false;
     MultiDocShapeApi fShapeApi{*this};
 };
+
+// The tree the last export named "NODETREE" built, handed to its caller (null when none).
+std::unique_ptr<TXMLNode> TakeDiagramXMLTree();
 
 // The one selected shape of the active diagram window and its document, or null.
 extern TDgmShape *SingleSelectedShape;

@@ -254,7 +254,12 @@ bool TDictDoc::NamespaceHidden(const std::string &nameSpace, std::int32_t &names
     const bool exact = current->fState.CaseSensitive;
     bool hidden = false;
     const auto &table = current->fNamespaces;
-    for (std::size_t i = 0; i < table.size(); ++i) {
+    // Records 0 to NumberOfCodeFolders are the ones in use.
+    const std::size_t inUse = std::min<std::size_t>(
+        table.size(), static_cast<std::size_t>(std::max<std::int16_t>(current->fDefaults.NumberOfCodeFolders, 0)) + 1);
+    for (std::size_t i = 0; i < inUse; ++i) {
+        if (table[i].Name.empty())
+            continue;
         const bool same = exact ? table[i].Name == wanted
                                 : MakeEntryKey(table[i].Name, false) == MakeEntryKey(wanted, false);
         if (!same)

@@ -717,7 +717,14 @@ void TDictDoc::SetTextTemplate(int i, const std::string &name, const std::string
 
 // The data dictionary ---------------------------------------------------------------------------
 
-TDataDoc::TDataDoc(std::string fileType) : TDictDoc(std::move(fileType)) {}
+TDataDoc::TDataDoc(std::string fileType) : TDictDoc(std::move(fileType)), fNamespaces(kNamespaceRecordCount) {}
+
+LanguageSettingsRec *TDataDoc::LanguageSettings(std::int16_t code)
+{
+    if (code < 1 || static_cast<std::size_t>(code) > kLanguageCount)
+        return nullptr;
+    return &fLanguages[static_cast<std::size_t>(code - 1)];
+}
 
 TDataDoc::~TDataDoc()
 {

@@ -4,6 +4,8 @@
 #include "dictionary/model/EntryWalk.h"
 #include "dictionary/model/TBinaryDoc.h"
 #include "dictionary/model/TDDEntry.h"
+#include "dictionary/storage/DDDefaultsRec.h"
+#include "dictionary/storage/NamespaceRec.h"
 
 #include <array>
 #include <cstdint>
@@ -225,21 +227,54 @@ protected:
     DictionaryTeamApi *fTeamApi = nullptr;
 };
 
-// One namespace of a data dictionary with its two show flags (the rest of the record belongs to
-// the dictionary's defaults).
-struct NamespaceShowFlags {
-    std::string Name; // at most 20 characters
-    bool VisibleEntries = true;
-    bool VisibleRqts = true;
-};
-
 // The data dictionary. Requirement documents use TDictDoc itself.
 class TDataDoc : public TDictDoc {
 public:
     explicit TDataDoc(std::string fileType = "MDIC");
     ~TDataDoc() override;
 
-    std::vector<NamespaceShowFlags> fNamespaces;
+    // The dictionary's settings blocks (all zero in a fresh object; SetNewDocumentDefaults gives a
+    // new dictionary its factory values, a file or an XML import its own).
+    DDDefaultsRec fDefaults;
+    std::vector<NamespaceRec> fNamespaces; // records 0 to 5,000
+    std::array<RootPathRec, kRootPathCount> fRootPaths;
+    std::array<LanguageSettingsRec, kLanguageCount> fLanguages; // language code i is fLanguages[i-1]
+    std::array<SQLDropRec, kSQLDropCount> fSQLDrops;
+    // Used by the Ada code generator: its package of predefined types, and whether it asks for an
+    // integrity validation before it generates.
+    std::string AdaPredefinedPackage;
+    bool AdaValidationPending = false;
+
+    // The language settings of a language code; null outside 1 to 13.
+    LanguageSettingsRec *LanguageSettings(std::int16_t code);
+
+    // Factory values of a new own or team dictionary (the document factory calls it first).
+    void SetNewDocumentDefaults();
+    // The built-in data types of the target languages, from slot 1 of each.
+    void SetDefaultDataTypes();
+
+    // The binary file: the common head, then the body (the six fixed blocks and the entries,
+    // document references, notes and template texts; a team dictionary's data comes from its
+    // team file).
+    void DoWrite() override;
+    void DoRead() override;
+    void WriteBody();
+    // After a file's entries were put into their slots: whether the stored tree holds together
+    // (every link in range, no entry reached twice, weights right, keys in order, every entry in
+    // the tree), judged from the compact index alone but for the keys of neighbours.
+    bool StoredTreeIsSound() const;
+
+    // The defaults in the XML form, and the four tables' elements.
+    void WriteDefaultsToXML(TXMLNode &group) override;
+    void ReadDefaultsFromXML(const TXMLNode &node) override;
+    bool ReadKindElementXML(const TXMLNode &element, const std::string &tag) override;
+    void ReadNamespacesXML(const TXMLNode &element);
+    void ReadRootPathsXML(const TXMLNode &element);
+    void ReadLanguagesXML(const TXMLNode &element);
+    void ReadSQLDropsXML(const TXMLNode &element);
+    // Whether the verify check that reports `message` is switched on (a number no switch governs
+    // always is).
+    bool VerifyCheckEnabled(std::int32_t message) const;
 
     // The References text of a reference list and back.
     std::string ReferencesToText(const TypedBlock &list, bool kindsOnly) const;

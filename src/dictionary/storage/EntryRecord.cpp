@@ -58,22 +58,12 @@ std::string listBytes(const TypedBlock &list, bool dictionary)
 }
 
 // A stored list's length must be exactly its head and the items its count names.
-bool listLengthAgrees(const std::string &bytes, bool dictionary)
+bool listLengthAgrees(std::string_view bytes, bool dictionary)
 {
     if (bytes.size() < 2)
         return false;
     const std::int16_t count = getLE16(reinterpret_cast<const std::uint8_t *>(bytes.data()));
     return count >= 0 && static_cast<std::int64_t>(bytes.size()) == entryrefs::ListBytes(count, dictionary);
-}
-
-std::string readPart(BinaryStream &stream, std::int32_t length)
-{
-    if (length < 0)
-        RaiseMyException("Read Failed");
-    if (length == 0)
-        return {};
-    stream.requireBytes(length);
-    return stream.readByteString(length);
 }
 
 const TXMLNode *nextElement(const TXMLNode &parent, std::int32_t &position)
@@ -146,7 +136,7 @@ void writeReferenceList(TXMLNode &parent, const char *tag, const TypedBlock &lis
     }
 }
 
-TypedBlock blockOf(const std::string &bytes)
+TypedBlock blockOf(std::string_view bytes)
 {
     TypedBlock block;
     if (!bytes.empty() && AllocBlock(block, static_cast<std::int64_t>(bytes.size())))
@@ -201,11 +191,14 @@ std::int32_t RequiredIntAttribute(const TXMLNode &node, const char *name)
     return static_cast<std::int32_t>(number);
 }
 
-void WriteEntryRecord(const TDDEntry &entry, BinaryStream &stream)
+void AppendEntryRecord(const TDDEntry &entry, std::string &out)
 {
     const bool dictionary = entry.IsDictionaryEntry;
-    const std::string references = listBytes(entry.References, dictionary);
-    const std::string name = cut(entry.Name, 255);
+    // The list as stored (listBytes), put straight into the record.
+    const std::int64_t count = entry.References.isNull() ? -1 : entryrefs::Count(entry.References, dictionary);
+    const std::size_t referencesSize = count < 0 ? 0
+                                                 : static_cast<std::size_t>(entryrefs::ListBytes(count, dictionary));
+    const std::size_t nameLength = std::min<std::size_t>(entry.Name.size(), 255);
     std::array<std::uint8_t, kEntryRecordHeadBytes> head{};
     putLE32(&head[0], entry.ID);
     putLE32(&head[4], entry.Weight);
@@ -215,59 +208,117 @@ void WriteEntryRecord(const TDDEntry &entry, BinaryStream &stream)
     putLE32(&head[20], entry.Type);
     putLE32(&head[24], static_cast<std::int32_t>(entry.Definition.size()));
     putLE32(&head[28], static_cast<std::int32_t>(entry.Composition.size()));
-    putLE32(&head[32], static_cast<std::int32_t>(references.size()));
-    putLE16(&head[38], static_cast<std::int16_t>(name.empty() ? 0 : name.size() + 1));
-    if (!stream.writeBytes(head.data(), kEntryRecordHeadBytes))
-        return;
-    if (!name.empty()) {
-        std::string record(1, static_cast<char>(name.size()));
-        record += name;
-        if (!stream.writeBytes(record.data(), static_cast<std::int64_t>(record.size())))
-            return;
+    putLE32(&head[32], static_cast<std::int32_t>(referencesSize));
+    putLE16(&head[38], static_cast<std::int16_t>(nameLength == 0 ? 0 : nameLength + 1));
+    out.append(reinterpret_cast<const char *>(head.data()), head.size());
+    if (nameLength > 0) {
+        out.push_back(static_cast<char>(nameLength));
+        out.append(entry.Name, 0, nameLength);
     }
-    for (const std::string *part : {&entry.Definition, &entry.Composition, &references}) {
-        if (!part->empty() && !stream.writeBytes(part->data(), static_cast<std::int64_t>(part->size())))
-            return;
+    out += entry.Definition;
+    out += entry.Composition;
+    if (referencesSize > 0) {
+        const std::size_t at = out.size();
+        out.resize(at + referencesSize);
+        auto *list = reinterpret_cast<std::uint8_t *>(out.data() + at);
+        entry.References.readBytes(0, list, static_cast<std::int64_t>(referencesSize));
+        putLE16(list, static_cast<std::int16_t>(count));
     }
 }
 
-void ReadEntryRecord(TDDEntry &entry, BinaryStream &stream)
+void WriteEntryRecord(const TDDEntry &entry, BinaryStream &stream)
 {
-    std::array<std::uint8_t, kEntryRecordHeadBytes> head{};
-    stream.requireBytes(kEntryRecordHeadBytes);
-    stream.readBytes(head.data(), kEntryRecordHeadBytes);
+    std::string record;
+    AppendEntryRecord(entry, record);
+    stream.writeBytes(record);
+}
+
+namespace {
+
+struct RecordLengths {
+    std::int32_t definition = 0;
+    std::int32_t composition = 0;
+    std::int32_t references = 0;
+    std::int16_t name = 0;
+};
+
+// The head's own fields into the entry, its lengths checked for sign and the name's for its limit.
+RecordLengths takeHead(TDDEntry &entry, const std::uint8_t *head)
+{
     entry.ID = getLE32(&head[0]);
     entry.Weight = getLE32(&head[4]);
     entry.LeftID = getLE32(&head[8]);
     entry.RightID = getLE32(&head[12]);
     entry.SelectionID = getLE32(&head[16]);
     entry.Type = getLE32(&head[20]);
-    const std::int32_t definitionLength = getLE32(&head[24]);
-    const std::int32_t compositionLength = getLE32(&head[28]);
-    const std::int32_t referencesLength = getLE32(&head[32]);
-    const std::int16_t nameLength = getLE16(&head[38]);
-
-    if (nameLength < 0 || nameLength > kMaxNameRecordBytes)
+    RecordLengths lengths;
+    lengths.definition = getLE32(&head[24]);
+    lengths.composition = getLE32(&head[28]);
+    lengths.references = getLE32(&head[32]);
+    lengths.name = getLE16(&head[38]);
+    if (lengths.name < 0 || lengths.name > kMaxNameRecordBytes)
         RaiseMyException("ReadStrFromDisk Failed");
+    return lengths;
+}
+
+// The parts after the head, from `bytes` at `at`; every length is checked against what is left.
+void takeParts(TDDEntry &entry, const RecordLengths &lengths, std::string_view bytes, std::size_t &at)
+{
+    const auto part = [&](std::int32_t length) -> std::string_view {
+        if (length < 0 || static_cast<std::size_t>(length) > bytes.size() - at)
+            RaiseMyException("Read Failed");
+        const std::string_view text = bytes.substr(at, static_cast<std::size_t>(length));
+        at += static_cast<std::size_t>(length);
+        return text;
+    };
     entry.Name.clear();
-    if (nameLength > 0) {
-        stream.requireBytes(nameLength, "ReadStrFromDisk Failed");
-        const std::string bytes = stream.readByteString(nameLength);
-        const std::size_t length = static_cast<unsigned char>(bytes[0]);
-        if (length + 1 > bytes.size())
+    if (lengths.name > 0) {
+        if (static_cast<std::size_t>(lengths.name) > bytes.size() - at)
             RaiseMyException("ReadStrFromDisk Failed");
-        entry.Name = bytes.substr(1, length);
+        const std::size_t length = static_cast<unsigned char>(bytes[at]);
+        if (length + 1 > static_cast<std::size_t>(lengths.name))
+            RaiseMyException("ReadStrFromDisk Failed");
+        entry.Name.assign(bytes.substr(at + 1, length));
+        at += static_cast<std::size_t>(lengths.name);
     }
-    entry.Definition = readPart(stream, definitionLength);
-    entry.Composition = readPart(stream, compositionLength);
+    entry.Definition.assign(part(lengths.definition));
+    entry.Composition.assign(part(lengths.composition));
     if (!entry.IsDictionaryEntry && !entry.Composition.empty() && !listLengthAgrees(entry.Composition, false))
         RaiseMyException("Read Failed");
-    const std::string references = readPart(stream, referencesLength);
+    const std::string_view references = part(lengths.references);
     if (!references.empty() && !listLengthAgrees(references, entry.IsDictionaryEntry))
         RaiseMyException("Read Failed");
     entry.References = blockOf(references);
     entry.DropCompositionNames();
     entry.ChangeCount = 0;
+}
+
+} // namespace
+
+void ReadEntryRecord(TDDEntry &entry, BinaryStream &stream)
+{
+    std::array<std::uint8_t, kEntryRecordHeadBytes> head{};
+    stream.requireBytes(kEntryRecordHeadBytes);
+    stream.readBytes(head.data(), kEntryRecordHeadBytes);
+    const RecordLengths lengths = takeHead(entry, head.data());
+    stream.requireBytes(lengths.name, "ReadStrFromDisk Failed");
+    if (lengths.definition < 0 || lengths.composition < 0 || lengths.references < 0)
+        RaiseMyException("Read Failed");
+    const std::int64_t rest = std::int64_t(lengths.name) + lengths.definition + lengths.composition
+                              + lengths.references;
+    stream.requireBytes(rest);
+    const std::string bytes = stream.readByteString(rest);
+    std::size_t at = 0;
+    takeParts(entry, lengths, bytes, at);
+}
+
+void ReadEntryRecord(TDDEntry &entry, std::string_view bytes, std::size_t &at)
+{
+    if (at > bytes.size() || bytes.size() - at < static_cast<std::size_t>(kEntryRecordHeadBytes))
+        RaiseMyException("Read Failed");
+    const RecordLengths lengths = takeHead(entry, reinterpret_cast<const std::uint8_t *>(bytes.data() + at));
+    at += static_cast<std::size_t>(kEntryRecordHeadBytes);
+    takeParts(entry, lengths, bytes, at);
 }
 
 void WriteEntryXML(const TDDEntry &entry, TXMLNode &entries)

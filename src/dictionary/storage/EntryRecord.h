@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class BinaryStream;
 class TXMLNode;
@@ -15,10 +16,14 @@ constexpr std::int64_t kEntryRecordHeadBytes = 42;
 
 // Appends the record; a short write sets WriteFailed.
 void WriteEntryRecord(const TDDEntry &entry, BinaryStream &stream);
+// The same bytes, appended to `out`.
+void AppendEntryRecord(const TDDEntry &entry, std::string &out);
 // Reads one record into an entry made by NewEntry. Every length is checked against the record's
 // rules and the bytes left before anything is allocated: a damaged record raises "Read Failed"
 // (or "ReadStrFromDisk Failed" for the name).
 void ReadEntryRecord(TDDEntry &entry, BinaryStream &stream);
+// The same from bytes already in memory, beginning at `at`, which is moved past the record.
+void ReadEntryRecord(TDDEntry &entry, std::string_view bytes, std::size_t &at);
 
 void WriteEntryXML(const TDDEntry &entry, TXMLNode &entries);
 // Fills an entry made by InitEntry from one "Entry" element. A missing or non-numeric attribute

@@ -6,6 +6,7 @@
 #include "shapes/base/TDgmShape.h"
 
 bool ColorDrawing = true;
+std::string DiagramNumberPrefix;
 
 SystemColor ShapeFillColor(const TDgmShape &shape)
 {

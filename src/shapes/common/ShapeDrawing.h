@@ -9,6 +9,11 @@
 // use their colours only while it is on; otherwise strokes are black and fills white.
 extern bool ColorDrawing;
 
+// The view's diagram number prefix (the current diagram's number and a full stop when the document
+// numbers in full; else empty), which the view sets before it draws and numbered nodes put before
+// their number.
+extern std::string DiagramNumberPrefix;
+
 // A shape's colour as the drawing state allows it: the colour itself, or black.
 inline SystemColor InkColor(SystemColor color)
 {

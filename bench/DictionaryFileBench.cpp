@@ -1,0 +1,127 @@
+// Opening and saving a data dictionary at its largest (200,000 entries) beside copying its file
+// with cat: the dictionary's own file work should cost no more than a few plain copies.
+#include "PairReport.h"
+
+#include "app/core/TDocument.h"
+#include "app/documents/DocumentFactory.h"
+#include "dictionary/model/TDictDoc.h"
+#include "dictionary/storage/NewDictionaryDefaults.h"
+#include "runtime/MsgB.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kEntries = kMaxDictionaryEntries - 2; // the table keeps its last slot free
+
+std::unique_ptr<TDataDoc> newDictionary()
+{
+    std::unique_ptr<TDocument> made = MakeDataDictionary(nullptr, DocumentKind::Dictionary);
+    return std::unique_ptr<TDataDoc>(static_cast<TDataDoc *>(made.release()));
+}
+
+// A dictionary as a project fills it: entries of several kinds with a definition of two lines, a
+// short composition and one reference to the diagram object behind them.
+// QV_BENCH_DIR names the folder to work in (a RAM disk leaves out the disk's own flushing);
+// otherwise a temporary folder.
+QString benchFolder()
+{
+    const QByteArray named = qgetenv("QV_BENCH_DIR");
+    return named.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(named);
+}
+
+struct Fixture {
+    QTemporaryDir dir{benchFolder() + "/qv-dictionary-XXXXXX"};
+    std::string source;
+    std::string copy;
+    std::int64_t bytes = 0;
+
+    Fixture()
+    {
+        source = dir.path().toStdString() + "/Large.dd";
+        copy = dir.path().toStdString() + "/Copy.dd";
+        auto doc = newDictionary();
+        doc->GrowEntryTable(kMaxDictionaryEntries - doc->MaxID());
+        doc->fDocumentReferences = {{"model.ERD", "MERD"}};
+        for (int i = 0; i < kEntries; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Sales:Entry%06d", (i * 7919) % kEntries);
+            TDDEntry *e = doc->AddEntry(name);
+            e->Definition = std::string("The ") + name + " as the order process keeps it.\rSee the data model.\r";
+            e->Composition = "Customer + Order Date + {Line Item}\r";
+            e->Type = 0x1000;
+            doc->AddEntryReference(*e, 1, 11, name);
+        }
+        doc->SaveAsFile(source, false);
+        bytes = QFileInfo(QString::fromStdString(source)).size();
+        if (LastError != 0)
+            std::fprintf(stderr, "the large dictionary could not be written (message %d)\n", int(LastError));
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_OpenAndSave200k(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    std::unique_ptr<TDataDoc> doc;
+    for (auto _ : state) {
+        // Closing the last one is not part of opening and saving.
+        state.PauseTiming();
+        doc = newDictionary();
+        state.ResumeTiming();
+        doc->DoOpen(f.source);
+        if (!OpenSucceeded || doc->fState.NumberOfEntries != kEntries) {
+            state.SkipWithError("the dictionary did not open whole");
+            break;
+        }
+        doc->SaveAsFile(f.copy, false);
+        if (WriteFailed) {
+            state.SkipWithError("the dictionary was not saved");
+            break;
+        }
+    }
+    doc.reset(); // after the timed loop
+    state.counters["file_MB"] = double(f.bytes) / 1e6;
+}
+
+void BM_CatCopy(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        QProcess cat;
+        cat.setStandardOutputFile(QString::fromStdString(f.copy));
+        cat.start("cat", {QString::fromStdString(f.source)});
+        if (!cat.waitForFinished(-1) || cat.exitCode() != 0) {
+            state.SkipWithError("cat failed");
+            break;
+        }
+    }
+    state.counters["file_MB"] = double(f.bytes) / 1e6;
+}
+
+BENCHMARK(BM_OpenAndSave200k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_CatCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    SetMessageBoxHandler([](const BoxRequest &) { return BoxAnswer::Yes; });
+    benchpair::addPair("open and save 200,000 entries against cat, time (ms)", "BM_OpenAndSave200k", "BM_CatCopy", {},
+                       true);
+    return benchpair::run(argc, argv);
+}

@@ -1,0 +1,59 @@
+// "Document From XML" for diagram documents: the group element read into a new document of its
+// kind. A damaged form is refused and leaves the document empty; whatever was read, exported again
+// ("NODETREE") and read into another document, gives the same diagrams and shapes.
+#include "FuzzDiagramDocument.h"
+#include "FuzzSupport.h"
+
+#include "runtime/MyException.h"
+#include "runtime/XMLNode.h"
+
+namespace {
+
+const char *kindOfGroup(const std::string &tag)
+{
+    const std::pair<const char *, const char *> kinds[] = {
+        {"SCDocument", "DESD"},  {"DFDDocument", "MDFD"}, {"ERDDocument", "MERD"}, {"CLSDocument", "CLAS"},
+        {"TSKDocument", "MTSK"}, {"OBJDocument", "MOBJ"}, {"STDDocument", "MSTD"}, {"ScreenDocument", "MFRM"},
+    };
+    for (const auto &[group, type] : kinds)
+        if (tag == group)
+            return type;
+    return "MDFD";
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzz::setUp();
+    fuzz::setUpOptions();
+    fuzz::setUpShapes();
+    TXMLNode tree(kXmlDocument);
+    tree.ReadXMLFromText(std::string_view(reinterpret_cast<const char *>(data), size));
+    const TXMLNode *root = tree.ChildAt(1);
+    if (!root || !root->ChildAt(1))
+        return 0;
+    TXMLNode &group = *root->ChildAt(1);
+    fuzz::FuzzDiagramDocument doc(kindOfGroup(group.Tag()));
+    try {
+        doc.ReadFromXML(group);
+    } catch (const MyException &) {
+        fuzz::require(fuzz::countShapes(doc) == 0, "a refused form left shapes behind");
+        return 0;
+    }
+    LastError = 0;
+    doc.DoWriteToXML("NODETREE");
+    std::unique_ptr<TXMLNode> written = TakeDiagramXMLTree();
+    fuzz::require(written != nullptr, "no tree from NODETREE");
+    TXMLNode reread(kXmlDocument);
+    reread.ReadXMLFromText(written->WriteXMLToText());
+    fuzz::FuzzDiagramDocument again(doc.itsFileType.c_str());
+    try {
+        again.ReadFromXML(*reread.ChildAt(1)->ChildAt(1));
+    } catch (const MyException &) {
+        fuzz::require(false, "the form the program wrote is refused");
+    }
+    fuzz::require(fuzz::countShapes(again) == fuzz::countShapes(doc), "shapes lost or gained through XML");
+    fuzz::require(again.NumberOfLevels == doc.NumberOfLevels, "diagram records lost or gained through XML");
+    return 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// A diagram document of the base kind, with the program's shape classes and prototypes, for the
+// targets that read diagram files and their XML form.
+
+#include "FuzzDocument.h"
+
+#include "app/services/ShapeServices.h"
+#include "diagram/model/TMultiDoc.h"
+#include "shapes/ShapeParts.h"
+#include "shapes/base/TDgmShape.h"
+
+namespace fuzz {
+
+class FuzzDiagramDocument : public TMultiDoc {
+public:
+    explicit FuzzDiagramDocument(const char *type = "MDFD") : TMultiDoc(type) { IMultiDoc(); }
+};
+
+inline void setUpShapes()
+{
+    static const bool done = [] {
+        RegisterShapeParts();
+        BuildShapePrototypes();
+        return true;
+    }();
+    (void)done;
+}
+
+// Every shape of the document, counted through its diagrams.
+inline std::int32_t countShapes(const TMultiDoc &doc)
+{
+    std::int32_t count = 0;
+    for (const DgmRec &record : doc.DgmArray)
+        if (record.Used && record.ShapeList)
+            count += record.ShapeList->Count();
+    return count;
+}
+
+} // namespace fuzz

@@ -1,0 +1,145 @@
+#include "diagram/model/DefaultShapeColours.h"
+
+#include "diagram/model/TMultiDoc.h"
+#include "runtime/ByteOrder.h"
+#include "shapes/base/TDgmShape.h"
+#include "shapes/lines/TLine.h"
+
+#include <array>
+#include <map>
+
+namespace {
+
+// Columns: structure chart, data flow, class and data model, state, object, task, screen. The
+// types with sub-kinds (2, 4, 9, 10, 12, 17) are handled before the table is read.
+struct ColourRow {
+    std::int16_t type;
+    std::array<std::int8_t, 7> index;
+};
+
+constexpr std::array<ColourRow, 27> kColourTable{{
+    {1, {1, 1, 1, 1, 1, 1, 1}},      {3, {6, 0, 0, 0, 0, 0, 0}},      {6, {5, 0, 0, 0, 0, 0, 0}},
+    {7, {10, 13, 28, 8, 12, 13, 9}}, {8, {11, 12, 27, 7, 11, 12, 8}}, {11, {0, 6, 0, 0, 0, 0, 0}},
+    {13, {0, 0, 2, 0, 0, 0, 0}},     {14, {0, 0, 3, 0, 0, 0, 0}},     {15, {0, 0, 4, 4, 3, 3, 0}},
+    {16, {0, 0, 5, 0, 0, 0, 0}},     {18, {0, 0, 0, 2, 0, 0, 0}},     {19, {0, 0, 0, 3, 0, 0, 0}},
+    {20, {0, 9, 0, 0, 0, 0, 0}},     {21, {12, 10, 6, 5, 5, 5, 6}},   {22, {0, 0, 0, 0, 0, 0, 2}},
+    {24, {0, 0, 0, 0, 0, 0, 3}},     {25, {0, 0, 0, 0, 0, 0, 4}},     {26, {13, 11, 26, 6, 10, 11, 7}},
+    {28, {0, 0, 0, 0, 0, 0, 5}},     {29, {0, 0, 0, 0, 0, 2, 0}},     {30, {0, 0, 0, 0, 2, 0, 0}},
+    {31, {0, 0, 0, 0, 0, 4, 0}},     {32, {0, 0, 0, 0, 4, 0, 0}},     {33, {0, 0, 0, 0, 9, 6, 0}},
+    {34, {0, 0, 0, 0, 0, 7, 0}},     {35, {0, 0, 0, 0, 0, 8, 0}},     {36, {0, 0, 0, 0, 0, 9, 0}},
+}};
+
+constexpr std::array<std::int8_t, 7> kResourceRow{0, 0, 0, 0, 0, 10, 0};
+
+std::map<std::int16_t, ShapeSubKindReader> &subKindReaders()
+{
+    static std::map<std::int16_t, ShapeSubKindReader> readers;
+    return readers;
+}
+
+int column(ColourKind kind)
+{
+    return static_cast<int>(kind) - 1;
+}
+
+} // namespace
+
+ColourKind ColourKindOf(const std::string &fileType)
+{
+    if (fileType == "DESD")
+        return ColourKind::StructureChart;
+    if (fileType == "MDFD")
+        return ColourKind::DataFlow;
+    if (fileType == "MERD" || fileType == "CLAS")
+        return ColourKind::ClassModel;
+    if (fileType == "MSTD")
+        return ColourKind::State;
+    if (fileType == "MOBJ")
+        return ColourKind::Object;
+    if (fileType == "MTSK")
+        return ColourKind::Task;
+    if (fileType == "MFRM")
+        return ColourKind::Screen;
+    return ColourKind::None;
+}
+
+int ShapeColourIndex(ColourKind kind, std::int16_t type, std::int16_t subKind)
+{
+    if (kind == ColourKind::None)
+        return 0;
+    switch (type) {
+    case 2: // design module, by module type
+        if (kind != ColourKind::StructureChart)
+            return 0;
+        if (subKind >= 1 && subKind <= 3)
+            return subKind + 1;
+        if (subKind >= 4 && subKind <= 12)
+            return subKind + 10;
+        return 0;
+    case 4: // couple or message, by couple type
+        if (kind == ColourKind::StructureChart)
+            return subKind == 0 ? 7 : subKind == 1 ? 8 : subKind == 3 ? 9 : 0;
+        if (kind == ColourKind::Object)
+            return subKind == 1 ? 7 : subKind == 3 ? 8 : 6;
+        return 0;
+    case 9:  // process
+    case 10: // store
+    case 12: // flow
+        if (kind != ColourKind::DataFlow)
+            return 0;
+        {
+            const int data = type == 9 ? 2 : type == 10 ? 4 : 7;
+            return subKind == 1 ? data + 1 : data;
+        }
+    case 17: // structure, by relationship type
+        if (kind != ColourKind::ClassModel)
+            return 0;
+        if (subKind >= 1 && subKind <= 19)
+            return subKind + 6;
+        if (subKind >= 20 && subKind <= 22)
+            return 29;
+        return 0;
+    case 37:
+        return kResourceRow[static_cast<std::size_t>(column(kind))];
+    default:
+        break;
+    }
+    for (const ColourRow &row : kColourTable)
+        if (row.type == type)
+            return row.index[static_cast<std::size_t>(column(kind))];
+    return 0;
+}
+
+void RegisterShapeSubKind(std::int16_t type, ShapeSubKindReader reader)
+{
+    subKindReaders()[type] = std::move(reader);
+}
+
+void UnregisterShapeSubKind(std::int16_t type)
+{
+    subKindReaders().erase(type);
+}
+
+std::int16_t ShapeSubKind(const TDgmShape &shape)
+{
+    const auto &readers = subKindReaders();
+    if (auto found = readers.find(shape.Typ); found != readers.end() && found->second)
+        return found->second(shape);
+    if (const auto *line = dynamic_cast<const TLine *>(&shape))
+        return line->fDataControl ? 1 : 0;
+    return kUnknownSubKind;
+}
+
+void TMultiDoc::SetDefaultColors(TDgmShape &shape)
+{
+    const int index = ShapeColourIndex(ColourKindOf(itsFileType), shape.Typ, ShapeSubKind(shape));
+    if (index >= 1 && index <= kDefaultColorSlots)
+        shape.fColor = RGBColorToColor(DefaultColor[static_cast<std::size_t>(index - 1)]);
+}
+
+void TMultiDoc::SetDefaultBackgroundColor(TDgmShape &shape)
+{
+    const int index = ShapeColourIndex(ColourKindOf(itsFileType), shape.Typ, ShapeSubKind(shape));
+    if (index >= 1 && index <= kDefaultColorSlots)
+        shape.fBkgdColor = RGBColorToColor(BackgroundColor[static_cast<std::size_t>(index - 1)]);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TDgmShape;
+
+// Which of its document's 30 default colours a shape takes, by the document kind, the shape's
+// type code and, for some types, a sub-kind of the shape. TMultiDoc::SetDefaultColors and
+// SetDefaultBackgroundColor apply it (TMultiDoc.h).
+
+enum class ColourKind { None, StructureChart, DataFlow, ClassModel, State, Object, Task, Screen };
+
+// The kind by the document's FileTypeCode; None for every other code (nothing is coloured).
+ColourKind ColourKindOf(const std::string &fileType);
+
+// Sub-kinds that choose among several indexes: the module type of a design module, the couple
+// type of a couple or message, 1 for a control process, store or flow (0 data), the relationship
+// type of a structure. kUnknownSubKind when the shape cannot tell (its class is not built).
+constexpr std::int16_t kUnknownSubKind = -1;
+
+// The table index 1 to 30, or 0 when the kind names no colour for the shape (it keeps its own).
+int ShapeColourIndex(ColourKind kind, std::int16_t type, std::int16_t subKind);
+
+// The shape classes of the kinds tell their sub-kind through a reader registered by type code.
+// Lines (flows) answer their data/control flag without one.
+using ShapeSubKindReader = std::function<std::int16_t(const TDgmShape &)>;
+void RegisterShapeSubKind(std::int16_t type, ShapeSubKindReader reader);
+void UnregisterShapeSubKind(std::int16_t type);
+std::int16_t ShapeSubKind(const TDgmShape &shape);

@@ -1,0 +1,45 @@
+#include "diagram/model/ShapeListHelpers.h"
+
+#include "diagram/model/DefaultShapeColours.h"
+#include "diagram/model/TDgmShapeList.h"
+#include "diagram/model/TMultiDoc.h"
+#include "shapes/base/TDgmShape.h"
+
+std::unique_ptr<TDgmShapeList> CloneShapeList(const TDgmShapeList &list)
+{
+    auto copy = std::make_unique<TDgmShapeList>();
+    for (const std::unique_ptr<TDgmShape> &shape : list.Shapes())
+        copy->Append(shape->CloneShape());
+    return copy;
+}
+
+bool IsHierarchyStructure(const TDgmShape &structure)
+{
+    if (structure.Typ != 17)
+        return false;
+    switch (ShapeSubKind(structure)) {
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 10:
+    case 11:
+    case 15:
+    case 18:
+    case 19:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsObjectOrModule(const TMultiDoc &document, std::int16_t identifier)
+{
+    if (identifier == 0)
+        return false;
+    const TDgmShape *shape = document.ShapeByID(identifier);
+    return shape && (shape->Typ == 30 || shape->Typ == 33);
+}

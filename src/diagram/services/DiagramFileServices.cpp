@@ -1,0 +1,7 @@
+#include "diagram/services/DiagramFileServices.h"
+
+DiagramFileServices &DiagramFileHooks()
+{
+    static DiagramFileServices services;
+    return services;
+}

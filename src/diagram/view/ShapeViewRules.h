@@ -1,0 +1,42 @@
+#pragma once
+
+#include "runtime/QvTypes.h"
+
+#include <cstdint>
+#include <functional>
+
+class TDgmShape;
+class TMultiView;
+
+// What the view asks of shapes whose classes belong to the diagram kinds (class boxes and their
+// lollipops, relations, control bars, objects and their time bars, screen organizers): one set of
+// rules per type code, registered by the kind that builds the class. A type without rules gets
+// the shared answers: lines by their points, everything else by its extent.
+
+enum class TimeBarAnswer { None, Bar, Edge };
+
+struct OrganizerFacts {
+    std::int16_t type = 0;       // the organizer type (1, 6, 9 and 10 keep members of any panel)
+    std::int16_t panelCount = 0; // panels of the organizer
+    std::int16_t shownPanel = 0; // the panel shown
+};
+
+struct ShapeViewRules {
+    // The hover test: the cursor number the point asks for over the shape, or 0 for none.
+    std::function<int(TMultiView &view, const TDgmShape &shape, SPoint point)> hover;
+    // The object's time bar under the point (object diagrams of method 10).
+    std::function<TimeBarAnswer(const TDgmShape &shape, SPoint point)> timeBar;
+    // The rectangle whose side middles are the size knobs (relation, transition, bar, object body).
+    std::function<SRect(const TDgmShape &shape)> knobBody;
+    // What an organizer (a screen table) tells of its panels.
+    std::function<OrganizerFacts(const TDgmShape &shape)> organizer;
+};
+
+void RegisterShapeViewRules(std::int16_t type, ShapeViewRules rules);
+void UnregisterShapeViewRules(std::int16_t type);
+
+// The cursor number the point asks for over the shape (kCursorPlus on a hot area), 0 for none.
+int ShapeHoverCursor(TMultiView &view, const TDgmShape &shape, SPoint point);
+TimeBarAnswer TimeBarUnder(const TDgmShape &shape, SPoint point);
+SRect ShapeBodyForKnobs(const TDgmShape &shape);
+OrganizerFacts OrganizerFactsOf(const TDgmShape &shape);

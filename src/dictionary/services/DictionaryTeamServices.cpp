@@ -1,0 +1,8 @@
+#include "dictionary/services/DictionaryTeamServices.h"
+
+DictionaryTeamServices DictionaryTeamHooks;
+
+void ResetDictionaryTeamHooks()
+{
+    DictionaryTeamHooks = DictionaryTeamServices();
+}

@@ -1,0 +1,148 @@
+#include "shapes/structured/TExtEntity.h"
+
+#include "runtime/BinaryStream.h"
+#include "runtime/BlockIO.h"
+#include "runtime/CodeTables.h"
+#include "runtime/XMLNode.h"
+#include "runtime/draw/Canvas.h"
+#include "runtime/draw/DrawingState.h"
+#include "runtime/draw/Geometry.h"
+#include "runtime/draw/TextDrawing.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/common/ShapeDecorations.h"
+#include "shapes/common/ShapeDrawing.h"
+#include "shapes/common/ShapeImages.h"
+#include "shapes/importlang/ImportTerms.h"
+#include "shapes/importlang/ImportWriter.h"
+#include "shapes/storage/XmlLists.h"
+#include "shapes/structured/StructuredDrawing.h"
+#include "shapes/structured/TStore.h"
+
+void TExtEntity::IExtEntity(const SRect &itsExtent)
+{
+    INode(itsExtent);
+}
+
+std::unique_ptr<TDgmShape> TExtEntity::CloneShape() const
+{
+    return TNode::CloneShape();
+}
+
+void TExtEntity::Draw()
+{
+    if (!CurrentCanvas)
+        return;
+    Canvas &c = *CurrentCanvas;
+    if (ColorDrawing) {
+        c.Pen.Color = fColor;
+        c.Font.Color = fColor;
+    }
+    const bool icon = fIconNum != 0;
+    const bool boxed = fBorder || !icon;
+    SRect p = fExtentRect;
+    if (boxed) {
+        // The band: the box in the shape's colour, then the box's face 4 pixels down and right.
+        ShrinkRect(p, 4, 4);
+        MoveRect(p, -2, -2);
+        PaintRectZoomed(p, InkColor(fColor));
+        MoveRect(p, 4, 4);
+        PaintRectZoomed(p, BodyFillColor(*this));
+    }
+    const std::string name = DisplayName();
+    SRect iconRect = p;
+    c.Brush.Style = BrushStyle::Clear;
+    if (!name.empty()) {
+        if (icon) {
+            const long drop = fIsLargeIcon ? 68 : 36, half = fIsLargeIcon ? 32 : 16;
+            SRect textRect = p;
+            textRect.Top = Clamp16(p.Top + drop);
+            DrawTextInRect(name, textRect, kJustifyCentre, true);
+            iconRect = {Clamp16(fPos.X - half), Clamp16(p.Top + 4L), Clamp16(fPos.X + half), Clamp16(p.Top + drop)};
+        } else {
+            DrawTextInRect(name, p, kJustifyCentre, true);
+        }
+    }
+    if (boxed)
+        FrameRectOnly(p);
+    if (icon)
+        DrawIconInRect(*this, fIconNum, iconRect, false, false);
+    c.Pen.Color = 0;
+}
+
+void TExtEntity::Resize(SPoint delta, std::int16_t WhichKnob)
+{
+    TDgmShape::Resize(LimitedResizeDelta(fExtentRect, delta, 27, 27, 576), WhichKnob);
+}
+
+void TExtEntity::Document()
+{
+    TDgmShape::Document();
+    const bool verbose = CurrentDocumentVerbose();
+    if (verbose || fIconNum != 0) {
+        ReportIntLine(kwIcon, fIconNum);
+        if (fIsLargeIcon)
+            ReportKeywordLine(kwLargeIcon, BoolWordText(true));
+    }
+    if (verbose || !fBorder)
+        ReportWordLine(kwBorder, fBorder ? pwBorderOn : pwBorderOff);
+}
+
+void TExtEntity::WriteToFile(BinaryStream &aFile)
+{
+    TDgmShape::WriteToFile(aFile);
+    aFile.writeInt16(fIconNum);
+    aFile.writeUInt8(fBorder ? 1 : 0);
+    aFile.writeUInt8(0);
+    WriteTypedBlock(fEntryName, kStrBlock, aFile);
+    WriteTypedBlock(fDisplayName, kStrBlock, aFile);
+    WriteTypedBlock(fLinelst, kIDlst, aFile);
+}
+
+void TExtEntity::ReadFromFile(BinaryStream &aFile)
+{
+    TDgmShape::ReadFromFile(aFile);
+    aFile.requireBytes(4);
+    // The binary document carries its pictures, so a picture number stays; a number that names no
+    // icon or picture slot reads as none.
+    fIconNum = CheckedImageNumber(aFile.readInt16());
+    fBorder = aFile.readUInt8() != 0;
+    (void)aFile.readUInt8(); // filler
+    ReadTypedBlock(fEntryName, kStrBlock, aFile);
+    ReadTypedBlock(fDisplayName, kStrBlock, aFile);
+    ReadTypedBlock(fLinelst, kIDlst, aFile);
+}
+
+void TExtEntity::WriteToXML(TXMLNode *&DataNode)
+{
+    TDgmShape::WriteToXML(DataNode);
+    TXMLNode *e = DataNode;
+    e->CreateChildNodeNameIntValue("IconNumber", fIconNum);
+    e->CreateChildNodeNameBoolValue("Border", fBorder);
+    e->CreateChildNodeNameValue("EntryName", EntryName());
+    e->CreateChildNodeNameValue("DisplayName", DisplayName());
+    WriteIDListToXML("LineListIDs", e, fLinelst);
+}
+
+void TExtEntity::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
+{
+    if (!DataNode) {
+        TNode::ReadFromXML(NodeName, DataNode);
+        return;
+    }
+    if (NodeName == "IconNumber") {
+        // Pictures are not carried in the document's XML; only icons survive.
+        std::int16_t icon = DataNode->GetSmallIntValue();
+        ValidateIconNumber(icon);
+        fIconNum = icon;
+    } else if (NodeName == "Border") {
+        fBorder = DataNode->GetBoolValue();
+    } else if (NodeName == "EntryName") {
+        SetEntryName(DataNode->GetValue());
+    } else if (NodeName == "DisplayName") {
+        SetDisplayName(DataNode->GetValue());
+    } else if (NodeName == "LineListIDs") {
+        ReadIDListFromXML(DataNode, fLinelst);
+    } else {
+        TNode::ReadFromXML(NodeName, DataNode);
+    }
+}

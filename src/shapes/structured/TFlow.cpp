@@ -1,0 +1,265 @@
+#include "shapes/structured/TFlow.h"
+
+#include "runtime/BinaryStream.h"
+#include "runtime/BlockIO.h"
+#include "runtime/XMLNode.h"
+#include "runtime/draw/Canvas.h"
+#include "runtime/draw/DrawingState.h"
+#include "runtime/draw/Geometry.h"
+#include "runtime/draw/TextDrawing.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/common/ShapeDrawing.h"
+#include "shapes/importlang/ImportTerms.h"
+#include "shapes/importlang/ImportVocabulary.h"
+#include "shapes/importlang/ImportWriter.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFlowRecordBytes = 10;
+// Files of this version kept the rotation but not yet the displayed text.
+constexpr std::int16_t kVersionWithFlowRotation = 1000;
+constexpr std::int16_t kUnwrappedWidth = 1000;
+constexpr std::size_t kTextLinePiece = 225;
+constexpr std::size_t kMaxReportLine = 255;
+constexpr SystemColor kWhite = 0xFFFFFF;
+
+enum FlowFlag : std::uint8_t {
+    kVisibleNameBit = 0x01,
+    kDataFromDictionaryBit = 0x02,
+    kFormatNamePerLineBit = 0x04,
+    kFullDecompositionBit = 0x08,
+    kLeftJustifyPerLineBit = 0x10,
+};
+
+// A long text as continued report lines: pieces of at most 225 characters, each quoted on a line
+// of its own after the keyword; double quotes become apostrophes and line feeds are dropped, so a
+// piece never needs escaping. Nothing for an empty text.
+void reportTextLines(MessageNumber keyword, const std::string &text)
+{
+    std::string clean;
+    clean.reserve(text.size());
+    for (char c : text) {
+        if (c == '\n')
+            continue;
+        clean.push_back(c == '"' ? '\'' : c);
+    }
+    const std::string head = "..." + ImportTermText(keyword) + "  \"";
+    for (std::size_t at = 0; at < clean.size(); at += kTextLinePiece) {
+        std::string line = head + clean.substr(at, kTextLinePiece) + "\"";
+        if (line.size() > kMaxReportLine - LineSeparator.size())
+            line.resize(kMaxReportLine - LineSeparator.size());
+        ReportAppend(line + LineSeparator);
+    }
+}
+
+} // namespace
+
+void TFlow::IFlow(const SRect &itsExtent)
+{
+    ILine(itsExtent);
+    fDataControl = false;
+    fVisibleName = true;
+    SetDefaultLabelRect(fTextRect);
+    fNode2Head = kHeadSingleArrow;
+    fRotate = 0;
+    fDataFromDictionary = fFormatNamePerLine = fFullDecomposition = fLeftJustifyPerLine = false;
+    fAttributeStrs.reset();
+    fDisplayedFlow.clear();
+}
+
+std::unique_ptr<TDgmShape> TFlow::CloneShape() const
+{
+    std::unique_ptr<TDgmShape> clone = TLine::CloneShape();
+    auto &f = static_cast<TFlow &>(*clone);
+    f.fTextRect = fTextRect;
+    f.fVisibleName = fVisibleName;
+    f.fRotate = fRotate;
+    f.fDataFromDictionary = fDataFromDictionary;
+    f.fFormatNamePerLine = fFormatNamePerLine;
+    f.fFullDecomposition = fFullDecomposition;
+    f.fLeftJustifyPerLine = fLeftJustifyPerLine;
+    f.fDisplayedFlow = fDisplayedFlow;
+    return clone;
+}
+
+void TFlow::MoveNames(SPoint delta)
+{
+    MoveRect(fTextRect, delta.X, delta.Y);
+}
+
+void TFlow::Move(SPoint delta)
+{
+    TLine::Move(delta);
+    MoveNames(delta);
+}
+
+std::string TFlow::Name(bool NameType) const
+{
+    return NameType ? fDisplayedFlow : EntryName();
+}
+
+void TFlow::CalcExtent()
+{
+    TLine::CalcExtent();
+    if (!EntryName().empty())
+        AddToExtent(fTextRect);
+}
+
+void TFlow::CenterName()
+{
+    fCenterRectOnLineOffset = 0;
+    CenterRectOnLine(fTextRect);
+    CalcExtent();
+}
+
+void TFlow::AdjustExtentForText(std::int16_t BoxWidth)
+{
+    if (!CurrentCanvas)
+        return;
+    const std::int16_t width = fDataFromDictionary && fFormatNamePerLine ? kUnwrappedWidth : BoxWidth;
+    CanvasFontKeeper keep;
+    if (BaseTextSize > 0 && CurrentCanvas->Font.Size != BaseTextSize)
+        CurrentCanvas->Font.Size = BaseTextSize;
+    SRect r{fTextRect.Left, fTextRect.Top, fTextRect.Left, fTextRect.Top};
+    DrawWrappedText(fDisplayedFlow, r, width);
+    fTextRect = r;
+}
+
+// Drawing -------------------------------------------------------------------------------------------
+
+void TFlow::Draw()
+{
+    TLine::Draw();
+    if (!CurrentCanvas)
+        return;
+    Canvas &c = *CurrentCanvas;
+    if (ColorDrawing) {
+        c.Pen.Color = fColor;
+        c.Font.Color = fColor;
+    }
+    if (CountPoints() > 0 && fVisibleName && !fDisplayedFlow.empty()) {
+        const ShapeDocumentApi *doc = CurrentShapeDocument();
+        if (doc && doc->OpaqueLineNames()) {
+            SRect inner;
+            TextAreaOfRect(fTextRect, inner);
+            PaintRectZoomed(inner, kWhite);
+        }
+        CanvasFontKeeper keep;
+        RotateFont(c.Font, fRotate * 10 + (fRotate < 0 ? 3600 : 0));
+        c.Brush.Style = BrushStyle::Clear;
+        DrawTurnedTextInRect(fDisplayedFlow, fTextRect, fLeftJustifyPerLine ? kJustifyLeft : kJustifyCentre, fRotate);
+        c.Font.Escapement = 0;
+    }
+    c.Pen.Color = 0;
+    c.Font.Color = 0;
+}
+
+void TFlow::DrawOutline()
+{
+    if (fLineDrawing)
+        TLine::Draw();
+}
+
+// Report --------------------------------------------------------------------------------------------
+
+void TFlow::Document()
+{
+    TLine::Document();
+    const bool verbose = CurrentDocumentVerbose();
+    if (verbose || !fVisibleName)
+        ReportWordLine(kwNameVisibility, fVisibleName ? pwVisible : pwInvisible);
+    if (verbose || fDataControl)
+        ReportWordLine(kwType, fDataControl ? pwControl : pwData);
+    ReportKeywordLine(kwTextRectangle, RectValueText(fTextRect));
+    ReportIntLine(kwRotate, fRotate);
+    ReportKeywordLine(kwDataFromDictionary, BoolWordText(fDataFromDictionary));
+    ReportKeywordLine(kwFormatNamePerLine, BoolWordText(fFormatNamePerLine));
+    ReportKeywordLine(kwFullDecomposition, BoolWordText(fFullDecomposition));
+    ReportKeywordLine(kwLeftJustifyPerLine, BoolWordText(fLeftJustifyPerLine));
+    reportTextLines(kwDisplayedName, fDisplayedFlow);
+}
+
+// Binary record -------------------------------------------------------------------------------------
+
+void TFlow::WriteToFile(BinaryStream &aFile)
+{
+    TLine::WriteToFile(aFile);
+    aFile.writeRect(fTextRect);
+    std::uint8_t flags = 0;
+    if (fVisibleName)
+        flags |= kVisibleNameBit;
+    if (fDataFromDictionary)
+        flags |= kDataFromDictionaryBit;
+    if (fFormatNamePerLine)
+        flags |= kFormatNamePerLineBit;
+    if (fFullDecomposition)
+        flags |= kFullDecompositionBit;
+    if (fLeftJustifyPerLine)
+        flags |= kLeftJustifyPerLineBit;
+    aFile.writeUInt8(flags);
+    aFile.writeUInt8(std::uint8_t(fRotate));
+    WriteStringBlock(fDisplayedFlow, aFile);
+}
+
+void TFlow::ReadFromFile(BinaryStream &aFile)
+{
+    TLine::ReadFromFile(aFile);
+    aFile.requireBytes(kFlowRecordBytes);
+    fTextRect = aFile.readRect();
+    const std::uint8_t flags = aFile.readUInt8();
+    fVisibleName = (flags & kVisibleNameBit) != 0;
+    fDataFromDictionary = (flags & kDataFromDictionaryBit) != 0;
+    fFormatNamePerLine = (flags & kFormatNamePerLineBit) != 0;
+    fFullDecomposition = (flags & kFullDecompositionBit) != 0;
+    fLeftJustifyPerLine = (flags & kLeftJustifyPerLineBit) != 0;
+    const auto rotate = std::int8_t(aFile.readUInt8());
+    fRotate = DocumentFileVersion >= kVersionWithFlowRotation ? rotate : std::int8_t(0);
+    if (DocumentFileVersion > kVersionWithFlowRotation)
+        ReadStringBlock(aFile, fDisplayedFlow);
+    else
+        fDisplayedFlow = DisplayName();
+}
+
+// XML -----------------------------------------------------------------------------------------------
+
+void TFlow::WriteToXML(TXMLNode *&DataNode)
+{
+    TLine::WriteToXML(DataNode);
+    TXMLNode *e = DataNode;
+    e->CreateChildNodeNameBoolValue("VisibleName", fVisibleName);
+    e->CreateChildNodeNameRectValue("TextRectangle", fTextRect);
+    e->CreateChildNodeNameIntValue("Rotate", fRotate);
+    e->CreateChildNodeNameBoolValue("DataFromDictionary", fDataFromDictionary);
+    e->CreateChildNodeNameBoolValue("FormatNamePerLine", fFormatNamePerLine);
+    e->CreateChildNodeNameBoolValue("FullDecomposition", fFullDecomposition);
+    e->CreateChildNodeNameBoolValue("LeftJustifyPerLine", fLeftJustifyPerLine);
+    e->CreateChildNodeNameValue("DisplayedFlow", fDisplayedFlow);
+}
+
+void TFlow::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
+{
+    if (!DataNode) {
+        TLine::ReadFromXML(NodeName, DataNode);
+        return;
+    }
+    if (NodeName == "VisibleName")
+        fVisibleName = DataNode->GetBoolValue();
+    else if (NodeName == "TextRectangle")
+        fTextRect = DataNode->GetRectValue();
+    else if (NodeName == "Rotate")
+        fRotate = std::int8_t(std::uint8_t(DataNode->GetSmallIntValue() & 0xFF));
+    else if (NodeName == "DataFromDictionary")
+        fDataFromDictionary = DataNode->GetBoolValue();
+    else if (NodeName == "FormatNamePerLine")
+        fFormatNamePerLine = DataNode->GetBoolValue();
+    else if (NodeName == "FullDecomposition")
+        fFullDecomposition = DataNode->GetBoolValue();
+    else if (NodeName == "LeftJustifyPerLine")
+        fLeftJustifyPerLine = DataNode->GetBoolValue();
+    else if (NodeName == "DisplayedFlow")
+        fDisplayedFlow = DataNode->GetValue();
+    else
+        TLine::ReadFromXML(NodeName, DataNode);
+}
