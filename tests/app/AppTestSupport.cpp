@@ -25,20 +25,23 @@ bool DiagramScript::AnyRegistered() const
            || GetSetting.Available() || SetSetting.Available() || MakeClipboardCommand.Available()
            || AllShapesExtent.Available() || SelectAll.Available() || FindDiagramOrTableByName.Available()
            || SetCurrentLevel.Available() || StateTableWindow.Available() || ArrangeStateModelWindows.Available()
-           || SelectStateTable.Available();
+           || SelectStateTable.Available() || ListPrintableItems.Available() || PrintItem.Available()
+           || PageOrientation.Available() || SetPageOrientation.Available() || SetupPrinterPage.Available()
+           || SetCaseSensitive.Available() || ApplyDocumentSettings.Available();
 }
 
 bool DictionaryScript::AnyRegistered() const
 {
     return NamespaceFolders.Available() || FindNamespaceIndex.Available() || NamespaceReadOnly.Available()
            || CurrentEntry.Available() || GetEntryCodeFolder.Available() || SelectObjectsNamed.Available()
-           || SelectCellsNamed.Available();
+           || SelectCellsNamed.Available() || ShowEntriesDialog.Available() || EntryDetailsText.Available()
+           || EntryMakeupOf.Available() || ConfigureNewDictionary.Available();
 }
 
 bool EntryScript::AnyRegistered() const
 {
     return ShowVerifyRqtDialog.Available() || VerifyRange.Available() || VerifyEntry.Available()
-           || FindEntryID.Available() || ShowEntry.Available();
+           || FindEntryID.Available() || ShowEntry.Available() || SetCaseSensitive.Available() || AddDocRef.Available();
 }
 
 bool CodeScript::AnyRegistered() const

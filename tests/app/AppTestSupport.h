@@ -62,6 +62,13 @@ struct DiagramScript {
     ServiceSlot<QWidget *(TDocument &)> StateTableWindow;
     ServiceSlot<void(TDocument &)> ArrangeStateModelWindows;
     ServiceSlot<void(TDocument &, std::int16_t table)> SelectStateTable;
+    ServiceSlot<std::vector<PrintableItem>(TDocument &)> ListPrintableItems;
+    ServiceSlot<void(TDocument &, const PrintableItem &, bool showDialog, MergedPrintJob *merged)> PrintItem;
+    ServiceSlot<bool(TDocument &)> PageOrientation;
+    ServiceSlot<void(TDocument &, bool portrait)> SetPageOrientation;
+    ServiceSlot<void(TDocument &)> SetupPrinterPage;
+    ServiceSlot<void(TDocument &, bool caseSensitive)> SetCaseSensitive;
+    ServiceSlot<void(TDocument &, const GeneratedDocumentSettings &)> ApplyDocumentSettings;
     bool AnyRegistered() const;
 };
 struct DictionaryScript {
@@ -73,6 +80,10 @@ struct DictionaryScript {
     ServiceSlot<void(TDocument &dictionary, TDocument &diagram, const std::string &name, std::int16_t kind)>
         SelectObjectsNamed;
     ServiceSlot<void(TDocument &dictionary, TDocument &stateModel, const std::string &name)> SelectCellsNamed;
+    ServiceSlot<bool(TDocument &, const std::string *preselect, std::string &chosen)> ShowEntriesDialog;
+    ServiceSlot<std::string(TDocument &, const std::string &name)> EntryDetailsText;
+    ServiceSlot<EntryMakeup(TDocument &, const std::string &name)> EntryMakeupOf;
+    ServiceSlot<void(TDocument &, std::int16_t language, bool dataModels, bool classModels)> ConfigureNewDictionary;
     bool AnyRegistered() const;
 };
 struct EntryScript {
@@ -81,6 +92,8 @@ struct EntryScript {
     ServiceSlot<VerifyEntryFacts(TDocument &, std::int32_t entry)> VerifyEntry;
     ServiceSlot<std::int32_t(TDocument &, const std::string &name)> FindEntryID;
     ServiceSlot<void(TDocument &, std::int32_t entry)> ShowEntry;
+    ServiceSlot<void(TDocument &, bool caseSensitive)> SetCaseSensitive;
+    ServiceSlot<void(TDocument &, const std::string &fileName, const std::string &type)> AddDocRef;
     bool AnyRegistered() const;
 };
 struct CodeScript {
@@ -139,6 +152,19 @@ public:
     QWidget *StateTableWindow() override { return Diagram.StateTableWindow(fDocument); }
     void ArrangeStateModelWindows() override { Diagram.ArrangeStateModelWindows(fDocument); }
     void SelectStateTable(std::int16_t table) override { Diagram.SelectStateTable(fDocument, table); }
+    std::vector<PrintableItem> ListPrintableItems() override { return Diagram.ListPrintableItems(fDocument); }
+    void PrintItem(const PrintableItem &item, bool showDialog, MergedPrintJob *merged) override
+    {
+        Diagram.PrintItem(fDocument, item, showDialog, merged);
+    }
+    bool PageOrientation() override { return Diagram.PageOrientation(fDocument); }
+    void SetPageOrientation(bool portrait) override { Diagram.SetPageOrientation(fDocument, portrait); }
+    void SetupPrinterPage() override { Diagram.SetupPrinterPage(fDocument); }
+    void SetCaseSensitive(bool caseSensitive) override { Diagram.SetCaseSensitive(fDocument, caseSensitive); }
+    void ApplyDocumentSettings(const GeneratedDocumentSettings &settings) override
+    {
+        Diagram.ApplyDocumentSettings(fDocument, settings);
+    }
 
 private:
     TDocument &fDocument;
@@ -167,6 +193,19 @@ public:
     {
         Dictionary.SelectCellsNamed(fDocument, stateModel, name);
     }
+    bool ShowEntriesDialog(const std::string *preselect, std::string &chosen) override
+    {
+        return Dictionary.ShowEntriesDialog(fDocument, preselect, chosen);
+    }
+    std::string EntryDetailsText(const std::string &name) override
+    {
+        return Dictionary.EntryDetailsText(fDocument, name);
+    }
+    EntryMakeup EntryMakeupOf(const std::string &name) override { return Dictionary.EntryMakeupOf(fDocument, name); }
+    void ConfigureNewDictionary(std::int16_t language, bool dataModels, bool classModels) override
+    {
+        Dictionary.ConfigureNewDictionary(fDocument, language, dataModels, classModels);
+    }
 
 private:
     TDocument &fDocument;
@@ -180,6 +219,11 @@ public:
     VerifyEntryFacts VerifyEntry(std::int32_t entry) override { return Entries.VerifyEntry(fDocument, entry); }
     std::int32_t FindEntryID(const std::string &name) override { return Entries.FindEntryID(fDocument, name); }
     void ShowEntry(std::int32_t entry) override { Entries.ShowEntry(fDocument, entry); }
+    void SetCaseSensitive(bool caseSensitive) override { Entries.SetCaseSensitive(fDocument, caseSensitive); }
+    void AddDocRef(const std::string &fileName, const std::string &type) override
+    {
+        Entries.AddDocRef(fDocument, fileName, type);
+    }
 
 private:
     TDocument &fDocument;

@@ -8,6 +8,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
 #include "app/dialogs/VerifyScope.h"
+#include "app/documents/DocumentHelpers.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/LinkedDocuments.h"
 #include "app/options/AppOptions.h"
@@ -62,6 +63,13 @@ public:
     QWidget *StateTableWindow() override { return nullptr; }
     void ArrangeStateModelWindows() override {}
     void SelectStateTable(std::int16_t) override {}
+    std::vector<PrintableItem> ListPrintableItems() override { return {}; }
+    void PrintItem(const PrintableItem &, bool, MergedPrintJob *) override {}
+    bool PageOrientation() override { return true; }
+    void SetPageOrientation(bool) override {}
+    void SetupPrinterPage() override {}
+    void SetCaseSensitive(bool) override {}
+    void ApplyDocumentSettings(const GeneratedDocumentSettings &) override {}
 
 private:
     apptest::Log &fLog;
@@ -82,6 +90,43 @@ public:
     VerifyEntryFacts VerifyEntry(std::int32_t entry) override { return {entry == 1, false, "R1"}; }
     std::int32_t FindEntryID(const std::string &name) override { return name == "R1" ? 1 : 0; }
     void ShowEntry(std::int32_t entry) override { fLog.push_back("entry " + std::to_string(entry)); }
+    void SetCaseSensitive(bool) override {}
+    void AddDocRef(const std::string &, const std::string &) override {}
+
+private:
+    apptest::Log &fLog;
+};
+
+// A dictionary kind that answers the dictionary interface itself.
+class LoggingDictionary : public TDocument, public DictionaryDocumentApi {
+public:
+    LoggingDictionary(apptest::Log &log) : TDocument("MDIC"), fLog(log) {}
+    DictionaryDocumentApi *DictionaryApi() override { return this; }
+
+    std::vector<std::string> NamespaceFolders() override { return {}; }
+    std::int16_t FindNamespaceIndex(const std::string &) override { return -1; }
+    bool NamespaceReadOnly(std::int16_t) override { return false; }
+    std::int32_t CurrentEntry() override { return 0; }
+    EntryCodeFolder GetEntryCodeFolder(std::int32_t) override { return {}; }
+    void SelectObjectsNamed(TDocument &, const std::string &, std::int16_t) override {}
+    void SelectCellsNamed(TDocument &, const std::string &) override {}
+    bool ShowEntriesDialog(const std::string *preselect, std::string &chosen) override
+    {
+        fLog.push_back("entries dialog " + (preselect ? *preselect : std::string("-")));
+        chosen = "Order";
+        return true;
+    }
+    std::string EntryDetailsText(const std::string &name) override
+    {
+        fLog.push_back("details " + name);
+        return {};
+    }
+    EntryMakeup EntryMakeupOf(const std::string &name) override
+    {
+        fLog.push_back("makeup " + name);
+        return {EntryMakeup::Kind::Entry, nullptr, {}, {}};
+    }
+    void ConfigureNewDictionary(std::int16_t, bool, bool) override {}
 
 private:
     apptest::Log &fLog;
@@ -122,6 +167,10 @@ TEST_F(DocumentApis, AKindWithoutTheInterfaceGetsNotAvailableForEachPerDocumentC
 {
     TDocument &diagram = open(std::make_unique<TDocument>("MDFD"), "/p/flow.DFD");
     TDocument &requirements = open(std::make_unique<TDocument>("MRQT"), "/p/needs.RQT");
+    TDocument &dictionary = open(std::make_unique<TDocument>("MDIC"), "/p/data.DD");
+    FindFreeDictionarySlot();
+    ASSERT_TRUE(RegisterDictionarySlot(&dictionary, nullptr));
+    std::string picked;
     const struct {
         const char *feature;
         std::function<void()> command;
@@ -130,6 +179,7 @@ TEST_F(DocumentApis, AKindWithoutTheInterfaceGetsNotAvailableForEachPerDocumentC
         {"Showing requirement entries", [] { OpenLinkedDocument("needs.rqt", "MRQT", "R1", "", 0); }},
         {"Verify Requirements", [&requirements] { ShowVerifyRqtDialog(&requirements); }},
         {"Clipboard files", [&diagram] { WriteClipboardDoc("MDFD", "/nowhere/clipDoc.dfd", diagram); }},
+        {"The Dictionary Entries dialog", [&picked] { PickDictionaryEntry(picked); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.feature);
@@ -145,6 +195,9 @@ TEST_F(DocumentApis, AKindWithoutTheInterfaceGetsNotAvailableForEachPerDocumentC
     EXPECT_FALSE(EntryPassesScope(&requirements, nullptr, 1));
     ActiveDocument = &diagram;
     App->SetDictEnables();
+    std::vector<std::string> primitives;
+    EXPECT_FALSE(ExpandEntryToPrimitives("Order", primitives));
+    LoadEntryDetailsText("Order");
     EXPECT_TRUE(boxes.seen.empty());
 }
 
@@ -153,6 +206,9 @@ TEST_F(DocumentApis, AKindWithTheInterfaceIsReached)
     apptest::Log calls;
     LoggingDiagram &diagram = open(std::make_unique<LoggingDiagram>("MDFD", calls), "/p/flow.DFD");
     LoggingRequirements &requirements = open(std::make_unique<LoggingRequirements>(calls), "/p/needs.RQT");
+    LoggingDictionary &dictionary = open(std::make_unique<LoggingDictionary>(calls), "/p/data.DD");
+    FindFreeDictionarySlot();
+    ASSERT_TRUE(RegisterDictionarySlot(&dictionary, nullptr));
     BoxRecorder boxes;
 
     OpenLinkedDocument("flow.dfd", "MDFD", "Context", "", 0);
@@ -163,8 +219,16 @@ TEST_F(DocumentApis, AKindWithTheInterfaceIsReached)
     ActiveDocument = &diagram;
     App->SetDictEnables();
     ActiveDocument = nullptr;
+    std::string picked = "order";
+    EXPECT_TRUE(PickDictionaryEntryPreselected(picked));
+    EXPECT_EQ(picked, "Order");
+    LoadEntryDetailsText("Order");
+    std::vector<std::string> primitives;
+    EXPECT_TRUE(ExpandEntryToPrimitives("Order", primitives));
+    EXPECT_EQ(primitives, std::vector<std::string>{"Order"});
 
-    EXPECT_EQ(calls, (apptest::Log{"find Context", "level 2", "entry 1", "verify dialog", "flags 00"}));
+    EXPECT_EQ(calls, (apptest::Log{"find Context", "level 2", "entry 1", "verify dialog", "flags 00",
+                                   "entries dialog ORDER", "details Order", "makeup Order"}));
     EXPECT_TRUE(boxes.seen.empty());
 }
 

@@ -33,7 +33,7 @@ protected:
     }
     TDocument *inSlot(const std::string &type, std::vector<std::pair<std::string, std::string>> references = {})
     {
-        documents.push_back(std::make_unique<TDocument>(type));
+        documents.push_back(std::make_unique<ScriptedDocument>(type));
         lists.push_back(std::make_unique<TypedBlock>());
         for (const auto &[name, code] : references)
             AppendDocumentReference(*lists.back(), name, code);
@@ -72,7 +72,7 @@ TEST_F(DocumentHelpers, PickingAnEntryNeedsTheDialogAndKeepsTheUndoState)
 
     Log log;
     std::string preselected = "none";
-    DictionaryHooks.ShowEntriesDialog.Register([&](TDocument &d, const std::string *preselect, std::string &chosen) {
+    Dictionary.ShowEntriesDialog.Register([&](TDocument &d, const std::string *preselect, std::string &chosen) {
         EXPECT_EQ(&d, dictionary);
         preselected = preselect ? *preselect : "none";
         // The dialog's own work leaves a command behind.
@@ -119,7 +119,7 @@ TEST_F(DocumentHelpers, ExpandingAnEntryCollectsPrimitivesAndReportsWhatFails)
     std::vector<std::string> list;
     EXPECT_FALSE(ExpandEntryToPrimitives("A", list)) << "no dictionary";
     TDocument *dictionary = inSlot("MDIC");
-    TDocument other("MDIC");
+    ScriptedDocument other("MDIC");
     using K = EntryMakeup::Kind;
     const std::map<std::string, EntryMakeup> entries = {
         {"Order", {K::Entry, nullptr, "", {"Id", "Lines", "@", "id"}}},
@@ -131,7 +131,7 @@ TEST_F(DocumentHelpers, ExpandingAnEntryCollectsPrimitivesAndReportsWhatFails)
         {"Far", {K::Alias, nullptr, "Remote:Thing", {}}},
         {"Bad", {K::Entry, nullptr, "", {"Id", "Ghost"}}},
     };
-    DictionaryHooks.EntryMakeupOf.Register([&](TDocument &d, const std::string &name) {
+    Dictionary.EntryMakeupOf.Register([&](TDocument &d, const std::string &name) {
         EXPECT_TRUE(&d == dictionary || &d == &other);
         // The dictionary ignores case.
         for (const auto &[entry, makeup] : entries)

@@ -58,12 +58,12 @@ protected:
     {
         apptest::OpenWindow(*frame, "MDFD", &log)->fDocument->fFilename = "/p/Flows.dfd";
         apptest::OpenWindow(*frame, "MSTD", &log)->fDocument->fFilename = "/p/States.std";
-        PrintHooks.ListPrintableItems.Register([](TDocument &d) {
+        apptest::Diagram.ListPrintableItems.Register([](TDocument &d) {
             if (d.itsFileType == "MDFD")
                 return std::vector<PrintableItem>{{"Context", "DFD"}, {"Bank:Deposit", "DFD"}};
             return std::vector<PrintableItem>{{"Bank:Main two pages", "STD"}, {"Events", "Event List", true}};
         });
-        PrintHooks.PrintItem.Register(
+        apptest::Diagram.PrintItem.Register(
             [this](TDocument &, const PrintableItem &item, bool showDialog, MergedPrintJob *merged) {
                 const int pages = item.name.find("two pages") != std::string::npos ? 2 : 1;
                 printedItems.push_back(item.name);
@@ -164,7 +164,7 @@ TEST_F(PrintingTest, PrinterPageGivesScalesAndAnUprightPage)
 TEST_F(PrintingTest, ApplyingToTheActiveDocumentOnlyRefreshesTheEntryWithoutADiagram)
 {
     int setups = 0;
-    PrintHooks.SetupPrinterPage.Register([&](TDocument &) { ++setups; });
+    apptest::Diagram.SetupPrinterPage.Register([&](TDocument &) { ++setups; });
     apptest::OpenWindow(*frame, "TEXT", &log);
     AppOptions->PaperSize[3] = {};
     AppOptions->ApplyPaperSizeToAll = false;

@@ -922,13 +922,13 @@ TEST_F(NewProjectTest, GenerationMakesSavesAndReferencesTheDocuments)
         made.push_back(type);
         return OpenWindow(*frame, type, &log)->fDocument;
     });
-    ProjectHooks.AddDocRef.Register([&](TDocument *holder, const std::string &name, const std::string &type) {
-        refs.push_back(holder->itsFileType + " <- " + name + " " + type);
+    Entries.AddDocRef.Register([&](TDocument &holder, const std::string &name, const std::string &type) {
+        refs.push_back(holder.itsFileType + " <- " + name + " " + type);
     });
-    ProjectHooks.ConfigureNewDictionary.Register(
-        [&](TDocument *, std::int16_t language, bool, bool) { dictionaryLanguage = language; });
-    ProjectHooks.ApplyDocumentSettings.Register([&](TDocument *d, const GeneratedDocumentSettings &s) {
-        methods.push_back({d->itsFileType, s.Method});
+    Dictionary.ConfigureNewDictionary.Register(
+        [&](TDocument &, std::int16_t language, bool, bool) { dictionaryLanguage = language; });
+    Diagram.ApplyDocumentSettings.Register([&](TDocument &d, const GeneratedDocumentSettings &s) {
+        methods.push_back({d.itsFileType, s.Method});
     });
 
     typeProjectName("Alpha");

@@ -5,6 +5,7 @@
 
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
+#include "app/services/DiagramDocumentApi.h"
 #include "app/services/PrintServices.h"
 #include "diagram/model/CouplePlacement.h"
 #include "shapes/lines/TLine.h"

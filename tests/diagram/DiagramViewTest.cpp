@@ -504,7 +504,7 @@ TEST_F(ViewEditing, CreateShapeAppliesTheDocumentsDefaults)
     std::unique_ptr<TDgmShape> text = view->CreateShape(26);
     EXPECT_EQ(text->fMethod, 26);
     EXPECT_EQ(doc->kindDefaulted, std::vector<std::int16_t>{26});
-    EXPECT_THROW(view->CreateShape(12), MyException); // flows come with their kind
+    EXPECT_THROW(view->CreateShape(kRectangleType), MyException); // a type code without a shape class
 
     struct Rel {
         std::int16_t m, relationship, classType, stateType;

@@ -180,12 +180,13 @@ TEST(ListStatus, HiddenNamespacesFollowTheCurrentDictionary)
     doc.SetWindowApi(&window);
     doc.AddEntry("Sales:Order");
     doc.AddEntry("Stock:Item");
-    doc.fNamespaces[0].Name = "Sales";
-    doc.fNamespaces[0].VisibleRqts = true;
-    doc.fNamespaces[1].Name = "Stock";
-    doc.fNamespaces[1].VisibleEntries = true;
+    // Record 0 is the root, without a name.
+    doc.fNamespaces[1].Name = "Sales";
     doc.fNamespaces[1].VisibleRqts = true;
-    doc.fDefaults.NumberOfCodeFolders = 1;
+    doc.fNamespaces[2].Name = "Stock";
+    doc.fNamespaces[2].VisibleEntries = true;
+    doc.fNamespaces[2].VisibleRqts = true;
+    doc.fDefaults.NumberOfCodeFolders = 2;
     std::int32_t index = 0;
     // No current dictionary, or TreeStructure off: nothing is hidden.
     EXPECT_FALSE(doc.NamespaceHidden("Sales", index));

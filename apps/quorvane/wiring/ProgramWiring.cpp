@@ -4,6 +4,7 @@
 #include "app/core/FrameworkParts.h"
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
+#include "dictionary/DictionaryParts.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 
@@ -13,6 +14,7 @@ void WireProgramServices()
     RegisterFrameworkParts();
     // Before the application object makes its prototype shapes.
     RegisterShapeParts();
+    RegisterDictionaryParts();
 }
 
 void WireProgramCommands()

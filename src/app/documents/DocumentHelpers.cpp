@@ -5,8 +5,9 @@
 #include "app/core/TCommand.h"
 #include "app/core/TDocument.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/services/DictionaryServices.h"
+#include "app/services/DictionaryDocumentApi.h"
 #include "app/services/EntryDocumentApi.h"
+#include "app/services/ServiceSlot.h"
 #include "app/services/RequirementServices.h"
 #include "runtime/MsgB.h"
 #include "runtime/ReportBuffer.h"
@@ -38,14 +39,15 @@ bool showEntries(const std::string *preselect, std::string &chosen)
     TDocument *dictionary = CurrentDictionaryDocument();
     if (!dictionary)
         return false;
-    if (!DictionaryHooks.ShowEntriesDialog.Available()) {
+    DictionaryDocumentApi *api = dictionary->DictionaryApi();
+    if (!api) {
         ReportNotAvailable("The Dictionary Entries dialog");
         return false;
     }
     std::string wanted;
     if (preselect)
         wanted = caseSensitive(*dictionary) ? *preselect : upper(*preselect);
-    const bool ok = DictionaryHooks.ShowEntriesDialog(*dictionary, preselect ? &wanted : nullptr, chosen);
+    const bool ok = api->ShowEntriesDialog(preselect ? &wanted : nullptr, chosen);
     if (chosen.size() > 200)
         chosen.resize(200);
     return ok;
@@ -64,6 +66,7 @@ struct Expansion {
     std::vector<std::string> &list;
     int depth = 0;
     bool failed = false;
+    bool notAvailableShown = false;
 
     void add(TDocument &dictionary, const std::string &name)
     {
@@ -85,8 +88,15 @@ struct Expansion {
         static constexpr std::array<std::string_view, 5> kMarks{"@", "*", "^", "!", "&"};
         if (std::find(kMarks.begin(), kMarks.end(), name) != kMarks.end())
             return;
+        DictionaryDocumentApi *api = dictionary.DictionaryApi();
+        if (!api) {
+            // An alias into a document that is no dictionary.
+            failed = true;
+            reportLine(138, name);
+            return;
+        }
         ++depth;
-        const EntryMakeup makeup = DictionaryHooks.EntryMakeupOf(dictionary, name);
+        const EntryMakeup makeup = api->EntryMakeupOf(name);
         switch (makeup.kind) {
         case EntryMakeup::Kind::Undefined:
             failed = true;
@@ -105,6 +115,12 @@ struct Expansion {
                 add(dictionary, name);
             for (const std::string &part : makeup.names)
                 expand(dictionary, part);
+            break;
+        case EntryMakeup::Kind::NotAvailable:
+            failed = true;
+            if (!notAvailableShown)
+                ReportNotAvailable("Expanding dictionary entries into primitives");
+            notAvailableShown = true;
             break;
         }
         --depth;
@@ -172,9 +188,10 @@ bool IsDocListedInRqt(const std::string &fileName, const std::string &type)
 void LoadEntryDetailsText(const std::string &name)
 {
     TDocument *dictionary = CurrentDictionaryDocument();
-    if (!dictionary || !DictionaryHooks.EntryDetailsText.Available())
+    DictionaryDocumentApi *api = dictionary ? dictionary->DictionaryApi() : nullptr;
+    if (!api)
         return;
-    const std::string text = DictionaryHooks.EntryDetailsText(*dictionary, name.substr(0, 200));
+    const std::string text = api->EntryDetailsText(name.substr(0, 200));
     if (!text.empty())
         AppendToReportBlock(text);
 }
@@ -182,7 +199,7 @@ void LoadEntryDetailsText(const std::string &name)
 bool ExpandEntryToPrimitives(const std::string &name, std::vector<std::string> &list)
 {
     TDocument *dictionary = CurrentDictionaryDocument();
-    if (!dictionary || !DictionaryHooks.EntryMakeupOf.Available())
+    if (!dictionary || !dictionary->DictionaryApi())
         return false;
     Expansion expansion{list};
     expansion.expand(*dictionary, name);

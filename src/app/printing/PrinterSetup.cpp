@@ -9,7 +9,7 @@
 #include "app/printing/TPaperSizeDlg.h"
 #include "app/printing/TPrintProjectDlg.h"
 #include "app/services/AppHooks.h"
-#include "app/services/PrintServices.h"
+#include "app/services/DiagramDocumentApi.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/draw/DrawingState.h"
@@ -59,10 +59,11 @@ QPageLayout::Orientation orientationOf(bool portrait)
 
 void setUpDiagramPage(TDocument &document, QPrinter &printer)
 {
-    if (PrintHooks.SetPageOrientation.Available())
-        PrintHooks.SetPageOrientation(document, printer.pageLayout().orientation() == QPageLayout::Portrait);
-    if (PrintHooks.SetupPrinterPage.Available())
-        PrintHooks.SetupPrinterPage(document);
+    DiagramDocumentApi *diagram = document.DiagramApi();
+    if (!diagram)
+        return;
+    diagram->SetPageOrientation(printer.pageLayout().orientation() == QPageLayout::Portrait);
+    diagram->SetupPrinterPage();
 }
 
 } // namespace
@@ -159,8 +160,8 @@ void DoPrinterSetup()
     QPrinter &printer = SharedPrinter();
     TDocument *document = activeDocument();
     bool portrait = AppOptions->PrinterOrientation == TPrinterOrientation::poPortrait;
-    if (IsDiagramDocument(document) && PrintHooks.PageOrientation.Available())
-        portrait = PrintHooks.PageOrientation(*document);
+    if (DiagramDocumentApi *diagram = IsDiagramDocument(document) ? document->DiagramApi() : nullptr)
+        portrait = diagram->PageOrientation();
     printer.setPageOrientation(orientationOf(portrait));
     if (!RunPageSetupDialog(printer))
         return;

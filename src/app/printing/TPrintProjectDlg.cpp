@@ -5,6 +5,7 @@
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
 #include "app/printing/PrinterSetup.h"
+#include "app/services/DiagramDocumentApi.h"
 #include "app/services/PrintServices.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogButtons.h"
@@ -140,12 +141,13 @@ void TPrintProjectDlg::addDiagramLines()
 {
     const std::string chosen = platform::toCp1252(NamespaceComboBox->currentText());
     const bool everyNamespace = chosen.empty() || chosen == kAllNamespaces;
-    if (!App || !PrintHooks.ListPrintableItems.Available())
+    if (!App)
         return;
     for (TDocument *document : App->fDocumentList) {
-        if (!IsDiagramDocument(document))
+        DiagramDocumentApi *diagram = IsDiagramDocument(document) ? document->DiagramApi() : nullptr;
+        if (!diagram)
             continue;
-        for (const PrintableItem &item : PrintHooks.ListPrintableItems(*document)) {
+        for (const PrintableItem &item : diagram->ListPrintableItems()) {
             if (item.name.empty() || (!everyNamespace && namespaceOf(item.name) != chosen))
                 continue;
             const std::string line = fileNameOnly(document->fFilename) + kFieldSeparator + item.name + kFieldSeparator
@@ -168,7 +170,10 @@ void TPrintProjectDlg::OKBtnClick()
     bool showDialog = !NoneRadio->isChecked();
     const bool merged = MergedJobRadio->isChecked();
     hide();
-    if (!App || !PrintHooks.PrintItem.Available())
+    // Only documents that answer the diagram interface print.
+    if (!App || std::none_of(App->fDocumentList.begin(), App->fDocumentList.end(), [](TDocument *document) {
+            return IsDiagramDocument(document) && document->DiagramApi();
+        }))
         return;
 
     QPrinter &printer = SharedPrinter();
@@ -196,9 +201,10 @@ void TPrintProjectDlg::OKBtnClick()
         // Printing may show windows; work on a copy of the list.
         const std::vector<TDocument *> documents = App->fDocumentList;
         for (TDocument *document : documents) {
-            if (!IsDiagramDocument(document) || !sameNoCase(fileNameOnly(document->fFilename), file))
+            DiagramDocumentApi *diagram = IsDiagramDocument(document) ? document->DiagramApi() : nullptr;
+            if (!diagram || !sameNoCase(fileNameOnly(document->fFilename), file))
                 continue;
-            const std::vector<PrintableItem> items = PrintHooks.ListPrintableItems(*document);
+            const std::vector<PrintableItem> items = diagram->ListPrintableItems();
             const PrintableItem *found = nullptr;
             for (const PrintableItem &item : items) {
                 if (sameNoCase(item.name, name))
@@ -210,7 +216,7 @@ void TPrintProjectDlg::OKBtnClick()
                 FrameForm->BringToFront(document->fMainForm);
             if (merged && printed > 0)
                 printer.newPage();
-            PrintHooks.PrintItem(*document, *found, showDialog, merged ? &job : nullptr);
+            diagram->PrintItem(*found, showDialog, merged ? &job : nullptr);
             ++printed;
             if (OnceRadio->isChecked())
                 showDialog = false;

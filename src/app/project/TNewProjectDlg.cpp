@@ -7,7 +7,9 @@
 #include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"
 #include "app/core/TApp.h"
-#include "app/services/ProjectServices.h"
+#include "app/services/DiagramDocumentApi.h"
+#include "app/services/DictionaryDocumentApi.h"
+#include "app/services/EntryDocumentApi.h"
 #include "app/project/ProjectWindowPlaces.h"
 #include "app/project/TProjectFile.h"
 #include "app/services/ProjectServices.h"
@@ -48,6 +50,24 @@
 std::string GeneratedDocumentName;
 
 namespace {
+
+// The case rule of a generated document: a diagram's or a dictionary's (requirement document's);
+// a document that answers neither interface keeps its own.
+void setCaseSensitive(TDocument *document, bool caseSensitive)
+{
+    if (!document)
+        return;
+    if (DiagramDocumentApi *diagram = document->DiagramApi())
+        diagram->SetCaseSensitive(caseSensitive);
+    else if (EntryDocumentApi *entries = document->EntryApi())
+        entries->SetCaseSensitive(caseSensitive);
+}
+
+void addDocRef(TDocument *holder, const std::string &fileName, const std::string &type)
+{
+    if (EntryDocumentApi *entries = holder ? holder->EntryApi() : nullptr)
+        entries->AddDocRef(fileName, type);
+}
 
 constexpr std::string_view kNameCharacters = " -._0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
@@ -687,8 +707,9 @@ void TNewProjectDlg::applyMethodSettings(TDocument *document, int kind)
     default:
         return; // structure, task and screen models stay as their New command made them
     }
-    if (settings.Method != 0 || !settings.Settings.empty())
-        ProjectHooks.ApplyDocumentSettings(document, settings);
+    DiagramDocumentApi *diagram = document ? document->DiagramApi() : nullptr;
+    if (diagram && (settings.Method != 0 || !settings.Settings.empty()))
+        diagram->ApplyDocumentSettings(settings);
 }
 
 void TNewProjectDlg::SaveProjectDocument(TDocument *document)
@@ -747,34 +768,34 @@ void TNewProjectDlg::GenerateDocuments()
     if (HasDD || HasTeamDD) {
         NameStr = text(fEditDependentList[kDictionary].EditDependent);
         DictDoc = CreateProjectDocument(kDictionary, HasTeamDD ? "TDIC" : "MDIC");
-        ProjectHooks.SetCaseSensitive(DictDoc, IsCaseSensitive);
+        setCaseSensitive(DictDoc, IsCaseSensitive);
         const std::int16_t language = dataModels ? std::int16_t(8) : LanguageCode();
         if (dataModels)
             CurrentLanguage = 8;
-        ProjectHooks.ConfigureNewDictionary(DictDoc, language, dataModels, classModels);
+        if (DictionaryDocumentApi *dictionary = DictDoc ? DictDoc->DictionaryApi() : nullptr)
+            dictionary->ConfigureNewDictionary(language, dataModels, classModels);
     }
     if (HasRqt || HasTeamRqt) {
         NameStr = text(fEditDependentList[kRequirements].EditDependent);
         RqtDoc = CreateProjectDocument(kRequirements, HasTeamRqt ? "TRQT" : "MRQT");
-        ProjectHooks.SetCaseSensitive(RqtDoc, IsCaseSensitive);
+        setCaseSensitive(RqtDoc, IsCaseSensitive);
     }
     for (int k = 0; k < 8; ++k) {
         const NewDocumentRec &r = NewDocuments[std::size_t(k)];
         for (int n = 0; n < r.Count; ++n) {
             NameStr = r.DocumentList[std::size_t(n)];
             TDocument *document = CreateProjectDocument(k, kKinds[k].type);
-            ProjectHooks.SetCaseSensitive(document, IsCaseSensitive);
+            setCaseSensitive(document, IsCaseSensitive);
             SaveProjectDocument(document);
             for (TDocument *holder : {DictDoc, RqtDoc}) {
-                if (holder)
-                    ProjectHooks.AddDocRef(holder, NameStr, kKinds[k].type);
+                addDocRef(holder, NameStr, kKinds[k].type);
             }
         }
     }
     if (RqtDoc) {
         if (DictDoc) {
             const std::string name = QFileInfo(ExpandToLocalPath(RqtDoc->fFilename)).fileName().toStdString();
-            ProjectHooks.AddDocRef(DictDoc, name, "MRQT");
+            addDocRef(DictDoc, name, "MRQT");
         }
         SaveProjectDocument(RqtDoc);
     }

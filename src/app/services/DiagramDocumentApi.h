@@ -2,13 +2,39 @@
 
 #include "runtime/QvTypes.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+class QPainter;
+class QPrinter;
 class QWidget;
 class TCommand;
 class TView;
+
+// A diagram (or, of a state model, a state table) that Print Diagrams and Tables offers.
+struct PrintableItem {
+    std::string name;     // the diagram's or table's name
+    std::string kindText; // the document's model title and notation, or the table's kind
+    bool isTable = false;
+};
+
+// A merged job that the caller has begun: the item prints its pages here, on the page the caller
+// has started (further pages of its own with printer->newPage()), and neither begins nor ends
+// the job.
+struct MergedPrintJob {
+    QPrinter *printer = nullptr;
+    QPainter *painter = nullptr;
+};
+
+// The diagram settings a generated document gets from the New Project dialog's choices, named
+// by their XML keys; a setting left unset keeps the document's own value.
+struct GeneratedDocumentSettings {
+    std::int16_t Method = 0; // 0: keep
+    std::vector<std::pair<std::string, int>> Settings;
+};
 
 // A diagram of a diagram document: its number (1-based), title and page count.
 struct DiagramPlace {
@@ -69,6 +95,20 @@ public:
     virtual QWidget *StateTableWindow() = 0;
     virtual void ArrangeStateModelWindows() = 0;
     virtual void SelectStateTable(std::int16_t table) = 0;
+
+    // Printing. The named diagrams (and, for a state model, state tables) in use; printing one
+    // (makes it current, shows its window and prints it; without a merged job it begins and ends
+    // its own, showing the print dialog when asked: RunPrintDialog); the page orientation (true:
+    // portrait) and the page set-up from the paper size.
+    virtual std::vector<PrintableItem> ListPrintableItems() = 0;
+    virtual void PrintItem(const PrintableItem &item, bool showDialog, MergedPrintJob *merged) = 0;
+    virtual bool PageOrientation() = 0;
+    virtual void SetPageOrientation(bool portrait) = 0;
+    virtual void SetupPrinterPage() = 0;
+
+    // New Project: the case rule of names and the settings a generated document gets.
+    virtual void SetCaseSensitive(bool caseSensitive) = 0;
+    virtual void ApplyDocumentSettings(const GeneratedDocumentSettings &settings) = 0;
 };
 
 // Page margins (left, top, right, bottom) of new diagram documents; set by the start-up.

@@ -33,4 +33,9 @@ public:
     // chain, selection marks, entry fields, redraw).
     virtual std::int32_t FindEntryID(const std::string &name) = 0;
     virtual void ShowEntry(std::int32_t entry) = 0;
+
+    // New Project: the case rule of entry names, and a document the project made added to the
+    // document's references (the file name without folder and its FileTypeCode).
+    virtual void SetCaseSensitive(bool caseSensitive) = 0;
+    virtual void AddDocRef(const std::string &fileName, const std::string &type) = 0;
 };

@@ -11,15 +11,11 @@
 class QWidget;
 class TDocument;
 
-// The diagram settings a generated document gets from the New Project dialog's choices, named
-// by their XML keys; a setting left unset keeps the document's own value.
-struct GeneratedDocumentSettings {
-    std::int16_t Method = 0; // 0: keep
-    std::vector<std::pair<std::string, int>> Settings;
-};
-
-// What projects need of the document kinds and of the frame, registered by the parts that own
-// them. A slot that is not registered makes the command that needs it say so.
+// What projects need of the document kinds and of the frame that concerns no one document,
+// registered by the parts that own them. A slot that is not registered makes the command that
+// needs it say so. What New Project asks of the documents it makes (case rule, settings,
+// dictionary language, cross references) goes through their DiagramDocumentApi,
+// DictionaryDocumentApi and EntryDocumentApi.
 struct ProjectServices {
     // Puts a project path on top of the recent projects and writes the options.
     ServiceSlot<void(const std::string &path)> AddReopenProject;
@@ -32,14 +28,6 @@ struct ProjectServices {
     ServiceSlot<bool(const std::string &type)> CanMakeDocument;
     // Chooses the current dictionary and requirement document for a diagram document.
     ServiceSlot<void(TDocument *document)> SetActiveDDandRqt;
-
-    // New Project: the dictionary and requirement settings and the cross references.
-    ServiceSlot<void(TDocument *document, bool caseSensitive)> SetCaseSensitive;
-    // Language code; data models switch the SQL checks on, no class models the operation checks off.
-    ServiceSlot<void(TDocument *dictionary, std::int16_t language, bool dataModels, bool classModels)>
-        ConfigureNewDictionary;
-    ServiceSlot<void(TDocument *holder, const std::string &fileName, const std::string &type)> AddDocRef;
-    ServiceSlot<void(TDocument *document, const GeneratedDocumentSettings &settings)> ApplyDocumentSettings;
 };
 
 extern ProjectServices ProjectHooks;

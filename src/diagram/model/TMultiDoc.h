@@ -17,6 +17,8 @@
 #include <vector>
 
 class BinaryStream;
+class DiagramEditRules;
+class DiagramViewLink;
 class PendingShapeCommand;
 class StateTableNames;
 class TDgmShape;
@@ -77,6 +79,9 @@ public:
 
     // State documents answer their state tables, whose names share the name space of diagrams.
     virtual StateTableNames *StateTables() { return nullptr; }
+    // The kind's rules for the shared mouse commands (outlines, attachment, what else moves); null
+    // gives the defaults (DefaultEditRules).
+    virtual DiagramEditRules *EditRules() { return nullptr; }
 
     // Document ---------------------------------------------------------------------------------------
     // One more change; the Table of Contents follows.

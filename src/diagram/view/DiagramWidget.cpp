@@ -2,6 +2,7 @@
 
 #include "app/core/MousePressDriver.h"
 #include "app/core/TDocumentWindow.h"
+#include "diagram/commands/MouseModifierTracker.h"
 #include "diagram/view/TMultiView.h"
 #include "runtime/draw/FeedbackOverlay.h"
 
@@ -82,6 +83,8 @@ DiagramWidget::DiagramWidget(QWidget *parent) : QScrollArea(parent)
     setWidgetResizable(false);
     setFocusPolicy(Qt::StrongFocus);
     fPicture = new DiagramImageWidget;
+    // The mouse commands read Shift, Control and Alt of the press that starts them.
+    MouseModifierTracker::Install(fPicture);
     fPicture->resize(1, 1);
     setWidget(fPicture);
     fHandles = new FeedbackOverlay(fPicture);

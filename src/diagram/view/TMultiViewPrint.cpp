@@ -2,7 +2,7 @@
 
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
-#include "app/services/PrintServices.h"
+#include "app/services/DiagramDocumentApi.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/DiagramWindowTitle.h"
 #include "diagram/view/TMultiView.h"
@@ -122,8 +122,8 @@ void TMultiView::PrintDiagram(bool showDialog, bool mergedJob)
             doc.SetPageCount(across, down);
         }
         doc.ApplyScaleFactor();
-        if (PrintHooks.SetupPrinterPage.Available())
-            PrintHooks.SetupPrinterPage(doc);
+        if (DiagramDocumentApi *api = doc.DiagramApi())
+            api->SetupPrinterPage();
         setPrintScaleFrom(printer);
         printerCanvas.Font.Name = doc.fDocInfo.WindowsStdTextFont.empty() ? std::string("Times New Roman")
                                                                           : doc.fDocInfo.WindowsStdTextFont;

@@ -2,6 +2,7 @@
 // those objects live in.
 #include "dictionary/model/TDictDoc.h"
 
+#include "app/documents/DocumentSlots.h"
 #include "runtime/CodeTables.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
@@ -127,6 +128,7 @@ void TDictDoc::AddDocRef(std::int32_t &number, std::string &name, const std::str
     if (NewReferenceMarks.size() < fDocumentReferences.size())
         NewReferenceMarks.resize(fDocumentReferences.size(), false);
     NewReferenceMarks[static_cast<std::size_t>(number - 1)] = true;
+    DocumentReferencesChanged();
     if (!IsTeamDocument())
         BumpChangeCount();
 }
@@ -163,4 +165,28 @@ void TDictDoc::SetDocumentReference(std::int32_t number, const std::string &name
     DocumentReference &ref = fDocumentReferences[static_cast<std::size_t>(number - 1)];
     ref.FileName = name.substr(0, std::min<std::size_t>(name.size(), 225));
     ref.FileType = fileType;
+    DocumentReferencesChanged();
+}
+
+void TDictDoc::DocumentReferencesChanged()
+{
+    TypedBlock list;
+    for (const DocumentReference &ref : fDocumentReferences) {
+        if (!AppendDocumentReference(list, ref.FileName, ref.FileType))
+            break;
+    }
+    fDocumentReferenceList = std::move(list);
+    // The slot keeps pointing at the member, whose bytes are now the new list.
+}
+
+bool TDictDoc::InitDocRef()
+{
+    const bool requirements = !IsDataDictionary();
+    if (requirements)
+        FindFreeRqtSlot();
+    else
+        FindFreeDictionarySlot();
+    DocumentReferencesChanged();
+    return requirements ? RegisterRqtSlot(this, &fDocumentReferenceList)
+                        : RegisterDictionarySlot(this, &fDocumentReferenceList);
 }

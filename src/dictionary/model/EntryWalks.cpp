@@ -265,7 +265,7 @@ bool TDictDoc::NamespaceHidden(const std::string &nameSpace, std::int32_t &names
         if (!same)
             continue;
         hidden = !(this == current ? table[i].VisibleEntries : table[i].VisibleRqts);
-        namespaceIndex = static_cast<std::int32_t>(i + 1);
+        namespaceIndex = static_cast<std::int32_t>(i);
     }
     return hidden;
 }

@@ -328,6 +328,7 @@ void TDataDoc::DeleteDocumentReference(std::int32_t &number, std::string &name, 
     if (n < 1 || static_cast<std::size_t>(n) > fDocumentReferences.size())
         return;
     fDocumentReferences.erase(fDocumentReferences.begin() + (n - 1));
+    DocumentReferencesChanged();
     if (static_cast<std::size_t>(n - 1) < NewReferenceMarks.size())
         NewReferenceMarks.erase(NewReferenceMarks.begin() + (n - 1));
     if (static_cast<std::size_t>(n) <= fDocumentReferences.size()) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/services/DictionaryDocumentApi.h"
+#include "dictionary/current/NamespaceTable.h"
+#include "dictionary/details/DetailBuffers.h"
 #include "dictionary/model/DictDocState.h"
 #include "dictionary/model/EntryWalk.h"
 #include "dictionary/model/TBinaryDoc.h"
@@ -138,6 +141,13 @@ public:
     void SetDocumentReference(std::int32_t number, const std::string &name, const std::string &fileType);
     // References added since the document was opened (the team layer reads them), by number.
     std::vector<bool> NewReferenceMarks;
+    // The list in the stored byte form that the application's dictionary (requirement) slot
+    // holds, so that the choice of the current dictionary reads this document's own references.
+    // Whoever changes fDocumentReferences calls DocumentReferencesChanged.
+    const TypedBlock &DocumentReferenceList() const { return fDocumentReferenceList; }
+    void DocumentReferencesChanged();
+    // Takes a free dictionary (requirement) slot for the document; false when all ten are taken.
+    bool InitDocRef();
 
     // Selection chain ---------------------------------------------------------------------------
     void RemoveFromSelection(std::int32_t id);
@@ -225,10 +235,11 @@ protected:
     std::vector<TreeLinks> fLinks;
     DictionaryWindowApi *fWindowApi = nullptr;
     DictionaryTeamApi *fTeamApi = nullptr;
+    TypedBlock fDocumentReferenceList;
 };
 
 // The data dictionary. Requirement documents use TDictDoc itself.
-class TDataDoc : public TDictDoc {
+class TDataDoc : public TDictDoc, public DictionaryDocumentApi {
 public:
     explicit TDataDoc(std::string fileType = "MDIC");
     ~TDataDoc() override;
@@ -275,6 +286,63 @@ public:
     // Whether the verify check that reports `message` is switched on (a number no switch governs
     // always is).
     bool VerifyCheckEnabled(std::int32_t message) const;
+
+    DictionaryDocumentApi *DictionaryApi() override { return this; }
+
+    // Namespaces: records 0 (the root) to NumberOfCodeFolders() ----------------------------------
+    // The highest record in use (the defaults' NumberOfCodeFolders, never beyond the table).
+    std::int32_t NumberOfCodeFolders() const;
+    // The first record of that name (cut to 20; the dictionary's case rule); -1 when none
+    // (FindNamespaceIndex of the dictionary interface answers the same).
+    std::int32_t NamespaceIndexOf(const std::string &name) const;
+    // The code folder of a record, as stored (Windows form or local), ending in a separator.
+    std::string GetNamespaceFolder(std::int32_t record) const;
+    // The code folder and access mode (1 to 4) of an entry's namespace. An entry whose namespace
+    // is not in the table gets message 2673 naming it, no folder and access 4.
+    EntryCodeFolder EntryCodeFolderOf(std::int32_t entryID) const;
+    std::int16_t GetEntryNamespaceAccess(std::int32_t entryID) const;
+    // The entry's namespace prefix is the filter ("" and "All Namespaces" take every entry).
+    bool EntryInNamespace(std::int32_t entryID, const std::string &filter) const;
+    // Adds or updates the record of a namespace merged from another dictionary; false when the
+    // table is full (5,001 records) and the namespace is not in it.
+    bool StoreNamespaceRecord(const std::string &name, const std::string &description, const std::string &accessWord,
+                              const std::string &linuxPath, const std::string &macintoshPath,
+                              const std::string &windowsPath);
+    // Whether the entry refers to another dictionary document: its name and, when it is open, the
+    // document (null: not open).
+    bool FindReferencedDictionary(std::int32_t entryID, TDocument *&other, std::string &documentName) const;
+
+    // Language settings ---------------------------------------------------------------------------
+    // The settings of CurrentLanguage; null outside 1 to 13.
+    const LanguageSettingsRec *CurrentLanguageSettings() const;
+    // The comment brackets of generated keys: two characters of the prefix and a blank; a blank and
+    // the last two characters of a suffix of three or more characters (else nothing).
+    std::string GetCommentStart() const;
+    std::string GetCommentEnd() const;
+
+    // Entry details (the buffers describe the entry parsed last) --------------------------------
+    DetailBuffers fDetailBuffers;
+    DetailBuffers fDetailBackup;
+    std::string GetDetailValue(int number) const;
+    void SetDetailValue(int number, const std::string &value);
+    // The first custom-field template (1 to 10) whose kinds meet typeBits; 0 when none or disabled.
+    int MatchTemplateByType(std::uint32_t typeBits) const;
+    // One line "label: value" per field set, for the entry parsed last (custom fields of the template).
+    void AppendDetailsText(std::string &text, int templateNumber) const;
+    std::string GetEntryDetails(std::int32_t entryID, const std::string &label) const override;
+
+    // DictionaryDocumentApi -----------------------------------------------------------------------
+    std::vector<std::string> NamespaceFolders() override;
+    std::int16_t FindNamespaceIndex(const std::string &prefix) override;
+    bool NamespaceReadOnly(std::int16_t ns) override;
+    std::int32_t CurrentEntry() override { return CurrentEntryID; }
+    EntryCodeFolder GetEntryCodeFolder(std::int32_t entry) override;
+    void SelectObjectsNamed(TDocument &diagram, const std::string &name, std::int16_t kind) override;
+    void SelectCellsNamed(TDocument &stateModel, const std::string &name) override;
+    bool ShowEntriesDialog(const std::string *preselect, std::string &chosen) override;
+    std::string EntryDetailsText(const std::string &name) override;
+    EntryMakeup EntryMakeupOf(const std::string &name) override;
+    void ConfigureNewDictionary(std::int16_t language, bool dataModels, bool classModels) override;
 
     // The References text of a reference list and back.
     std::string ReferencesToText(const TypedBlock &list, bool kindsOnly) const;

@@ -406,6 +406,7 @@ void TDataDoc::DoRead()
 
         fDocumentReferences = std::move(references);
         NewReferenceMarks.assign(fDocumentReferences.size(), false);
+        DocumentReferencesChanged();
         fNoteText = std::move(note);
 
         // The stored tree and selection are used when they hold together, else rebuilt. Two

@@ -364,6 +364,7 @@ void TDictDoc::ReadDocRefsXML(const TXMLNode &node)
         fDocumentReferences[i].FileType = ModelNameToDocType(doc->Attribute("FileType"));
         ++i;
     }
+    DocumentReferencesChanged();
 }
 
 void TDictDoc::WriteEntriesXML(TXMLNode &group) const

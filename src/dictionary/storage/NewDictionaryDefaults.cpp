@@ -296,6 +296,9 @@ std::unique_ptr<TDocument> MakeDataDictionary(TDocument * /*source*/, std::int16
     auto document = std::make_unique<TDataDoc>(team ? "TDIC" : "MDIC");
     document->SetNewDocumentDefaults();
     document->IDocument();
+    // The framework made a free slot current before asking; the dictionary takes it, so that the
+    // choice of the current dictionary reads its references. (All ten taken: it is never current.)
+    document->InitDocRef();
     if (team && DictionaryTeamHooks.AttachTeam.Available())
         DictionaryTeamHooks.AttachTeam(*document);
     return document;

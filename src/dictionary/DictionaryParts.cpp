@@ -1,0 +1,64 @@
+#include "dictionary/DictionaryParts.h"
+
+#include "app/services/DictionaryServices.h"
+#include "dictionary/model/TDictDoc.h"
+#include "runtime/services/RuntimeDictionaryServices.h"
+
+namespace {
+
+const TDDEntry *entryOf(TDataDoc *dictionary, std::int32_t id)
+{
+    return dictionary ? dictionary->EntryAt(id) : nullptr;
+}
+
+void registerRuntimeServices()
+{
+    // Hooks of other parts (the member parsers) stay as they were registered.
+    RuntimeDictionaryServices::Hooks hooks = RuntimeDictionaryServices::Register({});
+    hooks.currentDictionary = [] { return CurrentDictionary(); };
+    hooks.findEntryID = [](TDataDoc *dictionary, const std::string &name) { return dictionary->FindEntryID(name); };
+    hooks.entryName = [](TDataDoc *dictionary, std::int32_t id) {
+        const TDDEntry *entry = entryOf(dictionary, id);
+        return entry ? entry->Name : std::string();
+    };
+    hooks.entryComposition = [](TDataDoc *dictionary, std::int32_t id) {
+        const TDDEntry *entry = entryOf(dictionary, id);
+        return entry ? entry->Composition : CharBlock();
+    };
+    hooks.entryDefinition = [](TDataDoc *dictionary, std::int32_t id) {
+        const TDDEntry *entry = entryOf(dictionary, id);
+        return entry ? entry->Definition : CharBlock();
+    };
+    hooks.namespaceNames = [](TDataDoc *dictionary) {
+        std::vector<std::string> names;
+        for (std::int32_t i = 0; i <= dictionary->NumberOfCodeFolders(); ++i) {
+            const std::string &name = dictionary->fNamespaces[static_cast<std::size_t>(i)].Name;
+            if (!name.empty())
+                names.push_back(name);
+        }
+        return names;
+    };
+    hooks.caseSensitive = [](TDataDoc *dictionary) { return dictionary->fState.CaseSensitive; };
+    RuntimeDictionaryServices::Register(std::move(hooks));
+}
+
+void registerFrameworkServices()
+{
+    DictionaryHooks.DictionaryIsCurrent.Register([] { return CurrentDictionary() != nullptr; });
+    DictionaryHooks.CurrentDictionaryIsTeam.Register([] {
+        const TDataDoc *dictionary = CurrentDictionary();
+        return dictionary && dictionary->IsTeamDocument();
+    });
+    DictionaryHooks.CurrentDictionaryHasEntry.Register([](const std::string &name) {
+        const TDataDoc *dictionary = CurrentDictionary();
+        return dictionary && dictionary->FindEntryID(name) != 0;
+    });
+}
+
+} // namespace
+
+void RegisterDictionaryParts()
+{
+    registerRuntimeServices();
+    registerFrameworkServices();
+}

@@ -1,0 +1,278 @@
+// The command base: the still threshold, constraints of tracked points, grid snapping, default
+// sizes and the depth limit of explosions.
+
+#include "EditTestSupport.h"
+
+#include "diagram/commands/TDgmShapeDragger.h"
+#include "runtime/draw/DrawingState.h"
+
+using namespace diagramtest;
+using namespace edittest;
+
+namespace {
+
+class MultiCmd : public DiagramFixture {
+protected:
+    void SetUp() override
+    {
+        DiagramFixture::SetUp();
+        SetZoomLevel(4);
+        EventControlDown = EventAltDown = false;
+    }
+};
+
+TEST_F(MultiCmd, StillUntilTheMouseMovesMoreThanSixPixels)
+{
+    EditTestDoc doc;
+    TMultiCmd command(kDragCommand, nullptr, &doc);
+    const SPoint anchor{100, 100};
+    command.TrackMouse(TrackMove, anchor, anchor, {103, 103}, true);
+    EXPECT_TRUE(command.fStill) << "3 + 3 is within the threshold";
+    command.TrackMouse(TrackMove, anchor, anchor, {106, 100}, true);
+    EXPECT_TRUE(command.fStill);
+    command.TrackMouse(TrackMove, anchor, anchor, {104, 103}, true);
+    EXPECT_FALSE(command.fStill) << "4 right and 3 down";
+    command.TrackMouse(TrackMove, anchor, anchor, anchor, true);
+    EXPECT_FALSE(command.fStill) << "never still again";
+}
+
+TEST_F(MultiCmd, SketchedPointsSnapToTheirNeighbourAtEachTolerance)
+{
+    struct Case {
+        const char *what;
+        bool horizontalLines, perpendicularLines, control;
+        SPoint point, expected;
+        std::int16_t constraint;
+    } const cases[] = {
+        {"60 right, 8 below: tolerance 9", true, false, false, {160, 108}, {159, 100}, 1},
+        {"100 right, 15 below: tolerance 18", true, false, false, {200, 115}, {198, 100}, 1},
+        {"100 right, 20 below: beyond 18", true, false, false, {200, 120}, {200, 120}, 0},
+        {"60 right, 9 below: the tolerance is exclusive", true, false, false, {160, 109}, {160, 109}, 0},
+        {"8 right, 60 below: no vertical snap with horizontal lines", true, false, false, {108, 160}, {108, 160}, 0},
+        {"8 right, 60 below with perpendicular lines", false, true, false, {108, 160}, {100, 159}, 2},
+        {"15 right, 100 below with perpendicular lines: tolerance 18", false, true, false, {115, 200}, {100, 198}, 2},
+        {"neither setting", false, false, false, {160, 108}, {160, 108}, 0},
+        {"Control turns both settings on for the drag", false, false, true, {108, 160}, {100, 159}, 2},
+        {"Control turns both settings off", true, true, true, {160, 108}, {160, 108}, 0},
+    };
+    for (const Case &c : cases) {
+        EditTestDoc doc;
+        doc.HorizontalLines = c.horizontalLines;
+        doc.PerpendicularLines = c.perpendicularLines;
+        TLine *line = addLine(doc, {{100, 100}, {100, 100}});
+        TMultiCmd command(kSketchLineCommand, nullptr, &doc);
+        command.fShape = line;
+        Modifiers keys(c.control);
+        SPoint point = c.point;
+        command.TrackConstrain(TrackMove, {100, 100}, {100, 100}, point, true);
+        EXPECT_EQ(point, c.expected) << c.what;
+        EXPECT_EQ(command.fConstraint, c.constraint) << c.what;
+    }
+}
+
+TEST_F(MultiCmd, ControlInvertsTheSettingsOnlyWhileHeld)
+{
+    EditTestDoc doc;
+    doc.HorizontalLines = true;
+    TMultiCmd command(kSketchLineCommand, nullptr, &doc);
+    {
+        Modifiers keys(true);
+        command.UpdateLineFlags();
+        EXPECT_FALSE(command.fHorizontal);
+        EXPECT_TRUE(command.fPerpendicular);
+    }
+    command.UpdateLineFlags();
+    EXPECT_TRUE(command.fHorizontal);
+    EXPECT_FALSE(command.fPerpendicular);
+    EXPECT_TRUE(command.fHorizontalLinesSetting) << "the settings themselves never change";
+}
+
+TEST_F(MultiCmd, SegmentConstraints)
+{
+    EditTestDoc doc;
+    TMultiCmd command(0, nullptr, &doc);
+    struct Case {
+        bool perpendicular, horizontal;
+        SPoint b;
+        std::int16_t expected;
+    } const cases[] = {
+        {true, false, {100, 17}, 1}, {true, false, {100, 18}, 0}, {true, false, {17, 100}, 2},
+        {true, false, {18, 100}, 0}, {false, true, {100, 17}, 1}, {false, true, {17, 100}, 0},
+        {true, true, {17, 100}, 0},  {false, false, {100, 0}, 0},
+    };
+    for (const Case &c : cases) {
+        command.fPerpendicular = c.perpendicular;
+        command.fHorizontal = c.horizontal;
+        command.PickSegmentConstraint({0, 0}, c.b);
+        EXPECT_EQ(command.fConstraint, c.expected) << c.b.X << "," << c.b.Y;
+    }
+}
+
+TEST_F(MultiCmd, GridSpacingIsNeverZero)
+{
+    EXPECT_EQ(TMultiCmd::GridSpacingX(9), 9);
+    EXPECT_EQ(TMultiCmd::GridSpacingY(9), 9);
+    EXPECT_EQ(TMultiCmd::GridSpacingX(10 * 256 + 9), 9);
+    EXPECT_EQ(TMultiCmd::GridSpacingY(10 * 256 + 9), 10);
+    EXPECT_EQ(TMultiCmd::GridSpacingX(10 * 256), 10) << "a zero horizontal part takes the vertical one";
+    EXPECT_EQ(TMultiCmd::GridSpacingX(0), 1);
+    EXPECT_EQ(TMultiCmd::GridSpacingY(0), 1);
+}
+
+TEST_F(MultiCmd, DragSnapsTheReferenceShapeToTheGrid)
+{
+    EditTestDoc doc;
+    doc.GridOn = true;
+    doc.GridSize = 9;
+    TExplodeNode *node = addNode(doc, kProcessType, rectAt(100, 100, 40, 40));
+    node->fIsSelected = true;
+    TDgmShapeDragger drag(nullptr, &doc);
+    SPoint next{213, 200};
+    drag.TrackConstrain(TrackMove, {200, 200}, {200, 200}, next, true);
+    EXPECT_EQ(next, (SPoint{208, 199})) << "13 pixels right moves the left edge from 100 to 108";
+
+    doc.GridOn = false;
+    next = {213, 200};
+    drag.TrackConstrain(TrackMove, {200, 200}, {200, 200}, next, true);
+    EXPECT_EQ(next, (SPoint{213, 200}));
+}
+
+TEST_F(MultiCmd, DragKeepsTheSelectionOnThePaper)
+{
+    EditTestDoc doc;
+    TExplodeNode *node = addNode(doc, kProcessType, rectAt(100, 100, 40, 40));
+    node->fIsSelected = true;
+    TDgmShapeDragger drag(nullptr, &doc);
+    SPoint next{0, 0};
+    drag.TrackConstrain(TrackMove, {200, 200}, {200, 200}, next, true);
+    EXPECT_EQ(next, (SPoint{100, 100})) << "the extent stops at the paper's top-left corner";
+}
+
+TEST_F(MultiCmd, SequenceViewObjectsKeepTheirY)
+{
+    EditTestDoc doc("MOBJ");
+    doc.Method = 10;
+    TExplodeNode *object = addNode(doc, kObjType, rectAt(100, 40, 80, 30));
+    TExplodeNode *caption = addNode(doc, kProcessType, rectAt(300, 300, 40, 40));
+    object->fIsSelected = caption->fIsSelected = true;
+    TDgmShapeDragger drag(nullptr, &doc);
+    SPoint next{260, 290};
+    drag.TrackConstrain(TrackMove, {200, 200}, {200, 200}, next, true);
+    EXPECT_EQ(next, (SPoint{260, 200}));
+}
+
+TEST_F(MultiCmd, DefaultSizesAndSequenceObjectsAtTheInteractionTop)
+{
+    EditTestDoc doc("MOBJ");
+    doc.sizes = {{DefaultSizeKey::ObjectInteractionTop, 30},
+                 {DefaultSizeKey::ObjectHeight, 40},
+                 {DefaultSizeKey::ObjectWidth, 90},
+                 {DefaultSizeKey::SubdiagramHeight, 50},
+                 {DefaultSizeKey::SubdiagramWidth, 60}};
+    TExplodeNode *sequence = addNode(doc, kObjType, rectAt(100, 200, 60, 20));
+    sequence->fMethod = 10;
+    TExplodeNode *page = addNode(doc, kPageShapeType, rectAt(300, 300, 20, 20));
+    const SRect pageBefore = page->GetExtent();
+    TMultiCmd command(0, nullptr, &doc);
+    ResizeShapesToDefaults(command);
+    EXPECT_EQ(sequence->fPos.Y, 30 + 20) << "even with ConfineObjects off";
+    EXPECT_EQ(sequence->GetExtent(), rectAt(100, 40, 60, 20)) << "the whole object moved";
+    EXPECT_EQ(page->GetExtent(), pageBefore) << "no sizing without ConfineObjects";
+
+    doc.ConfineObjects = true;
+    ResizeShapesToDefaults(command);
+    EXPECT_EQ(page->GetExtent(), rectAt(280, 285, 60, 50));
+    EXPECT_EQ(sequence->GetExtent(), rectAt(85, 30, 90, 40));
+
+    EditTestDoc plain("MDFD");
+    plain.ConfineObjects = true;
+    TExplodeNode *process = addNode(plain, kProcessType, rectAt(10, 10, 33, 33));
+    TMultiCmd other(0, nullptr, &plain);
+    ResizeShapesToDefaults(other);
+    EXPECT_EQ(process->GetExtent(), rectAt(10, 10, 33, 33)) << "a kind without a default keeps the size";
+}
+
+TEST_F(MultiCmd, ExplosionDepthLimit)
+{
+    EditTestDoc doc;
+    std::int16_t parent = 1;
+    for (int level = 2; level <= 49; ++level)
+        parent = doc.AddDiagram(parent, "Level " + std::to_string(level), 1);
+    ASSERT_EQ(doc.DiagramDepth(parent), 49);
+    const std::int16_t diagrams = doc.CountDiagrams();
+
+    doc.SetCurrentLevel(parent);
+    TExplodeNode *deep = addNode(doc, kProcessType, rectAt(10, 10, 40, 40), "Deep");
+    deep->fExplosionType = kDescriptionExplosion;
+    TMultiCmd command(0, nullptr, &doc);
+    command.fShape = deep;
+    SetNodeExplosion(command, kDFDExplosion, -1);
+    EXPECT_EQ(LastError, 130) << "the 50th level is refused";
+    EXPECT_EQ(deep->fExplosionType, kDescriptionExplosion) << "and nothing changes";
+    EXPECT_EQ(deep->fChildDgm, 0);
+    EXPECT_EQ(doc.CountDiagrams(), diagrams);
+    SetNodeExplosion(command, kDFDExplosion, 1);
+    EXPECT_EQ(LastError, 130) << "an existing diagram as the 50th level too";
+    EXPECT_EQ(deep->fExplosionType, kDescriptionExplosion);
+
+    LastError = 0;
+    doc.SetCurrentLevel(doc.Diagram(parent)->ParentDiagramID);
+    TExplodeNode *shallower = addNode(doc, kProcessType, rectAt(10, 10, 40, 40), "Shallower");
+    command.fShape = shallower;
+    SetNodeExplosion(command, kDFDExplosion, -1);
+    EXPECT_EQ(LastError, 0);
+    EXPECT_EQ(shallower->fExplosionType, kDFDExplosion);
+    ASSERT_NE(shallower->fChildDgm, 0);
+    EXPECT_EQ(doc.Diagram(shallower->fChildDgm)->ParentDiagramID, shallower->fMyLevel);
+    EXPECT_EQ(doc.Diagram(shallower->fChildDgm)->DiagramTitle, "Shallower");
+}
+
+TEST_F(MultiCmd, ExplosionToADiagramAboveKeepsTheTreeFreeOfCycles)
+{
+    EditTestDoc doc;
+    const std::int16_t child = doc.AddDiagram(1, "Child", 1);
+    doc.SetCurrentLevel(child);
+    TExplodeNode *node = addNode(doc, kProcessType, rectAt(10, 10, 40, 40), "Up");
+    TMultiCmd command(0, nullptr, &doc);
+    command.fShape = node;
+    SetNodeExplosion(command, kDFDExplosion, 1);
+    EXPECT_EQ(node->fChildDgm, 1);
+    EXPECT_EQ(doc.Diagram(1)->ParentDiagramID, 0) << "the top diagram stays the top";
+}
+
+TEST_F(MultiCmd, AbandoningANewShapeFreesItAndEndsTheDrawing)
+{
+    EditTestDoc doc;
+    TMultiCmd command(kSketchLineCommand, nullptr, &doc);
+    command.fNewShape = std::make_unique<TLine>();
+    command.fShape = command.fNewShape.get();
+    doc.SingleSelected = true;
+    command.DropNewShape();
+    EXPECT_TRUE(command.fCancelled);
+    EXPECT_FALSE(command.fCanUndo);
+    EXPECT_EQ(command.fShape, nullptr);
+    EXPECT_EQ(command.fNewShape, nullptr);
+    EXPECT_FALSE(doc.SingleSelected);
+    EXPECT_EQ(doc.lineDrawingEnded, 1);
+
+    // A new shape already in the document is taken out before it goes.
+    TExplodeNode *added = addNode(doc, kProcessType, rectAt(10, 10, 20, 20));
+    const std::int16_t id = added->fIdentifier;
+    TMultiCmd second(kSketchLineCommand, nullptr, &doc);
+    second.fShape = added;
+    second.DropNewShape();
+    EXPECT_EQ(doc.ShapeByID(id), nullptr);
+    EXPECT_TRUE(doc.CurrentShapeList()->IsEmpty());
+}
+
+TEST_F(MultiCmd, RefittingTextsAsksTheKindForEveryShape)
+{
+    EditTestDoc doc;
+    TExplodeNode *process = addNode(doc, kProcessType, rectAt(10, 10, 20, 20));
+    TLine *flow = addLine(doc, {{0, 0}, {50, 50}});
+    TMultiCmd command(0, nullptr, &doc);
+    RefitAllShapeText(command);
+    EXPECT_EQ(doc.refitted, (std::vector<std::int16_t>{process->fIdentifier, flow->fIdentifier}));
+}
+
+} // namespace

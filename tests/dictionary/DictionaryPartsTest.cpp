@@ -1,0 +1,88 @@
+#include "AppTestSupport.h"
+#include "DictionaryTestSupport.h"
+
+#include "app/documents/DocumentHelpers.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/services/DictionaryServices.h"
+#include "dictionary/DictionaryParts.h"
+#include "runtime/services/RuntimeDictionaryServices.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DictionaryParts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetDocumentSlots();
+        RegisterDictionaryParts();
+    }
+    void TearDown() override
+    {
+        ResetDocumentSlots();
+        ResetAllHooks();
+        RuntimeDictionaryServices::Register({});
+    }
+};
+
+} // namespace
+
+TEST_F(DictionaryParts, TheLowerLayersSeeTheCurrentDictionary)
+{
+    EXPECT_TRUE(DictionaryHooks.DictionaryIsCurrent.Available());
+    EXPECT_FALSE(DictionaryHooks.DictionaryIsCurrent());
+    EXPECT_FALSE(DictionaryHooks.CurrentDictionaryHasEntry("Order"));
+    EXPECT_EQ(RuntimeDictionaryServices::CurrentDictionary(), nullptr);
+
+    TDataDoc doc("TDIC");
+    TDDEntry *order = doc.AddEntry("Sales:Order");
+    order->Composition = "Id + Lines";
+    order->Definition = "An order.";
+    doc.fNamespaces[1].Name = "Sales";
+    doc.fDefaults.NumberOfCodeFolders = 1;
+    ASSERT_TRUE(doc.InitDocRef());
+    EXPECT_TRUE(DictionaryHooks.DictionaryIsCurrent());
+    EXPECT_TRUE(DictionaryHooks.CurrentDictionaryIsTeam());
+    EXPECT_TRUE(DictionaryHooks.CurrentDictionaryHasEntry("sales:order"));
+
+    TDataDoc *current = RuntimeDictionaryServices::CurrentDictionary();
+    ASSERT_EQ(current, &doc);
+    const std::int32_t id = RuntimeDictionaryServices::FindEntryID(current, "Sales:Order");
+    EXPECT_EQ(id, order->ID);
+    EXPECT_EQ(RuntimeDictionaryServices::EntryName(current, id), "Sales:Order");
+    EXPECT_EQ(RuntimeDictionaryServices::EntryComposition(current, id), "Id + Lines");
+    EXPECT_EQ(RuntimeDictionaryServices::EntryDefinition(current, id), "An order.");
+    EXPECT_EQ(RuntimeDictionaryServices::EntryDefinition(current, 999), "");
+    EXPECT_EQ(RuntimeDictionaryServices::NamespaceNames(current), std::vector<std::string>{"Sales"});
+    EXPECT_FALSE(RuntimeDictionaryServices::CaseSensitive(current));
+}
+
+TEST_F(DictionaryParts, TheFrameworkReachesTheDictionaryThroughItsInterface)
+{
+    apptest::BoxRecorder boxes;
+    TDataDoc doc;
+    ASSERT_TRUE(doc.InitDocRef());
+    ASSERT_EQ(doc.DictionaryApi(), static_cast<DictionaryDocumentApi *>(&doc));
+    TDDEntry *plain = doc.AddEntry("Id");
+    TDDEntry *made = doc.AddEntry("Order");
+    made->Composition = "Id + Lines";
+    plain->Definition = "#GeneralDetails\rDescribe: the key\r##";
+
+    std::vector<std::string> list;
+    EXPECT_TRUE(ExpandEntryToPrimitives("Id", list));
+    EXPECT_EQ(list, std::vector<std::string>{"Id"});
+    EXPECT_TRUE(boxes.seen.empty());
+    // A Composition cannot be read into names yet: said once, never taken for a primitive.
+    list.clear();
+    EXPECT_FALSE(ExpandEntryToPrimitives("Order", list));
+    EXPECT_TRUE(list.empty());
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("NOT AVAILABLE"), std::string::npos);
+
+    EXPECT_EQ(doc.EntryDetailsText("id"), "Describe: the key\r");
+    EXPECT_EQ(doc.EntryMakeupOf("Ghost").kind, EntryMakeup::Kind::Undefined);
+    std::string chosen;
+    EXPECT_FALSE(PickDictionaryEntry(chosen));
+    EXPECT_EQ(boxes.seen.size(), 2u) << "the entries dialog is not available yet";
+}
