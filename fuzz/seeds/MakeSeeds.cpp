@@ -42,6 +42,11 @@
 #include "shapes/common/CommonShapeClasses.h"
 #include "shapes/common/TCaption.h"
 #include "shapes/common/TPict.h"
+#include "shapes/classes/ClassShapeClasses.h"
+#include "shapes/classes/TConnection.h"
+#include "shapes/classes/TEntity.h"
+#include "shapes/classes/TPageShape.h"
+#include "shapes/classes/TRelation.h"
 #include "shapes/lines/TLineSegment.h"
 #include "shapes/structured/StructuredShapeClasses.h"
 #include "shapes/structured/TCouple.h"
@@ -708,6 +713,86 @@ void structuredShapeSeeds()
     seed("StructuredShapeRecords", "flow-1000.bin", flow1000);
 }
 
+// Class boxes, connections, relationships and subdiagrams in every binary layout and as XML
+// (ClassShapeRecords; the mode numbers are the target's).
+void classShapeSeeds()
+{
+    RegisterClassShapeClasses();
+    auto binary = [](int mode, const std::function<void(BinaryStream &)> &write) {
+        std::string bytes = streamSeed(mode, write);
+        bytes.erase(1, 2); // the loader reads the type code before the shape
+        return bytes;
+    };
+    auto xml = [](int mode, TDgmShape &shape) {
+        TXMLNode root(kXmlDocument);
+        TXMLNode *node = &root;
+        shape.WriteToXML(node);
+        return std::string(1, char(mode)) + root.WriteXMLToText();
+    };
+    std::unique_ptr<TDgmShape> made = MakeShapeOfType(kEntityType, {10, 10, 160, 120});
+    auto &box = static_cast<TEntity &>(*made);
+    box.fMethod = 26;
+    box.SetEntryName("Order");
+    box.SetDisplayName("Order");
+    box.fClassType = 2;
+    box.fClassPresentation = 3;
+    box.fMultiplicity = 2;
+    box.fAutoSizeOverride = true;
+    box.SetClassParameters("T|U");
+    box.SetStereoType("entity");
+    AddListName(box.fAttrCompartmentStr, "id");
+    AddListName(box.fOperCompartmentStr, "print");
+    AddListName(box.fPropertyCompartmentStr, "colour");
+    AddListName(box.fEventCompartmentStr, "changed");
+    AddListName(box.fPortStrs, "p|LeftBottom|Left");
+    box.AddInterface("ns:IPrint", {170, 20, 180, 30}, 2);
+    box.AddInterface("IStore", {0, 130, 10, 140}, 3);
+    AddToIDlst(box.fLinelst, 2, false);
+    const std::int16_t versions[] = {1300, 1100, 950, 905, 750, 650, 600};
+    for (int i = 0; i < 7; ++i)
+        seed("ClassShapeRecords", ("box-" + std::to_string(versions[i]) + ".bin").c_str(),
+             binary(i, [&](BinaryStream &s) { box.WriteToFileForVersion(s, versions[i]); }));
+    seed("ClassShapeRecords", "box.xml", xml(13, box));
+
+    made = MakeShapeOfType(kConnectionType, {0, 0, 10, 10});
+    auto &c = static_cast<TConnection &>(*made);
+    c.fMethod = 26;
+    c.SetPoints({{10, 10}, {80, 10}, {80, 60}});
+    c.SetEntryName("1");
+    c.SetDisplayName("owns");
+    c.SetTerminationName("end");
+    c.SetSecondCardinality("0..*");
+    c.fNode1ExportControl = 3;
+    c.fNode2Property = 6;
+    AssignStrBlock(c.fRole1Name, "items");
+    AssignStrBlock(c.fRole1Qualifier, "key");
+    AssignStrBlock(c.fRole2Constraint, "ordered");
+    c.SetStereoType("uses");
+    const std::int16_t lineVersions[] = {1300, 700, 600};
+    for (int i = 0; i < 3; ++i)
+        seed("ClassShapeRecords", ("connection-" + std::to_string(lineVersions[i]) + ".bin").c_str(),
+             binary(7 + i, [&](BinaryStream &s) { c.WriteToFileForVersion(s, lineVersions[i]); }));
+    seed("ClassShapeRecords", "connection.xml", xml(14, c));
+
+    made = MakeShapeOfType(kRelationType, {20, 20, 100, 60});
+    auto &r = static_cast<TRelation &>(*made);
+    r.SetEntryName("owns");
+    r.SetDisplayName("owns");
+    r.SetInverseName("owned by");
+    r.fDisplayInverseRelations = true;
+    seed("ClassShapeRecords", "relation.bin", binary(10, [&](BinaryStream &s) { r.WriteToFile(s); }));
+    seed("ClassShapeRecords", "relation.xml", xml(15, r));
+
+    made = MakeShapeOfType(kPageShapeType, {20, 20, 100, 90});
+    auto &p = static_cast<TPageShape &>(*made);
+    p.fStyle = 3;
+    p.fNumber = 4;
+    p.SetEntryName("Sub");
+    p.SetStereoType("pkg");
+    seed("ClassShapeRecords", "subdiagram.bin", binary(11, [&](BinaryStream &s) { p.WriteToFile(s); }));
+    seed("ClassShapeRecords", "subdiagram.xml", xml(16, p));
+}
+
 void dictionarySeeds()
 {
     TDataDoc doc;
@@ -924,6 +1009,7 @@ int main(int argc, char **argv)
     textSearchSeeds();
     shapeSeeds();
     sharedShapeSeeds();
+    classShapeSeeds();
     structuredShapeSeeds();
     dictionarySeeds();
     diagramSeeds();

@@ -37,6 +37,16 @@ public:
     // Structure charts show their links to library modules; a document of another kind has none.
     virtual bool ShowLibLinks() const { return false; }
 
+    // Class and entity-relationship documents answer their own; every other kind, and a class
+    // document before the class models register, answers the factory values below.
+    virtual bool AutoSizeEntities() const { return true; }    // class boxes size themselves
+    virtual bool ConfineRelations() const { return true; }    // relationship names stay in the diamond
+    virtual bool ShowLogicalNames() const { return true; }    // the current diagram's ShowLogical
+    virtual std::int16_t SQLKeyNotation() const { return 1; } // 1 markers, 2 labels, 3 key icons
+    virtual bool ShortLineHeight() const { return false; }    // member lines 10 high instead of 15
+    // The view's prefix of subdiagram numbers (the current diagram's number and a full stop).
+    virtual std::string DiagramNumberPrefix() const { return {}; }
+
     // The table of shapes by object ID (1 to 32000); null for an unused or out-of-range ID.
     virtual TDgmShape *ShapeByID(std::int16_t id) const = 0;
     // The title of diagram n from the report's table of diagram titles; empty when there is none.

@@ -3,6 +3,7 @@
 #include "app/services/ShapeServices.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/TDgmShape.h"
+#include "shapes/classes/ClassShapeClasses.h"
 #include "shapes/common/CommonShapeClasses.h"
 #include "shapes/structured/StructuredShapeClasses.h"
 
@@ -13,6 +14,7 @@ namespace {
 void RegisterShapeClasses()
 {
     RegisterCommonShapeClasses();
+    RegisterClassShapeClasses();
     RegisterStructuredShapeClasses();
 }
 

@@ -29,7 +29,9 @@ void Canvas::setDevice(QPaintDevice *device)
 {
     end();
     m_device = device;
-    m_cachedFont.reset();
+    for (std::optional<FontSlot> &slot : m_fontSlots)
+        slot.reset();
+    m_currentFont = -1;
 }
 
 void Canvas::end()
@@ -182,20 +184,31 @@ void Canvas::refreshFontCache() const
     int ppi = FontPixelsPerInch;
     if (ppi <= 0)
         ppi = m_device ? m_device->logicalDpiY() : 96;
-    if (m_cachedFont && *m_cachedFont == Font && m_cachedPpi == ppi)
+    CanvasFont key = Font;
+    key.Color = 0;
+    auto matches = [&](const std::optional<FontSlot> &slot) { return slot && slot->ppi == ppi && slot->key == key; };
+    if (m_currentFont >= 0 && matches(m_fontSlots[std::size_t(m_currentFont)]))
         return;
-    EnsureFontSubstitutes();
-    QFont font(platform::fromCp1252(Font.Name));
-    font.setPixelSize(std::max(1, int(std::lround(double(Font.Size) * ppi / 72.0))));
-    font.setBold(Font.Bold);
-    font.setItalic(Font.Italic);
-    font.setUnderline(Font.Underline);
-    font.setStrikeOut(Font.StrikeOut);
-    m_cachedFont = Font;
-    m_cachedPpi = ppi;
-    m_qFont = font;
-    m_metrics.emplace(font, m_device);
-    m_widths.clear();
+    int found = -1;
+    for (int i = 0; i < kFontSlots; ++i)
+        if (matches(m_fontSlots[std::size_t(i)]))
+            found = i;
+    if (found < 0) {
+        EnsureFontSubstitutes();
+        QFont font(platform::fromCp1252(Font.Name));
+        font.setPixelSize(std::max(1, int(std::lround(double(Font.Size) * ppi / 72.0))));
+        font.setBold(Font.Bold);
+        font.setItalic(Font.Italic);
+        font.setUnderline(Font.Underline);
+        font.setStrikeOut(Font.StrikeOut);
+        found = m_nextFontSlot;
+        m_nextFontSlot = (m_nextFontSlot + 1) % kFontSlots;
+        m_fontSlots[std::size_t(found)].emplace(FontSlot{key, ppi, font, QFontMetrics(font, m_device), {}, {}});
+    }
+    m_currentFont = found;
+    const FontSlot &slot = *m_fontSlots[std::size_t(found)];
+    m_qFont = slot.font;
+    m_metrics.emplace(slot.metrics);
 }
 
 QFont Canvas::qFont() const
@@ -334,13 +347,26 @@ void Canvas::textOut(int x, int y, const std::string &text)
     QPainter *p = painterForText();
     if (!p || text.empty())
         return;
-    const QString s = platform::fromCp1252(text);
-    const int ascent = fontMetrics().ascent();
     if (Font.Escapement % 3600 == 0) {
-        p->drawText(QPoint(x, y + ascent), s);
+        std::unordered_map<std::string, QStaticText> &texts = m_fontSlots[std::size_t(m_currentFont)]->texts;
+        auto found = texts.find(text);
+        if (found == texts.end()) {
+            if (texts.size() > 4096)
+                texts.clear();
+            QStaticText laidOut(platform::fromCp1252(text));
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+            laidOut.prepare(QTransform(), *m_qFont);
+            found = texts.emplace(text, std::move(laidOut)).first;
+        }
+        // A static text is placed by its top left corner, which lies the font's ascent above the
+        // baseline, as drawText places it.
+        p->drawStaticText(QPoint(x, y), found->second);
         PenPos = QPoint(x + textWidth(text), y);
         return;
     }
+    const QString s = platform::fromCp1252(text);
+    const int ascent = fontMetrics().ascent();
     p->save();
     p->translate(x, y);
     p->rotate(-Font.Escapement / 10.0);
@@ -351,12 +377,13 @@ void Canvas::textOut(int x, int y, const std::string &text)
 int Canvas::textWidth(const std::string &text)
 {
     const QFontMetrics &metrics = fontMetrics();
-    if (const auto found = m_widths.find(text); found != m_widths.end())
+    std::unordered_map<std::string, int> &widths = m_fontSlots[std::size_t(m_currentFont)]->widths;
+    if (const auto found = widths.find(text); found != widths.end())
         return found->second;
-    if (m_widths.size() > 20000)
-        m_widths.clear();
+    if (widths.size() > 20000)
+        widths.clear();
     const int width = metrics.horizontalAdvance(platform::fromCp1252(text));
-    m_widths.emplace(text, width);
+    widths.emplace(text, width);
     return width;
 }
 

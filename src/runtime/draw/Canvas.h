@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
+#include <QStaticText>
 
 #include <array>
 #include <optional>
@@ -131,13 +132,24 @@ private:
     QPaintDevice *m_device = nullptr;
     QPainter m_painter;
     QRect m_clip;
-    // Measuring is frequent; the Qt font and its metrics are rebuilt only when the font changes.
-    mutable std::optional<CanvasFont> m_cachedFont;
-    mutable int m_cachedPpi = 0;
+    // Measuring is frequent; the Qt font, its metrics and the widths of texts measured in it are
+    // kept for the last few fonts, so shapes that switch between a bold name and plain members (or
+    // change only the text colour, which measures nothing) do not measure everything again.
+    struct FontSlot {
+        CanvasFont key; // colour left out: it changes no measure
+        int ppi = 0;
+        QFont font;
+        QFontMetrics metrics;
+        std::unordered_map<std::string, int> widths;
+        // Laid-out texts, so a redraw with nothing changed does not shape them again.
+        std::unordered_map<std::string, QStaticText> texts;
+    };
+    static constexpr int kFontSlots = 4;
+    mutable std::array<std::optional<FontSlot>, kFontSlots> m_fontSlots;
+    mutable int m_currentFont = -1;
+    mutable int m_nextFontSlot = 0;
     mutable std::optional<QFont> m_qFont;
     mutable std::optional<QFontMetrics> m_metrics;
-    // Widths of texts measured in the current font; shapes are measured again on every redraw.
-    mutable std::unordered_map<std::string, int> m_widths;
     // What the painter was last given, so unchanged pens and brushes are not set again.
     std::optional<CanvasPen> m_appliedPen;
     std::optional<CanvasBrush> m_appliedBrush;
