@@ -8,6 +8,7 @@
 // 600. Modes 13 to 16 read the text as XML and hand its first element and that element's children
 // to a box, a connection, a relationship or a subdiagram. A shape that was read is drawn in every
 // class notation, reported, written and read back; what it writes must always read back.
+#include "FuzzShapeRoundTrip.h"
 #include "FuzzSupport.h"
 
 #include "runtime/BinaryStream.h"
@@ -77,31 +78,7 @@ void use(TDgmShape &shape)
     shape.Document();
     FreeReportBuffer();
 
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        BinaryStream out(&buffer);
-        shape.WriteToFile(out);
-    }
-    const std::int16_t keep = DocumentFileVersion;
-    DocumentFileVersion = 1300;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    BinaryStream in(&buffer);
-    try {
-        const std::int16_t code = in.readInt16();
-        std::unique_ptr<TDgmShape> again = MakeShapeOfType(code, {});
-        again->ReadFromFile(in);
-    } catch (const MyException &e) {
-        std::fprintf(stderr, "a written shape does not read back: %s\n", e.what());
-        std::abort();
-    }
-    DocumentFileVersion = keep;
-
-    TXMLNode root(kXmlDocument);
-    TXMLNode *node = &root;
-    shape.WriteToXML(node);
+    fuzz::requireShapeReadsBack(shape, 1300);
 }
 
 } // namespace

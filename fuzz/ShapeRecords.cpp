@@ -6,6 +6,7 @@
 // modes 4 to 6 read the text as XML and hand its first element and that element's children to a
 // line, a caption or a picture. A shape that was read is drawn, reported, written and read back;
 // what it writes must always read back.
+#include "FuzzShapeRoundTrip.h"
 #include "FuzzSupport.h"
 
 #include "runtime/BinaryStream.h"
@@ -53,31 +54,7 @@ void use(TDgmShape &shape)
     shape.Document();
     FreeReportBuffer();
 
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        BinaryStream out(&buffer);
-        shape.WriteToFile(out);
-    }
-    const std::int16_t keep = DocumentFileVersion;
-    DocumentFileVersion = 1400;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    BinaryStream in(&buffer);
-    try {
-        const std::int16_t code = in.readInt16();
-        std::unique_ptr<TDgmShape> again = MakeShapeOfType(code, {});
-        again->ReadFromFile(in);
-    } catch (const MyException &e) {
-        std::fprintf(stderr, "a written shape does not read back: %s\n", e.what());
-        std::abort();
-    }
-    DocumentFileVersion = keep;
-
-    TXMLNode root(kXmlDocument);
-    TXMLNode *node = &root;
-    shape.WriteToXML(node);
+    fuzz::requireShapeReadsBack(shape, 1400);
 }
 
 } // namespace
