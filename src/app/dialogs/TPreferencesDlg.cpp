@@ -20,6 +20,7 @@
 #include "platform/CodePage.h"
 #include "platform/ToolTipDelay.h"
 #include "runtime/CodeTables.h"
+#include "runtime/ExternalTools.h"
 #include "runtime/FileBytes.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
@@ -32,6 +33,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -797,7 +799,9 @@ void TPreferencesDlg::FormCreate()
     for (const auto &[i, macro] : macros)
         MacroLabels[std::size_t(i)]->setText(QString::fromLatin1(captions[i]) + q(ExpandFolderMacros(macro)));
     // The real path: on this system letter case is part of a file name.
-    PreferenceLabel->setText(QStringLiteral("Preferences: ") + ampersandsDoubled(q(OptionFileName)));
+    // The path as the system names it: a home folder's name may have no Windows-1252 spelling.
+    PreferenceLabel->setText(QStringLiteral("Preferences: ")
+                             + ampersandsDoubled(QDir::toNativeSeparators(OptionFileLocalPath())));
 
     fTabsChanged = fContentsFilterChanged = fReportFontChanged = fCodeFontChanged = false;
     // What the file holds is shown, not what was changed in memory without being written.
@@ -1089,7 +1093,7 @@ void TPreferencesDlg::PickFolder(QLineEdit *edit, const std::string &start)
 
 void TPreferencesDlg::ShowPrefBtnClick()
 {
-    ExploreFolder(FolderOfPath(OptionFileName));
+    OpenWithDesktop(QFileInfo(OptionFileLocalPath()).absolutePath());
 }
 
 void TPreferencesDlg::ImageFileCmdMakePaperSizeCheckBoxClick()
@@ -1104,8 +1108,8 @@ void TPreferencesDlg::ReadFromFileBtnClick()
     FileDialogRequest request;
     request.mode = FileDialogMode::OpenFile;
     request.filter = QStringLiteral("Preferences (*.ini)|*.ini");
-    request.folder = LocalFileName(FolderOfPath(OptionFileName));
-    request.fileName = LocalFileName(OptionFileName);
+    request.folder = QFileInfo(OptionFileLocalPath()).absolutePath();
+    request.fileName = OptionFileLocalPath();
     const std::string remembered = OptionFileName;
     const QStringList chosen = RunFileDialog(request);
     if (chosen.isEmpty())
