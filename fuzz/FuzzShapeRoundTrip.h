@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace fuzz {
 
@@ -48,6 +49,27 @@ inline void requireShapeReadsBack(TDgmShape &shape, std::int16_t readVersion)
     TXMLNode root(kXmlDocument);
     TXMLNode *node = &root;
     shape.WriteToXML(node);
+}
+
+// Reads a shape's XML element, and the elements inside it, from `text`; false when there is no
+// element or the shape refuses it (the document's loader reports that).
+inline bool readShapeFromXml(TDgmShape &shape, std::string_view text)
+{
+    TXMLNode document(kXmlDocument);
+    document.ReadXMLFromText(text);
+    TXMLNode *element = document.ChildAt(1);
+    if (!element)
+        return false;
+    try {
+        shape.ReadFromXML(element->Tag(), element);
+        std::int32_t position = 0;
+        TXMLNode *child = nullptr;
+        while (element->IterateChildren(position, child))
+            shape.ReadFromXML(child->Tag(), child);
+    } catch (const MyException &) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace fuzz

@@ -85,20 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             return 0; // refused: the document's loader reports it
         }
     } else {
-        TXMLNode document(kXmlDocument);
-        document.ReadXMLFromText(std::string_view(reinterpret_cast<const char *>(data + 1), size - 1));
-        TXMLNode *element = document.ChildAt(1);
-        if (!element)
+        if (!fuzz::readShapeFromXml(*shape, std::string_view(reinterpret_cast<const char *>(data + 1), size - 1)))
             return 0;
-        try {
-            shape->ReadFromXML(element->Tag(), element);
-            std::int32_t position = 0;
-            TXMLNode *child = nullptr;
-            while (element->IterateChildren(position, child))
-                shape->ReadFromXML(child->Tag(), child);
-        } catch (const MyException &) {
-            return 0;
-        }
     }
     use(*shape);
     return 0;

@@ -7,6 +7,7 @@
 // bits 4 and 5 pick the version of the file being read (current, 1000, 999, 900). A shape that was
 // read is drawn in colour and in black, reported, written and read back: what it writes must read
 // back, and write again to the same bytes.
+#include "FuzzShapeRoundTrip.h"
 #include "FuzzSupport.h"
 
 #include "runtime/BinaryStream.h"
@@ -172,20 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         DocumentFileVersion = 1400;
     } else {
-        TXMLNode xml(kXmlDocument);
-        xml.ReadXMLFromText(std::string_view(reinterpret_cast<const char *>(data + 1), size - 1));
-        TXMLNode *element = xml.ChildAt(1);
-        if (!element)
+        if (!fuzz::readShapeFromXml(*shape, std::string_view(reinterpret_cast<const char *>(data + 1), size - 1)))
             return 0;
-        try {
-            shape->ReadFromXML(element->Tag(), element);
-            std::int32_t position = 0;
-            TXMLNode *child = nullptr;
-            while (element->IterateChildren(position, child))
-                shape->ReadFromXML(child->Tag(), child);
-        } catch (const MyException &) {
-            return 0;
-        }
     }
     use(*shape, document);
     return 0;
