@@ -35,6 +35,10 @@ struct FlowChartFormat {
 };
 FlowChartFormat FlowChartFormatOf(std::int16_t entryType);
 
+// The text area of a use case: the centred rectangle of 0.707 times its half sizes, which lies
+// inside the ellipse.
+SRect UseCaseTextArea(const SRect &extent);
+
 // Where the picture of an "Interaction" lands in `area`: its shape kept, the full width or height
 // taken, centred on the position and kept inside the area.
 SRect InteractionPicturePlace(const SRect &area, int width, int height, SPoint pos);

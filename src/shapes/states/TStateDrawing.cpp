@@ -385,10 +385,7 @@ void TState::DrawActivitySymbol()
             FrameOvalOnly(inset(e, 3));
             c.Pen.Width = 1;
         }
-        const long cx = (long(e.Left) + e.Right) / 2, cy = (long(e.Top) + e.Bottom) / 2;
-        const long hw = long(std::trunc(0.707 * double((long(e.Right) - e.Left) / 2)));
-        const long hh = long(std::trunc(0.707 * double((long(e.Bottom) - e.Top) / 2)));
-        text = rectLTRB(cx - hw, cy - hh, cx + hw, cy + hh);
+        text = UseCaseTextArea(e);
         drawName = true;
         break;
     }
@@ -499,6 +496,14 @@ void TState::DrawInteraction()
                     {c16(long(e.Left) + w), c16(long(e.Top) + 18)},
                     {c16(long(e.Left) + w + 9), c16(long(e.Top) + 9)},
                     {c16(long(e.Left) + w + 9), e.Top}});
+}
+
+SRect UseCaseTextArea(const SRect &e)
+{
+    const long cx = (long(e.Left) + e.Right) / 2, cy = (long(e.Top) + e.Bottom) / 2;
+    const long hw = long(std::trunc(0.707 * double((long(e.Right) - e.Left) / 2)));
+    const long hh = long(std::trunc(0.707 * double((long(e.Bottom) - e.Top) / 2)));
+    return rectLTRB(cx - hw, cy - hh, cx + hw, cy + hh);
 }
 
 SRect InteractionPicturePlace(const SRect &area, int width, int height, SPoint pos)
