@@ -179,7 +179,7 @@ void TState::DrawTerminator()
     Canvas &c = *CurrentCanvas;
     const SRect b = CalcBodyRect();
     const SystemColor ink = InkColor(fColor);
-    const long cx = (long(b.Left) + b.Right) / 2, my = (long(b.Top) + b.Bottom) / 2;
+    const long my = (long(b.Top) + b.Bottom) / 2;
     switch (fStateType) {
     case kInitialState:
         PaintOvalZoomed(b, ink);
@@ -238,7 +238,6 @@ void TState::DrawTerminator()
     default:
         break;
     }
-    (void)cx;
     c.Pen.Color = ink;
     DrawOutsideName();
 }
