@@ -139,7 +139,7 @@ bool TGotoCommand::ShapeMatches(const TMultiDoc &doc, const TDgmShape &shape, co
         const TypedBlock *operations = shape.OperationList();
         if (!operations)
             return false;
-        std::int16_t position = 0;
+        std::int16_t position = 1;
         ObjOperationRec operation;
         while (NextObjOperation(position, *operations, operation))
             if (textMatches(settings, pattern, name + "." + operation.Name))

@@ -6,6 +6,9 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
+#include "runtime/draw/Canvas.h"
+#include "runtime/draw/DrawingState.h"
+#include "runtime/draw/ScopedDrawingState.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/classes/TRelation.h"
@@ -14,7 +17,10 @@
 #include "shapes/common/TText.h"
 #include "shapes/structured/TFlow.h"
 
+#include <QImage>
+
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -100,11 +106,27 @@ void AdjustAllShapeText(TMultiDoc &doc, TView *view)
 {
     if (!AppOptions || !AppOptions->SmartTextAdjustments)
         return;
-    // The view sets the drawing font to the document's standard text font and size.
-    if (view)
+    // The view sets the drawing font to the document's standard text font and size. Without one
+    // (a document read before its window exists) the text is measured on a scratch canvas in
+    // that font, and the drawing state is left as it was found.
+    ScopedDrawingState keep;
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    std::unique_ptr<Canvas> canvas;
+    if (view) {
         view->PrepareToDraw();
+    } else {
+        canvas = std::make_unique<Canvas>(&scratch);
+        canvas->FontPixelsPerInch = 96;
+        if (!doc.fDocInfo.WindowsStdTextFont.empty())
+            canvas->Font.Name = doc.fDocInfo.WindowsStdTextFont;
+        canvas->Font.Size = standardSize(doc);
+        CurrentCanvas = canvas.get();
+        SetBaseTextSize(standardSize(doc));
+    }
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
     while (EachDocumentShapeDo(doc, walk, shape))
         RefitShapeText(doc, *shape);
+    if (canvas)
+        canvas->end();
 }
