@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kObjRecordBytes = 12;
+constexpr std::int64_t kMaxShortBlock = 32767;
 constexpr std::size_t kMaxReportLine = 255;
 
 // Pre-800 operation items: two names of a length byte and 41 characters, the frame, four unused
@@ -190,13 +191,17 @@ void TObj::WriteToFileForVersion(BinaryStream &aFile, std::int16_t version)
     aFile.writeUInt8(fClassUtility ? 1 : 0);
     WriteTypedBlock(fEntryName, kStrBlock, aFile);
     WriteTypedBlock(fDisplayName, kStrBlock, aFile);
-    const std::int16_t count = OperationCount();
+    std::int16_t count = OperationCount();
     if (version < kVersionWithCurrentObjects) {
         writeOldOperations(fOperationRecs, aFile);
     } else {
         // The line list numbers mean nothing outside this program: the file carries zeros.
         TypedBlock operations = CopyTypedBlock(fOperationRecs, kObjOperationLst);
         ClearOperationLineLists(operations);
+        // A list too large for its length field is refused (and the save reported as failed);
+        // the file then holds no operations, so it must hold no line lists for them either.
+        if (TypedBlockSize(operations, kObjOperationLst) > kMaxShortBlock)
+            count = 0;
         WriteTypedBlock(operations, kObjOperationLst, aFile);
     }
     for (std::int16_t i = 1; i <= count; ++i) {
