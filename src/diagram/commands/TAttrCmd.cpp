@@ -245,8 +245,30 @@ bool TAttrCmd::RestoreAttributes(const AttrSet &set, bool redo)
     }
 }
 
+void TAttrCmd::RemoveShapeThroughCommand()
+{
+    if (!fMultiDoc || !fShape || fRemovedShape)
+        return;
+    fRemovedShape = fMultiDoc->RemoveShape(fShape);
+    fMultiDoc->UpdateSelectionState();
+}
+
 void TAttrCmd::Undoit()
 {
+    if (Changed && fShape && fMultiDoc && fRemovedShape) {
+        // Back under its own identifier, on its own diagram.
+        std::unique_ptr<TDgmShape> shape = std::move(fRemovedShape);
+        const std::int16_t level = fMultiDoc->CurrentLevel;
+        if (fMultiDoc->UsedDiagram(shape->fMyLevel))
+            fMultiDoc->CurrentLevel = shape->fMyLevel;
+        TDgmShape *raw = shape.get();
+        if (fMultiDoc->AddShapeToDiagram(shape, false))
+            fMultiDoc->SetShapeTableEntry(raw);
+        else
+            fRemovedShape = std::move(shape);
+        fMultiDoc->CurrentLevel = level;
+        fRemovedPending = true;
+    }
     if (Changed && fShape && fMultiDoc)
         RestoreAttributes(Before, false);
     RedrawView();
@@ -260,6 +282,10 @@ void TAttrCmd::Redoit()
         RestoreAttributes(After, true);
         if (TMultiView *view = dynamic_cast<TMultiView *>(fView))
             view->MoveShapeIntoView(*fShape);
+        if (fRemovedPending) {
+            fRemovedPending = false;
+            RemoveShapeThroughCommand();
+        }
     }
     RedrawView();
     if (fMultiDoc)
