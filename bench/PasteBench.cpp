@@ -59,7 +59,8 @@ std::unique_ptr<BenchDoc> targetDocument()
 {
     auto doc = std::make_unique<BenchDoc>();
     for (int i = 0; i < kExisting; ++i) {
-        const auto x = static_cast<std::int16_t>(10 + (i % 200) * 80), y = static_cast<std::int16_t>(10 + (i / 200) * 200);
+        const auto x = static_cast<std::int16_t>(10 + (i % 200) * 80),
+                   y = static_cast<std::int16_t>(10 + (i / 200) * 200);
         add(*doc, kProcessType, {x, y, static_cast<std::int16_t>(x + 40), static_cast<std::int16_t>(y + 40)});
     }
     for (int i = 0; i < 150; ++i)
