@@ -6,6 +6,7 @@
 #include "shapes/classes/ClassShapeClasses.h"
 #include "shapes/common/CommonShapeClasses.h"
 #include "shapes/states/StateShapeClasses.h"
+#include "shapes/objecttask/ObjectTaskShapeClasses.h"
 #include "shapes/structured/StructuredShapeClasses.h"
 
 namespace {
@@ -18,6 +19,7 @@ void RegisterShapeClasses()
     RegisterClassShapeClasses();
     RegisterStructuredShapeClasses();
     RegisterStateShapeClasses();
+    RegisterObjectTaskShapeClasses();
 }
 
 // The prototype of a code: its class's object, or a base shape standing in for a class that is
