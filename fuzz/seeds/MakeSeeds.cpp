@@ -58,6 +58,10 @@
 #include "shapes/structured/TProcessShape.h"
 #include "shapes/structured/TStore.h"
 #include "shapes/structured/TStub.h"
+#include "shapes/states/StateShapeClasses.h"
+#include "shapes/states/TIsA.h"
+#include "shapes/states/TState.h"
+#include "shapes/states/TTransition.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -961,6 +965,77 @@ void classShapeSeeds()
     seed("ClassShapeRecords", "subdiagram.xml", xml(16, p));
 }
 
+// States, transitions and structure nodes (StateShapeRecords; the mode numbers are the target's):
+// a state in the layouts of versions 1300, 1100 and 900 and as XML, with sections, an action, an
+// icon and a picture; a transition with its label and causal sequence; a structure node.
+void stateShapeSeeds()
+{
+    RegisterStateShapeClasses();
+    auto binary = [](int mode, const std::function<void(BinaryStream &)> &write) {
+        std::string bytes = streamSeed(mode, write);
+        bytes.erase(1, 2); // the loader reads the type code before the shape
+        return bytes;
+    };
+    auto xml = [](int mode, TDgmShape &shape) {
+        TXMLNode root(kXmlDocument);
+        TXMLNode *node = &root;
+        shape.WriteToXML(node);
+        return std::string(1, char(mode)) + root.WriteXMLToText();
+    };
+    std::unique_ptr<TDgmShape> made = MakeShapeOfType(kStateType, {10, 10, 130, 90});
+    auto &state = static_cast<TState &>(*made);
+    state.fMethod = 27;
+    state.fStateType = kInteractionState;
+    state.SetEntryName("Pay");
+    state.SetDisplayName("Pay|bill");
+    state.SetActionName("charge");
+    state.fIconNum = 1150;
+    state.fEntryType = 13;
+    state.fNumber = 4;
+    state.fChildDgm = 2;
+    state.fExplosionType = 6;
+    state.AddConcurrentSection("upper", 12);
+    state.AddConcurrentSection("lower", 40);
+    state.SetFileName("pay.std");
+    state.SetKey("K");
+    AddToIDlst(state.fLinelst, 3, false);
+    state.fPicture = CreateSizedBitmap(3, 2);
+    state.fPicture->image().fill(QColor(10, 200, 30));
+    const std::int16_t versions[] = {1300, 1100, 900};
+    for (int i = 0; i < 3; ++i)
+        seed("StateShapeRecords", ("state-" + std::to_string(versions[i]) + ".bin").c_str(),
+             binary(i, [&](BinaryStream &s) { state.WriteToFileForVersion(s, versions[i]); }));
+    seed("StateShapeRecords", "state.xml", xml(5, state));
+    state.fMethod = 32;
+    state.fStateType = 64;
+    state.fEntryType = 10002;
+    state.fPicture = std::make_unique<TMyBitmap>();
+    seed("StateShapeRecords", "choreography.bin", binary(0, [&](BinaryStream &s) { state.WriteToFile(s); }));
+
+    made = MakeShapeOfType(kTransitionType, {0, 0, 10, 10});
+    auto &t = static_cast<TTransition &>(*made);
+    t.fMethod = 29;
+    t.SetPoints({{10, 10}, {90, 10}, {90, 60}});
+    t.SetDisplayName("event");
+    t.SetActionName("Increasing");
+    t.SetTerminationName("out");
+    t.fCausalSequence = 3;
+    t.fDisplayNameRect = {40, 0, 80, 10};
+    t.fActionNameRect = {40, 12, 80, 24};
+    t.fTransitionRect = {40, 0, 80, 24};
+    t.fNode1ID = 2;
+    seed("StateShapeRecords", "transition.bin", binary(3, [&](BinaryStream &s) { t.WriteToFile(s); }));
+    seed("StateShapeRecords", "transition.xml", xml(6, t));
+
+    made = MakeShapeOfType(kIsAType, {20, 20, 50, 44});
+    auto &node = static_cast<TIsA &>(*made);
+    node.fRelationshipType = 7;
+    node.SetEntryName("Kind");
+    AddToIDlst(node.fLinelst, 5, false);
+    seed("StateShapeRecords", "structure.bin", binary(4, [&](BinaryStream &s) { node.WriteToFile(s); }));
+    seed("StateShapeRecords", "structure.xml", xml(7, node));
+}
+
 void dictionarySeeds()
 {
     TDataDoc doc;
@@ -1083,6 +1158,8 @@ void diagramSeeds()
         std::string bytes;
         ReadFileBytes(QString::fromStdString(file), bytes);
         seed("DiagramDocumentFile", ("version" + std::to_string(version)).c_str(), bytes);
+        // A clipboard document file is a diagram document of its kind: the same seeds feed the paste.
+        seed("PasteClipboardDocument", ("version" + std::to_string(version)).c_str(), bytes);
     }
     TitleBlockRec title;
     title.RowCount = 2;
@@ -1196,6 +1273,7 @@ int main(int argc, char **argv)
     sharedShapeSeeds();
     classShapeSeeds();
     structuredShapeSeeds();
+    stateShapeSeeds();
     objectTaskShapeSeeds();
     dictionarySeeds();
     compositionSeeds();

@@ -6,6 +6,7 @@
 #include "shapes/classes/ClassShapeClasses.h"
 #include "shapes/common/CommonShapeClasses.h"
 #include "shapes/objecttask/ObjectTaskShapeClasses.h"
+#include "shapes/states/StateShapeClasses.h"
 #include "shapes/structured/StructuredShapeClasses.h"
 
 namespace {
@@ -17,6 +18,7 @@ void RegisterShapeClasses()
     RegisterCommonShapeClasses();
     RegisterClassShapeClasses();
     RegisterStructuredShapeClasses();
+    RegisterStateShapeClasses();
     RegisterObjectTaskShapeClasses();
 }
 
