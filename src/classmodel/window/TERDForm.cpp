@@ -1,0 +1,323 @@
+#include "classmodel/window/TERDForm.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/documents/DocumentFactory.h"
+#include "app/documents/FrameDocuments.h"
+#include "app/services/ServiceSlot.h"
+#include "classmodel/services/ERDCommandHooks.h"
+#include "classmodel/view/TERDView.h"
+#include "runtime/MsgB.h"
+#include "shapes/base/ShapeClasses.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct ToolRow {
+    const char *name;
+    const char *hint;
+    const char *label; // drawn on the button
+    std::uint16_t tool;
+    std::int16_t shapeType; // the class the tool needs; 0 none
+    bool sketches;          // drawn through the sketch command
+    bool needsProperties;   // made empty and filled in by the Properties dialog
+};
+
+constexpr std::array<ToolRow, 12> kToolRows{{
+    {"SelectionArrowBtn", "Selection Arrow", "\xe2\x86\x96", ERDTool::Selection, 0, false, false},
+    {"CaptionToolBtn", "Caption tool", "Cp", ERDTool::Caption, 1, false, true},
+    {"SymbolToolBtn", "Symbol tool", "Sy", ERDTool::Symbol, 7, true, false},
+    {"PolygonToolBtn", "Polygon tool", "Pl", ERDTool::Polygon, 8, true, false},
+    {"EntityToolBtn", "Entity Tool", "E", ERDTool::Entity, 13, true, false},
+    {"RelationToolBtn", "Relation tool", "\xe2\x97\x87", ERDTool::Relation, 14, true, false},
+    {"SubdiagramToolBtn", "Subdiagram tool", "Sd", ERDTool::Subdiagram, 15, true, false},
+    {"ConnectionToolBtn", "Connection tool", "\xe2\x80\x94", ERDTool::Connection, 16, true, false},
+    {"StructureToolBtn", "Structure tool", "\xe2\x96\xb3", ERDTool::Structure, 17, true, false},
+    {"PathToolBtn", "Path tool", "Pa", ERDTool::Path, 21, true, false},
+    {"TextToolBtn", "Text tool", "T", ERDTool::Text, 26, false, false},
+    {"ShapeToolBtn", "Shape tool", "\xe2\x96\xa1", ERDTool::Shape, 8, false, false},
+}};
+
+// The pop-up menu of the kind, by command; line styles and colours follow in groups of their own.
+struct PopupRow {
+    CommandNumber command;
+    const char *caption;
+};
+
+constexpr PopupRow kPopupRows[] = {
+    {103, "Cu&t"},
+    {104, "&Copy"},
+    {105, "&Paste"},
+    {110, "&Select All"},
+    {0, nullptr},
+    {850, "Bring To &Front"},
+    {851, "Send To &Back"},
+    {896, "&Alignment..."},
+    {907, "Size..."},
+    {0, nullptr},
+    {855, "&Properties..."},
+    {886, "&Details..."},
+    {893, "P&resentation..."},
+    {887, "&Code..."},
+    {889, "&Specification..."},
+    {888, "Show &Requirements..."},
+    {894, "&HTML..."},
+    {903, "&Notes..."},
+    {904, "&Test..."},
+    {911, "Document Links..."},
+    {864, "Show Dictionary Entry"},
+    {408, "Appl&y Namespace..."},
+    {546, "Generate Class &Unit Code"},
+    {0, nullptr},
+    {1511, "Line Style: &Plain"},
+    {1512, "Line Style: &Dash"},
+    {1513, "Line Style: &Parallel"},
+    {1514, "Line Style: &Wide"},
+    {1516, "Line Style: Wide &Gray"},
+    {0, nullptr},
+    {123, "Color: &Green"},
+    {124, "Color: &Yellow"},
+    {125, "Color: Gr&ay"},
+    {126, "Color: &Red"},
+    {127, "Color: &Purple"},
+    {128, "Color: &Blue"},
+    {129, "Color: B&lack"},
+    {131, "Color: Pick a Color..."},
+    {1864, "Background Color..."},
+    {0, nullptr},
+    {350, "Create Diagram..."},
+    {264, "Duplicate Diagram"},
+    {361, "Delete Diagram..."},
+    {860, "Diagram Parameters..."},
+    {2609, "Parent Diagram"},
+};
+
+QIcon toolIcon(const char *label)
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromUtf8(label));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TERDForm::TERDForm(QWidget *parent) : TDiagramForm(parent)
+{
+    setObjectName(QStringLiteral("ERDForm"));
+    setWindowTitle(QStringLiteral("ERD"));
+    setMinimumSize(600, 393);
+    // The frame gives a new window its size; a minimum is no size of the window's own.
+    setAttribute(Qt::WA_Resized, false);
+    setAcceptDrops(true);
+    for (const ToolRow &row : kToolRows)
+        AddTool(row.tool, toolIcon(row.label), QString::fromLatin1(row.hint), QString::fromLatin1(row.name));
+
+    // FormCreate: the document through the application's factory.
+    DocumentMaker maker = DocumentKindMaker(DocumentKind::DataModel);
+    std::unique_ptr<TDocument> made = maker ? maker(nullptr, DocumentKind::DataModel) : nullptr;
+    std::unique_ptr<TERDDoc> document(dynamic_cast<TERDDoc *>(made.get()));
+    if (!document)
+        return;
+    made.release();
+    document->itsFileType = "MERD";
+    document->itsExplosionType = 5;
+    document->fWindow = this;
+    std::unique_ptr<TERDView> view = document->MakeView();
+    SetDiagramDocument(std::move(document), std::move(view));
+    UpdateToolStates();
+}
+
+TERDForm::~TERDForm()
+{
+    if (TERDDoc *document = ERDDocument())
+        document->fWindow = nullptr;
+}
+
+TERDDoc *TERDForm::ERDDocument() const
+{
+    return dynamic_cast<TERDDoc *>(Document());
+}
+
+TERDView *TERDForm::ERDView() const
+{
+    return dynamic_cast<TERDView *>(View());
+}
+
+QAbstractButton *TERDForm::ToolButton(std::uint16_t tool) const
+{
+    return Tools()->button(tool);
+}
+
+void TERDForm::UpdateToolStates()
+{
+    const bool sketch = ERDSketchAvailable();
+    for (const ToolRow &row : kToolRows) {
+        QAbstractButton *button = Tools()->button(row.tool);
+        if (!button)
+            continue;
+        const bool hasClass = row.shapeType == 0 || ShapeClassAvailable(row.shapeType);
+        const bool properties = !row.needsProperties || ERDViewCommandAvailable(855);
+        bool usable = hasClass && (!row.sketches || sketch) && properties;
+        if (row.tool == ERDTool::Relation)
+            usable = usable && fRelationAllowed;
+        if (row.tool == ERDTool::Structure)
+            usable = usable && fStructureAllowed;
+        button->setEnabled(usable);
+        QString hint = QString::fromLatin1(row.hint);
+        if (!hasClass || (row.sketches && !sketch) || !properties)
+            hint += QStringLiteral(" (not available yet)");
+        button->setToolTip(hint);
+        if (!usable && button->isChecked())
+            SelectTool(ERDTool::Selection);
+    }
+}
+
+void TERDForm::EnableNotationTools(bool relationTool, bool structureTool)
+{
+    fRelationAllowed = relationTool;
+    fStructureAllowed = structureTool;
+    UpdateToolStates();
+}
+
+std::int16_t TERDForm::PaletteWidth() const
+{
+    return static_cast<std::int16_t>(
+        std::clamp(const_cast<TERDForm *>(this)->PackageList().Geometry().PaletteWidth, 0, 400));
+}
+
+void TERDForm::SetPaletteWidth(std::int16_t width)
+{
+    PackageList().Geometry().PaletteWidth = std::clamp<int>(width, 50, 400);
+    PackageList().ArrangePane();
+}
+
+void TERDForm::ReadyView()
+{
+    TERDDoc *document = ERDDocument();
+    TERDView *view = ERDView();
+    if (!document || !view)
+        return;
+    fReady = true;
+    const std::int16_t changes = document->fChangeCount;
+    if (document->ReadFromFile && document->fDocInfo.ContentsWidth >= 50 && document->fDocInfo.ContentsWidth <= 400)
+        SetPaletteWidth(document->fDocInfo.ContentsWidth);
+    document->EnableNotationTools();
+    const std::int16_t level = document->CurrentLevel;
+    if (const DgmRec *current = document->UsedDiagram(level)) {
+        const MessageNumber kept = LastError;
+        document->SetPageCount(current->HPages, current->VPages);
+        LastError = kept;
+    }
+    document->ApplyDisplaySettings();
+    RebuildContents();
+    document->StuffTitle();
+    document->fChangeCount = document->ReadFromFile ? 0 : changes;
+    view->ForceRedraw();
+}
+
+void TERDForm::FormActivate()
+{
+    TDiagramForm::FormActivate();
+    TERDDoc *document = ERDDocument();
+    if (!document)
+        return;
+    if (TERDView *view = ERDView())
+        view->fActiveHL = 3;
+    if (document->DefaultLanguage != 0)
+        CurrentLanguage = document->DefaultLanguage;
+    UpdateToolStates();
+}
+
+void TERDForm::FormDeactivate()
+{
+    if (TERDView *view = ERDView())
+        view->fActiveHL = 2;
+    TDiagramForm::FormDeactivate();
+}
+
+void TERDForm::BuildPopupMenu(QMenu &menu)
+{
+    for (const PopupRow &row : kPopupRows) {
+        if (!row.caption)
+            menu.addSeparator();
+        else
+            AddPopupCommand(menu, row.command, QString::fromLatin1(row.caption));
+    }
+}
+
+void TERDForm::showEvent(QShowEvent *event)
+{
+    TDiagramForm::showEvent(event);
+    if (!fReady)
+        ReadyView();
+}
+
+void TERDForm::keyPressEvent(QKeyEvent *event)
+{
+    TERDView *view = ERDView();
+    if (!view)
+        return TDiagramForm::keyPressEvent(event);
+    const bool editing = view->EditedTextShape() != nullptr;
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && !editing) {
+        view->DoMenuCommand(106);
+        if (App)
+            App->DoMenuCommand(106);
+        return;
+    }
+    if (event->key() == Qt::Key_F3) {
+        view->DoMenuCommand(401);
+        if (App)
+            App->DoMenuCommand(401);
+        return;
+    }
+    TDiagramForm::keyPressEvent(event);
+}
+
+void TERDForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TERDForm::dropEvent(QDropEvent *event)
+{
+    // Pictures dropped on the window become picture shapes once the diagram's picture import is
+    // there; until then the drop says so.
+    event->acceptProposedAction();
+    ReportNotAvailable("Dropping pictures on class and data models");
+}
+
+void RegisterClassModelWindows()
+{
+    RegisterDocumentKind(DocumentKind::DataModel, [](TDocument *, std::int16_t kind) -> std::unique_ptr<TDocument> {
+        auto document = std::make_unique<TERDDoc>("MERD");
+        document->IERDDoc(kind == DocumentKind::DataModel ? 0 : kind);
+        return document;
+    });
+    RegisterDocumentWindowKind(DocumentWindowKind::DataModel, [](QWidget *) -> TDocumentWindow * {
+        auto *window = new TERDForm;
+        if (window->Document())
+            return window;
+        delete window;
+        return nullptr;
+    });
+}
