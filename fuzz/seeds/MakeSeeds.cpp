@@ -899,6 +899,8 @@ void diagramSeeds()
         std::string bytes;
         ReadFileBytes(QString::fromStdString(file), bytes);
         seed("DiagramDocumentFile", ("version" + std::to_string(version)).c_str(), bytes);
+        // A clipboard document file is a diagram document of its kind: the same seeds feed the paste.
+        seed("PasteClipboardDocument", ("version" + std::to_string(version)).c_str(), bytes);
     }
     TitleBlockRec title;
     title.RowCount = 2;

@@ -31,6 +31,8 @@ public:
     std::unique_ptr<TDgmShape> Take(const TDgmShape *shape);
     // Frees every shape.
     void Clear();
+    // Hands every shape to the caller, in order, and leaves the list empty.
+    std::vector<std::unique_ptr<TDgmShape>> TakeAll();
 
     // Step iterator over the list: start with a fresh walk, call until false. Taking out the shape
     // just handed out (or any shape before it) does not make the walk skip or repeat a shape.
