@@ -5,6 +5,7 @@
 #include "classmodel/commands/ERDPropertyHost.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/MsgB.h"
+#include "runtime/draw/DrawingState.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/classes/TEntity.h"
@@ -68,6 +69,8 @@ protected:
     void SetUp() override
     {
         DiagramFixture::SetUp();
+        // Text is measured on the program's default canvas, never on one a freed view left.
+        InitDrawingState();
         doc = std::make_unique<diagramtest::TestDiagramDoc>("CLAS");
         doc->Method = 26;
         host.Doc = doc.get();

@@ -100,6 +100,8 @@ protected:
 
 TEST_F(ERDWindowTest, NewClassAndDataModelsGetTheirKindAndTools)
 {
+    // The windows as they are without the editing commands.
+    ResetERDCommandHooks();
     TERDForm *classes = newWindow("CLAS");
     ASSERT_NE(classes, nullptr);
     EXPECT_EQ(classes->ERDDocument()->itsFileType, "CLAS");
