@@ -8,6 +8,7 @@
 #include "diagram/services/DiagramEditRules.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/view/TMultiView.h"
+#include "app/services/ServiceSlot.h"
 #include "runtime/NameList.h"
 #include "runtime/MsgB.h"
 #include "runtime/ShortStrings.h"
@@ -468,7 +469,7 @@ void TAttrCmd::SyncDictionaryEntry()
         return;
     DiagramEditServices &dictionary = DiagramEditHooks();
     const std::string fileName = fileNameOnly(fMultiDoc->fFilename);
-    if (!dictionary.DictionaryReferencesDocument.Available() || !dictionary.DictionaryReferencesDocument(fileName)) {
+    if (!CurrentDictionaryReferences(*fMultiDoc)) {
         if (fMultiDoc->AutoEntry)
             LastError = kAutoEntryFailed;
         return;
@@ -482,7 +483,7 @@ void TAttrCmd::SyncDictionaryEntry()
     const bool caseSensitive = dictionary.DictionaryCaseSensitive();
     const bool equal = caseSensitive ? oldName == newName : SameShortString(oldName, newName, false);
     bool rename = false;
-    if (!oldName.empty() && !equal && dictionary.DictionaryHasEntry(oldName)) {
+    if (!oldName.empty() && !equal && CurrentDictionaryHasEntryNamed(oldName)) {
         if (dictionary.AutoRenameEntries()) {
             rename = true;
         } else {
@@ -495,6 +496,12 @@ void TAttrCmd::SyncDictionaryEntry()
     }
     if (!rename && !fMultiDoc->AutoEntry)
         return;
+    // A dictionary is open, but the part that changes its entries is not in this build.
+    if ((rename && !dictionary.RenameEntry.Available() && !dictionary.ReplaceTextInEntries.Available())
+        || (fMultiDoc->AutoEntry && !dictionary.DefineObjectEntry.Available())) {
+        ReportNotAvailable("Updating dictionary entries from diagrams");
+        return;
+    }
     dictionary.SaveLoadedEntryEdits();
     if (rename) {
         if (fShape->Typ == kEntityType || fShape->Typ == kObjType) {

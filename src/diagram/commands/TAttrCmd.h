@@ -91,7 +91,8 @@ public:
     std::string ChooseStereotype();
     // The Icon Manager for the shape's image (EditIcon): the chosen number and large flag go into
     // After and the shape. A vanished old image makes the command not undoable.
-    void EditIcon(bool showLargeChoice);
+    // With `smallIcon` only the central 16 by 16 pixels of an icon are drawn and edited.
+    void EditIcon(bool showLargeChoice, bool smallIcon = false);
     // The dialogs of the shared shapes: each makes itself CurrentAttrCmd, shows its dialog
     // modally and frees it.
     void ShowCaptionProperties();

@@ -57,7 +57,7 @@ void TAttrCmd::ShowShapeProperties()
     showModal<TShapePropertyDlg>(*this);
 }
 
-void TAttrCmd::EditIcon(bool showLargeChoice)
+void TAttrCmd::EditIcon(bool showLargeChoice, bool smallIcon)
 {
     if (!fShape || !fMultiDoc)
         return;
@@ -65,7 +65,7 @@ void TAttrCmd::EditIcon(bool showLargeChoice)
     OldLargeIcon = NewLargeIcon = fShape->fIsLargeIcon;
     TIconEditor *editor = nullptr;
     CreateDialogForm(editor);
-    editor->Start(fMultiDoc, false, fShape->fIconNum, showLargeChoice, fShape->fIsLargeIcon);
+    editor->Start(fMultiDoc, smallIcon, fShape->fIconNum, showLargeChoice, fShape->fIsLargeIcon);
     const int result = editor->exec();
     if (result != QDialog::Rejected)
         Changed = true;

@@ -21,11 +21,7 @@ void FillEntryNameBox(QComboBox *box, std::uint32_t kindMask)
 
 bool DocumentInDictionary(TMultiDoc *document)
 {
-    if (!document || !DiagramEditHooks().DictionaryReferencesDocument.Available())
-        return false;
-    const std::string &path = document->fFilename;
-    const std::size_t slash = path.find_last_of("/\\");
-    return DiagramEditHooks().DictionaryReferencesDocument(slash == std::string::npos ? path : path.substr(slash + 1));
+    return document && CurrentDictionaryReferences(*document);
 }
 
 void EnableDictionaryButton(QPushButton *button, TMultiDoc *document)

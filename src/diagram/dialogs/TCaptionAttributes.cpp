@@ -5,6 +5,7 @@
 #include "diagram/dialogs/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/TMultiView.h"
+#include "runtime/MsgB.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/draw/Palette.h"
 #include "shapes/common/TCaption.h"
@@ -233,7 +234,14 @@ void TCaptionAttributes::RestoreDefaultsBtnClick()
 {
     if (!fCommand || !fCaption || !fCommand->fMultiDoc)
         return;
+    LastError = 0;
     fCommand->fMultiDoc->ApplyCaptionDefaults(*fCaption);
+    if (LastError != 0) {
+        // The document kind keeps no caption defaults.
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
     FormCreate();
 }
 

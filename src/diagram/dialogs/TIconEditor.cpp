@@ -124,6 +124,7 @@ TIconEditor::TIconEditor(QWidget *parent) : QDialog(parent)
     left->addWidget(PixelImage);
     left->addWidget(
         PixelEditingLabel = named<QLabel>("PixelEditingLabel", QStringLiteral("Pixel editing is not undoable.")));
+    left->addWidget(SelectionLabel = named<QLabel>("SelectionLabel", QString()));
     auto *kind = new QHBoxLayout;
     kind->addWidget(IconRadio = named<QRadioButton>("IconRadio", QStringLiteral("Pixel Icon")));
     kind->addWidget(PictureRadio = named<QRadioButton>("PictureRadio", QStringLiteral("Picture")));
@@ -236,6 +237,12 @@ void TIconEditor::AddIcons(const TMultiDoc &clipboardDocument, const std::vector
 
 void TIconEditor::refreshImages()
 {
+    if (IconRadio->isChecked())
+        SelectionLabel->setText(fSelectedIconNum ? QStringLiteral("Icon %1").arg(fSelectedIconNum)
+                                                 : QStringLiteral("No icon selected"));
+    else
+        SelectionLabel->setText(fSelectedPictureID ? QStringLiteral("Picture %1").arg(fSelectedPictureID)
+                                                   : QStringLiteral("No picture selected"));
     Image->setPixmap(QPixmap::fromImage(fList));
     Image->resize(fList.size());
     PixelImage->setPixmap(QPixmap::fromImage(fPixels));

@@ -58,6 +58,8 @@ public:
 
     QLabel *PixelImage = nullptr;
     QLabel *PixelEditingLabel = nullptr;
+    // Names the selected icon or picture ("Icon 10001", "Picture 11003") or says none is selected.
+    QLabel *SelectionLabel = nullptr;
     QScrollArea *IconScrollBox = nullptr;
     QLabel *Image = nullptr;
     QPushButton *NewBtn = nullptr, *NoneBtn = nullptr, *DeleteBtn = nullptr, *OKBtn = nullptr;

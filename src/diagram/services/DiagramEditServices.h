@@ -63,3 +63,10 @@ struct DiagramEditServices {
 };
 
 DiagramEditServices &DiagramEditHooks();
+
+// Whether the current dictionary lists the document among its document references: the
+// registered slot, else the framework's own record of the open dictionaries and their references.
+bool CurrentDictionaryReferences(const TMultiDoc &document);
+// Whether the current dictionary has an entry of the name: the registered slot, else the
+// framework's dictionary hook; false when neither answers.
+bool CurrentDictionaryHasEntryNamed(const std::string &name);
