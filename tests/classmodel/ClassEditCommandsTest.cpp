@@ -6,6 +6,7 @@
 #include "classmodel/dialogs/TUMLConnectionAttributes.h"
 #include "runtime/InputState.h"
 #include "shapes/base/ShapeTypes.h"
+#include "shapes/states/TIsA.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -274,4 +275,69 @@ TEST(SubdiagramNumbers, LowestFreeNumberOfTheCurrentDiagram)
 {
     diagramtest::TestDiagramDoc doc("MERD");
     EXPECT_EQ(NextSubdiagramNumber(doc), 1);
+}
+
+namespace {
+
+// A structure node of the document's notation on the current diagram.
+TIsA *addStructure(TERDView &view, TERDDoc &doc, const std::string &name, std::int16_t type)
+{
+    std::unique_ptr<TDgmShape> shape = view.CreateShape(kIsAType);
+    auto *structure = dynamic_cast<TIsA *>(shape.get());
+    if (!structure)
+        return nullptr;
+    structure->fExtentRect = SRect{300, 300, 318, 318};
+    structure->CalcCenter();
+    structure->SetEntryName(name);
+    structure->fRelationshipType = type;
+    structure->fFirstTime = false;
+    return doc.AddShapeToDiagram(shape, true) ? structure : nullptr;
+}
+
+} // namespace
+
+TEST_F(ClassEditCommandTest, OMTTypeChangeRecoloursAndUndoGivesTheColourBack)
+{
+    make("MERD", Notation::OMT);
+    TIsA *structure = addStructure(*view, *doc, "4", 10);
+    ASSERT_NE(structure, nullptr);
+    structure->fColor = 0x123456;
+    doc->SelectedShape = structure;
+    answer = [](QDialog &dialog) {
+        dialog.findChild<QRadioButton *>(QStringLiteral("TypeBtn12"))->setChecked(true);
+        dialog.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+    };
+    TERDAttrCmd command(855, *view);
+    command.Doit();
+    ASSERT_TRUE(command.Changed);
+    EXPECT_EQ(structure->fRelationshipType, 12);
+    EXPECT_EQ(structure->fOldColor, SystemColor(0x123456));
+    const SystemColor recoloured = structure->fColor;
+    command.Undoit();
+    EXPECT_EQ(structure->fRelationshipType, 10);
+    EXPECT_EQ(structure->fColor, SystemColor(0x123456));
+    command.Redoit();
+    EXPECT_EQ(structure->fRelationshipType, 12);
+    EXPECT_EQ(structure->fColor, recoloured);
+}
+
+TEST_F(ClassEditCommandTest, ShlaerMellorUndoBringsBackTheNameWithTheSameType)
+{
+    make("MERD", Notation::ShlaerMellor);
+    TIsA *structure = addStructure(*view, *doc, "Kinds", 1);
+    ASSERT_NE(structure, nullptr);
+    doc->SelectedShape = structure;
+    answer = [](QDialog &dialog) { dialog.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click(); };
+    TERDAttrCmd command(855, *view);
+    command.Doit();
+    ASSERT_TRUE(command.Changed);
+    const std::string number = structure->EntryName();
+    EXPECT_NE(number, "Kinds");
+    EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos);
+    command.Undoit();
+    EXPECT_EQ(structure->EntryName(), "Kinds");
+    EXPECT_EQ(structure->fRelationshipType, 1);
+    command.Redoit();
+    EXPECT_EQ(structure->EntryName(), number);
+    EXPECT_EQ(structure->fRelationshipType, 1);
 }

@@ -15,6 +15,7 @@
 #include "shapes/classes/TConnection.h"
 #include "shapes/classes/TEntity.h"
 #include "shapes/common/TUserSymbol.h"
+#include "shapes/states/TIsA.h"
 
 #include <QDialog>
 
@@ -49,13 +50,6 @@ void setRightEdge(SRect &r, std::int16_t width)
 }
 
 } // namespace
-
-bool StructureDialogsWritable()
-{
-    // A structure's relationship type lives in its shape class, which this build does not have
-    // yet; until it has, the dialogs cannot write what they edit.
-    return false;
-}
 
 void SetERDDialogRunner(ERDDialogRunner runner)
 {
@@ -99,7 +93,7 @@ bool ERDPropertiesDialogAvailable(const TERDDoc &document, const TDgmShape &shap
     case kConnectionType:
         return true;
     case kIsAType:
-        return hasStructureDialog(method) && StructureDialogsWritable();
+        return hasStructureDialog(method);
     case kEntityType:
     case kRelationType:
     default:
@@ -150,10 +144,6 @@ bool TERDAttrCmd::openDialog(TDgmShape &shape)
     case kIsAType:
         if (!hasStructureDialog(method))
             return false;
-        if (!StructureDialogsWritable()) {
-            ReportNotAvailable("The Structure Properties dialog");
-            return false;
-        }
         fHost.Old.RelationshipType = fHost.StructureType();
         runDialog(MakeStructureDialog(fHost));
         return true;
@@ -230,9 +220,20 @@ void TERDAttrCmd::applyConnection(TConnection &c, const ERDAttrValues &v)
     c.CalcExtent();
 }
 
-void TERDAttrCmd::applyStructure(TDgmShape &, const ERDAttrValues &, bool)
+void TERDAttrCmd::applyStructure(TDgmShape &shape, const ERDAttrValues &values, bool redo)
 {
-    // Structures are edited only once their dialog can write them (see openDialog).
+    auto *structure = dynamic_cast<TIsA *>(&shape);
+    if (!structure)
+        return;
+    structure->SetEntryName(values.EntryName);
+    structure->fRelationshipType = values.RelationshipType;
+    structure->CalcExtent();
+    if (fHost.Old.RelationshipType != fHost.New.RelationshipType) {
+        if (redo)
+            fERDDoc.SetDefaultColors(*structure);
+        else
+            structure->fColor = structure->fOldColor;
+    }
 }
 
 bool TERDAttrCmd::applyValues(bool redo)
@@ -354,16 +355,29 @@ std::int16_t TERDAttrCmd::Host::NextStructureNumber()
     return fCommand.fERDDoc.NextStructureNumber();
 }
 
-bool TERDAttrCmd::Host::WriteStructure(const std::string &name, std::int16_t type, bool)
+bool TERDAttrCmd::Host::WriteStructure(const std::string &name, std::int16_t type, bool typeChanged)
 {
     New.EntryName = name;
     New.RelationshipType = type;
-    return false;
+    auto *structure = dynamic_cast<TIsA *>(fCommand.fShape);
+    if (!structure)
+        return false;
+    structure->fRelationshipType = type;
+    structure->SetEntryName(name);
+    if (typeChanged) {
+        structure->fOldColor = structure->fColor;
+        fCommand.fERDDoc.SetDefaultColors(*structure);
+    }
+    structure->CalcExtent();
+    if (typeChanged)
+        ReattachAllNodeLines(fCommand, false);
+    return true;
 }
 
 std::int16_t TERDAttrCmd::Host::StructureType() const
 {
-    return Old.RelationshipType;
+    const auto *structure = dynamic_cast<const TIsA *>(fCommand.fShape);
+    return structure ? structure->fRelationshipType : Old.RelationshipType;
 }
 
 std::string TERDAttrCmd::Host::StructureName() const

@@ -62,8 +62,6 @@ private:
 
 // Whether the properties command has a dialog for the shape (the sketch asks before it prompts).
 bool ERDPropertiesDialogAvailable(const TERDDoc &document, const TDgmShape &shape, CommandNumber number);
-// Whether structures can be written by their dialogs.
-bool StructureDialogsWritable();
 
 // How the properties command shows its dialogs: modally by default; tests answer them.
 using ERDDialogRunner = std::function<int(QDialog &)>;
