@@ -324,6 +324,8 @@ public:
     // Whether the entry refers to another dictionary document: its name and, when it is open, the
     // document (null: not open).
     bool FindReferencedDictionary(std::int32_t entryID, TDocument *&other, std::string &documentName) const;
+    // A class name for the qualified name that no entry and no shape of an open diagram uses yet.
+    std::string MakeUniqueClassName(const std::string &qualified);
 
     // Language settings ---------------------------------------------------------------------------
     // The settings of CurrentLanguage; null outside 1 to 13.
