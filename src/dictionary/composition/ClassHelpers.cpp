@@ -6,6 +6,7 @@
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/current/EntryCombos.h"
 #include "dictionary/details/EntryDetails.h"
+#include "dictionary/details/KeepDetailBuffers.h"
 #include "dictionary/model/TDictDoc.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
@@ -103,19 +104,6 @@ std::int32_t entryNamed(const TDataDoc &dictionary, const std::string &name)
     return dictionary.SearchEntryTree(MakeEntryKey(name, caseSensitive), dictionary.fState.StartID, false, false,
                                       caseSensitive, position);
 }
-
-// Reads detail fields of other entries while the buffers keep the entry a dialog has open.
-class KeepDetailBuffers {
-public:
-    explicit KeepDetailBuffers(TDataDoc &dictionary) : fDictionary(dictionary), fKept(dictionary.fDetailBuffers) {}
-    ~KeepDetailBuffers() { fDictionary.fDetailBuffers = std::move(fKept); }
-    KeepDetailBuffers(const KeepDetailBuffers &) = delete;
-    KeepDetailBuffers &operator=(const KeepDetailBuffers &) = delete;
-
-private:
-    TDataDoc &fDictionary;
-    DetailBuffers fKept;
-};
 
 class InheritedOperations {
 public:

@@ -338,6 +338,8 @@ public:
     // Entry details (the buffers describe the entry parsed last) --------------------------------
     DetailBuffers fDetailBuffers;
     DetailBuffers fDetailBackup;
+    // The Ada code sections 8 to 19 of the entry loaded last (slot n - 8).
+    std::array<std::string, 12> fAdaSectionBuffers;
     std::string GetDetailValue(int number) const;
     void SetDetailValue(int number, const std::string &value);
     // The first custom-field template (1 to 10) whose kinds meet typeBits; 0 when none or disabled.
