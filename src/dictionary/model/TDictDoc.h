@@ -5,6 +5,7 @@
 #include "dictionary/details/DetailBuffers.h"
 #include "dictionary/model/DictDocState.h"
 #include "dictionary/model/EntryWalk.h"
+#include "dictionary/model/KeyGroupTable.h"
 #include "dictionary/model/TBinaryDoc.h"
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/storage/DDDefaultsRec.h"
@@ -340,6 +341,8 @@ public:
     DetailBuffers fDetailBackup;
     // The Ada code sections 8 to 19 of the entry loaded last (slot n - 8).
     std::array<std::string, 12> fAdaSectionBuffers;
+    // The key groups of the entity the SQL dialogs or generator work on.
+    KeyGroupTable fKeyGroups;
     std::string GetDetailValue(int number) const;
     void SetDetailValue(int number, const std::string &value);
     // The first custom-field template (1 to 10) whose kinds meet typeBits; 0 when none or disabled.
