@@ -119,6 +119,10 @@ public:
     void SetSectionField(std::int32_t entryID, const std::string &section, const std::string &field,
                          const std::string &value);
     bool HasSQLCodeSection(std::int32_t entryID) const;
+    // The walk of the entries a Composition names; the data dictionary has one (empty here).
+    virtual void WalkComposition(std::int32_t /*start*/, const std::string & /*startName*/, bool /*checkEntities*/,
+                                 const TypedBlock & /*references*/, const std::string & /*text*/)
+    {}
     // The value of the entry's detail field with that label; the kinds with details override it.
     virtual std::string GetEntryDetails(std::int32_t /*entryID*/, const std::string & /*label*/) const { return {}; }
     // One more change of the entry (its counter, the team record) and of the document.
@@ -370,6 +374,16 @@ public:
     bool ParseReferenceLine(const std::string &line, entryrefs::EntryReference &reference) const;
     // A whole text; the empty block when it is empty or any line failed (89 only warns).
     TypedBlock TextToReferences(const std::string &text, bool noCheck) const;
+    // Walks the entries a Composition names, recursively, for a structure that refers back to its
+    // start or nests deeper than 50 levels (and, with checkEntities, the entity checks 234 to 236).
+    // start is an entry ID, or -1 for the given text and references of an entry not yet stored.
+    // Does nothing while LastError is set; leaves what it finds there.
+    void WalkComposition(std::int32_t start, const std::string &startName, bool checkEntities,
+                         const TypedBlock &references, const std::string &text) override;
+    // Checks what the entry form holds before the entry is stored: the name, the References, the
+    // Composition and a class's operation names. LastError is 0 or the warning 89 when the entry
+    // may be stored.
+    void ValidateEntry(const std::string &name);
     // Refuses a type change of a document reference that entries use (2092), restoring the old type.
     bool CheckDocRefTypeChange(std::int32_t number, const std::string &oldType, std::string &newType);
     // Removes document reference `number` and repairs every entry's references; gives the
