@@ -259,6 +259,28 @@ void xmlSeeds()
              {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<A x='1'><B>caf\xC3\xA9 &amp; &#65;</B><C/></A>", "A.*"}));
 }
 
+void titleBlockSeeds()
+{
+    TitleBlockRec record;
+    record.RowCount = 2;
+    record.Rows[0].ColCount = 3;
+    record.Rows[0].Columns[1].FieldType = 1;
+    record.Rows[0].Columns[1].Field = 4;
+    record.Rows[1].Columns[0].Text = "Acme & <Co>";
+    record.DiagramParameterField[0] = "Status";
+    record.DiagramParameterChoice[0] = "<Draft|Final>";
+    record.PicturePosition = 1;
+    record.PictureStr = "FF0000FF000000FF00";
+    record.PictureImage = HexToBitmap(3, 1, record.PictureStr);
+    TXMLNode doc(kXmlDocument);
+    WriteTitleBlockToXML(doc, record);
+    seed("TitleBlockFile", "two-rows", fuzz::joinFields({doc.WriteXMLToText()}));
+    seed("TitleBlockFile", "no-choice",
+         fuzz::joinFields({"<TitleBlock><DiagramParameters Count=\"9\"><Field>A</Field><Field>B</Field>"
+                           "</DiagramParameters><RowCount>9</RowCount></TitleBlock>"}));
+    seed("TitleBlockFile", "not-a-title-block", fuzz::joinFields({"<Other><RowCount>1</RowCount></Other>"}));
+}
+
 void optionSeeds()
 {
     OptionFileName = fuzz::scratchFile("seed.ini");
@@ -1011,6 +1033,7 @@ int main(int argc, char **argv)
     corpusRoot = QString::fromLocal8Bit(argv[1]);
     typedBlockSeeds();
     xmlSeeds();
+    titleBlockSeeds();
     optionSeeds();
     userListSeeds();
     dataFileSeeds();
