@@ -399,6 +399,10 @@ TEST_F(ERDViewTest, PhysicalModelShowsErAttributeTexts)
     doc->Rec.ShowNotNullAfterDataType = true;
     view->DoMenuCommand(1853);
     EXPECT_FALSE(doc->Diagram(1)->ShowLogical);
+    // The shapes see the physical view and the key notation through the document.
+    doc->Rec.SQLKeyNotation = 2;
+    EXPECT_FALSE(doc->ShapeApi().ShowLogicalNames());
+    EXPECT_EQ(doc->ShapeApi().SQLKeyNotation(), 2);
     view->UpdateClassMembers();
     EXPECT_EQ(listNames(customer->fAttributeDetails), (std::vector<std::string>{" ", "CUST_ID:INTEGER NN"}));
 }

@@ -133,9 +133,12 @@ void TERDDoc::ReadKindRecord(BinaryStream &file)
 
 void TERDDoc::WriteKindRecord(BinaryStream &file)
 {
+    // A document is saved in the current layout; tests and seeds write older ones the same way
+    // the readers take them apart (the rules came with the full record).
+    const int count = ERDRecordBytesForVersion(FileVersion);
     const ERDRecordBytes bytes = ERDRecordToBytes(Rec);
-    file.writeBytes(bytes.data(), kERDRecordBytes);
-    if (Rec.PresentationRules) {
+    file.writeBytes(bytes.data(), count);
+    if (Rec.PresentationRules && count == kERDRecordBytes) {
         CharBlock block;
         AnsiToTextBlock(fRulesText, block);
         WriteRawBlockLong(block.data(), static_cast<std::int64_t>(block.size()), file);
