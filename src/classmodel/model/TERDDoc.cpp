@@ -42,6 +42,8 @@ constexpr MessageNumber kMethodChanged = 2680;
 constexpr CommandNumber kDescendCommand = 2608;
 constexpr CommandNumber kParentDiagramCommand = 2609;
 constexpr CommandNumber kSizeAndLocation = 853;
+constexpr CommandNumber kSaveCommand = 30;
+constexpr CommandNumber kSaveAsCommand = 32;
 constexpr std::int16_t kLastStructureNumber = 9999;
 
 // One counter for the whole program: numbers once handed out are not handed out again while
@@ -302,6 +304,8 @@ bool TERDDoc::EnhancedDataModelCase() const
 void TERDDoc::DoSetupMenus()
 {
     TMultiDoc::DoSetupMenus();
+    EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
+    EnableCommand(kSaveAsCommand, true);
     const bool referenced = ReferencedByDictionary();
     for (CommandNumber n : {854, 538, 526, 520, 533})
         enableHooked(n, true);
@@ -351,6 +355,16 @@ void TERDDoc::DoMenuCommand(CommandNumber number)
         if (App)
             App->CommitLastCommand();
         RunERDDocumentCommand(*this, number);
+        return;
+    }
+    if (number == kSaveCommand) {
+        Save1Click();
+        StuffTitle();
+        return;
+    }
+    if (number == kSaveAsCommand) {
+        SaveAs1Click(true);
+        StuffTitle();
         return;
     }
     if (number == kSizeAndLocation) {
