@@ -431,6 +431,12 @@ void TDiagramForm::RebuildContents()
     fPackageList.Rebuild();
 }
 
+void TDiagramForm::ArrangeContents()
+{
+    fPackageList.ArrangePane();
+    fPackageList.Draw();
+}
+
 void TDiagramForm::ShowCurrentDiagramInContents()
 {
     fPackageList.ShowCurrentDiagram();
