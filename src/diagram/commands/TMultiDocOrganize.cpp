@@ -80,7 +80,7 @@ public:
         const auto *n = dynamic_cast<const TNode *>(node);
         if (!n)
             return false;
-        std::int16_t position = 0;
+        std::int16_t position = 1;
         std::int16_t id = 0;
         while (NextIDlstItem(position, n->fLinelst, id)) {
             if (id == fLine.fIdentifier)
@@ -518,7 +518,7 @@ void TMultiDoc::SeparateSharedSides()
         if (!node)
             continue;
         std::vector<TLine *> lines;
-        std::int16_t position = 0;
+        std::int16_t position = 1;
         std::int16_t id = 0;
         while (NextIDlstItem(position, node->fLinelst, id))
             if (auto *line = dynamic_cast<TLine *>(ShapeByID(id)); line && line->CountPoints() >= 2)
