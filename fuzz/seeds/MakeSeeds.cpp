@@ -13,6 +13,7 @@
 #include "app/options/OptionFile.h"
 #include "app/printing/TitleBlock.h"
 #include "app/project/ProjectDocs.h"
+#include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/EntryRecord.h"
 #include "diagram/model/TMultiDoc.h"
@@ -256,6 +257,28 @@ void xmlSeeds()
     seed("XmlReader", "declared",
          fuzz::joinFields(
              {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<A x='1'><B>caf\xC3\xA9 &amp; &#65;</B><C/></A>", "A.*"}));
+}
+
+void titleBlockSeeds()
+{
+    TitleBlockRec record;
+    record.RowCount = 2;
+    record.Rows[0].ColCount = 3;
+    record.Rows[0].Columns[1].FieldType = 1;
+    record.Rows[0].Columns[1].Field = 4;
+    record.Rows[1].Columns[0].Text = "Acme & <Co>";
+    record.DiagramParameterField[0] = "Status";
+    record.DiagramParameterChoice[0] = "<Draft|Final>";
+    record.PicturePosition = 1;
+    record.PictureStr = "FF0000FF000000FF00";
+    record.PictureImage = HexToBitmap(3, 1, record.PictureStr);
+    TXMLNode doc(kXmlDocument);
+    WriteTitleBlockToXML(doc, record);
+    seed("TitleBlockFile", "two-rows", fuzz::joinFields({doc.WriteXMLToText()}));
+    seed("TitleBlockFile", "no-choice",
+         fuzz::joinFields({"<TitleBlock><DiagramParameters Count=\"9\"><Field>A</Field><Field>B</Field>"
+                           "</DiagramParameters><RowCount>9</RowCount></TitleBlock>"}));
+    seed("TitleBlockFile", "not-a-title-block", fuzz::joinFields({"<Other><RowCount>1</RowCount></Other>"}));
 }
 
 void optionSeeds()
@@ -838,6 +861,22 @@ void dictionarySeeds()
     seed("DictionaryEntryRecord", "empty-entry", streamSeed(0, [&](BinaryStream &s) { WriteEntryRecord(empty, s); }));
 }
 
+// Compositions as the class dialogs write them (member lines with their marks, properties last),
+// and the structured notation with every bracket, mark and comment.
+void compositionSeeds()
+{
+    TDDEntry entry;
+    AppendCompositionLine(entry, "^", "Base");
+    AppendCompositionLine(entry, "!", "Printable");
+    AppendCompositionLine(entry, "*", "Order'Id");
+    AppendCompositionLine(entry, "", "Order$Total");
+    AddMemberToComposition(entry, "@", "Order'Customer");
+    seed("Composition", "class-members", entry.Composition);
+    seed("Composition", "structure",
+         "Order'Id + Date + { Line <one per product> } + [ Cash | Card | Invoice ] + ( Note , Memo ) + &Peer #");
+    seed("Composition", "operations", "Open(a, b)\rClose\rOrder-Changed\r#Notes\rtext\r##");
+}
+
 // Diagram documents as the program writes them: the binary file in its current form and in two
 // older versions, and the XML form.
 void diagramSeeds()
@@ -994,6 +1033,7 @@ int main(int argc, char **argv)
     corpusRoot = QString::fromLocal8Bit(argv[1]);
     typedBlockSeeds();
     xmlSeeds();
+    titleBlockSeeds();
     optionSeeds();
     userListSeeds();
     dataFileSeeds();
@@ -1012,6 +1052,7 @@ int main(int argc, char **argv)
     classShapeSeeds();
     structuredShapeSeeds();
     dictionarySeeds();
+    compositionSeeds();
     diagramSeeds();
     return 0;
 }

@@ -41,12 +41,44 @@ std::unique_ptr<TDgmShape> TDgmShapeList::Take(const TDgmShape *shape)
     return taken;
 }
 
+void TDgmShapeList::GatherPicked(const std::function<bool(const TDgmShape &)> &picked, bool atEnd)
+{
+    std::vector<std::unique_ptr<TDgmShape>> kept, moved;
+    kept.reserve(fShapes.size());
+    for (std::unique_ptr<TDgmShape> &shape : fShapes)
+        (picked(*shape) ? moved : kept).push_back(std::move(shape));
+    if (moved.empty()) {
+        fShapes = std::move(kept);
+        return;
+    }
+    std::stable_sort(moved.begin(), moved.end(), [atEnd](const auto &a, const auto &b) {
+        return atEnd ? a->fIdentifier < b->fIdentifier : a->fIdentifier > b->fIdentifier;
+    });
+    fShapes.clear();
+    if (atEnd) {
+        fShapes = std::move(kept);
+        for (std::unique_ptr<TDgmShape> &shape : moved)
+            fShapes.push_back(std::move(shape));
+    } else {
+        fShapes = std::move(moved);
+        for (std::unique_ptr<TDgmShape> &shape : kept)
+            fShapes.push_back(std::move(shape));
+    }
+}
+
 void TDgmShapeList::Clear()
 {
     // Freed from first to last, as the shapes were added.
     for (std::unique_ptr<TDgmShape> &shape : fShapes)
         shape.reset();
     fShapes.clear();
+}
+
+std::vector<std::unique_ptr<TDgmShape>> TDgmShapeList::TakeAll()
+{
+    std::vector<std::unique_ptr<TDgmShape>> taken = std::move(fShapes);
+    fShapes.clear();
+    return taken;
 }
 
 bool TDgmShapeList::EachShapeDo(ShapeWalk &walk, TDgmShape *&shape) const

@@ -3,6 +3,7 @@
 #include "diagram/model/ShapeWalk.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,12 @@ public:
     std::unique_ptr<TDgmShape> Take(const TDgmShape *shape);
     // Frees every shape.
     void Clear();
+    // Hands every shape to the caller, in order, and leaves the list empty.
+    std::vector<std::unique_ptr<TDgmShape>> TakeAll();
+    // Moves the shapes `picked` answers true for to the end of the list (atEnd) or its start, in
+    // ascending identifier order at the end and descending at the start; the others keep their
+    // order. One pass and one sort, however many shapes move.
+    void GatherPicked(const std::function<bool(const TDgmShape &)> &picked, bool atEnd);
 
     // Step iterator over the list: start with a fresh walk, call until false. Taking out the shape
     // just handed out (or any shape before it) does not make the walk skip or repeat a shape.

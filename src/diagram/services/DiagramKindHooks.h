@@ -40,4 +40,7 @@ public:
     // (class boxes, connections, relations, objects and object connections); CreateShape calls
     // it after the shared defaults.
     virtual void ApplyKindShapeDefaults(TDgmShape &) {}
+    // Class and data models whose AutoSizeEntities setting is on: the same-size commands leave
+    // their self-sizing class boxes alone.
+    virtual bool AutoSizesClassBoxes() const { return false; }
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "diagram/commands/TMultiCmd.h"
+
+#include <memory>
+
+// Collapse (867): moves the selection of the current diagram one level down, into the child
+// diagram of a new subdiagram shape placed in the middle of the selection. The connections that
+// join a selected node to an unselected one stay behind, ending on the new shape. Offered in the
+// class, entity-relationship, state, task and object documents. Not undoable.
+//
+// The kinds' Copy, Paste and Clear (TMultiDoc::CopySelectedShapes, PasteShapes,
+// DeleteSelectedShapes) move the shapes; the new shape's "Subdiagram Properties" come from the
+// properties command (DiagramCommandHooks.SubdiagramProperties).
+class TDgmCollapseCommand : public TMultiCmd {
+public:
+    TDgmCollapseCommand(CommandNumber number, TView *view);
+    TDgmCollapseCommand(CommandNumber number, TView *view, TMultiDoc *document);
+
+    void Doit() override;
+    // Makes, places, adds and names the new subdiagram shape; true when its properties were
+    // confirmed. Otherwise the shape is taken out again.
+    bool CreateSubdiagramShape();
+
+    // Whether the document kind offers the command.
+    static bool Offered(const TMultiDoc &document);
+
+    TDgmShape *fNewShape = nullptr;
+
+private:
+    bool checkSelection();
+    void shareMovedExplosions(std::int16_t childDiagram);
+    void removeCollapsedShapes();
+    void reattachEnd(TDgmShape &line, bool atStart);
+    // Takes away everything a failed copy or paste left: the new shape and its child diagram.
+    void undoPartialCollapse(std::int16_t sourceDiagram);
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+class TDgmShape;
+class TMultiDoc;
+class TView;
+
+// Re-fits the text boxes of every shape of the document to its standard text font, after the
+// document was read or its font changed. Only while the option SmartTextAdjustments is on.
+void AdjustAllShapeText(TMultiDoc &document, TView *view);
+// Re-fits one shape: a text box lower than two lines of the standard text size is widened to
+// twice its width, so that its text takes fewer lines.
+void RefitShapeText(TMultiDoc &document, TDgmShape &shape);

@@ -1,0 +1,3 @@
+#include "diagram/services/DiagramCommandServices.h"
+
+DiagramCommandServices DiagramCommandHooks;

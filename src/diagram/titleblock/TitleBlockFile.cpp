@@ -1,0 +1,67 @@
+#include "diagram/titleblock/TitleBlockFile.h"
+
+#include "app/printing/TitleBlock.h"
+#include "runtime/MsgB.h"
+#include "runtime/XMLNode.h"
+
+#include <QFile>
+#include <QString>
+
+namespace {
+
+constexpr const char *kNotATitleBlockFile = "This file is not a title block file: no title block was read from it.";
+constexpr const char *kUnreadableTitleBlockFile = "This title block file is damaged: no title block was read from it.";
+
+void refuse(const char *text)
+{
+    CustomMessage = text;
+    LastError = kCustomMessage;
+}
+
+} // namespace
+
+bool ExportTitleBlockFile(const TitleBlockRec &record, const std::string &localPath)
+{
+    TXMLNode doc(kXmlDocument);
+    WriteTitleBlockToXML(doc, record);
+    return doc.WriteXMLFile(QString::fromLocal8Bit(localPath.c_str()));
+}
+
+bool ImportTitleBlockText(std::string_view text, TitleBlockRec &record)
+{
+    TXMLNode doc(kXmlDocument);
+    doc.ReadXMLFromText(text);
+    TitleBlockRec scratch;
+    CopyTitleBlock(record, scratch);
+    bool found = false;
+    try {
+        std::int32_t position = 0;
+        TXMLNode *child = nullptr;
+        while (doc.IterateChildren(position, child)) {
+            if (child->fNodeType != kXmlElement || child->TagView() != "TitleBlock")
+                continue;
+            ReadTitleBlockFromXML(*child, scratch);
+            found = true;
+        }
+    } catch (const XmlConversionError &) {
+        refuse(kUnreadableTitleBlockFile);
+        return false;
+    }
+    if (!found) {
+        refuse(kNotATitleBlockFile);
+        return false;
+    }
+    CopyTitleBlock(scratch, record);
+    return true;
+}
+
+bool ImportTitleBlockFile(const std::string &localPath, TitleBlockRec &record)
+{
+    QFile file(QString::fromLocal8Bit(localPath.c_str()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        refuse(kNotATitleBlockFile);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    return ImportTitleBlockText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), record);
+}

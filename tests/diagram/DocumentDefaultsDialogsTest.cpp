@@ -1,0 +1,361 @@
+// The document defaults the diagram editors share: default colours, caption defaults, text
+// re-fitting and the title block dialog with its files.
+#include "DiagramFileSupport.h"
+#include "EditTestSupport.h"
+#include "runtime/ModalHelper.h"
+
+#include "app/options/AppOptions.h"
+#include "diagram/commands/TDoColorBox.h"
+#include "diagram/commands/TextRefit.h"
+#include "diagram/dialogs/TAlignForm.h"
+#include "diagram/dialogs/TCaptionDefaultsDlg.h"
+#include "diagram/dialogs/TDefaultColorDlg.h"
+#include "diagram/dialogs/TTitleBlockDlg.h"
+#include "diagram/titleblock/TitleBlockFile.h"
+#include "runtime/XMLNode.h"
+#include "runtime/dialogs/ColorPaletteDlg.h"
+#include "shapes/structured/TFlow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <set>
+
+using namespace diagramtest;
+using namespace edittest;
+
+namespace {
+
+class DefaultsTest : public DiagramFileFixture {
+protected:
+    void SetUp() override
+    {
+        DiagramFileFixture::SetUp();
+        doc = std::make_unique<EditTestDoc>();
+        doc->fViewLink = &view;
+        TDefaultColorDlg::ScriptedPaletteIndex = 0;
+    }
+    void TearDown() override
+    {
+        TDefaultColorDlg::ScriptedPaletteIndex = 0;
+        doc.reset();
+        DiagramFileFixture::TearDown();
+    }
+
+    FakeView view;
+    std::unique_ptr<EditTestDoc> doc;
+};
+
+// Default colours -------------------------------------------------------------------------------------------
+
+TEST(DefaultColorVariants, EachKindAndNotationHasItsSwatches)
+{
+    struct Case {
+        const char *fileType;
+        std::int16_t method;
+        const char *variant;
+        std::size_t swatches;
+    };
+    const Case cases[] = {
+        {"MDFD", 21, "TDefaultColorDFD", 13},
+        {"DESD", 0, "TDefaultColorSC", 22},
+        {"MSTD", 13, "TDefaultColorSTD", 8},
+        {"MTSK", 0, "TDefaultColorTask", 13},
+        {"MFRM", 0, "TDefaultColorScreen", 9},
+        {"MERD", 1, "TShlaerMellorDefaultColorERD", 10},
+        {"CLAS", 2, "TCoadYourdonDefaultColorERD", 11},
+        {"MERD", 4, "TOMTDefaultColorERD", 14},
+        {"MERD", 5, "TBoochDefaultColorERD", 8},
+        {"MERD", 12, "TBoochDefaultColorERD", 8},
+        {"MERD", 6, "TChenDefaultColorERD", 9},
+        {"MERD", 7, "TIEDefaultColorERD", 12},
+        {"MERD", 8, "TDefaultColorERD", 23},
+        {"MERD", 11, "TFusionDefaultColorERD", 11},
+        {"CLAS", 26, "TUMLDefaultColorERD", 10},
+        {"MOBJ", 9, "TDefaultColorOBJ", 12},
+        {"MOBJ", 10, "TInteractionObjectColorDlog", 7},
+        {"MOBJ", 26, "TBoochObjectColorDlog", 10},
+        {"MOBJ", 11, "TFusionObjectColorDlog", 9},
+    };
+    for (const Case &c : cases) {
+        const DefaultColorVariant *variant = DefaultColorVariantFor(c.fileType, c.method);
+        ASSERT_NE(variant, nullptr) << c.fileType << " " << c.method;
+        EXPECT_STREQ(variant->name, c.variant);
+        EXPECT_EQ(variant->swatches.size(), c.swatches) << c.variant;
+        std::set<int> seen;
+        for (const ColorSwatch &swatch : variant->swatches) {
+            EXPECT_TRUE(swatch.slot >= 1 && swatch.slot <= 30);
+            EXPECT_TRUE(seen.insert(swatch.slot).second) << c.variant << " slot " << swatch.slot;
+            EXPECT_FALSE(swatch.slot >= 10 && swatch.slot <= 15 && std::string(c.fileType) == "MERD")
+                << "slots 10 to 15 have no swatch in the class model dialogs";
+        }
+    }
+    EXPECT_EQ(AllDefaultColorVariants().size(), 18u);
+    EXPECT_EQ(DefaultColorVariantFor("MERD", 3), nullptr);
+    EXPECT_EQ(DefaultColorVariantFor("TEXT", 0), nullptr);
+}
+
+TEST_F(DefaultsTest, DefaultColorCancelAfterSwatchEditsKeepsTheTable)
+{
+    const auto before = doc->DefaultColor;
+    TDoColorBox command(1809, nullptr, doc.get());
+    TDefaultColorDlg::ScriptedPaletteIndex = 5;
+    OnNextModal([](QWidget *modal) {
+        auto *dialog = static_cast<TDefaultColorDlg *>(modal);
+        dialog->Image1Click(2);
+        dialog->Image1Click(7);
+        dialog->CancelBtn->click();
+    });
+    command.Doit();
+    EXPECT_EQ(doc->DefaultColor, before);
+    EXPECT_FALSE(command.fCanUndo);
+}
+
+TEST_F(DefaultsTest, ApplyGloballyUndoAndRedo)
+{
+    // A data process (slot 2), a data flow drawn by hand in another colour, a shape the rule does
+    // not name (a link in a data flow document keeps its colour).
+    TExplodeNode *process = addNode(*doc, kProcessType, rectAt(10, 10, 40, 40));
+    TExplodeNode *link = addNode(*doc, kLinkType, rectAt(100, 10, 40, 40));
+    process->fColor = 0x123456;
+    link->fColor = 0x654321;
+    TDoColorBox command(1809, nullptr, doc.get());
+    TDefaultColorDlg::ScriptedPaletteIndex = 3;
+    OnNextModal([](QWidget *modal) {
+        auto *dialog = static_cast<TDefaultColorDlg *>(modal);
+        ASSERT_EQ(dialog->Images.size(), 13u);
+        dialog->Image1Click(2);
+        dialog->GlobalBtn->click();
+    });
+    command.Doit();
+    const SystemColor chosen = FromRGBColor(ToRGBColor(PaletteSystemColor(3)));
+    EXPECT_TRUE(command.fCanUndo);
+    EXPECT_EQ(command.DialogResult, 6);
+    EXPECT_EQ(process->fColor, chosen);
+    EXPECT_EQ(link->fColor, 0x654321u) << "a slot without a swatch keeps its colour";
+    command.Undoit();
+    EXPECT_EQ(process->fColor, 0x123456u);
+    EXPECT_EQ(doc->DefaultColor, command.BeforeColors);
+    command.Redoit();
+    EXPECT_EQ(process->fColor, chosen);
+    EXPECT_EQ(doc->DefaultColor, command.AfterColors);
+}
+
+// Palettes -----------------------------------------------------------------------------------------------------
+
+TEST(AlignmentPalettes, ButtonsAnswerTheirNumbersAndCancelAnswersZero)
+{
+    OnNextModal([](QWidget *modal) { static_cast<TAlignForm *>(modal)->Buttons[6]->click(); });
+    EXPECT_EQ(AskAlignment(), 2016);
+    OnNextModal([](QWidget *modal) { static_cast<TAlignForm *>(modal)->CancelBtn->click(); });
+    EXPECT_EQ(AskAlignment(), 0);
+    OnNextModal([](QWidget *modal) { static_cast<TObjectSizeDlg *>(modal)->Buttons[4]->click(); });
+    EXPECT_EQ(AskObjectSize(), 2024);
+    OnNextModal([](QWidget *modal) { static_cast<TObjectSizeDlg *>(modal)->CancelBtn->click(); });
+    EXPECT_EQ(AskObjectSize(), 0);
+}
+
+// Caption defaults ------------------------------------------------------------------------------------------------
+
+TEST_F(DefaultsTest, CaptionDefaultsShowAndReadTheRadios)
+{
+    doc->DefaultCaptionNoteStyle = 3;
+    doc->DefaultCaptionJustification = -1;
+    doc->DefaultCaptionStyle = 1 | 4;
+    OnNextModal([](QWidget *modal) {
+        auto *dialog = static_cast<TCaptionDefaultsDlg *>(modal);
+        EXPECT_TRUE(dialog->BorderRadios[3]->isChecked());
+        EXPECT_EQ(dialog->BorderRadios[3]->text(), QStringLiteral("Left"));
+        EXPECT_TRUE(dialog->RightRadio->isChecked());
+        EXPECT_TRUE(dialog->BoldCheckBox->isChecked());
+        EXPECT_FALSE(dialog->ItalicCheckBox->isChecked());
+        dialog->BorderRadios[7]->setChecked(true);
+        dialog->LeftRadio->setChecked(true);
+        dialog->ItalicCheckBox->setChecked(true);
+        dialog->CancelBtn->click();
+    });
+    EXPECT_FALSE(ShowCaptionDefaults(*doc));
+    EXPECT_EQ(doc->DefaultCaptionNoteStyle, 3);
+    EXPECT_EQ(doc->DefaultCaptionJustification, -1);
+
+    OnNextModal([](QWidget *modal) {
+        auto *dialog = static_cast<TCaptionDefaultsDlg *>(modal);
+        dialog->BorderRadios[7]->setChecked(true);
+        dialog->LeftRadio->setChecked(true);
+        dialog->ItalicCheckBox->setChecked(true);
+        dialog->OKBtn->click();
+    });
+    const std::int16_t changes = doc->fChangeCount;
+    EXPECT_TRUE(ShowCaptionDefaults(*doc));
+    EXPECT_EQ(doc->DefaultCaptionNoteStyle, 7);
+    EXPECT_EQ(doc->DefaultCaptionJustification, -2);
+    EXPECT_EQ(doc->DefaultCaptionStyle, 1 | 2 | 4);
+    EXPECT_EQ(doc->fChangeCount, changes);
+}
+
+// Text re-fitting -------------------------------------------------------------------------------------------------
+
+TEST_F(DefaultsTest, RefitWidensAOneLineFlowNameOnlyWithSmartTextAdjustments)
+{
+    std::unique_ptr<TDgmShape> made = MakeShapeOfType(kFlowType, rectAt(0, 0, 200, 20));
+    auto *flow = static_cast<TFlow *>(made.get());
+    flow->fDisplayedFlow = "order details for the customer";
+    flow->fTextRect = rectAt(10, 10, 40, 12);
+    ASSERT_TRUE(doc->AddShapeToDiagram(made, true));
+    doc->fDocInfo.WindowsStdTextSize = 10;
+
+    AppOptions->SmartTextAdjustments = false;
+    AdjustAllShapeText(*doc, nullptr);
+    EXPECT_EQ(flow->fTextRect, rectAt(10, 10, 40, 12));
+
+    AppOptions->SmartTextAdjustments = true;
+    AdjustAllShapeText(*doc, nullptr);
+    EXPECT_GT(flow->fTextRect.Right - flow->fTextRect.Left, 40);
+    // Wrapped at twice the old width (the box keeps a small margin round its text).
+    EXPECT_LE(flow->fTextRect.Right - flow->fTextRect.Left, 90);
+    AppOptions->SmartTextAdjustments = false;
+}
+
+// Title block dialog and files ------------------------------------------------------------------------------------
+
+class TitleBlockDialogTest : public DefaultsTest {
+protected:
+    void SetUp() override
+    {
+        DefaultsTest::SetUp();
+        doc->TitleBlock.RowCount = 1;
+        doc->TitleBlock.Rows[0].Columns[0].Text = "Acme";
+    }
+};
+
+TEST_F(TitleBlockDialogTest, StretchUncheckedGivesMinusOneMarginsAndShowsUnchecked)
+{
+    TTitleBlockDlg dialog;
+    dialog.Init(doc.get());
+    EXPECT_TRUE(dialog.StretchCheckBox->isChecked());
+    dialog.StretchCheckBox->setChecked(false);
+    EXPECT_EQ(dialog.fTitleBlock.PictureMarginB, -1);
+    EXPECT_EQ(dialog.fTitleBlock.PictureMarginR, -1);
+    CopyTitleBlock(dialog.fTitleBlock, doc->TitleBlock);
+
+    TTitleBlockDlg again;
+    again.Init(doc.get());
+    EXPECT_FALSE(again.StretchCheckBox->isChecked());
+    EXPECT_TRUE(again.PictureMarginB->isHidden());
+}
+
+TEST_F(TitleBlockDialogTest, NoRowsGiveAnEmptySampleAndEditableCellsKeepTheirText)
+{
+    TTitleBlockDlg dialog;
+    dialog.Init(doc.get());
+    EXPECT_GT(dialog.Sample->width(), 0);
+    dialog.RowRadios[0]->setChecked(true);
+    EXPECT_EQ(dialog.fTitleBlock.RowCount, 0);
+    EXPECT_EQ(dialog.Sample->width(), 0);
+
+    dialog.RowRadios[1]->setChecked(true);
+    auto &cell = dialog.Rows[0].Cells[0];
+    cell.Kind->setCurrentIndex(1);
+    EXPECT_EQ(dialog.fTitleBlock.Rows[0].Columns[0].FieldType, 1);
+    EXPECT_TRUE(cell.Text->isHidden());
+    cell.Kind->setCurrentIndex(0);
+    EXPECT_EQ(cell.Text->text(), QStringLiteral("Acme"));
+    EXPECT_EQ(dialog.fTitleBlock.Rows[0].Columns[0].Text, "Acme");
+}
+
+TEST_F(TitleBlockDialogTest, ExportImportRoundTripAndCancelAfterImport)
+{
+    TTitleBlockDlg dialog;
+    dialog.Init(doc.get());
+    dialog.Rows[0].Cells[0].Text->setText(QStringLiteral("Exported"));
+    dialog.fTitleBlock.DiagramParameterField[2] = "Approver";
+    const std::string file = path("block.xml");
+    ASSERT_TRUE(dialog.Export(false, file));
+
+    TTitleBlockDlg other;
+    other.Init(doc.get());
+    ASSERT_TRUE(other.Import(false, file));
+    EXPECT_EQ(other.fTitleBlock.Rows[0].Columns[0].Text, "Exported");
+    EXPECT_EQ(other.fTitleBlock.DiagramParameterField[2], "Approver");
+    EXPECT_EQ(other.Rows[0].Cells[0].Text->text(), QStringLiteral("Exported")) << "the controls are refilled";
+    // Cancel: the document keeps its own block.
+    EXPECT_EQ(doc->TitleBlock.Rows[0].Columns[0].Text, "Acme");
+
+    // The option file's block.
+    ASSERT_TRUE(other.Export(true, {}));
+    EXPECT_EQ(AppOptions->TitleBlock.Record.Rows[0].Columns[0].Text, "Exported");
+}
+
+TEST_F(TitleBlockDialogTest, RunTitleBlockDialogWritesBackOnlyOnDone)
+{
+    OnNextModal([](QWidget *modal) {
+        auto *dialog = static_cast<TTitleBlockDlg *>(modal);
+        dialog->Rows[0].Cells[0].Text->setText(QStringLiteral("Changed"));
+        dialog->CancelBtn->click();
+    });
+    EXPECT_FALSE(RunTitleBlockDialog(*doc));
+    EXPECT_EQ(doc->TitleBlock.Rows[0].Columns[0].Text, "Acme");
+    OnNextModal([](QWidget *modal) {
+        auto *dialog = static_cast<TTitleBlockDlg *>(modal);
+        dialog->Rows[0].Cells[0].Text->setText(QStringLiteral("Changed"));
+        dialog->OKBtn->click();
+    });
+    EXPECT_TRUE(RunTitleBlockDialog(*doc));
+    EXPECT_EQ(doc->TitleBlock.Rows[0].Columns[0].Text, "Changed");
+}
+
+TEST_F(TitleBlockDialogTest, AFileThatIsNoTitleBlockIsRefusedAndChangesNothing)
+{
+    TitleBlockRec record;
+    record.RowCount = 2;
+    record.DiagramParameterField[1] = "Kept";
+    EXPECT_FALSE(ImportTitleBlockText("<Other Name=\"Other\"><RowCount>1</RowCount></Other>", record));
+    EXPECT_EQ(LastError, kCustomMessage);
+    EXPECT_EQ(record.RowCount, 2);
+    EXPECT_FALSE(ImportTitleBlockText("", record));
+    EXPECT_FALSE(ImportTitleBlockFile(path("missing.xml"), record));
+    EXPECT_EQ(record.DiagramParameterField[1], "Kept");
+    LastError = 0;
+
+    // Parameters without "Choice": every name lands in the first parameter.
+    ASSERT_TRUE(ImportTitleBlockText("<TitleBlock><DiagramParameters Count=\"9\"><Field>A</Field><Field>B</Field>"
+                                     "<Field>C</Field></DiagramParameters></TitleBlock>",
+                                     record));
+    EXPECT_EQ(record.DiagramParameterField[0], "C");
+    EXPECT_EQ(record.DiagramParameterField[1], "Kept");
+}
+
+TEST_F(TitleBlockDialogTest, PictureFilesAreLoadedOrRefusedWith2836)
+{
+    TTitleBlockDlg dialog;
+    dialog.Init(doc.get());
+    const std::string bad = path("broken.bmp");
+    {
+        QFile file(QString::fromStdString(bad));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    EXPECT_FALSE(dialog.LoadPicture(bad));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("valid bitmap"), std::string::npos);
+    EXPECT_TRUE(dialog.fTitleBlock.PictureStr.empty());
+
+    const std::string good = path("logo.bmp");
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(good), "BMP"));
+    EXPECT_TRUE(dialog.LoadPicture(good));
+    EXPECT_EQ(dialog.fTitleBlock.PictureStr.size(), 3u * 2u * 6u);
+    ASSERT_TRUE(dialog.fTitleBlock.PictureImage);
+    EXPECT_EQ(dialog.fTitleBlock.PictureImage->width(), 3);
+}
+
+} // namespace
