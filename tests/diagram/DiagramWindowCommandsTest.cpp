@@ -187,16 +187,30 @@ TEST_F(WindowFixture, SaveParentDeleteCreateFollowTheDocument)
 TEST_F(WindowFixture, CommandsOfOtherPartsStayDisabledUntilRegistered)
 {
     TDiagramForm *form = open();
-    EXPECT_FALSE(enabled(860));
     EXPECT_FALSE(enabled(2670));
-    form->Dispatch(860);
+    EXPECT_TRUE(enabled(860)) << "the diagram-wide commands are built in";
+    form->Dispatch(2670);
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("not available"), std::string::npos);
     int runs = 0;
-    RegisterDiagramCommand(860, [&](TMultiView &, CommandNumber, std::int32_t) { return ++runs, true; });
-    EXPECT_TRUE(enabled(860));
-    form->Dispatch(860);
+    RegisterDiagramCommand(2670, [&](TMultiView &, CommandNumber, std::int32_t) { return ++runs, true; });
+    EXPECT_TRUE(enabled(2670));
+    const std::int16_t changes = form->MultiDocument()->fChangeCount;
+    form->Dispatch(2670);
     EXPECT_EQ(runs, 1);
+    EXPECT_GT(form->MultiDocument()->fChangeCount, changes) << "the Icon Manager's OK counts a change";
+}
+
+TEST_F(WindowFixture, MenuColoursPostARecolourCommand)
+{
+    TDiagramForm *form = open();
+    TMultiDoc &d = *form->MultiDocument();
+    TDgmShape *process = box(d, 9, SRect{10, 10, 60, 50});
+    process->fIsSelected = true;
+    d.UpdateSelectionState();
+    EXPECT_TRUE(enabled(126));
+    form->Dispatch(126); // red
+    EXPECT_EQ(process->fColor, SystemColor(255));
 }
 
 TEST_F(WindowFixture, WindowTitleNamesKindFileNumberAndTitle)

@@ -1,6 +1,12 @@
 #include "diagram/commands/DiagramCommandTable.h"
 
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/core/TCommand.h"
 #include "app/services/ServiceSlot.h"
+#include "diagram/commands/DiagramWideCommands.h"
+#include "diagram/commands/TDgmParams.h"
+#include "diagram/view/TMultiView.h"
 
 #include <map>
 
@@ -10,6 +16,64 @@ std::map<CommandNumber, DiagramCommandHandler> &table()
 {
     static std::map<CommandNumber, DiagramCommandHandler> handlers;
     return handlers;
+}
+
+// The recolour items of the Format menu and their colours (red, green, blue).
+SystemColor menuColour(CommandNumber number)
+{
+    static constexpr std::uint8_t rgb[7][3] = {{0, 255, 0},   {255, 255, 0}, {192, 192, 192}, {255, 0, 0},
+                                               {255, 0, 255}, {0, 0, 255},   {0, 0, 0}};
+    const auto *c = rgb[number - 123];
+    return SystemColor(c[0]) | SystemColor(c[1]) << 8 | SystemColor(c[2]) << 16;
+}
+
+// The diagram-wide commands of this framework, reached by their menu numbers.
+bool builtIn(CommandNumber number)
+{
+    if (number >= 123 && number <= 129)
+        return true;
+    switch (number) {
+    case kPickColorMenuCommand:
+    case kFindNextCommand:
+    case kFindCommand:
+    case kTitleBlockCommand:
+    case kBringToFrontCommand:
+    case kSendToBackCommand:
+    case kRenumberCommand:
+    case kDiagramParametersCommand:
+    case kAlignmentPaletteCommand:
+    case kObjectSizePaletteCommand:
+    case kDefaultColorCommand:
+    case kBackgroundColorMenuCommand:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool runBuiltIn(TMultiView &view, CommandNumber number)
+{
+    if (number == kDiagramParametersCommand) {
+        // Done and committed at once: its done flag says whether the user completed the form.
+        TDgmParams params(number, &view, false);
+        params.Doit();
+        const bool done = params.fDoneIt;
+        params.Commit();
+        return done;
+    }
+    std::unique_ptr<TCommand> command = number >= 123 && number <= 129
+                                            ? MakeDiagramWideCommand(kRecolorCommand, &view, menuColour(number))
+                                            : MakeDiagramWideCommand(number, &view);
+    if (!command)
+        return number == kTitleBlockCommand;
+    if (App) {
+        App->PostCommand(std::move(command));
+        App->CompleteCommand(LastMousePoint);
+    } else {
+        command->Doit();
+        command->Commit();
+    }
+    return true;
 }
 
 } // namespace
@@ -29,12 +93,14 @@ void UnregisterDiagramCommand(CommandNumber number)
 
 bool DiagramCommandAvailable(CommandNumber number)
 {
-    return table().count(number) != 0;
+    return table().count(number) != 0 || builtIn(number);
 }
 
 bool RunDiagramCommand(TMultiView &view, CommandNumber number, std::int32_t value)
 {
     const auto found = table().find(number);
+    if (found == table().end() && builtIn(number))
+        return runBuiltIn(view, number);
     if (found == table().end()) {
         ReportNotAvailable(DiagramCommandName(number));
         return false;

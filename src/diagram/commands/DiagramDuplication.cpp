@@ -4,8 +4,6 @@
 
 #include <cstdio>
 
-bool DuplicatingDiagram = false;
-
 namespace {
 
 std::function<QDate()> &dateClock()

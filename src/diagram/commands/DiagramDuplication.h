@@ -5,7 +5,8 @@
 #include <functional>
 #include <string>
 
-// Set while Duplicate copies a diagram: the paste keeps the shapes where they were.
+// Set while Duplicate copies a diagram: the paste keeps the shapes where they were (defined
+// with the paste command).
 extern bool DuplicatingDiagram;
 
 // Today's date as a duplicated diagram's title carries it: "m/dd/yy" (month without, day with a

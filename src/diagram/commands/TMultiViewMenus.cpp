@@ -98,8 +98,6 @@ void TMultiView::DoMenuCommand(CommandNumber number)
                 App->CommitLastCommand();
         }
         RunDiagramCommand(*this, number);
-        if (number == 719)
-            doc->BumpChangeCount();
         return;
     }
     switch (number) {
