@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -366,7 +367,12 @@ TEST_F(WindowFixture, ZoomRoundTripMovesTheCheckMarkAndClosesTheEditor)
     TDiagramForm *form = open();
     TMultiView &view = *form->MultiView();
     const int width = view.ImageWidth();
+    TDgmShape *text = box(*form->MultiDocument(), 26, SRect{40, 40, 140, 60});
+    view.BeginTextEdit(text, false);
+    ASSERT_EQ(view.EditedTextShape(), text);
     form->Dispatch(718);
+    EXPECT_EQ(view.EditedTextShape(), nullptr) << "the editor does not stay over the old spot";
+    EXPECT_TRUE(form->TextEditor()->isHidden());
     EXPECT_EQ(view.ImageWidth(), width * 2);
     EXPECT_TRUE(enabled(718));
     EXPECT_TRUE(checked(718));

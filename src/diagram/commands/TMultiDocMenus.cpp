@@ -181,8 +181,9 @@ void TMultiDoc::DoMenuCommand(CommandNumber number)
 
 void TMultiDoc::DoSetupMenus()
 {
+    // The in-place editor is not closed here: the tool bar runs this set-up after every selection
+    // change and would close it while the user types. Commands close it before they act.
     TDocument::DoSetupMenus();
-    EndTextEdit(false);
     const DgmRec *record = UsedDiagram(CurrentLevel);
     EnableCommand(kParent, record && UsedDiagram(record->ParentDiagramID));
     EnableCommand(kApplyNamespace, ListedInDictionary && DiagramWindowHooks.AskApplyNamespace.Available());

@@ -88,6 +88,8 @@ void TMultiView::DoMenuCommand(CommandNumber number)
         TView::DoMenuCommand(number);
         return;
     }
+    // Every command acts on the text as typed so far.
+    EndTextEdit(false);
     if (number >= 711 && number <= 718) {
         ScaleTo(static_cast<std::int16_t>(number - 710));
         return;
