@@ -74,8 +74,53 @@ public:
     virtual void CopySelectedShapes() {}
     virtual void DeleteSelectedShapes() {}
     virtual void PasteShapes() {}
-    // 11. Ends point-by-point line drawing.
-    virtual void FinishLineDrawing() {}
+    // 11. Ends point-by-point line drawing: the view's line keeps its points but the one that
+    // followed the mouse (with Shift the figure closes), or goes when it has 2 points or fewer.
+    virtual void FinishLineDrawing();
+
+    // Commands, menus and life cycle (diagram/commands/TMultiDocMenus.cpp) ------------------------
+    void DoMenuCommand(CommandNumber number) override;
+    void DoSetupMenus() override;
+    // False when the user cancelled the closing.
+    bool SaveBeforeClosing() override;
+    void StuffTitle() override;
+    // 30 saves, anything else saves under a new name.
+    void SaveDocument(CommandNumber number);
+    // Whether a line-style command applies to the shape (the polygon test only for one shape).
+    bool TakesLineStyle(const TDgmShape &shape, bool polygonTest) const;
+    void SetLineStyle(std::int16_t style);
+    // Asks (message 270) and deletes the current diagram; 547 when it is the last one.
+    void DeleteCurrentDiagram();
+    // Runs the Diagram Parameters command on the current diagram; false when the user did not
+    // complete it (or it is not available).
+    bool ApplyDiagramParams(std::int32_t value);
+    // The lowest page number no subdiagram shape of the current diagram uses.
+    std::int16_t NextPageNumber();
+    void ToggleDiagramLock();
+    void ApplyNamespace();
+    void ApplyNamespaceToShape(TDgmShape &shape, const std::string &nameSpace);
+    // Copies the current diagram's picture to the clipboard through the kind's copy and answers
+    // its title; false (nothing to export) when no picture reached the clipboard.
+    bool PrepareDiagramPicture(std::string &title);
+    bool CopyDiagramPicture(std::int16_t diagram, std::string &title);
+    void ManageIcons();
+    void ToggleTableOfContents();
+    // The page size of the printer (or the options' paper size) as PageHigh and PageWide.
+    void SetupPrinterPage();
+
+    // Organize (diagram/commands/TMultiDocOrganize.cpp) ------------------------------------------
+    // Tidies the current diagram; with `ask` it asks first and reports what went wrong.
+    void CleanUpDiagram(bool ask);
+    bool CheckCleanUpAllowed();
+    void RouteConnection(TDgmShape &line, bool route);
+    void RouteOrthogonal(TDgmShape &line);
+    void SeparateSharedSides();
+    void AttachEndsToNodes();
+
+    // The current dictionary (requirement document) lists this document among its references;
+    // kept by the application through the kinds' reference flags.
+    bool ListedInDictionary = false;
+    bool ListedInRequirements = false;
 
     // State documents answer their state tables, whose names share the name space of diagrams.
     virtual StateTableNames *StateTables() { return nullptr; }

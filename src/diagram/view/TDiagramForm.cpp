@@ -65,7 +65,7 @@ void PackageImageWidget::paintEvent(QPaintEvent *event)
     if (!fForm->MultiDocument())
         return;
     TPackageList &list = fForm->PackageList();
-    list.EnsureRows();
+    list.EnsureDrawn(event->rect().top(), event->rect().bottom() + 1);
     painter.drawImage(event->rect(), list.Image(), event->rect());
 }
 
@@ -429,6 +429,12 @@ void TDiagramForm::ToggleDiagramLock()
 void TDiagramForm::RebuildContents()
 {
     fPackageList.Rebuild();
+}
+
+void TDiagramForm::ArrangeContents()
+{
+    fPackageList.ArrangePane();
+    fPackageList.Draw();
 }
 
 void TDiagramForm::ShowCurrentDiagramInContents()

@@ -93,15 +93,16 @@ public:
     void RebuildContents() override;
     void ShowCurrentDiagramInContents() override;
     void UpdateLockButtons() override;
+    void ArrangeContents() override;
 
     void FormActivate() override;
+    // Runs a command as the main menu does (the buttons and the pop-up menu use it).
+    void Dispatch(CommandNumber number);
 
 protected:
     // The kind's pop-up items; the base offers the commands every diagram has.
     virtual void BuildPopupMenu(QMenu &menu);
     virtual void PreparePopup(SPoint diagramPoint) { (void)diagramPoint; }
-    // Runs a command as the main menu does.
-    void Dispatch(CommandNumber number);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

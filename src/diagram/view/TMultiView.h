@@ -47,6 +47,8 @@ public:
     virtual void RebuildContents() = 0;
     virtual void ShowCurrentDiagramInContents() = 0;
     virtual void UpdateLockButtons() = 0;
+    // Shows or hides the pane by the document's ShowPackageList.
+    virtual void ArrangeContents() = 0;
 };
 
 // The view of every diagram document. It draws the document's current diagram into its back
@@ -213,6 +215,35 @@ public:
     std::unique_ptr<TDgmShape> TakeSketchShape() { return std::move(fSketchShape); }
     TLine *BendLine() const { return fBendLine; }
     std::int16_t BendVertex() const { return fBendVertex; }
+
+    // Commands and menus (diagram/commands/TMultiViewMenus.cpp) -----------------------------------
+    // The commands every diagram kind shares; the rest go to the document.
+    void DoMenuCommand(CommandNumber number) override;
+    void DoSetupMenus() override;
+    // A new top diagram with its parameters dialog; cancelled, nothing is left.
+    void CreateDiagram();
+    // A copy of the current diagram with today's date and its record number in the title.
+    void DuplicateDiagram();
+    // Asks (2745) and deletes the current diagram, making the highest-numbered other one current.
+    void DeleteDiagram();
+    // Zoom codes 1 to 8 from the Scale commands: closes the in-place editor first, counts a change.
+    void ScaleTo(std::int16_t code);
+    void LockAllDiagrams(bool locked);
+    bool CommandAvailable(CommandNumber number);
+    // Double-click (with Control) on a named shape, by the options' actions 0 to 5.
+    void DoDoubleClickAction(const std::string &name, std::int16_t explosionKind);
+    void DoControlDoubleClickAction(const std::string &name);
+    // The entry's files through the dictionary: nothing unless ListedInDictionary; 138 for an
+    // entry the dictionary lacks.
+    void OpenShapeEntryCode(const std::string &name);
+    void OpenShapeEntrySpec(const std::string &name);
+    void OpenShapeEntryTest(const std::string &name);
+    void OpenShapeEntryHTML(const std::string &name);
+    void EditShapeEntryNotes(const std::string &name);
+    bool HasShapeEntrySpec(const std::string &name);
+    void OfferNewAssociatedData(const std::string &name, std::int16_t explosionKind);
+    // 870 parent or 871 child references of the selected requirement entries to this diagram.
+    void LinkRequirements(CommandNumber number);
 
     // DiagramViewLink -------------------------------------------------------------------------------
     bool CutInEffect() const override { return fCutInEffect; }

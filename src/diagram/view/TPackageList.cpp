@@ -112,14 +112,6 @@ const QImage &iconStrip()
     return strip;
 }
 
-void drawIcon(QImage &target, int icon, int x, int y)
-{
-    if (icon < 1 || icon > kIconCount)
-        return;
-    QPainter p(&target);
-    p.drawImage(QPoint(x, y), iconStrip(), QRect((icon - 1) * kIconSize, 0, kIconSize, kIconSize));
-}
-
 // Makes a diagram current for a walk over its shapes and puts everything back afterwards: the
 // current diagram, the pending command, and the view's cut (which only concerns the diagram it
 // was made on).
@@ -486,23 +478,26 @@ void TPackageList::Draw()
     if (fImage.isNull() || fImage.width() != width) {
         fImage = QImage(width, std::max(kImageStartHeight, fImage.height()), QImage::Format_RGB32);
         fGeometry.ImageHeight = fImage.height();
+        fImage.fill(Qt::white);
     }
-    fImage.fill(Qt::white);
     if (ShowMessage) {
+        fImage.fill(Qt::white);
         const QRect area(10, 10, std::max(0, fGeometry.PaletteWidth - 40), std::max(0, fGeometry.ImageWidth - 10));
         QPainter p(&fImage);
         p.setFont(QFont(QStringLiteral("Times New Roman"), 8));
         p.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                    QString::fromLatin1(MessageText.data(), static_cast<int>(MessageText.size())));
     } else {
+        chooseBand(fGeometry.ScrollY, fGeometry.ScrollY + std::max(fGeometry.VisibleHeight, 1));
         drawRows();
         if (fImage.height() < LineCount * kLineHeight) {
             const int height = std::max(fImage.height() + kImageGrowth, LineCount * kLineHeight);
             fImage = QImage(width, height, QImage::Format_RGB32);
             fGeometry.ImageHeight = height;
+            fImage.fill(Qt::white);
             if (GeometryChanged)
                 GeometryChanged();
-            fImage.fill(Qt::white);
+            chooseBand(fGeometry.ScrollY, fGeometry.ScrollY + std::max(fGeometry.VisibleHeight, 1));
             drawRows();
         }
     }
@@ -520,37 +515,71 @@ void TPackageList::drawRows()
     const int objectWidth = fGeometry.ScrollBoxWidth - 70;
     int y = kTop;
     LineCount = 0;
-    auto drawLine = [&](int left, int textLeft, const std::string &text, int width) {
-        Canvas canvas(&fImage);
-        canvas.Font.Name = fixed ? "Courier New" : "Times New Roman";
-        canvas.Font.Size = 8;
+    // Only the band around what shows is drawn; the rest of the image is drawn when it shows.
+    // One canvas for the whole pane: starting a painter per line costs more than the text.
+    Canvas canvas(&fImage);
+    canvas.whiten(QRect(0, fBandTop, fImage.width(), fBandBottom - fBandTop));
+    canvas.Font.Name = fixed ? "Courier New" : "Times New Roman";
+    canvas.Font.Size = 8;
+    canvas.Brush.Style = BrushStyle::Clear;
+    const QImage &icons = iconStrip();
+    auto drawIcon = [&](int icon, int x) {
+        if (icon >= 1 && icon <= kIconCount && y + kLineHeight > fBandTop && y < fBandBottom)
+            canvas.drawImage(QRect(x, y, kIconSize, kIconSize),
+                             icons.copy((icon - 1) * kIconSize, 0, kIconSize, kIconSize));
+    };
+    auto inBand = [&] { return y + kLineHeight > fBandTop && y < fBandBottom; };
+    auto drawLine = [&](int left, const std::string &text, int width) {
+        if (!inBand())
+            return;
         canvas.Font.Color = 0;
         if (SelectedLine == LineCount) {
             canvas.Brush.Color = highlight;
             canvas.Brush.Style = BrushStyle::Solid;
             canvas.fillRect(QRect(left, y, fImage.width() - left, kLineHeight));
+            canvas.Brush.Style = BrushStyle::Clear;
             canvas.Font.Color = highlightText;
         }
-        canvas.Brush.Style = BrushStyle::Clear;
-        canvas.textOut(textLeft, y, FitTextWithEllipsis(canvas, text, std::max(0, width)));
-        canvas.end();
+        canvas.textOut(left, y, FitTextWithEllipsis(canvas, text, std::max(0, width)));
     };
     for (PackageRow &row : fRows) {
         ++LineCount;
-        drawLine(kTextLeft, kTextLeft, row.Name, textWidth);
-        drawIcon(fImage, row.Open ? 2 : 1, 10, y);
+        drawLine(kTextLeft, row.Name, textWidth);
+        drawIcon(row.Open ? 2 : 1, 10);
         y += kLineHeight;
         if (!row.Open)
             continue;
-        if (!row.HasObjects)
+        if (!row.HasObjects) {
+            canvas.end();
             makeObjects(row);
+        }
         for (std::size_t i = 0; i < row.Objects.size(); ++i) {
             ++LineCount;
-            drawLine(kObjectTextLeft, kObjectTextLeft, withoutTilde(row.Objects[i]), objectWidth);
-            drawIcon(fImage, ContentsIconOfType(row.ObjectTypes[i]), kTextLeft, y);
+            drawLine(kObjectTextLeft, withoutTilde(row.Objects[i]), objectWidth);
+            drawIcon(ContentsIconOfType(row.ObjectTypes[i]), kTextLeft);
             y += kLineHeight;
         }
     }
+    canvas.end();
+}
+
+void TPackageList::chooseBand(int top, int bottom)
+{
+    // A screenful above and below, so that scrolling a little draws nothing.
+    const int screen = std::max(bottom - top, 400);
+    fBandTop = std::max(0, top - screen);
+    fBandBottom = bottom + screen;
+}
+
+void TPackageList::EnsureDrawn(int top, int bottom)
+{
+    EnsureRows();
+    if (!shown() || ShowMessage || (top >= fBandTop && bottom <= fBandBottom))
+        return;
+    chooseBand(top, bottom);
+    drawRows();
+    if (ImageChanged)
+        ImageChanged();
 }
 
 void TPackageList::LineToRow(int &row, int &objectIndex)

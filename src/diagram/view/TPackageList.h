@@ -55,8 +55,11 @@ public:
     // Builds the rows now when they are stale.
     void EnsureRows();
     void Clear();
-    // Draws the rows (or MessageText) into the image.
+    // Draws the rows (or MessageText) into the image: the rows around the visible part.
     void Draw();
+    // Draws the rows of image lines top to bottom when they were not drawn yet (a paint of a
+    // part scrolled into view).
+    void EnsureDrawn(int top, int bottom);
     // A mouse press at (x, y) in the image.
     void ClickAt(int x, int y);
     void ShowCurrentDiagram();
@@ -91,12 +94,15 @@ private:
     void makeObjects(PackageRow &row);
     bool shown() const;
     void drawRows();
+    void chooseBand(int top, int bottom);
 
     TMultiDoc *fDocument = nullptr;
     std::vector<PackageRow> fRows;
     bool fStale = true;
     PackagePaneGeometry fGeometry;
     QImage fImage;
+    int fBandTop = 0;
+    int fBandBottom = 0;
 };
 
 // The number text of a diagram as the pane sorts it: single-digit parts padded ("1.2" gives

@@ -1,0 +1,3 @@
+#include "diagram/services/DiagramWindowServices.h"
+
+DiagramWindowServices DiagramWindowHooks;

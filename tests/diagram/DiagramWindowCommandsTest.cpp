@@ -1,0 +1,633 @@
+// The diagram window's commands in a wired frame: menu enabling, titles, line styles, finishing
+// drawn lines, creating, duplicating and deleting diagrams, zoom, object links, requirement links
+// and the Diagram Manager.
+
+#include "ViewTestSupport.h"
+
+#include "AppTestSupport.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/printing/PrinterSetup.h"
+#include "diagram/commands/DiagramCommandTable.h"
+#include "diagram/commands/DiagramDuplication.h"
+#include "diagram/commands/LinkFileOpener.h"
+#include "diagram/services/DiagramWindowServices.h"
+#include "diagram/view/TDiagramForm.h"
+#include "diagram/view/TIndexForm.h"
+#include "platform/CodePage.h"
+#include "platform/ShellOpen.h"
+#include "runtime/CodeTables.h"
+#include "runtime/Folders.h"
+#include "runtime/IDList.h"
+#include "runtime/InputState.h"
+#include "shapes/lines/TLine.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace viewtest;
+
+namespace {
+
+// A kind whose Copy and Paste carry the selection through a buffer of clones, as the kinds'
+// clipboard commands do.
+class CopyingDoc : public KindDoc {
+public:
+    void CopySelectedShapes() override
+    {
+        buffer.clear();
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDiagramShapeDo(*this, walk, shape))
+            if (shape->fIsSelected)
+                buffer.push_back(shape->CloneShape());
+    }
+    void PasteShapes() override
+    {
+        for (const auto &shape : buffer) {
+            std::unique_ptr<TDgmShape> copy = shape->CloneShape();
+            copy->fIsSelected = false;
+            AddShapeToDiagram(copy, true);
+        }
+    }
+    std::vector<std::unique_ptr<TDgmShape>> buffer;
+};
+
+class WindowFixture : public ViewFixture {
+protected:
+    void SetUp() override
+    {
+        apptest::ResetFramework();
+        ViewFixture::SetUp();
+        frame = std::make_unique<TFrameForm>();
+        frame->Timer1()->stop();
+        SetMessageBoxHandler([this](const BoxRequest &request) {
+            boxes.push_back(request.text);
+            const bool form = request.kind == BoxKind::ConfirmationForm;
+            if (answers.empty())
+                return form ? BoxAnswer::Ok : BoxAnswer::Yes;
+            const BoxAnswer answer = answers.front();
+            answers.pop_front();
+            if (form)
+                return answer == BoxAnswer::Yes ? BoxAnswer::Ok : answer == BoxAnswer::No ? BoxAnswer::Cancel : answer;
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+            delete sub;
+        frame.reset();
+        for (CommandNumber n : {860, 2670})
+            UnregisterDiagramCommand(n);
+        DiagramWindowHooks = DiagramWindowServices{};
+        SetDuplicateDateClock({});
+        SetDuplicateDateSeparator(0);
+        platform::setShellOpener({});
+        ProjectFolderPath.clear();
+        ViewFixture::TearDown();
+        apptest::ResetFramework();
+    }
+
+    // Opens a window on a new document (of `document` when given) in the frame.
+    TDiagramForm *open(std::unique_ptr<KindDoc> document = nullptr)
+    {
+        if (!document)
+            document = std::make_unique<KindDoc>();
+        document->Diagram(1)->DiagramTitle = "Context";
+        auto kindView = std::make_unique<KindView>(document.get());
+        document->SetPageCount(1, 1);
+        auto *form = new TDiagramForm;
+        form->SetDiagramDocument(std::move(document), std::move(kindView));
+        frame->AddDocumentWindow(form);
+        form->FormActivate();
+        LastError = 0;
+        return form;
+    }
+    bool enabled(CommandNumber n)
+    {
+        frame->MenuClick();
+        QAction *item = frame->MenuItemForCommand(n);
+        return item && item->isEnabled();
+    }
+    bool checked(CommandNumber n)
+    {
+        QAction *item = frame->MenuItemForCommand(n);
+        return item && item->isChecked();
+    }
+    std::int16_t addDiagram(TMultiDoc &d, const std::string &title, const std::string &number = {})
+    {
+        const std::int16_t n = d.AddDiagram(0, title, 0);
+        d.Diagram(n)->DiagramTitle = title;
+        d.Diagram(n)->DiagramNumber = number;
+        return n;
+    }
+    TDgmShape *box(TMultiDoc &d, std::int16_t type, SRect extent)
+    {
+        std::unique_ptr<TDgmShape> shape = MakeShapeOfType(type, extent);
+        shape->CalcCenter();
+        TDgmShape *raw = shape.get();
+        return d.AddShapeToDiagram(shape, true) ? raw : nullptr;
+    }
+    TLine *addLine(TMultiDoc &d, std::int16_t type, std::vector<SPoint> points)
+    {
+        std::unique_ptr<TDgmShape> shape = MakeShapeOfType(type, SRect{0, 0, 10, 10});
+        auto *line = dynamic_cast<TLine *>(shape.get());
+        line->SetPoints(points);
+        line->CalcExtent();
+        return d.AddShapeToDiagram(shape, true) ? line : nullptr;
+    }
+
+    std::unique_ptr<TFrameForm> frame;
+    std::deque<BoxAnswer> answers;
+};
+
+} // namespace
+
+// Enabling ---------------------------------------------------------------------------------------------
+
+TEST_F(WindowFixture, SaveParentDeleteCreateFollowTheDocument)
+{
+    TDiagramForm *form = open();
+    TMultiDoc &d = *form->MultiDocument();
+    d.fChangeCount = 0;
+    EXPECT_FALSE(enabled(30)) << "Save on an unchanged document";
+    EXPECT_TRUE(enabled(32));
+    d.BumpChangeCount();
+    EXPECT_TRUE(enabled(30));
+    d.fReadOnly = true;
+    EXPECT_FALSE(enabled(30));
+    EXPECT_FALSE(enabled(32)) << "Save As when read-only";
+    d.fReadOnly = false;
+
+    EXPECT_FALSE(enabled(2609)) << "Parent on a top diagram";
+    EXPECT_FALSE(enabled(361)) << "Delete with one diagram";
+    const std::int16_t child = d.AddDiagram(1, "Child", 0);
+    d.SetCurrentLevel(child);
+    EXPECT_TRUE(enabled(2609));
+    EXPECT_TRUE(enabled(361));
+    form->Dispatch(2609);
+    EXPECT_EQ(d.CurrentLevel, 1);
+
+    EXPECT_TRUE(enabled(350));
+    EXPECT_TRUE(enabled(364));
+    d.NumberOfLevels = kMaxDiagrams;
+    EXPECT_FALSE(enabled(350)) << "Create at 1000 diagrams";
+    EXPECT_FALSE(enabled(364)) << "Duplicate at 1000 diagrams";
+}
+
+TEST_F(WindowFixture, CommandsOfOtherPartsStayDisabledUntilRegistered)
+{
+    TDiagramForm *form = open();
+    EXPECT_FALSE(enabled(2670));
+    EXPECT_TRUE(enabled(860)) << "the diagram-wide commands are built in";
+    form->Dispatch(2670);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().find("not available"), std::string::npos);
+    int runs = 0;
+    RegisterDiagramCommand(2670, [&](TMultiView &, CommandNumber, std::int32_t) { return ++runs, true; });
+    EXPECT_TRUE(enabled(2670));
+    const std::int16_t changes = form->MultiDocument()->fChangeCount;
+    form->Dispatch(2670);
+    EXPECT_EQ(runs, 1);
+    EXPECT_GT(form->MultiDocument()->fChangeCount, changes) << "the Icon Manager's OK counts a change";
+}
+
+TEST_F(WindowFixture, MenuColoursPostARecolourCommand)
+{
+    TDiagramForm *form = open();
+    TMultiDoc &d = *form->MultiDocument();
+    TDgmShape *process = box(d, 9, SRect{10, 10, 60, 50});
+    process->fIsSelected = true;
+    d.UpdateSelectionState();
+    EXPECT_TRUE(enabled(126));
+    form->Dispatch(126); // red
+    EXPECT_EQ(process->fColor, SystemColor(255));
+}
+
+TEST_F(WindowFixture, WindowTitleNamesKindFileNumberAndTitle)
+{
+    TDiagramForm *form = open();
+    TMultiDoc &d = *form->MultiDocument();
+    d.Diagram(1)->DiagramNumber = "1.";
+    d.StuffTitle();
+    EXPECT_EQ(platform::toCp1252(form->windowTitle()), DocTypeTermText("MDFD") + " : Kind.dfd : 1 : Context");
+    d.fReadOnly = true;
+    d.StuffTitle();
+    EXPECT_EQ(platform::toCp1252(form->windowTitle()), DocTypeTermText("MDFD") + " : Kind.dfd : 1 : Context[READONLY]");
+    const std::int16_t child = d.AddDiagram(1, "Inner", 0);
+    d.Diagram(child)->DiagramNumber = "1.";
+    d.fReadOnly = false;
+    d.SetCurrentLevel(child);
+    EXPECT_EQ(platform::toCp1252(form->windowTitle()), DocTypeTermText("MDFD") + " : Kind.dfd : 1. : Inner");
+}
+
+// Line styles and drawn lines ------------------------------------------------------------------------
+
+TEST_F(WindowFixture, LineStyleOnMixedSelectionAgainstASingleLine)
+{
+    TDiagramForm *form = open();
+    TMultiDoc &d = *form->MultiDocument();
+    TLine *a = addLine(d, 8, {{10, 10}, {100, 10}});
+    TLine *b = addLine(d, 8, {{10, 50}, {100, 50}});
+    TDgmShape *process = box(d, 9, SRect{200, 200, 260, 240});
+    for (TDgmShape *s : {static_cast<TDgmShape *>(a), static_cast<TDgmShape *>(b), process})
+        s->fIsSelected = true;
+    d.UpdateSelectionState();
+    EXPECT_TRUE(enabled(1514));
+    EXPECT_FALSE(checked(1514));
+    form->Dispatch(1514);
+    EXPECT_EQ(a->fStyle, kStyleWide);
+    EXPECT_EQ(b->fStyle, kStyleWide);
+    EXPECT_EQ(d.LineStyleDefault, kStylePlain);
+
+    b->fIsSelected = false;
+    process->fIsSelected = false;
+    d.UpdateSelectionState();
+    EXPECT_TRUE(enabled(1512));
+    EXPECT_TRUE(checked(1514));
+    form->Dispatch(1512);
+    EXPECT_EQ(a->fStyle, kStyleDash);
+    EXPECT_EQ(d.LineStyleDefault, kStyleDash);
+}
+
+TEST_F(WindowFixture, FinishingALineAfterOneClickLeavesNoLine)
+{
+    TDiagramForm *form = open();
+    TMultiDoc &d = *form->MultiDocument();
+    TMultiView &view = *form->MultiView();
+    TLine *line = addLine(d, 8, {{10, 10}, {40, 40}});
+    const std::int16_t id = line->fIdentifier;
+    line->fLineDrawing = true;
+    view.LineShape = line;
+    view.LineInProgress = true;
+    d.TMultiDoc::FinishLineDrawing();
+    EXPECT_EQ(d.ShapeByID(id), nullptr);
+    EXPECT_EQ(view.LineShape, nullptr);
+    EXPECT_FALSE(view.LineInProgress);
+
+    TLine *kept = addLine(d, 8, {{10, 10}, {40, 40}, {80, 10}, {90, 90}});
+    view.LineShape = kept;
+    view.LineInProgress = true;
+    d.TMultiDoc::FinishLineDrawing();
+    EXPECT_EQ(kept->CountPoints(), 3) << "the point that followed the mouse goes";
+    EXPECT_TRUE(kept->fIsSelected);
+}
+
+// Diagrams --------------------------------------------------------------------------------------------------
+
+TEST_F(WindowFixture, CreateCancelledLeavesNothing)
+{
+    TDiagramForm *form = open();
+    TMultiDoc &d = *form->MultiDocument();
+    bool complete = false;
+    RegisterDiagramCommand(860, [&](TMultiView &, CommandNumber, std::int32_t) { return complete; });
+    form->Dispatch(350);
+    EXPECT_EQ(d.CountDiagrams(), 1);
+    EXPECT_EQ(d.CurrentLevel, 1);
+    complete = true;
+    form->DiagramAddBtn()->click();
+    EXPECT_EQ(d.CountDiagrams(), 2);
+    EXPECT_EQ(d.CurrentLevel, 2);
+}
+
+TEST_F(WindowFixture, DuplicateTakesTheDateAndTheShapesWhereTheyWere)
+{
+    SetDuplicateDateClock([] { return QDate(2024, 3, 5); });
+    SetDuplicateDateSeparator('/');
+    TDiagramForm *form = open(std::make_unique<CopyingDoc>());
+    TMultiDoc &d = *form->MultiDocument();
+    d.Diagram(1)->HPages = 2;
+    d.SetPageCount(2, 1);
+    box(d, 9, SRect{30, 40, 90, 80});
+    box(d, 9, SRect{200, 40, 260, 80});
+    for (std::int16_t n = 2; n <= 6; ++n)
+        addDiagram(d, "Filler " + std::to_string(n));
+    d.SetCurrentLevel(1);
+    form->Dispatch(364);
+    ASSERT_EQ(d.CurrentLevel, 7);
+    const DgmRec &copy = *d.Diagram(7);
+    EXPECT_EQ(copy.DiagramTitle, "Context 3/05/24#7");
+    EXPECT_EQ(copy.HPages, 2);
+    std::vector<SRect> extents;
+    for (const auto &shape : copy.ShapeList->Shapes())
+        extents.push_back(shape->fExtentRect);
+    ASSERT_EQ(extents.size(), 2u);
+    EXPECT_EQ(extents[0].Left, 30);
+    EXPECT_EQ(extents[1].Left, 200);
+    EXPECT_FALSE(DuplicatingDiagram);
+}
+
+TEST(DuplicateDate, MonthWithoutDayWithLeadingZeroAndTwoDigitYear)
+{
+    SetDuplicateDateClock([] { return QDate(2009, 11, 7); });
+    SetDuplicateDateSeparator('.');
+    EXPECT_EQ(DuplicateTitleDate(), "11.07.09");
+    SetDuplicateDateClock({});
+    SetDuplicateDateSeparator(0);
+}
+
+TEST_F(WindowFixture, DeleteMakesTheHighestOtherDiagramCurrent)
+{
+    TDiagramForm *form = open();
+    TMultiDoc &d = *form->MultiDocument();
+    for (std::int16_t n = 2; n <= 5; ++n)
+        addDiagram(d, "D" + std::to_string(n));
+    d.ClearDiagramRecord(3);
+    d.ClearDiagramRecord(4);
+    d.SetCurrentLevel(2);
+    answers = {BoxAnswer::No};
+    form->Dispatch(361);
+    EXPECT_TRUE(d.UsedDiagram(2));
+    form->DiagramDeleteBtn()->click();
+    EXPECT_EQ(d.CurrentLevel, 5);
+    EXPECT_FALSE(d.UsedDiagram(2));
+    EXPECT_TRUE(d.UsedDiagram(1));
+
+    // The document's own delete: the last diagram cannot go.
+    d.ClearDiagramRecord(1);
+    boxes.clear();
+    d.DeleteCurrentDiagram();
+    EXPECT_TRUE(d.UsedDiagram(5));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Cannot delete last diagram"), std::string::npos);
+}
+
+TEST_F(WindowFixture, ZoomRoundTripMovesTheCheckMarkAndClosesTheEditor)
+{
+    TDiagramForm *form = open();
+    TMultiView &view = *form->MultiView();
+    const int width = view.ImageWidth();
+    TDgmShape *text = box(*form->MultiDocument(), 26, SRect{40, 40, 140, 60});
+    view.BeginTextEdit(text, false);
+    ASSERT_EQ(view.EditedTextShape(), text);
+    form->Dispatch(718);
+    EXPECT_EQ(view.EditedTextShape(), nullptr) << "the editor does not stay over the old spot";
+    EXPECT_TRUE(form->TextEditor()->isHidden());
+    EXPECT_EQ(view.ImageWidth(), width * 2);
+    EXPECT_TRUE(enabled(718));
+    EXPECT_TRUE(checked(718));
+    EXPECT_FALSE(checked(714));
+    form->Dispatch(714);
+    EXPECT_EQ(view.ImageWidth(), width);
+    frame->MenuClick();
+    EXPECT_TRUE(checked(714));
+    EXPECT_FALSE(checked(718));
+}
+
+TEST_F(WindowFixture, TogglesAndLocksCountChanges)
+{
+    TDiagramForm *form = open();
+    TMultiDoc &d = *form->MultiDocument();
+    struct Toggle {
+        CommandNumber number;
+        bool DiagramDocHeader::*field;
+    };
+    for (const Toggle t :
+         {Toggle{201, &DiagramDocHeader::ShowPageBreaks}, Toggle{705, &DiagramDocHeader::GridOn},
+          Toggle{706, &DiagramDocHeader::ShowAttachmentKnobs}, Toggle{720, &DiagramDocHeader::ShowGridLines},
+          Toggle{721, &DiagramDocHeader::ShowObjectIDs}, Toggle{704, &DiagramDocHeader::ShowDiagramTitles}}) {
+        const bool before = d.*(t.field);
+        const std::int16_t changes = d.fChangeCount;
+        form->Dispatch(t.number);
+        EXPECT_NE(d.*(t.field), before) << t.number;
+        EXPECT_GT(d.fChangeCount, changes) << t.number;
+        EXPECT_EQ(checked(t.number), d.*(t.field)) << t.number;
+    }
+    addDiagram(d, "Other");
+    form->Dispatch(2634);
+    EXPECT_TRUE(d.Diagram(1)->Locked && d.Diagram(2)->Locked);
+    EXPECT_EQ(form->DiagramLockBtn()->property("picture").toString(), "locked");
+    form->Dispatch(2635);
+    EXPECT_FALSE(d.Diagram(1)->Locked || d.Diagram(2)->Locked);
+
+    form->Dispatch(2610);
+    EXPECT_FALSE(d.ShowPackageList);
+    EXPECT_EQ(form->PackageList().Geometry().PaletteWidth, 24);
+    EXPECT_FALSE(checked(2610));
+}
+
+TEST_F(WindowFixture, SaveBeforeClosingAsksWithTheFileName)
+{
+    TDiagramForm *form = open();
+    TMultiDoc &d = *form->MultiDocument();
+    d.fChangeCount = 0;
+    EXPECT_TRUE(d.SaveBeforeClosing());
+    EXPECT_TRUE(boxes.empty());
+    d.BumpChangeCount();
+    answers = {BoxAnswer::Cancel};
+    EXPECT_FALSE(d.SaveBeforeClosing());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Save changes before closing?"), std::string::npos);
+    EXPECT_NE(boxes[0].find("Kind.dfd"), std::string::npos);
+    answers = {BoxAnswer::No};
+    EXPECT_TRUE(d.SaveBeforeClosing());
+    EXPECT_FALSE(d.HasChanges());
+}
+
+// Links ----------------------------------------------------------------------------------------------------
+
+class LinkFixture : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        ProjectFolderPath = platform::toCp1252(folder.path() + QStringLiteral("/project"));
+        QDir(folder.path()).mkpath(QStringLiteral("project"));
+        QDir(folder.path()).mkpath(QStringLiteral("ns1"));
+        platform::setShellOpener([this](const QString &target) {
+            opened.push_back(target.toStdString());
+            return true;
+        });
+        ResetDocumentSlots();
+        dictionary = std::make_unique<apptest::ScriptedDocument>("MDIC");
+        RegisterDictionarySlot(dictionary.get(), nullptr);
+        apptest::Dictionary.NamespaceFolders.Register(
+            [this](TDocument &) { return std::vector<std::string>{platform::toCp1252(folder.path()) + "/ns1/"}; });
+    }
+    void TearDown() override
+    {
+        ResetDocumentSlots();
+        dictionary.reset();
+        WindowFixture::TearDown();
+    }
+    std::string write(const QString &relative)
+    {
+        QFile file(folder.path() + QLatin1Char('/') + relative);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("text");
+        return platform::toCp1252(file.fileName());
+    }
+
+    QTemporaryDir folder;
+    std::vector<std::string> opened;
+    std::unique_ptr<apptest::ScriptedDocument> dictionary;
+};
+
+TEST_F(LinkFixture, RelativeLinkFoundInANamespaceFolderOpensAfterConfirmation)
+{
+    write(QStringLiteral("ns1/orders.c"));
+    EXPECT_TRUE(OpenLinkFile("orders.c", "Sales:Order"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("orders.c"), std::string::npos) << "the confirmation names the file";
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("ns1/orders.c"), std::string::npos);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Order");
+
+    answers = {BoxAnswer::No};
+    EXPECT_TRUE(OpenLinkFile("orders.c", "Order"));
+    EXPECT_EQ(opened.size(), 1u) << "declined: nothing opens";
+}
+
+TEST_F(LinkFixture, MissingLinksReportAndNeverFallBack)
+{
+    EXPECT_FALSE(OpenLinkFile("", "Order"));
+    EXPECT_TRUE(OpenLinkFile("C:\\nowhere\\missing.c", "Order"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("absolute file path"), std::string::npos);
+    EXPECT_TRUE(OpenLinkFile("missing.c", "Order"));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].find("relative file name"), std::string::npos);
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(LinkFixture, ProgramsAndScriptsAreNeverRun)
+{
+    const std::string script = write(QStringLiteral("project/setup.sh"));
+    EXPECT_TRUE(OpenLinkFile("setup.sh", "Order"));
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("program or script"), std::string::npos);
+    (void)script;
+}
+
+TEST_F(LinkFixture, CodeCommandPrefersTheShapesLink)
+{
+    TDiagramForm *form = open();
+    TMultiDoc &d = *form->MultiDocument();
+    write(QStringLiteral("project/order.c"));
+    TDgmShape *process = box(d, 9, SRect{10, 10, 60, 50});
+    process->SetEntryName("Order");
+    process->fCodeLink = "order.c";
+    process->fIsSelected = true;
+    d.UpdateSelectionState();
+    EXPECT_TRUE(enabled(887));
+    std::vector<std::string> entryOpened;
+    DiagramWindowHooks.OpenEntryFile.Register([&](const std::string &name, EntryFileKind) {
+        entryOpened.push_back(name);
+        return true;
+    });
+    d.ListedInDictionary = true;
+    form->Dispatch(887);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(entryOpened.empty());
+    process->fCodeLink.clear();
+    form->Dispatch(887);
+    EXPECT_EQ(entryOpened, std::vector<std::string>{"Order"});
+}
+
+TEST_F(WindowFixture, RequirementLinksAskOnce)
+{
+    TDiagramForm *form = open();
+    TMultiDoc &d = *form->MultiDocument();
+    d.fFilename = "/models/Shop.dfd";
+    std::vector<std::pair<std::int32_t, std::string>> appended;
+    DiagramWindowHooks.SelectedRequirementEntries.Register([] { return std::vector<std::int32_t>{4, 9}; });
+    DiagramWindowHooks.RequirementsFileType.Register([](const std::string &) { return std::string("MDFD"); });
+    DiagramWindowHooks.AppendRequirementReference.Register(
+        [&](std::int32_t entry, const std::string &text) { appended.emplace_back(entry, text); });
+    TDgmShape *process = box(d, 9, SRect{10, 10, 60, 50});
+    process->SetEntryName("Order");
+    process->fIsSelected = true;
+    d.UpdateSelectionState();
+
+    answers = {BoxAnswer::No};
+    form->MultiView()->LinkRequirements(870);
+    EXPECT_EQ(boxes.size(), 1u) << "two entries and one object: one question";
+    EXPECT_TRUE(appended.empty());
+
+    form->MultiView()->LinkRequirements(871);
+    EXPECT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(appended.size(), 2u);
+    EXPECT_EQ(appended[0].first, 4);
+    EXPECT_EQ(appended[1].first, 9);
+    EXPECT_EQ(appended[0].second, DocTypeTermText("MDFD") + " \"Shop.dfd\" \"Context\" \"Order\"\r");
+}
+
+// Diagram Manager ------------------------------------------------------------------------------------
+
+TEST(DiagramManagerLine, NumberTitleAndPages)
+{
+    EXPECT_EQ(DiagramManagerLine("1.2", "Orders", true, 2, 3), "1.2  Orders  [2x3]");
+    EXPECT_EQ(DiagramManagerLine("", "", true, 1, 1), "untitled  [1x1]");
+    EXPECT_EQ(DiagramManagerLine("4", "Table", false, 1, 1), "4  Table");
+}
+
+TEST_F(WindowFixture, ManagerSortsByPaddedNumberAndDeletesTheSelection)
+{
+    TDiagramForm *form = open();
+    TMultiDoc &d = *form->MultiDocument();
+    d.Diagram(1)->DiagramNumber = "2";
+    addDiagram(d, "Ten", "1.10");
+    addDiagram(d, "Two", "1.2");
+    addDiagram(d, "One", "1");
+    addDiagram(d, "", "1.2");
+    TIndexForm manager(d, nullptr);
+    std::vector<std::string> lines;
+    for (int i = 0; i < manager.ListBox->count(); ++i)
+        lines.push_back(platform::toCp1252(manager.ListBox->item(i)->text()));
+    EXPECT_EQ(lines, (std::vector<std::string>{"1  One  [1x1]", "1.2  Two  [1x1]", "1.2  untitled  [1x1]",
+                                               "1.10  Ten  [1x1]", "2  Context  [1x1]"}));
+
+    // The current diagram and one other are deleted; the last unselected one becomes current.
+    d.SetCurrentLevel(1);
+    manager.FillList();
+    manager.ListBox->clearSelection();
+    manager.ListBox->item(4)->setSelected(true); // Context, current
+    manager.ListBox->item(0)->setSelected(true); // One
+    boxes.clear();
+    manager.DeleteBtnClick();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(d.UsedDiagram(1));
+    EXPECT_FALSE(d.UsedDiagram(4));
+    EXPECT_EQ(d.CurrentLevel, 2) << "Ten, the last unselected line";
+    EXPECT_EQ(manager.ListBox->count(), 3);
+
+    manager.ListBox->selectAll();
+    boxes.clear();
+    manager.DeleteBtnClick();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Cannot delete every diagram"), std::string::npos);
+    EXPECT_EQ(d.CountDiagrams(), 3);
+}
+
+TEST_F(WindowFixture, ManagerPrintsTwoDiagramsAndReturnsToTheCurrentOne)
+{
+    TDiagramForm *form = open();
+    TMultiDoc &d = *form->MultiDocument();
+    addDiagram(d, "Second", "2");
+    d.Diagram(1)->DiagramNumber = "1";
+    QTemporaryDir out;
+    Options().SelectedPrinter = 4; // no paper check: the shared printer's page is whatever it is
+    QPrinter &printer = SharedPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out.path() + QStringLiteral("/print.pdf"));
+    TIndexForm manager(d, nullptr);
+    manager.ListBox->selectAll();
+    boxes.clear();
+    manager.PrintBtnClick();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Print all selected diagrams"), std::string::npos);
+    EXPECT_EQ(form->MultiView()->PagesPrinted, 2);
+    EXPECT_EQ(d.CurrentLevel, 1);
+}
