@@ -15,6 +15,7 @@
 #include "diagram/dialogs/TChooseBackgroundColorDlg.h"
 #include "diagram/services/DiagramCommandServices.h"
 #include "runtime/ObjOperationList.h"
+#include "shapes/classes/TEntity.h"
 #include "shapes/common/TCaption.h"
 #include "shapes/common/TText.h"
 
@@ -501,6 +502,35 @@ TEST_F(WideCommandTest, ObjectSizeWithOneShapeAndCancelledPalettes)
     TDoObjectSize cancelledSize(0, nullptr, doc.get());
     cancelledSize.Doit();
     EXPECT_EQ(a->fExtentRect, before);
+}
+
+// A class model whose AutoSizeEntities setting is on.
+class AutoSizingDoc : public EditTestDoc {
+public:
+    AutoSizingDoc() : EditTestDoc("CLAS") {}
+    bool AutoSizesClassBoxes() const override { return true; }
+};
+
+TEST_F(WideCommandTest, ObjectSizeLeavesSelfSizingClassBoxesAlone)
+{
+    AutoSizingDoc classes;
+    std::unique_ptr<TDgmShape> made = MakeShapeOfType(kEntityType, rectAt(0, 0, 90, 60));
+    auto *box = static_cast<TEntity *>(made.get());
+    box->fClassType = kSimpleClass;
+    ASSERT_TRUE(box->SupportsAutosize());
+    ASSERT_TRUE(classes.AddShapeToDiagram(made, true));
+    TExplodeNode *a = addNode(classes, kProcessType, rectAt(200, 0, 40, 40));
+    TExplodeNode *b = addNode(classes, kProcessType, rectAt(300, 0, 50, 40));
+    box->fIsSelected = a->fIsSelected = b->fIsSelected = true;
+    const SRect boxExtent = box->fExtentRect;
+    TDoObjectSize largest(2022, nullptr, &classes);
+    EXPECT_TRUE(largest.fAutoSizeEntities);
+    largest.Doit();
+    EXPECT_EQ(box->fExtentRect, boxExtent);
+    EXPECT_EQ(a->fExtentRect.Right - a->fExtentRect.Left, 50);
+    largest.Undoit();
+    EXPECT_EQ(box->fExtentRect, boxExtent);
+    EXPECT_EQ(a->fExtentRect.Right - a->fExtentRect.Left, 40);
 }
 
 TEST(DiagramWideCommandEntry, KnowsItsNumbers)
