@@ -13,6 +13,7 @@
 #include "app/options/OptionFile.h"
 #include "app/printing/TitleBlock.h"
 #include "app/project/ProjectDocs.h"
+#include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/EntryRecord.h"
 #include "diagram/model/TMultiDoc.h"
@@ -860,6 +861,22 @@ void dictionarySeeds()
     seed("DictionaryEntryRecord", "empty-entry", streamSeed(0, [&](BinaryStream &s) { WriteEntryRecord(empty, s); }));
 }
 
+// Compositions as the class dialogs write them (member lines with their marks, properties last),
+// and the structured notation with every bracket, mark and comment.
+void compositionSeeds()
+{
+    TDDEntry entry;
+    AppendCompositionLine(entry, "^", "Base");
+    AppendCompositionLine(entry, "!", "Printable");
+    AppendCompositionLine(entry, "*", "Order'Id");
+    AppendCompositionLine(entry, "", "Order$Total");
+    AddMemberToComposition(entry, "@", "Order'Customer");
+    seed("Composition", "class-members", entry.Composition);
+    seed("Composition", "structure",
+         "Order'Id + Date + { Line <one per product> } + [ Cash | Card | Invoice ] + ( Note , Memo ) + &Peer #");
+    seed("Composition", "operations", "Open(a, b)\rClose\rOrder-Changed\r#Notes\rtext\r##");
+}
+
 // Diagram documents as the program writes them: the binary file in its current form and in two
 // older versions, and the XML form.
 void diagramSeeds()
@@ -1035,6 +1052,7 @@ int main(int argc, char **argv)
     classShapeSeeds();
     structuredShapeSeeds();
     dictionarySeeds();
+    compositionSeeds();
     diagramSeeds();
     return 0;
 }

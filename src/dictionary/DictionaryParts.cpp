@@ -1,6 +1,7 @@
 #include "dictionary/DictionaryParts.h"
 
 #include "app/services/DictionaryServices.h"
+#include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
@@ -13,7 +14,7 @@ const TDDEntry *entryOf(TDataDoc *dictionary, std::int32_t id)
 
 void registerRuntimeServices()
 {
-    // Hooks of other parts (the member parsers) stay as they were registered.
+    // Hooks registered by other parts stay as they were.
     RuntimeDictionaryServices::Hooks hooks = RuntimeDictionaryServices::Register({});
     hooks.currentDictionary = [] { return CurrentDictionary(); };
     hooks.findEntryID = [](TDataDoc *dictionary, const std::string &name) { return dictionary->FindEntryID(name); };
@@ -39,6 +40,18 @@ void registerRuntimeServices()
         return names;
     };
     hooks.caseSensitive = [](TDataDoc *dictionary) { return dictionary->fState.CaseSensitive; };
+    hooks.parseAttributeNames = [](TDataDoc *, const CharBlock &text, int keepMarks, int keepQualifiers) {
+        return ParseAttributeNames(text, keepMarks != 0, keepQualifiers != 0);
+    };
+    hooks.parseOperationNames = [](TDataDoc *, const CharBlock &text, int keepQualifiers) {
+        return ParseOperationNames(text, keepQualifiers != 0);
+    };
+    hooks.parsePropertyNames = [](TDataDoc *, const CharBlock &text, int keepQualifiers) {
+        return ParsePropertyNames(text, keepQualifiers != 0);
+    };
+    hooks.parseEventNames = [](TDataDoc *, const CharBlock &text, int keepQualifiers) {
+        return ParseEventNames(text, keepQualifiers != 0);
+    };
     RuntimeDictionaryServices::Register(std::move(hooks));
 }
 

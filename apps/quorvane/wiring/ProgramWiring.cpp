@@ -4,6 +4,7 @@
 #include "app/core/FrameworkParts.h"
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
+#include "classmodel/ClassModelParts.h"
 #include "dictionary/DictionaryParts.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
@@ -15,6 +16,7 @@ void WireProgramServices()
     // Before the application object makes its prototype shapes.
     RegisterShapeParts();
     RegisterDictionaryParts();
+    RegisterClassModelParts();
 }
 
 void WireProgramCommands()

@@ -74,6 +74,13 @@ void TDgmShapeList::Clear()
     fShapes.clear();
 }
 
+std::vector<std::unique_ptr<TDgmShape>> TDgmShapeList::TakeAll()
+{
+    std::vector<std::unique_ptr<TDgmShape>> taken = std::move(fShapes);
+    fShapes.clear();
+    return taken;
+}
+
 bool TDgmShapeList::EachShapeDo(ShapeWalk &walk, TDgmShape *&shape) const
 {
     if (walk.position > 0) {

@@ -32,6 +32,8 @@ public:
     std::unique_ptr<TDgmShape> Take(const TDgmShape *shape);
     // Frees every shape.
     void Clear();
+    // Hands every shape to the caller, in order, and leaves the list empty.
+    std::vector<std::unique_ptr<TDgmShape>> TakeAll();
     // Moves the shapes `picked` answers true for to the end of the list (atEnd) or its start, in
     // ascending identifier order at the end and descending at the start; the others keep their
     // order. One pass and one sort, however many shapes move.

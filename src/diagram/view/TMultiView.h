@@ -40,6 +40,15 @@ constexpr int kCursorUpDown = -7;
 constexpr int kCursorLeftRight = -9;
 constexpr int kCursorPlus = 37;
 
+// What the view forwards to its window: the Table of Contents pane and the diagram buttons.
+class DiagramWindowControls {
+public:
+    virtual ~DiagramWindowControls() = default;
+    virtual void RebuildContents() = 0;
+    virtual void ShowCurrentDiagramInContents() = 0;
+    virtual void UpdateLockButtons() = 0;
+};
+
 // The view of every diagram document. It draws the document's current diagram into its back
 // buffer (`Image()`), at the document's zoom, in a fixed order (grid, the kind's background,
 // shapes, knobs, object IDs, page titles, title blocks, page breaks, the kind's foreground), and
@@ -215,9 +224,24 @@ public:
     std::int32_t ImageWidth() const override;
     std::int32_t ImageHeight() const override;
     bool ResizeImage(std::int32_t width, std::int32_t height) override;
-    void RebuildContents() override {}
-    void ShowCurrentDiagramInContents() override {}
-    void UpdateLockButtons() override {}
+    void RebuildContents() override
+    {
+        if (fControls)
+            fControls->RebuildContents();
+    }
+    void ShowCurrentDiagramInContents() override
+    {
+        if (fControls)
+            fControls->ShowCurrentDiagramInContents();
+    }
+    void UpdateLockButtons() override
+    {
+        if (fControls)
+            fControls->UpdateLockButtons();
+    }
+    // The window's Table of Contents and diagram buttons (null while the view has no window).
+    void SetWindowControls(DiagramWindowControls *controls) { fControls = controls; }
+    DiagramWindowControls *WindowControls() const { return fControls; }
     void RecordWindowHistory() override { TView::RecordWindowHistory(); }
 
     // Fields ----------------------------------------------------------------------------------------
@@ -264,6 +288,7 @@ protected:
     TLine *fBendLine = nullptr;
     std::int16_t fBendVertex = 0;
     bool fDrawing = false;
+    DiagramWindowControls *fControls = nullptr;
 };
 
 // The view of a diagram document, or null.

@@ -132,6 +132,12 @@ void TDictDoc::NoteEntryChangedForTeam(std::int32_t entryID)
         fTeamApi->AddChangeRec(DictionaryTeamApi::kChanged, entryID);
 }
 
+void TDictDoc::NoteEntryAddedForTeam(std::int32_t entryID)
+{
+    if (IsTeamDocument() && fTeamApi)
+        fTeamApi->AddChangeRec(DictionaryTeamApi::kAdded, entryID);
+}
+
 void TDictDoc::MarkEntryChanged(std::int32_t entryID)
 {
     if (TDDEntry *entry = EntryAt(entryID)) {

@@ -126,6 +126,8 @@ public:
     void MarkOwnerChanged(std::int32_t entryID);
     // A team document records that the entry changed.
     void NoteEntryChangedForTeam(std::int32_t entryID);
+    // A team document records that the entry is new.
+    void NoteEntryAddedForTeam(std::int32_t entryID);
 
     // Entry and document references -------------------------------------------------------------
     // Adds one reference to an entry, filling a blank one of the same kind and never doubling one.

@@ -1,0 +1,8 @@
+#include "classmodel/ClassModelParts.h"
+
+#include "classmodel/window/TERDForm.h"
+
+void RegisterClassModelParts()
+{
+    RegisterClassModelWindows();
+}

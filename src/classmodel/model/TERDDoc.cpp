@@ -1,0 +1,736 @@
+#include "classmodel/model/TERDDoc.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "app/core/TCommand.h"
+#include "app/documents/DocumentPaths.h"
+#include "classmodel/model/ERDEditRules.h"
+#include "classmodel/services/ERDCommandHooks.h"
+#include "classmodel/view/TERDView.h"
+#include "classmodel/window/TERDDocSize.h"
+#include "app/options/AppOptions.h"
+#include "diagram/model/ShapeIterators.h"
+#include "diagram/view/DiagramWindowTitle.h"
+#include "platform/CodePage.h"
+
+#include <QWidget>
+#include "dictionary/model/TDictDoc.h"
+#include "runtime/BinaryStream.h"
+#include "runtime/BlockIO.h"
+#include "runtime/CharBlockOps.h"
+#include "runtime/CharClasses.h"
+#include "runtime/MsgB.h"
+#include "runtime/XMLNode.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/classes/ClassShapeSupport.h"
+#include "shapes/classes/TConnection.h"
+#include "shapes/classes/TEntity.h"
+#include "shapes/classes/TRelation.h"
+#include "shapes/nodes/TNode.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <charconv>
+
+namespace {
+
+constexpr CommandNumber kClipboardCopyCommand = 1017;
+constexpr MessageNumber kMethodChanged = 2680;
+constexpr CommandNumber kDescendCommand = 2608;
+constexpr CommandNumber kSizeAndLocation = 853;
+constexpr std::int16_t kLastStructureNumber = 9999;
+
+// One counter for the whole program: numbers once handed out are not handed out again while
+// structures with lower numbers are added.
+std::int16_t lastStructureNumber = 0;
+
+RGBColor stored(int red, int green, int blue)
+{
+    return RGBColor{static_cast<std::uint16_t>(red << 8), static_cast<std::uint16_t>(green << 8),
+                    static_cast<std::uint16_t>(blue << 8)};
+}
+
+// Document menu commands that other parts carry out.
+constexpr std::array<CommandNumber, 20> kHookedCommands{518, 519, 520, 526, 532, 533, 537, 538, 541, 542,
+                                                        545, 546, 547, 548, 549, 550, 551, 854, 873, 874};
+
+bool hooked(CommandNumber number)
+{
+    return std::find(kHookedCommands.begin(), kHookedCommands.end(), number) != kHookedCommands.end();
+}
+
+void enableHooked(CommandNumber number, bool enabled)
+{
+    EnableCommand(number, enabled && ERDDocumentCommandAvailable(number));
+}
+
+} // namespace
+
+bool IsClassNotationCode(std::int16_t method)
+{
+    return (method >= 1 && method <= 5) || method == 11 || method == 12 || method == 26;
+}
+
+bool IsClassCodeLanguageCode(std::int16_t language)
+{
+    return (language >= 1 && language <= 4) || language == 11 || language == 13;
+}
+
+TERDDoc::TERDDoc(std::string fileType) : TMultiDoc(std::move(fileType))
+{
+    itsExplosionType = 5;
+}
+
+TERDDoc::~TERDDoc() = default;
+
+void TERDDoc::IERDDoc(CommandNumber madeBy)
+{
+    fForClipboard = madeBy == kClipboardCopyCommand;
+    Rec = ERDDocRec();
+    fRulesText.clear();
+    fRules = PresentationRuleArray{};
+    IMultiDoc();
+    DoubleClickDescriptions = false;
+    GridOn = true;
+    PerpendicularLines = true;
+    CenterAttachments = false;
+    NamesCling = false;
+    Method = Notation::UML;
+    DefaultColor[2 - 1] = stored(0, 0, 255);  // entities and classes
+    DefaultColor[5 - 1] = stored(255, 0, 0);  // connections
+    DefaultColor[29 - 1] = stored(255, 0, 0); // UML structures
+    BackgroundColor[2 - 1] = stored(255, 255, 225);
+    BackgroundColor[4 - 1] = stored(198, 255, 255);
+    BackgroundColor[6 - 1] = stored(225, 225, 225);
+}
+
+// Files ---------------------------------------------------------------------------------------------
+
+void TERDDoc::ReadKindRecord(BinaryStream &file)
+{
+    const int count = ERDRecordBytesForVersion(FileVersion);
+    std::array<std::uint8_t, kERDRecordBytes> bytes{};
+    file.requireBytes(count);
+    file.readBytes(bytes.data(), count);
+    Rec = ERDRecordFromFile(bytes.data(), count, FileVersion);
+    if (Method == Notation::ObsoleteMultiple) {
+        Method = Notation::UML;
+        showMethodChanged();
+    }
+    fRulesText.clear();
+    fRules = PresentationRuleArray{};
+    if (Rec.PresentationRules) {
+        // The block's length is checked against the bytes left before anything is allocated.
+        std::string block;
+        ReadRawBlockLong(file, block);
+        SetRulesText(TextBlockToAnsi(block));
+    }
+}
+
+void TERDDoc::WriteKindRecord(BinaryStream &file)
+{
+    const ERDRecordBytes bytes = ERDRecordToBytes(Rec);
+    file.writeBytes(bytes.data(), kERDRecordBytes);
+    if (Rec.PresentationRules) {
+        CharBlock block;
+        AnsiToTextBlock(fRulesText, block);
+        WriteRawBlockLong(block.data(), static_cast<std::int64_t>(block.size()), file);
+    }
+}
+
+void TERDDoc::showMethodChanged()
+{
+    const MessageNumber kept = LastError;
+    LastError = kMethodChanged;
+    ShowLastError();
+    LastError = kept;
+}
+
+void TERDDoc::SetRulesText(const std::string &text)
+{
+    fRulesText = text;
+    fRules = PresentationRuleArray{};
+    ParsePresentationRules(fRulesText, fRules);
+}
+
+void TERDDoc::WriteDefaultsToXML(TXMLNode &group)
+{
+    TXMLNode *defaults = group.CreateChildNodeNameValue("ERDDefaults", {});
+    WriteDocSettingsToXML(*defaults);
+    WriteKindSettingsToXML(*defaults);
+    group.CreateChildNodeNameValue("PresentationRules", fRulesText);
+}
+
+void TERDDoc::WriteKindSettingsToXML(TXMLNode &defaults)
+{
+    for (const ERDKey &key : ERDRecordKeys()) {
+        switch (key.kind) {
+        case ERDKeyKind::Integer:
+            defaults.CreateChildNodeNameIntValue(key.name, Rec.*key.integer);
+            break;
+        case ERDKeyKind::Boolean:
+            defaults.CreateChildNodeNameBoolValue(key.name, Rec.*key.boolean);
+            break;
+        case ERDKeyKind::Text:
+            defaults.CreateChildNodeNameValue(key.name, Rec.RootClass);
+            break;
+        }
+    }
+}
+
+bool TERDDoc::ReadKindSettingFromXML(const TXMLNode &key)
+{
+    const std::string_view name = key.TagView();
+    if (name == "ShowConnectionProperty") {
+        Rec.ShowConnectionRoleProperty = key.GetBoolValue();
+        return true;
+    }
+    for (const ERDKey &k : ERDRecordKeys()) {
+        if (name != k.name)
+            continue;
+        switch (k.kind) {
+        case ERDKeyKind::Integer:
+            Rec.*k.integer = key.GetSmallIntValue();
+            break;
+        case ERDKeyKind::Boolean:
+            Rec.*k.boolean = key.GetBoolValue();
+            break;
+        case ERDKeyKind::Text:
+            Rec.RootClass = key.GetValue().substr(0, kRootClassChars);
+            break;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TERDDoc::ReadKindGroupFromXML(const TXMLNode &group)
+{
+    if (group.TagView() != "PresentationRules")
+        return false;
+    SetRulesText(group.GetValue());
+    return true;
+}
+
+void TERDDoc::ReadFromXML(TXMLNode &group)
+{
+    TMultiDoc::ReadFromXML(group);
+    if (Method == Notation::ObsoleteMultiple) {
+        Method = Notation::UML;
+        showMethodChanged();
+    }
+    ApplyDisplaySettings();
+}
+
+void TERDDoc::DoWrite()
+{
+    EndTextEdit(false);
+    MinimalMargins = true;
+    fDocInfo.ContentsWidth = fWindow && fWindow->PaletteWidth() > 0 ? fWindow->PaletteWidth() : 190;
+    TMultiDoc::DoWrite();
+}
+
+bool TERDDoc::SaveBeforeClosing()
+{
+    if (fReadOnly || !HasChanges())
+        return true;
+    std::string text;
+    GetMessageText(2563, text);
+    CustomMessage = text + "\r\r" + (fFilename.empty() ? std::string("Untitled") : fFilename);
+    bool yes = false;
+    bool cancel = false;
+    AskYesNoCancel(kCustomMessage, yes, cancel);
+    if (cancel)
+        return false;
+    if (yes) {
+        Save1Click();
+        // A failed or cancelled save keeps the window open: nothing is lost.
+        if (HasChanges())
+            return false;
+    }
+    fChangeCount = 0;
+    return true;
+}
+
+void TERDDoc::StuffTitle()
+{
+    if (fMainForm)
+        fMainForm->setWindowTitle(platform::fromCp1252(MakeWindowTitle(*this, Options().FullFileNameInWindowTitles)));
+}
+
+// The dictionary's record of the document --------------------------------------------------------------
+
+std::string TERDDoc::DictionaryFileType() const
+{
+    const TDataDoc *dictionary = CurrentDictionary();
+    if (!dictionary || fFilename.empty())
+        return {};
+    const std::string wanted = UpperAscii(DocumentFileName(fFilename));
+    for (const DocumentReference &reference : dictionary->fDocumentReferences) {
+        if (UpperAscii(DocumentFileName(reference.FileName)) == wanted)
+            return reference.FileType;
+    }
+    return {};
+}
+
+bool TERDDoc::ReferencedByDictionary() const
+{
+    const std::string type = DictionaryFileType();
+    return !type.empty() && type == itsFileType;
+}
+
+bool TERDDoc::EnhancedDataModel() const
+{
+    const TDataDoc *dictionary = CurrentDictionary();
+    return dictionary && dictionary->fDefaults.EnhancedDataModel;
+}
+
+bool TERDDoc::EnhancedDataModelCase() const
+{
+    return itsFileType == "MERD" && Method == Notation::InformationEngineering && EnhancedDataModel();
+}
+
+// Menus ---------------------------------------------------------------------------------------------------
+
+void TERDDoc::DoSetupMenus()
+{
+    TMultiDoc::DoSetupMenus();
+    const bool referenced = ReferencedByDictionary();
+    for (CommandNumber n : {854, 538, 526, 520, 533})
+        enableHooked(n, true);
+    for (CommandNumber n : {519, 518, 873, 874})
+        enableHooked(n, referenced);
+    enableHooked(532, ReferencedByRqtDoc);
+    TDataDoc *dictionary = CurrentDictionary();
+    if (!referenced || !dictionary)
+        return;
+    const std::string type = DictionaryFileType();
+    const std::int16_t language = CurrentLanguage;
+    const bool classNotation = IsClassNotationCode(Method);
+    if (type == "CLAS" && (classNotation || Method == Notation::InformationEngineering)) {
+        enableHooked(537, language != 6);
+        enableHooked(547, (language >= 1 && language <= 4) || language == 6 || language == 11 || language == 13);
+        enableHooked(542, IsClassCodeLanguageCode(language) || language == 8);
+        if (language != 6) {
+            enableHooked(546, AnySelected && classNotation && IsClassCodeLanguageCode(language));
+        } else if (SingleSelected && SelectedShape && SelectedShape->Typ == kEntityType) {
+            enableHooked(546, classNotation);
+        }
+    }
+    if (language == 6)
+        enableHooked(550, true);
+    else if (Method == Notation::UML) {
+        enableHooked(545, true);
+        enableHooked(551, true);
+    }
+    if (Method == Notation::ShlaerMellor || Method == Notation::Chen || Method == Notation::InformationEngineering) {
+        const bool enhanced = dictionary->fDefaults.EnhancedDataModel;
+        enableHooked(548, enhanced);
+        enableHooked(541, type == "MERD");
+        if (Method != Notation::Chen && enhanced) {
+            const DgmRec *current = UsedDiagram(CurrentLevel);
+            enableHooked(549, type == "MERD" && current && current->ShowLogical);
+        }
+        if (language == 8) {
+            enableHooked(542, type == "MERD" && enhanced);
+            enableHooked(547, type == "MERD" && enhanced);
+        }
+    }
+}
+
+void TERDDoc::DoMenuCommand(CommandNumber number)
+{
+    if (hooked(number)) {
+        if (App)
+            App->CommitLastCommand();
+        RunERDDocumentCommand(*this, number);
+        return;
+    }
+    if (number == kSizeAndLocation) {
+        if (App)
+            App->CommitLastCommand();
+        ShowERDDocSize(*this);
+        return;
+    }
+    if (number == kDescendCommand) {
+        auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
+        if (!node || !UsedDiagram(node->fChildDgm))
+            return;
+        const std::int16_t from = CurrentLevel;
+        if (fViewLink)
+            fViewLink->DeselectAll();
+        SetCurrentLevel(node->fChildDgm);
+        if (DgmRec *child = UsedDiagram(CurrentLevel); child && CurrentLevel != from)
+            child->ParentDiagramID = from;
+        if (fViewLink)
+            fViewLink->Redraw();
+        return;
+    }
+    TMultiDoc::DoMenuCommand(number);
+}
+
+std::unique_ptr<TERDView> TERDDoc::MakeView()
+{
+    auto view = std::make_unique<TERDView>(this);
+    view->fOpenDetailsPending = false;
+    view->fOpenPresentationPending = false;
+    view->fActiveHL = 1;
+    return view;
+}
+
+// Transfers between diagrams -------------------------------------------------------------------------------
+
+namespace {
+
+void runAtOnce(TERDDoc &document, CommandNumber number)
+{
+    auto *view = dynamic_cast<TERDView *>(document.fViewLink);
+    if (!view)
+        return;
+    std::unique_ptr<TCommand> command = MakeERDViewCommand(*view, number, true);
+    if (!command)
+        return;
+    command->Doit();
+    command->Commit();
+}
+
+} // namespace
+
+void TERDDoc::ClearSelectedShapes()
+{
+    runAtOnce(*this, 106);
+    AnySelected = SingleSelected = false;
+}
+
+void TERDDoc::CopySelectedShapes()
+{
+    runAtOnce(*this, 104);
+}
+
+void TERDDoc::DeleteSelectedShapes()
+{
+    runAtOnce(*this, 106);
+}
+
+void TERDDoc::PasteShapes()
+{
+    runAtOnce(*this, 105);
+}
+
+void TERDDoc::FinishLineDrawing()
+{
+    TMultiDoc::FinishLineDrawing();
+    if (auto *view = dynamic_cast<TERDView *>(fViewLink)) {
+        view->LineInProgress = false;
+        view->LineShape = nullptr;
+    }
+    UpdateSelectionState();
+    auto *connection = dynamic_cast<TConnection *>(SingleSelected ? SelectedShape : nullptr);
+    if (!connection)
+        return;
+    if (AttrPrompts && ERDViewCommandAvailable(855))
+        runAtOnce(*this, 855);
+    if (connection->fCancelNewShape) {
+        ClearSelectedShapes();
+        UpdateSelectionState();
+    } else {
+        connection->CenterName();
+        connection->CalcExtent();
+        if (!Smoothing || connection->Points().size() == 2)
+            connection->CalcArrows(Smoothing);
+    }
+    if (fViewLink)
+        fViewLink->Redraw();
+}
+
+// Kind hooks ---------------------------------------------------------------------------------------------
+
+void TERDDoc::FillKindDrawingSettings(KindDrawingSettings &settings) const
+{
+    const DgmRec *current = UsedDiagram(CurrentLevel);
+    settings.LogicalView = !current || current->ShowLogical;
+    settings.KeyMarking = Rec.SQLKeyNotation;
+    settings.ShortLines = Rec.ShortLineHeight;
+}
+
+std::int32_t TERDDoc::DictionaryChangeCount() const
+{
+    const TDataDoc *dictionary = CurrentDictionary();
+    return dictionary ? dictionary->fChangeCount : -1;
+}
+
+void TERDDoc::ApplyKindShapeDefaults(TDgmShape &shape)
+{
+    if (auto *entity = dynamic_cast<TEntity *>(&shape)) {
+        entity->fRoundedClass = Rec.RoundedClass;
+        entity->fShowAttributes = Rec.ShowAttributes;
+        entity->fShowOperations = Rec.ShowOperations;
+        entity->fShowProperties = Rec.ShowProperties;
+        entity->fShowEvents = Rec.ShowEvents;
+        entity->fShowAttrDetails = Rec.ShowClassAttrDetails;
+        entity->fShowOperDetails = Rec.ShowClassOperDetails;
+        entity->fShowPropertyDetails = Rec.ShowClassPropertyDetails;
+        entity->fShowEventDetails = Rec.ShowClassEventDetails;
+        entity->fAttributeColor = Rec.AttributeColor;
+        entity->fOperationColor = Rec.OperationColor;
+        entity->fPropertyColor = Rec.PropertyColor;
+        entity->fEventColor = Rec.EventColor;
+        entity->fShowLeftJustified = Rec.ShowClassLeftJustified;
+        entity->fShowStereotype = Rec.ShowClassStereotype;
+        entity->fShowNamespaceOnLollipops = Rec.ShowNamespaceOnLollipops;
+        entity->fSequenceNumber = -1;
+    } else if (auto *connection = dynamic_cast<TConnection *>(&shape)) {
+        connection->fShowRoleCardinality = Rec.ShowConnectionRoleCardinality;
+        connection->fShowRoleExportControl = Rec.ShowConnectionRoleExportControl;
+        connection->fShowRoleName = Rec.ShowConnectionRoleName;
+        connection->fShowRoleConstraint = Rec.ShowConnectionRoleConstraint;
+        connection->fShowRoleQualifier = Rec.ShowConnectionRoleQualifier;
+        connection->fShowStereotype = Rec.ShowConnectionStereotype;
+        connection->fShowProperty = Rec.ShowConnectionRoleProperty;
+        connection->fSmoothing = Smoothing;
+    } else if (auto *relation = dynamic_cast<TRelation *>(&shape)) {
+        relation->fDisplayInverseRelations = Rec.DisplayInverseRelations;
+    }
+}
+
+DiagramEditRules *TERDDoc::EditRules()
+{
+    if (!fEditRules)
+        fEditRules = std::make_unique<ERDEditRules>(*this);
+    return fEditRules.get();
+}
+
+// Display helpers -------------------------------------------------------------------------------------------
+
+namespace {
+
+void recomputeArrows(TConnection &connection, bool smoothing)
+{
+    if (!smoothing || connection.Points().size() == 2)
+        connection.CalcArrows(smoothing);
+}
+
+} // namespace
+
+void TERDDoc::ApplyDisplaySettings()
+{
+    if (auto *prototype = dynamic_cast<TEntity *>(ShapePrototype(kEntityType))) {
+        prototype->fShowAttributes = Rec.ShowAttributes;
+        prototype->fAttributeColor = Rec.AttributeColor;
+        prototype->fShowOperations = Rec.ShowOperations;
+        prototype->fOperationColor = Rec.OperationColor;
+        prototype->fShowProperties = Rec.ShowProperties;
+        prototype->fPropertyColor = Rec.PropertyColor;
+        prototype->fShowEvents = Rec.ShowEvents;
+        prototype->fEventColor = Rec.EventColor;
+    }
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(*this, walk, shape)) {
+        if (auto *connection = dynamic_cast<TConnection *>(shape)) {
+            const bool smoothing = connection->fSmoothing;
+            ApplyKindShapeDefaults(*connection);
+            connection->fSmoothing = smoothing;
+            recomputeArrows(*connection, Smoothing);
+            if (Method == Notation::UML)
+                PlaceRoleTexts(*connection);
+        } else if (auto *entity = dynamic_cast<TEntity *>(shape)) {
+            const bool rounded = entity->fRoundedClass;
+            ApplyKindShapeDefaults(*entity);
+            entity->fRoundedClass = rounded;
+        }
+    }
+    ResetSequenceMarks();
+}
+
+void TERDDoc::ApplyAttributeDisplay()
+{
+    if (auto *prototype = dynamic_cast<TEntity *>(ShapePrototype(kEntityType))) {
+        prototype->fShowAttributes = Rec.ShowAttributes;
+        prototype->fAttributeColor = Rec.AttributeColor;
+    }
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(*this, walk, shape)) {
+        if (auto *connection = dynamic_cast<TConnection *>(shape)) {
+            recomputeArrows(*connection, Smoothing);
+        } else if (auto *entity = dynamic_cast<TEntity *>(shape)) {
+            entity->fShowAttributes = Rec.ShowAttributes;
+            entity->fAttributeColor = Rec.AttributeColor;
+            entity->fShowLeftJustified = Rec.ShowClassLeftJustified;
+        }
+    }
+    ResetSequenceMarks();
+}
+
+void TERDDoc::ToggleSmoothing()
+{
+    Smoothing = !Smoothing;
+    if (auto *prototype = dynamic_cast<TConnection *>(ShapePrototype(kConnectionType)))
+        prototype->fSmoothing = Smoothing;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(*this, walk, shape)) {
+        if (auto *connection = dynamic_cast<TConnection *>(shape)) {
+            connection->fSmoothing = Smoothing;
+            recomputeArrows(*connection, Smoothing);
+        }
+    }
+}
+
+void TERDDoc::ToggleRoundedClass()
+{
+    Rec.RoundedClass = !Rec.RoundedClass;
+    if (auto *prototype = dynamic_cast<TEntity *>(ShapePrototype(kEntityType)))
+        prototype->fRoundedClass = Rec.RoundedClass;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(*this, walk, shape)) {
+        if (auto *entity = dynamic_cast<TEntity *>(shape))
+            entity->fRoundedClass = Rec.RoundedClass;
+    }
+}
+
+void TERDDoc::ToggleInverseRelations()
+{
+    Rec.DisplayInverseRelations = !Rec.DisplayInverseRelations;
+    if (auto *prototype = dynamic_cast<TRelation *>(ShapePrototype(kRelationType)))
+        prototype->fDisplayInverseRelations = Rec.DisplayInverseRelations;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(*this, walk, shape)) {
+        if (auto *relation = dynamic_cast<TRelation *>(shape))
+            relation->fDisplayInverseRelations = Rec.DisplayInverseRelations;
+    }
+}
+
+void TERDDoc::PlaceRoleTexts(TConnection &connection)
+{
+    const std::vector<SPoint> points = connection.Points();
+    if (points.empty())
+        return;
+    for (int end = 1; end <= 2; ++end) {
+        const std::int16_t nodeID = end == 1 ? connection.fNode1ID : connection.fNode2ID;
+        const TDgmShape *node = ShapeByID(nodeID);
+        const std::string qualifier = classshapes::BlockText(end == 1 ? connection.fRole1Qualifier
+                                                                      : connection.fRole2Qualifier);
+        if (!node || qualifier.empty())
+            continue;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        std::size_t start = 0;
+        while (start <= qualifier.size()) {
+            std::size_t blank = qualifier.find(' ', start);
+            if (blank == std::string::npos)
+                blank = qualifier.size();
+            const std::string word = qualifier.substr(start, blank - start);
+            width = std::max(width, classshapes::TextWidthInDiagram(word));
+            height += classshapes::TextHeightInDiagram(word);
+            start = blank + 1;
+        }
+        width += 4;
+        height += 4;
+        const SPoint p = end == 1 ? points.front() : points.back();
+        const SRect body = node->CalcBodyRect();
+        SRect box{};
+        bool placed = false;
+        const long halfW = width / 2;
+        const long halfH = height / 2;
+        if (p.X == body.Left) {
+            box = classshapes::rectLTRB(p.X - width, p.Y - halfH, p.X, p.Y - halfH + height);
+            placed = true;
+        }
+        if (p.X == body.Right) {
+            box = classshapes::rectLTRB(p.X, p.Y - halfH, p.X + width, p.Y - halfH + height);
+            placed = true;
+        }
+        if (p.Y == body.Top) {
+            box = classshapes::rectLTRB(p.X - halfW, p.Y - height, p.X - halfW + width, p.Y);
+            placed = true;
+        }
+        if (p.Y == body.Bottom) {
+            box = classshapes::rectLTRB(p.X - halfW, p.Y, p.X - halfW + width, p.Y + height);
+            placed = true;
+        }
+        if (placed)
+            (end == 1 ? connection.fRole1QualifierRect : connection.fRole2QualifierRect) = box;
+    }
+    connection.CalcExtent();
+}
+
+bool TERDDoc::RelationToolAllowed(std::int16_t method)
+{
+    return method != Notation::Booch && method != Notation::Jacobson;
+}
+
+bool TERDDoc::StructureToolAllowed(std::int16_t method)
+{
+    return method != Notation::Booch && method != Notation::Chen && method != Notation::Jacobson;
+}
+
+void TERDDoc::EnableNotationTools()
+{
+    if (fWindow)
+        fWindow->EnableNotationTools(RelationToolAllowed(Method), StructureToolAllowed(Method));
+}
+
+std::int16_t TERDDoc::NextStructureNumber()
+{
+    std::bitset<kLastStructureNumber + 1> used;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(*this, walk, shape)) {
+        if (shape->Typ != kIsAType)
+            continue;
+        const std::string name = shape->EntryName();
+        int value = 0;
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
+        // Names that are not whole numbers, and numbers outside 1 to 9999, mark nothing.
+        if (error == std::errc() && end == name.data() + name.size() && value >= 1 && value <= kLastStructureNumber)
+            used.set(static_cast<std::size_t>(value));
+    }
+    for (int n = lastStructureNumber + 1; n <= kLastStructureNumber; ++n) {
+        if (!used.test(static_cast<std::size_t>(n))) {
+            lastStructureNumber = static_cast<std::int16_t>(n);
+            return lastStructureNumber;
+        }
+    }
+    // Past the last number the search starts again from 1, so a free number is still found.
+    for (int n = 1; n <= lastStructureNumber && n <= kLastStructureNumber; ++n) {
+        if (!used.test(static_cast<std::size_t>(n))) {
+            lastStructureNumber = static_cast<std::int16_t>(n);
+            return lastStructureNumber;
+        }
+    }
+    return 0;
+}
+
+void TERDDoc::ResetStructureCounter()
+{
+    lastStructureNumber = 0;
+}
+
+bool TERDDoc::IsReferencedEnd(std::int16_t headCode) const
+{
+    switch (Method) {
+    case Notation::ShlaerMellor:
+    case Notation::Chen:
+        return headCode == 2;
+    case Notation::InformationEngineering:
+        return headCode == 4 || headCode == 5;
+    default:
+        return headCode == 23 || headCode == 24 || headCode == 11;
+    }
+}
+
+void TERDDoc::MergeIntoDictionary()
+{
+    if (!CurrentDictionary() || !ERDDocumentCommandAvailable(519))
+        return;
+    if (App)
+        App->CommitLastCommand();
+    RunERDDocumentCommand(*this, 519);
+}

@@ -1,0 +1,112 @@
+#include "classmodel/services/ERDCommandHooks.h"
+
+#include "app/core/TCommand.h"
+#include "app/services/ServiceSlot.h"
+#include "shapes/base/TDgmShape.h"
+
+#include <map>
+#include <string>
+
+namespace {
+
+std::map<CommandNumber, ERDViewCommandMaker> &viewMakers()
+{
+    static std::map<CommandNumber, ERDViewCommandMaker> makers;
+    return makers;
+}
+
+std::map<CommandNumber, ERDDocumentCommand> &documentCommands()
+{
+    static std::map<CommandNumber, ERDDocumentCommand> commands;
+    return commands;
+}
+
+ERDSketchMaker &sketchMaker()
+{
+    static ERDSketchMaker maker;
+    return maker;
+}
+
+std::string commandName(CommandNumber number)
+{
+    return "Command " + std::to_string(number) + " of class and data models";
+}
+
+} // namespace
+
+void RegisterERDViewCommand(CommandNumber number, ERDViewCommandMaker maker)
+{
+    viewMakers()[number] = std::move(maker);
+}
+
+void UnregisterERDViewCommand(CommandNumber number)
+{
+    viewMakers().erase(number);
+}
+
+bool ERDViewCommandAvailable(CommandNumber number)
+{
+    const auto found = viewMakers().find(number);
+    return found != viewMakers().end() && found->second;
+}
+
+std::unique_ptr<TCommand> MakeERDViewCommand(TERDView &view, CommandNumber number, bool internalTransfer)
+{
+    if (!ERDViewCommandAvailable(number)) {
+        ReportNotAvailable(commandName(number));
+        return nullptr;
+    }
+    return viewMakers()[number](view, number, internalTransfer);
+}
+
+void RegisterERDSketch(ERDSketchMaker maker)
+{
+    sketchMaker() = std::move(maker);
+}
+
+bool ERDSketchAvailable()
+{
+    return static_cast<bool>(sketchMaker());
+}
+
+std::unique_ptr<TCommand> MakeERDSketch(TERDView &view, std::unique_ptr<TDgmShape> newShape)
+{
+    if (!sketchMaker()) {
+        ReportNotAvailable("Drawing on class and data models");
+        return nullptr;
+    }
+    return sketchMaker()(view, std::move(newShape));
+}
+
+void RegisterERDDocumentCommand(CommandNumber number, ERDDocumentCommand command)
+{
+    documentCommands()[number] = std::move(command);
+}
+
+void UnregisterERDDocumentCommand(CommandNumber number)
+{
+    documentCommands().erase(number);
+}
+
+bool ERDDocumentCommandAvailable(CommandNumber number)
+{
+    const auto found = documentCommands().find(number);
+    return found != documentCommands().end() && found->second;
+}
+
+bool RunERDDocumentCommand(TERDDoc &document, CommandNumber number)
+{
+    if (!ERDDocumentCommandAvailable(number)) {
+        ReportNotAvailable(commandName(number));
+        return false;
+    }
+    documentCommands()[number](document, number);
+    return true;
+}
+
+void ResetERDCommandHooks()
+{
+    viewMakers().clear();
+    documentCommands().clear();
+    sketchMaker() = nullptr;
+}

@@ -1,0 +1,701 @@
+// The class and data model view: presses, hit tests, name handles, the view's menu and its idle
+// work. The member lists are in ERDViewMembers.cpp.
+
+#include "classmodel/view/TERDView.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "app/core/TFrameForm.h"
+#include "app/options/AppOptions.h"
+#include "classmodel/lollipops/TDragLollipop.h"
+#include "classmodel/model/TERDDoc.h"
+#include "classmodel/services/ERDCommandHooks.h"
+#include "classmodel/window/TBackgroundColorERD.h"
+#include "diagram/commands/TDgmShapeDragger.h"
+#include "diagram/commands/TDgmShapeSelector.h"
+#include "diagram/commands/TDgmShapeSizer.h"
+#include "diagram/commands/TNamePos.h"
+#include "diagram/commands/TNameSizer.h"
+#include "diagram/commands/TVertexPos.h"
+#include "diagram/model/ShapeIterators.h"
+#include "runtime/InputState.h"
+#include "runtime/MsgB.h"
+#include "runtime/MyException.h"
+#include "runtime/draw/Geometry.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/classes/TConnection.h"
+#include "shapes/classes/TEntity.h"
+#include "shapes/classes/TRelation.h"
+#include "shapes/common/TCaption.h"
+#include "shapes/common/TPath.h"
+#include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
+
+#include <QPoint>
+
+#include <algorithm>
+
+namespace {
+
+constexpr MessageNumber kReadOnlyDocument = 16;
+constexpr MessageNumber kCannotResize = 2511;
+constexpr CommandNumber kProperties = 855;
+constexpr CommandNumber kPresentation = 893;
+constexpr CommandNumber kParentDiagram = 2609;
+constexpr CommandNumber kDescend = 2608;
+constexpr CommandNumber kTitleBlock = 719;
+constexpr CommandNumber kDefaultBackground = 1851;
+constexpr CommandNumber kPhysicalModel = 1853;
+
+std::int16_t clampCoordinate(int v)
+{
+    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+}
+
+bool emptyRect(const SRect &r)
+{
+    return r.Right <= r.Left || r.Bottom <= r.Top;
+}
+
+bool inRect(const SRect &r, SPoint p)
+{
+    return PointInRect(r, p);
+}
+
+SRect grown(SRect r, std::int16_t by)
+{
+    r.Left = static_cast<std::int16_t>(std::max(-32768, r.Left - by));
+    r.Top = static_cast<std::int16_t>(std::max(-32768, r.Top - by));
+    r.Right = static_cast<std::int16_t>(std::min(32767, r.Right + by));
+    r.Bottom = static_cast<std::int16_t>(std::min(32767, r.Bottom + by));
+    return r;
+}
+
+// The handle of a text rectangle: 6 left and 6 above to 2 right and 6 below the middle of its
+// right edge.
+bool onHandle(const SRect &text, SPoint p)
+{
+    const int midY = (text.Top + text.Bottom) / 2;
+    return p.X >= text.Right - 6 && p.X <= text.Right + 2 && p.Y >= midY - 6 && p.Y <= midY + 6;
+}
+
+bool lineEndUnattached(const TLine &line)
+{
+    return line.fNode1ID == 0 || line.fNode2ID == 0;
+}
+
+struct NameText {
+    std::int16_t which;
+    SRect rect;
+    bool hasText;
+    bool handle; // the handle may be used
+};
+
+std::int16_t vertexAt(const TLine &line, SPoint p)
+{
+    const std::int16_t count = line.CountPoints();
+    for (std::int16_t n = 1; n <= count; ++n) {
+        if (std::abs(line.GetPointX(n) - p.X) <= 4 && std::abs(line.GetPointY(n) - p.Y) <= 4)
+            return n;
+    }
+    return 0;
+}
+
+const AppOptionsRecType &options()
+{
+    return Options();
+}
+
+} // namespace
+
+TERDView::TERDView(TERDDoc *document) : TMultiView(document), fERDDoc(document) {}
+
+TERDView::~TERDView() = default;
+
+void TERDView::post(std::unique_ptr<TCommand> command)
+{
+    if (command && App)
+        App->PostCommand(std::move(command));
+}
+
+bool TERDView::protectedPress()
+{
+    if (!fERDDoc->Protected)
+        return false;
+    LastError = kReadOnlyDocument;
+    return true;
+}
+
+void TERDView::runAtOnce(CommandNumber number)
+{
+    std::unique_ptr<TCommand> command = MakeERDViewCommand(*this, number, false);
+    if (!command)
+        return;
+    command->Doit();
+    command->Commit();
+}
+
+std::unique_ptr<TDgmShape> TERDView::ChooseShape(std::int16_t tool)
+{
+    std::unique_ptr<TDgmShape> shape;
+    switch (tool) {
+    case ERDTool::Caption:
+    case ERDTool::Symbol:
+    case ERDTool::Polygon:
+    case ERDTool::Entity:
+    case ERDTool::Relation:
+    case ERDTool::Subdiagram:
+    case ERDTool::Connection:
+    case ERDTool::Structure:
+    case ERDTool::Path:
+    case ERDTool::Text:
+        shape = CreateShape(tool);
+        break;
+    case ERDTool::Shape:
+        shape = CreateShape(kLineSegmentType);
+        if (auto *line = dynamic_cast<TLine *>(shape.get()))
+            line->fPolygonType = 1;
+        break;
+    default:
+        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
+    }
+    fERDDoc->SetDefaultColors(*shape);
+    return shape;
+}
+
+// Pressing -----------------------------------------------------------------------------------------------
+
+void TERDView::DoMouseCommand(SPoint imagePoint)
+{
+    fERDDoc->EndTextEdit(false);
+    const SPoint p = ImageToDiagram(QPoint(imagePoint.X, imagePoint.Y));
+    LastError = 0;
+    if (fERDDoc->fForClipboard || CurrentDiagramLocked() || !CurrentDiagram())
+        return;
+
+    auto *selectedLine = dynamic_cast<TLine *>(fERDDoc->SingleSelected ? fERDDoc->SelectedShape : nullptr);
+    if (selectedLine && selectedLine->Typ != kLineSegmentType && selectedLine->Typ != kConnectionType)
+        selectedLine = nullptr;
+    const std::int16_t vertex = selectedLine ? vertexAt(*selectedLine, p) : 0;
+
+    if (Tool == ERDTool::Selection) {
+        bool handled = false;
+        TDgmShape *single = fERDDoc->SingleSelected ? fERDDoc->SelectedShape : nullptr;
+        if (vertex > 0) {
+            if (!protectedPress())
+                post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
+            handled = true;
+        } else if (EventShiftDown && EventDoubleClick) {
+            if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
+                fERDDoc->DoMenuCommand(kParentDiagram);
+            handled = true;
+        } else if (EventDoubleClick && single && single->Typ == kRelationType) {
+            ShowShapeEntry();
+            handled = true;
+        } else if (EventDoubleClick && single && single->Typ == kConnectionType) {
+            auto *connection = static_cast<TConnection *>(single);
+            if (connection->IsAttributeConnection() && inRect(connection->fDisplayNameRect, p)) {
+                ShowShapeEntry();
+                handled = true;
+            }
+        } else if (EventDoubleClick && single && single->Typ == kEntityType
+                   && (EventControlDown || EventAltDown || options().NoDoubleclickToDictionary)) {
+            ShowShapeEntry();
+            handled = true;
+        }
+        if (!handled && EventDoubleClick && TitleBlockRect.Top != 0 && inRect(TitleBlockRect, imagePoint)) {
+            if (App)
+                App->DoMenuCommand(kTitleBlock);
+            handled = true;
+        }
+        if (!handled)
+            ClickAtPoint(p);
+    } else if (!protectedPress()) {
+        DeselectAll();
+        switch (Tool) {
+        case ERDTool::Caption:
+        case ERDTool::Shape: {
+            std::unique_ptr<TDgmShape> shape = ChooseShape(static_cast<std::int16_t>(Tool));
+            TDgmShape *added = shape.get();
+            if (fERDDoc->AddShapeToDiagram(shape, true) && LastError == 0) {
+                if (Tool == ERDTool::Caption)
+                    SetRectLTRB(added->fExtentRect, p.X, p.Y, clampCoordinate(p.X + 300), clampCoordinate(p.Y + 300));
+                else
+                    SetRectLTRB(added->fExtentRect, clampCoordinate(p.X - 50), clampCoordinate(p.Y - 50),
+                                clampCoordinate(p.X + 50), clampCoordinate(p.Y + 50));
+                added->CalcCenter();
+                SelectShape(*added, true);
+                fERDDoc->SetDefaultColors(*added);
+                if (ERDViewCommandAvailable(kProperties))
+                    post(MakeERDViewCommand(*this, kProperties, false));
+                ForceRedraw();
+            }
+            break;
+        }
+        case ERDTool::Polygon:
+            if (ClickOnPolygon(p, EventDoubleClick)) {
+                std::unique_ptr<TDgmShape> line = TakeSketchShape();
+                if (line || LineInProgress)
+                    post(MakeERDSketch(*this, std::move(line)));
+            }
+            break;
+        case ERDTool::Connection:
+            if (LineInProgress && EventDoubleClick) {
+                fERDDoc->FinishLineDrawing();
+            } else if (LineInProgress) {
+                post(MakeERDSketch(*this, nullptr));
+            } else {
+                TDgmShape *hit = HitShapeAt(p);
+                if (hit && InsertLineBend(p, *hit)) {
+                    if (TLine *bent = BendLine(); bent && BendVertex() > 0)
+                        post(std::make_unique<TVertexPos>(this, bent, BendVertex()));
+                } else {
+                    std::unique_ptr<TDgmShape> connection = ChooseShape(ERDTool::Connection);
+                    LineShape = dynamic_cast<TLine *>(connection.get());
+                    post(MakeERDSketch(*this, std::move(connection)));
+                }
+            }
+            break;
+        case ERDTool::Text:
+            EditTextShapeAt(p);
+            break;
+        default:
+            post(MakeERDSketch(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
+            break;
+        }
+    }
+    if (LastError != 0) {
+        ShowLastError();
+        LastError = 0;
+    }
+}
+
+TDgmShape *TERDView::HitShapeAt(SPoint p)
+{
+    TDgmShape *found = nullptr;
+    if (!CurrentDiagram())
+        return nullptr;
+    const bool confine = fERDDoc->Rec.ConfineRelations;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(*fERDDoc, walk, shape)) {
+        if (shape->fInvisible)
+            continue;
+        bool hit = false;
+        switch (shape->Typ) {
+        case kLineSegmentType: {
+            auto *line = dynamic_cast<TLine *>(shape);
+            hit = line && line->GetPolygonType() == 0 ? line->PtOnLine(p) : inRect(grown(shape->GetExtent(), 4), p);
+            break;
+        }
+        case kEntityType: {
+            auto *entity = static_cast<TEntity *>(shape);
+            hit = inRect(grown(entity->GetExtent(), 4), p) || entity->PtOnLollipop(p) > 0
+                  || entity->PtOnLollipopStr(p) > 0;
+            break;
+        }
+        case kRelationType: {
+            auto *relation = static_cast<TRelation *>(shape);
+            hit = confine ? inRect(relation->GetExtent(), p)
+                          : inRect(relation->fRelationRect, p) || inRect(relation->fTextRect, p)
+                                || inRect(relation->fInverseTextRect, p);
+            break;
+        }
+        case kConnectionType: {
+            auto *connection = static_cast<TConnection *>(shape);
+            std::string role1, role2;
+            connection->GetRoleStr(role1, role2);
+            hit = connection->PtOnLine(p) || inRect(connection->fDisplayNameRect, p)
+                  || inRect(connection->fCardinality2Rect, p)
+                  || (lineEndUnattached(*connection) && inRect(connection->fTerminationNameRect, p))
+                  || inRect(connection->fStereoTypeRect, p) || (!role1.empty() && inRect(connection->fRole1NameRect, p))
+                  || (!role2.empty() && inRect(connection->fRole2NameRect, p));
+            break;
+        }
+        case kPathType: {
+            auto *path = dynamic_cast<TPath *>(shape);
+            hit = inRect(shape->CalcBodyRect(), p)
+                  || (path && path->fPathStyle != 2 && !shape->DisplayName().empty() && inRect(path->fTextRect, p));
+            break;
+        }
+        default:
+            hit = inRect(grown(shape->GetExtent(), 4), p);
+            break;
+        }
+        if (hit)
+            found = shape;
+    }
+    return found;
+}
+
+void TERDView::ClickAtPoint(SPoint p)
+{
+    if (TDgmShape *shape = HitShapeAt(p)) {
+        bool handled = false;
+        post(ClickOnShape(*shape, p, handled));
+        return;
+    }
+    if (!EventShiftDown)
+        DeselectAll();
+    RefreshHandles();
+    auto selector = std::make_unique<TDgmShapeSelector>(kRubberBandCommand, this);
+    selector->fCanUndo = false;
+    post(std::move(selector));
+}
+
+std::unique_ptr<TCommand> TERDView::nameHandleCommand(TDgmShape &shape, SPoint p, bool &handled)
+{
+    std::vector<NameText> texts;
+    if (auto *relation = dynamic_cast<TRelation *>(&shape)) {
+        if (fERDDoc->Rec.ConfineRelations)
+            return WantsSizer(p, shape) ? std::make_unique<TDgmShapeSizer>(this, &shape) : nullptr;
+        texts.push_back({0, relation->fTextRect, !relation->EntryName().empty(), true});
+        texts.push_back({1, relation->fInverseTextRect, !emptyRect(relation->fInverseTextRect), true});
+    } else if (auto *connection = dynamic_cast<TConnection *>(&shape)) {
+        texts.push_back({0, connection->fDisplayNameRect, !connection->DisplayName().empty(), true});
+        texts.push_back({2, connection->fTerminationNameRect, !connection->TerminationName().empty(),
+                         lineEndUnattached(*connection)});
+        texts.push_back({3, connection->fCardinality2Rect, !connection->SecondCardinality().empty(), true});
+        if (fERDDoc->Method == Notation::UML) {
+            std::string role1, role2;
+            connection->GetRoleStr(role1, role2);
+            texts.push_back({6, connection->fStereoTypeRect, !connection->Stereotype().empty(),
+                             fERDDoc->Rec.ShowConnectionStereotype});
+            texts.push_back({7, connection->fRole1NameRect, !role1.empty(), true});
+            texts.push_back({8, connection->fRole2NameRect, !role2.empty(), true});
+        }
+    }
+    for (const NameText &t : texts) {
+        if (t.hasText && t.handle && onHandle(t.rect, p))
+            return std::make_unique<TNameSizer>(this, &shape, t.which);
+    }
+    for (const NameText &t : texts) {
+        if (t.hasText && inRect(t.rect, p))
+            return std::make_unique<TNamePos>(this, &shape, t.which);
+    }
+    (void)handled;
+    return nullptr;
+}
+
+bool TERDView::classDoubleClick(TDgmShape &shape, SPoint p)
+{
+    auto *node = dynamic_cast<TExplodeNode *>(&shape);
+    if (!EventShiftDown && node && node->fExplosionType == 5) {
+        fERDDoc->DoMenuCommand(kDescend);
+        return true;
+    }
+    if (shape.Typ == kEntityType && fERDDoc->DoubleClickDescriptions) {
+        (void)p;
+        ShowShapeEntry();
+        return true;
+    }
+    return false;
+}
+
+std::unique_ptr<TCommand> TERDView::ClickOnShape(TDgmShape &shape, SPoint p, bool &handled)
+{
+    handled = false;
+    if (!shape.fIsSelected && !EventShiftDown)
+        DeselectAll();
+    if (EventShiftDown)
+        SelectShape(shape, !shape.fIsSelected);
+    else if (!shape.fIsSelected)
+        SelectShape(shape, true);
+    RefreshHandles();
+
+    const bool isProtected = fERDDoc->Protected;
+    std::unique_ptr<TCommand> command;
+    if (shape.fIsSelected && fERDDoc->SingleSelected) {
+        if (EventDoubleClick) {
+            handled = true;
+            switch (shape.Typ) {
+            case kTextType:
+                if (!isProtected) {
+                    DeselectAll();
+                    BeginTextEdit(&shape, false);
+                }
+                break;
+            case kIsAType:
+            case kConnectionType:
+            case kLineSegmentType:
+            case kCaptionType:
+            case kUserSymbolType:
+                if (shape.Typ == kUserSymbolType && isProtected)
+                    break;
+                if (options().NoDoubleclickToDictionary && options().DoubleclickAction != 5)
+                    ShowShapeEntry();
+                else
+                    command = MakeERDViewCommand(*this, kProperties, false);
+                break;
+            case kPageShapeType:
+                if (auto *node = dynamic_cast<TExplodeNode *>(&shape);
+                    !EventShiftDown && node && node->fExplosionType == 5)
+                    fERDDoc->DoMenuCommand(kDescend);
+                break;
+            case kEntityType:
+                if (!classDoubleClick(shape, p))
+                    command = MakeERDViewCommand(*this, kProperties, false);
+                break;
+            case kPathType:
+                ShowShapeEntry();
+                break;
+            default:
+                handled = false;
+                break;
+            }
+        } else if (isProtected
+                   && !(shape.Typ == kEntityType || shape.Typ == kRelationType || shape.Typ == kConnectionType
+                        || shape.Typ == kPathType || shape.Typ == kPageShapeType || shape.Typ == kIsAType)) {
+            LastError = kReadOnlyDocument;
+            handled = true;
+        } else {
+            switch (shape.Typ) {
+            case kCaptionType: {
+                auto *caption = dynamic_cast<TCaption *>(&shape);
+                if (caption && caption->fSizeToFitText) {
+                    if (WantsNameSizer(p, shape, shape.fExtentRect))
+                        command = std::make_unique<TNameSizer>(this, &shape, 0);
+                } else if (WantsSizer(p, shape)) {
+                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
+                }
+                break;
+            }
+            case kLineSegmentType:
+                if (shape.GetPolygonType() != 0 && WantsSizer(p, shape))
+                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
+                break;
+            case kEntityType: {
+                auto *entity = static_cast<TEntity *>(&shape);
+                if (const std::int16_t n = entity->PtOnLollipop(p); n > 0) {
+                    command = std::make_unique<TDragLollipop>(this, entity, n);
+                } else if (const std::int16_t m = entity->PtOnLollipopStr(p); m > 0) {
+                    command = std::make_unique<TLollipopSide>(this, entity, m);
+                } else if (WantsSizer(p, shape)) {
+                    if (fERDDoc->Rec.AutoSizeEntities && entity->SupportsAutosize()) {
+                        LastError = kCannotResize;
+                        handled = true;
+                    } else {
+                        command = std::make_unique<TDgmShapeSizer>(this, &shape);
+                    }
+                }
+                break;
+            }
+            case kRelationType:
+            case kConnectionType:
+                command = nameHandleCommand(shape, p, handled);
+                break;
+            case kPageShapeType:
+            case kPictType:
+                if (WantsSizer(p, shape))
+                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
+                break;
+            case kPathType: {
+                auto *path = dynamic_cast<TPath *>(&shape);
+                if (path && path->fPathStyle == 2) {
+                    if (WantsSizer(p, shape))
+                        command = std::make_unique<TDgmShapeSizer>(this, &shape);
+                } else if (path) {
+                    if (WantsNameSizer(p, shape, path->fTextRect))
+                        command = std::make_unique<TNameSizer>(this, &shape, 0);
+                    else if (WantsNameMover(p, shape, path->fTextRect))
+                        command = std::make_unique<TNamePos>(this, &shape, 0);
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    if (!command && !handled && !isProtected && !EventControlDown)
+        command = std::make_unique<TDgmShapeDragger>(this);
+    return command;
+}
+
+// Menus --------------------------------------------------------------------------------------------------
+
+void TERDView::SetClassPresentation(CommandNumber number)
+{
+    std::int16_t code = 0;
+    if (number >= 1854 && number <= 1859)
+        code = static_cast<std::int16_t>(number - 1853);
+    else if (number >= 1901 && number <= 1909)
+        code = static_cast<std::int16_t>(number - 1800);
+    DgmRec *current = CurrentDiagram();
+    if (code == 0 || !current)
+        return;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(*fERDDoc, walk, shape)) {
+        if (auto *entity = dynamic_cast<TEntity *>(shape)) {
+            entity->fClassPresentation = code;
+            entity->fSequenceNumber = -1;
+        }
+    }
+    current->DiagramPresentation = code;
+    fERDDoc->BumpChangeCount();
+    current->WorkMark = -1;
+    UpdateClassMembers();
+    ForceRedraw();
+    if (FrameForm)
+        FrameForm->MenuClick();
+}
+
+void TERDView::DoSetupMenus()
+{
+    TMultiView::DoSetupMenus();
+    TERDDoc &doc = *fERDDoc;
+    const DgmRec *current = CurrentDiagram();
+    const bool editable = !doc.fReadOnly && current && !current->Locked;
+    const bool any = doc.AnySelected;
+    if (editable) {
+        EnableCommand(103, any && !doc.Protected && ERDViewCommandAvailable(103));
+        EnableCommand(106, any && !doc.Protected && ERDViewCommandAvailable(106));
+        EnableCommand(866, current->ParentDiagramID != 0 && ERDViewCommandAvailable(866));
+    }
+    const bool enhanced = doc.EnhancedDataModelCase();
+    const bool presentation = enhanced || (doc.itsFileType == "CLAS" && doc.Method == Notation::UML);
+    const std::int16_t shown = current ? current->DiagramPresentation : 0;
+    EnableCheckCommand(1858, enhanced && presentation, shown == 5);
+    EnableCheckCommand(1859, enhanced && presentation, shown == 6);
+    EnableCheckCommand(kPhysicalModel, enhanced, current && !current->ShowLogical);
+    for (CommandNumber n = 1854; n <= 1857; ++n)
+        EnableCheckCommand(n, presentation, shown == n - 1853);
+    const PresentationRuleArray &rules = doc.Rules();
+    for (int i = 0; i < kPresentationRuleCount; ++i) {
+        const std::string &name = rules[static_cast<std::size_t>(i)].RuleName;
+        const CommandNumber n = static_cast<CommandNumber>(1901 + i);
+        std::string caption;
+        for (char c : name) {
+            caption += c;
+            if (c == '&')
+                caption += '&';
+        }
+        SetCommandCaption(n, caption.empty() ? "Presentation Rule " + std::to_string(i + 1) : caption);
+        EnableCheckCommand(n, presentation && !name.empty(), shown == 101 + i);
+    }
+    EnableCommand(104, any && ERDViewCommandAvailable(104));
+    EnableCommand(105, ERDViewCommandAvailable(105));
+    EnableCommand(853, true);
+    EnableCommand(kDefaultBackground, true);
+    bool properties = false;
+    bool presentationCommand = false;
+    if (doc.SingleSelected && doc.SelectedShape) {
+        const TDgmShape &s = *doc.SelectedShape;
+        switch (s.Typ) {
+        case kEntityType:
+        case kRelationType:
+        case kPageShapeType:
+        case kPathType:
+        case kCaptionType:
+        case kUserSymbolType:
+        case kLineSegmentType:
+        case kConnectionType:
+            properties = true;
+            break;
+        case kIsAType:
+            properties = doc.Method != Notation::Booch;
+            break;
+        default:
+            break;
+        }
+        if (s.Typ == kEntityType && !doc.Protected)
+            presentationCommand = s.fMethod == Notation::UML
+                                  || (enhanced && s.fMethod == Notation::InformationEngineering);
+    }
+    EnableCommand(kProperties, properties && ERDViewCommandAvailable(kProperties));
+    EnableCommand(kPresentation, presentationCommand && ERDViewCommandAvailable(kPresentation));
+}
+
+void TERDView::DoMenuCommand(CommandNumber number)
+{
+    if (LineInProgress)
+        fERDDoc->FinishLineDrawing();
+    switch (number) {
+    case 103:
+    case 106:
+        if (!ConfirmDeleteExplosions())
+            post(MakeERDViewCommand(*this, number, false));
+        return;
+    case 104:
+    case 105:
+    case 866:
+        post(MakeERDViewCommand(*this, number, false));
+        return;
+    case kProperties:
+    case kPresentation:
+        if (fERDDoc->SelectedShape)
+            fERDDoc->SelectedShape->fFirstTime = false;
+        post(MakeERDViewCommand(*this, number, false));
+        return;
+    case 864:
+        ShowShapeEntry();
+        return;
+    case kDefaultBackground:
+        ShowDefaultBackgroundColor(*fERDDoc);
+        ForceRedraw();
+        return;
+    case kPhysicalModel:
+        if (DgmRec *current = CurrentDiagram()) {
+            current->ShowLogical = !current->ShowLogical;
+            fERDDoc->BumpChangeCount();
+            PrepareToDraw();
+            fERDDoc->ResetSequenceMarks();
+            ForceRedraw();
+        }
+        return;
+    default:
+        break;
+    }
+    if ((number >= 1854 && number <= 1859) || (number >= 1901 && number <= 1909)) {
+        SetClassPresentation(number);
+        return;
+    }
+    TMultiView::DoMenuCommand(number);
+}
+
+// Idle, drawing and printing --------------------------------------------------------------------------
+
+void TERDView::DoIdle()
+{
+    const bool commandPending = App && App->fLastCommand && App->fLastCommand->fCanUndo;
+    if (fOpenDetailsPending) {
+        if (commandPending) {
+            App->CommitLastCommand();
+            return;
+        }
+        fOpenDetailsPending = false;
+        ShowShapeEntry();
+        ForceRedraw();
+    }
+    if (fOpenPresentationPending) {
+        if (commandPending) {
+            App->CommitLastCommand();
+            return;
+        }
+        fOpenPresentationPending = false;
+        if (fERDDoc->SelectedShape)
+            fERDDoc->SelectedShape->fFirstTime = false;
+        runAtOnce(kPresentation);
+        ForceRedraw();
+    }
+    UpdateClassMembers();
+    AutoSizeClasses();
+    TMultiView::DoIdle();
+}
+
+void TERDView::Draw()
+{
+    fSize.X = fERDDoc->Rec.SubdiagramWidth;
+    TMultiView::Draw();
+}
+
+void TERDView::PrintDiagram(bool showDialog, bool mergedJob)
+{
+    const bool kept = fERDDoc->Rec.AutoSizeEntities;
+    fERDDoc->Rec.AutoSizeEntities = false;
+    TMultiView::PrintDiagram(showDialog, mergedJob);
+    ForceRedraw();
+    fERDDoc->Rec.AutoSizeEntities = kept;
+}

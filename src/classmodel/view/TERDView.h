@@ -1,0 +1,82 @@
+#pragma once
+
+#include "diagram/view/TMultiView.h"
+
+#include <cstdint>
+#include <memory>
+
+class TCommand;
+class TDataDoc;
+class TEntity;
+class TERDDoc;
+
+// Palette tools of class and data models (the Shape tool draws a closed drawn line).
+namespace ERDTool {
+constexpr std::uint16_t Selection = 0;
+constexpr std::uint16_t Caption = 1;
+constexpr std::uint16_t Symbol = 7;
+constexpr std::uint16_t Polygon = 8;
+constexpr std::uint16_t Entity = 13;
+constexpr std::uint16_t Relation = 14;
+constexpr std::uint16_t Subdiagram = 15;
+constexpr std::uint16_t Connection = 16;
+constexpr std::uint16_t Structure = 17;
+constexpr std::uint16_t Path = 21;
+constexpr std::uint16_t Text = 26;
+constexpr std::uint16_t Shape = 38;
+} // namespace ERDTool
+
+// The view of a class or data model document: turns presses into the kind's commands, handles
+// the view's menu, and keeps the member lists of classes current at idle time.
+class TERDView : public TMultiView {
+public:
+    explicit TERDView(TERDDoc *document);
+    ~TERDView() override;
+
+    TERDDoc &ERDDoc() const { return *fERDDoc; }
+
+    void Draw() override;
+    void DoMouseCommand(SPoint imagePoint) override;
+    void DoSetupMenus() override;
+    void DoMenuCommand(CommandNumber number) override;
+    void DoIdle() override;
+    std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
+    void PrintDiagram(bool showDialog, bool mergedJob) override;
+
+    // The press of the selection arrow at a diagram point (already unzoomed).
+    void ClickAtPoint(SPoint p);
+    // The topmost shape of the current diagram under the point; null for none.
+    TDgmShape *HitShapeAt(SPoint p);
+    // The command a press on a shape asks for (null when none); `handled` when the press did its
+    // work without one.
+    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled);
+    void SetClassPresentation(CommandNumber number);
+
+    // Member lists (ERDViewMembers.cpp).
+    void UpdateClassMembers();
+    void RefreshClassMembers(TEntity &entity, TDataDoc &dictionary);
+    bool StripClassMembers(TEntity &entity);
+    void ApplyPresentationRule(TEntity &entity, TDataDoc &dictionary);
+    void BuildUMLMemberDetails(TEntity &entity, TDataDoc &dictionary);
+    void BuildERAttributeDetails(TEntity &entity, TDataDoc &dictionary);
+    void AutoSizeClasses();
+
+    bool fOpenDetailsPending = false;
+    bool fOpenPresentationPending = false;
+    // How many classes the last UpdateClassMembers refreshed or stripped (tests, benchmarks).
+    int fMembersTouched = 0;
+
+private:
+    bool protectedPress();
+    void post(std::unique_ptr<TCommand> command);
+    std::unique_ptr<TCommand> nameHandleCommand(TDgmShape &shape, SPoint p, bool &handled);
+    bool classDoubleClick(TDgmShape &shape, SPoint p);
+    void runAtOnce(CommandNumber number);
+
+    TERDDoc *fERDDoc;
+    // The dictionary the member lists were last taken from, and whether any class may still hold
+    // lists of a dictionary that no longer names this document.
+    const TDataDoc *fMemberDictionary = nullptr;
+    bool fMembersMayExist = true;
+    std::int16_t fStripChangeCount = -1;
+};

@@ -1,0 +1,548 @@
+#include "diagram/commands/TAttrCmd.h"
+
+#include "app/core/TView.h"
+#include "app/options/AppOptions.h"
+#include "diagram/model/DocumentImages.h"
+#include "diagram/model/ShapeIterators.h"
+#include "diagram/model/TMultiDoc.h"
+#include "diagram/services/DiagramEditRules.h"
+#include "diagram/services/DiagramEditServices.h"
+#include "diagram/view/TMultiView.h"
+#include "runtime/NameList.h"
+#include "runtime/MsgB.h"
+#include "runtime/ShortStrings.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/common/EntryShapes.h"
+#include "shapes/common/TCaption.h"
+#include "shapes/common/TPath.h"
+#include "shapes/common/TUserSymbol.h"
+#include "shapes/classes/TPageShape.h"
+#include "shapes/lines/TLineSegment.h"
+#include "shapes/nodes/SimpleModuleFlags.h"
+#include "shapes/structured/TCouple.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+TAttrCmd *CurrentAttrCmd = nullptr;
+
+namespace {
+
+constexpr MessageNumber kNumbersMustBeUnique = 149;
+constexpr MessageNumber kBadDiagramNumber = 150;
+constexpr MessageNumber kAutoEntryFailed = 90;
+constexpr MessageNumber kRenameEntry = 170;
+constexpr MessageNumber kExistingObjects = 171;
+constexpr MessageNumber kScopeQuestion = 189;
+constexpr MessageNumber kRenameEntryGroup = 2509;
+constexpr MessageNumber kEntryNameNotFound = 2606;
+constexpr std::size_t kMaxCaptionFont = 31;
+
+bool isEntryShape(const TDgmShape &shape)
+{
+    const std::int16_t type = shape.GetDictionaryType();
+    return IsKnownDictionaryType(type) && IsValidEntryType(type);
+}
+
+std::string fileNameOnly(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+TAttrCmd::TAttrCmd(CommandNumber number, TView *view) : TMultiCmd(number, view) {}
+
+TAttrCmd::TAttrCmd(CommandNumber number, TView *view, TMultiDoc *document) : TMultiCmd(number, view, document) {}
+
+TAttrCmd::~TAttrCmd()
+{
+    if (CurrentAttrCmd == this)
+        CurrentAttrCmd = nullptr;
+}
+
+bool TAttrCmd::SameName(const std::string &a, const std::string &b) const
+{
+    if (fMultiDoc && fMultiDoc->CaseSensitive)
+        return a == b;
+    return SameShortString(a, b, false);
+}
+
+// Doit ---------------------------------------------------------------------------------------------
+
+void TAttrCmd::Doit()
+{
+    LastError = 0;
+    Changed = false;
+    if (!fShape && fMultiDoc && fMultiDoc->SingleSelected)
+        fShape = fMultiDoc->SelectedShape;
+    if (!fShape || !fMultiDoc) {
+        fCanUndo = false;
+        return;
+    }
+    switch (fShape->Typ) {
+    case kCaptionType:
+        ShowCaptionProperties();
+        break;
+    case kUserSymbolType:
+        EditIcon(true);
+        if (auto *symbol = dynamic_cast<TUserSymbol *>(fShape))
+            symbol->SetExtent();
+        break;
+    case kPageShapeType:
+        ShowSubdiagramProperties();
+        break;
+    case kPathType:
+        ShowPathProperties();
+        break;
+    case kSimpleModuleType:
+        ShowModuleProperties();
+        break;
+    case kCoupleType:
+        ShowCoupleProperties();
+        break;
+    case kLineSegmentType:
+        ShowShapeProperties();
+        break;
+    default:
+        break;
+    }
+    if (fShape && fShape->fFirstTime && !Changed)
+        fShape->fCancelNewShape = true;
+    RedrawView();
+    if (LastError != 0)
+        ShowLastError();
+    LastError = 0;
+    fMultiDoc->UpdateSelectionState();
+    if (Changed)
+        fMultiDoc->BumpChangeCount();
+}
+
+// Undo and redo ----------------------------------------------------------------------------------
+
+bool TAttrCmd::RestoreAttributes(const AttrSet &set, bool redo)
+{
+    TDgmShape &shape = *fShape;
+    switch (shape.Typ) {
+    case kCaptionType: {
+        auto *caption = dynamic_cast<TCaption *>(&shape);
+        if (!caption)
+            return false;
+        caption->SetCaptionText(set.CaptionText);
+        caption->fJustification = set.Justification;
+        caption->fCaptionStyle = set.CaptionStyle;
+        caption->fSizeToFitText = set.SizeToFit;
+        caption->fStyle = set.FontStyle;
+        caption->fFont = set.FontName.substr(0, kMaxCaptionFont);
+        caption->fSize = set.FontSize;
+        caption->fColor = set.Color;
+        caption->fFill = set.Fill;
+        if (!set.CaptionText.empty()) {
+            caption->AdjustExtentForText(
+                static_cast<std::int16_t>(caption->fExtentRect.Right - caption->fExtentRect.Left));
+            caption->CalcExtent();
+        }
+        if (redo) {
+            caption->fIsSelected = true;
+            if (TMultiView *view = dynamic_cast<TMultiView *>(fView))
+                view->fCutInEffect = false;
+        }
+        SRect &e = caption->fExtentRect;
+        const std::int16_t top = redo ? NewTop : OldTop, left = redo ? NewLeft : OldLeft;
+        const std::int16_t width = redo ? NewWidth : OldWidth, height = redo ? NewHeight : OldHeight;
+        if (OldTop != NewTop) {
+            e.Bottom = static_cast<std::int16_t>(e.Bottom + (top - e.Top));
+            e.Top = top;
+        }
+        if (OldLeft != NewLeft) {
+            e.Right = static_cast<std::int16_t>(e.Right + (left - e.Left));
+            e.Left = left;
+        }
+        if (OldWidth != NewWidth)
+            e.Right = static_cast<std::int16_t>(e.Left + width);
+        if (OldHeight != NewHeight)
+            e.Bottom = static_cast<std::int16_t>(e.Top + height);
+        caption->CalcCenter();
+        return true;
+    }
+    case kCoupleType: {
+        auto *couple = dynamic_cast<TCouple *>(&shape);
+        if (!couple)
+            return false;
+        // Also a couple whose entry name was empty before is put back.
+        couple->SetEntryName(set.EntryName);
+        couple->fMessageSequence = set.MessageSequence;
+        couple->fLeftRight = set.LeftRight;
+        couple->fUpDown = set.UpDown;
+        couple->fCoupleType = set.CoupleType;
+        couple->fDataType = set.DataType;
+        couple->fBidirectional = set.Bidirectional;
+        fMultiDoc->PositionCouple(*couple);
+        if (Before.CoupleType != After.CoupleType)
+            fMultiDoc->SetDefaultColors(*couple);
+        return true;
+    }
+    case kLineSegmentType: {
+        auto *segment = dynamic_cast<TLineSegment *>(&shape);
+        if (!segment)
+            return false;
+        segment->fPolygonType = set.PolygonType;
+        segment->fColor = set.Color;
+        segment->fFill = set.Fill;
+        segment->fStyle = set.LineStyle;
+        segment->SetDisplayName(set.DisplayName);
+        return true;
+    }
+    case kPathType: {
+        auto *path = dynamic_cast<TPath *>(&shape);
+        if (!path)
+            return false;
+        path->SetDisplayName(set.DisplayName);
+        if (path->fPathStyle == kTextNote)
+            path->SetNotes(set.Notes);
+        else
+            path->AdjustExtentForText(static_cast<std::int16_t>(path->fTextRect.Right - path->fTextRect.Left));
+        path->CalcExtent();
+        if (path->fPathStyle == kDiagramPath) {
+            path->SetFileName(set.Texts[2]);
+            path->SetKey(set.Texts[3]);
+            path->SetFileType(set.FileType);
+        }
+        return true;
+    }
+    case kSimpleModuleType: {
+        if (LastError != 0)
+            return true;
+        shape.SetEntryName(set.EntryName);
+        shape.SetDisplayName(set.DisplayName);
+        if (auto *flags = dynamic_cast<SimpleModuleFlags *>(&shape)) {
+            flags->SetLocalProcedure(set.LocalProcedure);
+            flags->SetObjectInstance(set.ObjectInstance);
+        }
+        return true;
+    }
+    case kUserSymbolType: {
+        shape.fIconNum = set.IconNumber;
+        shape.fIsLargeIcon = redo ? NewLargeIcon : OldLargeIcon;
+        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
+            symbol->SetExtent();
+        return true;
+    }
+    case kPageShapeType: {
+        auto *page = dynamic_cast<TPageShape *>(&shape);
+        if (!page)
+            return false;
+        page->SetEntryName(set.EntryName);
+        page->fNumber = set.Number;
+        page->fStyle = set.PageStyle;
+        page->SetStereoType(set.Stereotype);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TAttrCmd::Undoit()
+{
+    if (Changed && fShape && fMultiDoc)
+        RestoreAttributes(Before, false);
+    RedrawView();
+    if (fMultiDoc)
+        fMultiDoc->UpdateSelectionState();
+}
+
+void TAttrCmd::Redoit()
+{
+    if (Changed && fShape && fMultiDoc) {
+        RestoreAttributes(After, true);
+        if (TMultiView *view = dynamic_cast<TMultiView *>(fView))
+            view->MoveShapeIntoView(*fShape);
+    }
+    RedrawView();
+    if (fMultiDoc)
+        fMultiDoc->UpdateSelectionState();
+}
+
+void TAttrCmd::Commit()
+{
+    if (Changed && fShape && fShape->Typ == kLineSegmentType && fShape->GetPolygonType() != 0) {
+        if (auto *segment = dynamic_cast<TLineSegment *>(fShape)) {
+            segment->fPointlst.reset();
+            segment->fGeneratedLst.reset();
+        }
+    }
+    TMultiCmd::Commit();
+}
+
+// Helpers --------------------------------------------------------------------------------------------
+
+void TAttrCmd::PresetNamespace()
+{
+    if (!fShape || !fMultiDoc || !fShape->EntryName().empty() || !isEntryShape(*fShape))
+        return;
+    const DgmRec *record = fMultiDoc->UsedDiagram(fMultiDoc->CurrentLevel);
+    std::string prefix = record ? NamespacePrefix(record->DiagramTitle) : std::string();
+    if (prefix.empty())
+        prefix = Options().DefaultNamespace;
+    if (prefix.empty())
+        return;
+    fShape->SetEntryName(prefix + ":");
+}
+
+std::string TAttrCmd::ChooseStereotype()
+{
+    if (!DiagramEditHooks().SelectStereotype.Available()) {
+        ReportNotAvailable("Select Stereotype");
+        return After.Stereotype;
+    }
+    if (std::optional<std::string> chosen = DiagramEditHooks().SelectStereotype(After.Stereotype)) {
+        std::string text = *chosen;
+        ClipToNameLength(text);
+        After.Stereotype = text;
+    }
+    return After.Stereotype;
+}
+
+bool ValidateSubdiagramNumber(TMultiDoc &document, const TDgmShape *shape, std::int16_t number)
+{
+    LastError = 0;
+    if (number != 0 && document.CurrentShapeList()) {
+        ShapeWalk walk;
+        TDgmShape *other = nullptr;
+        while (EachDiagramShapeDo(document, walk, other))
+            if (other != shape && other->Typ == kPageShapeType && other->GetNumber() == number)
+                LastError = kNumbersMustBeUnique;
+    }
+    if (number < 0 || number > 99)
+        LastError = kBadDiagramNumber;
+    return LastError == 0;
+}
+
+// The name protocol ----------------------------------------------------------------------------------
+
+bool TAttrCmd::NameInUse(const std::string &name)
+{
+    if (!fMultiDoc || !fShape || name.empty())
+        return false;
+    bool found = false;
+    fMultiDoc->FindNameConflict(0, name, found, fShape->fIdentifier);
+    return found;
+}
+
+int TAttrCmd::CheckNameAndScope()
+{
+    if (!fMultiDoc || !fShape)
+        return kRenameCancelled;
+    const MessageNumber kept = LastError;
+    bool newInUse = false;
+    if (!After.EntryName.empty()) {
+        const bool conflict = fMultiDoc->FindNameConflict(0, After.EntryName, newInUse, fShape->fIdentifier);
+        if (newInUse && !SameName(After.EntryName, Before.EntryName)) {
+            if (conflict)
+                ShowDuplicateNameWarning();
+            else
+                ShowCompatibleNameNotice();
+        }
+    }
+    LastError = kept;
+    if (LastError != 0)
+        return kRenameLocally;
+    return AskRenameScope(newInUse, NameInUse(Before.EntryName));
+}
+
+bool TAttrCmd::OccurrencesDiffer(const std::string &name)
+{
+    if (!fMultiDoc || !fShape || name.empty())
+        return false;
+    const std::int16_t type = fShape->Typ;
+    bool differs = false;
+    ShapeWalk walk;
+    TDgmShape *other = nullptr;
+    while (EachDocumentShapeDo(*fMultiDoc, walk, other)) {
+        if (other == fShape || other->Typ != type || !SameName(other->EntryName(), name))
+            continue;
+        const bool display = other->DisplayName() != After.DisplayName;
+        switch (type) {
+        case 2:
+        case 10:
+        case 18:
+        case 19:
+        case 20:
+        case 22:
+        case 24:
+        case 25:
+        case 28:
+        case 29:
+        case 33:
+        case 34:
+        case 35:
+        case 36:
+        case 37:
+            differs = differs || display;
+            break;
+        case kObjType:
+        case kExtEntityType:
+            differs = differs || display || other->fIconNum != After.IconNumber;
+            break;
+        case kFlowType:
+            differs = differs || (!FlowFromDictionary && display);
+            break;
+        case kEntityType:
+            differs = differs || display || other->StereoTypeText() != After.Stereotype;
+            break;
+        case kRelationType:
+            differs = differs || display;
+            break;
+        default:
+            break;
+        }
+    }
+    return differs;
+}
+
+int TAttrCmd::AskRenameScope(bool newNameInUse, bool oldNameInUse)
+{
+    if (!fMultiDoc || !fShape || !fMultiDoc->PromptGlobalRename)
+        return kRenameLocally;
+    bool changed = false;
+    const bool nameChanged = !Before.EntryName.empty() && !SameName(Before.EntryName, After.EntryName);
+    if (isEntryShape(*fShape)) {
+        const bool displayCompared = fShape->Typ != kCoupleType && !(fShape->Typ == kFlowType && FlowFromDictionary);
+        changed = nameChanged
+                  || (displayCompared && !Before.DisplayName.empty() && Before.DisplayName != After.DisplayName);
+    }
+    if (!changed) {
+        if (oldNameInUse && OccurrencesDiffer(Before.EntryName))
+            changed = true;
+        if (newNameInUse && OccurrencesDiffer(After.EntryName))
+            changed = true;
+    }
+    if (fShape->fFirstTime)
+        return kRenameLocally;
+    if (!(newNameInUse || oldNameInUse) || !changed)
+        return kRenameLocally;
+    // "Scope": Yes applies globally, No locally.
+    bool yes = false, cancel = false;
+    AskYesNoCancel(kScopeQuestion, yes, cancel);
+    if (cancel)
+        return kRenameCancelled;
+    if (yes)
+        return kRenameGlobally;
+    if (nameChanged && newNameInUse && !AskYesNo(kExistingObjects))
+        return kRenameCancelled;
+    return kRenameLocally;
+}
+
+void TAttrCmd::SyncDictionaryEntry()
+{
+    if (!fMultiDoc || !fShape)
+        return;
+    DiagramEditServices &dictionary = DiagramEditHooks();
+    const std::string fileName = fileNameOnly(fMultiDoc->fFilename);
+    if (!dictionary.DictionaryReferencesDocument.Available() || !dictionary.DictionaryReferencesDocument(fileName)) {
+        if (fMultiDoc->AutoEntry)
+            LastError = kAutoEntryFailed;
+        return;
+    }
+    const std::string &oldName = Before.EntryName;
+    const std::string &newName = After.EntryName;
+    if (newName.empty() || (newName == oldName && !ForceEntrySync))
+        return;
+
+    // ConfirmEntryRename.
+    const bool caseSensitive = dictionary.DictionaryCaseSensitive();
+    const bool equal = caseSensitive ? oldName == newName : SameShortString(oldName, newName, false);
+    bool rename = false;
+    if (!oldName.empty() && !equal && dictionary.DictionaryHasEntry(oldName)) {
+        if (dictionary.AutoRenameEntries()) {
+            rename = true;
+        } else {
+            const bool group = fShape->Typ == kEntityType || fShape->Typ == kObjType;
+            std::string text;
+            GetMessageText(group ? kRenameEntryGroup : kRenameEntry, text);
+            CustomMessage = text + " " + oldName + " to... " + newName + "?";
+            rename = AskYesNo(kCustomMessage);
+        }
+    }
+    if (!rename && !fMultiDoc->AutoEntry)
+        return;
+    dictionary.SaveLoadedEntryEdits();
+    if (rename) {
+        if (fShape->Typ == kEntityType || fShape->Typ == kObjType) {
+            if (!dictionary.ReplaceTextInEntries(newName, oldName))
+                LastError = kEntryNameNotFound;
+        } else {
+            // The old entry stays while another shape still bears the old name: its texts and
+            // references are still in use.
+            bool otherUsesOld = false;
+            ShapeWalk walk;
+            TDgmShape *other = nullptr;
+            while (EachDocumentShapeDo(*fMultiDoc, walk, other))
+                if (other != fShape && SameName(other->EntryName(), oldName))
+                    otherUsesOld = true;
+            dictionary.RenameEntry(oldName, newName, otherUsesOld);
+        }
+    }
+    if (fMultiDoc->AutoEntry) {
+        const DgmRec *record = fMultiDoc->UsedDiagram(fMultiDoc->CurrentLevel);
+        if (dictionary.DefineObjectEntry(newName, fShape->GetDictionaryType(), fileName,
+                                         record ? record->DiagramTitle : std::string())) {
+            if (fShape->Typ == kObjType)
+                dictionary.AddObjectOperationEntries(*fMultiDoc, *fShape);
+            dictionary.SelectAndShowEntry(newName);
+        }
+    }
+}
+
+void TAttrCmd::ApplyToSameNamed(TDgmShape &other)
+{
+    other.SetEntryName(After.EntryName);
+    other.SetDisplayName(After.DisplayName);
+    switch (other.Typ) {
+    case kObjType:
+        if (RenameObjectCalls)
+            DiagramEditHooks().RenameOperationCalls(*fMultiDoc, other, Before.EntryName);
+        other.fIconNum = fShape->fIconNum;
+        break;
+    case kExtEntityType:
+        other.fIconNum = fShape->fIconNum;
+        break;
+    case kEntityType:
+        other.SetStereoType(After.Stereotype);
+        break;
+    case kConnectionType:
+    case kTransitionType:
+    case kTaskConnectType:
+    case kObjConnectType:
+        other.CalcExtent();
+        break;
+    default:
+        break;
+    }
+    if (other.Typ == kFlowType || other.Typ == kConnectionType || other.Typ == kTransitionType
+        || other.Typ == kTaskConnectType || other.Typ == kObjConnectType)
+        Rules().RefitShapeText(other);
+}
+
+void TAttrCmd::RenameSameNamedShapes()
+{
+    fCanUndo = false;
+    if (!fMultiDoc || !fShape)
+        return;
+    const std::string oldName = Before.EntryName, newName = After.EntryName;
+    std::vector<TDgmShape *> alike;
+    ShapeWalk walk;
+    TDgmShape *other = nullptr;
+    while (EachDocumentShapeDo(*fMultiDoc, walk, other)) {
+        if (other == fShape || other->Typ != fShape->Typ)
+            continue;
+        const std::string name = other->EntryName();
+        if (!name.empty() && ((!oldName.empty() && SameName(name, oldName)) || SameName(name, newName)))
+            alike.push_back(other);
+    }
+    for (TDgmShape *shape : alike)
+        ApplyToSameNamed(*shape);
+}

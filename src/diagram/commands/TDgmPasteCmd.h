@@ -1,0 +1,73 @@
+#pragma once
+
+#include "diagram/commands/TReplaceCmd.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The base of every diagram kind's Paste. The pasted shapes are clones of the clipboard
+// document's shapes; they stay in fNewShapes (shown through the document's pending command)
+// until the command is committed, which gives each its identifier, adds it to the diagram and
+// renumbers the references between pasted shapes.
+//
+// A kind's Doit: PasteFromClipboard(clipboard document, paste point) with the point it computes
+// (CentredPastePoint for the user's Paste, the shapes' own places for internal transfers and with
+// Shift), or PastePicture when the clipboard holds no document of the kind; then its own steps.
+class TDgmPasteCmd : public TReplaceCmd {
+public:
+    // IDgmPasteCmd (command 105). The user's Paste passes checkSettings true; the document's
+    // internal paste false, and then sets fInternalTransfer. With Control held the kind's
+    // clipboard document file is read into the private clipboard first.
+    TDgmPasteCmd(TView *view, bool checkSettings);
+    TDgmPasteCmd(TView *view, TMultiDoc *document, bool checkSettings);
+
+    // Free: the paste mark goes, then what a TReplaceCmd frees.
+    ~TDgmPasteCmd() override;
+
+    void Doit() override {}
+    void Undoit() override;
+    void Redoit() override;
+    void Commit() override;
+
+    // 1. True when the clipboard document suits this document; false with the reason in the
+    // last-error word.
+    virtual bool CheckPasteCompatible(TMultiDoc &clipboardDocument);
+    // 2. Rewrites the identifiers the pasted shapes refer to (MapPastedID); the base does a
+    // node's line list and a line's two ends.
+    virtual void RemapPastedIDs();
+    // 3. Kind-specific repair after the remap.
+    virtual void FixupPastedShapes() {}
+    // 4. True when the paste is refused (shown): incompatible, or beyond the paper (message 5).
+    virtual bool CheckPasteFits(TMultiDoc &clipboardDocument, const TDgmShapeList &shapes, SPoint pastePoint);
+
+    // The shared part of a kind's Doit: saves and clears the selection, clones the clipboard
+    // document's current diagram, snaps to the grid, checks the object limit (36) and the fit,
+    // brings the icons along and shows the new shapes selected; then recounts the selection,
+    // redraws and counts a change. False (fCancelled, nothing pasted) when refused. Without a
+    // point the clipboard's extent is centred in the visible part of the window.
+    bool PasteFromClipboard(TMultiDoc &clipboardDocument, std::optional<SPoint> pastePoint = std::nullopt);
+    // The offset that centres `extent` in the visible part of the window.
+    SPoint CentredPastePoint(const SRect &extent) const;
+
+    // The new identifier of a shape the clipboard document knew as `oldID`; 0 for an identifier
+    // that is not one of this paste's shapes (or outside the table).
+    std::int16_t MapPastedID(std::int16_t oldID) const;
+    // The pasted shapes, once committed (in their diagram by then).
+    const std::vector<TDgmShape *> &PastedShapes() const { return fPasted; }
+
+    bool fInternalTransfer = false;
+    bool fCheckSettings = true;
+
+protected:
+    // Old identifier -> new identifier for this paste only; reset by every commit.
+    std::vector<std::int16_t> fIDMap;
+    std::vector<TDgmShape *> fPasted;
+};
+
+// Set while a diagram is being duplicated (its shapes copied and pasted into a new diagram): a
+// paste made meanwhile is an internal transfer.
+extern bool DuplicatingDiagram;
+
+// The document behind the private clipboard, or null (no cut or copy yet, or not a diagram).
+TMultiDoc *PrivateClipboardDocument();

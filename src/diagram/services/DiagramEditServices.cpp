@@ -1,0 +1,7 @@
+#include "diagram/services/DiagramEditServices.h"
+
+DiagramEditServices &DiagramEditHooks()
+{
+    static DiagramEditServices services;
+    return services;
+}

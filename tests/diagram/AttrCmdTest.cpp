@@ -1,0 +1,212 @@
+// The properties command: undo and redo of the shared shapes, the name protocol and the checks
+// its dialogs call.
+
+#include "ViewTestSupport.h"
+
+#include "diagram/commands/TAttrCmd.h"
+#include "diagram/services/DiagramEditServices.h"
+#include "shapes/common/TCaption.h"
+#include "shapes/nodes/TNode.h"
+#include "shapes/structured/TCouple.h"
+
+#include <map>
+#include <set>
+
+using namespace viewtest;
+
+namespace {
+
+// A dictionary that lists the document and records what it was asked to do.
+struct FakeDictionary {
+    bool caseSensitive = false;
+    bool autoRename = true;
+    std::set<std::string> entries;
+    std::vector<std::pair<std::string, std::string>> renames;
+    std::vector<bool> keptOld;
+    std::vector<std::string> defined;
+
+    void install()
+    {
+        DiagramEditServices &hooks = DiagramEditHooks();
+        hooks.DictionaryReferencesDocument.Register([](const std::string &) { return true; });
+        hooks.DictionaryCaseSensitive.Register([this] { return caseSensitive; });
+        hooks.AutoRenameEntries.Register([this] { return autoRename; });
+        hooks.DictionaryHasEntry.Register([this](const std::string &name) { return entries.count(name) > 0; });
+        hooks.RenameEntry.Register([this](const std::string &from, const std::string &to, bool keep) {
+            renames.emplace_back(from, to);
+            keptOld.push_back(keep);
+            return true;
+        });
+        hooks.DefineObjectEntry.Register(
+            [this](const std::string &name, std::int16_t, const std::string &, const std::string &) {
+                defined.push_back(name);
+                return true;
+            });
+    }
+};
+
+class AttrCmdTest : public ViewFixture {
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        make();
+        DiagramEditHooks() = DiagramEditServices{};
+    }
+    void TearDown() override
+    {
+        DiagramEditHooks() = DiagramEditServices{};
+        ViewFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(AttrCmdTest, SubdiagramNumbersAreCheckedOnTheCurrentDiagramOnly)
+{
+    auto *first = dynamic_cast<TExplodeNode *>(addShape(kPageShapeType, {10, 10, 80, 80}));
+    auto *second = dynamic_cast<TExplodeNode *>(addShape(kPageShapeType, {100, 10, 180, 80}));
+    ASSERT_TRUE(first && second);
+    first->fNumber = 3;
+    second->fNumber = 0;
+    const std::int16_t other = doc->AddDiagram(1, "Other", 0);
+    doc->SetCurrentLevel(other);
+    auto *elsewhere = dynamic_cast<TExplodeNode *>(addShape(kPageShapeType, {10, 10, 80, 80}));
+    elsewhere->fNumber = 7;
+    doc->SetCurrentLevel(1);
+
+    struct Case {
+        std::int16_t number;
+        MessageNumber error;
+    } cases[] = {{0, 0}, {3, 149}, {7, 0}, {99, 0}, {100, 150}, {-1, 150}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(ValidateSubdiagramNumber(*doc, second, c.number), c.error == 0) << c.number;
+        EXPECT_EQ(LastError, c.error) << c.number;
+    }
+    // The shape's own number is not a conflict.
+    EXPECT_TRUE(ValidateSubdiagramNumber(*doc, first, 3));
+}
+
+TEST_F(AttrCmdTest, ScopeQuestionFollowsTheSettingAndGlobalChangeEndsUndo)
+{
+    TDgmShape *a = addBase(kStoreType, {10, 10, 40, 40});
+    TDgmShape *b = addBase(kStoreType, {100, 10, 140, 40});
+    a->SetEntryName("Orders");
+    b->SetEntryName("Orders");
+    a->fFirstTime = b->fFirstTime = false;
+    TAttrCmd command(kPropertiesCommand, view.get());
+    command.fShape = a;
+    command.Before.EntryName = "Orders";
+    command.After.EntryName = "Sales";
+
+    doc->PromptGlobalRename = false;
+    EXPECT_EQ(command.AskRenameScope(false, true), kRenameLocally);
+    EXPECT_TRUE(boxes.empty());
+
+    doc->PromptGlobalRename = true;
+    SetMessageBoxHandler([](const BoxRequest &) { return BoxAnswer::Yes; });
+    EXPECT_EQ(command.AskRenameScope(false, true), kRenameGlobally);
+    a->SetEntryName("Sales");
+    command.RenameSameNamedShapes();
+    EXPECT_EQ(b->EntryName(), "Sales");
+    EXPECT_FALSE(command.fCanUndo);
+
+    SetMessageBoxHandler([](const BoxRequest &) { return BoxAnswer::Cancel; });
+    EXPECT_EQ(command.AskRenameScope(false, true), kRenameCancelled);
+    // A shape just placed is never asked about.
+    a->fFirstTime = true;
+    EXPECT_EQ(command.AskRenameScope(false, true), kRenameLocally);
+}
+
+TEST_F(AttrCmdTest, DictionaryEntryFollowsARenameButNotALetterCaseChange)
+{
+    FakeDictionary dictionary;
+    dictionary.entries = {"Orders"};
+    dictionary.install();
+    TDgmShape *a = addBase(kStoreType, {10, 10, 40, 40});
+    TAttrCmd command(kPropertiesCommand, view.get());
+    command.fShape = a;
+
+    command.Before.EntryName = "Orders";
+    command.After.EntryName = "ORDERS";
+    command.SyncDictionaryEntry();
+    EXPECT_TRUE(dictionary.renames.empty());
+
+    dictionary.caseSensitive = true;
+    command.SyncDictionaryEntry();
+    ASSERT_EQ(dictionary.renames.size(), 1u);
+
+    // Another shape still named "Orders" keeps the old entry.
+    dictionary.renames.clear();
+    addBase(kStoreType, {100, 10, 140, 40})->SetEntryName("Orders");
+    command.After.EntryName = "Sales";
+    command.SyncDictionaryEntry();
+    ASSERT_EQ(dictionary.keptOld.size(), 2u);
+    EXPECT_TRUE(dictionary.keptOld.back());
+}
+
+TEST_F(AttrCmdTest, AutomaticEntryWithoutDictionaryReportsMessage90)
+{
+    TDgmShape *a = addBase(kStoreType, {10, 10, 40, 40});
+    TAttrCmd command(kPropertiesCommand, view.get());
+    command.fShape = a;
+    command.After.EntryName = "Orders";
+    doc->AutoEntry = false;
+    command.SyncDictionaryEntry();
+    EXPECT_EQ(LastError, 0);
+    doc->AutoEntry = true;
+    command.SyncDictionaryEntry();
+    EXPECT_EQ(LastError, 90);
+}
+
+TEST_F(AttrCmdTest, UndoOfAWidthOnlyCaptionChangeKeepsTopAndLeft)
+{
+    auto *caption = dynamic_cast<TCaption *>(addShape(kCaptionType, {50, 60, 150, 90}));
+    ASSERT_TRUE(caption);
+    caption->SetCaptionText("");
+    TAttrCmd command(kPropertiesCommand, view.get());
+    command.fShape = caption;
+    command.Changed = true;
+    command.OldTop = command.NewTop = 60;
+    command.OldLeft = command.NewLeft = 50;
+    command.OldHeight = command.NewHeight = 30;
+    command.OldWidth = 100;
+    command.NewWidth = 200;
+    command.Before.FontSize = command.After.FontSize = 10;
+    caption->fExtentRect = {70, 80, 270, 110}; // moved meanwhile; only the width is the command's
+    command.Undoit();
+    EXPECT_EQ(caption->fExtentRect.Left, 70);
+    EXPECT_EQ(caption->fExtentRect.Top, 80);
+    EXPECT_EQ(caption->fExtentRect.Right, 170);
+    command.Redoit();
+    EXPECT_EQ(caption->fExtentRect.Right - caption->fExtentRect.Left, 200);
+}
+
+TEST_F(AttrCmdTest, UndoRestoresACoupleWhoseEntryNameWasEmpty)
+{
+    auto *couple = dynamic_cast<TCouple *>(addShape(kCoupleType, {10, 10, 18, 18}));
+    ASSERT_TRUE(couple);
+    TAttrCmd command(kPropertiesCommand, view.get());
+    command.fShape = couple;
+    command.Changed = true;
+    command.Before.EntryName = "";
+    command.Before.CoupleType = kDataCouple;
+    command.After.EntryName = "Flag";
+    command.After.CoupleType = kControlCouple;
+    couple->SetEntryName("Flag");
+    couple->fCoupleType = kControlCouple;
+    command.Undoit();
+    EXPECT_EQ(couple->EntryName(), "");
+    EXPECT_EQ(couple->fCoupleType, kDataCouple);
+}
+
+TEST_F(AttrCmdTest, NothingIsWrittenBackWithoutAChange)
+{
+    auto *caption = dynamic_cast<TCaption *>(addShape(kCaptionType, {50, 60, 150, 90}));
+    caption->SetCaptionText("Kept");
+    TAttrCmd command(kPropertiesCommand, view.get());
+    command.fShape = caption;
+    command.Undoit();
+    command.Redoit();
+    EXPECT_EQ(caption->fCaptionText, "Kept");
+}

@@ -1,0 +1,267 @@
+// The Table of Contents pane and the diagram window base: row order and names, object lines,
+// clicks, open rows across changes, the hidden pane, the lock button and the pop-up menu.
+
+#include "ViewTestSupport.h"
+
+#include "diagram/view/TDiagramForm.h"
+#include "diagram/view/TPackageList.h"
+
+#include <QButtonGroup>
+#include <QMenu>
+#include <QScrollArea>
+#include <QToolButton>
+
+using namespace viewtest;
+
+namespace {
+
+class PackageListFixture : public ViewFixture {
+protected:
+    // A window on a new document of the kind; the first diagram is titled `firstTitle`.
+    void makeWindow(const std::string &firstTitle = "Context")
+    {
+        auto document = std::make_unique<KindDoc>();
+        auto kindView = std::make_unique<KindView>(document.get());
+        document->SetPageCount(1, 1);
+        document->Diagram(1)->DiagramTitle = firstTitle;
+        form = std::make_unique<TDiagramForm>();
+        form->resize(800, 600);
+        form->SetDiagramDocument(std::move(document), std::move(kindView));
+        LastError = 0;
+    }
+    TMultiDoc &wdoc() { return *form->MultiDocument(); }
+
+    std::int16_t addDiagram(TMultiDoc &d, const std::string &title, const std::string &number = {})
+    {
+        const std::int16_t n = d.AddDiagram(0, title, 0);
+        d.Diagram(n)->DiagramTitle = title;
+        d.Diagram(n)->DiagramNumber = number;
+        return n;
+    }
+
+    std::vector<std::string> rowNames(TPackageList &list)
+    {
+        std::vector<std::string> names;
+        for (const PackageRow &row : list.Rows())
+            names.push_back(row.Name);
+        return names;
+    }
+
+    std::unique_ptr<TDiagramForm> form;
+};
+
+} // namespace
+
+TEST(PackageListText, NumbersArePaddedAndDotted)
+{
+    struct Case {
+        const char *number;
+        bool format;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"1.2", false, "01.02  "},
+        {"1.10", false, "01.10  "},
+        {"", false, ""},
+        {"1.2", true, "01.02" + std::string(13, '.')},
+        {"", true, std::string(18, '.')},
+        {"10.11.12.13.14.15.16", true, "10.11.12.13.14.15.16"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ContentsNumberText(c.number, c.format), c.text) << c.number;
+}
+
+TEST_F(PackageListFixture, RowsSortByNameOrPaddedNumber)
+{
+    makeWindow("zeta");
+    TMultiDoc &d = wdoc();
+    d.Diagram(1)->DiagramNumber = "2";
+    addDiagram(d, "Alpha", "1.10");
+    addDiagram(d, "beta", "1.2");
+    TPackageList &list = form->PackageList();
+    list.Rebuild();
+    EXPECT_EQ(rowNames(list), (std::vector<std::string>{"Alpha", "beta", "zeta"}));
+
+    d.SortContentsByDiagramNumber = true;
+    list.Rebuild();
+    EXPECT_EQ(rowNames(list), (std::vector<std::string>{"01.02  beta", "01.10  Alpha", "02  zeta"}));
+
+    d.FormatContents = true;
+    list.Rebuild();
+    EXPECT_EQ(list.Rows()[0].Name, "01.02" + std::string(13, '.') + "beta");
+}
+
+TEST_F(PackageListFixture, DuplicateObjectNamesShowOnceWithTilde)
+{
+    Options().CaptionInContents = true;
+    Options().ProcessInContents = false;
+    makeWindow();
+    TMultiDoc &d = wdoc();
+    diagramtest::AddShape(d, 1, {}, "A");
+    diagramtest::AddShape(d, 1, {}, "a");
+    diagramtest::AddShape(d, 1, {}, "B");
+    diagramtest::AddShape(d, 9, {}, "Hidden process");
+    TPackageList &list = form->PackageList();
+    list.Rebuild();
+    list.EnsureRows();
+    // Open the only row by its marker.
+    list.ClickAt(5, 5);
+    const PackageRow &row = list.Rows()[0];
+    ASSERT_TRUE(row.Open);
+    EXPECT_EQ(row.Objects, (std::vector<std::string>{"A~", "B"}));
+    EXPECT_EQ(row.ObjectTypes, (std::vector<std::int16_t>{1, 1}));
+    EXPECT_EQ(list.LineCount, 3);
+}
+
+TEST_F(PackageListFixture, ClicksByLineGoToDiagramsAndSelectObjects)
+{
+    Options().CaptionInContents = true;
+    makeWindow("A first");
+    TMultiDoc &d = wdoc();
+    const std::int16_t second = addDiagram(d, "B second");
+    d.SetCurrentLevel(second);
+    TDgmShape *caption = diagramtest::AddShape(d, 1, {}, "Note");
+    d.SetCurrentLevel(1);
+    TPackageList &list = form->PackageList();
+    list.Rebuild();
+
+    list.ClickAt(40, 4); // line 1: the first row's text
+    EXPECT_EQ(list.SelectedLine, 1);
+    EXPECT_EQ(d.CurrentLevel, 1);
+    list.ClickAt(40, 21); // line 2: the second row
+    EXPECT_EQ(d.CurrentLevel, second);
+    EXPECT_EQ(list.SelectedLine, 2);
+
+    list.ClickAt(5, 21); // its marker opens it
+    ASSERT_TRUE(list.Rows()[1].Open);
+    list.ClickAt(60, 37); // line 3: its object
+    EXPECT_EQ(list.SelectedLine, 3);
+    EXPECT_TRUE(caption->fIsSelected);
+    EXPECT_TRUE(d.SingleSelected);
+
+    list.ClickAt(60, 5000); // below the last line: the last line
+    EXPECT_EQ(list.SelectedLine, 3);
+}
+
+TEST_F(PackageListFixture, LineToRowCountsOpenRowsObjects)
+{
+    Options().CaptionInContents = true;
+    makeWindow("A");
+    TMultiDoc &d = wdoc();
+    diagramtest::AddShape(d, 1, {}, "x");
+    diagramtest::AddShape(d, 1, {}, "y");
+    addDiagram(d, "B");
+    TPackageList &list = form->PackageList();
+    list.ClickAt(5, 5); // open A: lines A, x, y, B
+    struct Case {
+        std::int16_t line;
+        int row, object;
+    };
+    for (const Case c : {Case{1, 1, 0}, Case{2, 1, 1}, Case{3, 1, 2}, Case{4, 2, 0}}) {
+        list.SelectedLine = c.line;
+        int row = 0, object = 0;
+        list.LineToRow(row, object);
+        EXPECT_EQ(row, c.row) << c.line;
+        EXPECT_EQ(object, c.object) << c.line;
+    }
+}
+
+TEST_F(PackageListFixture, OpenRowsSurviveCountedChangesButNotReopening)
+{
+    Options().CaptionInContents = true;
+    makeWindow("A");
+    TMultiDoc &d = wdoc();
+    addDiagram(d, "B");
+    TPackageList &list = form->PackageList();
+    list.ClickAt(5, 21); // open B
+    ASSERT_TRUE(list.Rows()[1].Open);
+    addDiagram(d, "AA"); // sorts between A and B
+    d.BumpChangeCount();
+    ASSERT_EQ(list.RowCount(), 3);
+    EXPECT_EQ(list.Rows()[2].Name, "B");
+    EXPECT_TRUE(list.Rows()[2].Open);
+    EXPECT_FALSE(list.Rows()[0].Open);
+
+    // A new pane (the window opened again) starts with every row closed.
+    TPackageList again;
+    again.IPackageList(&d);
+    for (const PackageRow &row : again.Rows())
+        EXPECT_FALSE(row.Open);
+}
+
+TEST_F(PackageListFixture, HiddenPaneKeepsOnlyTheToolColumn)
+{
+    makeWindow();
+    TMultiDoc &d = wdoc();
+    TPackageList &list = form->PackageList();
+    EXPECT_EQ(list.Geometry().ImageWidth, TPackageList::kPaneImageWidth);
+    EXPECT_GE(list.Geometry().PaletteWidth, 100);
+    EXPECT_EQ(list.Geometry().ScrollBoxWidth, list.Geometry().PaletteWidth - 25);
+
+    d.ShowPackageList = false;
+    list.ArrangePane();
+    EXPECT_EQ(list.Geometry().PaletteWidth, 24);
+    EXPECT_EQ(list.Geometry().ImageWidth, 0);
+    EXPECT_EQ(list.Geometry().ScrollBoxWidth, 0);
+    EXPECT_EQ(d.fDocInfo.ContentsWidth, 24);
+    EXPECT_FALSE(form->PackageViewScrollBox()->isVisibleTo(form.get()));
+}
+
+TEST_F(PackageListFixture, ManyDiagramsRebuildOnceBeforeTheNextDrawing)
+{
+    makeWindow("D0000");
+    TMultiDoc &d = wdoc();
+    for (int i = 1; i < 1000; ++i) {
+        char title[16];
+        std::snprintf(title, sizeof title, "D%04d", 1000 - i);
+        addDiagram(d, title);
+    }
+    TPackageList &list = form->PackageList();
+    for (int i = 0; i < 50; ++i)
+        d.BumpChangeCount();
+    ASSERT_EQ(list.RowCount(), 1000);
+    EXPECT_EQ(list.Rows().front().Name, "D0000");
+    EXPECT_EQ(list.Rows().back().Name, "D0999");
+    EXPECT_GE(list.Image().height(), 1000 * TPackageList::kLineHeight);
+}
+
+TEST_F(PackageListFixture, LockButtonFollowsTheCurrentDiagram)
+{
+    makeWindow();
+    TMultiDoc &d = wdoc();
+    const std::int16_t second = addDiagram(d, "Other");
+    QToolButton *lock = form->DiagramLockBtn();
+    EXPECT_EQ(lock->property("picture").toString(), "unlocked");
+    const std::int16_t changes = d.fChangeCount;
+    lock->click();
+    EXPECT_TRUE(d.Diagram(1)->Locked);
+    EXPECT_EQ(lock->property("picture").toString(), "locked");
+    EXPECT_GT(d.fChangeCount, changes);
+    d.SetCurrentLevel(second);
+    EXPECT_EQ(lock->property("picture").toString(), "unlocked");
+}
+
+TEST_F(PackageListFixture, ToolsFormOneGroupThatSetsTheViewsTool)
+{
+    makeWindow();
+    form->AddTool(0, QIcon(), "Select", "ArrowTool");
+    QToolButton *text = form->AddTool(kTextTool, QIcon(), "Text", "TextTool");
+    EXPECT_EQ(form->Tools()->buttons().size(), 2);
+    text->click();
+    EXPECT_EQ(form->MultiView()->Tool, kTextTool);
+    form->SelectTool(0);
+    EXPECT_FALSE(text->isChecked());
+    EXPECT_EQ(form->MultiView()->Tool, 0);
+}
+
+TEST_F(PackageListFixture, PopupItemsWithoutAMainMenuItemStayDisabled)
+{
+    makeWindow();
+    std::unique_ptr<QMenu> menu(form->MakePopupMenu(SPoint{0, 0}));
+    ASSERT_FALSE(menu->actions().isEmpty());
+    for (QAction *item : menu->actions()) {
+        if (!item->isSeparator()) {
+            EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+        }
+    }
+}
