@@ -157,6 +157,211 @@ BASES = [person, database, document, gear, clock, monitor, cloud, star, diamond,
          envelope, key, flag, battery, bell]
 
 
+# Business-process marks (1169 to 1204): drawn small and centred, since they sit inside the 50-pixel
+# event circles and gateway diamonds and at the foot of activities.
+
+def fill_polygon(g, pts):
+    xs = [p[0] for p in pts]
+    ys = [p[1] for p in pts]
+    for y in range(min(ys), max(ys) + 1):
+        for x in range(min(xs), max(xs) + 1):
+            inside = False
+            j = len(pts) - 1
+            for i in range(len(pts)):
+                xi, yi = pts[i]
+                xj, yj = pts[j]
+                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                    inside = not inside
+                j = i
+            if inside:
+                plot(g, x, y)
+    polygon(g, pts)
+
+
+def shape(pts, filled):
+    return lambda g: fill_polygon(g, pts) if filled else polygon(g, pts)
+
+
+def square_plus(g):
+    rect(g, 9, 9, 22, 22)
+    line(g, 15, 12, 15, 19)
+    line(g, 12, 15, 19, 15)
+    line(g, 16, 12, 16, 19)
+    line(g, 12, 16, 19, 16)
+
+
+def loop_arrow(g):
+    for k in range(0, 300, 6):
+        a = math.radians(k - 60)
+        plot(g, round(15.5 + 6 * math.cos(a)), round(15.5 + 6 * math.sin(a)))
+    line(g, 18, 9, 21, 12)
+    line(g, 18, 9, 22, 8)
+
+
+def bars(vertical):
+    def draw(g):
+        for k in (11, 15, 19):
+            if vertical:
+                rect(g, k, 10, k + 1, 21, True)
+            else:
+                rect(g, 10, k, 21, k + 1, True)
+    return draw
+
+
+def tilde(g):
+    for x in range(9, 23):
+        y = round(15.5 - 2.5 * math.sin((x - 9) / 14 * 2 * math.pi))
+        plot(g, x, y)
+        plot(g, x, y + 1)
+
+
+def two_triangles(filled):
+    def draw(g):
+        shape([(8, 15), (15, 10), (15, 20)], filled)(g)
+        shape([(15, 15), (22, 10), (22, 20)], filled)(g)
+    return draw
+
+
+def small_envelope(filled):
+    def draw(g):
+        if filled:
+            rect(g, 9, 11, 22, 20, True)
+        else:
+            rect(g, 9, 11, 22, 20)
+        line(g, 9, 11, 15, 16)
+        line(g, 22, 11, 16, 16)
+        if filled:
+            for x, y in ((10, 12), (11, 13), (12, 13), (13, 14), (14, 15), (21, 12), (20, 13), (19, 13),
+                         (18, 14), (17, 15)):
+                g[y][x] = 0
+    return draw
+
+
+def small_person(g):
+    ellipse(g, 12, 7, 18, 13)
+    polygon(g, [(9, 23), (10, 17), (14, 15), (17, 15), (21, 17), (22, 23)])
+
+
+def hand(g):
+    for x in (10, 13, 16, 19):
+        rect(g, x, 9 + (x == 10) * 3, x + 1, 17)
+    polygon(g, [(10, 17), (22, 17), (22, 22), (12, 24), (9, 21)])
+    line(g, 21, 14, 23, 12)
+
+
+def table(g):
+    rect(g, 8, 10, 23, 21)
+    rect(g, 8, 10, 23, 13, True)
+    line(g, 12, 10, 12, 21)
+    line(g, 8, 17, 23, 17)
+
+
+def gears(g):
+    for cx, cy, r in ((13, 13, 4), (19, 19, 4)):
+        ellipse(g, cx - r, cy - r, cx + r, cy + r)
+        for k in range(8):
+            a = k * math.pi / 4
+            line(g, round(cx + r * math.cos(a)), round(cy + r * math.sin(a)),
+                 round(cx + (r + 2) * math.cos(a)), round(cy + (r + 2) * math.sin(a)))
+
+
+def scroll(g):
+    polygon(g, [(11, 8), (22, 8), (20, 23), (9, 23)])
+    for y in (12, 15, 18):
+        line(g, 12, y, 19, y)
+
+
+def small_clock(g):
+    ellipse(g, 8, 8, 23, 23)
+    line(g, 15, 15, 15, 10)
+    line(g, 15, 15, 19, 17)
+    for a in range(12):
+        t = a * math.pi / 6
+        plot(g, round(15.5 + 6 * math.cos(t)), round(15.5 + 6 * math.sin(t)))
+
+
+def chevron(filled):
+    return shape([(15, 8), (22, 22), (15, 16), (9, 22)], filled)
+
+
+def page(g):
+    polygon(g, [(10, 8), (21, 8), (21, 23), (10, 23)])
+    for y in (11, 14, 17, 20):
+        line(g, 12, y, 19, y)
+
+
+def bolt(filled):
+    return shape([(9, 22), (13, 10), (17, 16), (22, 8), (19, 21), (15, 15)], filled)
+
+
+def right_arrow(filled):
+    return shape([(8, 13), (16, 13), (16, 9), (23, 15), (16, 21), (16, 17), (8, 17)], filled)
+
+
+def cross(filled):
+    return shape([(9, 11), (11, 9), (15, 13), (19, 9), (21, 11), (17, 15), (21, 19), (19, 21), (15, 17),
+                  (11, 21), (9, 19), (13, 15)], filled)
+
+
+def triangle(filled):
+    return shape([(15, 8), (22, 21), (9, 21)], filled)
+
+
+def pentagon_points(r, cx=15.5, cy=16):
+    return [(round(cx + r * math.cos(-math.pi / 2 + k * 2 * math.pi / 5)),
+             round(cy + r * math.sin(-math.pi / 2 + k * 2 * math.pi / 5))) for k in range(5)]
+
+
+def pentagon(filled):
+    return shape(pentagon_points(8), filled)
+
+
+def plus(filled):
+    return shape([(13, 8), (18, 8), (18, 13), (23, 13), (23, 18), (18, 18), (18, 23), (13, 23), (13, 18),
+                  (8, 18), (8, 13), (13, 13)], filled)
+
+
+def disc(g):
+    ellipse(g, 9, 9, 22, 22, True)
+
+
+def event_gateway(g):
+    ellipse(g, 6, 6, 25, 25)
+    ellipse(g, 8, 8, 23, 23)
+    polygon(g, pentagon_points(5))
+
+
+def thick_circle(g):
+    for d in range(3):
+        ellipse(g, 8 + d, 8 + d, 23 - d, 23 - d)
+
+
+def asterisk(g):
+    for x0, y0, x1, y1 in ((15, 7, 15, 24), (16, 7, 16, 24), (7, 15, 24, 15), (7, 16, 24, 16),
+                           (9, 9, 22, 22), (22, 9, 9, 22)):
+        line(g, x0, y0, x1, y1)
+
+
+def circle_plus(g):
+    ellipse(g, 7, 7, 24, 24)
+    line(g, 15, 10, 15, 21)
+    line(g, 16, 10, 16, 21)
+    line(g, 10, 15, 21, 15)
+    line(g, 10, 16, 21, 16)
+
+
+SPECIAL = {
+    1169: square_plus, 1170: loop_arrow, 1171: bars(True), 1172: bars(False), 1173: tilde,
+    1174: two_triangles(False), 1175: small_envelope(True), 1176: small_envelope(False), 1177: small_person,
+    1178: hand, 1179: table, 1180: gears, 1181: scroll, 1182: small_clock, 1183: chevron(False),
+    1184: chevron(True), 1185: page, 1186: bolt(False), 1187: bolt(True), 1188: right_arrow(False),
+    1189: right_arrow(True), 1190: cross(False), 1191: cross(True), 1192: two_triangles(True),
+    1193: triangle(False), 1194: triangle(True), 1195: pentagon(False), 1196: pentagon(True),
+    1197: plus(False), 1198: plus(True), 1199: disc, 1200: event_gateway, 1201: thick_circle,
+    1203: asterisk, 1204: circle_plus,
+}
+
+
 def mark(g, n):
     """A small distinguishing mark in a corner: the number's low bits as dots."""
     for bit in range(4):
@@ -166,6 +371,9 @@ def mark(g, n):
 
 def icon(n):
     g = blank()
+    if n in SPECIAL:
+        SPECIAL[n](g)
+        return rows_of(g)
     k = n - 1000
     BASES[k % len(BASES)](g)
     variant = (k // len(BASES)) % 4
@@ -176,6 +384,10 @@ def icon(n):
     elif variant == 3:
         ellipse(g, 24, 1, 30, 7, True)
     mark(g, k // (len(BASES) * 4))
+    return rows_of(g)
+
+
+def rows_of(g):
     rows = []
     for y in range(N):
         v = 0

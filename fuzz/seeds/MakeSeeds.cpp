@@ -58,6 +58,10 @@
 #include "shapes/structured/TProcessShape.h"
 #include "shapes/structured/TStore.h"
 #include "shapes/structured/TStub.h"
+#include "shapes/states/StateShapeClasses.h"
+#include "shapes/states/TIsA.h"
+#include "shapes/states/TState.h"
+#include "shapes/states/TTransition.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -736,6 +740,151 @@ void structuredShapeSeeds()
     seed("StructuredShapeRecords", "flow-1000.bin", flow1000);
 }
 
+// Object and task diagram shapes (ObjectTaskShapeRecords): a mode byte (bits 0-3 the class, bit 4
+// XML, bits 5-6 the file version) and a method byte, then the record.
+#include "shapes/objecttask/ObjectTaskShapeClasses.h"
+#include "shapes/objecttask/ObjectTaskSupport.h"
+#include "shapes/objecttask/TObj.h"
+#include "shapes/objecttask/TObjConnect.h"
+#include "shapes/objecttask/TTask.h"
+#include "shapes/objecttask/TTaskConnect.h"
+
+void objectTaskShapeSeeds()
+{
+    RegisterCommonShapeClasses();
+    RegisterObjectTaskShapeClasses();
+    const char *target = "ObjectTaskShapeRecords";
+    auto prefix = [](int mode, std::int16_t method) {
+        static constexpr std::int16_t methods[] = {9, 10, 5, 30, 26, 11, 1};
+        int index = 0;
+        while (methods[index] != method)
+            ++index;
+        return std::string{char(mode), char(index)};
+    };
+    // Written as a file of `version` holds it, without the type code the loader reads first.
+    auto binary = [&](int mode, std::int16_t method, const std::function<void(BinaryStream &)> &write) {
+        std::string bytes = streamSeed(0, write);
+        return prefix(mode, method) + bytes.substr(3);
+    };
+    auto xml = [&](int mode, std::int16_t method, TDgmShape &shape) {
+        TXMLNode root(kXmlDocument);
+        TXMLNode *node = &root;
+        shape.WriteToXML(node);
+        return prefix(mode | 16, method) + root.WriteXMLToText();
+    };
+    auto both = [&](const char *name, int mode, std::int16_t method, TDgmShape &shape) {
+        seed(target, (std::string(name) + ".bin").c_str(),
+             binary(mode, method, [&](BinaryStream &s) { shape.WriteToFile(s); }));
+        seed(target, (std::string(name) + ".xml").c_str(), xml(mode, method, shape));
+    };
+
+    std::unique_ptr<TDgmShape> made = MakeShapeOfType(kObjType, {100, 100, 200, 160});
+    auto &object = static_cast<TObj &>(*made);
+    object.fMethod = kObjSequenceMethod;
+    object.fBodyRect = {100, 100, 200, 160};
+    object.SetEntryName("Account");
+    object.SetDisplayName("savings|main");
+    object.SetStereoType("entity");
+    object.fCollectionOfObjects = true;
+    object.fIconNum = 1001;
+    ObjOperationRec op;
+    op.Name = "Open";
+    op.OldName = "Begin";
+    op.ID = 1;
+    op.isPublic = true;
+    op.OperationRect = {80, 116, 120, 128};
+    TypedBlock lines;
+    AddToIDlst(lines, 7, false);
+    object.AddOperation(op, std::move(lines));
+    op.Name = "Fail";
+    op.ID = 2;
+    op.Placement = true;
+    op.Exception = true;
+    op.OperationRect = {180, 116, 220, 128};
+    object.AddOperation(op);
+    object.AddTimeBar({150, 200}, kActivationBar);
+    object.AddTimeBar({150, 240}, kDeletionMark);
+    AddToIDlst(object.fLinelst, 8, false);
+    AddListName(object.fTimingStateNames, "Off");
+    AddListName(object.fTimingStateNames, "On");
+    AddListName(object.fTimingTimelineState, "e1|On");
+    object.CalcExtent();
+    both("object", 1, kObjSequenceMethod, object);
+    object.fConcurrency = kGuardedObject;
+    object.fClassUtility = true;
+    seed(target, "object-communication.bin",
+         binary(1, kObjCommunicationMethod, [&](BinaryStream &s) { object.WriteToFile(s); }));
+    seed(target, "object-999.bin",
+         binary(1 | (1 << 5), kObjStandardMethod, [&](BinaryStream &s) { object.WriteToFileForVersion(s, 999); }));
+    seed(target, "object-740.bin",
+         binary(1 | (3 << 5), kObjStandardMethod, [&](BinaryStream &s) { object.WriteToFileForVersion(s, 740); }));
+
+    made = MakeShapeOfType(kObjConnectType, {0, 0, 200, 100});
+    auto &message = static_cast<TObjConnect &>(*made);
+    message.SetPoints({{0, 50}, {200, 50}});
+    message.SetEntryName("Account.open");
+    message.SetDisplayName("now");
+    message.SetTerminationName("end");
+    message.fNode1ID = 1;
+    message.fNode1OpID = 1;
+    message.fNode1RelativePos = 0.25f;
+    message.fNode2RelativePos = 0.75f;
+    message.fMessageSequence = 300;
+    message.fShowSignature = true;
+    AddToIDlst(message.fCoupleLst, 4, false);
+    message.fDisplayNameRect = {60, 20, 140, 40};
+    both("message", 3, kObjStandardMethod, message);
+    seed(target, "message-sequence.bin",
+         binary(3, kObjSequenceMethod, [&](BinaryStream &s) { message.WriteToFile(s); }));
+
+    made = MakeShapeOfType(kTaskConnectType, {0, 0, 200, 100});
+    auto &connection = static_cast<TTaskConnect &>(*made);
+    connection.SetPoints({{0, 50}, {100, 80}, {200, 50}});
+    connection.SetEntryName("tick");
+    connection.fTimePeriod = 20;
+    connection.SetTimeUnits("ms");
+    connection.fTimeRect = {60, 60, 100, 72};
+    both("taskconnect", 2, kObjStandardMethod, connection);
+
+    made = MakeShapeOfType(kTaskType, {0, 0, 100, 40});
+    made->SetEntryName("Poll");
+    made->SetDisplayName("Poll|inputs");
+    static_cast<TTask &>(*made).SetFileName("poll.txt");
+    both("task", 0, kObjStandardMethod, *made);
+
+    made = MakeShapeOfType(kSimpleModuleType, {0, 0, 100, 40});
+    auto &module = static_cast<TSimpleModule &>(*made);
+    module.fLocalprocedure = true;
+    module.fObjectInstance = true;
+    module.SetDisplayName("helper");
+    both("module", 4, kObjStandardMethod, module);
+
+    made = MakeShapeOfType(kDeviceType, {0, 0, 100, 100});
+    made->fIconNum = 1002;
+    static_cast<TDevice &>(*made).fBorder = false;
+    made->SetDisplayName("Disk");
+    both("device", 5, kObjStandardMethod, *made);
+
+    made = MakeShapeOfType(kProcessorType, {0, 0, 100, 100});
+    auto &processor = static_cast<TProcessor &>(*made);
+    processor.fUMLNode = true;
+    processor.fExplosionType = kTaskExplosion;
+    processor.fChildDgm = 2;
+    processor.SetDisplayName("Main board");
+    both("processor", 6, kObjStandardMethod, processor);
+    seed(target, "processor-740.bin",
+         binary(6 | (3 << 5), kObjStandardMethod, [&](BinaryStream &s) { processor.WriteToFileForVersion(s, 740); }));
+
+    made = MakeShapeOfType(kISRType, {0, 0, 60, 60});
+    made->SetDisplayName("Timer");
+    both("isr", 7, kObjStandardMethod, *made);
+
+    made = MakeShapeOfType(kResourceType, {0, 0, 60, 60});
+    static_cast<TResource &>(*made).fResourceStyle = kInOutPortResource;
+    made->SetDisplayName("Port");
+    both("resource", 8, kObjStandardMethod, *made);
+}
+
 // Class boxes, connections, relationships and subdiagrams in every binary layout and as XML
 // (ClassShapeRecords; the mode numbers are the target's).
 void classShapeSeeds()
@@ -814,6 +963,77 @@ void classShapeSeeds()
     p.SetStereoType("pkg");
     seed("ClassShapeRecords", "subdiagram.bin", binary(11, [&](BinaryStream &s) { p.WriteToFile(s); }));
     seed("ClassShapeRecords", "subdiagram.xml", xml(16, p));
+}
+
+// States, transitions and structure nodes (StateShapeRecords; the mode numbers are the target's):
+// a state in the layouts of versions 1300, 1100 and 900 and as XML, with sections, an action, an
+// icon and a picture; a transition with its label and causal sequence; a structure node.
+void stateShapeSeeds()
+{
+    RegisterStateShapeClasses();
+    auto binary = [](int mode, const std::function<void(BinaryStream &)> &write) {
+        std::string bytes = streamSeed(mode, write);
+        bytes.erase(1, 2); // the loader reads the type code before the shape
+        return bytes;
+    };
+    auto xml = [](int mode, TDgmShape &shape) {
+        TXMLNode root(kXmlDocument);
+        TXMLNode *node = &root;
+        shape.WriteToXML(node);
+        return std::string(1, char(mode)) + root.WriteXMLToText();
+    };
+    std::unique_ptr<TDgmShape> made = MakeShapeOfType(kStateType, {10, 10, 130, 90});
+    auto &state = static_cast<TState &>(*made);
+    state.fMethod = 27;
+    state.fStateType = kInteractionState;
+    state.SetEntryName("Pay");
+    state.SetDisplayName("Pay|bill");
+    state.SetActionName("charge");
+    state.fIconNum = 1150;
+    state.fEntryType = 13;
+    state.fNumber = 4;
+    state.fChildDgm = 2;
+    state.fExplosionType = 6;
+    state.AddConcurrentSection("upper", 12);
+    state.AddConcurrentSection("lower", 40);
+    state.SetFileName("pay.std");
+    state.SetKey("K");
+    AddToIDlst(state.fLinelst, 3, false);
+    state.fPicture = CreateSizedBitmap(3, 2);
+    state.fPicture->image().fill(QColor(10, 200, 30));
+    const std::int16_t versions[] = {1300, 1100, 900};
+    for (int i = 0; i < 3; ++i)
+        seed("StateShapeRecords", ("state-" + std::to_string(versions[i]) + ".bin").c_str(),
+             binary(i, [&](BinaryStream &s) { state.WriteToFileForVersion(s, versions[i]); }));
+    seed("StateShapeRecords", "state.xml", xml(5, state));
+    state.fMethod = 32;
+    state.fStateType = 64;
+    state.fEntryType = 10002;
+    state.fPicture = std::make_unique<TMyBitmap>();
+    seed("StateShapeRecords", "choreography.bin", binary(0, [&](BinaryStream &s) { state.WriteToFile(s); }));
+
+    made = MakeShapeOfType(kTransitionType, {0, 0, 10, 10});
+    auto &t = static_cast<TTransition &>(*made);
+    t.fMethod = 29;
+    t.SetPoints({{10, 10}, {90, 10}, {90, 60}});
+    t.SetDisplayName("event");
+    t.SetActionName("Increasing");
+    t.SetTerminationName("out");
+    t.fCausalSequence = 3;
+    t.fDisplayNameRect = {40, 0, 80, 10};
+    t.fActionNameRect = {40, 12, 80, 24};
+    t.fTransitionRect = {40, 0, 80, 24};
+    t.fNode1ID = 2;
+    seed("StateShapeRecords", "transition.bin", binary(3, [&](BinaryStream &s) { t.WriteToFile(s); }));
+    seed("StateShapeRecords", "transition.xml", xml(6, t));
+
+    made = MakeShapeOfType(kIsAType, {20, 20, 50, 44});
+    auto &node = static_cast<TIsA &>(*made);
+    node.fRelationshipType = 7;
+    node.SetEntryName("Kind");
+    AddToIDlst(node.fLinelst, 5, false);
+    seed("StateShapeRecords", "structure.bin", binary(4, [&](BinaryStream &s) { node.WriteToFile(s); }));
+    seed("StateShapeRecords", "structure.xml", xml(7, node));
 }
 
 void dictionarySeeds()
@@ -938,6 +1158,8 @@ void diagramSeeds()
         std::string bytes;
         ReadFileBytes(QString::fromStdString(file), bytes);
         seed("DiagramDocumentFile", ("version" + std::to_string(version)).c_str(), bytes);
+        // A clipboard document file is a diagram document of its kind: the same seeds feed the paste.
+        seed("PasteClipboardDocument", ("version" + std::to_string(version)).c_str(), bytes);
     }
     TitleBlockRec title;
     title.RowCount = 2;
@@ -1051,6 +1273,8 @@ int main(int argc, char **argv)
     sharedShapeSeeds();
     classShapeSeeds();
     structuredShapeSeeds();
+    stateShapeSeeds();
+    objectTaskShapeSeeds();
     dictionarySeeds();
     compositionSeeds();
     diagramSeeds();

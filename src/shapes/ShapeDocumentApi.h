@@ -46,6 +46,8 @@ public:
     virtual bool ShortLineHeight() const { return false; }    // member lines 10 high instead of 15
     // The view's prefix of subdiagram numbers (the current diagram's number and a full stop).
     virtual std::string DiagramNumberPrefix() const { return {}; }
+    // Object documents: an object's class follows its instance name when drawn (off elsewhere).
+    virtual bool AppendClassToInstance() const { return false; }
 
     // The table of shapes by object ID (1 to 32000); null for an unused or out-of-range ID.
     virtual TDgmShape *ShapeByID(std::int16_t id) const = 0;

@@ -5,6 +5,8 @@
 #include "shapes/base/TDgmShape.h"
 #include "shapes/classes/ClassShapeClasses.h"
 #include "shapes/common/CommonShapeClasses.h"
+#include "shapes/states/StateShapeClasses.h"
+#include "shapes/objecttask/ObjectTaskShapeClasses.h"
 #include "shapes/structured/StructuredShapeClasses.h"
 
 namespace {
@@ -16,6 +18,8 @@ void RegisterShapeClasses()
     RegisterCommonShapeClasses();
     RegisterClassShapeClasses();
     RegisterStructuredShapeClasses();
+    RegisterStateShapeClasses();
+    RegisterObjectTaskShapeClasses();
 }
 
 // The prototype of a code: its class's object, or a base shape standing in for a class that is

@@ -34,7 +34,20 @@
 #include "app/tools/ToolWiring.h"
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"
+#include "diagram/commands/TAttrCmd.h"
+#include "diagram/dialogs/TCaptionAttributes.h"
+#include "diagram/dialogs/TCoupleAttributes.h"
+#include "diagram/dialogs/TIconEditor.h"
+#include "diagram/dialogs/TPathAttributes.h"
+#include "diagram/dialogs/TShapePropertyDlg.h"
+#include "diagram/dialogs/TSimpleModuleAttributes.h"
+#include "diagram/dialogs/TSubdiagramAttributes.h"
+#include "diagram/model/TMultiDoc.h"
 #include "runtime/Folders.h"
+#include "shapes/ShapeParts.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/TDgmShape.h"
+#include "shapes/base/ShapeTypes.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DatePicker.h"
 #include "runtime/dialogs/DefaultsDlg.h"
@@ -430,6 +443,33 @@ protected:
     QStringList silent;
 };
 
+// A diagram document of the base kind for the properties dialogs and the Icon Manager.
+class WalkDiagramDoc : public TMultiDoc {
+public:
+    WalkDiagramDoc() : TMultiDoc("MDFD") { IMultiDoc(); }
+};
+
+// A properties dialog on a fresh shape of `type`, through its properties command.
+template <class Dialog>
+std::function<void()> propertiesDialog(WalkDiagramDoc &doc, std::int16_t type)
+{
+    return [&doc, type] {
+        RegisterShapeParts();
+        std::unique_ptr<TDgmShape> made = MakeShapeOfType(type, SRect{20, 20, 120, 60});
+        TDgmShape *shape = made.get();
+        doc.AddShapeToDiagram(made, true);
+        shape->fFirstTime = false;
+        TAttrCmd command(kPropertiesCommand, nullptr, &doc);
+        command.fShape = shape;
+        CurrentAttrCmd = &command;
+        Dialog *dlg = nullptr;
+        CreateDialogForm(dlg, FrameForm);
+        dlg->exec();
+        delete dlg;
+        CurrentAttrCmd = nullptr;
+    };
+}
+
 // A modal dialog made straight from its class, as the callers that have no command of their own do.
 template <class Dialog>
 std::function<void()> execDialog(std::function<void(Dialog *)> init = {})
@@ -453,6 +493,8 @@ TEST_F(DialogWalk, EveryButtonOfEveryDialogCanBePressed)
     notes.IDocument();
     QTextEdit editor;
     const std::string hitFile = platform::toCp1252(home.filePath("project/hit.txt"));
+    WalkDiagramDoc diagram;
+    diagram.fFilename = platform::toCp1252(home.filePath("project/Walk.dfd"));
 
     const std::vector<DialogMaker> makers = {
         // Application dialogs.
@@ -580,6 +622,15 @@ TEST_F(DialogWalk, EveryButtonOfEveryDialogCanBePressed)
          },
          [](QWidget *) { ClosePleaseWait(); }},
         {"Insert Tag", [&editor] { ShowInsertTagDialog(&editor); }, {}, {}},
+        // Diagram dialogs.
+        {"Caption Properties", propertiesDialog<TCaptionAttributes>(diagram, kCaptionType), {}, {}},
+        {"Couple Properties", propertiesDialog<TCoupleAttributes>(diagram, kCoupleType), {}, {}},
+        // The simple module's class belongs to the task diagrams; a module stands in for its names.
+        {"Module Properties", propertiesDialog<TSimpleModuleAttributes>(diagram, kModuleType), {}, {}},
+        {"Subdiagram Properties", propertiesDialog<TSubdiagramAttributes>(diagram, kPageShapeType), {}, {}},
+        {"Path Properties", propertiesDialog<TPathAttributes>(diagram, kPathType), {}, {}},
+        {"Shape Properties", propertiesDialog<TShapePropertyDlg>(diagram, kLineSegmentType), {}, {}},
+        {"Icon Manager", [&diagram] { ManageIcons(diagram); }, {}, {}},
     };
     for (const DialogMaker &maker : makers)
         walk(maker);

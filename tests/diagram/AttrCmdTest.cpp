@@ -3,6 +3,7 @@
 
 #include "ViewTestSupport.h"
 
+#include "app/documents/DocumentSlots.h"
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "shapes/common/TCaption.h"
@@ -157,6 +158,33 @@ TEST_F(AttrCmdTest, AutomaticEntryWithoutDictionaryReportsMessage90)
     doc->AutoEntry = true;
     command.SyncDictionaryEntry();
     EXPECT_EQ(LastError, 90);
+}
+
+TEST_F(AttrCmdTest, AnOpenDictionaryListingTheDocumentIsFoundWithoutTheHooks)
+{
+    ResetDocumentSlots();
+    TDocument dictionary("MDIC");
+    TypedBlock references;
+    ASSERT_TRUE(AppendDocumentReference(references, "Kind.dfd", "MDFD"));
+    ASSERT_TRUE(RegisterDictionarySlot(&dictionary, &references));
+    EXPECT_TRUE(CurrentDictionaryReferences(*doc));
+    doc->fFilename = "/tmp/Other.dfd";
+    EXPECT_FALSE(CurrentDictionaryReferences(*doc));
+    doc->fFilename = "/tmp/Kind.dfd";
+
+    // Listed, but the part that writes entries is missing: said so, and no message 90.
+    TDgmShape *a = addBase(kStoreType, {10, 10, 40, 40});
+    TAttrCmd command(kPropertiesCommand, view.get());
+    command.fShape = a;
+    command.After.EntryName = "Orders";
+    doc->AutoEntry = true;
+    boxes.clear();
+    command.SyncDictionaryEntry();
+    EXPECT_NE(LastError, 90);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("not available"), std::string::npos);
+    ReleaseDocumentSlot(&dictionary);
+    ResetDocumentSlots();
 }
 
 TEST_F(AttrCmdTest, UndoOfAWidthOnlyCaptionChangeKeepsTopAndLeft)

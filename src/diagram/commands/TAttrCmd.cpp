@@ -8,6 +8,7 @@
 #include "diagram/services/DiagramEditRules.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/view/TMultiView.h"
+#include "app/services/ServiceSlot.h"
 #include "runtime/NameList.h"
 #include "runtime/MsgB.h"
 #include "runtime/ShortStrings.h"
@@ -245,8 +246,30 @@ bool TAttrCmd::RestoreAttributes(const AttrSet &set, bool redo)
     }
 }
 
+void TAttrCmd::RemoveShapeThroughCommand()
+{
+    if (!fMultiDoc || !fShape || fRemovedShape)
+        return;
+    fRemovedShape = fMultiDoc->RemoveShape(fShape);
+    fMultiDoc->UpdateSelectionState();
+}
+
 void TAttrCmd::Undoit()
 {
+    if (Changed && fShape && fMultiDoc && fRemovedShape) {
+        // Back under its own identifier, on its own diagram.
+        std::unique_ptr<TDgmShape> shape = std::move(fRemovedShape);
+        const std::int16_t level = fMultiDoc->CurrentLevel;
+        if (fMultiDoc->UsedDiagram(shape->fMyLevel))
+            fMultiDoc->CurrentLevel = shape->fMyLevel;
+        TDgmShape *raw = shape.get();
+        if (fMultiDoc->AddShapeToDiagram(shape, false))
+            fMultiDoc->SetShapeTableEntry(raw);
+        else
+            fRemovedShape = std::move(shape);
+        fMultiDoc->CurrentLevel = level;
+        fRemovedPending = true;
+    }
     if (Changed && fShape && fMultiDoc)
         RestoreAttributes(Before, false);
     RedrawView();
@@ -260,6 +283,10 @@ void TAttrCmd::Redoit()
         RestoreAttributes(After, true);
         if (TMultiView *view = dynamic_cast<TMultiView *>(fView))
             view->MoveShapeIntoView(*fShape);
+        if (fRemovedPending) {
+            fRemovedPending = false;
+            RemoveShapeThroughCommand();
+        }
     }
     RedrawView();
     if (fMultiDoc)
@@ -442,7 +469,7 @@ void TAttrCmd::SyncDictionaryEntry()
         return;
     DiagramEditServices &dictionary = DiagramEditHooks();
     const std::string fileName = fileNameOnly(fMultiDoc->fFilename);
-    if (!dictionary.DictionaryReferencesDocument.Available() || !dictionary.DictionaryReferencesDocument(fileName)) {
+    if (!CurrentDictionaryReferences(*fMultiDoc)) {
         if (fMultiDoc->AutoEntry)
             LastError = kAutoEntryFailed;
         return;
@@ -456,7 +483,7 @@ void TAttrCmd::SyncDictionaryEntry()
     const bool caseSensitive = dictionary.DictionaryCaseSensitive();
     const bool equal = caseSensitive ? oldName == newName : SameShortString(oldName, newName, false);
     bool rename = false;
-    if (!oldName.empty() && !equal && dictionary.DictionaryHasEntry(oldName)) {
+    if (!oldName.empty() && !equal && CurrentDictionaryHasEntryNamed(oldName)) {
         if (dictionary.AutoRenameEntries()) {
             rename = true;
         } else {
@@ -469,6 +496,12 @@ void TAttrCmd::SyncDictionaryEntry()
     }
     if (!rename && !fMultiDoc->AutoEntry)
         return;
+    // A dictionary is open, but the part that changes its entries is not in this build.
+    if ((rename && !dictionary.RenameEntry.Available() && !dictionary.ReplaceTextInEntries.Available())
+        || (fMultiDoc->AutoEntry && !dictionary.DefineObjectEntry.Available())) {
+        ReportNotAvailable("Updating dictionary entries from diagrams");
+        return;
+    }
     dictionary.SaveLoadedEntryEdits();
     if (rename) {
         if (fShape->Typ == kEntityType || fShape->Typ == kObjType) {

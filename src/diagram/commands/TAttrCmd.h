@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class QListWidget;
@@ -90,7 +91,8 @@ public:
     std::string ChooseStereotype();
     // The Icon Manager for the shape's image (EditIcon): the chosen number and large flag go into
     // After and the shape. A vanished old image makes the command not undoable.
-    void EditIcon(bool showLargeChoice);
+    // With `smallIcon` only the central 16 by 16 pixels of an icon are drawn and edited.
+    void EditIcon(bool showLargeChoice, bool smallIcon = false);
     // The dialogs of the shared shapes: each makes itself CurrentAttrCmd, shows its dialog
     // modally and frees it.
     void ShowCaptionProperties();
@@ -108,6 +110,11 @@ public:
     int AskRenameScope(bool newNameInUse, bool oldNameInUse);
     void SyncDictionaryEntry();
     void RenameSameNamedShapes();
+
+    // Takes the command's shape out of the diagram (a caption whose text was emptied); undo puts
+    // it back, redo takes it out again, and the commit frees it.
+    void RemoveShapeThroughCommand();
+    bool ShapeRemoved() const { return fRemovedShape != nullptr; }
 
     // Compares two names as the document's CaseSensitive setting says.
     bool SameName(const std::string &a, const std::string &b) const;
@@ -131,6 +138,10 @@ protected:
     // The occurrence check of AskRenameScope: another shape of the type and name differs.
     bool OccurrencesDiffer(const std::string &name);
     void ApplyToSameNamed(TDgmShape &other);
+
+    std::unique_ptr<TDgmShape> fRemovedShape;
+    // The shape was put back by Undoit and leaves again on Redoit.
+    bool fRemovedPending = false;
 };
 
 // The command whose dialog is open; every dialog of one command sees it.

@@ -9,6 +9,7 @@
 #include "diagram/model/TDgmShapeList.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/TMultiView.h"
+#include "platform/Clipboard.h"
 #include "runtime/IDList.h"
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
@@ -150,6 +151,25 @@ bool TDgmPasteCmd::PasteFromClipboard(TMultiDoc &clipboardDocument, std::optiona
     fMultiDoc->UpdateSelectionState();
     fMultiDoc->BumpChangeCount();
     return true;
+}
+
+bool TDgmPasteCmd::PasteClipboardOrPicture(std::optional<SPoint> pastePoint)
+{
+    TMultiDoc *clip = PrivateClipboardDocument();
+    if (clip && fMultiDoc && clip != fMultiDoc && clip->itsFileType == fMultiDoc->itsFileType)
+        return PasteFromClipboard(*clip, pastePoint);
+    if (platform::clipboardHasBitmap()) {
+        const bool pasted = PastePicture();
+        if (!pasted)
+            ShowLastError();
+        if (pasted && fMultiDoc) {
+            fMultiDoc->UpdateSelectionState();
+            fMultiDoc->BumpChangeCount();
+        }
+        return pasted;
+    }
+    fCancelled = true;
+    return false;
 }
 
 void TDgmPasteCmd::Undoit()

@@ -47,6 +47,10 @@ public:
     // redraws and counts a change. False (fCancelled, nothing pasted) when refused. Without a
     // point the clipboard's extent is centred in the visible part of the window.
     bool PasteFromClipboard(TMultiDoc &clipboardDocument, std::optional<SPoint> pastePoint = std::nullopt);
+    // The whole of a usual Paste: the private clipboard when it holds a document of this kind,
+    // else a bitmap on the system clipboard as a picture shape; false when there is nothing to
+    // paste (fCancelled).
+    bool PasteClipboardOrPicture(std::optional<SPoint> pastePoint = std::nullopt);
     // The offset that centres `extent` in the visible part of the window.
     SPoint CentredPastePoint(const SRect &extent) const;
 

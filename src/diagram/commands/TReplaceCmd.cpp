@@ -66,6 +66,7 @@ TReplaceCmd::~TReplaceCmd()
 
 void TReplaceCmd::SetReplacing(bool replacing)
 {
+    fCutMark = replacing;
     if (TMultiView *view = multiView(fView))
         view->fCutInEffect = replacing;
 }
@@ -74,7 +75,7 @@ bool TReplaceCmd::Replacing() const
 {
     if (TMultiView *view = multiView(fView))
         return view->fCutInEffect;
-    return false;
+    return fCutMark;
 }
 
 void TReplaceCmd::SetPasting(bool pasting)

@@ -75,6 +75,7 @@ public:
 
 protected:
     // The view's cut and paste marks (nothing without a diagram view).
+    // Without a view the command keeps the cut mark itself.
     void SetReplacing(bool replacing);
     bool Replacing() const;
     void SetPasting(bool pasting);
@@ -82,6 +83,9 @@ protected:
     // Puts the new shapes on the current diagram level, selected and visible, and makes the
     // command the pending one: the end of a paste's Doit.
     void ShowNewShapes(SPoint offset);
+
+private:
+    bool fCutMark = false;
 };
 
 // The used entries of the document's shape table.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TDgmShape;
 class TMultiDoc;
@@ -39,6 +40,9 @@ struct DiagramEditServices {
     ServiceSlot<bool(const std::string &name, std::int16_t dictionaryType, const std::string &fileName,
                      const std::string &diagramTitle)>
         DefineObjectEntry;
+    // The names of the current dictionary's entries whose kind has a bit of the mask (the
+    // dialogs' name lists). Unregistered: none.
+    ServiceSlot<std::vector<std::string>(std::int32_t kindMask)> EntryNamesOfKinds;
     // Selects the entry in the dictionary window and shows it.
     ServiceSlot<void(const std::string &name)> SelectAndShowEntry;
 
@@ -59,3 +63,10 @@ struct DiagramEditServices {
 };
 
 DiagramEditServices &DiagramEditHooks();
+
+// Whether the current dictionary lists the document among its document references: the
+// registered slot, else the framework's own record of the open dictionaries and their references.
+bool CurrentDictionaryReferences(const TMultiDoc &document);
+// Whether the current dictionary has an entry of the name: the registered slot, else the
+// framework's dictionary hook; false when neither answers.
+bool CurrentDictionaryHasEntryNamed(const std::string &name);

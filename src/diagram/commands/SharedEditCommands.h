@@ -1,0 +1,22 @@
+#pragma once
+
+#include "runtime/QvTypes.h"
+
+class QPlainTextEdit;
+class TMultiView;
+
+// Command number of the document's "Icon Manager".
+constexpr CommandNumber kIconManagerCommand = 2670;
+
+// The menus' way to the edit commands every diagram kind shares, per command number:
+//   855  Properties: a TAttrCmd on the single selected shape, posted to the application
+//   2670 Icon Manager: the document's icons and pictures, at once
+// Cut (103), Copy (104), Paste (105) and Clear (106) are each kind's own commands (derived from
+// TReplaceCmd and TDgmPasteCmd); they are not handled here. Answers whether the number was
+// handled; CanDoSharedEditCommand whether its item is to be enabled.
+bool DoSharedEditCommand(TMultiView &view, CommandNumber number);
+bool CanDoSharedEditCommand(const TMultiView &view, CommandNumber number);
+
+// The "Diagram Parameters" comment memo's pop-up menu (PopupMenu1): "Cu&t", "&Copy", "&Paste" and
+// "Select &All", enabled before it opens as the memo's selection and the clipboard allow.
+void InstallCommentMenu(QPlainTextEdit *memo);

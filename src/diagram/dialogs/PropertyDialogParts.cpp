@@ -1,0 +1,54 @@
+#include "diagram/dialogs/PropertyDialogParts.h"
+
+#include "diagram/commands/TAttrCmd.h"
+#include "diagram/model/TMultiDoc.h"
+#include "platform/CodePage.h"
+#include "runtime/dialogs/ColorPaletteDlg.h"
+#include "runtime/dialogs/DialogButtons.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+
+QDialogButtonBox *AddPropertyButtons(QDialog *dialog, QBoxLayout *layout, const TAttrCmd &command)
+{
+    QDialogButtonBox *buttons = AddOkCancelButtons(dialog, layout);
+    if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+        ok->setEnabled(!(command.fMultiDoc && command.fMultiDoc->Protected));
+    return buttons;
+}
+
+QLabel *MakeColorSample(const char *name)
+{
+    auto *sample = new QLabel(QStringLiteral("X"));
+    sample->setObjectName(QString::fromLatin1(name));
+    sample->setFixedSize(21, 21);
+    sample->setAlignment(Qt::AlignCenter);
+    sample->setAutoFillBackground(true);
+    return sample;
+}
+
+void ShowSampleColor(QLabel *sample, SystemColor color)
+{
+    const QColor c = ToQColor(color);
+    sample->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid gray; }")
+                              .arg(c.name(), c.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
+}
+
+TColorGrid *MakeColorGrid(const char *name)
+{
+    auto *grid = new TColorGrid;
+    grid->setObjectName(QString::fromLatin1(name));
+    return grid;
+}
+
+QString ToDisplay(const std::string &text)
+{
+    return platform::fromCp1252(text);
+}
+
+std::string FromDisplay(const QString &text)
+{
+    return platform::toCp1252(text);
+}

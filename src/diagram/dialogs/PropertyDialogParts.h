@@ -1,0 +1,28 @@
+#pragma once
+
+#include "runtime/QvTypes.h"
+
+#include <QString>
+
+#include <string>
+
+class QBoxLayout;
+class QDialog;
+class QDialogButtonBox;
+class QLabel;
+class TAttrCmd;
+class TColorGrid;
+
+// What the shared property dialogs have in common.
+
+// The OK and Cancel row; OK is disabled while the command's document is protected.
+QDialogButtonBox *AddPropertyButtons(QDialog *dialog, QBoxLayout *layout, const TAttrCmd &command);
+// A colour grid's sample panel ("X"), named for scripts, showing a colour.
+QLabel *MakeColorSample(const char *name);
+void ShowSampleColor(QLabel *sample, SystemColor color);
+// A colour grid named for scripts.
+TColorGrid *MakeColorGrid(const char *name);
+
+// Stored text (Windows-1252 bytes) to and from the controls.
+QString ToDisplay(const std::string &text);
+std::string FromDisplay(const QString &text);

@@ -1,0 +1,94 @@
+// "Path Properties": links to a diagram of another open diagram document.
+
+#include "AppTestSupport.h"
+#include "DiagramTestSupport.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "runtime/draw/DrawingState.h"
+#include "diagram/commands/TAttrCmd.h"
+#include "diagram/dialogs/TPathAttributes.h"
+#include "shapes/ShapeParts.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/common/TPath.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace {
+
+class PathAttributes : public apptest::FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        InitDrawingState();
+        RegisterShapeParts();
+        target = std::make_unique<diagramtest::TestDiagramDoc>();
+        target->fFilename = "/tmp/Target.dfd";
+        target->Diagram(1)->DiagramTitle = "Context";
+        target->AddDiagram(1, "Orders", 1);
+        if (std::find(App->fDocumentList.begin(), App->fDocumentList.end(), target.get()) == App->fDocumentList.end())
+            App->fDocumentList.push_back(target.get());
+        doc = std::make_unique<diagramtest::TestDiagramDoc>();
+        std::unique_ptr<TDgmShape> shape = MakeShapeOfType(kPathType, {10, 10, 80, 60});
+        path = dynamic_cast<TPath *>(shape.get());
+        doc->AddShapeToDiagram(shape, true);
+        command = std::make_unique<TAttrCmd>(kPropertiesCommand, nullptr, doc.get());
+        command->fShape = path;
+        CurrentAttrCmd = command.get();
+    }
+    void TearDown() override
+    {
+        CurrentAttrCmd = nullptr;
+        command.reset();
+        for (TDocument *gone : {static_cast<TDocument *>(target.get()), static_cast<TDocument *>(doc.get())}) {
+            auto &list = App->fDocumentList;
+            list.erase(std::remove(list.begin(), list.end(), gone), list.end());
+        }
+        doc.reset();
+        target.reset();
+        FrameFixture::TearDown();
+    }
+
+    std::unique_ptr<diagramtest::TestDiagramDoc> target, doc;
+    TPath *path = nullptr;
+    std::unique_ptr<TAttrCmd> command;
+};
+
+} // namespace
+
+TEST_F(PathAttributes, DiagramWithoutObjectKeepsTheTitleAloneAndNoneIsNeverAKey)
+{
+    {
+        TPathAttributes dialog;
+        EXPECT_TRUE(dialog.MyAppRadioButton->isChecked());
+        const QList<QListWidgetItem *> rows = dialog.DocListBox->findItems(QStringLiteral("Target.dfd"),
+                                                                           Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        dialog.DocListBox->setCurrentItem(rows.front());
+        dialog.DocListBoxClick();
+        const QList<QListWidgetItem *> orders = dialog.DgmListBox->findItems(QStringLiteral("Orders"),
+                                                                             Qt::MatchExactly);
+        ASSERT_EQ(orders.size(), 1);
+        dialog.DgmListBox->setCurrentItem(orders.front());
+        dialog.DgmListBoxClick();
+        EXPECT_TRUE(dialog.ObjectNameComboBox->isEnabled());
+        EXPECT_EQ(dialog.ObjectNameComboBox->currentText(), QString::fromLatin1(kNoneRowText));
+        dialog.OKBtnClick();
+    }
+    EXPECT_EQ(path->Key(), "Orders");
+    EXPECT_EQ(path->FileName(), "Target.dfd");
+    EXPECT_EQ(path->FileType(), "MDFD");
+    EXPECT_TRUE(command->Changed);
+
+    TPathAttributes dialog;
+    dialog.DgmListBox->setCurrentRow(0); // "<<None>>"
+    dialog.DgmListBoxClick();
+    dialog.OKBtnClick();
+    EXPECT_EQ(path->Key(), "");
+}
