@@ -1,8 +1,10 @@
 #include "classmodel/ClassModelParts.h"
 
+#include "classmodel/commands/ClassModelCommands.h"
 #include "classmodel/window/TERDForm.h"
 
 void RegisterClassModelParts()
 {
     RegisterClassModelWindows();
+    RegisterClassModelCommands();
 }

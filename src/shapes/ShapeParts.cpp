@@ -5,8 +5,8 @@
 #include "shapes/base/TDgmShape.h"
 #include "shapes/classes/ClassShapeClasses.h"
 #include "shapes/common/CommonShapeClasses.h"
-#include "shapes/states/StateShapeClasses.h"
 #include "shapes/objecttask/ObjectTaskShapeClasses.h"
+#include "shapes/states/StateShapeClasses.h"
 #include "shapes/structured/StructuredShapeClasses.h"
 
 namespace {

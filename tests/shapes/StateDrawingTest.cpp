@@ -301,4 +301,68 @@ TEST_F(StateDrawing, CollectionMarkAtTheBottomCentre)
     EXPECT_EQ(InkedPixels(canvas.image, 104, 104, 134, 134), 0) << "nothing at the top left";
 }
 
+TEST_F(StateDrawing, ExpansionRegionPinsWhereTransitionsEnd)
+{
+    StateDocument doc;
+    CurrentShapeDocumentScope scope(&doc);
+    auto side = make<TTransition>(kTransitionType, {0, 0, 1, 1});
+    side->SetPoints({{100, 140}, {40, 140}});
+    auto top = make<TTransition>(kTransitionType, {0, 0, 1, 1});
+    top->SetPoints({{150, 20}, {150, 100}});
+    auto corner = make<TTransition>(kTransitionType, {0, 0, 1, 1});
+    corner->SetPoints({{100, 100}, {20, 20}});
+    doc.shapes = {{1, side.get()}, {2, top.get()}, {3, corner.get()}};
+    RecordingCanvas canvas;
+    DrawingStateScope drawing(&canvas);
+    auto region = state(kActivityMethod, kExpansionRegionState, {100, 100, 220, 180});
+    for (std::int16_t id : {1, 2, 3})
+        AddToIDlst(region->fLinelst, id, false);
+    region->Draw();
+    std::vector<std::vector<int>> rects;
+    for (const auto &call : canvas.named("rectangle"))
+        rects.push_back(call.args);
+    auto has = [&](std::vector<int> r) { return std::find(rects.begin(), rects.end(), r) != rects.end(); };
+    EXPECT_TRUE(has({98, 132, 102, 148})) << "a vertical pin on the left side";
+    EXPECT_TRUE(has({98, 136, 102, 144})) << "with its inner outline";
+    EXPECT_TRUE(has({142, 98, 158, 102})) << "a horizontal pin on the top side";
+    EXPECT_EQ(rects.size(), 4u) << "a line ending on a corner has no pin";
+}
+
+TEST_F(StateDrawing, OutsideNamesStartOrCentreOnTheirPoint)
+{
+    for (bool centred : {false, true}) {
+        StateDocument doc;
+        doc.centreNames = centred;
+        CurrentShapeDocumentScope scope(&doc);
+        RecordingCanvas canvas;
+        DrawingStateScope drawing(&canvas);
+        auto gateway = state(kBusinessProcessMethod, 80, {75, 75, 125, 125});
+        gateway->SetDisplayName("gw");
+        gateway->Draw();
+        int x = -1;
+        for (const auto &call : canvas.named("textOut"))
+            if (call.text == "gw")
+                x = call.args[0];
+        EXPECT_EQ(x, centred ? 100 + 20 - 12 + 1 : 100 + 20 + 1) << centred;
+    }
+}
+
+TEST_F(StateDrawing, IconStatesFrameTheirSquareWithoutAnIcon)
+{
+    RecordingCanvas canvas;
+    DrawingStateScope drawing(&canvas);
+    auto s = state(kStateTransitionGraphMethod, kStandardState, {100, 100, 140, 140});
+    s->Draw();
+    const auto rects = canvas.named("rectangle");
+    ASSERT_FALSE(rects.empty());
+    EXPECT_EQ(rects.front().args, (std::vector<int>{104, 104, 136, 136}));
+    RecordingCanvas large;
+    DrawingStateScope again(&large);
+    s->fIsLargeIcon = true;
+    s->fIconNum = 1001;
+    s->Draw();
+    large.end();
+    EXPECT_GT(InkedPixels(large.image, 88, 88, 152, 152), 0) << "the icon in the 64-pixel square";
+}
+
 } // namespace

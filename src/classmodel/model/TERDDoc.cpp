@@ -40,6 +40,7 @@ namespace {
 constexpr CommandNumber kClipboardCopyCommand = 1017;
 constexpr MessageNumber kMethodChanged = 2680;
 constexpr CommandNumber kDescendCommand = 2608;
+constexpr CommandNumber kParentDiagramCommand = 2609;
 constexpr CommandNumber kSizeAndLocation = 853;
 constexpr std::int16_t kLastStructureNumber = 9999;
 
@@ -353,6 +354,17 @@ void TERDDoc::DoMenuCommand(CommandNumber number)
         if (App)
             App->CommitLastCommand();
         ShowERDDocSize(*this);
+        return;
+    }
+    if (number == kParentDiagramCommand) {
+        const DgmRec *current = UsedDiagram(CurrentLevel);
+        if (!current || !UsedDiagram(current->ParentDiagramID))
+            return;
+        if (fViewLink)
+            fViewLink->DeselectAll();
+        SetCurrentLevel(current->ParentDiagramID);
+        if (fViewLink)
+            fViewLink->Redraw();
         return;
     }
     if (number == kDescendCommand) {

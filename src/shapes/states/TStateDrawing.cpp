@@ -434,7 +434,7 @@ void TState::DrawExpansionPins()
         else
             LineZoomed({c16(x), c16(y - 2)}, {c16(x), c16(y + 2)});
     };
-    std::int16_t position = 0, id = 0;
+    std::int16_t position = 1, id = 0;
     while (NextIDlstItem(position, fLinelst, id)) {
         const TDgmShape *shape = doc->ShapeByID(id);
         if (!shape || shape->Typ != kTransitionType)

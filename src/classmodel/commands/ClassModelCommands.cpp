@@ -1,0 +1,46 @@
+#include "classmodel/commands/ClassModelCommands.h"
+
+#include "app/documents/DocumentFactory.h"
+#include "classmodel/model/TERDDoc.h"
+
+#include "classmodel/commands/TERDAttrCmd.h"
+#include "classmodel/commands/TERDCutCopyCmd.h"
+#include "classmodel/commands/TERDPasteCmd.h"
+#include "classmodel/commands/TERDSketch.h"
+#include "classmodel/services/ERDCommandHooks.h"
+#include "classmodel/view/TERDView.h"
+
+void RegisterClassModelCommands()
+{
+    // Clipboard copies of class and data models (read back from clipboard files too).
+    RegisterDocumentKind(1017, [](TDocument *source, std::int16_t) -> std::unique_ptr<TDocument> {
+        if (auto *erd = dynamic_cast<TERDDoc *>(source))
+            return MakeERDClipboardDocument(*erd);
+        auto clip = std::make_unique<TERDDoc>("MERD");
+        clip->IERDDoc(1017);
+        return clip;
+    });
+    RegisterERDSketch([](TERDView &view, std::unique_ptr<TDgmShape> newShape) -> std::unique_ptr<TCommand> {
+        if (!newShape && !view.LineInProgress)
+            return nullptr;
+        return std::make_unique<TERDSketch>(view, std::move(newShape));
+    });
+    auto properties = [](TERDView &view, CommandNumber number, bool) -> std::unique_ptr<TCommand> {
+        return std::make_unique<TERDAttrCmd>(number, view);
+    };
+    RegisterERDViewCommand(855, properties);
+    RegisterERDViewCommand(893, properties);
+    auto cutCopy = [](TERDView &view, CommandNumber number, bool internalTransfer) -> std::unique_ptr<TCommand> {
+        auto command = std::make_unique<TERDCutCopyCmd>(number, view);
+        command->NameUnattachedEnds = internalTransfer;
+        return command;
+    };
+    RegisterERDViewCommand(103, cutCopy);
+    RegisterERDViewCommand(104, cutCopy);
+    RegisterERDViewCommand(106, [](TERDView &view, CommandNumber, bool) -> std::unique_ptr<TCommand> {
+        return std::make_unique<TERDClearCmd>(view);
+    });
+    RegisterERDViewCommand(105, [](TERDView &view, CommandNumber, bool internalTransfer) -> std::unique_ptr<TCommand> {
+        return std::make_unique<TERDPasteCmd>(view, internalTransfer);
+    });
+}

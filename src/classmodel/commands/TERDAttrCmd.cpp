@@ -1,0 +1,386 @@
+#include "classmodel/commands/TERDAttrCmd.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/services/ServiceSlot.h"
+#include "classmodel/dialogs/ConnectionDialogBase.h"
+#include "classmodel/dialogs/ConnectionDialogs.h"
+#include "classmodel/dialogs/StructureAttributes.h"
+#include "classmodel/model/TERDDoc.h"
+#include "classmodel/view/TERDView.h"
+#include "diagram/commands/LineAttachment.h"
+#include "runtime/BlockIO.h"
+#include "runtime/MsgB.h"
+#include "runtime/dialogs/DialogForm.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/classes/TConnection.h"
+#include "shapes/classes/TEntity.h"
+#include "shapes/common/TUserSymbol.h"
+#include "shapes/states/TIsA.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace {
+
+constexpr CommandNumber kPresentationCommand = 893;
+constexpr std::int16_t kUML = 26;
+
+ERDDialogRunner &dialogRunner()
+{
+    static ERDDialogRunner runner;
+    return runner;
+}
+
+// The notations whose boxes are classes rather than entities.
+bool classLikeNotation(std::int16_t method)
+{
+    return method == 5 || method == 11 || method == 12 || method == kUML;
+}
+
+bool hasStructureDialog(std::int16_t method)
+{
+    std::span<const StructureChoice> choices;
+    return StructureChoicesOf(method, choices);
+}
+
+void setRightEdge(SRect &r, std::int16_t width)
+{
+    r.Right = static_cast<std::int16_t>(std::clamp<long>(long(r.Left) + width, -32768, 32767));
+}
+
+} // namespace
+
+void SetERDDialogRunner(ERDDialogRunner runner)
+{
+    dialogRunner() = std::move(runner);
+}
+
+TERDAttrCmd::TERDAttrCmd(CommandNumber number, TERDView &view)
+    : TAttrCmd(number, &view), fERDView(view), fERDDoc(view.ERDDoc())
+{
+    fHost.Doc = &fERDDoc;
+}
+
+TERDAttrCmd::~TERDAttrCmd() = default;
+
+void TERDAttrCmd::runDialog(QDialog *dialog)
+{
+    if (!dialog)
+        return;
+    std::unique_ptr<QDialog> owned(dialog);
+    SetUpCreatedDialog(dialog);
+    TAttrCmd *previous = CurrentAttrCmd;
+    CurrentAttrCmd = this;
+    if (dialogRunner())
+        dialogRunner()(*dialog);
+    else
+        dialog->exec();
+    CurrentAttrCmd = previous;
+    if (fHost.Changed)
+        Changed = true;
+}
+
+bool ERDPropertiesDialogAvailable(const TERDDoc &document, const TDgmShape &shape, CommandNumber number)
+{
+    const std::int16_t method = document.Method;
+    switch (shape.Typ) {
+    case kCaptionType:
+    case kUserSymbolType:
+    case kLineSegmentType:
+    case kPageShapeType:
+    case kPathType:
+    case kConnectionType:
+        return true;
+    case kIsAType:
+        return hasStructureDialog(method);
+    case kEntityType:
+    case kRelationType:
+    default:
+        (void)number;
+        return false;
+    }
+}
+
+bool TERDAttrCmd::openDialog(TDgmShape &shape)
+{
+    const std::int16_t method = fERDDoc.Method;
+    switch (shape.Typ) {
+    case kCaptionType:
+        ShowCaptionProperties();
+        return true;
+    case kUserSymbolType:
+        EditIcon(true);
+        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
+            symbol->SetExtent();
+        return true;
+    case kLineSegmentType:
+        ShowShapeProperties();
+        return true;
+    case kEntityType:
+        // The class, entity and presentation dialogs are not built yet: say so, and never take a
+        // new class away for a dialog the user could not see.
+        if (fCommandNumber == kPresentationCommand) {
+            if (method == kUML || !fERDDoc.IsClassModel())
+                ReportNotAvailable("The Class Presentation dialog");
+            return false;
+        }
+        if (method == kUML && fCommandNumber != kPropertiesCommand)
+            return false;
+        ReportNotAvailable(classLikeNotation(method) ? "The Class Properties dialog" : "The Entity Properties dialog");
+        return false;
+    case kRelationType:
+        ReportNotAvailable("The Relation Properties dialog");
+        return false;
+    case kPageShapeType:
+        ShowSubdiagramProperties();
+        return true;
+    case kConnectionType:
+        if (auto *connection = dynamic_cast<TConnection *>(&shape)) {
+            runDialog(MakeConnectionDialog(fHost, *connection, CurrentLanguage));
+            return true;
+        }
+        return false;
+    case kIsAType:
+        if (!hasStructureDialog(method))
+            return false;
+        fHost.Old.RelationshipType = fHost.StructureType();
+        runDialog(MakeStructureDialog(fHost));
+        return true;
+    case kPathType:
+        ShowPathProperties();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TERDAttrCmd::Doit()
+{
+    LastError = 0;
+    Changed = false;
+    fHost.Changed = false;
+    if (!fShape)
+        fShape = fERDDoc.SelectedShape;
+    if (!fShape) {
+        fCanUndo = false;
+        return;
+    }
+    PresetNamespace();
+    const bool shown = openDialog(*fShape);
+    if (shown && fShape->fFirstTime && !Changed)
+        fShape->fCancelNewShape = true;
+    RedrawView();
+    if (LastError != 0) {
+        ShowLastError();
+        LastError = 0;
+    }
+    fERDDoc.UpdateSelectionState();
+    if (Changed)
+        fERDDoc.BumpChangeCount();
+}
+
+void TERDAttrCmd::applyConnection(TConnection &c, const ERDAttrValues &v)
+{
+    const std::int16_t method = fERDDoc.Method;
+    c.SetEntryName(v.EntryName);
+    c.SetDisplayName(v.DisplayName);
+    c.SetTerminationName(v.TerminationName);
+    c.fNode1Head = v.Node1Head;
+    c.fNode2Head = v.Node2Head;
+    if (method != kUML) {
+        c.SetSecondCardinality(v.Cardinality2);
+        c.AdjustExtentForText(v.TextWidths[0], v.TextWidths[2], v.TextWidths[1]);
+    }
+    c.fStyle = v.LineStyle;
+    c.CalcArrows(c.fSmoothing);
+    if (method == 5 || method == 12 || method == kUML) {
+        c.fNode1ExportControl = v.Node1ExportControl;
+        c.fNode2ExportControl = v.Node2ExportControl;
+        c.fNode1Property = v.Node1Property;
+        c.fNode2Property = v.Node2Property;
+    }
+    if (method == kUML) {
+        AssignStrBlock(c.fRole1Name, v.RoleName[0]);
+        AssignStrBlock(c.fRole2Name, v.RoleName[1]);
+        AssignStrBlock(c.fRole1Cardinality, v.RoleCardinality[0]);
+        AssignStrBlock(c.fRole2Cardinality, v.RoleCardinality[1]);
+        AssignStrBlock(c.fRole1Constraint, v.RoleConstraint[0]);
+        AssignStrBlock(c.fRole2Constraint, v.RoleConstraint[1]);
+        AssignStrBlock(c.fRole1Qualifier, v.RoleQualifier[0]);
+        AssignStrBlock(c.fRole2Qualifier, v.RoleQualifier[1]);
+        c.SetStereoType(v.Stereotype);
+        setRightEdge(c.fRole1NameRect, v.RoleWidths[0]);
+        setRightEdge(c.fRole2NameRect, v.RoleWidths[1]);
+        setRightEdge(c.fRole1QualifierRect, v.RoleWidths[2]);
+        setRightEdge(c.fRole2QualifierRect, v.RoleWidths[3]);
+        setRightEdge(c.fStereoTypeRect, v.RoleWidths[4]);
+        fERDDoc.PlaceRoleTexts(c);
+    }
+    c.CalcExtent();
+}
+
+void TERDAttrCmd::applyStructure(TDgmShape &shape, const ERDAttrValues &values, bool redo)
+{
+    auto *structure = dynamic_cast<TIsA *>(&shape);
+    if (!structure)
+        return;
+    structure->SetEntryName(values.EntryName);
+    structure->fRelationshipType = values.RelationshipType;
+    structure->CalcExtent();
+    if (fHost.Old.RelationshipType != fHost.New.RelationshipType) {
+        if (redo)
+            fERDDoc.SetDefaultColors(*structure);
+        else
+            structure->fColor = structure->fOldColor;
+    }
+}
+
+bool TERDAttrCmd::applyValues(bool redo)
+{
+    const ERDAttrValues &values = redo ? fHost.New : fHost.Old;
+    switch (fShape->Typ) {
+    case kConnectionType:
+        if (LastError == 0)
+            if (auto *connection = dynamic_cast<TConnection *>(fShape))
+                applyConnection(*connection, values);
+        return true;
+    case kIsAType:
+        applyStructure(*fShape, values, redo);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TERDAttrCmd::Undoit()
+{
+    if (!Changed || !fShape)
+        return;
+    if (!applyValues(false)) {
+        TAttrCmd::Undoit();
+        return;
+    }
+    fERDDoc.UpdateSelectionState();
+    RedrawView();
+}
+
+void TERDAttrCmd::Redoit()
+{
+    if (!Changed || !fShape)
+        return;
+    if (!applyValues(true)) {
+        TAttrCmd::Redoit();
+        return;
+    }
+    fERDDoc.UpdateSelectionState();
+    RedrawView();
+}
+
+void TERDAttrCmd::Commit()
+{
+    if (fShape && fShape->Typ == kConnectionType) {
+        // The next connection drawn starts like the last one edited.
+        if (const auto *line = dynamic_cast<const TLine *>(fShape)) {
+            fERDDoc.Head1Default = line->fNode1Head;
+            fERDDoc.Head2Default = line->fNode2Head;
+            fERDDoc.LineStyleDefault = line->fStyle;
+        }
+    }
+    if (fShape && fShape->Typ == kEntityType && fShape->fMethod == kUML && fCommandNumber == kPropertiesCommand) {
+        for (std::int16_t i = 0; i < Detach.Count(); ++i) {
+            const DetachItem &item = Detach.At(i);
+            auto *line = dynamic_cast<TLine *>(fERDDoc.ShapeByID(item.LineID));
+            if (!line)
+                continue;
+            TDgmShape *node = nullptr;
+            SPoint point = item.EndPoint;
+            DetachLineEnd(*this, *line, node, item.AtStart, point);
+        }
+        Detach.Clear();
+    }
+    TAttrCmd::Commit();
+}
+
+// Host ---------------------------------------------------------------------------------------------
+
+bool TERDAttrCmd::Host::ChooseStereotype(std::string &stereotype)
+{
+    const std::string before = New.Stereotype;
+    fCommand.After.Stereotype = stereotype;
+    const std::string chosen = fCommand.TAttrCmd::ChooseStereotype();
+    fCommand.After.Stereotype = New.Stereotype;
+    if (chosen == stereotype)
+        return false;
+    stereotype = chosen;
+    (void)before;
+    return true;
+}
+
+void TERDAttrCmd::Host::PlaceRoleTexts(TConnection &connection)
+{
+    fCommand.fERDDoc.PlaceRoleTexts(connection);
+}
+
+void TERDAttrCmd::Host::SyncDictionaryEntry()
+{
+    fCommand.Before.EntryName = Old.EntryName;
+    fCommand.After.EntryName = New.EntryName;
+    fCommand.Before.DisplayName = Old.DisplayName;
+    fCommand.After.DisplayName = New.DisplayName;
+    fCommand.TAttrCmd::SyncDictionaryEntry();
+}
+
+std::int16_t TERDAttrCmd::Host::AskRenameScope(bool newNameUsed, bool oldNameUsed)
+{
+    fCommand.Before.EntryName = Old.EntryName;
+    fCommand.After.EntryName = New.EntryName;
+    fCommand.Before.DisplayName = Old.DisplayName;
+    fCommand.After.DisplayName = New.DisplayName;
+    return static_cast<std::int16_t>(fCommand.TAttrCmd::AskRenameScope(newNameUsed, oldNameUsed));
+}
+
+void TERDAttrCmd::Host::RenameSameNamedShapes()
+{
+    fCommand.TAttrCmd::RenameSameNamedShapes();
+}
+
+void TERDAttrCmd::Host::Redraw()
+{
+    fCommand.RedrawView();
+}
+
+std::int16_t TERDAttrCmd::Host::NextStructureNumber()
+{
+    return fCommand.fERDDoc.NextStructureNumber();
+}
+
+bool TERDAttrCmd::Host::WriteStructure(const std::string &name, std::int16_t type, bool typeChanged)
+{
+    New.EntryName = name;
+    New.RelationshipType = type;
+    auto *structure = dynamic_cast<TIsA *>(fCommand.fShape);
+    if (!structure)
+        return false;
+    structure->fRelationshipType = type;
+    structure->SetEntryName(name);
+    if (typeChanged) {
+        structure->fOldColor = structure->fColor;
+        fCommand.fERDDoc.SetDefaultColors(*structure);
+    }
+    structure->CalcExtent();
+    if (typeChanged)
+        ReattachAllNodeLines(fCommand, false);
+    return true;
+}
+
+std::int16_t TERDAttrCmd::Host::StructureType() const
+{
+    const auto *structure = dynamic_cast<const TIsA *>(fCommand.fShape);
+    return structure ? structure->fRelationshipType : Old.RelationshipType;
+}
+
+std::string TERDAttrCmd::Host::StructureName() const
+{
+    return fCommand.fShape ? fCommand.fShape->EntryName() : std::string();
+}

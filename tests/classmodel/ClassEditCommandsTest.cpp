@@ -1,0 +1,343 @@
+#include "ClassModelTestSupport.h"
+
+#include "classmodel/commands/ClassModelCommands.h"
+#include "classmodel/commands/TERDAttrCmd.h"
+#include "classmodel/commands/TERDSketch.h"
+#include "classmodel/dialogs/TUMLConnectionAttributes.h"
+#include "runtime/InputState.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/states/TIsA.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
+
+using classmodeltest::ClassModelFixture;
+
+namespace {
+
+class ClassEditCommandTest : public ClassModelFixture {
+protected:
+    void SetUp() override
+    {
+        ClassModelFixture::SetUp();
+        RegisterClassModelCommands();
+        EventShiftDown = false;
+        SetERDDialogRunner([this](QDialog &dialog) {
+            ++dialogs;
+            if (answer)
+                answer(dialog);
+            else
+                dialog.reject();
+            return dialog.result();
+        });
+    }
+    void TearDown() override
+    {
+        SetERDDialogRunner(nullptr);
+        ClassModelFixture::TearDown();
+    }
+
+    // Tracks a sketch the way the application does: press, a move, release, then Doit.
+    std::unique_ptr<TERDSketch> sketch(std::unique_ptr<TDgmShape> shape, SPoint from, SPoint to)
+    {
+        auto command = std::make_unique<TERDSketch>(*view, std::move(shape));
+        step(*command, TrackPress, from, from, from);
+        if (!(from == to))
+            step(*command, TrackMove, from, from, to);
+        step(*command, TrackRelease, from, to, to);
+        command->Doit();
+        return command;
+    }
+    static void step(TCommand &command, TrackPhase phase, SPoint anchor, SPoint previous, SPoint next)
+    {
+        command.TrackConstrain(phase, anchor, previous, next, !(anchor == next));
+        command.TrackMouse(phase, anchor, previous, next, !(anchor == next));
+    }
+    // A connection drawn with a press on `from` and a second press on `to`.
+    TConnection *drawConnection(SPoint from, SPoint to)
+    {
+        std::unique_ptr<TDgmShape> shape = view->ChooseShape(kConnectionType);
+        auto first = sketch(std::move(shape), from, from);
+        first->Commit();
+        auto second = std::make_unique<TERDSketch>(*view, nullptr);
+        EXPECT_TRUE(second->ContinuesLine);
+        step(*second, TrackPress, to, to, to);
+        step(*second, TrackRelease, to, to, to);
+        second->Doit();
+        second->Commit();
+        return dynamic_cast<TConnection *>(doc->SelectedShape);
+    }
+
+    int dialogs = 0;
+    std::function<void(QDialog &)> answer;
+};
+
+} // namespace
+
+TEST_F(ClassEditCommandTest, ClassTakesTheDocumentSizesAroundThePoint)
+{
+    make("CLAS");
+    doc->GridOn = false;
+    doc->Rec.EntityHeight = 75;
+    doc->Rec.EntityWidth = 101;
+    doc->Rec.ShowAttributes = false;
+    doc->Rec.RoundedClass = true;
+    boxes.clear();
+    auto command = sketch(view->ChooseShape(kEntityType), SPoint{300, 200}, SPoint{300, 200});
+    auto *entity = dynamic_cast<TEntity *>(doc->SelectedShape);
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(entity->fExtentRect.Left, 250);
+    EXPECT_EQ(entity->fExtentRect.Right, 350);
+    EXPECT_EQ(entity->fExtentRect.Top, 163);
+    EXPECT_EQ(entity->fExtentRect.Bottom, 237);
+    EXPECT_FALSE(entity->fShowAttributes);
+    EXPECT_TRUE(entity->fRoundedClass);
+    EXPECT_TRUE(entity->fIsSelected);
+    EXPECT_TRUE(command->fCanUndo);
+    // The class dialog is not built yet: drawing neither asks nor removes the class.
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(doc->CurrentShapeList()->Count(), 1);
+
+    command->Undoit();
+    EXPECT_EQ(doc->CurrentShapeList()->Count(), 0);
+    command->Redoit();
+    EXPECT_EQ(doc->CurrentShapeList()->Count(), 1);
+    command->Commit();
+}
+
+TEST_F(ClassEditCommandTest, CaptionIsTrackedAt200By200)
+{
+    make("CLAS");
+    TERDSketch command(*view, view->CreateShape(kCaptionType));
+    step(command, TrackPress, SPoint{400, 300}, SPoint{400, 300}, SPoint{400, 300});
+    EXPECT_EQ(command.fShape->fExtentRect.Left, 300);
+    EXPECT_EQ(command.fShape->fExtentRect.Top, 200);
+    EXPECT_EQ(command.fShape->fExtentRect.Right, 500);
+    EXPECT_EQ(command.fShape->fExtentRect.Bottom, 400);
+}
+
+TEST_F(ClassEditCommandTest, TextDroppedWithTheGridOn)
+{
+    make("CLAS");
+    doc->GridOn = true;
+    TERDSketch command(*view, view->CreateShape(kTextType));
+    command.TrackMouse(TrackPress, SPoint{37, 29}, SPoint{37, 29}, SPoint{37, 29}, false);
+    EXPECT_EQ(command.fShape->fPos.X, 36);
+    EXPECT_EQ(command.fShape->fPos.Y, 24);
+}
+
+TEST_F(ClassEditCommandTest, RelationWithInverseNamesSplitsAtTheCentreLine)
+{
+    make("MERD", Notation::Chen);
+    doc->GridOn = false;
+    doc->Rec.DisplayInverseRelations = true;
+    doc->AttrPrompts = false;
+    sketch(view->ChooseShape(kRelationType), SPoint{200, 150}, SPoint{200, 150})->Commit();
+    auto *relation = dynamic_cast<TRelation *>(doc->SelectedShape);
+    ASSERT_NE(relation, nullptr);
+    EXPECT_EQ(relation->fRelationRect.Left, relation->fExtentRect.Left);
+    EXPECT_EQ(relation->fRelationRect.Bottom, relation->fExtentRect.Bottom);
+    EXPECT_EQ(relation->fTextRect.Bottom, 150);
+    EXPECT_EQ(relation->fInverseTextRect.Top, 150);
+    EXPECT_EQ(relation->fTextRect.Left, relation->fExtentRect.Left + doc->Rec.RelationWidth / 4);
+}
+
+TEST_F(ClassEditCommandTest, ConnectionDrawnPointByPointJoinsTwoClasses)
+{
+    make("CLAS");
+    doc->AttrPrompts = false;
+    TEntity *a = addClass("Order", SRect{100, 100, 200, 160});
+    TEntity *b = addClass("Item", SRect{400, 100, 500, 160});
+    TConnection *line = drawConnection(SPoint{150, 130}, SPoint{450, 130});
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->fNode1ID, a->fIdentifier);
+    EXPECT_EQ(line->fNode2ID, b->fIdentifier);
+    EXPECT_FALSE(view->LineInProgress);
+    EXPECT_FALSE(line->fLineDrawing);
+    EXPECT_EQ(line->fNode1Head, doc->Head1Default);
+}
+
+TEST_F(ClassEditCommandTest, CancellingANewConnectionRemovesItWithNothingToUndo)
+{
+    make("CLAS");
+    doc->AttrPrompts = true;
+    addClass("Order", SRect{100, 100, 200, 160});
+    addClass("Item", SRect{400, 100, 500, 160});
+    std::unique_ptr<TDgmShape> shape = view->ChooseShape(kConnectionType);
+    auto first = sketch(std::move(shape), SPoint{150, 130}, SPoint{150, 130});
+    first->Commit();
+    auto second = std::make_unique<TERDSketch>(*view, nullptr);
+    step(*second, TrackPress, SPoint{450, 130}, SPoint{450, 130}, SPoint{450, 130});
+    step(*second, TrackRelease, SPoint{450, 130}, SPoint{450, 130}, SPoint{450, 130});
+    second->Doit();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(second->fCanUndo);
+    EXPECT_EQ(doc->CurrentShapeList()->Count(), 2); // the two classes only
+}
+
+TEST_F(ClassEditCommandTest, CancellingOnAnExistingConnectionChangesNothing)
+{
+    make("CLAS");
+    doc->AttrPrompts = false;
+    addClass("Order", SRect{100, 100, 200, 160});
+    addClass("Item", SRect{400, 100, 500, 160});
+    TConnection *line = drawConnection(SPoint{150, 130}, SPoint{450, 130});
+    ASSERT_NE(line, nullptr);
+    line->SetEntryName("Holds");
+    line->fFirstTime = false;
+    TERDAttrCmd command(855, *view);
+    command.Doit();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(command.Changed);
+    EXPECT_FALSE(line->fCancelNewShape);
+    EXPECT_EQ(line->EntryName(), "Holds");
+    EXPECT_EQ(doc->CurrentShapeList()->Count(), 3);
+}
+
+TEST_F(ClassEditCommandTest, EditedConnectionSetsTheNextConnectionsHeads)
+{
+    make("CLAS");
+    doc->AttrPrompts = false;
+    addClass("Order", SRect{100, 100, 200, 160});
+    addClass("Item", SRect{400, 100, 500, 160});
+    TConnection *line = drawConnection(SPoint{150, 130}, SPoint{450, 130});
+    ASSERT_NE(line, nullptr);
+    line->fFirstTime = false;
+    answer = [](QDialog &dialog) {
+        auto &uml = dynamic_cast<TUMLConnectionAttributes &>(dialog);
+        uml.LeftRelationship[1]->setChecked(true);  // Generalization
+        uml.RightRelationship[4]->setChecked(true); // Dependency
+        uml.OKBtn->click();
+    };
+    TERDAttrCmd command(855, *view);
+    command.Doit();
+    ASSERT_TRUE(command.Changed);
+    EXPECT_EQ(line->fNode1Head, 23);
+    EXPECT_EQ(line->fStyle, kStyleDash);
+    command.Undoit();
+    EXPECT_EQ(line->fNode1Head, command.fHost.Old.Node1Head);
+    EXPECT_EQ(line->fStyle, command.fHost.Old.LineStyle);
+    command.Redoit();
+    EXPECT_EQ(line->fNode1Head, 23);
+    command.Commit();
+    EXPECT_EQ(doc->Head1Default, 23);
+    EXPECT_EQ(doc->LineStyleDefault, kStyleDash);
+
+    TERDSketch next(*view, view->ChooseShape(kConnectionType));
+    step(next, TrackPress, SPoint{600, 400}, SPoint{600, 400}, SPoint{600, 400});
+    auto *drawn = static_cast<TLine *>(next.fShape);
+    EXPECT_EQ(drawn->fNode1Head, 23);
+    EXPECT_EQ(drawn->fStyle, kStyleDash);
+}
+
+TEST_F(ClassEditCommandTest, PresentationOfAnIEEntityAgainstAnOMTClass)
+{
+    make("MERD", Notation::InformationEngineering);
+    TEntity *entity = addClass("Customer");
+    doc->SelectedShape = entity;
+    boxes.clear();
+    {
+        TERDAttrCmd command(893, *view);
+        command.Doit();
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Class Presentation"), std::string::npos);
+
+    make("CLAS", Notation::OMT);
+    TEntity *box = addClass("Account");
+    doc->SelectedShape = box;
+    boxes.clear();
+    TERDAttrCmd command(893, *view);
+    command.Doit();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(command.Changed);
+}
+
+TEST_F(ClassEditCommandTest, StructuresInNotationsWithoutADialog)
+{
+    for (std::int16_t method : {Notation::OSA, Notation::Booch, Notation::Chen, Notation::Jacobson}) {
+        make("MERD", method);
+        std::unique_ptr<TDgmShape> structure = diagramtest::MakeShape(kIsAType, "3");
+        TDgmShape *raw = structure.get();
+        ASSERT_TRUE(doc->AddShapeToDiagram(structure, true));
+        doc->SelectedShape = raw;
+        boxes.clear();
+        TERDAttrCmd command(855, *view);
+        command.Doit();
+        EXPECT_TRUE(boxes.empty()) << method;
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_FALSE(raw->fCancelNewShape);
+    }
+}
+
+TEST(SubdiagramNumbers, LowestFreeNumberOfTheCurrentDiagram)
+{
+    diagramtest::TestDiagramDoc doc("MERD");
+    EXPECT_EQ(NextSubdiagramNumber(doc), 1);
+}
+
+namespace {
+
+// A structure node of the document's notation on the current diagram.
+TIsA *addStructure(TERDView &view, TERDDoc &doc, const std::string &name, std::int16_t type)
+{
+    std::unique_ptr<TDgmShape> shape = view.CreateShape(kIsAType);
+    auto *structure = dynamic_cast<TIsA *>(shape.get());
+    if (!structure)
+        return nullptr;
+    structure->fExtentRect = SRect{300, 300, 318, 318};
+    structure->CalcCenter();
+    structure->SetEntryName(name);
+    structure->fRelationshipType = type;
+    structure->fFirstTime = false;
+    return doc.AddShapeToDiagram(shape, true) ? structure : nullptr;
+}
+
+} // namespace
+
+TEST_F(ClassEditCommandTest, OMTTypeChangeRecoloursAndUndoGivesTheColourBack)
+{
+    make("MERD", Notation::OMT);
+    TIsA *structure = addStructure(*view, *doc, "4", 10);
+    ASSERT_NE(structure, nullptr);
+    structure->fColor = 0x123456;
+    doc->SelectedShape = structure;
+    answer = [](QDialog &dialog) {
+        dialog.findChild<QRadioButton *>(QStringLiteral("TypeBtn12"))->setChecked(true);
+        dialog.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+    };
+    TERDAttrCmd command(855, *view);
+    command.Doit();
+    ASSERT_TRUE(command.Changed);
+    EXPECT_EQ(structure->fRelationshipType, 12);
+    EXPECT_EQ(structure->fOldColor, SystemColor(0x123456));
+    const SystemColor recoloured = structure->fColor;
+    command.Undoit();
+    EXPECT_EQ(structure->fRelationshipType, 10);
+    EXPECT_EQ(structure->fColor, SystemColor(0x123456));
+    command.Redoit();
+    EXPECT_EQ(structure->fRelationshipType, 12);
+    EXPECT_EQ(structure->fColor, recoloured);
+}
+
+TEST_F(ClassEditCommandTest, ShlaerMellorUndoBringsBackTheNameWithTheSameType)
+{
+    make("MERD", Notation::ShlaerMellor);
+    TIsA *structure = addStructure(*view, *doc, "Kinds", 1);
+    ASSERT_NE(structure, nullptr);
+    doc->SelectedShape = structure;
+    answer = [](QDialog &dialog) { dialog.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click(); };
+    TERDAttrCmd command(855, *view);
+    command.Doit();
+    ASSERT_TRUE(command.Changed);
+    const std::string number = structure->EntryName();
+    EXPECT_NE(number, "Kinds");
+    EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos);
+    command.Undoit();
+    EXPECT_EQ(structure->EntryName(), "Kinds");
+    EXPECT_EQ(structure->fRelationshipType, 1);
+    command.Redoit();
+    EXPECT_EQ(structure->EntryName(), number);
+    EXPECT_EQ(structure->fRelationshipType, 1);
+}

@@ -1,0 +1,261 @@
+// The window in the frame: New and Open of both kinds, saving, closing and reopening, the tools and
+// the menu enabling, and the kind's two dialogs.
+
+#include "AppTestSupport.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/core/TFrameForm.h"
+#include "app/documents/FrameDocuments.h"
+#include "classmodel/ClassModelParts.h"
+#include "classmodel/model/TERDDoc.h"
+#include "classmodel/services/ERDCommandHooks.h"
+#include "classmodel/view/TERDView.h"
+#include "classmodel/window/TBackgroundColorERD.h"
+#include "classmodel/window/TERDDocSize.h"
+#include "classmodel/window/TERDForm.h"
+#include "diagram/model/ShapeIterators.h"
+#include "runtime/MsgB.h"
+#include "runtime/draw/DrawingState.h"
+#include "shapes/ShapeParts.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/classes/TConnection.h"
+#include "shapes/classes/TEntity.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+class ERDWindowTest : public apptest::FrameFixture {
+protected:
+    void SetUp() override
+    {
+        InitDrawingState();
+        // As the program starts: the shape parts before the application makes its prototypes.
+        apptest::ResetFramework();
+        RegisterShapeParts();
+        frame = std::make_unique<TFrameForm>();
+        frame->Timer1()->stop();
+        ResetERDCommandHooks();
+        RegisterClassModelParts();
+        boxes = std::make_unique<apptest::BoxRecorder>();
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override
+    {
+        closeAll();
+        boxes.reset();
+        ResetERDCommandHooks();
+        frame.reset();
+        apptest::ResetFramework();
+    }
+
+    TERDForm *newWindow(const std::string &type)
+    {
+        TDocument *document = NewDocumentOfType(type);
+        if (!document)
+            return nullptr;
+        return dynamic_cast<TERDForm *>(document->fMainForm);
+    }
+
+    void closeAll()
+    {
+        if (!frame)
+            return;
+        for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList()) {
+            if (auto *form = dynamic_cast<TERDForm *>(sub->widget()); form && form->Document())
+                form->Document()->fChangeCount = 0;
+            sub->close();
+        }
+        QApplication::processEvents();
+    }
+
+    TERDDoc *openedERD(const std::string &file)
+    {
+        for (TDocument *document : App->fDocumentList) {
+            if (document->fFilename == file)
+                return AsERDDoc(document);
+        }
+        return nullptr;
+    }
+
+    std::string path(const char *name) const { return (dir.path() + "/" + name).toStdString(); }
+
+    bool enabled(CommandNumber number) const
+    {
+        QAction *item = frame->MenuItemForCommand(number);
+        return item && item->isEnabled();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<apptest::BoxRecorder> boxes;
+};
+
+TEST_F(ERDWindowTest, NewClassAndDataModelsGetTheirKindAndTools)
+{
+    // The windows as they are without the editing commands.
+    ResetERDCommandHooks();
+    TERDForm *classes = newWindow("CLAS");
+    ASSERT_NE(classes, nullptr);
+    EXPECT_EQ(classes->ERDDocument()->itsFileType, "CLAS");
+    EXPECT_EQ(classes->ERDDocument()->Method, Notation::UML);
+    EXPECT_NE(classes->ERDView(), nullptr);
+    TERDForm *data = newWindow("MERD");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->ERDDocument()->itsFileType, "MERD");
+
+    // Without the sketch command the drawing tools stay off; the selection, text and shape tools
+    // work, and the caption waits for its Properties dialog.
+    EXPECT_TRUE(classes->ToolButton(ERDTool::Selection)->isEnabled());
+    EXPECT_TRUE(classes->ToolButton(ERDTool::Text)->isEnabled());
+    EXPECT_TRUE(classes->ToolButton(ERDTool::Shape)->isEnabled());
+    EXPECT_FALSE(classes->ToolButton(ERDTool::Entity)->isEnabled());
+    EXPECT_FALSE(classes->ToolButton(ERDTool::Caption)->isEnabled());
+    EXPECT_NE(classes->ToolButton(ERDTool::Entity)->toolTip().indexOf("not available"), -1);
+
+    RegisterERDSketch([](TERDView &, std::unique_ptr<TDgmShape>) { return std::unique_ptr<TCommand>(); });
+    classes->ERDDocument()->Method = Notation::Chen;
+    classes->ERDDocument()->EnableNotationTools();
+    EXPECT_TRUE(classes->ToolButton(ERDTool::Entity)->isEnabled());
+    EXPECT_TRUE(classes->ToolButton(ERDTool::Relation)->isEnabled());
+    EXPECT_FALSE(classes->ToolButton(ERDTool::Structure)->isEnabled());
+    classes->ERDDocument()->Method = Notation::Booch;
+    classes->ERDDocument()->EnableNotationTools();
+    EXPECT_FALSE(classes->ToolButton(ERDTool::Relation)->isEnabled());
+    EXPECT_FALSE(classes->ToolButton(ERDTool::Structure)->isEnabled());
+}
+
+TEST_F(ERDWindowTest, SavedModelReopensWithItsShapesRecordAndRules)
+{
+    TERDForm *form = newWindow("CLAS");
+    ASSERT_NE(form, nullptr);
+    TERDDoc &doc = *form->ERDDocument();
+    TERDView &view = *form->ERDView();
+    doc.Rec.ShowEvents = true;
+    doc.Rec.SQLKeyNotation = 3;
+    doc.Rec.PresentationRules = true;
+    doc.SetRulesText("Public#A#Access,Equals,public;");
+    for (const char *name : {"Order", "Customer"}) {
+        std::unique_ptr<TDgmShape> shape = view.CreateShape(kEntityType);
+        shape->SetEntryName(name);
+        shape->SetDisplayName(name);
+        shape->fExtentRect = name[0] == 'O' ? SRect{50, 50, 150, 110} : SRect{250, 50, 350, 110};
+        shape->CalcCenter();
+        ASSERT_TRUE(doc.AddShapeToDiagram(shape, true));
+    }
+    auto *order = static_cast<TEntity *>(doc.FindShapeByEntryName("Order"));
+    order->AddInterface("IPrintable", SRect{160, 70, 172, 82}, 2);
+    const std::string file = path("Orders.cls");
+    doc.SaveAsFile(file, false);
+    ASSERT_FALSE(doc.HasChanges());
+    form->parentWidget()->close();
+    QApplication::processEvents();
+    ASSERT_EQ(openedERD(file), nullptr);
+
+    frame->OpenOld(file, false);
+    TERDDoc *read = openedERD(file);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->itsFileType, "CLAS");
+    EXPECT_TRUE(read->Rec.ShowEvents);
+    EXPECT_EQ(read->Rec.SQLKeyNotation, 3);
+    EXPECT_EQ(read->Rules()[0].RuleName, "Public");
+    auto *reread = dynamic_cast<TEntity *>(read->FindShapeByEntryName("Order"));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->fExtentRect, (SRect{50, 50, 150, 110}));
+    EXPECT_EQ(reread->InterfaceName(1), "IPrintable");
+    EXPECT_NE(read->FindShapeByEntryName("Customer"), nullptr);
+    EXPECT_FALSE(read->HasChanges());
+    EXPECT_NE(dynamic_cast<TERDForm *>(read->fMainForm), nullptr);
+}
+
+TEST_F(ERDWindowTest, PresentationSubmenuFollowsKindAndNotation)
+{
+    struct Case {
+        const char *type;
+        std::int16_t method;
+        bool presentation;
+    };
+    const Case cases[] = {{"CLAS", Notation::UML, true},
+                          {"CLAS", Notation::OMT, false},
+                          {"MERD", Notation::Chen, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.method));
+        TERDForm *form = newWindow(c.type);
+        ASSERT_NE(form, nullptr);
+        form->ERDDocument()->Method = c.method;
+        frame->MenuClick();
+        EXPECT_EQ(enabled(1855), c.presentation);
+        EXPECT_EQ(enabled(1856), c.presentation);
+        // Only the enhanced data model has the key presentations and the physical model.
+        EXPECT_FALSE(enabled(1858));
+        EXPECT_FALSE(enabled(1853));
+        // The Properties and drawing commands wait for their makers.
+        EXPECT_FALSE(enabled(855));
+        EXPECT_TRUE(enabled(853));
+        closeAll();
+    }
+}
+
+TEST_F(ERDWindowTest, DocumentCommandsOfOtherPartsAreOffUntilRegistered)
+{
+    TERDForm *form = newWindow("CLAS");
+    ASSERT_NE(form, nullptr);
+    frame->MenuClick();
+    EXPECT_FALSE(enabled(854));
+    EXPECT_FALSE(enabled(520));
+    int ran = 0;
+    RegisterERDDocumentCommand(854, [&ran](TERDDoc &, CommandNumber) { ++ran; });
+    frame->MenuClick();
+    EXPECT_TRUE(enabled(854));
+    form->ERDDocument()->DoMenuCommand(854);
+    EXPECT_EQ(ran, 1);
+    // Unregistered and called anyway: a clear message, nothing else.
+    boxes->seen.clear();
+    form->ERDDocument()->DoMenuCommand(520);
+    ASSERT_EQ(boxes->seen.size(), 1u);
+    EXPECT_NE(boxes->seen[0].text.find("not available"), std::string::npos);
+}
+
+TEST_F(ERDWindowTest, SizeDialogCountsShapesByKind)
+{
+    TERDForm *form = newWindow("MERD");
+    ASSERT_NE(form, nullptr);
+    TERDDoc &doc = *form->ERDDocument();
+    for (std::int16_t type : {std::int16_t(kEntityType), std::int16_t(kEntityType), std::int16_t(kRelationType),
+                              std::int16_t(kConnectionType)}) {
+        std::unique_ptr<TDgmShape> shape = form->ERDView()->CreateShape(type);
+        ASSERT_TRUE(doc.AddShapeToDiagram(shape, true));
+    }
+    doc.fFilename = "/tmp/Sales.erd";
+    TERDDocSize dialog;
+    dialog.Init(doc);
+    EXPECT_EQ(dialog.CountShown("Entities/Classes in Document:"), 2);
+    EXPECT_EQ(dialog.CountShown("Relations in Document:"), 1);
+    EXPECT_EQ(dialog.CountShown("Conections in Document:"), 1);
+    EXPECT_EQ(dialog.CountShown("Objects in Document:"), 4);
+    EXPECT_EQ(dialog.CountShown("Number of Diagrams:"), 1);
+    EXPECT_EQ(dialog.LocationStr->toPlainText(), QStringLiteral("/tmp/Sales.erd"));
+}
+
+TEST_F(ERDWindowTest, BackgroundDialogVariants)
+{
+    TERDForm *form = newWindow("CLAS");
+    ASSERT_NE(form, nullptr);
+    TERDDoc &doc = *form->ERDDocument();
+    TBackgroundColorERD plain(doc, false);
+    TBackgroundColorERD booch(doc, true);
+    EXPECT_EQ(plain.windowTitle(), QStringLiteral("Default Background Color"));
+    for (int slot : {1, 2, 3, 4, 6, 28})
+        EXPECT_NE(plain.Swatch(slot), nullptr) << slot;
+    EXPECT_EQ(booch.Swatch(3), nullptr);
+    EXPECT_NE(booch.Swatch(2), nullptr);
+}
+
+} // namespace
