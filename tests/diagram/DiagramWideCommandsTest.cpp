@@ -185,6 +185,7 @@ TEST_F(WideCommandTest, RenumberingAContextDiagramKeepsItsProcessNumber)
 
 TEST_F(WideCommandTest, RenumberingCountsOnlyThePertChartsActivities)
 {
+    doc->Method = 33;
     std::vector<TState *> states;
     for (std::int16_t type : {2, 1, 2}) {
         std::unique_ptr<TDgmShape> made = MakeShapeOfType(kStateType,
