@@ -63,6 +63,9 @@
 #include "shapes/states/TState.h"
 #include "shapes/states/TTransition.h"
 
+#include "classmodel/model/ERDDocRec.h"
+#include "classmodel/model/TERDDoc.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QDir>
@@ -567,6 +570,52 @@ void shapeSeeds()
     seed("DiagramImportTokens", "values",
          "DiagramType  DFD\r...Title  'say \"hi\"'\r...ExtentRectangle  1,2,3,4\r...hvPosition  12,34\r"
          "...PointList  1,2  -3,4\r...HexData\r$414243\r$4\r...Comment  \"open");
+}
+
+// Class models: saved files of the current and two older versions, with shapes and rules; records
+// of every stored length; rules texts.
+void classModelSeeds()
+{
+    const std::string rulesText = "Public members#A|B#Access,Equals,public;KeyType,Equals,Primary;$|~Keys#(A&~B)"
+                                  "#KeyType,Equals,Primary;ClassMember,Equals,Operation;";
+    for (const std::int16_t version : {std::int16_t(1300), std::int16_t(750), std::int16_t(600)}) {
+        fuzz::setUpOptions();
+        fuzz::setUpShapes();
+        TERDDoc doc("CLAS");
+        doc.IERDDoc(0);
+        doc.Rec.RootClass = "Shape";
+        doc.Rec.ShowEvents = true;
+        doc.Rec.AttributeColor = 9;
+        doc.Rec.PresentationRules = true;
+        doc.SetRulesText(rulesText);
+        // Shapes write their current layout only, so the older files hold none.
+        for (const char *name : {"Order", "Customer"}) {
+            if (version != 1300)
+                break;
+            std::unique_ptr<TDgmShape> shape = CloneShapeOfType(13);
+            shape->SetEntryName(name);
+            shape->SetDisplayName(name);
+            doc.AddShapeToDiagram(shape, true);
+        }
+        doc.FileVersion = version;
+        const std::string file = fuzz::scratchFile("seed-model.cls");
+        QFile::remove(QString::fromStdString(file));
+        doc.SaveAsFile(file, false);
+        std::string bytes;
+        ReadFileBytes(QString::fromStdString(file), bytes);
+        seed("ClassModelDocument", ("file" + std::to_string(version)).c_str(), std::string(1, '\0') + bytes);
+
+        ERDDocRec record = doc.Rec;
+        const ERDRecordBytes stored = ERDRecordToBytes(record);
+        std::string recordSeed(1, '\1');
+        recordSeed += char(std::uint16_t(version) >> 8);
+        recordSeed += char(version & 0xFF);
+        recordSeed.append(reinterpret_cast<const char *>(stored.data()),
+                          std::size_t(ERDRecordBytesForVersion(version)));
+        seed("ClassModelDocument", ("record" + std::to_string(version)).c_str(), recordSeed);
+    }
+    seed("ClassModelDocument", "rules", std::string(1, '\2') + rulesText);
+    seed("ClassModelDocument", "rules-unbalanced", std::string(1, '\2') + "R#((A|~#;;,");
 }
 
 } // namespace
@@ -1278,5 +1327,6 @@ int main(int argc, char **argv)
     dictionarySeeds();
     compositionSeeds();
     diagramSeeds();
+    classModelSeeds();
     return 0;
 }

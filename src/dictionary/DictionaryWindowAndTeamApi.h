@@ -9,6 +9,13 @@ class BinaryStream;
 // higher part implements and attaches to one document; a document without one has no such
 // window or team file, and the call does nothing.
 
+// What the entry form holds while an entry is being saved.
+struct EntryFormTexts {
+    std::string Composition;
+    std::string References;
+    std::string Definition;
+};
+
 // The dictionary window showing a document (its entry form, name history and entry list).
 class DictionaryWindowApi {
 public:
@@ -20,6 +27,9 @@ public:
     // The window's entry list can show owners with their members as a tree (it then filters
     // while the document's TreeStructure setting is on).
     virtual bool UsesTreeStructure() const = 0;
+    // The texts of the entry form's Composition, References and Definition fields; false when the
+    // window has no entry form to read.
+    virtual bool GetEntryFormTexts(EntryFormTexts & /*texts*/) const { return false; }
 };
 
 // The team file behind a team dictionary or requirement document.

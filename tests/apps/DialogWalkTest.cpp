@@ -625,8 +625,7 @@ TEST_F(DialogWalk, EveryButtonOfEveryDialogCanBePressed)
         // Diagram dialogs.
         {"Caption Properties", propertiesDialog<TCaptionAttributes>(diagram, kCaptionType), {}, {}},
         {"Couple Properties", propertiesDialog<TCoupleAttributes>(diagram, kCoupleType), {}, {}},
-        // The simple module's class belongs to the task diagrams; a module stands in for its names.
-        {"Module Properties", propertiesDialog<TSimpleModuleAttributes>(diagram, kModuleType), {}, {}},
+        {"Module Properties", propertiesDialog<TSimpleModuleAttributes>(diagram, kSimpleModuleType), {}, {}},
         {"Subdiagram Properties", propertiesDialog<TSubdiagramAttributes>(diagram, kPageShapeType), {}, {}},
         {"Path Properties", propertiesDialog<TPathAttributes>(diagram, kPathType), {}, {}},
         {"Shape Properties", propertiesDialog<TShapePropertyDlg>(diagram, kLineSegmentType), {}, {}},

@@ -318,3 +318,50 @@ TEST_F(ERDRecordTest, NewDocumentDefaults)
 }
 
 } // namespace
+
+namespace {
+
+class ERDOldFileTest : public ClassModelFixture {};
+
+TEST_F(ERDOldFileTest, FilesOfOlderVersionsOpenWithTheirUpgrades)
+{
+    struct Case {
+        std::int16_t version;
+        const char *rootClass;
+        std::int16_t keyNotation;
+        std::int16_t attributeColour;
+    };
+    const Case cases[] = {{600, "", 1, 5}, {750, "Base", 2, 5}, {1300, "Base", 2, 9}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        make("CLAS");
+        doc->Rec.RootClass = "Base";
+        doc->Rec.SQLKeyNotation = 2;
+        doc->Rec.AttributeColor = 9;
+        doc->Rec.ShowClassAttrDetails = true;
+        doc->Rec.PresentationRules = true;
+        doc->SetRulesText("R#A#;");
+        // Shapes write their current layout whatever the document's version: older files here
+        // are made without them.
+        if (c.version == 1300)
+            addClass("Order");
+        doc->FileVersion = c.version;
+        const std::string file = path("old" + std::to_string(c.version) + ".cls");
+        ASSERT_TRUE(save(*doc, file));
+        TERDDoc read("CLAS");
+        read.IERDDoc(0);
+        load(read, file);
+        EXPECT_EQ(read.Rec.RootClass, c.rootClass);
+        EXPECT_EQ(read.Rec.SQLKeyNotation, c.keyNotation);
+        EXPECT_EQ(read.Rec.AttributeColor, c.attributeColour);
+        // Below 910 the data type follows the access switch; later files keep their own.
+        EXPECT_EQ(read.Rec.ShowAttributeDataType, c.version < 910);
+        // The rules came with the full record; older files have none.
+        EXPECT_EQ(read.Rec.PresentationRules, c.version >= 720);
+        EXPECT_EQ(read.FindShapeByEntryName("Order") != nullptr, c.version == 1300);
+        // Read, the document is a current one.
+        EXPECT_EQ(read.FileVersion, 1300);
+    }
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentSlots.h"
 #include "classmodel/lollipops/TDragLollipop.h"
+#include "dictionary/DictionaryParts.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/InputState.h"
 #include "runtime/MyException.h"
@@ -26,31 +27,6 @@ std::vector<std::string> listNames(const TypedBlock &list)
     std::string name;
     while (NextListName(position, list, name))
         names.push_back(name);
-    return names;
-}
-
-// Member names, one a line, up to the first detail section; "*" and "@" in front of an attribute
-// become names of their own, as the dictionary's parser gives them.
-DS::NameList lines(const CharBlock &text, bool markers)
-{
-    DS::NameList names;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\r', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (line.empty())
-            continue;
-        if (line[0] == '#')
-            break;
-        while (markers && (line[0] == '*' || line[0] == '@') && line.size() > 1) {
-            names.push_back(std::string(1, line[0]));
-            line.erase(0, 1);
-        }
-        names.push_back(line);
-    }
     return names;
 }
 
@@ -81,13 +57,10 @@ protected:
         FindFreeDictionarySlot();
         ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
         dictionary->fDocumentReferences.push_back({"model.cls", doc->itsFileType});
+        // The dictionary's own member parsers, as the program registers them.
         keptHooks = DS::Register({});
-        DS::Hooks hooks = keptHooks;
-        hooks.parseAttributeNames = [](TDataDoc *, const CharBlock &text, int, int) { return lines(text, true); };
-        hooks.parseOperationNames = [](TDataDoc *, const CharBlock &text, int) { return lines(text, false); };
-        hooks.parsePropertyNames = [](TDataDoc *, const CharBlock &, int) { return DS::NameList{}; };
-        hooks.parseEventNames = [](TDataDoc *, const CharBlock &, int) { return DS::NameList{}; };
-        DS::Register(hooks);
+        DS::Register(keptHooks);
+        RegisterDictionaryParts();
         parsersSet = true;
     }
 
@@ -399,6 +372,10 @@ TEST_F(ERDViewTest, PhysicalModelShowsErAttributeTexts)
     doc->Rec.ShowNotNullAfterDataType = true;
     view->DoMenuCommand(1853);
     EXPECT_FALSE(doc->Diagram(1)->ShowLogical);
+    // The shapes see the physical view and the key notation through the document.
+    doc->Rec.SQLKeyNotation = 2;
+    EXPECT_FALSE(doc->ShapeApi().ShowLogicalNames());
+    EXPECT_EQ(doc->ShapeApi().SQLKeyNotation(), 2);
     view->UpdateClassMembers();
     EXPECT_EQ(listNames(customer->fAttributeDetails), (std::vector<std::string>{" ", "CUST_ID:INTEGER NN"}));
 }

@@ -107,6 +107,9 @@ TEST_F(ERDWindowTest, NewClassAndDataModelsGetTheirKindAndTools)
     EXPECT_EQ(classes->ERDDocument()->itsFileType, "CLAS");
     EXPECT_EQ(classes->ERDDocument()->Method, Notation::UML);
     EXPECT_NE(classes->ERDView(), nullptr);
+    frame->MenuClick();
+    EXPECT_TRUE(enabled(30)); // an untitled document can be saved
+    EXPECT_TRUE(enabled(32));
     TERDForm *data = newWindow("MERD");
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->ERDDocument()->itsFileType, "MERD");
@@ -155,6 +158,9 @@ TEST_F(ERDWindowTest, SavedModelReopensWithItsShapesRecordAndRules)
     const std::string file = path("Orders.cls");
     doc.SaveAsFile(file, false);
     ASSERT_FALSE(doc.HasChanges());
+    frame->MenuClick();
+    EXPECT_FALSE(enabled(30)); // saved and unchanged
+    EXPECT_TRUE(enabled(32));
     form->parentWidget()->close();
     QApplication::processEvents();
     ASSERT_EQ(openedERD(file), nullptr);

@@ -15,6 +15,7 @@
 #include "runtime/draw/Palette.h"
 #include "shapes/common/TCaption.h"
 #include "shapes/lines/TLineSegment.h"
+#include "shapes/objecttask/TTask.h"
 #include "shapes/structured/TCouple.h"
 
 #include <QCheckBox>
@@ -184,8 +185,9 @@ TEST_F(PropertyDialogsTest, InvertedCoupleShowsTheSideTheUserSees)
 
 TEST_F(PropertyDialogsTest, ModuleDisplayNameMirrorsTheEntryNameUntilTyped)
 {
-    TDgmShape *module = addBase(kSimpleModuleType, {10, 10, 80, 40});
-    commandFor(module);
+    auto *module = dynamic_cast<TSimpleModule *>(addShape(kSimpleModuleType, {10, 10, 80, 40}));
+    ASSERT_TRUE(module);
+    TAttrCmd &c = commandFor(module);
     TSimpleModuleAttributes dialog;
     dialog.EntryName->setEditText(QStringLiteral("Parse"));
     EXPECT_EQ(dialog.DisplayName->text(), QStringLiteral("Parse"));
@@ -193,9 +195,14 @@ TEST_F(PropertyDialogsTest, ModuleDisplayNameMirrorsTheEntryNameUntilTyped)
     dialog.DisplayNameKeyPress();
     dialog.EntryName->setEditText(QStringLiteral("ParseAll"));
     EXPECT_EQ(dialog.DisplayName->text(), QStringLiteral("Parser"));
+    dialog.ObjectInstanceCheckBox->setChecked(true);
     dialog.OKBtnClick();
     EXPECT_EQ(module->EntryName(), "ParseAll");
     EXPECT_EQ(module->DisplayName(), "Parser");
+    EXPECT_TRUE(module->fObjectInstance);
+    c.Undoit();
+    EXPECT_FALSE(module->fObjectInstance);
+    EXPECT_EQ(module->EntryName(), "");
 }
 
 TEST_F(PropertyDialogsTest, IconManagerStartAndFinishForPicturesAndIcons)

@@ -33,6 +33,7 @@ TEST(MemberLists, OperationsAndEventsOfADefinition)
     EXPECT_EQ(ParseEventNames(kClassDefinition, false), Names{"Changed"});
     EXPECT_EQ(ParseEventNames(kClassDefinition, true), Names{"Shape-Changed"});
     EXPECT_EQ(ParseOperationNames("Shape.Open\rShape.Close\r#Notes\rText\r##", false), (Names{"Open", "Close"}));
+    EXPECT_EQ(ParseOperationNames("Open(a, b)\nClose(c)\r\nSave", false), (Names{"Open", "Close", "Save"}));
     EXPECT_EQ(ParseOperationNames("Shape.Open\rShape.Close\r#Notes\rText\r##", true),
               (Names{"Shape.Open", "Shape.Close"}));
 }

@@ -243,12 +243,7 @@ TEST_F(TaskShapes, SimpleModuleKindsAndRecords)
     EXPECT_EQ(m->GetDictionaryType(), 2);
     m->fObjectInstance = true;
     EXPECT_EQ(m->GetDictionaryType(), 30);
-    // The shared properties command reaches the switches through their interface.
-    auto *flags = dynamic_cast<SimpleModuleFlags *>(static_cast<TDgmShape *>(m.get()));
-    ASSERT_NE(flags, nullptr);
-    flags->SetLocalProcedure(true);
-    EXPECT_TRUE(m->fLocalprocedure);
-    EXPECT_TRUE(flags->ObjectInstance());
+    m->fLocalprocedure = true;
     EXPECT_EQ(m->GetDictionaryType(), 0);
     m->SetDisplayName("shown");
     m->SetEntryName("entry");

@@ -42,6 +42,8 @@ constexpr MessageNumber kMethodChanged = 2680;
 constexpr CommandNumber kDescendCommand = 2608;
 constexpr CommandNumber kParentDiagramCommand = 2609;
 constexpr CommandNumber kSizeAndLocation = 853;
+constexpr CommandNumber kSaveCommand = 30;
+constexpr CommandNumber kSaveAsCommand = 32;
 constexpr std::int16_t kLastStructureNumber = 9999;
 
 // One counter for the whole program: numbers once handed out are not handed out again while
@@ -133,9 +135,12 @@ void TERDDoc::ReadKindRecord(BinaryStream &file)
 
 void TERDDoc::WriteKindRecord(BinaryStream &file)
 {
+    // A document is saved in the current layout; tests and seeds write older ones the same way
+    // the readers take them apart (the rules came with the full record).
+    const int count = ERDRecordBytesForVersion(FileVersion);
     const ERDRecordBytes bytes = ERDRecordToBytes(Rec);
-    file.writeBytes(bytes.data(), kERDRecordBytes);
-    if (Rec.PresentationRules) {
+    file.writeBytes(bytes.data(), count);
+    if (Rec.PresentationRules && count == kERDRecordBytes) {
         CharBlock block;
         AnsiToTextBlock(fRulesText, block);
         WriteRawBlockLong(block.data(), static_cast<std::int64_t>(block.size()), file);
@@ -299,6 +304,8 @@ bool TERDDoc::EnhancedDataModelCase() const
 void TERDDoc::DoSetupMenus()
 {
     TMultiDoc::DoSetupMenus();
+    EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
+    EnableCommand(kSaveAsCommand, true);
     const bool referenced = ReferencedByDictionary();
     for (CommandNumber n : {854, 538, 526, 520, 533})
         enableHooked(n, true);
@@ -348,6 +355,16 @@ void TERDDoc::DoMenuCommand(CommandNumber number)
         if (App)
             App->CommitLastCommand();
         RunERDDocumentCommand(*this, number);
+        return;
+    }
+    if (number == kSaveCommand) {
+        Save1Click();
+        StuffTitle();
+        return;
+    }
+    if (number == kSaveAsCommand) {
+        SaveAs1Click(true);
+        StuffTitle();
         return;
     }
     if (number == kSizeAndLocation) {

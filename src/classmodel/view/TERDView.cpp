@@ -227,6 +227,7 @@ void TERDView::DoMouseCommand(SPoint imagePoint)
                 added->CalcCenter();
                 SelectShape(*added, true);
                 fERDDoc->SetDefaultColors(*added);
+                fERDDoc->BumpChangeCount();
                 if (ERDViewCommandAvailable(kProperties))
                     post(MakeERDViewCommand(*this, kProperties, false));
                 ForceRedraw();

@@ -19,7 +19,7 @@
 #include "shapes/common/TUserSymbol.h"
 #include "shapes/classes/TPageShape.h"
 #include "shapes/lines/TLineSegment.h"
-#include "shapes/nodes/SimpleModuleFlags.h"
+#include "shapes/objecttask/TTask.h"
 #include "shapes/structured/TCouple.h"
 
 #include <QFileInfo>
@@ -218,9 +218,9 @@ bool TAttrCmd::RestoreAttributes(const AttrSet &set, bool redo)
             return true;
         shape.SetEntryName(set.EntryName);
         shape.SetDisplayName(set.DisplayName);
-        if (auto *flags = dynamic_cast<SimpleModuleFlags *>(&shape)) {
-            flags->SetLocalProcedure(set.LocalProcedure);
-            flags->SetObjectInstance(set.ObjectInstance);
+        if (auto *module = dynamic_cast<TSimpleModule *>(&shape)) {
+            module->fLocalprocedure = set.LocalProcedure;
+            module->fObjectInstance = set.ObjectInstance;
         }
         return true;
     }

@@ -9,7 +9,7 @@
 #include "runtime/NameList.h"
 #include "runtime/ShortStrings.h"
 #include "shapes/base/TDgmShape.h"
-#include "shapes/nodes/SimpleModuleFlags.h"
+#include "shapes/objecttask/TTask.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,9 +97,9 @@ void TSimpleModuleAttributes::FormCreate()
     EnableDictionaryButton(DDSpeedButton, c.fMultiDoc);
     c.Before.EntryName = fModule->EntryName();
     c.Before.DisplayName = fModule->DisplayName();
-    if (const auto *flags = dynamic_cast<const SimpleModuleFlags *>(fModule)) {
-        c.Before.LocalProcedure = flags->LocalProcedure();
-        c.Before.ObjectInstance = flags->ObjectInstance();
+    if (const auto *module = dynamic_cast<const TSimpleModule *>(fModule)) {
+        c.Before.LocalProcedure = module->fLocalprocedure;
+        c.Before.ObjectInstance = module->fObjectInstance;
     }
     LocalProcedureCheckBox->setChecked(c.Before.LocalProcedure);
     ObjectInstanceCheckBox->setChecked(c.Before.ObjectInstance);
@@ -160,9 +160,9 @@ void TSimpleModuleAttributes::OKBtnClick()
         return;
     fModule->SetEntryName(c.After.EntryName);
     fModule->SetDisplayName(c.After.DisplayName);
-    if (auto *flags = dynamic_cast<SimpleModuleFlags *>(fModule)) {
-        flags->SetLocalProcedure(c.After.LocalProcedure);
-        flags->SetObjectInstance(c.After.ObjectInstance);
+    if (auto *module = dynamic_cast<TSimpleModule *>(fModule)) {
+        module->fLocalprocedure = c.After.LocalProcedure;
+        module->fObjectInstance = c.After.ObjectInstance;
     }
     c.Changed = true;
     c.SyncDictionaryEntry();

@@ -2,6 +2,29 @@
 
 #include "diagram/model/TMultiDoc.h"
 
+namespace {
+
+KindDrawingSettings kindSettings(const TMultiDoc &document)
+{
+    KindDrawingSettings settings;
+    document.FillKindDrawingSettings(settings);
+    return settings;
+}
+
+} // namespace
+
+bool MultiDocShapeApi::ShowLogicalNames() const
+{
+    return kindSettings(fDocument).LogicalView;
+}
+std::int16_t MultiDocShapeApi::SQLKeyNotation() const
+{
+    return kindSettings(fDocument).KeyMarking;
+}
+bool MultiDocShapeApi::ShortLineHeight() const
+{
+    return kindSettings(fDocument).ShortLines;
+}
 bool MultiDocShapeApi::Verbose() const
 {
     return fDocument.DiagramDocHeader::Verbose;

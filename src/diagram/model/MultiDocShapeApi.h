@@ -21,6 +21,11 @@ public:
     bool Protected() const override;
     std::int16_t Method() const override;
     std::int16_t IconTransparency() const override;
+    // The kind's drawing settings (DiagramKindHooks): the data model's logical view, key marking
+    // and short member lines.
+    bool ShowLogicalNames() const override;
+    std::int16_t SQLKeyNotation() const override;
+    bool ShortLineHeight() const override;
 
     TDgmShape *ShapeByID(std::int16_t id) const override;
     std::string DiagramTitle(std::int16_t number) const override;

@@ -70,7 +70,7 @@ std::vector<std::string> definitionMembers(std::string_view text, bool wantEvent
                 names.push_back(plainOrQualified(token.Name, keepQualifiers));
             }
         } else if (token.Code == comptoken::OpenOption) {
-            const std::size_t lineEnd = text.find(kLineSeparator, static_cast<std::size_t>(token.Position - 1));
+            const std::size_t lineEnd = text.find_first_of("\r\n", static_cast<std::size_t>(token.Position - 1));
             token.Position = lineEnd == std::string_view::npos ? static_cast<std::int64_t>(text.size()) + 1
                                                                : static_cast<std::int64_t>(lineEnd) + 2;
         } else if (token.Code == comptoken::EndMark) {

@@ -14,18 +14,6 @@ namespace {
 constexpr std::size_t kDataTypeShown = 20;
 constexpr std::uint32_t kTypeKind = 0x400000;
 
-void setStyle(QComboBox *combo)
-{
-    combo->setEditable(true);
-    if (combo->count() == 0) {
-        combo->setProperty("comboStyle", QStringLiteral("simple"));
-        combo->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }"));
-    } else {
-        combo->setProperty("comboStyle", QStringLiteral("dropDown"));
-        combo->setStyleSheet(QString());
-    }
-}
-
 std::vector<std::string> currentDataTypes()
 {
     std::vector<std::string> types;
@@ -40,7 +28,24 @@ std::vector<std::string> currentDataTypes()
     return types;
 }
 
+void setStyle(QComboBox *combo)
+{
+    SetComboStyleByContents(combo);
+}
+
 } // namespace
+
+void SetComboStyleByContents(QComboBox *combo)
+{
+    combo->setEditable(true);
+    if (combo->count() == 0) {
+        combo->setProperty("comboStyle", QStringLiteral("simple"));
+        combo->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }"));
+    } else {
+        combo->setProperty("comboStyle", QStringLiteral("dropDown"));
+        combo->setStyleSheet(QString());
+    }
+}
 
 void FillEntryNameList(std::uint32_t kindMask, QComboBox *combo)
 {

@@ -20,3 +20,5 @@ void FillDataTypeMenu(QMenu *menu, const std::function<void(const std::string &t
 // The SQL domains of a namespace: TYPE entries of the namespace with a "ConstraintCode" section,
 // sorted (ignoring case unless the dictionary is case sensitive).
 void FillDomainCombo(QComboBox *combo, const std::string &namespaceFilter);
+// The style a filled combo box gets: "simple" when it offers nothing, "dropDown" otherwise.
+void SetComboStyleByContents(QComboBox *combo);

@@ -5,6 +5,7 @@
 #include "dictionary/details/DetailBuffers.h"
 #include "dictionary/model/DictDocState.h"
 #include "dictionary/model/EntryWalk.h"
+#include "dictionary/model/KeyGroupTable.h"
 #include "dictionary/model/TBinaryDoc.h"
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/storage/DDDefaultsRec.h"
@@ -118,6 +119,10 @@ public:
     void SetSectionField(std::int32_t entryID, const std::string &section, const std::string &field,
                          const std::string &value);
     bool HasSQLCodeSection(std::int32_t entryID) const;
+    // The walk of the entries a Composition names; the data dictionary has one (empty here).
+    virtual void WalkComposition(std::int32_t /*start*/, const std::string & /*startName*/, bool /*checkEntities*/,
+                                 const TypedBlock & /*references*/, const std::string & /*text*/)
+    {}
     // The value of the entry's detail field with that label; the kinds with details override it.
     virtual std::string GetEntryDetails(std::int32_t /*entryID*/, const std::string & /*label*/) const { return {}; }
     // One more change of the entry (its counter, the team record) and of the document.
@@ -324,6 +329,8 @@ public:
     // Whether the entry refers to another dictionary document: its name and, when it is open, the
     // document (null: not open).
     bool FindReferencedDictionary(std::int32_t entryID, TDocument *&other, std::string &documentName) const;
+    // A class name for the qualified name that no entry and no shape of an open diagram uses yet.
+    std::string MakeUniqueClassName(const std::string &qualified);
 
     // Language settings ---------------------------------------------------------------------------
     // The settings of CurrentLanguage; null outside 1 to 13.
@@ -336,6 +343,10 @@ public:
     // Entry details (the buffers describe the entry parsed last) --------------------------------
     DetailBuffers fDetailBuffers;
     DetailBuffers fDetailBackup;
+    // The Ada code sections 8 to 19 of the entry loaded last (slot n - 8).
+    std::array<std::string, 12> fAdaSectionBuffers;
+    // The key groups of the entity the SQL dialogs or generator work on.
+    KeyGroupTable fKeyGroups;
     std::string GetDetailValue(int number) const;
     void SetDetailValue(int number, const std::string &value);
     // The first custom-field template (1 to 10) whose kinds meet typeBits; 0 when none or disabled.
@@ -363,6 +374,16 @@ public:
     bool ParseReferenceLine(const std::string &line, entryrefs::EntryReference &reference) const;
     // A whole text; the empty block when it is empty or any line failed (89 only warns).
     TypedBlock TextToReferences(const std::string &text, bool noCheck) const;
+    // Walks the entries a Composition names, recursively, for a structure that refers back to its
+    // start or nests deeper than 50 levels (and, with checkEntities, the entity checks 234 to 236).
+    // start is an entry ID, or -1 for the given text and references of an entry not yet stored.
+    // Does nothing while LastError is set; leaves what it finds there.
+    void WalkComposition(std::int32_t start, const std::string &startName, bool checkEntities,
+                         const TypedBlock &references, const std::string &text) override;
+    // Checks what the entry form holds before the entry is stored: the name, the References, the
+    // Composition and a class's operation names. LastError is 0 or the warning 89 when the entry
+    // may be stored.
+    void ValidateEntry(const std::string &name);
     // Refuses a type change of a document reference that entries use (2092), restoring the old type.
     bool CheckDocRefTypeChange(std::int32_t number, const std::string &oldType, std::string &newType);
     // Removes document reference `number` and repairs every entry's references; gives the

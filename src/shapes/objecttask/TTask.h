@@ -1,6 +1,5 @@
 #pragma once
 
-#include "shapes/nodes/SimpleModuleFlags.h"
 #include "shapes/nodes/TNode.h"
 
 #include <cstdint>
@@ -57,7 +56,7 @@ public:
 };
 
 // A module of a task diagram: a procedure, a local procedure (no entry) or an object instance.
-class TSimpleModule : public TExplodeNode, public SimpleModuleFlags {
+class TSimpleModule : public TExplodeNode {
 public:
     void ISimpleModule(const SRect &itsExtent);
     // 0 for a local procedure, 30 for an object instance, 2 (module) otherwise.
@@ -69,12 +68,6 @@ public:
     void WriteToFile(BinaryStream &aFile) override;
     void ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode) override;
     void ReadFromFile(BinaryStream &aFile) override;
-
-    // The switches as the shared properties command edits them.
-    bool LocalProcedure() const override { return fLocalprocedure; }
-    void SetLocalProcedure(bool local) override { fLocalprocedure = local; }
-    bool ObjectInstance() const override { return fObjectInstance; }
-    void SetObjectInstance(bool instance) override { fObjectInstance = instance; }
 
     bool fLocalprocedure = false;
     bool fObjectInstance = false;

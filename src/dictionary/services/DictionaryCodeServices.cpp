@@ -1,0 +1,8 @@
+#include "dictionary/services/DictionaryCodeServices.h"
+
+DictionaryCodeServices DictionaryCodeHooks;
+
+void ResetDictionaryCodeHooks()
+{
+    DictionaryCodeHooks = DictionaryCodeServices();
+}
