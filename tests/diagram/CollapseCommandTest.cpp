@@ -1,11 +1,14 @@
 // Collapsing a selection into a new subdiagram shape and child diagram.
 #include "DiagramFileSupport.h"
 #include "EditTestSupport.h"
+#include "runtime/ModalHelper.h"
 
 #include "diagram/commands/DiagramWideCommands.h"
 #include "diagram/commands/TDgmCollapseCommand.h"
 #include "diagram/services/DiagramCommandServices.h"
 #include "shapes/classes/TPageShape.h"
+
+#include <QDialog>
 
 #include <map>
 #include <vector>
@@ -246,15 +249,16 @@ TEST_F(CollapseTest, AFailedCopyTakesAwayEverythingMade)
     EXPECT_EQ(boxes.size(), 1u) << "the user learns why";
 }
 
-TEST_F(CollapseTest, WithoutThePropertiesDialogItIsNotAvailable)
+TEST_F(CollapseTest, WithoutAStandInThePropertiesCommandAsks)
 {
     DiagramCommandHooks.SubdiagramProperties.Unregister();
     entity(10, 10)->fIsSelected = true;
     entity(200, 10)->fIsSelected = true;
+    // "Subdiagram Properties" cancelled: nothing changes.
+    OnNextModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
     collapse();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("not available"), std::string::npos);
     EXPECT_EQ(shapesOf(1).size(), 2u);
+    EXPECT_EQ(doc->CountDiagrams(), 1);
 }
 
 } // namespace

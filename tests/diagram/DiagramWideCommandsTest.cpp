@@ -15,8 +15,11 @@
 #include "diagram/dialogs/TChooseBackgroundColorDlg.h"
 #include "diagram/services/DiagramCommandServices.h"
 #include "runtime/ObjOperationList.h"
+#include "shapes/classes/TEntity.h"
 #include "shapes/common/TCaption.h"
 #include "shapes/common/TText.h"
+#include "shapes/states/TState.h"
+#include "shapes/states/TTransition.h"
 
 #include <QPushButton>
 
@@ -180,6 +183,28 @@ TEST_F(WideCommandTest, RenumberingAContextDiagramKeepsItsProcessNumber)
     EXPECT_EQ(page->fNumber, 1);
 }
 
+TEST_F(WideCommandTest, RenumberingCountsOnlyThePertChartsActivities)
+{
+    doc->Method = 33;
+    std::vector<TState *> states;
+    for (std::int16_t type : {2, 1, 2}) {
+        std::unique_ptr<TDgmShape> made = MakeShapeOfType(kStateType,
+                                                          rectAt(10 + 100 * int(states.size()), 10, 60, 40));
+        auto *state = static_cast<TState *>(made.get());
+        state->fStateType = type;
+        state->fMethod = 33;
+        state->fNumber = 9;
+        states.push_back(state);
+        ASSERT_TRUE(doc->AddShapeToDiagram(made, true));
+    }
+    TRenumberObjects command(kRenumberCommand, nullptr, doc.get());
+    command.fRange = TRenumberObjects::kThisDiagram;
+    command.Doit();
+    EXPECT_EQ(states[0]->fNumber, 1);
+    EXPECT_EQ(states[1]->fNumber, 9) << "not an activity";
+    EXPECT_EQ(states[2]->fNumber, 2);
+}
+
 TEST_F(WideCommandTest, RenumberingWalksChildDiagramsByRange)
 {
     TExplodeNode *p1 = node(kProcessType, 10, 10);
@@ -318,6 +343,22 @@ TEST_F(WideCommandTest, FindMatchesByTypeAndForm)
         TDgmShape *found = TGotoCommand::FindAfter(*doc, 0, c.pattern);
         EXPECT_EQ(found, c.expect ? shapes[static_cast<std::size_t>(c.expect - 1)] : nullptr) << c.pattern;
     }
+}
+
+TEST_F(WideCommandTest, FindLooksAtATransitionsActionOnlyWithItsFilter)
+{
+    std::unique_ptr<TDgmShape> made = MakeShapeOfType(kTransitionType, rectAt(0, 0, 100, 20));
+    auto *transition = static_cast<TTransition *>(made.get());
+    transition->SetEntryName("Paid");
+    transition->SetActionName("Ship order");
+    ASSERT_TRUE(doc->AddShapeToDiagram(made, true));
+    doc->GotoShapeType = 100;
+    EXPECT_EQ(TGotoCommand::FindAfter(*doc, 0, "ship*"), nullptr);
+    EXPECT_EQ(TGotoCommand::FindAfter(*doc, 0, "paid"), transition);
+    doc->GotoShapeType = 101;
+    EXPECT_EQ(TGotoCommand::FindAfter(*doc, 0, "ship*"), transition);
+    doc->GotoShapeType = kStateType;
+    EXPECT_EQ(TGotoCommand::FindAfter(*doc, 0, "paid"), nullptr);
 }
 
 TEST_F(WideCommandTest, FindWithoutItsDialogSaysNotAvailable)
@@ -501,6 +542,35 @@ TEST_F(WideCommandTest, ObjectSizeWithOneShapeAndCancelledPalettes)
     TDoObjectSize cancelledSize(0, nullptr, doc.get());
     cancelledSize.Doit();
     EXPECT_EQ(a->fExtentRect, before);
+}
+
+// A class model whose AutoSizeEntities setting is on.
+class AutoSizingDoc : public EditTestDoc {
+public:
+    AutoSizingDoc() : EditTestDoc("CLAS") {}
+    bool AutoSizesClassBoxes() const override { return true; }
+};
+
+TEST_F(WideCommandTest, ObjectSizeLeavesSelfSizingClassBoxesAlone)
+{
+    AutoSizingDoc classes;
+    std::unique_ptr<TDgmShape> made = MakeShapeOfType(kEntityType, rectAt(0, 0, 90, 60));
+    auto *box = static_cast<TEntity *>(made.get());
+    box->fClassType = kSimpleClass;
+    ASSERT_TRUE(box->SupportsAutosize());
+    ASSERT_TRUE(classes.AddShapeToDiagram(made, true));
+    TExplodeNode *a = addNode(classes, kProcessType, rectAt(200, 0, 40, 40));
+    TExplodeNode *b = addNode(classes, kProcessType, rectAt(300, 0, 50, 40));
+    box->fIsSelected = a->fIsSelected = b->fIsSelected = true;
+    const SRect boxExtent = box->fExtentRect;
+    TDoObjectSize largest(2022, nullptr, &classes);
+    EXPECT_TRUE(largest.fAutoSizeEntities);
+    largest.Doit();
+    EXPECT_EQ(box->fExtentRect, boxExtent);
+    EXPECT_EQ(a->fExtentRect.Right - a->fExtentRect.Left, 50);
+    largest.Undoit();
+    EXPECT_EQ(box->fExtentRect, boxExtent);
+    EXPECT_EQ(a->fExtentRect.Right - a->fExtentRect.Left, 40);
 }
 
 TEST(DiagramWideCommandEntry, KnowsItsNumbers)

@@ -17,7 +17,6 @@ constexpr CommandNumber kSendToBackCommand = 851;
 constexpr CommandNumber kRenumberCommand = 852;
 constexpr CommandNumber kDiagramParametersCommand = 860;
 constexpr CommandNumber kCollapseCommand = 867;
-constexpr CommandNumber kSubdiagramPropertiesCommand = 892;
 constexpr CommandNumber kAlignmentPaletteCommand = 896;
 constexpr CommandNumber kObjectSizePaletteCommand = 907;
 constexpr CommandNumber kDefaultColorCommand = 1809;

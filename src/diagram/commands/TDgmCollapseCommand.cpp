@@ -1,8 +1,8 @@
 #include "diagram/commands/TDgmCollapseCommand.h"
 
-#include "app/services/ServiceSlot.h"
 #include "diagram/commands/DiagramWideCommands.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/TAttrCmd.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
@@ -138,7 +138,16 @@ bool TDgmCollapseCommand::CreateSubdiagramShape()
     }
     page->fFirstTime = false;
     fShape = page;
-    const bool changed = DiagramCommandHooks.SubdiagramProperties(*this, *page);
+    bool changed = false;
+    if (DiagramCommandHooks.SubdiagramProperties.Available()) {
+        changed = DiagramCommandHooks.SubdiagramProperties(*this, *page);
+    } else {
+        TAttrCmd properties(kCollapsePropertiesCommand, fView, fMultiDoc);
+        properties.fShape = page;
+        properties.Doit();
+        changed = properties.Changed;
+        properties.Commit();
+    }
     if (!changed || page->fChildDgm <= 0 || !doc.UsedDiagram(page->fChildDgm)) {
         doc.RemoveShape(page);
         fNewShape = nullptr;
@@ -174,11 +183,6 @@ void TDgmCollapseCommand::Doit()
     if (!fMultiDoc || !fMultiDoc->CurrentShapeList())
         return;
     TMultiDoc &doc = *fMultiDoc;
-    if (!DiagramCommandHooks.SubdiagramProperties.Available()) {
-        ReportNotAvailable("Collapse (Subdiagram Properties)");
-        fDoneIt = false;
-        return;
-    }
     LastError = 0;
     checkSelection();
     bool made = false;

@@ -11,7 +11,8 @@
 //
 // The kinds' Copy, Paste and Clear (TMultiDoc::CopySelectedShapes, PasteShapes,
 // DeleteSelectedShapes) move the shapes; the new shape's "Subdiagram Properties" come from the
-// properties command (DiagramCommandHooks.SubdiagramProperties).
+// properties command (TAttrCmd, command 892), or from DiagramCommandHooks.SubdiagramProperties
+// when that is registered.
 class TDgmCollapseCommand : public TMultiCmd {
 public:
     TDgmCollapseCommand(CommandNumber number, TView *view);

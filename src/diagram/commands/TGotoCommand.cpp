@@ -17,6 +17,7 @@
 #include "shapes/common/TCaption.h"
 #include "shapes/common/TText.h"
 #include "shapes/lines/TLine.h"
+#include "shapes/states/TTransition.h"
 #include "shapes/structured/TStub.h"
 
 #include <algorithm>
@@ -94,8 +95,9 @@ bool TGotoCommand::ShapeMatches(const TMultiDoc &doc, const TDgmShape &shape, co
             return false;
         if (textMatches(settings, pattern, shape.Name(doc.GotoType)))
             return true;
-        return filter == kTransitionActionFilter && DiagramCommandHooks.TransitionActionName.Available()
-               && textMatches(settings, pattern, DiagramCommandHooks.TransitionActionName(shape));
+        const auto *transition = dynamic_cast<const TTransition *>(&shape);
+        return filter == kTransitionActionFilter && transition
+               && textMatches(settings, pattern, transition->ActionName());
     }
     if (filter != 0 && filter != type)
         return false;

@@ -6,13 +6,13 @@
 #include "diagram/services/DiagramEditRules.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/nodes/TNode.h"
+#include "shapes/states/TState.h"
 
 #include <vector>
 
 namespace {
 
 constexpr MessageNumber kRenumberTitle = 166;
-constexpr std::int16_t kPertChartMethod = 33;
 constexpr std::int16_t kPertActivityState = 2;
 
 bool hiddenByCut(const TMultiDoc &doc, const TDgmShape &shape)
@@ -123,8 +123,11 @@ void TRenumberObjects::renumberDiagram(std::int16_t level)
                 node->fNumber = counter;
             break;
         case kStateType:
-            numbered = node && shape->fMethod == kPertChartMethod
-                       && rules.DescribeNode(*shape).stateType == kPertActivityState;
+            if (const auto *state = dynamic_cast<const TState *>(shape))
+                numbered = shape->fMethod == kPertChartMethod && state->fStateType == kPertActivityState;
+            else
+                numbered = node && shape->fMethod == kPertChartMethod
+                           && rules.DescribeNode(*shape).stateType == kPertActivityState;
             if (numbered)
                 node->fNumber = counter;
             break;

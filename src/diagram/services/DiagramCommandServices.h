@@ -36,11 +36,10 @@ struct DiagramCommandServices {
     // The "Diagram Parameters" form of the generic property dialogs: true on OK with the values
     // read back.
     ServiceSlot<bool(TMultiDoc &document, DiagramParameterValues &values)> EditDiagramParameters;
-    // The properties command (892) of the subdiagram shape a collapse makes: opens "Subdiagram
-    // Properties"; true when the user confirmed them (the shape is then named and has its child).
+    // Stands in for the properties command (892) of the subdiagram shape a collapse makes (scripts
+    // and tests): true when the properties were confirmed (the shape is then named and has its
+    // child diagram). Unregistered, the collapse runs TAttrCmd itself.
     ServiceSlot<bool(TMultiCmd &command, TDgmShape &shape)> SubdiagramProperties;
-    // The action name of a transition (type 19), searched by Find with the type filter 101.
-    ServiceSlot<std::string(const TDgmShape &transition)> TransitionActionName;
     // Object documents: puts the message ends on an object's operations back in line after the
     // object moved or changed size (alignment, object size).
     ServiceSlot<void(TMultiDoc &document, TDgmShape &object)> AlignOperationConnections;
