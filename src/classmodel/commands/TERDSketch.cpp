@@ -7,6 +7,7 @@
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/model/ShapeIterators.h"
+#include "diagram/model/TDgmShapeList.h"
 #include "runtime/MsgB.h"
 #include "runtime/PointList.h"
 #include "runtime/draw/DrawingState.h"
@@ -89,8 +90,26 @@ bool TERDSketch::isLine() const
     return fShape && (fShape->Typ == kLineSegmentType || fShape->Typ == kConnectionType);
 }
 
+// The line a press continues can leave the document while that press is still tracked: its drawing
+// ended on a node, and the new connection's properties were cancelled. Never touch it afterwards.
+void TERDSketch::forgetRemovedLine()
+{
+    if (!fShape || fNewShape || !ContinuesLine)
+        return;
+    const TDgmShapeList *shapes = fERDDoc.CurrentShapeList();
+    if (!shapes || !shapes->Contains(fShape))
+        fShape = nullptr;
+}
+
+void TERDSketch::TrackConstrain(TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next, bool mouseDidMove)
+{
+    forgetRemovedLine();
+    TMultiCmd::TrackConstrain(phase, anchor, previous, next, mouseDidMove);
+}
+
 TCommand *TERDSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
 {
+    forgetRemovedLine();
     TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
     if (!fShape)
         return nullptr;
@@ -274,6 +293,7 @@ void TERDSketch::promptForProperties()
 
 void TERDSketch::Doit()
 {
+    forgetRemovedLine();
     if (!fShape)
         return;
     const std::int16_t type = fShape->Typ;

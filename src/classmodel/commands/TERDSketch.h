@@ -21,6 +21,7 @@ public:
     void Undoit() override;
     void Redoit() override;
     TCommand *TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove) override;
+    void TrackConstrain(TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next, bool mouseDidMove) override;
 
     // Adds the new shape to the current diagram with a new identifier and selects it (lines and
     // connections are selected when their drawing ends); drops it when no identifier is left.
@@ -32,6 +33,7 @@ public:
 
 private:
     bool isLine() const;
+    void forgetRemovedLine();
     void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point);
     void trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point);
     void toggleOutline();

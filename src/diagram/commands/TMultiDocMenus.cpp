@@ -526,11 +526,20 @@ void TMultiDoc::FinishLineDrawing()
         UpdateSelectionState();
         return;
     }
+    // A drawing the user ends (double-click, another tool) still has a last point following the
+    // mouse. One that ended itself (the line landed on a node, or reached its point limit) has
+    // cleared the view's state already and every point is a real one: a straight connection of
+    // two points between two boxes must survive.
+    const bool pointFollowsMouse = view->LineInProgress;
     line->fLineDrawing = false;
     line->fIsSelected = true;
     view->LineInProgress = false;
     std::vector<SPoint> points = line->Points();
-    if (points.size() > 2) {
+    if (!pointFollowsMouse) {
+        line->CalcExtent();
+        line->CalcArrows(line->fSmoothing);
+        view->ForceRedraw();
+    } else if (points.size() > 2) {
         if (EventShiftDown)
             points.back() = points.front();
         else
