@@ -176,6 +176,18 @@ TEST_F(ClassEditCommandTest, CancellingANewConnectionRemovesItWithNothingToUndo)
     EXPECT_EQ(doc->CurrentShapeList()->Count(), 2); // the two classes only
 }
 
+TEST_F(ClassEditCommandTest, ANewConnectionAsksForItsPropertiesOnce)
+{
+    make("CLAS");
+    doc->AttrPrompts = true;
+    answer = [](QDialog &dialog) { dialog.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click(); };
+    addClass("Order", SRect{100, 100, 200, 160});
+    addClass("Item", SRect{400, 100, 500, 160});
+    drawConnection(SPoint{150, 130}, SPoint{450, 130});
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(doc->CurrentShapeList()->Count(), 3); // the two classes and the connection
+}
+
 TEST_F(ClassEditCommandTest, CancellingOnAnExistingConnectionChangesNothing)
 {
     make("CLAS");

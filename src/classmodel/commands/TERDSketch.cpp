@@ -64,6 +64,7 @@ std::int16_t NextSubdiagramNumber(TMultiDoc &document)
 TERDSketch::TERDSketch(TERDView &view, std::unique_ptr<TDgmShape> newShape) : TERDCommand(kSketchLineCommand, view)
 {
     ContinuesLine = view.LineInProgress;
+    fFinishedConnectionsAtStart = fERDDoc.FinishedConnections;
     if (newShape) {
         fNewShape = std::move(newShape);
         fShape = fNewShape.get();
@@ -318,7 +319,9 @@ void TERDSketch::Doit()
                 KeptExplosionTarget = page->fChildDgm;
             }
     }
-    if (fShape && !fCancelled && type == kConnectionType && !fERDView.LineInProgress) {
+    // When this press ended the drawing, the document has already asked for the properties.
+    if (fShape && !fCancelled && type == kConnectionType && !fERDView.LineInProgress
+        && fERDDoc.FinishedConnections == fFinishedConnectionsAtStart) {
         promptForProperties();
         if (fShape && !fShape->fCancelNewShape) {
             fShape->CenterName();

@@ -41,6 +41,7 @@ private:
     void promptForProperties();
 
     bool fOutlineShown = false;
+    std::uint32_t fFinishedConnectionsAtStart = 0;
     SRect fOutlineRect{};
     std::vector<SPoint> fOutlinePoints;
 };

@@ -460,6 +460,7 @@ void TERDDoc::FinishLineDrawing()
     auto *connection = dynamic_cast<TConnection *>(SingleSelected ? SelectedShape : nullptr);
     if (!connection)
         return;
+    ++FinishedConnections;
     if (AttrPrompts && ERDViewCommandAvailable(855))
         runAtOnce(*this, 855);
     if (connection->fCancelNewShape) {
