@@ -69,9 +69,9 @@ public slots:
 
 // Closes every modal window as soon as it is up, and stops the run when one command keeps the
 // program busy for far too long (a hang would otherwise only end at the test's time-out).
-class ModalCloser {
+class MenuModalCloser {
 public:
-    ModalCloser()
+    MenuModalCloser()
     {
         QObject::connect(&fTimer, &QTimer::timeout, [this] { tick(); });
         fTimer.start(5);
@@ -325,7 +325,7 @@ std::string filesUnder(const QString &root)
     return out.str();
 }
 
-std::string describe(WiredProgram &p, const BoxRecorder &boxes, const ModalCloser &closer)
+std::string describe(WiredProgram &p, const BoxRecorder &boxes, const MenuModalCloser &closer)
 {
     std::ostringstream out;
     out << "boxes " << boxes.seen.size() << "; modals " << closer.closed << "; opened " << p.sink.opened << "\n";
@@ -468,7 +468,7 @@ std::vector<Outcome> walk(const StateMaker &state, int part, int parts)
     std::vector<std::string> labels;
     {
         BoxRecorder boxes;
-        ModalCloser closer;
+        MenuModalCloser closer;
         closer.startCommand("(listing)");
         WiredProgram program;
         state(program);
@@ -487,7 +487,7 @@ std::vector<Outcome> walk(const StateMaker &state, int part, int parts)
         if (qEnvironmentVariableIsSet("QV_MENU_WALK_TRACE"))
             std::fprintf(stderr, "menu walk: %s\n", label.c_str());
         BoxRecorder boxes;
-        ModalCloser closer;
+        MenuModalCloser closer;
         closer.startCommand("(start of " + label + ")");
         WiredProgram program;
         state(program);

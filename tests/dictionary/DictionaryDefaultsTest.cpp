@@ -20,7 +20,7 @@ std::string exportText(TDataDoc &doc)
     return tree.WriteXMLToText();
 }
 
-std::unique_ptr<TDataDoc> importText(const std::string &text)
+std::unique_ptr<TDataDoc> importDefaultsText(const std::string &text)
 {
     TXMLNode tree(kXmlDocument);
     tree.ReadXMLFromText(text);
@@ -138,7 +138,7 @@ TEST(DefaultsXML, AFactoryDictionaryRoundTrips)
     doc->fLanguages[3].NotesTemplates = "notes";
     LastError = 0;
     const std::string text = exportText(*doc);
-    auto back = importText(text);
+    auto back = importDefaultsText(text);
     EXPECT_EQ(LastError, 0);
     doc->fDefaults.InterfaceInBody = false;
     EXPECT_TRUE(back->fDefaults == doc->fDefaults);
@@ -149,7 +149,7 @@ TEST(DefaultsXML, AFactoryDictionaryRoundTrips)
     EXPECT_NE(text.find("<SQLTriggerTemplate>BEGIN\r\n\r\nEND<"), std::string::npos);
     EXPECT_EQ(back->fDefaults.SQLTriggerTemplate, "BEGIN\r\rEND");
     // An older option is still read.
-    auto older = importText(replaced(text, "<Language>", "<InterfaceInBody>true</InterfaceInBody><Language>"));
+    auto older = importDefaultsText(replaced(text, "<Language>", "<InterfaceInBody>true</InterfaceInBody><Language>"));
     EXPECT_TRUE(older->fDefaults.InterfaceInBody);
 }
 
@@ -170,7 +170,7 @@ TEST(DefaultsXML, NamespacesAndRootPathsKeepTheirRecords)
     EXPECT_EQ(exported(tree, "Namespaces")->Attribute("Count"), "4");
     EXPECT_EQ(exported(tree, "RootPaths")->Attribute("Count"), "3");
 
-    auto back = importText(text);
+    auto back = importDefaultsText(text);
     EXPECT_EQ(back->fNamespaces[3].Name, "three");
     EXPECT_EQ(back->fNamespaces[3].Description, "third");
     EXPECT_TRUE(back->fNamespaces[3].ReadWrite);
@@ -184,7 +184,7 @@ TEST(DefaultsXML, NamespacesAndRootPathsKeepTheirRecords)
     ASSERT_NE(unnamed, std::string::npos);
     const std::size_t begin = text.rfind("<Namespace>", unnamed);
     const std::size_t end = text.find("</Namespace>", unnamed) + std::string("</Namespace>").size();
-    auto positional = importText(text.substr(0, begin) + text.substr(end));
+    auto positional = importDefaultsText(text.substr(0, begin) + text.substr(end));
     EXPECT_EQ(positional->fNamespaces[2].Name, "three");
 }
 
@@ -200,14 +200,14 @@ TEST(DefaultsXML, AccessWordsAndVisibility)
     auto doc = factoryDictionary();
     const std::string text = exportText(*doc);
     for (const Case &c : cases) {
-        auto back = importText(
+        auto back = importDefaultsText(
             replaced(text, "<Access>Generate</Access>", std::string("<Access>") + c.word + "</Access>"));
         EXPECT_EQ(NamespaceAccessWord(back->fNamespaces[0]), c.stored) << c.word;
     }
-    auto visible = importText(
+    auto visible = importDefaultsText(
         replaced(text, "<VisibleEntries>false</VisibleEntries>", "<VisibleEntries>true</VisibleEntries>"));
     EXPECT_TRUE(visible->fNamespaces[0].VisibleEntries);
-    auto hidden = importText(text);
+    auto hidden = importDefaultsText(text);
     EXPECT_FALSE(hidden->fNamespaces[0].VisibleEntries);
 }
 
@@ -227,7 +227,7 @@ TEST(DefaultsXML, TableReadersCountEveryChildAndStayInTheirTables)
     stray.replace(close, std::string("</Language>").size(), "</Stray>");
     stray = replaced(stray, "<ClassFileSuffix>.php</ClassFileSuffix>", "<ClassFileSuffix>.php5</ClassFileSuffix>");
     LastError = 0;
-    auto back = importText(stray);
+    auto back = importDefaultsText(stray);
     EXPECT_EQ(back->LanguageSettings(4)->ClassFileSuffix, ".php5");
     // A record no element names keeps its values.
     EXPECT_EQ(back->LanguageSettings(3)->ClassFileSuffix, ".java");
@@ -243,14 +243,14 @@ TEST(DefaultsXML, TableReadersCountEveryChildAndStayInTheirTables)
     const std::string many = replaced(replaced(text, "<SQLDrops Count=\"50\">", "<SQLDrops Count=\"50\">" + drops),
                                       "<DataTypes Count=\"19\">", "<DataTypes Count=\"19\">" + types);
     LastError = 0;
-    auto full = importText(many);
+    auto full = importDefaultsText(many);
     EXPECT_EQ(LastError, 2743);
     EXPECT_EQ(full->fSQLDrops[49].MatchKeywords, "K49");
     EXPECT_EQ(full->fLanguages[0].DataTypes[49], "T49");
 
     // A key no table knows is reported; the rest of the element is read.
     LastError = 0;
-    auto odd = importText(
+    auto odd = importDefaultsText(
         replaced(text, "<KeyPrefix><![CDATA[/* &]]></KeyPrefix>", "<Mystery>1</Mystery><KeyPrefix>(*</KeyPrefix>"));
     EXPECT_EQ(LastError, 2743);
     EXPECT_EQ(odd->LanguageSettings(1)->KeyPrefix, "(*");
@@ -261,10 +261,10 @@ TEST(DefaultsXML, DocumentSettingsInsideTheDefaults)
 {
     auto doc = factoryDictionary();
     const std::string text = exportText(*doc);
-    auto back = importText(
+    auto back = importDefaultsText(
         replaced(text, "<CaseSensitive>false</CaseSensitive>", "<CaseSensitive>true</CaseSensitive>"));
     EXPECT_TRUE(back->fState.CaseSensitive);
-    auto numbers = importText(
+    auto numbers = importDefaultsText(
         replaced(text, "<SQLNamesTruncate>20</SQLNamesTruncate>", "<SQLNamesTruncate>many</SQLNamesTruncate>"));
     EXPECT_EQ(numbers->fDefaults.SQLNamesTruncate, 0);
 }
