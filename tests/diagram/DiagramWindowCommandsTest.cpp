@@ -87,7 +87,7 @@ protected:
         for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
             delete sub;
         frame.reset();
-        for (CommandNumber n : {860, 2670})
+        for (CommandNumber n : {534, 860, 2670})
             UnregisterDiagramCommand(n);
         DiagramWindowHooks = DiagramWindowServices{};
         SetDuplicateDateClock({});
@@ -188,18 +188,17 @@ TEST_F(WindowFixture, SaveParentDeleteCreateFollowTheDocument)
 TEST_F(WindowFixture, CommandsOfOtherPartsStayDisabledUntilRegistered)
 {
     TDiagramForm *form = open();
-    EXPECT_FALSE(enabled(2670));
+    EXPECT_FALSE(enabled(534)) << "diagram import is not built yet";
     EXPECT_TRUE(enabled(860)) << "the diagram-wide commands are built in";
-    form->Dispatch(2670);
+    EXPECT_TRUE(enabled(2670)) << "the Icon Manager is built in";
+    form->Dispatch(534);
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("not available"), std::string::npos);
     int runs = 0;
-    RegisterDiagramCommand(2670, [&](TMultiView &, CommandNumber, std::int32_t) { return ++runs, true; });
-    EXPECT_TRUE(enabled(2670));
-    const std::int16_t changes = form->MultiDocument()->fChangeCount;
-    form->Dispatch(2670);
+    RegisterDiagramCommand(534, [&](TMultiView &, CommandNumber, std::int32_t) { return ++runs, true; });
+    EXPECT_TRUE(enabled(534));
+    form->Dispatch(534);
     EXPECT_EQ(runs, 1);
-    EXPECT_GT(form->MultiDocument()->fChangeCount, changes) << "the Icon Manager's OK counts a change";
 }
 
 TEST_F(WindowFixture, MenuColoursPostARecolourCommand)

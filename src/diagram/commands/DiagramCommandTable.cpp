@@ -5,7 +5,9 @@
 #include "app/core/TCommand.h"
 #include "app/services/ServiceSlot.h"
 #include "diagram/commands/DiagramWideCommands.h"
+#include "diagram/commands/SharedEditCommands.h"
 #include "diagram/commands/TDgmParams.h"
+#include "diagram/dialogs/TIconEditor.h"
 #include "diagram/view/TMultiView.h"
 
 #include <map>
@@ -45,6 +47,7 @@ bool builtIn(CommandNumber number)
     case kObjectSizePaletteCommand:
     case kDefaultColorCommand:
     case kBackgroundColorMenuCommand:
+    case kIconManagerCommand:
         return true;
     default:
         return false;
@@ -53,6 +56,12 @@ bool builtIn(CommandNumber number)
 
 bool runBuiltIn(TMultiView &view, CommandNumber number)
 {
+    if (number == kIconManagerCommand) {
+        // The manager counts its own change when the user leaves it with OK.
+        if (view.MultiDoc)
+            ManageIcons(*view.MultiDoc);
+        return false;
+    }
     if (number == kDiagramParametersCommand) {
         // Done and committed at once: its done flag says whether the user completed the form.
         TDgmParams params(number, &view, false);
