@@ -72,4 +72,23 @@ inline bool readShapeFromXml(TDgmShape &shape, std::string_view text)
     return true;
 }
 
+// Reads a fuzzed input into a shape: the binary record as a program of `version` reads it, or the
+// XML element when `version` is 0. False when the reader refused it, as the document's loader would.
+inline bool readFuzzedShape(TDgmShape &shape, std::int16_t version, const std::uint8_t *data, std::size_t size)
+{
+    if (version == 0)
+        return readShapeFromXml(shape, std::string_view(reinterpret_cast<const char *>(data), size));
+    QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    BinaryStream in(&buffer);
+    DocumentFileVersion = version;
+    try {
+        shape.ReadFromFile(in);
+    } catch (const MyException &) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace fuzz

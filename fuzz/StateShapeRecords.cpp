@@ -93,21 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Mode mode = kModes[data[0] % kModes.size()];
     std::unique_ptr<TDgmShape> shape = MakeShapeOfType(mode.code, {0, 0, 100, 60});
     WriteFailed = false;
-    if (mode.version != 0) {
-        QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        BinaryStream in(&buffer);
-        DocumentFileVersion = mode.version;
-        try {
-            shape->ReadFromFile(in);
-        } catch (const MyException &) {
-            return 0; // refused: the document's loader reports it
-        }
-    } else {
-        if (!fuzz::readShapeFromXml(*shape, std::string_view(reinterpret_cast<const char *>(data + 1), size - 1)))
-            return 0;
-    }
+    if (!fuzz::readFuzzedShape(*shape, mode.version, data + 1, size - 1))
+        return 0; // refused: the document's loader reports it
     use(*shape);
     return 0;
 }
