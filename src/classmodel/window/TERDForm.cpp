@@ -228,6 +228,9 @@ void TERDForm::ReadyView()
         LastError = kept;
     }
     document->ApplyDisplaySettings();
+    // The pane's place is settled only once the window has its size: before that the splitter has
+    // none to share, and the Table of Contents stayed hidden until it was switched off and on.
+    ArrangeContents();
     RebuildContents();
     document->StuffTitle();
     document->fChangeCount = document->ReadFromFile ? 0 : changes;
