@@ -64,6 +64,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -76,6 +77,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -411,6 +413,16 @@ protected:
             QPointer<QWidget> guard(dialog);
             actions[index].fire();
             QCoreApplication::processEvents();
+            // An action may answer from a worker thread (Global Search's Search): on a busy machine
+            // give it a moment before calling it silent.
+            QElapsedTimer waited;
+            waited.start();
+            while (mustAct && guard && guard->isVisible() && snapshot(guard) == before
+                   && boxes->seen.size() == boxesBefore && filePickers == picked && closer.closed == nested
+                   && waited.elapsed() < 3000) {
+                QThread::msleep(10);
+                QCoreApplication::processEvents();
+            }
             effects.boxes = int(boxes->seen.size() - boxesBefore);
             effects.filePickers = filePickers - picked;
             effects.nestedModals = closer.closed - nested;
