@@ -1,5 +1,6 @@
 #include "RecordingCanvas.h"
 
+#include "runtime/draw/DrawingImage.h"
 #include "runtime/draw/DrawingState.h"
 
 #include <QBuffer>
@@ -9,7 +10,27 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
+
+TEST(DrawingTarget, AnImageThatGoesAwayIsForgotten)
+{
+    auto image = std::make_unique<DrawingImage>();
+    SetDrawingTarget(image.get());
+    ASSERT_EQ(CurrentCanvas, &image->canvas());
+    image.reset();
+    EXPECT_EQ(DrawTarget, nullptr);
+    EXPECT_EQ(CurrentCanvas, nullptr);
+
+    // An image that is not the target leaves the target alone.
+    DrawingImage kept;
+    SetDrawingTarget(&kept);
+    std::make_unique<DrawingImage>().reset();
+    EXPECT_EQ(DrawTarget, &kept);
+    EXPECT_EQ(CurrentCanvas, &kept.canvas());
+    SetDrawingTarget(nullptr);
+}
 
 TEST(ZoomArithmetic, EachLevelZoomsAndUnzoomsBack)
 {

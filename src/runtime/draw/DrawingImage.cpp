@@ -1,5 +1,15 @@
 #include "runtime/draw/DrawingImage.h"
 
+#include "runtime/draw/DrawingState.h"
+
+DrawingImage::~DrawingImage()
+{
+    if (DrawTarget == this)
+        SetDrawingTarget(nullptr);
+    if (CurrentCanvas == &m_canvas)
+        CurrentCanvas = nullptr;
+}
+
 DrawingImage::DrawingImage(const QImage &picture)
 {
     setPicture(picture);

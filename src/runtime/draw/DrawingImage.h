@@ -13,6 +13,9 @@ class DrawingImage {
 public:
     DrawingImage() = default;
     explicit DrawingImage(const QImage &picture);
+    // The drawing state forgets an image that goes away while it is the target, so that measuring
+    // text afterwards never reaches a freed canvas.
+    ~DrawingImage();
     DrawingImage(const DrawingImage &) = delete;
     DrawingImage &operator=(const DrawingImage &) = delete;
 
