@@ -495,61 +495,55 @@ void TMultiView::OfferNewAssociatedData(const std::string &name, std::int16_t ex
     ReportNotAvailable("The No Associated Data dialog");
 }
 
+namespace {
+
+// The actions 1 to 5 that a double-click and a Control-double-click share (the option's value);
+// false for any other value.
+bool runSharedDoubleClickAction(TMultiView &view, std::int16_t action, const std::string &name)
+{
+    switch (action) {
+    case 1:
+        view.OpenShapeEntryCode(name);
+        return true;
+    case 2:
+        view.OpenShapeEntryHTML(name);
+        return true;
+    case 3:
+        view.EditShapeEntryNotes(name);
+        return true;
+    case 4:
+        view.OpenShapeEntryTest(name);
+        return true;
+    case 5:
+        view.DoMenuCommand(kProperties);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void TMultiView::DoDoubleClickAction(const std::string &name, std::int16_t explosionKind)
 {
-    switch (Options().DoubleclickAction) {
-    case 0:
-        LastError = 0;
-        if (HasShapeEntrySpec(name))
-            OpenShapeEntrySpec(name);
-        else if (LastError == 0 && explosionKind != 0)
-            OfferNewAssociatedData(name, explosionKind);
-        LastError = 0;
-        break;
-    case 1:
-        OpenShapeEntryCode(name);
-        break;
-    case 2:
-        OpenShapeEntryHTML(name);
-        break;
-    case 3:
-        EditShapeEntryNotes(name);
-        break;
-    case 4:
-        OpenShapeEntryTest(name);
-        break;
-    case 5:
-        DoMenuCommand(kProperties);
-        break;
-    default:
-        break;
+    if (Options().DoubleclickAction != 0) {
+        runSharedDoubleClickAction(*this, Options().DoubleclickAction, name);
+        return;
     }
+    LastError = 0;
+    if (HasShapeEntrySpec(name))
+        OpenShapeEntrySpec(name);
+    else if (LastError == 0 && explosionKind != 0)
+        OfferNewAssociatedData(name, explosionKind);
+    LastError = 0;
 }
 
 void TMultiView::DoControlDoubleClickAction(const std::string &name)
 {
-    switch (Options().ControlDoubleclickAction) {
-    case 0:
+    if (Options().ControlDoubleclickAction == 0)
         OpenShapeEntrySpec(name);
-        break;
-    case 1:
-        OpenShapeEntryCode(name);
-        break;
-    case 2:
-        OpenShapeEntryHTML(name);
-        break;
-    case 3:
-        EditShapeEntryNotes(name);
-        break;
-    case 4:
-        OpenShapeEntryTest(name);
-        break;
-    case 5:
-        DoMenuCommand(kProperties);
-        break;
-    default:
-        break;
-    }
+    else
+        runSharedDoubleClickAction(*this, Options().ControlDoubleclickAction, name);
 }
 
 // Requirement links --------------------------------------------------------------------------------------
