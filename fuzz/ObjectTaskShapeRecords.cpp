@@ -153,23 +153,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::unique_ptr<TDgmShape> shape = MakeShapeOfType(code, {0, 0, 100, 60});
     shape->fMethod = kMethods[data[1] % 7];
     WriteFailed = false;
-    const std::string_view bytes(reinterpret_cast<const char *>(data + 2), size - 2);
-    if ((mode & 16) == 0) {
-        QByteArray record(bytes.data(), qsizetype(bytes.size()));
-        QBuffer buffer(&record);
-        buffer.open(QIODevice::ReadOnly);
-        BinaryStream in(&buffer);
-        DocumentFileVersion = kVersions[(mode >> 5) & 3];
-        try {
-            shape->ReadFromFile(in);
-        } catch (const MyException &) {
-            DocumentFileVersion = 1400;
-            return 0; // refused: the document's loader reports it
-        }
+    const std::int16_t version = (mode & 16) == 0 ? kVersions[(mode >> 5) & 3] : 0;
+    const bool read = fuzz::readFuzzedShape(*shape, version, data + 2, size - 2);
+    if (version != 0)
         DocumentFileVersion = 1400;
-    } else if (!fuzz::readShapeFromXml(*shape, bytes)) {
-        return 0;
-    }
+    if (!read)
+        return 0; // refused: the document's loader reports it
     use(*shape, document);
     return 0;
 }

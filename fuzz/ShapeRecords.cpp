@@ -73,21 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::int16_t code = codeOfMode(mode);
     std::unique_ptr<TDgmShape> shape = MakeShapeOfType(code, {0, 0, 100, 60});
     WriteFailed = false;
-    if (mode <= 3) {
-        QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        BinaryStream in(&buffer);
-        DocumentFileVersion = mode == 2 ? 1250 : 1400;
-        try {
-            shape->ReadFromFile(in);
-        } catch (const MyException &) {
-            return 0; // refused: the document's loader reports it
-        }
-    } else {
-        if (!fuzz::readShapeFromXml(*shape, std::string_view(reinterpret_cast<const char *>(data + 1), size - 1)))
-            return 0;
-    }
+    const std::int16_t version = mode <= 3 ? (mode == 2 ? 1250 : 1400) : 0;
+    if (!fuzz::readFuzzedShape(*shape, version, data + 1, size - 1))
+        return 0; // refused: the document's loader reports it
     use(*shape);
     return 0;
 }

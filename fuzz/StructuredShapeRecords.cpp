@@ -159,23 +159,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::int16_t code = kCodes[mode & 7];
     std::unique_ptr<TDgmShape> shape = MakeShapeOfType(code, {0, 0, 100, 60});
     WriteFailed = false;
-    if ((mode & 8) == 0) {
-        QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        BinaryStream in(&buffer);
-        DocumentFileVersion = kVersions[(mode >> 4) & 3];
-        try {
-            shape->ReadFromFile(in);
-        } catch (const MyException &) {
-            DocumentFileVersion = 1400;
-            return 0; // refused: the document's loader reports it
-        }
+    const std::int16_t version = (mode & 8) == 0 ? kVersions[(mode >> 4) & 3] : 0;
+    const bool read = fuzz::readFuzzedShape(*shape, version, data + 1, size - 1);
+    if (version != 0)
         DocumentFileVersion = 1400;
-    } else {
-        if (!fuzz::readShapeFromXml(*shape, std::string_view(reinterpret_cast<const char *>(data + 1), size - 1)))
-            return 0;
-    }
+    if (!read)
+        return 0; // refused: the document's loader reports it
     use(*shape, document);
     return 0;
 }
