@@ -133,6 +133,8 @@ public:
     void NoteEntryChangedForTeam(std::int32_t entryID);
     // A team document records that the entry is new.
     void NoteEntryAddedForTeam(std::int32_t entryID);
+    // A team document records that the entry is gone (before it is deleted).
+    void NoteEntryDeletedForTeam(std::int32_t entryID);
 
     // Entry and document references -------------------------------------------------------------
     // Adds one reference to an entry, filling a blank one of the same kind and never doubling one.
@@ -201,6 +203,7 @@ public:
     // Upward interfaces (null: no window, no team file).
     void SetWindowApi(DictionaryWindowApi *api) { fWindowApi = api; }
     void SetTeamApi(DictionaryTeamApi *api) { fTeamApi = api; }
+    DictionaryWindowApi *WindowApi() const { return fWindowApi; }
 
     DictDocState fState;
     std::array<std::string, kTextTemplateCount> fTextTemplateTexts;
