@@ -2,14 +2,13 @@
 
 #include "app/core/AppGlobals.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
+#include "dictionary/commands/DictionaryFormState.h"
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/MsgB.h"
 #include "runtime/NameList.h"
 #include "runtime/TextMacros.h"
 
-#include <QAbstractScrollArea>
-#include <QWidget>
 #include <algorithm>
 #include <set>
 #include <unordered_map>
@@ -195,12 +194,6 @@ void TDictDoc::NoteEntryDeletedForTeam(std::int32_t entryID)
         fTeamApi->AddChangeRec(DictionaryTeamApi::kDeleted, entryID);
 }
 
-void RedrawDictionary(TDictDoc &doc)
-{
-    if (doc.fScroller)
-        doc.fScroller->viewport()->update();
-}
-
 bool ReplaceNamesValid(bool entryGroup, const std::string &findText, const std::string &replacement)
 {
     if (!entryGroup)
@@ -242,6 +235,7 @@ ReplaceOutcome ReplaceTextInEntries(TDictDoc &doc, const std::string &replacemen
             entry->Referenced = false;
     }
 
+    SavePendingEntryEdits(doc);
     std::vector<Rename> renames;
     const std::int64_t totalSteps = static_cast<std::int64_t>(maxID) * 2;
     for (std::int32_t id = 1; id <= maxID; ++id) {
@@ -338,7 +332,7 @@ ReplaceOutcome ReplaceTextInEntries(TDictDoc &doc, const std::string &replacemen
         doc.CurrentEntryID = 0;
         if (DictionaryWindowApi *window = doc.WindowApi())
             window->EmptyEntryForm();
-        RedrawDictionary(doc);
+        RedrawDictionaryList(doc);
     }
     return outcome;
 }
