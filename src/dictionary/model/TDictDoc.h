@@ -309,6 +309,10 @@ public:
     bool VerifyCheckEnabled(std::int32_t message) const;
 
     DictionaryDocumentApi *DictionaryApi() override { return this; }
+    // The data dictionary's own commands (menus/DataDocMenus); the others go to the dictionary
+    // document.
+    void DoMenuCommand(CommandNumber number) override;
+    void DoSetupMenus() override;
 
     // Namespaces: records 0 (the root) to NumberOfCodeFolders() ----------------------------------
     // The highest record in use (the defaults' NumberOfCodeFolders, never beyond the table).
