@@ -8,6 +8,7 @@
 #include "dictionary/commands/DictionaryFormState.h"
 #include "dictionary/commands/EntryReplace.h"
 #include "dictionary/files/CodeWindowBinding.h"
+#include "dictionary/files/EntryFiles.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "runtime/MsgB.h"
@@ -38,7 +39,7 @@ bool readTeam(TDictDoc &document)
     if (!document.IsTeamDocument())
         return true;
     if (!DictionaryCommandHooks.ReadTeamCommon.Available()) {
-        ReportNotAvailable("Team dictionaries are");
+        ReportNotAvailable("Sharing a team dictionary");
         return false;
     }
     return DictionaryCommandHooks.ReadTeamCommon(document);
@@ -196,7 +197,7 @@ void TDocRef::Doit()
         return;
     const bool save = DictionaryCommandHooks.DocumentReferences(fDictDoc);
     if (fDictDoc.CurrentEntryID != 0)
-        ShowEntryAgain(fDictDoc, fDictDoc.EntryNameByID(fDictDoc.CurrentEntryID), {});
+        ShowEntryAgain(fDictDoc, EntryDisplayName(fDictDoc, fDictDoc.CurrentEntryID), {});
     if (auto *dictionary = dynamic_cast<TDataDoc *>(&fDictDoc))
         ClearCodeWindowSelections(*dictionary);
     writeTeam(fDictDoc);
@@ -229,19 +230,19 @@ std::unique_ptr<TDDCommand> MakeDictionaryCommand(CommandNumber number, TView *v
     if (!DictionaryCommandAvailable(number, document)) {
         switch (number) {
         case kColorCommand:
-            ReportNotAvailable("The Default Colors dialog is");
+            ReportNotAvailable("Default Colors");
             break;
         case kFindCommand:
-            ReportNotAvailable("The Find Entry dialog is");
+            ReportNotAvailable("Find Entry");
             break;
         case kReplaceCommand:
-            ReportNotAvailable("The Replace Entry dialog is");
+            ReportNotAvailable("Replace Entry");
             break;
         case kDefaultsCommand:
-            ReportNotAvailable("The Document Defaults dialog is");
+            ReportNotAvailable("Document Defaults");
             break;
         case kReferencesCommand:
-            ReportNotAvailable("The Document References dialog is");
+            ReportNotAvailable("Document References");
             break;
         default:
             break;
@@ -286,11 +287,11 @@ void PasteTemplateIntoDefinition(TDictDoc &document)
     DictionaryWindowApi *window = document.WindowApi();
     EntryFormTexts texts;
     if (!window || !window->GetEntryFormTexts(texts)) {
-        ReportNotAvailable("Pasting a template needs the dictionary window's entry form, which is");
+        ReportNotAvailable("Template (the entry form)");
         return;
     }
     if (!DictionaryCommandHooks.SelectTemplate.Available()) {
-        ReportNotAvailable("The Select Template dialog is");
+        ReportNotAvailable("Select Template");
         return;
     }
     int number = 0;
