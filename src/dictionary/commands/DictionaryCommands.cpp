@@ -13,6 +13,9 @@
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "runtime/MsgB.h"
 #include "runtime/NameList.h"
+#include "runtime/dialogs/ProgressDlg.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -26,6 +29,7 @@ constexpr MessageNumber kDuplicateEntryName = 57;
 constexpr MessageNumber kStringsMatch = 451;
 constexpr MessageNumber kInvalidBaseName = 452;
 constexpr std::size_t kFindTextLimit = 201;
+constexpr std::int32_t kProgressThreshold = 5000;
 
 void bumpUnlessTeam(TDictDoc &document)
 {
@@ -149,7 +153,21 @@ void ReplaceEntriesAsAsked(TDictDoc &document, std::string &replacement, const s
     } else {
         const bool entryGroup = document.fState.EntryGroup;
         const bool whole = document.fState.WholeMatch;
-        ReplaceTextInEntries(document, replacement, findText, entryGroup, whole, !entryGroup && !whole, false, true);
+        // A large dictionary shows how far the pass is and can be stopped.
+        ReplaceProgress progress;
+        if (Interactive && document.MaxID() > kProgressThreshold && QCoreApplication::instance()) {
+            TProgressDlg *dialog = ShowPleaseWait();
+            dialog->SetCancellable(true);
+            progress = [dialog](std::int64_t done, std::int64_t total) {
+                dialog->SetLabel(QString("Replacing: %1 %").arg(total > 0 ? done * 100 / total : 0));
+                QCoreApplication::processEvents();
+                return !dialog->Cancelled();
+            };
+        }
+        ReplaceTextInEntries(document, replacement, findText, entryGroup, whole, !entryGroup && !whole, false, true,
+                             progress);
+        if (progress)
+            ClosePleaseWait();
     }
 }
 
