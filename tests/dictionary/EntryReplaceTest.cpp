@@ -48,10 +48,6 @@ bool textsContain(const std::vector<BoxRequest> &requests, const std::string &pa
     return false;
 }
 
-} // namespace entry_replace_test
-
-using namespace entry_replace_test;
-
 TEST(EntryReplace, PartialRenamesEntriesAndTheirUses)
 {
     ScriptedMessageBoxes boxes;
@@ -206,3 +202,5 @@ TEST(EntryReplace, PasteTemplate)
     for (const Case &c : cases)
         EXPECT_EQ(PasteTemplateText(c.definition, c.tmpl), c.expected) << c.definition;
 }
+
+} // namespace entry_replace_test

@@ -8,10 +8,14 @@
 #include "dictionary/commands/DictionaryFormState.h"
 #include "dictionary/commands/EntryReplace.h"
 #include "dictionary/files/CodeWindowBinding.h"
+#include "dictionary/files/EntryFiles.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "runtime/MsgB.h"
 #include "runtime/NameList.h"
+#include "runtime/dialogs/ProgressDlg.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -25,6 +29,7 @@ constexpr MessageNumber kDuplicateEntryName = 57;
 constexpr MessageNumber kStringsMatch = 451;
 constexpr MessageNumber kInvalidBaseName = 452;
 constexpr std::size_t kFindTextLimit = 201;
+constexpr std::int32_t kProgressThreshold = 5000;
 
 void bumpUnlessTeam(TDictDoc &document)
 {
@@ -38,7 +43,7 @@ bool readTeam(TDictDoc &document)
     if (!document.IsTeamDocument())
         return true;
     if (!DictionaryCommandHooks.ReadTeamCommon.Available()) {
-        ReportNotAvailable("Team dictionaries are");
+        ReportNotAvailable("Sharing a team dictionary");
         return false;
     }
     return DictionaryCommandHooks.ReadTeamCommon(document);
@@ -148,7 +153,21 @@ void ReplaceEntriesAsAsked(TDictDoc &document, std::string &replacement, const s
     } else {
         const bool entryGroup = document.fState.EntryGroup;
         const bool whole = document.fState.WholeMatch;
-        ReplaceTextInEntries(document, replacement, findText, entryGroup, whole, !entryGroup && !whole, false, true);
+        // A large dictionary shows how far the pass is and can be stopped.
+        ReplaceProgress progress;
+        if (Interactive && document.MaxID() > kProgressThreshold && QCoreApplication::instance()) {
+            TProgressDlg *dialog = ShowPleaseWait();
+            dialog->SetCancellable(true);
+            progress = [dialog](std::int64_t done, std::int64_t total) {
+                dialog->SetLabel(QString("Replacing: %1 %").arg(total > 0 ? done * 100 / total : 0));
+                QCoreApplication::processEvents();
+                return !dialog->Cancelled();
+            };
+        }
+        ReplaceTextInEntries(document, replacement, findText, entryGroup, whole, !entryGroup && !whole, false, true,
+                             progress);
+        if (progress)
+            ClosePleaseWait();
     }
 }
 
@@ -196,7 +215,7 @@ void TDocRef::Doit()
         return;
     const bool save = DictionaryCommandHooks.DocumentReferences(fDictDoc);
     if (fDictDoc.CurrentEntryID != 0)
-        ShowEntryAgain(fDictDoc, fDictDoc.EntryNameByID(fDictDoc.CurrentEntryID), {});
+        ShowEntryAgain(fDictDoc, EntryDisplayName(fDictDoc, fDictDoc.CurrentEntryID), {});
     if (auto *dictionary = dynamic_cast<TDataDoc *>(&fDictDoc))
         ClearCodeWindowSelections(*dictionary);
     writeTeam(fDictDoc);
@@ -229,19 +248,19 @@ std::unique_ptr<TDDCommand> MakeDictionaryCommand(CommandNumber number, TView *v
     if (!DictionaryCommandAvailable(number, document)) {
         switch (number) {
         case kColorCommand:
-            ReportNotAvailable("The Default Colors dialog is");
+            ReportNotAvailable("Default Colors");
             break;
         case kFindCommand:
-            ReportNotAvailable("The Find Entry dialog is");
+            ReportNotAvailable("Find Entry");
             break;
         case kReplaceCommand:
-            ReportNotAvailable("The Replace Entry dialog is");
+            ReportNotAvailable("Replace Entry");
             break;
         case kDefaultsCommand:
-            ReportNotAvailable("The Document Defaults dialog is");
+            ReportNotAvailable("Document Defaults");
             break;
         case kReferencesCommand:
-            ReportNotAvailable("The Document References dialog is");
+            ReportNotAvailable("Document References");
             break;
         default:
             break;
@@ -286,11 +305,11 @@ void PasteTemplateIntoDefinition(TDictDoc &document)
     DictionaryWindowApi *window = document.WindowApi();
     EntryFormTexts texts;
     if (!window || !window->GetEntryFormTexts(texts)) {
-        ReportNotAvailable("Pasting a template needs the dictionary window's entry form, which is");
+        ReportNotAvailable("Template (the entry form)");
         return;
     }
     if (!DictionaryCommandHooks.SelectTemplate.Available()) {
-        ReportNotAvailable("The Select Template dialog is");
+        ReportNotAvailable("Select Template");
         return;
     }
     int number = 0;

@@ -236,6 +236,8 @@ ReplaceOutcome ReplaceTextInEntries(TDictDoc &doc, const std::string &replacemen
     }
 
     SavePendingEntryEdits(doc);
+    // Inserting an entry makes it the loaded one; the window keeps its own (under its new ID).
+    std::int32_t loaded = doc.CurrentEntryID;
     std::vector<Rename> renames;
     const std::int64_t totalSteps = static_cast<std::int64_t>(maxID) * 2;
     for (std::int32_t id = 1; id <= maxID; ++id) {
@@ -286,8 +288,8 @@ ReplaceOutcome ReplaceTextInEntries(TDictDoc &doc, const std::string &replacemen
             doc.NoteEntryAddedForTeam(renamed->ID);
             renames.push_back({entry->Name, newName, p});
             doc.NoteEntryDeletedForTeam(id);
-            if (doc.CurrentEntryID == id)
-                doc.CurrentEntryID = 0;
+            if (loaded == id)
+                loaded = renamed->ID;
             doc.RemoveEntry(entry->Name);
             ++outcome.Renamed;
             doc.BumpChangeCount();
@@ -328,8 +330,11 @@ ReplaceOutcome ReplaceTextInEntries(TDictDoc &doc, const std::string &replacemen
         LastError = kEntryNotFound;
         ShowLastInfo();
     }
+    doc.CurrentEntryID = doc.EntryAt(loaded) ? loaded : 0;
+    doc.CurrentEntryKey = doc.CurrentEntryID ? doc.EntryAt(loaded)->Key : std::string();
     if (refresh) {
         doc.CurrentEntryID = 0;
+        doc.CurrentEntryKey.clear();
         if (DictionaryWindowApi *window = doc.WindowApi())
             window->EmptyEntryForm();
         RedrawDictionaryList(doc);

@@ -6,6 +6,7 @@
 #include "dictionary/current/EntryKinds.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/files/CodeWindowBinding.h"
+#include "dictionary/files/EntryFiles.h"
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/MsgB.h"
@@ -88,9 +89,9 @@ public:
     {
         fWasLoaded = entryID != 0 && dictionary.CurrentEntryID == entryID;
         if (fWasLoaded) {
-            fName = dictionary.EntryNameByID(entryID);
+            fName = EntryDisplayName(dictionary, entryID);
             const std::int32_t selected = dictionary.fState.SelectionID;
-            fSelectionName = selected > 0 ? dictionary.EntryNameByID(selected) : std::string();
+            fSelectionName = selected > 0 ? EntryDisplayName(dictionary, selected) : std::string();
         }
     }
     void Restore()
@@ -110,7 +111,7 @@ bool detailsAvailable()
 {
     if (DictionaryCommandHooks.ShowDetailDialog.Available())
         return true;
-    ReportNotAvailable("The entry detail dialogs are");
+    ReportNotAvailable("Entry Details");
     return false;
 }
 
@@ -246,7 +247,7 @@ DetailDialogResult RunDetailDialog(TDataDoc &dictionary, DetailDialogRequest r)
             break;
         const DetailDialog dialog = r.Dialog;
         const std::int16_t kind = r.MemberKind;
-        const std::string name = dictionary.EntryNameByID(next);
+        const std::string name = EntryDisplayName(dictionary, next);
         if (kind == TMemberPreviousNext::kOperations)
             r = OperationDialogFor(name, CurrentLanguage);
         r.Dialog = dialog;
@@ -284,7 +285,7 @@ void ShowAttributeDetails(TDataDoc &dictionary, const std::string &name)
     const std::int32_t id = entryNamed(dictionary, name);
     if (id == 0)
         return;
-    DetailDialogRequest r = AttributeDialogFor(dictionary.EntryNameByID(id), CurrentLanguage);
+    DetailDialogRequest r = AttributeDialogFor(EntryDisplayName(dictionary, id), CurrentLanguage);
     r.EntryID = id;
     RunDetailDialog(dictionary, r);
 }
@@ -300,7 +301,7 @@ void ShowOperationDetails(TDataDoc &dictionary, const std::string &name)
         LastError = 0;
         return;
     }
-    DetailDialogRequest r = OperationDialogFor(dictionary.EntryNameByID(id), CurrentLanguage);
+    DetailDialogRequest r = OperationDialogFor(EntryDisplayName(dictionary, id), CurrentLanguage);
     r.EntryID = id;
     RunDetailDialog(dictionary, r);
 }
@@ -310,7 +311,7 @@ void ShowPropertyDetails(TDataDoc &dictionary, const std::string &name)
     const std::int32_t id = entryNamed(dictionary, name);
     if (id == 0)
         return;
-    DetailDialogRequest r = PropertyDialogFor(dictionary.EntryNameByID(id), CurrentLanguage);
+    DetailDialogRequest r = PropertyDialogFor(EntryDisplayName(dictionary, id), CurrentLanguage);
     r.EntryID = id;
     RunDetailDialog(dictionary, r);
 }
@@ -320,7 +321,7 @@ void ShowEventDetails(TDataDoc &dictionary, const std::string &name)
     const std::int32_t id = entryNamed(dictionary, name);
     if (id == 0)
         return;
-    DetailDialogRequest r = EventDialogFor(dictionary.EntryNameByID(id), CurrentLanguage);
+    DetailDialogRequest r = EventDialogFor(EntryDisplayName(dictionary, id), CurrentLanguage);
     r.EntryID = id;
     RunDetailDialog(dictionary, r);
 }
@@ -330,7 +331,7 @@ std::string ShowClassDetails(TDataDoc &dictionary, std::int32_t entryID, bool ed
     if (!dictionary.EntryAt(entryID) || !detailsAvailable())
         return {};
     LoadedEntryKeeper keeper(dictionary, entryID);
-    DetailDialogRequest r = request(DetailDialog::EditClass, dictionary.EntryNameByID(entryID));
+    DetailDialogRequest r = request(DetailDialog::EditClass, EntryDisplayName(dictionary, entryID));
     r.EntryID = entryID;
     r.Editable = editable;
     const DetailDialogResult result = RunDetailDialog(dictionary, r);
@@ -357,7 +358,7 @@ std::string ChooseDataType(TDataDoc &dictionary, const std::string &current)
 {
     DataTypeStartValue = current.substr(0, std::min<std::size_t>(current.size(), 20));
     if (!DictionaryCommandHooks.SelectDataType.Available()) {
-        ReportNotAvailable("The Select Data Type dialog is");
+        ReportNotAvailable("Select Data Type");
         return {};
     }
     return DictionaryCommandHooks.SelectDataType(dictionary, DataTypeStartValue);
@@ -366,7 +367,7 @@ std::string ChooseDataType(TDataDoc &dictionary, const std::string &current)
 void ChooseStereotype(std::string &name)
 {
     if (!DictionaryCommandHooks.SelectStereotype.Available()) {
-        ReportNotAvailable("The Select Stereotype dialog is");
+        ReportNotAvailable("Select Stereotype");
         return;
     }
     std::string chosen = name;
@@ -378,7 +379,7 @@ std::string ChooseAdaPackage(TDataDoc &dictionary, const std::string &className)
 {
     const std::string given = className.substr(0, std::min(className.size(), kNameLength));
     if (!DictionaryCommandHooks.SelectAdaPackage.Available()) {
-        ReportNotAvailable("The Select Ada Package dialog is");
+        ReportNotAvailable("Select Ada Package");
         return given;
     }
     SaveDetailBuffers(dictionary);
@@ -392,14 +393,14 @@ void EditEntryNotes(TDataDoc &dictionary, std::int32_t entryID)
     if (!dictionary.EntryAt(entryID))
         return;
     if (!DictionaryCommandHooks.ShowNotesDialog.Available()) {
-        ReportNotAvailable("The Notes dialog is");
+        ReportNotAvailable("Notes");
         return;
     }
     LoadedEntryKeeper keeper(dictionary, entryID);
     SavePendingEntryEdits(dictionary);
     AppOptionsRecType &options = Options();
     NotesDialogRequest notes;
-    notes.Caption = "Notes: " + dictionary.EntryNameByID(entryID);
+    notes.Caption = "Notes: " + EntryDisplayName(dictionary, entryID);
     bool found = false;
     notes.Text = GetEntrySection(dictionary, entryID, "Notes", found);
     if (options.NotesDlgHeight > 0) {

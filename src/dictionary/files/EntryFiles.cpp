@@ -44,7 +44,7 @@ std::string upper(std::string text)
 
 std::string entryName(const TDataDoc &dictionary, std::int32_t entryID)
 {
-    return dictionary.EntryNameByID(entryID);
+    return EntryDisplayName(dictionary, entryID);
 }
 
 // The rules of the three file commands that differ by kind.
@@ -113,7 +113,7 @@ public:
             return;
         }
         if (!DictionaryCommandHooks.ReadTeamCommon.Available()) {
-            ReportNotAvailable("Team dictionaries are");
+            ReportNotAvailable("Sharing a team dictionary");
             return;
         }
         fOk = DictionaryCommandHooks.ReadTeamCommon(dictionary);
@@ -253,7 +253,7 @@ void createEntryFile(TDataDoc &dictionary, std::int32_t entryID, const FileKindR
     }
     auto &create = DictionaryCommandHooks.CreateEntryFile;
     if (!create.Available()) {
-        ReportNotAvailable("Creating an entry's files is");
+        ReportNotAvailable("Create Code File");
         return;
     }
     const CreateFileAnswer answer = create(dictionary, rules.Kind, "Entry: " + entryName(dictionary, entryID));
@@ -267,7 +267,7 @@ void createEntryFile(TDataDoc &dictionary, std::int32_t entryID, const FileKindR
     case CreateFileAnswer::Choice::NewDocument: {
         auto &makeWindow = DictionaryCommandHooks.NewEntryFileWindow;
         if (!makeWindow.Available()) {
-            ReportNotAvailable("New code, specification and test windows are");
+            ReportNotAvailable("A new code, specification or test window");
             return;
         }
         std::string type = rules.WantedType;
@@ -557,7 +557,7 @@ void OpenEntryHTML(TDataDoc &dictionary, std::int32_t entryID)
             return;
         auto &select = DictionaryCommandHooks.SelectHTMLFile;
         if (!select.Available()) {
-            ReportNotAvailable("The Select HTML File dialog is");
+            ReportNotAvailable("Select HTML File");
             return;
         }
         std::vector<std::string> paths = htmlFilesIn(ProjectFolderPath);
@@ -611,10 +611,11 @@ void LinkEntryFile(TDataDoc &dictionary, std::int32_t entryID, const std::string
     loadEntry(dictionary, entryID);
 }
 
-std::string EntryDisplayName(const TDataDoc &dictionary, std::int32_t entryID)
+std::string EntryDisplayName(const TDictDoc &dictionary, std::int32_t entryID)
 {
-    std::string name = dictionary.EntryNameByID(entryID);
-    return name.substr(0, std::min<std::size_t>(name.size(), 201));
+    // The name as typed; the tree key is upper-cased.
+    const TDDEntry *entry = dictionary.EntryAt(entryID);
+    return entry ? entry->Name.substr(0, std::min<std::size_t>(entry->Name.size(), 201)) : std::string();
 }
 
 void SetSaveFolderForEntry(TDataDoc &dictionary, std::int32_t entryID)

@@ -6,6 +6,7 @@
 #include <string>
 
 class TDataDoc;
+class TDictDoc;
 class TDocument;
 
 // An entry's own files outside the dictionary (code or browse, specification, test, HTML): a
@@ -51,7 +52,7 @@ void OpenEntryHTML(TDataDoc &dictionary, std::int32_t entryID);
 void LinkEntryFile(TDataDoc &dictionary, std::int32_t entryID, const std::string &fileName, const std::string &type);
 
 // The entry's name (at most 201 characters).
-std::string EntryDisplayName(const TDataDoc &dictionary, std::int32_t entryID);
+std::string EntryDisplayName(const TDictDoc &dictionary, std::int32_t entryID);
 
 // The save dialog of the main window starts in the entry's code folder.
 void SetSaveFolderForEntry(TDataDoc &dictionary, std::int32_t entryID);

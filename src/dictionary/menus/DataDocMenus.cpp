@@ -75,24 +75,24 @@ bool DataDocMenuCommand(TDataDoc &dictionary, CommandNumber number)
     case 522:
     case 523:
         if (!hooks.TextReport.Available())
-            ReportNotAvailable("The dictionary text reports are");
+            ReportNotAvailable("Dictionary text reports");
         else
             hooks.TextReport(dictionary, number);
         return true;
     case 538:
         if (!hooks.CustomizeVerifyReports.Available())
-            ReportNotAvailable("The Customize Verify Reports dialog is");
+            ReportNotAvailable("Customize Verify Reports");
         else
             hooks.CustomizeVerifyReports(dictionary);
         return true;
     case 547:
         if (!hooks.CustomizeCodeGeneration.Available())
-            ReportNotAvailable("Code generation settings are");
+            ReportNotAvailable("Customize Code Generation");
         else
             hooks.CustomizeCodeGeneration(dictionary, CurrentLanguage == kAda);
         return true;
     case 864:
-        ReportNotAvailable("Show Entry from the entry form is");
+        ReportNotAvailable("Show Entry");
         return true;
     case 886:
         ShowEntryDetails(dictionary, entry);
@@ -149,7 +149,11 @@ bool RenameEntry(TDataDoc &dictionary, const std::string &newName, const std::st
     }
     const std::int32_t oldID = exactID(dictionary, o);
     if (oldID != 0 || dictionary.fDefaults.PreferAttributeEntries) {
+        // Inserting makes the new entry the loaded one; the window keeps its own.
+        std::int32_t loaded = dictionary.CurrentEntryID;
         TDDEntry *entry = dictionary.AddEntry(n);
+        if (entry && loaded == oldID && oldID != 0)
+            loaded = entry->ID;
         if (entry) {
             if (TDDEntry *old = dictionary.EntryAt(oldID)) {
                 // The old entry goes at once, so its texts move rather than copy.
@@ -166,13 +170,13 @@ bool RenameEntry(TDataDoc &dictionary, const std::string &newName, const std::st
             renamed = true;
             if (oldID != 0) {
                 dictionary.NoteEntryDeletedForTeam(oldID);
-                if (dictionary.CurrentEntryID == oldID)
-                    dictionary.CurrentEntryID = 0;
                 dictionary.RemoveEntry(o);
                 ReplaceCodeWindowEntry(oldID, entry->ID);
                 UpdateCodeWindows(dictionary, false);
             }
         }
+        dictionary.CurrentEntryID = dictionary.EntryAt(loaded) ? loaded : 0;
+        dictionary.CurrentEntryKey = dictionary.CurrentEntryID ? dictionary.EntryAt(loaded)->Key : std::string();
     }
     dictionary.BumpChangeCount();
     return renamed;
