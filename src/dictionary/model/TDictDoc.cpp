@@ -3,6 +3,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
+#include "dictionary/view/TDictView.h"
 #include "runtime/CharClasses.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
@@ -709,6 +710,8 @@ void TDictDoc::RemoveFromSelection(std::int32_t id)
         }
     }
     x->SelectionID = 0;
+    if (fSelectionTail == id)
+        fSelectionTail = 0;
     if (fState.SelectionID <= 0) {
         fState.SelectionID = -1;
         HasSelection = false;
@@ -741,8 +744,10 @@ void TDictDoc::ClearSelection()
             slot->SelectionID = 0;
     }
     fState.SelectionID = -1;
+    fSelectionTail = 0;
     HasSelection = false;
     SingleSelection = false;
+    SelectedEntryID = 0;
 }
 
 // Text templates ------------------------------------------------------------------------------
