@@ -1,6 +1,7 @@
 #include "DictFormTestSupport.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
 
