@@ -188,12 +188,6 @@ std::size_t matchInName(const std::string &name, const std::string &findKey, boo
 
 } // namespace
 
-void TDictDoc::NoteEntryDeletedForTeam(std::int32_t entryID)
-{
-    if (IsTeamDocument() && fTeamApi)
-        fTeamApi->AddChangeRec(DictionaryTeamApi::kDeleted, entryID);
-}
-
 bool ReplaceNamesValid(bool entryGroup, const std::string &findText, const std::string &replacement)
 {
     if (!entryGroup)
