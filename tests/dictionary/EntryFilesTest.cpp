@@ -12,7 +12,9 @@
 #include "runtime/MsgB.h"
 #include "runtime/ScriptedMessageBoxes.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -119,6 +121,30 @@ TEST_F(EntryFiles, BrowseFileServesCodeOnlyAndKeysWrap)
     EXPECT_EQ(code.Key, "/* &Account& */") << "no key name: the name without its namespace, wrapped";
     EXPECT_EQ(FindEntryFile(doc, false, e->ID, false, "CODE").Key, "Account");
     EXPECT_FALSE(FindEntryFile(doc, false, e->ID, true, "SPEC").Found);
+}
+
+TEST_F(EntryFiles, TheCodeCommandWrapsTheKeyUnlessAnOutsideEditorSearchesForIt)
+{
+    ScriptedMessageBoxes boxes;
+    TDataDoc doc;
+    TDDEntry *e = doc.AddEntry("Account");
+    keyRef(doc, *e, docRef(doc, "main.cpp", "CODE"));
+    FakeCodeWindow &code = window("CODE", "/p/main.cpp");
+    Options().KeyPrefix = "/* &";
+    Options().KeySuffix = "& */";
+    Options().CustomCodeEditor = false;
+    OpenEntryCode(doc, e->ID);
+    EXPECT_EQ(code.keysShown, std::vector<std::string>{"/* &Account& */"});
+    EXPECT_EQ(code.bound, &doc);
+
+    Options().CustomCodeEditor = true;
+    OpenEntryCode(doc, e->ID);
+    Options().CustomCodeEditor = false;
+    EXPECT_EQ(code.keysShown.size(), 1u) << "the outside editor gets the key on the clipboard";
+    if (QGuiApplication::clipboard()) {
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Account");
+    }
+    EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST_F(EntryFiles, NoCodeNamespaceRefusesCreatingAndOpening)
