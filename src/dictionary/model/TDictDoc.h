@@ -47,6 +47,11 @@ public:
     bool GrowEntryTable(std::int32_t count) override;
     std::int32_t AllocateEntryID() override;
     std::int32_t ReserveEntryID() override;
+    // Puts an entry with its own ID, links and weight straight into its slot (a team file carries
+    // the tree); false when the ID cannot be had or the slot is taken. CheckEntryTreeAfterRead follows.
+    bool StoreEntryInSlot(std::unique_ptr<TDDEntry> entry);
+    // Features the other edition lacks: sets fDeprecated and tells the user.
+    void CheckDeprecatedFeatures() override;
 
     std::int32_t MaxID() const { return fState.MaxID; }
     // The entry with that ID; null for 0, a free slot or an ID outside the table.
@@ -204,6 +209,7 @@ public:
     void SetWindowApi(DictionaryWindowApi *api) { fWindowApi = api; }
     void SetTeamApi(DictionaryTeamApi *api) { fTeamApi = api; }
     DictionaryWindowApi *WindowApi() const { return fWindowApi; }
+    DictionaryTeamApi *TeamApi() const { return fTeamApi; }
 
     DictDocState fState;
     std::array<std::string, kTextTemplateCount> fTextTemplateTexts;
