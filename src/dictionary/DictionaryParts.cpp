@@ -1,6 +1,7 @@
 #include "dictionary/DictionaryParts.h"
 
 #include "app/services/DictionaryServices.h"
+#include "dictionary/commands/DictionaryCommandParts.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
@@ -74,4 +75,5 @@ void RegisterDictionaryParts()
 {
     registerRuntimeServices();
     registerFrameworkServices();
+    RegisterDictionaryCommandParts();
 }

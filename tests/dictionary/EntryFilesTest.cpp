@@ -154,7 +154,7 @@ TEST_F(EntryFiles, NoCodeNamespaceRefusesCreatingAndOpening)
     doc.StoreNamespaceRecord("Lock", "", "NoCode", "", "", "");
     TDDEntry *e = doc.AddEntry("Lock:Item");
     bool asked = false;
-    DictionaryCommandHooks.CreateEntryFile.Register([&](TDataDoc &, EntryFileKind, const std::string &) {
+    DictionaryCommandHooks.CreateEntryFile.Register([&](TDataDoc &, DictionaryFileKind, const std::string &) {
         asked = true;
         return CreateFileAnswer{};
     });
@@ -202,10 +202,10 @@ TEST_F(EntryFiles, LinkedFileFoundNowhereAndNamesThatLeaveTheirFolder)
 
 TEST_F(EntryFiles, ProposedNamesAndHTMLAnchors)
 {
-    EXPECT_EQ(ProposedEntryFileName("Order", EntryFileKind::Specification), "Order.spc");
-    EXPECT_EQ(ProposedEntryFileName("Order", EntryFileKind::Test), "Order.Test");
-    EXPECT_EQ(ProposedEntryFileName("../x/y", EntryFileKind::Test), "_._x_y.Test");
-    EXPECT_EQ(ProposedEntryFileName(std::string(300, 'n'), EntryFileKind::Specification).size(), 205u);
+    EXPECT_EQ(ProposedEntryFileName("Order", DictionaryFileKind::Specification), "Order.spc");
+    EXPECT_EQ(ProposedEntryFileName("Order", DictionaryFileKind::Test), "Order.Test");
+    EXPECT_EQ(ProposedEntryFileName("../x/y", DictionaryFileKind::Test), "_._x_y.Test");
+    EXPECT_EQ(ProposedEntryFileName(std::string(300, 'n'), DictionaryFileKind::Specification).size(), 205u);
 
     std::string clip;
     EXPECT_EQ(HTMLTargetOf("page.htm", "#top", clip), "page.htm#top");
@@ -220,8 +220,8 @@ TEST_F(EntryFiles, CreateAndLinkANewSpecification)
     TDataDoc doc;
     TDDEntry *e = doc.AddEntry("Order");
     std::string proposed;
-    DictionaryCommandHooks.CreateEntryFile.Register([&](TDataDoc &, EntryFileKind kind, const std::string &label) {
-        EXPECT_EQ(kind, EntryFileKind::Specification);
+    DictionaryCommandHooks.CreateEntryFile.Register([&](TDataDoc &, DictionaryFileKind kind, const std::string &label) {
+        EXPECT_EQ(kind, DictionaryFileKind::Specification);
         EXPECT_EQ(label, "Entry: Order");
         CreateFileAnswer answer;
         answer.Action = CreateFileAnswer::Choice::NewDocument;
