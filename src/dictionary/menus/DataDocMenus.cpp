@@ -6,6 +6,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/services/ServiceSlot.h"
 #include "dictionary/commands/DictionaryCommands.h"
+#include "dictionary/commands/EntryReplace.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/files/EntryFiles.h"
@@ -169,7 +170,7 @@ bool RenameEntry(TDataDoc &dictionary, const std::string &newName, const std::st
             dictionary.UpdateEntryVisibility(entry->ID);
             renamed = true;
             if (oldID != 0) {
-                dictionary.NoteEntryDeletedForTeam(oldID);
+                NoteEntryDeleted(dictionary, oldID);
                 dictionary.RemoveEntry(o);
                 ReplaceCodeWindowEntry(oldID, entry->ID);
                 UpdateCodeWindows(dictionary, false);
