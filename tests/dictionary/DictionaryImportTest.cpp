@@ -298,3 +298,33 @@ TEST(DictionaryImport, MenuCommandsStayDisabledUntilTheirDialogsRegister)
     EXPECT_NE(boxes.last().text.find("A format error was encountered"), std::string::npos);
     ResetDictionaryNamespaceHooks();
 }
+
+TEST(DictionaryImport, EnhancedDataModelConvertsAttributeNamesAfterAsking)
+{
+    ScriptedMessageBoxes boxes; // the conversion question is answered Yes
+    Interactive = true;
+    TDataDoc doc;
+    doc.SetNewDocumentDefaults();
+    doc.fDefaults.EnhancedDataModel = true;
+    doc.AddEntry("Id")->Definition = "The key";
+    const auto command = importText(doc, "%NAME Order\r%COMPOSITION\r*Id +\rSales:Total\r%REFERENCES\rENTITY\r");
+    EXPECT_EQ(command->Message, 75) << command->Report;
+    ASSERT_GE(boxes.count(), 1u);
+    const TDDEntry *order = doc.EntryAt(doc.FindEntryID("Order"));
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->Composition, "*Order'Id +\rOrder'Total");
+    ASSERT_NE(doc.FindEntryID("Order'Id"), 0);
+    EXPECT_EQ(doc.EntryAt(doc.FindEntryID("Order'Id"))->Definition, "The key");
+    EXPECT_EQ(doc.FindEntryID("Id"), 0);
+    EXPECT_NE(doc.FindEntryID("Order'Total"), 0);
+
+    // Refused, the import stops without a message or an error.
+    TDataDoc refused;
+    refused.SetNewDocumentDefaults();
+    refused.fDefaults.EnhancedDataModel = true;
+    ScriptedMessageBoxes no({BoxAnswer::No});
+    const auto stopped = importText(refused, "%NAME Order\r%COMPOSITION\rId\r%REFERENCES\rENTITY\r%NAME Later\r");
+    EXPECT_TRUE(stopped->ImportCancelled);
+    EXPECT_EQ(stopped->Message, 0);
+    EXPECT_EQ(refused.FindEntryID("Later"), 0);
+}

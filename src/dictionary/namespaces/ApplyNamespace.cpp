@@ -304,10 +304,16 @@ void ApplyNamespaceToDiagrams(TDictDoc &dictionary, const std::vector<std::strin
         const TDDEntry *entry = dictionary.EntryAt(dictionary.FindEntryID(name));
         if (!entry || !IsClassLikeEntry(static_cast<std::uint32_t>(entry->Type)))
             continue;
-        for (std::string &member : ParseAttributeNames(entry->Composition, false, true))
-            all.push_back(std::move(member));
-        for (std::string &member : ParseOperationNames(entry->Definition, true))
-            all.push_back(std::move(member));
+        // Members are listed by their own names; their shapes carry the owner's name in front.
+        const auto full = [&](const std::string &member, const char *qualifier) {
+            if (FirstQualifier(member) == 0)
+                return entry->Name + member;
+            return FirstQualifier(member) == std::string::npos ? entry->Name + qualifier + member : member;
+        };
+        for (const std::string &member : ParseAttributeNames(entry->Composition, false, true))
+            all.push_back(full(member, "'"));
+        for (const std::string &member : ParseOperationNames(entry->Definition, true))
+            all.push_back(full(member, "."));
     }
     for (const std::string &name : all)
         ApplyNamespaceToOpenDocuments(dictionary, name, nameSpace);
