@@ -138,6 +138,8 @@ public:
     void NoteEntryChangedForTeam(std::int32_t entryID);
     // A team document records that the entry is new.
     void NoteEntryAddedForTeam(std::int32_t entryID);
+    // A team document records that the entry is gone (before it is deleted).
+    void NoteEntryDeletedForTeam(std::int32_t entryID);
 
     // Entry and document references -------------------------------------------------------------
     // Adds one reference to an entry, filling a blank one of the same kind and never doubling one.
@@ -313,6 +315,10 @@ public:
     bool VerifyCheckEnabled(std::int32_t message) const;
 
     DictionaryDocumentApi *DictionaryApi() override { return this; }
+    // The data dictionary's own commands (menus/DataDocMenus); the others go to the dictionary
+    // document.
+    void DoMenuCommand(CommandNumber number) override;
+    void DoSetupMenus() override;
 
     // Namespaces: records 0 (the root) to NumberOfCodeFolders() ----------------------------------
     // The highest record in use (the defaults' NumberOfCodeFolders, never beyond the table).
