@@ -11,6 +11,7 @@
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
+#include "dictionary/namespaces/NamespaceImportCommands.h"
 #include "runtime/MsgB.h"
 #include "runtime/TextMacros.h"
 
@@ -199,6 +200,8 @@ void ReleaseDataDictionary(TDataDoc &dictionary)
 
 void TDataDoc::DoMenuCommand(CommandNumber number)
 {
+    if (DoNamespaceImportCommand(*this, number))
+        return;
     if (!DataDocMenuCommand(*this, number))
         TDictDoc::DoMenuCommand(number);
 }
@@ -207,4 +210,6 @@ void TDataDoc::DoSetupMenus()
 {
     TDictDoc::DoSetupMenus();
     DataDocSetupMenus(*this);
+    for (const CommandNumber number : {kApplyNamespaceCommand, kImportDictionaryCommand, kNamespaceVisibilityCommand})
+        EnableCommand(number, NamespaceImportCommandEnabled(*this, number));
 }

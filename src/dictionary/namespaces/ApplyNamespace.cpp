@@ -8,6 +8,7 @@
 #include "diagram/services/DiagramEditServices.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/composition/MemberLists.h"
+#include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/namespaces/NamespaceMapping.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
@@ -403,8 +404,8 @@ ApplyNamespaceOutcome ApplyNamespaceToSelection(TDictDoc &document, const std::s
     document.CurrentEntryID = 0;
     if (DictionaryWindowApi *window = document.WindowApi())
         window->EmptyEntryForm();
-    if (document.IsDataDictionary() && DictionaryNamespaceHooks.UpdateCodeWindows.Available())
-        DictionaryNamespaceHooks.UpdateCodeWindows(document);
+    if (auto *data = dynamic_cast<TDataDoc *>(&document))
+        UpdateCodeWindows(*data, true);
     return stopped ? ApplyNamespaceOutcome::Cancelled : ApplyNamespaceOutcome::Applied;
 }
 

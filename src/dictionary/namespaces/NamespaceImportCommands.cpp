@@ -20,11 +20,9 @@ bool DoNamespaceImportCommand(TDictDoc &document, CommandNumber number)
         ShowNamespaceVisibility(document);
         return true;
     case kImportDictionaryCommand:
-    case kImportRequirementsCommand: {
-        TImportDict command(document);
-        command.Doit();
+    case kImportRequirementsCommand:
+        RunDictionaryCommand(std::make_unique<TImportDict>(document, number));
         return true;
-    }
     default:
         return false;
     }
@@ -38,9 +36,9 @@ bool NamespaceImportCommandEnabled(const TDictDoc &document, CommandNumber numbe
     case kNamespaceVisibilityCommand:
         return CurrentDictionary() && document.fState.TreeStructure && NamespaceVisibilityAvailable();
     case kImportDictionaryCommand:
-        return document.IsDataDictionary() && TImportDict::Available();
+        return document.IsDataDictionary() && !document.fState.isProtected && TImportDict::Available();
     case kImportRequirementsCommand:
-        return !document.IsDataDictionary() && TImportDict::Available();
+        return !document.IsDataDictionary() && !document.fState.isProtected && TImportDict::Available();
     default:
         return false;
     }
