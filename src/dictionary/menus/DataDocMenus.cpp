@@ -12,6 +12,7 @@
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
+#include "dictionary/namespaces/NamespaceImportCommands.h"
 #include "runtime/MsgB.h"
 #include "runtime/TextMacros.h"
 
@@ -200,6 +201,8 @@ void ReleaseDataDictionary(TDataDoc &dictionary)
 
 void TDataDoc::DoMenuCommand(CommandNumber number)
 {
+    if (DoNamespaceImportCommand(*this, number))
+        return;
     if (!DataDocMenuCommand(*this, number))
         TDictDoc::DoMenuCommand(number);
 }
@@ -208,4 +211,6 @@ void TDataDoc::DoSetupMenus()
 {
     TDictDoc::DoSetupMenus();
     DataDocSetupMenus(*this);
+    for (const CommandNumber number : {kApplyNamespaceCommand, kImportDictionaryCommand, kNamespaceVisibilityCommand})
+        EnableCommand(number, NamespaceImportCommandEnabled(*this, number));
 }
