@@ -1349,26 +1349,47 @@ bool nodeCovers(const TDgmShape &node, SPoint p)
     return false;
 }
 
-// The last node of the current diagram of that name whose grown extent holds the point.
-TDgmShape *findNode(TMultiDoc &doc, const TDgmShape &line, const std::string &name, SPoint p)
+std::string nameKey(const TMultiDoc &doc, std::string_view name)
 {
-    TDgmShape *found = nullptr;
+    std::string key(name);
+    if (!doc.CaseSensitive)
+        for (char &c : key)
+            c = static_cast<char>(LowerCaseByte(static_cast<unsigned char>(c)));
+    return key;
+}
+
+void buildIndex(TMultiDoc &doc, ImportNodeIndex &index)
+{
+    index.clear();
+    index.diagram = doc.CurrentLevel;
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
     std::string scratch;
     while (EachDiagramShapeDo(doc, walk, shape)) {
-        if (shape->Typ == line.Typ || !DecendentOfNode(shape->Typ))
+        if (!DecendentOfNode(shape->Typ))
             continue;
         std::string_view shown = shape->NameView(false, scratch);
         if (shown.empty())
             shown = shape->NameView(true, scratch);
-        if (sameName(doc, shown, name) && nodeCovers(*shape, p))
-            found = shape;
+        index.byName[nameKey(doc, shown)].push_back(shape);
     }
-    return found;
 }
 
-MessageNumber resolveAttachments(TMultiCmd &command, TLine &line, const ImportValues &v)
+// The last node of the current diagram of that name whose grown extent holds the point.
+TDgmShape *findNode(TMultiDoc &doc, const TDgmShape &line, const std::string &name, SPoint p, ImportNodeIndex &index)
+{
+    if (index.diagram != doc.CurrentLevel)
+        buildIndex(doc, index);
+    const auto found = index.byName.find(nameKey(doc, name));
+    if (found == index.byName.end())
+        return nullptr;
+    for (auto it = found->second.rbegin(); it != found->second.rend(); ++it)
+        if ((*it)->Typ != line.Typ && nodeCovers(**it, p))
+            return *it;
+    return nullptr;
+}
+
+MessageNumber resolveAttachments(TMultiCmd &command, TLine &line, const ImportValues &v, ImportNodeIndex &index)
 {
     TMultiDoc &doc = *command.fMultiDoc;
     const std::int16_t count = pointListCount(line.fPointlst);
@@ -1380,7 +1401,7 @@ MessageNumber resolveAttachments(TMultiCmd &command, TLine &line, const ImportVa
             return kErrUndefinedNodeReference;
         const bool atStart = end == 0;
         SPoint point = pointListItem(line.fPointlst, atStart ? 1 : count);
-        TDgmShape *node = findNode(doc, line, name, point);
+        TDgmShape *node = findNode(doc, line, name, point, index);
         if (!node)
             return kErrUndefinedNodeReference;
         AttachLine(command, line, *node, atStart, point);
@@ -1471,7 +1492,8 @@ MessageNumber resolveExplosion(TMultiDoc &doc, TDgmShape &shape, const ImportVal
 
 } // namespace
 
-MessageNumber ResolveImportReferences(TMultiCmd &command, MessageNumber k, TDgmShape &shape, const ImportValues &v)
+MessageNumber ResolveImportReferences(TMultiCmd &command, MessageNumber k, TDgmShape &shape, const ImportValues &v,
+                                      ImportNodeIndex &index)
 {
     TMultiDoc &doc = *command.fMultiDoc;
     if (shape.fMyLevel != doc.CurrentLevel && doc.UsedDiagram(shape.fMyLevel))
@@ -1479,7 +1501,7 @@ MessageNumber ResolveImportReferences(TMultiCmd &command, MessageNumber k, TDgmS
     switch (k) {
     case kwLineAttachments:
         if (auto *line = dynamic_cast<TLine *>(&shape); line && shape.Typ != kLineSegmentType)
-            return resolveAttachments(command, *line, v);
+            return resolveAttachments(command, *line, v, index);
         return kOk;
     case kwCoupleList:
         if (shape.Typ == kLinkType)

@@ -3,6 +3,9 @@
 #include "runtime/QvTypes.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 class TDgmShape;
 class TMultiCmd;
@@ -45,9 +48,21 @@ void CompleteImportedShape(TMultiDoc &document, TDgmShape &shape);
 template <typename Seen>
 bool HasRequiredStatements(std::int16_t type, Seen seen);
 
+// The nodes of one diagram by name, built once per diagram for the reference pass, so that a
+// diagram of many lines finds each end's node without visiting every shape.
+struct ImportNodeIndex {
+    std::int16_t diagram = 0;
+    std::unordered_map<std::string, std::vector<TDgmShape *>> byName; // in diagram order
+    void clear()
+    {
+        diagram = 0;
+        byName.clear();
+    }
+};
+
 // Reference pass: resolves the names of one statement. Answers 0 or the error.
 MessageNumber ResolveImportReferences(TMultiCmd &command, MessageNumber keyword, TDgmShape &shape,
-                                      const ImportValues &values);
+                                      const ImportValues &values, ImportNodeIndex &index);
 
 // The required statements of a kind (0-terminated), and "PolygonType" as the polygon's
 // alternative to "PointList".

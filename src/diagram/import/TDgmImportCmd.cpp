@@ -315,6 +315,7 @@ bool TDgmImportCmd::runPass(Pass pass)
 {
     TMultiDoc &doc = *fMultiDoc;
     fPass = pass;
+    fNodeIndex.clear();
     fParser.fIndex = 1;
     fNextShape = 0;
     fContext.stateTypeInteger = doc.itsFileType == "MSTD" && doc.Method >= 31 && doc.Method <= 33;
@@ -767,7 +768,7 @@ bool TDgmImportCmd::objectGroup()
                 if (fPass == Pass::Creation)
                     error = ApplyImportStatement(doc, k, *shape, fValues, state);
                 else if (fPass == Pass::Reference)
-                    error = ResolveImportReferences(*this, k, *shape, fValues);
+                    error = ResolveImportReferences(*this, k, *shape, fValues, fNodeIndex);
             } catch (...) {
                 // A rule of the kind that refuses what the text asks is an error of the statement,
                 // never the end of the program.

@@ -104,6 +104,7 @@ private:
     std::vector<std::string> fTableNames;
     std::bitset<199> fSeen; // keywords 794 to 992 seen in the object group
     ImportValues fValues;
+    ImportNodeIndex fNodeIndex;
     ImportReadContext fContext;
     std::string fReport;
 
