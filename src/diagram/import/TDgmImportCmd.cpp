@@ -303,8 +303,11 @@ MessageNumber TDgmImportCmd::RunImport(const std::string &text)
         fSnapshot.SwapWith(doc);
         fSnapshot.Clear();
         fNewShapes.clear();
-        if (doc.fViewLink)
+        doc.StuffTitle();
+        if (doc.fViewLink) {
+            doc.fViewLink->RebuildContents();
             doc.fViewLink->Redraw();
+        }
         return fLastError;
     }
     fChanged = true;
@@ -1113,6 +1116,7 @@ void TDgmImportCmd::Undoit()
         return;
     fSnapshot.SwapWith(*fMultiDoc);
     fMultiDoc->BumpChangeCount();
+    fMultiDoc->StuffTitle();
     RedrawView();
 }
 

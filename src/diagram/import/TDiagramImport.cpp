@@ -1,8 +1,8 @@
 #include "diagram/import/TDiagramImport.h"
 
 #include "app/core/AppGlobals.h"
-#include "app/core/CommandNumbers.h"
 #include "app/core/TApp.h"
+#include "app/services/AppHooks.h"
 #include "app/documents/TCodeDoc.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
@@ -34,8 +34,10 @@ QCheckBox *addCheckBox(QVBoxLayout *layout, QWidget *parent, const char *name, c
 
 TCodeDoc *sharedTextDocument(bool make)
 {
-    if (!SharedTextDocument && make && App)
-        App->DoMenuCommand(cmdNewText);
+    // Made through the frame's New Document item, not the application's command dispatch: that
+    // would also complete the command being performed, which is the import itself.
+    if (!SharedTextDocument && make && Hooks.NewChild.Available())
+        Hooks.NewChild("NewTextCmd");
     return dynamic_cast<TCodeDoc *>(SharedTextDocument);
 }
 
