@@ -325,6 +325,18 @@ TEST_F(DiagramImportTest, HeaderErrorsOfTheSyntaxPass)
     }
 }
 
+// Diagram titles are looked up ignoring case: with case-sensitive names on, a second title that
+// differs only in case would replace the diagram the import has just filled.
+TEST_F(DiagramImportTest, TitlesThatDifferOnlyInCaseAreImportedOnce)
+{
+    auto doc = newDoc();
+    doc->CaseSensitive = true;
+    const std::string store = "\rObjectType Store\r...ExtentRectangle 1,1,9,9\r";
+    EXPECT_EQ(import(*doc, dfdHeader("Main") + store + dfdHeader("MAIN") + store), kImportTwice);
+    EXPECT_EQ(doc->CountDiagrams(), 1);
+    EXPECT_EQ(shapeCount(*doc), 0);
+}
+
 // Data flow sizes that differ are no error; with ConfineObjects the shapes take the defaults.
 TEST_F(DiagramImportTest, DataFlowDefaultsThatDifferResizeShapes)
 {
@@ -554,6 +566,20 @@ TEST_F(DiagramImportTest, StateTableCellsGoThroughTheHooks)
     EXPECT_EQ(seen.CellHeights.size(), 3u);
     ASSERT_EQ(cells, std::vector<std::string>{"2,3 Start Go"});
     EXPECT_EQ(colour, (RGBColor{0xFF00, 0x8000, 0x7F00}));
+}
+
+TEST_F(DiagramImportTest, ScreenWidgetsWithoutTheirPartAreReportedNotAvailable)
+{
+    auto doc = newDoc("MFRM");
+    const std::string text = "DiagramType SCREEN\r...Title \"S\"\r...DiagramNumber \"1\"\r...hvPages 1 1\r"
+                             "...ScreenDefaults \"Arial\" 10\r\rObjectType Field\r...ExtentRectangle 1,1,20,90\r"
+                             "...FieldStyle 2\r";
+    std::string report;
+    const MessageNumber result = import(*doc, text, &report);
+    EXPECT_TRUE(result == kImportFormatError || result == kImportCreationError) << result;
+    EXPECT_NE(report.find("ERROR... Screen widgets are not available"), std::string::npos) << report;
+    EXPECT_EQ(doc->CountDiagrams(), 1);
+    EXPECT_EQ(shapeCount(*doc), 0);
 }
 
 TEST_F(DiagramImportTest, UndoPutsTheDocumentBackAndRedoImportsAgain)

@@ -188,17 +188,16 @@ void AppendDiagramHeaderText(TMultiDoc &doc, std::int16_t diagram, std::string &
     if (!record)
         return;
     const ImportDefaultsLayout layout = DefaultsLayoutOf(doc.itsFileType);
-    MessageNumber kind = 0;
     const std::string &t = doc.itsFileType;
-    kind = t == "DESD"   ? pwDESIGN
-           : t == "MDFD" ? pwDFD
-           : t == "MERD" ? pwERD
-           : t == "CLAS" ? pwCLASS
-           : t == "MSTD" ? pwSTD
-           : t == "MFRM" ? pwSCREEN
-           : t == "MTSK" ? pwTASK
-           : t == "MOBJ" ? pwOBJECT
-                         : 0;
+    const MessageNumber kind = t == "DESD"   ? pwDESIGN
+                               : t == "MDFD" ? pwDFD
+                               : t == "MERD" ? pwERD
+                               : t == "CLAS" ? pwCLASS
+                               : t == "MSTD" ? pwSTD
+                               : t == "MFRM" ? pwSCREEN
+                               : t == "MTSK" ? pwTASK
+                               : t == "MOBJ" ? pwOBJECT
+                                             : 0;
     out += '\r';
     appendLine(out, kwDiagramType, ImportTermText(kind));
     appendQuoted(out, kwTitle, record->DiagramTitle);
@@ -211,10 +210,8 @@ void AppendDiagramHeaderText(TMultiDoc &doc, std::int16_t diagram, std::string &
                 values += "  ";
             values += v;
         };
-        std::vector<std::int16_t> sizes = DocumentDefaultSizes(doc);
-        const std::size_t plain = doc.itsFileType == "DESD" ? sizes.size() : sizes.size();
-        for (std::size_t i = 0; i < plain; ++i)
-            add(std::to_string(sizes[i]));
+        for (std::int16_t size : DocumentDefaultSizes(doc))
+            add(std::to_string(size));
         if (layout.headers)
             add(ImportTermText(DocumentShowsHeaders(doc) ? pwHeadersOn : pwHeadersOff));
         if (layout.confine)

@@ -92,6 +92,14 @@ bool listHas(const TMultiDoc &doc, const std::vector<std::string> &names, const 
     return std::any_of(names.begin(), names.end(), [&](const std::string &n) { return sameTitle(doc, n, name); });
 }
 
+// Titles the document looks up ignoring case: two titles of one text that differ only in case
+// would make the second replace the first, which the import has just made.
+bool listHasAnyCase(const std::vector<std::string> &names, const std::string &name)
+{
+    const std::string upper = upperAscii(name);
+    return std::any_of(names.begin(), names.end(), [&](const std::string &n) { return upperAscii(n) == upper; });
+}
+
 // The diagram kind word that suits the document's type (TABLE too in state models).
 bool kindSuits(const std::string &type, MessageNumber word)
 {
@@ -267,6 +275,7 @@ MessageNumber TDgmImportCmd::RunImport(const std::string &text)
     fStopped = false;
     fChanged = false;
     fNewShapes.clear();
+    fMadeDiagrams.clear();
     fNextShape = 0;
     fObjectCount = 0;
     fDiagramNames.clear();
@@ -410,7 +419,7 @@ bool TDgmImportCmd::diagramGroup()
         fGroupName = StripNamespacePrefix(fParser.fString).substr(0, kMaxTitle);
         if (fPass == Pass::Syntax) {
             std::vector<std::string> &names = table ? fTableNames : fDiagramNames;
-            if (listHas(doc, names, fGroupName))
+            if (listHasAnyCase(names, fGroupName))
                 recordError(kImportTwice, kTwiceText);
             else
                 names.push_back(fGroupName);
@@ -547,6 +556,11 @@ void TDgmImportCmd::makeDiagram(std::int16_t across, std::int16_t down, const st
         recordError(kDuplicateDiagramName);
         return;
     }
+    if (found && std::find(fMadeDiagrams.begin(), fMadeDiagrams.end(), found) != fMadeDiagrams.end()) {
+        // Never replace a diagram this import made: the shapes on it are the import's own.
+        recordError(kImportTwice, kTwiceText);
+        return;
+    }
     if (found)
         doc.UnlinkAndDeleteDiagram(found);
     LastError = 0;
@@ -561,6 +575,7 @@ void TDgmImportCmd::makeDiagram(std::int16_t across, std::int16_t down, const st
     doc.SetCurrentLevel(made);
     doc.SetPageCount(across, down);
     LastError = 0;
+    fMadeDiagrams.push_back(made);
     DgmRec &record = *doc.UsedDiagram(made);
     record.HPages = std::clamp<std::int16_t>(across, kMinPages, kMaxPages);
     record.VPages = std::clamp<std::int16_t>(down, kMinPages, kMaxPages);
@@ -730,7 +745,7 @@ bool TDgmImportCmd::objectGroup()
             try {
                 made = makeShape(type);
                 shape = made.get();
-            } catch (const ShapeNotAvailable &) {
+            } catch (...) { // a class a later part of the program builds (the screen widgets), or none
                 const bool widget = type == kFieldType || type == kButtonType || type == kMenuType
                                     || type == kTableType;
                 recordError(kNotAvailableError, widget

@@ -98,6 +98,7 @@ private:
     bool fDiagramMade = false;
     std::int16_t fTableNumber = 0;
     std::vector<TDgmShape *> fNewShapes;
+    std::vector<std::int16_t> fMadeDiagrams; // by the creation pass
     std::size_t fNextShape = 0;
     std::int32_t fObjectCount = 0;
     std::vector<std::string> fDiagramNames;
