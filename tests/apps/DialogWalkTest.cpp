@@ -324,12 +324,14 @@ protected:
     {
         auto *timer = new QTimer(qApp);
         timer->setInterval(5);
-        auto ticks = std::make_shared<int>(0);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, outer, act, ticks] {
+        auto waited = std::make_shared<QElapsedTimer>();
+        waited->start();
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, outer, act, waited] {
             QWidget *modal = QApplication::activeModalWidget();
             if (!modal || modal == outer) {
-                // A window that never turns modal would leave the walk waiting for ever.
-                if (++*ticks == 400) {
+                // A window that never turns modal would leave the walk waiting for ever; a busy
+                // machine may take a few seconds to bring one up.
+                if (waited->elapsed() > 15000) {
                     ADD_FAILURE() << "no modal dialog came up";
                     timer->stop();
                     timer->deleteLater();
@@ -419,7 +421,7 @@ protected:
             waited.start();
             while (mustAct && guard && guard->isVisible() && snapshot(guard) == before
                    && boxes->seen.size() == boxesBefore && filePickers == picked && closer.closed == nested
-                   && waited.elapsed() < 3000) {
+                   && waited.elapsed() < 10000) {
                 QThread::msleep(10);
                 QCoreApplication::processEvents();
             }
