@@ -602,10 +602,14 @@ TEST_F(DocumentDefaultsTest, SizesShowInEighthsAndOutOfRangeSizesKeepTheirValueW
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_NE(boxes.last().text.find("child diagram width"), std::string::npos) << boxes.last().text;
 
-    dialog.Init(*doc, command);
-    dialog.ClassWidth->setText(QStringLiteral("65"));
-    dialog.OKBtnClick();
-    EXPECT_NE(boxes.last().text.find("entity/class width"), std::string::npos) << boxes.last().text;
+    // Eighths whose pixels would not fit the setting's word are refused like any other size.
+    for (const char *typed : {"65", "4000"}) {
+        dialog.Init(*doc, command);
+        dialog.ClassWidth->setText(QString::fromLatin1(typed));
+        dialog.OKBtnClick();
+        EXPECT_EQ(doc->Rec.EntityWidth, 72) << typed;
+        EXPECT_NE(boxes.last().text.find("entity/class width"), std::string::npos) << boxes.last().text;
+    }
 }
 
 TEST_F(DocumentDefaultsTest, LanguagePagesAndGridBounds)
