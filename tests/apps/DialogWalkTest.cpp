@@ -293,6 +293,9 @@ protected:
         o.GuideDocuments = platform::toCp1252(home.filePath("project/hit.txt"));
         o.GlobalFolderList = ProjectFolderPath;
         o.GlobalFindText = "line";
+        // The search must find something: a search of nothing ends before a fast machine looks,
+        // and the window would look the same as before.
+        o.GlobalFilter = "*.TXT";
         o.GlobalSearchResults = platform::toCp1252(home.filePath("project/hit.txt")) + " (2): second line";
         // Several dialogs read the option file again; it holds the same.
         ASSERT_TRUE(WriteOptions());
