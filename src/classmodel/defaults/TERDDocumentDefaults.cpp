@@ -4,7 +4,7 @@
 #include "app/dialogs/TFontDlg.h"
 #include "classmodel/commands/TERDCommand.h"
 #include "classmodel/model/TERDDoc.h"
-#include "classmodel/services/DocumentDefaultsHooks.h"
+#include "classmodel/presentation/TPresentationRulesDlg.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/dialogs/TCaptionDefaultsDlg.h"
 #include "diagram/model/ShapeIterators.h"
@@ -303,7 +303,7 @@ TERDDocumentDefaults::TERDDocumentDefaults(QWidget *parent) : QDialog(parent)
     });
     connect(PresentationRulesBtn, &QPushButton::clicked, this, [this] {
         if (fDocument)
-            ShowPresentationRulesDialog(*fDocument);
+            ShowPresentationRulesDialog(*fDocument, 1, this);
     });
     connect(CaptionDefaultsBtn, &QPushButton::clicked, this, [this] {
         if (fDocument)
@@ -390,9 +390,6 @@ void TERDDocumentDefaults::Init(TERDDoc &document, TERDCommand &command)
     set("SortContentsByDiagramNumberCheckBox", document.SortContentsByDiagramNumber);
     set("FormatContentsCheckBox", document.FormatContents);
     SortContentsByDiagramNumberCheckBoxClick();
-    const bool rules = PresentationRulesDialogAvailable();
-    PresentationRulesBtn->setEnabled(rules);
-    PresentationRulesBtn->setToolTip(rules ? QString() : QStringLiteral("Presentation Rules are not available yet."));
 
     set("ShowNamespaceOnLollipopsCheckBox", rec.ShowNamespaceOnLollipops);
     set("ShowClassStereotypeCheckBox", rec.ShowClassStereotype);
