@@ -1,6 +1,8 @@
 #include "dictionary/DictionaryParts.h"
 
 #include "app/services/DictionaryServices.h"
+#include "dictionary/DictionaryDocumentParts.h"
+#include "dictionary/commands/DictionaryCommandParts.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
@@ -74,4 +76,6 @@ void RegisterDictionaryParts()
 {
     registerRuntimeServices();
     registerFrameworkServices();
+    RegisterDictionaryDocumentParts();
+    RegisterDictionaryCommandParts();
 }

@@ -4,6 +4,7 @@
 #include "app/options/AppOptions.h"
 #include "dictionary/menus/DataDocMenus.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
+#include "dictionary/view/TDictView.h"
 #include "runtime/CharClasses.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
@@ -710,6 +711,8 @@ void TDictDoc::RemoveFromSelection(std::int32_t id)
         }
     }
     x->SelectionID = 0;
+    if (fSelectionTail == id)
+        fSelectionTail = 0;
     if (fState.SelectionID <= 0) {
         fState.SelectionID = -1;
         HasSelection = false;
@@ -742,8 +745,10 @@ void TDictDoc::ClearSelection()
             slot->SelectionID = 0;
     }
     fState.SelectionID = -1;
+    fSelectionTail = 0;
     HasSelection = false;
     SingleSelection = false;
+    SelectedEntryID = 0;
 }
 
 // Text templates ------------------------------------------------------------------------------

@@ -18,9 +18,22 @@
 #include <unordered_set>
 #include <vector>
 
+class DictionaryFormApi;
+class DictionaryInheritanceWindowApi;
 class DictionaryTeamApi;
+class DictionaryTeamSessionApi;
 class DictionaryWindowApi;
+class QWidget;
+class TDictView;
 class TXMLNode;
+
+// The enabling of one menu item of a dictionary window (DoSetupMenus applies them).
+struct DictMenuItemState {
+    CommandNumber number = 0;
+    bool enabled = false;
+    bool checkable = false;
+    bool checked = false;
+};
 
 // One referenced document of a dictionary or requirement document.
 struct DocumentReference {
@@ -164,6 +177,22 @@ public:
     bool InitDocRef();
 
     // Selection chain ---------------------------------------------------------------------------
+    // Links the entry at the end of the chain; nothing when it is already on it. The chain's last
+    // entry is remembered, so that selecting many entries one by one stays linear.
+    void AddToSelection(std::int32_t id);
+    // Unlinks every entry of the chain and empties it (the selection flags become false).
+    void ClearSelectionChain();
+    // HasSelection, SingleSelection and SelectedEntryID from the chain.
+    void UpdateSelectionFlags();
+    // Selects every listed entry whose key lies between those of the two entries (both included),
+    // in ID order.
+    void SelectRange(std::int32_t fromID, std::int32_t toID);
+    // Select All over the entries: the chain runs from the highest ID down.
+    void SelectAllEntries();
+    // The chain's IDs from its head (bounded by the entry count; stops on a repeated ID).
+    std::vector<std::int32_t> SelectedIDs() const;
+    // The entry list shows the entry (it is not hidden by a namespace or a collapsed owner).
+    bool EntryListed(const TDDEntry &entry) const;
     void RemoveFromSelection(std::int32_t id);
     // The chain from the document's SelectionID runs through existing entries to -1, without a
     // loop, and holds every entry marked as selected.
@@ -208,6 +237,85 @@ public:
     // Upward interfaces (null: no window, no team file).
     void SetWindowApi(DictionaryWindowApi *api) { fWindowApi = api; }
     void SetTeamApi(DictionaryTeamApi *api) { fTeamApi = api; }
+    // The window's entry form, when the window has one; the team object's shared state.
+    DictionaryFormApi *FormApi() const;
+    DictionaryTeamSessionApi *TeamSession() const;
+
+    // Life cycle and window ---------------------------------------------------------------------
+    // The entry list of the dictionary window, made as a child of `parent` (the window lays it
+    // out); the document keeps the view. DoMakeViews makes one without a parent.
+    TDictView *MakeEntryListView(QWidget *parent);
+    TView *DoMakeViews() override;
+    TDictView *DictView() const { return fDictView.get(); }
+    // The window's caption: the kind and file name, "[READONLY]", and the filter's counts.
+    void StuffTitle() override;
+    const std::string &WindowTitle() const { return fWindowTitle; }
+    void AppendToTitle(const std::string &text);
+    bool SaveBeforeClosing() override;
+    // Command 30 saves, any other number saves under a new name.
+    void SaveDictionaryDocument(CommandNumber number);
+    // The nesting lock on a team document's file: the first acquisition takes the lock file,
+    // nested ones only count; the last release removes it.
+    bool AcquireDocumentLock(bool ignoreErrors);
+    void ReleaseDocumentLock();
+    // Around a write of the document's file: saves a pending entry edit, and for a team document
+    // on disk takes its lock. False (WriteFailed set, the reason shown) when the file must not be
+    // written now; the document then keeps its changes.
+    bool BeginDocumentWrite();
+    void EndDocumentWrite();
+    // The form's unsaved entry edits are saved (asking first when UnsavedEntryWarning is on).
+    void SavePendingEntryEdit();
+    // A read document holds no lock of its own (its reader released it).
+    void DocumentWasRead() { EntryLockCount = 0; }
+
+    // Menus -------------------------------------------------------------------------------------
+    void DoSetupMenus() override;
+    void DoMenuCommand(CommandNumber number) override;
+    // The enabling rule of the dictionary window's items, given the focused field of its form.
+    std::vector<DictMenuItemState> MenuItemStates(bool editField, bool canUndo, bool hasSelection, bool canPaste) const;
+    void ExpandAllEntries();
+    void CollapseAllEntries();
+    void ToggleTreeStructure();
+
+    // Operations the kinds give their bodies ----------------------------------------------------
+    // Fills the entry form from the entry.
+    virtual void ShowEntryInForm(TDDEntry & /*entry*/) {}
+    // Deleting a class entry deletes its members; deleting a member edits its class's texts.
+    virtual void DeleteClassMembers(TDDEntry & /*classEntry*/) {}
+    virtual void RemoveMemberFromClass(const std::string & /*memberName*/) {}
+    // Leaves a message number (0 for none, 89 only warns) in LastError.
+    virtual void ValidateEntry(const std::string & /*name*/) {}
+    virtual std::string ReferencesToText(const TypedBlock & /*list*/, bool /*kindsOnly*/) const { return {}; }
+    virtual TypedBlock TextToReferences(const std::string & /*text*/, bool /*noCheck*/) const { return {}; }
+    // The data dictionary's code windows.
+    virtual void UpdateCodeWindows(bool /*redraw*/) {}
+    virtual void ClearCodeWindowSelections() {}
+    virtual void DropDeletedCodeWindowEntries() {}
+
+    // Entries for diagram objects ---------------------------------------------------------------
+    // Finds or creates the entry of an object and records its reference to the document. LastError
+    // 55 (no name), 231 (the document is not referenced) or 16 (protected) on refusal.
+    void DefineObjectEntry(const std::string &objectName, std::int16_t objectKind, const std::string &targetName,
+                           const std::string &documentFileName, std::int32_t &entryID, bool tryInherited);
+    bool HasEntryReference(const TypedBlock &list, std::int16_t documentNumber, std::int16_t objectKind,
+                           const std::string &target) const;
+    // Lists an operation (103) or event (19) in a class entry's Definition unless it is there.
+    void AddMemberToDefinition(std::int32_t entryID, const std::string &memberName, std::int16_t kind);
+    // The document's file name (without folder) is among the document references.
+    bool ReferencesDocument(const TDocument &document) const;
+    // Loads the first entry into the form and makes the second the list selection.
+    void GotoEntryByName(const std::string &showName, const std::string &selectName);
+
+    // Form state ----------------------------------------------------------------------------------
+    std::int32_t EntryLockCount = 1;
+    bool EntryEditPending = false;
+    bool SuppressEditTracking = true;
+    bool NewEntryMode = false;
+    std::string TypedName;
+    // The single selected entry (SingleSelection), 0 otherwise.
+    std::int32_t SelectedEntryID = 0;
+    // Pixels per row of the entry list: the standard text size plus 6.
+    std::int16_t RowHeight = 18;
     DictionaryWindowApi *WindowApi() const { return fWindowApi; }
     DictionaryTeamApi *TeamApi() const { return fTeamApi; }
 
@@ -263,6 +371,12 @@ protected:
     DictionaryWindowApi *fWindowApi = nullptr;
     DictionaryTeamApi *fTeamApi = nullptr;
     TypedBlock fDocumentReferenceList;
+    std::unique_ptr<TDictView> fDictView;
+    std::string fWindowTitle;
+    // The chain's last entry as far as known (0: walk the chain to find it).
+    std::int32_t fSelectionTail = 0;
+    void defineObjectEntryStep(TDDEntry &entry, bool isNew, const std::string &name, const std::string &givenName,
+                               std::int16_t referenceNumber, const std::string &target, std::int16_t objectKind);
 };
 
 // The data dictionary. Requirement documents use TDictDoc itself.
@@ -382,11 +496,11 @@ public:
     void ConfigureNewDictionary(std::int16_t language, bool dataModels, bool classModels) override;
 
     // The References text of a reference list and back.
-    std::string ReferencesToText(const TypedBlock &list, bool kindsOnly) const;
+    std::string ReferencesToText(const TypedBlock &list, bool kindsOnly) const override;
     // One line; false with LastError (83, 84, 85, 2112, 2122) when it does not parse.
     bool ParseReferenceLine(const std::string &line, entryrefs::EntryReference &reference) const;
     // A whole text; the empty block when it is empty or any line failed (89 only warns).
-    TypedBlock TextToReferences(const std::string &text, bool noCheck) const;
+    TypedBlock TextToReferences(const std::string &text, bool noCheck) const override;
     // Walks the entries a Composition names, recursively, for a structure that refers back to its
     // start or nests deeper than 50 levels (and, with checkEntities, the entity checks 234 to 236).
     // start is an entry ID, or -1 for the given text and references of an entry not yet stored.
@@ -396,7 +510,19 @@ public:
     // Checks what the entry form holds before the entry is stored: the name, the References, the
     // Composition and a class's operation names. LastError is 0 or the warning 89 when the entry
     // may be stored.
-    void ValidateEntry(const std::string &name);
+    void ValidateEntry(const std::string &name) override;
+    // Class member deletion and the inheritance windows (slots 1 to 10).
+    void DeleteClassMembers(TDDEntry &classEntry) override;
+    void RemoveMemberFromClass(const std::string &memberName) override;
+    void ShowEntryInForm(TDDEntry &entry) override;
+    void BumpChangeCount() override;
+    bool HasClassMembers(const TDDEntry &classEntry) const;
+    std::int32_t FreeInheritanceSlot() const;
+    // Takes slot `slot` for the window; false when the slot is out of range or taken.
+    bool TakeInheritanceSlot(std::int32_t slot, DictionaryInheritanceWindowApi *window);
+    void ForgetInheritanceWindow(DictionaryInheritanceWindowApi *window);
+    std::array<DictionaryInheritanceWindowApi *, 10> InheritanceWindows{};
+
     // Refuses a type change of a document reference that entries use (2092), restoring the old type.
     bool CheckDocRefTypeChange(std::int32_t number, const std::string &oldType, std::string &newType);
     // Removes document reference `number` and repairs every entry's references; gives the

@@ -192,8 +192,11 @@ void refuseUnavailableTeam()
 
 void TDataDoc::DoWrite()
 {
+    if (!BeginDocumentWrite())
+        return;
     TDocument::DoWrite();
     WriteBody();
+    EndDocumentWrite();
 }
 
 void TDataDoc::WriteBody()
@@ -260,6 +263,7 @@ void TDataDoc::WriteBody()
 
 void TDataDoc::DoRead()
 {
+    DocumentWasRead();
     if (IsTeamDocument()) {
         if (!fTeamApi) {
             refuseUnavailableTeam();

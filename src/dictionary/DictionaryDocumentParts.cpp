@@ -1,0 +1,67 @@
+#include "dictionary/DictionaryDocumentParts.h"
+
+#include "app/documents/DocumentFactory.h"
+#include "diagram/services/DiagramEditServices.h"
+#include "dictionary/model/TDictDoc.h"
+#include "dictionary/storage/NewDictionaryDefaults.h"
+#include "dictionary/view/TDictView.h"
+#include "runtime/MsgB.h"
+
+#include <algorithm>
+
+namespace {
+
+void registerDiagramHooks()
+{
+    DiagramEditServices &hooks = DiagramEditHooks();
+    hooks.DictionaryReferencesDocument.Register([](const std::string &documentFileName) {
+        const TDataDoc *dictionary = CurrentDictionary();
+        if (!dictionary)
+            return false;
+        std::int32_t number = 0;
+        std::string name = documentFileName.substr(0, std::min<std::size_t>(documentFileName.size(), 225));
+        std::string fileType;
+        dictionary->FindDocumentReference(number, name, fileType);
+        return number != 0;
+    });
+    hooks.DictionaryCaseSensitive.Register([] {
+        const TDataDoc *dictionary = CurrentDictionary();
+        return dictionary && dictionary->fState.CaseSensitive;
+    });
+    hooks.DictionaryHasEntry.Register([](const std::string &name) {
+        const TDataDoc *dictionary = CurrentDictionary();
+        return dictionary && dictionary->FindEntryID(name) != 0;
+    });
+    hooks.SaveLoadedEntryEdits.Register([] {
+        if (TDataDoc *dictionary = CurrentDictionary()) {
+            dictionary->SavePendingEntryEdit();
+            dictionary->EntryEditPending = false;
+        }
+    });
+    hooks.DefineObjectEntry.Register([](const std::string &name, std::int16_t dictionaryType,
+                                        const std::string &fileName, const std::string &diagramTitle) {
+        TDataDoc *dictionary = CurrentDictionary();
+        if (!dictionary)
+            return false;
+        std::int32_t id = 0;
+        dictionary->DefineObjectEntry(name, dictionaryType, diagramTitle, fileName, id, false);
+        return id != 0 && LastError == 0;
+    });
+    hooks.SelectAndShowEntry.Register([](const std::string &name) {
+        TDataDoc *dictionary = CurrentDictionary();
+        if (!dictionary)
+            return;
+        dictionary->GotoEntryByName(name, name);
+        if (TDictView *view = dictionary->DictView())
+            view->ScrollToEntry(dictionary->FindEntryID(name));
+    });
+}
+
+} // namespace
+
+void RegisterDictionaryDocumentParts()
+{
+    RegisterDocumentKind(DocumentKind::Dictionary, MakeDataDictionary);
+    RegisterDocumentKind(DocumentKind::TeamDictionary, MakeDataDictionary);
+    registerDiagramHooks();
+}

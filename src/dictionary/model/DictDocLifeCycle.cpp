@@ -1,0 +1,181 @@
+// A dictionary document's window binding, title, closing, saving and the nesting lock on a team
+// document's file.
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/documents/DocumentPaths.h"
+#include "app/options/AppOptions.h"
+#include "dictionary/DictionaryFormApi.h"
+#include "dictionary/form/EntryFormCommands.h"
+#include "dictionary/model/TDictDoc.h"
+#include "dictionary/view/TDictView.h"
+#include "platform/CodePage.h"
+#include "runtime/BinaryStream.h"
+#include "runtime/CodeTables.h"
+#include "runtime/MsgB.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+namespace {
+
+constexpr MessageNumber kRequirementTerm = 2568;
+constexpr MessageNumber kSaveChanges = 2563;
+constexpr MessageNumber kSaveEntryChanges = 2841;
+constexpr CommandNumber kSaveCommand = 30;
+
+std::string messageText(MessageNumber number)
+{
+    std::string text;
+    GetMessageText(number, text);
+    return text;
+}
+
+} // namespace
+
+DictionaryFormApi *TDictDoc::FormApi() const
+{
+    return dynamic_cast<DictionaryFormApi *>(fWindowApi);
+}
+
+DictionaryTeamSessionApi *TDictDoc::TeamSession() const
+{
+    return dynamic_cast<DictionaryTeamSessionApi *>(fTeamApi);
+}
+
+void TDictDoc::NoteEntryDeletedForTeam(std::int32_t entryID)
+{
+    if (IsTeamDocument() && fTeamApi)
+        fTeamApi->AddChangeRec(DictionaryTeamApi::kDeleted, entryID);
+}
+
+// The view ------------------------------------------------------------------------------------------
+
+TDictView *TDictDoc::MakeEntryListView(QWidget *parent)
+{
+    auto *image = new DictListImage(parent);
+    fDictView = std::make_unique<TDictView>(this, image);
+    TDictView *view = fDictView.get();
+    view->UsesTreeStructure = true;
+    view->TypeMask = static_cast<std::int32_t>(entrykind::All);
+    view->HighlightID = -1;
+    fView = view;
+    if (!fForClipboard) {
+        view->UpdateScrollRange();
+        UpdateSelectionFlags();
+        if (DictionaryFormApi *form = FormApi())
+            form->SetDeleteEnabled(HasSelection);
+        view->Draw();
+    }
+    fChangeCount = 0;
+    return view;
+}
+
+TView *TDictDoc::DoMakeViews()
+{
+    return MakeEntryListView(nullptr);
+}
+
+// Title -------------------------------------------------------------------------------------------------
+
+void TDictDoc::StuffTitle()
+{
+    const bool requirement = itsFileType == "MRQT" || itsFileType == "TRQT";
+    const std::string kind = requirement ? messageText(kRequirementTerm) : DocTypeTermText(itsFileType);
+    const std::string name = Options().FullFileNameInWindowTitles ? fFilename : DocumentFileName(fFilename);
+    fWindowTitle = kind + " : " + name;
+    if (fReadOnly)
+        fWindowTitle += "[READONLY]";
+    if (fMainForm)
+        fMainForm->setWindowTitle(platform::fromCp1252(fWindowTitle));
+}
+
+void TDictDoc::AppendToTitle(const std::string &text)
+{
+    fWindowTitle += text;
+    if (fMainForm)
+        fMainForm->setWindowTitle(platform::fromCp1252(fWindowTitle));
+}
+
+// Closing and saving ------------------------------------------------------------------------------------
+
+bool TDictDoc::SaveBeforeClosing()
+{
+    if (fReadOnly || fChangeCount == 0)
+        return true;
+    CustomMessage = messageText(kSaveChanges) + "\r\r" + DocumentFileName(fFilename);
+    bool yes = false;
+    bool cancel = false;
+    AskYesNoCancel(kCustomMessage, yes, cancel);
+    if (cancel)
+        return false;
+    if (yes) {
+        SaveDictionaryDocument(kSaveCommand);
+        // A save that failed or was cancelled keeps the window open, so nothing is lost.
+        return fChangeCount == 0;
+    }
+    fChangeCount = 0;
+    return true;
+}
+
+void TDictDoc::SaveDictionaryDocument(CommandNumber number)
+{
+    if (number == kSaveCommand)
+        Save1Click();
+    else
+        SaveAs1Click(true);
+}
+
+void TDictDoc::SavePendingEntryEdit()
+{
+    if (!EntryEditPending)
+        return;
+    if (fState.UnsavedEntryWarning && !AskYesNo(kSaveEntryChanges))
+        return;
+    DoEntryCommand(*this, kEntrySaveCommand);
+}
+
+bool TDictDoc::BeginDocumentWrite()
+{
+    SavePendingEntryEdit();
+    const bool onDisk = !fFilename.empty() && QFileInfo::exists(DocumentLocalPath(fFilename));
+    if (IsTeamDocument() && fTeamApi && onDisk) {
+        // Another station holds the lock: nothing is written, and the save reports that it failed
+        // (the document keeps its changes for another try).
+        if (!AcquireDocumentLock(false)) {
+            WriteFailed = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void TDictDoc::EndDocumentWrite()
+{
+    ReleaseDocumentLock();
+}
+
+bool TDictDoc::AcquireDocumentLock(bool ignoreErrors)
+{
+    if (!fTeamApi || fFilename.empty())
+        return false;
+    if (ignoreErrors && EntryLockCount > 0)
+        return false;
+    if (EntryLockCount > 0) {
+        ++EntryLockCount;
+        return true;
+    }
+    if (LockDocument(ignoreErrors)) {
+        EntryLockCount = 1;
+        return true;
+    }
+    EntryLockCount = 0;
+    return false;
+}
+
+void TDictDoc::ReleaseDocumentLock()
+{
+    if (EntryLockCount > 0)
+        --EntryLockCount;
+    if (EntryLockCount == 0)
+        UnLockDocument();
+}

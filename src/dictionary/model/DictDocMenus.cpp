@@ -1,0 +1,292 @@
+// The menu commands that every dictionary window handles, and the rule that enables them.
+#include "app/core/MenuEnabling.h"
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/services/ServiceSlot.h"
+#include "dictionary/DictionaryFormApi.h"
+#include "dictionary/model/TDictDoc.h"
+#include "dictionary/view/TDictView.h"
+#include "runtime/MsgB.h"
+
+#include <map>
+
+DictionaryWindowServices DictionaryWindowHooks;
+bool ConversionInProgress = false;
+
+namespace {
+
+enum : CommandNumber {
+    kSave = 30,
+    kSaveAs = 32,
+    kUndo = 101,
+    kCut = 103,
+    kCopy = 104,
+    kPaste = 105,
+    kClear = 106,
+    kSelectAll = 110,
+    kPrint = 178,
+    kReplace = 402,
+    kFind = 406,
+    kApplyNamespace = 408,
+    kImportDictionary = 524,
+    kWhereUsed = 527,
+    kImportRequirements = 531,
+    kCustomizeReports = 538,
+    kEntryDetails = 553,
+    kSizeAndLocation = 853,
+    kDocumentDefaults = 854,
+    kTemplate = 857,
+    kDocumentReferences = 863,
+    kTreeStructure = 1860,
+    kExpandAll = 1861,
+    kCollapseAll = 1862,
+    kNamespaceVisibility = 1863,
+    kDictionaryTemplateManager = 2604,
+    kRequirementTemplateManager = 2633,
+};
+
+constexpr MessageNumber kPrintRefused = 380;
+
+// What the "not available" message names for a command nobody registered.
+struct CommandCaption {
+    CommandNumber number;
+    const char *caption;
+};
+constexpr CommandCaption kCaptions[] = {
+    {kReplace, "Replace"},
+    {kFind, "Find"},
+    {kApplyNamespace, "Apply Namespace"},
+    {kImportDictionary, "Importing a dictionary"},
+    {kWhereUsed, "Where Used"},
+    {kImportRequirements, "Importing requirements"},
+    {kEntryDetails, "Entry Details"},
+    {kSizeAndLocation, "Size and Location"},
+    {kDocumentDefaults, "Document Defaults"},
+    {kTemplate, "Pasting a text template"},
+    {kDocumentReferences, "Document References"},
+    {kNamespaceVisibility, "Namespace Visibility"},
+};
+
+std::map<CommandNumber, DictionaryMenuHandler> &menuHandlers()
+{
+    static std::map<CommandNumber, DictionaryMenuHandler> handlers;
+    return handlers;
+}
+
+std::string captionOf(CommandNumber number)
+{
+    for (const CommandCaption &row : kCaptions) {
+        if (row.number == number)
+            return row.caption;
+    }
+    return "This command";
+}
+
+void runRegistered(TDictDoc &doc, CommandNumber number)
+{
+    if (DictionaryMenuHandler handler = DictionaryMenuCommand(number))
+        handler(doc);
+    else
+        ReportNotAvailable(captionOf(number));
+}
+
+void redrawList(TDictDoc &doc)
+{
+    if (TDictView *view = doc.DictView()) {
+        view->UpdateScrollRange();
+        view->Draw();
+    }
+}
+
+} // namespace
+
+void RegisterDictionaryMenuCommand(CommandNumber number, DictionaryMenuHandler handler)
+{
+    menuHandlers()[number] = std::move(handler);
+}
+
+void UnregisterDictionaryMenuCommand(CommandNumber number)
+{
+    menuHandlers().erase(number);
+}
+
+DictionaryMenuHandler DictionaryMenuCommand(CommandNumber number)
+{
+    const auto found = menuHandlers().find(number);
+    return found == menuHandlers().end() ? DictionaryMenuHandler() : found->second;
+}
+
+void ResetDictionaryWindowHooks()
+{
+    DictionaryWindowHooks = DictionaryWindowServices{};
+    menuHandlers().clear();
+    ConversionInProgress = false;
+}
+
+std::vector<DictMenuItemState> TDictDoc::MenuItemStates(bool editField, bool canUndo, bool hasSelection,
+                                                        bool canPaste) const
+{
+    std::vector<DictMenuItemState> items;
+    auto add = [&items](CommandNumber number, bool enabled) { items.push_back({number, enabled, false, false}); };
+    for (const CommandNumber number : {kEntryDetails, kSelectAll, kWhereUsed, kFind, kReplace, kCustomizeReports,
+                                       kTemplate, kDocumentDefaults, kSizeAndLocation, kDocumentReferences})
+        add(number, true);
+    items.push_back({kTreeStructure, true, true, fState.TreeStructure});
+    add(kExpandAll, fState.TreeStructure);
+    add(kCollapseAll, fState.TreeStructure);
+    add(kNamespaceVisibility, CurrentDictionary() != nullptr && fState.TreeStructure);
+    add(kApplyNamespace, HasSelection);
+    add(kDictionaryTemplateManager, IsDataDictionary());
+    add(kRequirementTemplateManager, !IsDataDictionary());
+    if (IsTeamDocument()) {
+        add(kSave, !fReadOnly);
+    } else {
+        add(kSave, !fReadOnly && fChangeCount != 0);
+        add(kSaveAs, !fReadOnly);
+    }
+    // Otherwise these keep the state the application gave them.
+    if (editField) {
+        add(kUndo, canUndo);
+        add(kCut, hasSelection);
+        add(kCopy, hasSelection);
+        add(kClear, hasSelection);
+        add(kPaste, canPaste);
+    }
+    return items;
+}
+
+void TDictDoc::DoSetupMenus()
+{
+    TDocument::DoSetupMenus();
+    DictionaryFormApi::EditFieldState field;
+    if (const DictionaryFormApi *form = FormApi())
+        field = form->ActiveEditField();
+    for (const DictMenuItemState &item :
+         MenuItemStates(field.isEditField, field.canUndo, field.hasSelection, field.canPaste)) {
+        if (item.checkable)
+            EnableCheckCommand(item.number, item.enabled, item.checked);
+        else
+            EnableCommand(item.number, item.enabled);
+    }
+}
+
+void TDictDoc::DoMenuCommand(CommandNumber number)
+{
+    DictionaryFormApi *form = FormApi();
+    const bool inEditField = form && form->ActiveEditField().isEditField;
+    switch (number) {
+    case kSave:
+    case kSaveAs:
+        SaveDictionaryDocument(number);
+        break;
+    case kUndo:
+    case kCut:
+    case kCopy:
+    case kPaste:
+    case kClear:
+        if (inEditField)
+            form->RunEditCommand(number);
+        break;
+    case kSelectAll:
+        if (inEditField) {
+            form->RunEditCommand(number);
+            break;
+        }
+        SelectAllEntries();
+        if (fDictView)
+            fDictView->Draw();
+        if (form) {
+            form->SetSaveEnabled(false);
+            form->SetDeleteEnabled(HasSelection);
+        }
+        break;
+    case kPrint:
+        LastError = kPrintRefused;
+        ShowLastError();
+        LastError = 0;
+        break;
+    case kWhereUsed:
+    case kEntryDetails:
+        if (!DictionaryWindowHooks.PostTextReport.Available()) {
+            ReportNotAvailable(captionOf(number));
+            break;
+        }
+        if (number == kEntryDetails && App)
+            App->CommitLastCommand();
+        DictionaryWindowHooks.PostTextReport(*this, number);
+        break;
+    case kSizeAndLocation:
+        if (DictionaryWindowHooks.ShowSizeAndLocation.Available())
+            DictionaryWindowHooks.ShowSizeAndLocation(*this);
+        else
+            ReportNotAvailable(captionOf(number));
+        break;
+    case kDocumentReferences:
+        SavePendingEntryEdit();
+        runRegistered(*this, number);
+        break;
+    case kReplace:
+    case kFind:
+    case kApplyNamespace:
+    case kImportDictionary:
+    case kImportRequirements:
+    case kDocumentDefaults:
+    case kTemplate:
+    case kNamespaceVisibility:
+        runRegistered(*this, number);
+        break;
+    case kTreeStructure:
+        ToggleTreeStructure();
+        break;
+    case kExpandAll:
+        ExpandAllEntries();
+        break;
+    case kCollapseAll:
+        CollapseAllEntries();
+        break;
+    default:
+        TDocument::DoMenuCommand(number);
+        break;
+    }
+}
+
+void TDictDoc::ToggleTreeStructure()
+{
+    if (App)
+        App->CommitLastCommand();
+    DictionaryTeamSessionApi *team = IsTeamDocument() ? TeamSession() : nullptr;
+    if (team && !team->ReadCommon())
+        return;
+    fState.TreeStructure = !fState.TreeStructure;
+    BumpChangeCount();
+    RefreshNamespaceVisibility();
+    redrawList(*this);
+    if (IsDataDictionary())
+        UpdateCodeWindows(true);
+    if (team)
+        team->WriteCommon(true);
+}
+
+void TDictDoc::ExpandAllEntries()
+{
+    // Entries of hidden namespaces too: they stay listed until the namespaces' visibility is
+    // next worked out.
+    for (std::int32_t id = 1; id <= MaxID(); ++id) {
+        if (TDDEntry *e = EntryAt(id))
+            e->ListStatus = HasMemberEntries(*e) ? kListExpandedOwner : kListPlain;
+    }
+    ClearSelectionChain();
+    redrawList(*this);
+}
+
+void TDictDoc::CollapseAllEntries()
+{
+    for (std::int32_t id = 1; id <= MaxID(); ++id) {
+        TDDEntry *e = EntryAt(id);
+        if (!e || e->ListStatus == kListHiddenNamespace)
+            continue;
+        e->ListStatus = HasMemberEntries(*e) ? kListCollapsedOwner : IsMemberEntry(*e) ? kListHiddenMember : kListPlain;
+    }
+    ClearSelectionChain();
+    redrawList(*this);
+}

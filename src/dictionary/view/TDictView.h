@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/core/TView.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+
+class QPainter;
+class QScrollBar;
+class TDictDoc;
+class TDictView;
+struct TDDEntry;
+
+// The list image of a dictionary window: the painted rows on the left and the entry list's scroll
+// bar on its right. The view draws and hit-tests it.
+class DictListImage : public QWidget {
+public:
+    explicit DictListImage(QWidget *parent = nullptr);
+    ~DictListImage() override;
+
+    void SetView(TDictView *view) { fView = view; }
+    QScrollBar *ScrollBar() const { return fScrollBar; }
+    // The rows' area (the widget without its scroll bar).
+    int ListWidth() const;
+    int ListHeight() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    TDictView *fView = nullptr;
+    QScrollBar *fScrollBar = nullptr;
+};
+
+// The scrolling list of entry names of a dictionary window: one row per listed entry in key
+// order, coloured by the entry's kinds, with the expand and collapse marks of owners while the
+// document's tree structure is on. Clicks become the document's selection chain.
+class TDictView : public TView {
+public:
+    TDictView(TDictDoc *document, DictListImage *image);
+    ~TDictView() override;
+
+    // Entry kinds listed; 0x7FFFFFFF lists every kind.
+    std::int32_t TypeMask = 0x7FFFFFFF;
+    // -1: every selected entry is highlighted; otherwise only the entry with this ID.
+    std::int32_t HighlightID = -1;
+    QRect SelectionRect;
+    std::int32_t RowCount = 0;
+    bool UsesTreeStructure = true;
+
+    TDictDoc *Doc() const { return fDoc; }
+    DictListImage *Image() const { return fListImage.data(); }
+
+    void Draw() override;
+    void ForceRedraw() override { Draw(); }
+    // A click with the keyboard state of the moment.
+    void DoMouseCommand(SPoint point) override;
+    // A click at a point of the list image with Shift and Control as given.
+    void Click(QPoint point, bool shift, bool control);
+    // Paints the rows in view onto the image's painter.
+    void Paint(QPainter &painter, int width);
+
+    // Rows and scrolling.
+    void UpdateScrollRange();
+    std::int32_t UpdateCountInTitle();
+    void GetVisibleRange(std::int32_t &first, std::int32_t &last) const;
+    int ScrollPosition() const;
+    void SetScrollPosition(int position);
+    void ScrollToEntry(std::int32_t id);
+    // The entry's position among the listed entries in key order (0 when it is not listed).
+    std::int32_t PositionOfEntry(std::int32_t id) const;
+    void ExpandOwnerOf(std::int32_t id);
+    void ShowNamespaceOf(std::int32_t id);
+
+    // The colour of an entry of these kinds (SetKindColor).
+    QColor KindColor(std::int32_t type) const;
+    // The name shortened to the width by keeping its two ends joined with "..".
+    static QString ShortenedName(const QString &name, const QFontMetrics &metrics, int width);
+
+private:
+    std::int32_t rowHit(int y) const;
+    int rowsInView() const;
+
+    TDictDoc *fDoc;
+    QPointer<DictListImage> fListImage;
+};

@@ -1,0 +1,191 @@
+#include "DictFormTestSupport.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace dictviewtest {
+
+using dictformtest::DictFormFixture;
+
+class DictView : public DictFormFixture {
+protected:
+    void SetUp() override
+    {
+        DictFormFixture::SetUp();
+        doc->fFilename = path("Shop.dd");
+        view = doc->MakeEntryListView(nullptr);
+        view->Image()->resize(300, doc->RowHeight * 6);
+    }
+
+    // A point inside the row at that position (1-based) of the list as scrolled now.
+    QPoint row(int position, int x = 60) const
+    {
+        const int top = (position - 1 - view->ScrollPosition()) * doc->RowHeight + 6;
+        return {x, top + doc->RowHeight / 2};
+    }
+
+    std::vector<std::string> selectedNames() const
+    {
+        std::vector<std::string> names;
+        for (std::int32_t id : doc->SelectedIDs())
+            names.push_back(doc->EntryAt(id)->Name);
+        return names;
+    }
+
+    TDictView *view = nullptr;
+};
+
+TEST_F(DictView, FilteredListsCountTheirRowsInTheTitle)
+{
+    for (const char *name : {"A", "B", "C", "D", "E", "F", "G", "H"})
+        add(name);
+    doc->fState.TreeStructure = false;
+    view->UpdateScrollRange();
+    EXPECT_EQ(doc->WindowTitle().find('['), std::string::npos) << doc->WindowTitle();
+    EXPECT_EQ(view->RowCount, 8);
+
+    doc->fState.TreeStructure = true;
+    for (const char *name : {"B", "D", "F"})
+        doc->EntryAt(doc->FindEntryID(name))->ListStatus = kListHiddenNamespace;
+    view->UpdateScrollRange();
+    EXPECT_EQ(view->RowCount, 5);
+    const std::string title = doc->WindowTitle();
+    EXPECT_EQ(title.substr(title.size() - 9), " [5 of 8]") << title;
+}
+
+TEST_F(DictView, PlainControlAndShiftClicks)
+{
+    for (const char *name : {"Apple", "Banana", "Cherry", "Date", "Elder", "Fig"})
+        add(name);
+    view->UpdateScrollRange();
+
+    view->Click(row(3), false, false);
+    EXPECT_EQ(selectedNames(), std::vector<std::string>{"Cherry"});
+    EXPECT_EQ(form.name, "Cherry");
+    EXPECT_EQ(doc->CurrentEntryID, doc->FindEntryID("Cherry"));
+
+    // Control: the selected entry leaves the chain; two others make a chain of two, nothing loaded.
+    view->Click(row(3), false, true);
+    EXPECT_TRUE(selectedNames().empty());
+    form.name.clear();
+    view->Click(row(1), false, true);
+    EXPECT_EQ(form.name, "Apple"); // one entry selected: it is loaded
+    view->Click(row(5), false, true);
+    EXPECT_EQ(selectedNames(), (std::vector<std::string>{"Apple", "Elder"}));
+    EXPECT_TRUE(form.deleteEnabled);
+    doc->fState.isProtected = true;
+    view->Click(row(6), false, true);
+    EXPECT_FALSE(form.deleteEnabled);
+    doc->fState.isProtected = false;
+
+    // Shift from the loaded entry, downwards and upwards; the range is in ID order.
+    view->Click(row(2), false, false);
+    view->Click(row(4), true, false);
+    EXPECT_EQ(selectedNames(), (std::vector<std::string>{"Banana", "Cherry", "Date"}));
+    view->Click(row(1), true, false);
+    EXPECT_EQ(selectedNames(), (std::vector<std::string>{"Apple", "Banana"}));
+    EXPECT_TRUE(doc->SelectionChainIsSound());
+
+    // Outside the rows: nothing selected.
+    view->Click(row(7), false, false);
+    EXPECT_TRUE(selectedNames().empty());
+    EXPECT_FALSE(doc->HasSelection);
+}
+
+TEST_F(DictView, TheLeftStripOpensAndClosesAnOwner)
+{
+    doc->fState.TreeStructure = true;
+    add("Order", entrykind::Class);
+    add("Order'date", entrykind::Attribute);
+    add("Zeta");
+    view->UpdateScrollRange();
+    ASSERT_EQ(doc->EntryAt(1)->ListStatus, kListExpandedOwner);
+
+    view->Click(row(1, 8), false, false);
+    EXPECT_EQ(doc->EntryAt(1)->ListStatus, kListCollapsedOwner);
+    EXPECT_EQ(doc->EntryAt(2)->ListStatus, kListHiddenMember);
+    EXPECT_EQ(selectedNames(), std::vector<std::string>{"Order"});
+    EXPECT_EQ(view->RowCount, 2);
+    // Row 2 is now Zeta.
+    view->Click(row(2), false, false);
+    EXPECT_EQ(selectedNames(), std::vector<std::string>{"Zeta"});
+    view->Click(row(1, 8), false, false);
+    EXPECT_EQ(doc->EntryAt(1)->ListStatus, kListExpandedOwner);
+    EXPECT_EQ(view->RowCount, 3);
+}
+
+TEST_F(DictView, ScrollingToAMemberOfACollapsedOwnerOpensIt)
+{
+    doc->fState.TreeStructure = true;
+    for (const char *name : {"A1", "A2", "A3", "A4", "A5"})
+        add(name);
+    add("Order", entrykind::Class);
+    add("Order.ship", entrykind::Operation);
+    add("Order.zap", entrykind::Operation);
+    for (const char *name : {"P1", "P2", "P3", "P4", "P5", "P6"})
+        add(name);
+    doc->ToggleExpanded(doc->FindEntryID("Order"));
+    view->UpdateScrollRange();
+    const std::int32_t member = doc->FindEntryID("Order.zap");
+    ASSERT_EQ(doc->EntryAt(member)->ListStatus, kListHiddenMember);
+
+    view->ScrollToEntry(member);
+    EXPECT_EQ(doc->EntryAt(member)->ListStatus, kListPlain);
+    EXPECT_EQ(doc->EntryAt(doc->FindEntryID("Order"))->ListStatus, kListExpandedOwner);
+    // The member stands in the second row.
+    EXPECT_EQ(view->PositionOfEntry(member), 8);
+    EXPECT_EQ(view->ScrollPosition(), 6);
+    // The first entry stays in the first row.
+    view->ScrollToEntry(doc->FindEntryID("A1"));
+    EXPECT_EQ(view->ScrollPosition(), 0);
+    view->ScrollToEntry(0);
+    EXPECT_EQ(view->ScrollPosition(), 0);
+}
+
+TEST_F(DictView, KindColoursFollowTheirOrder)
+{
+    auto &colors = doc->fState.DefaultColors;
+    colors.fill(0);
+    colors[2] = 0x0000FF;  // bit 0
+    colors[13] = 0x00FF00; // bit 11
+    colors[8] = 0xFF0000;  // bit 14
+    EXPECT_EQ(view->KindColor((1 << 0) | (1 << 11)), QColor(255, 0, 0));
+    EXPECT_EQ(view->KindColor(1 << 11), QColor(0, 255, 0));
+    // Bit 14 comes before bit 11.
+    EXPECT_EQ(view->KindColor((1 << 14) | (1 << 11)), QColor(0, 0, 255));
+    // A black colour passes the choice on; bit 24 wins last even when black.
+    EXPECT_EQ(view->KindColor((1 << 3) | (1 << 11)), QColor(0, 255, 0));
+    colors[26] = 0;
+    EXPECT_EQ(view->KindColor((1 << 3) | (1 << 24)), QColor(0, 0, 0));
+    EXPECT_EQ(view->KindColor(0), QColor(0, 0, 0));
+}
+
+TEST_F(DictView, PaintsHighlightedRowsOffscreen)
+{
+    for (const char *name : {"Apple", "Banana", "A very long entry name that does not fit the list at all"})
+        add(name);
+    view->UpdateScrollRange();
+    view->Click(row(2), false, false);
+    QImage image(300, doc->RowHeight * 6, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view->Paint(painter, 200);
+    painter.end();
+    const QColor highlight = view->Image()->palette().color(QPalette::Highlight);
+    EXPECT_EQ(QColor(image.pixel(150, row(2).y())), highlight);
+    EXPECT_NE(QColor(image.pixel(150, row(1).y())), highlight);
+    EXPECT_EQ(view->SelectionRect.top(), 6 + doc->RowHeight * 2 - doc->RowHeight);
+
+    const QFontMetrics metrics(QFont(QStringLiteral("Arial"), 10));
+    const QString shortened = TDictView::ShortenedName(QStringLiteral("Customer Order Line Item"), metrics, 80);
+    EXPECT_TRUE(shortened.contains(QStringLiteral(".."))) << shortened.toStdString();
+    EXPECT_TRUE(shortened.startsWith(QLatin1Char('C')));
+    EXPECT_TRUE(shortened.endsWith(QLatin1Char('m')));
+    EXPECT_LE(metrics.horizontalAdvance(shortened), 80);
+}
+
+} // namespace dictviewtest
