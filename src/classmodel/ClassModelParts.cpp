@@ -1,10 +1,12 @@
 #include "classmodel/ClassModelParts.h"
 
 #include "classmodel/commands/ClassModelCommands.h"
+#include "classmodel/generation/ModelGenerationCommands.h"
 #include "classmodel/window/TERDForm.h"
 
 void RegisterClassModelParts()
 {
     RegisterClassModelWindows();
     RegisterClassModelCommands();
+    RegisterModelGenerationCommands();
 }

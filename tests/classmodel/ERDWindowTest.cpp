@@ -213,6 +213,9 @@ TEST_F(ERDWindowTest, DocumentCommandsOfOtherPartsAreOffUntilRegistered)
 {
     TERDForm *form = newWindow("CLAS");
     ASSERT_NE(form, nullptr);
+    // Document Defaults is registered with the class model parts; taken away, it stands for any
+    // command another part has not registered yet.
+    UnregisterERDDocumentCommand(854);
     frame->MenuClick();
     EXPECT_FALSE(enabled(854));
     EXPECT_FALSE(enabled(520));

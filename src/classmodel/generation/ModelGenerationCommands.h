@@ -1,0 +1,6 @@
+#pragma once
+
+// Registers with the class and data model document and view the model generators (Data Model
+// From Dictionary, Class Model From Namespace) and the document commands (Document Defaults,
+// Parent Attachments, Customize Reports).
+void RegisterModelGenerationCommands();
