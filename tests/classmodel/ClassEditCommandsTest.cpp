@@ -1,6 +1,7 @@
 #include "ClassModelTestSupport.h"
 
 #include "classmodel/commands/ClassModelCommands.h"
+#include "classmodel/classdialogs/ClassDialogBase.h"
 #include "classmodel/commands/TERDAttrCmd.h"
 #include "classmodel/commands/TERDSketch.h"
 #include "classmodel/dialogs/TUMLConnectionAttributes.h"
@@ -84,6 +85,10 @@ TEST_F(ClassEditCommandTest, ClassTakesTheDocumentSizesAroundThePoint)
     doc->Rec.ShowAttributes = false;
     doc->Rec.RoundedClass = true;
     boxes.clear();
+    answer = [](QDialog &dialog) {
+        if (auto *classDialog = dynamic_cast<ClassDialogBase *>(&dialog))
+            classDialog->OKBtn->click();
+    };
     auto command = sketch(view->ChooseShape(kEntityType), SPoint{300, 200}, SPoint{300, 200});
     auto *entity = dynamic_cast<TEntity *>(doc->SelectedShape);
     ASSERT_NE(entity, nullptr);
@@ -95,7 +100,8 @@ TEST_F(ClassEditCommandTest, ClassTakesTheDocumentSizesAroundThePoint)
     EXPECT_TRUE(entity->fRoundedClass);
     EXPECT_TRUE(entity->fIsSelected);
     EXPECT_TRUE(command->fCanUndo);
-    // The class dialog is not built yet: drawing neither asks nor removes the class.
+    // Drawing asks for the class's properties; OK keeps the class.
+    EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(doc->CurrentShapeList()->Count(), 1);
 
@@ -253,8 +259,8 @@ TEST_F(ClassEditCommandTest, PresentationOfAnIEEntityAgainstAnOMTClass)
         TERDAttrCmd command(893, *view);
         command.Doit();
     }
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("Class Presentation"), std::string::npos);
+    EXPECT_EQ(dialogs, 1); // the Class Presentation dialog
+    EXPECT_TRUE(boxes.empty());
 
     make("CLAS", Notation::OMT);
     TEntity *box = addClass("Account");
@@ -263,6 +269,7 @@ TEST_F(ClassEditCommandTest, PresentationOfAnIEEntityAgainstAnOMTClass)
     TERDAttrCmd command(893, *view);
     command.Doit();
     EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(dialogs, 1); // older class notations have no presentation choices
     EXPECT_FALSE(command.Changed);
 }
 

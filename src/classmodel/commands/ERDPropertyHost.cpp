@@ -1,7 +1,9 @@
 #include "classmodel/commands/ERDPropertyHost.h"
 
 #include "diagram/model/TMultiDoc.h"
+#include "app/documents/DocumentHelpers.h"
 #include "dictionary/model/TDictDoc.h"
+#include "shapes/nodes/TNode.h"
 
 std::int16_t ERDPropertyHost::Method() const
 {
@@ -34,4 +36,22 @@ bool ERDPropertyHost::WriteStructure(const std::string &name, std::int16_t type,
     New.EntryName = name;
     New.RelationshipType = type;
     return false;
+}
+
+bool ERDPropertyHost::DictionaryOpen() const
+{
+    return CurrentDictionary() != nullptr;
+}
+
+bool ERDPropertyHost::PickEntry(std::string &name)
+{
+    return PickDictionaryEntry(name);
+}
+
+void ERDPropertyHost::SetExplosion(TDgmShape &node, std::int16_t kind, std::int16_t target)
+{
+    if (auto *explode = dynamic_cast<TExplodeNode *>(&node)) {
+        explode->fExplosionType = kind;
+        explode->fChildDgm = kind == 0 ? 0 : target;
+    }
 }

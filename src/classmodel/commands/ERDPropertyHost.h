@@ -7,6 +7,7 @@
 
 class TConnection;
 class TDgmShape;
+class TEntity;
 class TMultiDoc;
 
 // What a property dialog of class and data models works through: the old and new values of the
@@ -47,4 +48,28 @@ public:
     // The structure's relationship type as the host reads it.
     virtual std::int16_t StructureType() const { return Old.RelationshipType; }
     virtual std::string StructureName() const { return Old.EntryName; }
+
+    // The class, entity and relation dialogs ------------------------------------------------------
+    // Set by a class dialog whose OK changed the class type: the dictionary entry is then brought
+    // up to date even when the name stayed.
+    bool TypeChanged = false;
+    // Whether the document's dictionary is open (the dictionary button, "Stereotypes", the
+    // "Interfaces" page).
+    virtual bool DictionaryOpen() const;
+    // "Dictionary Entries": true with the chosen entry's name.
+    virtual bool PickEntry(std::string &name);
+    // Puts the ends of the node's lines back on its outline.
+    virtual void ReattachLines(TDgmShape &) {}
+    // Sets the node's explosion: kind 0 none, 5 a child diagram (target -1 makes a new one).
+    virtual void SetExplosion(TDgmShape &node, std::int16_t kind, std::int16_t target);
+    // The view opens the entry's details, or the class presentation, once the command is done.
+    virtual void RequestDetails() {}
+    virtual void RequestPresentation() {}
+    // Refreshes the member lists the class boxes show.
+    virtual void RefreshClassMembers() {}
+    // The line ends that leave the class when the command commits.
+    virtual DetachList &LineEndsToDetach() { return fDetach; }
+
+private:
+    DetachList fDetach;
 };

@@ -2,10 +2,13 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/services/ServiceSlot.h"
+#include "classmodel/classdialogs/ClassAttributeDialogs.h"
+#include "classmodel/classdialogs/ClassValues.h"
 #include "classmodel/dialogs/ConnectionDialogBase.h"
 #include "classmodel/dialogs/ConnectionDialogs.h"
 #include "classmodel/dialogs/StructureAttributes.h"
 #include "classmodel/model/TERDDoc.h"
+#include "classmodel/presentation/TClassPresentationDlg.h"
 #include "classmodel/view/TERDView.h"
 #include "diagram/commands/LineAttachment.h"
 #include "runtime/BlockIO.h"
@@ -14,6 +17,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/classes/TEntity.h"
+#include "shapes/classes/TRelation.h"
 #include "shapes/common/TUserSymbol.h"
 #include "shapes/states/TIsA.h"
 
@@ -30,12 +34,6 @@ ERDDialogRunner &dialogRunner()
 {
     static ERDDialogRunner runner;
     return runner;
-}
-
-// The notations whose boxes are classes rather than entities.
-bool classLikeNotation(std::int16_t method)
-{
-    return method == 5 || method == 11 || method == 12 || method == kUML;
 }
 
 bool hasStructureDialog(std::int16_t method)
@@ -95,9 +93,12 @@ bool ERDPropertiesDialogAvailable(const TERDDoc &document, const TDgmShape &shap
     case kIsAType:
         return hasStructureDialog(method);
     case kEntityType:
+        if (number == kPresentationCommand)
+            return method == kUML || !document.IsClassModel();
+        return method != kUML || number == kPropertiesCommand;
     case kRelationType:
+        return true;
     default:
-        (void)number;
         return false;
     }
 }
@@ -118,20 +119,25 @@ bool TERDAttrCmd::openDialog(TDgmShape &shape)
         ShowShapeProperties();
         return true;
     case kEntityType:
-        // The class, entity and presentation dialogs are not built yet: say so, and never take a
-        // new class away for a dialog the user could not see.
         if (fCommandNumber == kPresentationCommand) {
-            if (method == kUML || !fERDDoc.IsClassModel())
-                ReportNotAvailable("The Class Presentation dialog");
+            // Class models of the older notations have no presentation choices.
+            if (method != kUML && fERDDoc.IsClassModel())
+                return false;
+            if (auto *entity = dynamic_cast<TEntity *>(&shape)) {
+                TClassPresentationDlg *dialog = nullptr;
+                CreateDialogForm(dialog, fHost, *entity);
+                runDialog(dialog);
+                return true;
+            }
             return false;
         }
         if (method == kUML && fCommandNumber != kPropertiesCommand)
             return false;
-        ReportNotAvailable(classLikeNotation(method) ? "The Class Properties dialog" : "The Entity Properties dialog");
-        return false;
+        runDialog(MakeClassDialog(fHost, shape, CurrentLanguage));
+        return true;
     case kRelationType:
-        ReportNotAvailable("The Relation Properties dialog");
-        return false;
+        runDialog(MakeClassDialog(fHost, shape, CurrentLanguage));
+        return true;
     case kPageShapeType:
         ShowSubdiagramProperties();
         return true;
@@ -236,10 +242,38 @@ void TERDAttrCmd::applyStructure(TDgmShape &shape, const ERDAttrValues &values, 
     }
 }
 
+void TERDAttrCmd::applyClass(TEntity &entity, const ERDAttrValues &values)
+{
+    if (fCommandNumber == kPresentationCommand) {
+        WritePresentationValues(entity, values);
+        MarkShapeForRebuild(&fERDDoc, entity);
+        entity.CalcExtent();
+        return;
+    }
+    WriteClassValues(entity, values);
+    entity.fClassPresentation = values.ClassPresentation;
+    if (entity.fExplosionType != values.ExplosionKind || entity.fChildDgm != values.ExplosionTarget)
+        SetNodeExplosion(*this, values.ExplosionKind, values.ExplosionTarget);
+    if (values.Interfaces && entity.fMethod == kUML)
+        entity.SetInterfaceRec(*values.Interfaces);
+    MarkShapeForRebuild(&fERDDoc, entity);
+    entity.CalcExtent();
+    if (fHost.Old.ClassType == kParameterizedClass || fHost.New.ClassType == kParameterizedClass)
+        ReattachLinesOfNode(entity, false, true);
+}
+
 bool TERDAttrCmd::applyValues(bool redo)
 {
     const ERDAttrValues &values = redo ? fHost.New : fHost.Old;
     switch (fShape->Typ) {
+    case kEntityType:
+        if (auto *entity = dynamic_cast<TEntity *>(fShape))
+            applyClass(*entity, values);
+        return true;
+    case kRelationType:
+        if (auto *relation = dynamic_cast<TRelation *>(fShape))
+            WriteRelationValues(*relation, values, fERDDoc.Rec.ConfineRelations);
+        return true;
     case kConnectionType:
         if (LastError == 0)
             if (auto *connection = dynamic_cast<TConnection *>(fShape))
@@ -324,6 +358,9 @@ void TERDAttrCmd::Host::PlaceRoleTexts(TConnection &connection)
 
 void TERDAttrCmd::Host::SyncDictionaryEntry()
 {
+    fCommand.ForceEntrySync = TypeChanged;
+    fCommand.Before.Stereotype = Old.Stereotype;
+    fCommand.After.Stereotype = New.Stereotype;
     fCommand.Before.EntryName = Old.EntryName;
     fCommand.After.EntryName = New.EntryName;
     fCommand.Before.DisplayName = Old.DisplayName;
@@ -333,6 +370,8 @@ void TERDAttrCmd::Host::SyncDictionaryEntry()
 
 std::int16_t TERDAttrCmd::Host::AskRenameScope(bool newNameUsed, bool oldNameUsed)
 {
+    fCommand.Before.Stereotype = Old.Stereotype;
+    fCommand.After.Stereotype = New.Stereotype;
     fCommand.Before.EntryName = Old.EntryName;
     fCommand.After.EntryName = New.EntryName;
     fCommand.Before.DisplayName = Old.DisplayName;
@@ -383,4 +422,30 @@ std::int16_t TERDAttrCmd::Host::StructureType() const
 std::string TERDAttrCmd::Host::StructureName() const
 {
     return fCommand.fShape ? fCommand.fShape->EntryName() : std::string();
+}
+
+void TERDAttrCmd::Host::ReattachLines(TDgmShape &node)
+{
+    fCommand.ReattachLinesOfNode(node, false, true);
+}
+
+void TERDAttrCmd::Host::SetExplosion(TDgmShape &node, std::int16_t kind, std::int16_t target)
+{
+    if (&node == fCommand.fShape)
+        SetNodeExplosion(fCommand, kind, target);
+}
+
+void TERDAttrCmd::Host::RequestDetails()
+{
+    fCommand.fERDView.fOpenDetailsPending = true;
+}
+
+void TERDAttrCmd::Host::RequestPresentation()
+{
+    fCommand.fERDView.fOpenPresentationPending = true;
+}
+
+void TERDAttrCmd::Host::RefreshClassMembers()
+{
+    fCommand.fERDView.UpdateClassMembers();
 }

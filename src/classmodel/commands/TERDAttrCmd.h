@@ -9,14 +9,14 @@ class QDialog;
 class TConnection;
 class TERDDoc;
 class TERDView;
+class TEntity;
 
 // The properties command of class and data models (Properties 855, Presentation 893). It opens
 // the dialog that fits the shape, the document's notation and the current language, keeps the
 // values before and after it, and undoes and redoes them exactly. On commit an edited
 // connection's heads and style become the document's defaults for the next connection drawn, and
 // the line ends the UML class dialog listed leave the class. Dialogs built elsewhere (captions,
-// symbols, drawn lines, subdiagrams, paths) are the framework's; the class, entity and relation
-// dialogs say that they are not available until they are built.
+// symbols, drawn lines, subdiagrams, paths) are the framework's.
 class TERDAttrCmd : public TAttrCmd {
 public:
     TERDAttrCmd(CommandNumber number, TERDView &view);
@@ -41,6 +41,12 @@ public:
         bool WriteStructure(const std::string &name, std::int16_t type, bool typeChanged) override;
         std::int16_t StructureType() const override;
         std::string StructureName() const override;
+        void ReattachLines(TDgmShape &node) override;
+        void SetExplosion(TDgmShape &node, std::int16_t kind, std::int16_t target) override;
+        void RequestDetails() override;
+        void RequestPresentation() override;
+        void RefreshClassMembers() override;
+        DetachList &LineEndsToDetach() override { return fCommand.Detach; }
 
     private:
         TERDAttrCmd &fCommand;
@@ -57,6 +63,7 @@ private:
     void runDialog(QDialog *dialog);
     void applyConnection(TConnection &connection, const ERDAttrValues &values);
     void applyStructure(TDgmShape &structure, const ERDAttrValues &values, bool redo);
+    void applyClass(TEntity &entity, const ERDAttrValues &values);
     bool applyValues(bool redo);
 };
 

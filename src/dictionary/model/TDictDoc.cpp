@@ -2,6 +2,7 @@
 
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
+#include "dictionary/menus/DataDocMenus.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/view/TDictView.h"
 #include "runtime/CharClasses.h"
@@ -783,5 +784,6 @@ LanguageSettingsRec *TDataDoc::LanguageSettings(std::int16_t code)
 
 TDataDoc::~TDataDoc()
 {
+    ReleaseDataDictionary(*this);
     ReleaseDocumentSlot(this);
 }

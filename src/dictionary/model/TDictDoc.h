@@ -60,6 +60,11 @@ public:
     bool GrowEntryTable(std::int32_t count) override;
     std::int32_t AllocateEntryID() override;
     std::int32_t ReserveEntryID() override;
+    // Puts an entry with its own ID, links and weight straight into its slot (a team file carries
+    // the tree); false when the ID cannot be had or the slot is taken. CheckEntryTreeAfterRead follows.
+    bool StoreEntryInSlot(std::unique_ptr<TDDEntry> entry);
+    // Features the other edition lacks: sets fDeprecated and tells the user.
+    void CheckDeprecatedFeatures() override;
 
     std::int32_t MaxID() const { return fState.MaxID; }
     // The entry with that ID; null for 0, a free slot or an ID outside the table.
@@ -146,7 +151,7 @@ public:
     void NoteEntryChangedForTeam(std::int32_t entryID);
     // A team document records that the entry is new.
     void NoteEntryAddedForTeam(std::int32_t entryID);
-    // A team document records that the entry is deleted.
+    // A team document records that the entry is gone (before it is deleted).
     void NoteEntryDeletedForTeam(std::int32_t entryID);
 
     // Entry and document references -------------------------------------------------------------
@@ -311,6 +316,8 @@ public:
     std::int32_t SelectedEntryID = 0;
     // Pixels per row of the entry list: the standard text size plus 6.
     std::int16_t RowHeight = 18;
+    DictionaryWindowApi *WindowApi() const { return fWindowApi; }
+    DictionaryTeamApi *TeamApi() const { return fTeamApi; }
 
     DictDocState fState;
     std::array<std::string, kTextTemplateCount> fTextTemplateTexts;
@@ -422,6 +429,10 @@ public:
     bool VerifyCheckEnabled(std::int32_t message) const;
 
     DictionaryDocumentApi *DictionaryApi() override { return this; }
+    // The data dictionary's own commands (menus/DataDocMenus); the others go to the dictionary
+    // document.
+    void DoMenuCommand(CommandNumber number) override;
+    void DoSetupMenus() override;
 
     // Namespaces: records 0 (the root) to NumberOfCodeFolders() ----------------------------------
     // The highest record in use (the defaults' NumberOfCodeFolders, never beyond the table).
