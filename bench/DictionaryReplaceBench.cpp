@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr int kEntries = kMaxDictionaryEntries - 2; // the table keeps its last slot free
+// As full as a dictionary gets with one slot left for the renamed copy of an entry (the table
+// keeps its last slot free).
+constexpr int kEntries = kMaxDictionaryEntries - 3;
 constexpr int kRenamed = 1000;
 
 // 1,000 "Cust" entries, each named in the Composition and the Definition of two other entries;
@@ -50,11 +52,15 @@ void BM_PartialReplace1000Of200k(benchmark::State &state)
                                                                 ++steps;
                                                                 return true;
                                                             });
-        if (outcome.Renamed != kRenamed || outcome.TextsChanged != 2 * kRenamed)
-            state.SkipWithError("the replace did not rename and rewrite what it should");
         state.PauseTiming();
         doc.reset();
         state.ResumeTiming();
+        if (outcome.Renamed != kRenamed || outcome.TextsChanged != 2 * kRenamed) {
+            state.SkipWithError(
+                ("renamed " + std::to_string(outcome.Renamed) + ", texts " + std::to_string(outcome.TextsChanged))
+                    .c_str());
+            break;
+        }
     }
     state.counters["progress_calls"] = static_cast<double>(steps);
 }

@@ -46,14 +46,14 @@ void BM_ImportTextList(benchmark::State &state)
 }
 BENCHMARK(BM_ImportTextList)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// 10,000 classes with four members each (50,000 entries) among 150,000 others; the classes are
-// selected and the plain entries name some of them in their Compositions.
+// 10,000 classes with four members each (50,000 entries) among 149,000 others (a table holds fewer
+// than 200,000); the classes are selected and the plain entries name them in their Compositions.
 void BM_ApplyNamespace(benchmark::State &state)
 {
     SetMessageBoxHandler({});
     Interactive = false;
-    constexpr int kClasses = 10000;
-    constexpr int kOthers = 150000;
+    const int kClasses = static_cast<int>(state.range(0));
+    const int kOthers = static_cast<int>(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = std::make_unique<TDataDoc>();
@@ -74,14 +74,17 @@ void BM_ApplyNamespace(benchmark::State &state)
             doc->AddEntry("Plain" + std::to_string(i))->Composition = "Class" + std::to_string(i % kClasses) + " + x";
         state.ResumeTiming();
         const ApplyNamespaceOutcome outcome = ApplyNamespaceToSelection(*doc, "Sales", false, {});
-        if (outcome != ApplyNamespaceOutcome::Applied || doc->FindEntryID("Sales:Class9999-fired") == 0)
+        if (outcome != ApplyNamespaceOutcome::Applied
+            || doc->FindEntryID("Sales:Class" + std::to_string(kClasses - 1) + "-fired") == 0)
             state.SkipWithError("apply failed");
         state.PauseTiming();
         doc.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ApplyNamespace)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ApplyNamespace)->Args({10000, 149000})->Unit(benchmark::kMillisecond)->Iterations(1);
+// The same at a tenth, to see how the time grows.
+BENCHMARK(BM_ApplyNamespace)->Args({1000, 14900})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "app/services/DictionaryServices.h"
 #include "dictionary/DictionaryDocumentParts.h"
+#include "dictionary/commands/DictionaryCommandParts.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
@@ -76,4 +77,5 @@ void RegisterDictionaryParts()
     registerRuntimeServices();
     registerFrameworkServices();
     RegisterDictionaryDocumentParts();
+    RegisterDictionaryCommandParts();
 }

@@ -83,8 +83,11 @@ bool walk(const QByteArray &root, const QByteArray &relative, std::vector<Folder
             entry.linkTarget = target;
         }
         const bool folder = entry.kind == FolderTreeEntry::Kind::Folder;
+        // The folder's own name is kept apart: the walk below adds entries, and a list that
+        // grows may move its elements, so a reference into it would dangle.
+        const QByteArray below = folder ? entry.name : QByteArray();
         entries.push_back(std::move(entry));
-        if (folder && !walk(root, entries.back().name, entries, failed))
+        if (folder && !walk(root, below, entries, failed))
             return false;
     }
     return true;

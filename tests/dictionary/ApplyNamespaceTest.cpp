@@ -1,4 +1,6 @@
 #include "diagram/DiagramTestSupport.h"
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
 #include "app/documents/DocumentSlots.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/namespaces/ApplyNamespace.h"
@@ -232,4 +234,44 @@ TEST(ApplyNamespace, VisibilityEditsTheListOfTheDocumentAtHand)
     EXPECT_TRUE(dict.HasChanges());
     ResetDictionaryNamespaceHooks();
     ResetDocumentSlots();
+}
+
+TEST(ApplyNamespace, DiagramsOptionRenamesShapesOfReferencedOpenDocumentsOnly)
+{
+    ScriptedMessageBoxes boxes;
+    TApp *const saved = App;
+    // Left alive: freeing the application frees the shape prototypes the other tests use.
+    static TApp *const app = new TApp;
+    App = app;
+    TDataDoc dict;
+    std::int32_t number = 0;
+    std::string file = "flows.dfd";
+    dict.AddDocRef(number, file, "MDFD");
+    TDDEntry *order = dict.AddEntry("Order");
+    order->Type = 0x800;
+    order->Composition = "amount";
+    dict.AddEntry("Order'amount");
+    diagramtest::TestDiagramDoc referenced("MDFD");
+    referenced.fFilename = "/work/flows.dfd";
+    diagramtest::TestDiagramDoc other("MDFD");
+    other.fFilename = "/work/other.dfd";
+    diagramtest::AddShape(referenced, 2, "Order");
+    diagramtest::AddShape(referenced, 2, "Order'amount");
+    diagramtest::AddShape(other, 2, "Order");
+    app->AddDocument(&referenced);
+    app->AddDocument(&other);
+    select(dict, {"Order"});
+    EXPECT_EQ(ApplyNamespaceToSelection(dict, "Sales", true, {}), ApplyNamespaceOutcome::Applied);
+    app->RemoveDocument(&referenced);
+    app->RemoveDocument(&other);
+    App = saved;
+    std::vector<std::string> names;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(referenced, walk, shape))
+        names.push_back(shape->EntryName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Sales:Order", "Sales:Order'amount"}));
+    while (EachDocumentShapeDo(other, walk, shape))
+        EXPECT_EQ(shape->EntryName(), "Order");
+    EXPECT_NE(dict.FindEntryID("Sales:Order'amount"), 0);
 }

@@ -1,5 +1,7 @@
 #include "dictionary/import/TImportDict.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dictionary/namespaces/NamespaceImportCommands.h"
+#include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/textlist/EntryTextList.h"
 #include "runtime/MsgB.h"
 #include "runtime/ScriptedMessageBoxes.h"
@@ -269,4 +271,60 @@ TEST(DictionaryImport, RequirementDocumentImportsDefinitions)
     EXPECT_EQ(doc.EntryAt(doc.FindEntryID("R1"))->Definition, "Shall work");
     // Parent lists need the requirement documents' reader.
     EXPECT_EQ(importText(doc, "%NAME R2\r%PARENT\rDFD(PROCESS) \"a\" \"b\"\r")->Message, 73);
+}
+
+TEST(DictionaryImport, MenuCommandsStayDisabledUntilTheirDialogsRegister)
+{
+    ScriptedMessageBoxes boxes;
+    ResetDictionaryNamespaceHooks();
+    TDataDoc doc;
+    doc.HasSelection = true;
+    for (const CommandNumber number : {kApplyNamespaceCommand, kImportDictionaryCommand, kNamespaceVisibilityCommand})
+        EXPECT_FALSE(NamespaceImportCommandEnabled(doc, number)) << number;
+    EXPECT_TRUE(DoNamespaceImportCommand(doc, kImportDictionaryCommand));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_NE(boxes.last().text.find("not available"), std::string::npos);
+    EXPECT_FALSE(DoNamespaceImportCommand(doc, 30));
+
+    // With the dialog the import reads the text window and shows the report there.
+    std::string shown;
+    DictionaryNamespaceHooks.AskImportEntries.Register([](TDictDoc &, bool) { return true; });
+    DictionaryNamespaceHooks.TextWindowText.Register([] { return std::string("%NAME A?\r"); });
+    DictionaryNamespaceHooks.ShowReportInTextWindow.Register([&](const std::string &report) { shown = report; });
+    EXPECT_TRUE(NamespaceImportCommandEnabled(doc, kImportDictionaryCommand));
+    EXPECT_FALSE(NamespaceImportCommandEnabled(doc, kImportRequirementsCommand));
+    DoNamespaceImportCommand(doc, kImportDictionaryCommand);
+    EXPECT_NE(shown.find("ERROR... A? INVALID ENTRY NAME."), std::string::npos) << shown;
+    EXPECT_NE(boxes.last().text.find("A format error was encountered"), std::string::npos);
+    ResetDictionaryNamespaceHooks();
+}
+
+TEST(DictionaryImport, EnhancedDataModelConvertsAttributeNamesAfterAsking)
+{
+    ScriptedMessageBoxes boxes; // the conversion question is answered Yes
+    Interactive = true;
+    TDataDoc doc;
+    doc.SetNewDocumentDefaults();
+    doc.fDefaults.EnhancedDataModel = true;
+    doc.AddEntry("Id")->Definition = "The key";
+    const auto command = importText(doc, "%NAME Order\r%COMPOSITION\r*Id +\rSales:Total\r%REFERENCES\rENTITY\r");
+    EXPECT_EQ(command->Message, 75) << command->Report;
+    ASSERT_GE(boxes.count(), 1u);
+    const TDDEntry *order = doc.EntryAt(doc.FindEntryID("Order"));
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->Composition, "*Order'Id +\rOrder'Total");
+    ASSERT_NE(doc.FindEntryID("Order'Id"), 0);
+    EXPECT_EQ(doc.EntryAt(doc.FindEntryID("Order'Id"))->Definition, "The key");
+    EXPECT_EQ(doc.FindEntryID("Id"), 0);
+    EXPECT_NE(doc.FindEntryID("Order'Total"), 0);
+
+    // Refused, the import stops without a message or an error.
+    TDataDoc refused;
+    refused.SetNewDocumentDefaults();
+    refused.fDefaults.EnhancedDataModel = true;
+    ScriptedMessageBoxes no({BoxAnswer::No});
+    const auto stopped = importText(refused, "%NAME Order\r%COMPOSITION\rId\r%REFERENCES\rENTITY\r%NAME Later\r");
+    EXPECT_TRUE(stopped->ImportCancelled);
+    EXPECT_EQ(stopped->Message, 0);
+    EXPECT_EQ(refused.FindEntryID("Later"), 0);
 }

@@ -12,7 +12,9 @@
 #include "runtime/MsgB.h"
 #include "runtime/ScriptedMessageBoxes.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -121,6 +123,30 @@ TEST_F(EntryFiles, BrowseFileServesCodeOnlyAndKeysWrap)
     EXPECT_FALSE(FindEntryFile(doc, false, e->ID, true, "SPEC").Found);
 }
 
+TEST_F(EntryFiles, TheCodeCommandWrapsTheKeyUnlessAnOutsideEditorSearchesForIt)
+{
+    ScriptedMessageBoxes boxes;
+    TDataDoc doc;
+    TDDEntry *e = doc.AddEntry("Account");
+    keyRef(doc, *e, docRef(doc, "main.cpp", "CODE"));
+    FakeCodeWindow &code = window("CODE", "/p/main.cpp");
+    Options().KeyPrefix = "/* &";
+    Options().KeySuffix = "& */";
+    Options().CustomCodeEditor = false;
+    OpenEntryCode(doc, e->ID);
+    EXPECT_EQ(code.keysShown, std::vector<std::string>{"/* &Account& */"});
+    EXPECT_EQ(code.bound, &doc);
+
+    Options().CustomCodeEditor = true;
+    OpenEntryCode(doc, e->ID);
+    Options().CustomCodeEditor = false;
+    EXPECT_EQ(code.keysShown.size(), 1u) << "the outside editor gets the key on the clipboard";
+    if (QGuiApplication::clipboard()) {
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Account");
+    }
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST_F(EntryFiles, NoCodeNamespaceRefusesCreatingAndOpening)
 {
     ScriptedMessageBoxes boxes;
@@ -128,7 +154,7 @@ TEST_F(EntryFiles, NoCodeNamespaceRefusesCreatingAndOpening)
     doc.StoreNamespaceRecord("Lock", "", "NoCode", "", "", "");
     TDDEntry *e = doc.AddEntry("Lock:Item");
     bool asked = false;
-    DictionaryCommandHooks.CreateEntryFile.Register([&](TDataDoc &, EntryFileKind, const std::string &) {
+    DictionaryCommandHooks.CreateEntryFile.Register([&](TDataDoc &, DictionaryFileKind, const std::string &) {
         asked = true;
         return CreateFileAnswer{};
     });
@@ -176,10 +202,10 @@ TEST_F(EntryFiles, LinkedFileFoundNowhereAndNamesThatLeaveTheirFolder)
 
 TEST_F(EntryFiles, ProposedNamesAndHTMLAnchors)
 {
-    EXPECT_EQ(ProposedEntryFileName("Order", EntryFileKind::Specification), "Order.spc");
-    EXPECT_EQ(ProposedEntryFileName("Order", EntryFileKind::Test), "Order.Test");
-    EXPECT_EQ(ProposedEntryFileName("../x/y", EntryFileKind::Test), "_._x_y.Test");
-    EXPECT_EQ(ProposedEntryFileName(std::string(300, 'n'), EntryFileKind::Specification).size(), 205u);
+    EXPECT_EQ(ProposedEntryFileName("Order", DictionaryFileKind::Specification), "Order.spc");
+    EXPECT_EQ(ProposedEntryFileName("Order", DictionaryFileKind::Test), "Order.Test");
+    EXPECT_EQ(ProposedEntryFileName("../x/y", DictionaryFileKind::Test), "_._x_y.Test");
+    EXPECT_EQ(ProposedEntryFileName(std::string(300, 'n'), DictionaryFileKind::Specification).size(), 205u);
 
     std::string clip;
     EXPECT_EQ(HTMLTargetOf("page.htm", "#top", clip), "page.htm#top");
@@ -194,8 +220,8 @@ TEST_F(EntryFiles, CreateAndLinkANewSpecification)
     TDataDoc doc;
     TDDEntry *e = doc.AddEntry("Order");
     std::string proposed;
-    DictionaryCommandHooks.CreateEntryFile.Register([&](TDataDoc &, EntryFileKind kind, const std::string &label) {
-        EXPECT_EQ(kind, EntryFileKind::Specification);
+    DictionaryCommandHooks.CreateEntryFile.Register([&](TDataDoc &, DictionaryFileKind kind, const std::string &label) {
+        EXPECT_EQ(kind, DictionaryFileKind::Specification);
         EXPECT_EQ(label, "Entry: Order");
         CreateFileAnswer answer;
         answer.Action = CreateFileAnswer::Choice::NewDocument;

@@ -1,6 +1,7 @@
 // Navigation from entry references and the requirement references that follow renamed or deleted
 // diagrams and objects.
 
+#include "DictFormTestSupport.h"
 #include "DictionaryTestSupport.h"
 
 #include "app/core/AppGlobals.h"
@@ -183,32 +184,6 @@ TEST_F(ReferenceLinks, ACustomApplicationGetsAFileOfTheProjectFolderOrNothingIsR
     EXPECT_NE(boxes.last().text.find("TARGET NOT FOUND"), std::string::npos);
 }
 
-TEST_F(ReferenceLinks, GoingToAnEntrySavesPendingEditsFirstAndSelectsItAlone)
-{
-    TDataDoc dictionary;
-    TDDEntry *order = dictionary.AddEntry("Order");
-    TDDEntry *item = dictionary.AddEntry("Item");
-    std::vector<std::string> steps;
-    ReferenceNavigationHooks().SaveEntryEdits.Register(
-        [&](TDictDoc &doc) { steps.push_back("save " + std::to_string(doc.CurrentEntryID)); });
-    ReferenceNavigationHooks().ShowEntryInWindow.Register(
-        [&](TDictDoc &, std::int32_t id) { steps.push_back("show " + std::to_string(id)); });
-    dictionary.CurrentEntryID = item->ID;
-
-    GotoEntryInDictionary(dictionary, "order");
-
-    EXPECT_EQ(steps,
-              (std::vector<std::string>{"save " + std::to_string(item->ID), "show " + std::to_string(order->ID)}));
-    EXPECT_EQ(dictionary.CurrentEntryID, order->ID);
-    EXPECT_EQ(dictionary.fState.SelectionID, order->ID);
-    EXPECT_EQ(order->SelectionID, -1);
-    EXPECT_TRUE(dictionary.SelectionChainIsSound());
-
-    steps.clear();
-    GotoEntryInDictionary(dictionary, "Nothing");
-    EXPECT_TRUE(steps.empty());
-}
-
 TEST_F(ReferenceLinks, AStateCellNeedsTheStateModels)
 {
     Chart chart;
@@ -286,4 +261,34 @@ TEST_F(ReferenceLinks, ARequirementDocumentThatDoesNotKnowTheFileOffersNothing)
     };
     EXPECT_FALSE(UpdateAffectedRqtReferencesIn(rqt.doc, change(std::string("Top"), "Main", "Main", 1), choose));
     EXPECT_FALSE(asked);
+}
+
+// Going to an entry through the dictionary window's form ----------------------------------------------------
+
+namespace referencelinkstest {
+class ReferenceJumps : public dictformtest::DictFormFixture {};
+} // namespace referencelinkstest
+
+TEST_F(ReferenceJumps, GoingToAnEntrySavesPendingEditsWithoutAskingAndShowsItAlone)
+{
+    add("Order", 0, "What is asked for");
+    TDDEntry *item = add("Item", 0, "One line");
+    doc->fState.UnsavedEntryWarning = true; // the jump saves without the question
+    load("Item");
+    form.type("Item", "One line of an order");
+    doc->EntryEditPending = true;
+    boxes.clear();
+
+    GotoEntryInDictionary(*doc, "order");
+
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(item->Definition, "One line of an order");
+    const std::int32_t order = doc->FindEntryID("Order");
+    EXPECT_EQ(doc->CurrentEntryID, order);
+    EXPECT_EQ(doc->SelectedIDs(), std::vector<std::int32_t>{order});
+    EXPECT_EQ(form.name, "Order");
+    EXPECT_FALSE(doc->EntryEditPending);
+
+    GotoEntryInDictionary(*doc, "Nothing"); // nothing happens for a missing name
+    EXPECT_EQ(doc->CurrentEntryID, order);
 }

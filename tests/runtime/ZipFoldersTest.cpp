@@ -164,6 +164,27 @@ TEST_F(ZipFoldersTest, PackAndUnpackRoundTripATree)
               QStringList({"Project", "Project.zip"}));
 }
 
+// Many folders of many files: the listing grows while each folder is walked, and every file
+// must still be found under its own folder (a project of a few hundred files failed to pack).
+TEST_F(ZipFoldersTest, ALargeTreeOfManyFoldersPacksAndComesBackWhole)
+{
+    for (int f = 0; f < 6; ++f)
+        for (int i = 0; i < 60; ++i)
+            writeFile(path(QStringLiteral("Wide/Part%1/Diagram%2.xml").arg(f).arg(i)),
+                      QByteArray::number(f * 1000 + i));
+    writeFile(path("Wide/Part2/Deeper/Last.txt"), "deep");
+    std::vector<platform::FolderTreeEntry> entries;
+    QByteArray failed;
+    ASSERT_TRUE(platform::listFolderTree(QFile::encodeName(path("Wide")), entries, failed)) << failed.toStdString();
+    EXPECT_EQ(entries.size(), 6u + 6u * 60u + 2u);
+    const auto before = snapshot(path("Wide"));
+    std::string why;
+    ASSERT_TRUE(ZipFolder(bytes(path("Wide.zip")), bytes(path("Wide")), &why)) << why;
+    ASSERT_TRUE(DeleteFolderTree(bytes(path("Wide"))));
+    ASSERT_TRUE(UnzipToFolder(bytes(path("Wide.zip")), bytes(path("Wide"))));
+    EXPECT_EQ(snapshot(path("Wide")), before);
+}
+
 TEST_F(ZipFoldersTest, ArchiveIsAStandardZipThatOtherToolsRead)
 {
     const QString unzip = QStandardPaths::findExecutable("unzip");

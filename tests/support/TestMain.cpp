@@ -23,12 +23,18 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
 // Repeats every failure message after the run: a long log shown only in part still tells why.
 class FailureRecap : public ::testing::EmptyTestEventListener {
 public:
+    // The test's name is taken when it starts: asking the unit test for it while a result is being
+    // reported would wait on a lock the reporting holds.
+    void OnTestStart(const ::testing::TestInfo &info) override
+    {
+        current = std::string(info.test_suite_name()) + "." + info.name();
+    }
+    void OnTestEnd(const ::testing::TestInfo &) override { current = "(outside a test)"; }
     void OnTestPartResult(const ::testing::TestPartResult &result) override
     {
         if (!result.failed())
             return;
-        const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string where = info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("(setup)");
+        const std::string &where = current;
         std::string text = result.message() ? result.message() : "";
         if (text.size() > 2000)
             text = text.substr(0, 2000) + " [...]";
@@ -46,6 +52,7 @@ public:
     }
 
 private:
+    std::string current = "(outside a test)";
     std::vector<std::string> failures;
 };
 

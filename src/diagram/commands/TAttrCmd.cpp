@@ -2,6 +2,7 @@
 
 #include "app/core/TView.h"
 #include "app/options/AppOptions.h"
+#include "diagram/links/ShapeEntries.h"
 #include "diagram/model/DocumentImages.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
@@ -467,6 +468,13 @@ void TAttrCmd::SyncDictionaryEntry()
 {
     if (!fMultiDoc || !fShape)
         return;
+    // Requirement references and path links to the object follow its new name.
+    if (!Before.EntryName.empty() && After.EntryName != Before.EntryName) {
+        const DgmRec *diagram = fMultiDoc->UsedDiagram(fShape->fMyLevel);
+        const std::string title = diagram ? diagram->DiagramTitle : std::string();
+        ShowAffectedRqtReferences(*fMultiDoc, 2, title, After.EntryName, Before.EntryName);
+        RenamePathReferences(*fMultiDoc, 2, title, After.EntryName, Before.EntryName);
+    }
     DiagramEditServices &dictionary = DiagramEditHooks();
     const std::string fileName = fileNameOnly(fMultiDoc->fFilename);
     if (!CurrentDictionaryReferences(*fMultiDoc)) {

@@ -1,6 +1,7 @@
 #include "diagram/commands/TDgmParams.h"
 
 #include "app/services/ServiceSlot.h"
+#include "diagram/links/ShapeEntries.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/TMultiDoc.h"
 #include "shapes/base/TDgmShape.h"
@@ -113,7 +114,13 @@ bool TDgmParams::Apply(const DiagramParameterValues &values)
         LastError = kInvalidName;
     }
     const std::string space = values.Namespace.substr(0, kNamespaceLimit);
+    const std::string oldTitle = record->DiagramTitle;
     record->DiagramTitle = space.empty() ? title : space + ":" + title;
+    // Requirement references and path links to the diagram follow its new title.
+    if (!oldTitle.empty() && oldTitle != record->DiagramTitle) {
+        ShowAffectedRqtReferences(doc, 1, oldTitle, record->DiagramTitle, oldTitle);
+        RenamePathReferences(doc, 1, oldTitle, record->DiagramTitle, oldTitle);
+    }
     if (values.PagesAcross != record->HPages || values.PagesDown != record->VPages) {
         const MessageNumber pending = LastError;
         doc.SetPageCount(values.PagesAcross, values.PagesDown);

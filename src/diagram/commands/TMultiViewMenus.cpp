@@ -397,6 +397,8 @@ void TMultiView::DeleteDiagram()
     if (target == 0 || !AskYesNo(kDeleteVisibleDiagram))
         return;
     const std::int16_t old = doc->CurrentLevel;
+    if (const DgmRec *deleted = doc->UsedDiagram(old); deleted && !deleted->DiagramTitle.empty())
+        ShowAffectedRqtReferences(*doc, 1, deleted->DiagramTitle, std::nullopt, deleted->DiagramTitle);
     doc->SetCurrentLevel(target);
     doc->UnlinkAndDeleteDiagram(old);
     doc->BumpChangeCount();

@@ -296,6 +296,29 @@ void RunDictionaryCommand(std::unique_ptr<TDDCommand> command)
     }
 }
 
+void ShowCustomTemplates(TDDCommand &command)
+{
+    if (!DictionaryCommandHooks.CustomDetailsTemplates.Available()) {
+        ReportNotAvailable("Custom Details Templates");
+        return;
+    }
+    DictionaryCommandHooks.CustomDetailsTemplates(command.fDictDoc);
+}
+
+bool ChooseTemplate(TDictDoc &document, std::string &text)
+{
+    text.clear();
+    if (!DictionaryCommandHooks.SelectTemplate.Available()) {
+        ReportNotAvailable("Select Template");
+        return false;
+    }
+    int number = 0;
+    if (!DictionaryCommandHooks.SelectTemplate(document, number) || number < 1 || number > kTextTemplateCount)
+        return false;
+    text = document.TextTemplateText(number);
+    return true;
+}
+
 // Template paste ------------------------------------------------------------------------------------
 
 void PasteTemplateIntoDefinition(TDictDoc &document)
@@ -308,15 +331,8 @@ void PasteTemplateIntoDefinition(TDictDoc &document)
         ReportNotAvailable("Template (the entry form)");
         return;
     }
-    if (!DictionaryCommandHooks.SelectTemplate.Available()) {
-        ReportNotAvailable("Select Template");
-        return;
-    }
-    int number = 0;
-    if (!DictionaryCommandHooks.SelectTemplate(document, number) || number < 1 || number > kTextTemplateCount)
-        return;
-    const std::string &text = document.TextTemplateText(number);
-    if (text.empty())
+    std::string text;
+    if (!ChooseTemplate(document, text) || text.empty())
         return;
     window->SetEntryFormDefinition(PasteTemplateText(texts.Definition, text));
 }

@@ -70,6 +70,12 @@ void RunDictionaryCommand(std::unique_ptr<TDDCommand> command);
 // refused, else the replace across entries. LastError holds the message (0 when done).
 void ReplaceEntriesAsAsked(TDictDoc &document, std::string &replacement, const std::string &findText);
 
+// The "Custom Details Templates" dialog for the command's document (the Document Defaults
+// dialog's "Custom Details" button).
+void ShowCustomTemplates(TDDCommand &command);
+// The "Select Template" dialog: true on OK with the chosen template's text.
+bool ChooseTemplate(TDictDoc &document, std::string &text);
+
 // "Template" (857): a text template chosen in the "Select Template" dialog pasted into the entry
 // form's Definition.
 void PasteTemplateIntoDefinition(TDictDoc &document);

@@ -188,10 +188,10 @@ std::size_t matchInName(const std::string &name, const std::string &findKey, boo
 
 } // namespace
 
-void TDictDoc::NoteEntryDeletedForTeam(std::int32_t entryID)
+void NoteEntryDeleted(TDictDoc &doc, std::int32_t entryID)
 {
-    if (IsTeamDocument() && fTeamApi)
-        fTeamApi->AddChangeRec(DictionaryTeamApi::kDeleted, entryID);
+    if (doc.IsTeamDocument() && doc.TeamApi())
+        doc.TeamApi()->AddChangeRec(DictionaryTeamApi::kDeleted, entryID);
 }
 
 bool ReplaceNamesValid(bool entryGroup, const std::string &findText, const std::string &replacement)
@@ -287,7 +287,7 @@ ReplaceOutcome ReplaceTextInEntries(TDictDoc &doc, const std::string &replacemen
             doc.UpdateEntryVisibility(renamed->ID);
             doc.NoteEntryAddedForTeam(renamed->ID);
             renames.push_back({entry->Name, newName, p});
-            doc.NoteEntryDeletedForTeam(id);
+            NoteEntryDeleted(doc, id);
             if (loaded == id)
                 loaded = renamed->ID;
             doc.RemoveEntry(entry->Name);

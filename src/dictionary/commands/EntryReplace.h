@@ -44,6 +44,9 @@ ReplaceOutcome ReplaceTextInEntries(TDictDoc &doc, const std::string &replacemen
 // Definition. The result has CR LF line ends, as the form's field shows them.
 std::string PasteTemplateText(const std::string &definition, const std::string &templateText);
 
+// A team document records that the entry is gone (before it is deleted).
+void NoteEntryDeleted(TDictDoc &doc, std::int32_t entryID);
+
 // Whether the entry is a class member of an Ada dictionary, whose Definition holds code sections
 // after its first "#" that renames leave alone.
 bool IsAdaMemberEntry(const TDictDoc &doc, std::int32_t entryID);

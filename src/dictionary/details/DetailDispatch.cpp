@@ -326,6 +326,73 @@ void ShowEventDetails(TDataDoc &dictionary, const std::string &name)
     RunDetailDialog(dictionary, r);
 }
 
+namespace {
+
+// A dialog without stepping for the entry of that ID (nothing for 0 or a free slot).
+void showPlain(TDataDoc &dictionary, std::int32_t entryID, DetailDialog dialog, const char *caption = nullptr)
+{
+    if (!dictionary.EntryAt(entryID))
+        return;
+    const std::string name = EntryDisplayName(dictionary, entryID);
+    DetailDialogRequest r = caption ? flowRequest(dialog, caption, name) : request(dialog, name);
+    r.EntryID = entryID;
+    RunDetailDialog(dictionary, r);
+}
+
+} // namespace
+
+void ShowPropEventDetails(TDataDoc &dictionary, const std::string &name)
+{
+    const std::int32_t id = entryNamed(dictionary, name);
+    if (id == 0)
+        return;
+    DetailDialogRequest r = PropertyDialogFor(EntryDisplayName(dictionary, id), 0);
+    r.EntryID = id;
+    RunDetailDialog(dictionary, r);
+}
+
+void ShowFlowDetails(TDataDoc &dictionary, const std::string &name)
+{
+    showPlain(dictionary, entryNamed(dictionary, name), DetailDialog::Flow, "Flow Details: ");
+}
+
+void ShowStoreDetails(TDataDoc &dictionary, const std::string &name)
+{
+    showPlain(dictionary, entryNamed(dictionary, name), DetailDialog::Store, "Store Details: ");
+}
+
+void ShowExternalEntityDetails(TDataDoc &dictionary, const std::string &name)
+{
+    showPlain(dictionary, entryNamed(dictionary, name), DetailDialog::External, "External Details: ");
+}
+
+void ShowRelationDetails(TDataDoc &dictionary, const std::string &name)
+{
+    showPlain(dictionary, entryNamed(dictionary, name), DetailDialog::Relation);
+}
+
+void ShowCausalTransitionDetails(TDataDoc &dictionary, std::int32_t entryID)
+{
+    showPlain(dictionary, entryID, DetailDialog::CausalTransition);
+}
+
+void ShowCausalStateDetails(TDataDoc &dictionary, std::int32_t entryID)
+{
+    showPlain(dictionary, entryID, DetailDialog::CausalState);
+}
+
+void ShowCustomFieldNames(TDataDoc &dictionary, std::int32_t entryID)
+{
+    const TDDEntry *entry = dictionary.EntryAt(entryID);
+    const int tmpl = entry ? MatchDetailTemplate(dictionary, *entry) : 0;
+    if (tmpl == 0)
+        return;
+    DetailDialogRequest r = request(DetailDialog::CustomDetail, EntryDisplayName(dictionary, entryID));
+    r.EntryID = entryID;
+    r.TemplateNumber = tmpl;
+    RunDetailDialog(dictionary, r);
+}
+
 std::string ShowClassDetails(TDataDoc &dictionary, std::int32_t entryID, bool editable)
 {
     if (!dictionary.EntryAt(entryID) || !detailsAvailable())

@@ -36,6 +36,17 @@ void ShowOperationDetails(TDataDoc &dictionary, const std::string &name);
 void ShowPropertyDetails(TDataDoc &dictionary, const std::string &name);
 void ShowEventDetails(TDataDoc &dictionary, const std::string &name);
 
+// The other entry dialogs by name or ID; nothing for a name that is no entry (or ID 0), and the
+// custom-field dialog only when a template fits the entry.
+void ShowPropEventDetails(TDataDoc &dictionary, const std::string &name);
+void ShowFlowDetails(TDataDoc &dictionary, const std::string &name);
+void ShowStoreDetails(TDataDoc &dictionary, const std::string &name);
+void ShowExternalEntityDetails(TDataDoc &dictionary, const std::string &name);
+void ShowRelationDetails(TDataDoc &dictionary, const std::string &name);
+void ShowCausalTransitionDetails(TDataDoc &dictionary, std::int32_t entryID);
+void ShowCausalStateDetails(TDataDoc &dictionary, std::int32_t entryID);
+void ShowCustomFieldNames(TDataDoc &dictionary, std::int32_t entryID);
+
 // The class and entity dialogs; their fOldName. Afterwards the code windows are refreshed and the
 // dictionary counts one more change.
 std::string ShowClassDetails(TDataDoc &dictionary, std::int32_t entryID, bool editable);

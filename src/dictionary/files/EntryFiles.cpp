@@ -49,7 +49,7 @@ std::string entryName(const TDataDoc &dictionary, std::int32_t entryID)
 
 // The rules of the three file commands that differ by kind.
 struct FileKindRules {
-    EntryFileKind Kind;
+    DictionaryFileKind Kind;
     const char *WantedType;
     bool CustomEditor;
     std::function<void(const std::string &, bool)> Open;
@@ -59,11 +59,11 @@ struct FileKindRules {
     std::string ExistingFilter;
 };
 
-FileKindRules rulesFor(EntryFileKind kind)
+FileKindRules rulesFor(DictionaryFileKind kind)
 {
     const AppOptionsRecType &options = Options();
     switch (kind) {
-    case EntryFileKind::Specification:
+    case DictionaryFileKind::Specification:
         return {kind,
                 "SPEC",
                 options.CustomSpecEditor,
@@ -72,7 +72,7 @@ FileKindRules rulesFor(EntryFileKind kind)
                 true,
                 false,
                 options.CustomSpecEditor ? "Specification|" + options.SpecExtension : "Specification|*.SPC"};
-    case EntryFileKind::Test:
+    case DictionaryFileKind::Test:
         return {kind,
                 "TEST",
                 options.CustomTestEditor,
@@ -82,20 +82,20 @@ FileKindRules rulesFor(EntryFileKind kind)
                 true,
                 options.CustomTestEditor ? "Test|" + options.TestExtension : "Test|*.TST"};
     default:
-        return {EntryFileKind::Code,       "CODE", options.CustomCodeEditor, OpenCodeFile, true, true, false,
+        return {DictionaryFileKind::Code,  "CODE", options.CustomCodeEditor, OpenCodeFile, true, true, false,
                 BuildOpenFileFilter(false)};
     }
 }
 
-bool windowFitsKind(const TDocument &document, EntryFileKind kind)
+bool windowFitsKind(const TDocument &document, DictionaryFileKind kind)
 {
     const std::string &type = document.itsFileType;
     switch (kind) {
-    case EntryFileKind::Code:
+    case DictionaryFileKind::Code:
         return type == "CODE" || type == "BROW";
-    case EntryFileKind::Specification:
+    case DictionaryFileKind::Specification:
         return type == "SPEC";
-    case EntryFileKind::Test:
+    case DictionaryFileKind::Test:
         return type == "TEST";
     default:
         return type == "HTML";
@@ -195,14 +195,14 @@ void linkEntryWindow(TDataDoc &dictionary, std::int32_t entryID, TDocument &wind
 // The open window of the file, bound to the dictionary; null when none (2110 when the file is open
 // in a window of another kind).
 TDocument *findOpenWindow(TDataDoc &dictionary, const std::string &fileName, const std::string &fullPath,
-                          EntryFileKind kind)
+                          DictionaryFileKind kind)
 {
     if (!App)
         return nullptr;
     for (TDocument *document : App->fDocumentList) {
         if (!document || document->fFilename.empty())
             continue;
-        const bool same = kind == EntryFileKind::Code && !fullPath.empty()
+        const bool same = kind == DictionaryFileKind::Code && !fullPath.empty()
                               ? QFileInfo(DocumentLocalPath(document->fFilename)).absoluteFilePath().toLower()
                                     == QFileInfo(DocumentLocalPath(fullPath)).absoluteFilePath().toLower()
                               : upper(DocumentFileName(document->fFilename)) == upper(fileName);
@@ -271,7 +271,7 @@ void createEntryFile(TDataDoc &dictionary, std::int32_t entryID, const FileKindR
             return;
         }
         std::string type = rules.WantedType;
-        if (rules.Kind == EntryFileKind::Code && !answer.CodeDocument)
+        if (rules.Kind == DictionaryFileKind::Code && !answer.CodeDocument)
             type = "BROW";
         SetSaveFolderForEntry(dictionary, entryID);
         const std::string proposed = ProposedEntryFileName(entryName(dictionary, entryID), rules.Kind);
@@ -309,7 +309,7 @@ void openLinkedFile(TDataDoc &dictionary, std::int32_t entryID, const FileKindRu
 {
     std::string path;
     std::int16_t access = 4;
-    if (rules.Kind == EntryFileKind::Code) {
+    if (rules.Kind == DictionaryFileKind::Code) {
         path = LocateEntryCodeFile(dictionary, entryID, file.FileName);
         access = dictionary.GetEntryNamespaceAccess(entryID);
     }
@@ -334,7 +334,7 @@ void openLinkedFile(TDataDoc &dictionary, std::int32_t entryID, const FileKindRu
         showKeyIn(dictionary, entryID, *window, file.Key);
 }
 
-void openEntryFile(TDataDoc &dictionary, std::int32_t entryID, EntryFileKind kind)
+void openEntryFile(TDataDoc &dictionary, std::int32_t entryID, DictionaryFileKind kind)
 {
     if (!dictionary.EntryAt(entryID))
         return;
@@ -416,7 +416,7 @@ bool IsPlainFileName(const std::string &name)
     return true;
 }
 
-std::string ProposedEntryFileName(const std::string &entryName, EntryFileKind kind)
+std::string ProposedEntryFileName(const std::string &entryName, DictionaryFileKind kind)
 {
     std::string name = entryName;
     for (char &c : name) {
@@ -425,9 +425,9 @@ std::string ProposedEntryFileName(const std::string &entryName, EntryFileKind ki
     }
     if (!name.empty() && name.front() == '.')
         name.front() = '_';
-    if (kind == EntryFileKind::Specification)
+    if (kind == DictionaryFileKind::Specification)
         name = (name + ".spc").substr(0, 205);
-    else if (kind == EntryFileKind::Test)
+    else if (kind == DictionaryFileKind::Test)
         name = (name + ".Test").substr(0, 206);
     return name;
 }
@@ -521,17 +521,17 @@ std::string LocateEntryCodeFile(TDataDoc &dictionary, std::int32_t entryID, cons
 
 void OpenEntryCode(TDataDoc &dictionary, std::int32_t entryID)
 {
-    openEntryFile(dictionary, entryID, EntryFileKind::Code);
+    openEntryFile(dictionary, entryID, DictionaryFileKind::Code);
 }
 
 void OpenEntrySpec(TDataDoc &dictionary, std::int32_t entryID)
 {
-    openEntryFile(dictionary, entryID, EntryFileKind::Specification);
+    openEntryFile(dictionary, entryID, DictionaryFileKind::Specification);
 }
 
 void OpenEntryTest(TDataDoc &dictionary, std::int32_t entryID)
 {
-    openEntryFile(dictionary, entryID, EntryFileKind::Test);
+    openEntryFile(dictionary, entryID, DictionaryFileKind::Test);
 }
 
 std::string HTMLTargetOf(const std::string &path, const std::string &key, std::string &keyToClipboard)

@@ -35,7 +35,7 @@ bool IsPlainFileName(const std::string &name);
 
 // The name proposed for a new specification (".spc", cut to 205) or test (".Test", cut to 206)
 // file of an entry; characters that would make it a path become "_".
-std::string ProposedEntryFileName(const std::string &entryName, EntryFileKind kind);
+std::string ProposedEntryFileName(const std::string &entryName, DictionaryFileKind kind);
 
 // Where a linked code file is: the entry's code folder, the project folder, the namespace folders,
 // then the project file search. Empty when found nowhere (or when the name is no plain file name).

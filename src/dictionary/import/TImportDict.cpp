@@ -7,6 +7,7 @@
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/composition/PhysicalNames.h"
 #include "dictionary/details/EntryDetails.h"
+#include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/model/ReferencesText.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/namespaces/NamespaceMapping.h"
@@ -127,7 +128,8 @@ void noteTeam(TDictDoc &document, DictionaryTeamApi::ChangeCode code, std::int32
 
 } // namespace
 
-TImportDict::TImportDict(TDictDoc &document) : fDocument(document)
+TImportDict::TImportDict(TDictDoc &document, CommandNumber number, TView *view)
+    : TDDCommand(number, view, document), fDocument(document)
 {
     fData = document.IsDataDictionary() ? dynamic_cast<TDataDoc *>(&document) : nullptr;
     if (fData) {
@@ -205,8 +207,8 @@ void TImportDict::Doit()
         else if (DictionaryNamespaceHooks.ShowReportInTextWindow.Available())
             DictionaryNamespaceHooks.ShowReportInTextWindow(Report);
     }
-    if (DictionaryNamespaceHooks.UpdateCodeWindows.Available() && fData)
-        DictionaryNamespaceHooks.UpdateCodeWindows(fDocument);
+    if (fData)
+        UpdateCodeWindows(*fData, true);
     if (DictionaryWindowApi *window = fDocument.WindowApi())
         window->EmptyEntryForm();
 }

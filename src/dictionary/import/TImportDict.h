@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionary/commands/DictionaryCommands.h"
 #include "runtime/QvTypes.h"
 
 #include <cstdint>
@@ -22,14 +23,15 @@ struct TDDEntry;
 //
 // The text is outside input: every keyword, word, count and length is checked, a damaged list
 // gives report errors, and a failed or check-only pass changes nothing in the document.
-class TImportDict {
+class TImportDict : public TDDCommand {
 public:
-    explicit TImportDict(TDictDoc &document);
-    ~TImportDict();
+    // number: 524 (dictionary) or 531 (requirements); the command cannot be undone.
+    explicit TImportDict(TDictDoc &document, CommandNumber number = 524, TView *view = nullptr);
+    ~TImportDict() override;
 
     // The whole command: saves the loaded entry's edits, the "Import Entries" dialog, the source,
     // the passes, the message and the report. Without the dialog it says it is not available.
-    void Doit();
+    void Doit() override;
     static bool Available();
 
     // The passes over the source (Doit's work once the options are set): from the file at

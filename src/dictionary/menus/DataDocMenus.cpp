@@ -6,11 +6,13 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/services/ServiceSlot.h"
 #include "dictionary/commands/DictionaryCommands.h"
+#include "dictionary/commands/EntryReplace.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
+#include "dictionary/namespaces/NamespaceImportCommands.h"
 #include "runtime/MsgB.h"
 #include "runtime/TextMacros.h"
 
@@ -169,7 +171,7 @@ bool RenameEntry(TDataDoc &dictionary, const std::string &newName, const std::st
             dictionary.UpdateEntryVisibility(entry->ID);
             renamed = true;
             if (oldID != 0) {
-                dictionary.NoteEntryDeletedForTeam(oldID);
+                NoteEntryDeleted(dictionary, oldID);
                 dictionary.RemoveEntry(o);
                 ReplaceCodeWindowEntry(oldID, entry->ID);
                 UpdateCodeWindows(dictionary, false);
@@ -199,6 +201,8 @@ void ReleaseDataDictionary(TDataDoc &dictionary)
 
 void TDataDoc::DoMenuCommand(CommandNumber number)
 {
+    if (DoNamespaceImportCommand(*this, number))
+        return;
     if (!DataDocMenuCommand(*this, number))
         TDictDoc::DoMenuCommand(number);
 }
@@ -207,4 +211,6 @@ void TDataDoc::DoSetupMenus()
 {
     TDictDoc::DoSetupMenus();
     DataDocSetupMenus(*this);
+    for (const CommandNumber number : {kApplyNamespaceCommand, kImportDictionaryCommand, kNamespaceVisibilityCommand})
+        EnableCommand(number, NamespaceImportCommandEnabled(*this, number));
 }

@@ -42,6 +42,12 @@ DictionaryTeamSessionApi *TDictDoc::TeamSession() const
     return dynamic_cast<DictionaryTeamSessionApi *>(fTeamApi);
 }
 
+void TDictDoc::NoteEntryDeletedForTeam(std::int32_t entryID)
+{
+    if (IsTeamDocument() && fTeamApi)
+        fTeamApi->AddChangeRec(DictionaryTeamApi::kDeleted, entryID);
+}
+
 // The view ------------------------------------------------------------------------------------------
 
 TDictView *TDictDoc::MakeEntryListView(QWidget *parent)

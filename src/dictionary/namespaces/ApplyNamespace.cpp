@@ -8,6 +8,7 @@
 #include "diagram/services/DiagramEditServices.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/composition/MemberLists.h"
+#include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/namespaces/NamespaceMapping.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
@@ -304,10 +305,16 @@ void ApplyNamespaceToDiagrams(TDictDoc &dictionary, const std::vector<std::strin
         const TDDEntry *entry = dictionary.EntryAt(dictionary.FindEntryID(name));
         if (!entry || !IsClassLikeEntry(static_cast<std::uint32_t>(entry->Type)))
             continue;
-        for (std::string &member : ParseAttributeNames(entry->Composition, false, true))
-            all.push_back(std::move(member));
-        for (std::string &member : ParseOperationNames(entry->Definition, true))
-            all.push_back(std::move(member));
+        // Members are listed by their own names; their shapes carry the owner's name in front.
+        const auto full = [&](const std::string &member, const char *qualifier) {
+            if (FirstQualifier(member) == 0)
+                return entry->Name + member;
+            return FirstQualifier(member) == std::string::npos ? entry->Name + qualifier + member : member;
+        };
+        for (const std::string &member : ParseAttributeNames(entry->Composition, false, true))
+            all.push_back(full(member, "'"));
+        for (const std::string &member : ParseOperationNames(entry->Definition, true))
+            all.push_back(full(member, "."));
     }
     for (const std::string &name : all)
         ApplyNamespaceToOpenDocuments(dictionary, name, nameSpace);
@@ -397,8 +404,8 @@ ApplyNamespaceOutcome ApplyNamespaceToSelection(TDictDoc &document, const std::s
     document.CurrentEntryID = 0;
     if (DictionaryWindowApi *window = document.WindowApi())
         window->EmptyEntryForm();
-    if (document.IsDataDictionary() && DictionaryNamespaceHooks.UpdateCodeWindows.Available())
-        DictionaryNamespaceHooks.UpdateCodeWindows(document);
+    if (auto *data = dynamic_cast<TDataDoc *>(&document))
+        UpdateCodeWindows(*data, true);
     return stopped ? ApplyNamespaceOutcome::Cancelled : ApplyNamespaceOutcome::Applied;
 }
 

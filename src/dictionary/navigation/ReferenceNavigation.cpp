@@ -12,7 +12,9 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/TMultiView.h"
+#include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "runtime/ExternalTools.h"
@@ -246,21 +248,20 @@ void SelectCellsNamed(TDocument &stateModel, const std::string &name)
 void GotoEntryInDictionary(TDictDoc &dictionary, const std::string &name)
 {
     const std::int32_t id = dictionary.FindEntryID(name);
-    TDDEntry *entry = dictionary.EntryAt(id);
-    if (!entry)
+    if (!dictionary.EntryAt(id))
         return;
-    ReferenceNavigationServices &hooks = ReferenceNavigationHooks();
-    if (hooks.SaveEntryEdits.Available())
-        hooks.SaveEntryEdits(dictionary);
-    dictionary.ClearSelection();
-    entry->SelectionID = -1;
-    dictionary.fState.SelectionID = id;
-    dictionary.HasSelection = true;
-    dictionary.SingleSelection = true;
-    dictionary.CurrentEntryID = id;
-    dictionary.CurrentEntryKey = entry->Key;
-    if (hooks.ShowEntryInWindow.Available())
-        hooks.ShowEntryInWindow(dictionary, id);
+    // The jump never leaves typed edits behind, and does not ask about them.
+    if (dictionary.EntryEditPending)
+        DoEntryCommand(dictionary, kEntrySaveCommand);
+    dictionary.ClearSelectionChain();
+    dictionary.EntryEditPending = false;
+    dictionary.AddToSelection(id);
+    dictionary.UpdateSelectionFlags();
+    ShowSelectedEntry(dictionary);
+    if (TDictView *view = dictionary.DictView()) {
+        view->ScrollToEntry(id);
+        view->ForceRedraw();
+    }
 }
 
 void GotoEntryInOtherDictionary(const std::string &name, const std::string &dictionaryFileName)

@@ -24,14 +24,9 @@ struct ParsedEntryReference {
     std::string objectName;
 };
 
-// What the navigation needs of the dictionary window (its entry form) and of the state models.
-// Registered by their subsystems; without them an entry is still selected in the dictionary's
-// list, and a state table cell cannot be shown (said so).
+// What the navigation needs of the state models, registered by them; until then a state table
+// cell cannot be shown (said so).
 struct ReferenceNavigationServices {
-    // Saves the entry form's unsaved edits of the dictionary without asking.
-    ServiceSlot<void(TDictDoc &dictionary)> SaveEntryEdits;
-    // Loads the selected entry into the dictionary's window and scrolls its list to it.
-    ServiceSlot<void(TDictDoc &dictionary, std::int32_t entry)> ShowEntryInWindow;
     // Selects the first cell of the state model's current table with that name; false when none.
     ServiceSlot<bool(TDocument &stateModel, const std::string &name)> SelectStateCellNamed;
 };

@@ -86,7 +86,7 @@ struct CreateFileAnswer {
     bool CodeDocument = true; // "Code Document" rather than a browse document
 };
 
-enum class EntryFileKind : std::int16_t { Code, Specification, Test, HTML };
+enum class DictionaryFileKind : std::int16_t { Code, Specification, Test, HTML };
 
 struct DictionaryCommandServices {
     // Dictionary windows and tools --------------------------------------------------------------
@@ -120,7 +120,7 @@ struct DictionaryCommandServices {
     // "Select Ada Package": the chosen class name, empty on Cancel.
     ServiceSlot<std::string(TDataDoc &, const std::string &className)> SelectAdaPackage;
     // "Create Code File" and its specification and test forms, with the label "Entry: " + name.
-    ServiceSlot<CreateFileAnswer(TDataDoc &, EntryFileKind, const std::string &label)> CreateEntryFile;
+    ServiceSlot<CreateFileAnswer(TDataDoc &, DictionaryFileKind, const std::string &label)> CreateEntryFile;
     // "Select HTML File": the index of the chosen path, -1 on Cancel.
     ServiceSlot<int(const std::string &label, const std::vector<std::string> &names)> SelectHTMLFile;
 

@@ -43,9 +43,6 @@ struct DictionaryNamespaceServices {
     // The report text window: its text (CR line ends), and showing a finished report in it.
     ServiceSlot<std::string()> TextWindowText;
     ServiceSlot<void(const std::string &report)> ShowReportInTextWindow;
-
-    // Code windows of the dictionary follow its entries.
-    ServiceSlot<void(TDictDoc &document)> UpdateCodeWindows;
 };
 
 extern DictionaryNamespaceServices DictionaryNamespaceHooks;

@@ -1,0 +1,55 @@
+#include "dictionary/commands/DictionaryCommandParts.h"
+
+#include "diagram/services/DiagramEditServices.h"
+#include "diagram/services/DiagramWindowServices.h"
+#include "dictionary/commands/EntryReplace.h"
+#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/files/EntryFiles.h"
+#include "dictionary/model/TDictDoc.h"
+
+namespace {
+
+bool openEntryFile(const std::string &name, EntryFileKind kind)
+{
+    TDataDoc *dictionary = CurrentDictionary();
+    const std::int32_t id = dictionary ? dictionary->FindEntryID(name) : 0;
+    if (id == 0)
+        return false;
+    switch (kind) {
+    case EntryFileKind::Code:
+        OpenEntryCode(*dictionary, id);
+        break;
+    case EntryFileKind::Specification:
+        OpenEntrySpec(*dictionary, id);
+        break;
+    case EntryFileKind::Test:
+        OpenEntryTest(*dictionary, id);
+        break;
+    case EntryFileKind::HTML:
+        OpenEntryHTML(*dictionary, id);
+        break;
+    case EntryFileKind::Notes:
+        EditEntryNotes(*dictionary, id);
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
+void RegisterDictionaryCommandParts()
+{
+    DiagramWindowHooks.OpenEntryFile.Register(openEntryFile);
+    DiagramWindowHooks.EntryHasSpecification.Register([](const std::string &name, bool &found) {
+        TDataDoc *dictionary = CurrentDictionary();
+        const std::int32_t id = dictionary ? dictionary->FindEntryID(name) : 0;
+        found = id != 0;
+        return found && FindEntryFile(*dictionary, false, id, false, "SPEC").Found;
+    });
+    DiagramEditHooks().ReplaceTextInEntries.Register([](const std::string &newText, const std::string &oldText) {
+        TDataDoc *dictionary = CurrentDictionary();
+        if (!dictionary)
+            return false;
+        return ReplaceTextInEntries(*dictionary, newText, oldText, true, false, false, true, true).AnyMatched;
+    });
+}
