@@ -2,6 +2,7 @@
 #include "runtime/NameList.h"
 #include "runtime/draw/DrawingImage.h"
 #include "runtime/draw/DrawingState.h"
+#include "runtime/draw/TextPictures.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
@@ -15,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,7 +75,43 @@ ClassDiagram makeDiagram()
     return d;
 }
 
+void drawAll(ClassDiagram &d)
+{
+    for (auto &box : d.boxes)
+        box->Draw();
+    for (auto &c : d.connections)
+        c->Draw();
+}
+
+QImage drawnPicture(bool textPictures)
+{
+    ClassDiagram d = makeDiagram();
+    DrawingImage image;
+    image.setPicture(QImage(5000, 8000, QImage::Format_RGB32));
+    InitDrawingState();
+    SetDrawingTarget(&image);
+    EraseDrawingTarget();
+    textpictures::setEnabled(textPictures);
+    drawAll(d);
+    drawAll(d); // the second pass draws from kept pictures
+    textpictures::setEnabled(true);
+    SetDrawingTarget(nullptr);
+    return image.picture();
+}
+
 } // namespace
+
+// The kept text pictures must leave the drawing exactly as the painter alone makes it.
+static void SameDrawingWithKeptTexts(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const bool same = drawnPicture(false) == drawnPicture(true);
+        state.counters["same_pixels"] = same ? 1 : 0;
+        if (!same)
+            state.SkipWithError("kept text pictures changed the drawing");
+    }
+}
+BENCHMARK(SameDrawingWithKeptTexts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Drawing the whole diagram at 100 % onto a 5,000 x 8,000 picture; after the first pass nothing
 // changes, so member texts are not measured again.
@@ -85,13 +123,17 @@ static void DrawFiveHundredClasses(benchmark::State &state)
     InitDrawingState();
     SetDrawingTarget(&image);
     EraseDrawingTarget();
+    // The first pass lays out and measures every text (and is timed with the rest); a redraw with
+    // nothing changed measures no text again.
+    std::uint64_t afterFirst = 0;
+    bool first = true;
     for (auto _ : state) {
-        for (auto &box : d.boxes)
-            box->Draw();
-        for (auto &c : d.connections)
-            c->Draw();
+        drawAll(d);
         benchmark::DoNotOptimize(image.picture().constBits());
+        if (std::exchange(first, false))
+            afterFirst = textpictures::measuredTexts();
     }
+    state.counters["remeasured"] = double(textpictures::measuredTexts() - afterFirst);
     SetDrawingTarget(nullptr);
 }
 BENCHMARK(DrawFiveHundredClasses)->Unit(benchmark::kMillisecond)->Iterations(10);

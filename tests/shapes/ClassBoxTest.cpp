@@ -3,6 +3,7 @@
 #include "runtime/RecordingCanvas.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/TextDrawing.h"
+#include "runtime/draw/TextPictures.h"
 
 #include <algorithm>
 #include <functional>
@@ -506,6 +507,41 @@ TEST_F(ClassBoxPictures, LollipopStemsJoinTheBody)
     EXPECT_GT(picture.inked(205, 144, 238, 146), 25) << "the stem runs left to the body";
     EXPECT_GT(picture.inked(149, 55, 151, 98), 35) << "the stem runs down to the top";
     EXPECT_GT(picture.inked(240, 140, 251, 151), 0) << "the circle";
+}
+
+// A redraw with nothing changed takes every member's width from what was kept; a changed member
+// alone is measured again. The drawing itself comes out the same each time.
+TEST_F(ClassBoxPictures, RedrawMeasuresOnlyChangedMembers)
+{
+    ClassDocument doc;
+    CurrentShapeDocumentScope scope(&doc);
+    Picture first;
+    Canvas canvas(&first.image);
+    DrawingStateScope drawing(&canvas);
+    auto e = make<TEntity>(kEntityType, {100, 100, 260, 380});
+    e->fMethod = kUMLMethod;
+    e->SetDisplayName("Invoice");
+    e->fShowAttributes = e->fShowOperations = true;
+    e->fShowAttrDetails = true;
+    for (const char *member : {"number", "date", "total", "customer", "lines"}) {
+        AddListName(e->fAttributeStrs, member);
+        AddListName(e->fAttributeDetails, "-: Integer");
+    }
+    AddListName(e->fOperationStrs, "post");
+    e->Draw();
+    const QImage once = first.image.copy();
+    const std::uint64_t measured = textpictures::measuredTexts();
+    e->Draw();
+    e->Draw();
+    EXPECT_EQ(textpictures::measuredTexts(), measured);
+    canvas.end();
+    EXPECT_TRUE(first.image == once) << "a redraw over the same picture changes nothing";
+
+    std::int16_t at = 0;
+    ASSERT_TRUE(FindListName(e->fAttributeStrs, "total", true, at));
+    SetListName(e->fAttributeStrs, at, "grandTotal");
+    e->Draw();
+    EXPECT_EQ(textpictures::measuredTexts() - measured, 1u) << "only the changed member";
 }
 
 } // namespace

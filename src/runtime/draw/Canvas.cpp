@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "runtime/draw/FontSubstitutes.h"
+#include "runtime/draw/TextPictures.h"
 
 #include <QPaintEngine>
 
@@ -261,6 +262,30 @@ static QRectF boxOf(int left, int top, int right, int bottom)
 
 void Canvas::rectangle(int left, int top, int right, int bottom)
 {
+    // A solid box outlined in its own colour covers the same pixels as one fill, which is far
+    // cheaper than stroking the outline as well. Only a box wholly on the device: the painter's
+    // outline of a box that leaves it misses a corner pixel, which a fill would not.
+    const bool whole = right - left >= 2 && bottom - top >= 2
+                       && clipRect().contains(QRect(left, top, right - left, bottom - top));
+    if (whole && Brush.Style == BrushStyle::Solid && Pen.Style == PenStyle::Solid && Pen.Width <= 1
+        && Pen.Mode == PenMode::Copy && Pen.Color == Brush.Color) {
+        if (QPainter *p = painterForFills(false))
+            p->fillRect(QRect(left, top, right - left, bottom - top), cachedBrush());
+        return;
+    }
+    // Likewise a plain frame is its four edges filled.
+    if (whole && Brush.Style == BrushStyle::Clear && Pen.Style == PenStyle::Solid && Pen.Width <= 1
+        && Pen.Mode == PenMode::Copy) {
+        if (QPainter *p = painterForFills(false)) {
+            const QColor color = toQColor(Pen.Color);
+            const int width = right - left, height = bottom - top;
+            p->fillRect(QRect(left, top, width, 1), color);
+            p->fillRect(QRect(left, bottom - 1, width, 1), color);
+            p->fillRect(QRect(left, top + 1, 1, height - 2), color);
+            p->fillRect(QRect(right - 1, top + 1, 1, height - 2), color);
+        }
+        return;
+    }
     if (QPainter *p = painterForFills(true))
         p->drawRect(boxOf(left, top, right, bottom));
 }
@@ -361,7 +386,15 @@ void Canvas::textOut(int x, int y, const std::string &text)
         }
         // A static text is placed by its top left corner, which lies the font's ascent above the
         // baseline, as drawText places it.
-        p->drawStaticText(QPoint(x, y), found->second);
+        bool copied = false;
+        if (m_device->devType() == QInternal::Image) {
+            const int styles = (Font.Bold ? 1 : 0) | (Font.Italic ? 2 : 0) | (Font.Underline ? 4 : 0)
+                               | (Font.StrikeOut ? 8 : 0);
+            const textpictures::Look look{Font.Name, m_qFont->pixelSize(), styles, toQColor(Font.Color).rgb()};
+            copied = textpictures::draw(*p, *static_cast<QImage *>(m_device), m_clip, found->second, text, look, x, y);
+        }
+        if (!copied)
+            p->drawStaticText(QPoint(x, y), found->second);
         PenPos = QPoint(x + textWidth(text), y);
         return;
     }
@@ -382,6 +415,7 @@ int Canvas::textWidth(const std::string &text)
         return found->second;
     if (widths.size() > 20000)
         widths.clear();
+    textpictures::countMeasuredText();
     const int width = metrics.horizontalAdvance(platform::fromCp1252(text));
     widths.emplace(text, width);
     return width;
