@@ -1,4 +1,13 @@
+#include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/TMultiCmd.h"
+#include "diagram/import/ImportDefaults.h"
+#include "diagram/import/TDgmImportCmd.h"
+#include "diagram/model/TMultiDoc.h"
 #include "runtime/ReportBuffer.h"
+#include "shapes/ShapeParts.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/lines/TLine.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/importlang/ImportTerms.h"
@@ -101,6 +110,88 @@ void BM_LookupWordsByScan(benchmark::State &state)
         }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(words.size()));
 }
+
+// A data flow document of 30,000 shapes (processes and stores joined by named flows), written by
+// the document's own report writer, imported into an empty document: all three passes. The
+// argument is the number of shapes on each diagram.
+class ImportBenchDoc : public TMultiDoc {
+public:
+    ImportBenchDoc() : TMultiDoc("MDFD")
+    {
+        IMultiDoc();
+        fDocInfo.WindowsStdTextFont = "Arial";
+        fDocInfo.WindowsStdTextSize = 10;
+    }
+};
+
+std::string importText(std::int64_t perDiagram)
+{
+    static bool prototypes = [] {
+        RegisterShapeParts();
+        BuildShapePrototypes();
+        return true;
+    }();
+    (void)prototypes;
+    ImportBenchDoc doc;
+    const int total = 30000;
+    std::int16_t diagram = 1;
+    doc.Diagram(1)->DiagramTitle = "Diagram 1";
+    int onDiagram = 0;
+    for (int i = 0; i < total / 3; ++i) {
+        if (onDiagram + 3 > perDiagram) {
+            diagram = doc.AddDiagram(0, "Diagram " + std::to_string(diagram + 1), 0);
+            doc.CurrentLevel = diagram;
+            onDiagram = 0;
+        }
+        const auto x = std::int16_t((i % 40) * 200);
+        const auto y = std::int16_t(((i / 40) % 80) * 120);
+        auto add = [&](std::int16_t type, SRect r, const std::string &name) {
+            std::unique_ptr<TDgmShape> shape = CloneShapeOfType(type);
+            shape->fExtentRect = r;
+            shape->CalcCenter();
+            shape->SetEntryName(name);
+            TDgmShape *raw = shape.get();
+            doc.AddShapeToDiagram(shape, true);
+            return raw;
+        };
+        TDgmShape *process = add(kProcessType, {y, x, std::int16_t(y + 60), std::int16_t(x + 60)},
+                                 "Process " + std::to_string(i));
+        TDgmShape *store = add(kStoreType, {std::int16_t(y + 70), x, std::int16_t(y + 100), std::int16_t(x + 120)},
+                               "Store " + std::to_string(i));
+        auto *flow = static_cast<TLine *>(add(kFlowType, {0, 0, 1, 1}, "flow " + std::to_string(i)));
+        flow->SetPoints({process->fPos, store->fPos});
+        TMultiCmd command(0, nullptr, &doc);
+        SPoint a = process->fPos, b = store->fPos;
+        AttachLine(command, *flow, *process, true, a);
+        AttachLine(command, *flow, *store, false, b);
+        flow->CalcExtent();
+        onDiagram += 3;
+    }
+    return DiagramImportTextOf(doc);
+}
+
+void BM_ImportReport(benchmark::State &state)
+{
+    const std::string text = importText(state.range(0));
+    std::int64_t shapes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<ImportBenchDoc>();
+        state.ResumeTiming();
+        TDgmImportCmd command(kImportDiagramsCommand, nullptr, doc.get());
+        const MessageNumber result = command.RunImport(text);
+        if (result != kImportComplete)
+            state.SkipWithError("the import failed");
+        shapes += command.ObjectCount();
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = double(text.size()) / 1e6;
+    state.counters["shapes/s"] = benchmark::Counter(double(shapes), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_ImportReport)->Arg(999)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_TokenizeReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupWordsHashed)->Unit(benchmark::kMillisecond);

@@ -35,7 +35,11 @@
 #include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/PictureFile.h"
 #include "runtime/draw/PixelText.h"
+#include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/TMultiCmd.h"
+#include "diagram/import/ImportDefaults.h"
 #include "shapes/ShapeDocumentApi.h"
+#include "shapes/lines/TLine.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/storage/XmlLists.h"
 #include "runtime/ReportBuffer.h"
@@ -1328,6 +1332,64 @@ void dictionaryFileSeeds()
     seed("DictionaryDefaultsXml", "furnished-dictionary", tree.WriteXMLToText());
 }
 
+// The diagram import: texts our own writers make from documents of each kind (the first byte
+// chooses the kind the fuzz target imports into), and damaged variants of them.
+void diagramImportSeeds()
+{
+    fuzz::setUpOptions();
+    fuzz::setUpShapes();
+    struct Kind {
+        char byte;
+        const char *type;
+        std::int16_t node;
+        std::int16_t line;
+    };
+    for (const Kind &kind : {Kind{0, "MDFD", kProcessType, kFlowType}, Kind{1, "MERD", kEntityType, kConnectionType},
+                             Kind{3, "MSTD", kStateType, kTransitionType}, Kind{5, "MTSK", kTaskType, 31}}) {
+        fuzz::FuzzDiagramDocument doc(kind.type);
+        doc.fDocInfo.WindowsStdTextFont = "Arial";
+        doc.fDocInfo.WindowsStdTextSize = 10;
+        doc.Diagram(1)->DiagramTitle = "Context";
+        doc.Diagram(1)->DiagramNumber = "1";
+        auto add = [&doc](std::int16_t code, SRect extent, const std::string &name) -> TDgmShape * {
+            std::unique_ptr<TDgmShape> shape = CloneShapeOfType(code);
+            shape->fExtentRect = extent;
+            shape->CalcCenter();
+            shape->SetEntryName(name);
+            shape->SetDisplayName(name);
+            TDgmShape *raw = shape.get();
+            return doc.AddShapeToDiagram(shape, true) ? raw : nullptr;
+        };
+        TDgmShape *a = add(kind.node, {100, 100, 160, 180}, "First");
+        TDgmShape *b = add(kind.node, {100, 300, 160, 380}, "Second");
+        auto *line = dynamic_cast<TLine *>(add(kind.line, {0, 0, 10, 10}, "joins"));
+        if (a && b && line) {
+            line->SetPoints({a->fPos, b->fPos});
+            TMultiCmd command(0, nullptr, &doc);
+            SPoint p = a->fPos, q = b->fPos;
+            AttachLine(command, *line, *a, true, p);
+            AttachLine(command, *line, *b, false, q);
+            line->CalcExtent();
+        }
+        auto *caption = dynamic_cast<TCaption *>(add(kCaptionType, {10, 10, 30, 200}, ""));
+        if (caption)
+            caption->fCaptionText = "A caption\r\nof two lines";
+        const std::int16_t child = doc.AddDiagram(0, "Child", 0);
+        doc.CurrentLevel = child;
+        add(kTextType, {10, 10, 30, 100}, "Text");
+        doc.CurrentLevel = 1;
+        TypedBlock icon;
+        AllocBlock(icon, 128);
+        icon.setByteAt(0, 0xF0);
+        doc.SetUserIcon(10000, std::move(icon));
+        doc.NumberOfIcons = 1;
+        const std::string text = std::string(1, kind.byte) + DiagramImportTextOf(doc);
+        seed("DiagramImport", kind.type, text);
+        std::string cut = text.substr(0, text.size() * 2 / 3);
+        seed("DiagramImport", (std::string(kind.type) + "-cut").c_str(), cut);
+    }
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -1363,5 +1425,6 @@ int main(int argc, char **argv)
     dictionaryImportSeeds();
     diagramSeeds();
     classModelSeeds();
+    diagramImportSeeds();
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/CodePage.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -68,7 +70,10 @@ QString DecodeTextFile(std::string_view bytes, const TextFileEncoding &encoding)
         return platform::fromCp1252(bytes);
     if (encoding.byteOrderMark && bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         bytes.remove_prefix(kByteOrderMark.size());
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    // The file's own mark is gone; a second one is a character of the text (U+FEFF), which
+    // fromUtf8 would drop, so the text would not come back as it was.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
 bool EncodeTextFile(const QString &text, const TextFileEncoding &encoding, std::string &bytes, QString &unheld)

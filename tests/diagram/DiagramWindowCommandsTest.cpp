@@ -10,6 +10,7 @@
 #include "diagram/commands/DiagramCommandTable.h"
 #include "diagram/commands/DiagramDuplication.h"
 #include "diagram/commands/LinkFileOpener.h"
+#include "diagram/import/TDiagramImport.h"
 #include "diagram/services/DiagramWindowServices.h"
 #include "diagram/view/TDiagramForm.h"
 #include "diagram/view/TIndexForm.h"
@@ -185,20 +186,24 @@ TEST_F(WindowFixture, SaveParentDeleteCreateFollowTheDocument)
     EXPECT_FALSE(enabled(364)) << "Duplicate at 1000 diagrams";
 }
 
-TEST_F(WindowFixture, CommandsOfOtherPartsStayDisabledUntilRegistered)
+TEST_F(WindowFixture, DiagramImportIsBuiltInAndARegisteredHandlerTakesPrecedence)
 {
     TDiagramForm *form = open();
-    EXPECT_FALSE(enabled(534)) << "diagram import is not built yet";
+    EXPECT_TRUE(enabled(534)) << "diagram import is built in";
     EXPECT_TRUE(enabled(860)) << "the diagram-wide commands are built in";
     EXPECT_TRUE(enabled(2670)) << "the Icon Manager is built in";
+    int asked = 0;
+    SetDiagramImportDialogRunner([&](TMultiDoc &) { return ++asked, false; });
     form->Dispatch(534);
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_NE(boxes.back().find("not available"), std::string::npos);
+    EXPECT_EQ(asked, 1) << "the import asks for its options first";
+    SetDiagramImportDialogRunner(nullptr);
     int runs = 0;
     RegisterDiagramCommand(534, [&](TMultiView &, CommandNumber, std::int32_t) { return ++runs, true; });
     EXPECT_TRUE(enabled(534));
     form->Dispatch(534);
     EXPECT_EQ(runs, 1);
+    EXPECT_EQ(asked, 1);
+    UnregisterDiagramCommand(534);
 }
 
 TEST_F(WindowFixture, MenuColoursPostARecolourCommand)

@@ -8,6 +8,7 @@
 #include "diagram/commands/SharedEditCommands.h"
 #include "diagram/commands/TDgmParams.h"
 #include "diagram/dialogs/TIconEditor.h"
+#include "diagram/import/TDgmImportCmd.h"
 #include "diagram/view/TMultiView.h"
 
 #include <map>
@@ -48,6 +49,7 @@ bool builtIn(CommandNumber number)
     case kDefaultColorCommand:
     case kBackgroundColorMenuCommand:
     case kIconManagerCommand:
+    case kImportDiagramsCommand:
         return true;
     default:
         return false;
@@ -69,6 +71,18 @@ bool runBuiltIn(TMultiView &view, CommandNumber number)
         const bool done = params.fDoneIt;
         params.Commit();
         return done;
+    }
+    if (number == kImportDiagramsCommand) {
+        // The import is one undoable command; it asks for its options and its text itself.
+        auto import = std::make_unique<TDgmImportCmd>(number, &view);
+        if (App) {
+            App->PostCommand(std::move(import));
+            App->CompleteCommand(LastMousePoint);
+        } else {
+            import->Doit();
+            import->Commit();
+        }
+        return true;
     }
     std::unique_ptr<TCommand> command = number >= 123 && number <= 129
                                             ? MakeDiagramWideCommand(kRecolorCommand, &view, menuColour(number))

@@ -650,6 +650,18 @@ bool TMultiDoc::AddShapeToDiagram(std::unique_ptr<TDgmShape> &shape, bool giveId
     return true;
 }
 
+std::vector<std::unique_ptr<TDgmShape>> TMultiDoc::TakeDiagramShapes(std::int16_t d)
+{
+    DgmRec *record = Diagram(d);
+    if (!record || !record->ShapeList)
+        return {};
+    for (const std::unique_ptr<TDgmShape> &shape : record->ShapeList->Shapes()) {
+        EmptyTableEntryOf(shape.get());
+        ForgetSelectionOf(shape.get());
+    }
+    return record->ShapeList->TakeAll();
+}
+
 std::unique_ptr<TDgmShape> TMultiDoc::RemoveShape(TDgmShape *shape)
 {
     if (!shape)

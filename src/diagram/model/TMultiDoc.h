@@ -192,6 +192,9 @@ public:
     // Makes the table hold exactly `entries` (readers, from the stored MaxID). False when that is
     // outside 1 to 32,000 or would drop a shape.
     bool SetShapeTableSize(std::int16_t entries);
+    // Takes every shape of diagram d out of the document (their table entries emptied), in
+    // diagram order; the record stays as it is with an empty list. For whole-document undo.
+    std::vector<std::unique_ptr<TDgmShape>> TakeDiagramShapes(std::int16_t d);
 
     // Selection ----------------------------------------------------------------------------------------
     void UpdateSelectionState();

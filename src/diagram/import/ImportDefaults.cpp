@@ -1,0 +1,287 @@
+#include "diagram/import/ImportDefaults.h"
+
+#include "diagram/commands/TMultiCmd.h"
+#include "diagram/model/ShapeIterators.h"
+#include "diagram/model/TMultiDoc.h"
+#include "diagram/services/DiagramEditRules.h"
+#include "runtime/ReportBuffer.h"
+#include "runtime/ShortStrings.h"
+#include "runtime/XMLNode.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/base/TDgmShape.h"
+#include "shapes/importlang/ImportTerms.h"
+#include "shapes/importlang/ImportVocabulary.h"
+#include "shapes/importlang/ImportWriter.h"
+#include "shapes/storage/ShapeReport.h"
+
+#include <utility>
+
+namespace {
+
+struct MethodRow {
+    const char *fileType;
+    MessageNumber word;
+    std::int16_t method;
+};
+
+constexpr MethodRow kMethods[] = {
+    {"MDFD", pwYourdonDeMarco, 21},
+    {"MDFD", pwGaneSarson, 22},
+    {"MDFD", pwActionDFD, 23},
+    {"MERD", pwShlaerMellor, 1},
+    {"MERD", pwCoadYourdon, 2},
+    {"MERD", pwOSA, 3},
+    {"MERD", pwOMT, 4},
+    {"MERD", pwBooch, 5},
+    {"MERD", pwChen, 6},
+    {"MERD", pwInformationEngineering, 7},
+    {"MERD", pwFusion, 11},
+    {"MERD", pwJacobson, 12},
+    {"MERD", pwUML, 26},
+    {"CLAS", pwShlaerMellor, 1},
+    {"CLAS", pwCoadYourdon, 2},
+    {"CLAS", pwOSA, 3},
+    {"CLAS", pwOMT, 4},
+    {"CLAS", pwBooch, 5},
+    {"CLAS", pwChen, 6},
+    {"CLAS", pwInformationEngineering, 7},
+    {"CLAS", pwFusion, 11},
+    {"CLAS", pwJacobson, 12},
+    {"CLAS", pwUML, 26},
+    {"MSTD", pwMealy, 13},
+    {"MSTD", pwMealyFromDictionary, 14},
+    {"MSTD", pwMoore, 15},
+    {"MSTD", pwMooreFromDictionary, 16},
+    {"MSTD", pwHarel, 17},
+    {"MSTD", pwHarelFromDictionary, 18},
+    {"MSTD", pwStateTransitionGraph, 19},
+    {"MSTD", pwShlaerMellorFromDictionary, 20},
+    {"MSTD", pwPetriNetGraph, 24},
+    {"MSTD", pwActivity, 27},
+    {"MSTD", pwUseCase, 28},
+    {"MSTD", pwCausalLoop, 29},
+    {"MSTD", pwFlowChart, 31},
+    {"MSTD", pwBusinessProcessModel, 32},
+    {"MSTD", pwPertChart, 33},
+    {"MOBJ", pwShlaerMellor, 1},
+    {"MOBJ", pwBooch, 5},
+    {"MOBJ", pwStandard, 9},
+    {"MOBJ", pwInteraction, 10},
+    {"MOBJ", pwFusion, 11},
+    {"MOBJ", pwUML, 26},
+    {"MOBJ", pwTiming, 30},
+};
+
+std::vector<DefaultSizeKey> sizeKeysOf(const std::string &type)
+{
+    using K = DefaultSizeKey;
+    if (type == "MDFD")
+        return {K::ProcessShapeDiameter, K::ExtEntityWidth, K::ExtEntityHeight, K::StoreWidth, K::StoreHeight};
+    if (type == "MERD" || type == "CLAS")
+        return {K::EntityWidth,    K::EntityHeight,    K::RelationWidth,
+                K::RelationHeight, K::SubdiagramWidth, K::SubdiagramHeight};
+    if (type == "MSTD")
+        return {K::StateWidth, K::StateHeight, K::SubdiagramWidth, K::SubdiagramHeight};
+    if (type == "MTSK")
+        return {K::TaskWidth,    K::TaskHeight,    K::SubdiagramWidth, K::SubdiagramHeight, K::ModuleWidth,
+                K::ModuleHeight, K::DeviceWidth,   K::DeviceHeight,    K::ProcessorWidth,   K::ProcessorHeight,
+                K::ISRSize,      K::ResourceWidth, K::ResourceHeight};
+    if (type == "DESD")
+        return {K::ModuleWidth, K::ModuleHeight};
+    return {};
+}
+
+DiagramEditRules &rulesOf(TMultiDoc &doc)
+{
+    DiagramEditRules *rules = doc.EditRules();
+    return rules ? *rules : DefaultEditRules();
+}
+
+void appendLine(std::string &out, MessageNumber keyword, const std::string &values)
+{
+    out += "...";
+    out += ImportTermText(keyword);
+    out += "  ";
+    out += values;
+    out += '\r';
+}
+
+void appendQuoted(std::string &out, MessageNumber keyword, const std::string &text)
+{
+    appendLine(out, keyword, QuoteShortString(text.substr(0, 250)));
+}
+
+} // namespace
+
+ImportDefaultsLayout DefaultsLayoutOf(const std::string &t)
+{
+    ImportDefaultsLayout l;
+    if (t == "DESD") {
+        l.keyword = kwDesignDefaults;
+        l.headers = true;
+    } else if (t == "MDFD") {
+        l = {kwDFDDefaults, false, true, true, true, false, true, 2556};
+    } else if (t == "MERD") {
+        l = {kwERDDefaults, false, true, true, true, true, true, 2070};
+    } else if (t == "CLAS") {
+        l = {kwClassDefaults, false, true, true, true, true, true, 2601};
+    } else if (t == "MSTD") {
+        l = {kwSTDDefaults, false, true, true, true, false, true, 2548};
+    } else if (t == "MTSK") {
+        l = {kwTaskDefaults, false, true, false, true, false, true, 0};
+    } else if (t == "MFRM") {
+        l.keyword = kwScreenDefaults;
+        l.smoothing = false;
+    } else if (t == "MOBJ") {
+        l = {kwOBJDefaults, false, false, true, true, false, false, 2545};
+    }
+    return l;
+}
+
+std::vector<std::int16_t> DocumentDefaultSizes(TMultiDoc &doc)
+{
+    DiagramEditRules &rules = rulesOf(doc);
+    std::vector<std::int16_t> sizes;
+    for (DefaultSizeKey key : sizeKeysOf(doc.itsFileType))
+        sizes.push_back(static_cast<std::int16_t>(rules.DefaultSize(key) / 9));
+    if (doc.itsFileType == "DESD") {
+        sizes.push_back(static_cast<std::int16_t>(TMultiCmd::GridSpacingX(doc.GridSize) / 9));
+        sizes.push_back(static_cast<std::int16_t>(TMultiCmd::GridSpacingY(doc.GridSize) / 9));
+    }
+    return sizes;
+}
+
+MessageNumber DocumentMethodWord(const TMultiDoc &doc)
+{
+    for (const MethodRow &row : kMethods)
+        if (doc.itsFileType == row.fileType && row.method == doc.Method)
+            return row.word;
+    return 0;
+}
+
+std::int16_t MethodOfWord(const std::string &fileType, MessageNumber word)
+{
+    for (const MethodRow &row : kMethods)
+        if (fileType == row.fileType && row.word == word)
+            return row.method;
+    return -1;
+}
+
+bool DocumentShowsHeaders(const TMultiDoc &doc)
+{
+    return doc.DefaultModuleHeadType() != 0;
+}
+
+std::string DocumentStandardFont(const TMultiDoc &doc)
+{
+    return doc.fDocInfo.WindowsStdTextFont;
+}
+
+std::int16_t DocumentStandardSize(const TMultiDoc &doc)
+{
+    return doc.fDocInfo.WindowsStdTextSize;
+}
+
+void AppendDiagramHeaderText(TMultiDoc &doc, std::int16_t diagram, std::string &out)
+{
+    const DgmRec *record = doc.UsedDiagram(diagram);
+    if (!record)
+        return;
+    const ImportDefaultsLayout layout = DefaultsLayoutOf(doc.itsFileType);
+    const std::string &t = doc.itsFileType;
+    const MessageNumber kind = t == "DESD"   ? pwDESIGN
+                               : t == "MDFD" ? pwDFD
+                               : t == "MERD" ? pwERD
+                               : t == "CLAS" ? pwCLASS
+                               : t == "MSTD" ? pwSTD
+                               : t == "MFRM" ? pwSCREEN
+                               : t == "MTSK" ? pwTASK
+                               : t == "MOBJ" ? pwOBJECT
+                                             : 0;
+    out += '\r';
+    appendLine(out, kwDiagramType, ImportTermText(kind));
+    appendQuoted(out, kwTitle, record->DiagramTitle);
+    appendQuoted(out, kwDiagramNumber, record->DiagramNumber);
+    appendLine(out, kwhvPages, std::to_string(record->HPages) + "  " + std::to_string(record->VPages));
+    if (layout.keyword) {
+        std::string values;
+        auto add = [&](const std::string &v) {
+            if (!values.empty())
+                values += "  ";
+            values += v;
+        };
+        for (std::int16_t size : DocumentDefaultSizes(doc))
+            add(std::to_string(size));
+        if (layout.headers)
+            add(ImportTermText(DocumentShowsHeaders(doc) ? pwHeadersOn : pwHeadersOff));
+        if (layout.confine)
+            add(ImportTermText(doc.ConfineObjects ? pwConfineSizesOn : pwConfineSizesOff));
+        if (layout.method)
+            if (const MessageNumber w = DocumentMethodWord(doc))
+                add(ImportTermText(w));
+        add(QuoteShortString(DocumentStandardFont(doc)));
+        add(std::to_string(DocumentStandardSize(doc)));
+        if (layout.smoothing)
+            add(ImportTermText(doc.itsFileType == "DESD" || !doc.Smoothing ? pwUnsmooth : pwSmooth));
+        if (layout.logical)
+            add(ImportTermText(record->ShowLogical ? pwLogical : pwPhysical));
+        if (doc.itsFileType == "MOBJ" && doc.Method == 10)
+            add(ImportTermText(pwManualTimeBars));
+        appendLine(out, layout.keyword, values);
+    }
+    if (!record->Comment.empty())
+        for (std::size_t at = 0; at < record->Comment.size(); at += 200)
+            appendQuoted(out, kwComment, record->Comment.substr(at, 200));
+    std::string fields;
+    bool anyField = false;
+    for (std::size_t i = 0; i < record->Fields.size(); ++i) {
+        if (i)
+            fields += "$|~";
+        fields += record->Fields[i];
+        anyField = anyField || !record->Fields[i].empty();
+    }
+    if (anyField)
+        for (std::size_t at = 0; at < fields.size(); at += 200)
+            appendQuoted(out, kwFields, fields.substr(at, 200));
+}
+
+std::string DiagramImportTextOf(TMultiDoc &doc)
+{
+    std::string out;
+    CurrentShapeDocumentScope scope(&doc.ShapeApi());
+    const std::int16_t kept = doc.CurrentLevel;
+    FreeReportBuffer();
+    for (std::int16_t d = 1; d <= std::min<std::int16_t>(doc.NumberOfLevels, kMaxDiagrams); ++d) {
+        if (!doc.UsedDiagram(d))
+            continue;
+        doc.CurrentLevel = d;
+        AppendDiagramHeaderText(doc, d, out);
+        FreeReportBuffer();
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDiagramShapeDo(doc, walk, shape))
+            shape->Document();
+        out += ReportBuffer;
+        FreeReportBuffer();
+    }
+    doc.CurrentLevel = kept;
+    bool anyImage = false;
+    std::string images;
+    for (std::int16_t i = 0; i < kImageTableSlots; ++i) {
+        const auto number = static_cast<std::int16_t>(kFirstUserIcon + i);
+        if (const TypedBlock *icon = doc.UserIcon(number); icon && !icon->isNull()) {
+            anyImage = true;
+            appendLine(images, kwIcon, std::to_string(number));
+            FreeReportBuffer();
+            WriteHexDataToReport(icon->data(), icon->allocatedSize());
+            images += ReportBuffer;
+            FreeReportBuffer();
+        }
+    }
+    if (anyImage) {
+        out += '\r';
+        appendLine(out, kwDiagramType, ImportTermText(pwIconTable));
+        out += images;
+    }
+    return out;
+}

@@ -1,0 +1,3 @@
+#include "diagram/services/DiagramImportServices.h"
+
+DiagramImportServices DiagramImportHooks;
