@@ -1,5 +1,6 @@
 #include "DictFormTestSupport.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
@@ -186,6 +187,38 @@ TEST_F(DictView, PaintsHighlightedRowsOffscreen)
     EXPECT_TRUE(shortened.startsWith(QLatin1Char('C')));
     EXPECT_TRUE(shortened.endsWith(QLatin1Char('m')));
     EXPECT_LE(metrics.horizontalAdvance(shortened), 80);
+}
+
+TEST_F(DictView, AChainThatLoopsEndsAndIsReplaced)
+{
+    for (const char *name : {"A", "B", "C", "D"})
+        add(name);
+    auto loop = [this] {
+        doc->fState.SelectionID = 1;
+        doc->EntryAt(1)->SelectionID = 2;
+        doc->EntryAt(2)->SelectionID = 3;
+        doc->EntryAt(3)->SelectionID = 2;
+    };
+    loop();
+    EXPECT_EQ(doc->SelectedIDs(), (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_FALSE(doc->SelectionChainIsSound());
+    // Extending it finds no end: the chain starts again with the new entry.
+    doc->AddToSelection(4);
+    EXPECT_EQ(doc->SelectedIDs(), std::vector<std::int32_t>{4});
+    EXPECT_TRUE(doc->SelectionChainIsSound());
+
+    loop();
+    doc->EntryAt(4)->SelectionID = 0;
+    doc->ClearSelectionChain();
+    for (std::int32_t id = 1; id <= 4; ++id)
+        EXPECT_EQ(doc->EntryAt(id)->SelectionID, 0) << id;
+    EXPECT_EQ(doc->fState.SelectionID, -1);
+    // A click on a row of such a chain selects that row alone.
+    loop();
+    view->UpdateScrollRange();
+    view->Click(row(4), false, false);
+    EXPECT_EQ(doc->SelectedIDs(), std::vector<std::int32_t>{4});
+    EXPECT_TRUE(doc->SelectionChainIsSound());
 }
 
 } // namespace dictviewtest

@@ -103,8 +103,12 @@ TDictView::TDictView(TDictDoc *document, DictListImage *image)
 
 TDictView::~TDictView()
 {
-    if (fListImage)
-        fListImage->SetView(nullptr);
+    if (!fListImage)
+        return;
+    fListImage->SetView(nullptr);
+    // An image that no window took goes with its view.
+    if (!fListImage->parent())
+        delete fListImage.data();
 }
 
 void TDictView::Draw()
