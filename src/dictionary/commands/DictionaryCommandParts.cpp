@@ -2,10 +2,14 @@
 
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/services/DiagramWindowServices.h"
+#include "dictionary/DictionaryFormApi.h"
+#include "dictionary/commands/DictionaryCommands.h"
 #include "dictionary/commands/EntryReplace.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dictionary/namespaces/NamespaceImportCommands.h"
+#include "dictionary/view/TDictView.h"
 
 namespace {
 
@@ -46,6 +50,16 @@ void RegisterDictionaryCommandParts()
         found = id != 0;
         return found && FindEntryFile(*dictionary, false, id, false, "SPEC").Found;
     });
+    // The dictionary window's commands that these parts carry out, for every dictionary document
+    // (a data dictionary also reaches them through its own menus first).
+    for (const CommandNumber number : {CommandNumber(402), CommandNumber(406), CommandNumber(854), CommandNumber(863)})
+        RegisterDictionaryMenuCommand(number, [number](TDictDoc &document) {
+            RunDictionaryCommand(MakeDictionaryCommand(number, document.DictView(), document));
+        });
+    RegisterDictionaryMenuCommand(857, [](TDictDoc &document) { PasteTemplateIntoDefinition(document); });
+    for (const CommandNumber number : {CommandNumber(408), CommandNumber(524), CommandNumber(531), CommandNumber(1863)})
+        RegisterDictionaryMenuCommand(number,
+                                      [number](TDictDoc &document) { DoNamespaceImportCommand(document, number); });
     DiagramEditHooks().ReplaceTextInEntries.Register([](const std::string &newText, const std::string &oldText) {
         TDataDoc *dictionary = CurrentDictionary();
         if (!dictionary)
