@@ -5,9 +5,11 @@
 #include <QAbstractScrollArea>
 #include <QWidget>
 
-bool SavePendingEntryEdits(TDictDoc & /*doc*/)
+bool SavePendingEntryEdits(TDictDoc &doc)
 {
-    // The entry form of this build stores every edit as it is made: nothing is ever pending.
+    // The form's unsaved edits are stored first (asking when the document warns of them); an edit
+    // that could not be stored stays pending in the form, and the command goes on.
+    doc.SavePendingEntryEdit();
     return true;
 }
 
