@@ -15,6 +15,7 @@
 #include "app/project/ProjectDocs.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dictionary/textlist/EntryTextList.h"
 #include "dictionary/storage/EntryRecord.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/storage/TitleBlockBinary.h"
@@ -1130,6 +1131,39 @@ void dictionarySeeds()
     seed("DictionaryEntryRecord", "empty-entry", streamSeed(0, [&](BinaryStream &s) { WriteEntryRecord(empty, s); }));
 }
 
+// Text lists as the entry text list writes them (one per flags byte the target reads), with the
+// keywords only the import knows.
+void dictionaryImportSeeds()
+{
+    TDataDoc doc;
+    doc.fDefaults.ListEntriesInComposition = true;
+    doc.AddEntry("Order")->Composition = "Customer + {Line}\r";
+    doc.AddEntry("Customer")->Definition = "Buys 100% of it\r\r";
+    doc.AddEntry("Line");
+    doc.AddEntry("Old:Part")->Definition = "Open\rClose\r#Notes\rtext\r##";
+    std::string list;
+    EntryTextWriter writer(doc, list);
+    writer.WriteEntryAsText(*doc.EntryAt(doc.FindEntryID("Order")));
+    writer.WriteEntryAsText(*doc.EntryAt(doc.FindEntryID("Old:Part")));
+    const std::string extra = "\r%DFD \"a.dfd\"\r%NAMESPACE \"Sales\" \"d\" \"c:\\s\" \"\" \"Generate\"\r"
+                              "%TEMPLATE 1 \"T\"\r#Details\rPriority: $$Integer\r##\r%PACKAGE \"p\"\r"
+                              "%DICTIONARYREPORT \"x.rp\"\r%NAME A\r%REFERENCES\rDFD(PROCESS) \"a.dfd\" \"A\"\r";
+    seed("DictionaryImport", "list", std::string(1, '\x00') + list);
+    seed("DictionaryImport", "list-replace-mapped", std::string(1, '\x34') + list + extra);
+    seed("DictionaryImport", "check-only", std::string(1, '\x02') + list + extra);
+    seed("DictionaryImport", "errors",
+         std::string(1, '\x60')
+             + "%NAME A?\r%DEFINITION\rx\r%DEFINITION\ry\r%TEMPLATE 101 \"T\"\r"
+               "%NAME B\r%COMPOSITION\r(C\r%DESIGN \"\"\r");
+    doc.fState.PercentKeywordStyle = true;
+    TDictDoc rqt("MRQT");
+    rqt.AddEntry("R1")->Definition = "Shall work";
+    std::string requirements;
+    EntryTextWriter rqtWriter(rqt, requirements);
+    rqtWriter.WriteEntryAsText(*rqt.EntryAt(rqt.FindEntryID("R1")));
+    seed("DictionaryImport", "requirements", std::string(1, '\x01') + requirements);
+}
+
 // Compositions as the class dialogs write them (member lines with their marks, properties last),
 // and the structured notation with every bracket, mark and comment.
 void compositionSeeds()
@@ -1326,6 +1360,7 @@ int main(int argc, char **argv)
     objectTaskShapeSeeds();
     dictionarySeeds();
     compositionSeeds();
+    dictionaryImportSeeds();
     diagramSeeds();
     classModelSeeds();
     return 0;

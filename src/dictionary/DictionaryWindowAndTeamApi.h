@@ -30,6 +30,9 @@ public:
     // The texts of the entry form's Composition, References and Definition fields; false when the
     // window has no entry form to read.
     virtual bool GetEntryFormTexts(EntryFormTexts & /*texts*/) const { return false; }
+    // Puts a text (CR LF line ends) into the entry form's Definition field as an edit: Save is
+    // enabled and the edit is pending. False when the window has no entry form.
+    virtual bool SetEntryFormDefinition(const std::string & /*text*/) { return false; }
 };
 
 // The team file behind a team dictionary or requirement document.

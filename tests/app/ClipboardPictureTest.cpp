@@ -14,6 +14,7 @@
 #include "runtime/draw/DrawingState.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QGuiApplication>
@@ -462,6 +463,28 @@ TEST(ClipboardDocFiles, OneFilePerDiagramKindBesideTheOptionFile)
         EXPECT_EQ(ClipboardDocPath(type), "") << type;
         EXPECT_FALSE(ClipboardDocExists(type)) << type;
     }
+}
+
+// A settings folder outside Windows-1252 would be spelt as another folder ("?ukasz"): the
+// clipboard files are then not kept at all rather than written or deleted there.
+TEST(ClipboardDocFiles, NoneWhereTheSettingsFolderHasNoWindows1252Spelling)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString config = tmp.path() + QStringLiteral("/\u0141ukasz \u6771\u4EAC/.config");
+    ASSERT_TRUE(QDir().mkpath(config));
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    const std::string path = ClipboardDocPath("MDFD");
+    const bool exists = ClipboardDocExists("MDFD");
+    if (wasSet)
+        qputenv("XDG_CONFIG_HOME", previous);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(path, "");
+    EXPECT_FALSE(exists);
+    EXPECT_NE(ClipboardDocPath("MDFD"), "");
 }
 
 } // namespace

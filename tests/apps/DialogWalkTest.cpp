@@ -293,6 +293,9 @@ protected:
         o.GuideDocuments = platform::toCp1252(home.filePath("project/hit.txt"));
         o.GlobalFolderList = ProjectFolderPath;
         o.GlobalFindText = "line";
+        // The search must find something: a search of nothing ends before a fast machine looks,
+        // and the window would look the same as before.
+        o.GlobalFilter = "*.TXT";
         o.GlobalSearchResults = platform::toCp1252(home.filePath("project/hit.txt")) + " (2): second line";
         // Several dialogs read the option file again; it holds the same.
         ASSERT_TRUE(WriteOptions());
@@ -324,12 +327,14 @@ protected:
     {
         auto *timer = new QTimer(qApp);
         timer->setInterval(5);
-        auto ticks = std::make_shared<int>(0);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, outer, act, ticks] {
+        auto waited = std::make_shared<QElapsedTimer>();
+        waited->start();
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, outer, act, waited] {
             QWidget *modal = QApplication::activeModalWidget();
             if (!modal || modal == outer) {
-                // A window that never turns modal would leave the walk waiting for ever.
-                if (++*ticks == 400) {
+                // A window that never turns modal would leave the walk waiting for ever; a busy
+                // machine may take a few seconds to bring one up.
+                if (waited->elapsed() > 15000) {
                     ADD_FAILURE() << "no modal dialog came up";
                     timer->stop();
                     timer->deleteLater();
@@ -419,7 +424,7 @@ protected:
             waited.start();
             while (mustAct && guard && guard->isVisible() && snapshot(guard) == before
                    && boxes->seen.size() == boxesBefore && filePickers == picked && closer.closed == nested
-                   && waited.elapsed() < 3000) {
+                   && waited.elapsed() < 10000) {
                 QThread::msleep(10);
                 QCoreApplication::processEvents();
             }

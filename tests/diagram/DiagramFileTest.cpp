@@ -228,7 +228,7 @@ TEST_F(DiagramFile, OlderVersionsReadThroughTheirBranches)
         first.DiagramPresentation = 5;
         first.ShowLogical = false;
         first.Locked = true;
-        doc.DefaultCaptionFont = "Symbol"; // before 910: the caption defaults are a new document's
+        doc.DefaultCaptionFont = "Symbol"; // before 910: the caption defaults are the program's
         doc.ReservedWordC = 9;             // before 1100: offsets 188 to 207 read as 0
         doc.DefaultCaptionNoteStyle = 4;
         doc.TitleBlock.RowCount = 3;
@@ -252,7 +252,7 @@ TEST_F(DiagramFile, OlderVersionsReadThroughTheirBranches)
         EXPECT_EQ(one.Locked, c.comments);
         EXPECT_EQ(one.Fields[2], c.fields ? "three" : "");
         EXPECT_EQ(back.TitleBlock.RowCount, c.fields ? 3 : 0);
-        EXPECT_EQ(back.DefaultCaptionFont, c.version < 910 ? "" : "Symbol");
+        EXPECT_EQ(back.DefaultCaptionFont, c.version < 910 ? DefaultCaptionFont.substr(0, 31) : "Symbol");
         EXPECT_EQ(back.ReservedWordC, 0);
         EXPECT_EQ(back.DefaultCaptionNoteStyle, 0);
         EXPECT_EQ(back.NumberOfPictures, 0);

@@ -9,7 +9,7 @@
 
 namespace {
 
-class TeamLog : public DictionaryTeamApi {
+class DetailsTeamLog : public DictionaryTeamApi {
 public:
     void AddChangeRec(std::int16_t code, std::int32_t id) override { records.push_back({code, id}); }
     void FreezeForOthers() override {}
@@ -46,7 +46,7 @@ TEST_F(EntryDetails, AWriteWithNoFieldSetGivesTheThreeEmptySections)
 
 TEST_F(EntryDetails, FieldsRoundTripAndUnchangedBuffersChangeNothing)
 {
-    TeamLog team;
+    DetailsTeamLog team;
     TDataDoc teamDoc("TDIC");
     teamDoc.SetTeamApi(&team);
     TDDEntry *e = teamDoc.AddEntry("Order'Total");

@@ -8,7 +8,7 @@
 
 namespace {
 
-class TeamLog : public DictionaryTeamApi {
+class SectionsTeamLog : public DictionaryTeamApi {
 public:
     void AddChangeRec(std::int16_t code, std::int32_t id) override { records.push_back({code, id}); }
     void FreezeForOthers() override { ++freezes; }
@@ -46,7 +46,7 @@ TEST(EntrySections, SetReadAndRemove)
 
 TEST(EntrySections, BookkeepingOnlyWhenSomethingChanged)
 {
-    TeamLog team;
+    SectionsTeamLog team;
     TDataDoc doc("TDIC");
     doc.SetTeamApi(&team);
     TDDEntry *e = doc.AddEntry("Order");

@@ -1,5 +1,55 @@
 #include <QApplication>
+#include <QByteArray>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+QtMessageHandler defaultHandler = nullptr;
+
+// The offscreen platform warns on every top-level window it cannot size by hint; thousands of those
+// lines would bury a failure in the log, so they are dropped. Everything else goes through.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (defaultHandler)
+        defaultHandler(type, context, message);
+}
+
+// Repeats every failure message after the run: a long log shown only in part still tells why.
+class FailureRecap : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestPartResult(const ::testing::TestPartResult &result) override
+    {
+        if (!result.failed())
+            return;
+        const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string where = info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("(setup)");
+        std::string text = result.message() ? result.message() : "";
+        if (text.size() > 2000)
+            text = text.substr(0, 2000) + " [...]";
+        failures.push_back(where + " at " + (result.file_name() ? result.file_name() : "?") + ":"
+                           + std::to_string(result.line_number()) + "\n" + text);
+    }
+    void OnTestProgramEnd(const ::testing::UnitTest &) override
+    {
+        if (failures.empty())
+            return;
+        std::printf("\n[ RECAP    ] %zu failure(s):\n", failures.size());
+        for (const std::string &f : failures)
+            std::printf("[ RECAP    ] %s\n", f.c_str());
+        std::fflush(stdout);
+    }
+
+private:
+    std::vector<std::string> failures;
+};
+
+} // namespace
 
 // Every test program runs with a real QApplication, so widget tests drive real controls.
 // The offscreen platform is forced when no display platform was chosen.
@@ -7,7 +57,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    defaultHandler = qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FailureRecap);
     return RUN_ALL_TESTS();
 }

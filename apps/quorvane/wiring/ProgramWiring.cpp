@@ -6,6 +6,7 @@
 #include "app/core/TDocument.h"
 #include "classmodel/ClassModelParts.h"
 #include "dictionary/DictionaryParts.h"
+#include "dictionary/links/DictionaryLinkParts.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 
@@ -16,6 +17,7 @@ void WireProgramServices()
     // Before the application object makes its prototype shapes.
     RegisterShapeParts();
     RegisterDictionaryParts();
+    RegisterDictionaryLinkParts();
     RegisterClassModelParts();
 }
 

@@ -13,6 +13,7 @@
 #include "app/printing/PrinterSetup.h"
 #include "app/services/DiagramDocumentApi.h"
 #include "app/services/ServiceSlot.h"
+#include "platform/CodePage.h"
 #include "runtime/FileOperations.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
@@ -204,6 +205,12 @@ std::string ClipboardDocPath(const std::string &fileType)
 {
     const ClipboardKind *kind = clipboardKind(fileType);
     if (!kind)
+        return {};
+    // Documents name their files in Windows-1252. A settings folder the code page cannot spell
+    // (a home such as "~/Łukasz") would turn into some other folder, where the clipboard files
+    // could replace or delete a stranger's file: there the clipboard is not kept between runs.
+    const QString folder = QFileInfo(GetOptionFileLocalPath()).absolutePath();
+    if (folder.isEmpty() || !platform::holdsOnlyCp1252(folder))
         return {};
     const std::string optionFile = GetOptionFileName();
     const size_t cut = optionFile.find_last_of("/\\");

@@ -10,6 +10,7 @@
 #include "classmodel/view/TERDView.h"
 #include "classmodel/window/TERDDocSize.h"
 #include "app/options/AppOptions.h"
+#include "diagram/links/DiagramNavigation.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/view/DiagramWindowTitle.h"
 #include "platform/CodePage.h"
@@ -386,6 +387,10 @@ void TERDDoc::DoMenuCommand(CommandNumber number)
     }
     if (number == kDescendCommand) {
         auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
+        if (node && !UsedDiagram(node->fChildDgm) && node->HasExplosionTarget()) {
+            OpenExplosionTarget(*node); // another document, or a file
+            return;
+        }
         if (!node || !UsedDiagram(node->fChildDgm))
             return;
         const std::int16_t from = CurrentLevel;

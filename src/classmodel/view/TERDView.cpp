@@ -15,6 +15,7 @@
 #include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/commands/TDgmShapeSelector.h"
 #include "diagram/commands/TDgmShapeSizer.h"
+#include "diagram/links/DiagramNavigation.h"
 #include "diagram/commands/TNamePos.h"
 #include "diagram/commands/TNameSizer.h"
 #include "diagram/commands/TVertexPos.h"
@@ -439,7 +440,10 @@ std::unique_ptr<TCommand> TERDView::ClickOnShape(TDgmShape &shape, SPoint p, boo
                     command = MakeERDViewCommand(*this, kProperties, false);
                 break;
             case kPathType:
-                ShowShapeEntry();
+                if (auto *path = dynamic_cast<TExplodeNode *>(&shape); path && path->HasExplosionTarget())
+                    OpenExplosionTarget(*path);
+                else
+                    ShowShapeEntry();
                 break;
             default:
                 handled = false;

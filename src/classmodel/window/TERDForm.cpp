@@ -7,6 +7,9 @@
 #include "app/services/ServiceSlot.h"
 #include "classmodel/services/ERDCommandHooks.h"
 #include "classmodel/view/TERDView.h"
+#include "diagram/links/DroppedPictures.h"
+#include "diagram/model/TMultiDoc.h"
+#include "platform/CodePage.h"
 #include "runtime/MsgB.h"
 #include "shapes/base/ShapeClasses.h"
 
@@ -20,6 +23,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -303,10 +307,13 @@ void TERDForm::dragEnterEvent(QDragEnterEvent *event)
 
 void TERDForm::dropEvent(QDropEvent *event)
 {
-    // Pictures dropped on the window become picture shapes once the diagram's picture import is
-    // there; until then the drop says so.
     event->acceptProposedAction();
-    ReportNotAvailable("Dropping pictures on class and data models");
+    std::vector<std::string> files;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.push_back(platform::toCp1252(url.toLocalFile()));
+    if (TMultiDoc *document = AsMultiDoc(Document()))
+        DropImageFiles(*document, files);
 }
 
 void RegisterClassModelWindows()

@@ -18,6 +18,8 @@
 #include "diagram/commands/DiagramCommandTable.h"
 #include "diagram/commands/DiagramDuplication.h"
 #include "diagram/commands/LinkFileOpener.h"
+#include "diagram/dialogs/TObjectLinksDlg.h"
+#include "diagram/links/ShapeEntries.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramWindowServices.h"
@@ -158,7 +160,13 @@ void TMultiView::DoMenuCommand(CommandNumber number)
         LinkRequirements(number);
         return;
     case 886:
-        ReportNotAvailable("Entry details");
+        if (doc->SingleSelected && doc->SelectedShape) {
+            LastError = 0;
+            EditShapeEntry(*doc, doc->SelectedShape->EntryName(), doc->SelectedShape->GetDictionaryType());
+            if (LastError != 0)
+                ShowLastError();
+            LastError = 0;
+        }
         return;
     case 887:
     case 889:
@@ -195,7 +203,8 @@ void TMultiView::DoMenuCommand(CommandNumber number)
             ReportNotAvailable("Remove References");
         return;
     case 911:
-        ReportNotAvailable("The Document Links dialog");
+        if (doc->SingleSelected && doc->SelectedShape && ShowObjectLinks(*doc->SelectedShape, doc->Protected))
+            doc->BumpChangeCount();
         return;
     case 1019:
         SaveClipboardDoc();
@@ -277,6 +286,7 @@ void TMultiView::DoSetupMenus()
     }
     for (CommandNumber n : {864, 886, 903, 887, 889, 904, 894})
         EnableCommand(n, CommandAvailable(n));
+    EnableCommand(911, doc->SingleSelected && doc->SelectedShape);
 }
 
 bool TMultiView::CommandAvailable(CommandNumber number)
@@ -289,6 +299,8 @@ bool TMultiView::CommandAvailable(CommandNumber number)
     if (doc->ListedInDictionary && IsValidEntryShapeChecked(shape)) {
         if (number == 864)
             available = true;
+        if (number == 886)
+            available = SelectedHasEntry(*doc);
         const bool entry = DictionaryHooks.CurrentDictionaryHasEntry.Available()
                            && DictionaryHooks.CurrentDictionaryHasEntry(shape.EntryName());
         if (entry && DiagramWindowHooks.OpenEntryFile.Available()

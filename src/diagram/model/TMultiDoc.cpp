@@ -4,6 +4,7 @@
 #include "app/options/AppOptions.h"
 #include "app/core/TApp.h"
 #include "app/core/TCommand.h"
+#include "diagram/links/DiagramUpgrades.h"
 #include "app/core/TFrameForm.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
@@ -792,8 +793,7 @@ bool TMultiDoc::SetPicture(std::int16_t number, std::unique_ptr<TMyBitmap> pictu
 
 // Couples and captions ------------------------------------------------------------------------------
 
-void TMultiDoc::ApplyCaptionDefaults(TDgmShape &)
+void TMultiDoc::ApplyCaptionDefaults(TDgmShape &caption)
 {
-    CustomMessage = "Caption defaults are not available in this version.";
-    LastError = kCustomMessage;
+    ApplyCaptionDefaultsTo(*this, caption);
 }

@@ -8,6 +8,7 @@
 #include "app/core/TDocument.h"
 #include "app/documents/DocumentHeaderFormat.h"
 #include "app/options/AppOptions.h"
+#include "diagram/links/DiagramUpgrades.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/storage/DiagramHeaderRecord.h"
@@ -39,9 +40,7 @@ constexpr MessageNumber kErrorDetected = 2671;
 constexpr int kDiagramRecordBytes = 34;
 constexpr int kOldDiagramRecordBytes = 18;
 constexpr std::int16_t kCommentsVersion = 720;
-constexpr std::int16_t kDocInfoVersion = 800;
 constexpr std::int16_t kFieldsVersion = 810;
-constexpr std::int16_t kCaptionDefaultsVersion = 910;
 constexpr std::int16_t kPicturesVersion = 1100;
 constexpr std::int16_t kIconBytes = 128;
 constexpr std::int16_t kLastHeadStyle = 27;
@@ -169,26 +168,9 @@ void TMultiDoc::DoRead()
     LastID = std::clamp<std::int16_t>(LastID, 0, kMaxShapeID);
     DocumentFileVersion = FileVersion;
 
-    // Older files lack settings that newer ones keep; until their upgrades are built (the
-    // document upgrades of the object-link work take over the standard text size and font from
-    // reserved word A and the caption font field, and the caption defaults), such a file reads
-    // with a new document's values for them.
-    if (FileVersion < kDocInfoVersion) {
-        const AppOptionsRecType &o = Options();
-        fDocInfo.WindowsStdTextSize = o.StdTextSize;
-        fDocInfo.WindowsStdTextFont = o.StdTextFont.substr(0, kDocInfoFontBytes - 1);
-        fDocInfo.MacintoshStdTextSize = 12;
-        fDocInfo.MacintoshStdTextFont = "Helvetica";
-        fDocInfo.LinuxStdTextSize = 10;
-        fDocInfo.LinuxStdTextFont = "helvetica";
-    }
-    if (FileVersion < kCaptionDefaultsVersion) {
-        const DiagramDocHeader fresh;
-        DefaultCaptionStyle = fresh.DefaultCaptionStyle;
-        DefaultCaptionFont = fresh.DefaultCaptionFont;
-        DefaultCaptionSize = fresh.DefaultCaptionSize;
-        DefaultCaptionJustification = fresh.DefaultCaptionJustification;
-    }
+    // Older files lack settings that newer ones keep.
+    UpgradeDocInfo(*this);
+    UpgradeCaptionDefaults(*this);
     // Before pictures were kept, these header words held nothing of meaning.
     if (FileVersion < kPicturesVersion) {
         NumberOfPictures = 0;

@@ -4,6 +4,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/ScreenCursors.h"
 #include "app/core/TApp.h"
+#include "diagram/links/DiagramNavigation.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/DiagramWidget.h"
@@ -473,10 +474,8 @@ std::unique_ptr<TDgmShape> TMultiView::ChooseShape(std::int16_t tool)
 
 void TMultiView::ShowShapeEntry()
 {
-    CustomMessage = "Showing a shape's dictionary entry is not available in this version.";
-    LastError = kCustomMessage;
-    ShowLastError();
-    LastError = 0;
+    if (MultiDoc)
+        ShowSelectedShapeEntry(*MultiDoc);
 }
 
 std::unique_ptr<TDgmShape> TMultiView::CreateShape(std::int16_t type)

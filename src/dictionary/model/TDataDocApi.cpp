@@ -2,6 +2,8 @@
 #include "app/services/ServiceSlot.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dictionary/navigation/ReferenceNavigation.h"
+#include "diagram/model/TMultiDoc.h"
 
 std::vector<std::string> TDataDoc::NamespaceFolders()
 {
@@ -28,14 +30,15 @@ EntryCodeFolder TDataDoc::GetEntryCodeFolder(std::int32_t entry)
     return EntryCodeFolderOf(entry);
 }
 
-void TDataDoc::SelectObjectsNamed(TDocument & /*diagram*/, const std::string & /*name*/, std::int16_t /*kind*/)
+void TDataDoc::SelectObjectsNamed(TDocument &diagram, const std::string &name, std::int16_t kind)
 {
-    ReportNotAvailable("Selecting the objects of a dictionary entry");
+    if (TMultiDoc *document = AsMultiDoc(&diagram))
+        SelectShapesNamed(*document, name, kind);
 }
 
-void TDataDoc::SelectCellsNamed(TDocument & /*stateModel*/, const std::string & /*name*/)
+void TDataDoc::SelectCellsNamed(TDocument &stateModel, const std::string &name)
 {
-    ReportNotAvailable("Selecting the state table cells of a dictionary entry");
+    ::SelectCellsNamed(stateModel, name);
 }
 
 bool TDataDoc::ShowEntriesDialog(const std::string * /*preselect*/, std::string & /*chosen*/)

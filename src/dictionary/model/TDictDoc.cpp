@@ -2,6 +2,7 @@
 
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
+#include "dictionary/menus/DataDocMenus.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "runtime/CharClasses.h"
 #include "runtime/MsgB.h"
@@ -778,5 +779,6 @@ LanguageSettingsRec *TDataDoc::LanguageSettings(std::int16_t code)
 
 TDataDoc::~TDataDoc()
 {
+    ReleaseDataDictionary(*this);
     ReleaseDocumentSlot(this);
 }

@@ -47,6 +47,11 @@ public:
     bool GrowEntryTable(std::int32_t count) override;
     std::int32_t AllocateEntryID() override;
     std::int32_t ReserveEntryID() override;
+    // Puts an entry with its own ID, links and weight straight into its slot (a team file carries
+    // the tree); false when the ID cannot be had or the slot is taken. CheckEntryTreeAfterRead follows.
+    bool StoreEntryInSlot(std::unique_ptr<TDDEntry> entry);
+    // Features the other edition lacks: sets fDeprecated and tells the user.
+    void CheckDeprecatedFeatures() override;
 
     std::int32_t MaxID() const { return fState.MaxID; }
     // The entry with that ID; null for 0, a free slot or an ID outside the table.
@@ -133,6 +138,8 @@ public:
     void NoteEntryChangedForTeam(std::int32_t entryID);
     // A team document records that the entry is new.
     void NoteEntryAddedForTeam(std::int32_t entryID);
+    // A team document records that the entry is gone (before it is deleted).
+    void NoteEntryDeletedForTeam(std::int32_t entryID);
 
     // Entry and document references -------------------------------------------------------------
     // Adds one reference to an entry, filling a blank one of the same kind and never doubling one.
@@ -201,6 +208,8 @@ public:
     // Upward interfaces (null: no window, no team file).
     void SetWindowApi(DictionaryWindowApi *api) { fWindowApi = api; }
     void SetTeamApi(DictionaryTeamApi *api) { fTeamApi = api; }
+    DictionaryWindowApi *WindowApi() const { return fWindowApi; }
+    DictionaryTeamApi *TeamApi() const { return fTeamApi; }
 
     DictDocState fState;
     std::array<std::string, kTextTemplateCount> fTextTemplateTexts;
@@ -306,6 +315,10 @@ public:
     bool VerifyCheckEnabled(std::int32_t message) const;
 
     DictionaryDocumentApi *DictionaryApi() override { return this; }
+    // The data dictionary's own commands (menus/DataDocMenus); the others go to the dictionary
+    // document.
+    void DoMenuCommand(CommandNumber number) override;
+    void DoSetupMenus() override;
 
     // Namespaces: records 0 (the root) to NumberOfCodeFolders() ----------------------------------
     // The highest record in use (the defaults' NumberOfCodeFolders, never beyond the table).

@@ -1,0 +1,183 @@
+#include "diagram/dialogs/TObjectLinksDlg.h"
+
+#include "app/options/AppOptions.h"
+#include "platform/CodePage.h"
+#include "runtime/Folders.h"
+#include "runtime/dialogs/DialogForm.h"
+#include "runtime/dialogs/FilePickers.h"
+#include "shapes/base/TDgmShape.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+std::string text(const QLineEdit *edit)
+{
+    return platform::toCp1252(edit->text());
+}
+
+void setText(QLineEdit *edit, const std::string &value)
+{
+    edit->setText(platform::fromCp1252(value));
+}
+
+std::string folderOf(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string fileNameOf(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+QPushButton *button(const char *name, const char *caption)
+{
+    auto *b = new QPushButton(QString::fromLatin1(caption));
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+std::string PickedLinkText(const std::string &oldText, const std::string &chosen, bool strip)
+{
+    const std::string result = chosen.empty() ? oldText : chosen;
+    return strip ? fileNameOf(result) : result;
+}
+
+TObjectLinksDlg::TObjectLinksDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ObjectLinksDlg"));
+    setWindowTitle(QStringLiteral("Document Links"));
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    struct Row {
+        QLineEdit *&edit;
+        QPushButton *&pickButton;
+        const char *editName;
+        const char *buttonName;
+        const char *label;
+    };
+    const Row rows[] = {
+        {CodeLinkEdit, CodeLinkPickBtn, "CodeLinkEdit", "CodeLinkPickBtn", "Code Link:"},
+        {SpecLinkEdit, SpecLinkPickBtn, "SpecLinkEdit", "SpecLinkPickBtn", "Spec Link:"},
+        {TestLinkEdit, TestLinkPickBtn, "TestLinkEdit", "TestLinkPickBtn", "Test Link:"},
+        {HTMLLinkEdit, HTMLLinkPickBtn, "HTMLLinkEdit", "HTMLLinkPickBtn", "HTML Link:"},
+    };
+    int r = 0;
+    for (const Row &row : rows) {
+        row.edit = new QLineEdit;
+        row.edit->setObjectName(QString::fromLatin1(row.editName));
+        row.edit->setMinimumWidth(320);
+        row.pickButton = button(row.buttonName, "Pick");
+        grid->addWidget(new QLabel(QString::fromLatin1(row.label)), r, 0);
+        grid->addWidget(row.edit, r, 1);
+        grid->addWidget(row.pickButton, r, 2);
+        ++r;
+    }
+    layout->addLayout(grid);
+    StripPathCheckBox = new QCheckBox(QStringLiteral("Strip Path When Picking Files"));
+    StripPathCheckBox->setObjectName(QStringLiteral("StripPathCheckBox"));
+    SpecifyOpeningAppCheckBox = new QCheckBox(QStringLiteral("Specify Opening Application in Preferences"));
+    SpecifyOpeningAppCheckBox->setObjectName(QStringLiteral("SpecifyOpeningAppCheckBox"));
+    layout->addWidget(StripPathCheckBox);
+    layout->addWidget(SpecifyOpeningAppCheckBox);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    CancelBtn = button("CancelBtn", "Cancel");
+    OKBtn = button("OKBtn", "OK");
+    OKBtn->setDefault(true);
+    buttons->addWidget(CancelBtn);
+    buttons->addWidget(OKBtn);
+    layout->addLayout(buttons);
+
+    connect(CodeLinkPickBtn, &QPushButton::clicked, this, [this] { CodeLinkPickBtnClick(); });
+    connect(SpecLinkPickBtn, &QPushButton::clicked, this, [this] { SpecLinkPickBtnClick(); });
+    connect(TestLinkPickBtn, &QPushButton::clicked, this, [this] { TestLinkPickBtnClick(); });
+    connect(HTMLLinkPickBtn, &QPushButton::clicked, this, [this] { HTMLLinkPickBtnClick(); });
+    connect(OKBtn, &QPushButton::clicked, this, [this] {
+        OKBtnClick();
+        accept();
+    });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TObjectLinksDlg::Init(TDgmShape &shape, bool readOnly)
+{
+    fShape = &shape;
+    const AppOptionsRecType &options = Options();
+    StripPathCheckBox->setChecked(options.StripPathOnLinkFiles);
+    SpecifyOpeningAppCheckBox->setChecked(options.SpecifyOpeningApp);
+    OKBtn->setEnabled(!readOnly);
+    setText(CodeLinkEdit, shape.fCodeLink);
+    setText(SpecLinkEdit, shape.fSpecLink);
+    setText(HTMLLinkEdit, shape.fHTMLLink);
+    setText(TestLinkEdit, shape.fTestLink);
+}
+
+void TObjectLinksDlg::pick(QLineEdit *edit)
+{
+    const std::string old = text(edit);
+    FileDialogRequest request;
+    request.mode = FileDialogMode::OpenFile;
+    request.title = QStringLiteral("Pick");
+    const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+    request.folder = platform::fromCp1252(shift && !ProjectFolderPath.empty() ? ProjectFolderPath : folderOf(old));
+    request.filter = QStringLiteral("All|*.*");
+    const QStringList chosen = RunFileDialog(request);
+    const std::string path = chosen.isEmpty() ? std::string() : platform::toCp1252(chosen.first()).substr(0, 255);
+    setText(edit, PickedLinkText(old, path, StripPathCheckBox->isChecked()));
+}
+
+void TObjectLinksDlg::CodeLinkPickBtnClick()
+{
+    pick(CodeLinkEdit);
+}
+
+void TObjectLinksDlg::SpecLinkPickBtnClick()
+{
+    pick(SpecLinkEdit);
+}
+
+void TObjectLinksDlg::TestLinkPickBtnClick()
+{
+    pick(TestLinkEdit);
+}
+
+void TObjectLinksDlg::HTMLLinkPickBtnClick()
+{
+    pick(HTMLLinkEdit);
+}
+
+void TObjectLinksDlg::OKBtnClick()
+{
+    AppOptionsRecType &options = Options();
+    options.StripPathOnLinkFiles = StripPathCheckBox->isChecked();
+    options.SpecifyOpeningApp = SpecifyOpeningAppCheckBox->isChecked();
+    if (!fShape)
+        return;
+    fShape->fCodeLink = text(CodeLinkEdit);
+    fShape->fSpecLink = text(SpecLinkEdit);
+    fShape->fTestLink = text(TestLinkEdit);
+    fShape->fHTMLLink = text(HTMLLinkEdit);
+}
+
+bool ShowObjectLinks(TDgmShape &shape, bool readOnly)
+{
+    TObjectLinksDlg *raw = nullptr;
+    std::unique_ptr<TObjectLinksDlg> dialog(CreateDialogForm(raw));
+    dialog->Init(shape, readOnly);
+    return dialog->exec() == QDialog::Accepted && !readOnly;
+}

@@ -1,0 +1,55 @@
+#include "diagram/links/DiagramUpgrades.h"
+
+#include "app/services/ShapeServices.h"
+#include "diagram/model/TMultiDoc.h"
+#include "shapes/common/TCaption.h"
+
+namespace {
+
+constexpr std::int16_t kDocInfoVersion = 800;
+constexpr std::int16_t kCaptionDefaultsVersion = 910;
+
+std::string fontName(const std::string &name)
+{
+    return name.substr(0, kMaxCaptionFontName);
+}
+
+} // namespace
+
+void UpgradeDocInfo(TMultiDoc &document)
+{
+    if (document.FileVersion >= kDocInfoVersion)
+        return;
+    StoredDocInfoRec &info = document.fDocInfo;
+    info.WindowsStdTextSize = document.ReservedWordA;
+    info.MacintoshStdTextSize = 12;
+    info.LinuxStdTextSize = 10;
+    info.WindowsStdTextFont = fontName(document.DefaultCaptionFont);
+    info.MacintoshStdTextFont = "Helvetica";
+    info.LinuxStdTextFont = "helvetica";
+    info.WindowRect = SRect{0, 0, 600, 400};
+    info.WindowScroll = SPoint{0, 0};
+}
+
+void UpgradeCaptionDefaults(TMultiDoc &document)
+{
+    if (document.FileVersion >= kCaptionDefaultsVersion)
+        return;
+    document.DefaultCaptionStyle = 0;
+    document.DefaultCaptionFont = fontName(::DefaultCaptionFont);
+    document.DefaultCaptionSize = ::DefaultCaptionSize;
+    document.DefaultCaptionJustification = 1;
+    document.DefaultCaptionNoteStyle = 0;
+}
+
+void ApplyCaptionDefaultsTo(const TMultiDoc &document, TDgmShape &shape)
+{
+    auto *caption = dynamic_cast<TCaption *>(&shape);
+    if (!caption)
+        return;
+    caption->fStyle = document.DefaultCaptionStyle;
+    caption->fFont = fontName(document.DefaultCaptionFont);
+    caption->fSize = document.DefaultCaptionSize;
+    caption->fJustification = document.DefaultCaptionJustification;
+    caption->fCaptionStyle = document.DefaultCaptionNoteStyle;
+}

@@ -1,0 +1,64 @@
+#include "diagram/links/DroppedPictures.h"
+
+#include "app/services/AppHooks.h"
+#include "diagram/model/DocumentImages.h"
+#include "diagram/model/TMultiDoc.h"
+#include "platform/CodePage.h"
+#include "platform/LocalPath.h"
+#include "runtime/MsgB.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+
+namespace {
+
+void refuse()
+{
+    CustomMessage = "Unsupported image file!";
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
+}
+
+// The picture of the file, read only after its stated size is known to be within the limits, so
+// that a huge or lying header never makes the program allocate for it; null when it is no
+// usable picture.
+QImage readPicture(const std::string &file)
+{
+    QImageReader reader(platform::localPath(platform::fromCp1252(file.substr(0, 255))));
+    reader.setAutoTransform(false);
+    if (!reader.canRead())
+        return {};
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() < 1 || size.height() < 1 || size.width() > kMaxIncomingPictureSide
+        || size.height() > kMaxIncomingPictureSide
+        || std::int64_t(size.width()) * size.height() > kMaxIncomingPicturePixels)
+        return {};
+    QImage image = reader.read();
+    if (image.isNull() || image.size() != size)
+        return {};
+    return image;
+}
+
+} // namespace
+
+int DropImageFiles(TMultiDoc &document, const std::vector<std::string> &files)
+{
+    int pasted = 0;
+    for (const std::string &file : files) {
+        const QImage image = readPicture(file);
+        if (image.isNull()) {
+            refuse();
+            continue;
+        }
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setImage(image);
+        if (Hooks.RefreshClipboardWindow.Available())
+            Hooks.RefreshClipboardWindow();
+        document.PasteShapes();
+        ++pasted;
+    }
+    return pasted;
+}

@@ -1,0 +1,7 @@
+#include "diagram/services/DiagramLinkServices.h"
+
+DiagramLinkServices &DiagramLinkHooks()
+{
+    static DiagramLinkServices services;
+    return services;
+}

@@ -1,0 +1,210 @@
+#include "dictionary/menus/DataDocMenus.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/services/ServiceSlot.h"
+#include "dictionary/commands/DictionaryCommands.h"
+#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/files/CodeWindowBinding.h"
+#include "dictionary/files/EntryFiles.h"
+#include "dictionary/model/TDictDoc.h"
+#include "dictionary/services/DictionaryCommandServices.h"
+#include "runtime/MsgB.h"
+#include "runtime/TextMacros.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::int16_t kAda = 6;
+constexpr MessageNumber kDuplicateEntryName = 57;
+constexpr std::size_t kNameLength = 201;
+
+bool entryFormReady(const TDataDoc &dictionary)
+{
+    return dictionary.EntryAt(dictionary.CurrentEntryID) != nullptr;
+}
+
+std::int32_t exactID(const TDataDoc &dictionary, const std::string &name)
+{
+    std::int32_t position = 0;
+    return dictionary.SearchEntryTree(MakeEntryKey(name, dictionary.fState.CaseSensitive), dictionary.fState.StartID,
+                                      false, false, dictionary.fState.CaseSensitive, position);
+}
+
+} // namespace
+
+bool DataDocCommandEnabled(TDataDoc &dictionary, CommandNumber number)
+{
+    const auto &hooks = DictionaryCommandHooks;
+    switch (number) {
+    case 522:
+    case 523:
+        return hooks.TextReport.Available();
+    case 538:
+        return hooks.CustomizeVerifyReports.Available();
+    case 547:
+        return hooks.CustomizeCodeGeneration.Available();
+    case 864:
+        // Needs the entry form's focused field and the go-to-or-create lookup of the window.
+        return false;
+    case 886:
+        return hooks.ShowDetailDialog.Available() && CanShowEntryDetails(dictionary, number);
+    case 903:
+        return hooks.ShowNotesDialog.Available() && CanShowEntryDetails(dictionary, number);
+    case 887:
+    case 889:
+    case 904:
+    case 894:
+        return entryFormReady(dictionary) && CanShowEntryDetails(dictionary, number);
+    case 1809:
+        return DictionaryCommandAvailable(number, dictionary);
+    default:
+        return false;
+    }
+}
+
+bool DataDocMenuCommand(TDataDoc &dictionary, CommandNumber number)
+{
+    const auto &hooks = DictionaryCommandHooks;
+    const std::int32_t entry = dictionary.CurrentEntryID;
+    switch (number) {
+    case 522:
+    case 523:
+        if (!hooks.TextReport.Available())
+            ReportNotAvailable("Dictionary text reports");
+        else
+            hooks.TextReport(dictionary, number);
+        return true;
+    case 538:
+        if (!hooks.CustomizeVerifyReports.Available())
+            ReportNotAvailable("Customize Verify Reports");
+        else
+            hooks.CustomizeVerifyReports(dictionary);
+        return true;
+    case 547:
+        if (!hooks.CustomizeCodeGeneration.Available())
+            ReportNotAvailable("Customize Code Generation");
+        else
+            hooks.CustomizeCodeGeneration(dictionary, CurrentLanguage == kAda);
+        return true;
+    case 864:
+        ReportNotAvailable("Show Entry");
+        return true;
+    case 886:
+        ShowEntryDetails(dictionary, entry);
+        return true;
+    case 887:
+        OpenEntryCode(dictionary, entry);
+        return true;
+    case 889:
+        OpenEntrySpec(dictionary, entry);
+        return true;
+    case 894:
+        OpenEntryHTML(dictionary, entry);
+        return true;
+    case 903:
+        EditEntryNotes(dictionary, entry);
+        return true;
+    case 904:
+        OpenEntryTest(dictionary, entry);
+        return true;
+    case 1809:
+        RunDictionaryCommand(MakeDictionaryCommand(number, nullptr, dictionary));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DataDocSetupMenus(TDataDoc &dictionary)
+{
+    static constexpr std::array<CommandNumber, 12> kOwn{522, 523, 538, 547, 864, 886, 887, 889, 894, 903, 904, 1809};
+    for (CommandNumber number : kOwn)
+        EnableCommand(number, DataDocCommandEnabled(dictionary, number));
+    EnableCommand(524, !dictionary.fState.isProtected);
+}
+
+bool RenameEntry(TDataDoc &dictionary, const std::string &newName, const std::string &oldName)
+{
+    const std::string n = newName.substr(0, std::min(newName.size(), kNameLength));
+    const std::string o = oldName.substr(0, std::min(oldName.size(), kNameLength));
+    const bool caseSensitive = dictionary.fState.CaseSensitive;
+    bool renamed = false;
+    if (const std::int32_t existing = exactID(dictionary, n); existing != 0) {
+        if (MakeEntryKey(n, caseSensitive) == MakeEntryKey(o, caseSensitive)) {
+            dictionary.EntryAt(existing)->Name = n;
+            dictionary.NoteEntryChangedForTeam(existing);
+            renamed = true;
+        } else {
+            GetMessageText(kDuplicateEntryName, CustomMessage);
+            CustomMessage += " " + n;
+            LastError = kCustomMessage;
+        }
+        dictionary.BumpChangeCount();
+        return renamed;
+    }
+    const std::int32_t oldID = exactID(dictionary, o);
+    if (oldID != 0 || dictionary.fDefaults.PreferAttributeEntries) {
+        // Inserting makes the new entry the loaded one; the window keeps its own.
+        std::int32_t loaded = dictionary.CurrentEntryID;
+        TDDEntry *entry = dictionary.AddEntry(n);
+        if (entry && loaded == oldID && oldID != 0)
+            loaded = entry->ID;
+        if (entry) {
+            if (TDDEntry *old = dictionary.EntryAt(oldID)) {
+                // The old entry goes at once, so its texts move rather than copy.
+                entry->Definition = std::move(old->Definition);
+                entry->Composition = std::move(old->Composition);
+                entry->References = std::move(old->References);
+                entry->Type = old->Type;
+            } else if (dictionary.fState.PasteTemplate) {
+                entry->Definition = dictionary.TextTemplateText(1);
+                ExpandBlockMacros(entry->Definition);
+            }
+            dictionary.NoteEntryAddedForTeam(entry->ID);
+            dictionary.UpdateEntryVisibility(entry->ID);
+            renamed = true;
+            if (oldID != 0) {
+                dictionary.NoteEntryDeletedForTeam(oldID);
+                dictionary.RemoveEntry(o);
+                ReplaceCodeWindowEntry(oldID, entry->ID);
+                UpdateCodeWindows(dictionary, false);
+            }
+        }
+        dictionary.CurrentEntryID = dictionary.EntryAt(loaded) ? loaded : 0;
+        dictionary.CurrentEntryKey = dictionary.CurrentEntryID ? dictionary.EntryAt(loaded)->Key : std::string();
+    }
+    dictionary.BumpChangeCount();
+    return renamed;
+}
+
+void ReleaseDataDictionary(TDataDoc &dictionary)
+{
+    // Its own slot goes, current or not: a slot left holding it would hand out a freed document.
+    ReleaseDocumentSlot(&dictionary);
+    UnbindAllCodeWindows();
+    if (App) {
+        for (TDocument *document : App->fDocumentList) {
+            auto *other = dynamic_cast<TDataDoc *>(document);
+            if (other && other != &dictionary)
+                UpdateCodeWindows(*other, true);
+        }
+    }
+    DictionaryCommandHooks.RefreshRequirementList();
+}
+
+void TDataDoc::DoMenuCommand(CommandNumber number)
+{
+    if (!DataDocMenuCommand(*this, number))
+        TDictDoc::DoMenuCommand(number);
+}
+
+void TDataDoc::DoSetupMenus()
+{
+    TDictDoc::DoSetupMenus();
+    DataDocSetupMenus(*this);
+}

@@ -1,0 +1,8 @@
+#include "dictionary/services/DictionaryCommandServices.h"
+
+DictionaryCommandServices DictionaryCommandHooks;
+
+void ResetDictionaryCommandHooks()
+{
+    DictionaryCommandHooks = DictionaryCommandServices();
+}

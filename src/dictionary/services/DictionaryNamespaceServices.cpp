@@ -1,0 +1,8 @@
+#include "dictionary/services/DictionaryNamespaceServices.h"
+
+DictionaryNamespaceServices DictionaryNamespaceHooks;
+
+void ResetDictionaryNamespaceHooks()
+{
+    DictionaryNamespaceHooks = DictionaryNamespaceServices();
+}

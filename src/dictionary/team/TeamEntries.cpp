@@ -1,0 +1,136 @@
+#include "dictionary/team/TeamEntries.h"
+
+#include "dictionary/model/TDictDoc.h"
+#include "dictionary/services/DictionaryNamespaceServices.h"
+#include "runtime/MsgB.h"
+
+namespace {
+
+constexpr MessageNumber kCorruptedEntry = 2707;
+
+void refuse(const std::string &name)
+{
+    std::string text;
+    GetMessageText(kCorruptedEntry, text);
+    CustomMessage = text + name;
+    LastError = kCustomMessage;
+}
+
+// The three parts of a content record, checked against the record's own size: a peer wrote it.
+bool splitContent(const std::string &record, const TeamEntryData &data, std::string &composition,
+                  std::string &definition, std::string &references)
+{
+    const std::int64_t c = data.theCompositionLen;
+    const std::int64_t d = data.theDefinitionLen;
+    const std::int64_t r = data.theReferencesLen;
+    if (c < 0 || d < 0 || r < 0 || c + d + r != static_cast<std::int64_t>(record.size()))
+        return false;
+    if (data.theContentRecLen != 0 && data.theContentRecLen != static_cast<std::int64_t>(record.size()))
+        return false;
+    composition = record.substr(0, static_cast<std::size_t>(c));
+    definition = record.substr(static_cast<std::size_t>(c), static_cast<std::size_t>(d));
+    references = record.substr(static_cast<std::size_t>(c + d), static_cast<std::size_t>(r));
+    return true;
+}
+
+} // namespace
+
+bool TDictDoc::StoreEntryInSlot(std::unique_ptr<TDDEntry> entry)
+{
+    if (!entry || entry->ID < 1 || entry->ID > kMaxDictionaryEntries)
+        return false;
+    if (entry->ID >= fState.MaxID && !GrowEntryTable(entry->ID - fState.MaxID + 1))
+        return false;
+    const std::size_t slot = static_cast<std::size_t>(entry->ID - 1);
+    if (slot >= fEntryTable.size() || fEntryTable[slot])
+        return false;
+    fEntryTable[slot] = std::move(entry);
+    ++fState.NumberOfEntries;
+    ++fTreeVersion;
+    return true;
+}
+
+bool ApplyTeamEntry(TDictDoc &document, bool isNew, std::int32_t id, const std::string *contentRecord,
+                    const TeamEntryData &teamEntry)
+{
+    const std::string name = teamEntry.Name.substr(0, std::min(teamEntry.Name.size(), kKeyStringLength));
+    std::string composition, definition, references;
+    if (name.empty() || id < 1 || id > kMaxDictionaryEntries
+        || (contentRecord && !splitContent(*contentRecord, teamEntry, composition, definition, references))) {
+        refuse(name);
+        return false;
+    }
+    TypedBlock list;
+    if (!references.empty()) {
+        const auto size = static_cast<std::int64_t>(references.size());
+        if (!AllocBlock(list, size)) {
+            refuse(name);
+            return false;
+        }
+        list.writeBytes(0, references.data(), size);
+        // The list's own count must fit the bytes the peer sent.
+        const bool dictionary = document.IsDataDictionary();
+        const std::int16_t stored = list.int16At(0);
+        if (stored < 0 || entryrefs::ListBytes(stored, dictionary) > size) {
+            refuse(name);
+            return false;
+        }
+    }
+
+    TDDEntry *entry = nullptr;
+    if (isNew) {
+        std::unique_ptr<TDDEntry> made(document.NewEntry());
+        made->ID = id;
+        made->Weight = teamEntry.theWeight;
+        made->LeftID = teamEntry.theLeftID;
+        made->RightID = teamEntry.theRightID;
+        made->Key = MakeEntryKey(name, document.fState.CaseSensitive);
+        entry = made.get();
+        if (!document.StoreEntryInSlot(std::move(made))) {
+            refuse(name);
+            return false;
+        }
+    } else if (TDDEntry *present = document.EntryAt(id)) {
+        entry = present;
+        entry->Name.clear();
+        entry->Composition.clear();
+        entry->Definition.clear();
+        entry->References = TypedBlock();
+        entry->DropCompositionNames();
+    } else {
+        if (id >= document.MaxID() && !document.GrowEntryTable(id - document.MaxID() + 1)) {
+            refuse(name);
+            return false;
+        }
+        document.ReservedEntryID = id;
+        std::int32_t root = document.fState.StartID;
+        entry = document.InsertEntry(MakeEntryKey(name, document.fState.CaseSensitive), root,
+                                     document.fState.NumberOfEntries);
+        document.fState.StartID = root;
+        document.ReservedEntryID = 0;
+        if (!entry || entry->ID != id) {
+            // A name the tree holds under another ID: the team file and this document disagree.
+            if (entry)
+                document.RemoveEntry(name);
+            refuse(name);
+            return false;
+        }
+    }
+    entry->Type = teamEntry.theType;
+    entry->Name = name;
+    if (contentRecord) {
+        entry->Composition = std::move(composition);
+        entry->Definition = std::move(definition);
+        entry->References = std::move(list);
+        entry->DropCompositionNames();
+    }
+    return true;
+}
+
+bool ApplyTeamEntryFromTeam(TDictDoc &document, bool isNew, std::int32_t id, const TeamEntryData &teamEntry)
+{
+    std::string record;
+    const bool hasRecord = DictionaryNamespaceHooks.TeamContentRecord.Available()
+                           && DictionaryNamespaceHooks.TeamContentRecord(document, id, record);
+    return ApplyTeamEntry(document, isNew, id, hasRecord ? &record : nullptr, teamEntry);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TDictDoc;
+
+// One entry of a team file as the team layer hands it to the dictionary: the 240-byte record of
+// the team file, already read.
+struct TeamEntryData {
+    std::string Name; // KeyString
+    bool Used = false;
+    std::int32_t theWeight = 0;
+    std::int32_t theLeftID = 0;
+    std::int32_t theRightID = 0;
+    std::int32_t theType = 0;
+    std::int32_t theContentRecOffset = 0;
+    std::int32_t theContentRecLen = 0;
+    std::int32_t theCompositionLen = 0;
+    std::int32_t theDefinitionLen = 0;
+    std::int32_t theReferencesLen = 0;
+};
+
+// Places an entry received from the team file in the document under exactly its team ID.
+// With isNew the entry (a document being read) takes the ID, the tree links and weight that the
+// team file carries; the reader checks the tree once every entry is in (CheckEntryTreeAfterRead).
+// Otherwise an entry in that slot gives up its texts, and an empty slot gets a new entry inserted
+// under that ID. contentRecord (null: none) holds the Composition, the Definition and the reference
+// list with the lengths of teamEntry; a record whose lengths do not add up to its size, or a name
+// or ID the document cannot take, is refused with message 2707 naming the entry, and nothing
+// changes. True when the entry was placed.
+bool ApplyTeamEntry(TDictDoc &document, bool isNew, std::int32_t id, const std::string *contentRecord,
+                    const TeamEntryData &teamEntry);
+// The same, with the content record fetched from the team layer (DictionaryNamespaceHooks).
+bool ApplyTeamEntryFromTeam(TDictDoc &document, bool isNew, std::int32_t id, const TeamEntryData &teamEntry);
