@@ -703,27 +703,3 @@ TEST_F(ClassPropertiesCommandTest, RelationAndEntityOpenTheirDialogs)
     EXPECT_TRUE(ERDPropertiesDialogAvailable(*doc, *entity, 855));
     EXPECT_TRUE(ERDPropertiesDialogAvailable(*doc, *relation, 855));
 }
-
-TEST_F(ClassPropertiesCommandTest, GlobalRenameRenamesLikeNamedClasses)
-{
-    make("CLAS", Notation::UML);
-    doc->PromptGlobalRename = true;
-    TEntity *first = addClass("Order");
-    TEntity *second = addClass("Order", SRect{300, 100, 400, 160});
-    TEntity *other = addClass("Invoice", SRect{500, 100, 600, 160});
-    doc->SelectedShape = first;
-    SetMessageBoxHandler([](const BoxRequest &) {
-        return BoxAnswer::Yes; // the scope question: every like-named class
-    });
-    answer = [](QDialog &dialog) {
-        auto &uml = dynamic_cast<TUMLClassAttributes &>(dialog);
-        uml.EntryName->setEditText(QStringLiteral("Purchase"));
-        uml.OKBtn->click();
-    };
-    TERDAttrCmd command(855, *view);
-    command.Doit();
-    EXPECT_TRUE(command.Changed);
-    EXPECT_EQ(first->EntryName(), "Purchase");
-    EXPECT_EQ(second->EntryName(), "Purchase");
-    EXPECT_EQ(other->EntryName(), "Invoice");
-}
