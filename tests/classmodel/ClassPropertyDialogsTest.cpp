@@ -6,6 +6,8 @@
 #include "classmodel/classdialogs/TUMLClassAttributes.h"
 #include "classmodel/commands/ClassModelCommands.h"
 #include "classmodel/commands/TERDAttrCmd.h"
+#include "app/documents/DocumentSlots.h"
+#include "dictionary/model/TDictDoc.h"
 #include "runtime/BlockIO.h"
 #include "runtime/NameList.h"
 #include "shapes/lines/TLine.h"
@@ -378,6 +380,50 @@ TEST_F(ClassDialogTest, UMLSpecificPageFields)
     EXPECT_EQ(box->fClassExportControl, 3);
     EXPECT_EQ(box->fClassConcurrency, 4);
     EXPECT_EQ(box->fClassPersistence, 1);
+}
+
+TEST_F(ClassDialogTest, WithACurrentDictionary)
+{
+    ResetDocumentSlots();
+    TDataDoc dictionary;
+    ASSERT_TRUE(dictionary.InitDocRef());
+    ASSERT_EQ(CurrentDictionary(), &dictionary);
+    ASSERT_NE(dictionary.AddEntry("Customer"), nullptr);
+
+    // The entity's Details and Presentation need its entry.
+    doc->itsFileType = "MERD";
+    doc->Method = Notation::InformationEngineering;
+    TEntity *entity = addClass("Customer", 100, 100);
+    {
+        TEntityAttributes dialog(dialogHost, *entity);
+        EXPECT_TRUE(dialog.DetailsBtn->isEnabled());
+        EXPECT_TRUE(dialog.PresentationBtn->isEnabled());
+    }
+
+    // An interface added without an entry gets one.
+    doc->itsFileType = "CLAS";
+    doc->Method = Notation::UML;
+    dialogHost.dictionaryOpen = true;
+    TEntity *box = addClass("Shape", 300, 100);
+    {
+        TUMLClassAttributes dialog(dialogHost, *box, 1);
+        dialog.InterfaceComboBox->setEditText(QStringLiteral("IDraw"));
+        dialog.AddInterfaceBtn->click();
+        EXPECT_NE(dictionary.FindEntryID("IDraw"), 0);
+        dialog.OKBtn->click();
+    }
+    EXPECT_EQ(box->InterfaceCount(), 1);
+
+    // Ada: the package names the new class.
+    TEntity *unnamed = addClass("", 500, 100);
+    {
+        TUMLClassAttributes dialog(dialogHost, *unnamed, 6);
+        dialog.PackageEdit->setText(QStringLiteral("Billing.Accounts"));
+        dialog.OKBtn->click();
+    }
+    EXPECT_EQ(unnamed->EntryName(), "Accounts");
+    EXPECT_EQ(StrBlockText(unnamed->fClassSpace), "Billing.Accounts");
+    ResetDocumentSlots();
 }
 
 // Interfaces and ports -----------------------------------------------------------------------------
