@@ -8,6 +8,7 @@
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
+#include "runtime/BusyCursor.h"
 #include "runtime/MsgB.h"
 #include "runtime/StringLists.h"
 
@@ -35,20 +36,6 @@ namespace {
 constexpr int kPropertyField = 62;
 constexpr std::int16_t kClassEntryKind = 102;
 constexpr std::size_t kItemChars = 201;
-
-struct BusyCursor {
-    bool shown = QApplication::instance() != nullptr && Interactive;
-    BusyCursor()
-    {
-        if (shown)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor()
-    {
-        if (shown)
-            QApplication::restoreOverrideCursor();
-    }
-};
 
 QCheckBox *Switch(QWidget *parent, QLayout *layout, const char *name, const char *caption, bool on)
 {

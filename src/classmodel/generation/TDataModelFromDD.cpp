@@ -11,6 +11,7 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
+#include "runtime/BusyCursor.h"
 #include "runtime/IDList.h"
 #include "runtime/MsgB.h"
 #include "runtime/ShortStrings.h"
@@ -39,20 +40,6 @@ constexpr int kPhysicalField = 51;
 constexpr int kParentField = 57;
 constexpr int kChildField = 58;
 constexpr MessageNumber kBadTableReference = 2726;
-
-struct BusyCursor {
-    bool shown = QApplication::instance() != nullptr && Interactive;
-    BusyCursor()
-    {
-        if (shown)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor()
-    {
-        if (shown)
-            QApplication::restoreOverrideCursor();
-    }
-};
 
 bool PassesFilter(const std::string &text, const std::string &filter)
 {

@@ -13,6 +13,7 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
+#include "runtime/BusyCursor.h"
 #include "runtime/IDList.h"
 #include "runtime/MsgB.h"
 #include "runtime/ShortStrings.h"
@@ -47,20 +48,6 @@ struct NamespaceClass {
     std::string name;
     std::int32_t id = 0;
     std::int16_t type = kSimpleClass;
-};
-
-struct BusyCursor {
-    bool shown = QApplication::instance() != nullptr && Interactive;
-    BusyCursor()
-    {
-        if (shown)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor()
-    {
-        if (shown)
-            QApplication::restoreOverrideCursor();
-    }
 };
 
 // The member's name after its qualifier character (' . $ -), or all of it without one.
