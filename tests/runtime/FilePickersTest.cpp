@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QThread>
 #include <QFileSystemModel>
 #include <QFile>
 #include <QLineEdit>
@@ -85,8 +87,13 @@ QStringList listedFiles(const FileDialogRequest &request, const QString &folder,
     if (!model)
         return {};
     QStringList names;
-    for (int wait = 0; wait < 200; ++wait) {
+    // The model lists the folder from a thread of its own: on a busy machine that takes a while,
+    // so the wait is by the clock (the list is taken a little after it first shows files).
+    QElapsedTimer waited;
+    waited.start();
+    for (int wait = 0; waited.elapsed() < 10000; ++wait) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
         const QModelIndex root = model->index(folder);
         if (model->canFetchMore(root))
             model->fetchMore(root);
