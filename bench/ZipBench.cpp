@@ -102,8 +102,11 @@ void BM_OurPack(benchmark::State &state)
 {
     ProjectFolder &p = project();
     for (auto _ : state) {
-        if (!ZipFolder(p.archive.toStdString(), p.folder.toStdString()))
-            state.SkipWithError("packing failed");
+        std::string why;
+        if (!ZipFolder(p.archive.toStdString(), p.folder.toStdString(), &why)) {
+            state.SkipWithError(("packing failed: " + why).c_str());
+            break;
+        }
     }
     state.counters["archive_MB"] = megabytes(p.archive);
 }
