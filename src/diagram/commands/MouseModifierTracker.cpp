@@ -25,6 +25,12 @@ bool MouseModifierTracker::eventFilter(QObject *watched, QEvent *event)
         EventControlDown = keys & Qt::ControlModifier;
         EventAltDown = keys & Qt::AltModifier;
         EventLeftButton = (mouse->buttons() | mouse->button()) & Qt::LeftButton;
+        // A press is single until the window system says it is the second of a double click;
+        // moves and releases keep what their press was.
+        if (event->type() == QEvent::MouseButtonPress)
+            EventDoubleClick = false;
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            EventDoubleClick = true;
         break;
     }
     default:
