@@ -17,6 +17,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 #include <set>
@@ -487,6 +488,19 @@ bool ZipFolder(const std::string &archiveName, const std::string &folderName, st
     if (const QString problem = unpackable(entries); !problem.isEmpty()) {
         setWhy(reason, problem);
         return false;
+    }
+    // Unpacking goes through a staging folder beside the folder, named longer by
+    // ".unpacking-XXXXXX": a path that only just fits here could never be unpacked again.
+    constexpr qsizetype kStagingExtra = qsizetype(sizeof(".unpacking-XXXXXX") - 1);
+    if (folderInfo.fileName().toUtf8().size() + kStagingExtra > NAME_MAX) {
+        setWhy(reason, QStringLiteral("the folder's name is too long to be unpacked again"));
+        return false;
+    }
+    for (const FolderTreeEntry &e : entries) {
+        if (root.size() + kStagingExtra + 1 + e.name.size() >= PATH_MAX) {
+            setWhy(reason, QStringLiteral("\"%1\" has too long a path to be unpacked again").arg(shown(e.name)));
+            return false;
+        }
     }
     // The archive is as private as the folder: its mode is the folder's, without the search bits.
     const int folderMode = platform::entryMode(root);

@@ -17,6 +17,7 @@
 
 #include <map>
 
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,6 +184,30 @@ TEST_F(ZipFoldersTest, ALargeTreeOfManyFoldersPacksAndComesBackWhole)
     ASSERT_TRUE(DeleteFolderTree(bytes(path("Wide"))));
     ASSERT_TRUE(UnzipToFolder(bytes(path("Wide.zip")), bytes(path("Wide"))));
     EXPECT_EQ(snapshot(path("Wide")), before);
+}
+
+// A path that only just fits on disk could not be unpacked through the longer staging folder:
+// packing refuses it (Close Project would otherwise delete a folder it can never give back).
+TEST_F(ZipFoldersTest, APathTooLongToUnpackAgainIsRefusedBeforeAnythingIsWritten)
+{
+    QByteArray deep = QFile::encodeName(path("Deep"));
+    ASSERT_EQ(::mkdir(deep.constData(), 0700), 0);
+    while (deep.size() + 1 + 200 < PATH_MAX - 40) {
+        deep += '/' + QByteArray(200, 'd');
+        ASSERT_EQ(::mkdir(deep.constData(), 0700), 0);
+    }
+    const QByteArray file = deep + '/' + QByteArray(int(PATH_MAX - 10 - deep.size() - 1), 'f');
+    ASSERT_LT(file.size(), PATH_MAX);
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    std::string why;
+    EXPECT_FALSE(ZipFolder(bytes(path("Deep.zip")), bytes(path("Deep")), &why));
+    EXPECT_NE(why.find("too long"), std::string::npos) << why;
+    EXPECT_FALSE(QFileInfo::exists(path("Deep.zip")));
+    struct stat st {};
+    EXPECT_EQ(::stat(file.constData(), &st), 0) << "the folder is left as it was";
+    platform::removeFolderTree(QFile::encodeName(path("Deep")));
 }
 
 TEST_F(ZipFoldersTest, ArchiveIsAStandardZipThatOtherToolsRead)
