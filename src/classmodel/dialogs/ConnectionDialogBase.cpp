@@ -129,6 +129,21 @@ void ConnectionDialogBase::WarnOfDuplicateName(const std::string &name)
         ShowCompatibleNameNotice();
 }
 
+void ConnectionDialogBase::FollowNameInDisplay(QLineEdit *display, bool blankAtOpening, bool untouched)
+{
+    if (blankAtOpening && untouched)
+        display->setText(platform::fromCp1252(KeptText(DisplayNameOf(platform::toCp1252(NameEdit->currentText())))));
+}
+
+void ConnectionDialogBase::PickStereotype(QLabel *label)
+{
+    std::string stereotype = Host.New.Stereotype;
+    if (Host.ChooseStereotype(stereotype))
+        Host.New.Stereotype = KeptText(stereotype);
+    label->setText(platform::fromCp1252(Host.New.Stereotype));
+    OKBtn->setFocus();
+}
+
 std::string ConnectionDialogBase::EditText(const QLineEdit *edit)
 {
     return KeptText(platform::toCp1252(edit->text()));

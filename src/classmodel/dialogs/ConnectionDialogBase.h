@@ -9,6 +9,7 @@ class ERDPropertyHost;
 class QBoxLayout;
 class QComboBox;
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TConnection;
@@ -56,6 +57,12 @@ protected:
     std::string TakeCleanedName();
     // OK step 2 of the UML and Ada dialogs: warns of a name that other shapes bear.
     void WarnOfDuplicateName(const std::string &name);
+
+    // The UML and Ada dialogs: a shown name that was blank at opening follows the entry name until
+    // the user types in it.
+    void FollowNameInDisplay(QLineEdit *display, bool blankAtOpening, bool untouched);
+    // The UML and Ada dialogs' Stereotypes button: the host's picker, the choice shown on `label`.
+    void PickStereotype(QLabel *label);
 
     static std::string EditText(const QLineEdit *edit);
     static void SetEditText(QLineEdit *edit, const std::string &text);

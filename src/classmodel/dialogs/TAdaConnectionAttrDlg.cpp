@@ -161,9 +161,7 @@ void TAdaConnectionAttrDlg::ChangeRelationship()
 
 void TAdaConnectionAttrDlg::NameEditChange()
 {
-    if (fBlankDisplayName && fFirstTimeEdit)
-        DisplayEdit->setText(
-            platform::fromCp1252(KeptText(DisplayNameOf(platform::toCp1252(NameEdit->currentText())))));
+    FollowNameInDisplay(DisplayEdit, fBlankDisplayName, fFirstTimeEdit);
 }
 
 bool TAdaConnectionAttrDlg::eventFilter(QObject *watched, QEvent *event)
@@ -175,11 +173,7 @@ bool TAdaConnectionAttrDlg::eventFilter(QObject *watched, QEvent *event)
 
 void TAdaConnectionAttrDlg::StereotypesButtonClick()
 {
-    std::string stereotype = Host.New.Stereotype;
-    if (Host.ChooseStereotype(stereotype))
-        Host.New.Stereotype = KeptText(stereotype);
-    StereotypeLabel->setText(platform::fromCp1252(Host.New.Stereotype));
-    OKBtn->setFocus();
+    PickStereotype(StereotypeLabel);
 }
 
 void TAdaConnectionAttrDlg::OKBtnClick()

@@ -213,9 +213,7 @@ void TUMLConnectionAttributes::FormCreate()
 
 void TUMLConnectionAttributes::NameEditChange()
 {
-    if (fBlankDisplayName && fFirstTimeEdit)
-        DisplayEdit->setText(
-            platform::fromCp1252(KeptText(DisplayNameOf(platform::toCp1252(NameEdit->currentText())))));
+    FollowNameInDisplay(DisplayEdit, fBlankDisplayName, fFirstTimeEdit);
 }
 
 bool TUMLConnectionAttributes::eventFilter(QObject *watched, QEvent *event)
@@ -227,11 +225,7 @@ bool TUMLConnectionAttributes::eventFilter(QObject *watched, QEvent *event)
 
 void TUMLConnectionAttributes::StereotypesButtonClick()
 {
-    std::string stereotype = Host.New.Stereotype;
-    if (Host.ChooseStereotype(stereotype))
-        Host.New.Stereotype = KeptText(stereotype);
-    StereotypeLabel->setText(platform::fromCp1252(Host.New.Stereotype));
-    OKBtn->setFocus();
+    PickStereotype(StereotypeLabel);
 }
 
 void TUMLConnectionAttributes::ConstraintCheckBoxClick()
