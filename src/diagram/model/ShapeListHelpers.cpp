@@ -15,9 +15,12 @@ std::unique_ptr<TDgmShapeList> CloneShapeList(const TDgmShapeList &list)
 
 bool IsHierarchyStructure(const TDgmShape &structure)
 {
-    if (structure.Typ != 17)
-        return false;
-    switch (ShapeSubKind(structure)) {
+    return structure.Typ == 17 && IsHierarchyStructureKind(ShapeSubKind(structure));
+}
+
+bool IsHierarchyStructureKind(std::int16_t kind)
+{
+    switch (kind) {
     case 1:
     case 2:
     case 4:

@@ -16,6 +16,8 @@ std::unique_ptr<TDgmShapeList> CloneShapeList(const TDgmShapeList &list);
 // 11, 15, 18 or 19): walks over classes follow it. The type is read through the structure's
 // registered sub-kind reader (DefaultShapeColours.h); false for any other shape.
 bool IsHierarchyStructure(const TDgmShape &structure);
+// The same test on a relationship type already read.
+bool IsHierarchyStructureKind(std::int16_t kind);
 
 // The shape of the identifier is an object (type 30) or a simple module (type 33); false for 0 or
 // an identifier without shape.

@@ -1,5 +1,6 @@
 #include "dictionary/merge/MergeDiagramObjects.h"
 
+#include "diagram/model/ShapeListHelpers.h"
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/composition/CompositionToken.h"
 #include "dictionary/details/EntryDetails.h"
@@ -145,36 +146,13 @@ std::int16_t structureKind(const TDgmShape &node)
     return structure ? structure->fRelationshipType : 0;
 }
 
-// Superclass-subclass structure kinds (the structure's own field, read without the view's
-// registered sub-kind readers).
-bool isHierarchyKind(std::int16_t kind)
-{
-    switch (kind) {
-    case 1:
-    case 2:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 10:
-    case 11:
-    case 15:
-    case 18:
-    case 19:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The classes hanging above a hierarchy node that the box hangs below (notations drawing a node).
 void hierarchyParents(TMultiDoc &document, const TDgmShape &box, std::vector<const TDgmShape *> &found)
 {
     const std::vector<TLine *> lines = linesOfDiagram(document, box.fMyLevel);
     for (const TLine *line : lines) {
         TDgmShape *node = shapeOn(document, otherEnd(*line, box.fIdentifier));
-        if (!node || node->Typ != kStructureType || !isHierarchyKind(structureKind(*node)))
+        if (!node || node->Typ != kStructureType || !IsHierarchyStructureKind(structureKind(*node)))
             continue;
         if (endPointAt(*line, node->fIdentifier).Y <= node->fPos.Y)
             continue; // the box does not hang below the node
