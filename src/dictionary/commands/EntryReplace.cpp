@@ -3,6 +3,8 @@
 #include "app/core/AppGlobals.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/composition/PhysicalNames.h"
+#include "dictionary/details/KeepDetailBuffers.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/EntrySections.h"
@@ -321,6 +323,20 @@ ReplaceOutcome ReplaceTextInEntries(TDictDoc &doc, const std::string &replacemen
             if (changed) {
                 doc.NoteEntryChangedForTeam(id);
                 if (entry->ChangeCount < INT16_MAX)
+                    ++entry->ChangeCount;
+                ++outcome.TextsChanged;
+            }
+        }
+        // A renamed table, view or column of a data dictionary that keeps physical SQL names gets
+        // the one its new name gives (only while the dictionary regenerates them).
+        if (auto *data = dynamic_cast<TDataDoc *>(&doc)) {
+            KeepDetailBuffers keep(*data);
+            for (const Rename &rename : renames) {
+                if (rename.NewName == rename.OldName || !UpdatePhysicalName(*data, rename.NewName, false, false))
+                    continue;
+                const std::int32_t id = exactEntryID(doc, rename.NewName);
+                doc.NoteEntryChangedForTeam(id);
+                if (TDDEntry *entry = doc.EntryAt(id); entry && entry->ChangeCount < INT16_MAX)
                     ++entry->ChangeCount;
                 ++outcome.TextsChanged;
             }
