@@ -56,7 +56,8 @@ void registerDiagramHooks()
         TDataDoc *dictionary = CurrentDictionary();
         if (!dictionary)
             return;
-        dictionary->GotoEntryByName(name, name);
+        const std::string key = MakeEntryKey(name, dictionary->fState.CaseSensitive);
+        dictionary->GotoEntryByName(key, key);
         if (TDictView *view = dictionary->DictView())
             view->ScrollToEntry(dictionary->FindEntryID(name));
     });

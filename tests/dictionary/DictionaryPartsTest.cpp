@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "DictFormTestSupport.h"
 #include "DictionaryTestSupport.h"
 
 #include "app/documents/DocumentHelpers.h"
@@ -120,4 +121,18 @@ TEST_F(DictionaryParts, AShapeRenamedOnADiagramRenamesItsEntry)
     EXPECT_EQ(doc.FindEntryID("Invoice"), invoiceID);
 
     EXPECT_FALSE(hooks.RenameEntry("Nothing", "Else", false)) << "no entry of the old name";
+}
+
+TEST_F(DictionaryParts, AnEntryNamedFromADiagramIsShownInTheDictionaryWindow)
+{
+    dictformtest::FakeForm form;
+    TDataDoc doc;
+    doc.SetWindowApi(&form);
+    ASSERT_TRUE(doc.InitDocRef());
+    const std::int32_t id = doc.AddEntry("Order")->ID;
+    doc.EntryAt(id)->Definition = "Placed by a customer.";
+    DiagramEditHooks().SelectAndShowEntry("Order");
+    EXPECT_EQ(doc.CurrentEntryID, id) << "found by its name in a dictionary that ignores case";
+    EXPECT_EQ(form.name, "Order");
+    EXPECT_EQ(form.texts.Definition, "Placed by a customer.");
 }
