@@ -20,6 +20,9 @@ namespace platform {
 
 namespace {
 
+// How much written data may wait in memory before it is handed to the disk.
+constexpr qint64 kHandToDiskBytes = qint64(4) << 20;
+
 bool flushToDisk(int descriptor)
 {
 #ifdef Q_OS_UNIX
@@ -165,6 +168,8 @@ SaveFile::~SaveFile()
 bool SaveFile::open(OpenMode mode)
 {
     releaseOldFile(false);
+    written_ = 0;
+    handedToDisk_ = 0;
     if (!QSaveFile::open(mode))
         return false;
 #ifdef Q_OS_UNIX
@@ -186,6 +191,24 @@ void SaveFile::releaseOldFile(bool replaced)
 #else
     Q_UNUSED(replaced);
 #endif
+}
+
+qint64 SaveFile::writeData(const char *data, qint64 len)
+{
+    const qint64 written = QSaveFile::writeData(data, len);
+#ifdef Q_OS_LINUX
+    // Only a hint to start writing: the flush at the commit still waits for every byte and
+    // reports what failed. Our writers write straight on, so the running total is the position.
+    if (written > 0) {
+        written_ += written;
+        const int descriptor = handle();
+        if (written_ - handedToDisk_ >= kHandToDiskBytes && descriptor >= 0) {
+            ::sync_file_range(descriptor, handedToDisk_, written_ - handedToDisk_, SYNC_FILE_RANGE_WRITE);
+            handedToDisk_ = written_;
+        }
+    }
+#endif
+    return written;
 }
 
 void waitForReleasedFiles()

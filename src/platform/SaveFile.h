@@ -15,9 +15,12 @@ namespace platform {
 bool commitSaveFile(QSaveFile &file);
 
 // A QSaveFile for large documents. The house rule stays as it is (a temporary file beside the
-// document, flushed to disk, renamed over the old one, the old one kept on any failure), but
-// the old file is held open from open() to the commit, so the rename does not free its blocks on
-// the way; a background thread lets go of it afterwards (a crash leaves that to the kernel).
+// document, flushed to disk, renamed over the old one, the old one kept on any failure); two
+// things make replacing a large file cheaper for the one who waits on it:
+// - every few megabytes written are handed to the disk at once, so the flush at the commit waits
+//   only for the last of them;
+// - the old file is held open from open() to the commit, so the rename does not free its blocks
+//   on the way; a background thread lets go of it afterwards (a crash leaves that to the kernel).
 // Commit it with commitSaveFile().
 class SaveFile : public QSaveFile {
 public:
@@ -30,8 +33,13 @@ public:
     // otherwise. commitSaveFile() and the destructor call it.
     void releaseOldFile(bool replaced);
 
+protected:
+    qint64 writeData(const char *data, qint64 len) override;
+
 private:
     int oldFile_ = -1;
+    qint64 written_ = 0;
+    qint64 handedToDisk_ = 0;
 };
 
 // Waits until every old file let go of in the background is closed (tests; an orderly end).
