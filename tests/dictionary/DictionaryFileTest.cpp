@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <cstdio>
+
 using namespace doctest;
 
 namespace {
@@ -405,6 +407,65 @@ TEST_F(DictionaryFile, DamagedCountsAndIDsAreRefusedAndABrokenTreeIsRebuilt)
         }
     }
     EXPECT_EQ(same->fState.StartID, doc->fState.StartID);
+}
+
+// Keys that share their first sixteen bytes are told apart by their entries, however far apart
+// they lie in the walk; keys that fit in sixteen bytes by their lengths.
+TEST_F(DictionaryFile, TheStoredTreeCheckComparesKeysBeyondTheirCode)
+{
+    const auto keyed = [&](int count, const char *pattern) {
+        auto doc = newDictionary();
+        for (int i = 0; i < count; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, pattern, (i * 37) % count);
+            doc->AddEntry(name);
+        }
+        return doc;
+    };
+    const auto swapKeys = [](TDataDoc &doc, const std::string &a, const std::string &b) {
+        TDDEntry *x = doc.EntryAt(doc.FindEntryID(a));
+        TDDEntry *y = doc.EntryAt(doc.FindEntryID(b));
+        ASSERT_TRUE(x && y);
+        std::swap(x->Name, y->Name);
+        std::swap(x->Key, y->Key);
+        doc.RefreshTreeIndex();
+    };
+
+    auto sound = keyed(2000, "Customer.Address.Field%04d");
+    sound->RefreshTreeIndex();
+    EXPECT_TRUE(sound->StoredTreeIsSound());
+
+    // Far apart, near the start and near the end of the walk, and neighbours.
+    for (const auto &[a, b] : std::vector<std::pair<const char *, const char *>>{
+             {"Customer.Address.Field0100", "Customer.Address.Field1500"},
+             {"Customer.Address.Field0000", "Customer.Address.Field0001"},
+             {"Customer.Address.Field1998", "Customer.Address.Field1999"},
+         }) {
+        auto doc = keyed(2000, "Customer.Address.Field%04d");
+        swapKeys(*doc, a, b);
+        EXPECT_FALSE(doc->StoredTreeIsSound()) << a << " " << b;
+    }
+
+    // Two entries of one key.
+    auto twice = keyed(40, "Customer.Address.Field%04d");
+    TDDEntry *e = twice->EntryAt(twice->FindEntryID("Customer.Address.Field0020"));
+    ASSERT_NE(e, nullptr);
+    e->Key = MakeEntryKey("Customer.Address.Field0021", false);
+    twice->RefreshTreeIndex();
+    EXPECT_FALSE(twice->StoredTreeIsSound());
+
+    // Short keys whose codes tie differ only in trailing zero bytes: the shorter comes first.
+    auto shortKeys = keyed(3, "AB%d");
+    TDDEntry *first = shortKeys->EntryAt(shortKeys->FindEntryID("AB0"));
+    TDDEntry *second = shortKeys->EntryAt(shortKeys->FindEntryID("AB1"));
+    ASSERT_TRUE(first && second);
+    first->Key = std::string("AB\0", 3);
+    second->Key = std::string("AB\0\0", 4);
+    shortKeys->RefreshTreeIndex();
+    EXPECT_TRUE(shortKeys->StoredTreeIsSound());
+    first->Key = std::string("AB\0\0\0", 5);
+    shortKeys->RefreshTreeIndex();
+    EXPECT_FALSE(shortKeys->StoredTreeIsSound());
 }
 
 TEST_F(DictionaryFile, ATeamDictionaryNeedsItsTeamLayer)

@@ -452,6 +452,15 @@ bool TDataDoc::StoredTreeIsSound() const
         return id >= 1 && static_cast<std::size_t>(id) <= fEntryTable.size()
                && fEntryTable[static_cast<std::size_t>(id - 1)] != nullptr;
     };
+    // Neighbours whose first sixteen bytes tie, with a key longer than that: only their entries
+    // can tell their order. They are compared after the walk, where the entries can be fetched
+    // ahead: in name order the entries lie scattered over memory, and waiting for each one in
+    // turn would cost more than the whole walk.
+    struct Tie {
+        std::int32_t before;
+        std::int32_t after;
+    };
+    std::vector<Tie> ties;
     // An in-order walk without recursion over the index: a damaged file may hold a chain as deep
     // as the table, or a loop, which the marks end.
     std::vector<std::uint8_t> seen(fEntryTable.size() + 1, 0);
@@ -473,19 +482,39 @@ bool TDataDoc::StoredTreeIsSound() const
         if ((node.Right != 0 && !used(node.Right)) || node.Weight != weight(node.Left) + weight(node.Right))
             return false;
         if (previous != 0) {
-            // Different first bytes decide the order without touching the entries.
+            // Different first bytes decide the order without touching the entries; so do the
+            // lengths when both keys lie whole in the code.
             const TreeLinks &before = fLinks[static_cast<std::size_t>(previous - 1)];
             if (node.Code < before.Code)
                 return false;
-            if (before.Code == node.Code
-                && CompareEntryKeys(fEntryTable[static_cast<std::size_t>(previous - 1)]->Key,
-                                    fEntryTable[static_cast<std::size_t>(at - 1)]->Key)
-                       >= 0)
-                return false;
+            if (before.Code == node.Code) {
+                if (before.KeyLength > kEntryKeyCodeBytes || node.KeyLength > kEntryKeyCodeBytes)
+                    ties.push_back({previous, at});
+                else if (before.KeyLength >= node.KeyLength)
+                    return false;
+            }
         }
         previous = at;
         ++visited;
         at = node.Right;
     }
-    return visited == inTable;
+    if (visited != inTable)
+        return false;
+
+    const auto entry = [this](std::int32_t id) { return fEntryTable[static_cast<std::size_t>(id - 1)].get(); };
+    // Entries are fetched two rounds of kAhead ahead, their keys' bytes one round.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < ties.size(); ++i) {
+        if (i + 2 * kAhead < ties.size()) {
+            __builtin_prefetch(entry(ties[i + 2 * kAhead].before));
+            __builtin_prefetch(entry(ties[i + 2 * kAhead].after));
+        }
+        if (i + kAhead < ties.size()) {
+            __builtin_prefetch(entry(ties[i + kAhead].before)->Key.data());
+            __builtin_prefetch(entry(ties[i + kAhead].after)->Key.data());
+        }
+        if (CompareEntryKeys(entry(ties[i].before)->Key, entry(ties[i].after)->Key) >= 0)
+            return false;
+    }
+    return true;
 }
