@@ -435,6 +435,25 @@ TEST_F(DictionaryFile, TheStoredTreeCheckComparesKeysBeyondTheirCode)
     sound->RefreshTreeIndex();
     EXPECT_TRUE(sound->StoredTreeIsSound());
 
+    // A tree of any shape is taken as long as it holds together: here a chain to the right,
+    // and the same chain with one weight wrong.
+    auto chain = keyed(500, "Customer.Address.Field%04d");
+    std::vector<TDDEntry *> sorted;
+    for (const std::string &name : dicttest::namesInOrder(*chain))
+        sorted.push_back(chain->EntryAt(chain->FindEntryID(name)));
+    ASSERT_EQ(sorted.size(), 500u);
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        sorted[i]->LeftID = 0;
+        sorted[i]->RightID = i + 1 < sorted.size() ? sorted[i + 1]->ID : 0;
+        sorted[i]->Weight = static_cast<std::int32_t>(sorted.size() - i) + 1;
+    }
+    chain->fState.StartID = sorted.front()->ID;
+    chain->RefreshTreeIndex();
+    EXPECT_TRUE(chain->StoredTreeIsSound());
+    sorted[250]->Weight += 1;
+    chain->RefreshTreeIndex();
+    EXPECT_FALSE(chain->StoredTreeIsSound());
+
     // Far apart, near the start and near the end of the walk, and neighbours.
     for (const auto &[a, b] : std::vector<std::pair<const char *, const char *>>{
              {"Customer.Address.Field0100", "Customer.Address.Field1500"},

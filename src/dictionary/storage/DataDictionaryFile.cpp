@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -445,76 +446,96 @@ bool TDataDoc::StoredTreeIsSound() const
     }
     if (fState.NumberOfEntries != inTable)
         return false;
-    const auto weight = [this](std::int32_t id) {
-        return id == 0 ? 1 : fLinks[static_cast<std::size_t>(id - 1)].Weight;
-    };
     const auto used = [this](std::int32_t id) {
         return id >= 1 && static_cast<std::size_t>(id) <= fEntryTable.size()
                && fEntryTable[static_cast<std::size_t>(id - 1)] != nullptr;
     };
-    // Neighbours whose first sixteen bytes tie, with a key longer than that: only their entries
-    // can tell their order. They are compared after the walk, where the entries can be fetched
-    // ahead: in name order the entries lie scattered over memory, and waiting for each one in
-    // turn would cost more than the whole walk.
-    struct Tie {
-        std::int32_t before;
-        std::int32_t after;
+    const auto links = [this](std::int32_t id) -> const TreeLinks & {
+        return fLinks[static_cast<std::size_t>(id - 1)];
     };
-    std::vector<Tie> ties;
-    // An in-order walk without recursion over the index: a damaged file may hold a chain as deep
-    // as the table, or a loop, which the marks end.
+    // Slots are fetched this many steps before they are used: in name order, or level by level,
+    // the entries and their links lie scattered over memory, and waiting for each in turn would
+    // cost more than all the checking.
+    constexpr std::size_t kAhead = 8;
+
+    // The tree level by level from the root, so that the nodes of one level can be fetched
+    // together. The marks end a loop and refuse a node reached twice. The weights give each node
+    // its place in name order: the first place of its subtree and its left subtree's size.
+    struct Visit {
+        std::int32_t id;
+        std::int32_t first; // the place of the subtree's first node in name order
+    };
+    std::vector<Visit> queue;
+    queue.reserve(static_cast<std::size_t>(inTable));
+    // Every place is written before it is read (see below): no need to clear it first.
+    const std::unique_ptr<std::int32_t[]> order(new std::int32_t[static_cast<std::size_t>(inTable)]);
     std::vector<std::uint8_t> seen(fEntryTable.size() + 1, 0);
-    std::vector<std::int32_t> path;
-    std::int32_t visited = 0;
-    std::int32_t previous = 0;
-    std::int32_t at = fState.StartID;
-    while (at != 0 || !path.empty()) {
-        while (at != 0) {
-            if (!used(at) || seen[static_cast<std::size_t>(at)])
-                return false;
-            seen[static_cast<std::size_t>(at)] = 1;
-            path.push_back(at);
-            at = fLinks[static_cast<std::size_t>(at - 1)].Left;
-        }
-        at = path.back();
-        path.pop_back();
-        const TreeLinks &node = fLinks[static_cast<std::size_t>(at - 1)];
-        if ((node.Right != 0 && !used(node.Right)) || node.Weight != weight(node.Left) + weight(node.Right))
+    if (fState.StartID != 0) {
+        if (!used(fState.StartID))
             return false;
-        if (previous != 0) {
-            // Different first bytes decide the order without touching the entries; so do the
-            // lengths when both keys lie whole in the code.
-            const TreeLinks &before = fLinks[static_cast<std::size_t>(previous - 1)];
-            if (node.Code < before.Code)
-                return false;
-            if (before.Code == node.Code) {
-                if (before.KeyLength > kEntryKeyCodeBytes || node.KeyLength > kEntryKeyCodeBytes)
-                    ties.push_back({previous, at});
-                else if (before.KeyLength >= node.KeyLength)
-                    return false;
-            }
-        }
-        previous = at;
-        ++visited;
-        at = node.Right;
+        seen[static_cast<std::size_t>(fState.StartID)] = 1;
+        queue.push_back({fState.StartID, 0});
     }
-    if (visited != inTable)
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (i + kAhead < queue.size())
+            __builtin_prefetch(&links(queue[i + kAhead].id));
+        const Visit visit = queue[i];
+        const TreeLinks &node = links(visit.id);
+        for (const std::int32_t child : {node.Left, node.Right}) {
+            if (child == 0)
+                continue;
+            if (!used(child) || seen[static_cast<std::size_t>(child)])
+                return false;
+            seen[static_cast<std::size_t>(child)] = 1;
+        }
+        // Weights are sums of stored words: added wide, so a damaged one cannot overflow.
+        const std::int64_t leftWeight = node.Left == 0 ? 1 : links(node.Left).Weight;
+        const std::int64_t rightWeight = node.Right == 0 ? 1 : links(node.Right).Weight;
+        if (node.Weight != leftWeight + rightWeight)
+            return false;
+        const std::int64_t place = visit.first + leftWeight - 1;
+        if (leftWeight < 1 || rightWeight < 1 || place >= inTable)
+            return false;
+        order[static_cast<std::size_t>(place)] = visit.id;
+        if (node.Left != 0)
+            queue.push_back({node.Left, visit.first});
+        if (node.Right != 0)
+            queue.push_back({node.Right, static_cast<std::int32_t>(place + 1)});
+    }
+    // Every entry reached once, every weight the sum of its children's: a whole tree whose
+    // weights are its subtrees' sizes plus one, so every place was given exactly once.
+    if (static_cast<std::int32_t>(queue.size()) != inTable)
         return false;
 
+    // Neighbours in name order: different codes decide without the entries, and so do the
+    // lengths when both keys lie whole in the code; only keys that tie beyond that need their
+    // entries. Each place's links and slot are fetched three rounds ahead, its entry two and its
+    // key's bytes one.
     const auto entry = [this](std::int32_t id) { return fEntryTable[static_cast<std::size_t>(id - 1)].get(); };
-    // Entries are fetched two rounds of kAhead ahead, their keys' bytes one round.
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t i = 0; i < ties.size(); ++i) {
-        if (i + 2 * kAhead < ties.size()) {
-            __builtin_prefetch(entry(ties[i + 2 * kAhead].before));
-            __builtin_prefetch(entry(ties[i + 2 * kAhead].after));
+    const std::size_t count = static_cast<std::size_t>(inTable);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 3 * kAhead < count) {
+            __builtin_prefetch(&links(order[i + 3 * kAhead]));
+            __builtin_prefetch(&fEntryTable[static_cast<std::size_t>(order[i + 3 * kAhead] - 1)]);
         }
-        if (i + kAhead < ties.size()) {
-            __builtin_prefetch(entry(ties[i + kAhead].before)->Key.data());
-            __builtin_prefetch(entry(ties[i + kAhead].after)->Key.data());
-        }
-        if (CompareEntryKeys(entry(ties[i].before)->Key, entry(ties[i].after)->Key) >= 0)
+        if (i + 2 * kAhead < count)
+            __builtin_prefetch(entry(order[i + 2 * kAhead]));
+        if (i + kAhead < count)
+            __builtin_prefetch(entry(order[i + kAhead])->Key.data());
+        if (i == 0)
+            continue;
+        const TreeLinks &before = links(order[i - 1]);
+        const TreeLinks &node = links(order[i]);
+        if (node.Code < before.Code)
             return false;
+        if (before.Code == node.Code) {
+            if (before.KeyLength > kEntryKeyCodeBytes || node.KeyLength > kEntryKeyCodeBytes) {
+                if (CompareEntryKeys(entry(order[i - 1])->Key, entry(order[i])->Key) >= 0)
+                    return false;
+            } else if (before.KeyLength >= node.KeyLength) {
+                return false;
+            }
+        }
     }
     return true;
 }
