@@ -102,7 +102,7 @@ public:
     const std::uint8_t *take(std::size_t count)
     {
         ensure(count);
-        const auto *at = reinterpret_cast<const std::uint8_t *>(fWindow.data() + fAt);
+        const auto *at = reinterpret_cast<const std::uint8_t *>(fWindow.get() + fAt);
         fAt += count;
         return at;
     }
@@ -118,13 +118,13 @@ public:
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] << 8 | b[1]));
     }
     // Bytes of the body not yet taken.
-    std::int64_t left() const { return static_cast<std::int64_t>(fWindow.size() - fAt) + fFileLeft; }
+    std::int64_t left() const { return static_cast<std::int64_t>(fEnd - fAt) + fFileLeft; }
 
     // The whole of the next entry record, its lengths checked against the file.
     std::string_view entryRecord()
     {
         ensure(static_cast<std::size_t>(kEntryRecordHeadBytes));
-        const auto *head = reinterpret_cast<const std::uint8_t *>(fWindow.data() + fAt);
+        const auto *head = reinterpret_cast<const std::uint8_t *>(fWindow.get() + fAt);
         const auto le32 = [&](int at) {
             return static_cast<std::int32_t>(
                 static_cast<std::uint32_t>(head[at]) | static_cast<std::uint32_t>(head[at + 1]) << 8
@@ -141,7 +141,7 @@ public:
         if (total > left())
             RaiseMyException("Read Failed");
         ensure(static_cast<std::size_t>(total));
-        const std::string_view record(fWindow.data() + fAt, static_cast<std::size_t>(total));
+        const std::string_view record(fWindow.get() + fAt, static_cast<std::size_t>(total));
         fAt += static_cast<std::size_t>(total);
         return record;
     }
@@ -150,37 +150,50 @@ public:
     std::string rest()
     {
         ensure(static_cast<std::size_t>(left()));
-        std::string tail = fWindow.substr(fAt);
-        fAt = fWindow.size();
+        std::string tail(fWindow.get() + fAt, fEnd - fAt);
+        fAt = fEnd;
         return tail;
     }
 
 private:
-    static constexpr std::size_t kPiece = 1 << 20;
+    // Small enough that what was just read is still in the nearer caches when it is taken apart.
+    static constexpr std::size_t kPiece = 256 << 10;
 
     void ensure(std::size_t count)
     {
-        if (count <= fWindow.size() - fAt)
+        if (count <= fEnd - fAt)
             return;
         if (static_cast<std::int64_t>(count) > left())
             RaiseMyException("Read Failed");
-        // Keep what is left at the front and fill up to a piece (or what the record needs).
-        fWindow.erase(0, fAt);
-        fAt = 0;
+        // What is left moves to the front, and the window is filled up to a piece (or what the
+        // record needs). The window is only ever written by the file: it is never cleared.
+        const std::size_t kept = fEnd - fAt;
         const std::size_t wanted = fReadAhead ? std::max(count, kPiece) : count;
+        if (wanted > fCapacity) {
+            std::unique_ptr<char[]> larger(new char[wanted]);
+            if (kept > 0)
+                std::memcpy(larger.get(), fWindow.get() + fAt, kept);
+            fWindow = std::move(larger);
+            fCapacity = wanted;
+        } else if (kept > 0 && fAt > 0) {
+            std::memmove(fWindow.get(), fWindow.get() + fAt, kept);
+        }
+        fAt = 0;
+        fEnd = kept;
         const std::size_t more = static_cast<std::size_t>(
-            std::min<std::int64_t>(fFileLeft, static_cast<std::int64_t>(wanted - std::min(wanted, fWindow.size()))));
-        const std::size_t at = fWindow.size();
-        fWindow.resize(at + more);
-        fStream.readBytes(fWindow.data() + at, static_cast<std::int64_t>(more));
+            std::min<std::int64_t>(fFileLeft, static_cast<std::int64_t>(wanted - std::min(wanted, kept))));
+        fStream.readBytes(fWindow.get() + fEnd, static_cast<std::int64_t>(more));
+        fEnd += more;
         fFileLeft -= static_cast<std::int64_t>(more);
     }
 
     BinaryStream &fStream;
     std::int64_t fFileLeft;
     bool fReadAhead;
-    std::string fWindow;
-    std::size_t fAt = 0;
+    std::unique_ptr<char[]> fWindow;
+    std::size_t fCapacity = 0;
+    std::size_t fAt = 0;  // the next byte to take
+    std::size_t fEnd = 0; // the end of what was read into the window
 };
 
 void refuseUnavailableTeam()
