@@ -487,6 +487,59 @@ TEST_F(DictionaryFile, TheStoredTreeCheckComparesKeysBeyondTheirCode)
     EXPECT_FALSE(shortKeys->StoredTreeIsSound());
 }
 
+// On opening every entry's list status is the one it would get updated on its own: hidden by its
+// namespace, an owner of members (expanded), or plain.
+TEST_F(DictionaryFile, ListStatusesAfterOpeningAreThoseOfEachEntryUpdatedAlone)
+{
+    auto doc = newDictionary();
+    doc->fState.TreeStructure = true;
+    doc->fNamespaces[1].Name = "Hidden";
+    doc->fNamespaces[1].VisibleEntries = false;
+    doc->fNamespaces[2].Name = "Shown";
+    doc->fNamespaces[2].VisibleEntries = true;
+    doc->fDefaults.NumberOfCodeFolders = 2;
+    for (const auto &[name, type] : std::vector<std::pair<const char *, std::int32_t>>{
+             {"Hidden:Thing", 0},
+             {"hidden:Other", 0x800},
+             {"Shown:Thing", 0},
+             {"Order", 0x800},
+             {"Order'Date", 0x800000},
+             {"Order.Total", 0x1000000},
+             {"Customer", 0},
+             {":NoNamespace", 0},
+         }) {
+        doc->AddEntry(name)->Type = type;
+    }
+    doc->SaveAsFile(path("Status.dd"), false);
+    ASSERT_EQ(LastError, 0);
+    auto back = newDictionary();
+    back->DoOpen(path("Status.dd"));
+    ASSERT_TRUE(OpenSucceeded);
+    ASSERT_EQ(CurrentDictionary(), back.get()); // so that its namespaces apply
+    std::vector<std::uint8_t> opened;
+    for (std::int32_t id = 1; id <= back->MaxID(); ++id) {
+        if (TDDEntry *e = back->EntryAt(id)) {
+            opened.push_back(e->ListStatus);
+            e->ListStatus = kListPlain;
+        }
+    }
+    std::vector<std::uint8_t> alone;
+    for (std::int32_t id = 1; id <= back->MaxID(); ++id)
+        back->UpdateEntryVisibility(id);
+    for (std::int32_t id = 1; id <= back->MaxID(); ++id) {
+        if (const TDDEntry *e = back->EntryAt(id))
+            alone.push_back(e->ListStatus);
+    }
+    EXPECT_EQ(opened, alone);
+    const auto status = [&](const char *name) { return back->EntryAt(back->FindEntryID(name))->ListStatus; };
+    EXPECT_EQ(status("Hidden:Thing"), kListHiddenNamespace);
+    EXPECT_EQ(status("hidden:Other"), kListHiddenNamespace);
+    EXPECT_EQ(status("Shown:Thing"), kListPlain);
+    EXPECT_EQ(status("Order"), kListExpandedOwner);
+    EXPECT_EQ(status("Order'Date"), kListPlain);
+    EXPECT_EQ(status(":NoNamespace"), kListPlain);
+}
+
 TEST_F(DictionaryFile, ATeamDictionaryNeedsItsTeamLayer)
 {
     auto doc = newDictionary(DocumentKind::TeamDictionary);

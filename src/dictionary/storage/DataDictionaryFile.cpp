@@ -357,6 +357,10 @@ void TDataDoc::DoRead()
     if (storedMaxID < 1 || storedMaxID > kMaxDictionaryEntries || state.NumberOfEntries < 0
         || state.NumberOfEntries > storedMaxID)
         RaiseMyException("Read Failed");
+    // Entries already in the table (never so for a document opened afresh) keep the slower way
+    // of indexing and list status below.
+    const bool tableWasEmpty = std::none_of(fEntryTable.begin(), fEntryTable.end(),
+                                            [](const std::unique_ptr<TDDEntry> &slot) { return slot != nullptr; });
     fState = std::move(state);
     fDefaults = std::move(defaults);
     fNamespaces = std::move(table);
@@ -383,7 +387,9 @@ void TDataDoc::DoRead()
             // Our writer never gives two entries one slot, nor one a slot outside the table.
             if (entry->ID < 1 || entry->ID > MaxID() || EntryAt(entry->ID))
                 RaiseMyException("Read Failed");
+            // The key and its place in the index are made while the record is at hand.
             entry->Key = MakeEntryKey(entry->Name, fState.CaseSensitive);
+            syncNode(*entry);
             fEntryTable[static_cast<std::size_t>(entry->ID - 1)] = std::move(entry);
         }
 
@@ -429,7 +435,10 @@ void TDataDoc::DoRead()
 
         // The stored tree and selection are used when they hold together, else rebuilt. Two
         // entries of one name cannot both be kept: such a file is refused, not cut down.
-        RefreshTreeIndex();
+        if (tableWasEmpty)
+            ++fTreeVersion;
+        else
+            RefreshTreeIndex();
         if (!StoredTreeIsSound()) {
             if (RebuildEntryTree() > 0)
                 RaiseMyException("Read Failed");
@@ -440,8 +449,12 @@ void TDataDoc::DoRead()
         ++fTreeVersion;
         // Every list status starts afresh, so no owner is collapsed yet and the entries can be
         // taken in slot order rather than name order.
-        for (std::int32_t id = 1; id <= MaxID(); ++id)
-            UpdateEntryVisibility(id);
+        if (tableWasEmpty) {
+            ResetEntryVisibility();
+        } else {
+            for (std::int32_t id = 1; id <= MaxID(); ++id)
+                UpdateEntryVisibility(id);
+        }
     }
     fState.Ver = kDictionaryProgramVersion;
     if (fMainForm)
