@@ -2,6 +2,7 @@
 
 #include "app/documents/DocumentFactory.h"
 #include "diagram/services/DiagramEditServices.h"
+#include "dictionary/commands/EntryReplace.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 #include "dictionary/view/TDictView.h"
@@ -38,6 +39,10 @@ void registerDiagramHooks()
             dictionary->EntryEditPending = false;
         }
     });
+    hooks.RenameEntry.Register([](const std::string &oldName, const std::string &newName, bool keepOldEntry) {
+        TDataDoc *dictionary = CurrentDictionary();
+        return dictionary && RenameShapeEntry(*dictionary, oldName, newName, keepOldEntry);
+    });
     hooks.DefineObjectEntry.Register([](const std::string &name, std::int16_t dictionaryType,
                                         const std::string &fileName, const std::string &diagramTitle) {
         TDataDoc *dictionary = CurrentDictionary();
@@ -51,7 +56,8 @@ void registerDiagramHooks()
         TDataDoc *dictionary = CurrentDictionary();
         if (!dictionary)
             return;
-        dictionary->GotoEntryByName(name, name);
+        const std::string key = MakeEntryKey(name, dictionary->fState.CaseSensitive);
+        dictionary->GotoEntryByName(key, key);
         if (TDictView *view = dictionary->DictView())
             view->ScrollToEntry(dictionary->FindEntryID(name));
     });

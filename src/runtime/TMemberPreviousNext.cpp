@@ -30,7 +30,8 @@ void TMemberPreviousNext::LoadMembers(TDataDoc *dictionary, std::int32_t memberI
     fPosition = 0;
     fCount = 0;
     fMembers.clear();
-    const std::int32_t owner = DS::FindEntryID(dictionary, classNameOf(DS::EntryName(dictionary, memberId)));
+    const std::string ownerName = classNameOf(DS::EntryName(dictionary, memberId));
+    const std::int32_t owner = DS::FindEntryID(dictionary, ownerName);
     if (owner == 0)
         return;
 
@@ -57,7 +58,12 @@ void TMemberPreviousNext::LoadMembers(TDataDoc *dictionary, std::int32_t memberI
     for (const std::string &name : names) {
         if (fMembers.size() == kMaxMembers)
             break;
-        const std::int32_t id = DS::FindEntryID(dictionary, name);
+        // An operation may be listed by its own name alone; its entry is still "Class.Operation",
+        // and a like-named entry elsewhere in the dictionary is not this class's member.
+        const bool plainOperation = memberKind == kOperations && QualifierKind(name) == kNoQualifier;
+        const std::int32_t id = DS::FindEntryID(dictionary, plainOperation
+                                                                ? JoinQualifiedName(ownerName, name, kDotQualifier)
+                                                                : name);
         fMembers.push_back(id);
         if (id == memberId)
             fPosition = std::int16_t(fMembers.size());

@@ -138,10 +138,15 @@ bool WildcardFind(const std::string &pattern, const std::string &fullText, bool 
             std::size_t runStart = std::size_t(k);
             while (runStart < pattern.size() && (pattern[runStart] == '*' || pattern[runStart] == '%'))
                 ++runStart;
-            std::size_t runEnd = pattern.find_first_of("*%", runStart);
+            // The run that places the "*" ends before a "?" as well: the "?" is matched as a name
+            // character right after, so searching it as a literal "?" would make a pattern such as
+            // "*acc?unt" find nothing at all.
+            std::size_t runEnd = pattern.find_first_of("*%?", runStart);
             if (runEnd == std::string::npos)
                 runEnd = pattern.size();
-            const int p = FindSubText(pattern.substr(runStart, runEnd - runStart), text, pos, exact);
+            const int p = runEnd == runStart
+                              ? pos
+                              : FindSubText(pattern.substr(runStart, runEnd - runStart), text, pos, exact);
             if (p == 0)
                 break;
             pos = p;

@@ -564,6 +564,12 @@ TEST_F(NamespaceModelTest, InnerClassesGetADottedDependencyAndTallClassesAreSupp
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(inner->fNode2Head, 25);
     EXPECT_EQ(inner->fStyle, kStyleDash);
+    int lines = 0;
+    for (TDgmShape *s : shapesOfType(kConnectionType)) {
+        const TDgmShape *a = doc->ShapeByID(static_cast<TConnection *>(s)->fNode1ID);
+        lines += a && a->EntryName() == "Sales:Cart" ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 1) << "the inner class and the member of its kind give one dependency, not two";
 
     TEntity *tall = addClass("Tall", SRect{0, 0, 100, 4 * 72});
     TEntity *small = addClass("Small", SRect{0, 0, 100, 2 * 72});

@@ -2,6 +2,7 @@
 #include "DiagramFileSupport.h"
 #include "EditTestSupport.h"
 #include "runtime/ModalHelper.h"
+#include "runtime/MsgB.h"
 
 #include "diagram/commands/DiagramWideCommands.h"
 #include "diagram/commands/TDgmCollapseCommand.h"
@@ -147,7 +148,10 @@ TEST_F(CollapseTest, SelectionChecks)
     a->fIsSelected = true;
     collapse();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("at least two"), std::string::npos);
+    std::string text;
+    GetMessageText(237, text);
+    EXPECT_EQ(text, "INVALID COLLAPSE\r\rCannot collapse selection without at least two selected nodal objects.");
+    EXPECT_NE(boxes[0].find(text), std::string::npos);
     EXPECT_FALSE(a->fIsSelected) << "the selection is cleared";
     EXPECT_EQ(asked, 0);
 
@@ -159,7 +163,11 @@ TEST_F(CollapseTest, SelectionChecks)
     line->fIsSelected = c->fIsSelected = d->fIsSelected = true;
     collapse();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("connection is selected"), std::string::npos);
+    GetMessageText(238, text);
+    EXPECT_EQ(
+        text,
+        "INVALID COLLAPSE\r\rCannot collapse selection with selected connection not attached to selected objects.");
+    EXPECT_NE(boxes[0].find(text), std::string::npos);
     EXPECT_EQ(shapesOf(1).size(), 5u);
 }
 

@@ -8,6 +8,7 @@
 #include "diagram/view/NewShapeDefaults.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "runtime/InputState.h"
+#include "runtime/MsgB.h"
 #include "runtime/ByteOrder.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
@@ -297,6 +298,19 @@ TEST_F(ViewDrawing, AnImageTooLargeIsRefusedAndTheOldOneKept)
     doc->SetPageCount(30, 30);
     EXPECT_EQ(LastError, 7);
     EXPECT_EQ(view->ImageWidth(), 10 * doc->PageWide);
+}
+
+TEST_F(ViewDrawing, ASizeOutOfRangeIsRefusedWithTheLimitItKeeps)
+{
+    make("MDFD", 2, 2);
+    LastError = 0;
+    doc->SetPageCount(0, 1);
+    EXPECT_EQ(LastError, 136);
+    EXPECT_EQ(view->ImageWidth(), doc->PageWide) << "clamped to the smallest size";
+    std::string text;
+    GetMessageText(136, text);
+    const std::string limit = "1-" + std::to_string(kMaxPages) + " pages";
+    EXPECT_NE(text.find(limit + " horizontally and " + limit + " vertically"), std::string::npos) << text;
 }
 
 TEST_F(ViewDrawing, AnAreaDrawnAgainMatchesAWholeRedraw)

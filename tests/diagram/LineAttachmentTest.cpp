@@ -224,4 +224,67 @@ TEST_F(LineAttachment, AControlBarTakesLineEndsOnItsAxis)
     EXPECT_EQ(lineIDs(*bar), std::vector<std::int16_t>{line->fIdentifier});
 }
 
+// A kind whose standard-view objects keep one operation row each, like the object diagrams.
+class LineAttachmentOperationDoc : public EditTestDoc {
+public:
+    LineAttachmentOperationDoc() : EditTestDoc("MOBJ") { Method = 9; }
+
+    std::int16_t OperationAt(const TDgmShape &node, SPoint p, SRect &rect) const override
+    {
+        const auto found = rows.find(&node);
+        if (found == rows.end())
+            return 0;
+        const SRect &r = found->second;
+        if (p.X < r.Left - 1 || p.X >= r.Right + 1 || p.Y < r.Top - 1 || p.Y >= r.Bottom + 1)
+            return 0;
+        rect = r;
+        return 7;
+    }
+    void AttachMessageToOperation(TDgmShape &, TDgmShape &, bool, std::int16_t operation, float) override
+    {
+        attachedTo.push_back(operation);
+    }
+
+    std::map<const TDgmShape *, SRect> rows;
+    std::vector<std::int16_t> attachedTo;
+};
+
+TEST_F(LineAttachment, AnEndBesideEveryOperationStaysFreeInsteadOfEndingTheProgram)
+{
+    LineAttachmentOperationDoc doc;
+    TExplodeNode *object = addNode(doc, kObjType, rectAt(100, 100, 80, 60));
+    doc.rows[object] = rectAt(100, 120, 80, 12);
+    TLine *line = addLine(doc, {{140, 150}, {300, 150}}, kObjConnectType);
+    TMultiCmd command(0, nullptr, &doc);
+    SPoint beside{140, 150};
+    LastError = 0;
+    ASSERT_NO_THROW(AttachLine(command, *line, *object, true, beside));
+    EXPECT_EQ(line->fNode1ID, 0);
+    EXPECT_EQ(LastError, kInvalidConnection);
+    EXPECT_TRUE(boxes.empty()) << "refused without a message";
+    EXPECT_TRUE(doc.attachedTo.empty());
+    SPoint border = beside;
+    ASSERT_NO_THROW(PtOnBorder(command, border, *object));
+    EXPECT_EQ(border, beside) << "a point beside every operation stays";
+}
+
+TEST_F(LineAttachment, TheGridNeverMovesAMessageEndOffItsOperation)
+{
+    LineAttachmentOperationDoc doc;
+    doc.GridOn = true;
+    TExplodeNode *object = addNode(doc, kObjType, rectAt(100, 100, 80, 60));
+    doc.rows[object] = rectAt(100, 120, 80, 12);
+    auto owned = std::make_unique<TLine>();
+    owned->ILine(SRect{0, 0, 1, 1});
+    owned->Typ = kObjConnectType;
+    TMultiCmd command(kSketchLineCommand, nullptr, &doc);
+    command.fShape = owned.get();
+    // The raster would move this point 3 pixels down, below the operation's row.
+    ASSERT_NO_THROW(AddConnectorPoint(command, owned->fPointlst, {178, 131}));
+    EXPECT_EQ(owned->fNode1ID, object->fIdentifier);
+    EXPECT_EQ(doc.attachedTo, std::vector<std::int16_t>{7});
+    ASSERT_EQ(owned->CountPoints(), 1);
+    EXPECT_EQ(pointListItem(owned->fPointlst, 1), (SPoint{180, 131})) << "on the row's right side";
+}
+
 } // namespace

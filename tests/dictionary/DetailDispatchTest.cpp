@@ -1,3 +1,4 @@
+#include "DictFormTestSupport.h"
 #include "DictionaryTestSupport.h"
 
 #include "app/core/AppGlobals.h"
@@ -74,6 +75,35 @@ TEST(DetailDispatch, DialogByKindQualifierAndLanguage)
         EXPECT_EQ(r.Constructor, c.constructor) << c.name;
         EXPECT_EQ(r.Destructor, c.destructor) << c.name;
     }
+}
+
+TEST(DetailDispatch, TheLoadedEntryComesBackWithWhatTheDialogWrote)
+{
+    HookScope hooks;
+    ScriptedMessageBoxes boxes;
+    LanguageScope language(1);
+    dictformtest::FakeForm form;
+    TDataDoc doc;
+    doc.SetWindowApi(&form);
+    TDDEntry *module = entryOf(doc, "Main", "MODULE");
+    module->Definition = "Starts the run.";
+    const std::int32_t id = module->ID;
+    doc.ClearSelectionChain();
+    doc.AddToSelection(id);
+    ShowSelectedEntry(doc);
+    ASSERT_EQ(form.texts.Definition, "Starts the run.");
+    DictionaryCommandHooks.ShowDetailDialog.Register([](TDataDoc &dictionary, const DetailDialogRequest &r) {
+        dictionary.EntryAt(r.EntryID)->Definition = "Starts the run.\r#Notes\rChecked.\r##";
+        return DetailDialogResult{true, {}};
+    });
+    form.saveEnabled = true;
+    EXPECT_TRUE(ShowEntryDetails(doc, id));
+    EXPECT_EQ(doc.CurrentEntryID, id);
+    EXPECT_EQ(form.name, "Main");
+    EXPECT_NE(form.texts.Definition.find("Checked."), std::string::npos)
+        << "the form shows the dialog's edits, so saving it cannot put the old text back";
+    EXPECT_FALSE(form.saveEnabled);
+    EXPECT_FALSE(doc.EntryEditPending);
 }
 
 TEST(DetailDispatch, ModuleOpensThroughTheDispatcherButTheMenuKeepsItOff)

@@ -1,9 +1,11 @@
 #include "AppTestSupport.h"
+#include "DictFormTestSupport.h"
 #include "DictionaryTestSupport.h"
 
 #include "app/documents/DocumentHelpers.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/services/DictionaryServices.h"
+#include "diagram/services/DiagramEditServices.h"
 #include "dictionary/DictionaryParts.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
@@ -85,4 +87,52 @@ TEST_F(DictionaryParts, TheFrameworkReachesTheDictionaryThroughItsInterface)
     std::string chosen;
     EXPECT_FALSE(PickDictionaryEntry(chosen));
     EXPECT_EQ(boxes.seen.size(), 2u) << "the entries dialog is not available yet";
+}
+
+TEST_F(DictionaryParts, AShapeRenamedOnADiagramRenamesItsEntry)
+{
+    TDataDoc doc;
+    ASSERT_TRUE(doc.InitDocRef());
+    const std::int32_t orderID = doc.AddEntry("Order")->ID;
+    doc.EntryAt(orderID)->Definition = "Placed by a customer.";
+    doc.EntryAt(orderID)->Composition = "Id + Lines";
+    const std::int32_t invoiceID = doc.AddEntry("Invoice")->ID;
+    doc.EntryAt(invoiceID)->Composition = "Order + Total";
+
+    DiagramEditServices &hooks = DiagramEditHooks();
+    ASSERT_TRUE(hooks.RenameEntry.Available());
+    EXPECT_TRUE(hooks.RenameEntry("Order", "Purchase", false));
+    EXPECT_EQ(doc.FindEntryID("Order"), 0) << "no other shape bears the old name";
+    const TDDEntry *purchase = doc.EntryAt(doc.FindEntryID("Purchase"));
+    ASSERT_NE(purchase, nullptr);
+    EXPECT_EQ(purchase->Definition, "Placed by a customer.");
+    EXPECT_EQ(purchase->Composition, "Id + Lines");
+    EXPECT_EQ(doc.EntryAt(invoiceID)->Composition, "Purchase + Total") << "the texts follow the new name";
+
+    // Another shape still bears the old name: its entry stays beside the new one.
+    EXPECT_TRUE(hooks.RenameEntry("Purchase", "Sale", true));
+    EXPECT_NE(doc.FindEntryID("Purchase"), 0);
+    ASSERT_NE(doc.FindEntryID("Sale"), 0);
+    EXPECT_EQ(doc.EntryAt(doc.FindEntryID("Sale"))->Definition, "Placed by a customer.");
+
+    // An entry that already bears the new name stays as it is; the old one goes.
+    EXPECT_TRUE(hooks.RenameEntry("Purchase", "Invoice", false));
+    EXPECT_EQ(doc.FindEntryID("Purchase"), 0);
+    EXPECT_EQ(doc.FindEntryID("Invoice"), invoiceID);
+
+    EXPECT_FALSE(hooks.RenameEntry("Nothing", "Else", false)) << "no entry of the old name";
+}
+
+TEST_F(DictionaryParts, AnEntryNamedFromADiagramIsShownInTheDictionaryWindow)
+{
+    dictformtest::FakeForm form;
+    TDataDoc doc;
+    doc.SetWindowApi(&form);
+    ASSERT_TRUE(doc.InitDocRef());
+    const std::int32_t id = doc.AddEntry("Order")->ID;
+    doc.EntryAt(id)->Definition = "Placed by a customer.";
+    DiagramEditHooks().SelectAndShowEntry("Order");
+    EXPECT_EQ(doc.CurrentEntryID, id) << "found by its name in a dictionary that ignores case";
+    EXPECT_EQ(form.name, "Order");
+    EXPECT_EQ(form.texts.Definition, "Placed by a customer.");
 }

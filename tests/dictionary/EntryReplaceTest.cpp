@@ -2,6 +2,8 @@
 
 #include "app/core/AppGlobals.h"
 #include "dictionary/commands/EntryReplace.h"
+#include "dictionary/details/EntryDetails.h"
+#include "dictionary/current/EntryKinds.h"
 #include "runtime/MsgB.h"
 #include "runtime/ScriptedMessageBoxes.h"
 
@@ -155,6 +157,39 @@ TEST(EntryReplace, NothingMatchedAndEmptyFindText)
     // An empty find text would prefix every name: refused.
     ReplaceTextInEntries(doc, "X", "", false, false, true, true, false);
     EXPECT_EQ(dicttest::namesInOrder(doc), (std::vector<std::string>{"Alpha"}));
+}
+
+TEST(EntryReplace, ARenamedTableTakesThePhysicalNameOfItsNewName)
+{
+    ScriptedMessageBoxes boxes;
+    TDataDoc doc;
+    doc.fDefaults.SQLNamesTruncate = 200;
+    doc.fDefaults.SQLNamesCapitalize = true;
+    doc.fDefaults.SQLNamesRegenerate = true;
+    TDDEntry *table = add(doc, "Customer");
+    table->Type = static_cast<std::int32_t>(entrykind::Entity);
+    SetEntryDetailValue(doc, table->ID, 51, "CUSTOMER");
+    TDDEntry *column = add(doc, "Customer'Name");
+    column->Type = static_cast<std::int32_t>(entrykind::Attribute);
+    SetEntryDetailValue(doc, column->ID, 51, "NAME");
+    TDDEntry *plain = add(doc, "CustomerNote");
+    plain->Type = static_cast<std::int32_t>(entrykind::Class);
+    const ReplaceOutcome out = ReplaceTextInEntries(doc, "Client", "Customer", true, false, false, true, false);
+    EXPECT_EQ(out.Renamed, 2);
+    const TDDEntry *client = byName(doc, "Client");
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(GetEntryDetailValue(doc, client->ID, 51), "CLIENT");
+    const TDDEntry *renamedColumn = byName(doc, "Client'Name");
+    ASSERT_NE(renamedColumn, nullptr);
+    EXPECT_EQ(GetEntryDetailValue(doc, renamedColumn->ID, 51), "NAME");
+
+    // Without regenerating, a physical name is the user's own and stays.
+    doc.fDefaults.SQLNamesRegenerate = false;
+    SetEntryDetailValue(doc, client->ID, 51, "T_CLIENT");
+    ReplaceTextInEntries(doc, "Buyer", "Client", true, false, false, true, false);
+    const TDDEntry *buyer = byName(doc, "Buyer");
+    ASSERT_NE(buyer, nullptr);
+    EXPECT_EQ(GetEntryDetailValue(doc, buyer->ID, 51), "T_CLIENT");
 }
 
 TEST(EntryReplace, NamesValid)

@@ -4,6 +4,7 @@
 #include "runtime/RuntimeOptions.h"
 
 #include <QDialog>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -118,6 +119,39 @@ TEST_F(MemberNavigatorTest, NoClassOrNoDictionaryGivesAnEmptyList)
     navigator.LoadMembers(dictionary, 12, TMemberPreviousNext::kAttributes);
     EXPECT_EQ(navigator.fCount, 0);
     EXPECT_EQ(navigator.CurrentMember(), 0);
+}
+
+TEST_F(MemberNavigatorTest, OperationsListedByTheirOwnNameAreTheClasssMembers)
+{
+    // A Definition may name an operation alone or with its class; both are entries "Shape.<name>".
+    // An entry "Open" of its own (a data element, another kind) is not Shape's member.
+    ids.insert({{"Shape.Open", 21}, {"Shape.Close", 22}, {"Shape.Draw", 23}, {"Open", 30}});
+    RuntimeDictionaryServices::Hooks hooks = RuntimeDictionaryServices::Register({});
+    hooks.entryDefinition = [](TDataDoc *, std::int32_t id) {
+        return id == 10 ? CharBlock("Open(a, b)\rShape.Close\rDraw\r#") : CharBlock();
+    };
+    hooks.parseOperationNames = [](TDataDoc *, const CharBlock &text, int keepQualifiers) {
+        EXPECT_EQ(keepQualifiers, 1);
+        RuntimeDictionaryServices::NameList names;
+        std::size_t start = 0;
+        while (start < text.size() && text[start] != '#') {
+            const std::size_t end = std::min(text.find('\r', start), text.size());
+            const std::string line = text.substr(start, end - start);
+            names.push_back(line.substr(0, line.find('(')));
+            start = end + 1;
+        }
+        return names;
+    };
+    RuntimeDictionaryServices::Register(hooks);
+
+    TMemberPreviousNext navigator;
+    navigator.LoadMembers(dictionary, 23, TMemberPreviousNext::kOperations);
+    EXPECT_EQ(navigator.fMembers, (std::vector<std::int32_t>{21, 22, 23}));
+    EXPECT_EQ(navigator.fPosition, 3);
+    navigator.LoadMembers(dictionary, 21, TMemberPreviousNext::kOperations);
+    EXPECT_EQ(navigator.fPosition, 1) << "the operation opened is found in its class's list";
+    EXPECT_FALSE(navigator.CanGoPrevious());
+    EXPECT_TRUE(navigator.CanGoNext());
 }
 
 TEST(ClassNode, SortsByNameAndCutsAtHash)

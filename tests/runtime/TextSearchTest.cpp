@@ -100,10 +100,14 @@ TEST(Wildcards, Table)
          "a\xe9"
          "c",
          false, false, 1, true, 1, 3},
-        // After a "*" the run "b?" is searched as plain text, and the "?" then still has to be a
-        // name character: such a pattern finds nothing.
+        // A "?" after a "*" stands for one name character as it does everywhere else.
         {"x*b?", "xab?", false, false, 1, false, 0, 0},
-        {"x*b?", "xabc", false, false, 1, false, 0, 0},
+        {"x*b?", "xabc", false, false, 1, true, 1, 4},
+        {"*acc?unt", "Account", false, false, 1, true, 1, 7},
+        {"*acc?unt", "MyAccount", false, true, 1, true, 1, 9},
+        {"*acc?unt", "MyAccounts", false, true, 1, false, 0, 0},
+        {"*acc?unt", "Acc unt", false, false, 1, false, 0, 0},
+        {"*acc?unt", "Acct", false, false, 1, false, 0, 0},
         {"*", "abc", false, false, 1, true, 1, 3},
         {"%", "ab", false, false, 1, true, 1, 1},
         // A final "*" also stands for an empty rest.

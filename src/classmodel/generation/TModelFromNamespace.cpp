@@ -57,6 +57,19 @@ std::string PlainMemberName(const std::string &member)
     return mark == std::string::npos ? member : member.substr(mark + 1);
 }
 
+// Whether the inner-class dependency from one class to another is drawn already: the inner
+// classes listed with a class and its members of an inner kind name the same nested classes.
+bool HasInnerClassDependency(TMultiDoc &doc, const TEntity &from, const TDgmShape &to)
+{
+    std::int16_t position = 1, id = 0;
+    while (NextIDlstItem(position, from.fLinelst, id)) {
+        const auto *line = dynamic_cast<const TConnection *>(doc.ShapeByID(id));
+        if (line && line->fNode1ID == from.fIdentifier && line->fNode2ID == to.fIdentifier && line->fNode2Head == 25)
+            return true;
+    }
+    return false;
+}
+
 bool DiagramNamed(TMultiDoc &doc, const std::string &title)
 {
     std::int16_t diagram = 0;
@@ -317,7 +330,7 @@ bool TModelFromNamespace::BuildNamespaceModel(const std::string &nameSpace, cons
             const std::string dataType = CutText(dd.GetDetailValue(kDataTypeField), 200);
             if (dataType == "innerclass" || dataType == "innerinterface") {
                 TDgmShape *nested = doc.FindShapeByEntryName(c.name + "_" + PlainMemberName(member));
-                if (nested && nested != box)
+                if (nested && nested != box && !HasInnerClassDependency(doc, *box, *nested))
                     AddConnection(*box, *nested, 25);
             }
             if (dataType.empty())

@@ -7,7 +7,6 @@
 #include "diagram/services/DiagramEditRules.h"
 #include "runtime/IDList.h"
 #include "runtime/MsgB.h"
-#include "runtime/MyException.h"
 #include "runtime/PointList.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
@@ -94,6 +93,14 @@ void storeEndPoint(TLine &line, bool atStart, SPoint point)
     SetPointlstItem(line.fPointlst, point, atStart ? 1 : n);
 }
 
+// A message end on an object of the standard view must sit on one of its operations: a point
+// moved onto a raster is taken only where it still does.
+bool keepsOperation(TMultiCmd &command, const TDgmShape &node, SPoint p)
+{
+    SRect operation;
+    return !IsStandardViewObject(node) || command.Rules().OperationAt(node, p, operation) != 0;
+}
+
 // For the first end: the constraint from the nearer sides of the node, and the end put on the
 // 3-pixel raster of constrained ends.
 void snapAttachPoint(TMultiCmd &command, SPoint &point, const TDgmShape &node)
@@ -118,7 +125,7 @@ void snapAttachPoint(TMultiCmd &command, SPoint &point, const TDgmShape &node)
         rounded.Y = floor3(point.Y);
     else if (command.fConstraint == 2)
         rounded.X = floor3(point.X);
-    if (PointInRect(e, rounded))
+    if (PointInRect(e, rounded) && keepsOperation(command, node, rounded))
         point = rounded;
 }
 
@@ -314,8 +321,12 @@ void AttachLine(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, 
         }
         SRect operation;
         const std::int16_t operationID = rules.OperationAt(node, point, operation);
-        if (operationID == 0)
-            RaiseMyException("Unexpected Error in AttachLine");
+        if (operationID == 0) {
+            // Beside every operation there is nothing to join: the end stays free, as for any
+            // refused connection, and the program goes on.
+            LastError = kInvalidConnection;
+            return;
+        }
         if (other == &node && rules.MessageOperation(line, !atStart) == operationID) {
             LastError = kInvalidConnection;
             return;
@@ -415,8 +426,9 @@ void PtOnBorder(TMultiCmd &command, SPoint &point, const TDgmShape &node)
     }
     if (IsStandardViewObject(node)) {
         SRect operation;
+        // A point beside every operation has no border to go to and stays where it is.
         if (command.Rules().OperationAt(node, point, operation) == 0)
-            RaiseMyException("Unexpected Error in PtOnBorder");
+            return;
         // The end sits on the nearer side edge of its operation.
         const int middle = operation.Left + (operation.Right - operation.Left) / 2;
         point.X = point.X < middle ? operation.Left : operation.Right;
@@ -437,7 +449,7 @@ void SnapLineEndToGrid(TMultiCmd &command, SPoint &point, const TDgmShape &node)
     around.Top = static_cast<std::int16_t>(around.Top - 1);
     around.Right = static_cast<std::int16_t>(around.Right + 1);
     around.Bottom = static_cast<std::int16_t>(around.Bottom + 1);
-    if (PointInRect(around, p))
+    if (PointInRect(around, p) && keepsOperation(command, node, p))
         point = p;
 }
 

@@ -25,12 +25,14 @@ void AddConnectorPoint(TMultiCmd &command, TypedBlock &pointList, SPoint point);
 // The front-most node of the current diagram under the point, by its own hit test.
 bool FindNodeAtPoint(TMultiCmd &command, SPoint point, TDgmShape *&node);
 // Attaches the first (atStart) or last end of a line to a node by the kinds' rules; a refused
-// end stays free (LastError 41, shown for stores, external entities and relationship pairs).
+// end stays free (LastError 41, shown for stores, external entities and relationship pairs; an end
+// beside every operation of a standard-view object is refused without a message).
 void AttachLine(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, SPoint &point);
 // Frees an end: its node and point come back for undo.
 void DetachLineEnd(TMultiCmd &command, TLine &line, TDgmShape *&node, bool atStart, SPoint &point);
 
-// Moves a line end onto the outline of a node.
+// Moves a line end onto the outline of a node (on a standard-view object, onto the side of the
+// operation under it; a point beside every operation stays).
 void PtOnBorder(TMultiCmd &command, SPoint &point, const TDgmShape &node);
 // The outline PtOnBorder uses for a node and a point (after any constraint was dropped).
 NodeOutline OutlineOfNode(TMultiCmd &command, const TDgmShape &node, SPoint point);

@@ -505,14 +505,16 @@ void TAttrCmd::SyncDictionaryEntry()
     if (!rename && !fMultiDoc->AutoEntry)
         return;
     // A dictionary is open, but the part that changes its entries is not in this build.
-    if ((rename && !dictionary.RenameEntry.Available() && !dictionary.ReplaceTextInEntries.Available())
-        || (fMultiDoc->AutoEntry && !dictionary.DefineObjectEntry.Available())) {
+    const bool renamesGroup = fShape->Typ == kEntityType || fShape->Typ == kObjType;
+    const bool renameAvailable = renamesGroup ? dictionary.ReplaceTextInEntries.Available()
+                                              : dictionary.RenameEntry.Available();
+    if ((rename && !renameAvailable) || (fMultiDoc->AutoEntry && !dictionary.DefineObjectEntry.Available())) {
         ReportNotAvailable("Updating dictionary entries from diagrams");
         return;
     }
     dictionary.SaveLoadedEntryEdits();
     if (rename) {
-        if (fShape->Typ == kEntityType || fShape->Typ == kObjType) {
+        if (renamesGroup) {
             if (!dictionary.ReplaceTextInEntries(newName, oldName))
                 LastError = kEntryNameNotFound;
         } else {

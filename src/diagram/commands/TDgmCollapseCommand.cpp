@@ -20,10 +20,10 @@
 
 namespace {
 
-// The catalogue's texts: 237 a selected connection without both of its objects selected, 238
-// fewer than two selected objects.
-constexpr MessageNumber kConnectionNotInSelection = 237;
-constexpr MessageNumber kTooFewSelected = 238;
+// The catalogue's texts: 237 fewer than two selected objects, 238 a selected connection whose
+// objects are both unselected.
+constexpr MessageNumber kTooFewSelected = 237;
+constexpr MessageNumber kConnectionNotInSelection = 238;
 constexpr MessageNumber kDuplicateDiagramName = 2093;
 constexpr std::int16_t kUmlMethod = 26;
 constexpr std::int16_t kSequenceMethod = 10;

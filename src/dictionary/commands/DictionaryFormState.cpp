@@ -27,11 +27,16 @@ void SelectEntryAlone(TDictDoc &doc, std::int32_t entryID)
 
 void ShowEntryAgain(TDictDoc &doc, const std::string &name, const std::string &selectionName)
 {
-    const std::int32_t id = doc.FindEntryID(name);
-    doc.CurrentEntryID = id;
-    doc.CurrentEntryKey = id ? MakeEntryKey(doc.EntryNameByID(id), doc.fState.CaseSensitive) : std::string();
-    const std::int32_t selected = selectionName.empty() ? 0 : doc.FindEntryID(selectionName);
-    SelectEntryAlone(doc, selected ? selected : id);
+    // The entry is loaded into the form afresh: the form must show what the command wrote, or a
+    // later Save would put the old texts back over it.
+    const bool selectionKept = !selectionName.empty() && doc.FindEntryID(selectionName) != 0;
+    const bool caseSensitive = doc.fState.CaseSensitive;
+    doc.GotoEntryByName(MakeEntryKey(name, caseSensitive),
+                        MakeEntryKey(selectionKept ? selectionName : name, caseSensitive));
+    if (doc.FindEntryID(name) == 0) {
+        doc.CurrentEntryID = 0;
+        doc.CurrentEntryKey.clear();
+    }
     RedrawDictionaryList(doc);
 }
 

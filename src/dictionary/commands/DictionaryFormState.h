@@ -11,8 +11,9 @@ class TDictDoc;
 // Saves the entry form's unsaved edits (asking first when the document's UnsavedEntryWarning is
 // on). True unless the user chose not to go on.
 bool SavePendingEntryEdits(TDictDoc &doc);
-// Makes the entry of that name the loaded one again and selects `selectionName` (or, when it is
-// gone, the entry) alone; a name that no longer exists leaves nothing loaded.
+// Loads the entry of that name into the entry form again (its texts as they are now, no edit
+// pending) and selects `selectionName` (or, when it is gone, the entry) alone; a name that no
+// longer exists leaves the form empty and nothing loaded.
 void ShowEntryAgain(TDictDoc &doc, const std::string &name, const std::string &selectionName);
 // Clears the selection chain and selects the entry alone.
 void SelectEntryAlone(TDictDoc &doc, std::int32_t entryID);

@@ -3,7 +3,12 @@
 #include "app/core/AppGlobals.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/composition/PhysicalNames.h"
+#include "dictionary/details/KeepDetailBuffers.h"
+#include "dictionary/files/CodeWindowBinding.h"
+#include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/EntrySections.h"
+#include "dictionary/model/ReferencesText.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/MsgB.h"
 #include "runtime/NameList.h"
@@ -322,6 +327,20 @@ ReplaceOutcome ReplaceTextInEntries(TDictDoc &doc, const std::string &replacemen
                 ++outcome.TextsChanged;
             }
         }
+        // A renamed table, view or column of a data dictionary that keeps physical SQL names gets
+        // the one its new name gives (only while the dictionary regenerates them).
+        if (auto *data = dynamic_cast<TDataDoc *>(&doc)) {
+            KeepDetailBuffers keep(*data);
+            for (const Rename &rename : renames) {
+                if (rename.NewName == rename.OldName || !UpdatePhysicalName(*data, rename.NewName, false, false))
+                    continue;
+                const std::int32_t id = exactEntryID(doc, rename.NewName);
+                doc.NoteEntryChangedForTeam(id);
+                if (TDDEntry *entry = doc.EntryAt(id); entry && entry->ChangeCount < INT16_MAX)
+                    ++entry->ChangeCount;
+                ++outcome.TextsChanged;
+            }
+        }
         if (outcome.TextsChanged > 0)
             doc.BumpChangeCount();
     }
@@ -340,6 +359,57 @@ ReplaceOutcome ReplaceTextInEntries(TDictDoc &doc, const std::string &replacemen
         RedrawDictionaryList(doc);
     }
     return outcome;
+}
+
+bool RenameShapeEntry(TDictDoc &doc, const std::string &oldName, const std::string &newName, bool keepOldEntry)
+{
+    doc.ClearSelection();
+    const std::string name = newName.substr(0, std::min(newName.size(), kKeyStringLength));
+    const std::int32_t oldID = exactEntryID(doc, oldName);
+    if (oldID == 0 || name.empty())
+        return false;
+    const std::string oldEntryName = doc.EntryAt(oldID)->Name;
+    ReplaceNameInEntries(doc, oldEntryName, name, false, false);
+    std::int32_t loaded = doc.CurrentEntryID;
+    const std::int32_t existing = exactEntryID(doc, name);
+    if (existing == oldID) {
+        // Only the letter case changed: the entry keeps its ID and texts.
+        doc.NoteEntryChangedForTeam(oldID);
+        doc.EntryAt(oldID)->Name = name;
+    } else {
+        if (existing == 0) {
+            TDDEntry *renamed = doc.AddEntry(name);
+            if (!renamed) {
+                ShowLastError();
+                LastError = 0;
+                doc.CurrentEntryID = doc.EntryAt(loaded) ? loaded : 0;
+                return false;
+            }
+            const TDDEntry *old = doc.EntryAt(oldID); // the table may have grown
+            renamed->Definition = old->Definition;
+            renamed->Composition = old->Composition;
+            renamed->References = CopyTypedBlock(old->References, old->ReferencesKind());
+            renamed->Type = static_cast<std::int32_t>(CalculateType(renamed->References));
+            if (renamed->ChangeCount < INT16_MAX)
+                ++renamed->ChangeCount;
+            doc.UpdateEntryVisibility(renamed->ID);
+            doc.NoteEntryAddedForTeam(renamed->ID);
+            if (loaded == oldID && !keepOldEntry)
+                loaded = renamed->ID;
+        }
+        if (!keepOldEntry) {
+            NoteEntryDeleted(doc, oldID);
+            if (loaded == oldID)
+                loaded = existing;
+            doc.RemoveEntry(oldEntryName);
+            ReplaceCodeWindowEntry(oldID, existing != 0 ? existing : exactEntryID(doc, name));
+        }
+    }
+    doc.CurrentEntryID = doc.EntryAt(loaded) ? loaded : 0;
+    doc.CurrentEntryKey = doc.CurrentEntryID ? doc.EntryAt(doc.CurrentEntryID)->Key : std::string();
+    doc.BumpChangeCount();
+    RedrawDictionaryList(doc);
+    return true;
 }
 
 // Template paste ---------------------------------------------------------------------------------

@@ -37,6 +37,13 @@ ReplaceOutcome ReplaceTextInEntries(TDictDoc &doc, const std::string &replacemen
                                     bool entryGroup, bool wholeMatch, bool partial, bool silent, bool refresh,
                                     const ReplaceProgress &progress = {});
 
+// Renames the entry of a shape renamed on a diagram: the old name becomes the new one in every
+// entry's texts, a new entry takes copies of the old one's Definition, Composition and references
+// (an entry that already bears the new name stays as it is), and the old entry is deleted unless
+// keepOldEntry (another shape still bears the old name). The loaded entry follows the rename. False
+// when there is no entry of the old name.
+bool RenameShapeEntry(TDictDoc &doc, const std::string &oldName, const std::string &newName, bool keepOldEntry);
+
 // The Definition that pasting a text template gives (command 857). The template's text is taken
 // with CR LF line ends and macros expanded; when it holds a "#Description" header the current
 // Definition's free text (the part before its first section) goes into that section and the
