@@ -183,6 +183,12 @@ TEST(SaveFile, EndsLikeQSaveFileWhateverStandsAtTheName)
              savefiletest::writeFileBytes(folder + "/other.bin", "other");
              ASSERT_EQ(::rename(QFile::encodeName(folder + "/other.bin"), QFile::encodeName(folder + "/doc.bin")), 0);
          }},
+        {"a file this user cannot read", // held back only where the tests do not run as root
+         [](const QString &folder) {
+             savefiletest::writeFileBytes(folder + "/doc.bin", "old");
+             QFile::setPermissions(folder + "/doc.bin", QFile::WriteOwner);
+         },
+         {}},
         {"a link to a file",
          [](const QString &folder) {
              savefiletest::writeFileBytes(folder + "/target.bin", "target");
