@@ -97,6 +97,26 @@ void BM_OpenAndSave200k(benchmark::State &state)
     state.counters["file_MB"] = double(f.bytes) / 1e6;
 }
 
+// The save half alone: the dictionary opened once, saved over its copy again and again.
+void BM_Save200k(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    auto doc = newDictionary();
+    doc->DoOpen(f.source);
+    if (!OpenSucceeded || doc->fState.NumberOfEntries != kEntries) {
+        state.SkipWithError("the dictionary did not open whole");
+        return;
+    }
+    for (auto _ : state) {
+        doc->SaveAsFile(f.copy, false);
+        if (WriteFailed) {
+            state.SkipWithError("the dictionary was not saved");
+            break;
+        }
+    }
+    state.counters["file_MB"] = double(f.bytes) / 1e6;
+}
+
 void BM_CatCopy(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -113,6 +133,7 @@ void BM_CatCopy(benchmark::State &state)
 }
 
 BENCHMARK(BM_OpenAndSave200k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_Save200k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_CatCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 
 } // namespace

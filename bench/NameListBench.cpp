@@ -72,26 +72,35 @@ void BM_VectorOfStrings(benchmark::State &state)
 
 const int kCounts[] = {30000, 120000, 480000};
 
+// Both sides are measured once their memory is in use: the C heap keeps the vector's freed memory
+// for the next run, and the name lists keep their largest freed block, so the first run alone
+// pays for fresh pages (on a virtual machine about 12 µs per 4 KB page, more than the work).
+constexpr double kWarmUpSeconds = 0.5;
+
 void registerAll()
 {
     for (int exact = 1; exact >= 0; --exact) {
         const char *how = exact ? "exact" : "ignoring case";
         benchmark::RegisterBenchmark("BM_ShortNameList", BM_ShortNameList)
             ->Args({30000, exact})
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->MinWarmUpTime(kWarmUpSeconds);
         benchmark::RegisterBenchmark("BM_VectorOfStrings", BM_VectorOfStrings)
             ->Args({30000, exact})
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->MinWarmUpTime(kWarmUpSeconds);
         benchpair::addPair("short list, 30000, " + std::string(how), "BM_ShortNameList/30000/" + std::to_string(exact),
                            "BM_VectorOfStrings/30000/" + std::to_string(exact));
         for (int count : kCounts) {
             benchmark::RegisterBenchmark("BM_LongNameList", BM_LongNameList)
                 ->Args({count, exact})
-                ->Unit(benchmark::kMillisecond);
+                ->Unit(benchmark::kMillisecond)
+                ->MinWarmUpTime(kWarmUpSeconds);
             if (count != 30000)
                 benchmark::RegisterBenchmark("BM_VectorOfStrings", BM_VectorOfStrings)
                     ->Args({count, exact})
-                    ->Unit(benchmark::kMillisecond);
+                    ->Unit(benchmark::kMillisecond)
+                    ->MinWarmUpTime(kWarmUpSeconds);
             const std::string number = std::to_string(count);
             const std::string suffix = std::string("/").append(number).append(exact ? "/1" : "/0");
             benchpair::addPair(std::string("long list, ").append(number).append(", ").append(how),

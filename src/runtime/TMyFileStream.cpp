@@ -50,7 +50,7 @@ TMyFileStream::TMyFileStream(const QString &fileName, std::uint16_t mode) : file
             if (file->open(QIODevice::ReadWrite | QIODevice::Truncate))
                 file_ = std::move(file);
         } else {
-            auto file = std::make_unique<QSaveFile>(fileName);
+            auto file = std::make_unique<platform::SaveFile>(fileName);
             if (file->open(QIODevice::WriteOnly)) {
                 file_ = std::move(file);
                 atomic_ = true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -89,51 +90,154 @@ bool requestWithRecovery(BlockBytes &bytes, std::int64_t size)
 
 } // namespace
 
-BlockBytes::BlockBytes(BlockBytes &&other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0))
-{}
-
-BlockBytes &BlockBytes::operator=(BlockBytes &&other) noexcept
-{
-    if (this != &other) {
-        std::free(data_);
-        data_ = std::exchange(other.data_, nullptr);
-        size_ = std::exchange(other.size_, 0);
-        capacity_ = std::exchange(other.capacity_, 0);
-    }
-    return *this;
-}
-
-BlockBytes::~BlockBytes()
-{
-    std::free(data_);
-}
-
 namespace {
 
-// A block this large (a long name list of half a million names is about 100 MB) may be backed by
-// large pages: filling it then takes one page fault per 2 MB instead of one per 4 KB. Advice only.
+// A block this large (a long name list of half a million names is about 100 MB) lives in a mapping
+// of its own instead of the C heap, backed by large pages where the system gives them: filling it
+// then takes one page fault per 2 MB instead of one per 4 KB. It grows by moving its page tables
+// (mremap), never by copying its bytes into fresh pages. The C heap cannot do either for it: its
+// large-page advice splits the mapping, after which realloc falls back to allocate, copy and free,
+// and the copy touches every page of the new mapping as a small page.
 constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
 constexpr std::size_t kLargeBlockBytes = 4 * kLargePageBytes;
 
+#if defined(__linux__) && defined(MREMAP_MAYMOVE) && defined(MREMAP_FIXED)
+#define QV_MAPPED_BLOCKS 1
+
+std::size_t mappedBytesFor(std::size_t size)
+{
+    return (size + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
+}
+
+// Address space of `bytes` (a multiple of the large page) starting on a large-page boundary, so
+// that every large page of the block can be backed by one; nullptr when there is none.
+void *reserveAligned(std::size_t bytes)
+{
+    const std::size_t span = bytes + kLargePageBytes;
+    void *raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
+    if (aligned > start)
+        munmap(raw, aligned - start);
+    const std::uintptr_t tail = start + span - (aligned + bytes);
+    if (tail > 0)
+        munmap(reinterpret_cast<void *>(aligned + bytes), tail);
+    return reinterpret_cast<void *>(aligned);
+}
+
 void adviseLargePages(void *data, std::size_t bytes)
 {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (bytes < kLargeBlockBytes)
-        return;
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
-    const std::uintptr_t end = (start + bytes) & ~(kLargePageBytes - 1);
-    if (end > first)
-        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+#if defined(MADV_HUGEPAGE)
+    madvise(data, bytes, MADV_HUGEPAGE); // advice only: small pages serve as well
 #else
     (void)data;
     (void)bytes;
 #endif
 }
 
+// The last large block given back is kept for the next one, as the C heap keeps smaller blocks:
+// a list that is built, used and freed again and again then reuses pages it has already touched.
+// Its pages are marked free-when-needed, so the system takes them back under memory pressure
+// (reading them then gives zeros) instead of the program holding on to them. Reused bytes are
+// not zero: the block's owner zeroes what it hands out.
+struct SpareMapping {
+    std::mutex lock;
+    std::uint8_t *block = nullptr;
+    std::size_t bytes = 0;
+};
+
+SpareMapping &spareMapping()
+{
+    static SpareMapping *spare = new SpareMapping; // never destroyed: blocks may die after it
+    return *spare;
+}
+
+// No single spare mapping is kept beyond this.
+constexpr std::size_t kLargestSpareBytes = std::size_t(512) << 20;
+
+void unmapBlock(std::uint8_t *block, std::size_t bytes)
+{
+#if defined(MADV_FREE)
+    if (bytes <= kLargestSpareBytes && madvise(block, bytes, MADV_FREE) == 0) {
+        SpareMapping &spare = spareMapping();
+        std::uint8_t *dropped = nullptr;
+        std::size_t droppedBytes = 0;
+        {
+            const std::lock_guard<std::mutex> hold(spare.lock);
+            dropped = std::exchange(spare.block, block);
+            droppedBytes = std::exchange(spare.bytes, bytes);
+        }
+        if (dropped)
+            munmap(dropped, droppedBytes);
+        return;
+    }
+#endif
+    munmap(block, bytes);
+}
+
+// The spare mapping, if there is one (its bytes are not zero).
+std::uint8_t *takeSpareMapping(std::size_t &bytes)
+{
+    SpareMapping &spare = spareMapping();
+    const std::lock_guard<std::mutex> hold(spare.lock);
+    bytes = std::exchange(spare.bytes, 0);
+    return std::exchange(spare.block, nullptr);
+}
+
+// A fresh zero-filled mapping of `bytes`; nullptr when there is no memory.
+std::uint8_t *mapBlock(std::size_t bytes)
+{
+    void *block = reserveAligned(bytes);
+    if (block)
+        adviseLargePages(block, bytes);
+    return static_cast<std::uint8_t *>(block);
+}
+
+// The mapping grown to `newBytes`, its bytes kept and the new ones zero: in place when the
+// address space after it is free, else its pages are moved to an aligned place. nullptr (the
+// old mapping untouched) when there is no room.
+std::uint8_t *growMappedBlock(std::uint8_t *block, std::size_t oldBytes, std::size_t newBytes)
+{
+    if (mremap(block, oldBytes, newBytes, 0) != MAP_FAILED)
+        return block;
+    void *target = reserveAligned(newBytes);
+    if (!target)
+        return nullptr;
+    void *moved = mremap(block, oldBytes, newBytes, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+    if (moved == MAP_FAILED) {
+        munmap(target, newBytes);
+        return nullptr;
+    }
+    adviseLargePages(moved, newBytes);
+    return static_cast<std::uint8_t *>(moved);
+}
+#endif
+
 } // namespace
+
+BlockBytes::BlockBytes(BlockBytes &&other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)), mapped_(std::exchange(other.mapped_, false))
+{}
+
+BlockBytes &BlockBytes::operator=(BlockBytes &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        mapped_ = std::exchange(other.mapped_, false);
+    }
+    return *this;
+}
+
+BlockBytes::~BlockBytes()
+{
+    release();
+}
 
 void BlockBytes::resize(std::size_t size)
 {
@@ -145,6 +249,52 @@ void BlockBytes::resize(std::size_t size)
         size_ = size;
         return;
     }
+    const std::size_t room = !data_
+                                 ? size
+                                 : std::max(size, capacity_ <= static_cast<std::size_t>(PTRDIFF_MAX) / 2 ? capacity_ * 2
+                                                                                                         : size);
+#if defined(QV_MAPPED_BLOCKS)
+    if (room >= kLargeBlockBytes) {
+        const std::size_t bytes = mappedBytesFor(room);
+        std::uint8_t *grown = nullptr;
+        std::size_t grownBytes = bytes;
+        // Where the new bytes are known to be zero already (fresh pages), up to the new size.
+        std::size_t zeroFrom = size;
+        if (mapped_) {
+            grown = growMappedBlock(data_, capacity_, bytes);
+            zeroFrom = capacity_; // the old room past the old size may hold what a shrink left
+        } else {
+            std::size_t spareBytes = 0;
+            grown = takeSpareMapping(spareBytes);
+            if (grown && spareBytes < bytes) {
+                std::uint8_t *spareGrown = growMappedBlock(grown, spareBytes, bytes);
+                if (!spareGrown)
+                    munmap(grown, spareBytes);
+                grown = spareGrown;
+                zeroFrom = spareBytes;
+            } else if (grown) {
+                grownBytes = spareBytes;
+            }
+            if (!grown) {
+                grown = mapBlock(bytes);
+                zeroFrom = 0;
+            }
+            if (grown && data_) {
+                std::memcpy(grown, data_, size_);
+                std::free(data_);
+            }
+        }
+        if (!grown)
+            throw std::bad_alloc();
+        if (zeroFrom > size_)
+            std::memset(grown + size_, 0, std::min(zeroFrom, size) - size_);
+        data_ = grown;
+        size_ = size;
+        capacity_ = grownBytes;
+        mapped_ = true;
+        return;
+    }
+#endif
     if (!data_) {
         // A fresh block: calloc hands over zeroed pages without touching them.
         auto *fresh = static_cast<std::uint8_t *>(std::calloc(std::max<std::size_t>(size, 1), 1));
@@ -152,16 +302,11 @@ void BlockBytes::resize(std::size_t size)
             throw std::bad_alloc();
         data_ = fresh;
         size_ = capacity_ = size;
-        adviseLargePages(data_, capacity_);
         return;
     }
-    const std::size_t room = std::max(size,
-                                      capacity_ <= static_cast<std::size_t>(PTRDIFF_MAX) / 2 ? capacity_ * 2 : size);
     auto *grown = static_cast<std::uint8_t *>(std::realloc(data_, room));
     if (!grown)
         throw std::bad_alloc();
-    // Before the new bytes are zeroed, so that they are touched in large pages already.
-    adviseLargePages(grown, room);
     std::memset(grown + size_, 0, size - size_);
     data_ = grown;
     size_ = size;
@@ -170,6 +315,15 @@ void BlockBytes::resize(std::size_t size)
 
 void BlockBytes::release()
 {
+#if defined(QV_MAPPED_BLOCKS)
+    if (mapped_) {
+        unmapBlock(data_, capacity_);
+        data_ = nullptr;
+        size_ = capacity_ = 0;
+        mapped_ = false;
+        return;
+    }
+#endif
     std::free(std::exchange(data_, nullptr));
     size_ = capacity_ = 0;
 }

@@ -45,8 +45,8 @@ constexpr int kStr101Bytes = 102;       // Str101
 constexpr int kString20Bytes = 21;      // String20
 
 // The bytes of one block: a heap buffer with room to spare, so a list that grows one item at a
-// time is resized in amortised constant time. Growth goes through realloc, which moves a large
-// buffer by remapping its pages rather than copying and touching them again. New bytes are zero.
+// time is resized in amortised constant time. A large block has a memory mapping of its own, which
+// grows by moving its pages rather than copying them. New bytes are zero.
 class BlockBytes {
 public:
     BlockBytes() = default;
@@ -70,6 +70,7 @@ private:
     std::uint8_t *data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    bool mapped_ = false; // a mapping of its own rather than the C heap
 };
 
 class TypedBlock {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 using blocktest::blockOf;
 
 namespace {
@@ -118,6 +121,51 @@ TEST(ResizeTypedBlockTest, SameSizeKeepsTheBlockAndGrowingKeepsLeadingBytes)
     ASSERT_TRUE(ResizeTypedBlock(fresh, 4, kIDlst));
     EXPECT_FALSE(fresh.isNull());
     EXPECT_EQ(fresh.allocatedSize(), 4);
+}
+
+bool typedBlockTestAllBytesAre(const std::uint8_t *bytes, std::size_t count, std::uint8_t value)
+{
+    return std::all_of(bytes, bytes + count, [value](std::uint8_t b) { return b == value; });
+}
+
+// Large blocks live in mappings of their own that grow by moving pages, and the last one freed is
+// kept for the next: whatever path a block takes, it keeps its bytes and every byte it hands out
+// anew reads zero, even where a shrink or an earlier block left other bytes behind.
+TEST(BlockBytesTest, LargeBlocksKeepTheirBytesAndHandOutOnlyZeros)
+{
+    constexpr std::size_t kStep = std::size_t(3) << 20;
+    {
+        BlockBytes bytes;
+        for (std::size_t size = kStep; size <= 13 * kStep; size += kStep) {
+            const std::size_t old = bytes.size();
+            bytes.resize(size);
+            ASSERT_EQ(bytes.size(), size);
+            ASSERT_TRUE(typedBlockTestAllBytesAre(bytes.data() + old, size - old, 0)) << size;
+            std::memset(bytes.data() + old, 0xA5, size - old);
+        }
+        EXPECT_TRUE(typedBlockTestAllBytesAre(bytes.data(), bytes.size(), 0xA5));
+
+        bytes.resize(kStep);
+        bytes.resize(20 * kStep); // beyond the room: the block moves or grows in place
+        EXPECT_TRUE(typedBlockTestAllBytesAre(bytes.data(), kStep, 0xA5));
+        EXPECT_TRUE(typedBlockTestAllBytesAre(bytes.data() + kStep, 19 * kStep, 0));
+        std::memset(bytes.data(), 0x5A, bytes.size());
+
+        BlockBytes moved(std::move(bytes));
+        EXPECT_EQ(bytes.size(), 0u);
+        EXPECT_EQ(moved.size(), 20 * kStep);
+    }
+    // The freed block's pages, full of 0x5A, may serve this one.
+    for (const std::size_t size : {7 * kStep, kStep / 2}) {
+        BlockBytes reused;
+        reused.resize(size);
+        EXPECT_TRUE(typedBlockTestAllBytesAre(reused.data(), size, 0)) << size;
+        std::memset(reused.data(), 0x77, size);
+        reused.resize(size / 3);
+        reused.resize(size * 2);
+        EXPECT_TRUE(typedBlockTestAllBytesAre(reused.data(), size / 3, 0x77)) << size;
+        EXPECT_TRUE(typedBlockTestAllBytesAre(reused.data() + size / 3, size * 2 - size / 3, 0)) << size;
+    }
 }
 
 TEST(CopyTypedBlockTest, CopiesTheBlockAndKeepsTheRoomOfALongNameList)

@@ -545,3 +545,72 @@ TEST_F(ClassBoxPictures, RedrawMeasuresOnlyChangedMembers)
 }
 
 } // namespace
+
+namespace {
+
+class ClassBoxNames : public ClassShapeTest {
+protected:
+    // The leftmost and rightmost inked columns of the rows [y0, y1) strictly inside the box's
+    // outline, and the inked pixels outside its columns.
+    struct Ink {
+        int left = 10000, right = -1, outside = 0;
+    };
+    static Ink ink(const QImage &image, const SRect &box, int y0, int y1)
+    {
+        const QRgb fill = image.pixel(box.Left + 2, box.Bottom - 2);
+        Ink found;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) == qRgb(255, 255, 255) || image.pixel(x, y) == fill)
+                    continue;
+                if (x < box.Left || x > box.Right) {
+                    ++found.outside;
+                } else if (x > box.Left + 1 && x < box.Right - 1) {
+                    found.left = std::min(found.left, x);
+                    found.right = std::max(found.right, x);
+                }
+            }
+        return found;
+    }
+};
+
+// A new box is 72 by 36 and, without a dictionary, never sized to its name: the name is centred
+// on the box and wrapped to it, never run out past its right edge, and the box grows downwards
+// to hold the lines.
+TEST_F(ClassBoxNames, NamesStayCentredInsideANarrowBox)
+{
+    ClassDocument doc;
+    CurrentShapeDocumentScope scope(&doc);
+    struct Case {
+        const char *name;
+        std::int16_t method;
+    };
+    for (const Case &c : {Case{"Order", kUMLMethod}, Case{"Customer", kUMLMethod}, Case{"Customer", 4},
+                          Case{"VeryLongClassNameForTesting", kUMLMethod}, Case{"Sales Order Line Item", 4}}) {
+        SCOPED_TRACE(c.name);
+        QImage image(400, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        Canvas canvas(&image);
+        DrawingStateScope drawing(&canvas);
+        auto e = make<TEntity>(kEntityType, {100, 100, 172, 136});
+        e->fMethod = c.method;
+        e->SetDisplayName(c.name);
+        e->SetEntryName(c.name);
+        e->Draw();
+        canvas.end();
+        const SRect box = e->fExtentRect;
+        EXPECT_EQ(box.Left, 100);
+        EXPECT_EQ(box.Right, 172);
+        const Ink name = ink(image, box, box.Top + 2, box.Bottom - 6); // not the suppressed-view dots
+        EXPECT_EQ(name.outside, 0) << "nothing of the name outside the box";
+        ASSERT_GE(name.right, name.left) << "the name is drawn";
+        const int leftMargin = name.left - box.Left, rightMargin = box.Right - name.right;
+        EXPECT_LE(std::abs(leftMargin - rightMargin), 7) << leftMargin << " against " << rightMargin;
+        const Ink below = ink(image, box, box.Bottom + 2, 400);
+        EXPECT_EQ(below.outside + std::max(0, below.right - below.left + 1), 0) << "no line left out below the box";
+        const long calculated = long(e->fCalculatedExtentRect.Right) - e->fCalculatedExtentRect.Left;
+        EXPECT_GE(calculated, 100) << "automatic sizing still asks for the width of the name";
+    }
+}
+
+} // namespace

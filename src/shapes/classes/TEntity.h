@@ -206,6 +206,8 @@ private:
     // Text widths of member lines by text, kept while the font stays the same, so a redraw with
     // nothing changed measures nothing again.
     std::int32_t memberWidth(const std::string &text) const;
+    // The name as drawn in a band `width` wide: "|" between the lines it is broken into.
+    std::string nameLines(const std::string &name, long width) const;
     mutable std::string fWidthFont;
     mutable std::unordered_map<std::string, std::int32_t> fWidths;
 };

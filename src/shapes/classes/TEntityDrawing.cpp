@@ -16,6 +16,7 @@
 #include "shapes/common/ShapeDrawing.h"
 #include "shapes/common/ShapeImages.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace classshapes;
@@ -107,6 +108,41 @@ std::int32_t TEntity::memberWidth(const std::string &text) const
         fWidths.clear();
     fWidths.emplace(text, w);
     return w;
+}
+
+std::string TEntity::nameLines(const std::string &name, long width) const
+{
+    if (name.find('|') == std::string::npos && memberWidth(name) <= width)
+        return name;
+    // Broken as the text routines break a line grown too wide, at its last natural break (a
+    // blank, a mark, a change to upper case) or else before its last character, so every line
+    // fits the width and the drawing breaks nowhere else.
+    std::string shown, line;
+    auto take = [&](const std::string &piece) {
+        if (!shown.empty())
+            shown += '|';
+        shown += piece;
+    };
+    for (const char ch : name) {
+        if (ch == '|') {
+            take(line);
+            line.clear();
+            continue;
+        }
+        line += ch;
+        if (line.size() > 1 && TextWidthInDiagram(line) > width) {
+            auto [head, rest] = SplitTextLine(line);
+            while (!head.empty() && head.back() == ' ')
+                head.pop_back();
+            take(head);
+            line = rest;
+            while (!line.empty() && line.front() == ' ')
+                line.erase(0, 1);
+        }
+    }
+    if (!line.empty())
+        take(line);
+    return shown;
 }
 
 void TEntity::drawMemberLine(DrawContext &dc, const std::string &rawName, const std::string &detail, bool details)
@@ -374,7 +410,11 @@ void TEntity::Draw()
         }
     }
 
-    // The name, wrapped when it is wider than the box allows.
+    // The name. The working width is what the name would need on one line (up to 576), and only
+    // feeds the calculated extent that automatic sizing gives the box. The name itself is drawn
+    // in the box as it is: centred on it, wrapped to its width, the bottom lowered to hold the
+    // lines. A box that is not sized automatically (always so without a dictionary) would
+    // otherwise show a name longer than it is wide off centre and running out past its right edge.
     const std::string name = dc.logicalNames ? Name(true) : fPhysicalName;
     if (!name.empty()) {
         if (fClassProperty == 5)
@@ -384,11 +424,15 @@ void TEntity::Draw()
         SRect r = rectLTRB(dc.left, dc.top, dc.left, dc.top);
         WrappedExtent(name, r, std::max(50L, std::min(dc.right - dc.left, kMaxNameWidth)));
         dc.width = std::max(dc.width, long(r.Right) - r.Left + 10);
-        dc.right = dc.left + dc.width;
         r = rectLTRB(dc.left, dc.top, dc.left, dc.top);
         WrappedExtent(name, r, std::max(50L, std::min(dc.width, kMaxNameWidth)));
         dc.width = std::max(dc.width, long(r.Right) - r.Left + 10);
-        dc.bottom = std::max<long>(dc.bottom, r.Bottom);
+
+        const long band = std::max(50L, long(B.Right) - B.Left - 2);
+        const long middle = (long(B.Left) + B.Right) / 2;
+        const std::string shown = nameLines(name, band);
+        const long lines = 1 + long(std::count(shown.begin(), shown.end(), '|'));
+        dc.bottom = std::max<long>(dc.bottom, dc.top + lines * TextHeightInDiagram(name) + (lines > 1 ? 6 : 2));
         if (dc.bottom > B.Bottom && fMethod != kJacobsonMethod) {
             B.Bottom = c16(dc.bottom);
             fExtentRect.Bottom = c16(dc.bottom);
@@ -399,9 +443,13 @@ void TEntity::Draw()
             dc.top += 15;
             dc.bottom = B.Bottom;
         }
+        // The member lines keep to the box too.
         dc.right = std::max<long>(dc.right, B.Right);
         dc.top -= 5;
-        DrawTextInRect(name, rectLTRB(dc.left, dc.top, dc.right, dc.bottom), kJustifyCentre, false);
+        // Several lines are drawn from the top of their rectangle, a single one 5 below it.
+        const long nameTop = lines > 1 ? dc.top + 5 : dc.top;
+        DrawTextInRect(shown, rectLTRB(middle - band / 2 - 1, nameTop, middle + band / 2 + 1, dc.bottom),
+                       kJustifyCentre, false);
         c.Font.Bold = false;
         c.Font.Italic = false;
     }
