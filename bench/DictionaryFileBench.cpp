@@ -97,6 +97,24 @@ void BM_OpenAndSave200k(benchmark::State &state)
     state.counters["file_MB"] = double(f.bytes) / 1e6;
 }
 
+// The opening half alone (reading, checking the stored tree, the list's visibility pass).
+void BM_Open200k(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    std::unique_ptr<TDataDoc> doc;
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc = newDictionary();
+        state.ResumeTiming();
+        doc->DoOpen(f.source);
+        if (!OpenSucceeded || doc->fState.NumberOfEntries != kEntries) {
+            state.SkipWithError("the dictionary did not open whole");
+            break;
+        }
+    }
+    doc.reset();
+}
+
 // The save half alone: the dictionary opened once, saved over its copy again and again.
 void BM_Save200k(benchmark::State &state)
 {
@@ -133,6 +151,7 @@ void BM_CatCopy(benchmark::State &state)
 }
 
 BENCHMARK(BM_OpenAndSave200k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_Open200k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_Save200k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_CatCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 

@@ -162,6 +162,26 @@ TEST(ReopenListRules, FilesAndProjectsGoToTheTopOnce)
     AppOptions.reset();
 }
 
+// The submenu was filled only when it opened itself, and Qt never opens an empty submenu: with
+// an empty list at start-up, Reopen stayed empty however many files were opened afterwards.
+TEST_F(FrameDocuments, ReopenListsFilesOpenedSinceAnEmptyStart)
+{
+    auto *reopen = frame->findChild<QMenu *>(QStringLiteral("ReopenMenu"));
+    ASSERT_NE(reopen, nullptr);
+    auto *file = qobject_cast<QMenu *>(reopen->parentWidget());
+    ASSERT_NE(file, nullptr);
+    AppOptions->NumReopenFiles = 0;
+    AppOptions->NumReopenProjects = 0;
+    emit file->aboutToShow();
+    EXPECT_TRUE(reopen->actions().isEmpty());
+
+    AddReopenFile("/p/opened.CLS", false);
+    emit file->aboutToShow();
+    ASSERT_FALSE(reopen->actions().isEmpty());
+    EXPECT_EQ(reopen->actions().first()->text(), QStringLiteral("/p/opened.CLS"));
+    EXPECT_TRUE(reopen->menuAction()->isEnabled());
+}
+
 TEST_F(FrameDocuments, ReopenMenuListsProjectsThenFilesAndClearingKeepsTheTexts)
 {
     BoxRecorder boxes;

@@ -14,6 +14,7 @@
 #include "classmodel/window/TBackgroundColorERD.h"
 #include "classmodel/window/TERDDocSize.h"
 #include "classmodel/window/TERDForm.h"
+#include "diagram/view/TPackageList.h"
 #include "diagram/model/ShapeIterators.h"
 #include "runtime/MsgB.h"
 #include "runtime/draw/DrawingState.h"
@@ -265,6 +266,66 @@ TEST_F(ERDWindowTest, BackgroundDialogVariants)
         EXPECT_NE(plain.Swatch(slot), nullptr) << slot;
     EXPECT_EQ(booch.Swatch(3), nullptr);
     EXPECT_NE(booch.Swatch(2), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A double click on a Table of Contents object line opens the Properties of the object of that
+// name, selected alone; a name that several objects bear only says so.
+TEST_F(ERDWindowTest, TableOfContentsDoubleClickOpensTheObjectsProperties)
+{
+    TERDForm *form = newWindow("CLAS");
+    ASSERT_NE(form, nullptr);
+    TERDDoc &doc = *form->ERDDocument();
+    TERDView &view = *form->ERDView();
+    std::int16_t left = 50;
+    for (const char *name : {"Order", "Customer", "Order"}) {
+        std::unique_ptr<TDgmShape> shape = view.CreateShape(kEntityType);
+        shape->SetEntryName(name);
+        shape->SetDisplayName(name);
+        shape->fExtentRect = SRect{left, 50, std::int16_t(left + 100), 110};
+        shape->CalcCenter();
+        ASSERT_TRUE(doc.AddShapeToDiagram(shape, true));
+        left = std::int16_t(left + 200);
+    }
+    std::vector<const TDgmShape *> opened;
+    RegisterERDViewCommand(855, [&opened](TERDView &v, CommandNumber, bool) -> std::unique_ptr<TCommand> {
+        const TMultiDoc &d = *v.MultiDoc;
+        opened.push_back(d.SingleSelected ? d.SelectedShape : nullptr);
+        return nullptr;
+    });
+    frame->MenuClick();
+
+    TPackageList &contents = form->PackageList();
+    contents.ClickAt(2, 5); // opens the diagram's row
+    ASSERT_FALSE(contents.Rows().empty());
+    const PackageRow &row = contents.Rows().front();
+    ASSERT_TRUE(row.Open);
+    auto lineOf = [&row](const std::string &name) {
+        for (std::size_t i = 0; i < row.Objects.size(); ++i)
+            if (row.Objects[i] == name)
+                return int(i) + 2; // the row itself is line 1
+        return 0;
+    };
+    const int customer = lineOf("Customer");
+    const int orders = lineOf("Order~");
+    ASSERT_GT(customer, 0);
+    ASSERT_GT(orders, 0) << "two objects named Order share one line, marked";
+
+    contents.ClickAt(60, 5 + (customer - 1) * TPackageList::kLineHeight);
+    form->PackageViewImageDblClick();
+    ASSERT_EQ(opened.size(), 1u) << "the Properties command ran";
+    EXPECT_EQ(opened[0], doc.FindShapeByDisplayName("Customer"));
+
+    boxes->seen.clear();
+    contents.ClickAt(60, 5 + (orders - 1) * TPackageList::kLineHeight);
+    form->PackageViewImageDblClick();
+    EXPECT_EQ(opened.size(), 1u) << "no Properties for a name of several objects";
+    ASSERT_EQ(boxes->seen.size(), 1u);
+    EXPECT_NE(boxes->seen[0].text.find("Multiple diagram objects have this name."), std::string::npos);
+    UnregisterERDViewCommand(855);
 }
 
 } // namespace

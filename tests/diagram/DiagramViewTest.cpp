@@ -4,6 +4,7 @@
 #include "ViewTestSupport.h"
 
 #include "diagram/model/DefaultShapeColours.h"
+#include "diagram/model/DocumentImages.h"
 #include "diagram/model/ShapeListHelpers.h"
 #include "diagram/view/NewShapeDefaults.h"
 #include "diagram/view/ShapeViewRules.h"
@@ -726,4 +727,25 @@ TEST_F(ViewDrawing, ACopiedPictureIsPlacedAtItsExtent)
     EXPECT_EQ(doc->ClipSize.X, visible.Right - visible.Left);
     EXPECT_EQ(origin.X, (visible.Right - visible.Left - 100) / 2 - 10);
     PrintOffsetX = PrintOffsetY = 0;
+}
+
+// A diagram that shows an icon and is then zoomed in is drawn whole: the icon's clip does not
+// stay behind at the smaller picture's size and cut off the shapes further right and down.
+TEST_F(ViewDrawing, ZoomingInAfterAnIconDrawsTheWholeDiagram)
+{
+    make("MDFD");
+    doc->SetUserIcon(10000, MakeUserIconBlock());
+    TDgmShape *withIcon = addShape(kUserSymbolType, SRect{40, 40, 72, 72});
+    withIcon->fIconNum = 10000;
+    TDgmShape *farRight = addShape(kUserSymbolType, SRect{480, 600, 570, 700});
+    for (TDgmShape *shape : {withIcon, farRight})
+        shape->fColor = stored(0, 0, 0);
+    view->SetZoom(3);
+    view->SetZoom(4);
+    const QImage image = picture();
+    const QRect frame = view->DiagramToImage(farRight->fExtentRect);
+    int ink = 0;
+    for (int x = frame.left(); x <= frame.right(); ++x)
+        ink += image.pixel(x, frame.top()) != qRgb(255, 255, 255);
+    EXPECT_GT(ink, frame.width() / 2) << "the frame of the symbol near the page's corner";
 }

@@ -150,6 +150,7 @@ TEST_F(MouseEditingGui, RubberBandSelectsTheShapesItCovers)
     EXPECT_TRUE(doc->AnySelected);
     EXPECT_FALSE(doc->SingleSelected);
     EXPECT_TRUE(widget->Feedback()->figures().empty()) << "the band is gone";
+    EXPECT_FALSE(widget->Handles()->figures().empty()) << "the shapes it selected show their handles";
 }
 
 TEST_F(MouseEditingGui, AltDragOfTheRightKnobKeepsTheProportionsAndUndoRestoresBoth)

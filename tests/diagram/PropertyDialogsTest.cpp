@@ -10,6 +10,7 @@
 #include "diagram/dialogs/TShapePropertyDlg.h"
 #include "diagram/dialogs/TSimpleModuleAttributes.h"
 #include "diagram/model/DocumentImages.h"
+#include "runtime/MsgB.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/Palette.h"
@@ -302,18 +303,26 @@ TEST_F(PropertyDialogsTest, PictureIntakeCropsAndScales)
     EXPECT_EQ(LastError, 2889);
 }
 
+// Each refusal of the Icon Manager is shown at once and then forgotten: the dialog goes on, and
+// the command that opened it must not show the same refusal again when it closes.
 TEST_F(PropertyDialogsTest, IconManagerRefusesWhatItMayNotChange)
 {
+    const auto expectShownOnce = [&](const std::string &text) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(text), std::string::npos) << boxes[0];
+        EXPECT_EQ(LastError, 0);
+        boxes.clear();
+    };
     NewUserIcon(*doc);
     ScriptedIconEditor editor;
     editor.Start(doc.get(), true, 1005, false, false);
     boxes.clear();
     LastError = 0;
     editor.PixelImageMouseDown(60, 60);
-    EXPECT_EQ(LastError, 419);
+    expectShownOnce("CANNOT MODIFY ICON");
     editor.Start(doc.get(), true, 0, false, false);
     editor.PixelImageMouseDown(60, 60);
-    EXPECT_EQ(LastError, 418);
+    expectShownOnce("NO ICON SELECTED");
 
     // Small-icon mode: the border is grey and cannot be painted.
     editor.Start(doc.get(), true, 10000, false, false);
@@ -332,12 +341,12 @@ TEST_F(PropertyDialogsTest, IconManagerRefusesWhatItMayNotChange)
     editor.answer = 0;
     LastError = 0;
     editor.NewBtnClick();
-    EXPECT_EQ(LastError, 2889);
+    expectShownOnce(MessageTextForBox(2889));
 
     doc->Protected = true;
     LastError = 0;
     editor.ExportBtnClick();
-    EXPECT_EQ(LastError, 16);
+    expectShownOnce(MessageTextForBox(16));
 }
 
 TEST_F(PropertyDialogsTest, IconListShowsEveryOfferedBuiltInIconThenTheDocuments)

@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <cstdio>
+
 using namespace doctest;
 
 namespace {
@@ -405,6 +407,137 @@ TEST_F(DictionaryFile, DamagedCountsAndIDsAreRefusedAndABrokenTreeIsRebuilt)
         }
     }
     EXPECT_EQ(same->fState.StartID, doc->fState.StartID);
+}
+
+// Keys that share their first sixteen bytes are told apart by their entries, however far apart
+// they lie in the walk; keys that fit in sixteen bytes by their lengths.
+TEST_F(DictionaryFile, TheStoredTreeCheckComparesKeysBeyondTheirCode)
+{
+    const auto keyed = [&](int count, const char *pattern) {
+        auto doc = newDictionary();
+        for (int i = 0; i < count; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, pattern, (i * 37) % count);
+            doc->AddEntry(name);
+        }
+        return doc;
+    };
+    const auto swapKeys = [](TDataDoc &doc, const std::string &a, const std::string &b) {
+        TDDEntry *x = doc.EntryAt(doc.FindEntryID(a));
+        TDDEntry *y = doc.EntryAt(doc.FindEntryID(b));
+        ASSERT_TRUE(x && y);
+        std::swap(x->Name, y->Name);
+        std::swap(x->Key, y->Key);
+        doc.RefreshTreeIndex();
+    };
+
+    auto sound = keyed(2000, "Customer.Address.Field%04d");
+    sound->RefreshTreeIndex();
+    EXPECT_TRUE(sound->StoredTreeIsSound());
+
+    // A tree of any shape is taken as long as it holds together: here a chain to the right,
+    // and the same chain with one weight wrong.
+    auto chain = keyed(500, "Customer.Address.Field%04d");
+    std::vector<TDDEntry *> sorted;
+    for (const std::string &name : dicttest::namesInOrder(*chain))
+        sorted.push_back(chain->EntryAt(chain->FindEntryID(name)));
+    ASSERT_EQ(sorted.size(), 500u);
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        sorted[i]->LeftID = 0;
+        sorted[i]->RightID = i + 1 < sorted.size() ? sorted[i + 1]->ID : 0;
+        sorted[i]->Weight = static_cast<std::int32_t>(sorted.size() - i) + 1;
+    }
+    chain->fState.StartID = sorted.front()->ID;
+    chain->RefreshTreeIndex();
+    EXPECT_TRUE(chain->StoredTreeIsSound());
+    sorted[250]->Weight += 1;
+    chain->RefreshTreeIndex();
+    EXPECT_FALSE(chain->StoredTreeIsSound());
+
+    // Far apart, near the start and near the end of the walk, and neighbours.
+    for (const auto &[a, b] : std::vector<std::pair<const char *, const char *>>{
+             {"Customer.Address.Field0100", "Customer.Address.Field1500"},
+             {"Customer.Address.Field0000", "Customer.Address.Field0001"},
+             {"Customer.Address.Field1998", "Customer.Address.Field1999"},
+         }) {
+        auto doc = keyed(2000, "Customer.Address.Field%04d");
+        swapKeys(*doc, a, b);
+        EXPECT_FALSE(doc->StoredTreeIsSound()) << a << " " << b;
+    }
+
+    // Two entries of one key.
+    auto twice = keyed(40, "Customer.Address.Field%04d");
+    TDDEntry *e = twice->EntryAt(twice->FindEntryID("Customer.Address.Field0020"));
+    ASSERT_NE(e, nullptr);
+    e->Key = MakeEntryKey("Customer.Address.Field0021", false);
+    twice->RefreshTreeIndex();
+    EXPECT_FALSE(twice->StoredTreeIsSound());
+
+    // Short keys whose codes tie differ only in trailing zero bytes: the shorter comes first.
+    auto shortKeys = keyed(3, "AB%d");
+    TDDEntry *first = shortKeys->EntryAt(shortKeys->FindEntryID("AB0"));
+    TDDEntry *second = shortKeys->EntryAt(shortKeys->FindEntryID("AB1"));
+    ASSERT_TRUE(first && second);
+    first->Key = std::string("AB\0", 3);
+    second->Key = std::string("AB\0\0", 4);
+    shortKeys->RefreshTreeIndex();
+    EXPECT_TRUE(shortKeys->StoredTreeIsSound());
+    first->Key = std::string("AB\0\0\0", 5);
+    shortKeys->RefreshTreeIndex();
+    EXPECT_FALSE(shortKeys->StoredTreeIsSound());
+}
+
+// On opening every entry's list status is the one it would get updated on its own: hidden by its
+// namespace, an owner of members (expanded), or plain.
+TEST_F(DictionaryFile, ListStatusesAfterOpeningAreThoseOfEachEntryUpdatedAlone)
+{
+    auto doc = newDictionary();
+    doc->fState.TreeStructure = true;
+    doc->fNamespaces[1].Name = "Hidden";
+    doc->fNamespaces[1].VisibleEntries = false;
+    doc->fNamespaces[2].Name = "Shown";
+    doc->fNamespaces[2].VisibleEntries = true;
+    doc->fDefaults.NumberOfCodeFolders = 2;
+    for (const auto &[name, type] : std::vector<std::pair<const char *, std::int32_t>>{
+             {"Hidden:Thing", 0},
+             {"hidden:Other", 0x800},
+             {"Shown:Thing", 0},
+             {"Order", 0x800},
+             {"Order'Date", 0x800000},
+             {"Order.Total", 0x1000000},
+             {"Customer", 0},
+             {":NoNamespace", 0},
+         }) {
+        doc->AddEntry(name)->Type = type;
+    }
+    doc->SaveAsFile(path("Status.dd"), false);
+    ASSERT_EQ(LastError, 0);
+    auto back = newDictionary();
+    back->DoOpen(path("Status.dd"));
+    ASSERT_TRUE(OpenSucceeded);
+    ASSERT_EQ(CurrentDictionary(), back.get()); // so that its namespaces apply
+    std::vector<std::uint8_t> opened;
+    for (std::int32_t id = 1; id <= back->MaxID(); ++id) {
+        if (TDDEntry *e = back->EntryAt(id)) {
+            opened.push_back(e->ListStatus);
+            e->ListStatus = kListPlain;
+        }
+    }
+    std::vector<std::uint8_t> alone;
+    for (std::int32_t id = 1; id <= back->MaxID(); ++id)
+        back->UpdateEntryVisibility(id);
+    for (std::int32_t id = 1; id <= back->MaxID(); ++id) {
+        if (const TDDEntry *e = back->EntryAt(id))
+            alone.push_back(e->ListStatus);
+    }
+    EXPECT_EQ(opened, alone);
+    const auto status = [&](const char *name) { return back->EntryAt(back->FindEntryID(name))->ListStatus; };
+    EXPECT_EQ(status("Hidden:Thing"), kListHiddenNamespace);
+    EXPECT_EQ(status("hidden:Other"), kListHiddenNamespace);
+    EXPECT_EQ(status("Shown:Thing"), kListPlain);
+    EXPECT_EQ(status("Order"), kListExpandedOwner);
+    EXPECT_EQ(status("Order'Date"), kListPlain);
+    EXPECT_EQ(status(":NoNamespace"), kListPlain);
 }
 
 TEST_F(DictionaryFile, ATeamDictionaryNeedsItsTeamLayer)

@@ -1,5 +1,6 @@
 #include "runtime/RecordingCanvas.h"
 
+#include "runtime/draw/DrawingState.h"
 #include "runtime/draw/FeedbackOverlay.h"
 #include "runtime/draw/MyBitmap.h"
 #include "shapes/common/ShapeDecorations.h"
@@ -80,6 +81,28 @@ TEST(Decorations, SmallPictureCentredLargePictureStretchedAndClipped)
     EXPECT_EQ(image2.pixel(50, 39), qRgb(0, 0, 255));
     EXPECT_EQ(image2.pixel(50, 40), qRgb(255, 255, 255)) << "clipped to the rectangle";
     EXPECT_EQ(image2.pixel(50, 3), qRgb(255, 255, 255));
+}
+
+// Drawing an icon or picture clips the canvas only for its own box: afterwards the canvas is as
+// unclipped as before, so a diagram picture that grows (zooming in) is drawn whole.
+TEST(Decorations, AnIconLeavesNoClipBehind)
+{
+    TMyBitmap picture(solid(20, 20, Qt::red));
+    QImage small(100, 100, QImage::Format_RGB32);
+    small.fill(Qt::white);
+    Canvas canvas(&small);
+    DrawingStateScope scope(&canvas);
+    DrawBitmapInRect(&picture, {10, 10, 50, 50}, kTransparencyNone);
+    DrawIconMaskIn(IconMask{}, {10, 10, 42, 42}, {10, 10, 42, 42}, 0, true, 0xFFFFFF);
+    canvas.end();
+
+    QImage larger(300, 300, QImage::Format_RGB32);
+    larger.fill(Qt::white);
+    canvas.setDevice(&larger);
+    EXPECT_EQ(canvas.clipRect(), QRect(0, 0, 300, 300));
+    PaintRectZoomed({200, 200, 250, 250}, 0);
+    canvas.end();
+    EXPECT_EQ(larger.pixel(220, 220), qRgb(0, 0, 0)) << "drawn beyond the first picture's size";
 }
 
 TEST(Decorations, PictureTransparencySettings)

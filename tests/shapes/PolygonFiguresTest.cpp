@@ -1,5 +1,6 @@
 #include "runtime/RecordingCanvas.h"
 
+#include "runtime/draw/DrawingState.h"
 #include "runtime/draw/TextDrawing.h"
 #include "shapes/lines/PolygonFigures.h"
 #include "shapes/lines/PolygonStyleWord.h"
@@ -86,6 +87,38 @@ TEST(PolygonFigures, TextPlacesMoveTheFittedBox)
                           {7, {10, 70, 50, 90}}, {8, {40, 70, 80, 90}}, {9, {70, 70, 110, 90}}};
     for (const Case &c : cases)
         EXPECT_EQ(PlaceTextBox(area, fitted, c.place), c.at) << c.place;
+}
+
+// A shape's text is fitted and placed in diagram units, so zooming the diagram scales the text
+// with the figure: a name that fits at 100 % is neither cut short nor pushed aside at 75 % or
+// 150 %.
+TEST(PolygonFigures, PlacedTextFollowsTheZoom)
+{
+    const SRect area{0, 0, 160, 100};
+    for (std::int16_t level : {3, 4, 6}) {
+        RecordingCanvas canvas(400, 400);
+        DrawingStateScope scope(&canvas, level);
+        SetBaseTextSize(10);
+        canvas.Font.Size = ZoomedTextSize;
+        for (int place : {1, 5, 9}) {
+            canvas.calls.clear();
+            canvas.texts.clear();
+            DrawPolygonText("Orders DB", area, place);
+            ASSERT_EQ(canvas.texts, std::vector<std::string>{"Orders DB"}) << "level " << level << " place " << place;
+            const auto drawn = canvas.named("textOut");
+            ASSERT_EQ(drawn.size(), 1u);
+            // The line lies where the place puts it in the zoomed area (a line is measured with
+            // the zoom's padding, as every text of a shape is).
+            const int width = canvas.textWidth("Orders DB");
+            const int padded = TextWidthPadded("Orders DB");
+            const int middle = drawn[0].args[0] + width / 2;
+            const int areaLeft = ZoomValue(area.Left), areaRight = ZoomValue(area.Right);
+            const int expected = place == 1   ? areaLeft + width / 2
+                                 : place == 5 ? (areaLeft + areaRight) / 2 - padded / 2 + width / 2
+                                              : areaRight - padded + width / 2;
+            EXPECT_NEAR(middle, expected, 3) << "level " << level << " place " << place;
+        }
+    }
 }
 
 TEST(PolygonFigures, InteractionFrameBandsAndGuards)

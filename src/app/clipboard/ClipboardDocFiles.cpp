@@ -144,14 +144,18 @@ bool maintained()
     return AppOptions && AppOptions->MaintainClipboardFile && !ClipboardFileBusy;
 }
 
-// Makes the kind's command for the view, does and commits it, and frees it.
-void runClipboardCommand(DiagramDocumentApi &diagram, TView &view, CommandNumber number)
+// Makes the kind's command for the view, does and commits it, and frees it. False (said) when
+// the kind has no such command.
+bool runClipboardCommand(DiagramDocumentApi &diagram, TView &view, CommandNumber number)
 {
     std::unique_ptr<TCommand> command = diagram.MakeClipboardCommand(view, number);
-    if (!command)
-        return;
+    if (!command) {
+        ReportNotAvailable("Clipboard files of this kind of diagram");
+        return false;
+    }
     command->Doit();
     command->Commit();
+    return true;
 }
 
 void setFirstDiagramFrom(const DiagramPlace &place, DiagramDocumentApi &target)
@@ -249,8 +253,12 @@ bool WriteClipboardDoc(const std::string &fileType, const std::string &path, TDo
         return false;
     }
     CopyDiagramSettings(fileType, source, *document);
-    if (document->fView)
-        runClipboardCommand(*target, *document->fView, kPasteCommand);
+    // A file without the copied shapes would give a later paste nothing.
+    if (!document->fView || !runClipboardCommand(*target, *document->fView, kPasteCommand)) {
+        document->fChangeCount = 0;
+        closeDocumentWindow(document);
+        return false;
+    }
 
     // Written beside the old file and put in place only when complete.
     document->fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(path), kFileModeCreate);

@@ -194,7 +194,12 @@ void TFrameForm::buildMenus()
                 sub->setObjectName(QString::fromLatin1(entry.objectName));
             item = sub->menuAction();
             if (entry.action == ItemAction::Reopen) {
-                connect(sub, &QMenu::aboutToShow, this, [sub] { Hooks.BuildReopenMenu(sub); });
+                // Built when the menu holding it opens too: an empty submenu never opens, so a
+                // list that was empty at start-up would never show the files opened since.
+                const auto build = [sub] { Hooks.BuildReopenMenu(sub); };
+                QMenu *holder = submenuFor(top, topCaption, captions, int(captions.size()) - 1);
+                connect(holder, &QMenu::aboutToShow, this, build);
+                connect(sub, &QMenu::aboutToShow, this, build);
                 fOwnHandlerItems.append({&entry, item});
             }
         } else {

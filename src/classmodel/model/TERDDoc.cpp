@@ -415,6 +415,19 @@ std::unique_ptr<TERDView> TERDDoc::MakeView()
     return view;
 }
 
+std::unique_ptr<TView> TERDDoc::MakeModelView()
+{
+    return MakeView();
+}
+
+std::unique_ptr<TCommand> TERDDoc::MakeClipboardCommand(TView &view, CommandNumber number)
+{
+    auto *erdView = dynamic_cast<TERDView *>(&view);
+    if (!erdView || (number != 104 && number != 105))
+        return nullptr;
+    return MakeERDViewCommand(*erdView, number, false);
+}
+
 // Transfers between diagrams -------------------------------------------------------------------------------
 
 namespace {

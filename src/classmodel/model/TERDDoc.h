@@ -78,6 +78,9 @@ public:
     void DoMenuCommand(CommandNumber number) override;
     // Makes the view for a window's diagram widget (DoMakeViews without a window makes one too).
     std::unique_ptr<TERDView> MakeView();
+    std::unique_ptr<TView> MakeModelView() override;
+    // Copy (104) and Paste (105) of the clipboard document files, through the clipboard.
+    std::unique_ptr<TCommand> MakeClipboardCommand(TView &view, CommandNumber number) override;
 
     // The kind's transfers and line drawing -----------------------------------------------------
     void ClearSelectedShapes() override;

@@ -3,6 +3,7 @@
 #include "diagram/commands/CommandView.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
+#include "diagram/view/TMultiView.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/TDgmShape.h"
@@ -75,4 +76,9 @@ void TDgmShapeSelector::ToggleShapesInside(const SRect &band)
         shape->fIsSelected = !shape->fIsSelected;
     }
     fMultiDoc->UpdateSelectionState();
+    // Outside a drawing there is no handle layer to toggle on: the view draws the handles of
+    // the new selection afresh, else the shapes the band took show no sign of being selected.
+    if (!handles)
+        if (auto *view = dynamic_cast<TMultiView *>(fView))
+            view->RefreshHandles();
 }

@@ -44,10 +44,18 @@ constexpr int kCell = 6;
 constexpr int kEditorSide = 192;
 const QColor kGrey(128, 128, 128);
 
+// The dialog goes on after a refusal, so the word is cleared once the user has seen it: left
+// set, the command that opened the dialog would show the same refusal again after OK.
+void showAndClear()
+{
+    ShowLastError();
+    LastError = 0;
+}
+
 void showMessage(MessageNumber number)
 {
     LastError = number;
-    ShowLastError();
+    showAndClear();
 }
 
 template <class Control>
@@ -472,7 +480,7 @@ void TIconEditor::NewBtnClick()
         return;
     const std::int16_t number = NewUserIcon(*fMultiDoc);
     if (number == 0) {
-        ShowLastError();
+        showAndClear();
         return;
     }
     fSelectedIconNum = number;
@@ -537,7 +545,7 @@ void TIconEditor::SelectNewPicture()
         LastError = 0;
         const std::int16_t number = AddPicture(*fMultiDoc, bitmap->image());
         if (number == 0) {
-            ShowLastError();
+            showAndClear();
             break;
         }
         fSelectedPictureID = number;
@@ -580,7 +588,7 @@ void TIconEditor::PictureToBitmapBtnClick()
     IconRadio->setChecked(true);
     const std::int16_t number = MakeIconFromPicture(*fMultiDoc, static_cast<std::int16_t>(fSelectedPictureID));
     if (number == 0) {
-        ShowLastError();
+        showAndClear();
         showList();
         return;
     }

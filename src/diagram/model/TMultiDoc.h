@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/core/TCommand.h"
 #include "app/core/TDocument.h"
+#include "app/core/TView.h"
 #include "app/printing/TitleBlock.h"
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/DiagramDocHeader.h"
+#include "diagram/model/MultiDocDiagramApi.h"
 #include "diagram/model/MultiDocShapeApi.h"
 #include "diagram/services/DiagramKindHooks.h"
 #include "runtime/QvTypes.h"
@@ -246,6 +249,13 @@ public:
 
     // The shapes' view of this document (settings, shapes by ID, diagram titles, images).
     ShapeDocumentApi &ShapeApi() { return fShapeApi; }
+    // What the framework asks of every diagram document (clipboard picture, printing, links).
+    DiagramDocumentApi *DiagramApi() override { return &fDiagramApi; }
+    // The kind's Copy (104) or Paste (105) command for a view of this document, for the
+    // clipboard document files; null where the kind has none.
+    virtual std::unique_ptr<TCommand> MakeClipboardCommand(TView &, CommandNumber) { return nullptr; }
+    // A view of the kind for a document read without a window; null where the kind has none.
+    virtual std::unique_ptr<TView> MakeModelView() { return nullptr; }
 
     // Files (diagram/storage) ----------------------------------------------------------------------
     // The binary file: the common head, the header, the kind's record, the diagrams with their
@@ -371,6 +381,7 @@ private:
 
     bool fHasShapeTable = false;
     MultiDocShapeApi fShapeApi{*this};
+    MultiDocDiagramApi fDiagramApi{*this};
 };
 
 // The tree the last export named "NODETREE" built, handed to its caller (null when none).

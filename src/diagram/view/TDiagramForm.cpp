@@ -4,8 +4,13 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"
+#include "diagram/commands/DiagramWideCommands.h"
+#include "diagram/commands/TAttrCmd.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/DiagramWidget.h"
+#include "diagram/view/TMultiView.h"
+#include "runtime/MsgB.h"
+#include "shapes/base/TDgmShape.h"
 #include "runtime/draw/DrawingState.h"
 
 #include <QAction>
@@ -75,6 +80,14 @@ void PackageImageWidget::mousePressEvent(QMouseEvent *event)
         return QWidget::mousePressEvent(event);
     const QPoint p = event->position().toPoint();
     fForm->PackageList().ClickAt(p.x(), p.y());
+}
+
+void PackageImageWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The first press of the double click went to the pane as a click and chose the line.
+    if (!fForm->MultiDocument() || event->button() != Qt::LeftButton)
+        return QWidget::mouseDoubleClickEvent(event);
+    fForm->PackageViewImageDblClick();
 }
 
 TDiagramForm::TDiagramForm(QWidget *parent) : TDocumentWindow(parent)
@@ -305,6 +318,46 @@ void TDiagramForm::Dispatch(CommandNumber number)
         view->DoMenuCommand(number);
     if (App)
         App->DoMenuCommand(number);
+}
+
+void TDiagramForm::PackageViewImageDblClick()
+{
+    TMultiDoc *doc = MultiDocument();
+    TMultiView *view = MultiView();
+    if (!doc || !view || fPackageList.SelectedLine < 1)
+        return;
+    int row = 0;
+    int object = 0;
+    fPackageList.LineToRow(row, object);
+    const std::vector<PackageRow> &rows = fPackageList.Rows();
+    if (row < 1 || row > static_cast<int>(rows.size()))
+        return;
+    const PackageRow &line = rows[static_cast<std::size_t>(row - 1)];
+    if (object == 0) {
+        Dispatch(kDiagramParametersCommand);
+        return;
+    }
+    if (object > static_cast<int>(line.Objects.size()))
+        return;
+    const std::string name = line.Objects[static_cast<std::size_t>(object - 1)];
+    if (!name.empty() && name.back() == '~') {
+        LastError = 2639;
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
+    // The pane lists an object by its shown name, else by its entry name.
+    TDgmShape *shape = doc->FindShapeByDisplayName(name);
+    if (!shape)
+        shape = doc->FindShapeByEntryName(name);
+    if (!shape)
+        return;
+    view->DeselectAll();
+    view->SelectShape(*shape, true);
+    doc->UpdateSelectionState();
+    view->RefreshHandles();
+    shape->fFirstTime = false; // an existing object: cancelling its dialog never removes it
+    Dispatch(kPropertiesCommand);
 }
 
 // Events -------------------------------------------------------------------------------------------

@@ -98,6 +98,10 @@ public:
     void FormActivate() override;
     // Runs a command as the main menu does (the buttons and the pop-up menu use it).
     void Dispatch(CommandNumber number);
+    // A double click on the Table of Contents line its first press chose: a diagram row opens
+    // Diagram Parameters (860), an object line the Properties (855) of the object of that name on
+    // the current diagram; a name several objects bear (marked "~") gives message 2639.
+    void PackageViewImageDblClick();
 
 protected:
     // The kind's pop-up items; the base offers the commands every diagram has.
@@ -136,6 +140,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     TDiagramForm *fForm;

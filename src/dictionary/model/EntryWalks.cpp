@@ -380,6 +380,28 @@ void TDictDoc::UpdateAllEntryVisibility()
         UpdateEntryVisibility(e->ID);
 }
 
+void TDictDoc::ResetEntryVisibility()
+{
+    // No owner is collapsed yet, so no member is hidden by its owner: each status follows from
+    // the entry alone, and the entries can be taken in slot order.
+    const bool namespacesApply = CurrentDictionary() != nullptr && fState.TreeStructure;
+    for (const auto &slot : fEntryTable) {
+        if (!slot)
+            continue;
+        TDDEntry &e = *slot;
+        if (namespacesApply) {
+            const std::size_t colon = e.Name.find(':');
+            std::int32_t index = 0;
+            if (colon != std::string::npos
+                && NamespaceHidden(e.Name.substr(0, std::min<std::size_t>(colon, 20)), index)) {
+                e.ListStatus = kListHiddenNamespace;
+                continue;
+            }
+        }
+        e.ListStatus = HasMemberEntries(e) ? kListExpandedOwner : kListPlain;
+    }
+}
+
 void TDictDoc::RefreshNamespaceVisibility()
 {
     EntryWalk walk;

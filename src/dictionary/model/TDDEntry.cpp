@@ -9,9 +9,10 @@ std::string MakeEntryKey(std::string_view name, bool caseSensitive)
 {
     std::string key(name.substr(0, std::min(name.size(), kKeyStringLength)));
     if (!caseSensitive) {
+        // Without a branch per byte, so that the loop runs over many bytes at once.
         for (char &c : key) {
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
+            const bool lower = static_cast<unsigned char>(c - 'a') < 26;
+            c = static_cast<char>(c - (lower ? 'a' - 'A' : 0));
         }
     }
     return key;
@@ -58,13 +59,14 @@ void TDDEntry::operator delete(void *block, std::size_t size)
 
 EntryKeyCode EntryKeyCode::Of(std::string_view key)
 {
-    const auto byteAt = [&](std::size_t i) -> std::uint64_t {
-        return i < key.size() ? static_cast<unsigned char>(key[i]) : 0u;
-    };
+    // The bytes are gathered zero-padded first: the two numbers are then plain big-endian loads.
+    unsigned char bytes[kEntryKeyCodeBytes] = {};
+    if (!key.empty())
+        std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), kEntryKeyCodeBytes));
     EntryKeyCode code;
     for (std::size_t i = 0; i < 8; ++i) {
-        code.High = code.High << 8 | byteAt(i);
-        code.Low = code.Low << 8 | byteAt(i + 8);
+        code.High = code.High << 8 | bytes[i];
+        code.Low = code.Low << 8 | bytes[i + 8];
     }
     return code;
 }

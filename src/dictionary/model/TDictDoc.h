@@ -126,6 +126,9 @@ public:
     bool IsMemberEntry(const TDDEntry &entry) const;
     void UpdateEntryVisibility(std::int32_t id);
     void UpdateAllEntryVisibility();
+    // The list status of entries just read, none of them collapsed yet: what UpdateEntryVisibility
+    // would give each, in one pass over the slots.
+    void ResetEntryVisibility();
     void RefreshNamespaceVisibility();
     void ApplyCollapsedOwners();
     void ToggleExpanded(std::int32_t id);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -101,7 +102,7 @@ public:
     const std::uint8_t *take(std::size_t count)
     {
         ensure(count);
-        const auto *at = reinterpret_cast<const std::uint8_t *>(fWindow.data() + fAt);
+        const auto *at = reinterpret_cast<const std::uint8_t *>(fWindow.get() + fAt);
         fAt += count;
         return at;
     }
@@ -117,13 +118,13 @@ public:
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] << 8 | b[1]));
     }
     // Bytes of the body not yet taken.
-    std::int64_t left() const { return static_cast<std::int64_t>(fWindow.size() - fAt) + fFileLeft; }
+    std::int64_t left() const { return static_cast<std::int64_t>(fEnd - fAt) + fFileLeft; }
 
     // The whole of the next entry record, its lengths checked against the file.
     std::string_view entryRecord()
     {
         ensure(static_cast<std::size_t>(kEntryRecordHeadBytes));
-        const auto *head = reinterpret_cast<const std::uint8_t *>(fWindow.data() + fAt);
+        const auto *head = reinterpret_cast<const std::uint8_t *>(fWindow.get() + fAt);
         const auto le32 = [&](int at) {
             return static_cast<std::int32_t>(
                 static_cast<std::uint32_t>(head[at]) | static_cast<std::uint32_t>(head[at + 1]) << 8
@@ -140,7 +141,7 @@ public:
         if (total > left())
             RaiseMyException("Read Failed");
         ensure(static_cast<std::size_t>(total));
-        const std::string_view record(fWindow.data() + fAt, static_cast<std::size_t>(total));
+        const std::string_view record(fWindow.get() + fAt, static_cast<std::size_t>(total));
         fAt += static_cast<std::size_t>(total);
         return record;
     }
@@ -149,37 +150,50 @@ public:
     std::string rest()
     {
         ensure(static_cast<std::size_t>(left()));
-        std::string tail = fWindow.substr(fAt);
-        fAt = fWindow.size();
+        std::string tail(fWindow.get() + fAt, fEnd - fAt);
+        fAt = fEnd;
         return tail;
     }
 
 private:
-    static constexpr std::size_t kPiece = 1 << 20;
+    // Small enough that what was just read is still in the nearer caches when it is taken apart.
+    static constexpr std::size_t kPiece = 256 << 10;
 
     void ensure(std::size_t count)
     {
-        if (count <= fWindow.size() - fAt)
+        if (count <= fEnd - fAt)
             return;
         if (static_cast<std::int64_t>(count) > left())
             RaiseMyException("Read Failed");
-        // Keep what is left at the front and fill up to a piece (or what the record needs).
-        fWindow.erase(0, fAt);
-        fAt = 0;
+        // What is left moves to the front, and the window is filled up to a piece (or what the
+        // record needs). The window is only ever written by the file: it is never cleared.
+        const std::size_t kept = fEnd - fAt;
         const std::size_t wanted = fReadAhead ? std::max(count, kPiece) : count;
+        if (wanted > fCapacity) {
+            std::unique_ptr<char[]> larger(new char[wanted]);
+            if (kept > 0)
+                std::memcpy(larger.get(), fWindow.get() + fAt, kept);
+            fWindow = std::move(larger);
+            fCapacity = wanted;
+        } else if (kept > 0 && fAt > 0) {
+            std::memmove(fWindow.get(), fWindow.get() + fAt, kept);
+        }
+        fAt = 0;
+        fEnd = kept;
         const std::size_t more = static_cast<std::size_t>(
-            std::min<std::int64_t>(fFileLeft, static_cast<std::int64_t>(wanted - std::min(wanted, fWindow.size()))));
-        const std::size_t at = fWindow.size();
-        fWindow.resize(at + more);
-        fStream.readBytes(fWindow.data() + at, static_cast<std::int64_t>(more));
+            std::min<std::int64_t>(fFileLeft, static_cast<std::int64_t>(wanted - std::min(wanted, kept))));
+        fStream.readBytes(fWindow.get() + fEnd, static_cast<std::int64_t>(more));
+        fEnd += more;
         fFileLeft -= static_cast<std::int64_t>(more);
     }
 
     BinaryStream &fStream;
     std::int64_t fFileLeft;
     bool fReadAhead;
-    std::string fWindow;
-    std::size_t fAt = 0;
+    std::unique_ptr<char[]> fWindow;
+    std::size_t fCapacity = 0;
+    std::size_t fAt = 0;  // the next byte to take
+    std::size_t fEnd = 0; // the end of what was read into the window
 };
 
 void refuseUnavailableTeam()
@@ -343,6 +357,10 @@ void TDataDoc::DoRead()
     if (storedMaxID < 1 || storedMaxID > kMaxDictionaryEntries || state.NumberOfEntries < 0
         || state.NumberOfEntries > storedMaxID)
         RaiseMyException("Read Failed");
+    // Entries already in the table (never so for a document opened afresh) keep the slower way
+    // of indexing and list status below.
+    const bool tableWasEmpty = std::none_of(fEntryTable.begin(), fEntryTable.end(),
+                                            [](const std::unique_ptr<TDDEntry> &slot) { return slot != nullptr; });
     fState = std::move(state);
     fDefaults = std::move(defaults);
     fNamespaces = std::move(table);
@@ -369,7 +387,9 @@ void TDataDoc::DoRead()
             // Our writer never gives two entries one slot, nor one a slot outside the table.
             if (entry->ID < 1 || entry->ID > MaxID() || EntryAt(entry->ID))
                 RaiseMyException("Read Failed");
+            // The key and its place in the index are made while the record is at hand.
             entry->Key = MakeEntryKey(entry->Name, fState.CaseSensitive);
+            syncNode(*entry);
             fEntryTable[static_cast<std::size_t>(entry->ID - 1)] = std::move(entry);
         }
 
@@ -415,7 +435,10 @@ void TDataDoc::DoRead()
 
         // The stored tree and selection are used when they hold together, else rebuilt. Two
         // entries of one name cannot both be kept: such a file is refused, not cut down.
-        RefreshTreeIndex();
+        if (tableWasEmpty)
+            ++fTreeVersion;
+        else
+            RefreshTreeIndex();
         if (!StoredTreeIsSound()) {
             if (RebuildEntryTree() > 0)
                 RaiseMyException("Read Failed");
@@ -426,8 +449,12 @@ void TDataDoc::DoRead()
         ++fTreeVersion;
         // Every list status starts afresh, so no owner is collapsed yet and the entries can be
         // taken in slot order rather than name order.
-        for (std::int32_t id = 1; id <= MaxID(); ++id)
-            UpdateEntryVisibility(id);
+        if (tableWasEmpty) {
+            ResetEntryVisibility();
+        } else {
+            for (std::int32_t id = 1; id <= MaxID(); ++id)
+                UpdateEntryVisibility(id);
+        }
     }
     fState.Ver = kDictionaryProgramVersion;
     if (fMainForm)
@@ -445,47 +472,96 @@ bool TDataDoc::StoredTreeIsSound() const
     }
     if (fState.NumberOfEntries != inTable)
         return false;
-    const auto weight = [this](std::int32_t id) {
-        return id == 0 ? 1 : fLinks[static_cast<std::size_t>(id - 1)].Weight;
-    };
     const auto used = [this](std::int32_t id) {
         return id >= 1 && static_cast<std::size_t>(id) <= fEntryTable.size()
                && fEntryTable[static_cast<std::size_t>(id - 1)] != nullptr;
     };
-    // An in-order walk without recursion over the index: a damaged file may hold a chain as deep
-    // as the table, or a loop, which the marks end.
+    const auto links = [this](std::int32_t id) -> const TreeLinks & {
+        return fLinks[static_cast<std::size_t>(id - 1)];
+    };
+    // Slots are fetched this many steps before they are used: in name order, or level by level,
+    // the entries and their links lie scattered over memory, and waiting for each in turn would
+    // cost more than all the checking.
+    constexpr std::size_t kAhead = 8;
+
+    // The tree level by level from the root, so that the nodes of one level can be fetched
+    // together. The marks end a loop and refuse a node reached twice. The weights give each node
+    // its place in name order: the first place of its subtree and its left subtree's size.
+    struct Visit {
+        std::int32_t id;
+        std::int32_t first; // the place of the subtree's first node in name order
+    };
+    std::vector<Visit> queue;
+    queue.reserve(static_cast<std::size_t>(inTable));
+    // Every place is written before it is read (see below): no need to clear it first.
+    const std::unique_ptr<std::int32_t[]> order(new std::int32_t[static_cast<std::size_t>(inTable)]);
     std::vector<std::uint8_t> seen(fEntryTable.size() + 1, 0);
-    std::vector<std::int32_t> path;
-    std::int32_t visited = 0;
-    std::int32_t previous = 0;
-    std::int32_t at = fState.StartID;
-    while (at != 0 || !path.empty()) {
-        while (at != 0) {
-            if (!used(at) || seen[static_cast<std::size_t>(at)])
-                return false;
-            seen[static_cast<std::size_t>(at)] = 1;
-            path.push_back(at);
-            at = fLinks[static_cast<std::size_t>(at - 1)].Left;
-        }
-        at = path.back();
-        path.pop_back();
-        const TreeLinks &node = fLinks[static_cast<std::size_t>(at - 1)];
-        if ((node.Right != 0 && !used(node.Right)) || node.Weight != weight(node.Left) + weight(node.Right))
+    if (fState.StartID != 0) {
+        if (!used(fState.StartID))
             return false;
-        if (previous != 0) {
-            // Different first bytes decide the order without touching the entries.
-            const TreeLinks &before = fLinks[static_cast<std::size_t>(previous - 1)];
-            if (node.Code < before.Code)
-                return false;
-            if (before.Code == node.Code
-                && CompareEntryKeys(fEntryTable[static_cast<std::size_t>(previous - 1)]->Key,
-                                    fEntryTable[static_cast<std::size_t>(at - 1)]->Key)
-                       >= 0)
-                return false;
-        }
-        previous = at;
-        ++visited;
-        at = node.Right;
+        seen[static_cast<std::size_t>(fState.StartID)] = 1;
+        queue.push_back({fState.StartID, 0});
     }
-    return visited == inTable;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (i + kAhead < queue.size())
+            __builtin_prefetch(&links(queue[i + kAhead].id));
+        const Visit visit = queue[i];
+        const TreeLinks &node = links(visit.id);
+        for (const std::int32_t child : {node.Left, node.Right}) {
+            if (child == 0)
+                continue;
+            if (!used(child) || seen[static_cast<std::size_t>(child)])
+                return false;
+            seen[static_cast<std::size_t>(child)] = 1;
+        }
+        // Weights are sums of stored words: added wide, so a damaged one cannot overflow.
+        const std::int64_t leftWeight = node.Left == 0 ? 1 : links(node.Left).Weight;
+        const std::int64_t rightWeight = node.Right == 0 ? 1 : links(node.Right).Weight;
+        if (node.Weight != leftWeight + rightWeight)
+            return false;
+        const std::int64_t place = visit.first + leftWeight - 1;
+        if (leftWeight < 1 || rightWeight < 1 || place >= inTable)
+            return false;
+        order[static_cast<std::size_t>(place)] = visit.id;
+        if (node.Left != 0)
+            queue.push_back({node.Left, visit.first});
+        if (node.Right != 0)
+            queue.push_back({node.Right, static_cast<std::int32_t>(place + 1)});
+    }
+    // Every entry reached once, every weight the sum of its children's: a whole tree whose
+    // weights are its subtrees' sizes plus one, so every place was given exactly once.
+    if (static_cast<std::int32_t>(queue.size()) != inTable)
+        return false;
+
+    // Neighbours in name order: different codes decide without the entries, and so do the
+    // lengths when both keys lie whole in the code; only keys that tie beyond that need their
+    // entries. Each place's links and slot are fetched three rounds ahead, its entry two and its
+    // key's bytes one.
+    const auto entry = [this](std::int32_t id) { return fEntryTable[static_cast<std::size_t>(id - 1)].get(); };
+    const std::size_t count = static_cast<std::size_t>(inTable);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 3 * kAhead < count) {
+            __builtin_prefetch(&links(order[i + 3 * kAhead]));
+            __builtin_prefetch(&fEntryTable[static_cast<std::size_t>(order[i + 3 * kAhead] - 1)]);
+        }
+        if (i + 2 * kAhead < count)
+            __builtin_prefetch(entry(order[i + 2 * kAhead]));
+        if (i + kAhead < count)
+            __builtin_prefetch(entry(order[i + kAhead])->Key.data());
+        if (i == 0)
+            continue;
+        const TreeLinks &before = links(order[i - 1]);
+        const TreeLinks &node = links(order[i]);
+        if (node.Code < before.Code)
+            return false;
+        if (before.Code == node.Code) {
+            if (before.KeyLength > kEntryKeyCodeBytes || node.KeyLength > kEntryKeyCodeBytes) {
+                if (CompareEntryKeys(entry(order[i - 1])->Key, entry(order[i])->Key) >= 0)
+                    return false;
+            } else if (before.KeyLength >= node.KeyLength) {
+                return false;
+            }
+        }
+    }
+    return true;
 }

@@ -225,13 +225,16 @@ SRect BitmapPlaceInRect(int width, int height, const SRect &r)
 
 namespace {
 
-// Runs `draw` with the canvas clipped to r (within any clip already set).
+// Runs `draw` with the canvas clipped to r (within any clip already set). An unclipped canvas is
+// left unclipped: kept as a clip of its present size, it would cut off everything beyond that
+// size once the diagram's picture grows (zooming in).
 template <typename Draw>
 void clippedTo(const SRect &r, Draw draw)
 {
     Canvas &c = *CurrentCanvas;
     const DeviceRect d = FigureRect(r);
     const QRect keep = c.clipRect();
+    const bool wasUnclipped = keep == QRect(QPoint(0, 0), c.size());
     QRect box(QPoint(d.Left, d.Top), QPoint(d.Right - 1, d.Bottom - 1));
     if (!keep.isEmpty())
         box = box.intersected(keep);
@@ -239,7 +242,7 @@ void clippedTo(const SRect &r, Draw draw)
         return; // nothing of it can show
     c.setClipRect(box);
     draw();
-    c.setClipRect(keep);
+    c.setClipRect(wasUnclipped ? QRect() : keep);
 }
 
 } // namespace

@@ -379,6 +379,11 @@ void DrawPolygonText(const std::string &text, const SRect &area, int u)
     }
     SRect fitted{area.Left, area.Top, area.Left, area.Top};
     DrawWrappedText(text, fitted, std::int16_t(area.Right - area.Left));
+    // The box was measured with the canvas's zoomed font; it is placed in diagram units, so at
+    // any zoom but 100 % it is brought back to them (rounded up: the text must still fit).
+    const auto unzoomed = [](long device) { return long(std::ceil(double(device) / double(ZoomFactor))); };
+    fitted.Right = c16(fitted.Left + unzoomed(long(fitted.Right) - fitted.Left));
+    fitted.Bottom = c16(fitted.Top + unzoomed(long(fitted.Bottom) - fitted.Top));
     const SRect placed = PlaceTextBox(area, fitted, u);
     const std::int16_t just = (u % 3 == 1) ? kJustifyLeft : (u % 3 == 2) ? kJustifyCentre : kJustifyRight;
     DrawTextInRect(text, placed, just, true);

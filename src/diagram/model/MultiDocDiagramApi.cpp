@@ -1,0 +1,235 @@
+#include "diagram/model/MultiDocDiagramApi.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TCommand.h"
+#include "diagram/model/ShapeIterators.h"
+#include "diagram/model/TMultiDoc.h"
+#include "diagram/view/TMultiView.h"
+#include "runtime/CodeTables.h"
+#include "runtime/XMLNode.h"
+#include "shapes/base/ShapeTypes.h"
+
+#include <QWidget>
+
+namespace {
+
+constexpr std::uint8_t kScale100 = 4;
+
+// The view of the document that draws and prints its diagrams, or null.
+TMultiView *viewOf(TMultiDoc &document)
+{
+    if (auto *view = dynamic_cast<TMultiView *>(document.fView))
+        return view;
+    return dynamic_cast<TMultiView *>(document.fViewLink);
+}
+
+std::string kindTextOf(const TMultiDoc &document)
+{
+    std::string text = ModelTypeTitle(document.itsFileType);
+    const std::string notation = NotationKeyword(document.Method);
+    if (!notation.empty())
+        text += "/" + notation;
+    return text;
+}
+
+} // namespace
+
+void MultiDocDiagramApi::ApplyCurrentLanguage()
+{
+    TMultiDoc &doc = fDocument;
+    if (doc.DefaultLanguage != 0 && doc.DefaultLanguage != CurrentLanguage) {
+        doc.DefaultLanguage = CurrentLanguage;
+        doc.BumpChangeCount();
+    }
+    // The class shapes of the current diagram show their members in the new language at the
+    // next drawing.
+    if (DgmRec *record = doc.UsedDiagram(doc.CurrentLevel)) {
+        record->WorkMark = -1;
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDiagramShapeDo(doc, walk, shape))
+            if (shape->Typ == kEntityType)
+                shape->fSequenceNumber = -1;
+    }
+}
+
+void MultiDocDiagramApi::SetReferenceFlags(bool byDictionary, bool byRqtDoc)
+{
+    fDocument.ListedInDictionary = byDictionary;
+    fDocument.ListedInRequirements = byRqtDoc;
+}
+
+SPoint MultiDocDiagramApi::ClipSize()
+{
+    return fDocument.ClipSize;
+}
+
+std::int16_t MultiDocDiagramApi::ScaleFactor()
+{
+    return fDocument.ScaleFactor;
+}
+
+void MultiDocDiagramApi::SetScaleTo100()
+{
+    fDocument.ScaleFactor = kScale100;
+    if (const DgmRec *record = fDocument.UsedDiagram(fDocument.CurrentLevel))
+        fDocument.SetPageCount(record->HPages, record->VPages);
+    else
+        fDocument.ApplyScaleFactor();
+}
+
+void MultiDocDiagramApi::ReadyHiddenModel(QWidget *frame)
+{
+    if (fDocument.fView)
+        return;
+    std::unique_ptr<TView> view = fDocument.MakeModelView();
+    if (!view)
+        return;
+    // The image is never shown; the frame owns it, and whoever frees the model frees it first.
+    auto *image = new QWidget(frame);
+    image->hide();
+    view->fImage = image;
+    fDocument.fView = view.release();
+}
+
+DiagramPlace MultiDocDiagramApi::CurrentDiagram()
+{
+    DiagramPlace place;
+    if (const DgmRec *record = fDocument.UsedDiagram(fDocument.CurrentLevel)) {
+        place.number = fDocument.CurrentLevel;
+        place.title = record->DiagramTitle;
+        place.pagesAcross = record->HPages;
+        place.pagesDown = record->VPages;
+    }
+    return place;
+}
+
+void MultiDocDiagramApi::SetFirstDiagram(std::int16_t number, const std::string &title)
+{
+    // The number is the diagram's place in its own document; the number text the user gave it
+    // travels with the copied diagram record.
+    (void)number;
+    if (DgmRec *first = fDocument.UsedDiagram(1))
+        first->DiagramTitle = title;
+}
+
+void MultiDocDiagramApi::SetPageCount(std::int16_t across, std::int16_t down)
+{
+    fDocument.SetPageCount(across, down);
+}
+
+std::string MultiDocDiagramApi::GetSetting(const std::string &key)
+{
+    TXMLNode group;
+    fDocument.WriteDefaultsToXML(group);
+    const TXMLNode *defaults = group.FindChild(fDocument.XMLDefaultsName());
+    const TXMLNode *setting = defaults ? defaults->FindChild(key) : nullptr;
+    return setting ? setting->GetValue() : std::string();
+}
+
+void MultiDocDiagramApi::SetSetting(const std::string &key, const std::string &value)
+{
+    // Through the reader of the document's own defaults group, so that every key is checked and
+    // limited as a file's would be; a key the kind does not have changes nothing.
+    if (key.empty() || GetSetting(key).empty())
+        return;
+    TXMLNode defaults;
+    defaults.CreateChildNodeNameValue(key, value);
+    fDocument.ReadDefaultsFromXML(defaults);
+}
+
+std::unique_ptr<TCommand> MultiDocDiagramApi::MakeClipboardCommand(TView &view, CommandNumber number)
+{
+    return fDocument.MakeClipboardCommand(view, number);
+}
+
+SRect MultiDocDiagramApi::AllShapesExtent()
+{
+    std::int16_t count = 0;
+    SRect extent{};
+    fDocument.GetSelectionExtent(false, count, extent);
+    return extent;
+}
+
+void MultiDocDiagramApi::SelectAll(TView &view)
+{
+    if (auto *diagramView = dynamic_cast<TMultiView *>(&view))
+        diagramView->SelectAll();
+}
+
+std::pair<std::int16_t, std::int16_t> MultiDocDiagramApi::FindDiagramOrTableByName(const std::string &name)
+{
+    std::int16_t diagram = 0;
+    std::int16_t table = 0;
+    fDocument.FindDiagramOrTableByName(name, diagram, table);
+    return {diagram, table};
+}
+
+void MultiDocDiagramApi::SetCurrentLevel(std::int16_t number)
+{
+    fDocument.SetCurrentLevel(number);
+}
+
+std::vector<PrintableItem> MultiDocDiagramApi::ListPrintableItems()
+{
+    std::vector<PrintableItem> items;
+    const std::string kind = kindTextOf(fDocument);
+    std::int16_t index = 0;
+    while (fDocument.NextUsedDiagram(index)) {
+        const DgmRec *record = fDocument.UsedDiagram(index);
+        if (record && !record->DiagramTitle.empty())
+            items.push_back({record->DiagramTitle, kind, false});
+    }
+    return items;
+}
+
+void MultiDocDiagramApi::PrintItem(const PrintableItem &item, bool showDialog, MergedPrintJob *merged)
+{
+    TMultiView *view = viewOf(fDocument);
+    if (!view || item.isTable)
+        return;
+    view->DoIdle();
+    std::int16_t diagram = 0;
+    std::int16_t table = 0;
+    fDocument.FindDiagramOrTableByName(item.name, diagram, table);
+    if (diagram <= 0)
+        return;
+    fDocument.SetCurrentLevel(diagram);
+    view->MergedJob = merged;
+    view->PrintDiagram(showDialog, merged != nullptr);
+    view->MergedJob = nullptr;
+}
+
+bool MultiDocDiagramApi::PageOrientation()
+{
+    return fDocument.PageOrientation;
+}
+
+void MultiDocDiagramApi::SetPageOrientation(bool portrait)
+{
+    fDocument.PageOrientation = portrait;
+}
+
+void MultiDocDiagramApi::SetupPrinterPage()
+{
+    fDocument.SetupPrinterPage();
+}
+
+void MultiDocDiagramApi::SetCaseSensitive(bool caseSensitive)
+{
+    fDocument.CaseSensitive = caseSensitive;
+}
+
+void MultiDocDiagramApi::ApplyDocumentSettings(const GeneratedDocumentSettings &settings)
+{
+    if (settings.Method != 0)
+        fDocument.Method = settings.Method;
+    for (const auto &[key, value] : settings.Settings) {
+        // Switches are stored as words, numbers as numbers.
+        const std::string now = GetSetting(key);
+        if (now == "true" || now == "false")
+            SetSetting(key, value != 0 ? "true" : "false");
+        else
+            SetSetting(key, std::to_string(value));
+    }
+}

@@ -1,0 +1,123 @@
+// What the framework asks of every diagram document through its interface: printing, the
+// clipboard picture's size, settings by their XML keys.
+#include "ViewTestSupport.h"
+
+#include "app/options/AppOptions.h"
+#include "app/printing/PrinterSetup.h"
+#include "app/services/DiagramDocumentApi.h"
+#include "runtime/CodeTables.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+namespace diagramapitest {
+
+class DiagramApi : public viewtest::ViewFixture {
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        make("MDFD", 1, 1);
+        api = doc->DiagramApi();
+    }
+    DiagramDocumentApi *api = nullptr;
+};
+
+} // namespace diagramapitest
+
+using diagramapitest::DiagramApi;
+
+// No diagram document answered the interface: Print Diagrams and Tables listed nothing, the
+// page set-up never reached a diagram and a copy's picture was made at an empty size.
+TEST_F(DiagramApi, EveryDiagramDocumentAnswersIt)
+{
+    ASSERT_NE(api, nullptr);
+    doc->ClipSize = SPoint{320, 200};
+    EXPECT_EQ(api->ClipSize(), (SPoint{320, 200}));
+    doc->ScaleFactor = 2;
+    EXPECT_EQ(api->ScaleFactor(), 2);
+    api->SetScaleTo100();
+    EXPECT_EQ(doc->ScaleFactor, 4);
+    api->SetPageOrientation(false);
+    EXPECT_FALSE(doc->PageOrientation);
+    EXPECT_FALSE(api->PageOrientation());
+}
+
+TEST_F(DiagramApi, NamedDiagramsArePrintableWithTheModelTitle)
+{
+    doc->Method = 1;
+    DgmRec *top = doc->UsedDiagram(1);
+    ASSERT_NE(top, nullptr);
+    top->DiagramTitle = "Context";
+    const std::int16_t child = doc->AddDiagram(1, "Orders", 1);
+    ASSERT_NE(child, 1);
+    const std::int16_t unnamed = doc->AddDiagram(1, "", 2);
+    if (DgmRec *record = doc->UsedDiagram(unnamed))
+        record->DiagramTitle.clear();
+
+    const std::vector<PrintableItem> items = api->ListPrintableItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].name, "Context");
+    EXPECT_EQ(items[1].name, "Orders");
+    std::string kind = ModelTypeTitle("MDFD");
+    if (!NotationKeyword(1).empty())
+        kind += "/" + NotationKeyword(1);
+    EXPECT_EQ(items[0].kindText, kind);
+    EXPECT_FALSE(items[0].isTable);
+    EXPECT_EQ(api->FindDiagramOrTableByName("orders"), (std::pair<std::int16_t, std::int16_t>{child, 0}));
+}
+
+TEST_F(DiagramApi, PrintingAnItemPrintsThatDiagram)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath("item.pdf");
+    QPrinter &printer = SharedPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setResolution(72);
+    Options().SelectedPrinter = 4;
+    doc->UsedDiagram(1)->DiagramTitle = "Context";
+    const std::int16_t child = doc->AddDiagram(1, "Orders", 1);
+    doc->SetCurrentLevel(child);
+    doc->SetPageCount(2, 1);
+    doc->SetCurrentLevel(1);
+
+    api->PrintItem(PrintableItem{"Orders", "", false}, false, nullptr);
+    EXPECT_EQ(doc->CurrentLevel, child);
+    EXPECT_EQ(view->PagesPrinted, 2);
+    EXPECT_EQ(view->MergedJob, nullptr);
+    EXPECT_TRUE(QFile::exists(pdf));
+
+    view->PagesPrinted = 0;
+    api->PrintItem(PrintableItem{"No Such Diagram", "", false}, false, nullptr);
+    EXPECT_EQ(view->PagesPrinted, 0);
+}
+
+TEST_F(DiagramApi, SettingsGoByTheirXmlKeys)
+{
+    doc->GridOn = false;
+    EXPECT_EQ(api->GetSetting("GridOn"), "false");
+    api->SetSetting("GridOn", "true");
+    EXPECT_TRUE(doc->GridOn);
+    EXPECT_EQ(api->GetSetting("NoSuchKey"), "");
+    api->SetSetting("NoSuchKey", "1"); // changes nothing, throws nothing
+
+    // New Project gives switches as numbers.
+    GeneratedDocumentSettings settings;
+    settings.Method = 3;
+    settings.Settings = {{"GridOn", 0}, {"Smoothing", 1}, {"GridSize", 12}};
+    doc->Smoothing = false;
+    api->ApplyDocumentSettings(settings);
+    EXPECT_EQ(doc->Method, 3);
+    EXPECT_FALSE(doc->GridOn);
+    EXPECT_TRUE(doc->Smoothing);
+    EXPECT_EQ(doc->GridSize, 12);
+
+    api->SetCaseSensitive(true);
+    EXPECT_TRUE(doc->CaseSensitive);
+    api->SetReferenceFlags(true, false);
+    EXPECT_TRUE(doc->ListedInDictionary);
+    EXPECT_FALSE(doc->ListedInRequirements);
+}
