@@ -703,3 +703,38 @@ TEST_F(ClassPropertiesCommandTest, RelationAndEntityOpenTheirDialogs)
     EXPECT_TRUE(ERDPropertiesDialogAvailable(*doc, *entity, 855));
     EXPECT_TRUE(ERDPropertiesDialogAvailable(*doc, *relation, 855));
 }
+
+TEST_F(ClassPropertiesCommandTest, GlobalRenameRenamesLikeNamedClasses)
+{
+    // A shape just placed is renamed alone without the scope question. The Properties menu
+    // command marks the shape as placed before it runs this command; made here directly, the
+    // classes are marked so as the menu would (that mark was why the test once renamed only one).
+    for (const BoxAnswer scope : {BoxAnswer::Yes, BoxAnswer::No}) {
+        make("CLAS", Notation::UML);
+        doc->PromptGlobalRename = true;
+        TEntity *first = addClass("Order");
+        TEntity *second = addClass("Order", SRect{300, 100, 400, 160});
+        TEntity *other = addClass("Invoice", SRect{500, 100, 600, 160});
+        first->fFirstTime = second->fFirstTime = other->fFirstTime = false;
+        doc->SelectedShape = first;
+        std::vector<std::string> asked;
+        MessageBoxHandler fixtureBoxes = SetMessageBoxHandler([&asked, scope](const BoxRequest &request) {
+            asked.push_back(request.text);
+            return scope; // Yes: every like-named class; No: this one only
+        });
+        answer = [](QDialog &dialog) {
+            auto &uml = dynamic_cast<TUMLClassAttributes &>(dialog);
+            uml.EntryName->setEditText(QStringLiteral("Purchase"));
+            uml.OKBtn->click();
+        };
+        TERDAttrCmd command(855, *view);
+        command.Doit();
+        SetMessageBoxHandler(std::move(fixtureBoxes));
+        ASSERT_FALSE(asked.empty());
+        EXPECT_NE(asked.front().find("Multiple occurrences"), std::string::npos) << asked.front();
+        EXPECT_TRUE(command.Changed);
+        EXPECT_EQ(first->EntryName(), "Purchase");
+        EXPECT_EQ(second->EntryName(), scope == BoxAnswer::Yes ? "Purchase" : "Order");
+        EXPECT_EQ(other->EntryName(), "Invoice");
+    }
+}

@@ -91,13 +91,17 @@ TEST_F(DictionaryParts, TheFrameworkReachesTheDictionaryThroughItsInterface)
 
 TEST_F(DictionaryParts, AShapeRenamedOnADiagramRenamesItsEntry)
 {
+    dictformtest::FakeForm form;
     TDataDoc doc;
+    doc.SetWindowApi(&form);
     ASSERT_TRUE(doc.InitDocRef());
     const std::int32_t orderID = doc.AddEntry("Order")->ID;
     doc.EntryAt(orderID)->Definition = "Placed by a customer.";
     doc.EntryAt(orderID)->Composition = "Id + Lines";
     const std::int32_t invoiceID = doc.AddEntry("Invoice")->ID;
     doc.EntryAt(invoiceID)->Composition = "Order + Total";
+    doc.GotoEntryByName("ORDER", "ORDER");
+    ASSERT_EQ(form.name, "Order");
 
     DiagramEditServices &hooks = DiagramEditHooks();
     ASSERT_TRUE(hooks.RenameEntry.Available());
@@ -108,6 +112,8 @@ TEST_F(DictionaryParts, AShapeRenamedOnADiagramRenamesItsEntry)
     EXPECT_EQ(purchase->Definition, "Placed by a customer.");
     EXPECT_EQ(purchase->Composition, "Id + Lines");
     EXPECT_EQ(doc.EntryAt(invoiceID)->Composition, "Purchase + Total") << "the texts follow the new name";
+    EXPECT_EQ(doc.CurrentEntryID, purchase->ID);
+    EXPECT_EQ(form.name, "Purchase") << "the window that showed the entry shows it under its new name";
 
     // Another shape still bears the old name: its entry stays beside the new one.
     EXPECT_TRUE(hooks.RenameEntry("Purchase", "Sale", true));

@@ -371,6 +371,7 @@ bool RenameShapeEntry(TDictDoc &doc, const std::string &oldName, const std::stri
     const std::string oldEntryName = doc.EntryAt(oldID)->Name;
     ReplaceNameInEntries(doc, oldEntryName, name, false, false);
     std::int32_t loaded = doc.CurrentEntryID;
+    const bool formShowedOld = loaded == oldID;
     const std::int32_t existing = exactEntryID(doc, name);
     if (existing == oldID) {
         // Only the letter case changed: the entry keeps its ID and texts.
@@ -408,7 +409,11 @@ bool RenameShapeEntry(TDictDoc &doc, const std::string &oldName, const std::stri
     doc.CurrentEntryID = doc.EntryAt(loaded) ? loaded : 0;
     doc.CurrentEntryKey = doc.CurrentEntryID ? doc.EntryAt(doc.CurrentEntryID)->Key : std::string();
     doc.BumpChangeCount();
-    RedrawDictionaryList(doc);
+    // A window that showed the renamed entry shows it under its new name.
+    if (formShowedOld && doc.CurrentEntryID != 0)
+        ShowEntryAgain(doc, doc.EntryAt(doc.CurrentEntryID)->Name, {});
+    else
+        RedrawDictionaryList(doc);
     return true;
 }
 
