@@ -219,16 +219,30 @@ TEST_F(TrackingFixture, MousePressIsHandedOnAfterTheWaitOrAtAnEarlyRelease)
         QCoreApplication::sendEvent(image, &event);
     };
 
-    // A release before the wait ends: the press, the held move, then the release.
+    // A release before the wait ends: the press, the held move, the release point as a move (so
+    // the command knows it was dragged), then the release.
     send(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
     EXPECT_TRUE(log.empty()) << "the view sees the press only after the wait";
     send(QEvent::MouseMove, {30, 10}, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, {40, 10}, Qt::NoButton);
     EXPECT_EQ(log, (Log{"press 10,10", "doit"}));
     ASSERT_NE(view->posted, nullptr);
-    ASSERT_EQ(view->posted->steps.size(), 3u);
+    ASSERT_EQ(view->posted->steps.size(), 4u);
     EXPECT_EQ(view->posted->steps[1].next, (SPoint{30, 10}));
+    EXPECT_EQ(view->posted->steps[2].phase, TrackMove);
     EXPECT_EQ(view->posted->steps[2].next, (SPoint{40, 10}));
+    EXPECT_TRUE(view->posted->steps[2].moved);
+    EXPECT_TRUE(view->posted->fMouseDidMove) << "a quick drag is a drag, not a click";
+    EXPECT_EQ(view->posted->steps[3].phase, TrackRelease);
+    EXPECT_EQ(view->posted->steps[3].next, (SPoint{40, 10}));
+
+    // A quick click in place stays a click: nothing is tracked between press and release.
+    log.clear();
+    send(QEvent::MouseButtonPress, {70, 70}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {70, 70}, Qt::NoButton);
+    EXPECT_EQ(log, (Log{"commit", "free", "press 70,70", "doit"}));
+    ASSERT_EQ(view->posted->steps.size(), 2u);
+    EXPECT_FALSE(view->posted->fMouseDidMove);
 
     // The next press commits the last command, and after the wait the view sees it.
     log.clear();

@@ -60,8 +60,16 @@ void MousePressDriver::Release(SPoint point)
 {
     if (!fDown)
         return;
-    if (fPending)
+    if (fPending) {
+        const bool dragged = fHeldMove.has_value();
         deliverPress();
+        // A drag quicker than the wait: the held move was the command's press step, so the
+        // release point is tracked as its move, or the command would take the drag for a click.
+        if (dragged && App) {
+            LastMousePoint = point;
+            App->TrackCommand(point);
+        }
+    }
     fDown = false;
     LastMousePoint = point;
     if (App)
