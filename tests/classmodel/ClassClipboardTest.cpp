@@ -1,4 +1,4 @@
-#include "AppTestSupport.h"
+#include "ClassFrameSupport.h"
 
 #include "app/clipboard/PrivateClipboard.h"
 #include "app/core/TFrameForm.h"
@@ -33,22 +33,10 @@ class ClassClipboardTest : public apptest::FrameFixture {
 protected:
     void SetUp() override
     {
-        InitDrawingState();
-        apptest::ResetFramework();
-        RegisterShapeParts();
-        frame = std::make_unique<TFrameForm>();
-        frame->Timer1()->stop();
-        ResetERDCommandHooks();
-        RegisterClassModelParts();
+        frame = classframetest::StartClassModelFrame();
         boxes = std::make_unique<apptest::BoxRecorder>();
         EventShiftDown = EventControlDown = false;
-        doc = std::make_unique<TERDDoc>("CLAS");
-        doc->IERDDoc(0);
-        doc->Method = Notation::UML;
-        doc->GridOn = false;
-        view = doc->MakeView();
-        doc->SetPageCount(2, 2);
-        LastError = 0;
+        classframetest::MakeUMLClassModel(doc, view);
     }
     void TearDown() override
     {

@@ -1,6 +1,6 @@
 // The picture of a class model's copy: what the Clipboard window shows, the system clipboard
 // receives and the picture export commands write.
-#include "AppTestSupport.h"
+#include "ClassFrameSupport.h"
 
 #include "app/clipboard/PrivateClipboard.h"
 #include "app/clipboard/TClipboardForm.h"
@@ -34,13 +34,7 @@ class ClassPicture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitDrawingState();
-        apptest::ResetFramework();
-        RegisterShapeParts();
-        frame = std::make_unique<TFrameForm>();
-        frame->Timer1()->stop();
-        ResetERDCommandHooks();
-        RegisterClassModelParts();
+        frame = classframetest::StartClassModelFrame();
         EventShiftDown = EventControlDown = false;
         AppOptionsRecType &options = CreateAppOptions();
         options.ClipboardDPI = std::int16_t(ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96);
@@ -51,13 +45,7 @@ protected:
         PictureMargin = SPoint{8, 8};
         form = new TClipboardForm;
         ClipboardWindow = form;
-        doc = std::make_unique<TERDDoc>("CLAS");
-        doc->IERDDoc(0);
-        doc->Method = Notation::UML;
-        doc->GridOn = false;
-        view = doc->MakeView();
-        doc->SetPageCount(2, 2);
-        LastError = 0;
+        classframetest::MakeUMLClassModel(doc, view);
     }
     void TearDown() override
     {

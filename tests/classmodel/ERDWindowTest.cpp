@@ -1,7 +1,7 @@
 // The window in the frame: New and Open of both kinds, saving, closing and reopening, the tools and
 // the menu enabling, and the kind's two dialogs.
 
-#include "AppTestSupport.h"
+#include "ClassFrameSupport.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -38,14 +38,7 @@ class ERDWindowTest : public apptest::FrameFixture {
 protected:
     void SetUp() override
     {
-        InitDrawingState();
-        // As the program starts: the shape parts before the application makes its prototypes.
-        apptest::ResetFramework();
-        RegisterShapeParts();
-        frame = std::make_unique<TFrameForm>();
-        frame->Timer1()->stop();
-        ResetERDCommandHooks();
-        RegisterClassModelParts();
+        frame = classframetest::StartClassModelFrame();
         boxes = std::make_unique<apptest::BoxRecorder>();
         ASSERT_TRUE(dir.isValid());
     }
