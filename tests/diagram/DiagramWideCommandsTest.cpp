@@ -7,6 +7,7 @@
 #include "app/services/ServiceSlot.h"
 #include "diagram/commands/DiagramWideCommands.h"
 #include "diagram/commands/TDgmParams.h"
+#include "diagram/dialogs/TDiagramParameters.h"
 #include "diagram/commands/TDoAlignment.h"
 #include "diagram/commands/TFrontBack.h"
 #include "diagram/commands/TGotoCommand.h"
@@ -21,7 +22,10 @@
 #include "shapes/states/TState.h"
 #include "shapes/states/TTransition.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <vector>
@@ -442,6 +446,42 @@ TEST_F(WideCommandTest, DiagramParametersRunAtOnceNameTheDiagramMainWithoutTheFo
     EXPECT_FALSE(asked.fDoneIt);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("not available"), std::string::npos);
+}
+
+TEST_F(WideCommandTest, TheDiagramParametersFormShowsAndReadsBackEveryValue)
+{
+    doc->TitleBlock.DiagramParameterField[0] = "Status";
+    doc->TitleBlock.DiagramParameterChoice[0] = "<Draft|Final>";
+    TDgmParams command(kDiagramParametersCommand, nullptr, doc.get(), false);
+    DiagramParameterValues values = command.CurrentValues();
+    values.Title = "Orders";
+    values.Namespace = "sales";
+    values.Number = "1.2";
+    values.PagesAcross = 3;
+    values.PagesDown = 2;
+    values.Comment = "Line one\nLine two";
+
+    TDiagramParameters form;
+    form.Fill(*doc, values);
+    EXPECT_EQ(form.FieldLabels[0]->text(), QStringLiteral("Status:"));
+    EXPECT_EQ(form.FieldEdits[0]->count(), 2) << "the field's choices";
+    EXPECT_TRUE(form.OKBtn->isEnabled());
+    form.FieldEdits[0]->setEditText(QStringLiteral("Final"));
+    form.VertSpinEdit->setValue(31); // the spin box keeps the size the program allows
+
+    DiagramParameterValues back;
+    form.ReadBack(back);
+    EXPECT_EQ(back.Title, "Orders");
+    EXPECT_EQ(back.Namespace, "sales");
+    EXPECT_EQ(back.Number, "1.2");
+    EXPECT_EQ(back.PagesAcross, 3);
+    EXPECT_EQ(back.PagesDown, 30);
+    EXPECT_EQ(back.Fields[0], "Final");
+    EXPECT_EQ(back.Comment, "Line one\nLine two");
+
+    doc->Protected = true;
+    form.Fill(*doc, values);
+    EXPECT_FALSE(form.OKBtn->isEnabled()) << "a protected document keeps its parameters";
 }
 
 // Alignment and object size -------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
 #include "classmodel/ClassModelParts.h"
+#include "diagram/dialogs/TDiagramParameters.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/links/DictionaryLinkParts.h"
 #include "runtime/draw/DrawingState.h"
@@ -16,6 +17,7 @@ void WireProgramServices()
     RegisterFrameworkParts();
     // Before the application object makes its prototype shapes.
     RegisterShapeParts();
+    RegisterDiagramParametersDialog();
     RegisterDictionaryParts();
     RegisterDictionaryLinkParts();
     RegisterClassModelParts();
