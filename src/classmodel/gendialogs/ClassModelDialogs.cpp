@@ -147,14 +147,12 @@ TClassModelForAdaDlg::TClassModelForAdaDlg(QWidget *parent) : QDialog(parent)
     NamespaceComboBox->setMaxVisibleItems(30);
     grid->addWidget(NamespaceComboBox, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("White Space:"), this), 2, 0);
-    WhitespaceTrackBar = new QSlider(Qt::Horizontal, this);
-    WhitespaceTrackBar->setObjectName(QStringLiteral("WhitespaceTrackBar"));
-    WhitespaceTrackBar->setRange(0, 10);
+    WhitespaceTrackBar = MakeWhitespaceTrackBar(this);
     WhitespaceTrackBar->setValue(4);
     grid->addWidget(WhitespaceTrackBar, 2, 1);
-    SuppressClassCheckBox = CheckBox(this, "SuppressClassCheckBox", "Suppress class if height in inches over:");
+    MakeSuppressionControls(this, 1, SuppressClassCheckBox, SuppressionLimitSpinEdit);
     SuppressClassCheckBox->setChecked(true);
-    SuppressionLimitSpinEdit = SpinBox(this, "SuppressionLimitSpinEdit", 1, 10, 4);
+    SuppressionLimitSpinEdit->setValue(4);
     grid->addWidget(SuppressClassCheckBox, 3, 0);
     grid->addWidget(SuppressionLimitSpinEdit, 3, 1);
     layout->addLayout(grid);
@@ -171,30 +169,17 @@ TClassModelForAdaDlg::TClassModelForAdaDlg(QWidget *parent) : QDialog(parent)
                                this);
     explain->setWordWrap(true);
     layout->addWidget(explain);
-    auto *buttons = new QGridLayout;
-    const struct {
-        const char *caption;
-        const char *name;
-        int result;
-    } actions[] = {
-        {"Select Packages In Namespace", "SelectInNamespaceBtn", kSelectInNamespace},
-        {"Select Associated Packages", "SelectAssociatedBtn", kSelectAssociated},
-        {"Select Unused", "SelectUnusedBtn", kSelectUnused},
-        {"Select All", "SelectAllBtn", kSelectAll},
-        {"Deselect All", "DeselectAllBtn", kDeselectAll},
-        {"Select Non External Packages", "SelectNonExternalBtn", kSelectNonExternal},
-    };
-    int i = 0;
-    for (const auto &a : actions) {
-        auto *button = new QPushButton(QString::fromLatin1(a.caption), this);
-        button->setObjectName(QString::fromLatin1(a.name));
-        button->setAutoDefault(false);
-        const int result = a.result;
-        connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
-        buttons->addWidget(button, i / 2, i % 2);
-        ++i;
-    }
-    layout->addLayout(buttons);
+    layout->addLayout(
+        MakeActionButtons(*this,
+                          {
+                              {"Select Packages In Namespace", "SelectInNamespaceBtn", kSelectInNamespace},
+                              {"Select Associated Packages", "SelectAssociatedBtn", kSelectAssociated},
+                              {"Select Unused", "SelectUnusedBtn", kSelectUnused},
+                              {"Select All", "SelectAllBtn", kSelectAll},
+                              {"Deselect All", "DeselectAllBtn", kDeselectAll},
+                              {"Select Non External Packages", "SelectNonExternalBtn", kSelectNonExternal},
+                          },
+                          2));
     AddOkCancelRow(*this);
     DiagramEdit->setFocus();
     Timer1 = new QTimer(this);
@@ -205,9 +190,5 @@ TClassModelForAdaDlg::TClassModelForAdaDlg(QWidget *parent) : QDialog(parent)
 
 void TClassModelForAdaDlg::Timer1Timer()
 {
-    const QString text = QStringLiteral("Selected Classes: %1 of %2")
-                             .arg(CheckedCount(*PackageCheckListBox))
-                             .arg(PackageCheckListBox->count());
-    if (SelectedClassesLabel->text() != text)
-        SelectedClassesLabel->setText(text);
+    ShowCheckedCount(*SelectedClassesLabel, *PackageCheckListBox, QStringLiteral("Selected Classes:"));
 }

@@ -104,17 +104,11 @@ TClassModelFromDictionaryDlg::TClassModelFromDictionaryDlg(QWidget *parent) : QD
     NamespaceComboBox->setMaxVisibleItems(30);
     grid->addWidget(NamespaceComboBox, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("White Space:"), this), 3, 0);
-    WhitespaceTrackBar = new QSlider(Qt::Horizontal, this);
-    WhitespaceTrackBar->setObjectName(QStringLiteral("WhitespaceTrackBar"));
-    WhitespaceTrackBar->setRange(0, 10);
+    WhitespaceTrackBar = MakeWhitespaceTrackBar(this);
     WhitespaceTrackBar->setValue(4);
     grid->addWidget(WhitespaceTrackBar, 3, 1);
-    SuppressClassCheckBox = new QCheckBox(QStringLiteral("Suppress class if height in inches over:"), this);
-    SuppressClassCheckBox->setObjectName(QStringLiteral("SuppressClassCheckBox"));
+    MakeSuppressionControls(this, 0, SuppressClassCheckBox, SuppressionLimitSpinEdit);
     SuppressClassCheckBox->setChecked(true);
-    SuppressionLimitSpinEdit = new QSpinBox(this);
-    SuppressionLimitSpinEdit->setObjectName(QStringLiteral("SuppressionLimitSpinEdit"));
-    SuppressionLimitSpinEdit->setRange(0, 10);
     SuppressionLimitSpinEdit->setValue(4);
     grid->addWidget(SuppressClassCheckBox, 4, 0);
     grid->addWidget(SuppressionLimitSpinEdit, 4, 1);
@@ -155,32 +149,19 @@ TClassModelFromDictionaryDlg::TClassModelFromDictionaryDlg(QWidget *parent) : QD
     middle->addWidget(group, 1);
     layout->addLayout(middle);
 
-    auto *buttons = new QGridLayout;
-    const struct {
-        const char *caption;
-        const char *name;
-        int result;
-    } actions[] = {
-        {"Select Classes In Namespace", "SelectInNamespaceBtn", kSelectInNamespace},
-        {"Select Classes", "SelectAssociatedBtn", kSelectAssociated},
-        {"Select Unused", "SelectUnusedBtn", kSelectUnused},
-        {"Select All", "SelectAllBtn", kSelectAll},
-        {"Deselect All", "DeselectAllBtn", kDeselectAll},
-        {"Class Clusters", "FindBaseClassBtn", 0},
-        {"Undefined Classes", "UndefinedClassesBtn", 0},
-        {"Select By Code File", "SelectByFileBtn", 0},
-    };
-    int i = 0;
-    for (const auto &a : actions) {
-        auto *button = new QPushButton(QString::fromLatin1(a.caption), this);
-        button->setObjectName(QString::fromLatin1(a.name));
-        button->setAutoDefault(false);
-        const int result = a.result;
-        if (result != 0)
-            connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
-        buttons->addWidget(button, i / 4, i % 4);
-        ++i;
-    }
+    QGridLayout *buttons = MakeActionButtons(*this,
+                                             {
+                                                 {"Select Classes In Namespace", "SelectInNamespaceBtn",
+                                                  kSelectInNamespace},
+                                                 {"Select Classes", "SelectAssociatedBtn", kSelectAssociated},
+                                                 {"Select Unused", "SelectUnusedBtn", kSelectUnused},
+                                                 {"Select All", "SelectAllBtn", kSelectAll},
+                                                 {"Deselect All", "DeselectAllBtn", kDeselectAll},
+                                                 {"Class Clusters", "FindBaseClassBtn", 0},
+                                                 {"Undefined Classes", "UndefinedClassesBtn", 0},
+                                                 {"Select By Code File", "SelectByFileBtn", 0},
+                                             },
+                                             4);
     connect(findChild<QPushButton *>(QStringLiteral("FindBaseClassBtn")), &QPushButton::clicked, this,
             &TClassModelFromDictionaryDlg::FindBaseClassBtnClick);
     connect(findChild<QPushButton *>(QStringLiteral("UndefinedClassesBtn")), &QPushButton::clicked, this,
@@ -211,11 +192,7 @@ void TClassModelFromDictionaryDlg::BuildClassList()
 
 void TClassModelFromDictionaryDlg::Timer1Timer()
 {
-    const QString text = QStringLiteral("Selected Classes To Include: %1 of %2")
-                             .arg(CheckedCount(*PackageCheckListBox))
-                             .arg(PackageCheckListBox->count());
-    if (SelectedClassesLabel->text() != text)
-        SelectedClassesLabel->setText(text);
+    ShowCheckedCount(*SelectedClassesLabel, *PackageCheckListBox, QStringLiteral("Selected Classes To Include:"));
 }
 
 int TClassModelFromDictionaryDlg::ClassRow(const std::string &name) const

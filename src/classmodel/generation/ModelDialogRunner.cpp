@@ -4,9 +4,15 @@
 #include "platform/CodePage.h"
 #include "runtime/StringLists.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStringList>
 
 #include <algorithm>
@@ -97,6 +103,46 @@ int CheckedCount(const QListWidget &list)
     for (int row = 0; row < list.count(); ++row)
         count += ItemChecked(list, row) ? 1 : 0;
     return count;
+}
+
+void ShowCheckedCount(QLabel &label, const QListWidget &list, const QString &prefix)
+{
+    const QString text = QStringLiteral("%1 %2 of %3").arg(prefix).arg(CheckedCount(list)).arg(list.count());
+    if (label.text() != text)
+        label.setText(text);
+}
+
+QSlider *MakeWhitespaceTrackBar(QWidget *parent)
+{
+    auto *bar = new QSlider(Qt::Horizontal, parent);
+    bar->setObjectName(QStringLiteral("WhitespaceTrackBar"));
+    bar->setRange(0, 10);
+    return bar;
+}
+
+void MakeSuppressionControls(QWidget *parent, int lowest, QCheckBox *&suppress, QSpinBox *&limit)
+{
+    suppress = new QCheckBox(QStringLiteral("Suppress class if height in inches over:"), parent);
+    suppress->setObjectName(QStringLiteral("SuppressClassCheckBox"));
+    limit = new QSpinBox(parent);
+    limit->setObjectName(QStringLiteral("SuppressionLimitSpinEdit"));
+    limit->setRange(lowest, 10);
+}
+
+QGridLayout *MakeActionButtons(QDialog &dialog, const std::vector<DialogAction> &actions, int columns)
+{
+    auto *grid = new QGridLayout;
+    int i = 0;
+    for (const DialogAction &action : actions) {
+        auto *button = new QPushButton(QString::fromLatin1(action.caption), &dialog);
+        button->setObjectName(QString::fromLatin1(action.name));
+        button->setAutoDefault(false);
+        if (const int result = action.result; result != 0)
+            QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
+        grid->addWidget(button, i / columns, i % columns);
+        ++i;
+    }
+    return grid;
 }
 
 void AddCheckItem(QListWidget &list, const std::string &text)

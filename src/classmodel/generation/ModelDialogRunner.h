@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QDialog;
+class QGridLayout;
+class QLabel;
 class QListWidget;
+class QSlider;
+class QSpinBox;
+class QWidget;
 class TDataDoc;
 
 // How the model generators and their dialogs are shown: modally by default; tests answer them.
@@ -39,5 +45,23 @@ bool ItemChecked(const QListWidget &list, int row);
 void SetItemChecked(QListWidget &list, int row, bool checked);
 int CheckedCount(const QListWidget &list);
 void AddCheckItem(QListWidget &list, const std::string &text);
+// Shows "<prefix> n of m" for the list's checked items, leaving the label alone when it says so.
+void ShowCheckedCount(QLabel &label, const QListWidget &list, const QString &prefix);
+
+// Controls the generation dialogs share, named as scripts know them.
+// "WhitespaceTrackBar", 0 to 10.
+QSlider *MakeWhitespaceTrackBar(QWidget *parent);
+// "SuppressClassCheckBox" ("Suppress class if height in inches over:") and its limit
+// "SuppressionLimitSpinEdit", `lowest` to 10.
+void MakeSuppressionControls(QWidget *parent, int lowest, QCheckBox *&suppress, QSpinBox *&limit);
+// A grid of buttons, `columns` to a row, each closing the dialog with its result; a button with
+// result 0 is left for the caller to connect.
+struct DialogAction {
+    const char *caption;
+    const char *name;
+    int result;
+};
+QGridLayout *MakeActionButtons(QDialog &dialog, const std::vector<DialogAction> &actions, int columns);
+
 // The combo box's text as stored bytes.
 std::string ComboText(const QComboBox &combo);

@@ -48,9 +48,7 @@ TDataModelDlg::TDataModelDlg(QWidget *parent) : QDialog(parent)
     NamespaceComboBox->setObjectName(QStringLiteral("NamespaceComboBox"));
     top->addWidget(NamespaceComboBox, 1, 1);
     top->addWidget(new QLabel(QStringLiteral("White Space:"), this), 2, 0);
-    WhitespaceTrackBar = new QSlider(Qt::Horizontal, this);
-    WhitespaceTrackBar->setObjectName(QStringLiteral("WhitespaceTrackBar"));
-    WhitespaceTrackBar->setRange(0, 10);
+    WhitespaceTrackBar = MakeWhitespaceTrackBar(this);
     top->addWidget(WhitespaceTrackBar, 2, 1);
     layout->addLayout(top);
 

@@ -1,5 +1,7 @@
 #include "classmodel/generation/TModelFromNamespaceDlg.h"
 
+#include "classmodel/generation/ModelDialogRunner.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -57,19 +59,13 @@ TModelFromNamespaceDlg::TModelFromNamespaceDlg(QWidget *parent) : QDialog(parent
     StripNamespaceCheckBox->setObjectName(QStringLiteral("StripNamespaceCheckBox"));
     layout->addWidget(StripNamespaceCheckBox);
     auto *suppress = new QHBoxLayout;
-    SuppressClassCheckBox = new QCheckBox(QStringLiteral("Suppress class if height in inches over:"), this);
-    SuppressClassCheckBox->setObjectName(QStringLiteral("SuppressClassCheckBox"));
-    SuppressionLimitSpinEdit = new QSpinBox(this);
-    SuppressionLimitSpinEdit->setObjectName(QStringLiteral("SuppressionLimitSpinEdit"));
-    SuppressionLimitSpinEdit->setRange(1, 10);
+    MakeSuppressionControls(this, 1, SuppressClassCheckBox, SuppressionLimitSpinEdit);
     suppress->addWidget(SuppressClassCheckBox);
     suppress->addWidget(SuppressionLimitSpinEdit);
     layout->addLayout(suppress);
     auto *space = new QHBoxLayout;
     space->addWidget(new QLabel(QStringLiteral("White Space:"), this));
-    WhitespaceTrackBar = new QSlider(Qt::Horizontal, this);
-    WhitespaceTrackBar->setObjectName(QStringLiteral("WhitespaceTrackBar"));
-    WhitespaceTrackBar->setRange(0, 10);
+    WhitespaceTrackBar = MakeWhitespaceTrackBar(this);
     space->addWidget(WhitespaceTrackBar);
     layout->addLayout(space);
 
