@@ -2,6 +2,7 @@
 
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
+#include "runtime/MsgB.h"
 #include "runtime/StringLists.h"
 
 #include <QCheckBox>
@@ -103,6 +104,14 @@ int CheckedCount(const QListWidget &list)
     for (int row = 0; row < list.count(); ++row)
         count += ItemChecked(list, row) ? 1 : 0;
     return count;
+}
+
+void ShowNoDictionaryMessage(const char *generator)
+{
+    CustomMessage = std::string(generator) + " is not available: no data dictionary is open.";
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
 }
 
 void ShowCheckedCount(QLabel &label, const QListWidget &list, const QString &prefix)

@@ -45,6 +45,9 @@ bool ItemChecked(const QListWidget &list, int row);
 void SetItemChecked(QListWidget &list, int row, bool checked);
 int CheckedCount(const QListWidget &list);
 void AddCheckItem(QListWidget &list, const std::string &text);
+// Says that the generator cannot run because no data dictionary is open.
+void ShowNoDictionaryMessage(const char *generator);
+
 // Shows "<prefix> n of m" for the list's checked items, leaving the label alone when it says so.
 void ShowCheckedCount(QLabel &label, const QListWidget &list, const QString &prefix);
 

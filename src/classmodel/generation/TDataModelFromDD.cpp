@@ -246,10 +246,7 @@ void TDataModelFromDD::ApplySelection(TDataModelDlg &dialog, int result)
 void TDataModelFromDD::Doit()
 {
     if (!fDataDoc) {
-        CustomMessage = "Data Model From Dictionary is not available: no data dictionary is open.";
-        LastError = kCustomMessage;
-        ShowLastError();
-        LastError = 0;
+        ShowNoDictionaryMessage("Data Model From Dictionary");
         return;
     }
     TDataDoc &dd = *fDataDoc;

@@ -128,10 +128,7 @@ TModelFromNamespace::TModelFromNamespace(TERDView &view) : TERDCommand(kNumber, 
 void TModelFromNamespace::Doit()
 {
     if (!fDataDoc) {
-        CustomMessage = "Class Model From Namespace is not available: no data dictionary is open.";
-        LastError = kCustomMessage;
-        ShowLastError();
-        LastError = 0;
+        ShowNoDictionaryMessage("Class Model From Namespace");
         return;
     }
     TDataDoc &dd = *fDataDoc;
