@@ -10,6 +10,7 @@
 #include "runtime/NameList.h"
 #include "runtime/ShortStrings.h"
 #include "shapes/base/TDgmShape.h"
+#include "runtime/dialogs/DialogButtons.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -59,16 +60,7 @@ void ClassDialogBase::AddNameRows(QFormLayout *form, int nameLength)
 
 QHBoxLayout *ClassDialogBase::FinishForm()
 {
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    fBody->addLayout(buttons);
+    QHBoxLayout *buttons = AddOkCancelButtonRow(*this, *fBody, OKBtn, CancelBtn);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
         OKBtnClick();
         accept();

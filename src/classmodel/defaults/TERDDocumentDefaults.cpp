@@ -19,6 +19,7 @@
 #include "shapes/classes/TEntity.h"
 #include "shapes/classes/TPageShape.h"
 #include "shapes/states/TIsA.h"
+#include "runtime/dialogs/DialogButtons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -310,17 +311,8 @@ TERDDocumentDefaults::TERDDocumentDefaults(QWidget *parent) : QDialog(parent)
             ShowCaptionDefaults(*fDocument);
     });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    AddOkCancelButtonRow(*this, *layout, OKBtn, CancelBtn);
     CancelBtn->setAutoDefault(false);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    layout->addLayout(buttons);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
         OKBtnClick();
         done(1);

@@ -9,6 +9,7 @@
 #include "runtime/NameList.h"
 #include "runtime/ShortStrings.h"
 #include "shapes/classes/TConnection.h"
+#include "runtime/dialogs/DialogButtons.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -57,16 +58,7 @@ QLineEdit *ConnectionDialogBase::AddEditRow(QFormLayout *form, const char *name,
 
 void ConnectionDialogBase::FinishForm()
 {
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    fBody->addLayout(buttons);
+    AddOkCancelButtonRow(*this, *fBody, OKBtn, CancelBtn);
     OKBtn->setEnabled(!Host.Protected());
     connect(OKBtn, &QPushButton::clicked, this, [this] {
         OKBtnClick();

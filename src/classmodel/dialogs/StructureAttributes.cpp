@@ -2,6 +2,7 @@
 
 #include "classmodel/commands/ERDPropertyHost.h"
 #include "runtime/NumberConversions.h"
+#include "runtime/dialogs/DialogButtons.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -125,16 +126,7 @@ TStructureAttributes::TStructureAttributes(ERDPropertyHost &host, std::span<cons
         }
         body->addWidget(group);
     }
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    body->addLayout(buttons);
+    AddOkCancelButtonRow(*this, *body, OKBtn, CancelBtn);
     OKBtn->setEnabled(okInProtected || !Host.Protected());
     connect(OKBtn, &QPushButton::clicked, this, [this] {
         OKBtnClick();

@@ -4,6 +4,7 @@
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
+#include "runtime/dialogs/DialogButtons.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -26,17 +27,10 @@ void DisableCustomize(QPushButton *button)
 
 void AddOkCancelRow(QDialog &dialog, std::function<void()> onOK, const QString &okCaption)
 {
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    auto *ok = new QPushButton(okCaption, &dialog);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    QPushButton *ok = nullptr;
+    QPushButton *cancel = nullptr;
+    AddOkCancelButtonRow(dialog, *static_cast<QBoxLayout *>(dialog.layout()), ok, cancel, okCaption);
     cancel->setAutoDefault(false);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    static_cast<QBoxLayout *>(dialog.layout())->addLayout(row);
     QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, onOK] {
         if (onOK)
             onOK();

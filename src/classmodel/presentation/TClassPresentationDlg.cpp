@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "runtime/NameList.h"
 #include "shapes/classes/TEntity.h"
+#include "runtime/dialogs/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,16 +117,7 @@ TClassPresentationDlg::TClassPresentationDlg(ERDPropertyHost &host, TEntity &ent
     AutoSizeOverride = new QCheckBox(QStringLiteral("AutoSize Override"), this);
     AutoSizeOverride->setObjectName(QStringLiteral("AutoSizeOverride"));
     layout->addWidget(AutoSizeOverride);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    layout->addLayout(buttons);
+    AddOkCancelButtonRow(*this, *layout, OKBtn, CancelBtn);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
         OKBtnClick();
         accept();

@@ -7,6 +7,7 @@
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "shapes/base/TDgmShape.h"
+#include "runtime/dialogs/DialogButtons.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -91,16 +92,7 @@ TPresentationRulesDlg::TPresentationRulesDlg(TERDDoc &document, QWidget *parent)
     layout->addWidget(new QLabel(QStringLiteral("Apply rules to individual class instances from the Class Presentation "
                                                 "dialog or to an entire diagram with the Presentation command."),
                                  this));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    layout->addLayout(buttons);
+    AddOkCancelButtonRow(*this, *layout, OKBtn, CancelBtn);
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(RuleComboBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) { RuleComboBoxChange(); });

@@ -18,3 +18,19 @@ QDialogButtonBox *AddOkCancelButtons(QDialog *dialog, QBoxLayout *layout, bool w
     layout->addWidget(buttons);
     return buttons;
 }
+
+QHBoxLayout *AddOkCancelButtonRow(QDialog &dialog, QBoxLayout &layout, QPushButton *&ok, QPushButton *&cancel,
+                                  const QString &okCaption)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    ok = new QPushButton(okCaption, &dialog);
+    ok->setObjectName(QStringLiteral("OKBtn"));
+    ok->setDefault(true);
+    cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    layout.addLayout(row);
+    return row;
+}
