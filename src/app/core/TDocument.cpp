@@ -66,10 +66,14 @@ std::string messageText(MessageNumber number)
     return text;
 }
 
-// The failure of an opening or saving with the file's name after the catalogue text.
+// The failure of an opening or saving with the file's name after the catalogue text; a text that
+// ends in a sentence gets the name on a line of its own rather than glued to its last word.
 void setFileMessage(MessageNumber number, const std::string &name)
 {
-    CustomMessage = messageText(number) + name;
+    std::string text = messageText(number);
+    if (!text.empty() && text.back() != ' ' && text.back() != ':')
+        text += "\r\r";
+    CustomMessage = text + name;
     LastError = kCustomMessage;
 }
 
@@ -350,6 +354,10 @@ void TDocument::DoOpen(const std::string &path)
     }
 
     if (!OpenSucceeded) {
+        // A refusal (another type, a newer program, an old team format) names the file like any
+        // other failed opening: several files may be being opened at once.
+        if (LastError != 0 && LastError != kCustomMessage)
+            setFileMessage(LastError, path);
         fChangeCount = 0;
         fFile.reset();
         if (fMainForm) {
