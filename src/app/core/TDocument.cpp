@@ -507,8 +507,11 @@ bool DocumentFileIsOpen(const std::string &path)
 {
     if (!App)
         return false;
-    return std::any_of(App->fDocumentList.begin(), App->fDocumentList.end(),
-                       [&path](const TDocument *d) { return d->fFilename == path; });
+    // Another spelling of the file (a link, "..", other capitals) is still the open file: two
+    // windows on one file would let one save overwrite the other's edits.
+    return std::any_of(App->fDocumentList.begin(), App->fDocumentList.end(), [&path](const TDocument *d) {
+        return !d->fFilename.empty() && SameDocumentFile(d->fFilename, path);
+    });
 }
 
 void TDocument::SaveAs1Click(bool promptForDocRef)
