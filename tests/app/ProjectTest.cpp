@@ -750,6 +750,26 @@ TEST_F(ProjectTest, ClosingWithSaveKeepsEverythingOpenWhenAWriteFails)
     WriteFailedFlag() = false;
 }
 
+TEST_F(ProjectTest, AFailedSaveDoesNotAskForAProjectFileThatWillNotBeWritten)
+{
+    SavingDocument *d = openSavingDocument(*frame, inProject("Data.ERD"), &log);
+    d->onSave = [] { WriteFailedFlag() = true; };
+    int asked = 0;
+    SetFileDialogHandler([&asked](const FileDialogRequest &) {
+        ++asked;
+        return QStringList{};
+    });
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::Yes};
+    EXPECT_FALSE(DoCloseProject());
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(d->HasChanges());
+    EXPECT_EQ(App->fDocumentList.size(), 1u);
+    EXPECT_TRUE(ProjectFileName.empty());
+    SetFileDialogHandler(nullptr);
+    WriteFailedFlag() = false;
+}
+
 TEST_F(ProjectTest, ADocumentThatStaysOpenKeepsTheProjectOpenAndItsFolderUnpacked)
 {
     putFile("/Shop.DFD", "model");

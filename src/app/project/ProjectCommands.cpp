@@ -193,7 +193,9 @@ void DoSaveProject()
                 App->DoSaveAll();
             TProjectFile project;
             project.Init();
-            if (project.NameProjectFile() && !WriteFailedFlag()) {
+            // A document that could not be saved keeps the project file unwritten: the user is not
+            // asked to name a file that will not be written.
+            if (!WriteFailedFlag() && project.NameProjectFile()) {
                 QWidget *activeTool = nullptr;
                 for (const auto &[name, window] :
                      {std::pair{kPictureWindowName, ScrapbookWindow}, std::pair{kClipboardWindowName, ClipboardWindow},
