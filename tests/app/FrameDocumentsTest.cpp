@@ -644,6 +644,28 @@ TEST_F(FrameDocuments, AnOpenFileUnderAnotherPathIsNotOpenedOrSavedOverTwice)
     }
 }
 
+// Followed links, the command line and projects open files through the same routes: a file open
+// already is brought to the front instead.
+TEST_F(FrameDocuments, OpeningAnOpenFileAgainShowsItsWindow)
+{
+    const std::string first = write("first.TXT", "first\r\n");
+    frame->OpenOld(first, false);
+    frame->OpenOld(write("second.TXT", "second\r\n"), false);
+    ASSERT_EQ(editWindows().size(), 2u);
+    TEditForm *firstWindow = editWindows().front();
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("linked")));
+    BoxRecorder boxes;
+    Hooks.OpenDocument(platform::toCp1252(dir.filePath("linked/first.TXT")), false);
+    EXPECT_EQ(editWindows().size(), 2u);
+    EXPECT_EQ(frame->ActiveDocumentWindow(), firstWindow);
+
+    frame->OpenOld(write("third.TXT", "third\r\n"), false);
+    ProjectHooks.OpenOldByType(first, "TEXT", true);
+    EXPECT_EQ(editWindows().size(), 3u);
+    EXPECT_EQ(frame->ActiveDocumentWindow(), firstWindow);
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
 TEST_F(FrameDocuments, MissingAndReadOnlyTextFilesOpenAsTheBaseClassSays)
 {
     BoxRecorder boxes;

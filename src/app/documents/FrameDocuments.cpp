@@ -274,6 +274,22 @@ bool openedExactly(const std::string &path)
     return DocumentFileIsOpen(path);
 }
 
+// A file asked for again (a link followed twice, the command line, a project naming an open file)
+// is shown in the window that holds it: a second window on it would let one save overwrite the
+// other's edits.
+bool showOpenDocument(TFrameForm *frame, const std::string &path)
+{
+    if (!App || path.empty())
+        return false;
+    for (TDocument *d : App->fDocumentList) {
+        if (!d->fFilename.empty() && SameDocumentFile(d->fFilename, path)) {
+            frame->BringToFront(d->fMainForm);
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> chooseFiles(const std::string &folder, const std::string &filter, const std::string &name)
 {
     FileDialogRequest request;
@@ -346,6 +362,8 @@ void TFrameForm::OpenOld(const std::string &name, bool readOnly)
 {
     LastError = 0;
     const std::string ext = upperExtension(name);
+    if (ext != ".PJ" && showOpenDocument(this, name))
+        return;
     const DocumentRoute *row = ext == ".CLS" || ext == ".CODE" ? nullptr : routeBy(ext, &DocumentRoute::extension);
     const AppOptionsRecType *options = AppOptions.get();
     if (row) {
@@ -449,6 +467,8 @@ std::unique_ptr<TDocument> TFrameForm::OpenInvisibleReadonlyModel(const std::str
 void TFrameForm::OpenOldByType(const std::string &name, const std::string &type, bool readOnly)
 {
     LastError = 0;
+    if (showOpenDocument(this, name))
+        return;
     if (const DocumentRoute *row = routeBy(type, &DocumentRoute::type))
         openRoute(this, *row, name, readOnly);
     // A mismatch of type and extension is for OpenOld to report; the callers here know the type.
