@@ -1,0 +1,233 @@
+// Quitting the wired program with several class models open, some of them changed: every answer
+// to the questions on the way, and a save that fails, must leave nothing lost. Whatever was not
+// saved stays open and marked as changed; the program ends only when nothing is left to lose.
+
+#include "AppTestSupport.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TDocumentWindow.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/options/AppOptions.h"
+#include "app/project/TProjectFile.h"
+#include "app/services/ProjectServices.h"
+#include "platform/CodePage.h"
+#include "quorvane/wiring/ProgramWiring.h"
+#include "runtime/Folders.h"
+#include "runtime/dialogs/FilePickers.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+using namespace apptest;
+
+namespace quittest {
+
+// The program as main() wires it, in a temporary home, with two saved class models (A changed
+// and deleted from the disk, so that a save shows; B unchanged) and a changed untitled one.
+class QuitProgram {
+public:
+    QuitProgram()
+    {
+        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            fKeptEnvironment.push_back({name, qgetenv(name)});
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
+        QDir().mkpath(home.filePath("config"));
+        QDir().mkpath(home.filePath("work"));
+        SetProgramFilePath(home.filePath("program/Quorvane"));
+        // An installed program brings the folders its factory settings name.
+        for (const char *folder :
+             {"Document Templates", "HTML Scripts", "Simulation", "Scrapbook", "Documents and Guides"})
+            QDir().mkpath(home.filePath(QStringLiteral("program/") + folder));
+        ResetFramework();
+        AppOptions.reset();
+        ResetDocumentSlots();
+        BoxRecorder setUpBoxes;
+        // The first start asks how to show web pages: a question of no concern here.
+        QTimer firstStartCloser;
+        QObject::connect(&firstStartCloser, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        firstStartCloser.start(5);
+        WireProgramServices();
+        frame = std::make_unique<TFrameForm>();
+        frame->Timer1()->stop();
+        WireProgramCommands();
+        frame->show();
+        frame->DoIdle();
+        QCoreApplication::processEvents();
+        // Every file picker is cancelled, as a user who only wants to quit might.
+        SetFileDialogHandler([this](const FileDialogRequest &request) {
+            pickers.push_back(request.title.toStdString());
+            return QStringList{};
+        });
+
+        a = newClassModel("A.CLS");
+        b = newClassModel("B.CLS");
+        untitled = newClassModel("");
+        a->BumpChangeCount();
+        untitled->BumpChangeCount();
+        QFile::remove(work("A.CLS"));
+        for (const BoxRequest &box : setUpBoxes.seen)
+            ADD_FAILURE() << "unexpected box while setting up: " << box.text;
+    }
+
+    ~QuitProgram()
+    {
+        SetFileDialogHandler(nullptr);
+        WriteFailedFlag() = false;
+        if (frame) {
+            for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+                delete sub;
+        }
+        frame.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProjectHooks = ProjectServices{};
+        ResetDocumentSlots();
+        ResetFramework();
+        AppOptions.reset();
+        ProjectFileName.clear();
+        ProjectFolderPath.clear();
+        SetProgramFilePath(QString());
+        for (const auto &[name, value] : fKeptEnvironment) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+
+    QString work(const QString &name) const { return home.filePath("work/" + name); }
+
+    TDocument *newClassModel(const QString &name)
+    {
+        frame->NewChild("NewClassCmd");
+        auto *window = qobject_cast<TDocumentWindow *>(frame->ActiveDocumentWindow());
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return nullptr;
+        TDocument *document = window->Document();
+        if (!name.isEmpty()) {
+            document->SaveAsFile(platform::toCp1252(work(name)), false);
+            EXPECT_FALSE(document->HasChanges());
+        }
+        return document;
+    }
+
+    // Asks the frame to close, as File > Exit does; true when the program ended.
+    bool quit()
+    {
+        const bool ended = frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ended;
+    }
+
+    bool isOpen(const TDocument *document) const
+    {
+        return App
+               && std::find(App->fDocumentList.begin(), App->fDocumentList.end(), document) != App->fDocumentList.end();
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<TFrameForm> frame;
+    TDocument *a = nullptr;
+    TDocument *b = nullptr;
+    TDocument *untitled = nullptr;
+    std::vector<std::string> pickers;
+
+private:
+    std::vector<std::pair<const char *, QByteArray>> fKeptEnvironment;
+};
+
+bool saw(const BoxRecorder &boxes, const char *title)
+{
+    return std::any_of(boxes.seen.begin(), boxes.seen.end(),
+                       [title](const BoxRequest &box) { return box.text.find(title) != std::string::npos; });
+}
+
+} // namespace quittest
+
+using namespace quittest;
+
+TEST(Quit, CancelKeepsEveryDocumentOpenAndUnsaved)
+{
+    QuitProgram p;
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::Cancel};
+    EXPECT_FALSE(p.quit());
+    ASSERT_NE(App, nullptr);
+    for (const TDocument *d : {p.a, p.b, p.untitled})
+        EXPECT_TRUE(p.isOpen(d));
+    EXPECT_TRUE(p.a->HasChanges());
+    EXPECT_TRUE(p.untitled->HasChanges());
+    EXPECT_FALSE(QFile::exists(p.work("A.CLS"))) << "nothing is saved on Cancel";
+    EXPECT_TRUE(p.pickers.empty());
+    EXPECT_TRUE(saw(boxes, "SAVE CHANGES"));
+}
+
+TEST(Quit, NoDiscardsTheChangesAndEnds)
+{
+    QuitProgram p;
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::No};
+    EXPECT_TRUE(p.quit());
+    EXPECT_EQ(App, nullptr);
+    EXPECT_FALSE(QFile::exists(p.work("A.CLS")));
+    EXPECT_TRUE(QFile::exists(p.work("B.CLS")));
+    EXPECT_TRUE(p.pickers.empty());
+}
+
+// Yes saves what has a name; the untitled model's Save As and the project's name are cancelled,
+// and so is the untitled model's own question: it alone stays, changed, and the program goes on.
+TEST(Quit, YesSavesTheNamedAndKeepsACancelledUntitledOneOpen)
+{
+    QuitProgram p;
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::Yes, BoxAnswer::Cancel};
+    EXPECT_FALSE(p.quit());
+    ASSERT_NE(App, nullptr);
+    EXPECT_TRUE(QFile::exists(p.work("A.CLS")));
+    EXPECT_FALSE(p.isOpen(p.a));
+    EXPECT_FALSE(p.isOpen(p.b));
+    ASSERT_TRUE(p.isOpen(p.untitled));
+    EXPECT_TRUE(p.untitled->HasChanges());
+    EXPECT_EQ(p.pickers, (std::vector<std::string>{"Save As", "Save Project"}));
+    EXPECT_TRUE(saw(boxes, "OPEN DOCUMENTS"));
+}
+
+// Yes with a model that cannot be saved (its file is read-only on the disk): nothing is closed,
+// the failure is told, and no file name is asked for a project file that would not be written.
+TEST(Quit, AFailedSaveKeepsEverythingOpen)
+{
+    QuitProgram p;
+    QFile file(p.work("A.CLS"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kept as it is");
+    file.close();
+    ASSERT_TRUE(QFile::setPermissions(p.work("A.CLS"), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::Yes};
+    EXPECT_FALSE(p.quit());
+    ASSERT_NE(App, nullptr);
+    for (const TDocument *d : {p.a, p.b, p.untitled})
+        EXPECT_TRUE(p.isOpen(d));
+    EXPECT_TRUE(p.a->HasChanges());
+    EXPECT_TRUE(p.untitled->HasChanges());
+    EXPECT_TRUE(saw(boxes, "READ ONLY"));
+    EXPECT_TRUE(p.pickers.empty());
+    QFile kept(p.work("A.CLS"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept as it is"));
+}
