@@ -621,6 +621,28 @@ TEST_F(FrameDocuments, SaveAsANameOutsideWindows1252IsRefusedNotChanged)
     WriteFailedFlag() = false;
 }
 
+TEST_F(FrameDocuments, SaveAsStartsBesideTheDocumentAndAnUntitledOneWhereTheDialogsStart)
+{
+    const std::string first = write("first.TXT", "first\r\n");
+    frame->OpenOld(first, false);
+    TEditForm *window = editWindows().back();
+    QTemporaryDir elsewhere;
+    LastDialogFolder = platform::toCp1252(elsewhere.path());
+    std::vector<QString> folders;
+    SetFileDialogHandler([&folders](const FileDialogRequest &r) {
+        folders.push_back(r.folder);
+        return QStringList{};
+    });
+    window->Document()->SaveAs1Click(false);
+    TDocument untitled("TEXT");
+    untitled.IDocument();
+    untitled.SaveAs1Click(false);
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(QDir(folders[0]).canonicalPath(), QDir(dir.path()).canonicalPath()) << folders[0].toStdString();
+    EXPECT_EQ(QDir(folders[1]).canonicalPath(), QDir(elsewhere.path()).canonicalPath()) << folders[1].toStdString();
+    LastDialogFolder.clear();
+}
+
 TEST_F(FrameDocuments, MissingAndReadOnlyTextFilesOpenAsTheBaseClassSays)
 {
     BoxRecorder boxes;

@@ -19,6 +19,7 @@
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
+#include "runtime/RuntimeOptions.h"
 #include "runtime/TimeStamp.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -508,7 +509,14 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
     FileDialogRequest request;
     request.mode = FileDialogMode::SaveFile;
     request.title = QStringLiteral("Save As");
+    // A titled document is saved anew beside its own file; an untitled one where the open and
+    // save dialogs start (the project folder or the last folder used, as the options say).
     std::string folder = GetOpenDialogFolder();
+    if (!fFilename.empty() && !OpenToProjectFolderOption()) {
+        const std::string own = FolderOfPath(fFilename);
+        if (QFileInfo(DocumentLocalPath(own)).isDir())
+            folder = own;
+    }
     if (EventShiftDown && !ProjectFolderPath.empty())
         folder = ProjectFolderPath;
     request.folder = DocumentLocalPath(folder);
