@@ -67,10 +67,14 @@ std::string messageText(MessageNumber number)
     return text;
 }
 
-// The failure of an opening or saving with the file's name after the catalogue text.
+// The failure of an opening or saving, the file's name set apart on a line of its own after the
+// catalogue text (which ends with a full sentence, some with spaces after it).
 void setFileMessage(MessageNumber number, const std::string &name)
 {
-    CustomMessage = messageText(number) + name;
+    std::string text = messageText(number);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    CustomMessage = text + "\r\r" + name;
     LastError = kCustomMessage;
 }
 
