@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QFile>
@@ -275,6 +276,11 @@ TEST_F(TitleBlockDialogTest, FieldGridCaptionsAndMarginBoxesAreReadableAtTheDefa
     longer.Init(doc.get());
     EXPECT_GT(longer.FieldGrid->columnWidth(0),
               QFontMetrics(longer.FieldGrid->font()).horizontalAdvance(QStringLiteral("A Much Longer Field Name")));
+
+    // Three rows of cells below it leave the grid room for four fields.
+    dialog.RowRadios[3]->setChecked(true);
+    QCoreApplication::processEvents();
+    EXPECT_GE(dialog.FieldGrid->viewport()->height(), 4 * dialog.FieldGrid->rowHeight(0));
 
     // The margin boxes carry captions, which come and go with the boxes they name.
     EXPECT_EQ(dialog.PictureMarginBLabel->buddy(), dialog.PictureMarginB);

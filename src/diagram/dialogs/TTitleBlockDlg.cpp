@@ -218,6 +218,9 @@ void TTitleBlockDlg::build()
         {QStringLiteral("Field Name"), QStringLiteral("Example"), QStringLiteral("Choice/Default")});
     fitFieldColumns(FieldGrid);
     FieldGrid->horizontalHeader()->setStretchLastSection(true);
+    // The row groups below take their room from the grid; it keeps room for four fields.
+    FieldGrid->setMinimumHeight(FieldGrid->horizontalHeader()->sizeHint().height()
+                                + 4 * FieldGrid->verticalHeader()->defaultSectionSize() + 2 * FieldGrid->frameWidth());
     layout->addWidget(FieldGrid);
 
     auto *rowsLine = new QHBoxLayout;
