@@ -360,3 +360,37 @@ TEST_F(ClassEditCommandTest, ShlaerMellorUndoBringsBackTheNameWithTheSameType)
     EXPECT_EQ(structure->EntryName(), number);
     EXPECT_EQ(structure->fRelationshipType, 1);
 }
+
+TEST_F(ClassEditCommandTest, ArrowKeysTakeTheAttachedConnectionAlong)
+{
+    make("CLAS");
+    doc->AttrPrompts = false;
+    TEntity *a = addClass("Order", SRect{100, 100, 200, 160});
+    TEntity *b = addClass("Item", SRect{400, 100, 500, 160});
+    TConnection *line = drawConnection(SPoint{150, 130}, SPoint{450, 130});
+    ASSERT_NE(line, nullptr);
+    const std::vector<SPoint> before = line->Points();
+    ASSERT_EQ(before.size(), 2u);
+
+    // The class moves and the end on it goes along; the end on the other class stays.
+    view->DeselectAll();
+    a->fIsSelected = true;
+    doc->UpdateSelectionState();
+    view->MoveSelectionByKey(39);
+    view->MoveSelectionByKey(40);
+    EXPECT_EQ(a->fExtentRect, (SRect{101, 101, 201, 161}));
+    std::vector<SPoint> after = line->Points();
+    EXPECT_EQ(after.front(), (SPoint{static_cast<std::int16_t>(before.front().X + 1),
+                                     static_cast<std::int16_t>(before.front().Y + 1)}));
+    EXPECT_EQ(after.back(), before.back());
+    EXPECT_EQ(line->fNode1ID, a->fIdentifier);
+    EXPECT_EQ(line->fNode2ID, b->fIdentifier);
+
+    // The connection alone: its ends stay on the classes it joins.
+    view->DeselectAll();
+    line->fIsSelected = true;
+    doc->UpdateSelectionState();
+    const std::vector<SPoint> joined = line->Points();
+    view->MoveSelectionByKey(37);
+    EXPECT_EQ(line->Points(), joined);
+}
