@@ -394,3 +394,38 @@ TEST_F(ClassEditCommandTest, ArrowKeysTakeTheAttachedConnectionAlong)
     view->MoveSelectionByKey(37);
     EXPECT_EQ(line->Points(), joined);
 }
+
+TEST_F(ClassEditCommandTest, ConnectionPressedAtACentreLeavesTowardsTheOtherClass)
+{
+    make("CLAS");
+    doc->AttrPrompts = false;
+    addClass("Order", SRect{100, 100, 200, 160}); // centre (150, 130)
+    addClass("Item", SRect{400, 100, 500, 160});  // to the right
+    addClass("Line", SRect{100, 400, 200, 460});  // below
+    struct Case {
+        SPoint from, to;
+        SPoint first, last;
+    };
+    const Case cases[] = {
+        {{150, 130}, {450, 130}, {200, 130}, {400, 130}}, // right edge to left edge
+        {{450, 130}, {150, 130}, {400, 130}, {200, 130}}, // left edge to right edge
+        {{150, 430}, {150, 130}, {150, 400}, {150, 160}}, // top edge to bottom edge
+    };
+    for (const Case &c : cases) {
+        view->DeselectAll();
+        doc->UpdateSelectionState();
+        TConnection *line = drawConnection(c.from, c.to);
+        ASSERT_NE(line, nullptr);
+        const std::vector<SPoint> points = line->Points();
+        ASSERT_EQ(points.size(), 2u);
+        EXPECT_EQ(points.front(), c.first) << c.from.X << "," << c.from.Y;
+        EXPECT_EQ(points.back(), c.last) << c.from.X << "," << c.from.Y;
+    }
+
+    // Pressed away from the centre, the press still chooses the side.
+    view->DeselectAll();
+    doc->UpdateSelectionState();
+    TConnection *line = drawConnection(SPoint{150, 150}, SPoint{450, 130});
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Points().front().Y, 160);
+}
