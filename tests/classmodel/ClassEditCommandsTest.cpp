@@ -395,7 +395,7 @@ TEST_F(ClassEditCommandTest, ArrowKeysTakeTheAttachedConnectionAlong)
     EXPECT_EQ(line->Points(), joined);
 }
 
-TEST_F(ClassEditCommandTest, ConnectionPressedAtACentreLeavesTowardsTheOtherClass)
+TEST_F(ClassEditCommandTest, ConnectionPressedInTheMiddleOfAClassLeavesTowardsTheOtherClass)
 {
     make("CLAS");
     doc->AttrPrompts = false;
@@ -410,6 +410,7 @@ TEST_F(ClassEditCommandTest, ConnectionPressedAtACentreLeavesTowardsTheOtherClas
         {{150, 130}, {450, 130}, {200, 130}, {400, 130}}, // right edge to left edge
         {{450, 130}, {150, 130}, {400, 130}, {200, 130}}, // left edge to right edge
         {{150, 430}, {150, 130}, {150, 400}, {150, 160}}, // top edge to bottom edge
+        {{165, 150}, {450, 130}, {200, 130}, {400, 130}}, // 10 pixels inside is the middle too
     };
     for (const Case &c : cases) {
         view->DeselectAll();
@@ -422,10 +423,10 @@ TEST_F(ClassEditCommandTest, ConnectionPressedAtACentreLeavesTowardsTheOtherClas
         EXPECT_EQ(points.back(), c.last) << c.from.X << "," << c.from.Y;
     }
 
-    // Pressed away from the centre, the press still chooses the side.
+    // Pressed nearer the outline, the press still chooses the side.
     view->DeselectAll();
     doc->UpdateSelectionState();
-    TConnection *line = drawConnection(SPoint{150, 150}, SPoint{450, 130});
+    TConnection *line = drawConnection(SPoint{150, 154}, SPoint{450, 130});
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->Points().front().Y, 160);
 }

@@ -138,8 +138,9 @@ void attachPlain(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart,
     RegisterLineEnd(command, line, atStart);
 }
 
-// A press this close to a node's centre says nothing about the side the line leaves by.
-constexpr int kCentrePressReach = 2;
+// A press in the middle of a node says nothing about the side the line leaves by; a press near
+// the outline (within 8 pixels, or in the outer thirds of a large node) chooses it.
+constexpr int kOutlineBand = 8;
 
 bool pressedAtCentre(const TDgmShape &node, SPoint press)
 {
@@ -149,7 +150,11 @@ bool pressedAtCentre(const TDgmShape &node, SPoint press)
                           && (node.Typ == kPageShapeType || node.Typ == kObjType || node.Typ == kSimpleModuleType);
     if (isModuleOrStub(node) || node.Typ == kIsAType || node.Typ == kCBarType || IsStandardViewObject(node) || lifeline)
         return false;
-    return std::abs(press.X - node.fPos.X) <= kCentrePressReach && std::abs(press.Y - node.fPos.Y) <= kCentrePressReach;
+    const SRect body = node.CalcBodyRect();
+    auto reach = [](int size) { return std::max({2, size / 6, size / 2 - kOutlineBand}); };
+    const int reachX = reach(body.Right - body.Left);
+    const int reachY = reach(body.Bottom - body.Top);
+    return std::abs(press.X - node.fPos.X) <= reachX && std::abs(press.Y - node.fPos.Y) <= reachY;
 }
 
 // Puts a first end pressed at its node's centre on the side that faces `towards`.
