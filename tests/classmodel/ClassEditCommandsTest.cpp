@@ -5,11 +5,14 @@
 #include "classmodel/commands/TERDAttrCmd.h"
 #include "classmodel/commands/TERDSketch.h"
 #include "classmodel/dialogs/TUMLConnectionAttributes.h"
+#include "diagram/commands/TDgmShapeDragger.h"
 #include "runtime/InputState.h"
+#include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/states/TIsA.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -429,4 +432,57 @@ TEST_F(ClassEditCommandTest, ConnectionPressedInTheMiddleOfAClassLeavesTowardsTh
     TConnection *line = drawConnection(SPoint{150, 154}, SPoint{450, 130});
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->Points().front().Y, 160);
+}
+
+TEST_F(ClassEditCommandTest, RoleTextsOfASlopedConnectionStandClearOfItsName)
+{
+    make("CLAS");
+    doc->AttrPrompts = false;
+    doc->NamesCling = true;
+    addClass("Customer", SRect{100, 100, 200, 160});
+    TEntity *order = addClass("Order", SRect{400, 400, 500, 460});
+    TConnection *line = drawConnection(SPoint{150, 130}, SPoint{450, 430});
+    ASSERT_NE(line, nullptr);
+    answer = [](QDialog &dialog) {
+        auto &uml = dynamic_cast<TUMLConnectionAttributes &>(dialog);
+        uml.DisplayEdit->setText(QStringLiteral("places"));
+        uml.LeftRole.RoleName->setText(QStringLiteral("buyer"));
+        uml.LeftRole.Multiplicity->setText(QStringLiteral("1"));
+        uml.RightRole.RoleName->setText(QStringLiteral("orders"));
+        uml.RightRole.Multiplicity->setText(QStringLiteral("0..*"));
+        uml.OKBtn->click();
+    };
+    TERDAttrCmd command(855, *view);
+    command.Doit();
+    ASSERT_TRUE(command.Changed);
+    std::string role1, role2;
+    line->GetRoleStr(role1, role2);
+    ASSERT_FALSE(role1.empty());
+    ASSERT_FALSE(role2.empty());
+    const SRect name = line->fDisplayNameRect, first = line->fRole1NameRect, second = line->fRole2NameRect;
+    // The three texts stand at least a line apart, one above the other.
+    auto middle = [](const SRect &r) { return (r.Top + r.Bottom) / 2; };
+    EXPECT_GE(middle(name) - middle(first), 12);
+    EXPECT_GE(middle(second) - middle(name), 12);
+    for (const SRect &r : {name, first, second})
+        EXPECT_LT(r.Bottom - r.Top, 24);
+
+    // Dragging a class takes the name along with the line (names cling by default), and undo
+    // brings it back.
+    command.Commit();
+    view->DeselectAll();
+    order->fIsSelected = true;
+    doc->UpdateSelectionState();
+    TDgmShapeDragger drag(view.get());
+    drag.fDeltaX = 100;
+    drag.fDeltaY = -200;
+    drag.fStill = false;
+    drag.Doit();
+    const std::vector<SPoint> moved = line->Points();
+    const SRect after = line->fDisplayNameRect;
+    const int lineMiddleX = (moved.front().X + moved.back().X) / 2;
+    EXPECT_LE(std::abs((after.Left + after.Right) / 2 - lineMiddleX), 2);
+    EXPECT_NE(after, name);
+    drag.Undoit();
+    EXPECT_EQ(line->fDisplayNameRect, name);
 }
