@@ -235,7 +235,10 @@ TEST_F(DocumentFixture, DamagedFilesAreRefusedAsUnreadable)
         EXPECT_FALSE(OpenSucceeded);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find("UNREADABLE DOCUMENT"), std::string::npos);
-        EXPECT_NE(boxes[0].find("version.\r\r" + path("Bad.dfd")), std::string::npos) << boxes[0];
+        // The path stands apart from the sentence before it, on a line of its own.
+        const std::string apart = "new version.\r\r" + path("Bad.dfd");
+        ASSERT_GE(boxes[0].size(), apart.size());
+        EXPECT_EQ(boxes[0].substr(boxes[0].size() - apart.size()), apart) << boxes[0];
     }
 }
 
@@ -261,7 +264,9 @@ TEST_F(DocumentFixture, MissingFileReportsThatItWillNotOpen)
         EXPECT_FALSE(OpenSucceeded);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find("FILE WILL NOT OPEN"), std::string::npos);
-        EXPECT_NE(boxes[0].find("Nowhere.dfd"), std::string::npos);
+        const std::string apart = "another user.\r\r" + path("Nowhere.dfd");
+        ASSERT_GE(boxes[0].size(), apart.size());
+        EXPECT_EQ(boxes[0].substr(boxes[0].size() - apart.size()), apart) << boxes[0];
     }
 }
 

@@ -19,6 +19,7 @@
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
+#include "runtime/RuntimeOptions.h"
 #include "runtime/TimeStamp.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -66,14 +67,14 @@ std::string messageText(MessageNumber number)
     return text;
 }
 
-// The failure of an opening or saving with the file's name after the catalogue text; a text that
-// ends in a sentence gets the name on a line of its own rather than glued to its last word.
+// The failure of an opening or saving, the file's name set apart on a line of its own after the
+// catalogue text (which ends with a full sentence, some with spaces after it).
 void setFileMessage(MessageNumber number, const std::string &name)
 {
     std::string text = messageText(number);
-    if (!text.empty() && text.back() != ' ' && text.back() != ':')
-        text += "\r\r";
-    CustomMessage = text + name;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    CustomMessage = text + "\r\r" + name;
     LastError = kCustomMessage;
 }
 
@@ -519,7 +520,14 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
     FileDialogRequest request;
     request.mode = FileDialogMode::SaveFile;
     request.title = QStringLiteral("Save As");
+    // A titled document is saved anew beside its own file; an untitled one where the open and
+    // save dialogs start (the project folder or the last folder used, as the options say).
     std::string folder = GetOpenDialogFolder();
+    if (!fFilename.empty() && !OpenToProjectFolderOption()) {
+        const std::string own = FolderOfPath(fFilename);
+        if (QFileInfo(DocumentLocalPath(own)).isDir())
+            folder = own;
+    }
     if (EventShiftDown && !ProjectFolderPath.empty())
         folder = ProjectFolderPath;
     request.folder = DocumentLocalPath(folder);

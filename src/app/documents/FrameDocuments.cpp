@@ -202,7 +202,7 @@ TDocumentWindow *makeWindow(TFrameForm *frame, const DocumentRoute &row)
     }
     const auto maker = windowMakers().find(row.window);
     if (maker == windowMakers().end() || !maker->second) {
-        ReportNotAvailable(std::string(row.caption) + " windows");
+        ReportNotAvailable(std::string(row.caption) + " windows", FeatureCount::Several);
         return nullptr;
     }
     TDocumentWindow *window = maker->second(frame);
@@ -407,7 +407,7 @@ TDocument *NewDocumentOfType(const std::string &type)
     const DocumentRoute *row = routeBy(type, &DocumentRoute::type);
     TDocument *document = row && FrameForm ? openRoute(FrameForm, *row, std::string(), false) : nullptr;
     if (!row)
-        ReportNotAvailable("New documents of type " + type);
+        ReportNotAvailable("New documents of type " + type, FeatureCount::Several);
     showAndClear();
     if (FrameForm)
         FrameForm->SetupSpeedBtns();

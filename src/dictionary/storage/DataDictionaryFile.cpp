@@ -380,6 +380,11 @@ void TDataDoc::DoRead()
         // Each record holds at least its head: a count the bytes cannot hold is a damaged file.
         if (count > reader.left() / kEntryRecordHeadBytes)
             RaiseMyException("Read Failed");
+        // A data dictionary entry's list status needs nothing but the entry (an owner is one by
+        // its kind), so it is given while the entry is at hand; a requirement's needs the whole
+        // tree and waits for the pass below.
+        const bool namespacesApply = NamespacesApply();
+        bool statusesGiven = true;
         for (std::int32_t i = 0; i < count; ++i) {
             std::unique_ptr<TDDEntry> entry(NewEntry());
             std::size_t at = 0;
@@ -390,6 +395,10 @@ void TDataDoc::DoRead()
             // The key and its place in the index are made while the record is at hand.
             entry->Key = MakeEntryKey(entry->Name, fState.CaseSensitive);
             syncNode(*entry);
+            if (entry->IsDictionaryEntry)
+                entry->ListStatus = FreshListStatus(*entry, namespacesApply);
+            else
+                statusesGiven = false;
             fEntryTable[static_cast<std::size_t>(entry->ID - 1)] = std::move(entry);
         }
 
@@ -450,7 +459,8 @@ void TDataDoc::DoRead()
         // Every list status starts afresh, so no owner is collapsed yet and the entries can be
         // taken in slot order rather than name order.
         if (tableWasEmpty) {
-            ResetEntryVisibility();
+            if (!statusesGiven)
+                ResetEntryVisibility();
         } else {
             for (std::int32_t id = 1; id <= MaxID(); ++id)
                 UpdateEntryVisibility(id);
@@ -479,9 +489,9 @@ bool TDataDoc::StoredTreeIsSound() const
     const auto links = [this](std::int32_t id) -> const TreeLinks & {
         return fLinks[static_cast<std::size_t>(id - 1)];
     };
-    // Slots are fetched this many steps before they are used: in name order, or level by level,
-    // the entries and their links lie scattered over memory, and waiting for each in turn would
-    // cost more than all the checking.
+    // Links are fetched this many steps before they are used: in name order, or level by level,
+    // they lie scattered over memory, and waiting for each in turn would cost more than all the
+    // checking.
     constexpr std::size_t kAhead = 8;
 
     // The tree level by level from the root, so that the nodes of one level can be fetched
@@ -503,8 +513,17 @@ bool TDataDoc::StoredTreeIsSound() const
         queue.push_back({fState.StartID, 0});
     }
     for (std::size_t i = 0; i < queue.size(); ++i) {
-        if (i + kAhead < queue.size())
-            __builtin_prefetch(&links(queue[i + kAhead].id));
+        // Two steps: a node's own links twice as far ahead, and once they are in, its children's,
+        // whose weights its visit reads.
+        if (i + 2 * kAhead < queue.size())
+            __builtin_prefetch(&links(queue[i + 2 * kAhead].id));
+        if (i + kAhead < queue.size()) {
+            const TreeLinks &ahead = links(queue[i + kAhead].id);
+            if (used(ahead.Left))
+                __builtin_prefetch(&links(ahead.Left));
+            if (used(ahead.Right))
+                __builtin_prefetch(&links(ahead.Right));
+        }
         const Visit visit = queue[i];
         const TreeLinks &node = links(visit.id);
         for (const std::int32_t child : {node.Left, node.Right}) {
@@ -535,19 +554,12 @@ bool TDataDoc::StoredTreeIsSound() const
 
     // Neighbours in name order: different codes decide without the entries, and so do the
     // lengths when both keys lie whole in the code; only keys that tie beyond that need their
-    // entries. Each place's links and slot are fetched three rounds ahead, its entry two and its
-    // key's bytes one.
+    // entries (rare: the code holds nearly every name whole).
     const auto entry = [this](std::int32_t id) { return fEntryTable[static_cast<std::size_t>(id - 1)].get(); };
     const std::size_t count = static_cast<std::size_t>(inTable);
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 3 * kAhead < count) {
-            __builtin_prefetch(&links(order[i + 3 * kAhead]));
-            __builtin_prefetch(&fEntryTable[static_cast<std::size_t>(order[i + 3 * kAhead] - 1)]);
-        }
         if (i + 2 * kAhead < count)
-            __builtin_prefetch(entry(order[i + 2 * kAhead]));
-        if (i + kAhead < count)
-            __builtin_prefetch(entry(order[i + kAhead])->Key.data());
+            __builtin_prefetch(&links(order[i + 2 * kAhead]));
         if (i == 0)
             continue;
         const TreeLinks &before = links(order[i - 1]);
