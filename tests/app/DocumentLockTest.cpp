@@ -2,6 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/dialogs/TChangeRecordsForm.h"
+#include "app/documents/FrameDocuments.h"
 #include "app/services/AppHooks.h"
 #include "platform/FileOps.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -300,11 +301,22 @@ TEST_F(DocumentFixture, RestoreFromBackupCopiesTheBackupBackAndOpensIt)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("Okay to restore ", 0), 0u);
 
-    // No backup: message 2594 and nothing changed.
+    // No backup: message 2594 and nothing changed. The picker opens on the entry the user chose
+    // last in an open dialog, and the entry chosen here is remembered for the next one.
     boxes.clear();
-    SetFileDialogHandler(
-        [this](const FileDialogRequest &) { return QStringList{QString::fromStdString(path("Other.DFD"))}; });
+    const std::int16_t keptIndex = OpenFilterIndex;
+    OpenFilterIndex = 4;
+    int shownIndex = 0;
+    SetFileDialogHandler([this, &shownIndex](const FileDialogRequest &request) {
+        shownIndex = request.filterIndex;
+        if (request.chosenFilterIndex)
+            *request.chosenFilterIndex = 6;
+        return QStringList{QString::fromStdString(path("Other.DFD"))};
+    });
     DoRestoreFromBackup();
+    EXPECT_EQ(shownIndex, 4);
+    EXPECT_EQ(OpenFilterIndex, 6);
+    OpenFilterIndex = keptIndex;
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("NO BACKUP"), std::string::npos);
     SetFileDialogHandler(nullptr);

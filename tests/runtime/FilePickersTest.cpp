@@ -153,6 +153,22 @@ TEST_F(PickerTest, QtDialogListsFilesWithoutADotAndMatchesAnyCase)
     EXPECT_FALSE(picker.filter() & QDir::Executable) << "All Files lists every file";
 }
 
+// An open dialog starts on the entry its caller remembers and reports the entry in force, so the
+// next dialog of the kind shows the same files (not All Files each time).
+TEST_F(PickerTest, QtDialogStartsOnTheRememberedFilterEntry)
+{
+    FileDialogRequest open;
+    open.filter = QStringLiteral("All Files (*.*)|*.*|DFD|*.dfd|Class|*.cls");
+    for (const int index : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(index);
+        open.filterIndex = index;
+        QFileDialog shown;
+        ConfigureQtFileDialog(shown, open);
+        // Entries out of range leave the first one in force.
+        EXPECT_EQ(ChosenFilterEntry(shown), index >= 1 && index <= 3 ? index : 1);
+    }
+}
+
 TEST_F(PickerTest, AQtDialogWithoutAFolderStartsInTheUsersDocuments)
 {
     QFileDialog dialog;

@@ -7,6 +7,7 @@
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentFileHead.h"
 #include "app/documents/DocumentPaths.h"
+#include "app/documents/FrameDocuments.h"
 #include "app/services/AppHooks.h"
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
@@ -184,9 +185,14 @@ void DoRestoreFromBackup()
     request.mode = FileDialogMode::OpenFile;
     request.title = QStringLiteral("Restore From Backup");
     request.filter = QString::fromLatin1((BuildOpenFileFilter(false) + "|Project File|*.PJ").c_str());
+    // Opens on the entry last chosen in the open dialog, like Open Document.
+    int filterIndex = OpenFilterIndex;
+    request.filterIndex = filterIndex;
+    request.chosenFilterIndex = &filterIndex;
     if (!ProjectFolderPath.empty())
         request.folder = DocumentLocalPath(GetOpenDialogFolder());
     const QStringList chosen = RunFileDialog(request);
+    OpenFilterIndex = static_cast<std::int16_t>(filterIndex);
     auto finish = [] {
         if (FrameForm)
             FrameForm->SetupSpeedBtns();

@@ -290,16 +290,24 @@ bool showOpenDocument(TFrameForm *frame, const std::string &path)
     return false;
 }
 
-std::vector<std::string> chooseFiles(const std::string &folder, const std::string &filter, const std::string &name)
+// `filterIndex`, when given, is the entry in force at the start and receives the one chosen.
+std::vector<std::string> chooseFiles(const std::string &folder, const std::string &filter, const std::string &name,
+                                     std::int16_t *filterIndex = nullptr)
 {
     FileDialogRequest request;
     request.mode = FileDialogMode::OpenFiles;
     request.folder = platform::localPath(platform::fromCp1252(folder));
     request.fileName = platform::fromCp1252(name);
     request.filter = platform::fromCp1252(filter);
+    int chosenIndex = filterIndex ? *filterIndex : 1;
+    request.filterIndex = chosenIndex;
+    if (filterIndex)
+        request.chosenFilterIndex = &chosenIndex;
     std::vector<std::string> files;
     for (const QString &file : RunFileDialog(request))
         files.push_back(platform::toCp1252(file));
+    if (filterIndex)
+        *filterIndex = static_cast<std::int16_t>(chosenIndex);
     return files;
 }
 
@@ -479,7 +487,8 @@ void TFrameForm::OpenOldByType(const std::string &name, const std::string &type,
 
 void TFrameForm::OpenChild(bool readOnly)
 {
-    const std::vector<std::string> files = chooseFiles(GetOpenDialogFolder(), BuildOpenFileFilter(readOnly), {});
+    const std::vector<std::string> files = chooseFiles(GetOpenDialogFolder(), BuildOpenFileFilter(readOnly), {},
+                                                       &OpenFilterIndex);
     if (!files.empty()) {
         LastDialogFolder = FolderOfPath(files.front());
         for (const std::string &file : files) {

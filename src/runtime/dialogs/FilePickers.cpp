@@ -118,6 +118,8 @@ QStringList showQtFileDialog(const FileDialogRequest &r)
     ConfigureQtFileDialog(dlg, r);
     if (dlg.exec() != QDialog::Accepted)
         return {};
+    if (r.chosenFilterIndex)
+        *r.chosenFilterIndex = ChosenFilterEntry(dlg);
     return dlg.selectedFiles();
 }
 
@@ -206,10 +208,21 @@ void ConfigureQtFileDialog(QFileDialog &dlg, const FileDialogRequest &r)
             });
         }
     }
+    // The entry the user chose last time, as the caller remembers it.
+    if (const QStringList filters = dlg.nameFilters(); r.filterIndex > 1 && r.filterIndex <= filters.size())
+        dlg.selectNameFilter(filters.at(r.filterIndex - 1));
     if (!r.fileName.isEmpty())
         dlg.selectFile(r.fileName);
     if (!r.acceptLabel.isEmpty())
         dlg.setLabelText(QFileDialog::Accept, r.acceptLabel);
+}
+
+int ChosenFilterEntry(const QFileDialog &dialog)
+{
+    // With the patterns hidden, the selected filter is the shown name, not one of nameFilters().
+    if (const auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+        return std::max(0, types->currentIndex()) + 1;
+    return int(std::max<qsizetype>(0, dialog.nameFilters().indexOf(dialog.selectedNameFilter()))) + 1;
 }
 
 bool CheckSaveTarget(const QString &path)

@@ -42,6 +42,9 @@ struct FileDialogRequest {
     QString acceptLabel;   // empty: the dialog's own
     QString defaultSuffix; // SaveFile: added to a name typed without extension
     bool programs = false; // the first filter lists the files that can be run (any name)
+    int filterIndex = 1;   // the filter entry in force at the start, 1 for the first
+    // When set, receives the entry in force when the user chose a file (untouched on Cancel).
+    int *chosenFilterIndex = nullptr;
 };
 // The chosen paths; empty when cancelled.
 using FileDialogHandler = std::function<QStringList(const FileDialogRequest &)>;
@@ -68,6 +71,8 @@ QString FileDialogStartFolder(const QString &folder);
 // Sets up Qt's file dialog for a request (everything but showing it).
 class QFileDialog;
 void ConfigureQtFileDialog(QFileDialog &dialog, const FileDialogRequest &request);
+// The filter entry in force in the dialog, 1 for the first.
+int ChosenFilterEntry(const QFileDialog &dialog);
 // Whether a chosen save target may be written: an existing regular file, or a new name in an
 // existing folder. Anything else (a folder, a device, a pipe) is refused with a message.
 bool CheckSaveTarget(const QString &path);
