@@ -167,8 +167,9 @@ bool OpenWithDesktop(const QString &target)
 {
     if (platform::openWithAssociatedApplication(target))
         return true;
-    CustomMessage = "CANNOT OPEN" + MessageSeparator + "Nothing on this computer could open "
-                    + platform::toCp1252(target) + ".";
+    // The file or address stands on a line of its own: a full stop after it would read as part of it.
+    CustomMessage = "CANNOT OPEN" + MessageSeparator + "Nothing on this computer could open this file or address:\r\r"
+                    + platform::toCp1252(target);
     showAndClear(kCustomMessage);
     return false;
 }

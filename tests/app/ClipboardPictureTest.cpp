@@ -38,7 +38,7 @@ public:
     void Draw() override
     {
         ++draws;
-        FrameRectZoomed(SRect{0, 0, fSize.Y, fSize.X});
+        FrameRectZoomed(SRect{0, 0, fSize.X, fSize.Y});
     }
     int draws = 0;
 };
@@ -120,9 +120,20 @@ TEST_F(ClipboardPicture, CopyDrawsAtTheConfiguredResolutionAndPutsThePictureOnTh
     const QImage picture = form->Picture().picture();
     ASSERT_EQ(picture.size(), QSize(2064, 1264));
     EXPECT_EQ(std::lround(picture.dotsPerMeterX() * 0.0254), 384);
-    // The frame's corner at (0, 0) lands four pixels a unit, after the print scale.
-    EXPECT_EQ(picture.pixel(0, 0) & 0xFFFFFF, 0u);
+    // The frame's corner at (0, 0) lands one margin (8 units, four pixels a unit) in from the
+    // picture's corner, and the margin is as wide on the right and at the bottom.
+    EXPECT_EQ(picture.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(picture.pixel(32, 32) & 0xFFFFFF, 0u);
     EXPECT_EQ(picture.pixel(1000, 600) & 0xFFFFFF, 0xFFFFFFu);
+    QRect drawn;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFFu)
+                drawn |= QRect(x, y, 1, 1);
+    EXPECT_EQ(drawn.left(), 32);
+    EXPECT_EQ(drawn.top(), 32);
+    EXPECT_EQ(picture.width() - 1 - drawn.right(), drawn.left());
+    EXPECT_EQ(picture.height() - 1 - drawn.bottom(), drawn.top());
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(2064, 1264));
     EXPECT_TRUE(form->Memo->isHidden());
     EXPECT_FALSE(Printing) << "the drawing state is put back";

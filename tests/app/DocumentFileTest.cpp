@@ -179,10 +179,11 @@ TEST_P(ValidationTest, ChecksTypeCodeFormatAndExtension)
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(doc.payload, "hi");
     } else {
+        // The refusal names the file, on a line of its own after the catalogue's sentence.
         std::string expected;
         GetMessageText(c.error, expected);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0], expected);
+        EXPECT_EQ(boxes[0], expected + "\r\r" + path(c.fileName));
         EXPECT_EQ(doc.reads, 0);
     }
     EXPECT_EQ(LastError, 0);
@@ -209,7 +210,7 @@ TEST_F(DocumentFixture, NewerDocumentIsRefusedAndTheProgramGoesOn)
     std::string expected;
     GetMessageText(501, expected);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], expected);
+    EXPECT_EQ(boxes[0], expected + "\r\r" + path("Future.dfd"));
 
     SampleDocument other;
     writeFile(path("Now.dfd"), handMadeFile("MDFD", 6, true, 1300));
@@ -234,7 +235,10 @@ TEST_F(DocumentFixture, DamagedFilesAreRefusedAsUnreadable)
         EXPECT_FALSE(OpenSucceeded);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find("UNREADABLE DOCUMENT"), std::string::npos);
-        EXPECT_NE(boxes[0].find("Bad.dfd"), std::string::npos);
+        // The path stands apart from the sentence before it, on a line of its own.
+        const std::string apart = "new version.\r\r" + path("Bad.dfd");
+        ASSERT_GE(boxes[0].size(), apart.size());
+        EXPECT_EQ(boxes[0].substr(boxes[0].size() - apart.size()), apart) << boxes[0];
     }
 }
 
@@ -260,7 +264,9 @@ TEST_F(DocumentFixture, MissingFileReportsThatItWillNotOpen)
         EXPECT_FALSE(OpenSucceeded);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find("FILE WILL NOT OPEN"), std::string::npos);
-        EXPECT_NE(boxes[0].find("Nowhere.dfd"), std::string::npos);
+        const std::string apart = "another user.\r\r" + path("Nowhere.dfd");
+        ASSERT_GE(boxes[0].size(), apart.size());
+        EXPECT_EQ(boxes[0].substr(boxes[0].size() - apart.size()), apart) << boxes[0];
     }
 }
 

@@ -11,9 +11,11 @@
 #include "app/options/VisibleFeatures.h"
 #include "app/services/DocumentServices.h"
 #include "app/services/ProjectServices.h"
+#include "app/services/ServiceSlot.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/TCodeDoc.h"
 #include "platform/CodePage.h"
+#include "runtime/Folders.h"
 #include "runtime/TypedBlock.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/services/ExternalToolServices.h"
@@ -29,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <set>
+#include <unistd.h>
 
 using namespace apptest;
 
@@ -307,7 +310,26 @@ TEST_F(FrameDocuments, ProjectsAndDuplicatesAndMissingKindsAreRefusedWithTheirMe
 
     frame->NewChild("NewStateModelCmd");
     ASSERT_EQ(boxes.seen.size(), 3u);
-    EXPECT_NE(boxes.seen[2].text.find("State model"), std::string::npos);
+    // The kind's windows are several: the verb agrees with them.
+    EXPECT_NE(boxes.seen[2].text.find("State model windows are not available"), std::string::npos)
+        << boxes.seen[2].text;
+}
+
+TEST(NotAvailableMessages, TheVerbAgreesWithTheSubject)
+{
+    const std::string separator = MessageSeparator;
+    const struct {
+        const char *feature;
+        FeatureCount count;
+        const char *expected;
+    } cases[] = {
+        {"The Glossary", FeatureCount::One, "The Glossary is not available in this version of Quorvane."},
+        {"Opening documents", FeatureCount::One, "Opening documents is not available in this version of Quorvane."},
+        {"Process model windows", FeatureCount::Several,
+         "Process model windows are not available in this version of Quorvane."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NotAvailableText(c.feature, c.count), "NOT AVAILABLE" + separator + c.expected) << c.feature;
 }
 
 TEST_F(FrameDocuments, AnEleventhDictionaryIsRefusedWith195)
@@ -598,6 +620,71 @@ TEST_F(FrameDocuments, SaveAsANameOutsideWindows1252IsRefusedNotChanged)
     // Nothing was written under a changed name.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"first.TXT"});
     WriteFailedFlag() = false;
+}
+
+TEST_F(FrameDocuments, SaveAsStartsBesideTheDocumentAndAnUntitledOneWhereTheDialogsStart)
+{
+    const std::string first = write("first.TXT", "first\r\n");
+    frame->OpenOld(first, false);
+    TEditForm *window = editWindows().back();
+    QTemporaryDir elsewhere;
+    LastDialogFolder = platform::toCp1252(elsewhere.path());
+    std::vector<QString> folders;
+    SetFileDialogHandler([&folders](const FileDialogRequest &r) {
+        folders.push_back(r.folder);
+        return QStringList{};
+    });
+    window->Document()->SaveAs1Click(false);
+    TDocument untitled("TEXT");
+    untitled.IDocument();
+    untitled.SaveAs1Click(false);
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(QDir(folders[0]).canonicalPath(), QDir(dir.path()).canonicalPath()) << folders[0].toStdString();
+    EXPECT_EQ(QDir(folders[1]).canonicalPath(), QDir(elsewhere.path()).canonicalPath()) << folders[1].toStdString();
+    LastDialogFolder.clear();
+}
+
+// A file already open, reached again through another spelling of its path (a linked folder,
+// "..", a hard link), gets no second window, and no other document is saved over it: one save
+// would overwrite the other window's edits.
+TEST_F(FrameDocuments, AnOpenFileUnderAnotherPathIsNotOpenedOrSavedOverTwice)
+{
+    const std::string first = write("first.TXT", "first\r\n");
+    frame->OpenOld(first, false);
+    ASSERT_EQ(editWindows().size(), 1u);
+    QDir().mkpath(dir.filePath("sub"));
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("linked")));
+    ASSERT_EQ(::link(QFile::encodeName(dir.filePath("first.TXT")).constData(),
+                     QFile::encodeName(dir.filePath("hard.TXT")).constData()),
+              0);
+    const QStringList spellings = {dir.filePath("linked/first.TXT"), dir.filePath("sub/../first.TXT"),
+                                   dir.filePath("hard.TXT")};
+    for (const QString &spelling : spellings) {
+        SCOPED_TRACE(spelling.toStdString());
+        SetFileDialogHandler([&spelling](const FileDialogRequest &) { return QStringList{spelling}; });
+        BoxRecorder boxes;
+        frame->OpenChild(false);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editWindows().size(), 1u);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_NE(boxes.seen[0].text.find("DOCUMENT ALREADY OPEN"), std::string::npos) << boxes.seen[0].text;
+    }
+
+    frame->OpenOld(write("second.TXT", "second\r\n"), false);
+    ASSERT_EQ(editWindows().size(), 2u);
+    TEditForm *second = editWindows().back();
+    second->Memo->insertPlainText("changed ");
+    for (const QString &spelling : spellings) {
+        SCOPED_TRACE(spelling.toStdString());
+        SetFileDialogHandler([&spelling](const FileDialogRequest &) { return QStringList{spelling}; });
+        BoxRecorder boxes;
+        boxes.answers = {BoxAnswer::Yes};
+        second->Document()->SaveAs1Click(false);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_NE(boxes.seen[0].text.find("DOCUMENT ALREADY OPEN"), std::string::npos) << boxes.seen[0].text;
+        EXPECT_EQ(qvtest::readFileBytes(dir.filePath("first.TXT")), "first\r\n");
+        EXPECT_EQ(second->Document()->fFilename, platform::toCp1252(dir.filePath("second.TXT")));
+    }
 }
 
 TEST_F(FrameDocuments, MissingAndReadOnlyTextFilesOpenAsTheBaseClassSays)

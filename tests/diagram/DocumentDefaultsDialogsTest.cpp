@@ -18,6 +18,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <set>
@@ -250,6 +254,42 @@ TEST_F(TitleBlockDialogTest, StretchUncheckedGivesMinusOneMarginsAndShowsUncheck
     again.Init(doc.get());
     EXPECT_FALSE(again.StretchCheckBox->isChecked());
     EXPECT_TRUE(again.PictureMarginB->isHidden());
+}
+
+TEST_F(TitleBlockDialogTest, FieldGridCaptionsAndMarginBoxesAreReadableAtTheDefaultSize)
+{
+    TTitleBlockDlg dialog;
+    dialog.Init(doc.get());
+    dialog.show();
+    QHeaderView *header = dialog.FieldGrid->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int least[] = {64, 64, 154};
+    for (int c = 0; c < 3; ++c) {
+        const QString caption = dialog.FieldGrid->horizontalHeaderItem(c)->text();
+        EXPECT_GE(dialog.FieldGrid->columnWidth(c), header->sectionSizeHint(c)) << caption.toStdString();
+        EXPECT_GT(dialog.FieldGrid->columnWidth(c), metrics.horizontalAdvance(caption)) << caption.toStdString();
+        EXPECT_GE(dialog.FieldGrid->columnWidth(c), least[c]) << caption.toStdString();
+    }
+    // A field name longer than its column widens it when the dialog is filled.
+    doc->TitleBlock.DiagramParameterField[0] = "A Much Longer Field Name Than Any Column Holds";
+    TTitleBlockDlg longer;
+    longer.Init(doc.get());
+    EXPECT_GT(longer.FieldGrid->columnWidth(0),
+              QFontMetrics(longer.FieldGrid->font()).horizontalAdvance(QStringLiteral("A Much Longer Field Name")));
+
+    // Three rows of cells below it leave the grid room for four fields.
+    dialog.RowRadios[3]->setChecked(true);
+    QCoreApplication::processEvents();
+    EXPECT_GE(dialog.FieldGrid->viewport()->height(), 4 * dialog.FieldGrid->rowHeight(0));
+
+    // The margin boxes carry captions, which come and go with the boxes they name.
+    EXPECT_EQ(dialog.PictureMarginBLabel->buddy(), dialog.PictureMarginB);
+    EXPECT_EQ(dialog.PictureMarginRLabel->buddy(), dialog.PictureMarginR);
+    dialog.StretchCheckBox->setChecked(false);
+    EXPECT_TRUE(dialog.PictureMarginBLabel->isHidden());
+    EXPECT_TRUE(dialog.PictureMarginRLabel->isHidden());
+    dialog.StretchCheckBox->setChecked(true);
+    EXPECT_FALSE(dialog.PictureMarginBLabel->isHidden());
 }
 
 TEST_F(TitleBlockDialogTest, NoRowsGiveAnEmptySampleAndEditableCellsKeepTheirText)

@@ -1,4 +1,5 @@
 #include "platform/CodePage.h"
+#include "platform/ShellOpen.h"
 #include "runtime/ExternalTools.h"
 #include "runtime/MsgB.h"
 #include "runtime/services/ExternalToolServices.h"
@@ -206,6 +207,20 @@ TEST(RunExternalTool, ShowsOneWarningAndClearsTheErrorWord)
         EXPECT_TRUE(recorder.boxes.empty());
         EXPECT_EQ(LastError, 0);
     }
+}
+
+TEST(OpenWithDesktop, WhatCannotBeOpenedStandsApartInTheMessage)
+{
+    const platform::ShellOpener previous = platform::setShellOpener([](const QString &) { return false; });
+    BoxRecorder recorder;
+    const QString address = QStringLiteral("https://example.test/feedback.php?user=&company=");
+    EXPECT_FALSE(OpenWithDesktop(address));
+    platform::setShellOpener(previous);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    const std::string &text = recorder.boxes[0].text;
+    const std::string apart = ":\r\r" + bytes(address);
+    ASSERT_GE(text.size(), apart.size());
+    EXPECT_EQ(text.substr(text.size() - apart.size()), apart) << text;
 }
 
 TEST(IsWebAddress, SchemesAndPrefixes)

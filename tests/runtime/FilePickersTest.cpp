@@ -162,6 +162,23 @@ TEST_F(PickerTest, AQtDialogWithoutAFolderStartsInTheUsersDocuments)
     const QString start = dialog.directory().absolutePath();
     EXPECT_NE(start, QDir(QCoreApplication::applicationDirPath()).absolutePath());
     EXPECT_TRUE(start.startsWith(QDir::homePath())) << start.toStdString();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Save As")) << "a save without a title of its own";
+
+    // The program's own folder is the factory project folder: no place for the user's files.
+    const QString program = QCoreApplication::applicationDirPath();
+    EXPECT_EQ(FileDialogStartFolder(program), FileDialogStartFolder(QString()));
+    EXPECT_EQ(FileDialogStartFolder(program + QStringLiteral("/")), FileDialogStartFolder(QString()));
+    QFileDialog fromProgram;
+    save.folder = program;
+    ConfigureQtFileDialog(fromProgram, save);
+    EXPECT_EQ(fromProgram.directory().absolutePath(), start);
+    // Any other folder, a sub-folder of the program's included, is where the dialog starts.
+    QTemporaryDir other;
+    EXPECT_EQ(FileDialogStartFolder(other.path()), other.path());
+    QDir(program).mkpath(QStringLiteral("PickerTestSub"));
+    const QString sub = program + QStringLiteral("/PickerTestSub");
+    EXPECT_EQ(FileDialogStartFolder(sub), sub);
+    QDir(program).rmdir(QStringLiteral("PickerTestSub"));
 }
 
 TEST_F(PickerTest, SaveTargetsTakeTheKindsExtensionAndMustBeFiles)

@@ -150,7 +150,7 @@ bool runClipboardCommand(DiagramDocumentApi &diagram, TView &view, CommandNumber
 {
     std::unique_ptr<TCommand> command = diagram.MakeClipboardCommand(view, number);
     if (!command) {
-        ReportNotAvailable("Clipboard files of this kind of diagram");
+        ReportNotAvailable("Clipboard files of this kind of diagram", FeatureCount::Several);
         return false;
     }
     command->Doit();
@@ -199,7 +199,7 @@ DiagramDocumentApi *diagramOf(TDocument &document)
 {
     DiagramDocumentApi *diagram = document.DiagramApi();
     if (!diagram)
-        ReportNotAvailable("Clipboard files");
+        ReportNotAvailable("Clipboard files", FeatureCount::Several);
     return diagram;
 }
 

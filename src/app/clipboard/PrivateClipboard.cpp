@@ -183,7 +183,14 @@ void TApp::SetClipboard(TView *view, const std::string &format)
         if (diagram && options.ClipboardAt100Scale && diagram->ScaleFactor() != 4)
             diagram->SetScaleTo100();
 
+        // The picture is the drawing with the margin on every side: the drawing starts one
+        // margin in from the top-left corner, so the margin on the right and at the bottom is
+        // the same as the one on the left and at the top.
         PrintOffsetX = PrintOffsetY = 0;
+        if (!PaperSizedPicture) {
+            PrintOffsetX = std::int32_t(std::lround(double(PictureMargin.X) * double(ZoomFactor)));
+            PrintOffsetY = std::int32_t(std::lround(double(PictureMargin.Y) * double(ZoomFactor)));
+        }
         const int screen = std::max<int>(ScreenPixelsPerInch, 1);
         // A resolution below the screen's still draws at one pixel a unit.
         const int scale = std::max(1, options.ClipboardDPI / screen);

@@ -80,7 +80,8 @@ std::unique_ptr<TDocument> TApp::DoMakeDocument(TDocument *source, std::int16_t 
     }
     const DocumentMaker maker = DocumentKindMaker(kind);
     if (!maker) {
-        ReportNotAvailable(std::string("Documents of this kind (") + DocumentKindClassName(kind) + ")");
+        ReportNotAvailable(std::string("Documents of this kind (") + DocumentKindClassName(kind) + ")",
+                           FeatureCount::Several);
         return nullptr;
     }
     return maker(IsClipboardKind(kind) ? source : nullptr, kind);

@@ -19,6 +19,7 @@
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
+#include "runtime/RuntimeOptions.h"
 #include "runtime/TimeStamp.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -66,10 +67,14 @@ std::string messageText(MessageNumber number)
     return text;
 }
 
-// The failure of an opening or saving with the file's name after the catalogue text.
+// The failure of an opening or saving, the file's name set apart on a line of its own after the
+// catalogue text (which ends with a full sentence, some with spaces after it).
 void setFileMessage(MessageNumber number, const std::string &name)
 {
-    CustomMessage = messageText(number) + name;
+    std::string text = messageText(number);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    CustomMessage = text + "\r\r" + name;
     LastError = kCustomMessage;
 }
 
@@ -350,6 +355,10 @@ void TDocument::DoOpen(const std::string &path)
     }
 
     if (!OpenSucceeded) {
+        // A refusal (another type, a newer program, an old team format) names the file like any
+        // other failed opening: several files may be being opened at once.
+        if (LastError != 0 && LastError != kCustomMessage)
+            setFileMessage(LastError, path);
         fChangeCount = 0;
         fFile.reset();
         if (fMainForm) {
@@ -499,8 +508,11 @@ bool DocumentFileIsOpen(const std::string &path)
 {
     if (!App)
         return false;
-    return std::any_of(App->fDocumentList.begin(), App->fDocumentList.end(),
-                       [&path](const TDocument *d) { return d->fFilename == path; });
+    // Another spelling of the file (a link, "..", other capitals) is still the open file: two
+    // windows on one file would let one save overwrite the other's edits.
+    return std::any_of(App->fDocumentList.begin(), App->fDocumentList.end(), [&path](const TDocument *d) {
+        return !d->fFilename.empty() && SameDocumentFile(d->fFilename, path);
+    });
 }
 
 void TDocument::SaveAs1Click(bool promptForDocRef)
@@ -508,7 +520,14 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
     FileDialogRequest request;
     request.mode = FileDialogMode::SaveFile;
     request.title = QStringLiteral("Save As");
+    // A titled document is saved anew beside its own file; an untitled one where the open and
+    // save dialogs start (the project folder or the last folder used, as the options say).
     std::string folder = GetOpenDialogFolder();
+    if (!fFilename.empty() && !OpenToProjectFolderOption()) {
+        const std::string own = FolderOfPath(fFilename);
+        if (QFileInfo(DocumentLocalPath(own)).isDir())
+            folder = own;
+    }
     if (EventShiftDown && !ProjectFolderPath.empty())
         folder = ProjectFolderPath;
     request.folder = DocumentLocalPath(folder);

@@ -202,7 +202,7 @@ TDocumentWindow *makeWindow(TFrameForm *frame, const DocumentRoute &row)
     }
     const auto maker = windowMakers().find(row.window);
     if (maker == windowMakers().end() || !maker->second) {
-        ReportNotAvailable(std::string(row.caption) + " windows");
+        ReportNotAvailable(std::string(row.caption) + " windows", FeatureCount::Several);
         return nullptr;
     }
     TDocumentWindow *window = maker->second(frame);
@@ -268,12 +268,10 @@ void openInsideEditor(InsideEditorKind kind, const std::string &file, bool readO
         window->View()->RecordWindowHistory();
 }
 
-// The path of the first open document whose full path is exactly `path`.
+// An open document already holds this file (under this or another spelling of its path).
 bool openedExactly(const std::string &path)
 {
-    return App && std::any_of(App->fDocumentList.begin(), App->fDocumentList.end(), [&path](const TDocument *d) {
-               return d->fFilename == path;
-           });
+    return DocumentFileIsOpen(path);
 }
 
 std::vector<std::string> chooseFiles(const std::string &folder, const std::string &filter, const std::string &name)
@@ -391,7 +389,7 @@ TDocument *NewDocumentOfType(const std::string &type)
     const DocumentRoute *row = routeBy(type, &DocumentRoute::type);
     TDocument *document = row && FrameForm ? openRoute(FrameForm, *row, std::string(), false) : nullptr;
     if (!row)
-        ReportNotAvailable("New documents of type " + type);
+        ReportNotAvailable("New documents of type " + type, FeatureCount::Several);
     showAndClear();
     if (FrameForm)
         FrameForm->SetupSpeedBtns();

@@ -2,9 +2,15 @@
 
 #include "runtime/MsgB.h"
 
-void ReportNotAvailable(const std::string &feature)
+std::string NotAvailableText(const std::string &feature, FeatureCount count)
 {
-    CustomMessage = "NOT AVAILABLE" + MessageSeparator + feature + " is not available in this version of Quorvane.";
+    return "NOT AVAILABLE" + MessageSeparator + feature + (count == FeatureCount::Several ? " are" : " is")
+           + " not available in this version of Quorvane.";
+}
+
+void ReportNotAvailable(const std::string &feature, FeatureCount count)
+{
+    CustomMessage = NotAvailableText(feature, count);
     LastError = kCustomMessage;
     ShowLastError();
     LastError = 0;

@@ -33,6 +33,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -182,6 +184,19 @@ public:
     SystemColor fFontColor;
 };
 
+// The least widths of the field grid's columns; a caption or text wider than its column widens
+// it, so that nothing in the grid is cut off.
+constexpr int kFieldColumnWidths[] = {64, 64, 154};
+
+void fitFieldColumns(QTableWidget *grid)
+{
+    for (int c = 0; c < grid->columnCount() && c < int(std::size(kFieldColumnWidths)); ++c) {
+        grid->resizeColumnToContents(c);
+        const int header = grid->horizontalHeader()->sectionSizeHint(c);
+        grid->setColumnWidth(c, std::max({kFieldColumnWidths[c], header, grid->columnWidth(c)}));
+    }
+}
+
 } // namespace
 
 TTitleBlockDlg::TTitleBlockDlg(QWidget *parent) : QDialog(parent)
@@ -201,9 +216,11 @@ void TTitleBlockDlg::build()
     FieldGrid->setObjectName(QStringLiteral("FieldGrid"));
     FieldGrid->setHorizontalHeaderLabels(
         {QStringLiteral("Field Name"), QStringLiteral("Example"), QStringLiteral("Choice/Default")});
-    FieldGrid->setColumnWidth(0, 64);
-    FieldGrid->setColumnWidth(1, 64);
-    FieldGrid->setColumnWidth(2, 154);
+    fitFieldColumns(FieldGrid);
+    FieldGrid->horizontalHeader()->setStretchLastSection(true);
+    // The row groups below take their room from the grid; it keeps room for four fields.
+    FieldGrid->setMinimumHeight(FieldGrid->horizontalHeader()->sizeHint().height()
+                                + 4 * FieldGrid->verticalHeader()->defaultSectionSize() + 2 * FieldGrid->frameWidth());
     layout->addWidget(FieldGrid);
 
     auto *rowsLine = new QHBoxLayout;
@@ -259,16 +276,29 @@ void TTitleBlockDlg::build()
     PictureMarginR = spin(picture, "PictureMarginR", -1, 999);
     StretchCheckBox = new QCheckBox(QStringLiteral("Stretch"));
     StretchCheckBox->setObjectName(QStringLiteral("StretchCheckBox"));
+    // The bare number boxes say what they hold.
+    const auto caption = [picture](const QString &text, QWidget *buddy) {
+        auto *label = new QLabel(text, picture);
+        label->setBuddy(buddy);
+        return label;
+    };
     pictureLayout->addWidget(NoneRadio, 0, 0);
     pictureLayout->addWidget(LeftSideRadio, 0, 1);
     pictureLayout->addWidget(RightSideRadio, 0, 2);
-    pictureLayout->addWidget(PictureWidth, 1, 0);
-    pictureLayout->addWidget(ImageBtn, 1, 1);
-    pictureLayout->addWidget(StretchCheckBox, 1, 2);
-    pictureLayout->addWidget(PictureMarginL, 2, 0);
-    pictureLayout->addWidget(PictureMarginT, 2, 1);
-    pictureLayout->addWidget(PictureMarginB, 2, 2);
-    pictureLayout->addWidget(PictureMarginR, 2, 3);
+    pictureLayout->addWidget(caption(QStringLiteral("Width"), PictureWidth), 1, 0);
+    pictureLayout->addWidget(PictureWidth, 2, 0);
+    pictureLayout->addWidget(ImageBtn, 2, 1);
+    pictureLayout->addWidget(StretchCheckBox, 2, 2);
+    pictureLayout->addWidget(caption(QStringLiteral("Left Margin"), PictureMarginL), 3, 0);
+    pictureLayout->addWidget(caption(QStringLiteral("Top Margin"), PictureMarginT), 3, 1);
+    PictureMarginBLabel = caption(QStringLiteral("Bottom Margin"), PictureMarginB);
+    PictureMarginRLabel = caption(QStringLiteral("Right Margin"), PictureMarginR);
+    pictureLayout->addWidget(PictureMarginBLabel, 3, 2);
+    pictureLayout->addWidget(PictureMarginRLabel, 3, 3);
+    pictureLayout->addWidget(PictureMarginL, 4, 0);
+    pictureLayout->addWidget(PictureMarginT, 4, 1);
+    pictureLayout->addWidget(PictureMarginB, 4, 2);
+    pictureLayout->addWidget(PictureMarginR, 4, 3);
     layout->addWidget(picture);
 
     auto *placement = new QGroupBox(QStringLiteral("Multi-Page Diagram Placement"));
@@ -426,6 +456,7 @@ void TTitleBlockDlg::Init(TMultiDoc *document)
         FieldGrid->setItem(i, 1, new QTableWidgetItem(qs(fTitleBlock.DiagramParameterSample[at])));
         FieldGrid->setItem(i, 2, new QTableWidgetItem(qs(fTitleBlock.DiagramParameterChoice[at])));
     }
+    fitFieldColumns(FieldGrid);
     refillFieldBoxes();
     for (int r = 0; r < kTitleBlockRows; ++r) {
         RowControls &row = Rows[static_cast<std::size_t>(r)];
@@ -461,6 +492,8 @@ void TTitleBlockDlg::Init(TMultiDoc *document)
     StretchCheckBox->setChecked(stretch);
     PictureMarginB->setVisible(stretch);
     PictureMarginR->setVisible(stretch);
+    PictureMarginBLabel->setVisible(stretch);
+    PictureMarginRLabel->setVisible(stretch);
     RowRadios[static_cast<std::size_t>(std::clamp<int>(fTitleBlock.RowCount, 0, 3))]->setChecked(true);
     fCtrlEnabled = true;
     SetRowCount(std::clamp<int>(fTitleBlock.RowCount, 0, 3));
@@ -551,6 +584,8 @@ void TTitleBlockDlg::StretchChanged(bool checked)
 {
     PictureMarginB->setVisible(checked);
     PictureMarginR->setVisible(checked);
+    PictureMarginBLabel->setVisible(checked);
+    PictureMarginRLabel->setVisible(checked);
     PictureMarginB->setValue(checked ? 0 : -1);
     PictureMarginR->setValue(checked ? 0 : -1);
     fTitleBlock.PictureMarginB = static_cast<std::int16_t>(PictureMarginB->value());

@@ -71,6 +71,9 @@ public:
     QSpinBox *PictureMarginT = nullptr;
     QSpinBox *PictureMarginB = nullptr;
     QSpinBox *PictureMarginR = nullptr;
+    // The captions of the bottom and right margins, shown and hidden with their boxes.
+    QLabel *PictureMarginBLabel = nullptr;
+    QLabel *PictureMarginRLabel = nullptr;
     QCheckBox *StretchCheckBox = nullptr;
     QRadioButton *EachPageRadio = nullptr;
     QRadioButton *OnePerDiagramRadio = nullptr;

@@ -235,7 +235,7 @@ void EditShapeEntry(TMultiDoc &document, const std::string &name, std::int16_t k
         CustomMessage = text + " " + name;
         LastError = kCustomMessage;
     } else if (!DiagramLinkHooks().OpenEntryDetails.Available()) {
-        ReportNotAvailable("The entry detail dialogs");
+        ReportNotAvailable("The entry detail dialogs", FeatureCount::Several);
     } else {
         bool redraw = false;
         const EntryDetailDialog dialog = ChooseEntryDetailDialog(type, document.Method, kind, name, redraw);

@@ -77,7 +77,7 @@ bool DataDocMenuCommand(TDataDoc &dictionary, CommandNumber number)
     case 522:
     case 523:
         if (!hooks.TextReport.Available())
-            ReportNotAvailable("Dictionary text reports");
+            ReportNotAvailable("Dictionary text reports", FeatureCount::Several);
         else
             hooks.TextReport(dictionary, number);
         return true;

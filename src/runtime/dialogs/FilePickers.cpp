@@ -151,11 +151,30 @@ ShiftQuery SetShiftQuery(ShiftQuery query)
     return std::exchange(shiftQuery(), std::move(query));
 }
 
+QString FileDialogStartFolder(const QString &folder)
+{
+    // No folder (no project yet): the user's documents. The folder the program runs from is the
+    // factory project folder, but it holds the program, not the user's files.
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir())
+        return documentsFolder();
+    const QString canonical = info.canonicalFilePath();
+    const QString program = QFileInfo(QFileInfo(ProgramFilePath()).absolutePath()).canonicalFilePath();
+    return !program.isEmpty() && canonical == program ? documentsFolder() : folder;
+}
+
 void ConfigureQtFileDialog(QFileDialog &dlg, const FileDialogRequest &r)
 {
-    dlg.setWindowTitle(r.title);
-    // No folder (no project yet): the user's documents, never the folder the program runs from.
-    dlg.setDirectory(r.folder.isEmpty() || !QFileInfo(r.folder).isDir() ? documentsFolder() : r.folder);
+    // A request without a title gets the one the system's own dialogs show, not the program's name.
+    if (!r.title.isEmpty())
+        dlg.setWindowTitle(r.title);
+    else if (r.mode == FileDialogMode::SaveFile)
+        dlg.setWindowTitle(QStringLiteral("Save As"));
+    else if (r.mode == FileDialogMode::SelectFolder)
+        dlg.setWindowTitle(QStringLiteral("Select Folder"));
+    else
+        dlg.setWindowTitle(QStringLiteral("Open"));
+    dlg.setDirectory(FileDialogStartFolder(r.folder));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setOption(QFileDialog::HideNameFilterDetails, true);
     if (r.mode == FileDialogMode::SelectFolder) {

@@ -62,6 +62,9 @@ inline constexpr const char *kProgramFileFilter = "Programs|*|All Files|*";
 QString ToQtNameFilters(const QString &filter);
 // A wildcard pattern that matches its letters in either case.
 QString CaseInsensitivePattern(const QString &pattern);
+// The folder a file dialog opens in for a requested start folder: the user's documents when it is
+// empty or missing, or when it is the program's own folder.
+QString FileDialogStartFolder(const QString &folder);
 // Sets up Qt's file dialog for a request (everything but showing it).
 class QFileDialog;
 void ConfigureQtFileDialog(QFileDialog &dialog, const FileDialogRequest &request);
