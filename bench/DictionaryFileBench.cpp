@@ -135,6 +135,25 @@ void BM_Save200k(benchmark::State &state)
     state.counters["file_MB"] = double(f.bytes) / 1e6;
 }
 
+// The check of the stored tree alone, which opening runs over every entry (its links, weights
+// and name order).
+void BM_StoredTreeCheck200k(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    auto doc = newDictionary();
+    doc->DoOpen(f.source);
+    if (!OpenSucceeded || doc->fState.NumberOfEntries != kEntries) {
+        state.SkipWithError("the dictionary did not open whole");
+        return;
+    }
+    for (auto _ : state) {
+        if (!doc->StoredTreeIsSound()) {
+            state.SkipWithError("the stored tree was not taken");
+            break;
+        }
+    }
+}
+
 void BM_CatCopy(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -153,6 +172,7 @@ void BM_CatCopy(benchmark::State &state)
 BENCHMARK(BM_OpenAndSave200k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_Open200k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_Save200k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_StoredTreeCheck200k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #if defined(__linux__)
@@ -57,13 +58,20 @@ std::vector<std::uint8_t> reserveBlock;
 
 BlockAllocFaultHook allocFaultHook;
 
-// One heap request; false when it failed (or the test hook made it fail).
+// One heap request, of fresh zeros or of a copy of `source`; false when it failed (or the test
+// hook made it fail).
 template <typename Bytes>
-bool requestBytes(Bytes &bytes, std::int64_t size)
+bool requestBytes(Bytes &bytes, std::int64_t size, const std::uint8_t *source = nullptr)
 {
     if (allocFaultHook && allocFaultHook(size))
         return false;
     try {
+        if constexpr (std::is_same_v<Bytes, BlockBytes>) {
+            if (source) {
+                bytes.assignCopy(source, static_cast<std::size_t>(size));
+                return true;
+            }
+        }
         bytes.resize(static_cast<std::size_t>(size));
         return true;
     } catch (const std::bad_alloc &) {
@@ -75,14 +83,14 @@ bool requestBytes(Bytes &bytes, std::int64_t size)
 
 // The low-memory recovery shared by every allocation: give the reserve back, retry once, and
 // tell the user at once how it went.
-bool requestWithRecovery(BlockBytes &bytes, std::int64_t size)
+bool requestWithRecovery(BlockBytes &bytes, std::int64_t size, const std::uint8_t *source = nullptr)
 {
-    if (requestBytes(bytes, size))
+    if (requestBytes(bytes, size, source))
         return true;
     // Giving the reserve back is all the recovery there is; compacting the heap is the C++
     // allocator's business.
     std::vector<std::uint8_t>().swap(reserveBlock);
-    const bool ok = requestBytes(bytes, size);
+    const bool ok = requestBytes(bytes, size, source);
     LastError = ok ? 2706 : 2708;
     ShowLastError();
     return ok;
@@ -313,6 +321,27 @@ void BlockBytes::resize(std::size_t size)
     capacity_ = room;
 }
 
+void BlockBytes::assignCopy(const std::uint8_t *bytes, std::size_t size)
+{
+    // Small blocks skip the zeros a fresh one would get; large ones keep their own mapping.
+    if (data_ || size == 0 || size > static_cast<std::size_t>(PTRDIFF_MAX)
+#if defined(QV_MAPPED_BLOCKS)
+        || size >= kLargeBlockBytes
+#endif
+    ) {
+        resize(size);
+        if (size > 0)
+            std::memcpy(data_, bytes, size);
+        return;
+    }
+    auto *fresh = static_cast<std::uint8_t *>(std::malloc(size));
+    if (!fresh)
+        throw std::bad_alloc();
+    std::memcpy(fresh, bytes, size);
+    data_ = fresh;
+    size_ = capacity_ = size;
+}
+
 void BlockBytes::release()
 {
 #if defined(QV_MAPPED_BLOCKS)
@@ -466,6 +495,18 @@ bool AllocBlock(TypedBlock &block, std::int64_t size)
     if (!requestWithRecovery(bytes, size))
         return false;
     block.bytes_ = std::move(bytes);
+    block.allocated_ = true;
+    return true;
+}
+
+bool AllocBlockCopy(TypedBlock &block, const void *bytes, std::int64_t size)
+{
+    if (size < 0)
+        return false;
+    BlockBytes copy;
+    if (!requestWithRecovery(copy, size, static_cast<const std::uint8_t *>(bytes)))
+        return false;
+    block.bytes_ = std::move(copy);
     block.allocated_ = true;
     return true;
 }

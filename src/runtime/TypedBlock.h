@@ -65,6 +65,8 @@ public:
     void resize(std::size_t size);
     // Gives the memory back.
     void release();
+    // An empty block takes a copy of `size` bytes (without clearing them first); throws as resize.
+    void assignCopy(const std::uint8_t *bytes, std::size_t size);
 
 private:
     std::uint8_t *data_ = nullptr;
@@ -119,6 +121,9 @@ public:
 
 private:
     friend bool AllocBlock(TypedBlock &block, std::int64_t size);
+    // As AllocBlock, with the new block holding a copy of `size` bytes from `bytes`.
+    bool AllocBlockCopy(TypedBlock &block, const void *bytes, std::int64_t size);
+    friend bool AllocBlockCopy(TypedBlock &block, const void *bytes, std::int64_t size);
     friend bool ResizeTypedBlock(TypedBlock &block, std::int64_t newSize, std::int16_t kind);
     bool inRange(std::int64_t offset, std::int64_t count) const;
 

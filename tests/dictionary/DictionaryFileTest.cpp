@@ -409,8 +409,8 @@ TEST_F(DictionaryFile, DamagedCountsAndIDsAreRefusedAndABrokenTreeIsRebuilt)
     EXPECT_EQ(same->fState.StartID, doc->fState.StartID);
 }
 
-// Keys that share their first sixteen bytes are told apart by their entries, however far apart
-// they lie in the walk; keys that fit in sixteen bytes by their lengths.
+// Keys that share their whole code are told apart by their entries, however far apart they lie
+// in the walk; keys that fit in the code by their lengths.
 TEST_F(DictionaryFile, TheStoredTreeCheckComparesKeysBeyondTheirCode)
 {
     const auto keyed = [&](int count, const char *pattern) {
@@ -431,13 +431,13 @@ TEST_F(DictionaryFile, TheStoredTreeCheckComparesKeysBeyondTheirCode)
         doc.RefreshTreeIndex();
     };
 
-    auto sound = keyed(2000, "Customer.Address.Field%04d");
+    auto sound = keyed(2000, "Customer.Delivery.Address.Building.Floor.Room.Field%04d");
     sound->RefreshTreeIndex();
     EXPECT_TRUE(sound->StoredTreeIsSound());
 
     // A tree of any shape is taken as long as it holds together: here a chain to the right,
     // and the same chain with one weight wrong.
-    auto chain = keyed(500, "Customer.Address.Field%04d");
+    auto chain = keyed(500, "Customer.Delivery.Address.Building.Floor.Room.Field%04d");
     std::vector<TDDEntry *> sorted;
     for (const std::string &name : dicttest::namesInOrder(*chain))
         sorted.push_back(chain->EntryAt(chain->FindEntryID(name)));
@@ -456,20 +456,23 @@ TEST_F(DictionaryFile, TheStoredTreeCheckComparesKeysBeyondTheirCode)
 
     // Far apart, near the start and near the end of the walk, and neighbours.
     for (const auto &[a, b] : std::vector<std::pair<const char *, const char *>>{
-             {"Customer.Address.Field0100", "Customer.Address.Field1500"},
-             {"Customer.Address.Field0000", "Customer.Address.Field0001"},
-             {"Customer.Address.Field1998", "Customer.Address.Field1999"},
+             {"Customer.Delivery.Address.Building.Floor.Room.Field0100",
+              "Customer.Delivery.Address.Building.Floor.Room.Field1500"},
+             {"Customer.Delivery.Address.Building.Floor.Room.Field0000",
+              "Customer.Delivery.Address.Building.Floor.Room.Field0001"},
+             {"Customer.Delivery.Address.Building.Floor.Room.Field1998",
+              "Customer.Delivery.Address.Building.Floor.Room.Field1999"},
          }) {
-        auto doc = keyed(2000, "Customer.Address.Field%04d");
+        auto doc = keyed(2000, "Customer.Delivery.Address.Building.Floor.Room.Field%04d");
         swapKeys(*doc, a, b);
         EXPECT_FALSE(doc->StoredTreeIsSound()) << a << " " << b;
     }
 
     // Two entries of one key.
-    auto twice = keyed(40, "Customer.Address.Field%04d");
-    TDDEntry *e = twice->EntryAt(twice->FindEntryID("Customer.Address.Field0020"));
+    auto twice = keyed(40, "Customer.Delivery.Address.Building.Floor.Room.Field%04d");
+    TDDEntry *e = twice->EntryAt(twice->FindEntryID("Customer.Delivery.Address.Building.Floor.Room.Field0020"));
     ASSERT_NE(e, nullptr);
-    e->Key = MakeEntryKey("Customer.Address.Field0021", false);
+    e->Key = MakeEntryKey("Customer.Delivery.Address.Building.Floor.Room.Field0021", false);
     twice->RefreshTreeIndex();
     EXPECT_FALSE(twice->StoredTreeIsSound());
 

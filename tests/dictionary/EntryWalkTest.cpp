@@ -215,18 +215,19 @@ TEST(ListStatus, HiddenNamespacesFollowTheCurrentDictionary)
 
 } // namespace
 
-// A walk keeps the key it handed out last from the tree's index (whole when it fits in sixteen
-// bytes, from the entry otherwise) and finds its place by it after the tree changed. Deleting the
+// A walk keeps the key it handed out last from the tree's index (whole when it fits in its code,
+// from the entry otherwise) and finds its place by it after the tree changed. Deleting the
 // entry just handed out, and the one after it, must neither repeat nor skip an entry, whatever the
 // key's length and bytes.
 TEST(EntryWalks, DeletingDuringAWalkKeepsTheOrderForShortAndLongKeys)
 {
     const std::vector<std::string> stems = {
-        "K",                                        // short keys
-        "KEY-OF-EXACTLY16",                         // sixteen bytes and more: the edge of the code
-        "A-KEY-WELL-BEYOND-SIXTEEN-BYTES-",         // long keys sharing their first sixteen bytes
-        std::string("NUL\0PADDED", 10),             // a zero byte inside the code
-        std::string("\xE9\xFF", 2) + "HIGH-BYTES-", // bytes above 127 order unsigned
+        "K",                                                     // short keys
+        "KEY-OF-EXACTLY16",                                      // sixteen bytes and more: one word of the code
+        "A-KEY-OF-FORTY-FIVE-BYTES-BEFORE-ITS-DIGITS--",         // forty-eight bytes and more: the edge of the code
+        "A-KEY-WELL-BEYOND-FORTY-EIGHT-BYTES-SHARING-THEM-ALL-", // long keys sharing their whole code
+        std::string("NUL\0PADDED", 10),                          // a zero byte inside the code
+        std::string("\xE9\xFF", 2) + "HIGH-BYTES-",              // bytes above 127 order unsigned
     };
     for (const std::string &stem : stems) {
         SCOPED_TRACE(stem);
@@ -285,6 +286,10 @@ TEST(EntryKeys, TheKeyCodeOrdersAsTheKeysAndGivesShortKeysBack)
         "ABCDEFGHIJKLMNOP",  // sixteen bytes
         "ABCDEFGHIJKLMNOPQ", // seventeen
         "ABCDEFGHIJKLMNOQ",
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuv",  // forty-eight: the whole code
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvw", // forty-nine
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuw",
+        std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu\0", 48),
         std::string("\x7F", 1),
         std::string("\x80", 1),
         std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 9),
@@ -306,13 +311,15 @@ TEST(EntryKeys, TheKeyCodeOrdersAsTheKeysAndGivesShortKeysBack)
     }
 }
 
-// Finds go through the index's codes and lengths; keys that tie in their first sixteen bytes, or
-// differ only by trailing zero bytes, must still be told apart.
+// Finds go through the index's codes and lengths; keys that tie in their whole code, or differ
+// only by trailing zero bytes, must still be told apart.
 TEST(EntryKeys, FindsTellApartKeysThatTieInTheirCode)
 {
     TDataDoc doc;
-    const std::vector<std::string> names = {"ABCDEFGHIJKLMNOP",     "ABCDEFGHIJKLMNOPQ",     "ABCDEFGHIJKLMNOPR", "AB",
-                                            std::string("AB\0", 3), std::string("AB\0\0", 4)};
+    const std::string code(kEntryKeyCodeBytes, 'C');
+    const std::vector<std::string> names = {
+        "ABCDEFGHIJKLMNOP",       "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPR", "AB", std::string("AB\0", 3),
+        std::string("AB\0\0", 4), code + "A",          code + "B",          code};
     for (const std::string &name : names)
         ASSERT_NE(doc.AddEntry(name), nullptr);
     for (const std::string &name : names) {
@@ -323,7 +330,9 @@ TEST(EntryKeys, FindsTellApartKeysThatTieInTheirCode)
     EXPECT_EQ(doc.FindEntryID("ABCDEFGHIJKLMNOPS"), 0);
     EXPECT_EQ(doc.FindEntryID(std::string("AB\0\0\0", 5)), 0);
     EXPECT_EQ(doc.FindEntryID("ABCDEFGHIJKLMNO"), 0);
+    EXPECT_EQ(doc.FindEntryID(code + "C"), 0);
+    EXPECT_EQ(doc.FindEntryID(code.substr(1)), 0);
     EXPECT_EQ(dicttest::namesInOrder(doc),
               (std::vector<std::string>{"AB", std::string("AB\0", 3), std::string("AB\0\0", 4), "ABCDEFGHIJKLMNOP",
-                                        "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPR"}));
+                                        "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPR", code, code + "A", code + "B"}));
 }

@@ -271,6 +271,20 @@ TEST_F(AllocBlockTest, ShortageGivesBackTheReserveThenReportsOutOfMemory)
     EXPECT_FALSE(ResizeTypedBlock(ids, 4096, kIDlst));
     EXPECT_EQ(ids.allocatedSize(), 4);
     EXPECT_EQ(ids.int16At(2), 5);
+
+    // So does a failed copy; a copy that succeeds holds exactly the bytes it was given.
+    const std::uint8_t bytes[] = {7, 0, 3, 0, 0xFF};
+    EXPECT_FALSE(AllocBlockCopy(ids, bytes, sizeof bytes));
+    EXPECT_EQ(ids.allocatedSize(), 4);
+    SetBlockAllocFaultHook({});
+    ASSERT_TRUE(AllocBlockCopy(ids, bytes, sizeof bytes));
+    ASSERT_EQ(ids.allocatedSize(), 5);
+    EXPECT_EQ(ids.int16At(0), 7);
+    EXPECT_EQ(ids.byteAt(4), 0xFF);
+    TypedBlock empty;
+    ASSERT_TRUE(AllocBlockCopy(empty, bytes, 0));
+    EXPECT_FALSE(empty.isNull());
+    EXPECT_EQ(empty.allocatedSize(), 0);
 }
 
 } // namespace

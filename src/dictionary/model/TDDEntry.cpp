@@ -59,14 +59,16 @@ void TDDEntry::operator delete(void *block, std::size_t size)
 
 EntryKeyCode EntryKeyCode::Of(std::string_view key)
 {
-    // The bytes are gathered zero-padded first: the two numbers are then plain big-endian loads.
+    // The bytes are gathered zero-padded first: the numbers are then plain big-endian loads.
     unsigned char bytes[kEntryKeyCodeBytes] = {};
     if (!key.empty())
         std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), kEntryKeyCodeBytes));
     EntryKeyCode code;
-    for (std::size_t i = 0; i < 8; ++i) {
-        code.High = code.High << 8 | bytes[i];
-        code.Low = code.Low << 8 | bytes[i + 8];
+    for (std::size_t w = 0; w < kWords; ++w) {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            word = word << 8 | bytes[w * 8 + i];
+        code.Words[w] = word;
     }
     return code;
 }
@@ -74,10 +76,8 @@ EntryKeyCode EntryKeyCode::Of(std::string_view key)
 std::string EntryKeyCode::Key(std::uint32_t length) const
 {
     std::string key(std::min(length, kEntryKeyCodeBytes), '\0');
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        const std::uint64_t half = i < 8 ? High : Low;
-        key[i] = static_cast<char>(half >> (8 * (7 - i % 8)) & 0xFF);
-    }
+    for (std::size_t i = 0; i < key.size(); ++i)
+        key[i] = static_cast<char>(Words[i / 8] >> (8 * (7 - i % 8)) & 0xFF);
     return key;
 }
 

@@ -46,20 +46,28 @@ std::string MakeEntryKey(std::string_view name, bool caseSensitive);
 // Key order: unsigned bytes over the shorter length, then the shorter first. No locale.
 int CompareEntryKeys(std::string_view a, std::string_view b);
 
-// The first sixteen bytes of a key as two numbers (big-endian, zero-padded), whose order is the
-// keys' order wherever they differ. Two keys of at most sixteen bytes with the same code differ
-// only in length; the code and the length give such a key back whole.
+// The first forty-eight bytes of a key as six numbers (big-endian, zero-padded), whose order is
+// the keys' order wherever they differ. Two keys of at most forty-eight bytes with the same code
+// differ only in length; the code and the length give such a key back whole. Nearly every name a
+// dictionary holds fits, so that comparing two keys seldom needs their entries.
+constexpr std::uint32_t kEntryKeyCodeBytes = 48;
 struct EntryKeyCode {
-    std::uint64_t High = 0;
-    std::uint64_t Low = 0;
+    static constexpr std::size_t kWords = kEntryKeyCodeBytes / 8;
+    std::uint64_t Words[kWords] = {};
 
     static EntryKeyCode Of(std::string_view key);
-    // The key of `length` bytes (at most 16) this code was made of.
+    // The key of `length` bytes (at most kEntryKeyCodeBytes) this code was made of.
     std::string Key(std::uint32_t length) const;
     bool operator==(const EntryKeyCode &) const = default;
-    bool operator<(const EntryKeyCode &other) const { return High != other.High ? High < other.High : Low < other.Low; }
+    bool operator<(const EntryKeyCode &other) const
+    {
+        for (std::size_t i = 0; i < kWords; ++i) {
+            if (Words[i] != other.Words[i])
+                return Words[i] < other.Words[i];
+        }
+        return false;
+    }
 };
-constexpr std::uint32_t kEntryKeyCodeBytes = 16;
 
 // Member names join a class and a member with one qualifier: ' attribute, . operation,
 // $ property, - event. npos when the name holds none.

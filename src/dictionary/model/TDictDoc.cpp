@@ -181,7 +181,7 @@ void TDictDoc::syncLinks(const TDDEntry &entry)
 
 bool TDictDoc::compareNodeKey(std::int32_t id, std::string_view key, const EntryKeyCode &code, int &order) const
 {
-    // Different first sixteen bytes decide the order without touching the entry; so do the
+    // Different first forty-eight bytes decide the order without touching the entry; so do the
     // lengths when both keys fit in the code.
     const TreeLinks &links = fLinks[static_cast<std::size_t>(id - 1)];
     if (!(links.Code == code)) {

@@ -361,15 +361,16 @@ protected:
     std::vector<std::unique_ptr<TDDEntry>> fEntryTable;
     // The tree's links and weights by ID, beside the entries' own fields: balancing and walks read
     // them here, in a few megabytes, instead of touching every entry on the way.
-    // With the key's first sixteen bytes and its length beside them, most comparisons (and every
-    // one between keys of at most sixteen bytes) are decided here without touching the entry.
-    struct TreeLinks {
+    // With the key's first forty-eight bytes and its length beside them, nearly every comparison
+    // is decided here without touching the entry. One record fills one cache line.
+    struct alignas(64) TreeLinks {
         std::int32_t Left = 0;
         std::int32_t Right = 0;
         std::int32_t Weight = 0;
         std::uint32_t KeyLength = 0;
-        EntryKeyCode Code; // the key's first sixteen bytes, big-endian, zero-padded
+        EntryKeyCode Code; // the key's first forty-eight bytes, big-endian, zero-padded
     };
+    static_assert(sizeof(TreeLinks) == 64);
     std::vector<TreeLinks> fLinks;
     DictionaryWindowApi *fWindowApi = nullptr;
     DictionaryTeamApi *fTeamApi = nullptr;

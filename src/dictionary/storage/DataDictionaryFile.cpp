@@ -479,9 +479,9 @@ bool TDataDoc::StoredTreeIsSound() const
     const auto links = [this](std::int32_t id) -> const TreeLinks & {
         return fLinks[static_cast<std::size_t>(id - 1)];
     };
-    // Slots are fetched this many steps before they are used: in name order, or level by level,
-    // the entries and their links lie scattered over memory, and waiting for each in turn would
-    // cost more than all the checking.
+    // Links are fetched this many steps before they are used: in name order, or level by level,
+    // they lie scattered over memory, and waiting for each in turn would cost more than all the
+    // checking.
     constexpr std::size_t kAhead = 8;
 
     // The tree level by level from the root, so that the nodes of one level can be fetched
@@ -503,8 +503,17 @@ bool TDataDoc::StoredTreeIsSound() const
         queue.push_back({fState.StartID, 0});
     }
     for (std::size_t i = 0; i < queue.size(); ++i) {
-        if (i + kAhead < queue.size())
-            __builtin_prefetch(&links(queue[i + kAhead].id));
+        // Two steps: a node's own links twice as far ahead, and once they are in, its children's,
+        // whose weights its visit reads.
+        if (i + 2 * kAhead < queue.size())
+            __builtin_prefetch(&links(queue[i + 2 * kAhead].id));
+        if (i + kAhead < queue.size()) {
+            const TreeLinks &ahead = links(queue[i + kAhead].id);
+            if (used(ahead.Left))
+                __builtin_prefetch(&links(ahead.Left));
+            if (used(ahead.Right))
+                __builtin_prefetch(&links(ahead.Right));
+        }
         const Visit visit = queue[i];
         const TreeLinks &node = links(visit.id);
         for (const std::int32_t child : {node.Left, node.Right}) {
@@ -535,19 +544,12 @@ bool TDataDoc::StoredTreeIsSound() const
 
     // Neighbours in name order: different codes decide without the entries, and so do the
     // lengths when both keys lie whole in the code; only keys that tie beyond that need their
-    // entries. Each place's links and slot are fetched three rounds ahead, its entry two and its
-    // key's bytes one.
+    // entries (rare: the code holds nearly every name whole).
     const auto entry = [this](std::int32_t id) { return fEntryTable[static_cast<std::size_t>(id - 1)].get(); };
     const std::size_t count = static_cast<std::size_t>(inTable);
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 3 * kAhead < count) {
-            __builtin_prefetch(&links(order[i + 3 * kAhead]));
-            __builtin_prefetch(&fEntryTable[static_cast<std::size_t>(order[i + 3 * kAhead] - 1)]);
-        }
         if (i + 2 * kAhead < count)
-            __builtin_prefetch(entry(order[i + 2 * kAhead]));
-        if (i + kAhead < count)
-            __builtin_prefetch(entry(order[i + kAhead])->Key.data());
+            __builtin_prefetch(&links(order[i + 2 * kAhead]));
         if (i == 0)
             continue;
         const TreeLinks &before = links(order[i - 1]);

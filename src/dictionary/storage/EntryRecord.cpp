@@ -139,8 +139,8 @@ void writeReferenceList(TXMLNode &parent, const char *tag, const TypedBlock &lis
 TypedBlock blockOf(std::string_view bytes)
 {
     TypedBlock block;
-    if (!bytes.empty() && AllocBlock(block, static_cast<std::int64_t>(bytes.size())))
-        block.writeBytes(0, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    if (!bytes.empty())
+        AllocBlockCopy(block, bytes.data(), static_cast<std::int64_t>(bytes.size()));
     return block;
 }
 
