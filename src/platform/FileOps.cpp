@@ -103,6 +103,17 @@ bool writeWholeFile(const QString &path, const std::string &bytes, std::int64_t 
     return commitSaveFile(file);
 }
 
+bool sameFile(const QString &first, const QString &second)
+{
+    if (first == second)
+        return true;
+    struct stat a {};
+    struct stat b {};
+    if (::stat(QFile::encodeName(first).constData(), &a) != 0 || ::stat(QFile::encodeName(second).constData(), &b) != 0)
+        return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool isFileReadOnly(const QString &path)
 {
     struct stat st {};

@@ -30,6 +30,10 @@ bool isFileReadOnly(const QString &path);
 // Takes write access away from everyone, or gives the owner write access back. False on failure.
 bool setFileReadOnly(const QString &path, bool readOnly);
 
+// True when both paths name one existing file: the same name, or another way to it (a link, a
+// hard link, "..").  A missing file is the same only as the very same path.
+bool sameFile(const QString &first, const QString &second);
+
 // Free bytes on the volume that holds `path`; -1 when unknown.
 std::int64_t freeDiskSpace(const QString &path);
 

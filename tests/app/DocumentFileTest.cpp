@@ -179,10 +179,11 @@ TEST_P(ValidationTest, ChecksTypeCodeFormatAndExtension)
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(doc.payload, "hi");
     } else {
+        // The refusal names the file, on a line of its own after the catalogue's sentence.
         std::string expected;
         GetMessageText(c.error, expected);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0], expected);
+        EXPECT_EQ(boxes[0], expected + "\r\r" + path(c.fileName));
         EXPECT_EQ(doc.reads, 0);
     }
     EXPECT_EQ(LastError, 0);
@@ -209,7 +210,7 @@ TEST_F(DocumentFixture, NewerDocumentIsRefusedAndTheProgramGoesOn)
     std::string expected;
     GetMessageText(501, expected);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], expected);
+    EXPECT_EQ(boxes[0], expected + "\r\r" + path("Future.dfd"));
 
     SampleDocument other;
     writeFile(path("Now.dfd"), handMadeFile("MDFD", 6, true, 1300));

@@ -205,6 +205,41 @@ TEST_F(DocumentFixture, OpeningKeepsOneBackupOfTheLastGoodOpening)
     EXPECT_TRUE(backups.entryList(QDir::Files).isEmpty());
 }
 
+// A document file emptied or cut to less than its head opens as an empty document; the backup
+// of its last good opening stays, so that Restore From Backup can still bring the work back.
+TEST_F(DocumentFixture, AFileEmptiedOnDiskKeepsTheBackupOfItsLastGoodOpening)
+{
+    AppOptions->SaveBackups = true;
+    SampleDocument doc;
+    doc.payload = "the work";
+    doc.SaveAsFile(path("Model.DFD"), false);
+    const std::string goodBytes = qvtest::readFileBytes(QString::fromStdString(path("Model.DFD")));
+    SampleDocument first;
+    first.DoOpen(path("Model.DFD"));
+    ASSERT_TRUE(OpenSucceeded);
+    const QString backup = QString::fromStdString(path("Backups/ModelBK.DFD"));
+    ASSERT_EQ(qvtest::readFileBytes(backup), goodBytes);
+
+    for (const std::size_t kept : {std::size_t(0), std::size_t(5)}) {
+        SCOPED_TRACE(kept);
+        QFile emptied(QString::fromStdString(path("Model.DFD")));
+        ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        emptied.write(goodBytes.data(), qint64(kept));
+        emptied.close();
+        SampleDocument reader;
+        reader.DoOpen(path("Model.DFD"));
+        EXPECT_TRUE(OpenSucceeded);
+        EXPECT_EQ(qvtest::readFileBytes(backup), goodBytes);
+        EXPECT_EQ(QDir(QString::fromStdString(path("Backups"))).entryList(QDir::Files), QStringList{"ModelBK.DFD"});
+    }
+
+    // A first opening of a short file still gets its backup: there is nothing older to keep.
+    QFile::remove(backup);
+    SampleDocument reader;
+    reader.DoOpen(path("Model.DFD"));
+    EXPECT_TRUE(QFileInfo(backup).isFile());
+}
+
 TEST_F(DocumentFixture, AFailedBackupStillOpensTheDocumentAndSaysSo)
 {
     SampleDocument doc;

@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <set>
+#include <unistd.h>
 
 using namespace apptest;
 
@@ -641,6 +642,49 @@ TEST_F(FrameDocuments, SaveAsStartsBesideTheDocumentAndAnUntitledOneWhereTheDial
     EXPECT_EQ(QDir(folders[0]).canonicalPath(), QDir(dir.path()).canonicalPath()) << folders[0].toStdString();
     EXPECT_EQ(QDir(folders[1]).canonicalPath(), QDir(elsewhere.path()).canonicalPath()) << folders[1].toStdString();
     LastDialogFolder.clear();
+}
+
+// A file already open, reached again through another spelling of its path (a linked folder,
+// "..", a hard link), gets no second window, and no other document is saved over it: one save
+// would overwrite the other window's edits.
+TEST_F(FrameDocuments, AnOpenFileUnderAnotherPathIsNotOpenedOrSavedOverTwice)
+{
+    const std::string first = write("first.TXT", "first\r\n");
+    frame->OpenOld(first, false);
+    ASSERT_EQ(editWindows().size(), 1u);
+    QDir().mkpath(dir.filePath("sub"));
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("linked")));
+    ASSERT_EQ(::link(QFile::encodeName(dir.filePath("first.TXT")).constData(),
+                     QFile::encodeName(dir.filePath("hard.TXT")).constData()),
+              0);
+    const QStringList spellings = {dir.filePath("linked/first.TXT"), dir.filePath("sub/../first.TXT"),
+                                   dir.filePath("hard.TXT")};
+    for (const QString &spelling : spellings) {
+        SCOPED_TRACE(spelling.toStdString());
+        SetFileDialogHandler([&spelling](const FileDialogRequest &) { return QStringList{spelling}; });
+        BoxRecorder boxes;
+        frame->OpenChild(false);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editWindows().size(), 1u);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_NE(boxes.seen[0].text.find("DOCUMENT ALREADY OPEN"), std::string::npos) << boxes.seen[0].text;
+    }
+
+    frame->OpenOld(write("second.TXT", "second\r\n"), false);
+    ASSERT_EQ(editWindows().size(), 2u);
+    TEditForm *second = editWindows().back();
+    second->Memo->insertPlainText("changed ");
+    for (const QString &spelling : spellings) {
+        SCOPED_TRACE(spelling.toStdString());
+        SetFileDialogHandler([&spelling](const FileDialogRequest &) { return QStringList{spelling}; });
+        BoxRecorder boxes;
+        boxes.answers = {BoxAnswer::Yes};
+        second->Document()->SaveAs1Click(false);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_NE(boxes.seen[0].text.find("DOCUMENT ALREADY OPEN"), std::string::npos) << boxes.seen[0].text;
+        EXPECT_EQ(qvtest::readFileBytes(dir.filePath("first.TXT")), "first\r\n");
+        EXPECT_EQ(second->Document()->fFilename, platform::toCp1252(dir.filePath("second.TXT")));
+    }
 }
 
 TEST_F(FrameDocuments, MissingAndReadOnlyTextFilesOpenAsTheBaseClassSays)

@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <set>
@@ -175,6 +176,83 @@ TEST_F(ProjectTest, SaveAndReopenPutsEveryWindowBack)
     opened.clear();
     OpenProject(projectPath());
     EXPECT_TRUE(opened.empty());
+}
+
+// A project folder moved or copied elsewhere reopens the documents of its sub-folders from the
+// new place: the project file holds their old full folders.
+TEST_F(ProjectTest, AMovedOrCopiedProjectOpensItsSubFolderDocumentsFromTheNewPlace)
+{
+    BoxRecorder boxes;
+    ProjectFileName = "Ann.PJ";
+    putFile("/Top.CLS", "top");
+    putFile("/Models/Sub/Deep.CLS", "deep");
+    const QString shared = tmp.filePath("Shared");
+    QDir().mkpath(shared);
+    QFile(shared + "/Common.DD").open(QIODevice::WriteOnly);
+    openDocument(inProject("Top.CLS"), "CLAS", {10, 10, 200, 150});
+    openDocument(inProject("Models/Sub/Deep.CLS"), "CLAS", {20, 20, 200, 150});
+    openDocument(local(shared) + "/Common.DD", "MDIC", {30, 30, 200, 150});
+    DoSaveProject();
+    closeAll();
+
+    const std::vector<std::string> expectedNames = {"Top.CLS", "Models/Sub/Deep.CLS"};
+    auto openAt = [&](const QString &projectFolder) {
+        opened.clear();
+        ProjectFileName.clear();
+        OpenProject(local(projectFolder) + "/Ann.PJ");
+        std::set<std::string> got(opened.begin(), opened.end());
+        std::set<std::string> want = {local(shared) + "/Common.DD"};
+        for (const std::string &name : expectedNames)
+            want.insert(local(projectFolder) + "/" + name);
+        EXPECT_EQ(got, want);
+        closeAll();
+    };
+
+    // Copied: the old folder still holds the project, and its copy must not be edited instead.
+    const QString copy = tmp.filePath("Copies/Shop");
+    QDir().mkpath(tmp.filePath("Copies"));
+    ASSERT_EQ(std::system(("cp -r '" + local(folder) + "' '" + local(copy) + "'").c_str()), 0);
+    openAt(copy);
+
+    // Moved: the old folder is gone.
+    const QString moved = tmp.filePath("Elsewhere/Shop");
+    QDir().mkpath(tmp.filePath("Elsewhere"));
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    openAt(moved);
+    EXPECT_TRUE(boxes.seen.empty());
+
+    // Where the project is now decides even for a copy whose original is still there.
+    openAt(copy);
+}
+
+// A document beside the project (not in one of its sub-folders) stays where it is, and one whose
+// new place is missing keeps its stored path, which the failed opening then names.
+TEST(ProjectSlotPaths, OnlySubFoldersOfTheProjectFollowIt)
+{
+    QTemporaryDir tmp;
+    const std::string root = local(tmp.path());
+    for (const char *file :
+         {"/Old/Shop/Ann.PJ", "/Old/Shop/Sub/A.CLS", "/Old/Lib/L.CLS", "/New/Shop/Sub/A.CLS", "/New/Shop/Lib/L.CLS"}) {
+        QDir().mkpath(QFileInfo(tmp.path() + file).path());
+        QFile(tmp.path() + file).open(QIODevice::WriteOnly);
+    }
+    auto slotOf = [](const std::string &folder, const std::string &name) {
+        ProjectDocRec slot;
+        slot.DocFolder = folder;
+        slot.DocName = name;
+        return slot;
+    };
+    const std::string now = root + "/New/Shop";
+    EXPECT_EQ(ProjectSlotPath(slotOf("", "A.CLS[READONLY]"), now, "Ann.PJ"), now + "/A.CLS");
+    EXPECT_EQ(ProjectSlotPath(slotOf(root + "/Old/Shop/Sub", "A.CLS"), now, "Ann.PJ"), now + "/Sub/A.CLS");
+    EXPECT_EQ(ProjectSlotPath(slotOf(root + "/Old/Shop/Sub/", "A.CLS"), now, "Ann.PJ"), now + "/Sub/A.CLS");
+    // The library's folder never held the project: it is another folder of the user's.
+    EXPECT_EQ(ProjectSlotPath(slotOf(root + "/Old/Lib", "L.CLS"), now, "Ann.PJ"), root + "/Old/Lib/L.CLS");
+    EXPECT_EQ(ProjectSlotPath(slotOf(root + "/Gone/Shop/Sub", "X.CLS"), now, "Ann.PJ"), root + "/Gone/Shop/Sub/X.CLS");
+    EXPECT_EQ(ProjectSlotPath(slotOf(root + "/Gone/Shop/Sub", "A.CLS"), now, "Ann.PJ"), now + "/Sub/A.CLS");
+    // Unmoved: the stored place is the project's own.
+    EXPECT_EQ(ProjectSlotPath(slotOf(root + "/Old/Shop/Sub", "A.CLS"), root + "/Old/Shop", "Ann.PJ"),
+              root + "/Old/Shop/Sub/A.CLS");
 }
 
 TEST_F(ProjectTest, ToolWindowsAndFarPlacesComeBackInsideTheFrame)
@@ -669,6 +747,26 @@ TEST_F(ProjectTest, ClosingWithSaveKeepsEverythingOpenWhenAWriteFails)
     EXPECT_EQ(ProjectFileName, "Ann.PJ");
     EXPECT_FALSE(QFileInfo::exists(folder + ".zip"));
     EXPECT_FALSE(ProjectCommandBusy);
+    WriteFailedFlag() = false;
+}
+
+TEST_F(ProjectTest, AFailedSaveDoesNotAskForAProjectFileThatWillNotBeWritten)
+{
+    SavingDocument *d = openSavingDocument(*frame, inProject("Data.ERD"), &log);
+    d->onSave = [] { WriteFailedFlag() = true; };
+    int asked = 0;
+    SetFileDialogHandler([&asked](const FileDialogRequest &) {
+        ++asked;
+        return QStringList{};
+    });
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::Yes};
+    EXPECT_FALSE(DoCloseProject());
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(d->HasChanges());
+    EXPECT_EQ(App->fDocumentList.size(), 1u);
+    EXPECT_TRUE(ProjectFileName.empty());
+    SetFileDialogHandler(nullptr);
     WriteFailedFlag() = false;
 }
 

@@ -5,11 +5,14 @@
 #include "classmodel/commands/TERDAttrCmd.h"
 #include "classmodel/commands/TERDSketch.h"
 #include "classmodel/dialogs/TUMLConnectionAttributes.h"
+#include "diagram/commands/TDgmShapeDragger.h"
 #include "runtime/InputState.h"
+#include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/states/TIsA.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -359,4 +362,127 @@ TEST_F(ClassEditCommandTest, ShlaerMellorUndoBringsBackTheNameWithTheSameType)
     command.Redoit();
     EXPECT_EQ(structure->EntryName(), number);
     EXPECT_EQ(structure->fRelationshipType, 1);
+}
+
+TEST_F(ClassEditCommandTest, ArrowKeysTakeTheAttachedConnectionAlong)
+{
+    make("CLAS");
+    doc->AttrPrompts = false;
+    TEntity *a = addClass("Order", SRect{100, 100, 200, 160});
+    TEntity *b = addClass("Item", SRect{400, 100, 500, 160});
+    TConnection *line = drawConnection(SPoint{150, 130}, SPoint{450, 130});
+    ASSERT_NE(line, nullptr);
+    const std::vector<SPoint> before = line->Points();
+    ASSERT_EQ(before.size(), 2u);
+
+    // The class moves and the end on it goes along; the end on the other class stays.
+    view->DeselectAll();
+    a->fIsSelected = true;
+    doc->UpdateSelectionState();
+    view->MoveSelectionByKey(39);
+    view->MoveSelectionByKey(40);
+    EXPECT_EQ(a->fExtentRect, (SRect{101, 101, 201, 161}));
+    std::vector<SPoint> after = line->Points();
+    EXPECT_EQ(after.front(), (SPoint{static_cast<std::int16_t>(before.front().X + 1),
+                                     static_cast<std::int16_t>(before.front().Y + 1)}));
+    EXPECT_EQ(after.back(), before.back());
+    EXPECT_EQ(line->fNode1ID, a->fIdentifier);
+    EXPECT_EQ(line->fNode2ID, b->fIdentifier);
+
+    // The connection alone: its ends stay on the classes it joins.
+    view->DeselectAll();
+    line->fIsSelected = true;
+    doc->UpdateSelectionState();
+    const std::vector<SPoint> joined = line->Points();
+    view->MoveSelectionByKey(37);
+    EXPECT_EQ(line->Points(), joined);
+}
+
+TEST_F(ClassEditCommandTest, ConnectionPressedInTheMiddleOfAClassLeavesTowardsTheOtherClass)
+{
+    make("CLAS");
+    doc->AttrPrompts = false;
+    addClass("Order", SRect{100, 100, 200, 160}); // centre (150, 130)
+    addClass("Item", SRect{400, 100, 500, 160});  // to the right
+    addClass("Line", SRect{100, 400, 200, 460});  // below
+    struct Case {
+        SPoint from, to;
+        SPoint first, last;
+    };
+    const Case cases[] = {
+        {{150, 130}, {450, 130}, {200, 130}, {400, 130}}, // right edge to left edge
+        {{450, 130}, {150, 130}, {400, 130}, {200, 130}}, // left edge to right edge
+        {{150, 430}, {150, 130}, {150, 400}, {150, 160}}, // top edge to bottom edge
+        {{165, 150}, {450, 130}, {200, 130}, {400, 130}}, // 10 pixels inside is the middle too
+    };
+    for (const Case &c : cases) {
+        view->DeselectAll();
+        doc->UpdateSelectionState();
+        TConnection *line = drawConnection(c.from, c.to);
+        ASSERT_NE(line, nullptr);
+        const std::vector<SPoint> points = line->Points();
+        ASSERT_EQ(points.size(), 2u);
+        EXPECT_EQ(points.front(), c.first) << c.from.X << "," << c.from.Y;
+        EXPECT_EQ(points.back(), c.last) << c.from.X << "," << c.from.Y;
+    }
+
+    // Pressed nearer the outline, the press still chooses the side.
+    view->DeselectAll();
+    doc->UpdateSelectionState();
+    TConnection *line = drawConnection(SPoint{150, 154}, SPoint{450, 130});
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Points().front().Y, 160);
+}
+
+TEST_F(ClassEditCommandTest, RoleTextsOfASlopedConnectionStandClearOfItsName)
+{
+    make("CLAS");
+    doc->AttrPrompts = false;
+    doc->NamesCling = true;
+    addClass("Customer", SRect{100, 100, 200, 160});
+    TEntity *order = addClass("Order", SRect{400, 400, 500, 460});
+    TConnection *line = drawConnection(SPoint{150, 130}, SPoint{450, 430});
+    ASSERT_NE(line, nullptr);
+    answer = [](QDialog &dialog) {
+        auto &uml = dynamic_cast<TUMLConnectionAttributes &>(dialog);
+        uml.DisplayEdit->setText(QStringLiteral("places"));
+        uml.LeftRole.RoleName->setText(QStringLiteral("buyer"));
+        uml.LeftRole.Multiplicity->setText(QStringLiteral("1"));
+        uml.RightRole.RoleName->setText(QStringLiteral("orders"));
+        uml.RightRole.Multiplicity->setText(QStringLiteral("0..*"));
+        uml.OKBtn->click();
+    };
+    TERDAttrCmd command(855, *view);
+    command.Doit();
+    ASSERT_TRUE(command.Changed);
+    std::string role1, role2;
+    line->GetRoleStr(role1, role2);
+    ASSERT_FALSE(role1.empty());
+    ASSERT_FALSE(role2.empty());
+    const SRect name = line->fDisplayNameRect, first = line->fRole1NameRect, second = line->fRole2NameRect;
+    // The three texts stand at least a line apart, one above the other.
+    auto middle = [](const SRect &r) { return (r.Top + r.Bottom) / 2; };
+    EXPECT_GE(middle(name) - middle(first), 12);
+    EXPECT_GE(middle(second) - middle(name), 12);
+    for (const SRect &r : {name, first, second})
+        EXPECT_LT(r.Bottom - r.Top, 24);
+
+    // Dragging a class takes the name along with the line (names cling by default), and undo
+    // brings it back.
+    command.Commit();
+    view->DeselectAll();
+    order->fIsSelected = true;
+    doc->UpdateSelectionState();
+    TDgmShapeDragger drag(view.get());
+    drag.fDeltaX = 100;
+    drag.fDeltaY = -200;
+    drag.fStill = false;
+    drag.Doit();
+    const std::vector<SPoint> moved = line->Points();
+    const SRect after = line->fDisplayNameRect;
+    const int lineMiddleX = (moved.front().X + moved.back().X) / 2;
+    EXPECT_LE(std::abs((after.Left + after.Right) / 2 - lineMiddleX), 2);
+    EXPECT_NE(after, name);
+    drag.Undoit();
+    EXPECT_EQ(line->fDisplayNameRect, name);
 }

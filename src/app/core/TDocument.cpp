@@ -355,6 +355,10 @@ void TDocument::DoOpen(const std::string &path)
     }
 
     if (!OpenSucceeded) {
+        // A refusal (another type, a newer program, an old team format) names the file like any
+        // other failed opening: several files may be being opened at once.
+        if (LastError != 0 && LastError != kCustomMessage)
+            setFileMessage(LastError, path);
         fChangeCount = 0;
         fFile.reset();
         if (fMainForm) {
@@ -504,8 +508,11 @@ bool DocumentFileIsOpen(const std::string &path)
 {
     if (!App)
         return false;
-    return std::any_of(App->fDocumentList.begin(), App->fDocumentList.end(),
-                       [&path](const TDocument *d) { return d->fFilename == path; });
+    // Another spelling of the file (a link, "..", other capitals) is still the open file: two
+    // windows on one file would let one save overwrite the other's edits.
+    return std::any_of(App->fDocumentList.begin(), App->fDocumentList.end(), [&path](const TDocument *d) {
+        return !d->fFilename.empty() && SameDocumentFile(d->fFilename, path);
+    });
 }
 
 void TDocument::SaveAs1Click(bool promptForDocRef)

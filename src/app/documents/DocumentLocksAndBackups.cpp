@@ -5,6 +5,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
+#include "app/documents/DocumentFileHead.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/services/AppHooks.h"
 #include "platform/CodePage.h"
@@ -162,8 +163,12 @@ void TDocument::finishBackup(const std::string &path, bool copied)
         return;
     const QString temporary = DocumentLocalPath(temporaryBackupName(path));
     bool failed = false;
-    if (OpenSucceeded) {
-        const QString backup = DocumentLocalPath(BackupFileName(path));
+    // A file too short to hold a document opens empty without a word; it must not also take the
+    // place of the backup of its last good opening, which may be all that is left of the work.
+    const qint64 least = IsTypeOfTextWindow() ? 1 : qint64(DocumentFileHeader::kBytes);
+    const QString backup = DocumentLocalPath(BackupFileName(path));
+    const bool holdsNothing = QFileInfo(temporary).size() < least && QFileInfo(backup).isFile();
+    if (OpenSucceeded && !holdsNothing) {
         platform::forceDeleteFile(backup);
         failed = !QFile::rename(temporary, backup);
     }

@@ -1,11 +1,17 @@
 #include "app/documents/DocumentPaths.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 
 QString DocumentLocalPath(const std::string &path)
 {
     return platform::localPath(platform::fromCp1252(path));
+}
+
+bool SameDocumentFile(const std::string &first, const std::string &second)
+{
+    return first == second || platform::sameFile(DocumentLocalPath(first), DocumentLocalPath(second));
 }
 
 std::string DocumentFileName(const std::string &path)

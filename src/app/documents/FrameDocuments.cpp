@@ -268,12 +268,10 @@ void openInsideEditor(InsideEditorKind kind, const std::string &file, bool readO
         window->View()->RecordWindowHistory();
 }
 
-// The path of the first open document whose full path is exactly `path`.
+// An open document already holds this file (under this or another spelling of its path).
 bool openedExactly(const std::string &path)
 {
-    return App && std::any_of(App->fDocumentList.begin(), App->fDocumentList.end(), [&path](const TDocument *d) {
-               return d->fFilename == path;
-           });
+    return DocumentFileIsOpen(path);
 }
 
 std::vector<std::string> chooseFiles(const std::string &folder, const std::string &filter, const std::string &name)

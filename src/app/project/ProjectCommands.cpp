@@ -114,10 +114,8 @@ QStringList projectOwnNames(const std::vector<TDocument *> &documents)
         for (int i = 0; i < docs.NumDocs; ++i) {
             const ProjectDocRec &slot = docs.Doc[std::size_t(i)];
             bool readOnly = false;
-            const std::string name = ProjectSlotFileName(slot.DocName, readOnly);
-            const std::string docFolder = slot.DocFolder.empty() ? ProjectFolderPath : slot.DocFolder;
-            if (!name.empty())
-                addPath(ExpandToLocalPath(docFolder + "/" + name));
+            if (!ProjectSlotFileName(slot.DocName, readOnly).empty())
+                addPath(ExpandToLocalPath(ProjectSlotPath(slot, ProjectFolderPath, ProjectFileName)));
         }
     } catch (const MyException &) {
         // A damaged list names nothing: what it held is then foreign, and the user is asked.
@@ -195,7 +193,9 @@ void DoSaveProject()
                 App->DoSaveAll();
             TProjectFile project;
             project.Init();
-            if (project.NameProjectFile() && !WriteFailedFlag()) {
+            // A document that could not be saved keeps the project file unwritten: the user is not
+            // asked to name a file that will not be written.
+            if (!WriteFailedFlag() && project.NameProjectFile()) {
                 QWidget *activeTool = nullptr;
                 for (const auto &[name, window] :
                      {std::pair{kPictureWindowName, ScrapbookWindow}, std::pair{kClipboardWindowName, ClipboardWindow},

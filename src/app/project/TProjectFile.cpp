@@ -9,6 +9,7 @@
 #include "app/core/CommandNumbers.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
+#include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "app/project/ProjectWindowPlaces.h"
 #include "app/services/AppHooks.h"
@@ -121,6 +122,11 @@ std::string joinPath(const std::string &folder, const std::string &name)
     return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
 }
 
+bool isFileAt(const std::string &path)
+{
+    return QFileInfo(localOf(path)).isFile();
+}
+
 // The newest document of the application, when it is not one of `before`.
 TDocument *newestDocument(const std::vector<TDocument *> &before)
 {
@@ -145,6 +151,40 @@ void AddProjectToReopenList(const std::string &path)
         ProjectHooks.AddReopenProject(path);
     else
         defaultAddReopenProject(path);
+}
+
+std::string ProjectSlotPath(const ProjectDocRec &slot, const std::string &projectFolder,
+                            const std::string &projectFileName)
+{
+    bool readOnly = false;
+    const std::string name = ProjectSlotFileName(slot.DocName, readOnly);
+    if (slot.DocFolder.empty())
+        return joinPath(projectFolder, name);
+    const std::string stored = joinPath(slot.DocFolder, name);
+    const bool storedExists = isFileAt(stored);
+
+    // The stored folder's last parts, shortest first, looked for under the project folder.
+    std::vector<std::size_t> starts; // where each part begins
+    for (std::size_t i = 0; i < slot.DocFolder.size(); ++i) {
+        const bool separator = slot.DocFolder[i] == '/' || slot.DocFolder[i] == '\\';
+        if (!separator && (i == 0 || slot.DocFolder[i - 1] == '/' || slot.DocFolder[i - 1] == '\\'))
+            starts.push_back(i);
+    }
+    for (std::size_t k = starts.size(); k-- > 1;) {
+        const std::string tail = slot.DocFolder.substr(starts[k]);
+        const std::string candidate = joinPath(joinPath(projectFolder, tail), name);
+        if (candidate == stored || !isFileAt(candidate))
+            continue;
+        if (!storedExists)
+            return candidate;
+        // Both are there: the stored one is the old copy's when its place held this project too.
+        const std::string oldFolder = slot.DocFolder.substr(0, starts[k]);
+        if (!projectFileName.empty() && !SameDocumentFile(oldFolder, projectFolder)
+            && isFileAt(joinPath(oldFolder, projectFileName)))
+            return candidate;
+        break;
+    }
+    return stored;
 }
 
 TDocument *ActiveProjectDocument()
@@ -385,11 +425,11 @@ void TProjectFile::openSlot(const ProjectDocRec &slot)
     }
     bool readOnly = false;
     const std::string name = ProjectSlotFileName(slot.DocName, readOnly);
-    const std::string path = joinPath(slot.DocFolder.empty() ? ProjectFolderPath : slot.DocFolder, name);
+    const std::string path = ProjectSlotPath(slot, ProjectFolderPath, ProjectFileName);
     const QString local = localOf(path);
     if (App) {
         for (const TDocument *d : App->fDocumentList) {
-            if (d->fFilename == path && d->fReadOnly == readOnly)
+            if (d->fReadOnly == readOnly && SameDocumentFile(d->fFilename, path))
                 return;
         }
     }

@@ -56,5 +56,13 @@ UpgradeProjectQuestion SetUpgradeProjectQuestion(UpgradeProjectQuestion question
 // is one) and writes the options.
 void AddProjectToReopenList(const std::string &path);
 
+// The file a slot names, `projectFolder` being where the project file is now. A document outside
+// the project folder is stored with its full folder; when the project folder has been moved or
+// copied since, a document kept in one of its sub-folders is found there in the new place, not
+// left missing (moved) or taken from the old copy (copied: the old place still holds
+// `projectFileName`).
+std::string ProjectSlotPath(const ProjectDocRec &slot, const std::string &projectFolder,
+                            const std::string &projectFileName);
+
 // The document of the frame's active window, or nil.
 TDocument *ActiveProjectDocument();

@@ -14,6 +14,7 @@
 #include "runtime/BlockIO.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
+#include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/classes/TEntity.h"
@@ -163,6 +164,8 @@ bool TERDAttrCmd::openDialog(TDgmShape &shape)
 
 void TERDAttrCmd::Doit()
 {
+    // Names and role texts are placed by the document's settings (names cling).
+    CurrentShapeDocumentScope shapesAsk(&fERDDoc.ShapeApi());
     LastError = 0;
     Changed = false;
     fHost.Changed = false;
@@ -291,6 +294,8 @@ void TERDAttrCmd::Undoit()
 {
     if (!Changed || !fShape)
         return;
+    // Names and role texts are placed by the document's settings (names cling).
+    CurrentShapeDocumentScope shapesAsk(&fERDDoc.ShapeApi());
     if (!applyValues(false)) {
         TAttrCmd::Undoit();
         return;
@@ -303,6 +308,8 @@ void TERDAttrCmd::Redoit()
 {
     if (!Changed || !fShape)
         return;
+    // Names and role texts are placed by the document's settings (names cling).
+    CurrentShapeDocumentScope shapesAsk(&fERDDoc.ShapeApi());
     if (!applyValues(true)) {
         TAttrCmd::Redoit();
         return;

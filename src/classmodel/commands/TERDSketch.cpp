@@ -11,6 +11,7 @@
 #include "runtime/MsgB.h"
 #include "runtime/PointList.h"
 #include "runtime/draw/DrawingState.h"
+#include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TEntity.h"
 #include "shapes/classes/TPageShape.h"
@@ -294,6 +295,8 @@ void TERDSketch::promptForProperties()
 
 void TERDSketch::Doit()
 {
+    // Names and role texts are placed by the document's settings (names cling).
+    CurrentShapeDocumentScope shapesAsk(&fERDDoc.ShapeApi());
     forgetRemovedLine();
     if (!fShape)
         return;

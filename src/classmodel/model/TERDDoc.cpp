@@ -23,6 +23,9 @@
 #include "runtime/CharClasses.h"
 #include "runtime/MsgB.h"
 #include "runtime/XMLNode.h"
+#include "runtime/draw/Canvas.h"
+#include "runtime/draw/DrawingState.h"
+#include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/ClassShapeSupport.h"
@@ -469,6 +472,7 @@ void TERDDoc::PasteShapes()
 
 void TERDDoc::FinishLineDrawing()
 {
+    CurrentShapeDocumentScope shapesAsk(&ShapeApi());
     TMultiDoc::FinishLineDrawing();
     if (auto *view = dynamic_cast<TERDView *>(fViewLink)) {
         view->LineInProgress = false;
@@ -706,6 +710,31 @@ void TERDDoc::PlaceRoleTexts(TConnection &connection)
         if (placed)
             (end == 1 ? connection.fRole1QualifierRect : connection.fRole2QualifierRect) = box;
     }
+
+    // Each text's rectangle takes the height (and at most the width) its text needs at the
+    // document's text size, so the role texts placed above and below the name stand clear of it
+    // instead of overlapping in rectangles of the default label height. A rectangle without a
+    // text keeps its width for the text it may get later.
+    std::string role1, role2;
+    connection.GetRoleStr(role1, role2);
+    const std::string stereotype = connection.StereoTypeText().empty() ? std::string() : connection.GetStereoType();
+    const std::pair<std::string, SRect *> texts[] = {{connection.DisplayName(), &connection.fDisplayNameRect},
+                                                     {role1, &connection.fRole1NameRect},
+                                                     {role2, &connection.fRole2NameRect},
+                                                     {stereotype, &connection.fStereoTypeRect},
+                                                     {connection.TerminationName(), &connection.fTerminationNameRect}};
+    const int keptSize = CurrentCanvas ? CurrentCanvas->Font.Size : 0;
+    if (CurrentCanvas && fDocInfo.WindowsStdTextSize > 0)
+        CurrentCanvas->Font.Size = fDocInfo.WindowsStdTextSize;
+    for (const auto &[text, rect] : texts) {
+        if (text.empty())
+            continue;
+        SRect fitted{rect->Left, rect->Top, rect->Left, rect->Top};
+        classshapes::WrappedExtent(text, fitted, std::max(1, rect->Right - rect->Left));
+        *rect = fitted;
+    }
+    if (CurrentCanvas)
+        CurrentCanvas->Font.Size = keptSize;
     connection.CalcExtent();
 }
 

@@ -138,6 +138,42 @@ void attachPlain(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart,
     RegisterLineEnd(command, line, atStart);
 }
 
+// A press in the middle of a node says nothing about the side the line leaves by; a press near
+// the outline (within 8 pixels, or in the outer thirds of a large node) chooses it.
+constexpr int kOutlineBand = 8;
+
+bool pressedAtCentre(const TDgmShape &node, SPoint press)
+{
+    // Module and stub ends, generalisation nodes, control bars, operations and lifelines have
+    // places of their own that do not depend on the side.
+    const bool lifeline = node.fMethod == kSequenceView
+                          && (node.Typ == kPageShapeType || node.Typ == kObjType || node.Typ == kSimpleModuleType);
+    if (isModuleOrStub(node) || node.Typ == kIsAType || node.Typ == kCBarType || IsStandardViewObject(node) || lifeline)
+        return false;
+    const SRect body = node.CalcBodyRect();
+    auto reach = [](int size) { return std::max({2, size / 6, size / 2 - kOutlineBand}); };
+    const int reachX = reach(body.Right - body.Left);
+    const int reachY = reach(body.Bottom - body.Top);
+    return std::abs(press.X - node.fPos.X) <= reachX && std::abs(press.Y - node.fPos.Y) <= reachY;
+}
+
+// Puts a first end pressed at its node's centre on the side that faces `towards`.
+void aimFirstEnd(TMultiCmd &command, TLine &line, TypedBlock &list, SPoint towards)
+{
+    if (!line.fFirstEndUnaimed)
+        return;
+    line.fFirstEndUnaimed = false;
+    const TDgmShape *node = endNode(command, line, true);
+    if (!node || pointListCount(list) == 0)
+        return;
+    const std::int16_t constraint = command.fConstraint;
+    command.fConstraint = 0;
+    SPoint end = towards;
+    PtOnBorder(command, end, *node);
+    command.fConstraint = constraint;
+    SetPointlstItem(list, end, 1);
+}
+
 void refuse(TMultiCmd &command)
 {
     LastError = kInvalidConnection;
@@ -186,12 +222,15 @@ void AddConnectorPoint(TMultiCmd &command, TypedBlock &list, SPoint point)
         return;
     TDgmShape *node = nullptr;
     if (list.isNull()) {
+        line->fFirstEndUnaimed = false;
         if (FindNodeAtPoint(command, point, node)) {
             command.fConstraint = 0;
             if (line->fIdentifier == 0)
                 line->fIdentifier = doc->NewObjectID();
+            const bool centred = pressedAtCentre(*node, point);
             SnapLineEndToGrid(command, point, *node);
             AttachLine(command, *line, *node, true, point);
+            line->fFirstEndUnaimed = centred && line->fNode1ID == node->fIdentifier;
         }
         AddToPointlst(list, point);
         return;
@@ -203,6 +242,10 @@ void AddConnectorPoint(TMultiCmd &command, TypedBlock &list, SPoint point)
             const bool clickedPoint = node->Typ == kCBarType
                                       || (node->Typ == kEntityType
                                           && command.Rules().InterfaceSymbolAt(*node, point, symbol));
+            // A straight line between two nodes: the first end faces the node it goes to before
+            // the last end is aimed from it.
+            if (n == 2)
+                aimFirstEnd(command, *line, list, clickedPoint ? point : node->fPos);
             SPoint aim = clickedPoint ? point : pointListItem(list, static_cast<std::int16_t>(n - 1));
             if (line->fNode2ID == 0) {
                 AttachLine(command, *line, *node, false, aim);
@@ -218,6 +261,9 @@ void AddConnectorPoint(TMultiCmd &command, TypedBlock &list, SPoint point)
             return;
         if (line->fNode2ID == 0)
             SetPointlstItem(list, point, n);
+        // The line's first bend is fixed: the first end faces it.
+        if (n == 2)
+            aimFirstEnd(command, *line, list, pointListItem(list, 2));
     }
     AddToPointlst(list, point);
     n = pointListCount(list);

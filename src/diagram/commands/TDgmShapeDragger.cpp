@@ -7,6 +7,7 @@
 #include "diagram/services/DiagramEditRules.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
+#include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 
@@ -121,6 +122,8 @@ void TDgmShapeDragger::MoveSelection(std::int16_t dx, std::int16_t dy)
     if (!fMultiDoc || !fMultiDoc->CurrentShapeList())
         return;
     TMultiDoc &doc = *fMultiDoc;
+    // Names and role texts follow moved lines by the document's settings (names cling).
+    CurrentShapeDocumentScope shapesAsk(&doc.ShapeApi());
     const SPoint delta{dx, dy};
     bool anyMoved = false;
     ShapeWalk walk;

@@ -8,10 +8,12 @@
 #include "runtime/PointList.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
+#include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -196,6 +198,9 @@ void TVertexPos::refresh()
 {
     if (!fLine)
         return;
+    std::optional<CurrentShapeDocumentScope> shapesAsk;
+    if (fMultiDoc)
+        shapesAsk.emplace(&fMultiDoc->ShapeApi());
     fLine->DropSmoothPoints();
     fLine->CenterName();
     fLine->CalcExtent();

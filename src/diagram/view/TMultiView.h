@@ -178,9 +178,6 @@ public:
     bool SetTimeBarCursor(TDgmShape &object, SPoint p);
     // 37 left, 38 up, 39 right, 40 down; with Shift the names move.
     void MoveSelectionByKey(int key, bool shift = false);
-    // The lines attached to shapes moved by the arrow keys; the diagram commands' kinds re-attach
-    // them (the base view has no line attachment of its own).
-    virtual void MoveSelectionLines(const std::vector<TDgmShape *> &moved, SPoint delta);
     void ToggleSelectionTool();
     void FinishEditing();
     // The blink of the rubber band of a line drawn point by point (one idle tick's share).

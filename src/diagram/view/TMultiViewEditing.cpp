@@ -4,6 +4,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/ScreenCursors.h"
 #include "app/core/TApp.h"
+#include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/links/DiagramNavigation.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
@@ -373,33 +374,32 @@ void TMultiView::MoveSelectionByKey(int key, bool shift)
             return;
         }
     }
-    SRect area{32767, 32767, -32768, -32768};
-    auto addArea = [&area](const SRect &r) {
-        area.Left = std::min(area.Left, r.Left);
-        area.Top = std::min(area.Top, r.Top);
-        area.Right = std::max(area.Right, r.Right);
-        area.Bottom = std::max(area.Bottom, r.Bottom);
-    };
-    for (TDgmShape *shape : selected) {
-        addArea(shape->GetExtent());
-        if (shift)
+    if (shift) {
+        SRect area{32767, 32767, -32768, -32768};
+        auto addArea = [&area](const SRect &r) {
+            area.Left = std::min(area.Left, r.Left);
+            area.Top = std::min(area.Top, r.Top);
+            area.Right = std::max(area.Right, r.Right);
+            area.Bottom = std::max(area.Bottom, r.Bottom);
+        };
+        for (TDgmShape *shape : selected) {
+            addArea(shape->GetExtent());
             shape->MoveNames(delta);
-        else
-            shape->Move(delta);
-        addArea(shape->GetExtent());
+            addArea(shape->GetExtent());
+        }
+        MultiDoc->BumpChangeCount();
+        if (!selected.empty())
+            InvalidateDiagramRect(area);
+    } else {
+        // The same move as a drag of the selection, so lines attached to moved shapes follow and
+        // a selected line keeps its ends on unselected nodes. Done and committed at once.
+        TDgmShapeDragger nudge(this);
+        nudge.fDeltaX = delta.X;
+        nudge.fDeltaY = delta.Y;
+        nudge.Doit();
+        nudge.Commit();
     }
-    if (!shift)
-        MoveSelectionLines(selected, delta);
-    MultiDoc->BumpChangeCount();
-    if (!selected.empty())
-        InvalidateDiagramRect(area);
     RefreshHandles();
-}
-
-void TMultiView::MoveSelectionLines(const std::vector<TDgmShape *> &, SPoint)
-{
-    // Lines attached to moved nodes follow through the drag command of the diagram commands; the
-    // base view moves the selected shapes only.
 }
 
 void TMultiView::ToggleSelectionTool()

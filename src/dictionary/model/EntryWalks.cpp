@@ -380,25 +380,31 @@ void TDictDoc::UpdateAllEntryVisibility()
         UpdateEntryVisibility(e->ID);
 }
 
+bool TDictDoc::NamespacesApply() const
+{
+    return CurrentDictionary() != nullptr && fState.TreeStructure;
+}
+
+std::uint8_t TDictDoc::FreshListStatus(const TDDEntry &entry, bool namespacesApply) const
+{
+    if (namespacesApply) {
+        const std::size_t colon = entry.Name.find(':');
+        std::int32_t index = 0;
+        if (colon != std::string::npos
+            && NamespaceHidden(entry.Name.substr(0, std::min<std::size_t>(colon, 20)), index))
+            return kListHiddenNamespace;
+    }
+    return HasMemberEntries(entry) ? kListExpandedOwner : kListPlain;
+}
+
 void TDictDoc::ResetEntryVisibility()
 {
     // No owner is collapsed yet, so no member is hidden by its owner: each status follows from
     // the entry alone, and the entries can be taken in slot order.
-    const bool namespacesApply = CurrentDictionary() != nullptr && fState.TreeStructure;
+    const bool namespacesApply = NamespacesApply();
     for (const auto &slot : fEntryTable) {
-        if (!slot)
-            continue;
-        TDDEntry &e = *slot;
-        if (namespacesApply) {
-            const std::size_t colon = e.Name.find(':');
-            std::int32_t index = 0;
-            if (colon != std::string::npos
-                && NamespaceHidden(e.Name.substr(0, std::min<std::size_t>(colon, 20)), index)) {
-                e.ListStatus = kListHiddenNamespace;
-                continue;
-            }
-        }
-        e.ListStatus = HasMemberEntries(e) ? kListExpandedOwner : kListPlain;
+        if (slot)
+            slot->ListStatus = FreshListStatus(*slot, namespacesApply);
     }
 }
 

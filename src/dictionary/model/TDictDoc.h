@@ -129,6 +129,10 @@ public:
     // The list status of entries just read, none of them collapsed yet: what UpdateEntryVisibility
     // would give each, in one pass over the slots.
     void ResetEntryVisibility();
+    // The status ResetEntryVisibility gives one entry; `namespacesApply` is whether hidden
+    // namespaces count at all (a current dictionary and the tree structure switched on).
+    std::uint8_t FreshListStatus(const TDDEntry &entry, bool namespacesApply) const;
+    bool NamespacesApply() const;
     void RefreshNamespaceVisibility();
     void ApplyCollapsedOwners();
     void ToggleExpanded(std::int32_t id);

@@ -380,6 +380,11 @@ void TDataDoc::DoRead()
         // Each record holds at least its head: a count the bytes cannot hold is a damaged file.
         if (count > reader.left() / kEntryRecordHeadBytes)
             RaiseMyException("Read Failed");
+        // A data dictionary entry's list status needs nothing but the entry (an owner is one by
+        // its kind), so it is given while the entry is at hand; a requirement's needs the whole
+        // tree and waits for the pass below.
+        const bool namespacesApply = NamespacesApply();
+        bool statusesGiven = true;
         for (std::int32_t i = 0; i < count; ++i) {
             std::unique_ptr<TDDEntry> entry(NewEntry());
             std::size_t at = 0;
@@ -390,6 +395,10 @@ void TDataDoc::DoRead()
             // The key and its place in the index are made while the record is at hand.
             entry->Key = MakeEntryKey(entry->Name, fState.CaseSensitive);
             syncNode(*entry);
+            if (entry->IsDictionaryEntry)
+                entry->ListStatus = FreshListStatus(*entry, namespacesApply);
+            else
+                statusesGiven = false;
             fEntryTable[static_cast<std::size_t>(entry->ID - 1)] = std::move(entry);
         }
 
@@ -450,7 +459,8 @@ void TDataDoc::DoRead()
         // Every list status starts afresh, so no owner is collapsed yet and the entries can be
         // taken in slot order rather than name order.
         if (tableWasEmpty) {
-            ResetEntryVisibility();
+            if (!statusesGiven)
+                ResetEntryVisibility();
         } else {
             for (std::int32_t id = 1; id <= MaxID(); ++id)
                 UpdateEntryVisibility(id);

@@ -89,6 +89,10 @@ public:
     SPoint fNode1TipLeft, fNode1TipRight;
     SPoint fNode2TipLeft, fNode2TipRight;
     bool fLineDrawing = false;
+    // While a connecting line is drawn: its first end was pressed at its node's centre, which
+    // gives no side, and takes its side from the line's direction once that is known. Not stored
+    // and not cloned.
+    bool fFirstEndUnaimed = false;
     bool fSmoothing = false;
     SPoint fNode1DblTip, fNode1TipLeftDbl, fNode1TipRightDbl;
     SPoint fNode2DblTip, fNode2TipLeftDbl, fNode2TipRightDbl;
