@@ -138,6 +138,9 @@ TEST_F(GuidesTest, WelcomeAndAboutOpenTheirTargets)
     EXPECT_EQ(about.ProductLabel->text(), "Quorvane 8.2");
     const QUrlQuery query(TAboutDlg::FeedbackAddress());
     EXPECT_EQ(query.queryItemValue("version"), "8.2");
+    EXPECT_FALSE(query.queryItemValue("product", QUrl::FullyDecoded).contains("  "))
+        << "no empty edition word: " << query.queryItemValue("product", QUrl::FullyDecoded).toStdString();
+    EXPECT_TRUE(query.queryItemValue("product", QUrl::FullyDecoded).startsWith("Quorvane "));
     EXPECT_EQ(query.queryItemValue("user"), "Ann");
     EXPECT_EQ(query.queryItemValue("company", QUrl::FullyDecoded), "A&B");
 }

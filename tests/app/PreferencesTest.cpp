@@ -24,11 +24,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -169,6 +172,28 @@ TEST_F(PreferencesTest, CaptionsShowALiteralAmpersandAndTheAccessBoxIsOff)
     AppOptionsRecType stored = *AppOptions;
     again.StoreControls(stored);
     EXPECT_TRUE(stored.AllUsersReadWriteAccess) << "the stored value is kept";
+}
+
+TEST_F(PreferencesTest, TheSensitivitySliderStandsBesideItsCaption)
+{
+    TPreferencesDlg dlg;
+    dlg.show();
+    // Taller than it needs (as the program shows it, or as the user makes it): the room left over
+    // must not come between the slider and its caption.
+    dlg.resize(dlg.width(), dlg.height() + 300);
+    dlg.Pages->setCurrentIndex(dlg.Pages->count() - 1);
+    QCoreApplication::processEvents();
+    QWidget *page = dlg.SensitivityTrackBar->parentWidget();
+    QLabel *caption = nullptr;
+    for (QLabel *label : page->findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("Mouse Drag Sensitivity:"))
+            caption = label;
+    ASSERT_NE(caption, nullptr);
+    // A label shows its text in the middle of its height.
+    const int captionMiddle = caption->geometry().center().y();
+    const int sliderMiddle = dlg.SensitivityTrackBar->geometry().center().y();
+    EXPECT_LE(std::abs(captionMiddle - sliderMiddle), 2 * caption->fontMetrics().height())
+        << "caption at " << captionMiddle << ", slider at " << sliderMiddle;
 }
 
 TEST_F(PreferencesTest, TeamDictionaryDisablesTheTeamLimits)

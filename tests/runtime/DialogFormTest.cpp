@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +68,46 @@ protected:
     }
     std::vector<ToolRun> runs;
 };
+
+TEST_F(DialogFormTest, ANarrowDialogWidensToShowItsWholeCaption)
+{
+    // A fixed-size layout narrower than its caption (the palette dialog of the fill commands).
+    struct FixedDlg : QDialog {
+        FixedDlg()
+        {
+            setWindowTitle(QStringLiteral("Choose Background Color"));
+            auto *layout = new QVBoxLayout(this);
+            layout->addWidget(new QPushButton(QStringLiteral("OK")));
+            layout->setSizeConstraint(QLayout::SetFixedSize);
+        }
+    };
+    // A resizable layout, and a dialog without a layout.
+    struct FreeDlg : QDialog {
+        explicit FreeDlg(bool withLayout)
+        {
+            setWindowTitle(QStringLiteral("A Caption Much Wider Than Its Single Button"));
+            if (withLayout)
+                (new QVBoxLayout(this))->addWidget(new QPushButton(QStringLiteral("OK")));
+            else
+                resize(60, 40);
+        }
+    };
+    FixedDlg *fixed = nullptr;
+    std::unique_ptr<FixedDlg> fixedOwner(CreateDialogForm(fixed));
+    fixed->show();
+    EXPECT_GE(fixed->width(), DialogCaptionWidth(fixed));
+    EXPECT_GT(DialogCaptionWidth(fixed), QFontMetrics(fixed->font()).horizontalAdvance(fixed->windowTitle()));
+    for (const bool withLayout : {true, false}) {
+        FreeDlg *free = nullptr;
+        std::unique_ptr<FreeDlg> freeOwner(CreateDialogForm(free, withLayout));
+        free->show();
+        EXPECT_GE(free->width(), DialogCaptionWidth(free)) << (withLayout ? "layout" : "no layout");
+    }
+    // A dialog wide enough keeps its size.
+    CaptionDlg *wide = nullptr;
+    std::unique_ptr<CaptionDlg> wideOwner(CreateDialogForm(wide, QStringLiteral("Wide")));
+    EXPECT_EQ(wide->size(), QSize(300, 200));
+}
 
 TEST_F(DialogFormTest, DialogNameKeepsLettersAndDigitsBeforeTheFirstColon)
 {

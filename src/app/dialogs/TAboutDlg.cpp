@@ -11,6 +11,7 @@
 #include <QOperatingSystemVersion>
 #include <QPushButton>
 #include <QSysInfo>
+#include <QStringList>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -59,10 +60,13 @@ QUrl TAboutDlg::FeedbackAddress()
     GetMessageText(2597, edition);
     QUrl url(QString::fromLatin1(MakerSite::kFeedback));
     QUrlQuery query;
-    // The platform field names the system the program runs on.
-    query.addQueryItem(QStringLiteral("product"), QString::fromLatin1(kProductWord) + QLatin1Char(' ')
-                                                      + platform::fromCp1252(edition) + QLatin1Char(' ')
-                                                      + QSysInfo::productType());
+    // The platform field names the system the program runs on; an edition without a name leaves
+    // no empty word behind.
+    QStringList product{QString::fromLatin1(kProductWord)};
+    if (!edition.empty())
+        product << platform::fromCp1252(edition);
+    product << QSysInfo::productType();
+    query.addQueryItem(QStringLiteral("product"), product.join(QLatin1Char(' ')));
     query.addQueryItem(QStringLiteral("version"), QString::fromLatin1(kProductVersion));
     query.addQueryItem(QStringLiteral("os"), QSysInfo::prettyProductName());
     query.addQueryItem(QStringLiteral("user"), AppOptions ? platform::fromCp1252(AppOptions->Name) : QString());

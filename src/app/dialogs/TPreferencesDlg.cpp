@@ -729,6 +729,9 @@ void TPreferencesDlg::buildAdvancedPage()
                "NotifySameNameCompatibleTypesCheckBox", "AllUsersReadWriteAccessCheckBox", "NoReuseIDsCheckBox",
                "OpenProjectDefaultsWindowsFileAccessCheckBox", "OpenExternalsToBalanceCheckBox",
                "MaintainClipboardFileCheckBox", "DoubleclickToDictionaryCheckBox"});
+    // The page is as tall as its right column: the room left over goes below the check boxes, not
+    // between the slider and its caption.
+    left->addStretch();
     if (QCheckBox *access = page->findChild<QCheckBox *>(QStringLiteral("AllUsersReadWriteAccessCheckBox"))) {
         // The preference file lives in the user's own configuration folder and names programs
         // the Tools menu runs: it stays the user's. The stored choice is kept as it is.

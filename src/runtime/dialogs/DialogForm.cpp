@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -231,9 +233,40 @@ bool MatchesDialogName(const std::string &name, const QWidget *dialog)
     return dialog && DialogNameOf(dialog) == name;
 }
 
+int DialogCaptionWidth(const QWidget *form)
+{
+    QFont font = form->font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(form->windowTitle()) + kCaptionFrameWidth;
+}
+
+void WidenToCaption(QWidget *form)
+{
+    if (form->windowTitle().isEmpty())
+        return;
+    const int needed = DialogCaptionWidth(form);
+    QLayout *layout = form->layout();
+    if (!layout) {
+        if (form->width() < needed && form->maximumWidth() >= needed)
+            form->resize(needed, form->height());
+        return;
+    }
+    if (layout->totalSizeHint().width() >= needed)
+        return;
+    if (layout->sizeConstraint() == QLayout::SetFixedSize) {
+        // The layout fixes the dialog's size to its own: it is the layout that must be wider.
+        const QMargins margins = layout->contentsMargins();
+        layout->addItem(
+            new QSpacerItem(needed - margins.left() - margins.right(), 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    } else if (form->maximumWidth() >= needed) {
+        form->setMinimumWidth(needed);
+    }
+}
+
 void SetUpCreatedDialog(QWidget *form)
 {
     form->setProperty(kDialogNameProperty, QString::fromStdString(DialogNameFromCaption(form->windowTitle())));
+    WidenToCaption(form);
     PositionDialog(form);
     ShowDialogControls(form);
     AttachDialogTools(form);

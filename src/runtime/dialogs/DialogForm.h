@@ -30,9 +30,17 @@ extern std::int16_t DialogLoadTool;
 extern std::int16_t DialogClickTool;
 extern std::int16_t DialogCloseTool;
 
-// Steps after the form exists: remember its dialog name, PositionDialog, ShowDialogControls,
-// AttachDialogTools.
+// Steps after the form exists: remember its dialog name, WidenToCaption, PositionDialog,
+// ShowDialogControls, AttachDialogTools.
 void SetUpCreatedDialog(QWidget *form);
+
+// What a window's title bar takes beside its caption (icon and buttons), as the window system
+// draws them.
+inline constexpr int kCaptionFrameWidth = 140;
+// The width a dialog needs for the window system to show its whole caption.
+int DialogCaptionWidth(const QWidget *form);
+// A dialog narrower than its caption is widened, so that the title bar does not cut the caption.
+void WidenToCaption(QWidget *form);
 
 // Creates the form, stores it in `form` and sets it up. The caller shows it, reads it and frees it.
 template <class Form, class... Args>
