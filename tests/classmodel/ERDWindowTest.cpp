@@ -5,6 +5,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
+#include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
 #include "app/documents/FrameDocuments.h"
 #include "classmodel/ClassModelParts.h"
@@ -15,6 +16,7 @@
 #include "classmodel/window/TERDDocSize.h"
 #include "classmodel/window/TERDForm.h"
 #include "diagram/view/TPackageList.h"
+#include "diagram/services/DiagramCommandServices.h"
 #include "diagram/model/ShapeIterators.h"
 #include "runtime/MsgB.h"
 #include "runtime/draw/DrawingState.h"
@@ -127,6 +129,48 @@ TEST_F(ERDWindowTest, NewClassAndDataModelsGetTheirKindAndTools)
     classes->ERDDocument()->EnableNotationTools();
     EXPECT_FALSE(classes->ToolButton(ERDTool::Relation)->isEnabled());
     EXPECT_FALSE(classes->ToolButton(ERDTool::Structure)->isEnabled());
+}
+
+// A new model's first diagram is set up at once: the user's title names the window and the
+// Table of Contents row; Cancel leaves it untitled; a document made without the user (a new
+// project, an XML import) gets "Main" unasked.
+TEST_F(ERDWindowTest, NewModelsFirstDiagramGetsItsTitleAtOnce)
+{
+    int asked = 0;
+    std::string answer = "Orders";
+    bool confirm = true;
+    DiagramCommandHooks.EditDiagramParameters.Register([&](TMultiDoc &, DiagramParameterValues &values) {
+        ++asked;
+        EXPECT_EQ(values.Title, "Untitled-1");
+        values.Title = answer;
+        return confirm;
+    });
+    // The window is set up when it is first shown.
+    frame->show();
+    TERDForm *classes = newWindow("CLAS");
+    ASSERT_NE(classes, nullptr);
+    TERDDoc *doc = classes->ERDDocument();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(doc->Diagram(doc->CurrentLevel)->DiagramTitle, "Orders");
+    EXPECT_NE(classes->windowTitle().indexOf("Orders"), -1);
+    ASSERT_EQ(classes->PackageList().RowCount(), 1);
+    EXPECT_NE(classes->PackageList().Rows()[0].Name.find("Orders"), std::string::npos);
+    EXPECT_EQ(doc->fChangeCount, 0) << "an untouched new model has nothing to save";
+
+    confirm = false;
+    TERDForm *cancelled = newWindow("CLAS");
+    ASSERT_NE(cancelled, nullptr);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(cancelled->ERDDocument()->Diagram(1)->DiagramTitle, "");
+
+    GeneratingDocuments = true;
+    TERDForm *generated = newWindow("MERD");
+    GeneratingDocuments = false;
+    ASSERT_NE(generated, nullptr);
+    EXPECT_EQ(generated->ERDDocument()->Diagram(1)->DiagramTitle, "Main");
+    EXPECT_EQ(asked, 2) << "documents made without the user are not asked about";
+    EXPECT_TRUE(boxes->seen.empty());
+    DiagramCommandHooks.EditDiagramParameters.Unregister();
 }
 
 TEST_F(ERDWindowTest, SavedModelReopensWithItsShapesRecordAndRules)

@@ -24,6 +24,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -466,6 +467,8 @@ TEST_F(WideCommandTest, TheDiagramParametersFormShowsAndReadsBackEveryValue)
     EXPECT_EQ(form.FieldLabels[0]->text(), QStringLiteral("Status:"));
     EXPECT_EQ(form.FieldEdits[0]->count(), 2) << "the field's choices";
     EXPECT_TRUE(form.OKBtn->isEnabled());
+    EXPECT_EQ(form.focusWidget(), form.DgmTitle) << "a name typed at once goes into the title";
+    EXPECT_EQ(form.DgmTitle->selectedText(), QStringLiteral("Orders")) << "and replaces the proposal";
     form.FieldEdits[0]->setEditText(QStringLiteral("Final"));
     form.VertSpinEdit->setValue(31); // the spin box keeps the size the program allows
 

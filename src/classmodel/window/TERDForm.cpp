@@ -11,6 +11,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/MsgB.h"
+#include "runtime/RuntimeOptions.h"
 #include "shapes/base/ShapeClasses.h"
 
 #include <QAbstractButton>
@@ -225,6 +226,11 @@ void TERDForm::ReadyView()
     if (document->ReadFromFile && document->fDocInfo.ContentsWidth >= 50 && document->fDocInfo.ContentsWidth <= 400)
         SetPaletteWidth(document->fDocInfo.ContentsWidth);
     document->EnableNotationTools();
+    // A new model's first diagram is set up by the user at once (from templates it is named
+    // "Main" unasked): without a title the window caption, the Table of Contents and the
+    // diagram lists had nothing to show for it.
+    if (!document->ReadFromFile)
+        document->ApplyDiagramParams(UseDocumentTemplatesOption() ? 1 : 0);
     const std::int16_t level = document->CurrentLevel;
     if (const DgmRec *current = document->UsedDiagram(level)) {
         const MessageNumber kept = LastError;

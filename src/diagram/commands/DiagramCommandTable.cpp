@@ -56,7 +56,7 @@ bool builtIn(CommandNumber number)
     }
 }
 
-bool runBuiltIn(TMultiView &view, CommandNumber number)
+bool runBuiltIn(TMultiView &view, CommandNumber number, std::int32_t value)
 {
     if (number == kIconManagerCommand) {
         // The manager counts its own change when the user leaves it with OK.
@@ -65,8 +65,9 @@ bool runBuiltIn(TMultiView &view, CommandNumber number)
         return false;
     }
     if (number == kDiagramParametersCommand) {
-        // Done and committed at once: its done flag says whether the user completed the form.
-        TDgmParams params(number, &view, false);
+        // Done and committed at once: its done flag says whether the user completed the form. A
+        // value other than 0 applies the defaults without asking (a new document from templates).
+        TDgmParams params(number, &view, value != 0);
         params.Doit();
         const bool done = params.fDoneIt;
         params.Commit();
@@ -123,7 +124,7 @@ bool RunDiagramCommand(TMultiView &view, CommandNumber number, std::int32_t valu
 {
     const auto found = table().find(number);
     if (found == table().end() && builtIn(number))
-        return runBuiltIn(view, number);
+        return runBuiltIn(view, number, value);
     if (found == table().end()) {
         ReportNotAvailable(DiagramCommandName(number));
         return false;

@@ -1,5 +1,6 @@
 #include "diagram/commands/TDgmParams.h"
 
+#include "app/core/TDocument.h"
 #include "app/services/ServiceSlot.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/DiagramViewLink.h"
@@ -144,7 +145,8 @@ void TDgmParams::Doit()
     LastError = 0;
     DiagramParameterValues values = CurrentValues();
     bool confirmed = false;
-    if (fRunAtOnce) {
+    // Documents made without the user (a new project, an XML import) get the defaults unasked.
+    if (fRunAtOnce || GeneratingDocuments) {
         values.Title = "Main";
         confirmed = true;
     } else if (!DiagramCommandHooks.EditDiagramParameters.Available()) {

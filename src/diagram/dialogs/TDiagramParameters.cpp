@@ -121,6 +121,10 @@ void TDiagramParameters::Fill(const TMultiDoc &doc, const DiagramParameterValues
         FieldEdits[i]->setEditText(platform::fromCp1252(values.Fields[i]));
     }
     CommentMemo->setPlainText(platform::fromCp1252(values.Comment));
+    // A name typed at once replaces the proposed one: with the focus elsewhere the keys were lost
+    // or went into the proposal ("Untitled-2" became "Untitled-21 Orders").
+    DgmTitle->selectAll();
+    DgmTitle->setFocus();
     if (OKBtn)
         OKBtn->setEnabled(!doc.Protected);
 }
