@@ -169,11 +169,13 @@ void BM_CatCopy(benchmark::State &state)
     state.counters["file_MB"] = double(f.bytes) / 1e6;
 }
 
-BENCHMARK(BM_OpenAndSave200k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+// Nine runs each for the pair: the disk's flush and cat's copy both vary with what else the
+// machine is doing, and the median of nine steadies the ratio.
+BENCHMARK(BM_OpenAndSave200k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
 BENCHMARK(BM_Open200k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_Save200k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_StoredTreeCheck200k)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CatCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_CatCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
 
 } // namespace
 
