@@ -238,6 +238,7 @@ TEST_F(FrameDocuments, ReopeningAFileThatIsOpenIsRefusedLikeOpen)
     EXPECT_EQ(editWindows().size(), 1u);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("DOCUMENT ALREADY OPEN"), std::string::npos);
+    EXPECT_NE(boxes.seen[0].text.find(path), std::string::npos) << boxes.seen[0].text;
 
     editWindows()[0]->parentWidget()->close();
     QCoreApplication::processEvents();
@@ -298,6 +299,7 @@ TEST_F(FrameDocuments, ProjectsAndDuplicatesAndMissingKindsAreRefusedWithTheirMe
     EXPECT_EQ(editWindows().size(), 1u);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("DOCUMENT ALREADY OPEN"), std::string::npos);
+    EXPECT_NE(boxes.seen[0].text.find("a.txt"), std::string::npos) << boxes.seen[0].text;
 
     frame->OpenOld("/p/x.PJ", false); // only text documents are open
     EXPECT_EQ(projects, (std::vector<std::string>{"/p/x.PJ"}));
@@ -682,6 +684,7 @@ TEST_F(FrameDocuments, AnOpenFileUnderAnotherPathIsNotOpenedOrSavedOverTwice)
         second->Document()->SaveAs1Click(false);
         ASSERT_EQ(boxes.seen.size(), 1u);
         EXPECT_NE(boxes.seen[0].text.find("DOCUMENT ALREADY OPEN"), std::string::npos) << boxes.seen[0].text;
+        EXPECT_NE(boxes.seen[0].text.find("TXT"), std::string::npos) << boxes.seen[0].text; // names the file
         EXPECT_EQ(qvtest::readFileBytes(dir.filePath("first.TXT")), "first\r\n");
         EXPECT_EQ(second->Document()->fFilename, platform::toCp1252(dir.filePath("second.TXT")));
     }

@@ -433,6 +433,7 @@ TEST_F(ProjectTest, RestoreRefusesAFileThatIsOpenInAWindow)
     EXPECT_TRUE(reopened.empty());
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("DOCUMENT ALREADY OPEN"), std::string::npos);
+    EXPECT_NE(boxes.seen[0].text.find("Shop.DFD"), std::string::npos) << boxes.seen[0].text;
 }
 
 TEST_F(ProjectTest, ProjectFilesOfOtherSizesAreRefusedAndOldOnesUpgraded)

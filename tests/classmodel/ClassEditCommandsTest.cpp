@@ -9,9 +9,11 @@
 #include "runtime/InputState.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
+#include "shapes/common/TCaption.h"
 #include "shapes/states/TIsA.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -485,4 +487,54 @@ TEST_F(ClassEditCommandTest, RoleTextsOfASlopedConnectionStandClearOfItsName)
     EXPECT_NE(after, name);
     drag.Undoit();
     EXPECT_EQ(line->fDisplayNameRect, name);
+}
+
+// The Caption tool puts a new caption into the diagram and then asks for its properties. Cancelling
+// that dialog, with Cancel or with Escape, takes the caption out again: left empty, it would be
+// invisible but still written to the file.
+TEST_F(ClassEditCommandTest, CancellingANewCaptionLeavesNoCaptionBehind)
+{
+    const std::pair<const char *, std::function<void(QDialog &)>> ways[] = {
+        {"Cancel",
+         [](QDialog &dialog) { dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click(); }},
+        {"Escape", [](QDialog &dialog) { dialog.reject(); }},
+        {"OK with no text",
+         [](QDialog &dialog) { dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click(); }},
+    };
+    for (const auto &[way, cancel] : ways) {
+        SCOPED_TRACE(way);
+        make("CLAS");
+        dialogs = 0;
+        answer = cancel;
+        std::unique_ptr<TDgmShape> caption = view->ChooseShape(kCaptionType);
+        ASSERT_NE(caption, nullptr);
+        TDgmShape *raw = caption.get();
+        ASSERT_TRUE(doc->AddShapeToDiagram(caption, true));
+        view->SelectShape(*raw, true);
+        TERDAttrCmd command(kPropertiesCommand, *view);
+        command.Doit();
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(doc->CurrentShapeList()->Count(), 0);
+        EXPECT_FALSE(command.fCanUndo);
+        EXPECT_FALSE(doc->SingleSelected);
+    }
+}
+
+// A caption that already has its text stays when its dialog is cancelled, however it is closed.
+TEST_F(ClassEditCommandTest, CancellingAnExistingCaptionKeepsIt)
+{
+    make("CLAS");
+    answer = [](QDialog &dialog) { dialog.reject(); };
+    std::unique_ptr<TDgmShape> shape = view->ChooseShape(kCaptionType);
+    auto *caption = dynamic_cast<TCaption *>(shape.get());
+    ASSERT_NE(caption, nullptr);
+    caption->SetCaptionText("Orders");
+    caption->fFirstTime = false;
+    ASSERT_TRUE(doc->AddShapeToDiagram(shape, true));
+    view->SelectShape(*caption, true);
+    TERDAttrCmd command(kPropertiesCommand, *view);
+    command.Doit();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(doc->CurrentShapeList()->Count(), 1);
+    EXPECT_EQ(caption->fCaptionText, "Orders");
 }

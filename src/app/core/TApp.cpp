@@ -161,8 +161,9 @@ void TApp::IApp()
     Hooks.CheckOptionFile();
     SetVisibleFeatures();
 
-    // Empty until a project or document names one: the program's own folder is no place to
-    // save into, and pickers without a folder start in the user's documents.
+    // The project folder kept in the options: by factory default the program's own folder. That
+    // folder is no place to save into, so the file pickers start in the user's documents instead
+    // of it (FileDialogStartFolder), as they do when no folder is set.
     ProjectFolderPath = Options().ProjectFolder;
     if (ProjectFolderPath.size() > 255)
         ProjectFolderPath.resize(255);

@@ -67,17 +67,6 @@ std::string messageText(MessageNumber number)
     return text;
 }
 
-// The failure of an opening or saving, the file's name set apart on a line of its own after the
-// catalogue text (which ends with a full sentence, some with spaces after it).
-void setFileMessage(MessageNumber number, const std::string &name)
-{
-    std::string text = messageText(number);
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    CustomMessage = text + "\r\r" + name;
-    LastError = kCustomMessage;
-}
-
 void refreshToolBar()
 {
     if (FrameForm)
@@ -111,6 +100,17 @@ private:
 };
 
 } // namespace
+
+// The failure of an opening or saving, the file's name set apart on a line of its own after the
+// catalogue text (which ends with a full sentence, some with spaces after it).
+void SetFileMessage(MessageNumber number, const std::string &name)
+{
+    std::string text = messageText(number);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    CustomMessage = text + "\r\r" + name;
+    LastError = kCustomMessage;
+}
 
 TDocument::TDocument(std::string fileType) : itsFileType(std::move(fileType)) {}
 
@@ -334,13 +334,13 @@ void TDocument::DoOpen(const std::string &path)
     fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(path), mode);
     if (!fFile->isOpen()) {
         fFile.reset();
-        setFileMessage(35, path);
+        SetFileMessage(35, path);
     } else {
         try {
             DoRead();
             FreeIfReadonlyFile();
         } catch (const std::exception &) {
-            setFileMessage(2635, path);
+            SetFileMessage(2635, path);
         }
     }
     if (LastError != 0 && LastError != 17)
@@ -358,7 +358,7 @@ void TDocument::DoOpen(const std::string &path)
         // A refusal (another type, a newer program, an old team format) names the file like any
         // other failed opening: several files may be being opened at once.
         if (LastError != 0 && LastError != kCustomMessage)
-            setFileMessage(LastError, path);
+            SetFileMessage(LastError, path);
         fChangeCount = 0;
         fFile.reset();
         if (fMainForm) {
@@ -563,7 +563,7 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
     LastDialogFolder = FolderOfPath(path);
     if (QFileInfo::exists(DocumentLocalPath(path))) {
         if (DocumentFileIsOpen(path)) {
-            LastError = 2110;
+            SetFileMessage(2110, path);
             ShowLastError();
             LastError = 0;
             return;

@@ -151,6 +151,10 @@ private:
 // object and screen).
 bool IsDiagramDocument(const TDocument *document);
 
+// Sets a file message as LastError (a custom message): the catalogue text of `number`, then the
+// file's name on a line of its own, so that the user knows which file is meant.
+void SetFileMessage(MessageNumber number, const std::string &name);
+
 // Globals of opening and saving.
 extern TDocument *ActiveDocument;          // the document of the active window (kept by the frame)
 extern TDocument *LastInitialisedDocument; // set by TDocument::IDocument

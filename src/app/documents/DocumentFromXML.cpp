@@ -183,7 +183,8 @@ void TApp::DocumentFromXML(const std::string &path)
             continue;
         if (DocumentFileIsOpen(name)) {
             // Its window would write its own contents over the import at its next save.
-            show(2110);
+            SetFileMessage(2110, name);
+            show(LastError);
             continue;
         }
         last->fFilename = name;

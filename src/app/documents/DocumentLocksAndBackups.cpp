@@ -199,7 +199,8 @@ void DoRestoreFromBackup()
     LastDialogFolder = FolderOfPath(path);
     if (DocumentFileIsOpen(path)) {
         // Its window would write the old contents over the restored file at the next save.
-        showAndClear(2110);
+        SetFileMessage(2110, path);
+        showAndClear(LastError);
         finish();
         return;
     }

@@ -484,7 +484,7 @@ void TFrameForm::OpenChild(bool readOnly)
         LastDialogFolder = FolderOfPath(files.front());
         for (const std::string &file : files) {
             if (openedExactly(file)) {
-                LastError = kAlreadyOpen;
+                SetFileMessage(kAlreadyOpen, file);
                 showAndClear();
             } else {
                 OpenOld(file, readOnly);
@@ -512,7 +512,7 @@ void TFrameForm::OpenCode(bool readOnly)
     }
     for (const std::string &file : files) {
         if (openedExactly(file)) {
-            LastError = kAlreadyOpen;
+            SetFileMessage(kAlreadyOpen, file);
             showAndClear();
             continue;
         }
@@ -642,7 +642,7 @@ void TFrameForm::DoReopenCmd(int tag)
         if (!fileExists(path))
             LastError = kFileNotFound;
         else if (openedExactly(path))
-            LastError = kAlreadyOpen;
+            SetFileMessage(kAlreadyOpen, path);
         else
             OpenOld(path, readOnly);
     }

@@ -11,6 +11,7 @@
 #include "classmodel/presentation/TClassPresentationDlg.h"
 #include "classmodel/view/TERDView.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/dialogs/TCaptionAttributes.h"
 #include "runtime/BlockIO.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -108,9 +109,15 @@ bool TERDAttrCmd::openDialog(TDgmShape &shape)
 {
     const std::int16_t method = fERDDoc.Method;
     switch (shape.Typ) {
-    case kCaptionType:
-        ShowCaptionProperties();
+    case kCaptionType: {
+        // Made while this command is current, as the dialog takes its command when it is built.
+        TAttrCmd *previous = CurrentAttrCmd;
+        CurrentAttrCmd = this;
+        auto *dialog = new TCaptionAttributes;
+        CurrentAttrCmd = previous;
+        runDialog(dialog);
         return true;
+    }
     case kUserSymbolType:
         EditIcon(true);
         if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
@@ -179,6 +186,8 @@ void TERDAttrCmd::Doit()
     const bool shown = openDialog(*fShape);
     if (shown && fShape->fFirstTime && !Changed)
         fShape->fCancelNewShape = true;
+    if (fShape->fCancelNewShape && fShape->Typ == kCaptionType)
+        dropCancelledCaption();
     RedrawView();
     if (LastError != 0) {
         ShowLastError();
@@ -187,6 +196,20 @@ void TERDAttrCmd::Doit()
     fERDDoc.UpdateSelectionState();
     if (Changed)
         fERDDoc.BumpChangeCount();
+}
+
+// The Caption tool puts a new caption into the diagram before asking for its text, and no placing
+// command is there to take it out again: left behind, it would be invisible yet saved with the file.
+void TERDAttrCmd::dropCancelledCaption()
+{
+    fERDView.DeselectAll();
+    if (fERDDoc.SelectedShape == fShape)
+        fERDDoc.SelectedShape = nullptr;
+    fERDDoc.SingleSelected = false;
+    std::unique_ptr<TDgmShape> removed = fERDDoc.RemoveShape(fShape);
+    fShape = nullptr;
+    fCanUndo = false;
+    Changed = false;
 }
 
 void TERDAttrCmd::applyConnection(TConnection &c, const ERDAttrValues &v)

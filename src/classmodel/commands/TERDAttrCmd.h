@@ -61,6 +61,7 @@ private:
     // Opens the shape's dialog; false when none was shown.
     bool openDialog(TDgmShape &shape);
     void runDialog(QDialog *dialog);
+    void dropCancelledCaption();
     void applyConnection(TConnection &connection, const ERDAttrValues &values);
     void applyStructure(TDgmShape &structure, const ERDAttrValues &values, bool redo);
     void applyClass(TEntity &entity, const ERDAttrValues &values);

@@ -140,14 +140,9 @@ TCaptionAttributes::TCaptionAttributes(QWidget *parent) : QDialog(parent)
     if (fCommand) {
         QDialogButtonBox *buttons = AddPropertyButtons(this, layout, *fCommand);
         disconnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        disconnect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
         connect(buttons, &QDialogButtonBox::accepted, this, [this] {
             OKBtnClick();
             accept();
-        });
-        connect(buttons, &QDialogButtonBox::rejected, this, [this] {
-            CancelBtnClick();
-            reject();
         });
     }
     connect(TextColorGrid, &TColorGrid::released, this, &TCaptionAttributes::TextColorGridMouseUp);
@@ -299,6 +294,13 @@ void TCaptionAttributes::OKBtnClick()
     } else {
         c.Changed = false;
     }
+}
+
+// Escape and the window's close button end the dialog here too, so they cancel as the button does.
+void TCaptionAttributes::reject()
+{
+    CancelBtnClick();
+    QDialog::reject();
 }
 
 void TCaptionAttributes::CancelBtnClick()

@@ -31,6 +31,7 @@ public:
     void RestoreDefaultsBtnClick();
     void OKBtnClick();
     void CancelBtnClick();
+    void reject() override;
 
     QPlainTextEdit *Edit = nullptr;
     QRadioButton *LeftRadio = nullptr, *CenterRadio = nullptr, *RightRadio = nullptr;
