@@ -228,8 +228,10 @@ void TERDForm::ReadyView()
     document->EnableNotationTools();
     // A new model's first diagram is set up by the user at once (from templates it is named
     // "Main" unasked): without a title the window caption, the Table of Contents and the
-    // diagram lists had nothing to show for it.
-    if (!document->ReadFromFile)
+    // diagram lists had nothing to show for it. A title a template or an XML file already gave
+    // is kept.
+    const DgmRec *first = document->UsedDiagram(document->CurrentLevel);
+    if (!document->ReadFromFile && first && first->DiagramTitle.empty())
         document->ApplyDiagramParams(UseDocumentTemplatesOption() ? 1 : 0);
     const std::int16_t level = document->CurrentLevel;
     if (const DgmRec *current = document->UsedDiagram(level)) {
