@@ -115,16 +115,24 @@ void BM_Open200k(benchmark::State &state)
     doc.reset();
 }
 
+// The large dictionary opened once, or none (the benchmark told why) when it did not open whole.
+std::unique_ptr<TDataDoc> openedOnce(benchmark::State &state)
+{
+    auto doc = newDictionary();
+    doc->DoOpen(fixture().source);
+    if (OpenSucceeded && doc->fState.NumberOfEntries == kEntries)
+        return doc;
+    state.SkipWithError("the dictionary did not open whole");
+    return nullptr;
+}
+
 // The save half alone: the dictionary opened once, saved over its copy again and again.
 void BM_Save200k(benchmark::State &state)
 {
     Fixture &f = fixture();
-    auto doc = newDictionary();
-    doc->DoOpen(f.source);
-    if (!OpenSucceeded || doc->fState.NumberOfEntries != kEntries) {
-        state.SkipWithError("the dictionary did not open whole");
+    const auto doc = openedOnce(state);
+    if (!doc)
         return;
-    }
     for (auto _ : state) {
         doc->SaveAsFile(f.copy, false);
         if (WriteFailed) {
@@ -139,13 +147,9 @@ void BM_Save200k(benchmark::State &state)
 // and name order).
 void BM_StoredTreeCheck200k(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    auto doc = newDictionary();
-    doc->DoOpen(f.source);
-    if (!OpenSucceeded || doc->fState.NumberOfEntries != kEntries) {
-        state.SkipWithError("the dictionary did not open whole");
+    const auto doc = openedOnce(state);
+    if (!doc)
         return;
-    }
     for (auto _ : state) {
         if (!doc->StoredTreeIsSound()) {
             state.SkipWithError("the stored tree was not taken");

@@ -3,6 +3,7 @@
 // answered, every modal dialog or file picker closed, and nothing may hang, crash or do nothing.
 
 #include "AppTestSupport.h"
+#include "apps/TemporaryProgramHome.h"
 
 #include "app/core/TLibForm.h"
 #include "app/documents/DocumentSlots.h"
@@ -118,19 +119,6 @@ class WiredProgram {
 public:
     WiredProgram()
     {
-        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            fKeptEnvironment.push_back({name, qgetenv(name)});
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
-        QDir().mkpath(home.filePath("config"));
-        QDir().mkpath(home.filePath("data"));
-        QDir().mkpath(home.filePath("work"));
-        SetProgramFilePath(home.filePath("program/Quorvane"));
-        // An installed program brings the folders its factory settings name.
-        for (const char *folder :
-             {"Document Templates", "HTML Scripts", "Simulation", "Scrapbook", "Documents and Guides"})
-            QDir().mkpath(home.filePath(QStringLiteral("program/") + folder));
 
         ResetFramework();
         AppOptions.reset();
@@ -184,13 +172,6 @@ public:
         AppOptions.reset();
         ProjectFileName.clear();
         ProjectFolderPath.clear();
-        SetProgramFilePath(QString());
-        for (const auto &[name, value] : fKeptEnvironment) {
-            if (value.isNull())
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-        }
     }
 
     QString work(const QString &name) const { return home.filePath("work/" + name); }
@@ -203,13 +184,10 @@ public:
     }
     TEditForm *activeEditor() const { return qobject_cast<TEditForm *>(frame->ActiveDocumentWindow()); }
 
-    QTemporaryDir home;
+    TemporaryProgramHome home; // first: set up before, and set back after, all the rest
     UrlSink sink;
     std::unique_ptr<TFrameForm> frame;
     std::unique_ptr<TLibForm> libForm;
-
-private:
-    std::vector<std::pair<const char *, QByteArray>> fKeptEnvironment;
 };
 
 // --- The states -----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // saved stays open and marked as changed; the program ends only when nothing is left to lose.
 
 #include "AppTestSupport.h"
+#include "apps/TemporaryProgramHome.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TDocumentWindow.h"
@@ -38,18 +39,6 @@ class QuitProgram {
 public:
     QuitProgram()
     {
-        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            fKeptEnvironment.push_back({name, qgetenv(name)});
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
-        QDir().mkpath(home.filePath("config"));
-        QDir().mkpath(home.filePath("work"));
-        SetProgramFilePath(home.filePath("program/Quorvane"));
-        // An installed program brings the folders its factory settings name.
-        for (const char *folder :
-             {"Document Templates", "HTML Scripts", "Simulation", "Scrapbook", "Documents and Guides"})
-            QDir().mkpath(home.filePath(QStringLiteral("program/") + folder));
         ResetFramework();
         AppOptions.reset();
         ResetDocumentSlots();
@@ -100,13 +89,6 @@ public:
         AppOptions.reset();
         ProjectFileName.clear();
         ProjectFolderPath.clear();
-        SetProgramFilePath(QString());
-        for (const auto &[name, value] : fKeptEnvironment) {
-            if (value.isNull())
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-        }
     }
 
     QString work(const QString &name) const { return home.filePath("work/" + name); }
@@ -140,15 +122,12 @@ public:
                && std::find(App->fDocumentList.begin(), App->fDocumentList.end(), document) != App->fDocumentList.end();
     }
 
-    QTemporaryDir home;
+    TemporaryProgramHome home; // first: set up before, and set back after, all the rest
     std::unique_ptr<TFrameForm> frame;
     TDocument *a = nullptr;
     TDocument *b = nullptr;
     TDocument *untitled = nullptr;
     std::vector<std::string> pickers;
-
-private:
-    std::vector<std::pair<const char *, QByteArray>> fKeptEnvironment;
 };
 
 bool saw(const BoxRecorder &boxes, const char *title)
