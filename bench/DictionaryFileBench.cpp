@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -73,6 +74,16 @@ Fixture &fixture()
     return f;
 }
 
+// Opens the large dictionary into `doc`; false (the benchmark told why) when it did not open whole.
+bool openWhole(TDataDoc &doc, benchmark::State &state)
+{
+    doc.DoOpen(fixture().source);
+    if (OpenSucceeded && doc.fState.NumberOfEntries == kEntries)
+        return true;
+    state.SkipWithError("the dictionary did not open whole");
+    return false;
+}
+
 void BM_OpenAndSave200k(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -82,11 +93,8 @@ void BM_OpenAndSave200k(benchmark::State &state)
         state.PauseTiming();
         doc = newDictionary();
         state.ResumeTiming();
-        doc->DoOpen(f.source);
-        if (!OpenSucceeded || doc->fState.NumberOfEntries != kEntries) {
-            state.SkipWithError("the dictionary did not open whole");
+        if (!openWhole(*doc, state))
             break;
-        }
         doc->SaveAsFile(f.copy, false);
         if (WriteFailed) {
             state.SkipWithError("the dictionary was not saved");
@@ -97,33 +105,25 @@ void BM_OpenAndSave200k(benchmark::State &state)
     state.counters["file_MB"] = double(f.bytes) / 1e6;
 }
 
-// The opening half alone (reading, checking the stored tree, the list's visibility pass).
+// The opening half alone (reading the entries with their list status, checking the stored tree).
 void BM_Open200k(benchmark::State &state)
 {
-    Fixture &f = fixture();
     std::unique_ptr<TDataDoc> doc;
     for (auto _ : state) {
         state.PauseTiming();
         doc = newDictionary();
         state.ResumeTiming();
-        doc->DoOpen(f.source);
-        if (!OpenSucceeded || doc->fState.NumberOfEntries != kEntries) {
-            state.SkipWithError("the dictionary did not open whole");
+        if (!openWhole(*doc, state))
             break;
-        }
     }
     doc.reset();
 }
 
-// The large dictionary opened once, or none (the benchmark told why) when it did not open whole.
+// The large dictionary opened once, or none when it did not open whole.
 std::unique_ptr<TDataDoc> openedOnce(benchmark::State &state)
 {
     auto doc = newDictionary();
-    doc->DoOpen(fixture().source);
-    if (OpenSucceeded && doc->fState.NumberOfEntries == kEntries)
-        return doc;
-    state.SkipWithError("the dictionary did not open whole");
-    return nullptr;
+    return openWhole(*doc, state) ? std::move(doc) : nullptr;
 }
 
 // The save half alone: the dictionary opened once, saved over its copy again and again.

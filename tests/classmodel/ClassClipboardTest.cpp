@@ -51,13 +51,7 @@ protected:
 
     TDgmShape *add(std::int16_t type, const std::string &name, SRect extent)
     {
-        std::unique_ptr<TDgmShape> shape = view->CreateShape(type);
-        shape->SetEntryName(name);
-        shape->fExtentRect = extent;
-        shape->CalcCenter();
-        shape->fMethod = doc->Method;
-        TDgmShape *raw = shape.get();
-        return doc->AddShapeToDiagram(shape, true) ? raw : nullptr;
+        return classframetest::AddNamedShape(*doc, *view, type, name, extent);
     }
 
     TConnection *join(TDgmShape &a, TDgmShape &b)

@@ -16,7 +16,9 @@
 
 #include <QTimer>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace classframetest {
 
@@ -45,6 +47,19 @@ inline void MakeUMLClassModel(std::unique_ptr<TERDDoc> &doc, std::unique_ptr<TER
     view = doc->MakeView();
     doc->SetPageCount(2, 2);
     LastError = 0;
+}
+
+// A shape of `type` named `name` over `extent`, added to the model's current diagram; null when
+// the diagram refused it.
+inline TDgmShape *AddNamedShape(TERDDoc &doc, TERDView &view, std::int16_t type, const std::string &name, SRect extent)
+{
+    std::unique_ptr<TDgmShape> shape = view.CreateShape(type);
+    shape->SetEntryName(name);
+    shape->fExtentRect = extent;
+    shape->CalcCenter();
+    shape->fMethod = doc.Method;
+    TDgmShape *raw = shape.get();
+    return doc.AddShapeToDiagram(shape, true) ? raw : nullptr;
 }
 
 } // namespace classframetest

@@ -61,13 +61,7 @@ protected:
 
     TDgmShape *add(const std::string &name, SRect extent)
     {
-        std::unique_ptr<TDgmShape> shape = view->CreateShape(kEntityType);
-        shape->SetEntryName(name);
-        shape->fExtentRect = extent;
-        shape->CalcCenter();
-        shape->fMethod = doc->Method;
-        TDgmShape *raw = shape.get();
-        return doc->AddShapeToDiagram(shape, true) ? raw : nullptr;
+        return classframetest::AddNamedShape(*doc, *view, kEntityType, name, extent);
     }
 
     void copyAll()
