@@ -2,8 +2,9 @@
 # Sets up a Debian machine for Quorvane, builds it, and then runs, tests, benchmarks or fuzzes it.
 #   scripts/setup.sh run      install what is missing, build, start Quorvane
 #   scripts/setup.sh test     install what is missing, check the layers (and, once the tree is
-#                             formatted, the format), build with warnings as errors and line
-#                             tables only, run every test headless
+#                             formatted, the format), build with warnings as errors, line tables
+#                             only and AddressSanitizer with UndefinedBehaviorSanitizer, run every
+#                             test headless; any sanitizer report fails the run
 #   scripts/setup.sh bench    build in release mode and run every benchmark
 #   scripts/setup.sh asan     build and run every test under AddressSanitizer and UBSan
 #   scripts/setup.sh fuzz [S] [names]  build the libFuzzer targets with clang, run each (or those
@@ -49,6 +50,15 @@ build() {
   cmake --build "$dir" -j "$JOBS"
 }
 
+# Every test under the sanitizers: the first report ends its program with a failure.
+run_sanitized_tests() {
+  QT_QPA_PLATFORM=offscreen \
+    ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=23 \
+    LSAN_OPTIONS="suppressions=$ROOT/fuzz/lsan.supp" \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir "$1" --output-on-failure -j "$JOBS"
+}
+
 case "${1:-test}" in
   deps)
     install_deps ;;
@@ -63,10 +73,13 @@ case "${1:-test}" in
     if [ -e "$ROOT/.clang-format-enforced" ]; then
       scripts/check-format.sh
     fi
-    configure build -DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON
-    python3 scripts/check-layers.py --build-dir build
-    build build -DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON
-    QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$JOBS" ;;
+    # The tests run once, in a build with AddressSanitizer and UBSan, so that a memory fault or
+    # undefined behaviour fails the run even where the plain program would not have crashed. It
+    # has a folder of its own, so that `run` keeps its plain build.
+    configure build-test -DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON -DQV_SANITIZE=ON
+    python3 scripts/check-layers.py --build-dir build-test
+    build build-test -DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON -DQV_SANITIZE=ON
+    run_sanitized_tests build-test ;;
   bench)
     install_deps
     build build-release -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF
@@ -74,8 +87,7 @@ case "${1:-test}" in
   asan)
     install_deps
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF
-    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --test-dir build-asan --output-on-failure -j "$JOBS" ;;
+    run_sanitized_tests build-asan ;;
   fuzz)
     install_deps
     secs="${2:-60}"

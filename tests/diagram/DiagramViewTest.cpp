@@ -3,6 +3,7 @@
 
 #include "ViewTestSupport.h"
 
+#include "app/core/TDocumentWindow.h"
 #include "diagram/model/DefaultShapeColours.h"
 #include "diagram/model/DocumentImages.h"
 #include "diagram/model/ShapeListHelpers.h"
@@ -748,4 +749,50 @@ TEST_F(ViewDrawing, ZoomingInAfterAnIconDrawsTheWholeDiagram)
     for (int x = frame.left(); x <= frame.right(); ++x)
         ink += image.pixel(x, frame.top()) != qRgb(255, 255, 255);
     EXPECT_GT(ink, frame.width() / 2) << "the frame of the symbol near the page's corner";
+}
+
+// Lifetime --------------------------------------------------------------------------------------------
+
+class ViewLifetime : public ViewFixture {};
+
+// Freeing a document before its view (a fixture, a failed open) must not leave the view reading the
+// freed document, in its destructor or anything it is asked afterwards.
+TEST_F(ViewLifetime, AViewOutlivingItsDocumentLetsGoOfIt)
+{
+    make("MDFD");
+    doc.reset();
+    EXPECT_EQ(view->MultiDoc, nullptr);
+    EXPECT_EQ(view->fDocument, nullptr);
+    view.reset();
+
+    // Making a second document in the fixture frees the first view before its document.
+    make("MDFD");
+    make("DESD");
+    EXPECT_EQ(&view->Doc(), doc.get());
+}
+
+namespace diagramviewtest {
+
+// Records, as it goes, whether its document was still there.
+class WitnessView : public KindView {
+public:
+    WitnessView(TMultiDoc *document, bool &documentWasThere) : KindView(document), fWitness(documentWasThere) {}
+    ~WitnessView() override { fWitness = MultiDoc != nullptr && fDocument != nullptr; }
+
+private:
+    bool &fWitness;
+};
+
+} // namespace diagramviewtest
+
+// A window that closes frees its view while the document is still there, then the document.
+TEST_F(ViewLifetime, ClosingAWindowFreesTheViewBeforeTheDocument)
+{
+    bool documentWasThere = false;
+    auto document = std::make_unique<KindDoc>("MDFD");
+    auto witness = std::make_unique<diagramviewtest::WitnessView>(document.get(), documentWasThere);
+    auto *window = new TDocumentWindow;
+    window->SetDocument(std::move(document), std::move(witness));
+    delete window;
+    EXPECT_TRUE(documentWasThere);
 }

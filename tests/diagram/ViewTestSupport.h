@@ -93,6 +93,8 @@ protected:
     // A document of the kind with its view; the current diagram sized by pages.
     void make(const std::string &fileType = "MDFD", std::int16_t across = 1, std::int16_t down = 1)
     {
+        // The old view goes before the document it shows.
+        view.reset();
         doc = std::make_unique<KindDoc>(fileType);
         view = std::make_unique<KindView>(doc.get());
         doc->SetPageCount(across, down);

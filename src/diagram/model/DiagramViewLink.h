@@ -38,4 +38,7 @@ public:
     // Stores (or discards, when empty) the text of the in-place editor and closes it; saving,
     // menu set-up and zoom changes call it first. Nothing while no text is being edited.
     virtual void EndTextEdit(bool openNextLine) { (void)openNextLine; }
+    // The document is being freed while the view still exists: the view lets go of it, so that
+    // nothing it does afterwards (its own destruction included) reads the freed document.
+    virtual void DocumentGone() {}
 };

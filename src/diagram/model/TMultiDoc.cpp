@@ -74,6 +74,11 @@ TMultiDoc::TMultiDoc(std::string fileType) : TDocument(std::move(fileType)) {}
 
 TMultiDoc::~TMultiDoc()
 {
+    if (fViewLink) {
+        DiagramViewLink *view = fViewLink;
+        fViewLink = nullptr;
+        view->DocumentGone();
+    }
     FreeDiagrams();
 }
 

@@ -41,6 +41,13 @@ TMultiView::~TMultiView()
         MultiDoc->fView = nullptr;
 }
 
+void TMultiView::DocumentGone()
+{
+    if (fDocument == MultiDoc)
+        fDocument = nullptr;
+    MultiDoc = nullptr;
+}
+
 void TMultiView::IMultiView(TMultiDoc *document)
 {
     SavedTool = 0;

@@ -68,6 +68,7 @@ class TMultiView : public TView, public DiagramViewLink {
 public:
     explicit TMultiView(TMultiDoc *document);
     ~TMultiView() override;
+    void DocumentGone() override;
 
     // Initialises the view's fields and makes it its document's view.
     void IMultiView(TMultiDoc *document);
