@@ -130,3 +130,18 @@ void UnbindAllCodeWindows()
             window->UpdateBrowseWindow(true);
     }
 }
+
+void TDataDoc::UpdateCodeWindows(bool redraw)
+{
+    ::UpdateCodeWindows(*this, redraw);
+}
+
+void TDataDoc::ClearCodeWindowSelections()
+{
+    ::ClearCodeWindowSelections(*this);
+}
+
+void TDataDoc::DropDeletedCodeWindowEntries()
+{
+    ::DropDeletedCodeWindowEntries(*this);
+}

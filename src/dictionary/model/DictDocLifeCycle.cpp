@@ -2,6 +2,7 @@
 // document's file.
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
+#include "app/documents/DocumentFileHead.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/DictionaryFormApi.h"
@@ -73,6 +74,17 @@ TDictView *TDictDoc::MakeEntryListView(QWidget *parent)
 TView *TDictDoc::DoMakeViews()
 {
     return MakeEntryListView(nullptr);
+}
+
+// Font --------------------------------------------------------------------------------------------------
+
+void TDictDoc::SetEntryWindowFont(const std::string &fontName, std::int16_t size)
+{
+    fDocInfo.WindowsStdTextFont = fontName.substr(0, kDocInfoFontBytes - 1);
+    fDocInfo.WindowsStdTextSize = size;
+    RowHeight = static_cast<std::int16_t>(size + 6);
+    if (fWindowApi)
+        fWindowApi->SetEntryFieldsFont(fDocInfo.WindowsStdTextFont, size);
 }
 
 // Title -------------------------------------------------------------------------------------------------

@@ -544,4 +544,5 @@ void TDictDoc::ReadFromXML(TXMLNode &group)
     }
     CheckEntryTreeAfterRead();
     fState.Ver = kDictionaryProgramVersion;
+    SetEntryWindowFont(fDocInfo.WindowsStdTextFont, fDocInfo.WindowsStdTextSize);
 }
