@@ -15,6 +15,8 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
+#include "shapes/structured/TLink.h"
+#include "shapes/structured/TModule.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -349,6 +351,19 @@ void TMultiCmd::ReattachLinesOfNode(TDgmShape &node, bool selectedOnly, bool noR
     }
     if (changed && !noRedraw)
         RedrawView();
+}
+
+void TMultiCmd::SetModuleType(TModule &module, std::int16_t moduleType)
+{
+    if (fMultiDoc) {
+        std::int16_t position = 1, id = 0;
+        while (NextIDlstItem(position, module.fLinelst, id)) {
+            auto *link = dynamic_cast<TLink *>(fMultiDoc->ShapeByID(id));
+            if (link && link->fNode1ID != 0 && IDlstContains(module.fPrntlst, link->fNode1ID))
+                link->fLibraryLink = moduleType == kLibraryModule;
+        }
+    }
+    module.fModuleType = moduleType;
 }
 
 std::unique_ptr<TDgmShape> TMultiCmd::RemoveShapeAndRedraw()
