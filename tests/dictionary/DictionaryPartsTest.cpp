@@ -111,7 +111,7 @@ TEST_F(DictionaryParts, ANewProjectSetsTheLanguageAndChecksOfItsDictionary)
         bool dataModels, classModels;
         bool sqlChecks, memberChecks;
     } cases[] = {
-        {8, true, true, true, true},    // data models switch the table checks on
+        {8, true, true, true, true},      // data models switch the table checks on
         {11, false, false, false, false}, // no class models: no operation or attribute checks
         {3, false, true, false, true},
     };

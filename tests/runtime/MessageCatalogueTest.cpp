@@ -163,7 +163,8 @@ TEST_F(MessageCatalogueTest, EditorAndDictionaryMessagesSayWhatTheyMean)
         {154, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of a different relation width."},
         {155, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of a different diagram object height."},
         {156, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of a different diagram object width."},
-        {203, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of different Display Inverse Relations default."},
+        {203, "INCOMPATIBLE CLIPBOARD",
+         "Clipboard incompatible because of different Display Inverse Relations default."},
         {204, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of different Confine Relations default."},
         {205, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of different Confine Objects default."},
         {2049, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of a different method."},
@@ -187,8 +188,7 @@ TEST_F(MessageCatalogueTest, EditorAndDictionaryMessagesSayWhatTheyMean)
         {2743, "UNEXPECTED XML DATA", "The XML file contained unexpected data."},
         {2888, "RECURSIVE LOOP", "Command failed due to recursion between dictionary entries involving entry: "},
         {138, "UNDEFINED ENTRY", "Command aborted due to undefined dictionary entry..."},
-        {157, "DICTIONARY UNAVAILABLE",
-         "A dictionary entry alias refers to a dictionary that is not currently open: "},
+        {157, "DICTIONARY UNAVAILABLE", "A dictionary entry alias refers to a dictionary that is not currently open: "},
         // The limits the program has, not the older ones.
         {420, "TOO MANY ICONS", "Only 1000 user defined icons are allowed in a document."},
     };

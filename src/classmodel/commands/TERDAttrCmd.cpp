@@ -175,6 +175,7 @@ void TERDAttrCmd::Doit()
     CurrentShapeDocumentScope shapesAsk(&fERDDoc.ShapeApi());
     LastError = 0;
     Changed = false;
+    fRenameFollowed = false;
     fHost.Changed = false;
     if (!fShape)
         fShape = fERDDoc.SelectedShape;
@@ -194,8 +195,18 @@ void TERDAttrCmd::Doit()
         LastError = 0;
     }
     fERDDoc.UpdateSelectionState();
-    if (Changed)
-        fERDDoc.BumpChangeCount();
+    if (!Changed || !fShape)
+        return;
+    fERDDoc.BumpChangeCount();
+    fERDView.ShowCurrentDiagramInContents();
+    // Classes, relations, connections and structures keep their names in the dialogs' values;
+    // the framework's dialogs in the command's own.
+    const bool ownValues = fShape->Typ == kEntityType || fShape->Typ == kRelationType || fShape->Typ == kConnectionType
+                           || fShape->Typ == kIsAType;
+    if (ownValues)
+        FollowRenamedObject(fHost.New.EntryName, fHost.Old.EntryName);
+    else
+        FollowRenamedObject(After.EntryName, Before.EntryName);
 }
 
 // The Caption tool puts a new caption into the diagram before asking for its text, and no placing

@@ -5,16 +5,20 @@
 #include "classmodel/commands/TERDPasteCmd.h"
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/view/TERDView.h"
+#include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
 #include "runtime/IDList.h"
+#include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/draw/ScopedDrawingState.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
+
+#include <QScopeGuard>
 
 #include <memory>
 #include <vector>
@@ -79,6 +83,16 @@ void TERDCutCopyCmd::Doit()
         fCancelled = true;
         return;
     }
+    // With Shift held the picture is the whole drawing area, as on paper, with the title block;
+    // the switches are the copy's alone and come back as they were, an image command's included.
+    const bool savedPaperSize = ImageCmdMakePaperSize;
+    const bool savedTitleBlock = ImageCmdTitleBlock;
+    const auto restoreSwitches = qScopeGuard([&] {
+        ImageCmdMakePaperSize = savedPaperSize;
+        ImageCmdTitleBlock = savedTitleBlock;
+    });
+    if (EventShiftDown)
+        ImageCmdMakePaperSize = ImageCmdTitleBlock = true;
     std::unique_ptr<TERDDoc> made = MakeERDClipboardDocument(fERDDoc);
     TERDDoc *clip = made.get();
     std::int16_t count = 0;
@@ -93,12 +107,19 @@ void TERDCutCopyCmd::Doit()
             target->VPages = source->VPages;
             target->ShowLogical = source->ShowLogical;
         }
+    // A picture of paper size takes the clipboard view's whole image, sized to the diagram's pages.
+    if (ImageCmdMakePaperSize)
+        if (const DgmRec *source = fERDDoc.UsedDiagram(fERDDoc.CurrentLevel)) {
+            const MessageNumber pending = LastError;
+            clip->SetPageCount(source->HPages, source->VPages);
+            LastError = pending;
+        }
     SPoint origin{0, 0};
     {
         // The offset moves the copies to the clipboard's corner; the print offset it passes
         // through is the drawing state's and comes back as it was.
         ScopedDrawingState saved;
-        clipView->CalcDrawOrigin(extent, false, false, origin);
+        clipView->CalcDrawOrigin(extent, ImageCmdMakePaperSize, ImageCmdCenterOnPaper, origin);
     }
     LastERDCopyOffset = origin;
     clip->SetShapeTableSize(fERDDoc.MaxID);
@@ -161,7 +182,12 @@ void TERDCutCopyCmd::Doit()
 
     TERDView *clipViewRaw = clipView.release();
     made.release();
+    // The source window may close while the clipboard stays: it lends its title block only while
+    // the picture is made.
+    if (ImageCmdTitleBlock)
+        clipViewRaw->TitleBlockSource = &fERDView;
     App->SetClipboard(clipViewRaw, "MERD");
+    clipViewRaw->TitleBlockSource = nullptr;
     BeginReplace();
     if (!copy) {
         RedrawView();

@@ -78,6 +78,7 @@ void TAttrCmd::Doit()
 {
     LastError = 0;
     Changed = false;
+    fRenameFollowed = false;
     if (!fShape && fMultiDoc && fMultiDoc->SingleSelected)
         fShape = fMultiDoc->SelectedShape;
     if (!fShape || !fMultiDoc) {
@@ -118,8 +119,11 @@ void TAttrCmd::Doit()
         ShowLastError();
     LastError = 0;
     fMultiDoc->UpdateSelectionState();
-    if (Changed)
+    if (Changed) {
         fMultiDoc->BumpChangeCount();
+        if (fMultiDoc->fViewLink)
+            fMultiDoc->fViewLink->ShowCurrentDiagramInContents();
+    }
 }
 
 // Undo and redo ----------------------------------------------------------------------------------
@@ -464,17 +468,22 @@ int TAttrCmd::AskRenameScope(bool newNameInUse, bool oldNameInUse)
     return kRenameLocally;
 }
 
+void TAttrCmd::FollowRenamedObject(const std::string &newName, const std::string &oldName)
+{
+    if (fRenameFollowed || !fMultiDoc || !fShape || oldName.empty() || newName == oldName)
+        return;
+    fRenameFollowed = true;
+    const DgmRec *diagram = fMultiDoc->UsedDiagram(fShape->fMyLevel);
+    const std::string title = diagram ? diagram->DiagramTitle : std::string();
+    ShowAffectedRqtReferences(*fMultiDoc, 2, title, newName, oldName);
+    RenamePathReferences(*fMultiDoc, 2, title, newName, oldName);
+}
+
 void TAttrCmd::SyncDictionaryEntry()
 {
     if (!fMultiDoc || !fShape)
         return;
-    // Requirement references and path links to the object follow its new name.
-    if (!Before.EntryName.empty() && After.EntryName != Before.EntryName) {
-        const DgmRec *diagram = fMultiDoc->UsedDiagram(fShape->fMyLevel);
-        const std::string title = diagram ? diagram->DiagramTitle : std::string();
-        ShowAffectedRqtReferences(*fMultiDoc, 2, title, After.EntryName, Before.EntryName);
-        RenamePathReferences(*fMultiDoc, 2, title, After.EntryName, Before.EntryName);
-    }
+    FollowRenamedObject(After.EntryName, Before.EntryName);
     DiagramEditServices &dictionary = DiagramEditHooks();
     const std::string fileName = fileNameOnly(fMultiDoc->fFilename);
     if (!CurrentDictionaryReferences(*fMultiDoc)) {

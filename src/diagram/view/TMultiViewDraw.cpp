@@ -211,8 +211,14 @@ void TMultiView::DrawDiagram(const QRect *clip)
     TitleBlockRect = SRect{0, 0, 0, 0};
     if (doc.ShowDiagramTitles && !clipboard)
         DrawPageTitles();
-    if (!clipboard)
+    if (!clipboard) {
         DrawTitleBlocks();
+    } else if (TitleBlockSource && TitleBlockSource != this) {
+        // Drawn on this picture: where the source window last showed one stays as it was.
+        const SRect shown = TitleBlockSource->TitleBlockRect;
+        TitleBlockSource->DrawTitleBlocks();
+        TitleBlockSource->TitleBlockRect = shown;
+    }
     if (doc.ShowPageBreaks && !clipboard && !Printing)
         DrawPageBreaks();
 
