@@ -14,6 +14,7 @@
 #include "shapes/common/TCaption.h"
 #include "shapes/states/TIsA.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
