@@ -1,11 +1,11 @@
 // What the framework asks of a data dictionary document through its DictionaryDocumentApi.
 #include "app/services/ServiceSlot.h"
+#include "diagram/model/TMultiDoc.h"
 #include "dictionary/composition/CompositionParser.h"
-#include "runtime/MsgB.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/navigation/ReferenceNavigation.h"
-#include "diagram/model/TMultiDoc.h"
+#include "runtime/MsgB.h"
 
 std::vector<std::string> TDataDoc::NamespaceFolders()
 {
