@@ -3,6 +3,7 @@
 
 #include "EditTestSupport.h"
 
+#include "diagram/commands/ModuleType.h"
 #include "diagram/commands/TDgmShapeDragger.h"
 #include "runtime/IDList.h"
 #include "runtime/draw/DrawingState.h"
@@ -327,13 +328,13 @@ TEST_F(MultiCmd, ALibraryModuleMarksTheLinksFromItsCallersOnly)
     AddToIDlst(below->fPrntlst, library->fIdentifier, false);
 
     TMultiCmd command(0, nullptr, &doc);
-    command.SetModuleType(*library, kLibraryModule);
+    SetModuleType(command, *library, kLibraryModule);
     EXPECT_EQ(library->fModuleType, kLibraryModule);
     EXPECT_TRUE(fromCaller->fLibraryLink);
     EXPECT_FALSE(fromFormer->fLibraryLink);
     EXPECT_FALSE(toBelow->fLibraryLink) << "the link to the module it calls is not one to a library";
 
-    command.SetModuleType(*library, kFunctionModule);
+    SetModuleType(command, *library, kFunctionModule);
     EXPECT_EQ(library->fModuleType, kFunctionModule);
     EXPECT_FALSE(fromCaller->fLibraryLink);
 }

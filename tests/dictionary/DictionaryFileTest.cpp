@@ -3,6 +3,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/documents/DocumentFactory.h"
+#include "dictionary/model/EntryWindowFont.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/storage/DictionaryBlocks.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
@@ -362,7 +363,7 @@ TEST_F(DictionaryFile, OpeningAppliesTheStoredFontAndRefreshesTheRequirementsWha
     EXPECT_EQ(refreshed, 2) << "a refused file leaves the requirement list matching the dictionaries open";
     DictionaryCommandHooks.RefreshRequirementList.Unregister();
 
-    back->SetEntryWindowFont(std::string(40, 'F'), 9);
+    SetEntryWindowFont(*back, std::string(40, 'F'), 9);
     EXPECT_EQ(back->fDocInfo.WindowsStdTextFont, std::string(31, 'F'));
     EXPECT_EQ(window.fontName, std::string(31, 'F'));
     EXPECT_EQ(back->RowHeight, 15);

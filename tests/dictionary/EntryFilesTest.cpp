@@ -269,24 +269,6 @@ TEST_F(EntryFiles, CodeWindowsFollowTheDictionaryThatUpdatesThem)
     EXPECT_EQ(browse.selectedClass, 0);
 }
 
-// The dictionary's own commands reach its code windows through the document (saving an entry,
-// defining an object's entry, the default colours).
-TEST_F(EntryFiles, TheDictionaryDocumentUpdatesItsCodeWindows)
-{
-    TDataDoc doc;
-    docRef(doc, "main.cpp", "CODE");
-    docRef(doc, "main.brw", "BROW");
-    FakeCodeWindow &code = window("CODE", "/p/Main.cpp");
-    FakeCodeWindow &browse = window("BROW", "/p/Main.brw");
-    TDictDoc &dictionary = doc;
-    dictionary.UpdateCodeWindows(true);
-    EXPECT_EQ(code.bound, &doc);
-    EXPECT_EQ(browse.bound, &doc);
-    browse.selectedClass = 4;
-    dictionary.DropDeletedCodeWindowEntries();
-    EXPECT_EQ(browse.selectedClass, 0) << "no entry has slot 4";
-}
-
 TEST_F(EntryFiles, ReleasingANonCurrentDictionaryEmptiesOnlyItsSlot)
 {
     auto current = std::make_unique<TDataDoc>();

@@ -66,6 +66,7 @@ struct Expansion {
     std::vector<std::string> &list;
     int depth = 0;
     bool failed = false;
+    bool notAvailableShown = false;
 
     void add(TDocument &dictionary, const std::string &name)
     {
@@ -114,6 +115,12 @@ struct Expansion {
                 add(dictionary, name);
             for (const std::string &part : makeup.names)
                 expand(dictionary, part);
+            break;
+        case EntryMakeup::Kind::NotAvailable:
+            failed = true;
+            if (!notAvailableShown)
+                ReportNotAvailable("Expanding dictionary entries into primitives");
+            notAvailableShown = true;
             break;
         }
         --depth;

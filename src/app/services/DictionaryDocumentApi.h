@@ -14,10 +14,11 @@ struct EntryCodeFolder {
 };
 
 // An entry as its expansion into primitives sees it: not defined; an alias to an entry of
-// another dictionary (open, or not: then `aliasName` is the name the alias gives); or an entry
-// whose composition uses `names`, in order and with the composition's marks (none: a primitive).
+// another dictionary (open, or not: then `aliasName` is the name the alias gives); an entry
+// whose composition uses `names` (none: a primitive); or an entry whose composition this build
+// cannot read yet (the expansion says so).
 struct EntryMakeup {
-    enum class Kind { Undefined, Alias, Entry } kind = Kind::Undefined;
+    enum class Kind { Undefined, Alias, Entry, NotAvailable } kind = Kind::Undefined;
     TDocument *aliasDictionary = nullptr; // nil: the other dictionary is not open
     std::string aliasName;
     std::vector<std::string> names;

@@ -184,10 +184,11 @@ void TERDCutCopyCmd::Doit()
     made.release();
     // The source window may close while the clipboard stays: it lends its title block only while
     // the picture is made.
+    TMultiView *const savedSource = PictureTitleBlockSource;
     if (ImageCmdTitleBlock)
-        clipViewRaw->TitleBlockSource = &fERDView;
+        PictureTitleBlockSource = &fERDView;
     App->SetClipboard(clipViewRaw, "MERD");
-    clipViewRaw->TitleBlockSource = nullptr;
+    PictureTitleBlockSource = savedSource;
     BeginReplace();
     if (!copy) {
         RedrawView();

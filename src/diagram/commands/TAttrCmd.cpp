@@ -78,7 +78,6 @@ void TAttrCmd::Doit()
 {
     LastError = 0;
     Changed = false;
-    fRenameFollowed = false;
     if (!fShape && fMultiDoc && fMultiDoc->SingleSelected)
         fShape = fMultiDoc->SelectedShape;
     if (!fShape || !fMultiDoc) {
@@ -468,22 +467,17 @@ int TAttrCmd::AskRenameScope(bool newNameInUse, bool oldNameInUse)
     return kRenameLocally;
 }
 
-void TAttrCmd::FollowRenamedObject(const std::string &newName, const std::string &oldName)
-{
-    if (fRenameFollowed || !fMultiDoc || !fShape || oldName.empty() || newName == oldName)
-        return;
-    fRenameFollowed = true;
-    const DgmRec *diagram = fMultiDoc->UsedDiagram(fShape->fMyLevel);
-    const std::string title = diagram ? diagram->DiagramTitle : std::string();
-    ShowAffectedRqtReferences(*fMultiDoc, 2, title, newName, oldName);
-    RenamePathReferences(*fMultiDoc, 2, title, newName, oldName);
-}
-
 void TAttrCmd::SyncDictionaryEntry()
 {
     if (!fMultiDoc || !fShape)
         return;
-    FollowRenamedObject(After.EntryName, Before.EntryName);
+    // Requirement references and path links to the object follow its new name.
+    if (!Before.EntryName.empty() && After.EntryName != Before.EntryName) {
+        const DgmRec *diagram = fMultiDoc->UsedDiagram(fShape->fMyLevel);
+        const std::string title = diagram ? diagram->DiagramTitle : std::string();
+        ShowAffectedRqtReferences(*fMultiDoc, 2, title, After.EntryName, Before.EntryName);
+        RenamePathReferences(*fMultiDoc, 2, title, After.EntryName, Before.EntryName);
+    }
     DiagramEditServices &dictionary = DiagramEditHooks();
     const std::string fileName = fileNameOnly(fMultiDoc->fFilename);
     if (!CurrentDictionaryReferences(*fMultiDoc)) {

@@ -110,9 +110,6 @@ public:
     int AskRenameScope(bool newNameInUse, bool oldNameInUse);
     void SyncDictionaryEntry();
     void RenameSameNamedShapes();
-    // Requirement references and path links to the object follow its new entry name: once for
-    // each running of the command, whichever of its steps gets there first.
-    void FollowRenamedObject(const std::string &newName, const std::string &oldName);
 
     // Takes the command's shape out of the diagram (a caption whose text was emptied); undo puts
     // it back, redo takes it out again, and the commit frees it.
@@ -142,7 +139,6 @@ protected:
     bool OccurrencesDiffer(const std::string &name);
     void ApplyToSameNamed(TDgmShape &other);
 
-    bool fRenameFollowed = false;
     std::unique_ptr<TDgmShape> fRemovedShape;
     // The shape was put back by Undoit and leaves again on Redoit.
     bool fRemovedPending = false;

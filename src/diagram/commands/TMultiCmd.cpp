@@ -4,6 +4,7 @@
 #include "app/core/TView.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/ModuleType.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
@@ -353,12 +354,12 @@ void TMultiCmd::ReattachLinesOfNode(TDgmShape &node, bool selectedOnly, bool noR
         RedrawView();
 }
 
-void TMultiCmd::SetModuleType(TModule &module, std::int16_t moduleType)
+void SetModuleType(TMultiCmd &command, TModule &module, std::int16_t moduleType)
 {
-    if (fMultiDoc) {
+    if (TMultiDoc *document = command.fMultiDoc) {
         std::int16_t position = 1, id = 0;
         while (NextIDlstItem(position, module.fLinelst, id)) {
-            auto *link = dynamic_cast<TLink *>(fMultiDoc->ShapeByID(id));
+            auto *link = dynamic_cast<TLink *>(document->ShapeByID(id));
             if (link && link->fNode1ID != 0 && IDlstContains(module.fPrntlst, link->fNode1ID))
                 link->fLibraryLink = moduleType == kLibraryModule;
         }

@@ -9,7 +9,6 @@
 class DiagramEditRules;
 class TDgmShape;
 class TLine;
-class TModule;
 class TMultiDoc;
 class TView;
 
@@ -67,9 +66,6 @@ public:
     void ReattachLinesOfNode(TDgmShape &node, bool selectedOnly, bool noRedraw);
     // Scrolls so that a point (image coordinates) shows.
     void ScrollPointIntoView(SPoint point);
-    // Gives a structure chart module its type; the links from its callers become library links
-    // exactly when the type is Library (2).
-    void SetModuleType(TModule &module, std::int16_t moduleType);
 
     DiagramEditRules &Rules() const;
     // Redraws the view (through the document's view link when there is no view object).

@@ -159,9 +159,6 @@ public:
     void CalcDrawOrigin(const SRect &extent, bool wholeVisibleArea, bool centre, SPoint &origin);
     // Where a title block was last drawn on the image (zoomed), after a redraw.
     SRect TitleBlockRect{0, 0, 0, 0};
-    // A clipboard view whose copy includes the title block draws the title blocks of the view the
-    // copy came from; set only while the copy makes its picture (null otherwise).
-    TMultiView *TitleBlockSource = nullptr;
     // Draws the document's title block on page (across, down) and records its rectangle.
     virtual void DrawTitleBlockOnPage(std::int16_t across, std::int16_t down);
     // Records a title block drawn at `zoomedRect` on the image (the first with a top other than 0

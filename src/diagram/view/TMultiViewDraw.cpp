@@ -3,6 +3,7 @@
 
 #include "app/options/AppOptions.h"
 #include "app/printing/TitleBlock.h"
+#include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/titleblock/TitleBlockDrawing.h"
@@ -213,11 +214,12 @@ void TMultiView::DrawDiagram(const QRect *clip)
         DrawPageTitles();
     if (!clipboard) {
         DrawTitleBlocks();
-    } else if (TitleBlockSource && TitleBlockSource != this) {
+    } else if (PictureTitleBlockSource && PictureTitleBlockSource != this) {
         // Drawn on this picture: where the source window last showed one stays as it was.
-        const SRect shown = TitleBlockSource->TitleBlockRect;
-        TitleBlockSource->DrawTitleBlocks();
-        TitleBlockSource->TitleBlockRect = shown;
+        TMultiView &source = *PictureTitleBlockSource;
+        const SRect shown = source.TitleBlockRect;
+        source.DrawTitleBlocks();
+        source.TitleBlockRect = shown;
     }
     if (doc.ShowPageBreaks && !clipboard && !Printing)
         DrawPageBreaks();

@@ -130,18 +130,3 @@ void UnbindAllCodeWindows()
             window->UpdateBrowseWindow(true);
     }
 }
-
-void TDataDoc::UpdateCodeWindows(bool redraw)
-{
-    ::UpdateCodeWindows(*this, redraw);
-}
-
-void TDataDoc::ClearCodeWindowSelections()
-{
-    ::ClearCodeWindowSelections(*this);
-}
-
-void TDataDoc::DropDeletedCodeWindowEntries()
-{
-    ::DropDeletedCodeWindowEntries(*this);
-}

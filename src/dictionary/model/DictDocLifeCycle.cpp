@@ -7,6 +7,7 @@
 #include "app/options/AppOptions.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/form/EntryFormCommands.h"
+#include "dictionary/model/EntryWindowFont.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
@@ -78,13 +79,13 @@ TView *TDictDoc::DoMakeViews()
 
 // Font --------------------------------------------------------------------------------------------------
 
-void TDictDoc::SetEntryWindowFont(const std::string &fontName, std::int16_t size)
+void SetEntryWindowFont(TDictDoc &document, const std::string &fontName, std::int16_t size)
 {
-    fDocInfo.WindowsStdTextFont = fontName.substr(0, kDocInfoFontBytes - 1);
-    fDocInfo.WindowsStdTextSize = size;
-    RowHeight = static_cast<std::int16_t>(size + 6);
-    if (fWindowApi)
-        fWindowApi->SetEntryFieldsFont(fDocInfo.WindowsStdTextFont, size);
+    document.fDocInfo.WindowsStdTextFont = fontName.substr(0, kDocInfoFontBytes - 1);
+    document.fDocInfo.WindowsStdTextSize = size;
+    document.RowHeight = static_cast<std::int16_t>(size + 6);
+    if (DictionaryWindowApi *window = document.WindowApi())
+        window->SetEntryFieldsFont(document.fDocInfo.WindowsStdTextFont, size);
 }
 
 // Title -------------------------------------------------------------------------------------------------

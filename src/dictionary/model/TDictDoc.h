@@ -241,11 +241,6 @@ public:
     const std::string &TextTemplateText(int i) const;
     void SetTextTemplate(int i, const std::string &name, const std::string &text);
 
-    // The standard text font of the dictionary window: kept in the document information (the name
-    // cut to what it stores), the entry list's rows sized by it (the size plus 6 pixels), and the
-    // window's name and text fields shown in it.
-    void SetEntryWindowFont(const std::string &fontName, std::int16_t size);
-
     // Upward interfaces (null: no window, no team file).
     void SetWindowApi(DictionaryWindowApi *api) { fWindowApi = api; }
     void SetTeamApi(DictionaryTeamApi *api) { fTeamApi = api; }
@@ -424,10 +419,6 @@ public:
     void DoWrite() override;
     void DoRead() override;
     void WriteBody();
-    // The open code, browse, specification and test windows this dictionary references.
-    void UpdateCodeWindows(bool redraw) override;
-    void ClearCodeWindowSelections() override;
-    void DropDeletedCodeWindowEntries() override;
     // After a file's entries were put into their slots: whether the stored tree holds together
     // (every link in range, no entry reached twice, weights right, keys in order, every entry in
     // the tree), judged from the compact index alone but for the keys of neighbours.

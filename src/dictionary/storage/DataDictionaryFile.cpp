@@ -4,6 +4,8 @@
 // template texts; a team dictionary's data after the fixed blocks is its team layer's.
 #include "app/core/AppGlobals.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
+#include "dictionary/files/CodeWindowBinding.h"
+#include "dictionary/model/EntryWindowFont.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/storage/DictionaryBlocks.h"
@@ -484,9 +486,9 @@ void TDataDoc::DoRead()
         SetFormSize(fMainForm, fDocInfo.WindowRect,
                     static_cast<std::uint16_t>(fDocInfo.WindowScroll.X)
                         | static_cast<std::uint32_t>(static_cast<std::uint16_t>(fDocInfo.WindowScroll.Y)) << 16);
-    SetEntryWindowFont(fDocInfo.WindowsStdTextFont, fDocInfo.WindowsStdTextSize);
+    SetEntryWindowFont(*this, fDocInfo.WindowsStdTextFont, fDocInfo.WindowsStdTextSize);
     // Open code and browse windows that this dictionary references bind to it.
-    UpdateCodeWindows(true);
+    ::UpdateCodeWindows(*this, true);
 }
 
 bool TDataDoc::StoredTreeIsSound() const
