@@ -360,7 +360,8 @@ TEST_F(DictionaryFile, OpeningAppliesTheStoredFontAndRefreshesTheRequirementsWha
 
     writeFile(path("Future.dd"), asVersion(readFile(path("Font.dd")), 1301));
     refused("Future.dd");
-    EXPECT_EQ(refreshed, 2) << "a refused file leaves the requirement list matching the dictionaries open";
+    // The refused reading refreshes the list, and so does the release of the document it left.
+    EXPECT_EQ(refreshed, 3) << "a refused file leaves the requirement list matching the dictionaries open";
     DictionaryCommandHooks.RefreshRequirementList.Unregister();
 
     SetEntryWindowFont(*back, std::string(40, 'F'), 9);

@@ -20,6 +20,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -107,20 +108,26 @@ void TERDCutCopyCmd::Doit()
             target->VPages = source->VPages;
             target->ShowLogical = source->ShowLogical;
         }
-    // A picture of paper size takes the clipboard view's whole image, sized to the diagram's pages.
-    if (ImageCmdMakePaperSize)
-        if (const DgmRec *source = fERDDoc.UsedDiagram(fERDDoc.CurrentLevel)) {
-            const MessageNumber pending = LastError;
-            clip->SetPageCount(source->HPages, source->VPages);
-            LastError = pending;
-        }
     SPoint origin{0, 0};
     {
         // The offset moves the copies to the clipboard's corner; the print offset it passes
         // through is the drawing state's and comes back as it was.
         ScopedDrawingState saved;
-        clipView->CalcDrawOrigin(extent, ImageCmdMakePaperSize, ImageCmdCenterOnPaper, origin);
+        clipView->CalcDrawOrigin(extent, false, false, origin);
     }
+    // A picture of paper size is the diagram's pages, the copies centred on them when asked.
+    if (ImageCmdMakePaperSize)
+        if (const DgmRec *source = fERDDoc.UsedDiagram(fERDDoc.CurrentLevel)) {
+            const auto side = [](std::int32_t pages, std::int16_t page) {
+                return static_cast<std::int16_t>(std::clamp<std::int32_t>(pages * page, 1, 32767));
+            };
+            const SPoint paper{side(source->HPages, fERDDoc.PageWide), side(source->VPages, fERDDoc.PageHigh)};
+            if (ImageCmdCenterOnPaper) {
+                origin.X = static_cast<std::int16_t>(origin.X + (paper.X - (extent.Right - extent.Left)) / 2);
+                origin.Y = static_cast<std::int16_t>(origin.Y + (paper.Y - (extent.Bottom - extent.Top)) / 2);
+            }
+            clip->ClipSize = paper;
+        }
     LastERDCopyOffset = origin;
     clip->SetShapeTableSize(fERDDoc.MaxID);
 
