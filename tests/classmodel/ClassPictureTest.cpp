@@ -15,6 +15,7 @@
 #include "classmodel/view/TERDView.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/TDgmPasteCmd.h"
+#include "diagram/model/DgmRec.h"
 #include "runtime/InputState.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
@@ -137,18 +138,21 @@ TEST_F(ClassPicture, AShiftCopyIsAPictureOfThePaperWithTheTitleBlock)
     doc->TitleBlock.RowCount = 1;
     doc->TitleBlock.EachPage = true;
     doc->TitleBlock.FramePage = true;
-    const SRect shownBefore = view->TitleBlockRect;
 
     copyAll();
     const QImage plain = form->Picture().picture();
     EXPECT_EQ(plain.size(), QSize(100 + 16, 60 + 16)) << "without Shift only the selection";
+    const SRect shownBefore = view->TitleBlockRect;
 
     EventShiftDown = true;
     copyAll();
     EventShiftDown = false;
     TMultiDoc *clip = PrivateClipboardDocument();
     ASSERT_NE(clip, nullptr);
-    const SPoint paper{doc->PageWide, doc->PageHigh};
+    const DgmRec *diagram = doc->UsedDiagram(doc->CurrentLevel);
+    ASSERT_NE(diagram, nullptr);
+    const SPoint paper{static_cast<std::int16_t>(doc->PageWide * diagram->HPages),
+                       static_cast<std::int16_t>(doc->PageHigh * diagram->VPages)};
     EXPECT_EQ(clip->DiagramApi()->ClipSize(), paper);
     const QImage picture = form->Picture().picture();
     ASSERT_EQ(picture.size(), QSize(paper.X + 16, paper.Y + 16));
@@ -161,7 +165,7 @@ TEST_F(ClassPicture, AShiftCopyIsAPictureOfThePaperWithTheTitleBlock)
                 ++framed;
                 break;
             }
-    EXPECT_GT(framed, paper.Y / 2) << "the title block's page frame is drawn";
+    EXPECT_GT(framed, doc->PageHigh / 2) << "the title block's page frame is drawn";
     EXPECT_FALSE(ImageCmdMakePaperSize);
     EXPECT_FALSE(ImageCmdTitleBlock);
     EXPECT_EQ(view->TitleBlockRect, shownBefore) << "the source window's title block place is its own";
