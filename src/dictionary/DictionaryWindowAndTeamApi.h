@@ -33,6 +33,10 @@ public:
     // Puts a text (CR LF line ends) into the entry form's Definition field as an edit: Save is
     // enabled and the edit is pending. False when the window has no entry form.
     virtual bool SetEntryFormDefinition(const std::string & /*text*/) { return false; }
+    // Shows the Name field and the Composition, Definition and References fields in the
+    // dictionary's standard text font (name and size in points); the entry list takes it from the
+    // document.
+    virtual void SetEntryFieldsFont(const std::string & /*fontName*/, std::int16_t /*size*/) {}
 };
 
 // The team file behind a team dictionary or requirement document.

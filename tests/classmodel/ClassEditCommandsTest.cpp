@@ -5,6 +5,8 @@
 #include "classmodel/commands/TERDAttrCmd.h"
 #include "classmodel/commands/TERDSketch.h"
 #include "classmodel/dialogs/TUMLConnectionAttributes.h"
+#include "diagram/services/DiagramLinkServices.h"
+#include "diagram/view/TMultiView.h"
 #include "diagram/commands/TDgmShapeDragger.h"
 #include "runtime/InputState.h"
 #include "runtime/draw/Geometry.h"
@@ -12,6 +14,7 @@
 #include "shapes/common/TCaption.h"
 #include "shapes/states/TIsA.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -364,6 +367,83 @@ TEST_F(ClassEditCommandTest, ShlaerMellorUndoBringsBackTheNameWithTheSameType)
     command.Redoit();
     EXPECT_EQ(structure->EntryName(), number);
     EXPECT_EQ(structure->fRelationshipType, 1);
+}
+
+namespace {
+
+// The window's Table of Contents as the view reaches it.
+class ContentsPane : public DiagramWindowControls {
+public:
+    void RebuildContents() override {}
+    void ShowCurrentDiagramInContents() override { ++scrolled; }
+    void UpdateLockButtons() override {}
+    void ArrangeContents() override {}
+    int scrolled = 0;
+};
+
+} // namespace
+
+TEST_F(ClassEditCommandTest, ARenamedShapeTakesItsRequirementReferencesAlongOnceAndShowsItsDiagram)
+{
+    std::vector<AffectedRqtChange> changes;
+    DiagramLinkHooks().UpdateAffectedRqtReferences.Register(
+        [&](const AffectedRqtChange &change) { changes.push_back(change); });
+
+    // A structure: its dialog renames it and leaves the rest to the command.
+    make("MERD", Notation::ShlaerMellor);
+    doc->UsedDiagram(doc->CurrentLevel)->DiagramTitle = "Sales";
+    ContentsPane contents;
+    view->SetWindowControls(&contents);
+    TIsA *structure = addStructure(*view, *doc, "Kinds", 1);
+    ASSERT_NE(structure, nullptr);
+    doc->SelectedShape = structure;
+    answer = [](QDialog &dialog) { dialog.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click(); };
+    {
+        TERDAttrCmd command(855, *view);
+        command.Doit();
+        ASSERT_TRUE(command.Changed);
+    }
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].mode, 2);
+    EXPECT_EQ(changes[0].oldName, "Kinds");
+    EXPECT_EQ(changes[0].newName, structure->EntryName());
+    EXPECT_EQ(changes[0].diagramTitle, "Sales");
+    EXPECT_EQ(contents.scrolled, 1);
+
+    // A class: its dialog already takes the references along; the command does not ask again.
+    changes.clear();
+    make("MERD", Notation::OMT);
+    ContentsPane classContents;
+    view->SetWindowControls(&classContents);
+    TEntity *box = addClass("Order");
+    ASSERT_NE(box, nullptr);
+    doc->SelectedShape = box;
+    answer = [](QDialog &dialog) {
+        auto *classDialog = dynamic_cast<ClassDialogBase *>(&dialog);
+        ASSERT_NE(classDialog, nullptr);
+        classDialog->EntryName->setEditText(QStringLiteral("Purchase"));
+        classDialog->OKBtn->click();
+    };
+    {
+        TERDAttrCmd command(855, *view);
+        command.Doit();
+        ASSERT_TRUE(command.Changed);
+    }
+    EXPECT_EQ(box->EntryName(), "Purchase");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].oldName, "Order");
+    EXPECT_EQ(changes[0].newName, "Purchase");
+    EXPECT_EQ(classContents.scrolled, 1);
+
+    // Unchanged names ask nothing.
+    changes.clear();
+    answer = [](QDialog &dialog) { dynamic_cast<ClassDialogBase &>(dialog).OKBtn->click(); };
+    {
+        TERDAttrCmd command(855, *view);
+        command.Doit();
+    }
+    EXPECT_TRUE(changes.empty());
+    DiagramLinkHooks().UpdateAffectedRqtReferences.Unregister();
 }
 
 TEST_F(ClassEditCommandTest, ArrowKeysTakeTheAttachedConnectionAlong)

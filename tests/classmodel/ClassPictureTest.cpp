@@ -13,7 +13,9 @@
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/services/ERDCommandHooks.h"
 #include "classmodel/view/TERDView.h"
+#include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/TDgmPasteCmd.h"
+#include "diagram/model/DgmRec.h"
 #include "runtime/InputState.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
@@ -126,4 +128,45 @@ TEST_F(ClassPicture, ACopyOfAZoomedDiagramIsDrawnAtFullSize)
     const QImage picture = form->Picture().picture();
     EXPECT_EQ(picture.size(), QSize(100 + 16, 60 + 16));
     EXPECT_EQ(doc->ScaleFactor, 2);
+}
+
+// With Shift held the copy's picture is the diagram's paper with its title block; the picture
+// switches are back as they were afterwards.
+TEST_F(ClassPicture, AShiftCopyIsAPictureOfThePaperWithTheTitleBlock)
+{
+    ASSERT_NE(add("Customer", SRect{100, 100, 200, 160}), nullptr);
+    doc->TitleBlock.RowCount = 1;
+    doc->TitleBlock.EachPage = true;
+    doc->TitleBlock.FramePage = true;
+
+    copyAll();
+    const QImage plain = form->Picture().picture();
+    EXPECT_EQ(plain.size(), QSize(100 + 16, 60 + 16)) << "without Shift only the selection";
+    const SRect shownBefore = view->TitleBlockRect;
+
+    EventShiftDown = true;
+    copyAll();
+    EventShiftDown = false;
+    TMultiDoc *clip = PrivateClipboardDocument();
+    ASSERT_NE(clip, nullptr);
+    const DgmRec *diagram = doc->UsedDiagram(doc->CurrentLevel);
+    ASSERT_NE(diagram, nullptr);
+    const SPoint paper{static_cast<std::int16_t>(doc->PageWide * diagram->HPages),
+                       static_cast<std::int16_t>(doc->PageHigh * diagram->VPages)};
+    EXPECT_EQ(clip->DiagramApi()->ClipSize(), paper);
+    const QImage picture = form->Picture().picture();
+    ASSERT_EQ(picture.size(), QSize(paper.X + 16, paper.Y + 16));
+    // The page's frame runs down the left of the paper.
+    int framed = 0;
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 6; x <= 10; ++x)
+            if (qGray(rgb.pixel(x, y)) < 128) {
+                ++framed;
+                break;
+            }
+    EXPECT_GT(framed, doc->PageHigh / 2) << "the title block's page frame is drawn";
+    EXPECT_FALSE(ImageCmdMakePaperSize);
+    EXPECT_FALSE(ImageCmdTitleBlock);
+    EXPECT_EQ(view->TitleBlockRect, shownBefore) << "the source window's title block place is its own";
 }

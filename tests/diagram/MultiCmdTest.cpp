@@ -3,8 +3,12 @@
 
 #include "EditTestSupport.h"
 
+#include "diagram/commands/ModuleType.h"
 #include "diagram/commands/TDgmShapeDragger.h"
+#include "runtime/IDList.h"
 #include "runtime/draw/DrawingState.h"
+#include "shapes/structured/TLink.h"
+#include "shapes/structured/TModule.h"
 
 using namespace diagramtest;
 using namespace edittest;
@@ -276,3 +280,61 @@ TEST_F(MultiCmd, RefittingTextsAsksTheKindForEveryShape)
 }
 
 } // namespace
+
+namespace {
+
+TModule *addModule(TMultiDoc &doc, const SRect &extent)
+{
+    auto module = std::make_unique<TModule>();
+    module->IModule(extent);
+    module->Typ = kModuleType;
+    TModule *raw = module.get();
+    std::unique_ptr<TDgmShape> shape = std::move(module);
+    return doc.AddShapeToDiagram(shape, true) ? raw : nullptr;
+}
+
+TLink *addLink(TMultiDoc &doc, TModule &from, TModule &to)
+{
+    auto link = std::make_unique<TLink>();
+    link->ILink(SRect{0, 0, 10, 10});
+    link->Typ = kLinkType;
+    link->SetPoints({from.fPos, to.fPos});
+    TLink *raw = link.get();
+    std::unique_ptr<TDgmShape> shape = std::move(link);
+    if (!doc.AddShapeToDiagram(shape, true))
+        return nullptr;
+    raw->fNode1ID = from.fIdentifier;
+    raw->fNode2ID = to.fIdentifier;
+    AddToIDlst(from.fLinelst, raw->fIdentifier, false);
+    AddToIDlst(to.fLinelst, raw->fIdentifier, false);
+    return raw;
+}
+
+} // namespace
+
+TEST_F(MultiCmd, ALibraryModuleMarksTheLinksFromItsCallersOnly)
+{
+    EditTestDoc doc;
+    TModule *caller = addModule(doc, rectAt(100, 20, 80, 40));
+    TModule *former = addModule(doc, rectAt(300, 20, 80, 40));
+    TModule *library = addModule(doc, rectAt(200, 150, 80, 40));
+    TModule *below = addModule(doc, rectAt(200, 300, 80, 40));
+    ASSERT_TRUE(caller && former && library && below);
+    TLink *fromCaller = addLink(doc, *caller, *library);
+    TLink *fromFormer = addLink(doc, *former, *library); // its caller is no longer listed as a parent
+    TLink *toBelow = addLink(doc, *library, *below);
+    ASSERT_TRUE(fromCaller && fromFormer && toBelow);
+    AddToIDlst(library->fPrntlst, caller->fIdentifier, false);
+    AddToIDlst(below->fPrntlst, library->fIdentifier, false);
+
+    TMultiCmd command(0, nullptr, &doc);
+    SetModuleType(command, *library, kLibraryModule);
+    EXPECT_EQ(library->fModuleType, kLibraryModule);
+    EXPECT_TRUE(fromCaller->fLibraryLink);
+    EXPECT_FALSE(fromFormer->fLibraryLink);
+    EXPECT_FALSE(toBelow->fLibraryLink) << "the link to the module it calls is not one to a library";
+
+    SetModuleType(command, *library, kFunctionModule);
+    EXPECT_EQ(library->fModuleType, kFunctionModule);
+    EXPECT_FALSE(fromCaller->fLibraryLink);
+}

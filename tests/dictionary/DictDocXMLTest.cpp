@@ -109,6 +109,8 @@ TEST(DictionaryXML, AFullDictionaryRoundTripsWithoutUnexpectedData)
         e->Type = 0x1000;
     }
     doc.RemoveEntry("Item05");
+    doc.fDocInfo.WindowsStdTextFont = "Courier New";
+    doc.fDocInfo.WindowsStdTextSize = 16;
 
     const std::string text = exportText(doc);
     LastError = 0;
@@ -131,6 +133,8 @@ TEST(DictionaryXML, AFullDictionaryRoundTripsWithoutUnexpectedData)
     EXPECT_TRUE(back->fState.DefaultImportNamespace);
     EXPECT_TRUE(back->fState.MapSQLSchemaNames);
     EXPECT_EQ(back->EntryAt(back->FindEntryID("item12"))->Definition, "Definition of Item12\r<tagged>\r");
+    EXPECT_EQ(back->fDocInfo.WindowsStdTextFont, "Courier New");
+    EXPECT_EQ(back->RowHeight, 22) << "the entry list's rows follow the font read";
 }
 
 // Replaces the first occurrence of `from` in `text`.

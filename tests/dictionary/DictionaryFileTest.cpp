@@ -3,6 +3,8 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/documents/DocumentFactory.h"
+#include "dictionary/model/EntryWindowFont.h"
+#include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/storage/DictionaryBlocks.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 #include "support/TestSupport.h"
@@ -319,6 +321,53 @@ TEST_F(DictionaryFile, AFileOfANewerVersionIsRefusedAndTheProgramGoesOn)
     auto again = newDictionary();
     again->DoOpen(path("Now.dd"));
     EXPECT_TRUE(OpenSucceeded);
+}
+
+// What the window is told of the font the file gives.
+class FontWindow : public DictionaryWindowApi {
+public:
+    void HistoryDelete(const std::string &) override {}
+    void EmptyEntryForm() override {}
+    bool UsesTreeStructure() const override { return false; }
+    void SetEntryFieldsFont(const std::string &name, std::int16_t size) override
+    {
+        fontName = name;
+        fontSize = size;
+    }
+    std::string fontName;
+    std::int16_t fontSize = 0;
+};
+
+TEST_F(DictionaryFile, OpeningAppliesTheStoredFontAndRefreshesTheRequirementsWhateverTheOutcome)
+{
+    int refreshed = 0;
+    DictionaryCommandHooks.RefreshRequirementList.Register([&] { ++refreshed; });
+    auto doc = furnished();
+    doc->fDocInfo.WindowsStdTextFont = "Courier New";
+    doc->fDocInfo.WindowsStdTextSize = 14;
+    doc->SaveAsFile(path("Font.dd"), false);
+    ASSERT_EQ(LastError, 0);
+
+    FontWindow window;
+    auto back = newDictionary();
+    back->SetWindowApi(&window);
+    back->DoOpen(path("Font.dd"));
+    ASSERT_TRUE(OpenSucceeded);
+    EXPECT_EQ(back->RowHeight, 20) << "the entry list's rows follow the font size";
+    EXPECT_EQ(window.fontName, "Courier New");
+    EXPECT_EQ(window.fontSize, 14);
+    EXPECT_EQ(refreshed, 1);
+
+    writeFile(path("Future.dd"), asVersion(readFile(path("Font.dd")), 1301));
+    refused("Future.dd");
+    // The refused reading refreshes the list, and so does the release of the document it left.
+    EXPECT_EQ(refreshed, 3) << "a refused file leaves the requirement list matching the dictionaries open";
+    DictionaryCommandHooks.RefreshRequirementList.Unregister();
+
+    SetEntryWindowFont(*back, std::string(40, 'F'), 9);
+    EXPECT_EQ(back->fDocInfo.WindowsStdTextFont, std::string(31, 'F'));
+    EXPECT_EQ(window.fontName, std::string(31, 'F'));
+    EXPECT_EQ(back->RowHeight, 15);
 }
 
 TEST_F(DictionaryFile, AFileCutShortInAnyBlockIsRefusedWithItsName)

@@ -67,26 +67,72 @@ TEST_F(DictionaryParts, TheFrameworkReachesTheDictionaryThroughItsInterface)
     ASSERT_TRUE(doc.InitDocRef());
     ASSERT_EQ(doc.DictionaryApi(), static_cast<DictionaryDocumentApi *>(&doc));
     TDDEntry *plain = doc.AddEntry("Id");
-    TDDEntry *made = doc.AddEntry("Order");
-    made->Composition = "Id + Lines";
+    doc.AddEntry("Order")->Composition = "*Id + Lines";
+    doc.AddEntry("Lines")->Composition = "Quantity + Id";
+    doc.AddEntry("Quantity");
     plain->Definition = "#GeneralDetails\rDescribe: the key\r##";
 
     std::vector<std::string> list;
     EXPECT_TRUE(ExpandEntryToPrimitives("Id", list));
     EXPECT_EQ(list, std::vector<std::string>{"Id"});
-    EXPECT_TRUE(boxes.seen.empty());
-    // A Composition cannot be read into names yet: said once, never taken for a primitive.
+    // A Composition is read into its names, marks passed over, each primitive listed once.
     list.clear();
-    EXPECT_FALSE(ExpandEntryToPrimitives("Order", list));
-    EXPECT_TRUE(list.empty());
-    ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_NE(boxes.seen[0].text.find("NOT AVAILABLE"), std::string::npos);
+    EXPECT_TRUE(ExpandEntryToPrimitives("Order", list));
+    EXPECT_EQ(list, (std::vector<std::string>{"Id", "Quantity"}));
+    const EntryMakeup order = doc.EntryMakeupOf("ORDER");
+    EXPECT_EQ(order.kind, EntryMakeup::Kind::Entry);
+    EXPECT_EQ(order.names, (std::vector<std::string>{"*", "Id", "Lines"}));
+    EXPECT_TRUE(boxes.seen.empty());
+
+    // A name no entry has fails the expansion; a loop ends at the depth limit. What was collected
+    // on the way stays.
+    doc.AddEntry("Basket")->Composition = "Quantity + Ghost";
+    list.clear();
+    EXPECT_FALSE(ExpandEntryToPrimitives("Basket", list));
+    EXPECT_EQ(list, std::vector<std::string>{"Quantity"});
+    doc.AddEntry("Chain")->Composition = "Id + Chain";
+    list.clear();
+    EXPECT_FALSE(ExpandEntryToPrimitives("Chain", list));
+    EXPECT_EQ(list, std::vector<std::string>{"Id"});
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(LastError, 0);
 
     EXPECT_EQ(doc.EntryDetailsText("id"), "Describe: the key\r");
     EXPECT_EQ(doc.EntryMakeupOf("Ghost").kind, EntryMakeup::Kind::Undefined);
     std::string chosen;
     EXPECT_FALSE(PickDictionaryEntry(chosen));
-    EXPECT_EQ(boxes.seen.size(), 2u) << "the entries dialog is not available yet";
+    EXPECT_EQ(boxes.seen.size(), 1u) << "the entries dialog is not available yet";
+}
+
+TEST_F(DictionaryParts, ANewProjectSetsTheLanguageAndChecksOfItsDictionary)
+{
+    const struct {
+        std::int16_t language;
+        bool dataModels, classModels;
+        bool sqlChecks, memberChecks;
+    } cases[] = {
+        {8, true, true, true, true},      // data models switch the table checks on
+        {11, false, false, false, false}, // no class models: no operation or attribute checks
+        {3, false, true, false, true},
+    };
+    for (const auto &c : cases) {
+        TDataDoc doc;
+        ASSERT_TRUE(doc.InitDocRef());
+        doc.fDefaults.ErrRepeatingGroup = doc.fDefaults.ErrNoIdentifier = doc.fDefaults.ErrNoNonIdentifier = false;
+        doc.fDefaults.ErrUndefinedOperation = doc.fDefaults.ErrUnreferencedOperation = true;
+        doc.fDefaults.ErrUnreferencedAttribute = true;
+        apptest::BoxRecorder boxes;
+        doc.ConfigureNewDictionary(c.language, c.dataModels, c.classModels);
+        SCOPED_TRACE(c.language);
+        EXPECT_TRUE(boxes.seen.empty());
+        EXPECT_EQ(doc.fDefaults.Language, c.language);
+        EXPECT_EQ(doc.fDefaults.ErrRepeatingGroup, c.sqlChecks);
+        EXPECT_EQ(doc.fDefaults.ErrNoIdentifier, c.sqlChecks);
+        EXPECT_EQ(doc.fDefaults.ErrNoNonIdentifier, c.sqlChecks);
+        EXPECT_EQ(doc.fDefaults.ErrUndefinedOperation, c.memberChecks);
+        EXPECT_EQ(doc.fDefaults.ErrUnreferencedOperation, c.memberChecks);
+        EXPECT_EQ(doc.fDefaults.ErrUnreferencedAttribute, c.memberChecks);
+    }
 }
 
 TEST_F(DictionaryParts, AShapeRenamedOnADiagramRenamesItsEntry)

@@ -147,6 +147,55 @@ TEST_F(MessageCatalogueTest, TextsKeepTheirBlanksAndLineBreaks)
         EXPECT_EQ(lookup(c.number), c.text) << c.number;
 }
 
+// The texts the diagram editors, the import and the dictionary show, word for word: each paste
+// refusal names its own reason.
+TEST_F(MessageCatalogueTest, EditorAndDictionaryMessagesSayWhatTheyMean)
+{
+    const struct {
+        int number;
+        const char *title;
+        const char *text;
+    } cases[] = {
+        {112, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of a different smoothing default."},
+        {151, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of a different entity/class height."},
+        {152, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of a different entity/class width."},
+        {153, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of a different relation height."},
+        {154, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of a different relation width."},
+        {155, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of a different diagram object height."},
+        {156, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of a different diagram object width."},
+        {203, "INCOMPATIBLE CLIPBOARD",
+         "Clipboard incompatible because of different Display Inverse Relations default."},
+        {204, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of different Confine Relations default."},
+        {205, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of different Confine Objects default."},
+        {2049, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of a different method."},
+        {2610, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of different UML defaults."},
+        {2722, "INCOMPATIBLE CLIPBOARD",
+         "Clipboard incompatible because of different Data Model Key Notations in the SQL Defaults panel of "
+         "Document Defaults."},
+        {2863, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of different Class defaults."},
+        {2864, "INCOMPATIBLE CLIPBOARD", "Clipboard incompatible because of different Left Justified defaults."},
+        {36, "TOO MANY OBJECTS", "The maximum number of objects allowed in a document has been exceeded."},
+        {149, "NUMBER USED", "Numbers must be unique."},
+        {150, "INVALID DIAGRAM NUMBER", "A diagram number must be 1 to 99 or 0 to indicate no number."},
+        {130, "MAXIMUM DEPTH REACHED", "Lower level diagrams cannot be created."},
+        {73, "IMPORT ERROR", "A format error was encountered while importing data.  See Report window for details."},
+        {2001, "IMPORT ERROR",
+         "An error was encountered while creating objects or diagrams.  See end of Report file for more information."},
+        {2002, "IMPORT ERROR",
+         "An error was encountered while establishing references between objects and/or diagrams.  See end of "
+         "Report file for more information."},
+        {2027, "IMPORT ERROR", "The same diagram or table cannot be imported twice."},
+        {2743, "UNEXPECTED XML DATA", "The XML file contained unexpected data."},
+        {2888, "RECURSIVE LOOP", "Command failed due to recursion between dictionary entries involving entry: "},
+        {138, "UNDEFINED ENTRY", "Command aborted due to undefined dictionary entry..."},
+        {157, "DICTIONARY UNAVAILABLE", "A dictionary entry alias refers to a dictionary that is not currently open: "},
+        // The limits the program has, not the older ones.
+        {420, "TOO MANY ICONS", "Only 1000 user defined icons are allowed in a document."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(lookup(c.number), std::string(c.title) + "\r\r" + c.text) << c.number;
+}
+
 TEST_F(MessageCatalogueTest, TermTablesHoldTheirWords)
 {
     const struct {

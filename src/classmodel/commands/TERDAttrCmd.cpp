@@ -12,6 +12,8 @@
 #include "classmodel/view/TERDView.h"
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/dialogs/TCaptionAttributes.h"
+#include "diagram/links/ShapeEntries.h"
+#include "diagram/model/DgmRec.h"
 #include "runtime/BlockIO.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -175,6 +177,7 @@ void TERDAttrCmd::Doit()
     CurrentShapeDocumentScope shapesAsk(&fERDDoc.ShapeApi());
     LastError = 0;
     Changed = false;
+    RenameFollowed = false;
     fHost.Changed = false;
     if (!fShape)
         fShape = fERDDoc.SelectedShape;
@@ -194,8 +197,29 @@ void TERDAttrCmd::Doit()
         LastError = 0;
     }
     fERDDoc.UpdateSelectionState();
-    if (Changed)
-        fERDDoc.BumpChangeCount();
+    if (!Changed || !fShape)
+        return;
+    fERDDoc.BumpChangeCount();
+    fERDView.ShowCurrentDiagramInContents();
+    // Classes, relations, connections and structures keep their names in the dialogs' values;
+    // the framework's dialogs in the command's own.
+    const bool ownValues = fShape->Typ == kEntityType || fShape->Typ == kRelationType || fShape->Typ == kConnectionType
+                           || fShape->Typ == kIsAType;
+    if (ownValues)
+        followRename(fHost.New.EntryName, fHost.Old.EntryName);
+    else
+        followRename(After.EntryName, Before.EntryName);
+}
+
+void TERDAttrCmd::followRename(const std::string &newName, const std::string &oldName)
+{
+    if (RenameFollowed || !fShape || oldName.empty() || newName == oldName)
+        return;
+    RenameFollowed = true;
+    const DgmRec *diagram = fERDDoc.UsedDiagram(fShape->fMyLevel);
+    const std::string title = diagram ? diagram->DiagramTitle : std::string();
+    ShowAffectedRqtReferences(fERDDoc, 2, title, newName, oldName);
+    RenamePathReferences(fERDDoc, 2, title, newName, oldName);
 }
 
 // The Caption tool puts a new caption into the diagram before asking for its text, and no placing
@@ -388,6 +412,9 @@ void TERDAttrCmd::Host::PlaceRoleTexts(TConnection &connection)
 
 void TERDAttrCmd::Host::SyncDictionaryEntry()
 {
+    // The framework's synchronisation takes the references along when the name changed.
+    if (!Old.EntryName.empty() && New.EntryName != Old.EntryName)
+        fCommand.RenameFollowed = true;
     fCommand.ForceEntrySync = TypeChanged;
     fCommand.Before.Stereotype = Old.Stereotype;
     fCommand.After.Stereotype = New.Stereotype;

@@ -56,6 +56,9 @@ public:
     TERDDoc &fERDDoc;
     Host fHost{*this};
     DetachList Detach;
+    // The dialog's entry synchronisation already took the requirement references and path links
+    // to the renamed object along.
+    bool RenameFollowed = false;
 
 private:
     // Opens the shape's dialog; false when none was shown.
@@ -66,6 +69,8 @@ private:
     void applyStructure(TDgmShape &structure, const ERDAttrValues &values, bool redo);
     void applyClass(TEntity &entity, const ERDAttrValues &values);
     bool applyValues(bool redo);
+    // Requirement references and path links to the object follow its new entry name, once.
+    void followRename(const std::string &newName, const std::string &oldName);
 };
 
 // Whether the properties command has a dialog for the shape (the sketch asks before it prompts).

@@ -5,10 +5,12 @@
 #include "classmodel/commands/TERDPasteCmd.h"
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/view/TERDView.h"
+#include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
 #include "runtime/IDList.h"
+#include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/draw/ScopedDrawingState.h"
 #include "shapes/base/ShapeTypes.h"
@@ -16,6 +18,9 @@
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
 
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -79,6 +84,16 @@ void TERDCutCopyCmd::Doit()
         fCancelled = true;
         return;
     }
+    // With Shift held the picture is the whole drawing area, as on paper, with the title block;
+    // the switches are the copy's alone and come back as they were, an image command's included.
+    const bool savedPaperSize = ImageCmdMakePaperSize;
+    const bool savedTitleBlock = ImageCmdTitleBlock;
+    const auto restoreSwitches = qScopeGuard([&] {
+        ImageCmdMakePaperSize = savedPaperSize;
+        ImageCmdTitleBlock = savedTitleBlock;
+    });
+    if (EventShiftDown)
+        ImageCmdMakePaperSize = ImageCmdTitleBlock = true;
     std::unique_ptr<TERDDoc> made = MakeERDClipboardDocument(fERDDoc);
     TERDDoc *clip = made.get();
     std::int16_t count = 0;
@@ -100,6 +115,19 @@ void TERDCutCopyCmd::Doit()
         ScopedDrawingState saved;
         clipView->CalcDrawOrigin(extent, false, false, origin);
     }
+    // A picture of paper size is the diagram's pages, the copies centred on them when asked.
+    if (ImageCmdMakePaperSize)
+        if (const DgmRec *source = fERDDoc.UsedDiagram(fERDDoc.CurrentLevel)) {
+            const auto side = [](std::int32_t pages, std::int16_t page) {
+                return static_cast<std::int16_t>(std::clamp<std::int32_t>(pages * page, 1, 32767));
+            };
+            const SPoint paper{side(source->HPages, fERDDoc.PageWide), side(source->VPages, fERDDoc.PageHigh)};
+            if (ImageCmdCenterOnPaper) {
+                origin.X = static_cast<std::int16_t>(origin.X + (paper.X - (extent.Right - extent.Left)) / 2);
+                origin.Y = static_cast<std::int16_t>(origin.Y + (paper.Y - (extent.Bottom - extent.Top)) / 2);
+            }
+            clip->ClipSize = paper;
+        }
     LastERDCopyOffset = origin;
     clip->SetShapeTableSize(fERDDoc.MaxID);
 
@@ -161,7 +189,13 @@ void TERDCutCopyCmd::Doit()
 
     TERDView *clipViewRaw = clipView.release();
     made.release();
+    // The source window may close while the clipboard stays: it lends its title block only while
+    // the picture is made.
+    TMultiView *const savedSource = PictureTitleBlockSource;
+    if (ImageCmdTitleBlock)
+        PictureTitleBlockSource = &fERDView;
     App->SetClipboard(clipViewRaw, "MERD");
+    PictureTitleBlockSource = savedSource;
     BeginReplace();
     if (!copy) {
         RedrawView();

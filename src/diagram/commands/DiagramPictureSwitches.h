@@ -6,3 +6,8 @@
 extern bool ImageCmdMakePaperSize;
 extern bool ImageCmdCenterOnPaper;
 extern bool ImageCmdTitleBlock;
+
+class TMultiView;
+// The view whose title blocks a clipboard picture draws while a copy with the title block makes
+// it; null otherwise (the source window may close while the clipboard stays).
+extern TMultiView *PictureTitleBlockSource;

@@ -118,8 +118,11 @@ void TAttrCmd::Doit()
         ShowLastError();
     LastError = 0;
     fMultiDoc->UpdateSelectionState();
-    if (Changed)
+    if (Changed) {
         fMultiDoc->BumpChangeCount();
+        if (fMultiDoc->fViewLink)
+            fMultiDoc->fViewLink->ShowCurrentDiagramInContents();
+    }
 }
 
 // Undo and redo ----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "app/core/TView.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/ModuleType.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
@@ -15,6 +16,8 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
+#include "shapes/structured/TLink.h"
+#include "shapes/structured/TModule.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -349,6 +352,19 @@ void TMultiCmd::ReattachLinesOfNode(TDgmShape &node, bool selectedOnly, bool noR
     }
     if (changed && !noRedraw)
         RedrawView();
+}
+
+void SetModuleType(TMultiCmd &command, TModule &module, std::int16_t moduleType)
+{
+    if (TMultiDoc *document = command.fMultiDoc) {
+        std::int16_t position = 1, id = 0;
+        while (NextIDlstItem(position, module.fLinelst, id)) {
+            auto *link = dynamic_cast<TLink *>(document->ShapeByID(id));
+            if (link && link->fNode1ID != 0 && IDlstContains(module.fPrntlst, link->fNode1ID))
+                link->fLibraryLink = moduleType == kLibraryModule;
+        }
+    }
+    module.fModuleType = moduleType;
 }
 
 std::unique_ptr<TDgmShape> TMultiCmd::RemoveShapeAndRedraw()

@@ -41,6 +41,7 @@
 bool ImageCmdMakePaperSize = false;
 bool ImageCmdCenterOnPaper = false;
 bool ImageCmdTitleBlock = false;
+TMultiView *PictureTitleBlockSource = nullptr;
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "app/options/AppOptions.h"
 #include "app/printing/TitleBlock.h"
+#include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/titleblock/TitleBlockDrawing.h"
@@ -211,8 +212,15 @@ void TMultiView::DrawDiagram(const QRect *clip)
     TitleBlockRect = SRect{0, 0, 0, 0};
     if (doc.ShowDiagramTitles && !clipboard)
         DrawPageTitles();
-    if (!clipboard)
+    if (!clipboard) {
         DrawTitleBlocks();
+    } else if (PictureTitleBlockSource && PictureTitleBlockSource != this) {
+        // Drawn on this picture: where the source window last showed one stays as it was.
+        TMultiView &source = *PictureTitleBlockSource;
+        const SRect shown = source.TitleBlockRect;
+        source.DrawTitleBlocks();
+        source.TitleBlockRect = shown;
+    }
     if (doc.ShowPageBreaks && !clipboard && !Printing)
         DrawPageBreaks();
 

@@ -2,10 +2,12 @@
 // document's file.
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
+#include "app/documents/DocumentFileHead.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/form/EntryFormCommands.h"
+#include "dictionary/model/EntryWindowFont.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
@@ -73,6 +75,17 @@ TDictView *TDictDoc::MakeEntryListView(QWidget *parent)
 TView *TDictDoc::DoMakeViews()
 {
     return MakeEntryListView(nullptr);
+}
+
+// Font --------------------------------------------------------------------------------------------------
+
+void SetEntryWindowFont(TDictDoc &document, const std::string &fontName, std::int16_t size)
+{
+    document.fDocInfo.WindowsStdTextFont = fontName.substr(0, kDocInfoFontBytes - 1);
+    document.fDocInfo.WindowsStdTextSize = size;
+    document.RowHeight = static_cast<std::int16_t>(size + 6);
+    if (DictionaryWindowApi *window = document.WindowApi())
+        window->SetEntryFieldsFont(document.fDocInfo.WindowsStdTextFont, size);
 }
 
 // Title -------------------------------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 // What the framework asks of a data dictionary document through its DictionaryDocumentApi.
 #include "app/services/ServiceSlot.h"
+#include "diagram/model/TMultiDoc.h"
+#include "dictionary/composition/CompositionParser.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/navigation/ReferenceNavigation.h"
-#include "diagram/model/TMultiDoc.h"
+#include "runtime/MsgB.h"
 
 std::vector<std::string> TDataDoc::NamespaceFolders()
 {
@@ -57,7 +59,7 @@ EntryMakeup TDataDoc::EntryMakeupOf(const std::string &name)
 {
     EntryMakeup makeup;
     const std::int32_t id = FindEntryID(name);
-    const TDDEntry *entry = EntryAt(id);
+    TDDEntry *entry = EntryAt(id);
     if (!entry)
         return makeup; // undefined
     TDocument *other = nullptr;
@@ -68,14 +70,30 @@ EntryMakeup TDataDoc::EntryMakeupOf(const std::string &name)
         makeup.aliasName = name;
         return makeup;
     }
-    // An entry without a Composition is a primitive; reading a Composition's notation into names
-    // is not built yet, and the expansion says so rather than call the entry a primitive.
-    makeup.kind = entry->Composition.empty() ? EntryMakeup::Kind::Entry : EntryMakeup::Kind::NotAvailable;
+    makeup.kind = EntryMakeup::Kind::Entry;
+    if (entry->Composition.empty())
+        return makeup; // a primitive
+    // The names come as the entry keeps them parsed, marks included (the expansion skips those).
+    // A parse error is the composition's own business, not the expansion's: it stays unreported.
+    const MessageNumber pending = LastError;
+    makeup.names = CachedCompositionNames(*this, *entry);
+    LastError = pending;
     return makeup;
 }
 
-void TDataDoc::ConfigureNewDictionary(std::int16_t /*language*/, bool /*dataModels*/, bool /*classModels*/)
+void TDataDoc::ConfigureNewDictionary(std::int16_t language, bool dataModels, bool classModels)
 {
-    // The language and the verify checks are settings of the dictionary's defaults record.
-    ReportNotAvailable("Setting the language and checks of a new dictionary");
+    fDefaults.Language = language;
+    // Data models are checked for the faults a table design has; without class models, checks of
+    // operations and attributes would only report what no model holds.
+    if (dataModels) {
+        fDefaults.ErrRepeatingGroup = true;
+        fDefaults.ErrNoIdentifier = true;
+        fDefaults.ErrNoNonIdentifier = true;
+    }
+    if (!classModels) {
+        fDefaults.ErrUndefinedOperation = false;
+        fDefaults.ErrUnreferencedOperation = false;
+        fDefaults.ErrUnreferencedAttribute = false;
+    }
 }

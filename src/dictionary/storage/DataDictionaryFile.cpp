@@ -4,7 +4,10 @@
 // template texts; a team dictionary's data after the fixed blocks is its team layer's.
 #include "app/core/AppGlobals.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
+#include "dictionary/files/CodeWindowBinding.h"
+#include "dictionary/model/EntryWindowFont.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/storage/DictionaryBlocks.h"
 #include "dictionary/storage/EntryRecord.h"
 #include "dictionary/storage/TextTemplateBlock.h"
@@ -277,6 +280,18 @@ void TDataDoc::WriteBody()
 
 void TDataDoc::DoRead()
 {
+    // Whatever became of the reading, the current requirement document's list is made to match
+    // the dictionaries open now.
+    struct RefreshRequirements {
+        ~RefreshRequirements()
+        {
+            try {
+                DictionaryCommandHooks.RefreshRequirementList();
+            } catch (...) {
+                // The reading's own outcome is the one reported.
+            }
+        }
+    } refreshRequirements;
     DocumentWasRead();
     if (IsTeamDocument()) {
         if (!fTeamApi) {
@@ -471,6 +486,9 @@ void TDataDoc::DoRead()
         SetFormSize(fMainForm, fDocInfo.WindowRect,
                     static_cast<std::uint16_t>(fDocInfo.WindowScroll.X)
                         | static_cast<std::uint32_t>(static_cast<std::uint16_t>(fDocInfo.WindowScroll.Y)) << 16);
+    SetEntryWindowFont(*this, fDocInfo.WindowsStdTextFont, fDocInfo.WindowsStdTextSize);
+    // Open code and browse windows that this dictionary references bind to it.
+    ::UpdateCodeWindows(*this, true);
 }
 
 bool TDataDoc::StoredTreeIsSound() const

@@ -2,6 +2,7 @@
 // the template, colour and document-reference lists, and the entries.
 #include "app/services/ServiceSlot.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
+#include "dictionary/model/EntryWindowFont.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/EntryRecord.h"
 #include "runtime/ByteOrder.h"
@@ -544,4 +545,5 @@ void TDictDoc::ReadFromXML(TXMLNode &group)
     }
     CheckEntryTreeAfterRead();
     fState.Ver = kDictionaryProgramVersion;
+    SetEntryWindowFont(*this, fDocInfo.WindowsStdTextFont, fDocInfo.WindowsStdTextSize);
 }

@@ -221,8 +221,10 @@ void TDictView::Paint(QPainter &painter, int width)
     if (!fDoc)
         return;
     const int rowHeight = fDoc->RowHeight;
-    QFont font(fDoc->fState.XStdTextFont.empty() ? QStringLiteral("Arial")
-                                                 : platform::fromCp1252(fDoc->fState.XStdTextFont));
+    // The document information holds the font; the state's old field only files before version
+    // 800 filled, and reading them moved it into the information.
+    const std::string &fontName = fDoc->fDocInfo.WindowsStdTextFont;
+    QFont font(fontName.empty() ? QStringLiteral("Arial") : platform::fromCp1252(fontName));
     font.setPixelSize(std::max(6, rowHeight - 6));
     painter.setFont(font);
     const QFontMetrics metrics(font);
