@@ -380,9 +380,9 @@ TEST_F(ERDWindowTest, ClassUnitCodeNeedsANamespaceThatGeneratesCode)
     doc.fFilename = path("Orders.cls");
     TDataDoc dictionary("MDIC");
     ResetDocumentSlots();
-    FindFreeDictionarySlot();
-    ASSERT_TRUE(RegisterDictionarySlot(&dictionary, nullptr));
     dictionary.fDocumentReferences.push_back({"Orders.cls", "CLAS"});
+    dictionary.DocumentReferencesChanged();
+    ASSERT_TRUE(dictionary.InitDocRef());
     dictionary.fNamespaces[1].Name = "Sales";
     dictionary.fDefaults.NumberOfCodeFolders = 1;
     RegisterDictionaryLinkParts();
@@ -396,7 +396,6 @@ TEST_F(ERDWindowTest, ClassUnitCodeNeedsANamespaceThatGeneratesCode)
     ASSERT_TRUE(doc.AddShapeToDiagram(shape, true));
     form->ERDView()->SelectShape(*order, true);
     doc.UpdateSelectionState();
-    doc.ListedInDictionary = true;
     NamespaceRec &sales = dictionary.fNamespaces[1];
     for (const bool generate : {false, true}) {
         SCOPED_TRACE(generate ? "generate" : "read-only");
