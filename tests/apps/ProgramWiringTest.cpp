@@ -70,7 +70,7 @@ TEST(ProgramWiring, TheShapesGiveAPrototypeOfEveryTypeCode)
     FreeShapePrototypes();
 }
 
-namespace {
+namespace programwiringtest {
 
 // A hook structure of the program, walked member by member: its type and the object the code
 // names it by, and what each slot answers now.
@@ -127,7 +127,7 @@ std::vector<HookObject> programHooks()
 // change and leaves this list.
 const std::map<std::string, std::string> &unbuiltSubsystemSlots()
 {
-    static const std::map<std::string, std::string> slots{
+    static const std::map<std::string, std::string> waiting{
         // Requirement documents, their references and the matrix.
         {"RequirementHooks.RequirementDocIsCurrent", "603"},
         {"RequirementHooks.CurrentRequirementDocIsTeam", "603"},
@@ -211,7 +211,7 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"ToolWindowHooks.MakeScrapbookWindow", "624"},
         {"DiagramCommandHooks.SubdiagramProperties", "625"},
     };
-    return slots;
+    return waiting;
 }
 
 // The slots the source declares, structure by structure, in declaration order.
@@ -231,7 +231,9 @@ std::map<std::string, std::vector<std::string>> declaredSlots()
         for (auto head = std::sregex_iterator(text.begin(), text.end(), structHead); head != std::sregex_iterator();
              ++head) {
             const std::size_t bodyStart = static_cast<std::size_t>(head->position(0) + head->length(0));
-            const std::size_t bodyEnd = text.find("\n};", bodyStart);
+            std::size_t bodyEnd = bodyStart;
+            for (int depth = 1; bodyEnd < text.size() && depth > 0; ++bodyEnd)
+                depth += text[bodyEnd] == '{' ? 1 : text[bodyEnd] == '}' ? -1 : 0;
             const std::string body = text.substr(bodyStart, bodyEnd - bodyStart);
             std::vector<std::string> names;
             for (std::size_t at = body.find("ServiceSlot<"); at != std::string::npos;
@@ -255,9 +257,9 @@ std::map<std::string, std::vector<std::string>> declaredSlots()
 
 // The program as main() wires it, in a temporary home; every hook structure is first emptied, so
 // that only the wiring's registrations count, and put back afterwards.
-class WiredProgram {
+class WiringCheckProgram {
 public:
-    WiredProgram()
+    WiringCheckProgram()
     {
         for (HookObject &hooks : fHooks)
             hooks.unregisterAll();
@@ -277,7 +279,7 @@ public:
         frame->Timer1()->stop();
         WireProgramCommands();
     }
-    ~WiredProgram()
+    ~WiringCheckProgram()
     {
         if (frame) {
             for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
@@ -297,11 +299,13 @@ public:
     std::unique_ptr<TFrameForm> frame;
 };
 
-} // namespace
+} // namespace programwiringtest
+
+using namespace programwiringtest;
 
 TEST(ProgramWiring, EveryHookSlotIsRegisteredButThoseOfUnbuiltSubsystems)
 {
-    WiredProgram program;
+    WiringCheckProgram program;
     const std::map<std::string, std::vector<std::string>> declared = declaredSlots();
     ASSERT_FALSE(declared.empty()) << "no source found at " << QV_TEST_DATA_DIR "/../src";
     std::set<std::string> walkedTypes;
@@ -332,7 +336,7 @@ TEST(ProgramWiring, EveryHookSlotIsRegisteredButThoseOfUnbuiltSubsystems)
 // The window history records the diagram a diagram window shows and brings it back by its title.
 TEST(ProgramWiring, TheWindowHistoryRecordsAndBringsBackADiagram)
 {
-    WiredProgram program;
+    WiringCheckProgram program;
     auto model = std::make_unique<TERDDoc>("CLAS");
     model->IERDDoc(0);
     model->itsFileType = "CLAS";
