@@ -3,6 +3,7 @@
 #include "app/documents/DocumentFactory.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "dictionary/commands/EntryReplace.h"
+#include "dictionary/current/EntryCombos.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 #include "dictionary/view/TDictView.h"
@@ -28,6 +29,15 @@ void registerDiagramHooks()
     hooks.DictionaryCaseSensitive.Register([] {
         const TDataDoc *dictionary = CurrentDictionary();
         return dictionary && dictionary->fState.CaseSensitive;
+    });
+    hooks.AutoRenameEntries.Register([] {
+        const TDataDoc *dictionary = CurrentDictionary();
+        return dictionary && dictionary->fDefaults.AutoRenameEntries;
+    });
+    hooks.EntryNamesOfKinds.Register([](std::int32_t kindMask) {
+        const TDataDoc *dictionary = CurrentDictionary();
+        return dictionary ? EntryNamesOfKinds(*dictionary, static_cast<std::uint32_t>(kindMask))
+                          : std::vector<std::string>();
     });
     hooks.DictionaryHasEntry.Register([](const std::string &name) {
         const TDataDoc *dictionary = CurrentDictionary();

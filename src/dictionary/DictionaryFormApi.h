@@ -5,6 +5,7 @@
 #include "runtime/QvTypes.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class TDictDoc;
@@ -47,6 +48,9 @@ public:
         bool canPaste = false; // the clipboard holds text
     };
     virtual EditFieldState ActiveEditField() const = 0;
+    // The selected text of the focused field when that field is the Composition or the Definition
+    // (Show Entry takes an entry name from it); none while any other control has the focus.
+    virtual std::optional<std::string> SelectedEntryFieldText() const = 0;
     // Undo (101), Cut (103), Copy (104), Paste (105), Delete (106) or Select All (110) on the
     // focused field.
     virtual void RunEditCommand(CommandNumber number) = 0;

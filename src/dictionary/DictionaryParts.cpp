@@ -1,10 +1,13 @@
 #include "dictionary/DictionaryParts.h"
 
 #include "app/services/DictionaryServices.h"
+#include "app/services/PrintServices.h"
 #include "dictionary/DictionaryDocumentParts.h"
 #include "dictionary/commands/DictionaryCommandParts.h"
+#include "dictionary/composition/CompositionParser.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dictionary/view/TDictView.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
 namespace {
@@ -57,12 +60,60 @@ void registerRuntimeServices()
     RuntimeDictionaryServices::Register(std::move(hooks));
 }
 
+constexpr const char *kAllNamespaces = "All Namespaces";
+
+// The namespace Print Diagrams and Tables showed last, for the dictionary that was current then
+// (one program-wide dictionary is current at a time, and the choice is not stored in its file).
+struct RememberedPrintNamespace {
+    const TDataDoc *dictionary = nullptr;
+    std::string fileName;
+    std::string nameSpace;
+};
+
+RememberedPrintNamespace &rememberedPrintNamespace()
+{
+    static RememberedPrintNamespace kept;
+    return kept;
+}
+
 void registerFrameworkServices()
 {
     DictionaryHooks.DictionaryIsCurrent.Register([] { return CurrentDictionary() != nullptr; });
     DictionaryHooks.CurrentDictionaryIsTeam.Register([] {
         const TDataDoc *dictionary = CurrentDictionary();
         return dictionary && dictionary->IsTeamDocument();
+    });
+    // Print Diagrams and Tables offers the current dictionary's namespaces and remembers the one
+    // chosen with the dictionary.
+    PrintHooks.DictionaryNamespaces.Register([] {
+        TDataDoc *dictionary = CurrentDictionary();
+        return dictionary ? RuntimeDictionaryServices::NamespaceNames(dictionary) : std::vector<std::string>();
+    });
+    PrintHooks.PrintNamespace.Register([] {
+        const TDataDoc *dictionary = CurrentDictionary();
+        const RememberedPrintNamespace &kept = rememberedPrintNamespace();
+        if (dictionary && dictionary == kept.dictionary && dictionary->fFilename == kept.fileName)
+            return kept.nameSpace;
+        return std::string(kAllNamespaces);
+    });
+    PrintHooks.SetPrintNamespace.Register([](const std::string &nameSpace) {
+        if (const TDataDoc *dictionary = CurrentDictionary())
+            rememberedPrintNamespace() = {dictionary, dictionary->fFilename, nameSpace};
+    });
+    DictionaryHooks.CreateUndefinedEntries.Register([](const std::vector<std::string> &names, std::int16_t entryType) {
+        TDataDoc *dictionary = CurrentDictionary();
+        if (!dictionary)
+            return;
+        CreateUndefinedEntries(*dictionary, names, entryType);
+        if (TDictView *view = dictionary->DictView()) {
+            view->UpdateScrollRange();
+            view->Draw();
+        }
+    });
+    DictionaryHooks.CodeBtnBatch.Register([](std::int16_t language) {
+        TDataDoc *dictionary = CurrentDictionary();
+        const LanguageSettingsRec *settings = dictionary ? dictionary->LanguageSettings(language) : nullptr;
+        return settings && settings->CodeBtnBatch;
     });
     DictionaryHooks.CurrentDictionaryHasEntry.Register([](const std::string &name) {
         const TDataDoc *dictionary = CurrentDictionary();

@@ -1,10 +1,59 @@
 #include "quorvane/wiring/ProgramWiring.h"
 
+#include "AppTestSupport.h"
+#include "apps/HookSlotWalk.h"
+#include "apps/TemporaryProgramHome.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TFrameForm.h"
+#include "app/core/WindowHistory.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/options/AppOptions.h"
+#include "app/services/AppHooks.h"
+#include "app/services/DictionaryServices.h"
+#include "app/services/PrintServices.h"
+#include "app/services/ProjectServices.h"
+#include "app/services/RequirementServices.h"
+#include "app/services/ScriptingServices.h"
 #include "app/services/ShapeServices.h"
+#include "app/services/TeamServices.h"
+#include "app/services/ToolWindowServices.h"
+#include "classmodel/model/TERDDoc.h"
+#include "classmodel/view/TERDView.h"
+#include "diagram/services/DiagramCommandServices.h"
+#include "diagram/services/DiagramEditServices.h"
+#include "diagram/services/DiagramFileServices.h"
+#include "diagram/services/DiagramImportServices.h"
+#include "diagram/services/DiagramLinkServices.h"
+#include "diagram/services/DiagramWindowServices.h"
+#include "dictionary/DictionaryFormApi.h"
+#include "dictionary/navigation/ReferenceNavigation.h"
+#include "dictionary/services/DictionaryCodeServices.h"
+#include "dictionary/services/DictionaryCommandServices.h"
+#include "dictionary/services/DictionaryNamespaceServices.h"
+#include "dictionary/services/DictionaryTeamServices.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/TDgmShape.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDirIterator>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
 
 TEST(ProgramWiring, TheShapesGiveAPrototypeOfEveryTypeCode)
 {
@@ -19,4 +68,293 @@ TEST(ProgramWiring, TheShapesGiveAPrototypeOfEveryTypeCode)
         EXPECT_EQ(prototype->fExtentRect, spec.extent);
     }
     FreeShapePrototypes();
+}
+
+namespace programwiringtest {
+
+// A hook structure of the program, walked member by member: its type and the object the code
+// names it by, and what each slot answers now.
+struct HookObject {
+    std::string typeName;
+    std::string objectName;
+    std::function<std::vector<bool>()> registered;
+    std::function<void()> unregisterAll;
+    std::function<void()> restore;
+};
+
+template <typename Hooks>
+HookObject hookObject(const char *typeName, const char *objectName, Hooks &hooks)
+{
+    auto kept = std::make_shared<Hooks>(hooks);
+    return {typeName, objectName,
+            [&hooks] {
+                std::vector<bool> states;
+                hookwalk::ForEachSlot(hooks, [&states](const auto &slot) { states.push_back(slot.Available()); });
+                return states;
+            },
+            [&hooks] { hookwalk::ForEachSlot(hooks, [](auto &slot) { slot.Unregister(); }); },
+            [&hooks, kept] { hooks = *kept; }};
+}
+
+// Every hook structure there is. A structure that the source declares and this list lacks fails
+// the test below, so the list cannot fall behind silently.
+std::vector<HookObject> programHooks()
+{
+    return {hookObject("AppHooks", "Hooks", Hooks),
+            hookObject("DictionaryServices", "DictionaryHooks", DictionaryHooks),
+            hookObject("PrintServices", "PrintHooks", PrintHooks),
+            hookObject("ProjectServices", "ProjectHooks", ProjectHooks),
+            hookObject("RequirementServices", "RequirementHooks", RequirementHooks),
+            hookObject("ScriptingServices", "ScriptingHooks", ScriptingHooks),
+            hookObject("TeamServices", "TeamHooks", TeamHooks),
+            hookObject("ToolWindowServices", "ToolWindowHooks", ToolWindowHooks),
+            hookObject("DiagramCommandServices", "DiagramCommandHooks", DiagramCommandHooks),
+            hookObject("DiagramEditServices", "DiagramEditHooks", DiagramEditHooks()),
+            hookObject("DiagramFileServices", "DiagramFileHooks", DiagramFileHooks()),
+            hookObject("DiagramImportServices", "DiagramImportHooks", DiagramImportHooks),
+            hookObject("DiagramLinkServices", "DiagramLinkHooks", DiagramLinkHooks()),
+            hookObject("DiagramWindowServices", "DiagramWindowHooks", DiagramWindowHooks),
+            hookObject("DictionaryWindowServices", "DictionaryWindowHooks", DictionaryWindowHooks),
+            hookObject("ReferenceNavigationServices", "ReferenceNavigationHooks", ReferenceNavigationHooks()),
+            hookObject("DictionaryCodeServices", "DictionaryCodeHooks", DictionaryCodeHooks),
+            hookObject("DictionaryCommandServices", "DictionaryCommandHooks", DictionaryCommandHooks),
+            hookObject("DictionaryNamespaceServices", "DictionaryNamespaceHooks", DictionaryNamespaceHooks),
+            hookObject("DictionaryTeamServices", "DictionaryTeamHooks", DictionaryTeamHooks)};
+}
+
+// The slots the program may leave unregistered: each waits for a subsystem that is not built
+// yet, named by the issue that builds it. A slot whose subsystem lands is registered in the same
+// change and leaves this list.
+const std::map<std::string, std::string> &unbuiltSubsystemSlots()
+{
+    static const std::map<std::string, std::string> waiting{
+        // Requirement documents, their references and the matrix.
+        {"RequirementHooks.RequirementDocIsCurrent", "603"},
+        {"RequirementHooks.CurrentRequirementDocIsTeam", "603"},
+        {"RequirementHooks.RequirementIsProtected", "603"},
+        {"DiagramWindowHooks.RequirementEntryLoaded", "603"},
+        {"DiagramWindowHooks.SelectedRequirementEntries", "603"},
+        {"DiagramWindowHooks.RequirementsFileType", "603"},
+        {"DiagramWindowHooks.ReselectRequirementEntries", "603"},
+        {"DictionaryCommandHooks.RefreshRequirementList", "603"},
+        {"DiagramWindowHooks.ShowRequirements", "628"},
+        {"DiagramWindowHooks.RemoveRequirementReferences", "628"},
+        {"DiagramWindowHooks.AppendRequirementReference", "628"},
+        {"DiagramLinkHooks.AppendRqtReference", "628"},
+        {"DictionaryCommandHooks.SelectDuplicateTarget", "628"},
+        {"DictionaryNamespaceHooks.RequirementReferencesText", "628"},
+        {"DictionaryNamespaceHooks.RequirementTextToReferences", "628"},
+        {"ToolWindowHooks.MakeMatrixWindow", "612"},
+        {"ToolWindowHooks.InitMatrixWindow", "612"},
+        {"ToolWindowHooks.ClearMatrixDocument", "612"},
+        // Team documents.
+        {"TeamHooks.MonitorCurrentTeamDocuments", "404"},
+        {"TeamHooks.RefreshTeamWindow", "404"},
+        {"ToolWindowHooks.MakeTeamWindow", "404"},
+        {"ToolWindowHooks.SetTeamButtons", "404"},
+        {"DictionaryCommandHooks.ReadTeamCommon", "404"},
+        {"DictionaryCommandHooks.WriteTeamCommon", "404"},
+        {"DictionaryNamespaceHooks.TeamContentRecord", "404"},
+        {"DictionaryNamespaceHooks.TeamReadCommon", "404"},
+        {"DictionaryNamespaceHooks.TeamWriteCommon", "404"},
+        {"DictionaryTeamHooks.AttachTeam", "404"},
+        // The dictionary's entry window, dialogs and tools.
+        {"DiagramEditHooks.SelectStereotype", "402"},
+        {"DictionaryCommandHooks.SelectStereotype", "402"},
+        {"DictionaryCommandHooks.SelectDataType", "402"},
+        {"DictionaryCommandHooks.CustomDetailsTemplates", "402"},
+        {"DictionaryCommandHooks.CustomizeCodeGeneration", "403"},
+        {"DiagramLinkHooks.OpenEntryDetails", "405"},
+        {"DictionaryCommandHooks.ShowDetailDialog", "405"},
+        {"DictionaryCodeHooks.MakeSQLName", "406"},
+        {"DictionaryCommandHooks.ShowNotesDialog", "410"},
+        {"DictionaryCommandHooks.CreateEntryFile", "410"},
+        {"DictionaryCommandHooks.SelectHTMLFile", "410"},
+        {"DictionaryCommandHooks.NewEntryFileWindow", "410"},
+        {"DictionaryCommandHooks.PasteKeyInWindow", "410"},
+        {"DiagramWindowHooks.AskApplyNamespace", "413"},
+        {"DictionaryNamespaceHooks.AskApplyNamespace", "413"},
+        {"DictionaryNamespaceHooks.AskVisibleNamespaces", "413"},
+        {"DictionaryNamespaceHooks.AskImportEntries", "413"},
+        {"DictionaryCommandHooks.DefaultColors", "413"},
+        {"DictionaryCommandHooks.ReplaceEntry", "413"},
+        {"DictionaryCommandHooks.DocumentDefaults", "413"},
+        {"DictionaryCommandHooks.SelectTemplate", "413"},
+        {"DictionaryWindowHooks.ShowSizeAndLocation", "413"},
+        // The inheritance window answers the free slot; until then its command stays off.
+        {"DictionaryHooks.FreeInheritanceSlot", "416"},
+        {"DictionaryCommandHooks.FindEntry", "416"},
+        {"DictionaryCommandHooks.SelectAdaPackage", "418"},
+        {"ToolWindowHooks.MakeGlossaryDialog", "419"},
+        {"ToolWindowHooks.ShowTypesDialog", "419"},
+        {"DictionaryCommandHooks.CustomizeVerifyReports", "419"},
+        {"DiagramFileHooks.AskDocumentToXML", "420"},
+        {"ToolWindowHooks.ShowCompareDictionary", "420"},
+        {"DictionaryCommandHooks.DocumentReferences", "420"},
+        // Reports.
+        {"DiagramImportHooks.AppendReportToTextWindow", "604"},
+        {"DictionaryCommandHooks.TextReport", "615"},
+        {"DictionaryWindowHooks.PostTextReport", "615"},
+        // Object, state and screen models, the scrapbook and scripting.
+        {"DiagramCommandHooks.AlignOperationConnections", "609"},
+        {"DiagramEditHooks.AddObjectOperationEntries", "610"},
+        {"DiagramEditHooks.RenameOperationCalls", "610"},
+        {"DiagramImportHooks.FindStateTable", "616"},
+        {"DiagramImportHooks.NewStateTable", "616"},
+        {"DiagramImportHooks.SelectStateTable", "616"},
+        {"DiagramImportHooks.PutTableCell", "616"},
+        {"DictionaryNamespaceHooks.RenameStateTableCells", "616"},
+        {"DiagramCommandHooks.FindDiagramObject", "617"},
+        {"DiagramLinkHooks.ShowStateTable", "617"},
+        {"ReferenceNavigationHooks.SelectStateCellNamed", "617"},
+        {"DiagramImportHooks.ApplyWidgetStatement", "803"},
+        {"ToolWindowHooks.MakeScrapbookWindow", "624"},
+        {"DiagramCommandHooks.SubdiagramProperties", "625"},
+    };
+    return waiting;
+}
+
+// The slots the source declares, structure by structure, in declaration order.
+std::map<std::string, std::vector<std::string>> declaredSlots()
+{
+    std::map<std::string, std::vector<std::string>> declared;
+    const QString sourceRoot = QStringLiteral(QV_TEST_DATA_DIR "/../src");
+    QDirIterator files(sourceRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    const std::regex comment(R"(//[^\n]*)");
+    const std::regex structHead(R"(\bstruct\s+(\w+)\s*\{)");
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const std::string text = std::regex_replace(file.readAll().toStdString(), comment, "");
+        for (auto head = std::sregex_iterator(text.begin(), text.end(), structHead); head != std::sregex_iterator();
+             ++head) {
+            const std::size_t bodyStart = static_cast<std::size_t>(head->position(0) + head->length(0));
+            std::size_t bodyEnd = bodyStart;
+            for (int depth = 1; bodyEnd < text.size() && depth > 0; ++bodyEnd)
+                depth += text[bodyEnd] == '{' ? 1 : text[bodyEnd] == '}' ? -1 : 0;
+            const std::string body = text.substr(bodyStart, bodyEnd - bodyStart);
+            std::vector<std::string> names;
+            for (std::size_t at = body.find("ServiceSlot<"); at != std::string::npos;
+                 at = body.find("ServiceSlot<", at + 1)) {
+                const std::size_t end = body.find(';', at);
+                std::size_t last = end;
+                while (last > at && std::isspace(static_cast<unsigned char>(body[last - 1])))
+                    --last;
+                std::size_t first = last;
+                while (first > at
+                       && (std::isalnum(static_cast<unsigned char>(body[first - 1])) || body[first - 1] == '_'))
+                    --first;
+                names.push_back(body.substr(first, last - first));
+            }
+            if (!names.empty())
+                declared[(*head)[1].str()] = names;
+        }
+    }
+    return declared;
+}
+
+// The program as main() wires it, in a temporary home; every hook structure is first emptied, so
+// that only the wiring's registrations count, and put back afterwards.
+class WiringCheckProgram {
+public:
+    WiringCheckProgram()
+    {
+        for (HookObject &hooks : fHooks)
+            hooks.unregisterAll();
+        apptest::ResetFramework();
+        AppOptions.reset();
+        ResetDocumentSlots();
+        apptest::BoxRecorder setUpBoxes;
+        // The first start asks how to show web pages: a question of no concern here.
+        QTimer firstStartCloser;
+        QObject::connect(&firstStartCloser, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        firstStartCloser.start(5);
+        WireProgramServices();
+        frame = std::make_unique<TFrameForm>();
+        frame->Timer1()->stop();
+        WireProgramCommands();
+    }
+    ~WiringCheckProgram()
+    {
+        if (frame) {
+            for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+                delete sub;
+        }
+        frame.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResetDocumentSlots();
+        apptest::ResetFramework();
+        AppOptions.reset();
+        for (HookObject &hooks : fHooks)
+            hooks.restore();
+    }
+
+    std::vector<HookObject> fHooks = programHooks();
+    TemporaryProgramHome home;
+    std::unique_ptr<TFrameForm> frame;
+};
+
+} // namespace programwiringtest
+
+using namespace programwiringtest;
+
+TEST(ProgramWiring, EveryHookSlotIsRegisteredButThoseOfUnbuiltSubsystems)
+{
+    WiringCheckProgram program;
+    const std::map<std::string, std::vector<std::string>> declared = declaredSlots();
+    ASSERT_FALSE(declared.empty()) << "no source found at " << QV_TEST_DATA_DIR "/../src";
+    std::set<std::string> walkedTypes;
+    std::set<std::string> seen;
+    for (const HookObject &hooks : program.fHooks) {
+        SCOPED_TRACE(hooks.typeName);
+        walkedTypes.insert(hooks.typeName);
+        const auto names = declared.find(hooks.typeName);
+        ASSERT_NE(names, declared.end()) << "the source declares no slots of this structure";
+        const std::vector<bool> registered = hooks.registered();
+        ASSERT_EQ(registered.size(), names->second.size()) << "a member of the structure is not a slot";
+        for (std::size_t i = 0; i < registered.size(); ++i) {
+            const std::string slot = hooks.objectName + "." + names->second[i];
+            seen.insert(slot);
+            const bool mayWait = unbuiltSubsystemSlots().count(slot) != 0;
+            if (mayWait)
+                EXPECT_FALSE(registered[i]) << slot << " is registered now: take it off the list of unbuilt subsystems";
+            else
+                EXPECT_TRUE(registered[i]) << slot << " is registered by nothing in the program's wiring";
+        }
+    }
+    for (const auto &[typeName, names] : declared)
+        EXPECT_TRUE(walkedTypes.count(typeName)) << typeName << " holds hook slots that this test does not walk";
+    for (const auto &[slot, issue] : unbuiltSubsystemSlots())
+        EXPECT_TRUE(seen.count(slot)) << slot << " (issue " << issue << ") is no slot of the program";
+}
+
+// The window history records the diagram a diagram window shows and brings it back by its title.
+TEST(ProgramWiring, TheWindowHistoryRecordsAndBringsBackADiagram)
+{
+    WiringCheckProgram program;
+    auto model = std::make_unique<TERDDoc>("CLAS");
+    model->IERDDoc(0);
+    model->itsFileType = "CLAS";
+    model->fFilename = program.home.filePath("work/Orders.CLS").toStdString();
+    std::unique_ptr<TERDView> view = model->MakeView();
+    model->SetPageCount(1, 1);
+    model->Diagram(1)->DiagramTitle = "Overview";
+    const std::int16_t detail = model->AddDiagram(1, "Detail", 1);
+    ASSERT_GT(detail, 1);
+    model->SetCurrentLevel(detail);
+    view->RecordWindowHistory();
+    EXPECT_EQ(WindowHistory[0].Target, "Detail");
+
+    model->SetCurrentLevel(1);
+    EXPECT_TRUE(Hooks.ShowWindowHistoryTarget(*model, "detail")) << "titles match ignoring case";
+    EXPECT_EQ(model->CurrentLevel, detail);
+    EXPECT_FALSE(Hooks.ShowWindowHistoryTarget(*model, "Missing"));
+    EXPECT_EQ(model->CurrentLevel, detail);
+    view.reset();
+    model.reset();
 }

@@ -5,8 +5,12 @@
 
 #include "app/core/TApp.h"
 #include "app/documents/DocumentSlots.h"
+#include "app/options/AppOptions.h"
 #include "classmodel/lollipops/TDragLollipop.h"
+#include "diagram/services/DiagramLinkServices.h"
+#include "diagram/services/DiagramWindowServices.h"
 #include "dictionary/DictionaryParts.h"
+#include "dictionary/links/DictionaryLinkParts.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/InputState.h"
 #include "runtime/MyException.h"
@@ -381,3 +385,93 @@ TEST_F(ERDViewTest, PhysicalModelShowsErAttributeTexts)
 }
 
 } // namespace
+
+// Ctrl, Alt and the option that keeps double-clicks away from the dictionary each reach their own
+// action, for the member of a class under the pointer; a plain double-click on a relation still
+// shows its entry.
+TEST_F(ERDViewTest, ModifiedDoubleClicksReachTheirOwnActionsForTheMemberUnderThePointer)
+{
+    make("CLAS");
+    useDictionary();
+    RegisterDictionaryLinkParts();
+    dictionary->fState.EnableTemplates = true; // every selected shape counts as keeping its entry
+    doc->ListedInDictionary = true;
+    const AppOptionsRecType keptOptions = Options();
+    Options().ControlDoubleclickAction = 3; // the entry's notes
+    Options().DoubleclickAction = 2;        // the entry's HTML file
+    Options().NoDoubleclickToDictionary = false;
+    std::vector<std::string> opened;
+    DiagramWindowHooks.OpenEntryFile.Register([&opened](const std::string &name, EntryFileKind kind) {
+        opened.push_back((kind == EntryFileKind::Notes  ? "notes "
+                          : kind == EntryFileKind::HTML ? "html "
+                                                        : "other ")
+                         + name);
+        return true;
+    });
+    std::vector<std::string> details;
+    DiagramLinkHooks().OpenEntryDetails.Register(
+        [&details](EntryDetailDialog, const std::string &name) { details.push_back(name); });
+
+    TDgmShape *relation = addOfType(kRelationType, SRect{300, 100, 360, 140}, "Places");
+    TEntity *order = addClass("Order");
+    ASSERT_NE(relation, nullptr);
+    ASSERT_NE(order, nullptr);
+    entry("Places");
+    entry("Order", {}, "id\rtotal\r", 0x800);
+    entry("Order'id", {}, {}, 0x800000);
+    view->UpdateClassMembers();
+    // The first member row lies below the class name.
+    const SRect body = order->CalcBodyRect();
+    const SPoint onId{static_cast<std::int16_t>(body.Left + 5), static_cast<std::int16_t>(body.Top + 25)};
+
+    struct Case {
+        const char *what;
+        TDgmShape *shape;
+        SPoint point;
+        bool control;
+        bool alt;
+        bool noDoubleClickToDictionary;
+        std::vector<std::string> opened;
+        std::vector<std::string> details;
+    };
+    const Case cases[] = {
+        {"Ctrl on a relation", relation, SPoint{330, 120}, true, false, false, {"notes Places"}, {}},
+        {"Alt on a relation", relation, SPoint{330, 120}, false, true, false, {}, {"Places"}},
+        {"option on a relation", relation, SPoint{330, 120}, false, false, true, {"html Places"}, {}},
+        {"Ctrl on a member", order, onId, true, false, false, {"notes Order'id"}, {}},
+        {"Alt on a member", order, onId, false, true, false, {}, {"Order'id"}},
+        {"option on a member: the class", order, onId, false, false, true, {"html Order"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        opened.clear();
+        details.clear();
+        view->DeselectAll();
+        view->SelectShape(*c.shape, true);
+        doc->UpdateSelectionState();
+        EventDoubleClick = true;
+        EventControlDown = c.control;
+        EventAltDown = c.alt;
+        Options().NoDoubleclickToDictionary = c.noDoubleClickToDictionary;
+        press(c.point);
+        EventDoubleClick = EventControlDown = EventAltDown = false;
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(details, c.details);
+    }
+
+    // The document's double-click descriptions take the member under the pointer too.
+    opened.clear();
+    Options().NoDoubleclickToDictionary = false;
+    doc->DoubleClickDescriptions = true;
+    view->DeselectAll();
+    view->SelectShape(*order, true);
+    doc->UpdateSelectionState();
+    EventDoubleClick = true;
+    press(onId);
+    EventDoubleClick = false;
+    EXPECT_EQ(opened, std::vector<std::string>{"html Order'id"});
+
+    Options() = keptOptions;
+    DiagramWindowHooks.OpenEntryFile.Unregister();
+    DiagramLinkHooks().OpenEntryDetails.Unregister();
+}

@@ -7,6 +7,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
+#include "app/documents/DocumentSlots.h"
 #include "app/documents/FrameDocuments.h"
 #include "classmodel/ClassModelParts.h"
 #include "classmodel/model/TERDDoc.h"
@@ -18,6 +19,8 @@
 #include "diagram/view/TPackageList.h"
 #include "diagram/services/DiagramCommandServices.h"
 #include "diagram/model/ShapeIterators.h"
+#include "dictionary/links/DictionaryLinkParts.h"
+#include "dictionary/model/TDictDoc.h"
 #include "runtime/MsgB.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
@@ -366,3 +369,59 @@ TEST_F(ERDWindowTest, TableOfContentsDoubleClickOpensTheObjectsProperties)
 }
 
 } // namespace
+
+// Class unit code (546) is offered for a selected class only when its namespace lets code be
+// generated.
+TEST_F(ERDWindowTest, ClassUnitCodeNeedsANamespaceThatGeneratesCode)
+{
+    TERDForm *form = newWindow("CLAS");
+    ASSERT_NE(form, nullptr);
+    TERDDoc &doc = *form->ERDDocument();
+    doc.fFilename = path("Orders.cls");
+    TDataDoc dictionary("MDIC");
+    ResetDocumentSlots();
+    dictionary.fDocumentReferences.push_back({"Orders.cls", "CLAS"});
+    dictionary.DocumentReferencesChanged();
+    ASSERT_TRUE(dictionary.InitDocRef());
+    dictionary.fNamespaces[1].Name = "Sales";
+    dictionary.fDefaults.NumberOfCodeFolders = 1;
+    RegisterDictionaryLinkParts();
+    RegisterERDDocumentCommand(546, [](TERDDoc &, CommandNumber) {});
+    const std::int16_t keptLanguage = CurrentLanguage;
+    CurrentLanguage = 1;
+    std::unique_ptr<TDgmShape> shape = form->ERDView()->CreateShape(kEntityType);
+    shape->SetEntryName("Sales:Order");
+    shape->SetDisplayName("Sales:Order");
+    TDgmShape *order = shape.get();
+    ASSERT_TRUE(doc.AddShapeToDiagram(shape, true));
+    form->ERDView()->SelectShape(*order, true);
+    doc.UpdateSelectionState();
+    NamespaceRec &sales = dictionary.fNamespaces[1];
+    for (const bool generate : {false, true}) {
+        SCOPED_TRACE(generate ? "generate" : "read-only");
+        sales.ReadOnly = !generate;
+        sales.Generate = generate;
+        frame->MenuClick();
+        EXPECT_EQ(enabled(546), generate);
+    }
+    CurrentLanguage = keptLanguage;
+    UnregisterERDDocumentCommand(546);
+    ReleaseDocumentSlot(&dictionary);
+}
+
+// Only the presentation rules that have a name are offered, each enabled with the submenu.
+TEST_F(ERDWindowTest, OnlyNamedPresentationRulesAreOffered)
+{
+    TERDForm *form = newWindow("CLAS");
+    ASSERT_NE(form, nullptr);
+    form->ERDDocument()->SetRulesText("Public#A#Access,Equals,public;");
+    frame->MenuClick();
+    QAction *named = frame->MenuItemForCommand(1901);
+    QAction *unnamed = frame->MenuItemForCommand(1902);
+    ASSERT_NE(named, nullptr);
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_TRUE(named->isVisible());
+    EXPECT_TRUE(named->isEnabled());
+    EXPECT_EQ(named->text(), QStringLiteral("Public"));
+    EXPECT_FALSE(unnamed->isVisible());
+}

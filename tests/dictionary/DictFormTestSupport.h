@@ -10,6 +10,7 @@
 #include "runtime/MsgB.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ public:
     void DoEntryNameBtnClick() override { ++nameDialogs; }
     void BringToFront() override { ++broughtToFront; }
     EditFieldState ActiveEditField() const override { return field; }
+    std::optional<std::string> SelectedEntryFieldText() const override { return selectedFieldText; }
     void RunEditCommand(CommandNumber number) override { editCommands.push_back(number); }
 
     // The user types into the form.
@@ -66,6 +68,8 @@ public:
     std::vector<std::string> history;
     std::vector<std::string> historyDeleted;
     EditFieldState field;
+    // The selection of the focused Composition or Definition field; none: another control.
+    std::optional<std::string> selectedFieldText;
     std::vector<CommandNumber> editCommands;
 };
 

@@ -4,12 +4,28 @@
 #include "app/core/FrameworkParts.h"
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
+#include "app/core/WindowHistory.h"
+#include "app/services/AppHooks.h"
 #include "classmodel/ClassModelParts.h"
 #include "diagram/dialogs/TDiagramParameters.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/links/DictionaryLinkParts.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
+
+namespace {
+
+// The window history records and brings back what a window shows. Every diagram kind answers
+// through its document interface; a dictionary's entries are for its entry window to answer.
+void registerWindowHistoryTargets()
+{
+    Hooks.WindowHistoryTarget.Register([](TView &view) { return DiagramWindowHistoryTarget(view); });
+    Hooks.ShowWindowHistoryTarget.Register([](TDocument &document, const std::string &target) {
+        return ShowDiagramWindowHistoryTarget(document, target);
+    });
+}
+
+} // namespace
 
 void WireProgramServices()
 {
@@ -21,6 +37,7 @@ void WireProgramServices()
     RegisterDictionaryParts();
     RegisterDictionaryLinkParts();
     RegisterClassModelParts();
+    registerWindowHistoryTargets();
 }
 
 void WireProgramCommands()

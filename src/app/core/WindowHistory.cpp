@@ -7,7 +7,11 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
+#include "app/services/DiagramDocumentApi.h"
 #include "runtime/CodeTables.h"
+
+#include <QMdiSubWindow>
+#include <QWidget>
 
 #include <utility>
 
@@ -74,4 +78,34 @@ void TView::RecordWindowHistory()
     const bool alphabetical = AppOptions && AppOptions->WindowHistoryAlphabetical;
     if (RecordHistoryEntry(WindowHistory, record, alphabetical) && FrameForm)
         FrameForm->BuildHistoryMenu();
+}
+
+// --- Diagram targets -------------------------------------------------------------------------------
+
+std::string DiagramWindowHistoryTarget(TView &view)
+{
+    DiagramDocumentApi *diagrams = view.fDocument ? view.fDocument->DiagramApi() : nullptr;
+    return diagrams ? diagrams->CurrentDiagram().title : std::string();
+}
+
+bool ShowDiagramWindowHistoryTarget(TDocument &document, const std::string &target)
+{
+    DiagramDocumentApi *diagrams = document.DiagramApi();
+    if (!diagrams || target.empty())
+        return false;
+    const auto [diagram, table] = diagrams->FindDiagramOrTableByName(target);
+    if (diagram > 0) {
+        diagrams->SetCurrentLevel(diagram);
+        return true;
+    }
+    if (table > 0) {
+        if (QWidget *window = diagrams->StateTableWindow()) {
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()); sub && sub->isMinimized())
+                sub->showNormal();
+            if (FrameForm)
+                FrameForm->BringToFront(window);
+        }
+        diagrams->SelectStateTable(table);
+    }
+    return false;
 }

@@ -28,3 +28,14 @@ WindowHistoryRec MakeWindowHistoryRec(const std::string &fileName, const std::st
 // before is marked LastUsed, and with `alphabetical` entries 1 to 100 are sorted by caption.
 // True when the history changed.
 bool RecordHistoryEntry(WindowHistoryArray &history, const WindowHistoryRec &record, bool alphabetical);
+
+class TDocument;
+class TView;
+
+// The diagram half of the window history's targets, which every diagram kind answers through
+// DiagramDocumentApi: the title of the view's current diagram (empty for a view of any other
+// document), and bringing back the diagram or state table of that name. The latter is true when
+// a diagram was made current and its window should come to the front; a state table brings its
+// own window forward and answers false, as does a name that nothing matches.
+std::string DiagramWindowHistoryTarget(TView &view);
+bool ShowDiagramWindowHistoryTarget(TDocument &document, const std::string &target);

@@ -7,6 +7,7 @@
 #include "diagram/services/DiagramEditServices.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/current/EntryCombos.h"
+#include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr std::int16_t kInterfaceEntryKind = 107;
+constexpr MessageNumber kDeleteInterfaceEntry = 2679;
 
 std::string itemText(const QListWidgetItem *item)
 {
@@ -111,11 +113,19 @@ void TUMLClassAttributes::RemoveInterfaceBtnClick()
     }
     RemoveInterface(*fNewInterfaces, static_cast<std::int16_t>(row));
     delete InterfaceListBox->takeItem(row);
-    // Deleting the entry also takes its members out of every class; until that part of the
-    // dictionary is built the entry stays, and the user is told so rather than asked.
+    // The interface's entry goes only when the user says so; its members leave every class with it.
     TDataDoc *dictionary = CurrentDictionary();
-    if (dictionary && dictionary->FindEntryID(item.Name) != 0)
-        ReportNotAvailable("Deleting the interface's dictionary entry");
+    const std::int32_t id = dictionary ? dictionary->FindEntryID(item.Name) : 0;
+    if (id != 0 && AskYesNo(kDeleteInterfaceEntry)) {
+        dictionary->ClearSelectionChain();
+        ClearEntryForm(*dictionary);
+        dictionary->NoteEntryDeletedForTeam(id);
+        if (TDDEntry *entry = dictionary->EntryAt(id))
+            dictionary->DeleteClassMembers(*entry);
+        dictionary->DeleteEntry(MakeEntryKey(item.Name, dictionary->fState.CaseSensitive), dictionary->fState.StartID,
+                                dictionary->fState.NumberOfEntries);
+        dictionary->BumpChangeCount();
+    }
     InterfaceListBox->setCurrentRow(-1);
     interfaceSelectionRule();
 }

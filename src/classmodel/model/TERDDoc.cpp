@@ -11,6 +11,7 @@
 #include "classmodel/window/TERDDocSize.h"
 #include "app/options/AppOptions.h"
 #include "diagram/links/DiagramNavigation.h"
+#include "diagram/links/ShapeEntries.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/view/DiagramWindowTitle.h"
 #include "platform/CodePage.h"
@@ -326,10 +327,12 @@ void TERDDoc::DoSetupMenus()
         enableHooked(537, language != 6);
         enableHooked(547, (language >= 1 && language <= 4) || language == 6 || language == 11 || language == 13);
         enableHooked(542, IsClassCodeLanguageCode(language) || language == 8);
+        // Class unit code is written only for a class whose namespace allows generating code.
+        const bool generates = SelectedNamespaceAccess(*this) == kAccessGenerate;
         if (language != 6) {
-            enableHooked(546, AnySelected && classNotation && IsClassCodeLanguageCode(language));
+            enableHooked(546, AnySelected && generates && classNotation && IsClassCodeLanguageCode(language));
         } else if (SingleSelected && SelectedShape && SelectedShape->Typ == kEntityType) {
-            enableHooked(546, classNotation);
+            enableHooked(546, generates && classNotation);
         }
     }
     if (language == 6)

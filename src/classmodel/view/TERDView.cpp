@@ -7,6 +7,7 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
+#include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "classmodel/lollipops/TDragLollipop.h"
 #include "classmodel/model/TERDDoc.h"
@@ -16,6 +17,7 @@
 #include "diagram/commands/TDgmShapeSelector.h"
 #include "diagram/commands/TDgmShapeSizer.h"
 #include "diagram/links/DiagramNavigation.h"
+#include "diagram/links/ShapeEntries.h"
 #include "diagram/commands/TNamePos.h"
 #include "diagram/commands/TNameSizer.h"
 #include "diagram/commands/TVertexPos.h"
@@ -33,6 +35,7 @@
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
 
+#include <QAction>
 #include <QPoint>
 
 #include <algorithm>
@@ -106,6 +109,50 @@ std::int16_t vertexAt(const TLine &line, SPoint p)
 const AppOptionsRecType &options()
 {
     return Options();
+}
+
+// The member of the class under the point (its attribute or operation, else the class) and the
+// entry kind it is kept under.
+std::string memberUnderPoint(const TERDDoc &document, TEntity &entity, SPoint p, std::int16_t &kind)
+{
+    // A plain data model's dictionary keeps attributes under their short names.
+    const bool fullNames = document.DictionaryFileType() != "MERD" || document.EnhancedDataModel();
+    kind = kEntityType;
+    return entity.GetItemName(p, fullNames, kind);
+}
+
+// Ctrl, Alt (with an entry) and the option that keeps double-clicks away from the dictionary each
+// choose their own action for the name; false when none of them applies.
+bool modifiedDoubleClick(TERDView &view, TERDDoc &document, const std::string &name, std::int16_t kind)
+{
+    if (EventControlDown) {
+        view.DoControlDoubleClickAction(name);
+        return true;
+    }
+    if (EventAltDown && SelectedHasEntry(document)) {
+        EditShapeEntry(document, name, kind);
+        return true;
+    }
+    if (options().NoDoubleclickToDictionary) {
+        view.DoDoubleClickAction(name, 0);
+        return true;
+    }
+    return false;
+}
+
+// The name on an attribute connection is the attribute it stands for: its entry is shown, or
+// offered for creation, as an attribute.
+void openAttributeEntry(TERDDoc &document, const std::string &name)
+{
+    LastError = 0;
+    const DgmRec *diagram = document.UsedDiagram(document.CurrentLevel);
+    const std::string title = diagram ? diagram->DiagramTitle.substr(0, 220) : std::string();
+    OpenOrCreateDictionaryEntry(name.substr(0, 201), kAttributeDictType, title,
+                                DocumentFileName(document.fFilename).substr(0, 225), document);
+    if (LastError != 0) {
+        ShowLastError();
+        LastError = 0;
+    }
 }
 
 } // namespace
@@ -192,18 +239,31 @@ void TERDView::DoMouseCommand(SPoint imagePoint)
                 fERDDoc->DoMenuCommand(kParentDiagram);
             handled = true;
         } else if (EventDoubleClick && single && single->Typ == kRelationType) {
-            ShowShapeEntry();
+            if (!modifiedDoubleClick(*this, *fERDDoc, single->EntryName(), single->GetDictionaryType()))
+                ShowShapeEntry();
             handled = true;
         } else if (EventDoubleClick && single && single->Typ == kConnectionType) {
             auto *connection = static_cast<TConnection *>(single);
             if (connection->IsAttributeConnection() && inRect(connection->fDisplayNameRect, p)) {
-                ShowShapeEntry();
+                const std::string name = connection->EntryName();
+                if (!modifiedDoubleClick(*this, *fERDDoc, name, single->GetDictionaryType()))
+                    openAttributeEntry(*fERDDoc, name);
                 handled = true;
             }
-        } else if (EventDoubleClick && single && single->Typ == kEntityType
-                   && (EventControlDown || EventAltDown || options().NoDoubleclickToDictionary)) {
-            ShowShapeEntry();
-            handled = true;
+        } else if (EventDoubleClick && single && single->Typ == kEntityType) {
+            auto *entity = dynamic_cast<TEntity *>(single);
+            std::int16_t itemKind = kEntityType;
+            const std::string item = entity ? memberUnderPoint(*fERDDoc, *entity, p, itemKind) : single->EntryName();
+            if (EventControlDown) {
+                DoControlDoubleClickAction(item);
+                handled = true;
+            } else if (EventAltDown && SelectedHasEntry(*fERDDoc)) {
+                EditShapeEntry(*fERDDoc, item, itemKind);
+                handled = true;
+            } else if (options().NoDoubleclickToDictionary) {
+                DoDoubleClickAction(single->EntryName(), 0);
+                handled = true;
+            }
         }
         if (!handled && EventDoubleClick && TitleBlockRect.Top != 0 && inRect(TitleBlockRect, imagePoint)) {
             if (App)
@@ -388,8 +448,9 @@ bool TERDView::classDoubleClick(TDgmShape &shape, SPoint p)
         return true;
     }
     if (shape.Typ == kEntityType && fERDDoc->DoubleClickDescriptions) {
-        (void)p;
-        ShowShapeEntry();
+        std::int16_t itemKind = kEntityType;
+        auto *entity = dynamic_cast<TEntity *>(&shape);
+        DoDoubleClickAction(entity ? memberUnderPoint(*fERDDoc, *entity, p, itemKind) : shape.EntryName(), 0);
         return true;
     }
     return false;
@@ -426,7 +487,7 @@ std::unique_ptr<TCommand> TERDView::ClickOnShape(TDgmShape &shape, SPoint p, boo
                 if (shape.Typ == kUserSymbolType && isProtected)
                     break;
                 if (options().NoDoubleclickToDictionary && options().DoubleclickAction != 5)
-                    ShowShapeEntry();
+                    DoDoubleClickAction(shape.EntryName(), 0);
                 else
                     command = MakeERDViewCommand(*this, kProperties, false);
                 break;
@@ -578,7 +639,10 @@ void TERDView::DoSetupMenus()
                 caption += '&';
         }
         SetCommandCaption(n, caption.empty() ? "Presentation Rule " + std::to_string(i + 1) : caption);
-        EnableCheckCommand(n, presentation && !name.empty(), shown == 101 + i);
+        // A rule without a name is not offered at all.
+        if (QAction *item = FrameForm ? FrameForm->MenuItemForCommand(n) : nullptr)
+            item->setVisible(!name.empty());
+        EnableCheckCommand(n, presentation, shown == 101 + i);
     }
     EnableCommand(104, any && ERDViewCommandAvailable(104));
     EnableCommand(105, ERDViewCommandAvailable(105));

@@ -47,19 +47,26 @@ void SetComboStyleByContents(QComboBox *combo)
     }
 }
 
+std::vector<std::string> EntryNamesOfKinds(const TDataDoc &dictionary, std::uint32_t kindMask)
+{
+    std::vector<std::string> names;
+    EntryWalk walk;
+    TDDEntry *entry = nullptr;
+    while (dictionary.BinaryEach(walk, dictionary.fState.StartID, entry)) {
+        if ((static_cast<std::uint32_t>(entry->Type) & kindMask) != 0)
+            names.push_back(entry->Name.substr(0, std::min(entry->Name.size(), kKeyStringLength)));
+    }
+    return names;
+}
+
 void FillEntryNameList(std::uint32_t kindMask, QComboBox *combo)
 {
     if (!combo)
         return;
     combo->clear();
     if (const TDataDoc *dictionary = CurrentDictionary()) {
-        EntryWalk walk;
-        TDDEntry *entry = nullptr;
-        while (dictionary->BinaryEach(walk, dictionary->fState.StartID, entry)) {
-            if ((static_cast<std::uint32_t>(entry->Type) & kindMask) != 0)
-                combo->addItem(
-                    platform::fromCp1252(entry->Name.substr(0, std::min(entry->Name.size(), kKeyStringLength))));
-        }
+        for (const std::string &name : EntryNamesOfKinds(*dictionary, kindMask))
+            combo->addItem(platform::fromCp1252(name));
     }
     setStyle(combo);
 }

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QComboBox;
+class TDataDoc;
 class QMenu;
 
 // List controls filled from the current data dictionary. Each leaves its control empty when no
@@ -12,6 +14,7 @@ class QMenu;
 // "comboStyle" property says "simple"; "dropDown" otherwise).
 
 // The names of the entries whose Type shares a bit with the mask, in name order.
+std::vector<std::string> EntryNamesOfKinds(const TDataDoc &dictionary, std::uint32_t kindMask);
 void FillEntryNameList(std::uint32_t kindMask, QComboBox *combo);
 // The current language's data types, in table order (each cut to 20 characters).
 void FillDataTypeCombo(QComboBox *combo);

@@ -1,11 +1,13 @@
 #include "dictionary/links/DictionaryLinkParts.h"
 
+#include "diagram/import/TDiagramImport.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/current/NamespaceTable.h"
 #include "dictionary/links/AffectedRqtReferences.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dictionary/services/DictionaryNamespaceServices.h"
 
 void RegisterDictionaryLinkParts()
 {
@@ -34,6 +36,10 @@ void RegisterDictionaryLinkParts()
     });
     links.UpdateAffectedRqtReferences.Register(
         [](const AffectedRqtChange &change) { UpdateAffectedRqtReferences(change); });
+    // Importing entries from the text window reads the shared report window and reports there.
+    DictionaryNamespaceHooks.TextWindowText.Register([] { return SharedTextWindowText(); });
+    DictionaryNamespaceHooks.ShowReportInTextWindow.Register(
+        [](const std::string &report) { AppendToSharedTextWindow(report); });
     DiagramEditHooks().CheckRqtReferencesOnDelete.Register(
         [](TMultiDoc &document, TDgmShape &shape) { CheckRqtReferencesOnDelete(document, shape); });
 }

@@ -7,9 +7,11 @@
 #include "app/services/ServiceSlot.h"
 #include "dictionary/commands/DictionaryCommands.h"
 #include "dictionary/commands/EntryReplace.h"
+#include "dictionary/DictionaryFormApi.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/files/EntryFiles.h"
+#include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/namespaces/NamespaceImportCommands.h"
@@ -18,11 +20,13 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
 constexpr std::int16_t kAda = 6;
 constexpr MessageNumber kDuplicateEntryName = 57;
+constexpr MessageNumber kInvalidEntryName = 55;
 constexpr std::size_t kNameLength = 201;
 
 bool entryFormReady(const TDataDoc &dictionary)
@@ -35,6 +39,29 @@ std::int32_t exactID(const TDataDoc &dictionary, const std::string &name)
     std::int32_t position = 0;
     return dictionary.SearchEntryTree(MakeEntryKey(name, dictionary.fState.CaseSensitive), dictionary.fState.StartID,
                                       false, false, dictionary.fState.CaseSensitive, position);
+}
+
+std::optional<std::string> focusedEntryFieldSelection(TDataDoc &dictionary)
+{
+    const DictionaryFormApi *form = dictionary.FormApi();
+    return form ? form->SelectedEntryFieldText() : std::nullopt;
+}
+
+// Show Entry: the name selected in the Composition or Definition field, shown, or offered for
+// creation when the dictionary lacks it.
+void showSelectedName(TDataDoc &dictionary)
+{
+    const std::optional<std::string> selected = focusedEntryFieldSelection(dictionary);
+    if (!selected)
+        return;
+    std::string name;
+    if (!GetSelectedName(*selected, name) || name.empty()) {
+        LastError = kInvalidEntryName;
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
+    GotoOrCreateEntry(dictionary, name);
 }
 
 } // namespace
@@ -51,8 +78,7 @@ bool DataDocCommandEnabled(TDataDoc &dictionary, CommandNumber number)
     case 547:
         return hooks.CustomizeCodeGeneration.Available();
     case 864:
-        // Needs the entry form's focused field and the go-to-or-create lookup of the window.
-        return false;
+        return !dictionary.fState.isProtected && focusedEntryFieldSelection(dictionary).has_value();
     case 886:
         return hooks.ShowDetailDialog.Available() && CanShowEntryDetails(dictionary, number);
     case 903:
@@ -94,7 +120,7 @@ bool DataDocMenuCommand(TDataDoc &dictionary, CommandNumber number)
             hooks.CustomizeCodeGeneration(dictionary, CurrentLanguage == kAda);
         return true;
     case 864:
-        ReportNotAvailable("Show Entry");
+        showSelectedName(dictionary);
         return true;
     case 886:
         ShowEntryDetails(dictionary, entry);
