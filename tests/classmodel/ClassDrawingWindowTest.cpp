@@ -13,6 +13,7 @@
 #include "classmodel/view/TERDView.h"
 #include "classmodel/window/TERDForm.h"
 #include "diagram/model/ShapeIterators.h"
+#include "diagram/services/DiagramCommandServices.h"
 #include "diagram/view/DiagramWidget.h"
 #include "runtime/InputState.h"
 #include "shapes/base/ShapeTypes.h"
@@ -20,11 +21,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -39,6 +42,12 @@ protected:
         boxes = std::make_unique<apptest::BoxRecorder>();
         ASSERT_TRUE(dir.isValid());
         EventShiftDown = EventControlDown = EventAltDown = false;
+        // The windows are set up as a user meets them: shown, the first diagram titled at once.
+        DiagramCommandHooks.EditDiagramParameters.Register([](TMultiDoc &, DiagramParameterValues &values) {
+            values.Title = "Main";
+            return true;
+        });
+        frame->show();
         SetERDDialogRunner([this](QDialog &dialog) {
             ++dialogs;
             if (answer)
@@ -51,6 +60,7 @@ protected:
     void TearDown() override
     {
         SetERDDialogRunner(nullptr);
+        DiagramCommandHooks.EditDiagramParameters.Unregister();
         if (frame) {
             for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList()) {
                 if (auto *window = dynamic_cast<TERDForm *>(sub->widget()); window && window->Document())
@@ -105,6 +115,14 @@ protected:
         mouse(QEvent::MouseButtonRelease, to);
     }
 
+    static void pressOK(QDialog &dialog)
+    {
+        if (auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("OKBtn")))
+            ok->click();
+        else
+            dialog.accept();
+    }
+
     std::vector<TConnection *> connections() const
     {
         std::vector<TConnection *> found;
@@ -121,9 +139,11 @@ protected:
     TConnection *connectAlphaToBeta(const std::string &name)
     {
         answer = [name](QDialog &dialog) {
-            if (auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("NameEdit")))
-                edit->setText(QString::fromStdString(name));
-            dialog.accept();
+            if (auto *edit = dialog.findChild<QComboBox *>(QStringLiteral("NameEdit")))
+                edit->setEditText(QString::fromStdString(name));
+            if (auto *shown = dialog.findChild<QLineEdit *>(QStringLiteral("DisplayEdit")))
+                shown->setText(QString::fromStdString(name));
+            pressOK(dialog);
         };
         pickTool(ERDTool::Connection);
         click({150, 130});
@@ -238,10 +258,10 @@ TEST_F(ClassDrawingWindowTest, ConnectionNameKeepsItsPlaceAfterSaveReopenAndProp
     view->DeselectAll();
     view->SelectShape(connection, true);
     doc->UpdateSelectionState();
-    answer = [](QDialog &dialog) { dialog.accept(); };
-    view->DoMenuCommand(855);
-    if (App)
-        App->CommitLastCommand();
+    answer = [](QDialog &dialog) { pressOK(dialog); };
+    TERDAttrCmd properties(855, *view);
+    properties.Doit();
+    properties.Commit();
     EXPECT_EQ(dialogs, 2);
     EXPECT_EQ(connection.DisplayName(), "links");
     EXPECT_EQ(connection.fDisplayNameRect.Bottom - connection.fDisplayNameRect.Top, saved.Bottom - saved.Top)
