@@ -98,8 +98,7 @@ protected:
     {
         QWidget *picture = form->Diagram()->Picture();
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, QPointF(at), picture->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
-                          Qt::NoModifier);
+        QMouseEvent event(type, QPointF(at), picture->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
         QApplication::sendEvent(picture, &event);
     }
     void click(QPoint at)

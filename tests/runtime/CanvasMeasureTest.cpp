@@ -26,15 +26,18 @@ TEST(CanvasMeasure, ScreenAndPrintedPageGiveATextTheSameWidth)
 {
     // The printed page is measured at four device pixels to a screen pixel, as printing scales.
     constexpr int kScale = 4;
-    const char *const names[] = {"VipCustomer", "Order", "OrderLine", "links", "Customer Account",
-                                 "getTotalPrice", "WWWWWWWW", "iiiiiiiiiiii"};
+    const char *const names[] = {"VipCustomer",      "Order",         "OrderLine", "links",
+                                 "Customer Account", "getTotalPrice", "WWWWWWWW",  "iiiiiiiiiiii"};
     struct Face {
         const char *font;
         int size;
         bool bold;
     };
-    const Face faces[] = {{"Arial", 10, false}, {"Arial", 10, true}, {"Times New Roman", 12, false},
-                          {"Courier New", 9, false}, {"Arial", 8, false}};
+    const Face faces[] = {{"Arial", 10, false},
+                          {"Arial", 10, true},
+                          {"Times New Roman", 12, false},
+                          {"Courier New", 9, false},
+                          {"Arial", 8, false}};
     for (const Face &face : faces) {
         Device screen(96, face.font, face.size, face.bold);
         Device page(96 * kScale, face.font, face.size, face.bold);

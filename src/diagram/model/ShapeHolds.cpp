@@ -42,6 +42,7 @@ void ForgetShapeHolds(const TMultiDoc &document, const TDgmShape *shape)
 void DropShapeHolds(const TMultiDoc &document)
 {
     auto &all = holds();
-    all.erase(std::remove_if(all.begin(), all.end(), [&document](const auto &entry) { return entry.first == &document; }),
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [&document](const auto &entry) { return entry.first == &document; }),
               all.end());
 }
