@@ -7,8 +7,6 @@
 #include <QPaintEngine>
 
 #include <cmath>
-#include <memory>
-#include <unordered_map>
 #include <numbers>
 
 QColor toQColor(SystemColor color)
@@ -20,45 +18,6 @@ SystemColor fromQColor(const QColor &color)
 {
     return SystemColor(color.red()) | SystemColor(color.green()) << 8 | SystemColor(color.blue()) << 16;
 }
-
-namespace {
-
-// Text is measured on one unhinted font at a high resolution and scaled to the device, so the
-// screen, a picture and the printed page give a text the same width at 100 %: a name that fits a
-// box on paper fits it on screen. A device's own hinted metrics round every glyph on its pixel grid
-// and make the same text a few pixels wider at 96 pixels per inch than at 1200.
-constexpr int kReferencePixelsPerInch = 1200;
-
-QFont unhinted(QFont font)
-{
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
-
-// The reference metrics of a font of `pointSize`, kept for the fonts met so far.
-const QFontMetricsF &referenceMetrics(const QFont &font, int pointSize)
-{
-    static std::unordered_map<QString, std::unique_ptr<QFontMetricsF>> kept;
-    QFont reference = unhinted(font);
-    reference.setPixelSize(std::max(1, int(std::lround(double(pointSize) * kReferencePixelsPerInch / 72.0))));
-    const QString key = reference.key();
-    auto found = kept.find(key);
-    if (found == kept.end()) {
-        if (kept.size() > 64)
-            kept.clear();
-        found = kept.emplace(key, std::make_unique<QFontMetricsF>(reference)).first;
-    }
-    return *found->second;
-}
-
-// The reference measure on a device of `ppi`, rounded up so the text never needs more than it
-// was given.
-int scaledFromReference(double reference, int ppi)
-{
-    return int(std::ceil(reference * ppi / kReferencePixelsPerInch - 1e-6));
-}
-
-} // namespace
 
 Canvas::Canvas(QPaintDevice *device) : m_device(device) {}
 
@@ -238,12 +197,11 @@ void Canvas::refreshFontCache() const
     if (found < 0) {
         EnsureFontSubstitutes();
         QFont font(platform::fromCp1252(Font.Name));
+        font.setPixelSize(std::max(1, int(std::lround(double(Font.Size) * ppi / 72.0))));
         font.setBold(Font.Bold);
         font.setItalic(Font.Italic);
         font.setUnderline(Font.Underline);
         font.setStrikeOut(Font.StrikeOut);
-        font = unhinted(font);
-        font.setPixelSize(std::max(1, int(std::lround(double(Font.Size) * ppi / 72.0))));
         found = m_nextFontSlot;
         m_nextFontSlot = (m_nextFontSlot + 1) % kFontSlots;
         m_fontSlots[std::size_t(found)].emplace(FontSlot{key, ppi, font, QFontMetrics(font, m_device), {}, {}});
@@ -451,23 +409,19 @@ void Canvas::textOut(int x, int y, const std::string &text)
 
 int Canvas::textWidth(const std::string &text)
 {
-    refreshFontCache();
-    FontSlot &slot = *m_fontSlots[std::size_t(m_currentFont)];
-    std::unordered_map<std::string, int> &widths = slot.widths;
+    const QFontMetrics &metrics = fontMetrics();
+    std::unordered_map<std::string, int> &widths = m_fontSlots[std::size_t(m_currentFont)]->widths;
     if (const auto found = widths.find(text); found != widths.end())
         return found->second;
     if (widths.size() > 20000)
         widths.clear();
     textpictures::countMeasuredText();
-    const QFontMetricsF &reference = referenceMetrics(slot.font, Font.Size);
-    const int width = scaledFromReference(reference.horizontalAdvance(platform::fromCp1252(text)), slot.ppi);
+    const int width = metrics.horizontalAdvance(platform::fromCp1252(text));
     widths.emplace(text, width);
     return width;
 }
 
 int Canvas::textHeight(const std::string &)
 {
-    refreshFontCache();
-    const FontSlot &slot = *m_fontSlots[std::size_t(m_currentFont)];
-    return scaledFromReference(referenceMetrics(slot.font, Font.Size).height(), slot.ppi);
+    return fontMetrics().height();
 }
