@@ -6,6 +6,7 @@
 #include "classmodel/view/TERDView.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/model/ShapeHolds.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
 #include "runtime/MsgB.h"
@@ -79,6 +80,10 @@ TERDSketch::TERDSketch(TERDView &view, std::unique_ptr<TDgmShape> newShape) : TE
     fERDDoc.SelectedShape = fShape;
     fERDDoc.AnySelected = fERDDoc.SingleSelected = true;
     if (isLine()) {
+        // A line belongs to the document once added, and the document may take it out while this
+        // command still knows it: its drawing ended on a node and its new properties were
+        // cancelled, or the drawing was abandoned. Holding it lets the document clear fShape.
+        HoldShape(fERDDoc, &fShape);
         auto *line = static_cast<TLine *>(fShape);
         view.LineInProgress = true;
         view.LineShape = line;
@@ -87,31 +92,18 @@ TERDSketch::TERDSketch(TERDView &view, std::unique_ptr<TDgmShape> newShape) : TE
     }
 }
 
+TERDSketch::~TERDSketch()
+{
+    ReleaseShapeHold(&fShape);
+}
+
 bool TERDSketch::isLine() const
 {
     return fShape && (fShape->Typ == kLineSegmentType || fShape->Typ == kConnectionType);
 }
 
-// The line a press continues can leave the document while that press is still tracked: its drawing
-// ended on a node, and the new connection's properties were cancelled. Never touch it afterwards.
-void TERDSketch::forgetRemovedLine()
-{
-    if (!fShape || fNewShape || !ContinuesLine)
-        return;
-    const TDgmShapeList *shapes = fERDDoc.CurrentShapeList();
-    if (!shapes || !shapes->Contains(fShape))
-        fShape = nullptr;
-}
-
-void TERDSketch::TrackConstrain(TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next, bool mouseDidMove)
-{
-    forgetRemovedLine();
-    TMultiCmd::TrackConstrain(phase, anchor, previous, next, mouseDidMove);
-}
-
 TCommand *TERDSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
 {
-    forgetRemovedLine();
     TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
     if (!fShape)
         return nullptr;
@@ -124,6 +116,7 @@ TCommand *TERDSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previou
     setTrackedExtent(phase, anchor, point);
     if (isLine())
         trackLinePoints(phase, anchor, point);
+    // Adding the point may have ended the drawing and taken the line away (cancelled properties).
     if (fShape && fShape->Typ == kTextType && fERDDoc.GridOn) {
         fShape->fPos.X = static_cast<std::int16_t>(fShape->fPos.X / 6 * 6);
         fShape->fPos.Y = static_cast<std::int16_t>(fShape->fPos.Y / 12 * 12);
@@ -227,6 +220,8 @@ void TERDSketch::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
         }
         break;
     }
+    if (!fShape)
+        return; // the point ended the drawing, and the line went with its cancelled properties
     if (connection && !fERDView.LineInProgress && line->fLineDrawing) {
         line->fLineDrawing = false;
         fERDView.SelectShape(*line, true);
@@ -297,7 +292,6 @@ void TERDSketch::Doit()
 {
     // Names and role texts are placed by the document's settings (names cling).
     CurrentShapeDocumentScope shapesAsk(&fERDDoc.ShapeApi());
-    forgetRemovedLine();
     if (!fShape)
         return;
     const std::int16_t type = fShape->Typ;

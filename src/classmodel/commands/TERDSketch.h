@@ -16,12 +16,14 @@ class TERDSketch : public TERDCommand {
 public:
     // newShape null: the press continues the line the view is drawing point by point.
     TERDSketch(TERDView &view, std::unique_ptr<TDgmShape> newShape);
+    ~TERDSketch() override;
+    TERDSketch(const TERDSketch &) = delete;
+    TERDSketch &operator=(const TERDSketch &) = delete;
 
     void Doit() override;
     void Undoit() override;
     void Redoit() override;
     TCommand *TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove) override;
-    void TrackConstrain(TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next, bool mouseDidMove) override;
 
     // Adds the new shape to the current diagram with a new identifier and selects it (lines and
     // connections are selected when their drawing ends); drops it when no identifier is left.
@@ -33,7 +35,6 @@ public:
 
 private:
     bool isLine() const;
-    void forgetRemovedLine();
     void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point);
     void trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point);
     void toggleOutline();

@@ -26,6 +26,7 @@
 #include "runtime/XMLNode.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
+#include "runtime/draw/ScopedDrawingState.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
@@ -726,8 +727,24 @@ void TERDDoc::PlaceRoleTexts(TConnection &connection)
                                                      {role2, &connection.fRole2NameRect},
                                                      {stereotype, &connection.fStereoTypeRect},
                                                      {connection.TerminationName(), &connection.fTerminationNameRect}};
-    const int keptSize = CurrentCanvas ? CurrentCanvas->Font.Size : 0;
-    if (CurrentCanvas && fDocInfo.WindowsStdTextSize > 0)
+    // A document being read has no window yet, and nothing to measure with: the texts are
+    // measured on a scratch canvas in the document's text font, as the view would draw them.
+    // (Unmeasured, every rectangle would shrink to nothing: the names vanished after a reopen and
+    // wrapped one letter a line after the next Properties.)
+    ScopedDrawingState keepDrawing;
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    std::unique_ptr<Canvas> scratchCanvas;
+    if (!CurrentCanvas) {
+        scratchCanvas = std::make_unique<Canvas>(&scratch);
+        scratchCanvas->FontPixelsPerInch = 96;
+        if (!fDocInfo.WindowsStdTextFont.empty())
+            scratchCanvas->Font.Name = fDocInfo.WindowsStdTextFont;
+        CurrentCanvas = scratchCanvas.get();
+        Printing = false;
+        SetZoomLevel(kDefaultZoomLevel);
+    }
+    const int keptSize = CurrentCanvas->Font.Size;
+    if (fDocInfo.WindowsStdTextSize > 0)
         CurrentCanvas->Font.Size = fDocInfo.WindowsStdTextSize;
     for (const auto &[text, rect] : texts) {
         if (text.empty())
@@ -736,8 +753,9 @@ void TERDDoc::PlaceRoleTexts(TConnection &connection)
         classshapes::WrappedExtent(text, fitted, std::max(1, rect->Right - rect->Left));
         *rect = fitted;
     }
-    if (CurrentCanvas)
-        CurrentCanvas->Font.Size = keptSize;
+    CurrentCanvas->Font.Size = keptSize;
+    if (scratchCanvas)
+        scratchCanvas->end();
     connection.CalcExtent();
 }
 

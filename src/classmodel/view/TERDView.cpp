@@ -333,6 +333,22 @@ void TERDView::DoMouseCommand(SPoint imagePoint)
     }
 }
 
+namespace {
+
+bool insideEndNode(const TMultiDoc &document, const TConnection &connection, SPoint p)
+{
+    for (std::int16_t id : {connection.fNode1ID, connection.fNode2ID}) {
+        if (id == 0)
+            continue;
+        TDgmShape *node = document.ShapeByID(id);
+        if (node && node->Typ != kConnectionType && inRect(node->GetExtent(), p))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 TDgmShape *TERDView::HitShapeAt(SPoint p)
 {
     TDgmShape *found = nullptr;
@@ -368,8 +384,11 @@ TDgmShape *TERDView::HitShapeAt(SPoint p)
             auto *connection = static_cast<TConnection *>(shape);
             std::string role1, role2;
             connection->GetRoleStr(role1, role2);
-            hit = connection->PtOnLine(p) || inRect(connection->fDisplayNameRect, p)
-                  || inRect(connection->fCardinality2Rect, p)
+            // The part of a line inside a box is not what the user sees there: the box is. A
+            // line end may be kept where the press was, inside the box, while the line shows
+            // only up to the outline.
+            hit = (connection->PtOnLine(p) && !insideEndNode(*fERDDoc, *connection, p))
+                  || inRect(connection->fDisplayNameRect, p) || inRect(connection->fCardinality2Rect, p)
                   || (lineEndUnattached(*connection) && inRect(connection->fTerminationNameRect, p))
                   || inRect(connection->fStereoTypeRect, p) || (!role1.empty() && inRect(connection->fRole1NameRect, p))
                   || (!role2.empty() && inRect(connection->fRole2NameRect, p));

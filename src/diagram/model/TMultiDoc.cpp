@@ -7,6 +7,7 @@
 #include "diagram/links/DiagramUpgrades.h"
 #include "app/core/TFrameForm.h"
 #include "diagram/model/DiagramViewLink.h"
+#include "diagram/model/ShapeHolds.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/ShapeLinks.h"
 #include "diagram/services/DiagramModelServices.h"
@@ -80,6 +81,7 @@ TMultiDoc::~TMultiDoc()
         view->DocumentGone();
     }
     FreeDiagrams();
+    DropShapeHolds(*this);
 }
 
 void TMultiDoc::IMultiDoc()
@@ -698,6 +700,7 @@ void TMultiDoc::DropSelection()
 
 void TMultiDoc::ForgetSelectionOf(const TDgmShape *shape)
 {
+    ForgetShapeHolds(*this, shape);
     if (SelectedShape == shape) {
         SelectedShape = nullptr;
         SingleSelected = false;

@@ -159,10 +159,7 @@ TDiagramForm::TDiagramForm(QWidget *parent) : TDocumentWindow(parent)
     connect(fAddBtn, &QToolButton::clicked, this, [this] { Dispatch(kCreateDiagram); });
     connect(fDeleteBtn, &QToolButton::clicked, this, [this] { Dispatch(kDeleteDiagram); });
     connect(fLockBtn, &QToolButton::clicked, this, [this] { ToggleDiagramLock(); });
-    connect(fTools, &QButtonGroup::idClicked, this, [this](int id) {
-        if (TMultiView *view = MultiView())
-            view->Tool = static_cast<std::uint16_t>(id);
-    });
+    connect(fTools, &QButtonGroup::idClicked, this, [this](int id) { SelectTool(static_cast<std::uint16_t>(id)); });
     connect(fSplitter, &QSplitter::splitterMoved, this, [this] { paletteMoved(); });
     connect(fScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int value) { fPackageList.Geometry().ScrollY = value; });
@@ -247,8 +244,13 @@ void TDiagramForm::SelectTool(std::uint16_t tool)
 {
     if (QAbstractButton *button = fTools->button(tool))
         button->setChecked(true);
-    if (TMultiView *view = MultiView())
+    if (TMultiView *view = MultiView()) {
+        // Another tool ends the line being drawn point by point: left pending, the next press of
+        // the line tool would continue it, and a click on a box would close it there.
+        if (view->Tool != tool)
+            view->FinishEditing();
         view->Tool = tool;
+    }
 }
 
 // Pop-up menu ------------------------------------------------------------------------------------
