@@ -242,7 +242,7 @@ void TApp::autoSaveCheck(std::uint32_t now)
         DoSaveAll();
 }
 
-void TApp::DoSaveAll()
+bool TApp::DoSaveAll()
 {
     QWidget *active = FrameForm ? FrameForm->ActiveDocumentWindow() : nullptr;
     WriteFailedFlag() = false;
@@ -263,15 +263,24 @@ void TApp::DoSaveAll()
         if (stillOpen(d) && taken(d) && !d->fFilename.empty())
             save(d);
     }
+    bool cancelled = false;
     for (TDocument *d : documents) {
         if (WriteFailedFlag())
             break;
-        if (stillOpen(d) && taken(d) && d->fFilename.empty() && d != SharedTextDocument)
+        if (stillOpen(d) && taken(d) && d->fFilename.empty() && d != SharedTextDocument) {
             save(d);
+            // Still untitled without a failure: the user cancelled its Save As, which ends the
+            // whole command rather than asking for the next document.
+            if (stillOpen(d) && d->fFilename.empty() && !WriteFailedFlag()) {
+                cancelled = true;
+                break;
+            }
+        }
     }
     LastError = 0;
     if (FrameForm && active)
         FrameForm->BringToFront(active);
+    return !cancelled;
 }
 
 void TApp::CheckFolderPaths()

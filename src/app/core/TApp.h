@@ -35,7 +35,9 @@ public:
     void DoIdle();
     void DoProgramArguments();
     void HandleProgramArgument(const std::string &name);
-    void DoSaveAll();
+    // Saves every changed document, untitled ones through Save As; false when the user cancelled
+    // a Save As, which stops the saving there.
+    bool DoSaveAll();
     void CheckFolderPaths();
     bool NonTextDocOpen() const;
 

@@ -132,6 +132,7 @@ private:
     void runItemAction(const MenuEntry &entry, QAction *item);
     bool itemActionAvailable(const MenuEntry &entry) const;
     void enableOwnHandlerItems();
+    void disableEmptySubmenus();
 
     QMdiArea *fMdiArea = nullptr;
     QToolBar *fToolbar = nullptr;

@@ -15,17 +15,20 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QDir>
+#include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 std::string CodeFileFilter;
 
@@ -112,6 +115,33 @@ void removeFirst(std::string &text, const std::string &entry)
         text.erase(at, entry.size());
 }
 
+// Lists the folders (to walk into) and, while the first filter is in force, only the files that
+// can be run, whatever their names.
+class ProgramFilesProxy : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setProgramsOnly(bool only)
+    {
+        if (only == fProgramsOnly)
+            return;
+        fProgramsOnly = only;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!fProgramsOnly || !files)
+            return true;
+        const QFileInfo info(files->filePath(files->index(row, 0, parent)));
+        return info.isDir() || info.isExecutable();
+    }
+
+private:
+    bool fProgramsOnly = true;
+};
+
 QStringList showQtFileDialog(const FileDialogRequest &r)
 {
     QFileDialog dlg(nullptr, r.title, r.folder);
@@ -195,17 +225,17 @@ void ConfigureQtFileDialog(QFileDialog &dlg, const FileDialogRequest &r)
         dlg.setNameFilters(ToQtNameFilters(r.filter).split(QStringLiteral(";;")));
     }
     if (r.programs) {
-        const QDir::Filters all = QDir::AllDirs | QDir::Files | QDir::NoDot;
-        dlg.setFilter(all | QDir::Executable);
-        // The dialog's own list of filters says which is in force, whoever chose it.
+        // Qt's own permission filter hides every entry whose details its background reader has
+        // not yet fetched, which leaves the list empty: the programs are chosen here instead.
+        auto *programs = new ProgramFilesProxy(&dlg);
+        dlg.setProxyModel(programs);
         if (auto *types = dlg.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
-            QObject::connect(types, &QComboBox::currentIndexChanged, &dlg,
-                             [&dlg, all](int index) { dlg.setFilter(index <= 0 ? all | QDir::Executable : all); });
+            QObject::connect(types, &QComboBox::currentIndexChanged, programs,
+                             [programs](int index) { programs->setProgramsOnly(index <= 0); });
         } else {
             const QString first = dlg.nameFilters().value(0);
-            QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, all, first](const QString &chosen) {
-                dlg.setFilter(chosen == first ? all | QDir::Executable : all);
-            });
+            QObject::connect(&dlg, &QFileDialog::filterSelected, programs,
+                             [programs, first](const QString &chosen) { programs->setProgramsOnly(chosen == first); });
         }
     }
     // The entry the user chose last time, as the caller remembers it.
@@ -352,6 +382,60 @@ std::string BuildOpenFileFilter(bool readOnly)
             filter.pop_back();
     }
     return filter;
+}
+
+namespace {
+
+std::string shownFilterName(std::string name)
+{
+    // "All Files (*.*)" is shown and chosen as "All Files".
+    if (!name.empty() && name.back() == ')') {
+        const auto open = name.rfind('(');
+        if (open != std::string::npos && open > 0)
+            name.erase(open);
+    }
+    const auto first = name.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+std::vector<std::string> filterEntryNames(const std::string &filter)
+{
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    bool isName = true;
+    while (at <= filter.size()) {
+        const std::size_t bar = std::min(filter.find('|', at), filter.size());
+        if (isName)
+            names.push_back(shownFilterName(filter.substr(at, bar - at)));
+        isName = !isName;
+        at = bar + 1;
+    }
+    // A name without its patterns is no entry.
+    if (!isName && !names.empty())
+        names.pop_back();
+    return names;
+}
+
+} // namespace
+
+int FilterEntryNamed(const std::string &filter, const std::string &name)
+{
+    const std::string wanted = upper(shownFilterName(name));
+    if (wanted.empty())
+        return 0;
+    const std::vector<std::string> names = filterEntryNames(filter);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (upper(names[i]) == wanted)
+            return int(i) + 1;
+    return 0;
+}
+
+std::string FilterEntryName(const std::string &filter, int entry)
+{
+    const std::vector<std::string> names = filterEntryNames(filter);
+    return entry >= 1 && entry <= int(names.size()) ? names[std::size_t(entry - 1)] : std::string();
 }
 
 bool IsFilterChar(unsigned char c)
