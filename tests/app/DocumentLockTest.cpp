@@ -6,6 +6,7 @@
 #include "app/services/AppHooks.h"
 #include "platform/FileOps.h"
 #include "runtime/dialogs/FilePickers.h"
+#include "runtime/dialogs/FilterEntries.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

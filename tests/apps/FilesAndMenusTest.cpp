@@ -207,6 +207,7 @@ TEST(FilesAndMenus, SaveProjectProposesARealNameAndRefusesABareExtension)
     });
     QAction *save = p.item({"File", "Project", "Save"});
     ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isEnabled());
     save->trigger();
     EXPECT_EQ(script.titles, (QStringList{"Save Project", "Save Project"}));
     EXPECT_EQ(proposed.value(0), "Shop.PJ");
@@ -225,7 +226,9 @@ TEST(FilesAndMenus, CancelInSaveAsEndsProjectSave)
     untitled->BumpChangeCount();
     BoxRecorder boxes;
     FileDialogScript script([](QFileDialog &dialog) { dialog.reject(); });
-    p.item({"File", "Project", "Save"})->trigger();
+    QAction *save = p.item({"File", "Project", "Save"});
+    ASSERT_TRUE(save && save->isEnabled());
+    save->trigger();
     EXPECT_EQ(script.titles, QStringList{"Save As"});
     EXPECT_TRUE(ProjectFileName.empty());
     EXPECT_TRUE(untitled->HasChanges());

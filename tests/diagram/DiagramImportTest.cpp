@@ -666,13 +666,15 @@ TEST_F(DiagramImportTest, ErrorsNameTheStatementTheLineAndWhatWasExpected)
               std::string::npos)
         << report;
 
+    // A statement missing from an object group: the line where the group starts.
     auto doc = newDoc();
-    const std::string text = dfdHeader("A") + "\rObjectType Store\r...Name \"S\"\r";
-    EXPECT_EQ(import(*doc, text, &report), kImportFormatError);
-    EXPECT_NE(report.find("ERROR... Required Statement Missing, Processing group \"Store\" in object \"S\" - line "),
+    written = dfdHeader("A") + "\rObjectType Store\r...Name \"S\"\r";
+    EXPECT_EQ(import(*doc, written, &report), kImportFormatError);
+    EXPECT_NE(report.find("ERROR... Required Statement Missing, Processing group \"Store\" in object \"S\" - line "
+                          + std::to_string(lineOf(written.find("ObjectType")))
+                          + ": expected the statement \"ExtentRectangle\""),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find(": expected the statement \"ExtentRectangle\""), std::string::npos) << report;
 }
 
 // A finished import is told in an information box, not a warning.

@@ -2,6 +2,7 @@
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/DialogServices.h"
 #include "runtime/dialogs/FilePickers.h"
+#include "runtime/dialogs/FilterEntries.h"
 #include "runtime/RuntimeOptions.h"
 
 #include "ModalHelper.h"

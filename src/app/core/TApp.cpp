@@ -242,7 +242,7 @@ void TApp::autoSaveCheck(std::uint32_t now)
         DoSaveAll();
 }
 
-bool TApp::DoSaveAll()
+void TApp::DoSaveAll()
 {
     QWidget *active = FrameForm ? FrameForm->ActiveDocumentWindow() : nullptr;
     WriteFailedFlag() = false;
@@ -263,7 +263,6 @@ bool TApp::DoSaveAll()
         if (stillOpen(d) && taken(d) && !d->fFilename.empty())
             save(d);
     }
-    bool cancelled = false;
     for (TDocument *d : documents) {
         if (WriteFailedFlag())
             break;
@@ -271,16 +270,13 @@ bool TApp::DoSaveAll()
             save(d);
             // Still untitled without a failure: the user cancelled its Save As, which ends the
             // whole command rather than asking for the next document.
-            if (stillOpen(d) && d->fFilename.empty() && !WriteFailedFlag()) {
-                cancelled = true;
+            if (stillOpen(d) && d->fFilename.empty() && !WriteFailedFlag())
                 break;
-            }
         }
     }
     LastError = 0;
     if (FrameForm && active)
         FrameForm->BringToFront(active);
-    return !cancelled;
 }
 
 void TApp::CheckFolderPaths()

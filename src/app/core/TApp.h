@@ -35,9 +35,7 @@ public:
     void DoIdle();
     void DoProgramArguments();
     void HandleProgramArgument(const std::string &name);
-    // Saves every changed document, untitled ones through Save As; false when the user cancelled
-    // a Save As, which stops the saving there.
-    bool DoSaveAll();
+    void DoSaveAll();
     void CheckFolderPaths();
     bool NonTextDocOpen() const;
 

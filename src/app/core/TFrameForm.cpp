@@ -438,11 +438,7 @@ void TFrameForm::MenuClick()
         view->DoSetupMenus();
     EnableSubmenus();
     enableOwnHandlerItems();
-    disableEmptySubmenus();
-}
 
-void TFrameForm::disableEmptySubmenus()
-{
     // A submenu with nothing to choose in it is greyed like an item, inner ones first so that a
     // submenu holding only such submenus is greyed too. Submenus filled as they open (Reopen) keep
     // what their own handlers say.

@@ -132,7 +132,6 @@ private:
     void runItemAction(const MenuEntry &entry, QAction *item);
     bool itemActionAvailable(const MenuEntry &entry) const;
     void enableOwnHandlerItems();
-    void disableEmptySubmenus();
 
     QMdiArea *fMdiArea = nullptr;
     QToolBar *fToolbar = nullptr;

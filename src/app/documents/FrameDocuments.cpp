@@ -29,6 +29,7 @@
 #include "runtime/TMyFileStream.h"
 #include "runtime/TypedBlock.h"
 #include "runtime/dialogs/FilePickers.h"
+#include "runtime/dialogs/FilterEntries.h"
 #include "runtime/services/ExternalToolServices.h"
 
 #include <QCoreApplication>

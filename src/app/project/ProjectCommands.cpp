@@ -190,10 +190,15 @@ bool DoSaveProject()
         if (counted == 0) {
             showMessage(2177);
         } else {
-            // A cancelled Save As ends the command: the user is not asked for a project file.
-            if (App && !App->DoSaveAll()) {
-                completed = false;
-            } else {
+            if (App)
+                App->DoSaveAll();
+            // A document still untitled without a failed write had its Save As cancelled, which
+            // ends the command: the user is not asked for a project file.
+            const std::vector<TDocument *> after = openDocuments();
+            completed = WriteFailedFlag() || std::none_of(after.begin(), after.end(), [](const TDocument *d) {
+                            return d != SharedTextDocument && d->itsFileType != "PROJ" && d->fFilename.empty();
+                        });
+            if (completed) {
                 TProjectFile project;
                 project.Init();
                 // A document that could not be saved keeps the project file unwritten: the user is not

@@ -237,7 +237,8 @@ void TDgmImportCmd::recordError(MessageNumber number, const std::string &text)
 {
     fGroupError = number;
     fGroupErrorText = text;
-    fGroupErrorLine = currentLine();
+    // A statement found missing at the group's end is missing from the group that starts there.
+    fGroupErrorLine = number == kErrRequiredStatementMissing && fGroupLine > 0 ? fGroupLine : currentLine();
     fGroupErrorExpected.clear();
     if (number >= kFirstImportKeyword && number <= kLastImportKeyword)
         fGroupErrorExpected = "the statement \"" + ImportTermText(number) + "\" with its values";
@@ -437,6 +438,7 @@ bool TDgmImportCmd::diagramGroup()
 {
     TMultiDoc &doc = *fMultiDoc;
     fGroupError = 0;
+    fGroupLine = 0;
     fGroupErrorText.clear();
     fGroupWord.clear();
     fGroupName.clear();
@@ -781,6 +783,7 @@ bool TDgmImportCmd::objectGroup()
     TMultiDoc &doc = *fMultiDoc;
     fGroupError = 0;
     fGroupErrorText.clear();
+    fGroupLine = currentLine();
     fGroupName.clear();
     fGroupWord.clear();
     fSeen.reset();
@@ -1059,6 +1062,7 @@ bool TDgmImportCmd::cellGroup()
     TMultiDoc &doc = *fMultiDoc;
     fGroupError = 0;
     fGroupErrorText.clear();
+    fGroupLine = currentLine();
     fGroupWord.clear();
     bool sawPosition = false, sawText = false, sawColour = false, unknownWord = false;
     SPoint position;

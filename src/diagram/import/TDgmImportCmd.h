@@ -98,6 +98,7 @@ private:
     std::string fGroupErrorText; // stands for the catalogue text where the import has its own
     std::string fGroupErrorExpected;
     std::int32_t fGroupErrorLine = 0;
+    std::int32_t fGroupLine = 0; // where the object or cell group being read starts
     std::string fGroupWord;
     std::string fGroupName;
     bool fResize = false;

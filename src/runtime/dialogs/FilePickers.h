@@ -78,12 +78,6 @@ int ChosenFilterEntry(const QFileDialog &dialog);
 bool CheckSaveTarget(const QString &path);
 
 std::string BuildOpenFileFilter(bool readOnly);
-// Entries of a filter in the system's form are remembered by their names, not their places: the
-// places shift as kinds are shown or hidden. The entry named `name` (compared without letter case
-// and without a bracketed pattern list), 1 for the first; 0 when there is none.
-int FilterEntryNamed(const std::string &filter, const std::string &name);
-// The name of entry `entry` (1 for the first), without a bracketed pattern list; empty when none.
-std::string FilterEntryName(const std::string &filter, int entry);
 void BuildCustomAppFilter();
 bool IsFilterChar(unsigned char c);
 bool HasListedExtension(const std::string &path, const std::string &patterns);
