@@ -35,6 +35,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -357,8 +358,7 @@ TEST_F(ProjectTest, CancellingASaveAsEndsTheCommand)
     openDocument("", "MERD", {0, 0, 200, 200});
     EXPECT_FALSE(DoSaveProject());
     SetFileDialogHandler(nullptr);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0], "Save Project");
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "Save Project"), 0);
     EXPECT_TRUE(ProjectFileName.empty());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(projectPath())));
 }

@@ -12,6 +12,7 @@
 #include "app/options/AppOptions.h"
 #include "app/project/TProjectFile.h"
 #include "app/services/ProjectServices.h"
+#include "classmodel/view/TERDView.h"
 #include "classmodel/window/TERDForm.h"
 #include "platform/CodePage.h"
 #include "quorvane/wiring/ProgramWiring.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -177,6 +179,25 @@ QStringList listed(QFileDialog &dialog)
     return names;
 }
 
+// Types `path` into the dialog's file name field and presses its Open or Save button, as the
+// user does.
+void choose(QFileDialog &dialog, const QString &path)
+{
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(path);
+    auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    ASSERT_NE(buttons, nullptr);
+    for (QAbstractButton *button : buttons->buttons())
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+            EXPECT_TRUE(button->isEnabled()) << path.toStdString();
+            button->click();
+        }
+    // A dialog that refused the name is closed, so that a test waiting for it ends.
+    if (dialog.isVisible())
+        dialog.reject();
+}
+
 QString shownFilter(QFileDialog &dialog)
 {
     auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
@@ -195,6 +216,7 @@ TEST(FilesAndMenus, SaveProjectProposesARealNameAndRefusesABareExtension)
     ASSERT_NE(p.shop, nullptr);
     AppOptions->Name.clear();
     ProjectFileName.clear();
+    p.shop->BumpChangeCount(); // something to save, so that the command is offered
     BoxRecorder boxes;
     QStringList proposed;
     int shown = 0;
@@ -202,8 +224,7 @@ TEST(FilesAndMenus, SaveProjectProposesARealNameAndRefusesABareExtension)
         auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
         proposed << name->text();
-        dialog.selectFile(++shown == 1 ? p.work(".PJ") : p.work("Shop.PJ"));
-        dialog.accept();
+        choose(dialog, ++shown == 1 ? p.work(".PJ") : p.work("Shop.PJ"));
     });
     QAction *save = p.item({"File", "Project", "Save"});
     ASSERT_NE(save, nullptr);
@@ -246,11 +267,11 @@ TEST(FilesAndMenus, OpenDialogStartsOnAllFilesThenOnTheUsersChoice)
     FileDialogScript script([&](QFileDialog &dialog) {
         if (first.isEmpty()) {
             first = shownFilter(dialog);
+            dialog.setDirectory(p.work(QString())); // the user walks into the folder of the model
             files = listed(dialog);
             auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
             types->setCurrentIndex(types->findText("Class", Qt::MatchStartsWith));
-            dialog.selectFile(p.work("Shop.CLS"));
-            dialog.accept();
+            choose(dialog, p.work("Shop.CLS"));
         } else {
             second = shownFilter(dialog);
             dialog.reject();
@@ -298,6 +319,14 @@ TEST(FilesAndMenus, SubmenusWithOnlyDisabledItemsAreDisabled)
     }
     EXPECT_FALSE(p.item({"Report", "Generate", "Data Model"})->isEnabled());
     EXPECT_TRUE(p.item({"Report", "Generate"})->isEnabled()) << "its image exports are offered";
+
+    // A submenu greyed while it had nothing to offer comes back when it has.
+    for (QMdiSubWindow *sub : p.frame->MdiArea()->subWindowList())
+        delete sub;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(p.item({"Window", "Arrange"})->isEnabled());
+    ASSERT_NE(p.newClassModel(), nullptr);
+    EXPECT_TRUE(p.item({"Window", "Arrange"})->isEnabled());
 }
 
 // An untitled model's window is titled as such, the Window menu marks a changed diagram as it

@@ -439,9 +439,10 @@ void TFrameForm::MenuClick()
     EnableSubmenus();
     enableOwnHandlerItems();
 
-    // A submenu with nothing to choose in it is greyed like an item, inner ones first so that a
-    // submenu holding only such submenus is greyed too. Submenus filled as they open (Reopen) keep
-    // what their own handlers say.
+    // A submenu is enabled when any of its items is, inner ones first so that a submenu holding
+    // only greyed submenus is greyed too. Submenus filled as they open (Reopen) keep what their own
+    // handlers say; one that a command or a view switches (Language, Line Style) is only greyed
+    // here when it has nothing to offer.
     QList<QString> keys = fSubmenus.keys();
     std::sort(keys.begin(), keys.end(),
               [](const QString &a, const QString &b) { return a.count(QLatin1Char('|')) > b.count(QLatin1Char('|')); });
@@ -451,7 +452,9 @@ void TFrameForm::MenuClick()
                                             [submenu](const auto &own) { return own.second == submenu->menuAction(); });
         if (ownHandler || submenu->actions().isEmpty())
             continue;
-        if (submenu->menuAction()->isEnabled())
+        const bool keptByOwner = submenu->menuAction()->data().toInt() != 0
+                                 || key.section(QLatin1Char('|'), -1) == QLatin1String("Line Style");
+        if (!keptByOwner || submenu->menuAction()->isEnabled())
             EnableSubmenu(submenu);
     }
 }

@@ -64,4 +64,3 @@ std::string FilterEntryName(const std::string &filter, int entry)
     const std::vector<std::string> names = filterEntryNames(filter);
     return entry >= 1 && entry <= int(names.size()) ? names[std::size_t(entry - 1)] : std::string();
 }
-
