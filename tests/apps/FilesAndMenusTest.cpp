@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
@@ -162,18 +163,21 @@ private:
     QPointer<QFileDialog> fLast;
 };
 
-// The names the dialog's file view lists once the folder has been read.
-QStringList listed(QFileDialog &dialog)
+// The files the dialog lists in `folder` once it has been read (its model applies the filter).
+QStringList listed(QFileDialog &dialog, const QString &folder)
 {
-    auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
+    auto *model = dialog.findChild<QFileSystemModel *>();
     QStringList names;
-    for (int wait = 0; view && wait < 400; ++wait) {
+    for (int wait = 0; model && wait < 400; ++wait) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const QModelIndex root = model->index(folder);
+        if (model->canFetchMore(root))
+            model->fetchMore(root);
         names.clear();
-        const QModelIndex root = view->rootIndex();
-        for (int row = 0; row < view->model()->rowCount(root); ++row)
-            names << view->model()->index(row, 0, root).data().toString();
-        if (names.size() > 1 && wait > 20)
+        for (int row = 0; row < model->rowCount(root); ++row)
+            if (!model->isDir(model->index(row, 0, root)))
+                names << model->fileName(model->index(row, 0, root));
+        if (!names.isEmpty() && wait > 20)
             break;
     }
     return names;
@@ -268,7 +272,7 @@ TEST(FilesAndMenus, OpenDialogStartsOnAllFilesThenOnTheUsersChoice)
         if (first.isEmpty()) {
             first = shownFilter(dialog);
             dialog.setDirectory(p.work(QString())); // the user walks into the folder of the model
-            files = listed(dialog);
+            files = listed(dialog, p.work(QString()).chopped(1));
             auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
             types->setCurrentIndex(types->findText("Class", Qt::MatchStartsWith));
             choose(dialog, p.work("Shop.CLS"));
