@@ -178,7 +178,11 @@ void OpenInBrowser(const std::string &file)
 {
     const ExternalEditorOptions options = CurrentExternalEditorOptions();
     if (!options.CustomHTMLBrowser) {
-        showAndClear(kNoBrowserConfigured);
+        // Message 2636 names browsers of another system; the same advice, for this one.
+        CustomMessage = "NO BROWSER CONFIGURED" + MessageSeparator
+                        + "Select a web browser such as Firefox or Chromium (its program file, often in /usr/bin) "
+                          "using the Application Preferences dialog.";
+        showAndClear(kCustomMessage);
         return;
     }
     RunExternalTool(options.HTMLBrowser, file);

@@ -6,6 +6,7 @@
 #include "app/services/AppHooks.h"
 #include "platform/FileOps.h"
 #include "runtime/dialogs/FilePickers.h"
+#include "runtime/dialogs/FilterEntries.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -304,19 +305,19 @@ TEST_F(DocumentFixture, RestoreFromBackupCopiesTheBackupBackAndOpensIt)
     // No backup: message 2594 and nothing changed. The picker opens on the entry the user chose
     // last in an open dialog, and the entry chosen here is remembered for the next one.
     boxes.clear();
-    const std::int16_t keptIndex = OpenFilterIndex;
-    OpenFilterIndex = 4;
-    int shownIndex = 0;
-    SetFileDialogHandler([this, &shownIndex](const FileDialogRequest &request) {
-        shownIndex = request.filterIndex;
+    const std::string keptName = OpenFilterName;
+    OpenFilterName = "Class";
+    std::string shownEntry;
+    SetFileDialogHandler([this, &shownEntry](const FileDialogRequest &request) {
+        shownEntry = FilterEntryName(request.filter.toStdString(), request.filterIndex);
         if (request.chosenFilterIndex)
-            *request.chosenFilterIndex = 6;
+            *request.chosenFilterIndex = FilterEntryNamed(request.filter.toStdString(), "Design");
         return QStringList{QString::fromStdString(path("Other.DFD"))};
     });
     DoRestoreFromBackup();
-    EXPECT_EQ(shownIndex, 4);
-    EXPECT_EQ(OpenFilterIndex, 6);
-    OpenFilterIndex = keptIndex;
+    EXPECT_EQ(shownEntry, "Class");
+    EXPECT_EQ(OpenFilterName, "Design");
+    OpenFilterName = keptName;
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("NO BACKUP"), std::string::npos);
     SetFileDialogHandler(nullptr);

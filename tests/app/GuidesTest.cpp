@@ -211,3 +211,21 @@ TEST_F(GuidesTest, TheWelcomeWindowOpensInsideTheFrameAndGuidesHaveAMenuItem)
     guides->trigger();
     EXPECT_TRUE(shown);
 }
+
+// An empty list says why it is empty and how to fill it; a listed document takes the note away.
+TEST_F(GuidesTest, AnEmptyListSaysWhyAndHowToFillIt)
+{
+    apptest::BoxRecorder boxes;
+    TPDFGuidesDlg dlg;
+    dlg.show();
+    EXPECT_EQ(dlg.GuideListBox->count(), 0);
+    ASSERT_NE(dlg.EmptyListNote, nullptr);
+    EXPECT_TRUE(dlg.EmptyListNote->isVisible());
+    const QString note = dlg.EmptyListNote->text();
+    EXPECT_TRUE(note.contains(QDir::toNativeSeparators(dir.filePath("app/Documents And Guides"))))
+        << note.toStdString();
+    EXPECT_TRUE(note.contains("Add")) << note.toStdString();
+    touch("guide.pdf");
+    EXPECT_TRUE(dlg.AddBtnClick(platform::toCp1252(dir.filePath("guide.pdf"))));
+    EXPECT_FALSE(dlg.EmptyListNote->isVisible());
+}

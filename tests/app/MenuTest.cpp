@@ -106,8 +106,8 @@ TEST_F(MenuFixture, ItemsCarryCaptionsShortcutsAndNumbers)
     QStringList captions;
     for (QAction *top : frame->menuBar()->actions())
         captions << top->text();
-    EXPECT_EQ(captions, (QStringList{"&File", "&Edit", "&Report", "&Window", "&Diagram", "&Table", "Dictionary",
-                                     "Requirement", "For&mat", "&Option", "&Help"}));
+    EXPECT_EQ(captions, (QStringList{"&File", "&Edit", "&Report", "&Window", "&Diagram", "&Table", "D&ictionary",
+                                     "Re&quirement", "For&mat", "&Option", "&Help"}));
     EXPECT_EQ(frame->windowTitle(), "Quorvane");
     EXPECT_NE(frame->findChild<QObject *>("MdiArea"), nullptr);
     EXPECT_NE(frame->findChild<QObject *>("NewDeveloperPopupMenu"), nullptr);

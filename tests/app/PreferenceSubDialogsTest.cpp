@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -355,3 +357,35 @@ TEST_F(PreferenceSubDialogs, StyleFontButtonEditsTheItemFont)
 }
 
 } // namespace
+
+// Each column of the substitutions is headed: the name columns "Font", the narrow ones "Size",
+// each under its group's head.
+TEST_F(PreferenceSubDialogs, FontSubstitutionColumnsAreHeaded)
+{
+    TMacPcDlg dlg;
+    dlg.show();
+    for (const char *name : {"FontHead1", "SizeHead1", "FontHead2", "SizeHead2"}) {
+        const auto *head = dlg.findChild<QLabel *>(QString::fromLatin1(name));
+        ASSERT_NE(head, nullptr) << name;
+        EXPECT_TRUE(head->isVisible()) << name;
+    }
+    const auto *size = dlg.findChild<QLabel *>("SizeHead1");
+    EXPECT_EQ(size->text(), "Size");
+    // Over its column, and above the first row.
+    const QWidget *edit = dlg.DisplaySize[0];
+    EXPECT_LT(std::abs(size->geometry().center().x() - edit->geometry().center().x()), edit->width() / 2 + 1);
+    EXPECT_LT(size->geometry().bottom(), edit->geometry().top());
+    EXPECT_EQ(dlg.EditDisplayed[0]->objectName(), "EditDisplayed1");
+}
+
+// The texts that point the user to a program name the programs of this system.
+TEST_F(PreferenceSubDialogs, BrowserAndToolTextsNameThisSystemsPrograms)
+{
+    TSelectCustomBrowserForm form;
+    QString text;
+    for (const QLabel *label : form.findChildren<QLabel *>())
+        text += label->text();
+    EXPECT_FALSE(text.contains("Internet Explorer")) << text.toStdString();
+    EXPECT_FALSE(text.contains(".EXE")) << text.toStdString();
+    EXPECT_TRUE(text.contains("program file")) << text.toStdString();
+}

@@ -13,6 +13,7 @@
 #include "app/services/ProjectServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "app/toolwindows/ToolWindows.h"
+#include "platform/CodePage.h"
 #include "runtime/Folders.h"
 #include "runtime/ZipFolders.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -34,6 +35,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -343,17 +345,53 @@ TEST_F(ProjectTest, MaximisedAndReadOnlyDocumentsAreMarked)
     }
 }
 
-TEST_F(ProjectTest, ADocumentLeftUntitledGetsNoSlot)
+TEST_F(ProjectTest, CancellingASaveAsEndsTheCommand)
 {
-    // Its Save As was cancelled: a slot without a name would fail to open with every reopening.
+    // The user cancelled the untitled document's Save As: nothing more is asked or written.
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    std::vector<std::string> asked;
+    SetFileDialogHandler([&asked](const FileDialogRequest &request) {
+        asked.push_back(request.title.toStdString());
+        return QStringList{};
+    });
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     openDocument("", "MERD", {0, 0, 200, 200});
-    DoSaveProject();
-    const ProjectDocsType docs = DecodeProjectDocs(QByteArray::fromStdString(qvtestRead(projectPath())));
-    ASSERT_EQ(docs.NumDocs, 1);
-    EXPECT_EQ(docs.Doc[0].DocName, "Shop.DFD");
+    EXPECT_FALSE(DoSaveProject());
+    SetFileDialogHandler(nullptr);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "Save Project"), 0);
+    EXPECT_TRUE(ProjectFileName.empty());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(projectPath())));
+}
+
+// With no user name set, the project is named after its first document, else "Untitled"; a name
+// that is only the extension is refused and asked again.
+TEST_F(ProjectTest, SaveProjectProposesARealNameAndRefusesABareExtension)
+{
+    BoxRecorder boxes;
+    AppOptions->Name.clear();
+    EXPECT_EQ(ProposedProjectFileName(), "Untitled.PJ");
+    openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
+    EXPECT_EQ(ProposedProjectFileName(), "Shop.PJ");
+    AppOptions->Name = "Ann";
+    EXPECT_EQ(ProposedProjectFileName(), "Ann.PJ");
+    AppOptions->Name.clear();
+
+    std::vector<QString> proposed;
+    std::deque<QString> answers{QString::fromStdString(inProject(".PJ")), QString::fromStdString(inProject("Shop.PJ"))};
+    SetFileDialogHandler([&](const FileDialogRequest &request) {
+        proposed.push_back(request.fileName);
+        const QString answer = answers.front();
+        answers.pop_front();
+        return QStringList{answer};
+    });
+    EXPECT_TRUE(DoSaveProject());
+    SetFileDialogHandler(nullptr);
+    EXPECT_EQ(proposed, (std::vector<QString>{"Shop.PJ", "Shop.PJ"}));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("is only an extension"), std::string::npos) << boxes.seen[0].text;
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(inProject(".PJ"))));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(inProject("Shop.PJ"))));
+    EXPECT_EQ(ProjectFileName, "Shop.PJ");
 }
 
 TEST_F(ProjectTest, SlotRectangleOfAMaximisedWindowFollowsItsSlotNumber)
@@ -1096,6 +1134,11 @@ TEST_F(NewProjectTest, TheProposedFolderIsBesideTheProjectOrInTheUsersDocuments)
                 || proposed.startsWith(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)))
         << proposed.toStdString();
     EXPECT_TRUE(proposed.endsWith("/untitled"));
+
+    // The factory project folder is the program's own: no project is open beside it.
+    ProjectFolderPath = platform::toCp1252(QFileInfo(ProgramFilePath()).absolutePath());
+    dialog->FormCreate();
+    EXPECT_EQ(dialog->EditProjectPath->text(), proposed);
 }
 
 TEST_F(NewProjectTest, KindsThisBuildCannotMakeAreGreyedOut)

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -71,6 +72,12 @@ TEST_F(ToolsFormFixture, ListLinesAndFirstTool)
     EXPECT_EQ(form.ListBox->currentRow(), 0);
     EXPECT_EQ(form.fWhichTool, 1);
     EXPECT_TRUE(form.NameEdit->text().isEmpty());
+    // A tool calls a shared library here, not a DLL.
+    QString text;
+    for (const QLabel *label : form.findChildren<QLabel *>())
+        text += label->text();
+    EXPECT_FALSE(text.contains("DLL")) << text.toStdString();
+    EXPECT_TRUE(text.contains("shared library")) << text.toStdString();
 }
 
 TEST_F(ToolsFormFixture, EditingMovesBetweenToolsAndTypingRenamesTheLineAtOnce)

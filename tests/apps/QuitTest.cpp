@@ -168,8 +168,9 @@ TEST(Quit, NoDiscardsTheChangesAndEnds)
     EXPECT_TRUE(p.pickers.empty());
 }
 
-// Yes saves what has a name; the untitled model's Save As and the project's name are cancelled,
-// and so is the untitled model's own question: it alone stays, changed, and the program goes on.
+// Yes saves what has a name; the untitled model's Save As is cancelled, which ends the saving (no
+// project file is asked for), and so is the untitled model's own question: it alone stays,
+// changed, and the program goes on.
 TEST(Quit, YesSavesTheNamedAndKeepsACancelledUntitledOneOpen)
 {
     QuitProgram p;
@@ -182,7 +183,7 @@ TEST(Quit, YesSavesTheNamedAndKeepsACancelledUntitledOneOpen)
     EXPECT_FALSE(p.isOpen(p.b));
     ASSERT_TRUE(p.isOpen(p.untitled));
     EXPECT_TRUE(p.untitled->HasChanges());
-    EXPECT_EQ(p.pickers, (std::vector<std::string>{"Save As", "Save Project"}));
+    EXPECT_EQ(p.pickers, (std::vector<std::string>{"Save As"}));
     EXPECT_TRUE(saw(boxes, "OPEN DOCUMENTS"));
 }
 

@@ -143,9 +143,12 @@ TEST_F(ERDViewTest, RelationNameHitsOnlyWhenNotConfined)
     EXPECT_EQ(command->fCommandNumber, kMoveNameCommand);
 }
 
-TEST_F(ERDViewTest, ManualResizeOfAnAutosizedClassSays2511)
+// The refusal names the way to the AutoSize Override check box that works (the Presentation
+// command of the Edit menu), or, where a class has no Presentation dialog, the setting to change.
+TEST_F(ERDViewTest, ManualResizeOfAnAutosizedClassSays2511AndTheWayThatWorks)
 {
     make("CLAS");
+    RegisterERDViewCommand(893, [](TERDView &, CommandNumber, bool) { return std::unique_ptr<TCommand>(); });
     TEntity *entity = addClass("Order", SRect{100, 100, 200, 160});
     ASSERT_NE(entity, nullptr);
     view->SelectShape(*entity, true);
@@ -154,8 +157,20 @@ TEST_F(ERDViewTest, ManualResizeOfAnAutosizedClassSays2511)
     std::unique_ptr<TCommand> command = view->ClickOnShape(*entity, SPoint{200, 130}, handled);
     EXPECT_EQ(command, nullptr);
     EXPECT_TRUE(handled);
-    EXPECT_EQ(LastError, 2511);
+    std::string catalogue;
+    GetMessageText(2511, catalogue);
+    EXPECT_EQ(LastError, kCustomMessage);
+    EXPECT_EQ(CustomMessage.rfind(catalogue, 0), 0u) << CustomMessage;
+    EXPECT_NE(CustomMessage.find("Edit > Object > Presentation... (Ctrl+U)"), std::string::npos) << CustomMessage;
     LastError = 0;
+
+    entity->fMethod = Notation::Booch;
+    command = view->ClickOnShape(*entity, SPoint{200, 130}, handled);
+    EXPECT_EQ(LastError, kCustomMessage);
+    EXPECT_EQ(CustomMessage.find("Presentation..."), std::string::npos) << CustomMessage;
+    EXPECT_NE(CustomMessage.find("Document Defaults"), std::string::npos) << CustomMessage;
+    LastError = 0;
+    entity->fMethod = Notation::UML;
 
     entity->fAutoSizeOverride = true;
     command = view->ClickOnShape(*entity, SPoint{200, 130}, handled);

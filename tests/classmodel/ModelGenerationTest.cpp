@@ -28,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -836,6 +837,33 @@ TEST_F(ModelGenerationTest, TheCommandsAreRegisteredForTheDocumentAndView)
     for (CommandNumber n : {548, 545, 854, 538})
         EXPECT_TRUE(ERDDocumentCommandAvailable(n)) << n;
     EXPECT_TRUE(ERDViewCommandAvailable(866));
+}
+
+} // namespace modelgenerationtest
+
+namespace modelgenerationtest {
+
+// A page shorter than the tallest keeps its controls together at the top: no gap opens above
+// "Default Language:" however tall the dialog is.
+TEST_F(DocumentDefaultsTest, ShortPagesKeepTheirControlsTogether)
+{
+    make("CLAS", Notation::UML);
+    TERDDefaults command(*view);
+    TERDDocumentDefaults dialog;
+    dialog.Init(*doc, command);
+    dialog.show();
+    dialog.resize(dialog.width(), dialog.height() + 200);
+    QCoreApplication::processEvents();
+    const auto *above = dialog.findChild<QCheckBox *>("GlobalRenameCheckBox");
+    QLabel *label = nullptr;
+    for (QLabel *l : dialog.findChildren<QLabel *>())
+        if (l->text() == "Default Language:")
+            label = l;
+    ASSERT_NE(above, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_LT(label->geometry().top() - above->geometry().bottom(), 16)
+        << above->geometry().bottom() << " " << label->geometry().top();
+    EXPECT_LT(label->height(), label->sizeHint().height() + 8);
 }
 
 } // namespace modelgenerationtest

@@ -24,8 +24,10 @@
 #include "shapes/structured/TProcessShape.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -633,6 +635,73 @@ TEST_F(DiagramImportTest, ImportFromAFileThatDoesNotExistSaysSo)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("missing.txt"), std::string::npos) << boxes[0];
     EXPECT_EQ(doc->CountDiagrams(), 1);
+}
+
+} // namespace diagramimporttest
+
+namespace diagramimporttest {
+
+// An error names what is wrong, the line it was found on and what the text should have said.
+TEST_F(DiagramImportTest, ErrorsNameTheStatementTheLineAndWhatWasExpected)
+{
+    auto src = newDoc("CLAS");
+    src->Method = 26;
+    titleFirstDiagram(*src, "Main");
+    std::string written = DiagramImportTextOf(*src);
+    // The notation word of the defaults left out.
+    const std::size_t defaults = written.find("ClassDefaults");
+    ASSERT_NE(defaults, std::string::npos) << written;
+    const std::size_t word = written.find(" UML", defaults);
+    ASSERT_NE(word, std::string::npos) << written;
+    written.erase(word, 4);
+    const auto lineOf = [&written](std::size_t at) {
+        return 1 + std::count(written.begin(), written.begin() + std::ptrdiff_t(at), '\r');
+    };
+    auto dst = newDoc("CLAS");
+    dst->Method = 26;
+    std::string report;
+    EXPECT_EQ(import(*dst, written, &report), kImportFormatError);
+    EXPECT_NE(report.find("ERROR... ClassDefaults, Processing group \"CLASS\" in diagram \"Main\" - line "
+                          + std::to_string(lineOf(defaults)) + ": expected the notation word \"UML\""),
+              std::string::npos)
+        << report;
+
+    // A statement missing from an object group: the line where the group starts.
+    auto doc = newDoc();
+    written = dfdHeader("A") + "\rObjectType Store\r...Name \"S\"\r";
+    EXPECT_EQ(import(*doc, written, &report), kImportFormatError);
+    EXPECT_NE(report.find("ERROR... Required Statement Missing, Processing group \"Store\" in object \"S\" - line "
+                          + std::to_string(lineOf(written.find("ObjectType")))
+                          + ": expected the statement \"ExtentRectangle\""),
+              std::string::npos)
+        << report;
+}
+
+// A finished import is told in an information box, not a warning.
+TEST_F(DiagramImportTest, ASuccessfulImportIsToldAsInformation)
+{
+    auto doc = newDoc();
+    doc->DiagramImportFromDisk = true;
+    SetDiagramImportDialogRunner([](TMultiDoc &) { return true; });
+    const std::string file = path("import.txt");
+    {
+        QFile out(QString::fromStdString(file));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(
+            QByteArray::fromStdString(dfdHeader("New") + "\rObjectType Store\r...ExtentRectangle 10,10,40,100\r"));
+    }
+    AppOptions->ListImportFilePath = file;
+    std::vector<BoxRequest> seen;
+    const MessageBoxHandler kept = SetMessageBoxHandler([&seen](const BoxRequest &box) {
+        seen.push_back(box);
+        return BoxAnswer::Ok;
+    });
+    TDgmImportCmd command(kImportDiagramsCommand, nullptr, doc.get());
+    command.Doit();
+    SetMessageBoxHandler(kept);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, BoxKind::Information);
+    EXPECT_NE(seen[0].text.find("IMPORT COMPLETE"), std::string::npos) << seen[0].text;
 }
 
 } // namespace diagramimporttest

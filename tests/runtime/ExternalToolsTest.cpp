@@ -330,7 +330,12 @@ TEST_F(EditorRouting, NoWindowOfTheKindIsReportedNotSilentlyIgnored)
 TEST_F(EditorRouting, BrowserMustBeConfigured)
 {
     OpenInBrowser("https://example.com");
-    EXPECT_EQ(recorder.boxes.size(), 1u);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    // The advice names browsers of this system, not of another.
+    const std::string advice = recorder.boxes[0].text;
+    EXPECT_NE(advice.find("NO BROWSER CONFIGURED"), std::string::npos) << advice;
+    EXPECT_EQ(advice.find("Internet Explorer"), std::string::npos) << advice;
+    EXPECT_EQ(advice.find("Netscape"), std::string::npos) << advice;
     QTemporaryDir dir;
     const QString browser = writeArgumentEcho(dir);
     options.CustomHTMLBrowser = true;

@@ -2,6 +2,7 @@
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/DialogServices.h"
 #include "runtime/dialogs/FilePickers.h"
+#include "runtime/dialogs/FilterEntries.h"
 #include "runtime/RuntimeOptions.h"
 
 #include "ModalHelper.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QListView>
 #include <QThread>
 #include <QFileSystemModel>
 #include <QFile>
@@ -140,17 +143,79 @@ TEST_F(PickerTest, QtDialogListsFilesWithoutADotAndMatchesAnyCase)
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->itemText(0), "Text (*.TXT)") << "the patterns are shown once";
     EXPECT_EQ(combo->itemText(1), "All Files (*)");
+}
+
+// What the user sees listed in a shown dialog's file view, folders marked with a "/".
+QStringList shownEntries(QFileDialog &dialog, const QString &folder)
+{
+    dialog.show();
+    auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
+    if (!view)
+        return {};
+    QStringList names;
+    QElapsedTimer waited;
+    waited.start();
+    for (int wait = 0; waited.elapsed() < 10000; ++wait) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+        const QModelIndex root = view->rootIndex();
+        names.clear();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+            const QModelIndex i = view->model()->index(row, 0, root);
+            const QString name = i.data().toString();
+            if (name != QLatin1String(".."))
+                names << name + (QFileInfo(QDir(folder).filePath(name)).isDir() ? QStringLiteral("/") : QString());
+        }
+        if (names.size() > 1 && wait > 20)
+            break;
+    }
+    dialog.hide();
+    names.sort();
+    return names;
+}
+
+// The program pickers list the folders to walk into and the files that can be run, whatever
+// their names; "All Files" lists every file.
+TEST_F(PickerTest, ProgramPickersListFoldersAndProgramFiles)
+{
+    QTemporaryDir dir;
+    touch(dir.filePath("notes.txt"));
+    QDir(dir.path()).mkdir("tools");
+    QFile tool(dir.filePath("runme"));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.close();
+    tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     FileDialogRequest programs;
     programs.filter = QString::fromLatin1(kProgramFileFilter);
     programs.programs = true;
+    programs.folder = dir.path();
     QFileDialog picker;
     ConfigureQtFileDialog(picker, programs);
-    EXPECT_TRUE(picker.filter() & QDir::Executable) << "the first filter lists programs";
-    EXPECT_EQ(matched(ToQtNameFilters(programs.filter).split(";;")[0], QDir::Files | QDir::Executable),
-              QStringList{"runme"});
-    picker.selectNameFilter(picker.nameFilters().value(1));
-    EXPECT_FALSE(picker.filter() & QDir::Executable) << "All Files lists every file";
+    EXPECT_EQ(shownEntries(picker, dir.path()), (QStringList{"runme", "tools/"}));
+    auto *types = picker.findChild<QComboBox *>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    types->setCurrentIndex(1);
+    EXPECT_EQ(shownEntries(picker, dir.path()), (QStringList{"notes.txt", "runme", "tools/"}));
+}
+
+// Filter entries are remembered by name: the same name finds its entry wherever hidden kinds have
+// moved it, and a name the filter no longer has finds nothing.
+TEST(FilterEntryNames, FindEntriesByTheirShownNames)
+{
+    const std::string all = "All Files (*.*)|*.*|Class|*.cls|Team Requirement|*.trq|Text|*.txt;*.rp";
+    const std::string fewer = "All Files (*.*)|*.*|Class|*.cls|Text|*.txt;*.rp";
+    EXPECT_EQ(FilterEntryName(all, 1), "All Files");
+    EXPECT_EQ(FilterEntryName(all, 4), "Text");
+    EXPECT_EQ(FilterEntryName(all, 5), "");
+    EXPECT_EQ(FilterEntryName(all, 0), "");
+    EXPECT_EQ(FilterEntryNamed(all, "Text"), 4);
+    EXPECT_EQ(FilterEntryNamed(fewer, "Text"), 3);
+    EXPECT_EQ(FilterEntryNamed(fewer, "text"), 3);
+    EXPECT_EQ(FilterEntryNamed(fewer, "All Files"), 1);
+    EXPECT_EQ(FilterEntryNamed(fewer, "Team Requirement"), 0);
+    EXPECT_EQ(FilterEntryNamed(fewer, ""), 0);
+    EXPECT_EQ(FilterEntryNamed("Name only", "Name only"), 0) << "a name without patterns is no entry";
 }
 
 // An open dialog starts on the entry its caller remembers and reports the entry in force, so the

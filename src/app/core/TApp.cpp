@@ -266,8 +266,13 @@ void TApp::DoSaveAll()
     for (TDocument *d : documents) {
         if (WriteFailedFlag())
             break;
-        if (stillOpen(d) && taken(d) && d->fFilename.empty() && d != SharedTextDocument)
+        if (stillOpen(d) && taken(d) && d->fFilename.empty() && d != SharedTextDocument) {
             save(d);
+            // Still untitled without a failure: the user cancelled its Save As, which ends the
+            // whole command rather than asking for the next document.
+            if (stillOpen(d) && d->fFilename.empty() && !WriteFailedFlag())
+                break;
+        }
     }
     LastError = 0;
     if (FrameForm && active)

@@ -39,6 +39,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kIdleInterval = 200; // ms
@@ -250,6 +252,12 @@ void TFrameForm::BuildWindowList()
         QString title = sub->windowTitle();
         if (title.isEmpty() && sub->widget())
             title = sub->widget()->windowTitle();
+        // Every kind of document is marked as the text windows mark themselves, whether or not
+        // its title has been rebuilt since the change.
+        const auto *window = qobject_cast<const TDocumentWindow *>(sub->widget());
+        const TDocument *document = window ? window->Document() : nullptr;
+        if (document && document->HasChanges() && !title.endsWith(QLatin1String(" *")))
+            title += QStringLiteral(" *");
         title.replace(QLatin1Char('&'), QLatin1String("&&"));
         const QString caption = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title) : title;
         QAction *item = menu->addAction(caption);
@@ -430,6 +438,25 @@ void TFrameForm::MenuClick()
         view->DoSetupMenus();
     EnableSubmenus();
     enableOwnHandlerItems();
+
+    // A submenu is enabled when any of its items is, inner ones first so that a submenu holding
+    // only greyed submenus is greyed too. Submenus filled as they open (Reopen) keep what their own
+    // handlers say; one that a command or a view switches (Language, Line Style) is only greyed
+    // here when it has nothing to offer.
+    QList<QString> keys = fSubmenus.keys();
+    std::sort(keys.begin(), keys.end(),
+              [](const QString &a, const QString &b) { return a.count(QLatin1Char('|')) > b.count(QLatin1Char('|')); });
+    for (const QString &key : std::as_const(keys)) {
+        QMenu *submenu = fSubmenus.value(key);
+        const bool ownHandler = std::any_of(fOwnHandlerItems.cbegin(), fOwnHandlerItems.cend(),
+                                            [submenu](const auto &own) { return own.second == submenu->menuAction(); });
+        if (ownHandler || submenu->actions().isEmpty())
+            continue;
+        const bool keptByOwner = submenu->menuAction()->data().toInt() != 0
+                                 || key.section(QLatin1Char('|'), -1) == QLatin1String("Line Style");
+        if (!keptByOwner || submenu->menuAction()->isEnabled())
+            EnableSubmenu(submenu);
+    }
 }
 
 void TFrameForm::DisableCommands()

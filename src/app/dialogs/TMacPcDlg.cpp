@@ -45,12 +45,18 @@ TMacPcDlg::TMacPcDlg(QWidget *parent) : QDialog(parent)
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Displayed On Your Computer")), 0, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Saved On Disk")), 0, 2, 1, 2);
+    // Each head spans a name and a size column: say which is which.
+    for (int column = 0; column < 4; ++column) {
+        auto *head = new QLabel(column % 2 == 0 ? QStringLiteral("Font") : QStringLiteral("Size"));
+        head->setObjectName(QStringLiteral("%1Head%2").arg(column % 2 == 0 ? "Font" : "Size").arg(column / 2 + 1));
+        grid->addWidget(head, 1, column);
+    }
     for (int i = 0; i < 5; ++i) {
-        const int row = i + 1;
-        EditDisplayed[i] = rowEdit("EditDisplayed", row, 32);
-        DisplaySize[i] = rowEdit("DisplaySize", row, 2);
-        EditSaved[i] = rowEdit("EditSaved", row, 32);
-        SavedSize[i] = rowEdit("SavedSize", row, 2);
+        const int row = i + 2;
+        EditDisplayed[i] = rowEdit("EditDisplayed", i + 1, 32);
+        DisplaySize[i] = rowEdit("DisplaySize", i + 1, 2);
+        EditSaved[i] = rowEdit("EditSaved", i + 1, 32);
+        SavedSize[i] = rowEdit("SavedSize", i + 1, 2);
         grid->addWidget(EditDisplayed[i], row, 0);
         grid->addWidget(DisplaySize[i], row, 1);
         grid->addWidget(EditSaved[i], row, 2);

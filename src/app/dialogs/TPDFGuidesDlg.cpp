@@ -74,6 +74,10 @@ TPDFGuidesDlg::TPDFGuidesDlg(QWidget *parent) : QDialog(parent)
     GuideListBox = new QListWidget(this);
     GuideListBox->setObjectName(QStringLiteral("GuideListBox"));
     layout->addWidget(GuideListBox);
+    EmptyListNote = new QLabel(this);
+    EmptyListNote->setObjectName(QStringLiteral("EmptyListNote"));
+    EmptyListNote->setWordWrap(true);
+    layout->addWidget(EmptyListNote);
     auto *buttons = new QHBoxLayout;
     auto *add = new QPushButton(QStringLiteral("Add"), this);
     add->setObjectName(QStringLiteral("AddBtn"));
@@ -118,6 +122,22 @@ void TPDFGuidesDlg::FormCreate()
     for (const std::string &entry : kept)
         GuideListBox->addItem(shownName(entry));
     storeEntries(kept);
+    showWhetherEmpty();
+}
+
+void TPDFGuidesDlg::showWhetherEmpty()
+{
+    const bool empty = GuideListBox->count() == 0;
+    if (empty) {
+        const QString folder = QDir::toNativeSeparators(LocalFileName(DocumentsFolder()));
+        EmptyListNote->setText(
+            (QFileInfo(folder).isDir() ? QStringLiteral("No documents are listed: the folder %1 holds none.")
+                                       : QStringLiteral("No documents are listed: the folder %1 does not exist."))
+                .arg(folder)
+            + QStringLiteral("  Click Add to list a document of your own, put documents into that folder, or "
+                             "choose another folder on the Folders page of Option > Preferences...."));
+    }
+    EmptyListNote->setVisible(empty);
 }
 
 bool TPDFGuidesDlg::AddBtnClick(const std::string &given)
@@ -136,6 +156,7 @@ bool TPDFGuidesDlg::AddBtnClick(const std::string &given)
     entries.push_back(path);
     storeEntries(entries);
     GuideListBox->addItem(shownName(path));
+    showWhetherEmpty();
     return true;
 }
 
@@ -161,6 +182,7 @@ void TPDFGuidesDlg::RemoveBtnClick()
     entries.erase(entries.begin() + row);
     storeEntries(entries);
     delete GuideListBox->takeItem(row);
+    showWhetherEmpty();
 }
 
 void TPDFGuidesDlg::GuideListBoxDblClick()

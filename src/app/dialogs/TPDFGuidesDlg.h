@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <string>
 
+class QLabel;
 class QListWidget;
 
 // "Documents and Guides": a user-edited list of documents, opened with their own applications.
@@ -20,6 +21,10 @@ public:
     static std::string DocumentsFolder();
 
     QListWidget *GuideListBox = nullptr;
+    QLabel *EmptyListNote = nullptr; // says why the list is empty and how to fill it
+
+private:
+    void showWhetherEmpty();
 };
 
 // Opens the maker's pages; the addresses are kept in one place.

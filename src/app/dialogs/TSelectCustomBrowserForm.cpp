@@ -21,8 +21,8 @@ TSelectCustomBrowserForm::TSelectCustomBrowserForm(QWidget *parent) : QDialog(pa
     auto *text = new QLabel(QStringLiteral(
         "Quorvane can generate HTML formatted reports from project documents.  It can also link HTML, "
         "specification or code files to diagram objects.  To use these features, you need an HTML browser "
-        "like Internet Explorer installed on your computer.  Use the Preferences dialog to select an HTML "
-        "browser or click the highlighted button below and locate its .EXE file now."));
+        "such as Firefox or Chromium installed on your computer.  Use the Preferences dialog to select an HTML "
+        "browser or click the highlighted button below and locate its program file now (often in /usr/bin)."));
     text->setWordWrap(true);
     layout->addWidget(text);
     auto *buttons = new QHBoxLayout;

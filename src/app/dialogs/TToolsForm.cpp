@@ -97,7 +97,8 @@ TToolsForm::TToolsForm(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(
         wrappedLabel("Use this dialog to add commands to the edit menu.  A command can open a document into an "
-                     "application, run a DLL that adds new features or run a script to generate a custom report. ",
+                     "application, call a shared library (.so) that adds new features or run a script to generate a "
+                     "custom report. ",
                      this));
     layout->addWidget(ListBox, 1);
     auto *grid = new QGridLayout;

@@ -16,6 +16,7 @@
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"
+#include "runtime/dialogs/FilterEntries.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,15 +185,17 @@ void DoRestoreFromBackup()
     FileDialogRequest request;
     request.mode = FileDialogMode::OpenFile;
     request.title = QStringLiteral("Restore From Backup");
-    request.filter = QString::fromLatin1((BuildOpenFileFilter(false) + "|Project File|*.PJ").c_str());
+    const std::string filter = BuildOpenFileFilter(false) + "|Project File|*.PJ";
+    request.filter = QString::fromLatin1(filter.c_str());
     // Opens on the entry last chosen in the open dialog, like Open Document.
-    int filterIndex = OpenFilterIndex;
+    int filterIndex = RememberedOpenFilterEntry(filter);
     request.filterIndex = filterIndex;
     request.chosenFilterIndex = &filterIndex;
     if (!ProjectFolderPath.empty())
         request.folder = DocumentLocalPath(GetOpenDialogFolder());
     const QStringList chosen = RunFileDialog(request);
-    OpenFilterIndex = static_cast<std::int16_t>(filterIndex);
+    if (!chosen.isEmpty())
+        RememberOpenFilterEntry(filter, filterIndex);
     auto finish = [] {
         if (FrameForm)
             FrameForm->SetupSpeedBtns();

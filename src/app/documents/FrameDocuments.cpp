@@ -29,6 +29,7 @@
 #include "runtime/TMyFileStream.h"
 #include "runtime/TypedBlock.h"
 #include "runtime/dialogs/FilePickers.h"
+#include "runtime/dialogs/FilterEntries.h"
 #include "runtime/services/ExternalToolServices.h"
 
 #include <QCoreApplication>
@@ -41,7 +42,17 @@
 #include <map>
 
 std::int16_t NewDictionaryKind = 13;
-std::int16_t OpenFilterIndex = 1;
+std::string OpenFilterName;
+
+int RememberedOpenFilterEntry(const std::string &filter)
+{
+    return std::max(1, FilterEntryNamed(filter, OpenFilterName));
+}
+
+void RememberOpenFilterEntry(const std::string &filter, int entry)
+{
+    OpenFilterName = FilterEntryName(filter, entry);
+}
 
 namespace {
 
@@ -176,7 +187,6 @@ TDocumentWindow *makeWindow(TFrameForm *frame, const DocumentRoute &row)
 {
     switch (row.route) {
     case Route::Text:
-        OpenFilterIndex = 13;
         return new TEditForm(14);
     case Route::Screen:
         if (!frame->NoScreenDocOpen()) {
@@ -290,24 +300,22 @@ bool showOpenDocument(TFrameForm *frame, const std::string &path)
     return false;
 }
 
-// `filterIndex`, when given, is the entry in force at the start and receives the one chosen.
-std::vector<std::string> chooseFiles(const std::string &folder, const std::string &filter, const std::string &name,
-                                     std::int16_t *filterIndex = nullptr)
+// Starts on the filter entry the user chose last and remembers the one chosen now.
+std::vector<std::string> chooseFiles(const std::string &folder, const std::string &filter, const std::string &name)
 {
     FileDialogRequest request;
     request.mode = FileDialogMode::OpenFiles;
     request.folder = platform::localPath(platform::fromCp1252(folder));
     request.fileName = platform::fromCp1252(name);
     request.filter = platform::fromCp1252(filter);
-    int chosenIndex = filterIndex ? *filterIndex : 1;
+    int chosenIndex = RememberedOpenFilterEntry(filter);
     request.filterIndex = chosenIndex;
-    if (filterIndex)
-        request.chosenFilterIndex = &chosenIndex;
+    request.chosenFilterIndex = &chosenIndex;
     std::vector<std::string> files;
     for (const QString &file : RunFileDialog(request))
         files.push_back(platform::toCp1252(file));
-    if (filterIndex)
-        *filterIndex = static_cast<std::int16_t>(chosenIndex);
+    if (!files.empty())
+        RememberOpenFilterEntry(filter, chosenIndex);
     return files;
 }
 
@@ -391,7 +399,7 @@ void TFrameForm::OpenOld(const std::string &name, bool readOnly)
             OpenTestFile(name, readOnly);
         } else if (reference == "BROW") {
             openRoute(this, *byType("BROW"), name, readOnly);
-        } else if (OpenFilterIndex == 16 && (ext == ".HTML" || ext == ".HTM")) {
+        } else if (OpenFilterName == "HTML Browser" && (ext == ".HTML" || ext == ".HTM")) {
             OpenInBrowser(name);
         } else if (ext == ".PJ") {
             if (App && App->NonTextDocOpen()) {
@@ -487,8 +495,7 @@ void TFrameForm::OpenOldByType(const std::string &name, const std::string &type,
 
 void TFrameForm::OpenChild(bool readOnly)
 {
-    const std::vector<std::string> files = chooseFiles(GetOpenDialogFolder(), BuildOpenFileFilter(readOnly), {},
-                                                       &OpenFilterIndex);
+    const std::vector<std::string> files = chooseFiles(GetOpenDialogFolder(), BuildOpenFileFilter(readOnly), {});
     if (!files.empty()) {
         LastDialogFolder = FolderOfPath(files.front());
         for (const std::string &file : files) {

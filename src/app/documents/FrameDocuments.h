@@ -32,9 +32,14 @@ void UnregisterDocumentWindowKind(DocumentWindowKind kind);
 
 // The kind number a new dictionary window passes to the factory (13, 73, 17 or 74).
 extern std::int16_t NewDictionaryKind;
-// The Open Document dialog's filter entry chosen last; other parts set it before they open a file
-// (1 dictionary files, 13 text, 14 specification, 15 test, 16 HTML).
-extern std::int16_t OpenFilterIndex;
+// The name of the Open Document dialog's filter entry the user chose last ("Class", "Text",
+// "HTML Browser"); empty until one is chosen, when the dialog opens on "All Files". Kept by name:
+// which place an entry has depends on the kinds shown.
+extern std::string OpenFilterName;
+// The entry of `filter` that the Open dialogs start on: the remembered one, else the first.
+int RememberedOpenFilterEntry(const std::string &filter);
+// Remembers entry `entry` of `filter` as the user's choice.
+void RememberOpenFilterEntry(const std::string &filter, int entry);
 
 // A new untitled document of the type code through its kind's New command (template included);
 // nil, with the reason shown, when none could be made.

@@ -172,8 +172,9 @@ void DoNewProject()
     delete dialog;
 }
 
-void DoSaveProject()
+bool DoSaveProject()
 {
+    bool completed = true;
     {
         BusyProject busy;
         const std::vector<TDocument *> documents = openDocuments();
@@ -191,47 +192,57 @@ void DoSaveProject()
         } else {
             if (App)
                 App->DoSaveAll();
-            TProjectFile project;
-            project.Init();
-            // A document that could not be saved keeps the project file unwritten: the user is not
-            // asked to name a file that will not be written.
-            if (!WriteFailedFlag() && project.NameProjectFile()) {
-                QWidget *activeTool = nullptr;
-                for (const auto &[name, window] :
-                     {std::pair{kPictureWindowName, ScrapbookWindow}, std::pair{kClipboardWindowName, ClipboardWindow},
-                      std::pair{kTeamWindowName, TeamWindow}}) {
-                    if (!visible(window))
-                        continue;
-                    project.AddSpecialWindow(window, name);
-                    if (window->isActiveWindow())
-                        activeTool = window;
+            // A document still untitled without a failed write had its Save As cancelled, which
+            // ends the command: the user is not asked for a project file.
+            const std::vector<TDocument *> after = openDocuments();
+            completed = WriteFailedFlag() || std::none_of(after.begin(), after.end(), [](const TDocument *d) {
+                            return d != SharedTextDocument && d->itsFileType != "PROJ" && d->fFilename.empty();
+                        });
+            if (completed) {
+                TProjectFile project;
+                project.Init();
+                // A document that could not be saved keeps the project file unwritten: the user is not
+                // asked to name a file that will not be written.
+                if (!WriteFailedFlag() && project.NameProjectFile()) {
+                    QWidget *activeTool = nullptr;
+                    for (const auto &[name, window] :
+                         {std::pair{kPictureWindowName, ScrapbookWindow},
+                          std::pair{kClipboardWindowName, ClipboardWindow}, std::pair{kTeamWindowName, TeamWindow}}) {
+                        if (!visible(window))
+                            continue;
+                        project.AddSpecialWindow(window, name);
+                        if (window->isActiveWindow())
+                            activeTool = window;
+                    }
+                    const bool toolMaximised = activeTool
+                                               && WindowStateOf(FrameWindowOf(activeTool)) == kWindowMaximised;
+                    TDocument *active = ActiveProjectDocument();
+                    int activeSlot = -1;
+                    // Saving may have closed documents: the list as it is now.
+                    for (TDocument *d : openDocuments()) {
+                        // A document still untitled (its Save As was cancelled) has no file to reopen.
+                        if (d == SharedTextDocument || d->itsFileType == "PROJ" || d->fFilename.empty())
+                            continue;
+                        if (d == active)
+                            activeSlot = project.fProjectDocs.NumDocs;
+                        project.AddDoc(d);
+                    }
+                    // The active document is reopened last, so that it is the active window again.
+                    ProjectDocsType &docs = project.fProjectDocs;
+                    const int last = docs.NumDocs - 1;
+                    if (activeSlot >= 0 && last >= 0)
+                        std::swap(docs.Doc[std::size_t(activeSlot)], docs.Doc[std::size_t(last)]);
+                    if (toolMaximised && last >= 0)
+                        docs.Doc[std::size_t(last)].WindowState = kWindowMaximised;
+                    project.WriteProjectFile();
                 }
-                const bool toolMaximised = activeTool && WindowStateOf(FrameWindowOf(activeTool)) == kWindowMaximised;
-                TDocument *active = ActiveProjectDocument();
-                int activeSlot = -1;
-                // Saving may have closed documents: the list as it is now.
-                for (TDocument *d : openDocuments()) {
-                    // A document still untitled (its Save As was cancelled) has no file to reopen.
-                    if (d == SharedTextDocument || d->itsFileType == "PROJ" || d->fFilename.empty())
-                        continue;
-                    if (d == active)
-                        activeSlot = project.fProjectDocs.NumDocs;
-                    project.AddDoc(d);
-                }
-                // The active document is reopened last, so that it is the active window again.
-                ProjectDocsType &docs = project.fProjectDocs;
-                const int last = docs.NumDocs - 1;
-                if (activeSlot >= 0 && last >= 0)
-                    std::swap(docs.Doc[std::size_t(activeSlot)], docs.Doc[std::size_t(last)]);
-                if (toolMaximised && last >= 0)
-                    docs.Doc[std::size_t(last)].WindowState = kWindowMaximised;
-                project.WriteProjectFile();
             }
         }
     }
     refreshToolBar();
     if (App)
         App->fProjectDocCollectionChanged = false;
+    return completed;
 }
 
 void OpenProject(const std::string &given)
@@ -308,6 +319,8 @@ bool DoCloseProject()
         if (unsaved)
             AskYesNoCancel(2176, yes, cancel);
         if (!cancel && yes) {
+            // A document whose Save As the user cancelled is asked about again as its window
+            // closes, so the closing goes on.
             DoSaveProject();
             ProjectCommandBusy = true;
             // A document that could not be written keeps its changes only while it stays open:

@@ -10,7 +10,8 @@ class TApp;
 void DoNewProject();
 void OpenProject(const std::string &path);
 void DoOpenProject();
-void DoSaveProject();
+// False when the user cancelled a Save As on the way, which ends the command.
+bool DoSaveProject();
 // True unless the user cancelled.
 bool DoCloseProject();
 

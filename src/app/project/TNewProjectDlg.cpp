@@ -248,11 +248,12 @@ std::string extensionOf(const std::string &name)
 
 QString NewProjectParentFolder()
 {
-    // Beside the project open now; else in the user's documents. The program's own folder is
-    // neither writable nor the user's.
+    // Beside the project open now; else in the user's documents. The program's own folder (the
+    // factory project folder) is neither writable nor the user's, nor is the folder holding it.
     if (!ProjectFolderPath.empty()) {
         const QFileInfo open(ExpandToLocalPath(ProjectFolderPath));
-        if (open.isDir())
+        const QString program = QFileInfo(QFileInfo(ProgramFilePath()).absolutePath()).canonicalFilePath();
+        if (open.isDir() && (program.isEmpty() || open.canonicalFilePath() != program))
             return open.absolutePath();
     }
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -272,17 +272,49 @@ bool TProjectFile::NameProjectFile()
     request.title = QStringLiteral("Save Project");
     if (!ProjectFolderPath.empty())
         request.folder = localOf(GetOpenDialogFolder());
-    const std::string name = AppOptions ? AppOptions->Name : std::string();
-    request.fileName = platform::fromCp1252(name + ".PJ");
+    request.fileName = platform::fromCp1252(ProposedProjectFileName());
     request.filter = QString::fromLatin1(kProjectFilter);
-    const QStringList chosen = RunFileDialog(request);
-    if (chosen.isEmpty())
-        return false;
-    const QFileInfo file(chosen.first());
-    LastDialogFolder = platform::toCp1252(file.path());
-    ProjectFolderPath = LastDialogFolder;
-    ProjectFileName = platform::toCp1252(file.fileName()).substr(0, kProjectNameCapacity);
-    return true;
+    request.defaultSuffix = QStringLiteral("PJ");
+    for (;;) {
+        const QStringList chosen = RunFileDialog(request);
+        if (chosen.isEmpty())
+            return false;
+        const QFileInfo file(chosen.first());
+        // ".PJ" alone would be a hidden file without a name, which nobody could tell apart later.
+        if (file.completeBaseName().trimmed().isEmpty()) {
+            CustomMessage = "NO PROJECT NAME" + MessageSeparator + "\"" + platform::toCp1252(file.fileName())
+                            + "\" is only an extension.  Type a name for the project file, such as \""
+                            + ProposedProjectFileName() + "\".";
+            LastError = kCustomMessage;
+            ShowLastError();
+            LastError = 0;
+            request.folder = file.path();
+            continue;
+        }
+        LastDialogFolder = platform::toCp1252(file.path());
+        ProjectFolderPath = LastDialogFolder;
+        ProjectFileName = platform::toCp1252(file.fileName()).substr(0, kProjectNameCapacity);
+        return true;
+    }
+}
+
+std::string ProposedProjectFileName()
+{
+    // The user's name when one is set; else the project is named after its first document.
+    std::string stem = AppOptions ? AppOptions->Name : std::string();
+    if (stem.find_first_not_of(' ') == std::string::npos && App) {
+        stem.clear();
+        for (const TDocument *d : App->fDocumentList) {
+            if (d == SharedTextDocument || d->itsFileType == "PROJ" || d->fFilename.empty())
+                continue;
+            stem = platform::toCp1252(QFileInfo(platform::fromCp1252(d->fFilename)).completeBaseName());
+            if (!stem.empty())
+                break;
+        }
+    }
+    if (stem.find_first_not_of(' ') == std::string::npos)
+        stem = "Untitled";
+    return stem + ".PJ";
 }
 
 bool TProjectFile::WriteProjectFile()

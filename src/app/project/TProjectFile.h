@@ -47,6 +47,10 @@ private:
     void placeOpenedDocument(TDocument *document, const ProjectDocRec &slot);
 };
 
+// The name Save Project proposes: the user's name, else the first open document's, else
+// "Untitled", with ".PJ"; never an extension alone.
+std::string ProposedProjectFileName();
+
 // Asks whether an older project file is to be upgraded (the "Upgrade Project" dialog). Tests and
 // batch runs replace the question; true means Upgrade.
 using UpgradeProjectQuestion = std::function<bool()>;

@@ -311,6 +311,12 @@ TERDDocumentDefaults::TERDDocumentDefaults(QWidget *parent) : QDialog(parent)
             ShowCaptionDefaults(*fDocument);
     });
 
+    // The pages are as tall as the tallest: the shorter ones keep their controls together at the
+    // top instead of spreading them over the page.
+    for (int i = 0; i < Pages->count(); ++i)
+        if (auto *pageLayout = qobject_cast<QBoxLayout *>(Pages->widget(i)->layout()))
+            pageLayout->addStretch(1);
+
     AddOkCancelButtonRow(*this, *layout, OKBtn, CancelBtn);
     CancelBtn->setAutoDefault(false);
     connect(OKBtn, &QPushButton::clicked, this, [this] {

@@ -313,7 +313,11 @@ void TERDDoc::DoSetupMenus()
     EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
     EnableCommand(kSaveAsCommand, true);
     const bool referenced = ReferencedByDictionary();
-    for (CommandNumber n : {854, 538, 526, 520, 533})
+    // The diagram reports are always offered here: they are how a user sees the diagram import's
+    // text. Until their part is built, choosing one says so.
+    for (CommandNumber n : {520, 526, 533})
+        EnableCommand(n, true);
+    for (CommandNumber n : {854, 538})
         enableHooked(n, true);
     for (CommandNumber n : {519, 518, 873, 874})
         enableHooked(n, referenced);

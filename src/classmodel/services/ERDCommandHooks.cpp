@@ -29,7 +29,15 @@ ERDSketchMaker &sketchMaker()
 
 std::string commandName(CommandNumber number)
 {
-    return "Command " + std::to_string(number) + " of class and data models";
+    // The commands a user meets in the menus are named as the menus name them.
+    static const std::map<CommandNumber, std::string> named = {
+        {520, "Checking a diagram (Report > Verify > Diagram...)"},
+        {526, "Balancing a diagram (Report > Verify > Balance Diagram...)"},
+        {533, "The diagram text report (Report > List > Diagrams...), which writes a diagram in the "
+              "language that Report > Import > Diagrams... reads,"},
+    };
+    const auto found = named.find(number);
+    return found != named.end() ? found->second : "Command " + std::to_string(number) + " of class and data models";
 }
 
 } // namespace

@@ -52,6 +52,25 @@ constexpr CommandNumber kTitleBlock = 719;
 constexpr CommandNumber kDefaultBackground = 1851;
 constexpr CommandNumber kPhysicalModel = 1853;
 
+// Message 2511 names a check box of the Presentation dialog; the way to it that works is named
+// too, or, where a class has no Presentation dialog, the setting that lets it be resized.
+void explainCannotResize(const TERDDoc &doc, const TEntity &entity)
+{
+    std::string text;
+    GetMessageText(kCannotResize, text);
+    const bool enhanced = doc.EnhancedDataModelCase();
+    const bool presentation = !doc.Protected
+                              && (entity.fMethod == Notation::UML
+                                  || (enhanced && entity.fMethod == Notation::InformationEngineering))
+                              && ERDViewCommandAvailable(kPresentation);
+    CustomMessage = text
+                    + (presentation
+                           ? "\r\nSelect the class and choose Edit > Object > Presentation... (Ctrl+U) to reach it."
+                           : "\r\nThis class has no Presentation dialog: to resize it, turn autosize off "
+                             "with Option > Document Defaults....");
+    LastError = kCustomMessage;
+}
+
 std::int16_t clampCoordinate(int v)
 {
     return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
@@ -558,7 +577,7 @@ std::unique_ptr<TCommand> TERDView::ClickOnShape(TDgmShape &shape, SPoint p, boo
                     command = std::make_unique<TLollipopSide>(this, entity, m);
                 } else if (WantsSizer(p, shape)) {
                     if (fERDDoc->Rec.AutoSizeEntities && entity->SupportsAutosize()) {
-                        LastError = kCannotResize;
+                        explainCannotResize(*fERDDoc, *entity);
                         handled = true;
                     } else {
                         command = std::make_unique<TDgmShapeSizer>(this, &shape);

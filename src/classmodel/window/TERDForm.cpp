@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QUrl>
 
@@ -34,7 +35,7 @@ namespace {
 struct ToolRow {
     const char *name;
     const char *hint;
-    const char *label; // drawn on the button
+    const char *label; // the sign drawn on the button, for tools without a picture of their own
     std::uint16_t tool;
     std::int16_t shapeType; // the class the tool needs; 0 none
     bool sketches;          // drawn through the sketch command
@@ -110,16 +111,70 @@ constexpr PopupRow kPopupRows[] = {
     {2609, "Parent Diagram"},
 };
 
-QIcon toolIcon(const char *label)
+// The palette's pictures: a small drawing of what each tool makes. Tools whose shape a single
+// sign shows well (arrow, diamond, line, triangle, square) keep that sign.
+QIcon toolIcon(const ToolRow &row)
 {
     QPixmap pixmap(20, 20);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromUtf8(label));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1.2));
+    switch (row.tool) {
+    case ERDTool::Caption: // a framed note of a few lines
+        painter.drawRect(QRectF(2.5, 4.5, 15, 11));
+        for (const qreal y : {7.5, 10.0, 12.5})
+            painter.drawLine(QPointF(5, y), QPointF(y == 12.5 ? 11 : 15, y));
+        break;
+    case ERDTool::Symbol: { // a picture: a sun over hills
+        painter.drawRect(QRectF(2.5, 3.5, 15, 13));
+        painter.drawEllipse(QPointF(7, 7.5), 1.8, 1.8);
+        const QPointF hills[] = {{3, 15.5}, {8, 10}, {11, 13}, {13.5, 11}, {17, 15.5}};
+        painter.drawPolyline(hills, 5);
+        break;
+    }
+    case ERDTool::Polygon: { // an open polyline
+        const QPointF points[] = {{2.5, 15}, {7, 4}, {12, 12}, {17.5, 5}};
+        painter.drawPolyline(points, 4);
+        break;
+    }
+    case ERDTool::Entity: // a box of three compartments
+        painter.drawRect(QRectF(3.5, 2.5, 13, 15));
+        painter.drawLine(QPointF(3.5, 7.5), QPointF(16.5, 7.5));
+        painter.drawLine(QPointF(3.5, 12.5), QPointF(16.5, 12.5));
+        break;
+    case ERDTool::Subdiagram: // a box holding a smaller diagram
+        painter.drawRoundedRect(QRectF(2.5, 3.5, 15, 13), 2, 2);
+        painter.drawRect(QRectF(5, 7, 4, 3));
+        painter.drawRect(QRectF(11, 11, 4, 3));
+        painter.drawLine(QPointF(9, 8.5), QPointF(13, 11));
+        break;
+    case ERDTool::Path: { // a bent line with an arrowhead
+        const QPointF points[] = {{2.5, 16}, {2.5, 6}, {15, 6}};
+        painter.drawPolyline(points, 3);
+        const QPointF head[] = {{17.5, 6}, {13.5, 3.5}, {13.5, 8.5}};
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(head, 3);
+        break;
+    }
+    case ERDTool::Text: { // a text cursor over a line of text
+        QFont font = painter.font();
+        font.setPixelSize(14);
+        font.setFamily(QStringLiteral("Liberation Serif"));
+        painter.setFont(font);
+        painter.drawText(QRectF(0, 0, 20, 17), Qt::AlignCenter, QStringLiteral("Ab"));
+        painter.drawLine(QPointF(3, 17.5), QPointF(17, 17.5));
+        break;
+    }
+    default: {
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromUtf8(row.label));
+        break;
+    }
+    }
     return QIcon(pixmap);
 }
 
@@ -134,7 +189,7 @@ TERDForm::TERDForm(QWidget *parent) : TDiagramForm(parent)
     setAttribute(Qt::WA_Resized, false);
     setAcceptDrops(true);
     for (const ToolRow &row : kToolRows)
-        AddTool(row.tool, toolIcon(row.label), QString::fromLatin1(row.hint), QString::fromLatin1(row.name));
+        AddTool(row.tool, toolIcon(row), QString::fromLatin1(row.hint), QString::fromLatin1(row.name));
 
     // FormCreate: the document through the application's factory.
     DocumentMaker maker = DocumentKindMaker(DocumentKind::DataModel);
@@ -188,6 +243,9 @@ void TERDForm::UpdateToolStates()
             usable = usable && fStructureAllowed;
         button->setEnabled(usable);
         QString hint = QString::fromLatin1(row.hint);
+        // The same tool makes classes in a class model.
+        if (row.tool == ERDTool::Entity && Document() && Document()->itsFileType == "CLAS")
+            hint = QStringLiteral("Class tool");
         if (!hasClass || (row.sketches && !sketch) || !properties)
             hint += QStringLiteral(" (not available yet)");
         button->setToolTip(hint);

@@ -65,6 +65,24 @@ const char *const kTwiceText = "The same diagram or table cannot be imported twi
 const char *const kTablesNotAvailable = "State tables are not available in this version";
 const char *const kWidgetsNotAvailable = "Screen widgets are not available in this version";
 
+// The required statements of a kind that an object group lacks, for the report: "the statement
+// "ExtentRectangle"" or "the statements "A" and "B"".
+template <typename Seen>
+std::string missingStatements(std::int16_t type, Seen seen)
+{
+    std::vector<std::string> missing;
+    const MessageNumber *required = RequiredStatementsOf(type);
+    for (; *required; ++required)
+        if (!seen(*required))
+            missing.push_back("\"" + ImportTermText(*required) + "\"");
+    if (type == 8 && missing.size() == 2) // a polygon needs either of its two
+        return "the statement " + missing[0] + " or " + missing[1];
+    std::string text = missing.size() == 1 ? "the statement " : "the statements ";
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
+    return text;
+}
+
 std::string catalogueText(MessageNumber number)
 {
     if (number >= kFirstImportKeyword && number <= kLastImportWord)
@@ -219,6 +237,11 @@ void TDgmImportCmd::recordError(MessageNumber number, const std::string &text)
 {
     fGroupError = number;
     fGroupErrorText = text;
+    // A statement found missing at the group's end is missing from the group that starts there.
+    fGroupErrorLine = number == kErrRequiredStatementMissing && fGroupLine > 0 ? fGroupLine : currentLine();
+    fGroupErrorExpected.clear();
+    if (number >= kFirstImportKeyword && number <= kLastImportKeyword)
+        fGroupErrorExpected = "the statement \"" + ImportTermText(number) + "\" with its values";
     if (fLastError != 0)
         return;
     switch (fPass) {
@@ -237,6 +260,35 @@ void TDgmImportCmd::recordError(MessageNumber number, const std::string &text)
 std::string TDgmImportCmd::groupErrorText() const
 {
     return fGroupErrorText.empty() ? catalogueText(fGroupError) : fGroupErrorText;
+}
+
+void TDgmImportCmd::explainError(const std::string &expected)
+{
+    fGroupErrorExpected = expected;
+}
+
+std::int32_t TDgmImportCmd::currentLine() const
+{
+    // The line of the token just read (the text has CR line ends; LF ones are counted too).
+    const std::int32_t end = std::clamp<std::int32_t>(fParser.fIndex - 1, 0, fParser.fLen);
+    std::int32_t line = 1;
+    for (std::int32_t i = 0; i < end; ++i) {
+        const char c = fParser.fCharPtr[i];
+        if (c == '\r' || (c == '\n' && (i == 0 || fParser.fCharPtr[i - 1] != '\r')))
+            ++line;
+    }
+    // A token that ends a line is reported on that line, not the next one.
+    if (end > 0 && (fParser.fCharPtr[end - 1] == '\r' || fParser.fCharPtr[end - 1] == '\n'))
+        --line;
+    return line;
+}
+
+std::string TDgmImportCmd::errorPlace() const
+{
+    std::string place = " - line " + std::to_string(fGroupErrorLine);
+    if (!fGroupErrorExpected.empty())
+        place += ": expected " + fGroupErrorExpected;
+    return place;
 }
 
 void TDgmImportCmd::reportGroup(GroupKind kind)
@@ -262,6 +314,8 @@ void TDgmImportCmd::reportGroup(GroupKind kind)
         fReport += " IconTable";
         break;
     }
+    if (fGroupError)
+        fReport += errorPlace();
 }
 
 // The import --------------------------------------------------------------------------------------------
@@ -357,7 +411,7 @@ void TDgmImportCmd::finishSyntaxPass()
     TMultiDoc &doc = *fMultiDoc;
     const auto limit = [&](MessageNumber error) {
         recordError(error);
-        fReport += "\rERROR... " + catalogueText(error);
+        fReport += "\rERROR... " + catalogueText(error) + errorPlace();
     };
     std::int32_t shapes = 0;
     for (const DgmRec &record : doc.DgmArray)
@@ -384,6 +438,7 @@ bool TDgmImportCmd::diagramGroup()
 {
     TMultiDoc &doc = *fMultiDoc;
     fGroupError = 0;
+    fGroupLine = 0;
     fGroupErrorText.clear();
     fGroupWord.clear();
     fGroupName.clear();
@@ -590,8 +645,10 @@ void TDgmImportCmd::readDefaults()
     const ImportDefaultsLayout layout = DefaultsLayoutOf(doc.itsFileType);
     if (!layout.keyword)
         return;
+    const std::string defaultsWord = "\"" + ImportTermText(layout.keyword) + "\"";
     if (!atKeyword(layout.keyword)) {
         recordError(layout.keyword);
+        explainError("the statement " + defaultsWord + " after the diagram's \"hvPages\"");
         return;
     }
     next();
@@ -600,6 +657,7 @@ void TDgmImportCmd::readDefaults()
     for (std::int16_t size : sizes) {
         if (fToken != kTokenInteger) {
             recordError(layout.keyword);
+            explainError(std::to_string(sizes.size()) + " whole numbers (the default sizes) after " + defaultsWord);
             return;
         }
         sizesDiffer = sizesDiffer || fParser.fInteger != size;
@@ -620,6 +678,8 @@ void TDgmImportCmd::readDefaults()
     if (layout.confine) {
         if (fToken != kTokenParameter) {
             recordError(layout.keyword);
+            explainError("\"" + ImportTermText(pwConfineSizesOn) + "\" or \"" + ImportTermText(pwConfineSizesOff)
+                         + "\" after the sizes of " + defaultsWord);
             return;
         }
         confineOn = fParser.fParameter == pwConfineSizesOn;
@@ -627,14 +687,17 @@ void TDgmImportCmd::readDefaults()
     }
     // A document whose method has no word in its kind writes none, and reads one when it is there.
     if (layout.method && (DocumentMethodWord(doc) != 0 || fToken == kTokenParameter)) {
+        const MessageNumber mine = DocumentMethodWord(doc);
+        const std::string notation = mine ? "\"" + ImportTermText(mine) + "\"" : std::string("a notation word");
         if (fToken != kTokenParameter) {
             recordError(layout.keyword);
+            explainError("the notation word " + notation + " after the confine word of " + defaultsWord);
             return;
         }
-        const MessageNumber mine = DocumentMethodWord(doc);
         const bool compared = mine != 0 && !(doc.itsFileType == "MSTD" && (doc.Method == 29 || doc.Method == 32));
         if (compared && fParser.fParameter != mine) {
             recordError(layout.methodError);
+            explainError(notation + ", the notation of this document");
             return;
         }
         next();
@@ -720,6 +783,7 @@ bool TDgmImportCmd::objectGroup()
     TMultiDoc &doc = *fMultiDoc;
     fGroupError = 0;
     fGroupErrorText.clear();
+    fGroupLine = currentLine();
     fGroupName.clear();
     fGroupWord.clear();
     fSeen.reset();
@@ -803,8 +867,10 @@ bool TDgmImportCmd::objectGroup()
         const auto seen = [&](MessageNumber k) {
             return fSeen.test(static_cast<std::size_t>(k - kFirstImportKeyword));
         };
-        if (!HasRequiredStatements(shape->Typ, seen))
+        if (!HasRequiredStatements(shape->Typ, seen)) {
             recordError(kErrRequiredStatementMissing);
+            explainError(missingStatements(shape->Typ, seen));
+        }
     }
     if (fPass == Pass::Creation) {
         if (made && !fGroupError) {
@@ -894,7 +960,7 @@ bool TDgmImportCmd::iconTable()
     if (fPass == Pass::Syntax && !fGroupError && (!sawIcon || !sawData))
         recordError(kErrRequiredStatementMissing);
     if (fGroupError) {
-        fReport += "\rERROR... " + groupErrorText();
+        fReport += "\rERROR... " + groupErrorText() + errorPlace();
         if (fStopped)
             return true;
     }
@@ -996,6 +1062,7 @@ bool TDgmImportCmd::cellGroup()
     TMultiDoc &doc = *fMultiDoc;
     fGroupError = 0;
     fGroupErrorText.clear();
+    fGroupLine = currentLine();
     fGroupWord.clear();
     bool sawPosition = false, sawText = false, sawColour = false, unknownWord = false;
     SPoint position;
@@ -1101,7 +1168,11 @@ void TDgmImportCmd::Doit()
         App->fLastCommand->fCanUndo = fChanged;
     if (result) {
         LastError = result;
-        ShowLastError();
+        // A finished import is news, not a warning.
+        if (result == kImportFormatOk || result == kImportComplete || result == kImportFontChanged)
+            ShowLastInfo();
+        else
+            ShowLastError();
         LastError = 0;
     }
     if (result == kImportFormatError || result == kImportCreationError || result == kImportReferenceError

@@ -77,6 +77,12 @@ private:
     bool atKeyword(MessageNumber keyword) const;
     bool endsGroup() const;
     void recordError(MessageNumber number, const std::string &text = {});
+    // What the text should have said where the group's error was found ("expected ..."), for
+    // the report line; recordError sets a plain one that a caller may make more precise.
+    void explainError(const std::string &expected);
+    // " - line N: expected ..." for the report line of a group with an error.
+    std::string errorPlace() const;
+    std::int32_t currentLine() const;
     void reportGroup(GroupKind kind);
     bool abortNow() const;
 
@@ -90,6 +96,9 @@ private:
     MessageNumber fLastError = 0;
     MessageNumber fGroupError = 0;
     std::string fGroupErrorText; // stands for the catalogue text where the import has its own
+    std::string fGroupErrorExpected;
+    std::int32_t fGroupErrorLine = 0;
+    std::int32_t fGroupLine = 0; // where the object or cell group being read starts
     std::string fGroupWord;
     std::string fGroupName;
     bool fResize = false;

@@ -6,8 +6,11 @@
 
 std::string MakeWindowTitle(const TMultiDoc &document, bool fullPath)
 {
-    std::string title = DocTypeTermText(document.itsFileType) + " : "
-                        + (fullPath ? document.fFilename : DocumentFileName(document.fFilename));
+    // A document not yet saved has no file name to show: it is called what it is.
+    const std::string name = document.fFilename.empty() ? std::string("Untitled")
+                             : fullPath                 ? document.fFilename
+                                                        : DocumentFileName(document.fFilename);
+    std::string title = DocTypeTermText(document.itsFileType) + " : " + name;
     if (const DgmRec *record = document.UsedDiagram(document.CurrentLevel)) {
         if (!record->DiagramNumber.empty()) {
             title += " : " + record->DiagramNumber;

@@ -15,12 +15,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QDir>
+#include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -112,6 +114,33 @@ void removeFirst(std::string &text, const std::string &entry)
         text.erase(at, entry.size());
 }
 
+// Lists the folders (to walk into) and, while the first filter is in force, only the files that
+// can be run, whatever their names.
+class ProgramFilesProxy : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setProgramsOnly(bool only)
+    {
+        if (only == fProgramsOnly)
+            return;
+        fProgramsOnly = only;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!fProgramsOnly || !files)
+            return true;
+        const QFileInfo info(files->filePath(files->index(row, 0, parent)));
+        return info.isDir() || info.isExecutable();
+    }
+
+private:
+    bool fProgramsOnly = true;
+};
+
 QStringList showQtFileDialog(const FileDialogRequest &r)
 {
     QFileDialog dlg(nullptr, r.title, r.folder);
@@ -195,17 +224,17 @@ void ConfigureQtFileDialog(QFileDialog &dlg, const FileDialogRequest &r)
         dlg.setNameFilters(ToQtNameFilters(r.filter).split(QStringLiteral(";;")));
     }
     if (r.programs) {
-        const QDir::Filters all = QDir::AllDirs | QDir::Files | QDir::NoDot;
-        dlg.setFilter(all | QDir::Executable);
-        // The dialog's own list of filters says which is in force, whoever chose it.
+        // Qt's own permission filter hides every entry whose details its background reader has
+        // not yet fetched, which leaves the list empty: the programs are chosen here instead.
+        auto *programs = new ProgramFilesProxy(&dlg);
+        dlg.setProxyModel(programs);
         if (auto *types = dlg.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
-            QObject::connect(types, &QComboBox::currentIndexChanged, &dlg,
-                             [&dlg, all](int index) { dlg.setFilter(index <= 0 ? all | QDir::Executable : all); });
+            QObject::connect(types, &QComboBox::currentIndexChanged, programs,
+                             [programs](int index) { programs->setProgramsOnly(index <= 0); });
         } else {
             const QString first = dlg.nameFilters().value(0);
-            QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, all, first](const QString &chosen) {
-                dlg.setFilter(chosen == first ? all | QDir::Executable : all);
-            });
+            QObject::connect(&dlg, &QFileDialog::filterSelected, programs,
+                             [programs, first](const QString &chosen) { programs->setProgramsOnly(chosen == first); });
         }
     }
     // The entry the user chose last time, as the caller remembers it.

@@ -1,0 +1,371 @@
+// The files and menus of the wired program as a user meets them with a class model open: the
+// real file dialogs (what they propose and list), the menus (what is offered, greyed or marked)
+// and the class model window's title and tools.
+
+#include "AppTestSupport.h"
+#include "apps/TemporaryProgramHome.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TDocumentWindow.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/documents/FrameDocuments.h"
+#include "app/options/AppOptions.h"
+#include "app/project/TProjectFile.h"
+#include "app/services/ProjectServices.h"
+#include "classmodel/view/TERDView.h"
+#include "classmodel/window/TERDForm.h"
+#include "platform/CodePage.h"
+#include "quorvane/wiring/ProgramWiring.h"
+#include "runtime/Folders.h"
+#include "runtime/dialogs/FilePickers.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace apptest;
+
+namespace filesmenustest {
+
+QString plain(QString caption)
+{
+    return caption.remove(QLatin1Char('&'));
+}
+
+// The wired program in a temporary home with one class model saved as work/Shop.CLS.
+class Program {
+public:
+    Program()
+    {
+        ResetFramework();
+        AppOptions.reset();
+        ResetDocumentSlots();
+        BoxRecorder setUpBoxes;
+        // The first start asks how to show web pages, and a new class model for its notation:
+        // questions of no concern here.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        closer.start(5);
+        WireProgramServices();
+        frame = std::make_unique<TFrameForm>();
+        frame->Timer1()->stop();
+        WireProgramCommands();
+        frame->resize(1000, 760);
+        frame->show();
+        frame->DoIdle();
+        QCoreApplication::processEvents();
+        shop = newClassModel();
+        if (shop)
+            shop->SaveAsFile(platform::toCp1252(work("Shop.CLS")), false);
+    }
+
+    ~Program()
+    {
+        SetFileDialogHandler(nullptr);
+        if (frame) {
+            for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+                delete sub;
+        }
+        frame.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProjectHooks = ProjectServices{};
+        ResetDocumentSlots();
+        ResetFramework();
+        AppOptions.reset();
+        ProjectFileName.clear();
+        ProjectFolderPath.clear();
+        OpenFilterName.clear();
+    }
+
+    QString work(const QString &name) const { return home.filePath("work/" + name); }
+
+    TDocument *newClassModel()
+    {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        closer.start(5);
+        frame->NewChild("NewClassCmd");
+        auto *window = qobject_cast<TDocumentWindow *>(frame->ActiveDocumentWindow());
+        return window ? window->Document() : nullptr;
+    }
+
+    // The menu item at a path of captions ("Report", "List", "Diagrams..."), after the menus were
+    // set up as they are when the user opens them.
+    QAction *item(const QStringList &path) const
+    {
+        frame->MenuClick();
+        QList<QAction *> actions = frame->menuBar()->actions();
+        QAction *found = nullptr;
+        for (const QString &caption : path) {
+            found = nullptr;
+            for (QAction *a : actions)
+                if (plain(a->text()) == caption)
+                    found = a;
+            if (!found)
+                return nullptr;
+            actions = found->menu() ? found->menu()->actions() : QList<QAction *>{};
+        }
+        return found;
+    }
+
+    TemporaryProgramHome home; // first: set up before, and set back after, all the rest
+    std::unique_ptr<TFrameForm> frame;
+    TDocument *shop = nullptr;
+};
+
+// Answers the real file dialogs as they come up: `answer` is given each one shown (its title and
+// the dialog) and closes it.
+class FileDialogScript {
+public:
+    explicit FileDialogScript(std::function<void(QFileDialog &)> answer) : fAnswer(std::move(answer))
+    {
+        SetFileDialogHandler(nullptr);
+        QObject::connect(&fTimer, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || dialog == fLast || !dialog->isVisible())
+                return;
+            fLast = dialog;
+            titles << dialog->windowTitle();
+            fAnswer(*dialog);
+        });
+        fTimer.start(20);
+    }
+    QStringList titles;
+
+private:
+    std::function<void(QFileDialog &)> fAnswer;
+    QTimer fTimer;
+    QPointer<QFileDialog> fLast;
+};
+
+// The files the dialog lists in `folder` once it has been read (its model applies the filter).
+QStringList listed(QFileDialog &dialog, const QString &folder)
+{
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    QStringList names;
+    for (int wait = 0; model && wait < 400; ++wait) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const QModelIndex root = model->index(folder);
+        if (model->canFetchMore(root))
+            model->fetchMore(root);
+        names.clear();
+        for (int row = 0; row < model->rowCount(root); ++row)
+            if (!model->isDir(model->index(row, 0, root)))
+                names << model->fileName(model->index(row, 0, root));
+        if (!names.isEmpty() && wait > 20)
+            break;
+    }
+    return names;
+}
+
+// Types `path` into the dialog's file name field and presses its Open or Save button, as the
+// user does.
+void choose(QFileDialog &dialog, const QString &path)
+{
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(path);
+    auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    ASSERT_NE(buttons, nullptr);
+    for (QAbstractButton *button : buttons->buttons())
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+            EXPECT_TRUE(button->isEnabled()) << path.toStdString();
+            button->click();
+        }
+    // A dialog that refused the name is closed, so that a test waiting for it ends.
+    if (dialog.isVisible())
+        dialog.reject();
+}
+
+QString shownFilter(QFileDialog &dialog)
+{
+    auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    return types ? types->currentText() : QString();
+}
+
+} // namespace filesmenustest
+
+using namespace filesmenustest;
+
+// Save Project with no user name set proposes the first document's name, refuses a name that is
+// only the extension and writes the file under the name the user gives.
+TEST(FilesAndMenus, SaveProjectProposesARealNameAndRefusesABareExtension)
+{
+    Program p;
+    ASSERT_NE(p.shop, nullptr);
+    AppOptions->Name.clear();
+    ProjectFileName.clear();
+    p.shop->BumpChangeCount(); // something to save, so that the command is offered
+    BoxRecorder boxes;
+    QStringList proposed;
+    int shown = 0;
+    FileDialogScript script([&](QFileDialog &dialog) {
+        auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        proposed << name->text();
+        choose(dialog, ++shown == 1 ? p.work(".PJ") : p.work("Shop.PJ"));
+    });
+    QAction *save = p.item({"File", "Project", "Save"});
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isEnabled());
+    save->trigger();
+    EXPECT_EQ(script.titles, (QStringList{"Save Project", "Save Project"}));
+    EXPECT_EQ(proposed.value(0), "Shop.PJ");
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("only an extension"), std::string::npos) << boxes.seen[0].text;
+    EXPECT_FALSE(QFile::exists(p.work(".PJ")));
+    EXPECT_TRUE(QFile::exists(p.work("Shop.PJ")));
+}
+
+// Cancel in the Save As of an untitled model ends Project > Save: no project file is asked for.
+TEST(FilesAndMenus, CancelInSaveAsEndsProjectSave)
+{
+    Program p;
+    TDocument *untitled = p.newClassModel();
+    ASSERT_NE(untitled, nullptr);
+    untitled->BumpChangeCount();
+    BoxRecorder boxes;
+    FileDialogScript script([](QFileDialog &dialog) { dialog.reject(); });
+    QAction *save = p.item({"File", "Project", "Save"});
+    ASSERT_TRUE(save && save->isEnabled());
+    save->trigger();
+    EXPECT_EQ(script.titles, QStringList{"Save As"});
+    EXPECT_TRUE(ProjectFileName.empty());
+    EXPECT_TRUE(untitled->HasChanges());
+}
+
+// A text window does not choose the Open dialog's filter: it starts on "All Files", which lists
+// the saved class model, and then on the entry the user chose last, found by its name.
+TEST(FilesAndMenus, OpenDialogStartsOnAllFilesThenOnTheUsersChoice)
+{
+    Program p;
+    p.frame->NewChild("NewTextCmd");
+    BoxRecorder boxes;
+    QString first, second;
+    QStringList files;
+    FileDialogScript script([&](QFileDialog &dialog) {
+        if (first.isEmpty()) {
+            first = shownFilter(dialog);
+            dialog.setDirectory(p.work(QString())); // the user walks into the folder of the model
+            files = listed(dialog, p.work(QString()).chopped(1));
+            auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            types->setCurrentIndex(types->findText("Class", Qt::MatchStartsWith));
+            choose(dialog, p.work("Shop.CLS"));
+        } else {
+            second = shownFilter(dialog);
+            dialog.reject();
+        }
+    });
+    p.item({"File", "Open", "Document..."})->trigger();
+    p.item({"File", "Open", "Document..."})->trigger();
+    EXPECT_TRUE(first.startsWith("All Files")) << first.toStdString();
+    EXPECT_TRUE(files.contains("Shop.CLS")) << files.join(", ").toStdString();
+    EXPECT_TRUE(second.startsWith("Class")) << second.toStdString();
+}
+
+// The diagram reports are offered in a class model and say plainly that they are not built yet.
+TEST(FilesAndMenus, DiagramReportsAreOfferedAndSaySoWhenUnavailable)
+{
+    Program p;
+    for (const QStringList &path :
+         {QStringList{"Report", "List", "Diagrams..."}, QStringList{"Report", "Verify", "Diagram..."},
+          QStringList{"Report", "Verify", "Balance Diagram..."}}) {
+        QAction *item = p.item(path);
+        ASSERT_NE(item, nullptr) << path.join(" > ").toStdString();
+        EXPECT_TRUE(item->isEnabled()) << path.join(" > ").toStdString();
+    }
+    BoxRecorder boxes;
+    p.item({"Report", "List", "Diagrams..."})->trigger();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("Report > List > Diagrams..."), std::string::npos) << boxes.seen[0].text;
+    EXPECT_NE(boxes.seen[0].text.find("not available"), std::string::npos) << boxes.seen[0].text;
+}
+
+// A submenu with nothing to choose in it is greyed like an item.
+TEST(FilesAndMenus, SubmenusWithOnlyDisabledItemsAreDisabled)
+{
+    Program p;
+    for (const QStringList &path :
+         {QStringList{"Report", "Generate", "Data Model"}, QStringList{"Report", "Generate", "Class Model"},
+          QStringList{"Report", "Generate", "Code"}, QStringList{"Format", "Code"}}) {
+        QAction *item = p.item(path);
+        ASSERT_NE(item, nullptr) << path.join(" > ").toStdString();
+        ASSERT_NE(item->menu(), nullptr);
+        bool any = false;
+        for (const QAction *inner : item->menu()->actions())
+            any = any || (!inner->isSeparator() && inner->isEnabled());
+        EXPECT_EQ(item->isEnabled(), any) << path.join(" > ").toStdString();
+    }
+    EXPECT_FALSE(p.item({"Report", "Generate", "Data Model"})->isEnabled());
+    EXPECT_TRUE(p.item({"Report", "Generate"})->isEnabled()) << "its image exports are offered";
+
+    // A submenu greyed while it had nothing to offer comes back when it has.
+    for (QMdiSubWindow *sub : p.frame->MdiArea()->subWindowList())
+        delete sub;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(p.item({"Window", "Arrange"})->isEnabled());
+    ASSERT_NE(p.newClassModel(), nullptr);
+    EXPECT_TRUE(p.item({"Window", "Arrange"})->isEnabled());
+}
+
+// An untitled model's window is titled as such, the Window menu marks a changed diagram as it
+// marks a changed text, and the class tool is called what it makes.
+TEST(FilesAndMenus, UntitledTitleChangedMarkAndClassToolTip)
+{
+    Program p;
+    TDocument *untitled = p.newClassModel();
+    ASSERT_NE(untitled, nullptr);
+    const QString title = p.frame->ActiveDocumentWindow()->windowTitle();
+    EXPECT_TRUE(title.startsWith("CLASS : Untitled")) << title.toStdString();
+    EXPECT_FALSE(title.contains(":  :")) << title.toStdString();
+
+    auto *form = qobject_cast<TERDForm *>(p.frame->ActiveDocumentWindow());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->ToolButton(ERDTool::Entity)->toolTip().startsWith("Class tool"))
+        << form->ToolButton(ERDTool::Entity)->toolTip().toStdString();
+    for (QAbstractButton *button : form->Tools()->buttons()) {
+        EXPECT_TRUE(button->text().isEmpty()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+    }
+
+    untitled->BumpChangeCount();
+    QMenu *window = p.frame->TopMenu(QStringLiteral("WindowMenu"));
+    ASSERT_NE(window, nullptr);
+    emit window->aboutToShow();
+    QStringList marked, unmarked;
+    for (const QAction *item : window->actions()) {
+        if (!item->objectName().startsWith("WindowListItem"))
+            continue;
+        (item->text().endsWith(" *") ? marked : unmarked) << item->text();
+    }
+    ASSERT_EQ(marked.size(), 1) << marked.join(", ").toStdString();
+    EXPECT_TRUE(marked[0].contains("Untitled")) << marked[0].toStdString();
+    ASSERT_EQ(unmarked.size(), 1);
+    EXPECT_TRUE(unmarked[0].contains("Shop.CLS")) << unmarked[0].toStdString();
+}
