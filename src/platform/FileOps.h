@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-class QFile;
-
 #include <cstdint>
 #include <string>
+
+class QFile;
 
 // File services the system's design expects of the operating system: copying a file that another
 // station may hold open, deleting a file that refuses to go, the read-only attribute, and lock

@@ -454,7 +454,15 @@ private:
     size_t openingTagEnd(size_t from) const
     {
         const size_t n = t.size();
-        for (size_t i = from; i < n; ++i) {
+        // The name runs to the first blank (as makeElement takes it): a quote in a damaged name
+        // opens no value, which would run on through the elements after it.
+        size_t start = from;
+        while (start < n && t[start] != ' ') {
+            if (t[start] == '>')
+                return start;
+            ++start;
+        }
+        for (size_t i = start; i < n; ++i) {
             if (t[i] == '>')
                 return i;
             if (t[i] != '=')

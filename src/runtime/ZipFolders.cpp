@@ -147,7 +147,8 @@ unsigned restoredMode(unsigned stored, bool folder, unsigned umask)
     return mode;
 }
 
-// The archive's comment carries the mode of the packed folder itself, which has no entry.
+// The archive's comment carries the mode of a set-group-ID folder packed, which has no entry of
+// its own and whose bit the archive file cannot carry.
 constexpr char kFolderModeComment[] = "folder mode ";
 
 QByteArray folderModeComment(unsigned mode)
@@ -554,6 +555,8 @@ bool ZipFolder(const std::string &archiveName, const std::string &folderName, st
     }
     // The archive is as private as the folder: its mode is the folder's, without the search bits.
     const int folderMode = platform::entryMode(root);
+    // Only a set-group-ID folder needs the comment; other archives stay as they always were.
+    const bool setGroupId = folderMode >= 0 && (unsigned(folderMode) & 02000u) != 0;
     auto finish = [&](bool written) {
         if (!written) {
             setWhy(reason, QStringLiteral("the archive could not be written"));
@@ -569,7 +572,8 @@ bool ZipFolder(const std::string &archiveName, const std::string &folderName, st
         return true;
     };
     if (entries.empty())
-        return finish(writeEmptyArchive(archivePath, folderMode >= 0 ? folderModeComment(unsigned(folderMode)) : QByteArray()));
+        return finish(
+            writeEmptyArchive(archivePath, setGroupId ? folderModeComment(unsigned(folderMode)) : QByteArray()));
 
     // libzip writes a temporary file and renames it over the archive on close, so an older
     // archive stays untouched until the new one is complete.
@@ -611,7 +615,7 @@ bool ZipFolder(const std::string &archiveName, const std::string &folderName, st
                    != 0)
             return finish(false);
     }
-    if (folderMode >= 0) {
+    if (setGroupId) {
         const QByteArray comment = folderModeComment(unsigned(folderMode));
         if (zip_set_archive_comment(archive.get(), comment.constData(), zip_uint16_t(comment.size())) != 0)
             return finish(false);
@@ -660,7 +664,8 @@ bool UnzipToFolder(const std::string &archiveName, const std::string &folderName
         const unsigned read = unsigned(archiveMode) & 0444u;
         const unsigned setGroupId = storedFolderMode >= 0 ? unsigned(storedFolderMode) & 02000u : 0u;
         platform::setMode(fileSystemName(staging.path()),
-                          restoredMode((unsigned(archiveMode) & 0666u) | (read >> 2) | 0700u | setGroupId, true, umask));
+                          restoredMode((unsigned(archiveMode) & 0666u) | (read >> 2) | 0700u | setGroupId, true,
+                                       umask));
     }
 
     QString setAside;

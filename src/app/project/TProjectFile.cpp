@@ -344,7 +344,7 @@ bool TProjectFile::DoRead(const std::string &path)
         RaiseMyException("Read Failed");
     const qint64 size = read == platform::RegularFileResult::Opened ? bytes.size() : QFileInfo(localOf(path)).size();
     const ProjectFileForm form = read == platform::RegularFileResult::Opened ? ProjectFileFormOfSize(size)
-                                                                            : ProjectFileForm::Unknown;
+                                                                             : ProjectFileForm::Unknown;
     // Only a file that holds what an older one holds is offered for upgrading: a current file cut
     // short to the older size would lose its list when rewritten.
     if (form == ProjectFileForm::Unknown || (form == ProjectFileForm::Old && !LooksLikeOldProjectRecord(bytes))) {

@@ -12,13 +12,13 @@ namespace {
 
 constexpr const char *kNotATitleBlockFile = "This file is not a title block file: no title block was read from it.";
 constexpr const char *kUnreadableTitleBlockFile = "This title block file is damaged: no title block was read from it.";
-constexpr const char *kTooLargeTitleBlockFile
-    = "This file is larger than any title block file: no title block was read from it.";
+constexpr const char *kTooLargeTitleBlockFile =
+    "This file is larger than any title block file: no title block was read from it.";
 
 // The largest title block file: its picture at the largest size, six hex digits a pixel, and room
 // to spare for the rows, cells and parameters around it.
-constexpr std::int64_t kMaxTitleBlockFileBytes
-    = std::int64_t(kMaxTitleBlockPictureSide) * kMaxTitleBlockPictureSide * 6 + (1 << 20);
+constexpr std::int64_t kMaxTitleBlockFileBytes = std::int64_t(kMaxTitleBlockPictureSide) * kMaxTitleBlockPictureSide * 6
+                                                 + (1 << 20);
 
 void refuse(const char *text)
 {
