@@ -250,6 +250,20 @@ TEST_F(ERDRecordTest, DamagedVersionWordIsRefusedNamingTheFileAndLeavesItAlone)
         EXPECT_NE(boxes[0].find(file), std::string::npos) << boxes[0];
         EXPECT_EQ(bytes(file), data) << "the damaged file is left as it was";
     }
+    // A file too short for the common head is damaged too, not an empty model.
+    for (const int size : {1, 7, 11}) {
+        SCOPED_TRACE(size);
+        const std::string file = path("short.cls");
+        writeBytes(file, saved.left(size));
+        boxes.clear();
+        TERDDoc read("CLAS");
+        read.IERDDoc(0);
+        read.DoOpen(file);
+        EXPECT_FALSE(OpenSucceeded);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(file), std::string::npos) << boxes[0];
+        EXPECT_EQ(bytes(file), saved.left(size));
+    }
     // The file as saved still opens with its classes.
     boxes.clear();
     TERDDoc again("CLAS");
