@@ -136,7 +136,7 @@ TEST(EntryRecord, ANameOfNoCharactersIsWrittenAsRead)
     const TDDEntry none = readRecord(recordBytes(entry));
     EXPECT_EQ(recordBytes(none), recordBytes(entry));
     // A name given later is written as any other name.
-    TDDEntry named = back;
+    TDDEntry named = readRecord(stored);
     named.Name = "N";
     EXPECT_EQ(recordBytes(named)[38], 2);
 }
