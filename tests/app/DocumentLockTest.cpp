@@ -230,12 +230,14 @@ TEST_F(DocumentFixture, AFileEmptiedOnDiskKeepsTheBackupOfItsLastGoodOpening)
         emptied.close();
         SampleDocument reader;
         reader.DoOpen(path("Model.DFD"));
-        EXPECT_TRUE(OpenSucceeded);
+        // An empty file opens as a document not yet written; a few bytes are a damaged file.
+        EXPECT_EQ(OpenSucceeded, kept == 0);
         EXPECT_EQ(qvtest::readFileBytes(backup), goodBytes);
         EXPECT_EQ(QDir(QString::fromStdString(path("Backups"))).entryList(QDir::Files), QStringList{"ModelBK.DFD"});
     }
 
-    // A first opening of a short file still gets its backup: there is nothing older to keep.
+    // A first opening of an empty file still gets its backup: there is nothing older to keep.
+    QFile::resize(QString::fromStdString(path("Model.DFD")), 0);
     QFile::remove(backup);
     SampleDocument reader;
     reader.DoOpen(path("Model.DFD"));

@@ -5,8 +5,10 @@
 #include "diagram/dialogs/TChooseBackgroundColorDlg.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/TMultiDoc.h"
+#include "diagram/storage/TitleBlockBinary.h"
 #include "diagram/titleblock/TitleBlockDrawing.h"
 #include "diagram/titleblock/TitleBlockFile.h"
+#include "platform/FileOps.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -17,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -613,8 +616,19 @@ bool TTitleBlockDlg::LoadPicture(const std::string &localPath)
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("bmp") && suffix != QLatin1String("gif") && suffix != QLatin1String("jpg"))
         return false;
-    QImageReader reader(path);
-    QImage image = reader.read();
+    // A regular file of a picture the title block can keep: a pipe is never waited on, and a
+    // picture larger than a title block holds would be dropped when the document is read again.
+    QFile device;
+    QImage image;
+    if (platform::openRegularFile(path, device) == platform::RegularFileResult::Opened) {
+        QImageReader reader(&device, suffix.toLatin1());
+        const QSize size = reader.size();
+        if (!size.isValid()
+            || (size.width() <= kMaxTitleBlockPictureSide && size.height() <= kMaxTitleBlockPictureSide))
+            image = reader.read();
+        if (image.width() > kMaxTitleBlockPictureSide || image.height() > kMaxTitleBlockPictureSide)
+            image = QImage();
+    }
     if (image.isNull()) {
         LastError = kPictureUnreadable;
         ShowLastError();
