@@ -7,6 +7,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/titleblock/TitleBlockDrawing.h"
 #include "diagram/titleblock/TitleBlockFile.h"
+#include "diagram/titleblock/TitleBlockPicture.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -22,7 +23,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -609,23 +609,17 @@ void TTitleBlockDlg::RedrawSample()
 
 bool TTitleBlockDlg::LoadPicture(const std::string &localPath)
 {
-    const QString path = qs(localPath);
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("bmp") && suffix != QLatin1String("gif") && suffix != QLatin1String("jpg"))
+    switch (LoadTitleBlockPicture(localPath, fTitleBlock)) {
+    case TitleBlockPictureLoad::NotOffered:
         return false;
-    QImageReader reader(path);
-    QImage image = reader.read();
-    if (image.isNull()) {
+    case TitleBlockPictureLoad::Unreadable:
         LastError = kPictureUnreadable;
         ShowLastError();
         LastError = 0;
         return false;
+    case TitleBlockPictureLoad::Loaded:
+        break;
     }
-    auto bitmap = std::make_unique<TMyBitmap>(image.convertToFormat(QImage::Format_RGB32));
-    std::string text;
-    BitmapToHex(*bitmap, text);
-    fTitleBlock.PictureStr = text;
-    fTitleBlock.PictureImage = std::move(bitmap);
     RedrawSample();
     return true;
 }
