@@ -10,6 +10,7 @@
 #include <QStorageInfo>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <pwd.h>
@@ -37,6 +38,70 @@ QByteArray readSmallFile(const QString &path)
 }
 
 } // namespace
+
+RegularFileResult openRegularFile(const QString &path, QFile &file, std::int64_t limit)
+{
+    file.close();
+    const QByteArray local = QFile::encodeName(path);
+    int descriptor;
+    do {
+        // Without O_NONBLOCK the opening of a named pipe waits for a writer.
+        descriptor = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return RegularFileResult::Missing;
+        return errno == ENXIO || errno == EISDIR ? RegularFileResult::NotAFile : RegularFileResult::Failed;
+    }
+    struct stat info;
+    if (::fstat(descriptor, &info) != 0) {
+        ::close(descriptor);
+        return RegularFileResult::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return RegularFileResult::NotAFile;
+    }
+    if (limit >= 0 && info.st_size > limit) {
+        ::close(descriptor);
+        return RegularFileResult::TooLarge;
+    }
+    // A regular file never blocks; the flag goes so that reads behave as on any file.
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags != -1)
+        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return RegularFileResult::Failed;
+    }
+    return RegularFileResult::Opened;
+}
+
+RegularFileResult readRegularFile(const QString &path, std::int64_t limit, QByteArray &bytes)
+{
+    bytes.clear();
+    QFile file;
+    const RegularFileResult opened = openRegularFile(path, file, limit);
+    if (opened != RegularFileResult::Opened)
+        return opened;
+    const qint64 size = file.size();
+    QByteArray data;
+    data.reserve(qsizetype(size));
+    QByteArray buffer(qsizetype(std::min<qint64>(std::max<qint64>(size, 0) + 1, 1 << 20)), Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), buffer.size());
+        if (got < 0)
+            return RegularFileResult::Failed;
+        if (got == 0)
+            break;
+        // A file that grew while it was read is held to the same limit.
+        if (limit >= 0 && data.size() + got > limit)
+            return RegularFileResult::TooLarge;
+        data.append(buffer.constData(), qsizetype(got));
+    }
+    bytes = std::move(data);
+    return RegularFileResult::Opened;
+}
 
 bool copyFileContents(const QString &source, const QString &destination)
 {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <string>
+
+class QFile;
 
 // File services the system's design expects of the operating system: copying a file that another
 // station may hold open, deleting a file that refuses to go, the read-only attribute, and lock
@@ -15,6 +18,29 @@ namespace platform {
 // destination as it was and never leaves a partial file. False when the source cannot be read or
 // the destination not written.
 bool copyFileContents(const QString &source, const QString &destination);
+
+// Reading a file the user named ------------------------------------------------------------------
+// The user may name anything the file system holds: a named pipe (whose opening and reading wait
+// for a writer for ever), a device such as /dev/zero (which never ends), a folder, or a file far
+// larger than its format allows. Only regular files are opened, without waiting, and a reader
+// reads at most what its format can hold.
+
+enum class RegularFileResult {
+    Opened,   // a regular file, open for reading
+    Missing,  // nothing of that name
+    NotAFile, // a pipe, device, socket or folder
+    TooLarge, // larger than the reader's limit
+    Failed,   // no access, or a read error
+};
+
+// Opens a regular file for reading (through symbolic links) without ever waiting on a pipe: the
+// check is made on what was opened, so a file swapped for a pipe in between is refused too.
+// `limit` (-1: none) refuses a larger file before anything is read.
+RegularFileResult openRegularFile(const QString &path, QFile &file, std::int64_t limit = -1);
+
+// The whole of a regular file of at most `limit` bytes. A file that grows past the limit while it
+// is read is TooLarge; `bytes` is empty unless the result is Opened.
+RegularFileResult readRegularFile(const QString &path, std::int64_t limit, QByteArray &bytes);
 
 // Deletes the file; when it refuses, renames it to "X<n>.txt" in its own folder and deletes that.
 // Nothing for a missing file; failures are not reported.

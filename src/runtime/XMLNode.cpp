@@ -152,6 +152,8 @@ std::int32_t strictInt(std::string_view text)
 }
 
 constexpr size_t kWriteChunk = 1u << 20;
+// The deepest indentation written, in tabs.
+constexpr int kMaxXmlIndent = 64;
 
 } // namespace
 
@@ -181,7 +183,9 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
         bool compact;      // a child of an element with mixed content
         bool mixed;        // the node itself has mixed content (known once it is opened)
     };
-    auto tabs = [&out](int level) { out.append(static_cast<size_t>(std::max(level, 0)), '\t'); };
+    // Indenting stops at a depth no written document reaches: past it every line of a deep tree
+    // would grow with its depth, and the whole text with the square of it.
+    auto tabs = [&out](int level) { out.append(static_cast<size_t>(std::clamp(level, 0, kMaxXmlIndent)), '\t'); };
     auto openTag = [&out](const TXMLNode *n) { appendOpenTag(out, n); };
     auto closeTag = [&out](const TXMLNode *n) {
         out.append("</");
@@ -520,7 +524,15 @@ private:
     size_t openingTagEnd(size_t from) const
     {
         const size_t n = t.size();
-        for (size_t i = from; i < n; ++i) {
+        // The name runs to the first blank (as makeElement takes it): a quote in a damaged name
+        // opens no value, which would run on through the elements after it.
+        size_t start = from;
+        while (start < n && t[start] != ' ') {
+            if (t[start] == '>')
+                return start;
+            ++start;
+        }
+        for (size_t i = start; i < n; ++i) {
             if (t[i] == '>')
                 return i;
             if (t[i] != '=')

@@ -124,8 +124,47 @@ struct ArchiveEntry {
     QByteArray rawName;
     QByteArray path; // checked relative path
     Listed listed;
+    unsigned setGroupId = 0; // the stored set-group-ID bit of a folder
     zip_uint64_t compressedSize = 0;
 };
+
+// Modes when a project folder comes back from its archive. The archive keeps every entry's mode;
+// what is restored is that mode less what the umask forbids, except where the owner shared the
+// entry with its group: a file or folder the group may write, or a folder that hands its group on
+// to what is made in it (set-group-ID). Such an entry gets its group bits and its set-group-ID bit
+// back as stored, whatever the umask of the one who unpacks it: a shared project folder closed and
+// opened again under umask 022 stays writable for the group, and new files in it keep the group.
+// What others may do always follows the umask, and no other special bit is restored.
+unsigned restoredMode(unsigned stored, bool folder, unsigned umask)
+{
+    unsigned mode = stored & 0777u & ~umask;
+    const bool shared = (stored & 0020u) != 0 || (folder && (stored & 02000u) != 0);
+    if (shared) {
+        mode = (mode & ~0070u) | (stored & 0070u);
+        if (folder)
+            mode |= stored & 02000u;
+    }
+    return mode;
+}
+
+// The archive's comment carries the mode of a set-group-ID folder packed, which has no entry of
+// its own and whose bit the archive file cannot carry.
+constexpr char kFolderModeComment[] = "folder mode ";
+
+QByteArray folderModeComment(unsigned mode)
+{
+    return QByteArray(kFolderModeComment) + QByteArray::number(mode & 07777u, 8);
+}
+
+// -1 when the comment is not one of ours.
+int folderModeOfComment(const QByteArray &comment)
+{
+    if (!comment.startsWith(kFolderModeComment))
+        return -1;
+    bool ok = false;
+    const int mode = comment.mid(qsizetype(sizeof(kFolderModeComment) - 1)).toInt(&ok, 8);
+    return ok && mode >= 0 && mode <= 07777 ? mode : -1;
+}
 
 // What the archive holds; `why` says what is wrong with it when the answer is false.
 bool readDirectory(zip_t *archive, std::vector<ArchiveEntry> &entries, QString &why)
@@ -180,6 +219,7 @@ bool readDirectory(zip_t *archive, std::vector<ArchiveEntry> &entries, QString &
             return false;
         }
         e.listed.mode = hasMode ? (mode & 0777u) : (e.listed.kind == Kind::File ? 0666u : 0777u);
+        e.setGroupId = hasMode && e.listed.kind == Kind::Folder ? (mode & 02000u) : 0u;
         e.listed.size = (stat.valid & ZIP_STAT_SIZE) ? std::int64_t(stat.size) : 0;
         e.compressedSize = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
         if (e.listed.kind == Kind::Link && stat.size > kMaxLinkTarget) {
@@ -230,7 +270,7 @@ bool readEntry(zip_t *archive, const ArchiveEntry &e, Sink &&sink, QString &why)
 
 // libzip writes no file for an archive without entries; an empty folder still gets a valid
 // archive: the end-of-central-directory record alone.
-bool writeEmptyArchive(const QString &path)
+bool writeEmptyArchive(const QString &path, const QByteArray &comment)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -240,6 +280,9 @@ bool writeEmptyArchive(const QString &path)
     record[1] = 'K';
     record[2] = 5;
     record[3] = 6;
+    record[20] = char(comment.size() & 0xFF);
+    record[21] = char(comment.size() >> 8);
+    record += comment;
     if (file.write(record) != record.size()) {
         file.cancelWriting();
         file.commit();
@@ -349,7 +392,8 @@ void setWhy(std::string *reason, const QString &why)
 
 // Unpacks the whole archive into `target`, an empty folder, by raw names: nothing is written
 // through a link, and nothing outside the folder.
-void extractAll(const QString &archivePath, const QByteArray &target, unsigned umask)
+// Answers the folder mode the archive's comment gives, -1 for none.
+int extractAll(const QString &archivePath, const QByteArray &target, unsigned umask)
 {
     int error = 0;
     ArchivePtr archive(zip_open(fileSystemName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
@@ -410,7 +454,7 @@ void extractAll(const QString &archivePath, const QByteArray &target, unsigned u
         case Kind::Folder:
             if (!platform::makeFolder(dest, 0700) && !platform::isFolder(dest))
                 refuse(archivePath, QStringLiteral("the folder \"%1\" cannot be made").arg(shown(e.rawName)));
-            folderModes.emplace_back(dest, e.listed.mode & ~umask);
+            folderModes.emplace_back(dest, restoredMode(e.listed.mode | e.setGroupId, true, umask));
             break;
         case Kind::Link: {
             QByteArray linkTarget;
@@ -446,12 +490,19 @@ void extractAll(const QString &archivePath, const QByteArray &target, unsigned u
                 refuse(archivePath, why);
             if (!closed)
                 refuse(archivePath, QStringLiteral("the entry \"%1\" cannot be written").arg(shown(e.rawName)));
+            // Made under the umask; a file shared with the group gets its group bits back.
+            const unsigned mode = restoredMode(e.listed.mode, false, umask);
+            if (mode != (e.listed.mode & ~umask & 0777u))
+                platform::setMode(dest, mode);
             break;
         }
         }
     }
     for (auto it = folderModes.rbegin(); it != folderModes.rend(); ++it)
         platform::setMode(it->first, it->second);
+    int length = 0;
+    const char *comment = zip_get_archive_comment(archive.get(), &length, ZIP_FL_ENC_RAW);
+    return comment && length > 0 ? folderModeOfComment(QByteArray(comment, qsizetype(length))) : -1;
 }
 
 } // namespace
@@ -504,6 +555,8 @@ bool ZipFolder(const std::string &archiveName, const std::string &folderName, st
     }
     // The archive is as private as the folder: its mode is the folder's, without the search bits.
     const int folderMode = platform::entryMode(root);
+    // Only a set-group-ID folder needs the comment; other archives stay as they always were.
+    const bool setGroupId = folderMode >= 0 && (unsigned(folderMode) & 02000u) != 0;
     auto finish = [&](bool written) {
         if (!written) {
             setWhy(reason, QStringLiteral("the archive could not be written"));
@@ -519,7 +572,8 @@ bool ZipFolder(const std::string &archiveName, const std::string &folderName, st
         return true;
     };
     if (entries.empty())
-        return finish(writeEmptyArchive(archivePath));
+        return finish(
+            writeEmptyArchive(archivePath, setGroupId ? folderModeComment(unsigned(folderMode)) : QByteArray()));
 
     // libzip writes a temporary file and renames it over the archive on close, so an older
     // archive stays untouched until the new one is complete.
@@ -561,6 +615,11 @@ bool ZipFolder(const std::string &archiveName, const std::string &folderName, st
                    != 0)
             return finish(false);
     }
+    if (setGroupId) {
+        const QByteArray comment = folderModeComment(unsigned(folderMode));
+        if (zip_set_archive_comment(archive.get(), comment.constData(), zip_uint16_t(comment.size())) != 0)
+            return finish(false);
+    }
     if (zip_close(archive.get()) != 0)
         return finish(false); // the archive object is discarded, and with it the temporary file
     archive.release();
@@ -591,18 +650,22 @@ bool UnzipToFolder(const std::string &archiveName, const std::string &folderName
     // Removed by raw names: Qt's own removal misses names that are not UTF-8.
     staging.setAutoRemove(false);
     const unsigned umask = platform::currentUmask();
+    int storedFolderMode = -1;
     try {
-        extractAll(archivePath, fileSystemName(staging.path()), umask);
+        storedFolderMode = extractAll(archivePath, fileSystemName(staging.path()), umask);
     } catch (...) {
         platform::removeFolderTree(fileSystemName(staging.path()));
         throw;
     }
-    // The folder is as private as its archive: the archive's read bits give the search bits.
+    // The folder is as private as its archive: the archive's read bits give the search bits. Its
+    // set-group-ID bit, which the archive file cannot carry, comes from the archive's comment.
     const int archiveMode = platform::entryMode(fileSystemName(archivePath));
     if (archiveMode >= 0) {
         const unsigned read = unsigned(archiveMode) & 0444u;
+        const unsigned setGroupId = storedFolderMode >= 0 ? unsigned(storedFolderMode) & 02000u : 0u;
         platform::setMode(fileSystemName(staging.path()),
-                          ((unsigned(archiveMode) & 0666u) | (read >> 2) | 0700u) & ~umask);
+                          restoredMode((unsigned(archiveMode) & 0666u) | (read >> 2) | 0700u | setGroupId, true,
+                                       umask));
     }
 
     QString setAside;

@@ -66,3 +66,25 @@ TEST(DataFile, FailedWriteIsShownWithTheFileName)
     EXPECT_NE(boxes[0].text.find(file), std::string::npos);
     EXPECT_EQ(LastError, 0);
 }
+
+TEST(DataFile, AVariableWithAQuoteInItsNameKeepsTheOnesAfterIt)
+{
+    // A hand-damaged name holding a quote after "=": written back as it was read, its quote must
+    // not open a value that runs on through the variables written after it.
+    QTemporaryDir tmp;
+    const std::string file = (tmp.path() + "/damaged.data").toStdString();
+    ASSERT_TRUE(WriteFileBytes(QString::fromStdString(file),
+                               "<DataFile><A='x y' Type=\"t\">1</A><B Type=\"u\">it's</B></DataFile>"));
+    StringList names, values, types;
+    ReadDataFile(file, names, values, types);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1], "B");
+
+    const std::string copy = (tmp.path() + "/copy.data").toStdString();
+    ASSERT_TRUE(WriteDataFile(copy, &names, values, types));
+    StringList names2, values2, types2;
+    ReadDataFile(copy, names2, values2, types2);
+    EXPECT_EQ(names2, names);
+    EXPECT_EQ(values2, values);
+    EXPECT_EQ(types2, types);
+}

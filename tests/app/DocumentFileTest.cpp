@@ -242,9 +242,26 @@ TEST_F(DocumentFixture, DamagedFilesAreRefusedAsUnreadable)
     }
 }
 
-TEST_F(DocumentFixture, FileTooShortForAHeadOpensEmptyWithoutMessage)
+TEST_F(DocumentFixture, FileTooShortForAHeadIsRefusedAndAnEmptyOneOpensEmpty)
 {
-    writeFile(path("Empty.dfd"), "abc");
+    // 1 to 11 bytes: a damaged file, never opened as an empty document a Save would write over it.
+    for (const std::size_t size : {std::size_t(1), std::size_t(3), std::size_t(11)}) {
+        SCOPED_TRACE(size);
+        const std::string bytes = handMadeFile("MDFD", 6, true, 1300).substr(0, size);
+        writeFile(path("Short.dfd"), bytes);
+        boxes.clear();
+        SampleDocument doc;
+        doc.DoOpen(path("Short.dfd"));
+        EXPECT_FALSE(OpenSucceeded);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("UNREADABLE DOCUMENT"), std::string::npos);
+        EXPECT_NE(boxes[0].find(path("Short.dfd")), std::string::npos);
+        EXPECT_EQ(doc.reads, 0);
+        EXPECT_EQ(readFile(path("Short.dfd")), bytes);
+    }
+    // A file of no bytes is a document not yet written.
+    writeFile(path("Empty.dfd"), "");
+    boxes.clear();
     SampleDocument doc;
     doc.DoOpen(path("Empty.dfd"));
     EXPECT_TRUE(OpenSucceeded);

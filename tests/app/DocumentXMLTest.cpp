@@ -76,8 +76,13 @@ TEST_F(DocumentFixture, DamagedDocumentInfoIsReadAroundTheDamage)
         std::int32_t records; // -1: the list as it was
     };
     const Case cases[] = {
-        // The third child is not a Change: its record stays empty.
-        {"<ChangeRecords Count=\"3\">" + change + change + "<Other/></ChangeRecords>", true, 3},
+        // The third child is not a Change: the list holds the two records that are there.
+        {"<ChangeRecords Count=\"3\">" + change + change + "<Other/></ChangeRecords>", true, 2},
+        // A count far above the records present makes no room for them.
+        {"<ChangeRecords Count=\"1000000\"></ChangeRecords>", true, 0},
+        {"<ChangeRecords Count=\"1000000\">" + change + "</ChangeRecords>", true, 1},
+        // Beyond what the format holds: refused whatever follows.
+        {"<ChangeRecords Count=\"1000001\">" + change + "</ChangeRecords>", true, -1},
         // More Changes than the count: the extra one is left out.
         {"<ChangeRecords Count=\"1\">" + change + change + "</ChangeRecords>", false, 1},
         {"<ChangeRecords Count=\"many\">" + change + "</ChangeRecords>", true, -1},
@@ -99,8 +104,8 @@ TEST_F(DocumentFixture, DamagedDocumentInfoIsReadAroundTheDamage)
             EXPECT_EQ(ChangeRecAt(doc.fFileChangePtr, 1).UserName, "Bo");
             EXPECT_EQ(ChangeRecAt(doc.fFileChangePtr, 1).TimeStamp, 4000000000u);
         }
-        if (c.records == 3) {
-            EXPECT_EQ(ChangeRecAt(doc.fFileChangePtr, 3).UserName, "");
+        if (c.records == 2) {
+            EXPECT_EQ(ChangeRecAt(doc.fFileChangePtr, 2).UserName, "Bo");
         }
     }
     LastError = 0;
@@ -214,7 +219,43 @@ TEST(TitleBlock, OddElementsStayWithinTheRecord)
     EXPECT_EQ(record.Rows[2].Height, 32);
     EXPECT_EQ(record.Rows[2].Columns[2].Justification, -2);
     EXPECT_EQ(record.Position, 4); // out of range: kept
-    // The picture text came before its size: a picture of 0 by 0.
-    ASSERT_TRUE(record.PictureImage);
-    EXPECT_EQ(record.PictureImage->width(), 0);
+    // The picture text came before its size: it fits no picture of 0 by 0 and is refused.
+    EXPECT_FALSE(record.PictureImage);
+    EXPECT_EQ(record.PictureStr, "");
+}
+
+TEST(TitleBlock, PictureTextThatDoesNotFitItsSizeIsRefused)
+{
+    const std::string pixel = "0A141E";
+    struct Case {
+        const char *height;
+        const char *width;
+        std::string text;
+        bool kept;
+    } cases[] = {
+        {"1", "2", pixel + pixel, true},
+        {"1", "2", pixel, false},                 // half the pixels
+        {"1", "2", pixel + pixel + pixel, false}, // one pixel too many
+        {"2", "2", pixel + pixel + "0A141", false},
+        {"1", "1", "GGGGGG", false}, // not hexadecimal
+        {"0", "0", pixel, false},
+        {"-1", "-6", pixel, false},
+        {"5000", "1", pixel, false},
+    };
+    for (const Case &c : cases) {
+        const std::string text = std::string("<TitleBlock><PicHeight>") + c.height + "</PicHeight><PicWidth>" + c.width
+                                 + "</PicWidth><PictureStr>" + c.text + "</PictureStr></TitleBlock>";
+        TitleBlockRec record;
+        ReadTitleBlockFromXML(*parse(text)->ChildAt(1), record);
+        EXPECT_EQ(record.PictureImage != nullptr, c.kept) << text;
+        EXPECT_EQ(record.PictureStr, c.kept ? c.text : std::string()) << text;
+        if (c.kept) {
+            EXPECT_EQ(record.PictureImage->width(), 2);
+            EXPECT_EQ(record.PictureImage->image().pixelColor(1, 0), QColor(10, 20, 30));
+            // What is kept writes the size it was read with.
+            TXMLNode root;
+            WriteTitleBlockToXML(root, record);
+            EXPECT_EQ(root.ChildAt(1)->FindChild("PicWidth")->GetValue(), "2");
+        }
+    }
 }

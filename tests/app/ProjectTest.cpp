@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "../runtime/ModalHelper.h"
+#include "support/NamedPipe.h"
 
 #include "app/core/TDocument.h"
 #include "app/options/AppOptions.h"
@@ -434,6 +435,32 @@ TEST_F(ProjectTest, RestoreRefusesAFileThatIsOpenInAWindow)
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("DOCUMENT ALREADY OPEN"), std::string::npos);
     EXPECT_NE(boxes.seen[0].text.find("Shop.DFD"), std::string::npos) << boxes.seen[0].text;
+}
+
+TEST_F(ProjectTest, AProjectFileThatIsAPipeOrADeviceIsRefusedWithoutWaiting)
+{
+    const QString local = QString::fromStdString(projectPath());
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "named pipe" : "link to /dev/zero");
+        QFile::remove(local);
+        std::unique_ptr<qvtest::NamedPipe> fifo;
+        if (pipe) {
+            fifo = std::make_unique<qvtest::NamedPipe>(local);
+            ASSERT_TRUE(fifo->made());
+        } else {
+            ASSERT_TRUE(QFile::link("/dev/zero", local));
+        }
+        BoxRecorder boxes;
+        OpenProject(projectPath());
+        ASSERT_FALSE(boxes.seen.empty());
+        EXPECT_NE(boxes.seen[0].text.find("PROJECT FILE DAMAGED"), std::string::npos) << boxes.seen[0].text;
+        EXPECT_TRUE(opened.empty());
+        if (fifo) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(350));
+            EXPECT_FALSE(fifo->readerWaited());
+        }
+    }
+    QFile::remove(local);
 }
 
 TEST_F(ProjectTest, ProjectFilesOfOtherSizesAreRefusedAndOldOnesUpgraded)

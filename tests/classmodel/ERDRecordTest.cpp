@@ -221,6 +221,90 @@ TEST_F(ERDRecordTest, NewerFileIsRefusedAndTheProgramGoesOn)
     EXPECT_EQ(LastError, 501);
 }
 
+TEST_F(ERDRecordTest, DamagedVersionWordIsRefusedNamingTheFileAndLeavesItAlone)
+{
+    make("CLAS");
+    addClass("Order");
+    addClass("Customer", SRect{300, 100, 400, 160});
+    doc->Rec.PresentationRules = true;
+    doc->SetRulesText("R#A#;");
+    const std::string good = path("good.cls");
+    ASSERT_TRUE(save(*doc, good));
+    const QByteArray saved = bytes(good);
+    // Versions before any the program wrote, and older versions whose layout the current file
+    // does not have: each read as an old file would leave most of the file unread.
+    for (const std::int16_t version : {std::int16_t(-5), std::int16_t(0), std::int16_t(599), std::int16_t(600),
+                                       std::int16_t(700), std::int16_t(749)}) {
+        SCOPED_TRACE(version);
+        QByteArray data = saved;
+        putWord(data, headerOffset(data), version);
+        const std::string file = path("damaged.cls");
+        writeBytes(file, data);
+        boxes.clear();
+        TERDDoc read("CLAS");
+        read.IERDDoc(0);
+        read.DoOpen(file);
+        EXPECT_FALSE(OpenSucceeded);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("UNREADABLE DOCUMENT"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(file), std::string::npos) << boxes[0];
+        EXPECT_EQ(bytes(file), data) << "the damaged file is left as it was";
+    }
+    // A file too short for the common head is damaged too, not an empty model.
+    for (const int size : {1, 7, 11}) {
+        SCOPED_TRACE(size);
+        const std::string file = path("short.cls");
+        writeBytes(file, saved.left(size));
+        boxes.clear();
+        TERDDoc read("CLAS");
+        read.IERDDoc(0);
+        read.DoOpen(file);
+        EXPECT_FALSE(OpenSucceeded);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(file), std::string::npos) << boxes[0];
+        EXPECT_EQ(bytes(file), saved.left(size));
+    }
+    // The file as saved still opens with its classes.
+    boxes.clear();
+    TERDDoc again("CLAS");
+    again.IERDDoc(0);
+    again.DoOpen(good);
+    EXPECT_TRUE(OpenSucceeded);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NE(again.FindShapeByEntryName("Customer"), nullptr);
+}
+
+TEST_F(ERDRecordTest, PresentationRulesWithLoneLineFeedsReadTheSameAfterASave)
+{
+    // The block stores CR line ends; a lone LF in it is taken as a line end when read, so that
+    // saving and reading again gives the same text and the same rules.
+    make("CLAS");
+    doc->Rec.PresentationRules = true;
+    const std::string file = path("rules.cls");
+    ASSERT_TRUE(save(*doc, file));
+    QByteArray data = bytes(file);
+    const int at = recordOffset(data) + kERDRecordBytes;
+    const QByteArray text("\nPublic#A|B#Access,Equals,pub\nlic;$|~Keys\n#C#Name,Equals,x\r\n;\n\r", -1);
+    QByteArray block;
+    block.append(char(0)).append(char(0)).append(char(0)).append(char(text.size()));
+    block.append(text);
+    // The saved rules block (an empty text) is replaced by this one.
+    data.replace(at, 4, block);
+    writeBytes(file, data);
+
+    TERDDoc first("CLAS");
+    first.IERDDoc(0);
+    load(first, file);
+    const std::string copy = path("copy.cls");
+    ASSERT_TRUE(save(first, copy));
+    TERDDoc second("CLAS");
+    second.IERDDoc(0);
+    load(second, copy);
+    EXPECT_EQ(second.RulesText(), first.RulesText());
+    EXPECT_EQ(second.Rules(), first.Rules());
+    EXPECT_EQ(second.Rules()[0].Rules[0].Value, first.Rules()[0].Rules[0].Value);
+}
+
 TEST_F(ERDRecordTest, XmlDocumentWritesERDDefaultsForBothKindsAndReadsBack)
 {
     make("CLAS");

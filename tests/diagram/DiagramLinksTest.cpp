@@ -4,6 +4,7 @@
 
 #include "AppTestSupport.h"
 #include "DiagramTestSupport.h"
+#include "support/NamedPipe.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -434,6 +435,16 @@ TEST_F(DiagramLinks, DroppedFilesPastePicturesAndRefuseTheRest)
     ASSERT_EQ(boxes.count(), 2u);
     EXPECT_EQ(boxes.requests()[0].text, "Unsupported image file!");
     EXPECT_EQ(boxes.requests()[1].text, "Unsupported image file!");
+
+    // A pipe named like a picture is never waited on, nor is a device read.
+    qvtest::NamedPipe pipe(dir.filePath(QStringLiteral("pipe.png")));
+    ASSERT_TRUE(pipe.made());
+    const std::string zero = dir.filePath(QStringLiteral("zero.bmp")).toStdString();
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QString::fromStdString(zero)));
+    EXPECT_EQ(DropImageFiles(doc, {dir.filePath(QStringLiteral("pipe.png")).toStdString(), zero}), 0);
+    EXPECT_EQ(boxes.count(), 4u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    EXPECT_FALSE(pipe.readerWaited());
 }
 
 TEST_F(DiagramLinks, PickCancelledWithStripPathLeavesTheFileName)

@@ -3,6 +3,7 @@
 #include "DiagramFileSupport.h"
 #include "EditTestSupport.h"
 #include "runtime/ModalHelper.h"
+#include "support/NamedPipe.h"
 
 #include "app/options/AppOptions.h"
 #include "diagram/commands/TDoColorBox.h"
@@ -33,7 +34,6 @@
 #include <QToolButton>
 
 #include <set>
-#include <sys/stat.h>
 
 using namespace diagramtest;
 using namespace edittest;
@@ -400,7 +400,7 @@ TEST_F(TitleBlockDialogTest, PictureFilesAreLoadedOrRefusedWith2836)
     EXPECT_EQ(dialog.fTitleBlock.PictureImage->width(), 3);
 }
 
-TEST_F(TitleBlockDialogTest, PicturesTheFilesCannotHoldAndNamedPipesAreRefused)
+TEST_F(TitleBlockDialogTest, PicturesTheFilesCannotHoldAreRefused)
 {
     TTitleBlockDlg dialog;
     dialog.Init(doc.get());
@@ -412,14 +412,44 @@ TEST_F(TitleBlockDialogTest, PicturesTheFilesCannotHoldAndNamedPipesAreRefused)
     EXPECT_FALSE(dialog.LoadPicture(wide));
     EXPECT_TRUE(dialog.fTitleBlock.PictureStr.empty());
     EXPECT_FALSE(dialog.fTitleBlock.PictureImage);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("valid bitmap"), std::string::npos);
+}
 
-    // A named pipe nobody writes to is refused at once instead of blocking the program.
-    const std::string pipe = path("pipe.gif");
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_FALSE(dialog.LoadPicture(pipe));
-    EXPECT_TRUE(dialog.fTitleBlock.PictureStr.empty());
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_NE(boxes[1].find("valid bitmap"), std::string::npos);
+TEST_F(TitleBlockDialogTest, OnlyRegularFilesOfATitleBlocksSizeAreImported)
+{
+    TitleBlockRec record;
+    record.DiagramParameterField[1] = "Kept";
+    // A pipe is never waited on, a device that never ends is never read, and a file larger than
+    // any title block is refused before it is read.
+    qvtest::NamedPipe pipe(QString::fromStdString(path("pipe.xml")));
+    ASSERT_TRUE(pipe.made());
+    LastError = 0;
+    EXPECT_FALSE(ImportTitleBlockFile(path("pipe.xml"), record));
+    EXPECT_EQ(LastError, kCustomMessage);
+    EXPECT_FALSE(ImportTitleBlockFile("/dev/zero", record));
+    {
+        QFile big(QString::fromStdString(path("big.xml")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.write("<TitleBlock>"));
+        ASSERT_TRUE(big.resize(qint64(4096) * 4096 * 6 + (2 << 20))); // sparse: no disk used
+    }
+    LastError = 0;
+    EXPECT_FALSE(ImportTitleBlockFile(path("big.xml"), record));
+    EXPECT_NE(CustomMessage.find("larger than any title block"), std::string::npos) << CustomMessage;
+    EXPECT_EQ(record.DiagramParameterField[1], "Kept");
+    LastError = 0;
+
+    // The picture dialog takes the same care.
+    qvtest::NamedPipe picture(QString::fromStdString(path("pipe.bmp")));
+    TTitleBlockDlg dialog;
+    dialog.Init(doc.get());
+    boxes.clear();
+    EXPECT_FALSE(dialog.LoadPicture(path("pipe.bmp")));
+    EXPECT_EQ(boxes.size(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    EXPECT_FALSE(pipe.readerWaited());
+    EXPECT_FALSE(picture.readerWaited());
 }
 
 } // namespace

@@ -116,6 +116,31 @@ TEST(EntryRecord, AReferenceListOfTwoBytesHoldsNoItems)
     EXPECT_EQ(entryrefs::Count(back.References, true), 0);
 }
 
+TEST(EntryRecord, ANameOfNoCharactersIsWrittenAsRead)
+{
+    // NameLength 1 and a length byte of 0: a name block that holds no characters, unlike
+    // NameLength 0 (no name at all). Both read as an empty name and must write back as they were.
+    TDDEntry entry;
+    InitEntry(entry, true);
+    entry.ID = 5;
+    entry.Definition = "d";
+    std::string stored = recordBytes(entry);
+    ASSERT_EQ(stored.size(), 43u);
+    stored[38] = 1;
+    stored.insert(42, 1, '\0');
+    const TDDEntry back = readRecord(stored);
+    EXPECT_EQ(back.Name, "");
+    EXPECT_EQ(back.Definition, "d");
+    EXPECT_EQ(recordBytes(back), stored);
+
+    const TDDEntry none = readRecord(recordBytes(entry));
+    EXPECT_EQ(recordBytes(none), recordBytes(entry));
+    // A name given later is written as any other name.
+    TDDEntry named = back;
+    named.Name = "N";
+    EXPECT_EQ(recordBytes(named)[38], 2);
+}
+
 TEST(EntryRecord, DamagedRecordsAreRefused)
 {
     TDDEntry entry;

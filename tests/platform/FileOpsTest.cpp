@@ -1,4 +1,5 @@
 #include "platform/FileOps.h"
+#include "support/NamedPipe.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,3 +39,37 @@ TEST(FileOps, ACopyKeepsTheModeOfItsOriginal)
 }
 
 } // namespace
+
+TEST(FileOps, OnlyRegularFilesWithinTheLimitAreReadAndNothingWaits)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("file.txt");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0123456789");
+    }
+    QByteArray bytes;
+    EXPECT_EQ(platform::readRegularFile(file, 10, bytes), platform::RegularFileResult::Opened);
+    EXPECT_EQ(bytes, "0123456789");
+    EXPECT_EQ(platform::readRegularFile(file, -1, bytes), platform::RegularFileResult::Opened);
+    EXPECT_EQ(platform::readRegularFile(file, 9, bytes), platform::RegularFileResult::TooLarge);
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_EQ(platform::readRegularFile(dir.filePath("none"), 10, bytes), platform::RegularFileResult::Missing);
+    EXPECT_EQ(platform::readRegularFile(dir.path(), 10, bytes), platform::RegularFileResult::NotAFile);
+    // A device that never ends is refused before a byte is read.
+    EXPECT_EQ(platform::readRegularFile("/dev/zero", 1 << 20, bytes), platform::RegularFileResult::NotAFile);
+    // A link to a regular file is read through.
+    ASSERT_TRUE(QFile::link(file, dir.filePath("link.txt")));
+    EXPECT_EQ(platform::readRegularFile(dir.filePath("link.txt"), 10, bytes), platform::RegularFileResult::Opened);
+
+    qvtest::NamedPipe pipe(dir.filePath("pipe"));
+    ASSERT_TRUE(pipe.made());
+    QFile opened;
+    EXPECT_EQ(platform::openRegularFile(dir.filePath("pipe"), opened), platform::RegularFileResult::NotAFile);
+    EXPECT_FALSE(opened.isOpen());
+    EXPECT_EQ(platform::readRegularFile(dir.filePath("pipe"), 10, bytes), platform::RegularFileResult::NotAFile);
+    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    EXPECT_FALSE(pipe.readerWaited());
+}

@@ -348,6 +348,34 @@ TEST(XMLReader, DeepNestingDoesNotExhaustTheStack)
     doc.reset(); // freeing must not recurse either
 }
 
+TEST(XMLWriter, DeepTreesAreWrittenInLinearSpace)
+{
+    // Each level opens and closes on a line of its own; past 64 tabs the indentation stays.
+    constexpr int depth = 100000;
+    TXMLNode doc(kXmlDocument);
+    TXMLNode *n = doc.CreateChildNodeNameValue("a", {});
+    for (int i = 1; i < depth; ++i)
+        n = n->CreateChildNodeNameValue("a", {});
+    n->fValue = "x";
+    const std::string text = doc.WriteXMLToText();
+    // Without the cap: about depth^2 tabs (10 GB). With it, at most 64 tabs a line.
+    EXPECT_LT(text.size(), std::size_t(depth) * 2 * (64 + 8));
+    EXPECT_NE(text.find("\n" + std::string(64, '\t') + "<a>"), std::string::npos);
+    EXPECT_EQ(text.find(std::string(65, '\t')), std::string::npos);
+
+    // What was written reads back as the same tree.
+    auto back = parse(text);
+    const TXMLNode *m = back->ChildAt(1);
+    int levels = 1;
+    while (m && m->ChildCount() == 1) {
+        m = m->ChildAt(1);
+        ++levels;
+    }
+    EXPECT_EQ(levels, depth);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetValue(), "x");
+}
+
 TEST(XMLTree, ChildrenInsertIterateAndGrow)
 {
     TXMLNode node;

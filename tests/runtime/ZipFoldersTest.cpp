@@ -495,6 +495,49 @@ TEST_F(ZipFoldersTest, EveryNameLinkAndModeComesBackExactly)
     EXPECT_TRUE(QFileInfo(path("P/outside-link")).isSymLink());
 }
 
+TEST_F(ZipFoldersTest, ASharedFolderGetsItsGroupBitsBackUnderAnyUmask)
+{
+    // A project shared with its group: the group may write, and folders hand their group on.
+    const QByteArray root = QFile::encodeName(path("Shared"));
+    writeFile(path("Shared/Sub/model.cls"), "shared");
+    writeFile(path("Shared/own.txt"), "private");
+    writeFile(path("Shared/open.txt"), "for everyone");
+    ASSERT_EQ(::chmod(root.constData(), 02770), 0);
+    ASSERT_EQ(::chmod((root + "/Sub").constData(), 02775), 0);
+    ASSERT_EQ(::chmod((root + "/Sub/model.cls").constData(), 0664), 0);
+    ASSERT_EQ(::chmod((root + "/own.txt").constData(), 0640), 0);
+    ASSERT_EQ(::chmod((root + "/open.txt").constData(), 0666), 0);
+    ASSERT_EQ(platform::entryMode(root), 02770) << "the file system keeps set-group-ID on a folder";
+
+    struct Umask {
+        mode_t old = ::umask(022);
+        ~Umask() { ::umask(old); }
+    } mask;
+    std::string why;
+    ASSERT_TRUE(ZipFolder(bytes(path("Shared.zip")), bytes(path("Shared")), &why)) << why;
+    ASSERT_TRUE(DeleteFolderTree(bytes(path("Shared"))));
+    ASSERT_TRUE(UnzipToFolder(bytes(path("Shared.zip")), bytes(path("Shared"))));
+    EXPECT_EQ(platform::entryMode(root), 02770);
+    EXPECT_EQ(platform::entryMode(root + "/Sub"), 02775);
+    EXPECT_EQ(platform::entryMode(root + "/Sub/model.cls"), 0664);
+    EXPECT_EQ(platform::entryMode(root + "/own.txt"), 0640);
+    // Others never get more than the umask allows.
+    EXPECT_EQ(platform::entryMode(root + "/open.txt"), 0664);
+
+    // A folder its owner did not share follows the umask of the one who unpacks it.
+    ASSERT_EQ(::chmod(root.constData(), 0750), 0);
+    ASSERT_EQ(::chmod((root + "/Sub").constData(), 0755), 0);
+    ASSERT_TRUE(ZipFolder(bytes(path("Shared.zip")), bytes(path("Shared")), &why)) << why;
+    ASSERT_TRUE(DeleteFolderTree(bytes(path("Shared"))));
+    ::umask(077);
+    ASSERT_TRUE(UnzipToFolder(bytes(path("Shared.zip")), bytes(path("Shared"))));
+    EXPECT_EQ(platform::entryMode(root), 0700);
+    EXPECT_EQ(platform::entryMode(root + "/Sub"), 0700);
+    EXPECT_EQ(platform::entryMode(root + "/own.txt"), 0600);
+    // The file the group may write is still shared: its group bits come back.
+    EXPECT_EQ(platform::entryMode(root + "/Sub/model.cls"), 0660);
+}
+
 TEST_F(ZipFoldersTest, PipesAndDevicesAreNotPackedAndSaySo)
 {
     writeFile(path("P/own.txt"), "own");

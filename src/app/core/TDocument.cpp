@@ -224,8 +224,13 @@ void TDocument::DoWrite()
 
 bool TDocument::ValidDocument()
 {
-    if (!fFile || !fFile->isOpen() || fFile->bytesLeft() < DocumentFileHeader::kBytes)
+    if (!fFile || !fFile->isOpen())
         return false;
+    // An empty file is a document not yet written; a file of a few bytes is a damaged one, whose
+    // opening as an empty document would let a Save write that over it.
+    if (fFile->bytesLeft() == 0)
+        return false;
+    fFile->requireBytes(DocumentFileHeader::kBytes);
     std::array<std::uint8_t, DocumentFileHeader::kBytes> headBytes{};
     fFile->readBytes(headBytes.data(), headBytes.size());
     const DocumentFileHeader head = DocumentFileHeader::fromBytes(headBytes.data());

@@ -76,22 +76,34 @@ void readChangeRecords(const TXMLNode &records, TypedBlock &list)
     probe.fValue = records.Attribute("Count");
     if (!readNumber(probe, count, 0, kMaxXMLChangeRecs))
         return; // the list as it was: a damaged count is refused, not guessed at
+    // The list holds the records that are there: a count above them would make room for records
+    // no element fills (a few bytes of XML asking for a list of a hundred megabytes).
+    std::int32_t present = 0;
+    std::int32_t position = 0;
+    TXMLNode *child = nullptr;
+    while (records.IterateChildren(position, child))
+        if (child->Tag() == "Change")
+            ++present;
+    if (count > present) {
+        unexpected();
+        count = present;
+    }
     TypedBlock fresh;
     if (!MakeChangeList(fresh, count))
         return;
-    std::int32_t position = 0;
-    TXMLNode *child = nullptr;
+    std::int32_t filled = 0;
+    position = 0;
     while (records.IterateChildren(position, child)) {
         if (child->Tag() != "Change") {
             unexpected();
             continue;
         }
         // Children beyond the count have no record to go to and are left out.
-        if (position > count)
+        if (filled >= count)
             continue;
         FileChangeRec record;
         readChange(*child, record);
-        SetChangeRecAt(fresh, position, record);
+        SetChangeRecAt(fresh, ++filled, record);
     }
     list = std::move(fresh);
 }

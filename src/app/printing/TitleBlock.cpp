@@ -148,6 +148,25 @@ void readParameters(const TXMLNode &parameters, TitleBlockRec &record)
     }
 }
 
+// The picture text is kept only with a picture of its size: a text that does not fill
+// `width` x `height` pixels exactly (six hex digits each) would be saved beside a picture of
+// another size, and the binary file would then drop both. Such a picture is refused as a whole.
+void takePicture(std::string text, std::int16_t width, std::int16_t height, TitleBlockRec &record)
+{
+    record.PictureStr.clear();
+    record.PictureImage.reset();
+    if (text.empty())
+        return;
+    const bool sized = width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
+    if (!sized || std::int64_t(text.size()) != std::int64_t(width) * height * 6)
+        return;
+    auto picture = CreateSizedBitmap(width, height);
+    if (!picture || picture->isNull() || !HexToBitmapPixels(text, *picture))
+        return;
+    record.PictureStr = std::move(text);
+    record.PictureImage = std::move(picture);
+}
+
 } // namespace
 
 TitleBlockRec::TitleBlockRec()
@@ -286,14 +305,8 @@ void ReadTitleBlockFromXML(const TXMLNode &element, TitleBlockRec &record)
         else if (name == "PicWidth")
             smallValue(*child, picWidth);
         else if (name == "PictureStr") {
-            record.PictureStr = child->GetValue();
-            record.PictureImage.reset();
-            const bool plausible = picHeight >= 0 && picWidth >= 0 && picHeight <= kMaxPictureSide
-                                   && picWidth <= kMaxPictureSide;
-            if (!record.PictureStr.empty() && plausible) {
-                record.PictureImage = CreateSizedBitmap(picWidth, picHeight);
-                HexToBitmapPixels(record.PictureStr, *record.PictureImage);
-            }
+            // At the size given before it: the writer puts the size first.
+            takePicture(child->GetValue(), picWidth, picHeight, record);
         } else if (name == "DiagramParameters")
             readParameters(*child, record);
         else if (name == "Rows")

@@ -17,6 +17,7 @@
 #include "app/services/ProjectServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
@@ -335,17 +336,18 @@ bool TProjectFile::DoRead(const std::string &path)
         if (*tool.window && (*tool.window)->isVisible())
             (*tool.window)->hide();
     }
-    QFile file(localOf(path));
-    if (!file.open(QIODevice::ReadOnly))
+    // A project file has one of two sizes: a pipe, a device or anything larger is no project file
+    // and is never waited on nor read to its end.
+    QByteArray bytes;
+    const platform::RegularFileResult read = platform::readRegularFile(localOf(path), kProjectFileSize, bytes);
+    if (read == platform::RegularFileResult::Missing || read == platform::RegularFileResult::Failed)
         RaiseMyException("Read Failed");
-    const qint64 size = file.size();
-    const ProjectFileForm form = ProjectFileFormOfSize(size);
+    const qint64 size = read == platform::RegularFileResult::Opened ? bytes.size() : QFileInfo(localOf(path)).size();
+    const ProjectFileForm form = read == platform::RegularFileResult::Opened ? ProjectFileFormOfSize(size)
+                                                                             : ProjectFileForm::Unknown;
     // Only a file that holds what an older one holds is offered for upgrading: a current file cut
     // short to the older size would lose its list when rewritten.
-    const QByteArray bytes = form == ProjectFileForm::Unknown ? QByteArray() : file.readAll();
-    file.close();
-    if (form == ProjectFileForm::Unknown || bytes.size() != size
-        || (form == ProjectFileForm::Old && !LooksLikeOldProjectRecord(bytes))) {
+    if (form == ProjectFileForm::Unknown || (form == ProjectFileForm::Old && !LooksLikeOldProjectRecord(bytes))) {
         CustomMessage = "PROJECT FILE DAMAGED" + MessageSeparator + "The project file " + path + " ("
                         + std::to_string(size)
                         + " bytes) is not a project file of this program, or it has been damaged or cut short.  "

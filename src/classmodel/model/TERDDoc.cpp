@@ -133,6 +133,9 @@ void TERDDoc::ReadKindRecord(BinaryStream &file)
         // The block's length is checked against the bytes left before anything is allocated.
         std::string block;
         ReadRawBlockLong(file, block);
+        // The block keeps CR line ends and a save writes them so: a lone LF in it is made a line
+        // end here, as the save would make it, so that the text read from the saved file is this one.
+        BlockToCRLineEnds(block);
         SetRulesText(TextBlockToAnsi(block));
     }
 }

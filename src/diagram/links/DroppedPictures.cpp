@@ -4,10 +4,12 @@
 #include "diagram/model/DocumentImages.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/MsgB.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -27,7 +29,12 @@ void refuse()
 // usable picture.
 QImage readPicture(const std::string &file)
 {
-    QImageReader reader(platform::localPath(platform::fromCp1252(file.substr(0, 255))));
+    // Only a regular file: a named pipe dropped on the window would wait for a writer for ever.
+    QFile device;
+    if (platform::openRegularFile(platform::localPath(platform::fromCp1252(file.substr(0, 255))), device)
+        != platform::RegularFileResult::Opened)
+        return {};
+    QImageReader reader(&device);
     reader.setAutoTransform(false);
     if (!reader.canRead())
         return {};

@@ -2,10 +2,12 @@
 
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
+#include "platform/FileOps.h"
 #include "runtime/MsgB.h"
 #include "runtime/draw/MyBitmap.h"
 #include "shapes/base/TDgmShape.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -192,7 +194,13 @@ std::unique_ptr<TMyBitmap> GetBitmap(const std::string &path)
         LastError = kNoPictureSelected;
         return nullptr;
     }
-    QImageReader reader(name);
+    // Opened as a regular file only: one swapped for a pipe since the check would block.
+    QFile device;
+    if (platform::openRegularFile(name, device) != platform::RegularFileResult::Opened) {
+        LastError = kNoPictureSelected;
+        return nullptr;
+    }
+    QImageReader reader(&device, suffix.toLatin1());
     // The size is checked before any pixel is decoded, so a damaged header cannot ask for more
     // memory than a picture may have.
     const QSize size = reader.size();

@@ -39,6 +39,8 @@ namespace {
 constexpr MessageNumber kErrorDetected = 2671;
 constexpr int kDiagramRecordBytes = 34;
 constexpr int kOldDiagramRecordBytes = 18;
+// The oldest file version the readers know; a version word below it is damage, not an old file.
+constexpr std::int16_t kOldestFileVersion = 600;
 constexpr std::int16_t kCommentsVersion = 720;
 constexpr std::int16_t kFieldsVersion = 810;
 constexpr std::int16_t kPicturesVersion = 1100;
@@ -153,6 +155,8 @@ void TMultiDoc::DoRead()
     DocumentVersion = FileVersion;
     if (!CheckDocumentVersion())
         return;
+    if (FileVersion < kOldestFileVersion)
+        readFailed();
     if (NumberOfLevels < 1 || NumberOfLevels > kMaxDiagrams || NumberOfIcons < 0 || NumberOfIcons > kImageTableSlots
         || MaxID < 1 || MaxID > kMaxShapeID)
         readFailed();
@@ -188,6 +192,11 @@ void TMultiDoc::DoRead()
     if (fileMaxID > tableSize && !SetShapeTableSize(fileMaxID))
         readFailed();
     ReadShapes(file);
+    // Every version's reader takes its file to the end. Bytes left over mean the file was read
+    // as something it is not (a damaged version word makes a current file look like an old one
+    // whose diagrams are all empty): refused, so that no Save writes the empty reading over it.
+    if (file.bytesLeft() != 0)
+        readFailed();
     if (!UsedDiagram(CurrentLevel)) {
         std::int16_t first = 0;
         CurrentLevel = NextUsedDiagram(first) ? first : 1;

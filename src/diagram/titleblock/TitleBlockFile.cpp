@@ -1,16 +1,24 @@
 #include "diagram/titleblock/TitleBlockFile.h"
 
 #include "app/printing/TitleBlock.h"
+#include "diagram/storage/TitleBlockBinary.h"
+#include "platform/FileOps.h"
 #include "runtime/MsgB.h"
 #include "runtime/XMLNode.h"
 
-#include <QFile>
 #include <QString>
 
 namespace {
 
 constexpr const char *kNotATitleBlockFile = "This file is not a title block file: no title block was read from it.";
 constexpr const char *kUnreadableTitleBlockFile = "This title block file is damaged: no title block was read from it.";
+constexpr const char *kTooLargeTitleBlockFile =
+    "This file is larger than any title block file: no title block was read from it.";
+
+// The largest title block file: its picture at the largest size, six hex digits a pixel, and room
+// to spare for the rows, cells and parameters around it.
+constexpr std::int64_t kMaxTitleBlockFileBytes = std::int64_t(kMaxTitleBlockPictureSide) * kMaxTitleBlockPictureSide * 6
+                                                 + (1 << 20);
 
 void refuse(const char *text)
 {
@@ -57,11 +65,16 @@ bool ImportTitleBlockText(std::string_view text, TitleBlockRec &record)
 
 bool ImportTitleBlockFile(const std::string &localPath, TitleBlockRec &record)
 {
-    QFile file(QString::fromLocal8Bit(localPath.c_str()));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    switch (platform::readRegularFile(QString::fromLocal8Bit(localPath.c_str()), kMaxTitleBlockFileBytes, bytes)) {
+    case platform::RegularFileResult::Opened:
+        break;
+    case platform::RegularFileResult::TooLarge:
+        refuse(kTooLargeTitleBlockFile);
+        return false;
+    default:
         refuse(kNotATitleBlockFile);
         return false;
     }
-    const QByteArray bytes = file.readAll();
     return ImportTitleBlockText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), record);
 }

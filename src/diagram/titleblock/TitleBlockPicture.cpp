@@ -3,10 +3,12 @@
 #include "app/printing/TitleBlock.h"
 #include "diagram/storage/TitleBlockBinary.h"
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/PixelText.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -20,9 +22,10 @@ TitleBlockPictureLoad LoadTitleBlockPicture(const std::string &path, TitleBlockR
     if (suffix != QLatin1String("bmp") && suffix != QLatin1String("gif") && suffix != QLatin1String("jpg"))
         return TitleBlockPictureLoad::NotOffered;
     // A named pipe or a device would block the program or never end.
-    if (!info.isFile())
+    QFile device;
+    if (platform::openRegularFile(local, device) != platform::RegularFileResult::Opened)
         return TitleBlockPictureLoad::Unreadable;
-    QImageReader reader(local);
+    QImageReader reader(&device, suffix.toLatin1());
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() < 1 || size.height() < 1 || size.width() > kMaxTitleBlockPictureSide

@@ -104,6 +104,7 @@ void InitEntry(TDDEntry &entry, bool isDictionary)
     entry.Referenced = false;
     entry.ListStatus = kListPlain;
     entry.IsDictionaryEntry = isDictionary;
+    entry.EmptyNameStored = false;
 }
 
 namespace entryrefs {

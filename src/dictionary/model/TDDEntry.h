@@ -93,6 +93,9 @@ struct TDDEntry {
     bool Referenced = false;
     std::uint8_t ListStatus = kListPlain;
     bool IsDictionaryEntry = true;
+    // The stored record held a name of no characters (a length byte of 0) rather than no name:
+    // written back the same way, so a record read and written keeps its bytes.
+    bool EmptyNameStored = false;
 
     std::int16_t ReferencesKind() const { return IsDictionaryEntry ? kEntryReferenceList : kTargetRefList; }
 

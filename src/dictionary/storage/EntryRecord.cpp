@@ -199,6 +199,7 @@ void AppendEntryRecord(const TDDEntry &entry, std::string &out)
     const std::size_t referencesSize = count < 0 ? 0
                                                  : static_cast<std::size_t>(entryrefs::ListBytes(count, dictionary));
     const std::size_t nameLength = std::min<std::size_t>(entry.Name.size(), 255);
+    const bool storedEmptyName = nameLength == 0 && entry.EmptyNameStored;
     std::array<std::uint8_t, kEntryRecordHeadBytes> head{};
     putLE32(&head[0], entry.ID);
     putLE32(&head[4], entry.Weight);
@@ -209,9 +210,9 @@ void AppendEntryRecord(const TDDEntry &entry, std::string &out)
     putLE32(&head[24], static_cast<std::int32_t>(entry.Definition.size()));
     putLE32(&head[28], static_cast<std::int32_t>(entry.Composition.size()));
     putLE32(&head[32], static_cast<std::int32_t>(referencesSize));
-    putLE16(&head[38], static_cast<std::int16_t>(nameLength == 0 ? 0 : nameLength + 1));
+    putLE16(&head[38], static_cast<std::int16_t>(nameLength == 0 && !storedEmptyName ? 0 : nameLength + 1));
     out.append(reinterpret_cast<const char *>(head.data()), head.size());
-    if (nameLength > 0) {
+    if (nameLength > 0 || storedEmptyName) {
         out.push_back(static_cast<char>(nameLength));
         out.append(entry.Name, 0, nameLength);
     }
@@ -272,6 +273,7 @@ void takeParts(TDDEntry &entry, const RecordLengths &lengths, std::string_view b
         return text;
     };
     entry.Name.clear();
+    entry.EmptyNameStored = false;
     if (lengths.name > 0) {
         if (static_cast<std::size_t>(lengths.name) > bytes.size() - at)
             RaiseMyException("ReadStrFromDisk Failed");
@@ -279,6 +281,7 @@ void takeParts(TDDEntry &entry, const RecordLengths &lengths, std::string_view b
         if (length + 1 > static_cast<std::size_t>(lengths.name))
             RaiseMyException("ReadStrFromDisk Failed");
         entry.Name.assign(bytes.substr(at + 1, length));
+        entry.EmptyNameStored = length == 0;
         at += static_cast<std::size_t>(lengths.name);
     }
     entry.Definition.assign(part(lengths.definition));
