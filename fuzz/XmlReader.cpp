@@ -50,9 +50,14 @@ bool writable(const TXMLNode &node, int depth)
         // a name as it is and it cannot be read back as one element.
         if (tag.find_first_of("<>/ \t\r\n\"'=") != std::string::npos)
             return false;
-        for (std::int32_t i = 0; i < node.AttributeCount(); ++i)
+        for (std::int32_t i = 0; i < node.AttributeCount(); ++i) {
             if (node.AttributeValue(i).find('"') != std::string_view::npos)
                 return false;
+            // So can an attribute name (everything before an "=" is taken for one).
+            const std::string_view name = node.AttributeName(i);
+            if (i > 0 && (name.empty() || name.find_first_of("<>/ \t\r\n\"'=") != std::string_view::npos))
+                return false;
+        }
     }
     std::int32_t position = 0;
     TXMLNode *child = nullptr;

@@ -1390,6 +1390,9 @@ void diagramImportSeeds()
     }
 }
 
+// The models' own files and the picture readers (ModelSeeds.cpp).
+void modelSeeds(void (*seed)(const char *, const char *, const std::string &));
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -1426,5 +1429,6 @@ int main(int argc, char **argv)
     diagramSeeds();
     classModelSeeds();
     diagramImportSeeds();
+    modelSeeds(seed);
     return 0;
 }

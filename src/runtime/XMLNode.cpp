@@ -180,6 +180,8 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
         const TXMLNode *node;
         int level;
         std::int32_t next; // next child to write; -1 before the opening line
+        bool compact;      // a child of an element with mixed content
+        bool mixed;        // the node itself has mixed content (known once it is opened)
     };
     // Indenting stops at a depth no written document reaches: past it every line of a deep tree
     // would grow with its depth, and the whole text with the square of it.
@@ -193,7 +195,16 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
 
     if (!node)
         return;
-    std::vector<Frame> stack{{node, indentLevel, -1}};
+    // An element holding text beside its children is written without layout inside it, so that
+    // every piece of text reads back as it was: its children are "compact" (no tabs before them,
+    // no line end after them).
+    auto mixed = [](const TXMLNode *n) {
+        for (std::int32_t i = 1; i <= n->ChildCount(); ++i)
+            if (n->ChildAt(i)->fNodeType == kXmlText)
+                return true;
+        return false;
+    };
+    std::vector<Frame> stack{{node, indentLevel, -1, false, false}};
     while (!stack.empty()) {
         Frame &f = stack.back();
         const TXMLNode *n = f.node;
@@ -201,11 +212,13 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
             // Between the children of an element that has a child list.
             if (f.next < n->ChildCount()) {
                 const TXMLNode *child = n->ChildAt(++f.next);
-                stack.push_back({child, f.level + 1, -1});
+                stack.push_back({child, f.level + 1, -1, f.mixed, false});
             } else {
-                tabs(f.level);
+                if (!f.mixed)
+                    tabs(f.level);
                 closeTag(n);
-                out.append(LineSeparator);
+                if (!f.compact)
+                    out.append(LineSeparator);
                 stack.pop_back();
             }
             continue;
@@ -213,16 +226,21 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
         switch (n->fNodeType) {
         case kXmlElement:
             if (n->ChildCount() > 0) {
-                if (f.level <= 0)
-                    out.append(LineSeparator);
-                tabs(f.level);
+                f.mixed = mixed(n);
+                if (!f.compact) {
+                    if (f.level <= 0)
+                        out.append(LineSeparator);
+                    tabs(f.level);
+                }
                 openTag(n);
                 out.push_back('>');
-                out.append(LineSeparator);
+                if (!f.mixed)
+                    out.append(LineSeparator);
                 f.next = 0;
                 continue;
             }
-            tabs(f.level);
+            if (!f.compact)
+                tabs(f.level);
             openTag(n);
             if (n->fValue.empty()) {
                 out.append("/>");
@@ -231,15 +249,20 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
                 out.append(n->fValue);
                 closeTag(n);
             }
-            out.append(LineSeparator);
+            if (!f.compact)
+                out.append(LineSeparator);
             break;
         case kXmlComment:
             out.append("<!--");
             out.append(n->fValue);
             out.append("-->");
             break;
+        case kXmlText:
+            out.append(n->fValue);
+            break;
         case kXmlCDATA:
-            tabs(f.level);
+            if (!f.compact)
+                tabs(f.level);
             openTag(n);
             out.push_back('>');
             out.append(LineSeparator);
@@ -249,7 +272,8 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
             out.append(LineSeparator);
             tabs(f.level);
             closeTag(n);
-            out.append(LineSeparator);
+            if (!f.compact)
+                out.append(LineSeparator);
             break;
         default:
             break;
@@ -335,20 +359,25 @@ public:
     // Returns whether anything of the text was taken into the tree.
     bool readInto(TXMLNode &document)
     {
+        // The prolog: a byte-order mark, the XML declaration (kept), then any comments,
+        // processing instructions and document type declarations, none of which is the root.
+        if (t.starts_with("\xEF\xBB\xBF"))
+            pos = 3;
         Token first = next();
-        if (first.kind == Token::Open && isDeclaration(first.text)) {
+        if (first.kind == Token::Instruction && isDeclaration(first.text)) {
             std::string_view inner = first.text.substr(1);
             if (!inner.empty() && inner.back() == '?')
                 inner.remove_suffix(1);
             document.SetDeclaration(fixLines ? withCRLF(inner) : std::string(inner));
             first = next();
         }
+        while (first.kind == Token::Comment || first.kind == Token::Ignored || first.kind == Token::Instruction)
+            first = next();
         if (first.kind != Token::Open)
             return false;
         TXMLNode *root = makeElement(first.text);
         document.InsertChildNode(0, root);
         std::vector<TXMLNode *> open{root};
-        bool lastWasCData = false;
         while (!open.empty()) {
             Token tok = next();
             TXMLNode *top = open.back();
@@ -356,9 +385,11 @@ public:
             case Token::End:
                 return true;
             case Token::Empty:
+                keepTextInPlace(top);
                 top->InsertChildNode(0, makeElement(tok.text));
                 break;
             case Token::Open: {
+                keepTextInPlace(top);
                 TXMLNode *child = makeElement(tok.text);
                 top->InsertChildNode(0, child);
                 open.push_back(child);
@@ -368,34 +399,66 @@ public:
                 open.pop_back();
                 break;
             case Token::CData:
-                top->fNodeType = kXmlCDATA;
-                if (!lastWasCData)
-                    top->fValue.clear();
-                appendText(top->fValue, tok.text);
-                lastWasCData = true;
-                continue;
+            case Token::Text:
+                addText(top, tok.text, tok.kind == Token::CData);
+                break;
             case Token::Comment: {
+                keepTextInPlace(top);
                 TXMLNode *comment = top->CreateChildNode(0, kXmlComment);
                 comment->fValue.assign(tok.text); // already converted
                 break;
             }
-            case Token::Text:
-                top->fValue.clear();
-                appendText(top->fValue, tok.text);
-                break;
             case Token::Ignored:
+            case Token::Instruction:
                 break;
             }
-            lastWasCData = false;
         }
         return true;
     }
 
 private:
     struct Token {
-        enum Kind { End, Text, Open, Empty, Close, CData, Comment, Ignored } kind = End;
+        enum Kind { End, Text, Open, Empty, Close, CData, Comment, Instruction, Ignored } kind = End;
         std::string_view text;
     };
+
+    // Text of an element without children is its value (pieces split by a CDATA section or an
+    // instruction are joined). Once the element has children, each piece is also kept as a child
+    // of its own where it stands, so that writing gives back the same content.
+    void addText(TXMLNode *top, std::string_view text, bool cdata) const
+    {
+        if (top->ChildCount() == 0) {
+            if (cdata)
+                top->fNodeType = kXmlCDATA;
+            appendText(top->fValue, text);
+            return;
+        }
+        TXMLNode *piece = top->CreateChildNode(0, kXmlText);
+        if (cdata) {
+            piece->fValue.assign(kCDataOpen);
+            appendText(piece->fValue, text);
+            piece->fValue.append(kCDataClose);
+        } else {
+            appendText(piece->fValue, text);
+        }
+        appendText(top->fValue, text);
+    }
+
+    // The first child of an element that already holds text: that text becomes its first piece.
+    static void keepTextInPlace(TXMLNode *top)
+    {
+        if (top->ChildCount() != 0 || (top->fValue.empty() && top->fNodeType != kXmlCDATA))
+            return;
+        TXMLNode *piece = top->CreateChildNode(0, kXmlText);
+        if (top->fNodeType == kXmlCDATA) {
+            piece->fValue.assign(kCDataOpen);
+            appendCDataContent(piece->fValue, top->fValue);
+            piece->fValue.append(kCDataClose);
+            top->fNodeType = kXmlElement;
+        } else {
+            piece->fValue = top->fValue;
+        }
+    }
 
     static bool isDeclaration(std::string_view tag)
     {
@@ -434,6 +497,13 @@ private:
         }
         if (p + 1 < n && t[p + 1] == '!')
             return markupDeclaration(p);
+        if (p + 1 < n && t[p + 1] == '?') {
+            // A processing instruction (the declaration among them) ends at "?>".
+            const size_t close = t.find("?>", p + 2);
+            const size_t gt = close == std::string_view::npos ? upTo('>', p + 2) : close + 1;
+            pos = gt < n ? gt + 1 : n;
+            return {Token::Instruction, t.substr(p + 1, gt - (p + 1))};
+        }
         if (p + 1 < n && t[p + 1] == '/') {
             const size_t gt = upTo('>', p + 2);
             pos = gt < n ? gt + 1 : n;
@@ -508,8 +578,55 @@ private:
             pos = close + kCDataClose.size();
             return isCData ? Token{Token::CData, t.substr(from, close - from)} : Token{Token::Ignored, {}};
         }
-        pos = std::min(p + 3, n);
+        pos = declarationEnd(p + 2);
         return {Token::Ignored, {}};
+    }
+
+    // Just past the ">" that ends a markup declaration such as a document type: a ">" inside
+    // quotes, inside the internal subset's brackets, or inside a comment or instruction of that
+    // subset belongs to it. Its entities are not expanded. Unclosed, it takes the rest of the text
+    // (a quote left open outside the subset ends at the first ">").
+    size_t declarationEnd(size_t from) const
+    {
+        const size_t n = t.size();
+        int depth = 0;
+        for (size_t i = from; i < n; ++i) {
+            const char c = t[i];
+            size_t skipTo = std::string_view::npos;
+            if (c == '"' || c == '\'') {
+                skipTo = t.find(c, i + 1);
+            } else if (c == '[') {
+                ++depth;
+                continue;
+            } else if (c == ']') {
+                depth = std::max(depth - 1, 0);
+                continue;
+            } else if (c == '>') {
+                if (depth == 0)
+                    return i + 1;
+                continue;
+            } else if (c == '<' && t.substr(i, 4) == "<!--") {
+                skipTo = t.find("-->", i + 4);
+                if (skipTo != std::string_view::npos)
+                    skipTo += 2;
+            } else if (c == '<' && t.substr(i, 2) == "<?") {
+                skipTo = t.find("?>", i + 2);
+                if (skipTo != std::string_view::npos)
+                    skipTo += 1;
+            } else {
+                continue;
+            }
+            if (skipTo == std::string_view::npos) {
+                // An apostrophe in a stray declaration outside any subset is no literal.
+                if ((c == '"' || c == '\'') && depth == 0) {
+                    const size_t gt = upTo('>', from);
+                    return gt < n ? gt + 1 : n;
+                }
+                return n;
+            }
+            i = skipTo;
+        }
+        return n;
     }
 
     // A piece of the text for a tag or attribute: pointed to when it can be, else held.

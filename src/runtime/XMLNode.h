@@ -23,6 +23,10 @@ enum : std::uint8_t {
     kXmlDocument = 2, // holds a whole file's tree; never written itself
     kXmlComment = 3,
     kXmlCDATA = 4,
+    // One piece of text of an element that also has children (mixed content), kept in its place
+    // among them. Its value is the piece as it stood, a CDATA section with its brackets; the
+    // element's own value holds every piece joined.
+    kXmlText = 5,
 };
 
 // Kinds of one part of a dotted path ("Options.General#Count").

@@ -312,6 +312,34 @@ TEST_F(OptionFileTest, UnexpectedDataIsReportedOnceAndTheRestStillRead)
     EXPECT_EQ(boxes.size(), 1u);
 }
 
+TEST_F(OptionFileTest, AHandEditedPrologBeforeTheRootIsNoForeignFile)
+{
+    // Editors add a byte-order mark, a declaration, comments or a document type; the options after
+    // them are read, and stray text between the groups is no unexpected data.
+    const std::string prologs[] = {
+        "\xEF\xBB\xBF",
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<!-- my settings -->\r\n",
+        "<!DOCTYPE QuorvanePreferences [\r\n<!ENTITY me \"Kim\">\r\n]>\r\n",
+    };
+    for (const std::string &prolog : prologs) {
+        QDir().mkpath(tmp.path() + "/config/Brantock Software");
+        ASSERT_TRUE(WriteFileBytes(optionFile(), prolog
+                                                     + "<QuorvanePreferences>note<General><Name>Kim</Name>"
+                                                       "</General></QuorvanePreferences>"));
+        OptionFileEndRequested = false;
+        CheckOptionFile();
+        EXPECT_FALSE(OptionFileEndRequested) << prolog;
+        CreateAppOptions();
+        SetFactoryDefaults();
+        OptionFileName = optionFile().toStdString();
+        LastError = 0;
+        ReadOptions();
+        EXPECT_EQ(AppOptions->Name, "Kim") << prolog;
+        EXPECT_EQ(LastError, 0) << prolog;
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(OptionFileTest, ForeignFileIsRefusedAndNeverOverwritten)
 {
     QDir().mkpath(tmp.path() + "/config/Brantock Software");

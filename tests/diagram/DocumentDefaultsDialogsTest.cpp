@@ -12,6 +12,7 @@
 #include "diagram/dialogs/TCaptionDefaultsDlg.h"
 #include "diagram/dialogs/TDefaultColorDlg.h"
 #include "diagram/dialogs/TTitleBlockDlg.h"
+#include "diagram/storage/TitleBlockBinary.h"
 #include "diagram/titleblock/TitleBlockFile.h"
 #include "runtime/XMLNode.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
@@ -397,6 +398,22 @@ TEST_F(TitleBlockDialogTest, PictureFilesAreLoadedOrRefusedWith2836)
     EXPECT_EQ(dialog.fTitleBlock.PictureStr.size(), 3u * 2u * 6u);
     ASSERT_TRUE(dialog.fTitleBlock.PictureImage);
     EXPECT_EQ(dialog.fTitleBlock.PictureImage->width(), 3);
+}
+
+TEST_F(TitleBlockDialogTest, PicturesTheFilesCannotHoldAreRefused)
+{
+    TTitleBlockDlg dialog;
+    dialog.Init(doc.get());
+    // Wider than a diagram file or a title block file reads back: saved, it would be lost.
+    const std::string wide = path("wide.bmp");
+    QImage image(kMaxTitleBlockPictureSide + 1, 1, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(QString::fromStdString(wide), "BMP"));
+    EXPECT_FALSE(dialog.LoadPicture(wide));
+    EXPECT_TRUE(dialog.fTitleBlock.PictureStr.empty());
+    EXPECT_FALSE(dialog.fTitleBlock.PictureImage);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("valid bitmap"), std::string::npos);
 }
 
 TEST_F(TitleBlockDialogTest, OnlyRegularFilesOfATitleBlocksSizeAreImported)

@@ -215,7 +215,7 @@ TEST(XMLReader, ToleratesHandEditedForms)
         {"<R><A  Count = \"7\"/></R>", "R.A#Count ", "7"}, // blanks before "=" belong to the name
         {"<R><A Count='8'/></R>", "R.A#Count", "8"},
         {"<R><A>one</A><A>two</A></R>", "R.A", "one"},
-        {"<R><A>first<!--c-->second</A></R>", "R.A", "second"},
+        {"<R><A>first<!--c-->second</A></R>", "R.A", "firstsecond"}, // every piece, in order
         {"<R><A><![CDATA[<&>]]></A></R>", "R.A", "<&>"},
         {"<R><A><![CDATA[a]]><![CDATA[b]]></A></R>", "R.A", "ab"},
         {"<R><A>x</B></R>", "R.A", "x"}, // closing tags are not compared
@@ -570,4 +570,76 @@ TEST(XMLReader, EveryTruncationOfAFileReadsWithoutHarm)
     twice.ReadXMLFromText(rewritten);
     EXPECT_EQ(twice.WriteXMLToText(), rewritten);
     EXPECT_EQ(twice.ChildAt(1)->Attribute("Count"), "a\"b>c");
+}
+
+TEST(XMLReader, ThePrologBeforeTheRootIsSkipped)
+{
+    // A hand-edited option file may begin with any of these; the root after them is read.
+    const char *const prologs[] = {
+        "\xEF\xBB\xBF",
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n",
+        "<!-- edited by hand -->\r\n",
+        "<?xml version=\"1.0\"?>\r\n<!-- a note -->\r\n<?xml-stylesheet type=\"text/xsl\" href=\"a.xsl\"?>\r\n",
+        "<!DOCTYPE R>",
+        "<!DOCTYPE R SYSTEM \"r.dtd\">\n",
+        "<!DOCTYPE R [\n  <!ENTITY a \"b>\">\n  <!-- ] > -->\n  <?pi ]>?>\n  <!ELEMENT R ANY>\n]>\n",
+        "<?xml version=\"1.0\"?><!DOCTYPE R [<!ENTITY e 'x'>]><!--c--><?p?>",
+    };
+    for (const char *prolog : prologs) {
+        auto doc = parse(std::string(prolog) + "<R><A>&e;</A><B>2</B></R>");
+        ASSERT_EQ(doc->ChildCount(), 1) << prolog;
+        EXPECT_EQ(doc->ChildAt(1)->Tag(), "R") << prolog;
+        EXPECT_EQ(valueAt(*doc, "R.A"), "&e;") << prolog; // entities of the subset are not expanded
+        EXPECT_EQ(valueAt(*doc, "R.B"), "2") << prolog;
+        EXPECT_EQ(doc->ChildAt(1)->ChildCount(), 2) << prolog;
+    }
+    // The declaration is kept behind a byte-order mark; the instructions after it are not roots.
+    auto declared = parse("\xEF\xBB\xBF<?xml version=\"1.0\"?><?xml-stylesheet href=\"s\"?><R><A>1</A></R>");
+    EXPECT_EQ(declared->Declaration(), "xml version=\"1.0\"");
+    EXPECT_EQ(declared->WriteXMLToText(), "<?xml version=\"1.0\"?>\r\r<R>\r<A>1</A>\r</R>\r");
+}
+
+TEST(XMLReader, MarkupInsideAnElementDoesNotLeakIntoValues)
+{
+    auto doc = parse("<R><A>1<!DOCTYPE a [ <!ENTITY a \"b\"> ]></A><?pi x?><B>2</B></R>");
+    EXPECT_EQ(valueAt(*doc, "R.A"), "1");
+    EXPECT_EQ(valueAt(*doc, "R.B"), "2");
+    EXPECT_EQ(doc->ChildAt(1)->ChildCount(), 2);
+
+    auto stray = parse("<R><A>1<!x don't></A><B>2</B></R>");
+    EXPECT_EQ(valueAt(*stray, "R.A"), "1");
+    EXPECT_EQ(valueAt(*stray, "R.B"), "2");
+}
+
+TEST(XMLReader, MixedContentKeepsEveryPieceInOrderAndIsWrittenBack)
+{
+    const std::string text = "<R><P>one <B>two</B> three<![CDATA[<4>]]><I/>five</P><Q>plain</Q></R>";
+    auto doc = parse(text);
+    const TXMLNode *p = doc->ChildAt(1)->ChildAt(1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetValue(), "one  three<4>five");
+    ASSERT_EQ(p->ChildCount(), 6);
+    EXPECT_EQ(p->ChildAt(1)->fNodeType, kXmlText);
+    EXPECT_EQ(p->ChildAt(1)->GetValue(), "one ");
+    EXPECT_EQ(p->ChildAt(2)->Tag(), "B");
+    EXPECT_EQ(p->ChildAt(3)->GetValue(), " three");
+    EXPECT_EQ(p->ChildAt(4)->GetValue(), "<![CDATA[<4>]]>");
+    EXPECT_EQ(p->ChildAt(5)->Tag(), "I");
+    EXPECT_EQ(p->ChildAt(6)->GetValue(), "five");
+    EXPECT_EQ(valueAt(*doc, "R.Q"), "plain");
+
+    // Inside a mixed element nothing is laid out, so the pieces come back exactly; written
+    // again, the text stays the same.
+    const std::string written = doc->WriteXMLToText();
+    EXPECT_EQ(written, "\r<R>\r\r<P>one <B>two</B> three<![CDATA[<4>]]><I/>five</P>\r<Q>plain</Q>\r</R>\r");
+    auto again = parse(written);
+    EXPECT_EQ(again->WriteXMLToText(), written);
+    EXPECT_EQ(again->ChildAt(1)->ChildAt(1)->GetValue(), "one  three<4>five");
+
+    // Text before a first child that is a comment or a list is kept too.
+    auto listed = parse("<R>head<L><X>1</X></L>tail</R>");
+    const std::string listedText = listed->WriteXMLToText();
+    EXPECT_EQ(listedText, "\r<R>head<L>\r\t<X>1</X>\r</L>tail</R>\r");
+    EXPECT_EQ(parse(listedText)->WriteXMLToText(), listedText);
+    EXPECT_EQ(valueAt(*listed, "R.L.X"), "1");
 }

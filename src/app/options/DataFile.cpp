@@ -40,7 +40,7 @@ void ReadDataFile(const std::string &fileName, StringList &names, StringList &va
         std::int32_t position = 0;
         TXMLNode *variable = nullptr;
         while (file->IterateChildren(position, variable)) {
-            if (variable->fNodeType == kXmlComment)
+            if (variable->fNodeType == kXmlComment || variable->fNodeType == kXmlText)
                 continue;
             names.push_back(variable->Tag());
             types.push_back(variable->Attribute("Type"));

@@ -528,14 +528,15 @@ void unexpected()
     LastError = kUnexpectedXmlData;
 }
 
-// The element children of a group with their 1-based positions; comments are not data.
+// The element children of a group with their 1-based positions; comments and stray text between
+// the elements are not data.
 template <typename Fn>
 void forEachChild(const TXMLNode &group, Fn fn)
 {
     std::int32_t position = 0;
     TXMLNode *child = nullptr;
     while (group.IterateChildren(position, child)) {
-        if (child->fNodeType != kXmlComment)
+        if (child->fNodeType != kXmlComment && child->fNodeType != kXmlText)
             fn(position, *child);
     }
 }

@@ -5,10 +5,9 @@
 #include "diagram/dialogs/TChooseBackgroundColorDlg.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/TMultiDoc.h"
-#include "diagram/storage/TitleBlockBinary.h"
 #include "diagram/titleblock/TitleBlockDrawing.h"
 #include "diagram/titleblock/TitleBlockFile.h"
-#include "platform/FileOps.h"
+#include "diagram/titleblock/TitleBlockPicture.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -19,13 +18,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -612,34 +609,17 @@ void TTitleBlockDlg::RedrawSample()
 
 bool TTitleBlockDlg::LoadPicture(const std::string &localPath)
 {
-    const QString path = qs(localPath);
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("bmp") && suffix != QLatin1String("gif") && suffix != QLatin1String("jpg"))
+    switch (LoadTitleBlockPicture(localPath, fTitleBlock)) {
+    case TitleBlockPictureLoad::NotOffered:
         return false;
-    // A regular file of a picture the title block can keep: a pipe is never waited on, and a
-    // picture larger than a title block holds would be dropped when the document is read again.
-    QFile device;
-    QImage image;
-    if (platform::openRegularFile(path, device) == platform::RegularFileResult::Opened) {
-        QImageReader reader(&device, suffix.toLatin1());
-        const QSize size = reader.size();
-        if (!size.isValid()
-            || (size.width() <= kMaxTitleBlockPictureSide && size.height() <= kMaxTitleBlockPictureSide))
-            image = reader.read();
-        if (image.width() > kMaxTitleBlockPictureSide || image.height() > kMaxTitleBlockPictureSide)
-            image = QImage();
-    }
-    if (image.isNull()) {
+    case TitleBlockPictureLoad::Unreadable:
         LastError = kPictureUnreadable;
         ShowLastError();
         LastError = 0;
         return false;
+    case TitleBlockPictureLoad::Loaded:
+        break;
     }
-    auto bitmap = std::make_unique<TMyBitmap>(image.convertToFormat(QImage::Format_RGB32));
-    std::string text;
-    BitmapToHex(*bitmap, text);
-    fTitleBlock.PictureStr = text;
-    fTitleBlock.PictureImage = std::move(bitmap);
     RedrawSample();
     return true;
 }
