@@ -88,8 +88,9 @@ QRect TMultiView::WantedWindow(QSize extent) const
     const QRect whole(QPoint(0, 0), extent);
     if (!fWidget)
         return whole;
-    // A margin of half a window on each side: small scrolls and nudges stay inside it.
-    const QSize viewport = fWidget->viewport()->size().expandedTo(QSize(64, 64));
+    // A margin of half a window on each side: small scrolls and nudges stay inside it. A window
+    // not laid out yet counts as a common one.
+    const QSize viewport = fWidget->viewport()->size().expandedTo(QSize(1024, 768));
     const QRect visible(ScrollPosition(), viewport);
     const int dx = viewport.width() / 2, dy = viewport.height() / 2;
     return visible.adjusted(-dx, -dy, dx, dy).intersected(whole);

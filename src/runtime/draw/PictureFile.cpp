@@ -19,14 +19,14 @@ namespace {
 
 // Bitmap and JPEG files carry no transparency: what is see-through shows as white. A picture
 // without an alpha channel (every picture the program draws) is written as it is, with no copy.
-QImage opaqueOverWhite(const QImage &row)
+QImage opaqueOverWhite(const QImage &image)
 {
-    QImage opaque(row.size(), QImage::Format_RGB32);
-    opaque.setDotsPerMeterX(row.dotsPerMeterX());
-    opaque.setDotsPerMeterY(row.dotsPerMeterY());
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.setDotsPerMeterX(image.dotsPerMeterX());
+    opaque.setDotsPerMeterY(image.dotsPerMeterY());
     opaque.fill(Qt::white);
     QPainter painter(&opaque);
-    painter.drawImage(0, 0, row);
+    painter.drawImage(0, 0, image);
     return opaque;
 }
 
@@ -68,9 +68,9 @@ bool writeBitmap(const QImage &image, QIODevice &out)
     if (out.write(header, kHeaders) != kHeaders)
         return false;
 
-    const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
-                        || image.format() == QImage::Format_ARGB32_Premultiplied;
-    const bool composite = image.hasAlphaChannel();
+    // Pictures of other formats (a black-and-white one, one with transparency) are made opaque
+    // 32-bit pixels a band at a time.
+    const bool direct = image.format() == QImage::Format_RGB32;
     // About a megabyte of file rows per write.
     const int band = int(std::clamp<qint64>((qint64(1) << 20) / std::max<qint64>(rowBytes, 1), 1, std::max(height, 1)));
     QByteArray chunk(qsizetype(rowBytes * band), '\0');
@@ -78,12 +78,8 @@ bool writeBitmap(const QImage &image, QIODevice &out)
         const int top = std::max(0, bottom - band);
         // The rows of this band as opaque 32-bit pixels (only when the picture is not so already).
         QImage rows;
-        if (!direct || composite) {
-            rows = image.copy(0, top, width, bottom - top);
-            if (composite)
-                rows = opaqueOverWhite(rows.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-            else
-                rows = rows.convertToFormat(QImage::Format_RGB32);
+        if (!direct) {
+            rows = opaqueOverWhite(image.copy(0, top, width, bottom - top));
         }
         char *to = chunk.data();
         for (int y = bottom - 1; y >= top; --y) {
@@ -111,7 +107,7 @@ bool writeJpeg(const QImage &image, QIODevice &out, int quality)
 {
     QImageWriter writer(&out, "JPEG");
     writer.setQuality(std::clamp(quality, 0, 100));
-    return writer.write(image.hasAlphaChannel() ? opaqueOverWhite(image) : image);
+    return writer.write(image.format() == QImage::Format_RGB32 ? image : opaqueOverWhite(image));
 }
 
 // Writes a bitmap or JPEG picture to the device; false when something failed.
