@@ -129,6 +129,19 @@ struct Opened {
     std::unique_ptr<TERDDoc> doc;
     std::unique_ptr<TERDView> view;
     std::unique_ptr<DiagramWidget> widget;
+
+    // The window, the view, the model, the dictionary: in that order, as the program closes them.
+    void close()
+    {
+        widget.reset();
+        view.reset();
+        doc.reset();
+        dictionary.reset();
+    }
+    ~Opened() { close(); }
+    Opened() = default;
+    Opened(const Opened &) = delete;
+    Opened &operator=(const Opened &) = delete;
 };
 
 inline bool openModel(Opened &o, const std::string &file)

@@ -85,7 +85,7 @@ void BM_ClassModelOpen(benchmark::State &state)
             break;
         }
         state.PauseTiming(); // closing is not opening
-        o = Opened();
+        o.close();
         state.ResumeTiming();
     }
 }
@@ -210,8 +210,8 @@ int main(int argc, char **argv)
     for (const char *work : {"BM_ClassModelOpen", "BM_ClassModelSave", "BM_ClassModelRefreshMembers",
                              "BM_ClassModelDrawWindow"}) {
         const std::string w = work;
-        benchpair::addPair(w.substr(14) + " step 2,000 / 500 classes", w + "/2000", w + "/500");
-        benchpair::addPair(w.substr(14) + " step 8,000 / 2,000 classes", w + "/8000", w + "/2000");
+        benchpair::addPair(w.substr(13) + " step 2,000 / 500 classes", w + "/2000", w + "/500");
+        benchpair::addPair(w.substr(13) + " step 8,000 / 2,000 classes", w + "/8000", w + "/2000");
     }
     benchpair::addPair("PeakMemory step 2,000 / 500 classes (MiB)", "BM_ClassModelPeakMemory/2000",
                        "BM_ClassModelPeakMemory/500", "peak_MiB");

@@ -7,6 +7,7 @@
 #include "PairReport.h"
 
 #include "ClassModelFixture.h"
+#include "diagram/model/TDgmShapeList.h"
 #include "runtime/draw/DrawingImage.h"
 #include "runtime/draw/PictureFile.h"
 #include "runtime/draw/ScopedDrawingState.h"
