@@ -137,8 +137,7 @@ void BM_ClassModelDrawWindow(benchmark::State &state)
         o->view->ForceRedraw();
         benchmark::DoNotOptimize(o->view->Image().picture().constBits());
     }
-    state.counters["buffer_MiB"] =
-        double(o->view->Image().picture().sizeInBytes()) / double(1 << 20);
+    state.counters["buffer_MiB"] = double(o->view->Image().picture().sizeInBytes()) / double(1 << 20);
 }
 
 // The peak of a fresh process that builds the dictionary, opens the model into its window, refreshes
@@ -207,8 +206,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--peak") == 0)
         return measurePeak(std::atoi(argv[2]), argv[3]);
-    for (const char *work : {"BM_ClassModelOpen", "BM_ClassModelSave", "BM_ClassModelRefreshMembers",
-                             "BM_ClassModelDrawWindow"}) {
+    for (const char *work :
+         {"BM_ClassModelOpen", "BM_ClassModelSave", "BM_ClassModelRefreshMembers", "BM_ClassModelDrawWindow"}) {
         const std::string w = work;
         benchpair::addPair(w.substr(13) + " step 2,000 / 500 classes", w + "/2000", w + "/500");
         benchpair::addPair(w.substr(13) + " step 8,000 / 2,000 classes", w + "/8000", w + "/2000");

@@ -169,8 +169,7 @@ bool draw(QPainter &painter, QImage &image, const QRect &clip, const QStaticText
     }
     const QRect deviceClip = clip.translated(int(shift.dx()), int(shift.dy()));
     if (image.devicePixelRatio() != 1.0 || !image.isDetached() || painter.opacity() != 1.0
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver
-        || painter.hasClipping() == clip.isEmpty())
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.hasClipping() == clip.isEmpty())
         return false;
 
     const std::string &key = keyOf(bytes, look, image);
