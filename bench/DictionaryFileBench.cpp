@@ -1,5 +1,8 @@
 // Opening and saving a data dictionary at its largest (200,000 entries) beside copying its file
-// with cat: the dictionary's own file work should cost no more than a few plain copies.
+// with cat: the dictionary's own file work should cost no more than a few plain copies. Measured
+// twice: inside this process (against cat), and as a whole process that opens and saves it (this
+// program run again with --open-save) against `cp`, goal at most 3 times. Opening and saving also
+// run at 12,500, 50,000 and 200,000 entries (1 x, 4 x, 16 x), with the ratios of the steps.
 #include "PairReport.h"
 
 #include "app/core/TDocument.h"
@@ -39,6 +42,31 @@ QString benchFolder()
     return named.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(named);
 }
 
+// The sizes of the scale steps; the largest is the dictionary of the pair.
+constexpr int kScaleSizes[] = {kEntries / 16, kEntries / 4, kEntries};
+
+// Writes a dictionary of `entries` entries to `path`; its size in bytes.
+std::int64_t writeDictionary(const std::string &path, int entries)
+{
+    auto doc = newDictionary();
+    doc->GrowEntryTable(kMaxDictionaryEntries - doc->MaxID());
+    doc->fDocumentReferences = {{"model.ERD", "MERD"}};
+    for (int i = 0; i < entries; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Sales:Entry%06d", int((std::int64_t(i) * 7919) % entries));
+        TDDEntry *e = doc->AddEntry(name);
+        e->Definition = std::string("The ") + name + " as the order process keeps it.\rSee the data model.\r";
+        e->Composition = "Customer + Order Date + {Line Item}\r";
+        e->Type = 0x1000;
+        doc->AddEntryReference(*e, 1, 11, name);
+    }
+    doc->SaveAsFile(path, false);
+    if (LastError != 0)
+        std::fprintf(stderr, "the dictionary of %d entries could not be written (message %d)\n", entries,
+                     int(LastError));
+    return QFileInfo(QString::fromStdString(path)).size();
+}
+
 struct Fixture {
     QTemporaryDir dir{benchFolder() + "/qv-dictionary-XXXXXX"};
     std::string source;
@@ -49,22 +77,18 @@ struct Fixture {
     {
         source = dir.path().toStdString() + "/Large.dd";
         copy = dir.path().toStdString() + "/Copy.dd";
-        auto doc = newDictionary();
-        doc->GrowEntryTable(kMaxDictionaryEntries - doc->MaxID());
-        doc->fDocumentReferences = {{"model.ERD", "MERD"}};
-        for (int i = 0; i < kEntries; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "Sales:Entry%06d", (i * 7919) % kEntries);
-            TDDEntry *e = doc->AddEntry(name);
-            e->Definition = std::string("The ") + name + " as the order process keeps it.\rSee the data model.\r";
-            e->Composition = "Customer + Order Date + {Line Item}\r";
-            e->Type = 0x1000;
-            doc->AddEntryReference(*e, 1, 11, name);
-        }
-        doc->SaveAsFile(source, false);
-        bytes = QFileInfo(QString::fromStdString(source)).size();
-        if (LastError != 0)
-            std::fprintf(stderr, "the large dictionary could not be written (message %d)\n", int(LastError));
+        bytes = writeDictionary(source, kEntries);
+    }
+
+    // The dictionary of `entries` entries (the large one, or one written when first asked for).
+    std::string sized(int entries)
+    {
+        if (entries == kEntries)
+            return source;
+        const std::string path = dir.path().toStdString() + "/Sized" + std::to_string(entries) + ".dd";
+        if (!QFileInfo::exists(QString::fromStdString(path)))
+            writeDictionary(path, entries);
+        return path;
     }
 };
 
@@ -158,6 +182,83 @@ void BM_StoredTreeCheck200k(benchmark::State &state)
     }
 }
 
+// Opening and saving at 1 x, 4 x and 16 x the size, each on its own.
+void BM_OpenSized(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const int entries = int(state.range(0));
+    const std::string path = f.sized(entries);
+    std::unique_ptr<TDataDoc> doc;
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc = newDictionary();
+        state.ResumeTiming();
+        doc->DoOpen(path);
+        if (!OpenSucceeded || doc->fState.NumberOfEntries != entries) {
+            state.SkipWithError("the dictionary did not open whole");
+            break;
+        }
+    }
+    doc.reset();
+}
+
+void BM_SaveSized(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const int entries = int(state.range(0));
+    auto doc = newDictionary();
+    doc->DoOpen(f.sized(entries));
+    if (!OpenSucceeded) {
+        state.SkipWithError("the dictionary did not open");
+        return;
+    }
+    for (auto _ : state) {
+        doc->SaveAsFile(f.copy, false);
+        if (WriteFailed) {
+            state.SkipWithError("the dictionary was not saved");
+            break;
+        }
+    }
+}
+
+void runChild(benchmark::State &state, const QString &program, const QStringList &arguments)
+{
+    for (auto _ : state) {
+        QProcess child;
+        child.start(program, arguments);
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            state.SkipWithError("the process failed");
+            break;
+        }
+    }
+    state.counters["file_MB"] = double(fixture().bytes) / 1e6;
+}
+
+// A whole process that opens the large dictionary and saves it, as a user's start of the program
+// would before closing it (this program run again with --open-save).
+void BM_OpenAndSaveProcess(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    runChild(state, QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--open-save"), QString::fromStdString(f.source), QString::fromStdString(f.copy)});
+}
+
+void BM_CpCopy(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    runChild(state, QStringLiteral("cp"), {QString::fromStdString(f.source), QString::fromStdString(f.copy)});
+}
+
+int openAndSave(const char *from, const char *to)
+{
+    auto doc = newDictionary();
+    doc->DoOpen(from);
+    if (!OpenSucceeded)
+        return 1;
+    doc->SaveAsFile(to, false);
+    return WriteFailed ? 1 : 0;
+}
+
 void BM_CatCopy(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -180,6 +281,24 @@ BENCHMARK(BM_Open200k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations
 BENCHMARK(BM_Save200k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_StoredTreeCheck200k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_OpenAndSaveProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_CpCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_OpenSized)
+    ->Arg(kScaleSizes[0])
+    ->Arg(kScaleSizes[1])
+    ->Arg(kScaleSizes[2])
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK(BM_SaveSized)
+    ->Arg(kScaleSizes[0])
+    ->Arg(kScaleSizes[1])
+    ->Arg(kScaleSizes[2])
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
 
 } // namespace
 
@@ -187,7 +306,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     SetMessageBoxHandler([](const BoxRequest &) { return BoxAnswer::Yes; });
+    if (argc == 4 && std::string(argv[1]) == "--open-save")
+        return openAndSave(argv[2], argv[3]);
     benchpair::addPair("open and save 200,000 entries against cat, time (ms)", "BM_OpenAndSave200k", "BM_CatCopy", {},
                        true);
+    benchpair::addPair("the same as a whole process against cp (ms)", "BM_OpenAndSaveProcess", "BM_CpCopy", {}, true);
+    for (const char *work : {"BM_OpenSized", "BM_SaveSized"}) {
+        const std::string w = work, a = std::to_string(kScaleSizes[0]), b = std::to_string(kScaleSizes[1]),
+                          c = std::to_string(kScaleSizes[2]);
+        benchpair::addPair(w.substr(3) + " step " + b + " / " + a + " entries", w + "/" + b, w + "/" + a);
+        benchpair::addPair(w.substr(3) + " step " + c + " / " + b + " entries", w + "/" + c, w + "/" + b);
+    }
     return benchpair::run(argc, argv);
 }

@@ -25,9 +25,12 @@ PACKAGES=(
   clang libclang-rt-dev clang-format python3
 )
 
+# Only the benchmarks need these: the peers some of them measure against.
+BENCH_PACKAGES=(dia)
+
 install_deps() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if ((${#missing[@]})); then
@@ -81,7 +84,7 @@ case "${1:-test}" in
     build build-test -DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON -DQV_SANITIZE=ON
     run_sanitized_tests build-test ;;
   bench)
-    install_deps
+    install_deps "${BENCH_PACKAGES[@]}"
     build build-release -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF
     for b in build-release/bench/bench_*; do [ -x "$b" ] && "$b"; done ;;
   asan)

@@ -15,6 +15,8 @@
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
 
+#include <QApplication>
+
 using namespace viewtest;
 
 namespace {
@@ -327,6 +329,42 @@ TEST_F(ViewDrawing, AnAreaDrawnAgainMatchesAWholeRedraw)
     const QImage partial = picture();
     view->ForceRedraw();
     EXPECT_EQ(partial, picture());
+}
+
+// A view shown in a window keeps a back buffer about the window's size, not the diagram's, and
+// draws what scrolling brings into view as a whole redraw draws it.
+TEST_F(ViewDrawing, TheBackBufferFollowsTheWindowAndScrollingDrawsWhatComesIntoView)
+{
+    make("MDFD", 10, 10);
+    doc->ShowGridLines = true;
+    ASSERT_TRUE(addShape(7, SRect{100, 100, 160, 160}));
+    ASSERT_TRUE(addShape(7, SRect{5000, 5000, 5060, 5060}));
+    view->ForceRedraw();
+    const QImage whole = picture(); // without a widget: the whole diagram
+    ASSERT_EQ(whole.size(), QSize(10 * doc->PageWide, 10 * doc->PageHigh));
+
+    DiagramWidget widget;
+    widget.resize(400, 300);
+    view->AttachWidget(&widget);
+    widget.show();
+    QApplication::processEvents();
+    view->ForceRedraw();
+    const QRect window = view->Image().window();
+    EXPECT_EQ(view->ImageWidth(), whole.width()) << "the picture keeps the diagram's size";
+    EXPECT_LT(qint64(window.width()) * window.height(), qint64(whole.width()) * whole.height() / 8);
+    EXPECT_TRUE(window.contains(QRect(100, 100, 60, 60)));
+    EXPECT_FALSE(window.contains(QPoint(5030, 5030)));
+    EXPECT_EQ(picture(), whole.copy(window));
+
+    view->SetScrollPosition(QPoint(4900, 4900));
+    view->CoverVisibleArea(QRect(QPoint(4900, 4900), widget.viewport()->size()));
+    const QRect moved = view->Image().window();
+    ASSERT_TRUE(moved.contains(QRect(5000, 5000, 60, 60)));
+    EXPECT_EQ(picture(), whole.copy(moved));
+
+    // An area drawn again in the moved window lands where it belongs.
+    view->InvalidateDiagramRect(SRect{4990, 4990, 5070, 5070});
+    EXPECT_EQ(picture(), whole.copy(moved));
 }
 
 // Selection -----------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -175,6 +176,41 @@ TEST(PictureFile, BitmapGifAndJpegReadBackWithQtsReaders)
     const QImage jpeg = readWithQt(EncodePictureFile(picture, PictureFileFormat::JPEG, 100), "JPEG");
     ASSERT_EQ(jpeg.size(), picture.size());
     EXPECT_LT(meanChannelDifference(jpeg.convertToFormat(QImage::Format_RGB32), picture), 4.0);
+}
+
+// The bitmap writer streams its rows to the file; what it writes is what Qt's own writer gives,
+// for widths of every row padding, and see-through pixels come out white.
+TEST(PictureFile, BitmapsAreWhatQtWritesAndTransparencyShowsWhite)
+{
+    for (const int width : {1, 2, 3, 4, 83}) {
+        QImage picture = samplePicture(83, 41).copy(0, 0, width, 41);
+        picture.setDotsPerMeterX(3780);
+        picture.setDotsPerMeterY(5000);
+        QByteArray qt;
+        QBuffer buffer(&qt);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, "BMP").write(picture));
+        EXPECT_EQ(EncodePictureFile(picture, PictureFileFormat::BMP, 0), qt) << width;
+    }
+
+    QImage seeThrough(5, 3, QImage::Format_ARGB32);
+    seeThrough.fill(Qt::transparent);
+    seeThrough.setPixel(1, 1, qRgba(255, 0, 0, 255));
+    seeThrough.setPixel(2, 1, qRgba(0, 0, 255, 0));
+    QTemporaryDir dir;
+    for (const auto format : {PictureFileFormat::BMP, PictureFileFormat::JPEG}) {
+        const QString path = dir.filePath(format == PictureFileFormat::BMP ? "t.BMP" : "t.JPG");
+        ASSERT_TRUE(WritePictureFile(seeThrough, format, path, 100));
+        const QImage back = QImage(path).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(back.size(), seeThrough.size());
+        if (format == PictureFileFormat::BMP) {
+            EXPECT_EQ(back.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+            EXPECT_EQ(back.pixel(2, 1) & 0xFFFFFF, 0xFFFFFFu);
+            EXPECT_EQ(back.pixel(1, 1) & 0xFFFFFF, 0xFF0000u);
+        } else {
+            EXPECT_GT(qGray(back.pixel(4, 0)), 240) << "white, not black";
+        }
+    }
 }
 
 TEST(PictureFile, GifOfManyColoursIsReducedNotRefused)

@@ -21,7 +21,6 @@
 #include "runtime/MsgB.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -118,13 +117,6 @@ TFrameForm::TFrameForm(QWidget *parent) : QMainWindow(parent)
     buildMenus();
     buildToolBar();
     buildNewDocumentPopup();
-
-    fOpenDialog = new QFileDialog(this);
-    fOpenDialog->setObjectName(QStringLiteral("OpenDialog1"));
-    fSaveDialog = new QFileDialog(this);
-    fSaveDialog->setObjectName(QStringLiteral("SaveDialog"));
-    fSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    fSaveDialog->setNameFilters({QStringLiteral("Text Files (*.TXT)"), QStringLiteral("All Files (*.*)")});
 
     fTimer = new QTimer(this);
     fTimer->setObjectName(QStringLiteral("Timer1"));

@@ -10,7 +10,6 @@
 #include <string>
 
 class QAction;
-class QFileDialog;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -137,8 +136,6 @@ private:
     QToolBar *fToolbar = nullptr;
     QLabel *fColorGrid = nullptr;
     QMenu *fNewDeveloperPopupMenu = nullptr;
-    QFileDialog *fOpenDialog = nullptr;
-    QFileDialog *fSaveDialog = nullptr;
     QTimer *fTimer = nullptr;
     QHash<CommandNumber, QAction *> fCommandItems;
     QHash<QString, QMenu *> fSubmenus;  // keyed by the caption path

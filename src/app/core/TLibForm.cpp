@@ -8,12 +8,26 @@ TLibForm::TLibForm(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("LibForm"));
     ClipEdit = new QTextEdit(this);
     ClipEdit->setObjectName(QStringLiteral("ClipEdit"));
-    SaveDialog = new QFileDialog(this);
-    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
-    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog->setNameFilters({QStringLiteral("Text (*.TXT)"), QStringLiteral("All (*.*)")});
-    OpenDialog = new QFileDialog(this);
-    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
-    OpenDialog->setNameFilters({QStringLiteral("Text (*.TXT *.RP *.LIST)"), QStringLiteral("All (*.*)")});
     hide();
+}
+
+QFileDialog *TLibForm::SaveDialog()
+{
+    if (!fSaveDialog) {
+        fSaveDialog = new QFileDialog(this);
+        fSaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+        fSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+        fSaveDialog->setNameFilters({QStringLiteral("Text (*.TXT)"), QStringLiteral("All (*.*)")});
+    }
+    return fSaveDialog;
+}
+
+QFileDialog *TLibForm::OpenDialog()
+{
+    if (!fOpenDialog) {
+        fOpenDialog = new QFileDialog(this);
+        fOpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+        fOpenDialog->setNameFilters({QStringLiteral("Text (*.TXT *.RP *.LIST)"), QStringLiteral("All (*.*)")});
+    }
+    return fOpenDialog;
 }

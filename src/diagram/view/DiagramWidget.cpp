@@ -36,9 +36,15 @@ void DiagramImageWidget::paintEvent(QPaintEvent *event)
         painter.fillRect(event->rect(), Qt::white);
         return;
     }
+    // The back buffer holds a window of the picture around what is visible; a scroll beyond it
+    // moves the window (and draws it) first.
+    fView->CoverVisibleArea(visibleRegion().boundingRect());
+    const QRect window = fView->Image().window();
     const QImage &picture = fView->Image().picture();
     painter.fillRect(event->rect(), Qt::white);
-    painter.drawImage(event->rect(), picture, event->rect());
+    const QRect shown = event->rect().intersected(window);
+    if (!shown.isEmpty())
+        painter.drawImage(shown, picture, shown.translated(-window.topLeft()));
 }
 
 void DiagramImageWidget::mousePressEvent(QMouseEvent *event)

@@ -5,6 +5,7 @@
 #include "diagram/view/DiagramWidget.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/FeedbackOverlay.h"
+#include "runtime/draw/ScopedDrawingState.h"
 #include "shapes/base/TDgmShape.h"
 
 #include <QScrollBar>
@@ -78,6 +79,49 @@ void TMultiView::AttachWidget(DiagramWidget *widget)
         widget->SetView(this);
         widget->SetImageSize(fBackBuffer.width(), fBackBuffer.height());
     }
+    // The buffer now follows the widget's window; it is drawn when next shown. (A view that loses
+    // its widget keeps its buffer until the picture is resized: it is usually on its way out.)
+    if (widget && fBackBuffer.width() > 0) {
+        if (DrawTarget == &fBackBuffer)
+            SetDrawingTarget(nullptr);
+        const QSize extent(fBackBuffer.width(), fBackBuffer.height());
+        fBackBuffer.setWindow(extent, WantedWindow(extent));
+        fWindowStale = true;
+    }
+}
+
+QRect TMultiView::WantedWindow(QSize extent) const
+{
+    const QRect whole(QPoint(0, 0), extent);
+    if (!fWidget)
+        return whole;
+    // A margin of half a window on each side: small scrolls and nudges stay inside it. A window
+    // not laid out yet counts as a common one.
+    const QSize viewport = fWidget->viewport()->size().expandedTo(QSize(1024, 768));
+    const QRect visible(ScrollPosition(), viewport);
+    const int dx = viewport.width() / 2, dy = viewport.height() / 2;
+    return visible.adjusted(-dx, -dy, dx, dy).intersected(whole);
+}
+
+void TMultiView::CoverVisibleArea(const QRect &visible)
+{
+    const QRect whole(0, 0, fBackBuffer.width(), fBackBuffer.height());
+    const QRect needed = visible.intersected(whole);
+    if (needed.isEmpty() || fDrawing || Printing || PrinterPrinting)
+        return;
+    if (!fWindowStale && fBackBuffer.window().contains(needed))
+        return;
+    ScopedDrawingState keep;
+    if (DrawTarget == &fBackBuffer)
+        SetDrawingTarget(nullptr);
+    QRect wanted = WantedWindow(whole.size());
+    if (!wanted.contains(needed))
+        wanted = needed;
+    if (!fBackBuffer.setWindow(whole.size(), wanted))
+        return;
+    fWindowStale = false;
+    const QRect area = fBackBuffer.window();
+    DrawDiagram(&area);
 }
 
 // Document and diagram ------------------------------------------------------------------------------
@@ -186,7 +230,8 @@ void TMultiView::InvalidateDiagramRect(const SRect &area)
     // Pens, arrow heads and names reach a little outside an extent.
     constexpr int kMargin = 8;
     QRect image = DiagramToImage(area).adjusted(-kMargin, -kMargin, kMargin, kMargin);
-    image = image.intersected(QRect(0, 0, fBackBuffer.width(), fBackBuffer.height()));
+    // Only what the buffer holds; the rest is drawn when scrolled into view.
+    image = image.intersected(fBackBuffer.window());
     if (image.isEmpty())
         return;
     DrawDiagram(&image);
@@ -287,13 +332,11 @@ bool TMultiView::ResizeImage(std::int32_t width, std::int32_t height)
     constexpr std::int64_t kMaxPictureBytes = std::int64_t(2) << 30;
     if (width <= 0 || height <= 0 || std::int64_t(width) * height * 4 > kMaxPictureBytes)
         return false;
-    QImage picture(width, height, QImage::Format_RGB32);
-    if (picture.isNull())
-        return false;
-    picture.fill(Qt::white);
     if (DrawTarget == &fBackBuffer)
         SetDrawingTarget(nullptr);
-    fBackBuffer.setPicture(picture);
+    if (!fBackBuffer.setWindow(QSize(width, height), WantedWindow(QSize(width, height))))
+        return false;
+    fWindowStale = false;
     if (fWidget)
         fWidget->SetImageSize(width, height);
     return true;

@@ -85,7 +85,12 @@ public:
     bool CurrentDiagramLocked() const;
 
     // Back buffer and overlays -----------------------------------------------------------------------
+    // The back buffer. Without a widget it holds the whole picture; with one, only a window around
+    // the visible part (memory follows the window, not the diagram), which moves with scrolling.
     DrawingImage &Image() { return fBackBuffer; }
+    // Makes the back buffer hold `visible` (image pixels; what the widget is about to show),
+    // drawing it again when the window had to move. The widget's paint event calls it.
+    void CoverVisibleArea(const QRect &visible);
     // The overlay for tracking feedback (drag outlines, rubber bands, size outlines); null without
     // a widget. Its coordinates are image pixels.
     FeedbackOverlay *Overlay() const;
@@ -303,8 +308,13 @@ protected:
     void BlinkRubberBand();
     void HoverTest(SPoint p);
     bool PaperTooLarge(const QPrinter &printer) const;
+    // The part of a picture of `extent` the back buffer should hold: all of it without a widget,
+    // else the visible part with a margin for scrolling.
+    QRect WantedWindow(QSize extent) const;
 
     DrawingImage fBackBuffer;
+    // The back buffer's window was made without drawing into it: the next paint draws it.
+    bool fWindowStale = false;
     DiagramWidget *fWidget = nullptr;
     SPoint fMouse{0, 0};
     int fCursorNumber = 0;

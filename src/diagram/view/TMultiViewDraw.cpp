@@ -127,6 +127,12 @@ void TMultiView::DrawDiagram(const QRect *clip)
     SetDrawingTarget(&fBackBuffer);
     if (!CurrentCanvas)
         return;
+    // A buffer that holds a window of the picture is drawn as far as the window reaches: shapes
+    // elsewhere are drawn when scrolled into view.
+    const bool whole = !clip;
+    const QRect window = fBackBuffer.window();
+    if (!clip && !Printing && !fBackBuffer.holdsWholeDrawing())
+        clip = &window;
     const bool clipped = clip && !Printing;
     if (clipped) {
         CurrentCanvas->setClipRect(*clip);
@@ -230,8 +236,10 @@ void TMultiView::DrawDiagram(const QRect *clip)
     ResetDrawingState();
     if (clipped)
         fBackBuffer.canvas().setClipRect(QRect());
-    if (!Printing && !clip)
+    if (!Printing && whole) {
+        fWindowStale = false;
         RefreshScreen();
+    }
 }
 
 void TMultiView::DrawGrid()

@@ -41,6 +41,14 @@ void Canvas::end()
         m_painter.end();
 }
 
+void Canvas::setOrigin(QPoint origin)
+{
+    if (origin == m_origin)
+        return;
+    end();
+    m_origin = origin;
+}
+
 void Canvas::setClipRect(const QRect &rect)
 {
     m_clip = rect;
@@ -56,7 +64,7 @@ QRect Canvas::clipRect() const
 {
     if (!m_clip.isEmpty())
         return m_clip;
-    return QRect(QPoint(0, 0), size());
+    return QRect(m_origin, size());
 }
 
 QSize Canvas::size() const
@@ -78,6 +86,8 @@ QPainter *Canvas::beginPainter()
         m_appliedTextColor.reset();
         m_painter.setRenderHint(QPainter::Antialiasing, false);
         m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+        if (!m_origin.isNull())
+            m_painter.translate(-m_origin);
         if (!m_clip.isEmpty())
             m_painter.setClipRect(m_clip);
     }

@@ -84,7 +84,12 @@ public:
     int FontPixelsPerInch = 0;
     QPoint PenPos;
 
-    // The clip rectangle in device pixels; empty means the whole device.
+    // Where the device's top-left pixel lies in the drawing: a device that holds only a window of
+    // a larger drawing (a view's back buffer) is drawn on in the drawing's coordinates all the same.
+    void setOrigin(QPoint origin);
+    QPoint origin() const { return m_origin; }
+
+    // The clip rectangle in drawing pixels; empty means the whole device.
     void setClipRect(const QRect &rect);
     QRect clipRect() const;
     QSize size() const;
@@ -131,6 +136,7 @@ private:
 
     QPaintDevice *m_device = nullptr;
     QPainter m_painter;
+    QPoint m_origin;
     QRect m_clip;
     // Measuring is frequent; the Qt font, its metrics and the widths of texts measured in it are
     // kept for the last few fonts, so shapes that switch between a bold name and plain members (or

@@ -25,7 +25,28 @@ void DrawingImage::setPicture(const QImage &picture)
 {
     m_canvas.end();
     m_picture = picture;
+    m_extent = picture.size();
+    m_canvas.setOrigin({});
     m_canvas.setDevice(&m_picture);
+}
+
+bool DrawingImage::setWindow(QSize extent, const QRect &area)
+{
+    m_canvas.end();
+    const QRect window = area.intersected(QRect(QPoint(0, 0), extent));
+    m_extent = extent;
+    if (m_picture.size() != window.size() || m_picture.format() != QImage::Format_RGB32) {
+        // The old pixels go first: a window that moves is never held twice.
+        m_picture = QImage();
+        if (!window.isEmpty())
+            m_picture = QImage(window.size(), QImage::Format_RGB32);
+    }
+    m_canvas.setOrigin(window.topLeft());
+    m_canvas.setDevice(&m_picture);
+    if (m_picture.isNull())
+        return window.isEmpty();
+    m_picture.fill(Qt::white);
+    return true;
 }
 
 void DrawingImage::refresh()

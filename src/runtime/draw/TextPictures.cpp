@@ -156,9 +156,20 @@ bool draw(QPainter &painter, QImage &image, const QRect &clip, const QStaticText
     // The picture holds what the painter would draw only under the painter's plain state, and the
     // pixels written here must be the very ones the painter writes (an image shared since the
     // painter began would be copied by writing).
-    if (image.devicePixelRatio() != 1.0 || !image.isDetached() || painter.transform().type() != QTransform::TxNone
-        || painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver
-        || painter.hasClipping() == clip.isEmpty())
+    // A whole-pixel shift (a back buffer holding a window of the drawing) moves the picture along.
+    const QTransform &shift = painter.transform();
+    if (shift.type() == QTransform::TxTranslate) {
+        const int dx = int(shift.dx()), dy = int(shift.dy());
+        if (dx != shift.dx() || dy != shift.dy())
+            return false;
+        x += dx;
+        y += dy;
+    } else if (shift.type() != QTransform::TxNone) {
+        return false;
+    }
+    const QRect deviceClip = clip.translated(int(shift.dx()), int(shift.dy()));
+    if (image.devicePixelRatio() != 1.0 || !image.isDetached() || painter.opacity() != 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.hasClipping() == clip.isEmpty())
         return false;
 
     const std::string &key = keyOf(bytes, look, image);
@@ -175,7 +186,7 @@ bool draw(QPainter &painter, QImage &image, const QRect &clip, const QStaticText
     if (!picture.usable)
         return false;
     const QRect target = picture.covered.translated(x, y);
-    if (!image.rect().contains(target) || (!clip.isEmpty() && !clip.contains(target)))
+    if (!image.rect().contains(target) || (!deviceClip.isEmpty() && !deviceClip.contains(target)))
         return false;
 
     const auto stride = std::size_t(image.bytesPerLine()) / sizeof(QRgb);

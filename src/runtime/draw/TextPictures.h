@@ -27,8 +27,9 @@ struct Look {
 };
 
 // Draws the laid-out `text` (whose bytes are `bytes`) with its top-left corner at (x, y) on `image`,
-// whose painter is active with the font and a pen of `look`. `clip` is the painter's clip rectangle
-// (empty: none). False when a picture cannot stand in here: the caller then draws the text itself.
+// whose painter is active with the font and a pen of `look`; (x, y) and `clip` (the painter's clip
+// rectangle, empty: none) are in the painter's coordinates, which may be shifted by whole pixels. False when a picture
+// cannot stand in here: the caller then draws the text itself.
 bool draw(QPainter &painter, QImage &image, const QRect &clip, const QStaticText &text, const std::string &bytes,
           const Look &look, int x, int y);
 

@@ -1,0 +1,129 @@
+// Start-up to a usable main window: the program's own start (as main() runs it: the services
+// wired, the frame and its helper form made, the commands wired, the frame shown) beside a bare Qt
+// main window with the same menus (peer_BareMainWindow). Each is a fresh process that ends at its
+// main window's first paint; the time is the whole process, from its start to its end.
+// Goal: at most 1.2 times the bare window.
+#include "PairReport.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuTable.h"
+#include "app/core/TApp.h"
+#include "app/core/TFrameForm.h"
+#include "app/core/TLibForm.h"
+#include "quorvane/wiring/ProgramWiring.h"
+#include "runtime/QtMessageBoxes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+namespace {
+
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QCoreApplication::quit();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The program's start, line for line as in apps/quorvane/main.cpp, ending at the first paint.
+int startAsTheProgram(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QApplication::setOrganizationName(QStringLiteral("Brantock Software"));
+    InstallQtMessageBoxes();
+    WireProgramServices();
+    TFrameForm frame;
+    TLibForm libForm;
+    LibForm = &libForm;
+    WireProgramCommands();
+    FirstPaint firstPaint;
+    frame.installEventFilter(&firstPaint);
+    frame.show();
+    const int result = application.exec();
+    LibForm = nullptr;
+    return result;
+}
+
+struct Fixture {
+    QTemporaryDir home{QDir::tempPath() + "/qv-startup-XXXXXX"};
+    QString menus;
+    QString peer;
+
+    Fixture()
+    {
+        menus = home.filePath(QStringLiteral("menus.txt"));
+        QFile out(menus);
+        if (out.open(QIODevice::WriteOnly)) {
+            for (const TopMenu &top : TopMenus())
+                out.write(QByteArray(top.caption) + "\t\t\n");
+            for (const MenuEntry &entry : MainMenuTable())
+                out.write(QByteArray(entry.menu) + '\t' + entry.path + '\t' + (entry.shortcut ? entry.shortcut : "")
+                          + '\n');
+        }
+        peer = QCoreApplication::applicationDirPath() + QStringLiteral("/peer_BareMainWindow");
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void runProcess(benchmark::State &state, const QString &program, const QStringList &arguments)
+{
+    Fixture &f = fixture();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A home of its own: the program's settings and recent files are not the user's.
+    environment.insert(QStringLiteral("HOME"), f.home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), f.home.filePath(QStringLiteral("config")));
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(program, arguments);
+        if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            child.kill();
+            child.waitForFinished();
+            state.SkipWithError("the process did not reach its first paint");
+            break;
+        }
+    }
+}
+
+void BM_StartQuorvane(benchmark::State &state)
+{
+    runProcess(state, QCoreApplication::applicationFilePath(), {QStringLiteral("--start-as-the-program")});
+}
+
+void BM_StartBareQtMainWindow(benchmark::State &state)
+{
+    runProcess(state, fixture().peer, {fixture().menus});
+}
+
+// Nine runs of three starts each; the medians make the ratio.
+BENCHMARK(BM_StartBareQtMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(9);
+BENCHMARK(BM_StartQuorvane)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(9);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "--start-as-the-program") == 0)
+        return startAsTheProgram(1, argv);
+    QCoreApplication application(argc, argv);
+    benchpair::addPair("start-up to the first paint of the main window (ms)", "BM_StartQuorvane",
+                       "BM_StartBareQtMainWindow", {}, true);
+    return benchpair::run(argc, argv);
+}
