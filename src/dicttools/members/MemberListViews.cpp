@@ -429,11 +429,15 @@ std::size_t DefinitionInsertionPoint(const std::string &text, std::int32_t targe
     std::size_t p = 0;
     for (std::size_t i = 0; i < linesToPass && p < text.size(); ++i)
         p = afterLineEnd(text, p);
+    // The first row is the line after the lines passed; a later row goes after the line end that
+    // ends the row before it.
+    bool moved = false;
     for (std::int32_t row = 1; row < targetRow && p < text.size(); ++row) {
         const std::size_t stop = text.find_first_of("\r\n#", p);
         p = stop == std::string::npos ? text.size() : stop + 1;
+        moved = true;
     }
-    if (p > 0 && (isLineEnd(text[p - 1]) || text[p - 1] == '#'))
+    if (moved && p > 0 && (isLineEnd(text[p - 1]) || text[p - 1] == '#'))
         --p;
     return p;
 }

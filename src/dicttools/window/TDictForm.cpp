@@ -764,6 +764,9 @@ bool TDictForm::listPressEvent(QEvent *event)
 
 bool TDictForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Events that arrive while the controls are being made.
+    if (!ReferencesMemo || !Panel)
+        return TDocumentWindow::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Insert) {
