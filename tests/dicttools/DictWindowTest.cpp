@@ -285,7 +285,11 @@ TEST_F(DictWindowFixture, FieldsShowLinesAndKeepTheMillionCharacterLimitWhereTex
     TDictForm *window = newDictionary();
     ASSERT_NE(window, nullptr);
     TDictDoc *doc = window->DictDocument();
-    const std::string big(EntryTextField::kMaxCharacters + 5, 'a');
+    // Ten thousand lines of a hundred characters and a line end: just over the limit.
+    std::string big;
+    for (int i = 0; i < 10000; ++i)
+        big += std::string(100, 'a') + "\r";
+    ASSERT_GT(big.size(), std::size_t(EntryTextField::kMaxCharacters));
     TDDEntry *entry = doc->AddEntry("Big");
     entry->Definition = big;
     entry->Composition = "a +\rb";
@@ -303,7 +307,11 @@ TEST_F(DictWindowFixture, FieldsShowLinesAndKeepTheMillionCharacterLimitWhereTex
     window->GetEntryFormTexts(texts);
     EXPECT_EQ(texts.Composition, "a +\r\nb");
 
-    window->ReferencesMemo->setPlainText(QString(EntryTextField::kMaxCharacters - 2, QLatin1Char('r')));
+    QString nearlyFull;
+    while (nearlyFull.size() < EntryTextField::kMaxCharacters - 2)
+        nearlyFull += nearlyFull.size() % 100 == 99 ? QLatin1Char('\n') : QLatin1Char('r');
+    nearlyFull[nearlyFull.size() - 1] = QLatin1Char('r');
+    window->ReferencesMemo->setPlainText(nearlyFull);
     window->ReferencesMemo->moveCursor(QTextCursor::End);
     QGuiApplication::clipboard()->setText(QStringLiteral("12345"));
     window->ReferencesMemo->paste();
