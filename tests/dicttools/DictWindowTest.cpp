@@ -231,6 +231,10 @@ TEST_F(DictWindowFixture, BackForwardAndShowWalkTheEntriesShown)
     window->DefinitionMemo->setTextCursor(cursor);
     window->HistoryBtnEnable();
     EXPECT_TRUE(window->ShowBtn->isEnabled());
+    EXPECT_EQ(window->SelectedEntryFieldText(), std::optional<std::string>("Gamma"));
+    window->NameEdit->setFocus();
+    EXPECT_EQ(window->SelectedEntryFieldText(), std::nullopt);
+    window->DefinitionMemo->setFocus();
     window->ShowBtn->click();
     EXPECT_EQ(platform::toCp1252(window->NameEdit->text()), "Gamma");
     EXPECT_EQ(window->History().Names(), (std::vector<std::string>{"Alpha", "Gamma"}));

@@ -995,6 +995,16 @@ DictionaryFormApi::EditFieldState TDictForm::ActiveEditField() const
     return state;
 }
 
+std::optional<std::string> TDictForm::SelectedEntryFieldText() const
+{
+    const EntryTextField *field = activeTextField();
+    if (!field)
+        return std::nullopt;
+    QString selected = field->textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
+    return platform::toCp1252(selected);
+}
+
 void TDictForm::RunEditCommand(CommandNumber number)
 {
     QWidget *focused = focusWidget();

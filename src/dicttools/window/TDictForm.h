@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class DictListImage;
@@ -108,6 +109,9 @@ public:
     void ClearChangedMark() override;
     void BringToFront() override;
     EditFieldState ActiveEditField() const override;
+    // The selected text of the Composition or Definition field when it has the focus (Show Entry
+    // takes an entry name from it); none while another control has the focus.
+    std::optional<std::string> SelectedEntryFieldText() const;
     void RunEditCommand(CommandNumber number) override;
 
     void FormActivate() override;
