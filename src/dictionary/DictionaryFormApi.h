@@ -73,6 +73,9 @@ public:
     virtual ~DictionaryInheritanceWindowApi() = default;
     // The dictionary changed: the window lists its classes again.
     virtual void UpdateClassList() = 0;
+    // The dictionary's window closes: the inheritance window closes and frees itself (its slot
+    // was already emptied).
+    virtual void CloseWindow() {}
 };
 
 // Calls with no document of the caller's own at hand.

@@ -10,6 +10,7 @@
 #include "diagram/dialogs/TDiagramParameters.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/links/DictionaryLinkParts.h"
+#include "dicttools/DictToolsParts.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 
@@ -37,6 +38,7 @@ void WireProgramServices()
     RegisterDictionaryParts();
     RegisterDictionaryLinkParts();
     RegisterClassModelParts();
+    RegisterDictToolsParts();
     registerWindowHistoryTargets();
 }
 

@@ -38,13 +38,14 @@ void TDocumentWindow::DropDocument()
 {
     delete fMouse;
     fMouse = nullptr;
-    if (App && fView)
-        App->ForgetView(fView.get());
+    if (App && View())
+        App->ForgetView(View());
     if (fDocument && ActiveDocument == fDocument.get())
         ActiveDocument = nullptr;
     if (fDocument)
         fDocument->fView = nullptr;
     fView.reset();
+    fDocumentsView = nullptr;
     fDocument.reset();
 }
 
@@ -55,15 +56,25 @@ void TDocumentWindow::FormActivate()
         App->SetActiveDDandRqt(fDocument.get());
     if (FrameForm)
         FrameForm->SetupSpeedBtns();
-    if (fView)
-        fView->RecordWindowHistory();
+    if (View())
+        View()->RecordWindowHistory();
 }
 
 void TDocumentWindow::FormDeactivate()
 {
-    if (App && fView)
+    if (App && View())
         App->CommitLastCommand();
     ActiveDocument = nullptr;
+}
+
+void TDocumentWindow::SetDocument(std::unique_ptr<TDocument> document, TView *documentsView)
+{
+    SetDocument(std::move(document), std::unique_ptr<TView>());
+    fDocumentsView = documentsView;
+    if (fDocument && documentsView)
+        fDocument->fView = documentsView;
+    if (documentsView)
+        fMouse = new MousePressDriver(documentsView, this);
 }
 
 void TDocumentWindow::SetDocument(std::unique_ptr<TDocument> document, std::unique_ptr<TView> view)
@@ -71,6 +82,7 @@ void TDocumentWindow::SetDocument(std::unique_ptr<TDocument> document, std::uniq
     delete fMouse;
     fMouse = nullptr;
     fView = std::move(view);
+    fDocumentsView = nullptr;
     fDocument = std::move(document);
     if (fDocument) {
         fDocument->fMainForm = this;

@@ -19,9 +19,12 @@ public:
 
     // Takes the document (which joins the application's list) and makes `view` its view.
     void SetDocument(std::unique_ptr<TDocument> document, std::unique_ptr<TView> view);
+    // The same for a document that keeps its view itself (a dictionary's entry list): the window
+    // routes menus and the mouse to it but leaves it to the document.
+    void SetDocument(std::unique_ptr<TDocument> document, TView *documentsView);
 
     TDocument *Document() const { return fDocument.get(); }
-    TView *View() const { return fView.get(); }
+    TView *View() const { return fView ? fView.get() : fDocumentsView; }
     QWidget *Image() const { return fImage; }
     MousePressDriver *Mouse() const { return fMouse; }
 
@@ -45,6 +48,7 @@ private:
     MousePressDriver *fMouse = nullptr;
     std::unique_ptr<TDocument> fDocument;
     std::unique_ptr<TView> fView;
+    TView *fDocumentsView = nullptr;
 };
 
 // A widget point as a drawing point (clamped to the 16-bit range).

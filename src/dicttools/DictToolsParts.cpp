@@ -1,0 +1,8 @@
+#include "dicttools/DictToolsParts.h"
+
+#include "dicttools/window/TDictForm.h"
+
+void RegisterDictToolsParts()
+{
+    RegisterDictionaryWindow();
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the dictionary windows and tools: the dictionary entry window and the hooks it
+// answers for the framework and the dictionary.
+void RegisterDictToolsParts();

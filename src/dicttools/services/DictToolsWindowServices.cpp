@@ -1,0 +1,12 @@
+#include "dicttools/services/DictToolsWindowServices.h"
+
+DictToolsWindowServices &DictToolsWindowHooks()
+{
+    static DictToolsWindowServices hooks;
+    return hooks;
+}
+
+void ResetDictToolsWindowHooks()
+{
+    DictToolsWindowHooks() = DictToolsWindowServices{};
+}
