@@ -18,6 +18,7 @@
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
 
+#include <QGuiApplication>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -92,7 +93,9 @@ void TERDCutCopyCmd::Doit()
         ImageCmdMakePaperSize = savedPaperSize;
         ImageCmdTitleBlock = savedTitleBlock;
     });
-    if (EventShiftDown)
+    // Copy comes from the menu or the keyboard as often as from a press on the diagram: the key
+    // is read as it is now, beside the modifiers of the last mouse event.
+    if (EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))
         ImageCmdMakePaperSize = ImageCmdTitleBlock = true;
     std::unique_ptr<TERDDoc> made = MakeERDClipboardDocument(fERDDoc);
     TERDDoc *clip = made.get();
