@@ -259,7 +259,11 @@ TEST_F(ERDWindowTest, DocumentCommandsOfOtherPartsAreOffUntilRegistered)
     UnregisterERDDocumentCommand(854);
     frame->MenuClick();
     EXPECT_FALSE(enabled(854));
-    EXPECT_FALSE(enabled(520));
+    // The diagram reports are always offered in class and data models; until their part is
+    // registered, choosing one says so (below).
+    EXPECT_TRUE(enabled(520));
+    EXPECT_TRUE(enabled(526));
+    EXPECT_TRUE(enabled(533));
     int ran = 0;
     RegisterERDDocumentCommand(854, [&ran](TERDDoc &, CommandNumber) { ++ran; });
     frame->MenuClick();
@@ -271,6 +275,7 @@ TEST_F(ERDWindowTest, DocumentCommandsOfOtherPartsAreOffUntilRegistered)
     form->ERDDocument()->DoMenuCommand(520);
     ASSERT_EQ(boxes->seen.size(), 1u);
     EXPECT_NE(boxes->seen[0].text.find("not available"), std::string::npos);
+    EXPECT_NE(boxes->seen[0].text.find("Report > Verify > Diagram..."), std::string::npos) << boxes->seen[0].text;
 }
 
 TEST_F(ERDWindowTest, SizeDialogCountsShapesByKind)
