@@ -411,3 +411,31 @@ TEST_F(DictWindowFixture, TheSplitterKeepsTheListWidthInTheDocument)
 }
 
 } // namespace dictwindowtest
+
+namespace dictwindowtest {
+
+// An open inheritance window of the dictionary.
+class InheritanceWindowStub : public DictionaryInheritanceWindowApi {
+public:
+    void UpdateClassList() override {}
+    void CloseWindow() override { ++closed; }
+    int closed = 0;
+};
+
+TEST_F(DictWindowFixture, ClosingTheWindowClosesTheDictionarysInheritanceWindows)
+{
+    TDictForm *window = newDictionary();
+    ASSERT_NE(window, nullptr);
+    auto *doc = dynamic_cast<TDataDoc *>(window->DictDocument());
+    ASSERT_NE(doc, nullptr);
+    InheritanceWindowStub inheritance;
+    ASSERT_TRUE(doc->TakeInheritanceSlot(3, &inheritance));
+    doc->fChangeCount = 0;
+    EXPECT_TRUE(window->parentWidget()->close());
+    settle();
+    EXPECT_EQ(inheritance.closed, 1);
+    EXPECT_TRUE(windows().empty());
+    EXPECT_EQ(CurrentDictionaryDocument(), nullptr) << "the dictionary left its place";
+}
+
+} // namespace dictwindowtest
