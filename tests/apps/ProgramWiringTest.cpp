@@ -32,6 +32,7 @@
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/services/DictionaryTeamServices.h"
+#include "dicttools/services/DictToolsWindowServices.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/TDgmShape.h"
 
@@ -119,7 +120,8 @@ std::vector<HookObject> programHooks()
             hookObject("DictionaryCodeServices", "DictionaryCodeHooks", DictionaryCodeHooks),
             hookObject("DictionaryCommandServices", "DictionaryCommandHooks", DictionaryCommandHooks),
             hookObject("DictionaryNamespaceServices", "DictionaryNamespaceHooks", DictionaryNamespaceHooks),
-            hookObject("DictionaryTeamServices", "DictionaryTeamHooks", DictionaryTeamHooks)};
+            hookObject("DictionaryTeamServices", "DictionaryTeamHooks", DictionaryTeamHooks),
+            hookObject("DictToolsWindowServices", "DictToolsWindowHooks", DictToolsWindowHooks())};
 }
 
 // The slots the program may leave unregistered: each waits for a subsystem that is not built
@@ -137,6 +139,7 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DiagramWindowHooks.RequirementsFileType", "603"},
         {"DiagramWindowHooks.ReselectRequirementEntries", "603"},
         {"DictionaryCommandHooks.RefreshRequirementList", "603"},
+        {"DictToolsWindowHooks.RequirementDocumentClosing", "603"},
         {"DiagramWindowHooks.ShowRequirements", "628"},
         {"DiagramWindowHooks.RemoveRequirementReferences", "628"},
         {"DiagramWindowHooks.AppendRequirementReference", "628"},
@@ -158,6 +161,7 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DictionaryNamespaceHooks.TeamReadCommon", "404"},
         {"DictionaryNamespaceHooks.TeamWriteCommon", "404"},
         {"DictionaryTeamHooks.AttachTeam", "404"},
+        {"DictToolsWindowHooks.TeamDocumentClosing", "404"},
         // The dictionary's entry window, dialogs and tools.
         {"DiagramEditHooks.SelectStereotype", "402"},
         {"DictionaryCommandHooks.SelectStereotype", "402"},

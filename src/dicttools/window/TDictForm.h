@@ -111,7 +111,7 @@ public:
     EditFieldState ActiveEditField() const override;
     // The selected text of the Composition or Definition field when it has the focus (Show Entry
     // takes an entry name from it); none while another control has the focus.
-    std::optional<std::string> SelectedEntryFieldText() const;
+    std::optional<std::string> SelectedEntryFieldText() const override;
     void RunEditCommand(CommandNumber number) override;
 
     void FormActivate() override;
