@@ -2,6 +2,7 @@
 
 #include "app/services/DictionaryServices.h"
 #include "dictionary/form/EntryFormCommands.h"
+#include "dicttools/window/DictWindowHistory.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -238,6 +239,28 @@ TEST_F(DictWindowFixture, BackForwardAndShowWalkTheEntriesShown)
     window->ShowBtn->click();
     EXPECT_EQ(platform::toCp1252(window->NameEdit->text()), "Gamma");
     EXPECT_EQ(window->History().Names(), (std::vector<std::string>{"Alpha", "Gamma"}));
+}
+
+// The Edit menu's window history names the entry a dictionary window shows, and brings it back.
+TEST_F(DictWindowFixture, TheWindowHistoryRecordsAndBringsBackTheEntryShown)
+{
+    TDictForm *window = newDictionary();
+    ASSERT_NE(window, nullptr);
+    TDictDoc *doc = window->DictDocument();
+    EXPECT_EQ(DictionaryWindowHistoryTarget(*doc->DictView()), "") << "no entry loaded";
+    doc->AddEntry("Alpha");
+    doc->AddEntry("Beta");
+    doc->DictView()->UpdateScrollRange();
+    clickRow(*window, 2);
+    EXPECT_EQ(DictionaryWindowHistoryTarget(*doc->DictView()), "Beta");
+
+    clickRow(*window, 1);
+    EXPECT_TRUE(ShowDictionaryWindowHistoryTarget(*doc, "Beta"));
+    EXPECT_EQ(platform::toCp1252(window->NameEdit->text()), "Beta");
+    // An entry deleted since is not made again.
+    EXPECT_FALSE(ShowDictionaryWindowHistoryTarget(*doc, "Gone"));
+    EXPECT_EQ(doc->FindEntryID("Gone"), 0);
+    EXPECT_EQ(platform::toCp1252(window->NameEdit->text()), "Beta");
 }
 
 TEST_F(DictWindowFixture, ARepeatedDoublePressInTheDefinitionGoesToTheSelectedName)

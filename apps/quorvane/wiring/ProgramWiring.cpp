@@ -11,6 +11,7 @@
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/links/DictionaryLinkParts.h"
 #include "dicttools/DictToolsParts.h"
+#include "dicttools/window/DictWindowHistory.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 
@@ -20,9 +21,13 @@ namespace {
 // through its document interface; a dictionary's entries are for its entry window to answer.
 void registerWindowHistoryTargets()
 {
-    Hooks.WindowHistoryTarget.Register([](TView &view) { return DiagramWindowHistoryTarget(view); });
+    // A diagram window records its current diagram, a dictionary window the entry it shows.
+    Hooks.WindowHistoryTarget.Register([](TView &view) {
+        std::string target = DiagramWindowHistoryTarget(view);
+        return target.empty() ? DictionaryWindowHistoryTarget(view) : target;
+    });
     Hooks.ShowWindowHistoryTarget.Register([](TDocument &document, const std::string &target) {
-        return ShowDiagramWindowHistoryTarget(document, target);
+        return ShowDiagramWindowHistoryTarget(document, target) || ShowDictionaryWindowHistoryTarget(document, target);
     });
 }
 

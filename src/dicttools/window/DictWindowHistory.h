@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+class TDocument;
+class TView;
+
+// The dictionary half of the window history's targets: the name of the entry a dictionary
+// window shows (empty for any other view, or while no entry is loaded), and bringing that entry
+// back into its window. An entry deleted since is not made again: the answer is then false.
+std::string DictionaryWindowHistoryTarget(TView &view);
+bool ShowDictionaryWindowHistoryTarget(TDocument &document, const std::string &target);
