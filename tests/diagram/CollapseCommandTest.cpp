@@ -93,7 +93,7 @@ protected:
         DiagramFileFixture::SetUp();
         DiagramCommandHooks = DiagramCommandServices{};
         doc = std::make_unique<CollapseDoc>();
-        doc->fViewLink = &view;
+        view.attach(*doc);
         doc->PageWide = 500;
         doc->PageHigh = 700;
         DiagramCommandHooks.SubdiagramProperties.Register([this](TMultiCmd &, TDgmShape &shape) {

@@ -223,7 +223,7 @@ TEST_F(DiagramRecords, CurrentDiagramKeepsItsScrollPlaceAndDropsThePendingComman
 {
     TestDiagramDoc doc;
     FakeView view;
-    doc.fViewLink = &view;
+    view.attach(doc);
     FakePending pending;
     const std::int16_t second = doc.AddDiagram(0, "Second", 0);
     view.scroll = {30, 40};
@@ -249,7 +249,7 @@ TEST_F(DiagramRecords, PageCountsAreClampedAndChecked)
 {
     TestDiagramDoc doc;
     FakeView view;
-    doc.fViewLink = &view;
+    view.attach(doc);
     doc.SetPageCount(0, 40);
     EXPECT_EQ(LastError, 136);
     EXPECT_EQ(doc.Diagram(1)->HPages, 1);
@@ -367,7 +367,7 @@ TEST_F(DiagramRecords, MarksAreResetAndChangesRebuildTheContents)
 {
     TestDiagramDoc doc;
     FakeView view;
-    doc.fViewLink = &view;
+    view.attach(doc);
     const std::int16_t second = doc.AddDiagram(0, "Second", 0);
     TDgmShape *shape = AddShape(doc, 9, "P");
     shape->fSequenceNumber = 7;

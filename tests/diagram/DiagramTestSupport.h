@@ -35,6 +35,22 @@ public:
 // A view that records what the document asked of it.
 class FakeView : public DiagramViewLink {
 public:
+    FakeView() = default;
+    FakeView(const FakeView &) = delete;
+    FakeView &operator=(const FakeView &) = delete;
+    // Whichever of the two goes first, the other does not reach it afterwards.
+    ~FakeView() override
+    {
+        if (linked && linked->fViewLink == this)
+            linked->fViewLink = nullptr;
+    }
+    void attach(TMultiDoc &document)
+    {
+        document.fViewLink = this;
+        linked = &document;
+    }
+    void DocumentGone() override { linked = nullptr; }
+
     bool CutInEffect() const override { return cut; }
     void DeselectAll() override { ++deselects; }
     void Redraw() override { ++redraws; }
@@ -68,6 +84,7 @@ public:
     int contents = 0;
     SPoint scroll;
     std::int32_t width = 0, height = 0, rangeW = 0, rangeH = 0;
+    TMultiDoc *linked = nullptr;
 };
 
 // A paste or replace command with new shapes.

@@ -45,7 +45,7 @@ protected:
         DiagramFileFixture::SetUp();
         DiagramCommandHooks = DiagramCommandServices{};
         doc = std::make_unique<EditTestDoc>();
-        doc->fViewLink = &view;
+        view.attach(*doc);
         LastFoundID = 0;
         DiagramFindText.clear();
     }

@@ -46,7 +46,7 @@ protected:
     {
         DiagramFileFixture::SetUp();
         doc = std::make_unique<EditTestDoc>();
-        doc->fViewLink = &view;
+        view.attach(*doc);
         TDefaultColorDlg::ScriptedPaletteIndex = 0;
     }
     void TearDown() override

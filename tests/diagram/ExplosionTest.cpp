@@ -42,7 +42,7 @@ TEST_F(Explosions, DeletingADiagramReparentsItsChildrenAndDropsExplosionsToIt)
 {
     TestDiagramDoc doc;
     FakeView view;
-    doc.fViewLink = &view;
+    view.attach(doc);
     // 1 (top) explodes to 2; 2 explodes to 3 and 4; 5 is another top diagram whose node also
     // explodes to 3.
     const std::int16_t d2 = doc.AddDiagram(1, "Two", 1);

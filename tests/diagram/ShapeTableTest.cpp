@@ -286,7 +286,7 @@ TEST_F(ShapeTable, DiagramWalkHidesShapesACutTookAway)
 {
     TestDiagramDoc doc;
     FakeView view;
-    doc.fViewLink = &view;
+    view.attach(doc);
     fill(doc, 4);
     doc.ShapeByID(2)->fWasSelected = true;
     EXPECT_EQ(diagramWalkIDs(doc), (std::vector<std::int16_t>{1, 2, 3, 4}));

@@ -680,6 +680,15 @@ void TApp::ForgetView(TView *view)
         retire(std::move(fLastCommand));
 }
 
+void TApp::ForgetDocument(TDocument *document)
+{
+    if (!fLastCommand || !fLastCommand->WorksOn(document))
+        return;
+    CommitLastCommand();
+    if (fLastCommand && fLastCommand->WorksOn(document))
+        retire(std::move(fLastCommand));
+}
+
 // --- Documents ----------------------------------------------------------------------------------
 
 void TApp::AddDocument(TDocument *document)

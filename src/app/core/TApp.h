@@ -58,6 +58,9 @@ public:
     void CommitLastCommand();
     // A view is going away: its last command is committed, or dropped while it still tracks.
     void ForgetView(TView *view);
+    // A document is being freed: its pending command is committed while the document can still
+    // take it, and never reaches the document afterwards.
+    void ForgetDocument(TDocument *document);
 
     // The private clipboard: `view` (of a clipboard document, which passes to the application)
     // becomes it, with `format` as its document type, and its picture is drawn.

@@ -1,5 +1,7 @@
 #include "app/core/TCommand.h"
 
+#include "app/core/TView.h"
+
 TCommand::TCommand(CommandNumber number, TView *view) : fView(view), fCommandNumber(number) {}
 
 TCommand::~TCommand() = default;
@@ -8,6 +10,11 @@ void TCommand::Doit() {}
 void TCommand::Undoit() {}
 void TCommand::Redoit() {}
 void TCommand::Commit() {}
+
+bool TCommand::WorksOn(const TDocument *document) const
+{
+    return document && fView && fView->fDocument == document;
+}
 
 TCommand *TCommand::TrackMouse(TrackPhase, SPoint, SPoint, SPoint, bool)
 {

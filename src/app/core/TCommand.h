@@ -2,6 +2,7 @@
 
 #include "runtime/QvTypes.h"
 
+class TDocument;
 class TView;
 
 enum TrackPhase : std::int16_t { TrackPress = 0, TrackMove = 1, TrackRelease = 2 };
@@ -27,6 +28,9 @@ public:
     virtual void TrackFeedback(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove);
     // May move `next` (grid, axis lock ...).
     virtual void TrackConstrain(TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next, bool mouseDidMove);
+    // Whether the command works on the document (through its view, or directly), so that a
+    // document going away can take its pending command with it.
+    virtual bool WorksOn(const TDocument *document) const;
 
     TView *fView;
     bool fCanUndo = true;

@@ -117,6 +117,8 @@ TDocument::TDocument(std::string fileType) : itsFileType(std::move(fileType)) {}
 
 TDocument::~TDocument()
 {
+    if (App)
+        App->ForgetDocument(this);
     // A view that outlives its document must not reach it any more.
     if (fView && fView->fDocument == this)
         fView->fDocument = nullptr;

@@ -84,6 +84,11 @@ void TMultiCmd::UpdateLineFlags()
     fHorizontal = fHorizontalLinesSetting != EventControlDown;
 }
 
+bool TMultiCmd::WorksOn(const TDocument *document) const
+{
+    return (document && fMultiDoc == document) || TCommand::WorksOn(document);
+}
+
 void TMultiCmd::Commit()
 {
     if (fMultiDoc && fMultiDoc->CurrentShapeList()) {

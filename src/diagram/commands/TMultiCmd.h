@@ -38,6 +38,7 @@ public:
     TMultiCmd(CommandNumber number, TView *view, TMultiDoc *document);
 
     void Commit() override;
+    bool WorksOn(const TDocument *document) const override;
     TCommand *TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove) override;
     void TrackConstrain(TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next, bool mouseDidMove) override;
 

@@ -75,6 +75,9 @@ TMultiDoc::TMultiDoc(std::string fileType) : TDocument(std::move(fileType)) {}
 
 TMultiDoc::~TMultiDoc()
 {
+    // A command still pending on the document is committed while its shapes are all there.
+    if (App)
+        App->ForgetDocument(this);
     if (fViewLink) {
         DiagramViewLink *view = fViewLink;
         fViewLink = nullptr;
