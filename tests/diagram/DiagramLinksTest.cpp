@@ -428,13 +428,19 @@ TEST_F(DiagramLinks, DroppedFilesPastePicturesAndRefuseTheRest)
     QImage wide(20000, 1, QImage::Format_Mono);
     wide.fill(0);
     ASSERT_TRUE(wide.save(QString::fromStdString(huge)));
+    // Within the incoming limit but higher than a picture shape holds: the paste would refuse it.
+    const std::string tall = dir.filePath(QStringLiteral("tall.png")).toStdString();
+    QImage high(1, 5000, QImage::Format_Mono);
+    high.fill(0);
+    ASSERT_TRUE(high.save(QString::fromStdString(tall)));
     PastingDoc doc;
 
-    EXPECT_EQ(DropImageFiles(doc, {text, picture, huge}), 1);
+    EXPECT_EQ(DropImageFiles(doc, {text, picture, huge, tall}), 1);
     EXPECT_EQ(doc.pastes, 1);
-    ASSERT_EQ(boxes.count(), 2u);
+    ASSERT_EQ(boxes.count(), 3u);
     EXPECT_EQ(boxes.requests()[0].text, "Unsupported image file!");
     EXPECT_EQ(boxes.requests()[1].text, "Unsupported image file!");
+    EXPECT_EQ(boxes.requests()[2].text, "Unsupported image file!");
 
     // A pipe named like a picture is never waited on, nor is a device read.
     qvtest::NamedPipe pipe(dir.filePath(QStringLiteral("pipe.png")));
@@ -442,7 +448,7 @@ TEST_F(DiagramLinks, DroppedFilesPastePicturesAndRefuseTheRest)
     const std::string zero = dir.filePath(QStringLiteral("zero.bmp")).toStdString();
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QString::fromStdString(zero)));
     EXPECT_EQ(DropImageFiles(doc, {dir.filePath(QStringLiteral("pipe.png")).toStdString(), zero}), 0);
-    EXPECT_EQ(boxes.count(), 4u);
+    EXPECT_EQ(boxes.count(), 5u);
     std::this_thread::sleep_for(std::chrono::milliseconds(350));
     EXPECT_FALSE(pipe.readerWaited());
 }

@@ -10,6 +10,7 @@
 #include "diagram/dialogs/TShapePropertyDlg.h"
 #include "diagram/dialogs/TSimpleModuleAttributes.h"
 #include "diagram/model/DocumentImages.h"
+#include "runtime/FileBytes.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/draw/MyBitmap.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -301,6 +303,19 @@ TEST_F(PropertyDialogsTest, PictureIntakeCropsAndScales)
     LastError = 0;
     EXPECT_EQ(GetBitmap("/nonexistent/picture.bmp"), nullptr);
     EXPECT_EQ(LastError, 2889);
+
+    // A GIF whose screen is 23300 pixels high around a frame of 6 by 4 is beyond the limit too.
+    QTemporaryDir dir;
+    const std::string screen = dir.filePath(QStringLiteral("screen.gif")).toStdString();
+    const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x37, 0x61, 0x06, 0x00, 0x04, 0x5b, 0x80, 0x00, 0x00,
+                                 0xff, 0xff, 0xff, 0x12, 0x34, 0x56, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x06, 0x00,
+                                 0x04, 0x00, 0x00, 0x02, 0x05, 0x84, 0x6f, 0x81, 0xcb, 0x05, 0x00, 0x3b};
+    ASSERT_TRUE(
+        WriteFileBytes(QString::fromStdString(screen), std::string(reinterpret_cast<const char *>(gif), sizeof gif)));
+    LastError = 0;
+    EXPECT_EQ(GetBitmap(screen), nullptr);
+    EXPECT_EQ(LastError, 2889);
+    LastError = 0;
 }
 
 // Each refusal of the Icon Manager is shown at once and then forgotten: the dialog goes on, and

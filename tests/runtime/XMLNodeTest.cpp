@@ -360,7 +360,7 @@ TEST(XMLWriter, DeepTreesAreWrittenInLinearSpace)
     const std::string text = doc.WriteXMLToText();
     // Without the cap: about depth^2 tabs (10 GB). With it, at most 64 tabs a line.
     EXPECT_LT(text.size(), std::size_t(depth) * 2 * (64 + 8));
-    EXPECT_NE(text.find("\n" + std::string(64, '\t') + "<a>"), std::string::npos);
+    EXPECT_NE(text.find("\r" + std::string(64, '\t') + "<a>"), std::string::npos);
     EXPECT_EQ(text.find(std::string(65, '\t')), std::string::npos);
 
     // What was written reads back as the same tree.

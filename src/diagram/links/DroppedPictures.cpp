@@ -7,6 +7,7 @@
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/MsgB.h"
+#include "shapes/common/TPict.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -38,10 +39,11 @@ QImage readPicture(const std::string &file)
     reader.setAutoTransform(false);
     if (!reader.canRead())
         return {};
+    // Within what a picture shape holds: a larger one would be put on the clipboard and then
+    // refused by the paste, so the drop would do nothing and say nothing.
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() < 1 || size.height() < 1 || size.width() > kMaxIncomingPictureSide
-        || size.height() > kMaxIncomingPictureSide
-        || std::int64_t(size.width()) * size.height() > kMaxIncomingPicturePixels)
+    if (!size.isValid() || size.width() < 1 || size.height() < 1 || size.width() > kMaxPictureSide
+        || size.height() > kMaxPictureSide || std::int64_t(size.width()) * size.height() > kMaxPicturePixels)
         return {};
     QImage image = reader.read();
     if (image.isNull() || image.size() != size)

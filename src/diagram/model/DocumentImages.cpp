@@ -211,7 +211,11 @@ std::unique_ptr<TMyBitmap> GetBitmap(const std::string &path)
         return nullptr;
     }
     QImage image = reader.read();
-    if (image.isNull() || image.width() < 1 || image.height() < 1) {
+    // A header may state a size smaller than the picture it holds (a GIF's screen against its
+    // frame), or none: the picture read is held to the same limits.
+    if (image.isNull() || image.width() < 1 || image.height() < 1 || image.width() > kMaxIncomingPictureSide
+        || image.height() > kMaxIncomingPictureSide
+        || std::int64_t(image.width()) * image.height() > kMaxIncomingPicturePixels) {
         LastError = kNoPictureSelected;
         return nullptr;
     }
