@@ -105,6 +105,8 @@ inline bool writeModel(int classes, const std::string &file)
     doc->Rec.ShowAttributeDataType = true;
     doc->Rec.ShowOperationSignature = true;
     auto view = doc->MakeView();
+    DiagramWidget window; // as in the program: the picture follows a window, not the diagram
+    view->AttachWidget(&window);
     const int across = columnsFor(classes), down = (classes + across - 1) / across;
     doc->SetPageCount(std::int16_t(std::clamp((across * kCellWide + 576) / 577, 1, 30)),
                       std::int16_t(std::clamp((down * kCellHigh + 756) / 757, 1, 30)));
@@ -120,6 +122,7 @@ inline bool writeModel(int classes, const std::string &file)
     }
     view->UpdateClassMembers();
     doc->SaveAsFile(file, false);
+    view->AttachWidget(nullptr);
     return !WriteFailed && LastError == 0;
 }
 
@@ -154,6 +157,9 @@ inline bool openModel(Opened &o, const std::string &file)
     o.doc->DoOpen(file);
     if (!OpenSucceeded)
         return false;
+    // The window sizes its picture to the diagram it shows first.
+    if (const DgmRec *shown = o.doc->UsedDiagram(o.doc->CurrentLevel))
+        o.doc->SetPageCount(shown->HPages, shown->VPages);
     o.view->UpdateClassMembers();
     o.view->ForceRedraw();
     return true;

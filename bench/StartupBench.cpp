@@ -14,6 +14,7 @@
 #include "runtime/QtMessageBoxes.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -34,10 +35,26 @@ public:
     }
 };
 
+// A fresh home makes every start a first start, which asks for an HTML browser before the frame
+// shows: the question is put off ("Do It Later") as soon as it shows, as a returning user's start
+// never asks it. Its showing counts towards the program's time.
+class PutOffFirstStartQuestions : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QDialog *>(watched))
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // The program's start, line for line as in apps/quorvane/main.cpp, ending at the first paint.
 int startAsTheProgram(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    PutOffFirstStartQuestions putOff;
+    application.installEventFilter(&putOff);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setOrganizationName(QStringLiteral("Brantock Software"));
     InstallQtMessageBoxes();
