@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -266,6 +268,46 @@ TEST_F(ClassDrawingWindowTest, ConnectionNameKeepsItsPlaceAfterSaveReopenAndProp
     EXPECT_EQ(connection.fDisplayNameRect.Bottom - connection.fDisplayNameRect.Top, saved.Bottom - saved.Top)
         << "the name wraps after OK";
     EXPECT_EQ(connection.fDisplayNameRect.Right - connection.fDisplayNameRect.Left, saved.Right - saved.Left);
+}
+
+// An aggregation chosen in Connection Properties on a slanted line: each diamond points along the
+// line, its far corner on the line where the line leaves it.
+TEST_F(ClassDrawingWindowTest, AggregationDiamondsLieAlongASlantedLine)
+{
+    openModelWithTwoClasses();
+    beta->Move(SPoint{0, 200});
+    answer = [](QDialog &dialog) {
+        for (const char *name : {"LeftRelationshipBtn3", "RightRelationshipBtn3"})
+            if (auto *choice = dialog.findChild<QAbstractButton *>(QString::fromLatin1(name)))
+                choice->click();
+        pressOK(dialog);
+    };
+    pickTool(ERDTool::Connection);
+    click({150, 130});
+    click({450, 330});
+    answer = nullptr;
+    const std::vector<TConnection *> made = connections();
+    ASSERT_EQ(made.size(), 1u);
+    const TConnection &line = *made.front();
+    ASSERT_EQ(line.fNode1Head, 11);
+    ASSERT_EQ(line.fNode2Head, 11);
+    const std::vector<SPoint> points = line.Points();
+    ASSERT_EQ(points.size(), 2u);
+    const SPoint a = points.front(), b = points.back();
+    ASSERT_NE(a.X, b.X);
+    ASSERT_NE(a.Y, b.Y) << "the line is slanted";
+    const double length = std::hypot(b.X - a.X, b.Y - a.Y);
+    auto across = [&](SPoint p) {
+        return ((p.X - a.X) * double(b.Y - a.Y) - (p.Y - a.Y) * double(b.X - a.X)) / length;
+    };
+    for (const auto &[tip, left, right, far] :
+         {std::tuple{a, line.fNode1TipLeft, line.fNode1TipRight, line.fNode1DblTip},
+          std::tuple{b, line.fNode2TipLeft, line.fNode2TipRight, line.fNode2DblTip}}) {
+        EXPECT_LE(std::abs(across(far)), 1.25) << "far corner " << far.X << "," << far.Y << " off the line";
+        EXPECT_EQ(far.X - right.X, left.X - tip.X) << "opposite sides parallel";
+        EXPECT_EQ(far.Y - right.Y, left.Y - tip.Y) << "opposite sides parallel";
+        EXPECT_LT(across(left) * across(right), 0) << "one side either side of the line";
+    }
 }
 
 } // namespace

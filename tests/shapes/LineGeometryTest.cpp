@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -26,6 +27,51 @@ TEST(EndMarks, ArrowSidePointsByDirectionAndWidth)
         ComputeEndMarks(kHeadSingleArrow, c.end, c.next, c.wide, m);
         EXPECT_EQ(m.TipLeft, c.left) << c.end.X << "," << c.end.Y << " wide " << c.wide;
         EXPECT_EQ(m.TipRight, c.right) << c.end.X << "," << c.end.Y << " wide " << c.wide;
+    }
+}
+
+struct DiamondCase {
+    const char *angle;
+    SPoint next;
+    SPoint left, right, far;
+};
+
+TEST(EndMarks, DiamondCornersFollowTheLineAtEveryAngle)
+{
+    // The end at (100, 100), its neighbour in the named direction (counter-clockwise from three
+    // o'clock, as seen on screen). Sides 12 pixels long at 0.35 rad either side of the line, each
+    // coordinate truncated; the far corner closes the parallelogram of the two sides, so it lies on
+    // the line (within the half pixel the sides' truncation leaves).
+    const DiamondCase cases[] = {
+        {"0", {200, 100}, {111, 104}, {111, 96}, {122, 100}}, {"30", {273, 0}, {111, 98}, {107, 91}, {118, 89}},
+        {"45", {200, 0}, {110, 95}, {105, 90}, {115, 85}},    {"90", {100, 0}, {104, 89}, {96, 89}, {100, 78}},
+        {"135", {0, 0}, {95, 90}, {90, 95}, {85, 85}},        {"-120", {42, 200}, {91, 107}, {98, 111}, {89, 118}},
+    };
+    const SPoint end{100, 100};
+    for (const DiamondCase &c : cases) {
+        for (std::int16_t kind : {11, 12, 13, 24}) {
+            LineEndMarks m;
+            ComputeEndMarks(kind, end, c.next, false, m);
+            EXPECT_EQ(m.TipLeft, c.left) << c.angle << " degrees, kind " << kind;
+            EXPECT_EQ(m.TipRight, c.right) << c.angle << " degrees, kind " << kind;
+            EXPECT_EQ(m.DblTip, c.far) << c.angle << " degrees, kind " << kind;
+        }
+    }
+    // At every whole degree the far corner stays on the line, off it no more than the sides'
+    // truncation allows, and the two halves mirror each other.
+    for (int degrees = 0; degrees < 360; ++degrees) {
+        const double a = degrees * 3.14159265358979 / 180.0;
+        const double dx = 200 * std::cos(a), dy = -200 * std::sin(a);
+        const SPoint next{std::int16_t(std::lround(100 + dx)), std::int16_t(std::lround(100 + dy))};
+        const double ux = (next.X - end.X) / std::hypot(next.X - end.X, next.Y - end.Y);
+        const double uy = (next.Y - end.Y) / std::hypot(next.X - end.X, next.Y - end.Y);
+        LineEndMarks m;
+        ComputeEndMarks(11, end, next, false, m);
+        auto across = [&](SPoint p) { return (p.X - end.X) * uy - (p.Y - end.Y) * ux; };
+        auto along = [&](SPoint p) { return (p.X - end.X) * ux + (p.Y - end.Y) * uy; };
+        EXPECT_LE(std::abs(across(m.DblTip)), 1.25) << degrees << " degrees";
+        EXPECT_NEAR(along(m.DblTip), 2 * 12 * std::cos(0.35), 2.1) << degrees << " degrees";
+        EXPECT_NEAR(across(m.TipLeft), -across(m.TipRight), 1.5) << degrees << " degrees";
     }
 }
 

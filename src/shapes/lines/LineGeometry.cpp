@@ -63,8 +63,11 @@ void ComputeEndMarks(std::int16_t head, SPoint end, SPoint next, bool wide, Line
             const SPoint far{clamp16(next.X + 10L * (next.X - end.X)), clamp16(next.Y + 10L * (next.Y - end.Y))};
             ArrowHeadPoints(m.DblTip, far, m.TipRightDbl, m.TipLeftDbl, wide);
         } else if (head == 11 || head == 12 || head == 13 || head == 24) {
-            const SPoint mid = MidPoint(m.TipLeft, m.TipRight);
-            m.DblTip = {clamp16(2L * mid.X - end.X), clamp16(2L * mid.Y - end.Y)};
+            // The far corner closes the parallelogram of the two sides. Mirroring the end through
+            // the sides' halved middle would double that halving's truncation and put the corner a
+            // pixel or two off the line, which shows as a notch on slanted lines.
+            m.DblTip = {clamp16(long(m.TipLeft.X) + m.TipRight.X - end.X),
+                        clamp16(long(m.TipLeft.Y) + m.TipRight.Y - end.Y)};
         }
         break;
     }
