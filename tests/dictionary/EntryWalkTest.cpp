@@ -234,7 +234,7 @@ TEST(EntryWalks, DeletingDuringAWalkKeepsTheOrderForShortAndLongKeys)
         TDataDoc doc;
         std::vector<std::string> all;
         for (int i = 0; i < 300; ++i) {
-            char digits[8];
+            char digits[16];
             std::snprintf(digits, sizeof digits, "%03d", i);
             const std::string name = stem + digits;
             ASSERT_NE(doc.AddEntry(name), nullptr);
