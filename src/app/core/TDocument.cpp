@@ -6,7 +6,6 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
-#include "app/core/TView.h"
 #include "app/dialogs/TChangeRecordsForm.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
@@ -117,11 +116,6 @@ TDocument::TDocument(std::string fileType) : itsFileType(std::move(fileType)) {}
 
 TDocument::~TDocument()
 {
-    if (App)
-        App->ForgetDocument(this);
-    // A view that outlives its document must not reach it any more.
-    if (fView && fView->fDocument == this)
-        fView->fDocument = nullptr;
     if (fHoldsLock)
         UnLockDocument();
     fFile.reset();

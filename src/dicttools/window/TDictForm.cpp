@@ -818,9 +818,8 @@ bool TDictForm::eventFilter(QObject *watched, QEvent *event)
     for (EntryTextField *field : {CompositionMemo, DefinitionMemo, ReferencesMemo}) {
         if (watched != field->viewport())
             continue;
-        auto *mouse = static_cast<QMouseEvent *>(event);
         if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            && mouse->button() == Qt::LeftButton) {
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             field->setFocus();
             const DoublePressDetector::Press press = fDoublePress.Pressed(field);
             // The field places its caret and selection first.
