@@ -385,6 +385,25 @@ TEST_F(FrameDocuments, TextWindowUndoesTypingAndFindsAndReplaces)
     EXPECT_NE(boxes.seen.back().text.find("Search string 'delta' not found."), std::string::npos);
 }
 
+// A picture or other binary file opened as a document is refused, named, and left as it is.
+TEST_F(FrameDocuments, ABinaryFileIsNotOpenedAsText)
+{
+    std::string picture = "BM";
+    picture += std::string(54, '\0') + std::string(4096, '\x7F');
+    const std::string path = write("Shop.BMP", QByteArray::fromStdString(picture));
+    BoxRecorder boxes;
+    frame->OpenOld(path, false);
+    EXPECT_TRUE(editWindows().empty());
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("NOT A TEXT FILE"), std::string::npos);
+    EXPECT_NE(boxes.seen[0].text.find(path), std::string::npos);
+    EXPECT_EQ(qvtest::readFileBytes(QString::fromStdString(path)), picture);
+
+    // Text, even with bytes above 127, still opens.
+    frame->OpenOld(write("notes.TXT", "caf\xE9 au lait\r\n"), false);
+    EXPECT_EQ(editWindows().size(), 1u);
+}
+
 TEST_F(FrameDocuments, TitlesShowTheFullFileNameWhenTheOptionSaysSo)
 {
     const std::string path = write("words.TXT", "a");

@@ -160,9 +160,32 @@ bool TCodeDoc::ReplaceSame()
     return true;
 }
 
+namespace {
+
+// Text files hold no NUL bytes in either encoding a text window reads; pictures, archives and
+// programs do within their first few kilobytes.
+bool holdsBinaryData(const std::string &bytes)
+{
+    constexpr std::size_t kLookedAt = 8192;
+    return bytes.find('\0') < kLookedAt;
+}
+
+} // namespace
+
 void TCodeDoc::DoRead()
 {
     const std::string bytes = fFile ? fFile->readByteString(fFile->bytesLeft()) : std::string();
+    // Laid out as text, a large picture stalls the window for a long time, and a save would
+    // change its bytes: such a file is refused, and left as it is.
+    if (holdsBinaryData(bytes)) {
+        CustomMessage =
+            "NOT A TEXT FILE" + MessageSeparator
+            + "The file holds binary data (a picture, an archive or a program), not text, and is not opened "
+              "as a text document.\r\r"
+            + fFilename;
+        LastError = kCustomMessage;
+        return;
+    }
     if (fMemo) {
         fIgnorTabChanges = true;
         fEncoding = DetectTextFileEncoding(bytes);
