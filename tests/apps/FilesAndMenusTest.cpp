@@ -3,6 +3,7 @@
 // and the class model window's title and tools.
 
 #include "AppTestSupport.h"
+#include "apps/FirstStartQuestions.h"
 #include "apps/TemporaryProgramHome.h"
 
 #include "app/core/AppGlobals.h"
@@ -59,15 +60,7 @@ public:
         ResetFramework();
         AppOptions.reset();
         ResetDocumentSlots();
-        BoxRecorder setUpBoxes;
-        // The first start asks how to show web pages, and a new class model for its notation:
-        // questions of no concern here.
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        closer.start(5);
+        FirstStartQuestionsTurnedDown firstStart;
         WireProgramServices();
         frame = std::make_unique<TFrameForm>();
         frame->Timer1()->stop();

@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "apps/HookSlotWalk.h"
+#include "apps/FirstStartQuestions.h"
 #include "apps/TemporaryProgramHome.h"
 
 #include "app/core/AppGlobals.h"
@@ -270,14 +271,7 @@ public:
         apptest::ResetFramework();
         AppOptions.reset();
         ResetDocumentSlots();
-        apptest::BoxRecorder setUpBoxes;
-        // The first start asks how to show web pages: a question of no concern here.
-        QTimer firstStartCloser;
-        QObject::connect(&firstStartCloser, &QTimer::timeout, [] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        firstStartCloser.start(5);
+        FirstStartQuestionsTurnedDown firstStart;
         WireProgramServices();
         frame = std::make_unique<TFrameForm>();
         frame->Timer1()->stop();

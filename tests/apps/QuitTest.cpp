@@ -3,6 +3,7 @@
 // saved stays open and marked as changed; the program ends only when nothing is left to lose.
 
 #include "AppTestSupport.h"
+#include "apps/FirstStartQuestions.h"
 #include "apps/TemporaryProgramHome.h"
 
 #include "app/core/AppGlobals.h"
@@ -42,14 +43,7 @@ public:
         ResetFramework();
         AppOptions.reset();
         ResetDocumentSlots();
-        BoxRecorder setUpBoxes;
-        // The first start asks how to show web pages: a question of no concern here.
-        QTimer firstStartCloser;
-        QObject::connect(&firstStartCloser, &QTimer::timeout, [] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        firstStartCloser.start(5);
+        FirstStartQuestionsTurnedDown firstStart;
         WireProgramServices();
         frame = std::make_unique<TFrameForm>();
         frame->Timer1()->stop();
@@ -69,7 +63,7 @@ public:
         a->BumpChangeCount();
         untitled->BumpChangeCount();
         QFile::remove(work("A.CLS"));
-        for (const BoxRequest &box : setUpBoxes.seen)
+        for (const BoxRequest &box : firstStart.seen())
             ADD_FAILURE() << "unexpected box while setting up: " << box.text;
     }
 
