@@ -7,11 +7,13 @@
 #include "app/core/WindowHistory.h"
 #include "app/services/AppHooks.h"
 #include "classmodel/ClassModelParts.h"
+#include "codegen/CodeGenParts.h"
 #include "diagram/dialogs/TDiagramParameters.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/links/DictionaryLinkParts.h"
 #include "dicttools/DictToolsParts.h"
 #include "dicttools/window/DictWindowHistory.h"
+#include "entrydialogs/EntryDialogsParts.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 
@@ -44,6 +46,8 @@ void WireProgramServices()
     RegisterDictionaryLinkParts();
     RegisterClassModelParts();
     RegisterDictToolsParts();
+    RegisterEntryDialogsParts();
+    RegisterCodeGenParts();
     registerWindowHistoryTargets();
 }
 

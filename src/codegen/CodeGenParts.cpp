@@ -1,0 +1,6 @@
+#include "codegen/CodeGenParts.h"
+
+void RegisterCodeGenParts()
+{
+    // Each generator family adds its registration here as it arrives.
+}

@@ -1,0 +1,8 @@
+#include "entrydialogs/EntryDialogsParts.h"
+
+#include "entrydialogs/DetailDialogRegistry.h"
+
+void RegisterEntryDialogsParts()
+{
+    RegisterDetailDialogDispatch();
+}

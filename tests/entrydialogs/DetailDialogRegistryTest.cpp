@@ -1,0 +1,108 @@
+// The detail dialog dispatcher: the dictionary's Details and a diagram shape's Details both reach
+// the dialog registered for the entry's kind, and a kind with no dialog yet says so.
+
+#include "AppTestSupport.h"
+
+#include "app/documents/DocumentSlots.h"
+#include "diagram/services/DiagramLinkServices.h"
+#include "dictionary/DictionaryParts.h"
+#include "dictionary/current/EntryKinds.h"
+#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/model/TDictDoc.h"
+#include "entrydialogs/DetailDialogRegistry.h"
+#include "entrydialogs/EntryDialogsParts.h"
+#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/services/RuntimeDictionaryServices.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace detail_dialog_registry_test {
+
+class DetailDialogRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetDocumentSlots();
+        RegisterDictionaryParts();
+        RegisterEntryDialogsParts();
+    }
+    void TearDown() override
+    {
+        for (DetailDialog d : {DetailDialog::EditClass, DetailDialog::Trigger, DetailDialog::CPlusAttribute})
+            UnregisterDetailDialog(d);
+        ResetDocumentSlots();
+        ResetAllHooks();
+        ResetDictionaryCommandHooks();
+        DiagramLinkHooks() = DiagramLinkServices{};
+        RuntimeDictionaryServices::Register({});
+    }
+
+    TDDEntry *entry(const std::string &name, const char *kind)
+    {
+        TDDEntry *e = doc.AddEntry(name);
+        if (kind)
+            e->Type = static_cast<std::int32_t>(EntryKindBit(kind));
+        return e;
+    }
+
+    TDataDoc doc;
+    std::vector<DetailDialogRequest> shown;
+    DetailDialogFunction recorder = [this](TDataDoc &, const DetailDialogRequest &r) {
+        shown.push_back(r);
+        return DetailDialogResult{true, r.EntryName};
+    };
+};
+
+TEST_F(DetailDialogRegistryTest, EachKindReachesItsOwnDialogAndTheOthersSayNotAvailable)
+{
+    ScriptedMessageBoxes boxes;
+    RegisterDetailDialog(DetailDialog::EditClass, recorder);
+    TDDEntry *order = entry("Order", "CLASS");
+    EXPECT_TRUE(ShowEntryDetails(doc, order->ID));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Dialog, DetailDialog::EditClass);
+    EXPECT_EQ(shown[0].EntryID, order->ID);
+    EXPECT_EQ(boxes.count(), 0u);
+
+    // A flow's dialog is not registered: the user is told which dialog is missing, nothing runs.
+    TDDEntry *paid = entry("Paid", "FLOW");
+    ShowEntryDetails(doc, paid->ID);
+    EXPECT_EQ(shown.size(), 1u);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_NE(boxes.requests()[0].text.find("Flow Details"), std::string::npos) << boxes.requests()[0].text;
+    EXPECT_NE(boxes.requests()[0].text.find("not available"), std::string::npos);
+
+    // A value outside the known kinds is never called through, and None cannot be registered.
+    RegisterDetailDialog(DetailDialog::None, recorder);
+    EXPECT_FALSE(DetailDialogRegistered(DetailDialog::None));
+    DetailDialogRequest odd;
+    odd.Dialog = static_cast<DetailDialog>(200);
+    boxes.clear();
+    EXPECT_FALSE(ShowRegisteredDetailDialog(doc, odd).Accepted);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(boxes.count(), 1u);
+}
+
+TEST_F(DetailDialogRegistryTest, AShapesDetailsOpenTheCurrentDictionarysDialog)
+{
+    ASSERT_TRUE(doc.InitDocRef()); // the current dictionary
+    ASSERT_TRUE(DiagramLinkHooks().OpenEntryDetails.Available());
+    RegisterDetailDialog(DetailDialog::EditClass, recorder);
+    RegisterDetailDialog(DetailDialog::CPlusAttribute, recorder);
+    TDDEntry *order = entry("Order", "CLASS");
+    entry("Order'total", nullptr);
+    order->Composition = "Order'total";
+
+    DiagramLinkHooks().OpenEntryDetails(EntryDetailDialog::Class, "Order");
+    DiagramLinkHooks().OpenEntryDetails(EntryDetailDialog::Attribute, "Order'total");
+    // A name the dictionary does not hold opens nothing.
+    DiagramLinkHooks().OpenEntryDetails(EntryDetailDialog::Class, "Nobody");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].Dialog, DetailDialog::EditClass);
+    EXPECT_EQ(shown[0].EntryID, order->ID);
+    EXPECT_EQ(shown[1].EntryName, "Order'total");
+}
+
+} // namespace detail_dialog_registry_test
