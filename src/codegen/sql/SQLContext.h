@@ -2,6 +2,7 @@
 
 #include "codegen/sql/SQLGenerator.h"
 #include "codegen/sql/SQLNaming.h"
+#include "dictionary/model/KeyGroupTable.h"
 
 #include <cstdint>
 #include <set>
@@ -20,7 +21,10 @@ constexpr int kQualifyField = 44;
 constexpr int kDefaultField = 48;
 constexpr int kConstraintField = 49;
 constexpr int kPhysicalField = 51;
+constexpr int kAltKeyDetail = 52;
+constexpr int kIndexKeyDetail = 53;
 constexpr int kActionField = 54;
+constexpr int kTrigNameDetail = 55;
 constexpr int kAliasField = 56;
 constexpr int kParentField = 57;
 constexpr int kChildField = 58;
@@ -43,6 +47,7 @@ struct ColumnInfo {
     std::int32_t ID = 0;
     std::string Name;
     std::string DataType, Computed, Default, Constraint, Physical, Describe;
+    std::string AltKey, IndexKey, TrigName; // the key groups it belongs to, each followed by ","
     bool NotNull = false;
     bool Descending = false;
 };
@@ -77,6 +82,11 @@ struct Context {
     // The column entry of a whole name, parsed once; null when there is none.
     const ColumnInfo *column(const std::string &name);
     bool reportMissing(const std::string &name);
+    // The Physical detail of any entry, parsed once.
+    std::string physicalOf(std::int32_t id);
+    // The table's key groups of a field (AltKey, IndexKey or TrigName), as the dictionary's
+    // key-group table holds them, from the column details parsed for this call.
+    KeyGroupTable keyGroups(int field);
 };
 
 std::string TerminatorText(const TDataDoc &dictionary);

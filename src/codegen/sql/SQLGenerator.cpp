@@ -3,6 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/composition/CompositionParser.h"
+#include "dictionary/composition/MemberLists.h"
 #include "dictionary/composition/PhysicalNames.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/EntrySections.h"
@@ -173,10 +174,57 @@ const ColumnInfo *Context::column(const std::string &name)
     info.Constraint = doc.GetDetailValue(kConstraintField);
     info.Physical = doc.GetDetailValue(kPhysicalField);
     info.Describe = doc.GetDetailValue(kDescribeField);
+    info.AltKey = doc.GetDetailValue(kAltKeyDetail);
+    info.IndexKey = doc.GetDetailValue(kIndexKeyDetail);
+    info.TrigName = doc.GetDetailValue(kTrigNameDetail);
     info.NotNull = HasQualifier(doc, kNotNullTerm);
     info.Descending = HasQualifier(doc, kDescendingTerm);
     physical[id] = info.Physical;
     return &columnCache.emplace(id, std::move(info)).first->second;
+}
+
+std::string Context::physicalOf(std::int32_t id)
+{
+    const auto known = physical.find(id);
+    if (known != physical.end())
+        return known->second;
+    return physical[id] = GetEntryDetailValue(doc, id, kPhysicalField);
+}
+
+KeyGroupTable Context::keyGroups(int field)
+{
+    // The same table CollectEntityKeyGroups fills, without parsing every column once more per field.
+    KeyGroupTable table;
+    const TDDEntry *entity = doc.EntryAt(entryID);
+    if (!entity)
+        return table;
+    const std::string composition = entity->Composition;
+    const std::string definition = entity->Definition;
+    for (const std::string &attribute : ParseAttributeNames(composition, false, true)) {
+        const ColumnInfo *info = column(attribute);
+        if (!info)
+            continue;
+        const std::string &groups = field == kAltKeyDetail     ? info->AltKey
+                                    : field == kIndexKeyDetail ? info->IndexKey
+                                                               : info->TrigName;
+        const std::size_t q = FirstQualifier(info->Name);
+        const std::string member = q == std::string::npos ? info->Name : info->Name.substr(q + 1);
+        std::size_t start = 0;
+        while (start < groups.size()) {
+            std::size_t comma = groups.find(',', start);
+            if (comma == std::string::npos)
+                comma = groups.size();
+            if (comma > start)
+                table.AddMember(table.FindOrAddGroup(groups.substr(start, comma - start)), member, info->ID);
+            start = comma + 1;
+        }
+    }
+    if (field != kTrigNameDetail)
+        return table;
+    for (const std::string &event : ParseEventNames(definition, true))
+        if (doc.FindEntryID(event) != 0)
+            table.FindOrAddGroup(sqlName(event, false, false));
+    return table;
 }
 
 bool Context::reportMissing(const std::string &name)

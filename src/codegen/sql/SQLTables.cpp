@@ -183,8 +183,7 @@ std::string memberSQLName(Context &c, const std::string &member)
 void writeUniqueClauses(Context &c)
 {
     const DDDefaultsRec &d = c.doc.fDefaults;
-    CollectEntityKeyGroups(c.doc, c.entryID, kAltKeyField);
-    const KeyGroupTable groups = c.doc.fKeyGroups;
+    const KeyGroupTable groups = c.keyGroups(kAltKeyField);
     const std::string prefix = (d.SQLAlterAK ? "ALTER TABLE " + c.T() + " ADD" : std::string(",")) + CR + TAB;
     for (int g = 0; g < std::min<int>(groups.Count, KeyGroupTable::kGroups); ++g) {
         const KeyGroupTable::Group &group = groups.Groups[static_cast<std::size_t>(g)];
@@ -306,8 +305,7 @@ void writePrimaryKeyIndex(Context &c)
 
 void writeIndexes(Context &c, int field)
 {
-    CollectEntityKeyGroups(c.doc, c.entryID, field);
-    const KeyGroupTable groups = c.doc.fKeyGroups;
+    const KeyGroupTable groups = c.keyGroups(field);
     for (int g = 0; g < std::min<int>(groups.Count, KeyGroupTable::kGroups); ++g) {
         const KeyGroupTable::Group &group = groups.Groups[static_cast<std::size_t>(g)];
         bool found = false;
@@ -414,8 +412,7 @@ void WriteDropIndexes(Context &c)
     for (const auto &[enabled, field] : {std::pair{d.SQLIndexForAK, kAltKeyField}, {d.SQLIndexForPI, kIndexKeyField}}) {
         if (!enabled)
             continue;
-        CollectEntityKeyGroups(c.doc, c.entryID, field);
-        const KeyGroupTable &groups = c.doc.fKeyGroups;
+        const KeyGroupTable groups = c.keyGroups(field);
         for (int g = 0; g < std::min<int>(groups.Count, KeyGroupTable::kGroups); ++g)
             c.out += "DROP INDEX " + c.Q(groups.Groups[static_cast<std::size_t>(g)].Name) + option + c.term;
     }

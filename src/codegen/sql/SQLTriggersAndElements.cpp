@@ -23,7 +23,7 @@ std::int32_t findTriggerEntry(Context &c, const std::vector<std::int32_t> &event
 {
     std::int32_t found = 0;
     for (const std::int32_t id : events)
-        if (GetEntryDetailValue(c.doc, id, kPhysicalField) == group)
+        if (c.physicalOf(id) == group)
             found = id;
     return found;
 }
@@ -238,8 +238,7 @@ void WriteTriggers(Context &c)
 {
     if (!c.doc.fDefaults.SQLIncludeTriggersStyle || c.doc.fDefaults.SQLDialect < 0 || c.doc.fDefaults.SQLDialect > 6)
         return;
-    CollectEntityKeyGroups(c.doc, c.entryID, kTriggerNameField);
-    const KeyGroupTable groups = c.doc.fKeyGroups;
+    const KeyGroupTable groups = c.keyGroups(kTriggerNameField);
     const std::vector<std::int32_t> events = tableEvents(c);
     const bool interBase = c.doc.fDefaults.SQLDialect == 2;
     const int count = std::min<int>(groups.Count, KeyGroupTable::kGroups);
@@ -257,8 +256,7 @@ void WriteTriggers(Context &c)
 
 void DropTriggers(Context &c)
 {
-    CollectEntityKeyGroups(c.doc, c.entryID, kTriggerNameField);
-    const KeyGroupTable groups = c.doc.fKeyGroups;
+    const KeyGroupTable groups = c.keyGroups(kTriggerNameField);
     const std::vector<std::int32_t> events = tableEvents(c);
     for (int g = 0; g < std::min<int>(groups.Count, KeyGroupTable::kGroups); ++g) {
         const std::string &name = groups.Groups[static_cast<std::size_t>(g)].Name;
