@@ -248,3 +248,33 @@ TEST_F(SQLObjects, ReferencingObjectsAreDroppedFirstAndCreatedLast)
 }
 
 } // namespace sqlobjectstest
+
+namespace sqlobjectstest {
+
+TEST(SQLTeamDictionary, RebuiltPhysicalNamesAreRecordedAsChanges)
+{
+    CurrentLanguage = 8;
+    TDataDoc team("TDIC");
+    team.SetNewDocumentDefaults();
+    team.fDefaults.Language = 8;
+    team.fDefaults.SQLRegeneratePhysicalNames = true;
+    team.fDefaults.SQLNamesUnderscoreBetweenWords = true;
+    team.fDefaults.SQLNamesTruncate = 30;
+    RecordingTeam recorder;
+    team.SetTeamApi(&recorder);
+    TDDEntry *changed = team.AddEntry("OrderLines");
+    changed->Type = kEntity;
+    const std::int32_t changedID = changed->ID;
+    SetEntryDetailValue(team, changedID, kPhysical, "OLD_NAME");
+    TDDEntry *kept = team.AddEntry("Other");
+    kept->Type = kEntity;
+    SetEntryDetailValue(team, kept->ID, kPhysical, "OTHER");
+    recorder.changes.clear();
+    SQLScriptRun run;
+    GenerateSQLScript(team, run, {{changedID, {}, {}}}, "X.SQL");
+    const std::vector<std::pair<std::int16_t, std::int32_t>> expected{{DictionaryTeamApi::kChanged, changedID}};
+    EXPECT_EQ(recorder.changes, expected);
+    team.SetTeamApi(nullptr);
+}
+
+} // namespace sqlobjectstest

@@ -1,5 +1,7 @@
 #include "SQLTestSupport.h"
 
+#include <cctype>
+
 using namespace sqltest;
 
 // Scripts run by the database tools Debian packages: what is meant to run must run, and what a
@@ -162,6 +164,112 @@ TEST_F(SQLTools, CommentTextsDoubleTheirQuotes)
     detail(column("T", "A", "INT"), kDescribe, "it's");
     EXPECT_EQ(pass(t, kSQLCompletionPass), "COMMENT ON TABLE T IS 'Bob''s table''); DROP TABLE X; --';\r\r"
                                            "COMMENT ON COLUMN T.A IS 'it''s';\r\r");
+}
+
+} // namespace sqltoolstest
+
+namespace sqltoolstest {
+
+// A small SQL tokenizer: words, quoted strings and identifiers of the four quote forms (the closing
+// character doubled inside), comments and single characters. False when a quote or comment is
+// left open.
+struct SQLToken {
+    char kind; // 'w' word, 'q' quoted, 'p' punctuation
+    std::string text;
+};
+
+bool tokenizeSQL(const std::string &text, std::vector<SQLToken> &tokens)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++i;
+        } else if (text.compare(i, 2, "--") == 0) {
+            i = text.find_first_of("\r\n", i);
+            if (i == std::string::npos)
+                i = text.size();
+        } else if (text.compare(i, 2, "/*") == 0) {
+            const std::size_t end = text.find("*/", i + 2);
+            if (end == std::string::npos)
+                return false;
+            i = end + 2;
+        } else if (c == '\'' || c == '"' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            std::size_t j = i + 1;
+            while (true) {
+                if (j >= text.size())
+                    return false;
+                if (text[j] == close) {
+                    if (j + 1 < text.size() && text[j + 1] == close) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            tokens.push_back({'q', text.substr(i, j + 1 - i)});
+            i = j + 1;
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+            std::size_t j = i;
+            while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_'))
+                ++j;
+            tokens.push_back({'w', text.substr(i, j - i)});
+            i = j;
+        } else {
+            tokens.push_back({'p', std::string(1, c)});
+            ++i;
+        }
+    }
+    return true;
+}
+
+class SQLTokens : public SQLFixture {};
+
+TEST_F(SQLTokens, HostileNamesStayInsideTheirQuotesUnderEveryDelimiter)
+{
+    doc.fDefaults.SchemaPrefixOption = 1;
+    DDDefaultsRec &d = doc.fDefaults;
+    for (bool *flag :
+         {&d.SQLIncludeDescriptions, &d.SQLIndexForPK, &d.SQLIndexForAK, &d.SQLIncludeTriggersStyle, &d.SQLDropTables,
+          &d.SQLDropIndexes, &d.SQLDropTriggers, &d.SQLCommentOnTable, &d.SQLCommentOnColumn})
+        *flag = true;
+    const std::string hostile[] = {"A'); DROP TABLE VICTIM; --", "B]; DROP TABLE VICTIM; --",
+                                   "C\"; DROP TABLE VICTIM; --", "D */ DROP TABLE VICTIM /*"};
+    std::vector<SQLScriptObject> objects;
+    for (std::size_t i = 0; i < std::size(hostile); ++i) {
+        const std::string table = "S" + std::to_string(i) + ":T" + std::to_string(i);
+        const std::int32_t id = entry(table, kEntity, "*" + table + "'K", table + "-TRG\r");
+        detail(id, kPhysical, hostile[i]);
+        detail(id, kDescribe, hostile[i]);
+        const std::int32_t k = column(table, "K", "INTEGER");
+        detail(k, kPhysical, hostile[i]);
+        detail(k, kDescribe, hostile[i]);
+        detail(k, kAltKey, hostile[i] + ",");
+        const std::int32_t trigger = entry(table + "-TRG", kEvent);
+        detail(trigger, kPhysical, hostile[i]);
+        detail(trigger, kAction, "FIRING AFTER;ON UPDATE;SCOPE ROW");
+        section(trigger, "TriggerCode", "BEGIN END");
+        detail(k, kTrigName, hostile[i] + ",");
+        objects.push_back({id, {}, {}});
+    }
+    doc.fLanguages[7].KeyPrefix = "/* ";
+    doc.fLanguages[7].KeySuffix = " */";
+    for (const std::int16_t delimiters : {0, 1, 2, 3}) {
+        doc.fDefaults.SQLDelimitIdentifiers = delimiters;
+        const std::string text = script(objects);
+        std::vector<SQLToken> tokens;
+        ASSERT_TRUE(tokenizeSQL(text, tokens)) << delimiters << "\n" << unixLines(text);
+        int statements = 0;
+        for (const SQLToken &token : tokens) {
+            EXPECT_NE(token.text, "VICTIM") << delimiters << "\n" << unixLines(text);
+            statements += token.text == ";" ? 1 : 0;
+        }
+        // Per table: DROP TRIGGER, DROP INDEX twice, DROP TABLE, CREATE TABLE, two COMMENT ON,
+        // two CREATE INDEX and the trigger.
+        EXPECT_EQ(statements, 10 * static_cast<int>(std::size(hostile))) << delimiters << "\n" << unixLines(text);
+    }
 }
 
 } // namespace sqltoolstest
