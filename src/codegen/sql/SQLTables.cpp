@@ -379,8 +379,10 @@ void WriteTableCompletion(Context &c)
             const ColumnInfo *column = c.column(name);
             if (!column)
                 continue;
-            c.out += "COMMENT ON COLUMN " + c.T() + "." + SafeSQLIdentifier(columnPlainName(c.doc, *column)) + " IS "
-                     + SQLStringLiteral(column->Describe) + c.term;
+            // Delimited as in CREATE TABLE: a database that keeps the case of delimited names
+            // finds the column only under the same form.
+            c.out += "COMMENT ON COLUMN " + c.T() + "." + DelimitSQLIdentifier(c.doc, columnPlainName(c.doc, *column))
+                     + " IS " + SQLStringLiteral(column->Describe) + c.term;
         }
     }
     if (d.SQLIncludePK && d.SQLAlterPK)

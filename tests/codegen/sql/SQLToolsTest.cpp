@@ -156,7 +156,9 @@ TEST_F(SQLTools, LongLinesStayWhole)
     EXPECT_EQ(result.output, "200\n");
 }
 
-TEST_F(SQLTools, CommentTextsDoubleTheirQuotes)
+class SQLComments : public SQLFixture {};
+
+TEST_F(SQLComments, TextsDoubleTheirQuotesAndColumnsAreNamedAsCreated)
 {
     doc.fDefaults.SQLCommentOnTable = doc.fDefaults.SQLCommentOnColumn = true;
     const std::int32_t t = entry("T", kEntity, "T'A");
@@ -164,6 +166,8 @@ TEST_F(SQLTools, CommentTextsDoubleTheirQuotes)
     detail(column("T", "A", "INT"), kDescribe, "it's");
     EXPECT_EQ(pass(t, kSQLCompletionPass), "COMMENT ON TABLE T IS 'Bob''s table''); DROP TABLE X; --';\r\r"
                                            "COMMENT ON COLUMN T.A IS 'it''s';\r\r");
+    doc.fDefaults.SQLDelimitIdentifiers = 2;
+    EXPECT_NE(pass(t, kSQLCompletionPass).find("COMMENT ON COLUMN \"T\".\"A\" IS"), std::string::npos);
 }
 
 } // namespace sqltoolstest
