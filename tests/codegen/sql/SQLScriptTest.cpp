@@ -373,3 +373,29 @@ TEST_F(SQLScript, KeyGroupMembersWithoutEntriesAndPrimaryKeysOfConstraints)
 }
 
 } // namespace sqlscripttest
+
+namespace sqlscripttest {
+
+TEST_F(SQLScript, DescriptionsAreCutIntoCommentLinesAtABlankFromPositionSeventy)
+{
+    allOff();
+    doc.fDefaults.SQLIncludeDescriptions = true;
+    const std::int32_t t = entry("T", kEntity);
+    const std::string sixtyNine(69, 'a');
+    const struct {
+        std::string text, comment;
+    } cases[] = {
+        {std::string(79, 'x'), "-- " + std::string(79, 'x') + "\r"},
+        {std::string(80, 'x'), "-- " + std::string(80, 'x') + "\r"},
+        {sixtyNine + " word  " + std::string(20, 'b'), "-- " + sixtyNine + "\r-- word  " + std::string(20, 'b') + "\r"},
+        {sixtyNine + "ab   " + std::string(20, 'b'), "-- " + sixtyNine + "ab\r-- " + std::string(20, 'b') + "\r"},
+        {sixtyNine + "b" + std::string(12, ' '), "-- " + sixtyNine + "b\r"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        detail(t, kDescribe, c.text);
+        EXPECT_EQ(pass(t, kSQLCreatePass), c.comment + "CREATE TABLE T\r(\r\r);\r\r") << c.text;
+    }
+}
+
+} // namespace sqlscripttest
