@@ -169,7 +169,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DictionaryCommandHooks.SelectDataType", "402"},
         {"DictionaryCommandHooks.CustomDetailsTemplates", "402"},
         {"DictionaryCommandHooks.CustomizeCodeGeneration", "403"},
-        {"DictionaryCodeHooks.MakeSQLName", "406"},
         {"DictionaryCommandHooks.ShowNotesDialog", "410"},
         {"DictionaryCommandHooks.CreateEntryFile", "410"},
         {"DictionaryCommandHooks.SelectHTMLFile", "410"},

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "codegen/sql/SQLGenerator.h"
+#include "codegen/sql/SQLNaming.h"
+#include "dictionary/model/KeyGroupTable.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class TDataDoc;
+
+namespace sqlgen {
+
+// Detail fields the generator reads.
+constexpr int kDescribeField = 1;
+constexpr int kDataTypeField = 41;
+constexpr int kQualifyField = 44;
+constexpr int kDefaultField = 48;
+constexpr int kConstraintField = 49;
+constexpr int kPhysicalField = 51;
+constexpr int kAltKeyDetail = 52;
+constexpr int kIndexKeyDetail = 53;
+constexpr int kActionField = 54;
+constexpr int kTrigNameDetail = 55;
+constexpr int kAliasField = 56;
+constexpr int kParentField = 57;
+constexpr int kChildField = 58;
+constexpr int kComputedField = 59;
+constexpr int kReferenceField = 60;
+constexpr int kWhenField = 61;
+
+// Entry kind bits.
+constexpr std::uint32_t kModuleKind = 0x1;
+constexpr std::uint32_t kEventKind = 0x10;
+constexpr std::uint32_t kEntityKind = 0x1000;
+constexpr std::uint32_t kTypeKind = 0x400000;
+constexpr std::uint32_t kViewKind = 0x20000000;
+
+constexpr char CR = '\r';
+constexpr char TAB = '\t';
+
+// The details of a column entry, parsed once per call.
+struct ColumnInfo {
+    std::int32_t ID = 0;
+    std::string Name;
+    std::string DataType, Computed, Default, Constraint, Physical, Describe;
+    std::string AltKey, IndexKey, TrigName; // the key groups it belongs to, each followed by ","
+    bool NotNull = false;
+    bool Descending = false;
+};
+
+// The state of one call of GenerateSQLEntry, shared by its statement writers.
+struct Context {
+    Context(TDataDoc &d, SQLScriptRun &r, std::string &o) : doc(d), run(r), out(o) {}
+    TDataDoc &doc;
+    SQLScriptRun &run;
+    std::string &out;
+    std::int32_t entryID = 0;
+    int fragment = 0;
+    std::string fileName;
+    std::string term;
+    std::string tableName; // the entry's name
+    std::string tableSQLName;
+    std::string tableNamespace;
+    std::string describe, qualify, tableCode, constraintText;
+    std::vector<std::string> composition;
+    std::vector<std::string> columns;
+    bool firstColumn = true;
+    std::vector<std::int32_t> referenced, relations;
+    std::set<std::string> reported;
+    SQLPhysicalCache physical;
+    std::unordered_map<std::int32_t, ColumnInfo> columnCache;
+
+    // T: the table's name behind its schema.
+    std::string T() const;
+    // Q(x): a name behind the table's schema.
+    std::string Q(const std::string &name) const;
+    std::string sqlName(const std::string &name, bool withSchema, bool delimit);
+    // The column entry of a whole name, parsed once; null when there is none.
+    const ColumnInfo *column(const std::string &name);
+    bool reportMissing(const std::string &name);
+    // The Physical detail of any entry, parsed once.
+    std::string physicalOf(std::int32_t id);
+    // The table's key groups of a field (AltKey, IndexKey or TrigName), as the dictionary's
+    // key-group table holds them, from the column details parsed for this call.
+    KeyGroupTable keyGroups(int field);
+};
+
+std::string TerminatorText(const TDataDoc &dictionary);
+bool PassesNamespaceFilter(const TDataDoc &dictionary, std::int32_t entryID);
+std::string Upper(std::string text);
+void ReplaceAll(std::string &text, const std::string &what, const std::string &with);
+void WriteSQLDescription(TDataDoc &dictionary, std::int32_t entryID, std::string &out);
+void WriteDescriptionText(const TDataDoc &dictionary, const std::string &text, std::string &out);
+// The code of a constraint entry (empty when it has none) and whether it exists.
+bool ConstraintCodeOf(TDataDoc &dictionary, const std::string &name, std::string &code);
+// The names of a constraint list up to the first that has no entry (empty for a literal text).
+std::vector<std::string> ConstraintNames(TDataDoc &dictionary, const std::string &text);
+
+// Tables (create and completion passes).
+void WriteCreateTable(Context &c);
+void WriteTableCompletion(Context &c);
+void WriteDropIndexes(Context &c);
+
+// Triggers.
+void WriteTriggers(Context &c);
+void DropTriggers(Context &c);
+void WriteSetTerm(const TDataDoc &dictionary, std::string &out);
+void WriteResetTerm(const TDataDoc &dictionary, std::string &out);
+
+// Views and SQL elements.
+void WriteView(Context &c);
+void WriteCreateHead(Context &c);
+void WriteGlobalDrops(Context &c);
+void WriteViewDrop(Context &c);
+
+} // namespace sqlgen

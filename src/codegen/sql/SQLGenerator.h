@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TDataDoc;
+
+// The SQL DDL generator: a script of drop, create and completion statements for the tables and
+// views of a data model and the SQL elements of the dictionary, in the dialect of SQLDialect.
+// Output lines end with one CR and are indented by tabs.
+
+// Fragment types of the three passes of a script run.
+constexpr int kSQLCreatePass = 8;
+constexpr int kSQLCompletionPass = 9;
+constexpr int kSQLDropPass = 10;
+
+// What one script run shares between its calls.
+struct SQLScriptRun {
+    // Marks the next call as the first of its pass (set before the drop pass and again before the
+    // create pass): the first drop call writes the banner and the global drops, the first later
+    // call the create-pass head.
+    bool ScriptStart = false;
+    // Set when the user declines to go on after a missing entry; the caller then discards the
+    // script, and the writers do nothing more.
+    bool Stopped = false;
+    // Asked once per missing name and call; false stops the run. Unset: the run goes on.
+    std::function<bool(const std::string &name)> ReportMissingEntry;
+};
+
+// Appends the statements of one table or view for one pass. referenced and relations are
+// parallel: per relationship in which this table depends, the referenced table's entry and the
+// relationship's entry (0 when it has none).
+void GenerateSQLEntry(TDataDoc &dictionary, SQLScriptRun &run, std::int32_t entryID, int fragmentType,
+                      std::vector<std::int32_t> referenced, std::vector<std::int32_t> relations,
+                      const std::string &fileName, std::string &output);
+// Appends the statements that close a script: assertions, privileges and misc end statements.
+void AppendSQLScriptTail(TDataDoc &dictionary, std::string &output);
+
+// Builds a view's default code from its columns and stores it as its "ViewCode"; returns it.
+std::string MakeDefaultViewCode(TDataDoc &dictionary, std::int32_t viewID);
+
+// One table or view of a diagram with its relationships (as GenerateSQLEntry takes them).
+struct SQLScriptObject {
+    std::int32_t EntryID = 0;
+    std::vector<std::int32_t> Referenced;
+    std::vector<std::int32_t> Relations;
+};
+
+// Plays a whole run over the objects: drop pass with referencing objects first, create and
+// completion passes with referenced ones first, then the tail; tabs become two blanks after each
+// object's call when ReplaceTabsWithSpaces is on. Empty when the run was stopped.
+std::string GenerateSQLScript(TDataDoc &dictionary, SQLScriptRun &run, const std::vector<SQLScriptObject> &objects,
+                              const std::string &fileName);
+
+// The objects in reference order: an object that references another comes before it. Reordering
+// stops once more than 100 object visits were made.
+std::vector<SQLScriptObject> OrderSQLObjects(std::vector<SQLScriptObject> objects);
