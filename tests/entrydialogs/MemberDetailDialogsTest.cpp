@@ -439,6 +439,33 @@ TEST_F(MemberDialogs, PascalMessageAndJavaThrowsAreTheLastItems)
     EXPECT_EQ(again.ArrayDimSpinEdit->value(), 1);
 }
 
+TEST_F(MemberDialogs, JavaListsKeepTheirLastItemsWhateverIsTyped)
+{
+    account();
+    CurrentLanguage = 3;
+    TJavaAttrIntf attribute;
+    attribute.Init(*doc, id("Account'id"));
+    for (QCheckBox *box : attribute.findChildren<QCheckBox *>())
+        box->setChecked(true);
+    attribute.InitialEdit->setText(QString(300, 'x'));
+    attribute.ArrayDimSpinEdit->setValue(9);
+    attribute.OKBtnClick();
+    const std::string list = detail("Account'id", df::Qualify);
+    EXPECT_EQ(list.substr(list.size() - 11), ",arraydim:9");
+    EXPECT_LE(list.size(), 250u);
+
+    TJavaOperIntfDlog operation;
+    operation.Init(*doc, "Account.open", false, false, id("Account.open"));
+    for (QCheckBox *box : operation.findChildren<QCheckBox *>())
+        box->setChecked(true);
+    operation.ThrowsEdit->setText(QString(300, 'E'));
+    operation.ArrayDimSpinEdit->setValue(9);
+    operation.OKBtnClick();
+    const std::string throws = detail("Account.open", df::Qualify);
+    EXPECT_EQ(throws.substr(throws.size() - 11), ",arraydim:9");
+    EXPECT_EQ(throws.rfind("abstract,static,final,native,synchronized,throws:EEE", 0), 0u);
+}
+
 TEST_F(MemberDialogs, ArrayDimensionsThatAreNoNumberCountAsNone)
 {
     struct Case {

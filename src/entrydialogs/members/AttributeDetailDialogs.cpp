@@ -21,6 +21,7 @@ constexpr std::int16_t kVisualBasic = 5;
 constexpr int kFieldLength = 225;
 constexpr int kColumnNameLength = 100;
 constexpr int kSQLNotesLimit = 20000;
+constexpr int kJavaInitialLength = 199;
 
 QGridLayout *qualificationGroup(QWidget *page, QGridLayout *grid, int row, const char *name = "QualificationGroupBox")
 {
@@ -209,8 +210,9 @@ TJavaAttrIntf::TJavaAttrIntf(QWidget *parent) : TMemberDetailDlg(parent)
     FinalCheckBox = AddCheckBox(group, "FinalCheckBox", "Final", 0, 1);
     TransientCheckBox = AddCheckBox(group, "TransientCheckBox", "Transient", 1, 0);
     VolatileCheckBox = AddCheckBox(group, "VolatileCheckBox", "Volatile", 1, 1);
-    // The qualifier list holds the initial value, so it is bounded by what a stored value holds.
-    InitialEdit = AddLineField("InitialEdit", "Initial:", 250);
+    // The initial value is an item of the qualifier list, which is stored cut to 250 characters:
+    // with every keyword, "initial:" and ",arraydim:9" (51 characters) the list still fits.
+    InitialEdit = AddLineField("InitialEdit", "Initial:", kJavaInitialLength);
     const int row = NextGeneralRow();
     auto *dimLabel = new QLabel("Array Dim:", General);
     dimLabel->setObjectName("ArrayDimLabel");

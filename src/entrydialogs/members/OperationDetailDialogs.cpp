@@ -27,6 +27,7 @@ constexpr std::int16_t kVisualBasic = 5;
 constexpr std::int16_t kAda = 6;
 constexpr int kFieldLength = 225;
 constexpr int kMessageLength = 20;
+constexpr int kJavaThrowsLength = 190;
 constexpr MessageNumber kInvalidQualifiers = 2503;
 constexpr std::uint32_t kModuleKind = 0x1;
 
@@ -307,7 +308,9 @@ TJavaOperIntfDlog::TJavaOperIntfDlog(QWidget *parent) : TOperationDetailDlg(pare
     FinalCheckBox = AddCheckBox(group, "FinalCheckBox", "Final", 0, 2);
     NativeCheckBox = AddCheckBox(group, "NativeCheckBox", "Native", 1, 0);
     SynchronizedCheckBox = AddCheckBox(group, "SynchronizedCheckBox", "Synchronized", 1, 1);
-    ThrowsEdit = AddLineField("ThrowsEdit", "Throws:", kFieldLength);
+    // The throws clause is an item of the qualifier list, which is stored cut to 250 characters:
+    // with every keyword, "throws:" and ",arraydim:9" (60 characters) the list still fits.
+    ThrowsEdit = AddLineField("ThrowsEdit", "Throws:", kJavaThrowsLength);
     const int row = NextGeneralRow();
     auto *dimLabel = new QLabel("Array Dim:", General);
     dimLabel->setObjectName("ArrayDimLabel");
