@@ -4,6 +4,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/services/ServiceSlot.h"
+#include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/current/EntryKinds.h"
 #include "dictionary/details/DetailDispatch.h"
@@ -65,6 +66,7 @@ protected:
         ResetDictionaryCommandHooks();
         ResetAllHooks();
         RuntimeDictionaryServices::Register({});
+        DiagramLinkHooks() = DiagramLinkServices{};
         CurrentLanguage = savedLanguage;
         SetPreviousNextSaveOption(true);
     }
@@ -765,6 +767,28 @@ TEST_F(MemberDialogs, DetailsOnAnAttributeEditsItsTypeInTheDictionary)
     EXPECT_EQ(script.captions[0], "Attribute Details: Account'total");
     EXPECT_EQ(detail("Account'total", df::DataType), "double");
     EXPECT_NE(doc->EntryAt(id("Account'total"))->Definition.find("#C++Details\rDataType: double\r"), std::string::npos);
+}
+
+TEST_F(MemberDialogs, AClassShapesAttributeAndOperationDetailsReachTheSameDialogs)
+{
+    CurrentLanguage = 3;
+    account();
+    ASSERT_TRUE(DiagramLinkHooks().OpenEntryDetails.Available());
+    DialogScript script({[](TMemberDetailDlg &d) {
+                             EXPECT_NE(qobject_cast<TJavaAttrIntf *>(&d), nullptr);
+                             d.DataTypeEdit->setEditText("String");
+                             d.OKBtn->click();
+                         },
+                         [](TMemberDetailDlg &d) {
+                             EXPECT_NE(qobject_cast<TJavaOperIntfDlog *>(&d), nullptr);
+                             d.findChild<QCheckBox *>("StaticCheckBox")->setChecked(true);
+                             d.OKBtn->click();
+                         }});
+    DiagramLinkHooks().OpenEntryDetails(EntryDetailDialog::Attribute, "Account'owner");
+    DiagramLinkHooks().OpenEntryDetails(EntryDetailDialog::Operation, "Account.close");
+    EXPECT_EQ(script.captions.size(), 2u);
+    EXPECT_EQ(detail("Account'owner", df::DataType), "String");
+    EXPECT_EQ(detail("Account.close", df::Qualify), "static");
 }
 
 TEST_F(MemberDialogs, SteppingSavesOrDropsTheMemberLeftAndKeepsThePage)

@@ -247,8 +247,8 @@ void TMemberDetailDlg::buildFrame()
     connect(PageControl, &QTabWidget::currentChanged, this, &TMemberDetailDlg::PageControlChange);
     connect(TypesBtn, &QPushButton::clicked, this, &TMemberDetailDlg::TypesBtnClick);
     connect(StereotypesButton, &QPushButton::clicked, this, &TMemberDetailDlg::StereotypesButtonClick);
+    // The layout keeps the dialog at least as large as its controls need.
     resize(520, 430);
-    setMinimumSize(420, 360);
 }
 
 void TMemberDetailDlg::Configure(const Setup &setup)
