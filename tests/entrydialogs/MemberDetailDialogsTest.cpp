@@ -758,15 +758,29 @@ TEST_F(MemberDialogs, DetailsOnAnAttributeEditsItsTypeInTheDictionary)
 {
     CurrentLanguage = 1;
     account();
-    DialogScript script({[](TMemberDetailDlg &d) {
-        d.DataTypeEdit->setEditText("double");
-        d.OKBtn->click();
+    {
+        DialogScript script({[](TMemberDetailDlg &d) {
+            d.DataTypeEdit->setEditText("double");
+            d.OKBtn->click();
+        }});
+        EXPECT_TRUE(ShowEntryDetails(*doc, id("Account'total")));
+        ASSERT_EQ(script.captions.size(), 1u);
+        EXPECT_EQ(script.captions[0], "Attribute Details: Account'total");
+        EXPECT_EQ(detail("Account'total", df::DataType), "double");
+        EXPECT_NE(doc->EntryAt(id("Account'total"))->Definition.find("#C++Details\rDataType: double\r"),
+                  std::string::npos);
+    }
+
+    // Cancel writes nothing.
+    const std::string before = doc->EntryAt(id("Account'total"))->Definition;
+    DialogScript cancelled({[](TMemberDetailDlg &d) {
+        d.DataTypeEdit->setEditText("float");
+        d.Memo->setPlainText("forget me");
+        d.CancelBtn->click();
     }});
-    EXPECT_TRUE(ShowEntryDetails(*doc, id("Account'total")));
-    ASSERT_EQ(script.captions.size(), 1u);
-    EXPECT_EQ(script.captions[0], "Attribute Details: Account'total");
-    EXPECT_EQ(detail("Account'total", df::DataType), "double");
-    EXPECT_NE(doc->EntryAt(id("Account'total"))->Definition.find("#C++Details\rDataType: double\r"), std::string::npos);
+    ShowEntryDetails(*doc, id("Account'total"));
+    EXPECT_EQ(cancelled.captions.size(), 1u);
+    EXPECT_EQ(doc->EntryAt(id("Account'total"))->Definition, before);
 }
 
 TEST_F(MemberDialogs, AClassShapesAttributeAndOperationDetailsReachTheSameDialogs)

@@ -260,6 +260,11 @@ void TMemberDetailDlg::Configure(const Setup &setup)
         if (QWidget *caption = General->findChild<QWidget *>("StereotypeCaption"))
             caption->hide();
     }
+    if (!setup.description) {
+        DescriptionEdit->hide();
+        if (QWidget *label = General->findChild<QWidget *>("DescriptionLabel"))
+            label->hide();
+    }
     if (!setup.dataType) {
         DataTypeLabel->hide();
         DataTypeEdit->hide();
@@ -307,6 +312,8 @@ void TMemberDetailDlg::ShowStepping()
 
 int TMemberDetailDlg::NotesTemplateNumber(const std::string &setting, int k)
 {
+    if (k < kClassNotes || k > kOperationNotes)
+        return 0;
     std::size_t from = 0;
     for (int field = 1; field < k; ++field) {
         const std::size_t comma = setting.find(',', from);
@@ -363,7 +370,8 @@ void TMemberDetailDlg::Init(TDataDoc &itsDocument, std::int32_t ID)
         caption = cut(caption, fSetup.captionLimit);
     setWindowTitle(platform::fromCp1252(caption));
     Memo->clear();
-    ApplyNotesOptions(Memo);
+    if (fSetup.notesOptions)
+        ApplyNotesOptions(Memo);
 
     // 6.
     ParseEntryDetails(itsDocument, ID);
@@ -377,7 +385,8 @@ void TMemberDetailDlg::Init(TDataDoc &itsDocument, std::int32_t ID)
         const std::string stereotype = Detail(kStereotypeField);
         StereoTypeLabel->setText(platform::fromCp1252(stereotype));
     }
-    SetText(DescriptionEdit, Detail(kDescribeField));
+    if (fSetup.description)
+        SetText(DescriptionEdit, Detail(kDescribeField));
     LoadGeneral();
 
     // 8 and 9.
@@ -462,7 +471,8 @@ void TMemberDetailDlg::OKBtnClick()
     if (!fDocument)
         return;
     TDataDoc &doc = *fDocument;
-    SetDetail(kDescribeField, Text(DescriptionEdit));
+    if (fSetup.description)
+        SetDetail(kDescribeField, Text(DescriptionEdit));
     StoreGeneral();
     if (fSetup.stereotype)
         SetDetail(kStereotypeField, platform::toCp1252(StereoTypeLabel->text()));

@@ -27,7 +27,7 @@ class TMemberDetailDlg : public QDialog {
     Q_OBJECT
 public:
     // Which field of the language's NotesTemplates numbers the text a new Notes page starts with.
-    enum NotesKind : int { kClassNotes = 1, kAttributeNotes = 2, kOperationNotes = 3 };
+    enum NotesKind : int { kNoNotesTemplate = 0, kClassNotes = 1, kAttributeNotes = 2, kOperationNotes = 3 };
 
     explicit TMemberDetailDlg(QWidget *parent = nullptr);
     ~TMemberDetailDlg() override;
@@ -52,7 +52,8 @@ public:
     QMenu *NotesMenu() const { return PopupMenu1; }
 
     // The number of a text template that a NotesTemplates setting names in field k (1 to 3); 0
-    // when the field is empty, not a number, or no slot of the 100 text templates.
+    // when k is none of them, or the field is empty, not a number, or no slot of the 100 text
+    // templates.
     static int NotesTemplateNumber(const std::string &setting, int k);
 
 protected:
@@ -65,6 +66,8 @@ protected:
         bool markOwner = true;           // OK marks the owning class changed
         bool stereotype = true;          // the dialog has the Stereotypes button and label
         bool dataType = true;            // the dialog has the data type combo box and Types button
+        bool description = true;         // the dialog has the Description field ("Describe")
+        bool notesOptions = true;        // the memo takes the notes options (font, wrapping, tabs)
         bool templateReplacesAll = true; // Paste Template replaces the whole memo, not the selection
         bool focusOnGeneral = true;      // showing the General page moves the focus into it
         int memoLimit = 1000000;
