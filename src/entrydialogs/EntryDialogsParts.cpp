@@ -1,8 +1,10 @@
 #include "entrydialogs/EntryDialogsParts.h"
 
 #include "entrydialogs/DetailDialogRegistry.h"
+#include "entrydialogs/members/MemberDetailDialogs.h"
 
 void RegisterEntryDialogsParts()
 {
     RegisterDetailDialogDispatch();
+    RegisterMemberDetailDialogs();
 }

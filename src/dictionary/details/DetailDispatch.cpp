@@ -236,11 +236,13 @@ DetailDialogResult RunDetailDialog(TDataDoc &dictionary, DetailDialogRequest r)
     TMemberPreviousNext *outer = MemberNavigator;
     MemberNavigator = &navigator;
     DetailDialogResult result;
-    // Each member is shown at most once per step; a dialog that does not step ends the loop.
+    // Each member is shown at most once per step; a dialog that does not step ends the loop. The
+    // page a step left from stays in the navigator, so that the next member opens on it; a dialog
+    // that took the navigator (AttachForm) has set its current position.
     for (std::size_t shown = 0; shown <= navigator.fMembers.size(); ++shown) {
-        navigator.fAction = 0;
+        navigator.fCurrent = 0;
         result = show(dictionary, r);
-        if (navigator.fAction == 0 || navigator.fPosition == 0)
+        if (navigator.fCurrent == 0 || navigator.fPosition == 0)
             break;
         const std::int32_t next = navigator.CurrentMember();
         if (next == 0)
