@@ -1,8 +1,12 @@
 #include "entrydialogs/EntryDialogsParts.h"
 
 #include "entrydialogs/DetailDialogRegistry.h"
+#include "entrydialogs/custom/TCustomDetailDlog.h"
+#include "entrydialogs/pickers/TypePickers.h"
 
 void RegisterEntryDialogsParts()
 {
     RegisterDetailDialogDispatch();
+    RegisterTypePickers();
+    RegisterCustomDetailDialog();
 }
