@@ -14,6 +14,7 @@
 #include "entrydialogs/pickers/TypePickers.h"
 #include "runtime/MsgB.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +28,14 @@
 namespace custom_detail_dialog_test {
 
 constexpr std::int32_t kStore = 0x200;
+
+void typeKey(QWidget *target, int code, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
+}
 constexpr std::int32_t kType = 0x400000;
 
 class CustomDetailDialogTest : public ::testing::Test {
@@ -109,8 +118,9 @@ TEST_F(CustomDetailDialogTest, RowsFollowTheTemplateAndNoEmptyRowIsLeftBelowTheL
         }
         EXPECT_EQ(dlg.height(), TCustomDetailDlog::kFullHeight - c.lower);
         EXPECT_LT(dlg.OKBtn->geometry().bottom(), dlg.height());
-        if (!c.named.empty())
+        if (!c.named.empty()) {
             EXPECT_GT(dlg.OKBtn->y(), dlg.Edits[static_cast<std::size_t>(c.named.size() - 1)]->geometry().bottom());
+        }
     }
 }
 
@@ -156,14 +166,20 @@ TEST_F(CustomDetailDialogTest, ValuesAreKeptOnCancelStoredOnOkAndLimitedOnlyWher
     OnNextModal([](QWidget *modal) {
         auto *dlg = qobject_cast<TCustomDetailDlog *>(modal);
         ASSERT_NE(dlg, nullptr);
-        dlg->Edits[0]->clear();
-        dlg->Edits[0]->insert(QStringLiteral("Annabel"));
-        EXPECT_EQ(dlg->Edits[0]->text(), QStringLiteral("Annab")) << "typing stops at the field's size";
+        // Shortening a long stored value is fine; typing stops at the field's size.
+        dlg->Edits[0]->setFocus();
+        dlg->Edits[0]->end(false);
+        for (int i = 0; i < 13; ++i)
+            typeKey(dlg->Edits[0], Qt::Key_Backspace, {});
+        EXPECT_EQ(dlg->Edits[0]->text(), QStringLiteral("Lon"));
+        for (const char c : std::string("gest"))
+            typeKey(dlg->Edits[0], Qt::Key_unknown, QString(QChar(c)));
+        EXPECT_EQ(dlg->Edits[0]->text(), QStringLiteral("Longe"));
         dlg->Edits[1]->setText(QStringLiteral("Hall"));
         dlg->OKBtn->click();
     });
     ShowCustomFieldNames(doc, item->ID);
-    EXPECT_EQ(value(1), "Annab");
+    EXPECT_EQ(value(1), "Longe");
     EXPECT_EQ(value(2), "Hall");
     EXPECT_NE(item->Definition.find("#UserDetails"), std::string::npos);
 }

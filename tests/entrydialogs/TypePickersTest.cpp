@@ -341,10 +341,7 @@ TEST_F(TypePickersTest, GenericParametersEditLinesAndGiveThemBackOnlyOnOk)
             (ok ? dlg->OKBtn : dlg->CancelBtn)->click();
         });
         const std::optional<std::string> edited = EditGenericParameters("T\rU");
-        if (ok)
-            EXPECT_EQ(edited, std::optional<std::string>("T\rU\r\tV"));
-        else
-            EXPECT_EQ(edited, std::nullopt);
+        EXPECT_EQ(edited, ok ? std::optional<std::string>("T\rU\r\tV") : std::nullopt);
     }
 }
 

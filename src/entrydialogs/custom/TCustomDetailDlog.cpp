@@ -58,6 +58,21 @@ TCustomDetailDlog::TCustomDetailDlog(QWidget *parent)
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(TypesBtn, &QPushButton::clicked, this, [this] { TypesBtnClick(); });
+    // The size limits typing only: a longer stored value is shown whole and may be shortened, but
+    // no edit makes a text longer than the size.
+    for (int k = 0; k < kRows; ++k) {
+        connect(Edits[k], &QLineEdit::textEdited, this, [this, k](const QString &now) {
+            const auto slot = static_cast<std::size_t>(k);
+            QString &before = fShown[slot];
+            if (now.size() > fSizes[slot] && now.size() > before.size()) {
+                const int cursor = std::max(0, Edits[k]->cursorPosition() - static_cast<int>(now.size() - before.size()));
+                Edits[k]->setText(before);
+                Edits[k]->setCursorPosition(cursor);
+                return;
+            }
+            before = now;
+        });
+    }
 }
 
 void TCustomDetailDlog::Init(TDataDoc &dictionary, int whichTemplate, std::int32_t entryID)
@@ -66,7 +81,8 @@ void TCustomDetailDlog::Init(TDataDoc &dictionary, int whichTemplate, std::int32
     fWhichTemplate = std::clamp(whichTemplate, 1, kDetailTemplateCount);
     fID = entryID;
     fEditDataType = nullptr;
-    NameLabel->setText(platform::fromCp1252(dictionary.EntryNameByID(entryID)));
+    const TDDEntry *entry = dictionary.EntryAt(entryID);
+    NameLabel->setText(platform::fromCp1252(entry ? entry->Name : std::string()));
     ParseEntryDetails(dictionary, entryID);
     const DetailTemplateType &tmpl = dictionary.fState.DetailTemplate[static_cast<std::size_t>(fWhichTemplate - 1)];
     int last = 0;
@@ -78,10 +94,11 @@ void TCustomDetailDlog::Init(TDataDoc &dictionary, int whichTemplate, std::int32
         if (!named)
             continue;
         last = k + 1;
-        // The size limits typing only: a longer stored value is shown whole.
         const std::string &value = dictionary.fDetailBuffers.Custom[static_cast<std::size_t>(k + 1)];
-        Edits[k]->setMaxLength(std::max<int>(std::max<int>(field.Size, 1), static_cast<int>(value.size())));
+        fSizes[static_cast<std::size_t>(k)] = std::max<int>(field.Size, 1);
+        Edits[k]->setMaxLength(std::max<int>(fSizes[static_cast<std::size_t>(k)], static_cast<int>(value.size())));
         Edits[k]->setText(platform::fromCp1252(value));
+        fShown[static_cast<std::size_t>(k)] = Edits[k]->text();
         std::string caption = field.FieldName + ":";
         caption.resize(std::min(caption.size(), kLabelLength));
         Labels[k]->setText(platform::fromCp1252(caption));
@@ -119,8 +136,13 @@ void TCustomDetailDlog::TypesBtnClick()
     std::string ns = NamespacePrefix(fDocument->EntryNameByID(fID));
     ns.resize(std::min<std::size_t>(ns.size(), 20));
     const std::string chosen = ChooseDataType(*fDocument, ns);
-    if (!chosen.empty())
-        fEditDataType->setText(platform::fromCp1252(chosen));
+    if (chosen.empty())
+        return;
+    fEditDataType->setText(platform::fromCp1252(chosen));
+    for (int k = 0; k < kRows; ++k) {
+        if (Edits[k] == fEditDataType)
+            fShown[static_cast<std::size_t>(k)] = fEditDataType->text();
+    }
 }
 
 void RegisterCustomDetailDialog()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -38,6 +39,10 @@ public:
     QPushButton *TypesBtn = nullptr;
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
+
+private:
+    std::array<int, kRows> fSizes{};
+    std::array<QString, kRows> fShown;
 };
 
 // Registers the dialog with the detail dialog dispatcher.

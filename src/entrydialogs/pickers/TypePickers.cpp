@@ -34,7 +34,7 @@ namespace {
 
 constexpr std::uint32_t kTypeKind = 0x400000;
 constexpr std::int16_t kTypeEntryCode = 104;
-constexpr std::size_t kDataTypeLength = 201;
+constexpr std::size_t kChosenTypeLength = 201;
 constexpr std::size_t kDefinitionLineLength = 200;
 constexpr int kStereotypeEditLength = 60;
 constexpr MessageNumber kUnsavedEntry = 2609;
@@ -151,7 +151,7 @@ void TDataTypesDlog::OKBtnClick()
     TDataDoc &dd = *fDocument;
     if (QListWidgetItem *item = TypesListBox->currentItem(); item && item->isSelected()) {
         std::string chosen = bytes(item->text());
-        chosen.resize(std::min(chosen.size(), kDataTypeLength));
+        chosen.resize(std::min(chosen.size(), kChosenTypeLength));
         fDataTypeStr = chosen;
         if (!chosen.empty() && chosen.front() == '$') {
             if (const TDDEntry *entry = dd.EntryAt(dd.FindEntryID(chosen)); entry && !entry->Definition.empty()) {
@@ -497,7 +497,7 @@ bool SelectStereotype(std::string &name)
     if (dlg->exec() != QDialog::Accepted)
         return false;
     std::string chosen = bytes(dlg->Edit->text());
-    chosen.resize(std::min(chosen.size(), kDataTypeLength));
+    chosen.resize(std::min(chosen.size(), kChosenTypeLength));
     name = chosen;
     return true;
 }
