@@ -72,6 +72,7 @@ protected:
         entry("DomainA", kType, "#DomainCode\rCREATE DOMAIN DomainA AS INTEGER\r##");
         entry("ConstrB", kType, "#ConstraintCode\rCHECK (1 = 1)\r##");
         entry("$Amount", kType, "long double\rthe second line");
+        entry("Sales:$Price", kType, "unsigned long\r");
     }
     std::int32_t id(const std::string &name) const { return doc.FindEntryID(name); }
 
@@ -92,15 +93,15 @@ TEST_F(TypePickersTest, TheFiveBoxesChooseWhichTypesAreListed)
     const Case cases[] = {
         {"no namespace box: nothing, class entries included", false, false, false, false, true, {}},
         {"no namespace", false, true, false, false, false, {"$Amount", "Integer"}},
-        {"my namespace", false, false, true, false, false, {"Money"}},
-        {"all namespaces, without prefixes", false, false, false, true, false, {"$Amount", "Integer", "Euro", "Money"}},
+        {"my namespace", false, false, true, false, false, {"$Price", "Money"}},
+        {"all namespaces, without prefixes", false, false, false, true, false, {"$Amount", "Integer", "Euro", "$Price", "Money"}},
         {"SQL domains: only the one with DomainCode",
          true,
          false,
          false,
          true,
          false,
-         {"$Amount", "DomainA", "Integer", "Euro", "Money"}},
+         {"$Amount", "DomainA", "Integer", "Euro", "$Price", "Money"}},
         {"class entries as types", false, true, false, false, true, {"$Amount", "Integer", "Order"}},
     };
     for (const Case &c : cases) {
@@ -124,7 +125,7 @@ TEST_F(TypePickersTest, ABoxClickRebuildsTheListAndOkStoresTheBoxes)
     dlg.Init(doc, "Sales");
     ASSERT_EQ(dlg.ListedNames(), (Names{"$Amount", "Integer"}));
     dlg.ShowTypesInMyNamespaceCheckBox->click();
-    EXPECT_EQ(dlg.ListedNames(), (Names{"$Amount", "Integer", "Money"}));
+    EXPECT_EQ(dlg.ListedNames(), (Names{"$Amount", "Integer", "$Price", "Money"}));
     EXPECT_FALSE(doc.fDefaults.ShowDataTypesMyNamespace) << "stored only at OK";
     dlg.OKBtnClick();
     EXPECT_TRUE(doc.fDefaults.ShowDataTypesMyNamespace);
@@ -141,6 +142,7 @@ TEST_F(TypePickersTest, ChooseDataTypeGivesTheNameOrTheFirstDefinitionLineOfADol
         std::string chosen;
     };
     for (const Case &c : {Case{"Money", true, "Money"}, Case{"$Amount", true, "long double"},
+                          Case{"$Price", true, "unsigned long"},
                           Case{nullptr, true, ""}, Case{"Integer", false, ""}}) {
         SCOPED_TRACE(c.pick ? c.pick : "(none)");
         OnNextModal([&](QWidget *modal) {

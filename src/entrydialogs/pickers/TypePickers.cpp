@@ -140,7 +140,8 @@ void TDataTypesDlog::BuildList()
             if (!domains || !hasDomain)
                 continue;
         }
-        TypesListBox->addItem(text(StripNamespacePrefix(e->Name)));
+        auto *line = new QListWidgetItem(text(StripNamespacePrefix(e->Name)), TypesListBox);
+        line->setData(Qt::UserRole, e->ID);
     }
 }
 
@@ -154,7 +155,11 @@ void TDataTypesDlog::OKBtnClick()
         chosen.resize(std::min(chosen.size(), kChosenTypeLength));
         fDataTypeStr = chosen;
         if (!chosen.empty() && chosen.front() == '$') {
-            if (const TDDEntry *entry = dd.EntryAt(dd.FindEntryID(chosen)); entry && !entry->Definition.empty()) {
+            // The line's own entry: a name shown without its namespace may not find it.
+            const TDDEntry *entry = dd.EntryAt(item->data(Qt::UserRole).toInt());
+            if (!entry)
+                entry = dd.EntryAt(dd.FindEntryID(chosen));
+            if (entry && !entry->Definition.empty()) {
                 std::string line = firstLine(entry->Definition);
                 line.resize(std::min(line.size(), kDefinitionLineLength));
                 fDataTypeStr = line;
