@@ -83,7 +83,8 @@ TEST_F(CustomTemplatesTest, NoSequenceOfAllocationsGivesATypeTwoTemplates)
         const std::uint32_t asked = mask(random) & mask(random);
         dialog->AllocateTypes(asked);
         ASSERT_TRUE(typesDisjoint(working)) << "step " << step;
-        const auto given = static_cast<std::uint32_t>(working[static_cast<std::size_t>(dialog->fWhichTemplate - 1)].Types);
+        const auto given = static_cast<std::uint32_t>(
+            working[static_cast<std::size_t>(dialog->fWhichTemplate - 1)].Types);
         ASSERT_EQ(given & ~asked, 0u) << "a template only gets types that were asked for";
     }
 }
@@ -132,8 +133,8 @@ TEST_F(CustomTemplatesTest, CancelAndOkOfBothDialogsKeepWhatEachPromises)
         bool enable;
         bool openerKeeps;
     };
-    for (const Case c : {Case{false, true, true}, Case{false, true, false}, Case{true, true, true},
-                         Case{true, true, false}}) {
+    for (const Case c :
+         {Case{false, true, true}, Case{false, true, false}, Case{true, true, true}, Case{true, true, false}}) {
         SCOPED_TRACE(testing::Message() << "OK here " << c.okHere << ", opener keeps " << c.openerKeeps);
         doc.fState.DetailTemplate = {};
         doc.fState.EnableTemplates = false;

@@ -66,10 +66,9 @@ protected:
     void fields(const std::vector<std::pair<std::string, int>> &named)
     {
         for (std::size_t k = 0; k < 10; ++k)
-            doc.fState.DetailTemplate[1].Fields[k] = k < named.size()
-                                                         ? DetailTemplateField{named[k].first,
-                                                                               static_cast<std::int16_t>(named[k].second)}
-                                                         : DetailTemplateField{};
+            doc.fState.DetailTemplate[1].Fields[k] =
+                k < named.size() ? DetailTemplateField{named[k].first, static_cast<std::int16_t>(named[k].second)}
+                                 : DetailTemplateField{};
     }
     void setValue(int k, const std::string &value)
     {
@@ -96,9 +95,8 @@ TEST_F(CustomDetailDialogTest, RowsFollowTheTemplateAndNoEmptyRowIsLeftBelowTheL
         std::vector<bool> visible;
         int lower; // pixels less than with ten rows
     };
-    const std::vector<std::pair<std::string, int>> ten = {{"F1", 9},  {"F2", 9}, {"F3", 9}, {"F4", 9},
-                                                          {"F5", 9},  {"F6", 9}, {"F7", 9}, {"F8", 9},
-                                                          {"F9", 9},  {"F10", 9}};
+    const std::vector<std::pair<std::string, int>> ten = {{"F1", 9}, {"F2", 9}, {"F3", 9}, {"F4", 9}, {"F5", 9},
+                                                          {"F6", 9}, {"F7", 9}, {"F8", 9}, {"F9", 9}, {"F10", 9}};
     const Case cases[] = {
         {"three fields", {{"Owner", 20}, {"Place", 20}, {"Shelf", 5}}, {true, true, true}, 168},
         {"ten fields", ten, std::vector<bool>(10, true), 0},

@@ -55,7 +55,8 @@ TEST_F(PickerFromWindowTest, DoubleClickingTheNameOpensTheDetailsWhoseTypesButto
             auto *picker = qobject_cast<TDataTypesDlog *>(inner);
             ASSERT_NE(picker, nullptr);
             offered = picker->ListedNames();
-            QListWidgetItem *money = picker->TypesListBox->findItems(QStringLiteral("Money"), Qt::MatchExactly).value(0);
+            QListWidgetItem *money =
+                picker->TypesListBox->findItems(QStringLiteral("Money"), Qt::MatchExactly).value(0);
             ASSERT_NE(money, nullptr);
             picker->TypesListBox->setCurrentItem(money);
             picker->OKBtn->click();
@@ -64,8 +65,8 @@ TEST_F(PickerFromWindowTest, DoubleClickingTheNameOpensTheDetailsWhoseTypesButto
         details->OKBtn->click();
     });
     const QPointF at(10, 10);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, window->NameEdit->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, window->NameEdit->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
     QCoreApplication::sendEvent(window->NameEdit, &dbl);
     settle();
 

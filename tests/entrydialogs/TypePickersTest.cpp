@@ -94,7 +94,13 @@ TEST_F(TypePickersTest, TheFiveBoxesChooseWhichTypesAreListed)
         {"no namespace box: nothing, class entries included", false, false, false, false, true, {}},
         {"no namespace", false, true, false, false, false, {"$Amount", "Integer"}},
         {"my namespace", false, false, true, false, false, {"$Price", "Money"}},
-        {"all namespaces, without prefixes", false, false, false, true, false, {"$Amount", "Integer", "Euro", "$Price", "Money"}},
+        {"all namespaces, without prefixes",
+         false,
+         false,
+         false,
+         true,
+         false,
+         {"$Amount", "Integer", "Euro", "$Price", "Money"}},
         {"SQL domains: only the one with DomainCode",
          true,
          false,
@@ -142,8 +148,7 @@ TEST_F(TypePickersTest, ChooseDataTypeGivesTheNameOrTheFirstDefinitionLineOfADol
         std::string chosen;
     };
     for (const Case &c : {Case{"Money", true, "Money"}, Case{"$Amount", true, "long double"},
-                          Case{"$Price", true, "unsigned long"},
-                          Case{nullptr, true, ""}, Case{"Integer", false, ""}}) {
+                          Case{"$Price", true, "unsigned long"}, Case{nullptr, true, ""}, Case{"Integer", false, ""}}) {
         SCOPED_TRACE(c.pick ? c.pick : "(none)");
         OnNextModal([&](QWidget *modal) {
             auto *dlg = qobject_cast<TDataTypesDlog *>(modal);
@@ -190,8 +195,9 @@ TEST_F(TypePickersTest, AddingNamesAStereotypeOnceAndWaitsForOk)
         const char *typed;
         const char *shown;
     };
-    for (const Case c : {Case{"Persistent", "_Persistent"}, Case{"_Entity", "_Entity"}, Case{"Persistent", "_Persistent"},
-                         Case{"_PERSISTENT", "_PERSISTENT"}, Case{"Bad name!", "_Badname"}}) {
+    for (const Case c :
+         {Case{"Persistent", "_Persistent"}, Case{"_Entity", "_Entity"}, Case{"Persistent", "_Persistent"},
+          Case{"_PERSISTENT", "_PERSISTENT"}, Case{"Bad name!", "_Badname"}}) {
         SCOPED_TRACE(c.typed);
         dlg.Edit->setText(QString::fromLatin1(c.typed));
         dlg.AddBtnClick();

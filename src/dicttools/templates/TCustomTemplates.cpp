@@ -37,8 +37,7 @@ std::string upper(std::string text)
 
 } // namespace
 
-TCustomTemplates::TCustomTemplates(QWidget *parent)
-    : QDialog(parent)
+TCustomTemplates::TCustomTemplates(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CustomTemplates"));
     setWindowTitle(QStringLiteral("Custom Details Templates"));
@@ -206,7 +205,8 @@ void ShowCustomDetailsTemplates(TDictDoc &document)
             const DetailTemplateType &b = document.fState.DetailTemplate[i];
             templatesChanged = a.Types != b.Types;
             for (std::size_t k = 0; k < a.Fields.size() && !templatesChanged; ++k)
-                templatesChanged = a.Fields[k].FieldName != b.Fields[k].FieldName || a.Fields[k].Size != b.Fields[k].Size;
+                templatesChanged = a.Fields[k].FieldName != b.Fields[k].FieldName
+                                   || a.Fields[k].Size != b.Fields[k].Size;
         }
         document.fState.DetailTemplate = working;
         if ((changed || templatesChanged) && !team)

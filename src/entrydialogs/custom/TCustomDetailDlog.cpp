@@ -23,8 +23,7 @@ constexpr std::size_t kLabelLength = 11;
 
 } // namespace
 
-TCustomDetailDlog::TCustomDetailDlog(QWidget *parent)
-    : QDialog(parent)
+TCustomDetailDlog::TCustomDetailDlog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CustomDetailDlog"));
     setWindowTitle(QStringLiteral("Custom Details"));
@@ -65,7 +64,8 @@ TCustomDetailDlog::TCustomDetailDlog(QWidget *parent)
             const auto slot = static_cast<std::size_t>(k);
             QString &before = fShown[slot];
             if (now.size() > fSizes[slot] && now.size() > before.size()) {
-                const int cursor = std::max(0, Edits[k]->cursorPosition() - static_cast<int>(now.size() - before.size()));
+                const int cursor = std::max(0,
+                                            Edits[k]->cursorPosition() - static_cast<int>(now.size() - before.size()));
                 Edits[k]->setText(before);
                 Edits[k]->setCursorPosition(cursor);
                 return;

@@ -67,8 +67,7 @@ std::string firstLine(const std::string &text)
 
 // Select Data Type ------------------------------------------------------------------------------
 
-TDataTypesDlog::TDataTypesDlog(QWidget *parent)
-    : QDialog(parent)
+TDataTypesDlog::TDataTypesDlog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DataTypesDlog"));
     setWindowTitle(QStringLiteral("Select Data Type"));
@@ -195,8 +194,7 @@ std::vector<std::string> TDataTypesDlog::ListedNames() const
 
 // Select Stereotype -----------------------------------------------------------------------------
 
-TStereotypesDlg::TStereotypesDlg(QWidget *parent)
-    : QDialog(parent)
+TStereotypesDlg::TStereotypesDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("StereotypesDlg"));
     setWindowTitle(QStringLiteral("Select Stereotype"));
@@ -425,8 +423,7 @@ bool TStereotypesDlg::eventFilter(QObject *watched, QEvent *event)
 
 // Generic Parameters --------------------------------------------------------------------------
 
-TGenericParametersDlg::TGenericParametersDlg(QWidget *parent)
-    : QDialog(parent)
+TGenericParametersDlg::TGenericParametersDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("GenericParametersDlg"));
     setWindowTitle(QStringLiteral("Generic Parameters"));
