@@ -1,10 +1,14 @@
 #include "entrydialogs/EntryDialogsParts.h"
 
 #include "entrydialogs/DetailDialogRegistry.h"
+#include "entrydialogs/custom/TCustomDetailDlog.h"
 #include "entrydialogs/members/MemberDetailDialogs.h"
+#include "entrydialogs/pickers/TypePickers.h"
 
 void RegisterEntryDialogsParts()
 {
     RegisterDetailDialogDispatch();
     RegisterMemberDetailDialogs();
+    RegisterTypePickers();
+    RegisterCustomDetailDialog();
 }

@@ -164,10 +164,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DictionaryTeamHooks.AttachTeam", "404"},
         {"DictToolsWindowHooks.TeamDocumentClosing", "404"},
         // The dictionary's entry window, dialogs and tools.
-        {"DiagramEditHooks.SelectStereotype", "402"},
-        {"DictionaryCommandHooks.SelectStereotype", "402"},
-        {"DictionaryCommandHooks.SelectDataType", "402"},
-        {"DictionaryCommandHooks.CustomDetailsTemplates", "402"},
         {"DictionaryCommandHooks.CustomizeCodeGeneration", "403"},
         {"DictionaryCommandHooks.ShowNotesDialog", "410"},
         {"DictionaryCommandHooks.CreateEntryFile", "410"},

@@ -216,16 +216,22 @@ QString TDictView::ShortenedName(const QString &name, const QFontMetrics &metric
     return QStringLiteral("..");
 }
 
+QFont TDictView::ListFont() const
+{
+    // The document information holds the font; the state's old field only files before version
+    // 800 filled, and reading them moved it into the information.
+    const std::string fontName = fDoc ? fDoc->fDocInfo.WindowsStdTextFont : std::string();
+    QFont font(fontName.empty() ? QStringLiteral("Arial") : platform::fromCp1252(fontName));
+    font.setPointSize(std::max(6, (fDoc ? fDoc->RowHeight : 18) - 6));
+    return font;
+}
+
 void TDictView::Paint(QPainter &painter, int width)
 {
     if (!fDoc)
         return;
     const int rowHeight = fDoc->RowHeight;
-    // The document information holds the font; the state's old field only files before version
-    // 800 filled, and reading them moved it into the information.
-    const std::string &fontName = fDoc->fDocInfo.WindowsStdTextFont;
-    QFont font(fontName.empty() ? QStringLiteral("Arial") : platform::fromCp1252(fontName));
-    font.setPixelSize(std::max(6, rowHeight - 6));
+    const QFont font = ListFont();
     painter.setFont(font);
     const QFontMetrics metrics(font);
     const QPalette palette = fListImage ? fListImage->palette() : QApplication::palette();

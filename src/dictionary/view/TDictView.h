@@ -3,6 +3,7 @@
 #include "app/core/TView.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -65,6 +66,9 @@ public:
     void DoMouseCommand(SPoint point) override;
     // A click at a point of the list image with Shift and Control as given.
     void Click(QPoint point, bool shift, bool control);
+    // The font of the rows: the document's standard text font at its size in points (the row
+    // height less 6), as the entry fields show it.
+    QFont ListFont() const;
     // Paints the rows in view onto the image's painter.
     void Paint(QPainter &painter, int width);
 

@@ -12,6 +12,7 @@
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/form/EntryFormCommands.h"
+#include "dictionary/model/EntryWindowFont.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/navigation/ReferenceNavigation.h"
 #include "dictionary/view/TDictView.h"
@@ -206,18 +207,11 @@ TDictForm::TDictForm(QWidget *parent) : TDocumentWindow(parent)
     document->SetWindowApi(this);
     const bool requirement = !document->IsDataDictionary();
 
-    // The fields take the document's standard text font.
+    // A new document takes the standard text font the same way a document read from a file does,
+    // so that both lists have the same rows and the fields the same font.
     const StoredDocInfoRec &info = document->fDocInfo;
-    if (!info.WindowsStdTextFont.empty() || info.WindowsStdTextSize > 0) {
-        QFont font = CompositionMemo->font();
-        if (!info.WindowsStdTextFont.empty())
-            font.setFamily(platform::fromCp1252(info.WindowsStdTextFont));
-        if (info.WindowsStdTextSize > 0)
-            font.setPointSize(info.WindowsStdTextSize);
-        for (QWidget *field : {static_cast<QWidget *>(NameEdit), static_cast<QWidget *>(CompositionMemo),
-                               static_cast<QWidget *>(DefinitionMemo), static_cast<QWidget *>(ReferencesMemo)})
-            field->setFont(font);
-    }
+    if (info.WindowsStdTextSize > 0)
+        SetEntryWindowFont(*document, info.WindowsStdTextFont, info.WindowsStdTextSize);
     if (requirement) {
         DefinitionMemo->setReadOnly(document->fState.NamedSectionDialog);
         FieldLabels[0]->setText(QStringLiteral("Parent:"));
@@ -468,6 +462,17 @@ void TDictForm::showEvent(QShowEvent *event)
         Palette->resize(ClampEntryListWidth(doc->fDocInfo.ContentsWidth), Palette->height());
     FormResize();
     fShownOnce = true;
+    // A file keeps its list selection: a single selected entry is loaded, so that the highlighted
+    // entry and the fields agree.
+    if (TDictDoc *doc = DictDocument(); doc && doc->CurrentEntryID == 0) {
+        doc->UpdateSelectionFlags();
+        if (doc->SingleSelection && !doc->EntryEditPending) {
+            ShowSelectedEntry(*doc);
+            SetDeleteEnabled(doc->HasSelection);
+            if (TDictView *view = doc->DictView())
+                view->Draw();
+        }
+    }
     NameEdit->setFocus();
 }
 
@@ -937,6 +942,25 @@ void TDictForm::SetSaveEnabled(bool enabled)
 void TDictForm::SetDeleteEnabled(bool enabled)
 {
     EnableBitBtn(DeleteBtn, enabled);
+}
+
+void TDictForm::SetEntryFieldsFont(const std::string &fontName, std::int16_t size)
+{
+    QFont font = CompositionMemo->font();
+    if (!fontName.empty())
+        font.setFamily(platform::fromCp1252(fontName));
+    if (size > 0)
+        font.setPointSize(size);
+    for (QWidget *field : {static_cast<QWidget *>(NameEdit), static_cast<QWidget *>(CompositionMemo),
+                           static_cast<QWidget *>(DefinitionMemo), static_cast<QWidget *>(ReferencesMemo)})
+        field->setFont(font);
+    if (TDictDoc *doc = DictDocument()) {
+        if (TDictView *view = doc->DictView()) {
+            view->UpdateScrollRange();
+            view->Draw();
+        }
+    }
+    FormResize();
 }
 
 void TDictForm::FocusNameField()

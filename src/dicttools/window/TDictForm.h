@@ -102,6 +102,7 @@ public:
     void SetEntryFormTexts(const EntryFormTexts &texts) override;
     void SetSaveEnabled(bool enabled) override;
     void SetDeleteEnabled(bool enabled) override;
+    void SetEntryFieldsFont(const std::string &fontName, std::int16_t size) override;
     void FocusNameField() override;
     void ScrollFieldsToTop() override;
     void HistoryAdd(const std::string &name) override;
