@@ -1,6 +1,13 @@
 #include "codegen/CodeGenParts.h"
 
+#include "codegen/cpp/CppGenerator.h"
+#include "codegen/fortranbasic/FortranBasicGenerator.h"
+#include "codegen/pascal/PascalGenerator.h"
+
 void RegisterCodeGenParts()
 {
     // Each generator family adds its registration here as it arrives.
+    RegisterCppGenerator();
+    RegisterPascalGenerator();
+    RegisterFortranBasicGenerators();
 }
