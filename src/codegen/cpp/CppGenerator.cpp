@@ -385,8 +385,10 @@ void CppWriter::operationBody(const std::string &name)
     const std::string dataType = get(codefield::DataType);
     if (!classParameters.empty())
         w.Line("template <" + classParameters + ">");
-    const std::string head =
-        (dataType.empty() ? "" : dataType + " ") + qualified + "(" + get(codefield::Arguments) + ")";
+    // The declaration puts "const " before the type; the definition must name the same type.
+    const std::string head = std::string(HasQualifier(doc, kConst) ? "const " : "")
+                             + (dataType.empty() ? "" : dataType + " ") + qualified + "(" + get(codefield::Arguments)
+                             + ")";
     const std::string saved = indent;
     indent.clear();
     writeOpenedHead(head);

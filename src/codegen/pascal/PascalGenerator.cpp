@@ -96,8 +96,7 @@ std::string PascalWriter::routineHead(const std::string &name) const
     const std::string dataType = get(codefield::DataType);
     const std::string arguments = get(codefield::Arguments);
     const bool result = !dataType.empty() && dataType != " ";
-    const std::string withResult =
-        arguments.empty() ? ": " + dataType + ";" : "(" + arguments + "): " + dataType + ";";
+    const std::string withResult = arguments.empty() ? ": " + dataType + ";" : "(" + arguments + "): " + dataType + ";";
     const std::string withoutResult = arguments.empty() ? ";" : "(" + arguments + ");";
     std::string word;
     if (HasQualifier(doc, kConstructor))
@@ -120,9 +119,9 @@ void PascalWriter::methodLine(const std::string &memberName, bool declaration)
     }
     std::string line = "\t\t" + routineHead(MemberPart(name));
     const std::pair<MessageNumber, const char *> directives[] = {
-        {kVirtual, "virtual"},   {kOverride, "override"},        {kMessage, "message"},
+        {kVirtual, "virtual"},   {kOverride, "override"},       {kMessage, "message"},
         {kRegister, "register"}, {kPascalConvention, "pascal"}, {kCdecl, "cdecl"},
-        {kStdcall, "stdcall"},   {kAbstract, "abstract"},        {kDynamic, "dynamic"},
+        {kStdcall, "stdcall"},   {kAbstract, "abstract"},       {kDynamic, "dynamic"},
     };
     for (const auto &[term, word] : directives) {
         if (!HasQualifier(doc, term))
@@ -267,8 +266,10 @@ void PascalWriter::routine(TDDEntry &entry)
     w.FunctionHeader(name, id);
     w.KeyLine(0, entry.Name, id);
     std::string convention;
-    const std::pair<MessageNumber, const char *> conventions[] = {
-        {kRegister, "register"}, {kPascalConvention, "pascal"}, {kCdecl, "cdecl"}, {kStdcall, "stdcall"}};
+    const std::pair<MessageNumber, const char *> conventions[] = {{kRegister, "register"},
+                                                                  {kPascalConvention, "pascal"},
+                                                                  {kCdecl, "cdecl"},
+                                                                  {kStdcall, "stdcall"}};
     for (const auto &[term, word] : conventions) {
         if (HasQualifier(doc, term))
             convention += std::string(" ") + word + ";";
@@ -296,8 +297,8 @@ void PascalWriter::forwardClass(TDDEntry &entry)
 
 } // namespace
 
-void GeneratePascalClass(TDataDoc &dictionary, std::int32_t entryID, std::int16_t fragment,
-                         const std::string &fileName, CharBlock &output)
+void GeneratePascalClass(TDataDoc &dictionary, std::int32_t entryID, std::int16_t fragment, const std::string &fileName,
+                         CharBlock &output)
 {
     if (GenerationStopped)
         return;
@@ -308,7 +309,6 @@ void GeneratePascalClass(TDataDoc &dictionary, std::int32_t entryID, std::int16_
 void RegisterPascalGenerator()
 {
     RegisterLanguageGenerator(codelanguage::Pascal, [](const LanguageRequest &request) {
-        GeneratePascalClass(request.Dictionary, request.EntryID, request.Fragment, request.FileName,
-                            request.Output);
+        GeneratePascalClass(request.Dictionary, request.EntryID, request.Fragment, request.FileName, request.Output);
     });
 }

@@ -34,8 +34,7 @@ std::map<const TDataDoc *, std::string> &functionHeaders()
 
 bool hasFolderParts(const std::string &name)
 {
-    return name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "."
-           || name == "..";
+    return name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..";
 }
 
 QString pathIn(const std::string &folder, const std::string &name)
@@ -112,8 +111,8 @@ struct MacroExpansion {
             const std::size_t nameStart = at + kMacroTag.size();
             const std::size_t quote = text.find('"', nameStart);
             const std::size_t end = quote == std::string::npos ? text.size() : quote + 1;
-            const std::string name =
-                text.substr(nameStart, (quote == std::string::npos ? text.size() : quote) - nameStart);
+            const std::string name = text.substr(nameStart,
+                                                 (quote == std::string::npos ? text.size() : quote) - nameStart);
             const bool again = std::find(chain.begin(), chain.end(), name) != chain.end();
             if (again || depth >= kMaxMacroDepth || replacementsLeft <= 0) {
                 result.append(text, at, end - at);
