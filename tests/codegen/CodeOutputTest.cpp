@@ -20,9 +20,12 @@ TEST_F(CodeOutput, KeyLinesUnderTheDefaultsOfEachLanguage)
         std::string closingKey;
     };
     const Case cases[] = {
-        {1, "/* &Account& */", "/* #Account# */"}, {2, "{* &Account& *}", "{* #Account# *}"},
-        {9, "! Account", "! Account"},             {10, "' &Account&", "' #Account#"},
-        {3, "/* &Account& */", "/* #Account# */"}, {6, "-- &Account&", "-- #Account#"},
+        {1, "/* &Account& */", "/* #Account# */"},
+        {2, "{* &Account& *}", "{* #Account# *}"},
+        {9, "! Account", "! Account"},
+        {10, "' &Account&", "' #Account#"},
+        {3, "/* &Account& */", "/* #Account# */"},
+        {6, "-- &Account&", "-- #Account#"},
     };
     for (const Case &c : cases) {
         CurrentLanguage = c.language;
@@ -43,7 +46,9 @@ TEST_F(CodeOutput, KeyLinesAndReferencesFollowTheTwoSwitches)
         bool keyLineWritten;
         bool referenceRecorded;
     };
-    const Case cases[] = {{true, true, true, true}, {true, false, false, true}, {false, true, false, false},
+    const Case cases[] = {{true, true, true, true},
+                          {true, false, false, true},
+                          {false, true, false, false},
                           {false, false, false, false}};
     for (const Case &c : cases) {
         TDataDoc d;
@@ -115,7 +120,8 @@ TEST_F(CodeOutput, CommentWrapping)
         // The blank at position 70 is the cut.
         {s90, {std::string(69, 'd'), std::string(20, 'e')}, {std::string(69, 'd'), std::string(20, 'e')}},
         {noBlank, {noBlank}, {noBlank}},
-        {std::string(60, 'i') + " " + std::string(29, 'j'), {std::string(60, 'i') + " " + std::string(29, 'j')},
+        {std::string(60, 'i') + " " + std::string(29, 'j'),
+         {std::string(60, 'i') + " " + std::string(29, 'j')},
          {std::string(60, 'i') + " " + std::string(29, 'j')}},
         {trailingBlanks, {std::string(75, 'g')}, {std::string(75, 'g'), std::string(7, ' ')}},
         {blanksThenText, {std::string(75, 'h'), "tail"}, {std::string(75, 'h'), "  tail"}},
@@ -187,8 +193,7 @@ TEST_F(CodeOutput, MissingEntriesAreAskedAboutAndNoStopsTheRun)
     EXPECT_EQ(generate("Nowhere", kClassDeclaration), "");
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].kind, BoxKind::YesNo);
-    EXPECT_EQ(boxes.seen[0].text,
-              "CODE GENERATION ERROR\r\rCannot locate dictionary entry.\r\rNowhere\r\rContinue?");
+    EXPECT_EQ(boxes.seen[0].text, "CODE GENERATION ERROR\r\rCannot locate dictionary entry.\r\rNowhere\r\rContinue?");
     EXPECT_FALSE(GenerationStopped);
     // The driver asks every time; No stops the run, and later calls return at once.
     EXPECT_EQ(generate("Nowhere", kClassDeclaration), "");

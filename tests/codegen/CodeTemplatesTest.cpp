@@ -152,7 +152,7 @@ TEST_F(CodeTemplates, TemplatesComeFromTheProjectFolderThenTheTemplatesFolder)
     // A name with folder parts is never followed out of the two folders.
     write(project, "Inner.txt", "inner");
     for (const std::string &name : std::vector<std::string>{"../Head.txt", "sub/Head.txt", "..\\Head.txt",
-                                   project.path().toStdString() + "/Inner.txt"}) {
+                                                            project.path().toStdString() + "/Inner.txt"}) {
         settings().FileHeaderName = name;
         LoadFileHeader(doc, out);
         EXPECT_EQ(out, "") << name;

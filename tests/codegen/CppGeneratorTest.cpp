@@ -34,15 +34,16 @@ protected:
         entry("Account", entrykind::Class,
               "^Base + !Holder + &Bank + *Account'id + Account'balance + Account'history + Account'secret + "
               "Account'Entry + Account$Total",
-              {"Account.Account", "Account.deposit", "Account.print", "Account.print$2", "Account.draw",
-               "Account.size", "Account.check"},
+              {"Account.Account", "Account.deposit", "Account.print", "Account.print$2", "Account.draw", "Account.size",
+               "Account.check"},
               {}, {});
         member("Account'id", {{"DataType", "long"}, {"Access", "public"}});
         member("Account'balance", {{"DataType", "double"}, {"Access", "protected"}, {"Qualify", "static,volatile"}});
         member("Account'history", {{"DataType", "int[10]"}, {"Access", "private"}});
         member("Account'secret", {{"DataType", "char"}, {"Access", "private"}});
         member("Account'Entry", {{"DataType", "innerclass"}, {"Access", "public"}});
-        member("Account.Account", {{"Access", "public"}, {"Arguments", "int start"}, {"Initialize", " : id(start) {}"}});
+        member("Account.Account",
+               {{"Access", "public"}, {"Arguments", "int start"}, {"Initialize", " : id(start) {}"}});
         member("Account.deposit", {{"DataType", "void"}, {"Access", "public"}, {"Arguments", "double amount"}});
         member("Account.print", {{"DataType", "void"}, {"Access", "public"}, {"Qualify", "const"}});
         member("Account.print$2", {{"DataType", "void"}, {"Access", "public"}, {"Arguments", "int copies"}});
@@ -94,8 +95,7 @@ TEST_F(CppGenerator, AFullClassDeclarationWithAccessPasses)
                         "",
                     }));
     // With its bases and a member the initialiser names, the class compiles.
-    expectCompiles("class Base {};\rtemplate <class T, int N> class Holder {};\rclass T;\rconst int N = 1;\r"
-                   + text);
+    expectCompiles("class Base {};\rtemplate <class T, int N> class Holder {};\rclass T;\rconst int N = 1;\r" + text);
 }
 
 TEST_F(CppGenerator, BlockStyleAndTemplateParameters)
@@ -105,9 +105,9 @@ TEST_F(CppGenerator, BlockStyleAndTemplateParameters)
     entry("Box", entrykind::Class, "^A + ^B + Box'item", {"Box.get"}, {}, {{"Parameters", "class T"}});
     member("Box'item", {{"DataType", "T"}, {"Access", "public"}});
     member("Box.get", {{"DataType", "T"}, {"Access", "public"}, {"Implement", "give the item back"}});
-    EXPECT_EQ(cpp("Box", kClassDeclaration), lines({"/* &Box& */", "template <class T>", "class Box : public A, public B {",
-                                                     "\tpublic :", "\t\tT item;", "\tpublic :", "\t\tT get();",
-                                                     "};/* #Box# */", ""}));
+    EXPECT_EQ(cpp("Box", kClassDeclaration),
+              lines({"/* &Box& */", "template <class T>", "class Box : public A, public B {",
+                     "\tpublic :", "\t\tT item;", "\tpublic :", "\t\tT get();", "};/* #Box# */", ""}));
     settings().OperationBlockStyle = true;
     const std::string declaration = cpp("Box", kClassDeclaration);
     EXPECT_NE(declaration.find("class Box : public A, public B\r{\r"), std::string::npos);
@@ -125,10 +125,25 @@ TEST_F(CppGenerator, OperationBodiesGroupedByAccess)
     const std::string bodies = cpp("Account", kOperationBodies, "account.cpp");
     // Inline and initialised operations get no body here; overloads take the name before "$";
     // a body repeats the "const" of its declaration's type, or the two would not match.
-    EXPECT_EQ(bodies, lines({"/* &Account.deposit& */", "void Account::deposit(double amount) {", "}", "",
-                             "/* &Account.print& */", "const void Account::print() {", "}", "", "/* &Account.print$2& */",
-                             "void Account::print(int copies) {", "}", "", "/* &Account.draw& */",
-                             "int Account::draw() {", "}", "", "/* &Account.check& */", "bool Account::check() {", "}",
+    EXPECT_EQ(bodies, lines({"/* &Account.deposit& */",
+                             "void Account::deposit(double amount) {",
+                             "}",
+                             "",
+                             "/* &Account.print& */",
+                             "const void Account::print() {",
+                             "}",
+                             "",
+                             "/* &Account.print$2& */",
+                             "void Account::print(int copies) {",
+                             "}",
+                             "",
+                             "/* &Account.draw& */",
+                             "int Account::draw() {",
+                             "}",
+                             "",
+                             "/* &Account.check& */",
+                             "bool Account::check() {",
+                             "}",
                              ""}));
     // A pure virtual operation may have a body too.
     expectCompiles("class Base {};\rtemplate <class T, int N> class Holder {};\rclass T;\rconst int N = 1;\r"
@@ -212,7 +227,8 @@ TEST_F(CppGenerator, PrototypesForwardDeclarationsAndOneBody)
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("Incomplete dictionary entry.\r\rnothing"), std::string::npos);
     EXPECT_EQ(cpp("Ledger", kForwardClassDeclaration), "class alignas(8) Ledger;\r");
-    EXPECT_EQ(cpp("Ledger.post$x", kOneOperationBody), lines({"/* &Ledger.post$x& */", "int Ledger::post() {", "}", ""}));
+    EXPECT_EQ(cpp("Ledger.post$x", kOneOperationBody),
+              lines({"/* &Ledger.post$x& */", "int Ledger::post() {", "}", ""}));
     for (std::int16_t other : {5, 8, 9, 10, 0})
         EXPECT_EQ(cpp("Ledger", other), "") << other;
 }

@@ -38,8 +38,7 @@ protected:
         member("TAccount.Create", {{"Access", "public"}, {"Qualify", "constructor"}});
         member("TAccount.Deposit",
                {{"DataType", " "}, {"Arguments", "Amount: Integer"}, {"Access", "public"}, {"Qualify", "virtual"}});
-        member("TAccount.Total",
-               {{"DataType", "Integer"}, {"Access", "public"}, {"Qualify", "override, stdcall"}});
+        member("TAccount.Total", {{"DataType", "Integer"}, {"Access", "public"}, {"Qualify", "override, stdcall"}});
         member("TAccount.Draw", {{"Access", "protected"}, {"Qualify", "virtual, abstract"}});
         member("TAccount.Handle",
                {{"Arguments", "var Msg"}, {"Access", "automated"}, {"Qualify", "message:WM_PAINT, dynamic"}});
@@ -50,52 +49,73 @@ protected:
 TEST_F(PascalGenerator, ClassDeclarationInVisibilityOrder)
 {
     account();
-    EXPECT_EQ(pascal("TAccount", kClassDeclaration),
-              lines({
-                  "{* &TAccount& *}",
-                  "TAccount = class(TObject)",
-                  "\tautomated",
-                  "\t\tprocedure Handle(var Msg); message WM_PAINT; dynamic;",
-                  "\tprivate",
-                  "\t\tFId: Integer;",
-                  "\t\tdestructor Free;",
-                  "\tprotected",
-                  "\t\tFBalance: Double;",
-                  "\t\tprocedure Draw; virtual; abstract;",
-                  "\tpublic",
-                  "\t\tproperty Items[I: Integer]: Integer read GetItem;",
-                  "\t\tconstructor Create;",
-                  "\t\tprocedure Deposit(Amount: Integer); virtual;",
-                  "\t\tfunction Total: Integer; override; stdcall;",
-                  "\tpublished",
-                  "\t\tproperty Owner String read FId;",
-                  "END;",
-                  "",
-              }));
+    EXPECT_EQ(pascal("TAccount", kClassDeclaration), lines({
+                                                         "{* &TAccount& *}",
+                                                         "TAccount = class(TObject)",
+                                                         "\tautomated",
+                                                         "\t\tprocedure Handle(var Msg); message WM_PAINT; dynamic;",
+                                                         "\tprivate",
+                                                         "\t\tFId: Integer;",
+                                                         "\t\tdestructor Free;",
+                                                         "\tprotected",
+                                                         "\t\tFBalance: Double;",
+                                                         "\t\tprocedure Draw; virtual; abstract;",
+                                                         "\tpublic",
+                                                         "\t\tproperty Items[I: Integer]: Integer read GetItem;",
+                                                         "\t\tconstructor Create;",
+                                                         "\t\tprocedure Deposit(Amount: Integer); virtual;",
+                                                         "\t\tfunction Total: Integer; override; stdcall;",
+                                                         "\tpublished",
+                                                         "\t\tproperty Owner String read FId;",
+                                                         "END;",
+                                                         "",
+                                                     }));
 }
 
 TEST_F(PascalGenerator, MethodBodiesSkipAbstractOnes)
 {
     account();
-    EXPECT_EQ(pascal("TAccount", kOperationBodies),
-              lines({"{* &TAccount.Create& *}", "constructor TAccount.Create;", "BEGIN", "END;", "",
-                     "{* &TAccount.Deposit& *}", "procedure TAccount.Deposit(Amount: Integer);", "BEGIN", "END;", "",
-                     "{* &TAccount.Total& *}", "function TAccount.Total: Integer;", "BEGIN", "END;", "",
-                     "{* &TAccount.Handle& *}", "procedure TAccount.Handle(var Msg);", "BEGIN", "END;", "",
-                     "{* &TAccount.Free& *}", "destructor TAccount.Free;", "BEGIN", "END;", ""}));
+    EXPECT_EQ(pascal("TAccount", kOperationBodies), lines({"{* &TAccount.Create& *}",
+                                                           "constructor TAccount.Create;",
+                                                           "BEGIN",
+                                                           "END;",
+                                                           "",
+                                                           "{* &TAccount.Deposit& *}",
+                                                           "procedure TAccount.Deposit(Amount: Integer);",
+                                                           "BEGIN",
+                                                           "END;",
+                                                           "",
+                                                           "{* &TAccount.Total& *}",
+                                                           "function TAccount.Total: Integer;",
+                                                           "BEGIN",
+                                                           "END;",
+                                                           "",
+                                                           "{* &TAccount.Handle& *}",
+                                                           "procedure TAccount.Handle(var Msg);",
+                                                           "BEGIN",
+                                                           "END;",
+                                                           "",
+                                                           "{* &TAccount.Free& *}",
+                                                           "destructor TAccount.Free;",
+                                                           "BEGIN",
+                                                           "END;",
+                                                           ""}));
 }
 
 TEST_F(PascalGenerator, AUnitOfGeneratedTextCompiles)
 {
     entry("TBase", entrykind::Class, {}, {"TBase.Run"}, {}, {});
-    member("TBase.Run", {{"DataType", "Integer"}, {"Arguments", "Times: Integer"}, {"Access", "public"},
-                         {"Qualify", "virtual"}, {"Implement", "count the runs"}});
+    member("TBase.Run", {{"DataType", "Integer"},
+                         {"Arguments", "Times: Integer"},
+                         {"Access", "public"},
+                         {"Qualify", "virtual"},
+                         {"Implement", "count the runs"}});
     entry("TShop", entrykind::Class, "^TBase + TShop'FStock + TShop'Stock", {"TShop.Run", "TShop.Reset", "TShop.Open"},
           {}, {});
     member("TShop'FStock", {{"DataType", "Integer"}, {"Access", "private"}});
     member("TShop'Stock", {{"DataType", ": Integer read FStock"}, {"Access", "published"}, {"Qualify", "property"}});
-    member("TShop.Run", {{"DataType", "Integer"}, {"Arguments", "Times: Integer"}, {"Access", "public"},
-                         {"Qualify", "override"}});
+    member("TShop.Run",
+           {{"DataType", "Integer"}, {"Arguments", "Times: Integer"}, {"Access", "public"}, {"Qualify", "override"}});
     member("TShop.Reset", {{"DataType", " "}, {"Access", "protected"}, {"Qualify", "virtual, abstract"}});
     member("TShop.Open", {{"Access", "public"}, {"Qualify", "constructor"}});
     entry("Twice", 0, {}, {}, {}, {{"DataType", "Integer"}, {"Arguments", "N: Integer"}});

@@ -8,6 +8,7 @@
 #include "runtime/MsgB.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace {
 
@@ -66,6 +67,20 @@ private:
     int depth = 0;
     std::string access;
     bool labelWritten = false;
+    // What one call has read of each member and class already: the passes run over the same
+    // names once per access word, and a name of another access is passed over without parsing.
+    std::unordered_map<std::string, std::string> knownAccess;
+    struct ClassInfo {
+        std::string Parameters;
+        bool Inner = false;
+    };
+    std::unordered_map<std::string, ClassInfo> knownClasses;
+
+    bool passOver(const std::string &name) const
+    {
+        const auto found = knownAccess.find(name);
+        return found != knownAccess.end() && (found->second.empty() || (!access.empty() && found->second != access));
+    }
 
     std::string get(int field) const { return doc.GetDetailValue(field); }
     void accessLabel();
@@ -205,7 +220,7 @@ void CppWriter::classDeclaration(TDDEntry &entry)
 
 void CppWriter::member(const std::string &name)
 {
-    if (name == "*" || name == "@" || GenerationStopped)
+    if (name == "*" || name == "@" || GenerationStopped || passOver(name))
         return;
     const std::int32_t id = doc.FindEntryID(name);
     if (id == 0) {
@@ -215,6 +230,7 @@ void CppWriter::member(const std::string &name)
     w.AddBrowseReference(id);
     ParseEntryDetails(doc, id);
     const std::string memberAccess = get(codefield::Access);
+    knownAccess[name] = memberAccess;
     if (memberAccess.empty()) {
         w.ReportIncomplete(name);
         return;
@@ -284,7 +300,7 @@ std::string CppWriter::qualifierPrefix() const
 
 void CppWriter::operationDeclaration(const std::string &name)
 {
-    if (GenerationStopped)
+    if (GenerationStopped || passOver(name))
         return;
     const std::int32_t id = doc.FindEntryID(name);
     if (id == 0) {
@@ -293,6 +309,7 @@ void CppWriter::operationDeclaration(const std::string &name)
     }
     ParseEntryDetails(doc, id);
     const std::string operationAccess = get(codefield::Access);
+    knownAccess[name] = operationAccess;
     if (operationAccess.empty()) {
         w.ReportIncomplete(name);
         return;
@@ -343,17 +360,22 @@ void CppWriter::operationBodies(TDDEntry &entry)
 
 void CppWriter::operationBody(const std::string &name)
 {
-    if (GenerationStopped)
+    if (GenerationStopped || passOver(name))
         return;
     const std::size_t q = FirstQualifier(name);
     const std::string classPart = q == std::string::npos ? std::string() : name.substr(0, q);
-    std::string classParameters;
-    bool innerClass = false;
-    if (const std::int32_t classID = doc.FindEntryID(classPart); classID != 0) {
-        ParseEntryDetails(doc, classID);
-        classParameters = get(codefield::Parameters);
-        innerClass = HasQualifier(doc, kInner);
+    auto known = knownClasses.find(classPart);
+    if (known == knownClasses.end()) {
+        ClassInfo info;
+        if (const std::int32_t classID = doc.FindEntryID(classPart); classID != 0) {
+            ParseEntryDetails(doc, classID);
+            info.Parameters = get(codefield::Parameters);
+            info.Inner = HasQualifier(doc, kInner);
+        }
+        known = knownClasses.emplace(classPart, std::move(info)).first;
     }
+    const std::string classParameters = known->second.Parameters;
+    const bool innerClass = known->second.Inner;
     const std::string operation = beforeDollar(MemberPart(name));
     std::string qualified = WithoutNamespace(classPart);
     if (!classParameters.empty())
@@ -369,6 +391,7 @@ void CppWriter::operationBody(const std::string &name)
     }
     ParseEntryDetails(doc, id);
     const std::string operationAccess = get(codefield::Access);
+    knownAccess[name] = operationAccess;
     if (operationAccess.empty()) {
         w.ReportIncomplete(name);
         return;

@@ -8,6 +8,7 @@
 #include "runtime/MsgB.h"
 
 #include <array>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -39,6 +40,15 @@ private:
     TDataDoc &doc;
     std::string visibility;
     bool labelWritten = false;
+    // The visibility each member turned out to have ("" when it is incomplete): the five passes
+    // run over the same names, and a name of another section is passed over without parsing.
+    std::unordered_map<std::string, std::string> knownAccess;
+
+    bool passOver(const std::string &name) const
+    {
+        const auto found = knownAccess.find(name);
+        return found != knownAccess.end() && found->second != visibility;
+    }
 
     std::string get(int field) const { return doc.GetDetailValue(field); }
     std::string routineHead(const std::string &name) const;
@@ -181,7 +191,7 @@ void PascalWriter::classDeclaration(TDDEntry &entry)
 
 void PascalWriter::field(const std::string &name)
 {
-    if (name == "*" || name == "@" || GenerationStopped)
+    if (name == "*" || name == "@" || GenerationStopped || passOver(name))
         return;
     const std::int32_t id = doc.FindEntryID(name);
     if (id == 0) {
@@ -191,6 +201,7 @@ void PascalWriter::field(const std::string &name)
     w.AddBrowseReference(id);
     ParseEntryDetails(doc, id);
     const std::string dataType = get(codefield::DataType);
+    knownAccess[name] = dataType.empty() ? std::string() : get(codefield::Access);
     if (dataType.empty()) {
         w.ReportIncomplete(name);
         return;
@@ -212,7 +223,7 @@ void PascalWriter::field(const std::string &name)
 
 void PascalWriter::methodDeclaration(const std::string &name)
 {
-    if (GenerationStopped)
+    if (GenerationStopped || passOver(name))
         return;
     const std::int32_t id = doc.FindEntryID(name);
     if (id == 0) {
@@ -221,6 +232,7 @@ void PascalWriter::methodDeclaration(const std::string &name)
     }
     ParseEntryDetails(doc, id);
     const std::string access = get(codefield::Access);
+    knownAccess[name] = access;
     if (access.empty()) {
         w.ReportIncomplete(name);
         return;
