@@ -257,4 +257,18 @@ TEST_F(CppGenerator, FunctionHeaderTemplateBeforeEachBody)
     SetRuntimeOptionQueries(previous);
 }
 
+TEST_F(CppGenerator, ACompositionErrorIsShownAfterGeneration)
+{
+    entry("Account", entrykind::Class, "Account'a ] junk", {}, {}, {});
+    member("Account'a", {{"DataType", "int"}, {"Access", "public"}});
+    apptest::BoxRecorder boxes;
+    const std::string text = generate("Account", kClassDeclaration, "/src/account.h");
+    EXPECT_NE(text.find("class Account {"), std::string::npos);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].kind, BoxKind::Warning);
+    EXPECT_NE(boxes.seen[0].text.find("ERROR IN COMPOSITION"), std::string::npos) << boxes.seen[0].text;
+    EXPECT_EQ(LastError, 0);
+    ASSERT_EQ(doc.fDocumentReferences.size(), 1u);
+}
+
 } // namespace cppgeneratortest

@@ -206,7 +206,12 @@ void CodeWriter::KeyLine(int tabs, const std::string &entryName, std::int32_t en
     Dictionary.FindDocumentReference(number, name, type);
     if (number == 0) {
         name = FileName;
+        // Adding the reference starts from a clear last-error word; an error met earlier in the
+        // run (a Composition that did not parse) is still to be shown after generation.
+        const MessageNumber pending = LastError;
         Dictionary.AddDocRef(number, name, Settings.UseBrowse ? "BROW" : "CODE");
+        if (LastError == 0)
+            LastError = pending;
         if (name.empty())
             return;
     }
