@@ -20,6 +20,7 @@
 #include "app/services/TeamServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "classmodel/model/TERDDoc.h"
+#include "codegen/driver/GenerateEntryCode.h"
 #include "classmodel/view/TERDView.h"
 #include "diagram/services/DiagramCommandServices.h"
 #include "diagram/services/DiagramEditServices.h"
@@ -168,7 +169,7 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DictionaryCommandHooks.SelectStereotype", "402"},
         {"DictionaryCommandHooks.SelectDataType", "402"},
         {"DictionaryCommandHooks.CustomDetailsTemplates", "402"},
-        {"DictionaryCommandHooks.CustomizeCodeGeneration", "403"},
+        {"DictionaryCommandHooks.CustomizeCodeGeneration", "407"},
         {"DictionaryCodeHooks.MakeSQLName", "406"},
         {"DictionaryCommandHooks.ShowNotesDialog", "410"},
         {"DictionaryCommandHooks.CreateEntryFile", "410"},
@@ -327,6 +328,17 @@ TEST(ProgramWiring, EveryHookSlotIsRegisteredButThoseOfUnbuiltSubsystems)
         EXPECT_TRUE(walkedTypes.count(typeName)) << typeName << " holds hook slots that this test does not walk";
     for (const auto &[slot, issue] : unbuiltSubsystemSlots())
         EXPECT_TRUE(seen.count(slot)) << slot << " (issue " << issue << ") is no slot of the program";
+}
+
+// Code generation reaches the C/C++, Pascal/Delphi, Fortran and Basic generators through the
+// language table that the program fills.
+TEST(ProgramWiring, TheProgramFillsTheCodeGenerationLanguageTable)
+{
+    for (const std::int16_t language : {1, 2, 9, 10})
+        RegisterLanguageGenerator(language, nullptr);
+    WiringCheckProgram program;
+    for (const std::int16_t language : {1, 2, 9, 10})
+        EXPECT_TRUE(LanguageGeneratorRegistered(language)) << language;
 }
 
 // The window history records the diagram a diagram window shows and brings it back by its title.
