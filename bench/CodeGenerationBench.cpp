@@ -33,8 +33,7 @@ void fill(TDataDoc &doc, int classes)
             const std::string attribute = name + "'field" + std::to_string(m);
             composition += (m ? " + " : "") + attribute;
             TDDEntry *a = doc.AddEntry(attribute);
-            a->Definition = "#C++Details\rDataType: int\rAccess: " + std::string(m % 2 ? "private" : "public")
-                            + "\r##";
+            a->Definition = "#C++Details\rDataType: int\rAccess: " + std::string(m % 2 ? "private" : "public") + "\r##";
             const std::string operation = name + ".run" + std::to_string(m);
             operations += operation + "\r";
             TDDEntry *o = doc.AddEntry(operation);
