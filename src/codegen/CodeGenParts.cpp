@@ -1,9 +1,15 @@
 #include "codegen/CodeGenParts.h"
 
+#include "codegen/cpp/CppGenerator.h"
+#include "codegen/fortranbasic/FortranBasicGenerator.h"
+#include "codegen/pascal/PascalGenerator.h"
 #include "codegen/sql/SQLParts.h"
 
 void RegisterCodeGenParts()
 {
     // Each generator family adds its registration here as it arrives.
+    RegisterCppGenerator();
+    RegisterPascalGenerator();
+    RegisterFortranBasicGenerators();
     RegisterSQLParts();
 }

@@ -20,6 +20,7 @@
 #include "app/services/TeamServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "classmodel/model/TERDDoc.h"
+#include "codegen/driver/GenerateEntryCode.h"
 #include "classmodel/view/TERDView.h"
 #include "diagram/services/DiagramCommandServices.h"
 #include "diagram/services/DiagramEditServices.h"
@@ -164,7 +165,7 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DictionaryTeamHooks.AttachTeam", "404"},
         {"DictToolsWindowHooks.TeamDocumentClosing", "404"},
         // The dictionary's entry window, dialogs and tools.
-        {"DictionaryCommandHooks.CustomizeCodeGeneration", "403"},
+        {"DictionaryCommandHooks.CustomizeCodeGeneration", "407"},
         {"DictionaryCommandHooks.ShowNotesDialog", "410"},
         {"DictionaryCommandHooks.CreateEntryFile", "410"},
         {"DictionaryCommandHooks.SelectHTMLFile", "410"},
@@ -322,6 +323,17 @@ TEST(ProgramWiring, EveryHookSlotIsRegisteredButThoseOfUnbuiltSubsystems)
         EXPECT_TRUE(walkedTypes.count(typeName)) << typeName << " holds hook slots that this test does not walk";
     for (const auto &[slot, issue] : unbuiltSubsystemSlots())
         EXPECT_TRUE(seen.count(slot)) << slot << " (issue " << issue << ") is no slot of the program";
+}
+
+// Code generation reaches the C/C++, Pascal/Delphi, Fortran and Basic generators through the
+// language table that the program fills.
+TEST(ProgramWiring, TheProgramFillsTheCodeGenerationLanguageTable)
+{
+    for (const std::int16_t language : {1, 2, 9, 10})
+        RegisterLanguageGenerator(language, nullptr);
+    WiringCheckProgram program;
+    for (const std::int16_t language : {1, 2, 9, 10})
+        EXPECT_TRUE(LanguageGeneratorRegistered(language)) << language;
 }
 
 // The window history records the diagram a diagram window shows and brings it back by its title.

@@ -39,11 +39,14 @@ bool sameIgnoringCase(const std::string &a, const std::string &b)
            && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upperAZ(x) == upperAZ(y); });
 }
 
-std::size_t findIgnoringCase(const std::string &text, const std::string &needle, std::size_t from = 0)
+// A match must begin before `before`: a field is looked for inside its section only, rather than
+// through the rest of the Definition for every label the section lacks.
+std::size_t findIgnoringCase(const std::string &text, const std::string &needle, std::size_t from = 0,
+                             std::size_t before = std::string::npos)
 {
     if (needle.empty() || needle.size() > text.size())
         return std::string::npos;
-    for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
+    for (std::size_t i = from; i < before && i + needle.size() <= text.size(); ++i) {
         std::size_t k = 0;
         while (k < needle.size() && upperAZ(text[i + k]) == upperAZ(needle[k]))
             ++k;
@@ -88,7 +91,7 @@ std::string readField(const std::string &text, const SectionSpan &span, const st
     if (!span.found || label.empty())
         return {};
     const std::string key = "\r" + label + ": ";
-    const std::size_t at = findIgnoringCase(text, key, span.body);
+    const std::size_t at = findIgnoringCase(text, key, span.body, span.end);
     if (at == std::string::npos || at >= span.end)
         return {};
     const std::size_t from = at + key.size();

@@ -1,0 +1,28 @@
+#include "codegen/driver/ClassParts.h"
+
+#include "dictionary/composition/CompositionParser.h"
+#include "dictionary/composition/MemberLists.h"
+#include "dictionary/model/TDictDoc.h"
+
+ClassParts ReadClassParts(TDataDoc &dictionary, TDDEntry &entry)
+{
+    ClassParts parts;
+    std::vector<std::string> names;
+    if (!entry.Composition.empty())
+        ParseComposition(&dictionary, entry.Composition, &names);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string &name = names[i];
+        if (name == "^" || name == "!") {
+            if (i + 1 < names.size())
+                parts.Bases.push_back(names[++i]);
+        } else if (name == "&") {
+            ++i;
+        } else if (name == "*" || name == "@" || name.find('$') != std::string::npos) {
+            continue;
+        } else {
+            parts.Members.push_back(name);
+        }
+    }
+    parts.Operations = ParseOperationNames(entry.Definition, true);
+    return parts;
+}
