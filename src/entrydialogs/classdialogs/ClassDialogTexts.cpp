@@ -203,6 +203,32 @@ void SplitMarks(const std::string &text, std::string &marks, std::string &name)
     CleanName(name);
 }
 
+std::vector<MarkedRow> MarkedRows(const std::vector<std::string> &items)
+{
+    std::vector<MarkedRow> rows;
+    std::string marks;
+    for (const std::string &item : items) {
+        if (item == "*" || item == "@") {
+            marks += item;
+            continue;
+        }
+        rows.push_back({marks, item});
+        marks.clear();
+    }
+    return rows;
+}
+
+std::vector<std::string> MarkedItems(const std::vector<MarkedRow> &rows)
+{
+    std::vector<std::string> items;
+    for (const MarkedRow &row : rows) {
+        for (char c : row.marks)
+            items.emplace_back(1, c);
+        items.push_back(row.name);
+    }
+    return items;
+}
+
 int FirstNotesTemplate(const std::string &setting)
 {
     const std::string first = setting.substr(0, setting.find(','));

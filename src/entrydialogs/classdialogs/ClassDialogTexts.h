@@ -71,6 +71,15 @@ bool ShowsParameters(std::int16_t language);
 // stand) and the name of the other characters, cleaned as entry names are.
 void SplitMarks(const std::string &text, std::string &marks, std::string &name);
 
+// A Composition member list keeps each name's marks as one-character items before it; a row is
+// the name with its marks.
+struct MarkedRow {
+    std::string marks;
+    std::string name;
+};
+std::vector<MarkedRow> MarkedRows(const std::vector<std::string> &items);
+std::vector<std::string> MarkedItems(const std::vector<MarkedRow> &rows);
+
 // The first number of a "NotesTemplates" setting ("3,7" gives 3; empty or unreadable gives 0).
 int FirstNotesTemplate(const std::string &setting);
 

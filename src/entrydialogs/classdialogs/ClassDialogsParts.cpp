@@ -2,8 +2,10 @@
 
 #include "entrydialogs/DetailDialogRegistry.h"
 #include "entrydialogs/classdialogs/TEditClassDlog.h"
+#include "entrydialogs/classdialogs/TEditEntityDlog.h"
 
 void RegisterClassDialogs()
 {
     RegisterDetailDialog(DetailDialog::EditClass, ShowEditClassDialog);
+    RegisterDetailDialog(DetailDialog::EditEntity, ShowEditEntityDialog);
 }

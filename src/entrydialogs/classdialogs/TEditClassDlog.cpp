@@ -121,42 +121,10 @@ bool inComposition(std::int16_t kind)
     return kind == kAttributeKind || kind == kPropertyKind;
 }
 
-// A Composition member list keeps each name's marks as items of their own before it.
-struct MarkedRow {
-    std::string marks;
-    std::string name;
-};
-
-std::vector<MarkedRow> markedRows(const std::vector<std::string> &items)
-{
-    std::vector<MarkedRow> rows;
-    std::string marks;
-    for (const std::string &item : items) {
-        if (item == "*" || item == "@") {
-            marks += item;
-            continue;
-        }
-        rows.push_back({marks, item});
-        marks.clear();
-    }
-    return rows;
-}
-
-std::vector<std::string> itemsOf(const std::vector<MarkedRow> &rows)
-{
-    std::vector<std::string> items;
-    for (const MarkedRow &row : rows) {
-        for (char c : row.marks)
-            items.emplace_back(1, c);
-        items.push_back(row.name);
-    }
-    return items;
-}
-
 std::vector<MarkedRow> rowsOf(const TMemberListView &view)
 {
     if (inComposition(view.fMemberType))
-        return markedRows(view.fMemberList);
+        return MarkedRows(view.fMemberList);
     std::vector<MarkedRow> rows;
     for (const std::string &name : view.fMemberList)
         rows.push_back({{}, name});
@@ -166,7 +134,7 @@ std::vector<MarkedRow> rowsOf(const TMemberListView &view)
 void setRows(TMemberListView &view, const std::vector<MarkedRow> &rows)
 {
     if (inComposition(view.fMemberType)) {
-        view.fMemberList = itemsOf(rows);
+        view.fMemberList = MarkedItems(rows);
     } else {
         view.fMemberList.clear();
         for (const MarkedRow &row : rows)
