@@ -246,6 +246,20 @@ TEST_F(ClassDialogTest, DoneWritesTheClassPageByLanguage)
     }
 }
 
+TEST_F(ClassDialogTest, DoneRewritesOnlyTheCurrentLanguagesDetails)
+{
+    add("Shape", entrykind::Class, {},
+        "#AdaDetails\rAlias: Shape_Pkg\r##\r#C++Details\rImplement: IDrawable\rDataType: x\r##");
+    open("Shape").OKBtnClick();
+    bool found = false;
+    // Fields of the current language that the dialog does not show are dropped ...
+    EXPECT_EQ(detail("Shape", 45), "");
+    EXPECT_EQ(detail("Shape", 41), "");
+    // ... while another language's section is not the dialog's to rewrite.
+    EXPECT_EQ(GetEntrySection(*doc, doc->FindEntryID("Shape"), "AdaDetails", found), "Alias: Shape_Pkg\r");
+    EXPECT_TRUE(found);
+}
+
 TEST_F(ClassDialogTest, AccessListSelectsTheStoredWordOrDefault)
 {
     CurrentLanguage = kJava;

@@ -113,9 +113,9 @@ std::string AccessorDefinition(std::int16_t language, bool getter, const std::st
         return getter ? lines({"#PhpDetails", "Access: public", "##"})
                       : lines({"#PhpDetails", "Arguments: " + type + " Value", "Access: public", "##"});
     case kVisualBasic:
-        return getter ? lines({"#VisualBasicDetails", "DataType: " + type, "Access: public", "##"})
-                      : lines({"#VisualBasicDetails", "DataType:", "Arguments: Value as " + type, "Access: public",
-                               "##"});
+        return getter
+                   ? lines({"#VisualBasicDetails", "DataType: " + type, "Access: public", "##"})
+                   : lines({"#VisualBasicDetails", "DataType:", "Arguments: Value as " + type, "Access: public", "##"});
     default:
         return {};
     }

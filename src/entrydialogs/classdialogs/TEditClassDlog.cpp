@@ -254,8 +254,7 @@ TEditClassDlog::~TEditClassDlog()
     }
 }
 
-void TEditClassDlog::buildMemberPage(MemberPage &page, const char *title, const char *fieldName,
-                                     const char *imageName)
+void TEditClassDlog::buildMemberPage(MemberPage &page, const char *title, const char *fieldName, const char *imageName)
 {
     page.Page = new QWidget(PageControl);
     page.Page->setObjectName(QString(title) + "Page");
@@ -742,13 +741,6 @@ void TEditClassDlog::clearSelection(MemberPage &page, bool clearField)
     }
 }
 
-void TEditClassDlog::clearAllSelections()
-{
-    for (MemberPage &page : fPages)
-        if (page.Shown && page.OldIndex != 0)
-            clearSelection(page, true);
-}
-
 bool TEditClassDlog::isDuplicate(const MemberPage &page, const std::string &name, bool warnInherited) const
 {
     const bool exact = fDocument->fState.CaseSensitive;
@@ -952,8 +944,9 @@ void TEditClassDlog::initNewEntry(std::int32_t entryID, std::int16_t kind)
     TDDEntry *entry = doc.EntryAt(entryID);
     if (!entry)
         return;
-    const std::int32_t inherited =
-        kind == kOperationKind && !fInheritedOperationName.empty() ? doc.FindEntryID(fInheritedOperationName) : 0;
+    const std::int32_t inherited = kind == kOperationKind && !fInheritedOperationName.empty()
+                                       ? doc.FindEntryID(fInheritedOperationName)
+                                       : 0;
     if (const TDDEntry *source = doc.EntryAt(inherited)) {
         entry->Definition = source->Definition;
     } else {
@@ -1371,11 +1364,18 @@ bool TEditClassDlog::eventFilter(QObject *watched, QEvent *event)
             UpdateButtons();
         } else if (MemberPage *page = pageOfField(watched)) {
             QWidget *field = page->Edit ? static_cast<QWidget *>(page->Edit) : page->Combo;
-            if (fActiveEditControl != field) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            // Focus coming back from a message box, a detail dialog or the drop-down list is no
+            // new entry into the field: the selection stays.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+                && reason != Qt::OtherFocusReason) {
                 CommitEdits(field);
-                fActiveEditControl = field;
-                UpdateButtons();
+                for (MemberPage &other : fPages)
+                    if (other.Shown && other.OldIndex != 0)
+                        clearSelection(other, &other != page);
             }
+            fActiveEditControl = field;
+            UpdateButtons();
         }
     } else if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);

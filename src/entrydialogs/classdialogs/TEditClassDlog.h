@@ -59,8 +59,8 @@ public:
         QScrollArea *Box = nullptr;
         MemberListPicture *Image = nullptr;
         std::unique_ptr<TMemberListView> View;
-        QLineEdit *Edit = nullptr;           // attributes, properties, events
-        OperationComboBox *Combo = nullptr;  // operations
+        QLineEdit *Edit = nullptr;          // attributes, properties, events
+        OperationComboBox *Combo = nullptr; // operations
         QPushButton *NewBtn = nullptr;
         QPushButton *DeleteBtn = nullptr;
         QPushButton *DetailsBtn = nullptr;
@@ -142,7 +142,6 @@ private:
     void initNewEntry(std::int32_t entryID, std::int16_t kind);
     bool renameMember(const std::string &newFullName, const std::string &oldFullName);
     void clearSelection(MemberPage &page, bool clearField);
-    void clearAllSelections();
     void setFieldText(MemberPage &page, const std::string &text);
     std::string fieldText(const MemberPage &page) const;
     std::string fullName(std::int16_t kind, const std::string &member) const;

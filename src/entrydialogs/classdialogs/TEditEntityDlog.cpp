@@ -243,8 +243,9 @@ void TEditEntityDlog::Init(TDataDoc *itsDocument, std::int32_t ID)
             && e->Name.find_first_of("'.$-") == std::string::npos)
             names.push_back(e->Name);
     }
-    std::sort(names.begin(), names.end(),
-              [](const std::string &a, const std::string &b) { return MakeEntryKey(a, false) < MakeEntryKey(b, false); });
+    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+        return MakeEntryKey(a, false) < MakeEntryKey(b, false);
+    });
     for (const std::string &name : names)
         AttributeEdit->addItem(toQ(name));
     AttributeEdit->setCurrentIndex(-1);
