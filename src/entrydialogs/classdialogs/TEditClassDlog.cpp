@@ -647,6 +647,8 @@ void TEditClassDlog::loadCodeSections()
         const QSignalBlocker blocker(SectionTabControl);
         SectionTabControl->addTab(QString::number(tab.Tab));
     }
+    // A tab bar that is not shown yet does not tell its layout that it grew.
+    SectionTabControl->updateGeometry();
     fCurrentSection = -1;
     showCodeSection(SectionTabControl->currentIndex());
     SetRichEditTabs(SectionEdit);
@@ -714,8 +716,8 @@ void TEditClassDlog::SetActiveEdit(QWidget *control)
     if (!control)
         return;
     fActiveEditControl = control;
-    if (PageControl->isVisible())
-        control->setFocus();
+    // A dialog not shown yet gives the focus to this field when it is.
+    control->setFocus();
 }
 
 bool TEditClassDlog::refuseWhenProtected() const
