@@ -302,6 +302,26 @@ TEST_F(ClassDialogTest, AProtectedDictionaryRefusesDoneAndWritesNothing)
     EXPECT_TRUE(entry("A")->Composition.empty());
 }
 
+TEST_F(ClassDialogTest, NotesStartFromTheNotesTemplateAndPasteTemplateReplacesThem)
+{
+    doc->SetTextTemplate(2, "Class notes", "Purpose:\rOwner:");
+    doc->SetTextTemplate(3, "Other", "Replaced");
+    doc->LanguageSettings(kCPlus)->NotesTemplates = "2,3";
+    add("A", entrykind::Class);
+    TEditClassDlog &d = open("A");
+    EXPECT_EQ(d.Memo->toPlainText(), "Purpose:\nOwner:");
+    DictionaryCommandHooks.SelectTemplate.Register([](TDictDoc &, int &number) {
+        number = 3;
+        return true;
+    });
+    d.Memo->setPlainText("typed");
+    d.PasteTemplate();
+    EXPECT_EQ(d.Memo->toPlainText(), "Replaced");
+    d.OKBtnClick();
+    bool found = false;
+    EXPECT_EQ(GetEntrySection(*doc, doc->FindEntryID("A"), "Notes", found), "Replaced");
+}
+
 TEST_F(ClassDialogTest, OpeningRemovesEmptyOperationLines)
 {
     add("A", entrykind::Class, {}, "A.run\r\r\rA.stop\r#Notes\r\rkept\r##");

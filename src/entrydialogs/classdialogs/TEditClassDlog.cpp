@@ -5,6 +5,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/composition/ClassHelpers.h"
 #include "dictionary/composition/CompositionParser.h"
+#include "dictionary/commands/DictionaryCommands.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/details/EntryDetails.h"
@@ -33,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -407,6 +409,11 @@ void TEditClassDlog::buildNotesAndCustomPages()
     Memo->setObjectName("Memo");
     notes->addWidget(Memo);
     PageControl->addTab(NotesPage, "Notes");
+    for (QPlainTextEdit *edit : {Memo, SectionEdit}) {
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(edit, &QWidget::customContextMenuRequested, this,
+                [this, edit](const QPoint &at) { showTextMenu(edit, at); });
+    }
 
     CustomPage = new QWidget(PageControl);
     CustomPage->setObjectName("CustomPage");
@@ -1340,6 +1347,26 @@ void TEditClassDlog::OKBtnClick()
     SetEntrySection(doc, fID, "Notes", ReplaceChar(fromQ(Memo->toPlainText()), '\n', '\r'), false);
     doc.BumpChangeCount();
     accept();
+}
+
+// The edit menu of the notes and code texts: the usual items, and on the Notes page a text
+// template that replaces the whole text.
+void TEditClassDlog::showTextMenu(QPlainTextEdit *edit, const QPoint &at)
+{
+    std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+    menu->addSeparator();
+    QAction *pasteTemplate = menu->addAction("Paste &Template");
+    pasteTemplate->setEnabled(edit == Memo && PageControl->currentWidget() == NotesPage && fDocument);
+    if (menu->exec(edit->mapToGlobal(at)) != pasteTemplate)
+        return;
+    PasteTemplate();
+}
+
+void TEditClassDlog::PasteTemplate()
+{
+    std::string text;
+    if (fDocument && ChooseTemplate(*fDocument, text))
+        Memo->setPlainText(toQ(ReplaceChar(text, '\r', '\n')));
 }
 
 // Events -------------------------------------------------------------------------------------------------

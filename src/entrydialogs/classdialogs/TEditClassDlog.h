@@ -83,6 +83,8 @@ public:
     // A pick from the operation field's list of inherited operations.
     void PickInheritedOperation(const std::string &item);
     void OKBtnClick();
+    // Paste Template of the notes' edit menu: the chosen text template replaces the notes.
+    void PasteTemplate();
     void UpdateButtons();
     // The names of a member list (without marks).
     std::vector<std::string> MemberNames(std::int16_t kind) const;
@@ -149,6 +151,7 @@ private:
     bool refuseWhenProtected() const;
     MemberPage *pageOfField(QObject *field);
     void SetActiveEdit(QWidget *control);
+    void showTextMenu(QPlainTextEdit *edit, const QPoint &at);
     void RenameClassCheckBoxClick(bool checked);
     void StereotypesButtonClick();
 
