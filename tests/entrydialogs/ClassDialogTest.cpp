@@ -503,6 +503,30 @@ TEST_F(ClassDialogTest, MarksTypedBeforeAnAttributeNameAndDuplicates)
     EXPECT_EQ(d.MemberNames(kAttributeKind), (std::vector<std::string>{"id"}));
 }
 
+TEST_F(ClassDialogTest, AMemberRenameOntoAnExistingEntryChangesNothing)
+{
+    add("Order", entrykind::Class, "Order'x", "Order.run\r");
+    add("Order'x", entrykind::Attribute);
+    add("Order.run", entrykind::Operation);
+    // Entries of those names exist, though the class does not list them.
+    add("Order'y", entrykind::Attribute);
+    add("Order.stop", entrykind::Operation);
+    ScriptedMessageBoxes boxes;
+    TEditClassDlog &d = open("Order");
+    for (std::int16_t kind : {kAttributeKind, kOperationKind}) {
+        d.SelectMember(kind, 1);
+        type(kind, kind == kAttributeKind ? "y" : "stop");
+        d.CommitEdits(d.DoneBtn);
+    }
+    EXPECT_TRUE(asked(boxes, 57));
+    EXPECT_EQ(entry("Order")->Composition, "Order'x");
+    EXPECT_EQ(entry("Order")->Definition, "Order.run\r");
+    EXPECT_EQ(d.MemberNames(kAttributeKind), (std::vector<std::string>{"x"}));
+    EXPECT_EQ(d.MemberNames(kOperationKind), (std::vector<std::string>{"run"}));
+    EXPECT_NE(doc->FindEntryID("Order'x"), 0);
+    EXPECT_NE(doc->FindEntryID("Order.run"), 0);
+}
+
 TEST_F(ClassDialogTest, AttributeEntriesFollowTheOptionAndInheritedNamesWarn)
 {
     add("Base", entrykind::Class, "Base'id");
