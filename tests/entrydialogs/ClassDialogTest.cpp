@@ -710,6 +710,18 @@ TEST_F(ClassDialogTest, EntityPicksAnExistingAttributeAndRemovesWithAQuestion)
     EXPECT_NE(doc->FindEntryID("id"), 0);
     EXPECT_TRUE(entry("Order")->Composition.empty());
     EXPECT_EQ(entry("Customer")->Composition, "id");
+
+    // Insert in the field adds what it holds; Delete removes the selected attribute.
+    d.AttributeEdit->setEditText("code");
+    QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(d.AttributeEdit->lineEdit(), &insert);
+    EXPECT_EQ(entry("Order")->Composition, "code");
+    d.SelectAttribute(1);
+    ScriptedMessageBoxes yes({BoxAnswer::Yes});
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(d.AttributeEdit->lineEdit(), &del);
+    EXPECT_TRUE(entry("Order")->Composition.empty());
+    EXPECT_EQ(doc->FindEntryID("code"), 0);
 }
 
 TEST_F(ClassDialogTest, EntityRenameOfAnAttributeAndDoneKeepTheOtherDetails)
