@@ -1,6 +1,7 @@
 #include "entrydialogs/EntryDialogsParts.h"
 
 #include "entrydialogs/DetailDialogRegistry.h"
+#include "entrydialogs/classdialogs/ClassDialogsParts.h"
 #include "entrydialogs/custom/TCustomDetailDlog.h"
 #include "entrydialogs/members/MemberDetailDialogs.h"
 #include "entrydialogs/pickers/TypePickers.h"
@@ -8,6 +9,7 @@
 void RegisterEntryDialogsParts()
 {
     RegisterDetailDialogDispatch();
+    RegisterClassDialogs();
     RegisterMemberDetailDialogs();
     RegisterTypePickers();
     RegisterCustomDetailDialog();

@@ -8,6 +8,7 @@
 #include "classmodel/commands/TERDAttrCmd.h"
 #include "app/documents/DocumentSlots.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dictionary/services/DictionaryCommandServices.h"
 #include "runtime/BlockIO.h"
 #include "runtime/NameList.h"
 #include "shapes/lines/TLine.h"
@@ -512,6 +513,43 @@ TEST_F(ClassDialogTest, InterfacesAddRenameAndRemoveWithLines)
     EXPECT_EQ(dialogHost.LineEndsToDetach().Count(), 0);
     EXPECT_EQ(box->InterfaceCount(), 0);
     EXPECT_EQ(from->fNode1ID, box->fIdentifier);
+}
+
+TEST_F(ClassDialogTest, InterfaceDefineOpensTheClassDetailsOfItsEntry)
+{
+    ResetDocumentSlots();
+    TDataDoc dictionary;
+    ASSERT_TRUE(dictionary.InitDocRef());
+    ASSERT_NE(dictionary.AddEntry("IDraw"), nullptr);
+    std::vector<DetailDialogRequest> shown;
+    DictionaryCommandHooks.ShowDetailDialog.Register([&](TDataDoc &, const DetailDialogRequest &request) {
+        shown.push_back(request);
+        // The class dialog renamed the entry.
+        return DetailDialogResult{true, "IDrawable"};
+    });
+    dialogHost.dictionaryOpen = true;
+    TEntity *box = addClass("Shape", 100, 100);
+    TUMLClassAttributes dialog(dialogHost, *box, 1);
+    for (const char *name : {"IDraw", "IPrint"}) {
+        dialog.InterfaceComboBox->setEditText(QString::fromLatin1(name));
+        dialog.AddInterfaceBtn->click();
+    }
+    dialog.InterfaceListBox->setCurrentRow(0);
+    dialog.InterfaceListBoxClick();
+    dialog.DefineBtn->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Dialog, DetailDialog::EditClass);
+    EXPECT_EQ(shown[0].EntryID, dictionary.FindEntryID("IDraw"));
+    EXPECT_EQ(dialog.InterfaceListBox->item(0)->text(), QStringLiteral("IDrawable"));
+    EXPECT_EQ(dialog.NewInterfaces().Items[0].Name, "IDrawable");
+    // An interface whose entry is gone opens nothing.
+    ASSERT_TRUE(dictionary.RemoveEntry("IPrint") || dictionary.FindEntryID("IPrint") == 0);
+    dialog.InterfaceListBox->setCurrentRow(1);
+    dialog.InterfaceListBoxClick();
+    dialog.DefineBtn->click();
+    EXPECT_EQ(shown.size(), 1u);
+    DictionaryCommandHooks.ShowDetailDialog.Unregister();
+    ResetDocumentSlots();
 }
 
 TEST_F(ClassDialogTest, InterfacesReachTheClassOnOKAndPendingTextIsOffered)

@@ -5,7 +5,11 @@
 
 #include "classmodel/commands/ERDPropertyHost.h"
 #include "diagram/services/DiagramEditServices.h"
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/core/TCommand.h"
 #include "dictionary/composition/CompositionParser.h"
+#include "dictionary/details/DetailDispatch.h"
 #include "dictionary/current/EntryCombos.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDDEntry.h"
@@ -132,9 +136,25 @@ void TUMLClassAttributes::RemoveInterfaceBtnClick()
 
 void TUMLClassAttributes::DefineBtnClick()
 {
-    if (InterfaceListBox->currentRow() < 0)
+    const int row = InterfaceListBox->currentRow();
+    if (row < 0 || row >= fNewInterfaces->NumInterface)
         return;
-    ReportNotAvailable("The class detail dialog");
+    TDataDoc *dictionary = CurrentDictionary();
+    const std::string name = fNewInterfaces->Items[static_cast<std::size_t>(row)].Name;
+    const std::int32_t id = dictionary ? dictionary->FindEntryID(name) : 0;
+    if (id == 0)
+        return;
+    // The class dialog edits the dictionary at once; the diagram's last command must not be
+    // undone across it, so it is set aside while the dialog is open.
+    std::unique_ptr<TCommand> lastCommand = App ? std::move(App->fLastCommand) : nullptr;
+    const std::string shown = ShowClassDetails(*dictionary, id, true);
+    if (App)
+        App->fLastCommand = std::move(lastCommand);
+    if (shown.empty() || row >= fNewInterfaces->NumInterface)
+        return;
+    fNewInterfaces->Items[static_cast<std::size_t>(row)].Name = shown;
+    if (QListWidgetItem *item = InterfaceListBox->item(row))
+        item->setText(platform::fromCp1252(shown));
 }
 
 void TUMLClassAttributes::InterfaceComboBoxDropDown()
