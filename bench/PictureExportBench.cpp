@@ -20,6 +20,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -110,7 +111,7 @@ QImage drawPicture(TERDView &view)
     }
     QImage picture(int(right) + 2 * kMargin, int(bottom) + 2 * kMargin, QImage::Format_RGB32);
     picture.fill(Qt::white);
-    DrawingImage target(picture);
+    DrawingImage target(std::move(picture));
     {
         ScopedDrawingState saved;
         PrinterCanvas = &target.canvas();

@@ -26,6 +26,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <utility>
 
 TView *ClipboardView = nullptr;
 bool CopyPictureToClipboard = true;
@@ -73,7 +74,7 @@ SPoint clipSizeOf(TView &view)
 void drawClipboardPicture(TClipboardForm &form, TView &view, QImage picture, bool inBlack)
 {
     DrawingImage &target = form.Picture();
-    target.setPicture(picture);
+    target.setPicture(std::move(picture));
     {
         ScopedDrawingState saved;
         // Drawn as a print at the clipboard's scale, not as a print job.
@@ -216,7 +217,7 @@ void TApp::SetClipboard(TView *view, const std::string &format)
                 LastError = 2709;
         }
         if (!picture.isNull())
-            drawClipboardPicture(*form, *view, picture, inBlack);
+            drawClipboardPicture(*form, *view, std::move(picture), inBlack);
     }
 
     if (LastError != 0)
