@@ -8,6 +8,7 @@
 
 #include "ClassModelFixture.h"
 #include "diagram/model/TDgmShapeList.h"
+#include "platform/LargeImage.h"
 #include "runtime/draw/DrawingImage.h"
 #include "runtime/draw/PictureFile.h"
 #include "runtime/draw/ScopedDrawingState.h"
@@ -109,7 +110,9 @@ QImage drawPicture(TERDView &view)
         right = std::max<std::int32_t>(right, shape->GetExtent().Right);
         bottom = std::max<std::int32_t>(bottom, shape->GetExtent().Bottom);
     }
-    QImage picture(int(right) + 2 * kMargin, int(bottom) + 2 * kMargin, QImage::Format_RGB32);
+    // Made as the clipboard's picture is made.
+    QImage picture = platform::newLargeImage(QSize(int(right) + 2 * kMargin, int(bottom) + 2 * kMargin),
+                                             QImage::Format_RGB32);
     picture.fill(Qt::white);
     DrawingImage target(std::move(picture));
     {

@@ -12,6 +12,7 @@
 #include "app/services/DiagramDocumentApi.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
+#include "platform/LargeImage.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/draw/DrawingState.h"
@@ -53,7 +54,7 @@ QImage makePicture(QSize size, int dpi)
 {
     if (!PictureSizeFits(size))
         return {};
-    QImage picture(size, QImage::Format_RGB32);
+    QImage picture = platform::newLargeImage(size, QImage::Format_RGB32);
     if (picture.isNull())
         return {};
     picture.fill(Qt::white);
