@@ -8,6 +8,7 @@
 
 #include "ClassModelFixture.h"
 #include "diagram/model/TDgmShapeList.h"
+#include "platform/LargeImage.h"
 #include "runtime/draw/DrawingImage.h"
 #include "runtime/draw/PictureFile.h"
 #include "runtime/draw/ScopedDrawingState.h"
@@ -20,6 +21,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -108,9 +110,11 @@ QImage drawPicture(TERDView &view)
         right = std::max<std::int32_t>(right, shape->GetExtent().Right);
         bottom = std::max<std::int32_t>(bottom, shape->GetExtent().Bottom);
     }
-    QImage picture(int(right) + 2 * kMargin, int(bottom) + 2 * kMargin, QImage::Format_RGB32);
+    // Made as the clipboard's picture is made.
+    QImage picture = platform::newLargeImage(QSize(int(right) + 2 * kMargin, int(bottom) + 2 * kMargin),
+                                             QImage::Format_RGB32);
     picture.fill(Qt::white);
-    DrawingImage target(picture);
+    DrawingImage target(std::move(picture));
     {
         ScopedDrawingState saved;
         PrinterCanvas = &target.canvas();

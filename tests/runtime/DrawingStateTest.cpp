@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -193,6 +194,30 @@ TEST(DrawingTarget, EraseWhitensExceptWhilePrinting)
     Printing = false;
     EraseDrawingTarget();
     EXPECT_EQ(image.picture().pixel(10, 10), qRgb(255, 255, 255));
+}
+
+// A picture handed over (a large export's hundred megabytes) is painted where it lies: one still
+// shared with the caller would be copied whole by the first stroke. The target keeps the pixels it
+// was given, on construction and through setPicture alike.
+TEST(DrawingTarget, APictureHandedOverIsPaintedWithoutACopy)
+{
+    DrawingStateScope scope(nullptr);
+    for (const bool throughSetPicture : {false, true}) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        const uchar *pixels = picture.constBits();
+        DrawingImage made(throughSetPicture ? QImage() : std::move(picture));
+        if (throughSetPicture)
+            made.setPicture(std::move(picture));
+        SetDrawingTarget(&made);
+        CurrentCanvas->Brush = {0x0000FF, BrushStyle::Solid};
+        PaintRectZoomed({0, 0, 20, 20}, 0x0000FF);
+        const QImage &drawn = made.picture();
+        EXPECT_EQ(drawn.constBits(), pixels) << throughSetPicture;
+        EXPECT_EQ(drawn.pixel(10, 10), qRgb(255, 0, 0)) << throughSetPicture;
+        EXPECT_EQ(drawn.size(), QSize(64, 48));
+        SetDrawingTarget(nullptr);
+    }
 }
 
 TEST(DrawingTarget, ResetAndPaintLeaveThePenAndBrushAsDocumented)

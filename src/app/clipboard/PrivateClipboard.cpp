@@ -12,6 +12,7 @@
 #include "app/services/DiagramDocumentApi.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
+#include "platform/LargeImage.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/draw/DrawingState.h"
@@ -26,6 +27,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <utility>
 
 TView *ClipboardView = nullptr;
 bool CopyPictureToClipboard = true;
@@ -52,7 +54,7 @@ QImage makePicture(QSize size, int dpi)
 {
     if (!PictureSizeFits(size))
         return {};
-    QImage picture(size, QImage::Format_RGB32);
+    QImage picture = platform::newLargeImage(size, QImage::Format_RGB32);
     if (picture.isNull())
         return {};
     picture.fill(Qt::white);
@@ -73,7 +75,7 @@ SPoint clipSizeOf(TView &view)
 void drawClipboardPicture(TClipboardForm &form, TView &view, QImage picture, bool inBlack)
 {
     DrawingImage &target = form.Picture();
-    target.setPicture(picture);
+    target.setPicture(std::move(picture));
     {
         ScopedDrawingState saved;
         // Drawn as a print at the clipboard's scale, not as a print job.
@@ -216,7 +218,7 @@ void TApp::SetClipboard(TView *view, const std::string &format)
                 LastError = 2709;
         }
         if (!picture.isNull())
-            drawClipboardPicture(*form, *view, picture, inBlack);
+            drawClipboardPicture(*form, *view, std::move(picture), inBlack);
     }
 
     if (LastError != 0)

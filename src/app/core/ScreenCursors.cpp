@@ -20,6 +20,8 @@ constexpr CursorEntry kCursors[] = {
     {35, "isr2"},        {36, "resource2"},   {37, "plus2"},       {38, "shape2"},
 };
 
+// Each cursor is made the first time a view asks for it: decoding all of them cost the start about
+// a tenth of its time, and most sessions use a few tools. A missing picture gives the arrow.
 std::map<int, QCursor> &loaded()
 {
     static std::map<int, QCursor> cursors;
@@ -44,24 +46,33 @@ static void initCursorResources()
     Q_INIT_RESOURCE(cursors);
 }
 
-void LoadScreenCursors()
+static void registerCursorResources()
 {
     static const bool registered = (initCursorResources(), true);
     (void)registered;
+}
+
+void LoadScreenCursors()
+{
+    registerCursorResources();
     loaded().clear();
-    for (const CursorEntry &entry : kCursors) {
-        // Cursor images are resources named in lower case; one that is missing falls back to the
-        // arrow rather than failing the start.
-        const QString path = QStringLiteral(":/cursors/%1.png").arg(QLatin1String(entry.resource));
-        // The hot spot is the picture's centre, where each cursor's cross hair meets.
-        const QPixmap picture(path);
-        if (!picture.isNull())
-            loaded()[entry.number] = QCursor(picture);
-    }
 }
 
 QCursor CursorForTool(int toolNumber)
 {
-    const auto it = loaded().find(toolNumber);
-    return it == loaded().end() ? QCursor(Qt::ArrowCursor) : it->second;
+    auto it = loaded().find(toolNumber);
+    if (it == loaded().end()) {
+        const char *resource = CursorResourceName(toolNumber);
+        QCursor cursor(Qt::ArrowCursor);
+        if (*resource != '\0') {
+            registerCursorResources();
+            // Cursor images are resources named in lower case. The hot spot is the picture's
+            // centre, where each cursor's cross hair meets.
+            const QPixmap picture(QStringLiteral(":/cursors/%1.png").arg(QLatin1String(resource)));
+            if (!picture.isNull())
+                cursor = QCursor(picture);
+        }
+        it = loaded().emplace(toolNumber, cursor).first;
+    }
+    return it->second;
 }

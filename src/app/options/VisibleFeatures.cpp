@@ -6,6 +6,7 @@
 #include "app/options/AppOptions.h"
 
 #include <QAction>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -18,26 +19,62 @@ constexpr int kButtonStep = 24;
 using O = AppOptionsRecType;
 
 // The items of a name: menu items and submenus of the main menu, items of the New Document pop-up
-// and tool buttons.
-QList<QAction *> itemsNamed(TFrameForm &frame, const QString &name)
-{
-    QList<QAction *> found;
-    if (QAction *item = frame.ItemByName(name))
-        found << item;
-    if (QMenu *menu = frame.menuBar()->findChild<QMenu *>(name))
-        found << menu->menuAction();
-    if (QAction *button = frame.ToolButton(name))
-        found << button;
-    if (QMenu *popup = frame.NewDeveloperPopupMenu()) {
-        if (QAction *item = popup->findChild<QAction *>(name))
-            found << item;
-        for (QAction *item : popup->actions()) {
-            if (item->objectName() == name && !found.contains(item))
-                found << item;
+// and tool buttons. The menus are indexed once, in the order a search for one child by name takes
+// (a parent's own children first, then each child's), so each name finds what that search finds;
+// searching the whole menu tree once for each of some eighty names was a fair part of the start.
+class NamedItems {
+public:
+    explicit NamedItems(TFrameForm &frame) : fFrame(frame)
+    {
+        index(frame.menuBar(), fMenuItems, fMenus);
+        if (QMenu *popup = frame.NewDeveloperPopupMenu()) {
+            QHash<QString, QMenu *> unused;
+            index(popup, fPopupItems, unused);
         }
     }
-    return found;
-}
+
+    QList<QAction *> operator()(const QString &name) const
+    {
+        QList<QAction *> found;
+        if (QAction *item = fMenuItems.value(name))
+            found << item;
+        if (QMenu *menu = fMenus.value(name))
+            found << menu->menuAction();
+        if (QAction *button = fFrame.ToolButton(name))
+            found << button;
+        if (QMenu *popup = fFrame.NewDeveloperPopupMenu()) {
+            if (QAction *item = fPopupItems.value(name))
+                found << item;
+            for (QAction *item : popup->actions()) {
+                if (item->objectName() == name && !found.contains(item))
+                    found << item;
+            }
+        }
+        return found;
+    }
+
+private:
+    static void index(QObject *parent, QHash<QString, QAction *> &actions, QHash<QString, QMenu *> &menus)
+    {
+        if (!parent)
+            return;
+        const QObjectList &children = parent->children();
+        for (QObject *child : children) {
+            const QString name = child->objectName();
+            if (auto *action = qobject_cast<QAction *>(child); action && !actions.contains(name))
+                actions.insert(name, action);
+            if (auto *menu = qobject_cast<QMenu *>(child); menu && !menus.contains(name))
+                menus.insert(name, menu);
+        }
+        for (QObject *child : children)
+            index(child, actions, menus);
+    }
+
+    TFrameForm &fFrame;
+    QHash<QString, QAction *> fMenuItems;
+    QHash<QString, QMenu *> fMenus;
+    QHash<QString, QAction *> fPopupItems;
+};
 
 } // namespace
 
@@ -129,10 +166,11 @@ void TApp::SetVisibleFeatures()
     if (!FrameForm || !AppOptions)
         return;
     TFrameForm &frame = *FrameForm;
+    const NamedItems itemsNamed(frame);
     for (const FeatureRow &row : VisibleFeatureRows()) {
         const bool shown = row.condition(*AppOptions);
         for (const QString &name : row.items) {
-            for (QAction *item : itemsNamed(frame, name))
+            for (QAction *item : itemsNamed(name))
                 item->setVisible(shown);
         }
     }

@@ -2,6 +2,8 @@
 
 #include "runtime/draw/DrawingState.h"
 
+#include <utility>
+
 DrawingImage::~DrawingImage()
 {
     if (DrawTarget == this)
@@ -10,9 +12,9 @@ DrawingImage::~DrawingImage()
         CurrentCanvas = nullptr;
 }
 
-DrawingImage::DrawingImage(const QImage &picture)
+DrawingImage::DrawingImage(QImage picture)
 {
-    setPicture(picture);
+    setPicture(std::move(picture));
 }
 
 const QImage &DrawingImage::picture()
@@ -21,11 +23,11 @@ const QImage &DrawingImage::picture()
     return m_picture;
 }
 
-void DrawingImage::setPicture(const QImage &picture)
+void DrawingImage::setPicture(QImage picture)
 {
     m_canvas.end();
-    m_picture = picture;
     m_extent = picture.size();
+    m_picture = std::move(picture);
     m_canvas.setOrigin({});
     m_canvas.setDevice(&m_picture);
 }

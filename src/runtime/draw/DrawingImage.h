@@ -16,7 +16,10 @@
 class DrawingImage {
 public:
     DrawingImage() = default;
-    explicit DrawingImage(const QImage &picture);
+    // The picture is taken, not copied, when it is handed over with std::move: a picture still held
+    // elsewhere is copied whole the first time it is painted on (a hundred megabytes for a large
+    // diagram's export).
+    explicit DrawingImage(QImage picture);
     // The drawing state forgets an image that goes away while it is the target, so that measuring
     // text afterwards never reaches a freed canvas.
     ~DrawingImage();
@@ -25,8 +28,8 @@ public:
 
     // The picture, with painting finished so it can be read or shown.
     const QImage &picture();
-    // The whole drawing is the picture.
-    void setPicture(const QImage &picture);
+    // The whole drawing is the picture (taken as the constructor takes it).
+    void setPicture(QImage picture);
     // A drawing of `extent` of which the pixels hold `area` (clipped to the drawing), white.
     // False when the pixels cannot be had; the picture is then empty.
     bool setWindow(QSize extent, const QRect &area);
