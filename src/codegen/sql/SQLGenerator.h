@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codegen/driver/CodeOutput.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,10 +13,9 @@ class TDataDoc;
 // views of a data model and the SQL elements of the dictionary, in the dialect of SQLDialect.
 // Output lines end with one CR and are indented by tabs.
 
-// Fragment types of the three passes of a script run.
-constexpr int kSQLCreatePass = 8;
-constexpr int kSQLCompletionPass = 9;
-constexpr int kSQLDropPass = 10;
+// Fragment types of the three passes of a script run: the create pass is the table-like entry
+// fragment; the completion and drop passes are the driver's own kSQLCompletionPass and kSQLDropPass.
+constexpr int kSQLCreatePass = kTableLikeEntry;
 
 // What one script run shares between its calls.
 struct SQLScriptRun {
