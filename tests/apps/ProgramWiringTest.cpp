@@ -156,13 +156,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"TeamHooks.RefreshTeamWindow", "404"},
         {"ToolWindowHooks.MakeTeamWindow", "404"},
         {"ToolWindowHooks.SetTeamButtons", "404"},
-        {"DictionaryCommandHooks.ReadTeamCommon", "404"},
-        {"DictionaryCommandHooks.WriteTeamCommon", "404"},
-        {"DictionaryNamespaceHooks.TeamContentRecord", "404"},
-        {"DictionaryNamespaceHooks.TeamReadCommon", "404"},
-        {"DictionaryNamespaceHooks.TeamWriteCommon", "404"},
-        {"DictionaryTeamHooks.AttachTeam", "404"},
-        {"DictToolsWindowHooks.TeamDocumentClosing", "404"},
         // The dictionary's entry window, dialogs and tools.
         {"DiagramEditHooks.SelectStereotype", "402"},
         {"DictionaryCommandHooks.SelectStereotype", "402"},
