@@ -360,6 +360,12 @@ bool TTeam::GetContentHandle(std::int32_t entryID, std::string &record)
     if (!plausible(data) || data.theContentRecOffset < contentStart
         || std::int64_t(data.theContentRecOffset) + data.theContentRecLen > fTeamState.DataForkSize)
         RaiseMyException("Read Failed");
+    const std::int64_t inSpan = data.theContentRecOffset - fContentSpanStart;
+    if (!fContentSpan.empty() && inSpan >= 0
+        && inSpan + data.theContentRecLen <= static_cast<std::int64_t>(fContentSpan.size())) {
+        record.assign(fContentSpan, static_cast<std::size_t>(inSpan), static_cast<std::size_t>(data.theContentRecLen));
+        return true;
+    }
     record = readRegion(*device, data.theContentRecOffset, data.theContentRecLen);
     return true;
 }
@@ -543,6 +549,30 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
     std::stable_sort(order.begin(), order.end(), [this](std::int32_t a, std::int32_t b) {
         return fEntries[std::size_t(a)].theContentRecOffset < fEntries[std::size_t(b)].theContentRecOffset;
     });
+    // Records packed close together are read as one span rather than one seek each.
+    {
+        const std::int64_t contentStart = ContentAreaStart(state);
+        std::int64_t first = -1, end = 0, total = 0;
+        for (const std::int32_t id : order) {
+            const TeamEntryData &record = fEntries[std::size_t(id)];
+            if (!plausible(record) || record.theContentRecLen == 0 || record.theContentRecOffset < contentStart
+                || std::int64_t(record.theContentRecOffset) + record.theContentRecLen > state.DataForkSize)
+                continue;
+            if (first < 0)
+                first = record.theContentRecOffset;
+            end = std::max<std::int64_t>(end, std::int64_t(record.theContentRecOffset) + record.theContentRecLen);
+            total += record.theContentRecLen;
+        }
+        constexpr std::int64_t kSpanLimit = 512LL << 20;
+        if (first >= 0 && end - first <= std::min<std::int64_t>(kSpanLimit, 2 * total + (4LL << 20))) {
+            fContentSpan = readRegion(*device, first, end - first);
+            fContentSpanStart = first;
+        }
+    }
+    struct DropSpan {
+        std::string &span;
+        ~DropSpan() { std::string().swap(span); }
+    } dropSpan{fContentSpan};
     fDoc.fState.NumberOfEntries = 0;
     bool repaired = false;
     for (const std::int32_t id : order) {

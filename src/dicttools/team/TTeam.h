@@ -68,6 +68,9 @@ private:
     std::int32_t fWasDiskStartID = 0;
     std::int32_t fWasDiskSelectionID = 0;
     std::int32_t fWasDiskNumberOfEntries = 0;
+    // While a file is being opened: the content records' span of the file, read in one go.
+    std::string fContentSpan;
+    std::int64_t fContentSpanStart = 0;
 
     QIODevice *fileDevice() const;
     std::string readRegion(QIODevice &device, std::int64_t offset, std::int64_t length) const;
