@@ -152,10 +152,10 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"ToolWindowHooks.InitMatrixWindow", "612"},
         {"ToolWindowHooks.ClearMatrixDocument", "612"},
         // Team documents.
-        {"TeamHooks.MonitorCurrentTeamDocuments", "404"},
-        {"TeamHooks.RefreshTeamWindow", "404"},
-        {"ToolWindowHooks.MakeTeamWindow", "404"},
-        {"ToolWindowHooks.SetTeamButtons", "404"},
+        {"TeamHooks.MonitorCurrentTeamDocuments", "409"},
+        {"TeamHooks.RefreshTeamWindow", "409"},
+        {"ToolWindowHooks.MakeTeamWindow", "409"},
+        {"ToolWindowHooks.SetTeamButtons", "409"},
         // The dictionary's entry window, dialogs and tools.
         {"DiagramEditHooks.SelectStereotype", "402"},
         {"DictionaryCommandHooks.SelectStereotype", "402"},
