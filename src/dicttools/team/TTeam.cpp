@@ -762,8 +762,11 @@ void TTeam::WriteCommon(bool bumpTimeStamp)
     if (fNewDocument || fDoc.fFilename.empty())
         return;
     QIODevice *device = fileDevice();
-    if (!device || !fDoc.HoldsLock())
+    if (!device || !fDoc.HoldsLock() || fDoc.fReadOnly) {
+        // Nothing of a file opened for reading is written; the nesting ReadCommon began still ends.
+        fDoc.ReleaseDocumentLock();
         return;
+    }
     if (bumpTimeStamp && fMyStationID >= 1)
         fTeamState.StationTable[std::size_t(fMyStationID - 1)].CommonTimeStamp = now();
     writeDocRefAndNotes(*device);
