@@ -132,6 +132,16 @@ std::string TTeam::readRegion(QIODevice &device, std::int64_t offset, std::int64
     return bytes;
 }
 
+std::unique_ptr<char[]> TTeam::readLargeRegion(QIODevice &device, std::int64_t offset, std::int64_t length) const
+{
+    if (offset < 0 || length < 0 || offset + length > device.size() || !device.seek(offset))
+        RaiseMyException("Read Failed");
+    auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(std::max<std::int64_t>(length, 1)));
+    if (length > 0 && device.read(bytes.get(), length) != length)
+        RaiseMyException("Read Failed");
+    return bytes;
+}
+
 void TTeam::writeRegion(QIODevice &device, std::int64_t offset, const std::string &bytes) const
 {
     const auto length = static_cast<std::int64_t>(bytes.size());
@@ -361,9 +371,8 @@ bool TTeam::GetContentHandle(std::int32_t entryID, std::string &record)
         || std::int64_t(data.theContentRecOffset) + data.theContentRecLen > fTeamState.DataForkSize)
         RaiseMyException("Read Failed");
     const std::int64_t inSpan = data.theContentRecOffset - fContentSpanStart;
-    if (!fContentSpan.empty() && inSpan >= 0
-        && inSpan + data.theContentRecLen <= static_cast<std::int64_t>(fContentSpan.size())) {
-        record.assign(fContentSpan, static_cast<std::size_t>(inSpan), static_cast<std::size_t>(data.theContentRecLen));
+    if (fContentSpan && inSpan >= 0 && inSpan + data.theContentRecLen <= fContentSpanBytes) {
+        record.assign(fContentSpan.get() + inSpan, static_cast<std::size_t>(data.theContentRecLen));
         return true;
     }
     record = readRegion(*device, data.theContentRecOffset, data.theContentRecLen);
@@ -520,8 +529,8 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
                                                std::int64_t(state.NextChangeID - 1) * kTeamChangeRecBytes);
     if (storedMaxID < 0 || storedMaxID > kEntryArrayRecords)
         return false;
-    const std::string entryBytes = readRegion(*device, TeamEntryArrayOffset(fKind),
-                                              std::int64_t(storedMaxID) * kTeamEntryDataBytes);
+    const std::unique_ptr<char[]> entryBytes = readLargeRegion(*device, TeamEntryArrayOffset(fKind),
+                                                               std::int64_t(storedMaxID) * kTeamEntryDataBytes);
 
     fTeamState = state;
     fFreezeTimeStamp = state.FreezeTimeStamp;
@@ -536,7 +545,7 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
 
     fEntries.assign(static_cast<std::size_t>(storedMaxID) + 1, TeamEntryData{});
     for (std::int32_t id = 1; id <= storedMaxID; ++id)
-        UnpackTeamEntryData(fEntries[std::size_t(id)], reinterpret_cast<const std::uint8_t *>(entryBytes.data())
+        UnpackTeamEntryData(fEntries[std::size_t(id)], reinterpret_cast<const std::uint8_t *>(entryBytes.get())
                                                            + std::size_t(id - 1) * kTeamEntryDataBytes);
     fOldStartID = fDoc.fState.StartID;
 
@@ -565,14 +574,19 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
         }
         constexpr std::int64_t kSpanLimit = 512LL << 20;
         if (first >= 0 && end - first <= std::min<std::int64_t>(kSpanLimit, 2 * total + (4LL << 20))) {
-            fContentSpan = readRegion(*device, first, end - first);
+            fContentSpan = readLargeRegion(*device, first, end - first);
             fContentSpanStart = first;
+            fContentSpanBytes = end - first;
         }
     }
     struct DropSpan {
-        std::string &span;
-        ~DropSpan() { std::string().swap(span); }
-    } dropSpan{fContentSpan};
+        TTeam &team;
+        ~DropSpan()
+        {
+            team.fContentSpan.reset();
+            team.fContentSpanBytes = 0;
+        }
+    } dropSpan{*this};
     fDoc.fState.NumberOfEntries = 0;
     bool repaired = false;
     for (const std::int32_t id : order) {
