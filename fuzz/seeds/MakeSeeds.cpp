@@ -7,6 +7,7 @@
 #include "../ZeroRuns.h"
 #include "app/documents/DocumentFactory.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
+#include "dicttools/team/TeamParts.h"
 
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
@@ -1278,6 +1279,30 @@ void diagramSeeds()
     }
 }
 
+// A team dictionary's shared file (its zero runs folded), as the first save creates it.
+void teamFileSeeds()
+{
+    RegisterTeamParts();
+    std::unique_ptr<TDocument> made = MakeDataDictionary(nullptr, DocumentKind::TeamDictionary);
+    auto &doc = static_cast<TDataDoc &>(*made);
+    doc.fState.SaveHistory = true;
+    for (const char *name : {"Order", "Customer", "Invoice", "Sales:Line"}) {
+        TDDEntry *e = doc.AddEntry(name);
+        e->Definition = std::string("Definition of ") + name + "\r";
+        e->Composition = "Customer + Date\r";
+    }
+    doc.fDocumentReferences = {{"orders.ERD", "MERD"}};
+    doc.fNoteText = "A shared note";
+    const std::string path = fuzz::scratchFile("Shared.tdd");
+    QFile::remove(QString::fromStdString(path));
+    doc.SaveAsFile(path, false);
+    QFile file(QString::fromStdString(path));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    seed("TeamFile", "new-team-dictionary",
+         fuzz::foldZeroRuns(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+}
+
 // Dictionary files (their zero runs folded) and the defaults in XML, as the program writes them.
 void dictionaryFileSeeds()
 {
@@ -1416,6 +1441,7 @@ int main(int argc, char **argv)
     clipboardSeeds();
     lockSeeds();
     dictionaryFileSeeds();
+    teamFileSeeds();
     textSearchSeeds();
     shapeSeeds();
     sharedShapeSeeds();

@@ -54,4 +54,6 @@ public:
     // this team object keeps no such data (the dictionary then is not written or read).
     virtual bool WriteData(BinaryStream & /*stream*/) { return false; }
     virtual bool DoTeamRead(BinaryStream & /*stream*/) { return false; }
+    // The document's window is about to close: the station is marked as gone in the team file.
+    virtual void DeRegister() {}
 };

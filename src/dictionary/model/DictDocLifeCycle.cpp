@@ -39,6 +39,12 @@ DictionaryFormApi *TDictDoc::FormApi() const
     return dynamic_cast<DictionaryFormApi *>(fWindowApi);
 }
 
+void TDictDoc::AdoptTeamApi(std::unique_ptr<DictionaryTeamApi> api)
+{
+    fTeamApi = api.get();
+    fOwnedTeamApi = std::move(api);
+}
+
 DictionaryTeamSessionApi *TDictDoc::TeamSession() const
 {
     return dynamic_cast<DictionaryTeamSessionApi *>(fTeamApi);

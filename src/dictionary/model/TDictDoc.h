@@ -244,6 +244,8 @@ public:
     // Upward interfaces (null: no window, no team file).
     void SetWindowApi(DictionaryWindowApi *api) { fWindowApi = api; }
     void SetTeamApi(DictionaryTeamApi *api) { fTeamApi = api; }
+    // The same, the document owning the team object from now on (it lives as long as the document).
+    void AdoptTeamApi(std::unique_ptr<DictionaryTeamApi> api);
     // The window's entry form, when the window has one; the team object's shared state.
     DictionaryFormApi *FormApi() const;
     DictionaryTeamSessionApi *TeamSession() const;
@@ -378,6 +380,7 @@ protected:
     std::vector<TreeLinks> fLinks;
     DictionaryWindowApi *fWindowApi = nullptr;
     DictionaryTeamApi *fTeamApi = nullptr;
+    std::shared_ptr<DictionaryTeamApi> fOwnedTeamApi;
     TypedBlock fDocumentReferenceList;
     std::unique_ptr<TDictView> fDictView;
     std::string fWindowTitle;

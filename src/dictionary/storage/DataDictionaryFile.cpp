@@ -240,9 +240,12 @@ void TDataDoc::WriteBody()
 
     if (IsTeamDocument()) {
         out.flush(true);
-        if (!fTeamApi || !fTeamApi->WriteData(*fFile)) {
+        if (!fTeamApi) {
             WriteFailed = true;
             refuseUnavailableTeam();
+        } else if (!fTeamApi->WriteData(*fFile)) {
+            // The team layer has said why.
+            WriteFailed = true;
         }
         return;
     }

@@ -1,0 +1,797 @@
+#include "dicttools/team/TTeam.h"
+
+#include "app/core/TDocument.h"
+#include "app/options/AppOptions.h"
+#include "dictionary/model/TDictDoc.h"
+#include "dictionary/storage/DictionaryBlocks.h"
+#include "dictionary/storage/TextTemplateBlock.h"
+#include "runtime/BinaryStream.h"
+#include "runtime/ByteOrder.h"
+#include "runtime/MsgB.h"
+#include "runtime/MyException.h"
+#include "runtime/TMyFileStream.h"
+#include "runtime/TimeStamp.h"
+
+#include <QBuffer>
+#include <QFileDevice>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+using namespace teamfile;
+
+namespace {
+
+constexpr MessageNumber kLocked = 2133;
+constexpr MessageNumber kTooManyUsers = 2134;
+constexpr MessageNumber kTeamCreation = 2169;
+constexpr MessageNumber kEntryCountWarning = 2828;
+
+const char *const kCorruptedEntryText =
+    "The contents of a corrupted entry in a team document was discarded and updated on disk so that the remaining "
+    "document could be opened.  Restart the application, then locate and update entry: ";
+const char *const kFrozenText = "Save not allowed due to purge command or document reference change by user, ";
+
+// Shows a box without disturbing the caller's error word.
+void showText(const std::string &text, bool warning)
+{
+    const MessageNumber wasError = LastError;
+    const std::string wasText = CustomMessage;
+    CustomMessage = text;
+    LastError = kCustomMessage;
+    if (warning)
+        ShowLastError();
+    else
+        ShowLastInfo();
+    LastError = wasError;
+    CustomMessage = wasText;
+}
+
+void showNumbered(MessageNumber number, bool warning)
+{
+    std::string text;
+    GetMessageText(number, text);
+    showText(text, warning);
+}
+
+std::int32_t now()
+{
+    std::uint32_t stamp = 0;
+    CurrentTimeStamp(stamp);
+    return static_cast<std::int32_t>(stamp);
+}
+
+// A buffer of zeros to write runs of zero bytes with.
+const std::string &zeros()
+{
+    static const std::string block(1 << 20, '\0');
+    return block;
+}
+
+// Writes `bytes` and zeros after them up to `room` bytes.
+void appendPadded(BinaryStream &out, const std::string &bytes, std::int64_t room)
+{
+    out.writeBytes(bytes.data(), static_cast<std::int64_t>(std::min<std::size_t>(bytes.size(), std::size_t(room))));
+    for (std::int64_t left = room - static_cast<std::int64_t>(bytes.size()); left > 0;) {
+        const std::int64_t n = std::min<std::int64_t>(left, static_cast<std::int64_t>(zeros().size()));
+        out.writeBytes(zeros().data(), n);
+        left -= n;
+    }
+}
+
+std::string packEntries(const std::vector<TeamEntryData> &entries, std::int32_t first, std::int32_t last)
+{
+    std::string bytes(static_cast<std::size_t>(std::max(0, last - first + 1)) * kTeamEntryDataBytes, '\0');
+    auto *out = reinterpret_cast<std::uint8_t *>(bytes.data());
+    for (std::int32_t id = first; id <= last; ++id)
+        PackTeamEntryData(entries[static_cast<std::size_t>(id)], out + std::size_t(id - first) * kTeamEntryDataBytes);
+    return bytes;
+}
+
+std::string packChanges(const std::vector<TeamChangeRec> &changes)
+{
+    std::string bytes(changes.size() * kTeamChangeRecBytes, '\0');
+    auto *out = reinterpret_cast<std::uint8_t *>(bytes.data());
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        PackTeamChangeRec(changes[i], out + i * kTeamChangeRecBytes);
+    return bytes;
+}
+
+bool plausible(const TeamEntryData &e)
+{
+    const auto part = [](std::int32_t n) { return n >= 0 && n <= kMaxContentPartLen; };
+    return e.theContentRecLen >= 0 && e.theContentRecLen <= kMaxContentRecLen && part(e.theCompositionLen)
+           && part(e.theDefinitionLen) && part(e.theReferencesLen);
+}
+
+} // namespace
+
+TTeam::TTeam(TDataDoc &document) : fDoc(document)
+{
+    fKind = document.IsDataDictionary() ? Kind::Dictionary : Kind::Requirements;
+    fMyStationName = Options().Name;
+    fTeamState.NextStation = 1;
+    RegisterInStationTable();
+}
+
+TTeam::~TTeam() = default;
+
+QIODevice *TTeam::fileDevice() const
+{
+    return fDoc.fFile && fDoc.fFile->isOpen() ? fDoc.fFile->device() : nullptr;
+}
+
+std::string TTeam::readRegion(QIODevice &device, std::int64_t offset, std::int64_t length) const
+{
+    if (offset < 0 || length < 0 || offset + length > device.size() || !device.seek(offset))
+        RaiseMyException("Read Failed");
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    if (length > 0 && device.read(bytes.data(), length) != length)
+        RaiseMyException("Read Failed");
+    return bytes;
+}
+
+std::unique_ptr<char[]> TTeam::readLargeRegion(QIODevice &device, std::int64_t offset, std::int64_t length) const
+{
+    if (offset < 0 || length < 0 || offset + length > device.size() || !device.seek(offset))
+        RaiseMyException("Read Failed");
+    auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(std::max<std::int64_t>(length, 1)));
+    if (length > 0 && device.read(bytes.get(), length) != length)
+        RaiseMyException("Read Failed");
+    return bytes;
+}
+
+void TTeam::writeRegion(QIODevice &device, std::int64_t offset, const std::string &bytes) const
+{
+    const auto length = static_cast<std::int64_t>(bytes.size());
+    if (!device.seek(offset) || device.write(bytes.data(), length) != length)
+        WriteFailed = true;
+}
+
+std::string TTeam::packTeamDocState() const
+{
+    std::string bytes(kTeamDocStateBytes, '\0');
+    PackTeamDocState(fTeamState, reinterpret_cast<std::uint8_t *>(bytes.data()));
+    return bytes;
+}
+
+bool TTeam::readTeamDocState(QIODevice &device, TeamDocState &state) const
+{
+    const std::string bytes = readRegion(device, TeamDocStateOffset(fKind), kTeamDocStateBytes);
+    UnpackTeamDocState(state, reinterpret_cast<const std::uint8_t *>(bytes.data()));
+    const std::string fault = CheckTeamDocState(state, fKind, device.size());
+    if (fault.empty())
+        return true;
+    showText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename + " cannot be used: " + fault
+                 + ".  Nothing was changed.",
+             true);
+    return false;
+}
+
+void TTeam::writeTeamDocState(QIODevice &device) const
+{
+    writeRegion(device, TeamDocStateOffset(fKind), packTeamDocState());
+}
+
+void TTeam::RegisterInStationTable()
+{
+    if (fDoc.fReadOnly)
+        return;
+    TeamDocState &s = fTeamState;
+    s.NextStation = std::clamp<std::int16_t>(s.NextStation, 1, kMaxStations + 1);
+    std::int16_t id = 0;
+    for (std::int16_t i = 1; i < s.NextStation && id == 0; ++i) {
+        if (s.StationTable[std::size_t(i - 1)].UserName == fMyStationName.substr(0, 20))
+            id = i;
+    }
+    if (id == 0) {
+        if (s.NextStation <= kMaxStations) {
+            id = s.NextStation++;
+            s.StationTable[std::size_t(id - 1)] = StationRec{};
+            s.StationTable[std::size_t(id - 1)].UserName = fMyStationName.substr(0, 20);
+            if (id == kMaxStations)
+                showNumbered(kTooManyUsers, true);
+        } else {
+            // Every slot is taken: the last one is shared by all later users.
+            id = kMaxStations;
+        }
+        for (TeamChangeRec &change : fNewChanges)
+            change.StationID = id;
+    }
+    StationRec &station = s.StationTable[std::size_t(id - 1)];
+    station.MonitorTimeStamp = now();
+    station.SavedTimeStamp = station.MonitorTimeStamp;
+    fMyStationID = id;
+}
+
+void TTeam::AddChangeRec(std::int16_t changeCode, std::int32_t entryID)
+{
+    TeamChangeRec change;
+    change.StationID = fMyStationID;
+    change.ChangeCode = changeCode;
+    std::string history;
+    if (const TDDEntry *entry = fDoc.EntryAt(entryID)) {
+        change.Name = entry->Name;
+        if (fDoc.fState.SaveHistory && (changeCode == kChanged || changeCode == kDeleted)) {
+            const std::string references = entry->References ? fDoc.ReferencesToText(entry->References, false) : "";
+            history = MakeHistoryRecord(entry->Composition, entry->Definition, references);
+        }
+    }
+    fNewChanges.push_back(std::move(change));
+    fNewHistories.push_back(std::move(history));
+}
+
+void TTeam::FreezeForOthers()
+{
+    fTeamState.FreezeTimeStamp = now();
+    fTeamState.FreezeStationID = fMyStationID;
+    fFreezeTimeStamp = fTeamState.FreezeTimeStamp;
+}
+
+void TTeam::contentRecordOf(std::int32_t id, std::string &record, TeamEntryData &data) const
+{
+    record.clear();
+    const TDDEntry *entry = fDoc.EntryAt(id);
+    if (!entry)
+        return;
+    std::string references;
+    if (entry->References) {
+        const std::int64_t wanted = entryrefs::ListBytes(entry->References.int16At(0), fKind == Kind::Dictionary);
+        const std::int64_t size = std::min(wanted, entry->References.allocatedSize());
+        references.assign(reinterpret_cast<const char *>(entry->References.data()), static_cast<std::size_t>(size));
+    }
+    record = entry->Composition + entry->Definition + references;
+    data.theContentRecLen = static_cast<std::int32_t>(record.size());
+    data.theCompositionLen = static_cast<std::int32_t>(entry->Composition.size());
+    data.theDefinitionLen = static_cast<std::int32_t>(entry->Definition.size());
+    data.theReferencesLen = static_cast<std::int32_t>(references.size());
+}
+
+void TTeam::saveEntriesToEntryArray()
+{
+    const std::int32_t maxID = fDoc.MaxID();
+    fEntries.resize(static_cast<std::size_t>(std::max(maxID, 0)) + 1);
+    for (std::int32_t id = 1; id <= maxID; ++id) {
+        TeamEntryData &record = fEntries[static_cast<std::size_t>(id)];
+        if (const TDDEntry *entry = fDoc.EntryAt(id)) {
+            record.Name = entry->Name;
+            record.Used = true;
+            record.theWeight = entry->Weight;
+            record.theLeftID = entry->LeftID;
+            record.theRightID = entry->RightID;
+            record.theType = entry->Type;
+        } else {
+            record.Used = false;
+        }
+    }
+}
+
+std::string TTeam::docReferencesBlock() const
+{
+    const std::size_t count = std::min<std::size_t>(fDoc.fDocumentReferences.size(), kMaxDocReferences);
+    std::string block(6 + count * kDocReferenceRecordBytes, '\0');
+    block[4] = static_cast<char>(count & 0xFF);
+    block[5] = static_cast<char>((count >> 8) & 0xFF);
+    for (std::size_t i = 0; i < count; ++i) {
+        const DocumentReference &ref = fDoc.fDocumentReferences[i];
+        char *record = block.data() + 6 + i * kDocReferenceRecordBytes;
+        const std::size_t n = std::min<std::size_t>(ref.FileName.size(), 225);
+        record[0] = static_cast<char>(n);
+        std::memcpy(record + 1, ref.FileName.data(), n);
+        std::string type = ref.FileType.substr(0, 4);
+        type.resize(4, ' ');
+        std::memcpy(record + 226, type.data(), 4);
+    }
+    return block;
+}
+
+std::string TTeam::notesBlock()
+{
+    if (fDoc.fNoteText.size() > std::size_t(kNotesRoomBytes)) {
+        // The notes share their region with the templates: they are cut to their room rather
+        // than overwrite the templates or wrap their 16-bit length.
+        fDoc.fNoteText.resize(kNotesRoomBytes);
+        showText("NOTES SHORTENED" + MessageSeparator + "The notes of a team document hold at most "
+                     + std::to_string(kNotesRoomBytes) + " characters; the rest was cut off.",
+                 false);
+    }
+    return fDoc.fNoteText;
+}
+
+std::string TTeam::templatesBlock() const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    BinaryStream stream(&buffer);
+    WriteTemplateTexts(fDoc, stream);
+    return buffer.data().toStdString();
+}
+
+void TTeam::writeDocRefAndNotes(QIODevice &device)
+{
+    const std::string references = docReferencesBlock();
+    fTeamState.DocReferencesLen = static_cast<std::int32_t>(references.size());
+    const std::string notes = notesBlock();
+    fTeamState.TemplateLen = static_cast<std::int16_t>(notes.size());
+    const std::string templates = templatesBlock();
+    writeRegion(device, fTeamState.DocReferencesOffset, references);
+    if (!notes.empty())
+        writeRegion(device, fTeamState.TemplateOffset, notes);
+    writeRegion(device, std::int64_t(fTeamState.TemplateOffset) + kNotesRoomBytes,
+                templates.substr(0, std::min<std::size_t>(templates.size(), kTemplatesRoomBytes)));
+}
+
+void TTeam::readDocRefAndNotes(QIODevice &device)
+{
+    std::vector<DocumentReference> references;
+    if (fTeamState.DocReferencesLen >= 6) {
+        const std::string block = readRegion(device, fTeamState.DocReferencesOffset, fTeamState.DocReferencesLen);
+        const auto *in = reinterpret_cast<const std::uint8_t *>(block.data());
+        const std::size_t count = static_cast<std::size_t>(in[4] | (in[5] << 8));
+        if (count > kMaxDocReferences || 6 + count * kDocReferenceRecordBytes != block.size())
+            RaiseMyException("Read Failed");
+        references.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t *record = in + 6 + i * kDocReferenceRecordBytes;
+            references[i].FileName.assign(reinterpret_cast<const char *>(record + 1),
+                                          std::min<std::size_t>(record[0], 225));
+            references[i].FileType.assign(reinterpret_cast<const char *>(record + 226), 4);
+        }
+    }
+    const std::int32_t noteLength = std::clamp<std::int32_t>(fTeamState.TemplateLen, 0, kNotesRoomBytes);
+    std::string notes = readRegion(device, fTeamState.TemplateOffset, noteLength);
+    const std::string templates = readRegion(device, std::int64_t(fTeamState.TemplateOffset) + kNotesRoomBytes,
+                                             kTemplatesRoomBytes);
+    QBuffer buffer;
+    buffer.setData(QByteArray::fromRawData(templates.data(), static_cast<qsizetype>(templates.size())));
+    buffer.open(QIODevice::ReadOnly);
+    BinaryStream stream(&buffer);
+    ReadTemplateTexts(fDoc, stream);
+
+    fDoc.fDocumentReferences = std::move(references);
+    fDoc.NewReferenceMarks.assign(fDoc.fDocumentReferences.size(), false);
+    fDoc.DocumentReferencesChanged();
+    fDoc.fNoteText = std::move(notes);
+}
+
+bool TTeam::GetContentHandle(std::int32_t entryID, std::string &record)
+{
+    record.clear();
+    if (entryID < 1 || static_cast<std::size_t>(entryID) >= fEntries.size())
+        return false;
+    const TeamEntryData &data = fEntries[static_cast<std::size_t>(entryID)];
+    if (data.theContentRecLen <= 0 || data.theContentRecOffset <= 1)
+        return false;
+    QIODevice *device = fileDevice();
+    if (!device)
+        return false;
+    const std::int64_t contentStart = std::int64_t(fTeamState.EmptyArrayOffset) + kEmptyArrayBytes;
+    if (!plausible(data) || data.theContentRecOffset < contentStart
+        || std::int64_t(data.theContentRecOffset) + data.theContentRecLen > fTeamState.DataForkSize)
+        RaiseMyException("Read Failed");
+    const std::int64_t inSpan = data.theContentRecOffset - fContentSpanStart;
+    if (fContentSpan && inSpan >= 0 && inSpan + data.theContentRecLen <= fContentSpanBytes) {
+        record.assign(fContentSpan.get() + inSpan, static_cast<std::size_t>(data.theContentRecLen));
+        return true;
+    }
+    record = readRegion(*device, data.theContentRecOffset, data.theContentRecLen);
+    return true;
+}
+
+std::int32_t TTeam::BinarySearchDisk(const std::string &name) const
+{
+    return teamfile::BinarySearchDisk(fEntries, name, fOldStartID, fDoc.fState.CaseSensitive);
+}
+
+bool TTeam::WriteData(BinaryStream &out)
+{
+    if (!fNewDocument) {
+        showText("NOT AVAILABLE" + MessageSeparator
+                     + "Saving the changes of a shared team document is not available yet; nothing was written.",
+                 false);
+        return false;
+    }
+    QIODevice *device = out.device();
+    const std::int32_t stateOffset = TeamDocStateOffset(fKind);
+    if (!device || device->pos() != stateOffset)
+        return false;
+
+    TeamDocState &s = fTeamState;
+    const TeamDocState layout = NewTeamLayout(fKind);
+    s.DocReferencesOffset = layout.DocReferencesOffset;
+    s.TemplateOffset = layout.TemplateOffset;
+    s.ChangeArrayOffset = layout.ChangeArrayOffset;
+    s.MaxChangeID = layout.MaxChangeID;
+    s.NextChangeID = 1;
+    s.EmptyArrayOffset = layout.EmptyArrayOffset;
+    const std::int32_t contentStart = ContentAreaStart(layout);
+    FreeExtents extents;
+    extents.setNotice(showText);
+    extents.slot(1) = EmptyRec{contentStart, kContentGrowth};
+    extents.NextEmptyID = 2;
+    extents.DataForkSize = layout.DataForkSize;
+
+    s.NextStation = 1;
+    RegisterInStationTable();
+    s.FreezeTimeStamp = 0;
+    s.FreezeStationID = 0;
+    s.theMessage.clear();
+    fFreezeTimeStamp = 0;
+
+    // The content area is built in memory and written once, after the regions before it.
+    std::string content;
+    const auto place = [&](std::int32_t offset, const std::string &bytes) {
+        if (bytes.empty() || offset < contentStart)
+            return;
+        const auto at = static_cast<std::size_t>(offset - contentStart);
+        if (content.size() < at + bytes.size())
+            content.resize(at + bytes.size(), '\0');
+        std::memcpy(content.data() + at, bytes.data(), bytes.size());
+    };
+
+    saveEntriesToEntryArray();
+    for (std::int32_t id = 1; id <= fDoc.MaxID(); ++id) {
+        TeamEntryData &record = fEntries[static_cast<std::size_t>(id)];
+        if (!record.Used)
+            continue;
+        std::string bytes;
+        contentRecordOf(id, bytes, record);
+        record.theContentRecOffset = extents.GetEmptyRec(record.theContentRecLen);
+        place(record.theContentRecOffset, bytes);
+    }
+
+    // The changes made before the file existed become its first stored change records.
+    const std::int32_t stamp = now();
+    fOldChanges.clear();
+    for (std::size_t i = 0; i < fNewChanges.size(); ++i) {
+        TeamChangeRec change = fNewChanges[i];
+        if (change.ChangeCode == 0)
+            continue;
+        change.StationID = fMyStationID;
+        change.TimeStamp = stamp;
+        change.HistoryOffset = 0;
+        if (!fNewHistories[i].empty()) {
+            change.HistoryOffset = extents.GetEmptyRec(static_cast<std::int32_t>(fNewHistories[i].size()));
+            place(change.HistoryOffset, fNewHistories[i]);
+        }
+        fOldChanges.push_back(std::move(change));
+    }
+    const auto stored = static_cast<std::int32_t>(fOldChanges.size());
+    std::string changeBytes = packChanges(fOldChanges);
+    bool changesInContent = false;
+    if (stored > kFirstMaxChangeID) {
+        // Too many for their first region: the array moves into the content area, with room for
+        // a thousand more, and its first region becomes free space.
+        s.MaxChangeID = stored + kFirstMaxChangeID;
+        const std::int32_t oldRegion = s.ChangeArrayOffset;
+        s.ChangeArrayOffset = extents.GetEmptyRec(s.MaxChangeID * kTeamChangeRecBytes);
+        changeBytes.resize(std::size_t(s.MaxChangeID) * kTeamChangeRecBytes, '\0');
+        place(s.ChangeArrayOffset, changeBytes);
+        extents.PutEmptyRec(oldRegion, kFirstMaxChangeID * kTeamChangeRecBytes);
+        changesInContent = true;
+    }
+    s.NextChangeID = stored + 1;
+    fOldUnappliedChangeID = s.NextChangeID;
+    fNewChanges.clear();
+    fNewHistories.clear();
+
+    s.NextEmptyID = extents.NextEmptyID;
+    s.DataForkSize = extents.DataForkSize;
+    for (StationRec &station : s.StationTable)
+        station.MessageFrom = 0;
+    for (std::string &status : s.TeamStatus)
+        status.clear();
+
+    const std::string references = docReferencesBlock();
+    s.DocReferencesLen = static_cast<std::int32_t>(references.size());
+    const std::string notes = notesBlock();
+    s.TemplateLen = static_cast<std::int16_t>(notes.size());
+    std::string templates = templatesBlock();
+    templates.resize(std::min<std::size_t>(templates.size(), kTemplatesRoomBytes));
+
+    // One pass from the team state to the end of the content area and its last byte.
+    out.writeBytes(packTeamDocState());
+    appendPadded(out, packEntries(fEntries, 1, fDoc.MaxID()), kEntryArrayBytes);
+    appendPadded(out, references, kDocReferencesRegionBytes);
+    appendPadded(out, notes, kNotesRoomBytes);
+    appendPadded(out, templates, kTemplatesRoomBytes);
+    appendPadded(out, changesInContent ? std::string() : changeBytes,
+                 std::int64_t(kFirstMaxChangeID) * kTeamChangeRecBytes);
+    appendPadded(out, extents.pack(), kEmptyArrayBytes);
+    appendPadded(out, content, s.DataForkSize - contentStart);
+    out.writeBytes(zeros().data(), 1);
+
+    fNewDocument = false;
+    fOldStartID = fDoc.fState.StartID;
+    fDoc.EntryLockCount = 0;
+    showNumbered(kTeamCreation, false);
+    return !out.anyWriteFailed();
+}
+
+bool TTeam::DoTeamRead(BinaryStream &stream)
+{
+    QIODevice *device = stream.device();
+    if (!device)
+        return false;
+    fNewDocument = false;
+    const AppOptionsRecType &options = Options();
+    const std::int32_t storedMaxID = fDoc.MaxID();
+    if (options.LimitTeamEntries && storedMaxID > options.ShortMaxEntryID - 1000)
+        showNumbered(kEntryCountWarning, false);
+    fDoc.fState.SelectionID = -1;
+
+    TeamDocState state;
+    if (!readTeamDocState(*device, state))
+        return false;
+    // Every stored change record and entry record is read before anything of the document changes.
+    const std::string changeBytes = readRegion(*device, state.ChangeArrayOffset,
+                                               std::int64_t(state.NextChangeID - 1) * kTeamChangeRecBytes);
+    if (storedMaxID < 0 || storedMaxID > kEntryArrayRecords)
+        return false;
+    const std::unique_ptr<char[]> entryBytes = readLargeRegion(*device, TeamEntryArrayOffset(fKind),
+                                                               std::int64_t(storedMaxID) * kTeamEntryDataBytes);
+
+    fTeamState = state;
+    fFreezeTimeStamp = state.FreezeTimeStamp;
+    RegisterInStationTable();
+    if (fMyStationID > 0)
+        fTeamState.StationTable[std::size_t(fMyStationID - 1)].MessageFrom = 0;
+    fOldChanges.assign(static_cast<std::size_t>(state.NextChangeID - 1), TeamChangeRec{});
+    for (std::size_t i = 0; i < fOldChanges.size(); ++i)
+        UnpackTeamChangeRec(fOldChanges[i],
+                            reinterpret_cast<const std::uint8_t *>(changeBytes.data()) + i * kTeamChangeRecBytes);
+    fOldUnappliedChangeID = state.NextChangeID;
+
+    fEntries.assign(static_cast<std::size_t>(storedMaxID) + 1, TeamEntryData{});
+    for (std::int32_t id = 1; id <= storedMaxID; ++id)
+        UnpackTeamEntryData(fEntries[std::size_t(id)], reinterpret_cast<const std::uint8_t *>(entryBytes.get())
+                                                           + std::size_t(id - 1) * kTeamEntryDataBytes);
+    fOldStartID = fDoc.fState.StartID;
+
+    // The content records are read in file order, which keeps the reads going one way.
+    std::vector<std::int32_t> order;
+    for (std::int32_t id = 1; id <= storedMaxID; ++id) {
+        if (fEntries[std::size_t(id)].Used)
+            order.push_back(id);
+    }
+    std::stable_sort(order.begin(), order.end(), [this](std::int32_t a, std::int32_t b) {
+        return fEntries[std::size_t(a)].theContentRecOffset < fEntries[std::size_t(b)].theContentRecOffset;
+    });
+    // Records packed close together are read as one span rather than one seek each.
+    {
+        const std::int64_t contentStart = ContentAreaStart(state);
+        std::int64_t first = -1, end = 0, total = 0;
+        for (const std::int32_t id : order) {
+            const TeamEntryData &record = fEntries[std::size_t(id)];
+            if (!plausible(record) || record.theContentRecLen == 0 || record.theContentRecOffset < contentStart
+                || std::int64_t(record.theContentRecOffset) + record.theContentRecLen > state.DataForkSize)
+                continue;
+            if (first < 0)
+                first = record.theContentRecOffset;
+            end = std::max<std::int64_t>(end, std::int64_t(record.theContentRecOffset) + record.theContentRecLen);
+            total += record.theContentRecLen;
+        }
+        constexpr std::int64_t kSpanLimit = 512LL << 20;
+        if (first >= 0 && end - first <= std::min<std::int64_t>(kSpanLimit, 2 * total + (4LL << 20))) {
+            fContentSpan = readLargeRegion(*device, first, end - first);
+            fContentSpanStart = first;
+            fContentSpanBytes = end - first;
+        }
+    }
+    struct DropSpan {
+        TTeam &team;
+        ~DropSpan()
+        {
+            team.fContentSpan.reset();
+            team.fContentSpanBytes = 0;
+        }
+    } dropSpan{*this};
+    fDoc.fState.NumberOfEntries = 0;
+    bool repaired = false;
+    for (const std::int32_t id : order) {
+        TeamEntryData &record = fEntries[std::size_t(id)];
+        bool loaded = false;
+        if (plausible(record)) {
+            try {
+                std::string content;
+                const bool has = GetContentHandle(id, content);
+                if (has || record.theContentRecLen == 0)
+                    loaded = ApplyTeamEntry(fDoc, true, id, has ? &content : nullptr, record);
+            } catch (const std::exception &) {
+                loaded = false;
+            }
+            if (!loaded)
+                LastError = 0;
+        }
+        if (loaded)
+            continue;
+        repaired = true;
+        record.theContentRecOffset = 0;
+        record.theContentRecLen = 0;
+        record.theCompositionLen = 0;
+        record.theDefinitionLen = 0;
+        record.theReferencesLen = 0;
+        record.theType = 0;
+        showText("CORRUPTED ENTRY" + MessageSeparator + kCorruptedEntryText + record.Name, false);
+        if (!fDoc.EntryAt(id) && !ApplyTeamEntry(fDoc, true, id, nullptr, record)) {
+            // Not even its name can be taken: the record is given up.
+            LastError = 0;
+            record = TeamEntryData{};
+        }
+    }
+    if (repaired && !fDoc.fReadOnly)
+        writeRegion(*device, TeamEntryArrayOffset(fKind), packEntries(fEntries, 1, storedMaxID));
+
+    readDocRefAndNotes(*device);
+    if (!fDoc.fReadOnly) {
+        writeTeamDocState(*device);
+        if (auto *file = qobject_cast<QFileDevice *>(device))
+            file->flush();
+    }
+    fDoc.EntryLockCount = 0;
+    const MessageNumber before = LastError;
+    fDoc.CheckEntryTreeAfterRead();
+    if (LastError != before) {
+        // Two entries of one name: the tree cannot be rebuilt over them.
+        LastError = 0;
+        return false;
+    }
+    return true;
+}
+
+void TTeam::DeRegister()
+{
+    if (fDoc.fReadOnly || fNewDocument || fDoc.fFilename.empty())
+        return;
+    QIODevice *device = fileDevice();
+    if (!device)
+        return;
+    const bool wasBusy = TeamMonitorBusy;
+    TeamMonitorBusy = true;
+    if (fDoc.AcquireDocumentLock(true)) {
+        try {
+            TeamDocState state;
+            if (readTeamDocState(*device, state) && fMyStationID >= 1 && fMyStationID <= kMaxStations) {
+                state.StationTable[std::size_t(fMyStationID - 1)].MonitorTimeStamp = 0;
+                fTeamState = state;
+                writeTeamDocState(*device);
+                if (auto *file = qobject_cast<QFileDevice *>(device))
+                    file->flush();
+            }
+        } catch (const std::exception &) {
+            // A file that cannot be read keeps what it says; the window closes anyway.
+        }
+        fDoc.ReleaseDocumentLock();
+    }
+    TeamMonitorBusy = wasBusy;
+}
+
+std::string TTeam::packFixedBlocks(const DictDocState &state) const
+{
+    DictDocState stored = state;
+    for (std::size_t i = 0; i < stored.DefaultColors.size(); ++i)
+        ColorToRGBColor(stored.DefaultColors[i], stored.MacDefaultColors[i]);
+    std::string bytes(static_cast<std::size_t>(TeamDocStateOffset(fKind) - kDocStateOffset), '\0');
+    auto *out = reinterpret_cast<std::uint8_t *>(bytes.data());
+    out += ddblocks::PackDictDocState(stored, out);
+    out += ddblocks::PackDDDefaults(fDoc.fDefaults, out);
+    static const NamespaceRec none;
+    for (std::size_t i = 0; i < kNamespaceRecordCount; ++i)
+        out += ddblocks::PackNamespace(i < fDoc.fNamespaces.size() ? fDoc.fNamespaces[i] : none, out);
+    for (const RootPathRec &record : fDoc.fRootPaths)
+        out += ddblocks::PackRootPath(record, out);
+    for (const LanguageSettingsRec &record : fDoc.fLanguages)
+        out += ddblocks::PackLanguageSettings(record, out);
+    for (const SQLDropRec &record : fDoc.fSQLDrops)
+        out += ddblocks::PackSQLDrop(record, out);
+    return bytes;
+}
+
+bool TTeam::readFixedBlocks(QIODevice &device, DictDocState &state)
+{
+    const std::string bytes = readRegion(device, kDocStateOffset, TeamDocStateOffset(fKind) - kDocStateOffset);
+    const auto *in = reinterpret_cast<const std::uint8_t *>(bytes.data());
+    in += ddblocks::UnpackDictDocState(state, in);
+    for (std::size_t i = 0; i < state.DefaultColors.size(); ++i)
+        state.DefaultColors[i] = RGBColorToColor(state.MacDefaultColors[i]);
+    DDDefaultsRec defaults;
+    in += ddblocks::UnpackDDDefaults(defaults, in);
+    std::vector<NamespaceRec> table(kNamespaceRecordCount);
+    for (NamespaceRec &record : table)
+        in += ddblocks::UnpackNamespace(record, in);
+    for (RootPathRec &record : fDoc.fRootPaths)
+        in += ddblocks::UnpackRootPath(record, in);
+    for (LanguageSettingsRec &record : fDoc.fLanguages)
+        in += ddblocks::UnpackLanguageSettings(record, in);
+    for (SQLDropRec &record : fDoc.fSQLDrops)
+        in += ddblocks::UnpackSQLDrop(record, in);
+    fDoc.fDefaults = std::move(defaults);
+    fDoc.fNamespaces = std::move(table);
+    return true;
+}
+
+bool TTeam::ReadCommon(bool monitorActivity)
+{
+    if (fNewDocument || fDoc.fFilename.empty())
+        return true;
+    QIODevice *device = fileDevice();
+    if (!device || !fDoc.AcquireDocumentLock(monitorActivity))
+        return false;
+    const DictDocState savedState = fDoc.fState;
+    const TeamDocState savedTeamState = fTeamState;
+    const auto restore = [&] {
+        fDoc.fState = savedState;
+        fTeamState = savedTeamState;
+        fDoc.ReleaseDocumentLock();
+    };
+    try {
+        DictDocState stored;
+        {
+            const std::string bytes = readRegion(*device, kDocStateOffset, ddblocks::kDictDocStateBytes);
+            ddblocks::UnpackDictDocState(stored, reinterpret_cast<const std::uint8_t *>(bytes.data()));
+        }
+        TeamDocState storedTeam;
+        if (!readTeamDocState(*device, storedTeam)) {
+            restore();
+            return false;
+        }
+        if (storedTeam.FreezeTimeStamp != fFreezeTimeStamp) {
+            if (!monitorActivity) {
+                const std::int16_t by = storedTeam.FreezeStationID;
+                const std::string name = by >= 1 && by <= kMaxStations
+                                             ? storedTeam.StationTable[std::size_t(by - 1)].UserName
+                                             : "";
+                showText("OPERATION NOT ALLOWED" + MessageSeparator + kFrozenText + name, true);
+            }
+            restore();
+            return false;
+        }
+        // This station's own registration stays as it holds it.
+        if (fMyStationID >= 1 && fMyStationID <= kMaxStations)
+            storedTeam.StationTable[std::size_t(fMyStationID - 1)] =
+                fTeamState.StationTable[std::size_t(fMyStationID - 1)];
+        fTeamState = storedTeam;
+        readFixedBlocks(*device, stored);
+        fWasDiskMaxID = stored.MaxID;
+        fWasDiskStartID = stored.StartID;
+        fWasDiskSelectionID = stored.SelectionID;
+        fWasDiskNumberOfEntries = stored.NumberOfEntries;
+        stored.MaxID = savedState.MaxID;
+        stored.StartID = savedState.StartID;
+        stored.SelectionID = savedState.SelectionID;
+        stored.NumberOfEntries = savedState.NumberOfEntries;
+        fDoc.fState = stored;
+        readDocRefAndNotes(*device);
+    } catch (const std::exception &) {
+        restore();
+        showNumbered(2635, true);
+        return false;
+    }
+    return true;
+}
+
+void TTeam::WriteCommon(bool bumpTimeStamp)
+{
+    if (fNewDocument || fDoc.fFilename.empty())
+        return;
+    QIODevice *device = fileDevice();
+    if (!device || !fDoc.HoldsLock() || fDoc.fReadOnly) {
+        // Nothing of a file opened for reading is written; the nesting ReadCommon began still ends.
+        fDoc.ReleaseDocumentLock();
+        return;
+    }
+    if (bumpTimeStamp && fMyStationID >= 1)
+        fTeamState.StationTable[std::size_t(fMyStationID - 1)].CommonTimeStamp = now();
+    writeDocRefAndNotes(*device);
+    DictDocState state = fDoc.fState;
+    state.MaxID = fWasDiskMaxID;
+    state.StartID = fWasDiskStartID;
+    state.SelectionID = fWasDiskSelectionID;
+    state.NumberOfEntries = fWasDiskNumberOfEntries;
+    writeRegion(*device, kDocStateOffset, packFixedBlocks(state));
+    writeTeamDocState(*device);
+    if (auto *file = qobject_cast<QFileDevice *>(device))
+        file->flush();
+    fDoc.ReleaseDocumentLock();
+}
