@@ -16,6 +16,8 @@ constexpr std::size_t kDocumentNameLength = 225;
 
 } // namespace
 
+// Requirement documents would be offered the same reference; the program has none yet, so only
+// the current dictionary is asked about.
 void OfferDocumentReferences(TDocument &document)
 {
     TDataDoc *dictionary = CurrentDictionary();
