@@ -1,9 +1,11 @@
 #include "dictionary/DictionaryDocumentParts.h"
 
 #include "app/documents/DocumentFactory.h"
+#include "app/services/DocumentServices.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "dictionary/commands/EntryReplace.h"
 #include "dictionary/current/EntryCombos.h"
+#include "dictionary/files/DocumentReferenceOffer.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 #include "dictionary/view/TDictView.h"
@@ -80,4 +82,5 @@ void RegisterDictionaryDocumentParts()
     RegisterDocumentKind(DocumentKind::Dictionary, MakeDataDictionary);
     RegisterDocumentKind(DocumentKind::TeamDictionary, MakeDataDictionary);
     registerDiagramHooks();
+    DocumentHooks.OfferDocumentReferences = OfferDocumentReferences;
 }

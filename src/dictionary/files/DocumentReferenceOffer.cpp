@@ -1,0 +1,43 @@
+#include "dictionary/files/DocumentReferenceOffer.h"
+
+#include "app/core/TDocument.h"
+#include "app/documents/DocumentPaths.h"
+#include "dictionary/DictionaryFormApi.h"
+#include "dictionary/files/CodeWindowBinding.h"
+#include "dictionary/model/TDictDoc.h"
+#include "runtime/MsgB.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr MessageNumber kReferenceNewDocument = 2572;
+constexpr std::size_t kDocumentNameLength = 225;
+
+} // namespace
+
+// Requirement documents would be offered the same reference; the program has none yet, so only
+// the current dictionary is asked about.
+void OfferDocumentReferences(TDocument &document)
+{
+    TDataDoc *dictionary = CurrentDictionary();
+    if (!dictionary || document.itsFileType == "MDIC" || document.itsFileType == "TDIC" || document.fFilename.empty())
+        return;
+    std::string name = DocumentFileName(document.fFilename);
+    name.resize(std::min(name.size(), kDocumentNameLength));
+    std::int32_t number = 0;
+    std::string found = name;
+    std::string fileType;
+    dictionary->FindDocumentReference(number, found, fileType);
+    if (number == 0 && AskYesNo(kReferenceNewDocument)) {
+        DictionaryTeamSessionApi *team = dictionary->IsTeamDocument() ? dictionary->TeamSession() : nullptr;
+        if (!team || team->ReadCommon()) {
+            std::int32_t added = 0;
+            std::string addedName = name;
+            dictionary->AddDocRef(added, addedName, document.itsFileType);
+            if (team)
+                team->WriteCommon(true);
+        }
+    }
+    ClearCodeWindowSelections(*dictionary);
+}

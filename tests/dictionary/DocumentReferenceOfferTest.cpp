@@ -1,0 +1,93 @@
+#include "DictFormTestSupport.h"
+#include "support/TestSupport.h"
+
+#include "app/core/TDocument.h"
+#include "app/services/DocumentServices.h"
+#include "dictionary/DictionaryDocumentParts.h"
+#include "dictionary/files/DocumentReferenceOffer.h"
+
+#include <gtest/gtest.h>
+
+namespace documentreferenceoffertest {
+
+using dictformtest::DictFormFixture;
+
+class DocumentReferenceOffer : public DictFormFixture {
+protected:
+    void TearDown() override
+    {
+        DocumentHooks.OfferDocumentReferences = nullptr;
+        DictFormFixture::TearDown();
+    }
+
+    // The dictionary's reference to a file name: its number (0 when none) and type.
+    std::pair<std::int32_t, std::string> reference(const std::string &fileName) const
+    {
+        std::int32_t number = 0;
+        std::string name = fileName;
+        std::string type;
+        doc->FindDocumentReference(number, name, type);
+        return {number, number ? type : std::string()};
+    }
+};
+
+// Saving a new diagram is what the wired program routes through the hook: without the reference
+// the diagram's shapes cannot open their entries' details.
+TEST_F(DocumentReferenceOffer, SavedDiagramIsReferencedFromTheCurrentDictionaryOnYes)
+{
+    RegisterDictionaryDocumentParts();
+    ASSERT_TRUE(DocumentHooks.OfferDocumentReferences);
+    TDocument model("MCLS");
+    model.fFilename = path("bank.CLS");
+    answers = {BoxAnswer::Yes};
+    DocumentHooks.OfferDocumentReferences(model);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("reference this new document"), std::string::npos) << boxes[0];
+    EXPECT_EQ(reference("bank.CLS"), (std::pair<std::int32_t, std::string>{1, "MCLS"}));
+
+    // Saved again under the same name: already referenced, nothing is asked or added.
+    boxes.clear();
+    OfferDocumentReferences(model);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(doc->fDocumentReferences.size(), 1u);
+}
+
+TEST_F(DocumentReferenceOffer, NoQuestionOrReferenceWhereNoneIsDue)
+{
+    struct Case {
+        const char *type;
+        const char *file;
+        BoxAnswer answer;
+        std::size_t questions;
+    };
+    const Case cases[] = {
+        {"MCLS", "refused.CLS", BoxAnswer::No, 1}, // asked, refused
+        {"MDIC", "other.DD", BoxAnswer::Yes, 0},   // a dictionary is never offered
+        {"TDIC", "team.TDD", BoxAnswer::Yes, 0},
+        {"MCLS", "", BoxAnswer::Yes, 0}, // still untitled
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type + std::string(" ") + c.file);
+        boxes.clear();
+        TDocument other(c.type);
+        if (*c.file)
+            other.fFilename = path(c.file);
+        answers = {c.answer};
+        OfferDocumentReferences(other);
+        EXPECT_EQ(boxes.size(), c.questions);
+        EXPECT_TRUE(doc->fDocumentReferences.empty());
+    }
+}
+
+TEST_F(DocumentReferenceOffer, WithoutACurrentDictionaryNothingIsAsked)
+{
+    doc.reset();
+    ResetDocumentSlots();
+    TDocument model("MCLS");
+    model.fFilename = path("bank.CLS");
+    answers = {BoxAnswer::Yes};
+    OfferDocumentReferences(model);
+    EXPECT_TRUE(boxes.empty());
+}
+
+} // namespace documentreferenceoffertest
