@@ -29,10 +29,11 @@ QByteArray lockContents()
     return (hostName() + QLatin1Char('\n') + QString::number(processId()) + QLatin1Char('\n')).toUtf8();
 }
 
+// A lock file's first bytes; nothing from a pipe or device put in its place, which would block.
 QByteArray readSmallFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (openRegularFile(path, file) != RegularFileResult::Opened)
         return {};
     return file.read(4096);
 }

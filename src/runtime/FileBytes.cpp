@@ -2,6 +2,7 @@
 #include "platform/SaveFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 
 #include <QFile>
@@ -15,60 +16,77 @@ QString LocalFileName(const std::string &storedName)
     return platform::localPath(platform::fromCp1252(storedName));
 }
 
-bool ReadFileBytes(const QString &path, std::string &bytes)
+namespace {
+
+// Fills `size` bytes of `buffer` from the file.
+bool readExactly(QFile &file, char *buffer, qint64 size)
 {
-    bytes.clear();
-    // Only a regular file: opening a named pipe would wait for a writer for ever.
-    if (!QFileInfo(path).isFile())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = file.size();
-    if (size < 0)
-        return false;
-    bytes.resize(static_cast<size_t>(size));
     qint64 done = 0;
     while (done < size) {
-        const qint64 got = file.read(bytes.data() + done, size - done);
+        const qint64 got = file.read(buffer + done, size - done);
         if (got <= 0)
-            break;
+            return false;
         done += got;
     }
-    if (done != size) {
+    return true;
+}
+
+// What a file that grew since it was measured holds past `measured` bytes, up to the limit: false
+// when it grows past it, as a file written without end would.
+bool readGrowth(QFile &file, qint64 measured, std::int64_t limit, QByteArray &rest)
+{
+    rest.clear();
+    char chunk[1 << 16];
+    for (;;) {
+        const qint64 got = file.read(chunk, sizeof chunk);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (measured + rest.size() + got > limit)
+            return false;
+        rest.append(chunk, qsizetype(got));
+    }
+}
+
+} // namespace
+
+bool ReadFileBytes(const QString &path, std::string &bytes, std::int64_t limit)
+{
+    bytes.clear();
+    // Only a regular file: a named pipe would wait for a writer for ever, a device never ends.
+    QFile file;
+    if (platform::openRegularFile(path, file, limit) != platform::RegularFileResult::Opened)
+        return false;
+    const qint64 size = file.size();
+    if (size < 0 || size > limit)
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    QByteArray rest;
+    if (!readExactly(file, bytes.data(), size) || !readGrowth(file, size, limit, rest)) {
         bytes.clear();
         return false;
     }
-    // A file that grew while it was read: take the rest too.
-    const QByteArray rest = file.readAll();
     bytes.append(rest.constData(), static_cast<size_t>(rest.size()));
     return true;
 }
 
-bool ReadFileBuffer(const QString &path, std::unique_ptr<char[]> &bytes, size_t &size)
+bool ReadFileBuffer(const QString &path, std::unique_ptr<char[]> &bytes, size_t &size, std::int64_t limit)
 {
     bytes.reset();
     size = 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (platform::openRegularFile(path, file, limit) != platform::RegularFileResult::Opened)
         return false;
     const qint64 expected = file.size();
-    if (expected < 0)
+    if (expected < 0 || expected > limit)
         return false;
     auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(expected) + 1);
-    qint64 done = 0;
-    while (done < expected) {
-        const qint64 got = file.read(buffer.get() + done, expected - done);
-        if (got <= 0)
-            break;
-        done += got;
-    }
-    if (done != expected)
+    QByteArray rest;
+    if (!readExactly(file, buffer.get(), expected) || !readGrowth(file, expected, limit, rest))
         return false;
-    // A file that grew while it was read: take the rest too.
-    const QByteArray rest = file.readAll();
     if (!rest.isEmpty()) {
-        auto whole = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(expected + rest.size()));
+        auto whole = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(expected + rest.size()) + 1);
         std::memcpy(whole.get(), buffer.get(), static_cast<size_t>(expected));
         std::memcpy(whole.get() + expected, rest.constData(), static_cast<size_t>(rest.size()));
         buffer = std::move(whole);

@@ -3,6 +3,7 @@
 #include <QFileDevice>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,12 +14,19 @@
 // The local path of a stored file name: code page converted, "\" and drive letters resolved.
 QString LocalFileName(const std::string &storedName);
 
-// Reads the whole file; false when it is missing or cannot be read completely.
-bool ReadFileBytes(const QString &path, std::string &bytes);
+// The most any whole-file read takes: the XML tree and Qt's byte arrays address their text with
+// 32-bit offsets. A reader whose format holds less passes its own limit.
+constexpr std::int64_t kLargestReadFile = 0x7FFFFFFF;
 
-// Reads the whole file into a buffer of its own (`size` bytes), without clearing the buffer first;
-// false when it is missing or cannot be read completely.
-bool ReadFileBuffer(const QString &path, std::unique_ptr<char[]> &bytes, size_t &size);
+// Reads the whole of a regular file of at most `limit` bytes; false when it is missing, is a pipe,
+// device or folder, is larger than the limit (or grows while it is read), or cannot be read
+// completely.
+bool ReadFileBytes(const QString &path, std::string &bytes, std::int64_t limit = kLargestReadFile);
+
+// As ReadFileBytes, into a buffer of its own (`size` bytes, one more allocated), without clearing
+// the buffer first.
+bool ReadFileBuffer(const QString &path, std::unique_ptr<char[]> &bytes, size_t &size,
+                    std::int64_t limit = kLargestReadFile);
 
 // Replaces the file with `bytes` through a temporary file in the same folder, so that a failed
 // write keeps the old file. `permissions`, when not empty, are set before any byte is written.

@@ -2,6 +2,7 @@
 #include "platform/SaveFile.h"
 
 #include "platform/CodePage.h"
+#include "runtime/FileBytes.h"
 #include "runtime/MsgB.h"
 #include "runtime/RuntimeOptions.h"
 
@@ -69,12 +70,13 @@ bool readTemplate(const QString &path, CharBlock &text)
         ShowLastError();
         return false;
     }
-    // A pipe would block the read until something writes into it.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    // Only a regular file, read to a limit: a pipe would block the read until something writes
+    // into it, and a device such as /dev/zero never ends.
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes))
         return false;
-    const QByteArray bytes = file.readAll();
     text.clear();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
         if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
             ++i;

@@ -2,6 +2,7 @@
 #include "runtime/draw/PictureFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/DelimitedFields.h"
 #include "runtime/MsgB.h"
@@ -10,6 +11,7 @@
 #include "runtime/draw/ScopedDrawingState.h"
 #include "runtime/draw/TextDrawing.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -18,6 +20,10 @@
 namespace {
 
 const std::string kDelimiter = "$|~";
+
+// Qt refuses to decode a picture of more than 256 MB; no file of the picture formats read here
+// (BMP, GIF, JPEG) holds such a picture in more bytes than it takes decoded.
+constexpr std::int64_t kLargestPictureFile = std::int64_t(256) << 20;
 
 QString localFile(const std::string &path)
 {
@@ -43,7 +49,12 @@ std::int32_t number(const std::string &text, int n)
 // rather than an empty picture.
 std::unique_ptr<TMyBitmap> readPicture(const std::string &path, const char *format)
 {
-    QImageReader reader(localFile(path), format);
+    // Only a regular file, and none larger than the largest picture Qt decodes: a named pipe would
+    // wait for a writer for ever, and a device such as /dev/zero never ends.
+    QFile file;
+    if (platform::openRegularFile(localFile(path), file, kLargestPictureFile) != platform::RegularFileResult::Opened)
+        return MakeTextBitmap("Picture Not Readable");
+    QImageReader reader(&file, format);
     reader.setDecideFormatFromContent(false);
     const QImage image = reader.read();
     if (image.isNull())

@@ -164,10 +164,11 @@ TEST(TitleBlock, CountsBeyondTheRecordAreNotTaken)
         std::int16_t rows;
         std::int16_t cols;
     } cases[] = {
-        {"3", "0", 3, 0}, // the largest and smallest counts the record holds
+        {"3", "3", 3, 3}, // the largest counts the record holds
+        {"0", "1", 0, 1}, // the smallest: no row, and one cell in each row
         {"4", "4", 0, 1}, // one past the record: the defaults stay
-        {"-1", "-1", 0, 1},
-        {"32767", "300", 0, 1},
+        {"2", "0", 2, 1}, // a row without cells is no row the dialog can show
+        {"-1", "-1", 0, 1}, {"32767", "300", 0, 1},
     };
     for (const Case &c : cases) {
         const std::string text = std::string("<TitleBlock><RowCount>") + c.rowCount
@@ -179,6 +180,39 @@ TEST(TitleBlock, CountsBeyondTheRecordAreNotTaken)
         ReadTitleBlockFromXML(*tree->ChildAt(1), record);
         EXPECT_EQ(record.RowCount, c.rows) << c.rowCount;
         EXPECT_EQ(record.Rows[0].ColCount, c.cols) << c.colCount;
+    }
+}
+
+TEST(TitleBlock, RowHeightsCellWidthsAndFieldsOutsideTheirRangeAreNotTaken)
+{
+    // Each row's height comes before its cells, as the writer puts it; a height after the last
+    // row's cells belongs to the next row, which must keep its range too.
+    struct Case {
+        const char *height;
+        const char *width;
+        const char *field;
+        std::int16_t heightRead;
+        std::int16_t widthRead;
+        std::int16_t fieldRead;
+    } cases[] = {
+        {"10", "10", "0", 10, 10, 0},    // the smallest of each
+        {"50", "999", "8", 50, 999, 8},  // the largest
+        {"9", "9", "-1", 20, 100, 0},    // one below: the defaults stay
+        {"51", "1000", "9", 20, 100, 0}, // one above
+        {"-32768", "32767", "32767", 20, 100, 0},
+    };
+    for (const Case &c : cases) {
+        const std::string text = std::string("<TitleBlock><Rows Count=\"3\"><Height>") + c.height
+                                 + "</Height><ColCount>1</ColCount><Columns Count=\"3\"><Width>" + c.width
+                                 + "</Width><Field>" + c.field + "</Field><Justification>1</Justification></Columns>"
+                                 + "<Height>" + c.height + "</Height></Rows></TitleBlock>";
+        auto tree = parse(text);
+        TitleBlockRec record;
+        ReadTitleBlockFromXML(*tree->ChildAt(1), record);
+        EXPECT_EQ(record.Rows[0].Height, c.heightRead) << c.height;
+        EXPECT_EQ(record.Rows[1].Height, c.heightRead) << c.height;
+        EXPECT_EQ(record.Rows[0].Columns[0].Width, c.widthRead) << c.width;
+        EXPECT_EQ(record.Rows[0].Columns[0].Field, c.fieldRead) << c.field;
     }
 }
 

@@ -501,6 +501,20 @@ TEST_F(ProjectTest, AProjectFileThatIsAPipeOrADeviceIsRefusedWithoutWaiting)
     QFile::remove(local);
 }
 
+TEST_F(ProjectTest, ClosingAProjectWhoseFileBecameAPipeDoesNotWait)
+{
+    // The list is read once more on closing, to tell the project's own files from others.
+    ProjectFileName = "Ann.PJ";
+    const QString local = QString::fromStdString(projectPath());
+    QFile::remove(local);
+    qvtest::NamedPipe fifo(local);
+    ASSERT_TRUE(fifo.made());
+    BoxRecorder boxes;
+    EXPECT_TRUE(DoCloseProject());
+    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    EXPECT_FALSE(fifo.readerWaited());
+}
+
 TEST_F(ProjectTest, ProjectFilesOfOtherSizesAreRefusedAndOldOnesUpgraded)
 {
     for (int size : {48401, 48403, 100}) {

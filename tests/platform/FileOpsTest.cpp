@@ -73,3 +73,16 @@ TEST(FileOps, OnlyRegularFilesWithinTheLimitAreReadAndNothingWaits)
     std::this_thread::sleep_for(std::chrono::milliseconds(350));
     EXPECT_FALSE(pipe.readerWaited());
 }
+
+TEST(FileOps, ALockFileThatIsAPipeIsNoStaleLockAndNothingWaits)
+{
+    QTemporaryDir dir;
+    const QString lock = dir.filePath("Shop.DFD.lck");
+    qvtest::NamedPipe pipe(lock);
+    ASSERT_TRUE(pipe.made());
+    EXPECT_FALSE(platform::lockIsStale(lock));
+    EXPECT_FALSE(platform::breakStaleLock(lock));
+    EXPECT_TRUE(QFileInfo::exists(lock));
+    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    EXPECT_FALSE(pipe.readerWaited());
+}

@@ -27,15 +27,22 @@ bool smallValue(const TXMLNode &node, std::int16_t &out)
     }
 }
 
-// A count of rows or cells in use; false (field untouched) beyond what the record holds, so
-// nothing that walks the rows or cells can index past them.
-bool countValue(const TXMLNode &node, std::int16_t &out, int most)
+// The value when it lies from `least` to `most`; false (field untouched) otherwise, so a row, cell
+// or parameter index read from a file stays what the dialogs and the drawing can hold.
+bool rangedValue(const TXMLNode &node, std::int16_t &out, int least, int most)
 {
     std::int16_t v = 0;
-    if (!smallValue(node, v) || v < 0 || v > most)
+    if (!smallValue(node, v) || v < least || v > most)
         return false;
     out = v;
     return true;
+}
+
+// A count of rows in use; false (field untouched) beyond what the record holds, so nothing that
+// walks the rows can index past them.
+bool countValue(const TXMLNode &node, std::int16_t &out, int most)
+{
+    return rangedValue(node, out, 0, most);
 }
 
 int colourComponent(const TXMLNode &node, const char *name)
@@ -79,11 +86,11 @@ void readCells(const TXMLNode &columns, TitleBlockRow &row)
         TitleBlockCell &cell = row.Columns[c];
         const std::string name = child->Tag();
         if (name == "Width")
-            smallValue(*child, cell.Width);
+            rangedValue(*child, cell.Width, kTitleBlockMinCellWidth, kTitleBlockMaxCellWidth);
         else if (name == "FieldType")
             smallValue(*child, cell.FieldType);
         else if (name == "Field")
-            smallValue(*child, cell.Field);
+            rangedValue(*child, cell.Field, 0, kDiagramParameters - 1);
         else if (name == "Text")
             cell.Text = child->GetValue();
         else if (name == "MacintoshFontName")
@@ -122,9 +129,9 @@ void readRows(const TXMLNode &rows, TitleBlockRec &record)
     while (rows.IterateChildren(position, child) && r < record.Rows.size()) {
         const std::string name = child->Tag();
         if (name == "Height")
-            smallValue(*child, record.Rows[r].Height);
+            rangedValue(*child, record.Rows[r].Height, kTitleBlockMinRowHeight, kTitleBlockMaxRowHeight);
         else if (name == "ColCount")
-            countValue(*child, record.Rows[r].ColCount, kTitleBlockColumns);
+            rangedValue(*child, record.Rows[r].ColCount, 1, kTitleBlockColumns);
         else if (name == "Columns") {
             readCells(*child, record.Rows[r]);
             ++r;

@@ -39,6 +39,11 @@ struct TitleBlockRow {
 
 constexpr int kTitleBlockRows = 3;
 constexpr int kTitleBlockColumns = 3;
+// What a row's height and a cell's width may be, in points, as the title block dialog edits them.
+constexpr int kTitleBlockMinRowHeight = 10;
+constexpr int kTitleBlockMaxRowHeight = 50;
+constexpr int kTitleBlockMinCellWidth = 10;
+constexpr int kTitleBlockMaxCellWidth = 999;
 constexpr int kDiagramParameters = 9;
 
 // The record owns its picture; copies go through CopyTitleBlock, so two records never share one.

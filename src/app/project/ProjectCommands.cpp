@@ -17,6 +17,7 @@
 #include "app/services/ProjectServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
@@ -106,11 +107,12 @@ QStringList projectOwnNames(const std::vector<TDocument *> &documents)
         return names;
     const QString projectFile = ExpandToLocalPath(ProjectFolderPath + "/" + ProjectFileName);
     addPath(projectFile);
-    QFile file(projectFile);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kProjectFileSize)
+    // Only a regular file of the list's size: a pipe in its place would block the opening for good.
+    QByteArray bytes;
+    if (platform::readRegularFile(projectFile, kProjectFileSize, bytes) != platform::RegularFileResult::Opened)
         return names;
     try {
-        const ProjectDocsType docs = DecodeProjectDocs(file.readAll());
+        const ProjectDocsType docs = DecodeProjectDocs(bytes);
         for (int i = 0; i < docs.NumDocs; ++i) {
             const ProjectDocRec &slot = docs.Doc[std::size_t(i)];
             bool readOnly = false;
