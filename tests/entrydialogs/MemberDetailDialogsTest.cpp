@@ -14,7 +14,7 @@
 #include "entrydialogs/DetailDialogRegistry.h"
 #include "entrydialogs/EntryDialogsParts.h"
 #include "entrydialogs/members/AttributeDetailDialogs.h"
-#include "entrydialogs/members/DetailFieldNumbers.h"
+#include "dictionary/details/DetailFields.h"
 #include "entrydialogs/members/OperationDetailDialogs.h"
 #include "entrydialogs/members/TPropEventDtlDlg.h"
 #include "runtime/RuntimeOptions.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionary/details/DetailFields.h"
 #include "runtime/QvTypes.h"
 
 #include <cstddef>
@@ -35,20 +36,8 @@ enum CodeFragmentType : std::int16_t {
     kSQLDropPass = 10,
 };
 
-// Detail fields the generators read (general 1, language fields 41 up).
-namespace codefield {
-constexpr int Describe = 1;
-constexpr int DataType = 41;
-constexpr int Arguments = 42;
-constexpr int Access = 43;
-constexpr int Qualify = 44;
-constexpr int Implement = 45;
-constexpr int Directives = 46;
-constexpr int Initialize = 47;
-constexpr int Default = 48;
-constexpr int Constraint = 49;
-constexpr int Parameters = 50;
-} // namespace codefield
+// Detail fields the generators read.
+namespace codefield = detailfield;
 
 // Set when the user answers No to "Continue?" after a missing or incomplete entry; every
 // generator and member writer returns at once while it is set. Callers clear it before a run.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionary/details/DetailFields.h"
 #include "codegen/sql/SQLGenerator.h"
 #include "codegen/sql/SQLNaming.h"
 #include "dictionary/model/KeyGroupTable.h"
@@ -15,22 +16,22 @@ class TDataDoc;
 namespace sqlgen {
 
 // Detail fields the generator reads.
-constexpr int kDescribeField = 1;
-constexpr int kDataTypeField = 41;
-constexpr int kQualifyField = 44;
-constexpr int kDefaultField = 48;
-constexpr int kConstraintField = 49;
-constexpr int kPhysicalField = 51;
-constexpr int kAltKeyDetail = 52;
-constexpr int kIndexKeyDetail = 53;
-constexpr int kActionField = 54;
-constexpr int kTrigNameDetail = 55;
-constexpr int kAliasField = 56;
-constexpr int kParentField = 57;
-constexpr int kChildField = 58;
-constexpr int kComputedField = 59;
-constexpr int kReferenceField = 60;
-constexpr int kWhenField = 61;
+constexpr int kDescribeField = detailfield::Describe;
+constexpr int kDataTypeField = detailfield::DataType;
+constexpr int kQualifyField = detailfield::Qualify;
+constexpr int kDefaultField = detailfield::Default;
+constexpr int kConstraintField = detailfield::Constraint;
+constexpr int kPhysicalField = detailfield::Physical;
+constexpr int kAltKeyDetail = detailfield::AltKey;
+constexpr int kIndexKeyDetail = detailfield::IndexKey;
+constexpr int kActionField = detailfield::Action;
+constexpr int kTrigNameDetail = detailfield::TrigName;
+constexpr int kAliasField = detailfield::Alias;
+constexpr int kParentField = detailfield::Parent;
+constexpr int kChildField = detailfield::Child;
+constexpr int kComputedField = detailfield::Computed;
+constexpr int kReferenceField = detailfield::Reference;
+constexpr int kWhenField = detailfield::When;
 
 // Entry kind bits.
 constexpr std::uint32_t kModuleKind = 0x1;

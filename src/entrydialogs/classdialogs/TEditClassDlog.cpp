@@ -3,6 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
+#include "dictionary/details/DetailFields.h"
 #include "dictionary/composition/ClassHelpers.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/commands/DictionaryCommands.h"
@@ -65,19 +66,19 @@ constexpr int kTextBoxLength = 225;
 constexpr const char *kAddAllOperations = " (Add All Operations)";
 
 // Detail field numbers.
-constexpr int kDescribe = 1;
-constexpr int kStereotype = 2;
-constexpr int kLanguageField = 3;
-constexpr int kDataType = 41;
-constexpr int kAccess = 43;
-constexpr int kQualify = 44;
-constexpr int kConstraint = 49;
-constexpr int kParameters = 50;
-constexpr int kPhysical = 51;
-constexpr int kAlias = 56;
-constexpr int kReference = 60;
-constexpr int kWhen = 61;
-constexpr int kProperty = 62;
+constexpr int kDescribe = detailfield::Describe;
+constexpr int kStereotype = detailfield::Stereotype;
+constexpr int kLanguageField = detailfield::Language;
+constexpr int kDataType = detailfield::DataType;
+constexpr int kAccess = detailfield::Access;
+constexpr int kQualify = detailfield::Qualify;
+constexpr int kConstraint = detailfield::Constraint;
+constexpr int kParameters = detailfield::Parameters;
+constexpr int kPhysical = detailfield::Physical;
+constexpr int kAlias = detailfield::Alias;
+constexpr int kReference = detailfield::Reference;
+constexpr int kWhen = detailfield::When;
+constexpr int kProperty = detailfield::Property;
 
 QString toQ(const std::string &text)
 {

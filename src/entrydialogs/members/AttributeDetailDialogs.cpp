@@ -3,7 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "dictionary/current/EntryCombos.h"
 #include "dictionary/model/TDictDoc.h"
-#include "entrydialogs/members/DetailFieldNumbers.h"
+#include "dictionary/details/DetailFields.h"
 #include "runtime/ShortStrings.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/members/AttributeDetailDialogs.h"
-#include "entrydialogs/members/DetailFieldNumbers.h"
+#include "dictionary/details/DetailFields.h"
 #include "runtime/CodeTables.h"
 #include "runtime/MsgB.h"
 
