@@ -222,13 +222,9 @@ void CppWriter::member(const std::string &name)
 {
     if (name == "*" || name == "@" || GenerationStopped || passOver(name))
         return;
-    const std::int32_t id = doc.FindEntryID(name);
-    if (id == 0) {
-        w.ReportMissing(name);
+    const std::int32_t id = w.ParseMember(name, true);
+    if (id == 0)
         return;
-    }
-    w.AddBrowseReference(id);
-    ParseEntryDetails(doc, id);
     const std::string memberAccess = get(codefield::Access);
     knownAccess[name] = memberAccess;
     if (memberAccess.empty()) {
@@ -302,12 +298,9 @@ void CppWriter::operationDeclaration(const std::string &name)
 {
     if (GenerationStopped || passOver(name))
         return;
-    const std::int32_t id = doc.FindEntryID(name);
-    if (id == 0) {
-        w.ReportMissing(name);
+    const std::int32_t id = w.ParseMember(name);
+    if (id == 0)
         return;
-    }
-    ParseEntryDetails(doc, id);
     const std::string operationAccess = get(codefield::Access);
     knownAccess[name] = operationAccess;
     if (operationAccess.empty()) {
@@ -384,12 +377,9 @@ void CppWriter::operationBody(const std::string &name)
     if (innerClass)
         qualified = beforeFirstUnderscore(WithoutNamespace(name)) + "::" + afterFirstUnderscore(qualified);
 
-    const std::int32_t id = doc.FindEntryID(name);
-    if (id == 0) {
-        w.ReportMissing(name);
+    const std::int32_t id = w.ParseMember(name);
+    if (id == 0)
         return;
-    }
-    ParseEntryDetails(doc, id);
     const std::string operationAccess = get(codefield::Access);
     knownAccess[name] = operationAccess;
     if (operationAccess.empty()) {

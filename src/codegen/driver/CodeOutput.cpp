@@ -370,6 +370,19 @@ void CodeWriter::ReportIncomplete(const std::string &name)
         askToContinue(name, kIncompleteEntryMessage);
 }
 
+std::int32_t CodeWriter::ParseMember(const std::string &name, bool browseReference)
+{
+    const std::int32_t id = Dictionary.FindEntryID(name);
+    if (id == 0) {
+        ReportMissing(name);
+        return 0;
+    }
+    if (browseReference)
+        AddBrowseReference(id);
+    ParseEntryDetails(Dictionary, id);
+    return id;
+}
+
 void CodeWriter::StoreDefaultDetails(std::int32_t entryID)
 {
     if (Dictionary.fState.isProtected)

@@ -94,6 +94,9 @@ struct CodeWriter {
     // Ask once per name whether to go on; No sets the stop flag.
     void ReportMissing(const std::string &name);
     void ReportIncomplete(const std::string &name);
+    // The member's entry parsed for its details, after its browse reference is recorded when
+    // asked; 0 (reported as missing) when there is none.
+    std::int32_t ParseMember(const std::string &name, bool browseReference = false);
 
     // Stores a default the generator filled into a field of the entry parsed last. A protected
     // dictionary keeps its text: the default is used for the code only.

@@ -193,13 +193,9 @@ void PascalWriter::field(const std::string &name)
 {
     if (name == "*" || name == "@" || GenerationStopped || passOver(name))
         return;
-    const std::int32_t id = doc.FindEntryID(name);
-    if (id == 0) {
-        w.ReportMissing(name);
+    const std::int32_t id = w.ParseMember(name, true);
+    if (id == 0)
         return;
-    }
-    w.AddBrowseReference(id);
-    ParseEntryDetails(doc, id);
     const std::string dataType = get(codefield::DataType);
     knownAccess[name] = dataType.empty() ? std::string() : get(codefield::Access);
     if (dataType.empty()) {
@@ -225,12 +221,9 @@ void PascalWriter::methodDeclaration(const std::string &name)
 {
     if (GenerationStopped || passOver(name))
         return;
-    const std::int32_t id = doc.FindEntryID(name);
-    if (id == 0) {
-        w.ReportMissing(name);
+    const std::int32_t id = w.ParseMember(name);
+    if (id == 0)
         return;
-    }
-    ParseEntryDetails(doc, id);
     const std::string access = get(codefield::Access);
     knownAccess[name] = access;
     if (access.empty()) {
@@ -248,12 +241,9 @@ void PascalWriter::methodBody(const std::string &name)
 {
     if (GenerationStopped)
         return;
-    const std::int32_t id = doc.FindEntryID(name);
-    if (id == 0) {
-        w.ReportMissing(name);
+    const std::int32_t id = w.ParseMember(name);
+    if (id == 0)
         return;
-    }
-    ParseEntryDetails(doc, id);
     if (HasQualifier(doc, kAbstract))
         return;
     w.DescriptionComment(0);
