@@ -12,6 +12,7 @@
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
 #include "app/services/DictionaryServices.h"
+#include "entrydialogs/services/EntryDialogCodeServices.h"
 #include "app/services/PrintServices.h"
 #include "app/services/ProjectServices.h"
 #include "app/services/RequirementServices.h"
@@ -123,7 +124,8 @@ std::vector<HookObject> programHooks()
             hookObject("DictionaryCommandServices", "DictionaryCommandHooks", DictionaryCommandHooks),
             hookObject("DictionaryNamespaceServices", "DictionaryNamespaceHooks", DictionaryNamespaceHooks),
             hookObject("DictionaryTeamServices", "DictionaryTeamHooks", DictionaryTeamHooks),
-            hookObject("DictToolsWindowServices", "DictToolsWindowHooks", DictToolsWindowHooks())};
+            hookObject("DictToolsWindowServices", "DictToolsWindowHooks", DictToolsWindowHooks()),
+            hookObject("EntryDialogCodeServices", "EntryDialogCodeHooks", EntryDialogCodeHooks)};
 }
 
 // The slots the program may leave unregistered: each waits for a subsystem that is not built

@@ -1,0 +1,8 @@
+#include "entrydialogs/services/EntryDialogCodeServices.h"
+
+EntryDialogCodeServices EntryDialogCodeHooks;
+
+void ResetEntryDialogCodeHooks()
+{
+    EntryDialogCodeHooks = EntryDialogCodeServices();
+}
