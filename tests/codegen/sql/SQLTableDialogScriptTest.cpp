@@ -96,7 +96,8 @@ TEST_F(SQLTableDialogScript, ATableEditedInTheDialogsGeneratesItsScript)
     const std::string body = unixLines(afterBanner(text));
     EXPECT_NE(body.find("CONSTRAINT PK_ORDERS PRIMARY KEY (ORDER_ID)"), std::string::npos) << body;
     EXPECT_NE(body.find("CONSTRAINT AK1_ORDERS UNIQUE (CODE)"), std::string::npos) << body;
-    EXPECT_NE(body.find("CONSTRAINT AK2_ORDERS UNIQUE (SHIP,QTY)"), std::string::npos) << body;
+    // A group is stored in its columns, so it reads back in the table's column order.
+    EXPECT_NE(body.find("CONSTRAINT AK2_ORDERS UNIQUE (QTY,SHIP)"), std::string::npos) << body;
     EXPECT_NE(body.find("CONSTRAINT CK_QTY CHECK (QTY >= 0)"), std::string::npos) << body;
     EXPECT_NE(body.find("CREATE INDEX IX_QTY ON ORDERS"), std::string::npos) << body;
 
