@@ -165,10 +165,8 @@ TEST_F(SQLElementDialogTest, TheNamespaceFilterPutsTypedNamesIntoTheChosenNamesp
         const char *created;
     };
     const Case cases[] = {
-        {"sales", "D1", "sales:D1"},
-        {"sales", "stock:D2", "sales:D2"},
-        {"sales", "sales:D3", "sales:D3"},
-        {"All Namespaces", "stock:D4", "stock:D4"},
+        {"sales", "D1", "sales:D1"},       {"sales", "stock:D2", "sales:D2"},
+        {"sales", "sales:D3", "sales:D3"}, {"All Namespaces", "stock:D4", "stock:D4"},
         {"All Namespaces", "D5", "D5"},
     };
     for (const Case &c : cases) {
@@ -259,10 +257,10 @@ TEST_F(SQLElementDialogTest, RenamesRefuseTakenNamesAndChangeNothingForTheSameNa
         const char *listed;
     };
     const Case cases[] = {
-        {"MONEY", 0, "MONEY"},   // the same name: nothing, no message
-        {"FLAG", 57, "MONEY"},   // another element's name
-        {"money", 57, "MONEY"},  // only the case differs, in a dictionary that ignores it
-        {"", 55, "MONEY"},       // nothing to name it
+        {"MONEY", 0, "MONEY"},  // the same name: nothing, no message
+        {"FLAG", 57, "MONEY"},  // another element's name
+        {"money", 57, "MONEY"}, // only the case differs, in a dictionary that ignores it
+        {"", 55, "MONEY"},      // nothing to name it
         {"CASH", 0, "CASH"},
     };
     std::string current = "MONEY";

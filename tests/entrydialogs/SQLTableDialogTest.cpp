@@ -343,7 +343,8 @@ TEST_F(SQLTableDialogTest, TriggersAreEntriesWithTheirTemplateAndRefuseDuplicate
 TEST_F(SQLTableDialogTest, OKWritesTheTablePageAndDropsDetailsItDoesNotShow)
 {
     orders();
-    changeable("ORDERS")->Definition = "#SQLDetails\rDataType: LOST\rPhysical: OLD_NAME\r##\r#C++Details\rAccess: x\r##";
+    changeable("ORDERS")->Definition =
+        "#SQLDetails\rDataType: LOST\rPhysical: OLD_NAME\r##\r#C++Details\rAccess: x\r##";
     doc->fDefaults.SQLDialect = 0;
     TEnhancedEntityDlog &d = open("ORDERS");
     EXPECT_EQ(d.TableNameEdit->text(), "OLD_NAME");

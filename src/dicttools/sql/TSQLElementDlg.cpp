@@ -54,9 +54,9 @@ constexpr std::int16_t kModuleReference = 2;
 
 // The write-back of all tabs goes in this order, which is not the order of the tabs.
 constexpr std::array<int, TSQLElementDlg::kTabs> kWriteBackOrder = {
-    TSQLElementDlg::Domains,     TSQLElementDlg::Constraints, TSQLElementDlg::Routines,   TSQLElementDlg::CharacterSets,
-    TSQLElementDlg::Collations,  TSQLElementDlg::Translations, TSQLElementDlg::Assertions, TSQLElementDlg::Privileges,
-    TSQLElementDlg::MiscStart,   TSQLElementDlg::MiscEnd};
+    TSQLElementDlg::Domains,    TSQLElementDlg::Constraints,  TSQLElementDlg::Routines,   TSQLElementDlg::CharacterSets,
+    TSQLElementDlg::Collations, TSQLElementDlg::Translations, TSQLElementDlg::Assertions, TSQLElementDlg::Privileges,
+    TSQLElementDlg::MiscStart,  TSQLElementDlg::MiscEnd};
 
 QString toQ(const std::string &text)
 {
@@ -164,7 +164,7 @@ TSQLElementDlg::TSQLElementDlg(QWidget *parent) : QDialog(parent)
     connect(ShowNamespaceComboBox, qOverload<int>(&QComboBox::activated), this,
             [this](int) { ShowNamespaceComboBoxChange(); });
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-    resize(640, 480);
+    resize(800, 520);
 }
 
 TSQLElementDlg::~TSQLElementDlg()
@@ -443,8 +443,8 @@ void TSQLElementDlg::NewBtnClick(int tab)
             ShowLastError();
             LastError = 0;
         } else {
-            const std::string defaultCode =
-                kind.DefaultCode ? std::string(kind.DefaultCode) : doc.fDefaults.SQLProcedureTemplate;
+            const std::string defaultCode = kind.DefaultCode ? std::string(kind.DefaultCode)
+                                                             : doc.fDefaults.SQLProcedureTemplate;
             made->Definition = std::string("#") + kind.Section + '\r' + EscapeSectionBody(defaultCode) + "##";
             doc.AddEntryReference(*made, 0, kind.ReferenceKind, {});
             made->Type = static_cast<std::int32_t>(CalculateType(made->References));

@@ -35,7 +35,18 @@ public:
     };
     static constexpr int kTabs = 10;
     static const std::array<ElementKind, kTabs> &Kinds();
-    enum Tab { Domains, Constraints, Assertions, Routines, CharacterSets, Collations, Translations, Privileges, MiscStart, MiscEnd };
+    enum Tab {
+        Domains,
+        Constraints,
+        Assertions,
+        Routines,
+        CharacterSets,
+        Collations,
+        Translations,
+        Privileges,
+        MiscStart,
+        MiscEnd
+    };
 
     struct ElementTab {
         QWidget *Sheet = nullptr;

@@ -784,8 +784,9 @@ void TEnhancedEntityDlog::initNewTrigger(std::int32_t entryID, const std::string
     TDDEntry *entry = doc.EntryAt(entryID);
     if (!entry)
         return;
-    entry->Definition = "#TriggerCode\r" + EscapeSectionBody(doc.fDefaults.SQLTriggerTemplate) + "##\r#SQLDetails\rPhysical: "
-                        + GetPhysicalName(doc, member) + "\rAction: FIRING BEFORE;ON UPDATE;SCOPE TABLE\r##";
+    entry->Definition = "#TriggerCode\r" + EscapeSectionBody(doc.fDefaults.SQLTriggerTemplate)
+                        + "##\r#SQLDetails\rPhysical: " + GetPhysicalName(doc, member)
+                        + "\rAction: FIRING BEFORE;ON UPDATE;SCOPE TABLE\r##";
     doc.AddEntryReference(*entry, 0, kEventKind, {});
     entry->Type = static_cast<std::int32_t>(CalculateType(entry->References));
     doc.UpdateEntryVisibility(entryID);
@@ -970,8 +971,8 @@ void TEnhancedEntityDlog::ModifyTrigger()
             return;
         }
         if (TDDEntry *owner = doc.EntryAt(fID))
-            if (ReplaceWordInTextBlock(owner->Definition, oldFull, newFull, true, false, doc.fState.CaseSensitive, false,
-                                       false))
+            if (ReplaceWordInTextBlock(owner->Definition, oldFull, newFull, true, false, doc.fState.CaseSensitive,
+                                       false, false))
                 doc.MarkEntryChanged(fID);
     }
     if (fOldTriggerIndex >= 1 && fOldTriggerIndex <= static_cast<std::int32_t>(rows.size()))
@@ -1248,7 +1249,8 @@ void TEnhancedEntityDlog::OKBtnClick()
         doc.SetDetailValue(detailfield::Constraint, cutTo(constraint, kValueLength));
     }
     doc.SetDetailValue(detailfield::Physical, cutTo(fromQ(TableNameEdit->text()), kValueLength));
-    doc.SetDetailValue(detailfield::Language, LanguageName(doc.fDefaults.Language != 0 ? doc.fDefaults.Language : CurrentLanguage));
+    doc.SetDetailValue(detailfield::Language,
+                       LanguageName(doc.fDefaults.Language != 0 ? doc.fDefaults.Language : CurrentLanguage));
     KeepCustomFields();
     WriteEntryDetails(doc, fID);
     LastError = 0;

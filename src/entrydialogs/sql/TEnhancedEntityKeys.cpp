@@ -70,8 +70,8 @@ void TEnhancedEntityDlog::buildKeyPage(KeyPage &page)
     page.Edit = new QLineEdit(page.Page);
     page.Edit->setObjectName(alt ? "AltKeyEdit" : "IndexEdit");
     page.Edit->setMaxLength(100);
-    grid->addWidget(new QLabel(alt ? "First, click New to add Key." : "First, click New to add Index.", page.Page), 0, 0,
-                    1, 2);
+    grid->addWidget(new QLabel(alt ? "First, click New to add Key." : "First, click New to add Index.", page.Page), 0,
+                    0, 1, 2);
     grid->addWidget(page.Edit, 1, 0);
     auto *buttons = new QHBoxLayout;
     page.NewBtn = new QPushButton("New", page.Page);
@@ -120,8 +120,10 @@ void TEnhancedEntityDlog::buildKeyPage(KeyPage &page)
     connect(page.GroupList, &QListWidget::itemClicked, this, [this, alt](QListWidgetItem *) { KeyListBoxClick(alt); });
     connect(page.GroupList, &QListWidget::itemDoubleClicked, this,
             [this, alt](QListWidgetItem *) { KeyListBoxDblClick(alt); });
-    connect(page.MemberList, &QListWidget::itemClicked, this, [this, alt](QListWidgetItem *) { UpdateKeyButtons(alt); });
-    connect(page.ColumnList, &QListWidget::itemClicked, this, [this, alt](QListWidgetItem *) { UpdateKeyButtons(alt); });
+    connect(page.MemberList, &QListWidget::itemClicked, this,
+            [this, alt](QListWidgetItem *) { UpdateKeyButtons(alt); });
+    connect(page.ColumnList, &QListWidget::itemClicked, this,
+            [this, alt](QListWidgetItem *) { UpdateKeyButtons(alt); });
     connect(page.ColumnList, &QListWidget::itemDoubleClicked, this, [this, alt](QListWidgetItem *) {
         if (selectedGroup(Keys(alt)) >= 0)
             AddToKeyBtnClick(alt);

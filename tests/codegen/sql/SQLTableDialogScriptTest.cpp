@@ -138,8 +138,7 @@ TEST_F(SQLTableDialogScript, AnOwnIndexDefinitionReplacesTheGeneratedOne)
     dialog->OKBtnClick();
     dialog.reset();
     const std::string text = script({{orders, {}, {}}});
-    EXPECT_NE(text.find("CREATE UNIQUE INDEX PI1_ORDERS ON ORDERS (QTY DESC)"), std::string::npos)
-        << unixLines(text);
+    EXPECT_NE(text.find("CREATE UNIQUE INDEX PI1_ORDERS ON ORDERS (QTY DESC)"), std::string::npos) << unixLines(text);
     const ToolResult result = runSQLite(text, "SELECT sql FROM sqlite_master WHERE name = 'PI1_ORDERS';\n");
     ASSERT_TRUE(result.ran);
     EXPECT_EQ(result.exitCode, 0) << result.output;
