@@ -5,6 +5,7 @@
 #include "entrydialogs/custom/TCustomDetailDlog.h"
 #include "entrydialogs/members/MemberDetailDialogs.h"
 #include "entrydialogs/pickers/TypePickers.h"
+#include "entrydialogs/sql/TEnhancedEntityDlog.h"
 
 void RegisterEntryDialogsParts()
 {
@@ -13,4 +14,5 @@ void RegisterEntryDialogsParts()
     RegisterMemberDetailDialogs();
     RegisterTypePickers();
     RegisterCustomDetailDialog();
+    RegisterSQLTableDialogs();
 }
