@@ -92,7 +92,7 @@ std::string UntitledDiagramName(TMultiDoc &document)
 std::int16_t ClassPropertyCode(const std::string &text)
 {
     static constexpr std::array<const char *, 10> kinds = {"Undefined", "Static",  "Virtual",   "Friend",   "Abstract",
-                                                          "Leaf",      "Private", "Container", "External", "Struct"};
+                                                           "Leaf",      "Private", "Container", "External", "Struct"};
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (text == kinds[i])
             return static_cast<std::int16_t>(i + 1);
@@ -154,8 +154,8 @@ void SizeGeneratedClasses(TERDCommand &command, bool suppressClass, std::int16_t
             if (box->fClassType != kParameterizedClass)
                 continue;
             SetHeight(*box, 45);
-            box->fExtentRect.Right =
-                static_cast<std::int16_t>(std::min(32000, box->fExtentRect.Left + ClassNameBoxWidth(*box)));
+            box->fExtentRect.Right = static_cast<std::int16_t>(
+                std::min(32000, box->fExtentRect.Left + ClassNameBoxWidth(*box)));
             WidenToParameters(*box);
         }
     }

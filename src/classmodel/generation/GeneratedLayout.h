@@ -40,5 +40,4 @@ std::string GenericParameterText(const std::string &section);
 // than `limitInches` are suppressed;
 // parameterized classes get their name box and parameter width, the other special class types
 // their calculated extent; a suppressed one is 45 high, or left as it is with `leaveSuppressed`.
-void SizeGeneratedClasses(TERDCommand &command, bool suppressClass, std::int16_t limitInches,
-                          bool leaveSuppressed);
+void SizeGeneratedClasses(TERDCommand &command, bool suppressClass, std::int16_t limitInches, bool leaveSuppressed);

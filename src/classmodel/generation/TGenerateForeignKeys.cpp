@@ -82,7 +82,8 @@ std::vector<std::string> KeyMappingNames(const std::string &text)
     std::size_t start = 0;
     while (start <= inside.size()) {
         const std::size_t comma = inside.find(',', start);
-        const std::string name = Trimmed(inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        const std::string name = Trimmed(
+            inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!name.empty())
             names.push_back(name);
         if (comma == std::string::npos)

@@ -158,8 +158,13 @@ void TGeneratePhysicalModel::Doit()
             return;
         }
     }
-    if (DgmRec *record = doc.UsedDiagram(physical))
+    // The page count is the logical diagram's; set before the diagram is shown, the view's
+    // picture keeps its size instead of being made anew twice.
+    if (DgmRec *record = doc.UsedDiagram(physical)) {
         record->DiagramTitle = title;
+        record->HPages = pagesAcross;
+        record->VPages = pagesDown;
+    }
     fPhysicalDiagram = physical;
     if (!copyLogicalDiagram(logical, physical)) {
         LastError = 0;

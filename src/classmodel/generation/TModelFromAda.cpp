@@ -171,8 +171,7 @@ void TModelFromAda::ApplySelection(TClassModelForAdaDlg &dialog, int result)
         break;
     case TClassModelForAdaDlg::kSelectNonExternal:
         for (int row = 0; row < rows; ++row) {
-            const std::string property =
-                GetEntryDetailValue(dd, dd.FindEntryID(classOf(row)), detailfield::Property);
+            const std::string property = GetEntryDetailValue(dd, dd.FindEntryID(classOf(row)), detailfield::Property);
             SetItemChecked(list, row, property != "External");
         }
         break;
