@@ -98,7 +98,10 @@ protected:
     {
         return GetEntryDetailValue(*dictionary, dictionary->FindEntryID(name), field);
     }
-    std::string composition(const std::string &name) { return dictionary->EntryAt(dictionary->FindEntryID(name))->Composition; }
+    std::string composition(const std::string &name)
+    {
+        return dictionary->EntryAt(dictionary->FindEntryID(name))->Composition;
+    }
 
     std::vector<TDgmShape *> shapesOfType(std::int16_t type)
     {
@@ -423,12 +426,8 @@ TEST(KeyPairLabelTest, PairsStopAtTheShorterListAndLongListsAreWhole)
         std::string parent, child, label;
     };
     const Case cases[] = {
-        {"A(x,y)", "B(p,q)", "x=p,y=q"},
-        {"A(x,y,z)", "B(p)", "x=p"},
-        {"A(x)", "B(p, q)", "x=p"},
-        {"A", "B(p)", ""},
-        {"A(x", "B(p)", "x=p"},
-        {parents, children, twelve},
+        {"A(x,y)", "B(p,q)", "x=p,y=q"}, {"A(x,y,z)", "B(p)", "x=p"}, {"A(x)", "B(p, q)", "x=p"}, {"A", "B(p)", ""},
+        {"A(x", "B(p)", "x=p"},          {parents, children, twelve},
     };
     for (const Case &c : cases)
         EXPECT_EQ(KeyPairLabel(c.parent, c.child), c.label) << c.parent << " " << c.child;
@@ -527,9 +526,8 @@ TEST(FromDictionaryPagesTest, PagesAcrossTable)
         std::int16_t across;
     };
     const Case cases[] = {
-        {4, 500, 700, 1},      {3, 500, 700, 2},      {20, 500, 700, 3},   {64, 500, 700, 4},
-        {1296, 500, 700, 18}, {1300, 500, 700, 0},  {1, 10, 10, 1},      {17, 10, 10, 5},
-        {325, 10, 10, 0},     {3, 3000, 300, 2},
+        {4, 500, 700, 1},    {3, 500, 700, 2}, {20, 500, 700, 3}, {64, 500, 700, 4}, {1296, 500, 700, 18},
+        {1300, 500, 700, 0}, {1, 10, 10, 1},   {17, 10, 10, 5},   {325, 10, 10, 0},  {3, 3000, 300, 2},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PagesAcrossFor(c.count, c.wide, c.high), c.across) << c.count << " on " << c.wide << "x" << c.high;
@@ -787,7 +785,8 @@ TEST_F(AdaModelTest, SelectionActionsIncludingNonExternalPackages)
 TEST_F(AdaModelTest, ClassesShowTheirPackagesKindsParametersAndAssociations)
 {
     build();
-    SetEntrySection(*dictionary, dictionary->FindEntryID("LISTS"), "GenericParametersCode", "type Item is private;\rSize, Count : Natural;", false);
+    SetEntrySection(*dictionary, dictionary->FindEntryID("LISTS"), "GenericParametersCode",
+                    "type Item is private;\rSize, Count : Natural;", false);
     auto runAll = [&](const QString &title) {
         steps.push_back([](QDialog &) { return TClassModelForAdaDlg::kSelectAll; });
         steps.push_back([title](QDialog &d) {
