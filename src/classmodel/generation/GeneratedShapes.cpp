@@ -34,6 +34,7 @@ TConnection *AddGeneratedConnection(TERDView &view, TDgmShape &from, TDgmShape &
         return nullptr;
     AddToIDlst(fromNode->fLinelst, line->fIdentifier, false);
     AddToIDlst(toNode->fLinelst, line->fIdentifier, false);
+    line->CalcArrows(doc.Smoothing);
     line->CalcExtent();
     line->CalcCenter();
     return line;

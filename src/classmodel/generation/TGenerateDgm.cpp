@@ -135,9 +135,9 @@ bool TGenerateDgm::Generate()
     }
     doc.SetCurrentLevel(made);
     doc.StuffTitle();
+    doc.BumpChangeCount();
     fERDView.ForceRedraw();
     fERDView.ShowCurrentDiagramInContents();
-    doc.BumpChangeCount();
     doc.MergeIntoDictionary();
     return true;
 }
@@ -400,11 +400,26 @@ void TGenerateDgm::LayOutTree()
         }
     }
 
+    // A document that sizes its classes to their contents does so when they are drawn: the
+    // layout takes those sizes now, so that drawing the tree does not make its boxes overlap.
+    if (doc.Rec.AutoSizeEntities && doc.ReferencedByDictionary()) {
+        view.Draw();
+        view.AutoSizeClasses();
+    }
+    std::array<int, kMaxLevels + 1> tallest{};
+    for (TDgmShape *s : nodes)
+        if (s->Typ == kEntityType || s->Typ == kPageShapeType) {
+            const SRect e = s->fExtentRect;
+            int &t = tallest[static_cast<std::size_t>(levelOf(s->fCounter))];
+            t = std::max(t, e.Bottom - e.Top);
+        }
+
     const int step = DirectLinks(doc.Method) ? 64 : 144;
     fLevels[1].top = kFirstLevelTop;
     for (int l = 2; l <= kMaxLevels; ++l) {
         const Level &above = fLevels[static_cast<std::size_t>(l - 1)];
-        fLevels[static_cast<std::size_t>(l)].top = std::min(30000, above.top + 12 * above.memberLines + step);
+        const int lines = std::max(12 * above.memberLines, tallest[static_cast<std::size_t>(l - 1)] - 24);
+        fLevels[static_cast<std::size_t>(l)].top = std::min(30000, above.top + lines + step);
     }
 
     // Left to right in creation order; each node starts 20 right of the last on its level, so the
@@ -433,6 +448,7 @@ void TGenerateDgm::LayOutTree()
         } else {
             continue;
         }
+        width = std::max(width, s->fExtentRect.Right - s->fExtentRect.Left);
         Level &level = levelFor(*s);
         const int left = level.rightEdge + kNodeGap;
         place(*s, left, width, level.top);
@@ -516,6 +532,8 @@ void TGenerateDgm::LayOutTree()
     }
     for (TDgmShape *s : nodes)
         if (auto *line = dynamic_cast<TConnection *>(s)) {
+            line->DropSmoothPoints();
+            line->CalcArrows(doc.Smoothing);
             line->CalcExtent();
             line->CalcCenter();
         }
