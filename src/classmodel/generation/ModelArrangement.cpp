@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr MessageNumber kTooManyObjects = 2681;
 constexpr int kMaxPagesAcross = 18;
 constexpr double kFarthestCandidate = 30000.0;
 
@@ -40,11 +39,11 @@ std::int16_t PagesAcrossFor(int count, int pageWide, int pageHigh)
     return static_cast<std::int16_t>(c);
 }
 
-std::int16_t PagesAcross(const TMultiDoc &document, int count)
+std::int16_t PagesAcross(const TMultiDoc &document, int count, MessageNumber tooMany)
 {
     const std::int16_t across = PagesAcrossFor(count, document.PageWide, document.PageHigh);
     if (across == 0) {
-        LastError = kTooManyObjects;
+        LastError = tooMany;
         ShowLastError();
         LastError = 0;
     }
@@ -52,7 +51,7 @@ std::int16_t PagesAcross(const TMultiDoc &document, int count)
 }
 
 ArrangementGrid::ArrangementGrid(int columns, std::int16_t whitespace)
-    : fColumns(std::max(1, columns)), fWhitespace(std::max<std::int16_t>(0, whitespace)),
+    : fColumns(std::clamp(columns, 1, kArrangeMaxColumns)), fWhitespace(std::max<std::int16_t>(0, whitespace)),
       fCells(static_cast<std::size_t>(fColumns) * kArrangeRows, 0), fFreeInRow(kArrangeRows, fColumns)
 {}
 

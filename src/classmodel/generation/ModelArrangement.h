@@ -14,6 +14,8 @@ class TMultiDoc;
 
 constexpr int kArrangeCellSize = 72;
 constexpr int kArrangeRows = 500;
+// The grid never has more columns than this, however wide the pages make it.
+constexpr int kArrangeMaxColumns = 500;
 constexpr int kArrangeMaxCandidates = 500;
 // Where the first box of a run is put before the arrangement, and the step to the next one.
 constexpr std::int16_t kGeneratedFirstX = 125;
@@ -25,10 +27,11 @@ constexpr std::int16_t kGeneratedStepY = 350;
 // than 18 by 18 pages. A page smaller than one box counts as one box, so the rule never divides
 // by zero.
 std::int16_t PagesAcrossFor(int count, int pageWide, int pageHigh);
-// The same for the document's page size; shows message 2681 and answers 0 when there are too many.
-std::int16_t PagesAcross(const TMultiDoc &document, int count);
+// The same for the document's page size; shows `tooMany` (2681, or 2777 for picked classes) and
+// answers 0 when there are too many.
+std::int16_t PagesAcross(const TMultiDoc &document, int count, MessageNumber tooMany = 2681);
 
-// The occupancy grid of one arrangement: `columns` cells across and 500 down.
+// The occupancy grid of one arrangement: `columns` cells across (at most 500) and 500 down.
 class ArrangementGrid {
 public:
     ArrangementGrid(int columns, std::int16_t whitespace);

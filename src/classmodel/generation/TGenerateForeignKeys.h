@@ -1,0 +1,41 @@
+#pragma once
+
+#include "classmodel/commands/TERDCommand.h"
+#include "runtime/QvTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TConnection;
+class TDataDoc;
+class TDgmShape;
+
+// "Foreign Keys..." (541) of a data model: copies the primary keys of each referenced entity into
+// the entity that references it, marked "@", and records the key mapping in the relationship's
+// Parent and Child details. Failures go into a list report. Not undoable.
+class TGenerateForeignKeys : public TERDCommand {
+public:
+    static constexpr CommandNumber kNumber = 541;
+    // With `ask` question 2516 must be answered Yes; the physical model runs it without asking.
+    TGenerateForeignKeys(TERDView &view, bool ask);
+
+    void Doit() override;
+    void AddForeignKey(TDgmShape &child, TDgmShape &parent, TConnection &line);
+    // Whether the head code marks the referenced end of a relationship in the notation.
+    static bool IsReferencedHead(std::int16_t method, std::int16_t head);
+
+    TDataDoc *fDataDoc = nullptr;
+    bool fProceed = false;
+    CharBlock fReport;
+
+private:
+    void reportLine(MessageNumber message, const std::string &name);
+    std::vector<TDgmShape *> referencedEntities(TDgmShape &entity, TConnection &line, bool entityIsNode1);
+};
+
+// The names in the parentheses of a key mapping text "Table(a,b,c)", all of them, blanks trimmed.
+std::vector<std::string> KeyMappingNames(const std::string &text);
+// The label of a relationship on the physical diagram: "p=c" pairs joined by ",", position by
+// position, as many as both lists hold.
+std::string KeyPairLabel(const std::string &parentText, const std::string &childText);
