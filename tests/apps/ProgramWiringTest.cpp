@@ -6,6 +6,8 @@
 #include "apps/TemporaryProgramHome.h"
 
 #include "app/core/AppGlobals.h"
+#include "app/core/CommandNumbers.h"
+#include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/core/WindowHistory.h"
 #include "app/documents/DocumentSlots.h"
@@ -36,6 +38,8 @@
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/services/DictionaryTeamServices.h"
 #include "dicttools/services/DictToolsWindowServices.h"
+#include "dictionary/model/TDictDoc.h"
+#include "entrydialogs/DetailDialogRegistry.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/TDgmShape.h"
 
@@ -355,4 +359,17 @@ TEST(ProgramWiring, TheWindowHistoryRecordsAndBringsBackADiagram)
     EXPECT_EQ(model->CurrentLevel, detail);
     view.reset();
     model.reset();
+}
+
+// "SQL Elements..." is the dictionary tools' command, offered while a dictionary is open, and an
+// enhanced entity's Details has its dialog.
+TEST(ProgramWiring, TheSQLDialogsAreWired)
+{
+    WiringCheckProgram program;
+    ASSERT_NE(App, nullptr);
+    EXPECT_FALSE(App->HandlesCommand(cmdSQLElements)) << "no dictionary is open";
+    program.frame->NewChild("NewDDCmd");
+    ASSERT_NE(CurrentDictionary(), nullptr);
+    EXPECT_TRUE(App->HandlesCommand(cmdSQLElements));
+    EXPECT_TRUE(DetailDialogRegistered(DetailDialog::EnhancedEntity));
 }

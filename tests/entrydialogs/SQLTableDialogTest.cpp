@@ -340,6 +340,30 @@ TEST_F(SQLTableDialogTest, TriggersAreEntriesWithTheirTemplateAndRefuseDuplicate
     EXPECT_EQ(entry("ORDERS")->Definition.find("ORDERS-Audit"), std::string::npos);
 }
 
+TEST_F(SQLTableDialogTest, TheDeleteKeyDeletesTheSelectedColumnAfterTheQuestionAndARefusalKeepsIt)
+{
+    orders();
+    doc->fState.ConfirmDeletes = true;
+    TEnhancedEntityDlog &d = open("ORDERS");
+    d.SelectAttribute(rowOf("CODE"));
+    {
+        ScriptedMessageBoxes boxes({BoxAnswer::No});
+        d.AttributeEdit->setCursorPosition(0);
+        key(d.AttributeEdit, Qt::Key_Delete);
+        EXPECT_TRUE(asked(boxes, 59));
+        EXPECT_NE(doc->FindEntryID("ORDERS'CODE"), 0);
+        EXPECT_EQ(d.AttributeRows(), (std::vector<std::string>{"*ID", "CODE", "QTY"}));
+        EXPECT_EQ(d.AttributeEdit->text(), "CODE");
+    }
+    {
+        ScriptedMessageBoxes boxes({BoxAnswer::Yes});
+        key(d.AttributeEdit, Qt::Key_Delete);
+        EXPECT_EQ(doc->FindEntryID("ORDERS'CODE"), 0);
+        EXPECT_EQ(d.AttributeRows(), (std::vector<std::string>{"*ID", "QTY"}));
+        EXPECT_EQ(entry("ORDERS")->Composition, "*ORDERS'ID +\rORDERS'QTY");
+    }
+}
+
 TEST_F(SQLTableDialogTest, OKWritesTheTablePageAndDropsDetailsItDoesNotShow)
 {
     orders();
