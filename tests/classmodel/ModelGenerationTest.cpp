@@ -834,7 +834,7 @@ TEST_F(DocumentDefaultsTest, VerifySwitchesAreEditedAndUnnamedObjectSilencesItsF
 TEST_F(ModelGenerationTest, TheCommandsAreRegisteredForTheDocumentAndView)
 {
     RegisterClassModelParts();
-    for (CommandNumber n : {548, 545, 854, 538})
+    for (CommandNumber n : {548, 545, 854, 538, 537, 541, 549, 550, 551})
         EXPECT_TRUE(ERDDocumentCommandAvailable(n)) << n;
     EXPECT_TRUE(ERDViewCommandAvailable(866));
 }

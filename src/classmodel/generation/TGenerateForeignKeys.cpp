@@ -173,8 +173,12 @@ std::vector<TDgmShape *> TGenerateForeignKeys::referencedEntities(TDgmShape &ent
 
 void TGenerateForeignKeys::Doit()
 {
-    if (!fProceed || !fDataDoc)
+    if (!fProceed)
         return;
+    if (!fDataDoc) {
+        ShowNoDictionaryMessage("Foreign Keys");
+        return;
+    }
     TERDDoc &doc = fERDDoc;
     fReport.clear();
     std::vector<TDgmShape *> entities;
