@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/Folders.h"
 
@@ -35,6 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     fuzz::require(platform::holdsOnlyCp1252(storedText), "Windows-1252 text does not come back whole");
     (void)platform::storedPath(local);
+
+    // The program's own form of a file name names the same file, and a recorded field either holds
+    // the name whole or refuses it.
+    const QString named = platform::fileNameToQString(stored);
+    fuzz::require(platform::fileNameToQString(platform::fileNameFromQString(named)) == named,
+                  "a file name does not come back whole");
+    std::string recorded;
+    const bool recordable = platform::fileNameToRecorded(stored, recorded);
+    fuzz::require(recordable == platform::fileNameRecordable(stored), "recordable names disagree");
+    fuzz::require(!recordable || platform::fileNameToQString(platform::fileNameFromRecorded(recorded)) == named,
+                  "a recorded file name reads back as another");
 
     const std::string parent = FolderOfPath(stored);
     fuzz::require(stored.compare(0, parent.size(), parent) == 0, "a path's folder is not its beginning");

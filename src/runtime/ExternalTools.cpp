@@ -1,6 +1,7 @@
 #include "runtime/ExternalTools.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ShellOpen.h"
@@ -21,7 +22,7 @@ namespace {
 // "firefox" or "kate".
 QString localProgram(const std::string &path)
 {
-    const QString stored = platform::fromCp1252(path);
+    const QString stored = platform::fileNameToQString(path);
     if (stored.isEmpty())
         return stored;
     const QString local = platform::localPath(stored);
@@ -50,7 +51,7 @@ void showNotAvailable(const char *what)
 
 bool hasExtension(const std::string &file, std::string_view upperExtension)
 {
-    const QString suffix = QLatin1Char('.') + QFileInfo(platform::fromCp1252(file)).suffix().toUpper();
+    const QString suffix = QLatin1Char('.') + QFileInfo(platform::fileNameToQString(file)).suffix().toUpper();
     return suffix == QLatin1String(upperExtension.data(), qsizetype(upperExtension.size()));
 }
 
@@ -105,7 +106,7 @@ bool startsWithNoCase(const std::string &text, std::string_view prefix)
 
 MessageNumber StartExternalTool(const std::string &path, const std::string &parameters)
 {
-    const QString stored = platform::fromCp1252(path);
+    const QString stored = platform::fileNameToQString(path);
     if (platform::isSharedLibraryPath(stored)) {
         const QString library = platform::resolveSharedLibrary(stored);
         // Procedure names are plain identifiers; the bytes are passed to the loader unchanged.
@@ -145,7 +146,7 @@ bool RunProgram(const std::string &program, const std::string &folder, const std
     QStringList arguments;
     if (!argument.empty())
         arguments << platform::fromCp1252(argument);
-    const QString workingFolder = folder.empty() ? QString() : platform::localPath(platform::fromCp1252(folder));
+    const QString workingFolder = folder.empty() ? QString() : platform::localPath(platform::fileNameToQString(folder));
     return platform::startDetachedProgram(local, arguments, workingFolder);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/SaveFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 
@@ -13,7 +14,7 @@
 
 QString LocalFileName(const std::string &storedName)
 {
-    return platform::localPath(platform::fromCp1252(storedName));
+    return platform::localPath(platform::fileNameToQString(storedName));
 }
 
 namespace {

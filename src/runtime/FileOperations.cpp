@@ -1,6 +1,7 @@
 #include "runtime/FileOperations.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 QString local(const std::string &path)
 {
-    return platform::localPath(platform::fromCp1252(path));
+    return platform::localPath(platform::fileNameToQString(path));
 }
 
 } // namespace

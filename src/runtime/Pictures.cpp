@@ -2,6 +2,7 @@
 #include "runtime/draw/PictureFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/DelimitedFields.h"
@@ -27,7 +28,7 @@ constexpr std::int64_t kLargestPictureFile = std::int64_t(256) << 20;
 
 QString localFile(const std::string &path)
 {
-    return platform::localPath(platform::fromCp1252(path));
+    return platform::localPath(platform::fileNameToQString(path));
 }
 
 bool fileExists(const std::string &path)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace apptest;
@@ -108,16 +109,23 @@ TEST_F(CommandLineFixture, MissingFileIsReportedWithItsPathAndTheRestStillOpens)
     EXPECT_EQ(LastError, 0);
 }
 
-TEST_F(CommandLineFixture, ANameOutsideWindows1252IsRefusedAndOpensNoOtherFile)
+TEST_F(CommandLineFixture, NamesInAnyScriptOpenTheirOwnFile)
 {
     BoxRecorder boxes;
-    // A file whose name is what the changed name would be must not be opened instead.
+    // A file whose name is what a name squeezed into Windows-1252 would be must not be opened instead.
     make("?????.TXT");
-    App->fArguments = {make(QStringLiteral("\u043e\u0442\u0447\u0451\u0442.TXT")), make("Here.STD")};
+    const QString names[] = {QStringLiteral("\u043e\u0442\u0447\u0451\u0442.TXT"), QStringLiteral("\u8ba1\u5212.TXT"),
+                             QStringLiteral("\u03c3\u03c7\u03ad\u03b4\u03b9\u03bf.TXT")};
+    std::vector<std::string> opened;
+    Hooks.OpenDocument.Register([&opened](const std::string &name, bool) { opened.push_back(name); });
+    for (const QString &name : names)
+        App->fArguments << make(name);
     App->DoProgramArguments();
-    EXPECT_EQ(log, (Log{"open Here.STD"}));
-    ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_NE(boxes.seen[0].text.find("FILE NAME NOT SUPPORTED"), std::string::npos);
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+    ASSERT_EQ(opened.size(), std::size(names));
+    for (size_t i = 0; i < opened.size(); ++i)
+        EXPECT_TRUE(QFileInfo::exists(QString::fromUtf8(opened[i]))) << opened[i];
+    EXPECT_EQ(opened[0], dir.filePath(names[0]).toStdString());
 }
 
 TEST_F(CommandLineFixture, ArgumentWhosePartIsMissingSaysSo)

@@ -624,23 +624,63 @@ TEST_F(FrameDocuments, TextFilesKeepTheirEncodingAndNoCharacterIsReplacedSilentl
     EXPECT_FALSE(window->Document()->HasChanges());
 }
 
-TEST_F(FrameDocuments, SaveAsANameOutsideWindows1252IsRefusedNotChanged)
+// A desktop names its own folders in the user's language: documents there open, save under their
+// own name, reopen from the Reopen list and keep their contents' encoding.
+TEST_F(FrameDocuments, TextDocumentsLiveInFoldersOfAnyScript)
 {
-    const std::string first = write("first.TXT", "first\r\n");
-    frame->OpenOld(first, false);
-    TEditForm *window = editWindows().back();
-    window->Memo->insertPlainText("changed ");
-    const QString plan = dir.filePath(QStringLiteral("\u043f\u043b\u0430\u043d.TXT"));
-    SetFileDialogHandler([&plan](const FileDialogRequest &) { return QStringList{plan}; });
-    BoxRecorder boxes;
-    window->Document()->SaveAs1Click(false);
-    ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_NE(boxes.seen[0].text.find("FILE NAME NOT SUPPORTED"), std::string::npos) << boxes.seen[0].text;
-    EXPECT_EQ(window->Document()->fFilename, first);
-    EXPECT_TRUE(window->Document()->HasChanges());
-    // Nothing was written under a changed name.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"first.TXT"});
-    WriteFailedFlag() = false;
+    const QString folders[][2] = {
+        {QStringLiteral("\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b"),
+         QStringLiteral("\u043f\u043b\u0430\u043d.TXT")},
+        {QStringLiteral("\u6587\u6863"), QStringLiteral("\u8ba1\u5212.TXT")},
+        {QStringLiteral("\u0388\u03b3\u03b3\u03c1\u03b1\u03c6\u03b1"),
+         QStringLiteral("\u03c3\u03c7\u03ad\u03b4\u03b9\u03bf.TXT")},
+    };
+    for (const auto &[folder, name] : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
+        const QString plan = dir.filePath(folder + QLatin1Char('/') + name);
+        const std::string first = write(QStringLiteral("first.TXT"), "caf\xe9\r\n");
+        frame->OpenOld(first, false);
+        TEditForm *window = editWindows().back();
+        window->Memo->moveCursor(QTextCursor::End);
+        window->Memo->insertPlainText(QStringLiteral("plan"));
+        SetFileDialogHandler([&plan](const FileDialogRequest &) { return QStringList{plan}; });
+        {
+            BoxRecorder boxes;
+            window->Document()->SaveAs1Click(false);
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        EXPECT_EQ(window->Document()->fFilename, plan.toStdString());
+        EXPECT_FALSE(window->Document()->HasChanges());
+        EXPECT_TRUE(window->windowTitle().endsWith(name)) << window->windowTitle().toStdString();
+        // The contents stay Windows-1252 as they were read, whatever the name.
+        EXPECT_EQ(qvtest::readFileBytes(plan), "caf\xe9\r\nplan");
+        ASSERT_EQ(AppOptions->ReopenFiles[0], plan.toStdString());
+        window->parentWidget()->close();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(editWindows().empty());
+
+        {
+            BoxRecorder boxes;
+            frame->DoReopenCmd(AppOptions->NumReopenProjects + 1);
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        ASSERT_EQ(editWindows().size(), 1u);
+        window = editWindows().back();
+        EXPECT_EQ(window->Memo->toPlainText(), QStringLiteral("caf\u00e9\nplan"));
+        window->Memo->moveCursor(QTextCursor::End);
+        window->Memo->insertPlainText(QStringLiteral("!"));
+        {
+            BoxRecorder boxes;
+            frame->DispatchCommand(cmdSave);
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        EXPECT_EQ(qvtest::readFileBytes(plan), "caf\xe9\r\nplan!");
+        EXPECT_EQ(QDir(dir.filePath(folder)).entryList(QDir::Files), QStringList{name});
+        window->parentWidget()->close();
+        QCoreApplication::processEvents();
+        QFile::remove(QString::fromStdString(first));
+    }
 }
 
 TEST_F(FrameDocuments, SaveAsStartsBesideTheDocumentAndAnUntitledOneWhereTheDialogsStart)

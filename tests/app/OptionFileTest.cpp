@@ -210,6 +210,37 @@ TEST_F(OptionFileTest, EveryStoredOptionReadsBackUnchanged)
     EXPECT_EQ(o.Replacements[2].Text, "&lt;");
 }
 
+// The Reopen lists hold paths as the file system names them: a folder in any script reads back
+// whole, while a path Windows-1252 can hold is still written in it (as files of older versions
+// have it) and read into the program's own form.
+TEST_F(OptionFileTest, ReopenPathsInAnyScriptReadBackUnchanged)
+{
+    CheckOptionFile();
+    AppOptionsRecType &o = *AppOptions;
+    const std::string cyrillic = QStringLiteral("/home/u/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b/"
+                                                "\u043f\u043b\u0430\u043d.TXT[READONLY]")
+                                     .toStdString();
+    const std::string chinese = QStringLiteral("/home/u/\u6587\u6863/\u8ba1\u5212.PJ").toStdString();
+    const std::string greek = QStringLiteral("/home/u/\u0388\u03b3\u03b3\u03c1\u03b1\u03c6\u03b1/x.SC").toStdString();
+    const std::string latin = QStringLiteral("/home/u/Caf\u00e9/\u20ac.TXT").toStdString();
+    o.ReopenFiles[0] = cyrillic;
+    o.ReopenFiles[1] = greek;
+    o.ReopenFiles[2] = latin;
+    o.ReopenProjects[0] = chinese;
+    ASSERT_TRUE(WriteOptions());
+    // The path Windows-1252 holds is written in its bytes, as every other text of the file.
+    EXPECT_NE(fileText(optionFile()).find("<Path>/home/u/Caf\xe9/\x80.TXT</Path>"), std::string::npos);
+
+    SetFactoryDefaults();
+    ReadOptions();
+    EXPECT_EQ(LastError, 0);
+    EXPECT_EQ(o.ReopenFiles[0], cyrillic);
+    EXPECT_EQ(o.ReopenFiles[1], greek);
+    EXPECT_EQ(o.ReopenFiles[2], latin);
+    EXPECT_EQ(o.ReopenFiles[3], "");
+    EXPECT_EQ(o.ReopenProjects[0], chinese);
+}
+
 // An entry dialog turns automatic saving off only while it is open; a write in between (a dialog
 // tool's script writes the options) must not store it as the user's choice.
 TEST_F(OptionFileTest, AutoSaveSuspendedForADialogIsStoredAsOn)

@@ -346,6 +346,36 @@ TEST_F(ProjectTest, MaximisedAndReadOnlyDocumentsAreMarked)
     }
 }
 
+// The project file records each document in Windows-1252: a document named in another script is
+// left out, saying which list and which file, and the others keep their slots and the active one
+// its place; a name the code page holds is recorded in it and reopens under the file's own name.
+TEST_F(ProjectTest, ADocumentTheListCannotNameIsLeftOutAndSaidSo)
+{
+    BoxRecorder boxes;
+    ProjectFileName = "Ann.PJ";
+    const std::string cafe = inProject(QStringLiteral("Caf\u00e9.DFD").toStdString());
+    const std::string plan = inProject(QStringLiteral("\u043f\u043b\u0430\u043d.SC").toStdString());
+    TDocument *first = openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 100, 100});
+    openDocument(cafe, "MDFD", {0, 0, 100, 100});
+    TDocument *refused = openDocument(plan, "DESD", {0, 0, 100, 100});
+    frame->BringToFront(first->fMainForm);
+    (void)refused;
+    DoSaveProject();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    const std::string text = boxes.seen[0].text;
+    EXPECT_NE(text.find("project's document list"), std::string::npos) << text;
+    EXPECT_NE(text.find(ProjectFolderPath + "/????.SC"), std::string::npos) << text;
+
+    const ProjectDocsType docs = DecodeProjectDocs(QByteArray::fromStdString(qvtestRead(projectPath())));
+    ASSERT_EQ(docs.NumDocs, 2);
+    EXPECT_EQ(docs.Doc[0].DocName, "Caf\xe9.DFD");
+    EXPECT_EQ(docs.Doc[1].DocName, "Shop.DFD"); // the active document is still reopened last
+
+    closeAll();
+    OpenProject(projectPath());
+    EXPECT_EQ(opened, (std::vector<std::string>{cafe, inProject("Shop.DFD")}));
+}
+
 TEST_F(ProjectTest, CancellingASaveAsEndsTheCommand)
 {
     // The user cancelled the untitled document's Save As: nothing more is asked or written.

@@ -5,12 +5,14 @@
 #include "AppTestSupport.h"
 #include "apps/FirstStartQuestions.h"
 #include "apps/TemporaryProgramHome.h"
+#include "support/TestSupport.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TDocumentWindow.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/FrameDocuments.h"
 #include "app/options/AppOptions.h"
+#include "app/project/ProjectWindowPlaces.h"
 #include "app/project/TProjectFile.h"
 #include "app/services/ProjectServices.h"
 #include "classmodel/view/TERDView.h"
@@ -279,6 +281,78 @@ TEST(FilesAndMenus, OpenDialogStartsOnAllFilesThenOnTheUsersChoice)
     EXPECT_TRUE(first.startsWith("All Files")) << first.toStdString();
     EXPECT_TRUE(files.contains("Shop.CLS")) << files.join(", ").toStdString();
     EXPECT_TRUE(second.startsWith("Class")) << second.toStdString();
+}
+
+// A class model saved in a folder the desktop names in the user's language reopens from the
+// Reopen list and from the command line, and saves again where it is.
+TEST(FilesAndMenus, ClassModelsLiveInFoldersOfAnyScript)
+{
+    Program p;
+    ASSERT_NE(p.shop, nullptr);
+    const QString folders[][2] = {
+        {QStringLiteral("\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b"),
+         QStringLiteral("\u043f\u043b\u0430\u043d.CLS")},
+        {QStringLiteral("\u6587\u6863"), QStringLiteral("\u8ba1\u5212.CLS")},
+        {QStringLiteral("\u0388\u03b3\u03b3\u03c1\u03b1\u03c6\u03b1"),
+         QStringLiteral("\u03c3\u03c7\u03ad\u03b4\u03b9\u03bf.CLS")},
+    };
+    const std::string shopBytes = qvtest::readFileBytes(p.work("Shop.CLS"));
+    ASSERT_FALSE(shopBytes.empty());
+    for (const auto &[folder, name] : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        ASSERT_TRUE(QDir().mkpath(p.work(folder)));
+        const QString plan = p.work(folder + QLatin1Char('/') + name);
+        const std::string path = plan.toStdString();
+        TDocument *model = p.newClassModel();
+        ASSERT_NE(model, nullptr);
+        model->BumpChangeCount();
+        SetFileDialogHandler([&plan](const FileDialogRequest &) { return QStringList{plan}; });
+        {
+            BoxRecorder boxes;
+            model->SaveAs1Click(false);
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        SetFileDialogHandler(nullptr);
+        EXPECT_EQ(model->fFilename, path);
+        EXPECT_FALSE(model->HasChanges());
+        EXPECT_EQ(qvtest::readFileBytes(plan).size(), shopBytes.size());
+        ASSERT_EQ(AppOptions->ReopenFiles[0], path);
+        EXPECT_TRUE(model->fMainForm->windowTitle().endsWith(name)) << model->fMainForm->windowTitle().toStdString();
+
+        // Reopened from the Reopen list once closed.
+        DocumentFrameWindow(model)->close();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(App->FindOpenDocument(path), nullptr);
+        {
+            BoxRecorder boxes;
+            p.frame->DoReopenCmd(AppOptions->NumReopenProjects + 1);
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        model = App->FindOpenDocument(path);
+        ASSERT_NE(model, nullptr);
+        model->BumpChangeCount();
+        {
+            BoxRecorder boxes;
+            model->Save1Click();
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        EXPECT_FALSE(model->HasChanges());
+        EXPECT_EQ(QDir(p.work(folder)).entryList(QDir::Files), QStringList{name});
+
+        // And from the command line.
+        DocumentFrameWindow(model)->close();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(App->FindOpenDocument(path), nullptr);
+        {
+            BoxRecorder boxes;
+            App->fArguments = {plan};
+            App->DoProgramArguments();
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        ASSERT_NE(App->FindOpenDocument(path), nullptr);
+        DocumentFrameWindow(App->FindOpenDocument(path))->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 // The diagram reports are offered in a class model and say plainly that they are not built yet.

@@ -18,6 +18,7 @@
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/services/DiagramLinkServices.h"
+#include "platform/CodePage.h"
 #include "runtime/ScriptedMessageBoxes.h"
 #include "runtime/TypedBlock.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -485,6 +486,46 @@ TEST_F(DiagramLinks, PickCancelledWithStripPathLeavesTheFileName)
     TObjectLinksDlg readOnly;
     readOnly.Init(*shape, true);
     EXPECT_FALSE(readOnly.OKBtn->isEnabled());
+}
+
+// A link is recorded in Windows-1252: a picked file it cannot name is refused, saying which link
+// and which file, and the link keeps what it held; a name the code page holds is linked in it.
+TEST_F(DiagramLinks, APickedFileTheLinkCannotNameIsRefused)
+{
+    TestDiagramDoc doc;
+    TDgmShape *shape = diagramtest::AddShape(doc, 9, "Pay");
+    shape->fSpecLink = "/src/pay.spc";
+    struct Case {
+        QString picked;
+        QString link; // what the field then shows
+        bool refused;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/home/u/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b/pay.spc"),
+         QStringLiteral("/src/pay.spc"), true},
+        {QStringLiteral("/home/u/\u6587\u6863/pay.spc"), QStringLiteral("/src/pay.spc"), true},
+        {QStringLiteral("/home/u/Caf\u00e9/pay.spc"), QStringLiteral("/home/u/Caf\u00e9/pay.spc"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.picked.toStdString());
+        SetFileDialogHandler([&c](const FileDialogRequest &) { return QStringList{c.picked}; });
+        ScriptedMessageBoxes boxes;
+        TObjectLinksDlg dialog;
+        dialog.Init(*shape, false);
+        dialog.StripPathCheckBox->setChecked(false);
+        dialog.SpecLinkPickBtn->click();
+        EXPECT_EQ(dialog.SpecLinkEdit->text(), c.link);
+        ASSERT_EQ(boxes.count(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            const std::string text = boxes.requests()[0].text;
+            EXPECT_NE(text.find("specification link"), std::string::npos) << text;
+            EXPECT_NE(text.find("/home/u/"), std::string::npos) << text;
+            EXPECT_NE(text.find("/pay.spc"), std::string::npos) << text;
+        }
+        dialog.OKBtnClick();
+        EXPECT_EQ(shape->fSpecLink, platform::toCp1252(c.link));
+    }
+    SetFileDialogHandler(nullptr);
 }
 
 TEST_F(DiagramLinks, OlderFilesGetTheDocumentInformationAndCaptionDefaults)

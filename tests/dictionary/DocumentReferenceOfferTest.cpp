@@ -6,6 +6,7 @@
 #include "dictionary/DictionaryDocumentParts.h"
 #include "dictionary/files/DocumentReferenceOffer.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace documentreferenceoffertest {
@@ -77,6 +78,30 @@ TEST_F(DocumentReferenceOffer, NoQuestionOrReferenceWhereNoneIsDue)
         EXPECT_EQ(boxes.size(), c.questions);
         EXPECT_TRUE(doc->fDocumentReferences.empty());
     }
+}
+
+// The dictionary records a document's name in Windows-1252: a name in another script is not
+// offered (a reference under a changed name would find no document), and the user is told; a
+// name in a folder of another script is offered as its name alone.
+TEST_F(DocumentReferenceOffer, ANameTheDictionaryCannotRecordIsNotOffered)
+{
+    TDocument plan("MCLS");
+    plan.fFilename = "/home/u/" + QStringLiteral("\u043f\u043b\u0430\u043d.CLS").toStdString();
+    answers = {BoxAnswer::Yes};
+    OfferDocumentReferences(plan);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("document references"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("????.CLS"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(doc->fDocumentReferences.empty());
+
+    boxes.clear();
+    TDocument cafe("MCLS");
+    cafe.fFilename = QStringLiteral("/home/\u6587\u6863/Caf\u00e9.CLS").toStdString();
+    answers = {BoxAnswer::Yes};
+    OfferDocumentReferences(cafe);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("reference this new document"), std::string::npos) << boxes[0];
+    EXPECT_EQ(reference("Caf\xe9.CLS"), (std::pair<std::int32_t, std::string>{1, "MCLS"}));
 }
 
 TEST_F(DocumentReferenceOffer, WithoutACurrentDictionaryNothingIsAsked)

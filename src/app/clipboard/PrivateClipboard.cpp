@@ -12,6 +12,7 @@
 #include "app/services/DiagramDocumentApi.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/LargeImage.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -114,7 +115,7 @@ void exportClipboardPicture(const ExportKind &kind, const std::string &title)
     const QImage picture = form->Picture().picture();
     FileDialogRequest request;
     request.mode = FileDialogMode::SaveFile;
-    request.folder = platform::fromCp1252(LastDialogFolder);
+    request.folder = platform::fileNameToQString(LastDialogFolder);
     request.fileName = (title.empty() ? QStringLiteral("Diagram") : platform::fromCp1252(title)) + QLatin1Char('.')
                        + QLatin1String(kind.extension);
     request.defaultSuffix = QLatin1String(kind.extension);

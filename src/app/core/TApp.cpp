@@ -25,6 +25,7 @@
 #include "app/toolwindows/ToolWindows.h"
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/MsgB.h"
 
@@ -346,18 +347,7 @@ void TApp::DoProgramArguments()
 {
     LastError = 0;
     for (const QString &name : JoinProgramArguments(fArguments)) {
-        // A name changed on its way into the program would open another file, or none.
-        if (!platform::holdsOnlyCp1252(name)) {
-            CustomMessage = "FILE NAME NOT SUPPORTED" + MessageSeparator + "The name "
-                            + platform::toCp1252(QDir::toNativeSeparators(name))
-                            + " holds characters that documents of this program cannot record (\"?\" stands for "
-                              "them).  Rename the file, or the folders holding it, and open it again.";
-            LastError = kCustomMessage;
-            ShowLastError();
-            LastError = 0;
-            continue;
-        }
-        HandleProgramArgument(platform::toCp1252(name));
+        HandleProgramArgument(platform::fileNameFromQString(name));
     }
     if (FrameForm)
         FrameForm->SetupSpeedBtns();
@@ -367,13 +357,13 @@ void TApp::HandleProgramArgument(const std::string &argument)
 {
     const std::string name = trimmedName(argument);
     const std::string ext = upperExtension(name);
-    const bool exists = !name.empty() && QFileInfo::exists(platform::localPath(platform::fromCp1252(name)));
+    const bool exists = !name.empty() && QFileInfo::exists(platform::localPath(platform::fileNameToQString(name)));
 
     auto run = [&name](const ServiceSlot<void(const std::string &)> &slot, const char *feature) {
         if (slot.Available())
             slot(name);
         else
-            ReportNotAvailable(std::string(feature) + " (" + name + ")");
+            ReportNotAvailable(std::string(feature) + " (" + platform::fileNameInMessage(name) + ")");
     };
 
     if (exists || ext == ".HS") {
@@ -391,7 +381,7 @@ void TApp::HandleProgramArgument(const std::string &argument)
             ReportNotAvailable("Opening documents (" + name + ")");
         }
     } else {
-        CustomMessage = messageText(2600) + name;
+        CustomMessage = messageText(2600) + platform::fileNameInMessage(name);
         LastError = kCustomMessage;
     }
     ShowLastError();
@@ -475,10 +465,10 @@ void TApp::chooseProjectFolder()
 {
     const QString chosen = QFileDialog::getExistingDirectory(FrameForm, QString(),
                                                              platform::localPath(
-                                                                 platform::fromCp1252(ProjectFolderPath)));
+                                                                 platform::fileNameToQString(ProjectFolderPath)));
     if (chosen.isEmpty())
         return;
-    ProjectFolderPath = platform::toCp1252(platform::storedPath(chosen));
+    ProjectFolderPath = platform::fileNameFromQString(platform::storedPath(chosen));
     if (windowVisible(ScrapbookWindow)) {
         // Hidden and shown again so that it reloads from the new folder.
         ScrapbookWindow->hide();

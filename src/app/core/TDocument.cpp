@@ -12,6 +12,7 @@
 #include "app/services/AppHooks.h"
 #include "app/services/DocumentServices.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/BlockIO.h"
 #include "runtime/CodeTables.h"
@@ -108,7 +109,7 @@ void SetFileMessage(MessageNumber number, const std::string &name)
     std::string text = messageText(number);
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
-    CustomMessage = text + "\r\r" + name;
+    CustomMessage = text + "\r\r" + platform::fileNameInMessage(name);
     LastError = kCustomMessage;
 }
 
@@ -175,7 +176,7 @@ void TDocument::StuffTitle()
         return;
     std::string kind = itsFileType == "SPEC" ? messageText(2569) : DocTypeTermText(itsFileType);
     const std::string name = options().FullFileNameInWindowTitles ? fFilename : DocumentFileName(fFilename);
-    fMainForm->setWindowTitle(platform::fromCp1252(kind + " : " + name));
+    fMainForm->setWindowTitle(platform::fromCp1252(kind + " : ") + platform::fileNameToQString(name));
 }
 
 void TDocument::DoSetupMenus()
@@ -450,15 +451,16 @@ void TDocument::Save1Click()
         WriteFailedFlag() = true;
         const QFileInfo folderInfo(QFileInfo(DocumentLocalPath(fFilename)).absolutePath());
         if (readOnlyFile) {
-            CustomMessage = messageText(263) + "  " + DocumentFileName(fFilename)
+            CustomMessage = messageText(263) + "  " + platform::fileNameInMessage(DocumentFileName(fFilename))
                             + " is a read-only file; the changes are kept and can be saved with Save As.";
             LastError = kCustomMessage;
         } else if (!folderInfo.isDir() || !folderInfo.isWritable()) {
             // The file is replaced through a new file beside it; a folder that refuses new files
             // is no fault of the disk.
-            CustomMessage = "FOLDER READ ONLY" + MessageSeparator + "The folder " + FolderOfPath(fFilename)
+            CustomMessage = "FOLDER READ ONLY" + MessageSeparator + "The folder "
+                            + platform::fileNameInMessage(FolderOfPath(fFilename))
                             + (folderInfo.isDir() ? " does not allow new files" : " does not exist") + ", so "
-                            + DocumentFileName(fFilename)
+                            + platform::fileNameInMessage(DocumentFileName(fFilename))
                             + " cannot be saved there.  The changes are kept and can be saved with Save As.";
             LastError = kCustomMessage;
         } else {
@@ -545,26 +547,13 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
     }
     if (!extension.empty()) {
         const std::string base = fFilename.empty() ? std::string("*") : withoutExtension(DocumentFileName(fFilename));
-        request.fileName = platform::fromCp1252(base + "." + extension);
+        request.fileName = platform::fileNameToQString(base + "." + extension);
     }
     request.defaultSuffix = QString::fromLatin1(extension.c_str());
     const QStringList chosen = RunFileDialog(request);
     if (chosen.isEmpty())
         return;
-    // The name is kept in Windows-1252: one that cannot be written so would be changed on its way
-    // to the disk (and two such names could meet in one file).
-    if (!platform::holdsOnlyCp1252(chosen.first())) {
-        CustomMessage = "FILE NAME NOT SUPPORTED" + MessageSeparator + "The name "
-                        + platform::toCp1252(QDir::toNativeSeparators(chosen.first()))
-                        + " holds characters that documents of this program cannot record (\"?\" stands for them).  "
-                          "Nothing was saved: choose another name.";
-        LastError = kCustomMessage;
-        ShowLastError();
-        LastError = 0;
-        WriteFailedFlag() = true;
-        return;
-    }
-    const std::string path = platform::toCp1252(platform::storedPath(chosen.first()));
+    const std::string path = platform::fileNameFromQString(platform::storedPath(chosen.first()));
     LastDialogFolder = FolderOfPath(path);
     if (QFileInfo::exists(DocumentLocalPath(path))) {
         if (DocumentFileIsOpen(path)) {

@@ -17,6 +17,7 @@
 #include "app/services/ScriptingServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/MsgB.h"
 
@@ -782,7 +783,7 @@ void TFrameForm::OpenLastProject()
     const std::string name = Options().LastProjectName;
     if (name.empty())
         return;
-    if (!QFileInfo::exists(platform::localPath(platform::fromCp1252(name)))) {
+    if (!QFileInfo::exists(platform::localPath(platform::fileNameToQString(name)))) {
         Options().LastProjectName.clear();
         return;
     }

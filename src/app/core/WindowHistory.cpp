@@ -1,5 +1,6 @@
 #include "app/core/WindowHistory.h"
 
+#include "platform/FileNameText.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
@@ -24,7 +25,8 @@ WindowHistoryRec MakeWindowHistoryRec(const std::string &fileName, const std::st
     record.FileName = fileName.substr(0, 225);
     record.FileType = fileType.empty() ? std::string(4, ' ') : fileType;
     record.Target = target.substr(0, 200);
-    record.MenuName = DocTypeTermText(record.FileType) + " : " + DocumentFileName(record.FileName);
+    record.MenuName = DocTypeTermText(record.FileType) + " : "
+                      + platform::fileNameInMessage(DocumentFileName(record.FileName));
     if (!record.Target.empty())
         record.MenuName += " : " + record.Target;
     return record;

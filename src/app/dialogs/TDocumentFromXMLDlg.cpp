@@ -3,6 +3,7 @@
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -69,7 +70,7 @@ void TDocumentFromXMLDlg::FillList()
 {
     XMLDocumentListBox->clear();
     FolderLabel->setText(QStringLiteral("Folder: ") + platform::fromCp1252(fFolderPath));
-    AddFolderFiles(platform::localPath(platform::fromCp1252(fFolderPath)), QString());
+    AddFolderFiles(platform::localPath(platform::fileNameToQString(fFolderPath)), QString());
     SelectAllBtn->setEnabled(XMLDocumentListBox->count() > 0);
 }
 

@@ -10,6 +10,7 @@
 #include "app/documents/FrameDocuments.h"
 #include "app/services/AppHooks.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/FileOperations.h"
@@ -204,7 +205,7 @@ void DoRestoreFromBackup()
         finish();
         return;
     }
-    const std::string path = platform::toCp1252(platform::storedPath(chosen.first()));
+    const std::string path = platform::fileNameFromQString(platform::storedPath(chosen.first()));
     LastDialogFolder = FolderOfPath(path);
     if (DocumentFileIsOpen(path)) {
         // Its window would write the old contents over the restored file at the next save.

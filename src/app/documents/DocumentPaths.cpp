@@ -1,12 +1,28 @@
 #include "app/documents/DocumentPaths.h"
 
-#include "platform/CodePage.h"
+#include "platform/FileNameText.h"
+#include "runtime/MsgB.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 
 QString DocumentLocalPath(const std::string &path)
 {
-    return platform::localPath(platform::fromCp1252(path));
+    return platform::localPath(platform::fileNameToQString(path));
+}
+
+bool RecordDocumentPath(const std::string &path, const std::string &field, std::string &recorded)
+{
+    if (platform::fileNameToRecorded(path, recorded))
+        return true;
+    CustomMessage = "PATH NOT RECORDED" + MessageSeparator + field
+                    + " records paths in Windows-1252, which cannot write every character of "
+                    + platform::fileNameInMessage(path)
+                    + " (\"?\" stands for those).  It has been left out: to record it, rename the file or the "
+                      "folders holding it.";
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
+    return false;
 }
 
 bool SameDocumentFile(const std::string &first, const std::string &second)

@@ -22,6 +22,7 @@
 #include "app/services/ProjectServices.h"
 #include "app/project/ProjectWindowPlaces.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/ExternalTools.h"
 #include "runtime/Folders.h"
@@ -60,6 +61,11 @@ namespace {
 QString shownLiterally(const std::string &text)
 {
     return platform::fromCp1252(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString shownPathLiterally(const std::string &path)
+{
+    return platform::fileNameToQString(path).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 constexpr MessageNumber kTooManyDictionaries = 195;
@@ -140,7 +146,7 @@ bool sameExtension(const std::string &ext, const std::string &option)
 
 bool fileExists(const std::string &path)
 {
-    return QFileInfo::exists(platform::localPath(platform::fromCp1252(path)));
+    return QFileInfo::exists(platform::localPath(platform::fileNameToQString(path)));
 }
 
 void showAndClear()
@@ -305,15 +311,15 @@ std::vector<std::string> chooseFiles(const std::string &folder, const std::strin
 {
     FileDialogRequest request;
     request.mode = FileDialogMode::OpenFiles;
-    request.folder = platform::localPath(platform::fromCp1252(folder));
-    request.fileName = platform::fromCp1252(name);
+    request.folder = platform::localPath(platform::fileNameToQString(folder));
+    request.fileName = platform::fileNameToQString(name);
     request.filter = platform::fromCp1252(filter);
     int chosenIndex = RememberedOpenFilterEntry(filter);
     request.filterIndex = chosenIndex;
     request.chosenFilterIndex = &chosenIndex;
     std::vector<std::string> files;
     for (const QString &file : RunFileDialog(request))
-        files.push_back(platform::toCp1252(file));
+        files.push_back(platform::fileNameFromQString(file));
     if (!files.empty())
         RememberOpenFilterEntry(filter, chosenIndex);
     return files;
@@ -408,7 +414,7 @@ void TFrameForm::OpenOld(const std::string &name, bool readOnly)
                 AddReopenProject(name);
                 Hooks.OpenProject(name);
             } else {
-                ReportNotAvailable("Opening projects (" + name + ")");
+                ReportNotAvailable("Opening projects (" + platform::fileNameInMessage(name) + ")");
             }
         } else {
             OpenCodeFile(name, readOnly);
@@ -615,11 +621,11 @@ void TFrameForm::BuildReopenMenu(QMenu *reopenMenu)
         connect(item, &QAction::triggered, this, [this, tag] { DoReopenCmd(tag); });
     };
     for (int i = 1; i <= projects; ++i)
-        add(shownLiterally(options.ReopenProjects[std::size_t(i - 1)]), i);
+        add(shownPathLiterally(options.ReopenProjects[std::size_t(i - 1)]), i);
     if (projects > 0 && files > 0)
         reopenMenu->addSeparator();
     for (int i = 1; i <= files; ++i)
-        add(shownLiterally(options.ReopenFiles[std::size_t(i - 1)]), projects + i);
+        add(shownPathLiterally(options.ReopenFiles[std::size_t(i - 1)]), projects + i);
     if (enabled) {
         reopenMenu->addSeparator();
         add(QStringLiteral("&Clear Reopen List"), kClearReopenTag);
@@ -649,7 +655,7 @@ void TFrameForm::DoReopenCmd(int tag)
             if (Hooks.OpenProject.Available())
                 Hooks.OpenProject(path);
             else
-                ReportNotAvailable("Opening projects (" + path + ")");
+                ReportNotAvailable("Opening projects (" + platform::fileNameInMessage(path) + ")");
         }
     } else if (tag > projects && tag <= projects + files) {
         bool readOnly = false;

@@ -8,6 +8,7 @@
 #include "runtime/CharBlockControls.h"
 #include "app/documents/TTextFindDlg.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/EditControls.h"
 
@@ -266,7 +267,8 @@ bool TCodeDoc::SaveBeforeClosing()
         return true;
     std::string text;
     GetMessageText(2563, text);
-    CustomMessage = text + "\r\r" + (fFilename.empty() ? std::string("Untitled") : fFilename);
+    CustomMessage = text + "\r\r"
+                    + (fFilename.empty() ? std::string("Untitled") : platform::fileNameInMessage(fFilename));
     bool yes = false;
     bool cancel = false;
     AskYesNoCancel(kCustomMessage, yes, cancel);
@@ -289,7 +291,7 @@ void TCodeDoc::StuffTitle()
     QString title = TextKindCaption(fKind);
     if (!fFilename.empty()) {
         const bool full = AppOptions && AppOptions->FullFileNameInWindowTitles;
-        title += QStringLiteral(" : ") + platform::fromCp1252(full ? fFilename : DocumentFileName(fFilename));
+        title += QStringLiteral(" : ") + platform::fileNameToQString(full ? fFilename : DocumentFileName(fFilename));
     }
     if (fReadOnly)
         title += QStringLiteral(" [READONLY]");

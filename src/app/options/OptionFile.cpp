@@ -4,6 +4,7 @@
 
 #include "app/options/UserList.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/FileBytes.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
@@ -480,6 +481,30 @@ void writeTexts(TXMLNode &parent, std::string_view group, std::string_view item,
     setCount(*list);
 }
 
+// A recent-file path that Windows-1252 can hold is written in it, as every other text of the file;
+// any other path (a folder named in the user's own script) keeps its UTF-8 bytes, marked so by the
+// element, and reads back unchanged.
+constexpr std::string_view kPathEncoding = "Encoding";
+constexpr std::string_view kUtf8 = "UTF-8";
+
+template <size_t N>
+void writePaths(TXMLNode &parent, std::string_view group, const std::array<std::string, N> &paths)
+{
+    TXMLNode *list = createElement(parent, group);
+    for (const std::string &path : paths) {
+        if (path.empty())
+            break;
+        std::string recorded;
+        if (platform::fileNameToRecorded(path, recorded)) {
+            list->CreateChildNodeNameValue("Path", recorded);
+        } else {
+            TXMLNode *item = list->CreateChildNodeNameValue("Path", path);
+            item->SetAttribute(kPathEncoding, kUtf8);
+        }
+    }
+    setCount(*list);
+}
+
 void buildOptionTree(TXMLNode &doc, const O &o)
 {
     TXMLNode &root = *createElement(doc, kRoot);
@@ -513,8 +538,8 @@ void buildOptionTree(TXMLNode &doc, const O &o)
                                 false);
     writeRecords<ToolsRec>(
         root, "Tools", "Tool", o.Tools, kToolKeys, [](const ToolsRec &r) { return !r.Name.empty(); }, false);
-    writeTexts(root, "ReopenProjects", "Path", o.ReopenProjects);
-    writeTexts(root, "ReopenFiles", "Path", o.ReopenFiles);
+    writePaths(root, "ReopenProjects", o.ReopenProjects);
+    writePaths(root, "ReopenFiles", o.ReopenFiles);
     writeTexts(root, "UserNameList", "UserName", o.UserNameList);
     WriteTitleBlockToXML(root, o.TitleBlock.Record);
     writeKeys<O>(*createElement(root, "GlobalSearch"), o, kGlobalSearch);
@@ -584,6 +609,19 @@ void readTexts(const TXMLNode &group, std::string_view item, std::array<std::str
     if (emptyRest)
         for (size_t i = last; i < N; ++i)
             texts[i].clear();
+}
+
+template <size_t N>
+void readPaths(const TXMLNode &group, std::array<std::string, N> &paths)
+{
+    readTexts(group, "Path", paths, true);
+    forEachChild(group, [&](std::int32_t k, const TXMLNode &child) {
+        if (child.Tag() != "Path" || k < 1 || k > static_cast<std::int32_t>(N))
+            return;
+        std::string &path = paths[static_cast<size_t>(k - 1)];
+        if (child.Attribute(kPathEncoding) != kUtf8)
+            path = platform::fileNameFromRecorded(path);
+    });
 }
 
 void readGeneral(const TXMLNode &group, O &o)
@@ -677,9 +715,9 @@ void readPreferences(const TXMLNode &prefs, O &o)
                     o.Tools[i] = ToolsRec();
             });
         } else if (tag == "ReopenProjects") {
-            readTexts(group, "Path", o.ReopenProjects, true);
+            readPaths(group, o.ReopenProjects);
         } else if (tag == "ReopenFiles") {
-            readTexts(group, "Path", o.ReopenFiles, true);
+            readPaths(group, o.ReopenFiles);
         } else if (tag == "UserNameList") {
             readTexts(group, "UserName", o.UserNameList, true);
         } else if (tag == "TitleBlock") {

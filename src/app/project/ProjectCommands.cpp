@@ -17,6 +17,7 @@
 #include "app/services/ProjectServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/Folders.h"
@@ -225,9 +226,9 @@ bool DoSaveProject()
                         // A document still untitled (its Save As was cancelled) has no file to reopen.
                         if (d == SharedTextDocument || d->itsFileType == "PROJ" || d->fFilename.empty())
                             continue;
-                        if (d == active)
-                            activeSlot = project.fProjectDocs.NumDocs;
-                        project.AddDoc(d);
+                        const int slot = project.fProjectDocs.NumDocs;
+                        if (project.AddDoc(d) && d == active)
+                            activeSlot = slot;
                     }
                     // The active document is reopened last, so that it is the active window again.
                     ProjectDocsType &docs = project.fProjectDocs;
@@ -253,7 +254,7 @@ void OpenProject(const std::string &given)
     // its folder is later packed, and perhaps removed, by that path.
     const std::string path = given.empty() || IsAbsolutePath(given)
                                  ? given
-                                 : platform::toCp1252(
+                                 : platform::fileNameFromQString(
                                      platform::storedPath(QFileInfo(ExpandToLocalPath(given)).absoluteFilePath()));
     const std::string folder = FolderOfPath(path);
     if (!folder.empty() && !QFileInfo(ExpandToLocalPath(folder)).isDir()) {

@@ -6,6 +6,7 @@
 #include "app/project/TProjectFile.h"
 #include "app/services/AppHooks.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
@@ -145,7 +146,7 @@ void TOpenProjectDlg::FillList()
     while (i < std::clamp<int>(o.NumReopenProjects, 0, kMaxProjectDocs)) {
         const std::string &path = o.ReopenProjects[std::size_t(i)];
         if (!path.empty() && (storedFileExists(path) || archiveExists(path))) {
-            ProjectsListBox->addItem(platform::fromCp1252(path));
+            ProjectsListBox->addItem(platform::fileNameToQString(path));
             ++i;
         } else {
             removeReopenEntry(o, i);
@@ -167,7 +168,7 @@ void TOpenProjectDlg::UpdateButtons()
 std::string TOpenProjectDlg::SelectedProject() const
 {
     const QListWidgetItem *item = ProjectsListBox->currentItem();
-    return item ? platform::toCp1252(item->text()) : std::string();
+    return item ? platform::fileNameFromQString(item->text()) : std::string();
 }
 
 void TOpenProjectDlg::focusOpen()

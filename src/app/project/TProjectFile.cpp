@@ -17,6 +17,7 @@
 #include "app/services/ProjectServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
@@ -158,28 +159,30 @@ std::string ProjectSlotPath(const ProjectDocRec &slot, const std::string &projec
                             const std::string &projectFileName)
 {
     bool readOnly = false;
-    const std::string name = ProjectSlotFileName(slot.DocName, readOnly);
-    if (slot.DocFolder.empty())
+    // The list records Windows-1252; the program names files as the file system does.
+    const std::string name = platform::fileNameFromRecorded(ProjectSlotFileName(slot.DocName, readOnly));
+    const std::string docFolder = platform::fileNameFromRecorded(slot.DocFolder);
+    if (docFolder.empty())
         return joinPath(projectFolder, name);
-    const std::string stored = joinPath(slot.DocFolder, name);
+    const std::string stored = joinPath(docFolder, name);
     const bool storedExists = isFileAt(stored);
 
     // The stored folder's last parts, shortest first, looked for under the project folder.
     std::vector<std::size_t> starts; // where each part begins
-    for (std::size_t i = 0; i < slot.DocFolder.size(); ++i) {
-        const bool separator = slot.DocFolder[i] == '/' || slot.DocFolder[i] == '\\';
-        if (!separator && (i == 0 || slot.DocFolder[i - 1] == '/' || slot.DocFolder[i - 1] == '\\'))
+    for (std::size_t i = 0; i < docFolder.size(); ++i) {
+        const bool separator = docFolder[i] == '/' || docFolder[i] == '\\';
+        if (!separator && (i == 0 || docFolder[i - 1] == '/' || docFolder[i - 1] == '\\'))
             starts.push_back(i);
     }
     for (std::size_t k = starts.size(); k-- > 1;) {
-        const std::string tail = slot.DocFolder.substr(starts[k]);
+        const std::string tail = docFolder.substr(starts[k]);
         const std::string candidate = joinPath(joinPath(projectFolder, tail), name);
         if (candidate == stored || !isFileAt(candidate))
             continue;
         if (!storedExists)
             return candidate;
         // Both are there: the stored one is the old copy's when its place held this project too.
-        const std::string oldFolder = slot.DocFolder.substr(0, starts[k]);
+        const std::string oldFolder = docFolder.substr(0, starts[k]);
         if (!projectFileName.empty() && !SameDocumentFile(oldFolder, projectFolder)
             && isFileAt(joinPath(oldFolder, projectFileName)))
             return candidate;
@@ -227,10 +230,19 @@ void TProjectFile::AddSpecialWindow(QWidget *window, const std::string &name)
                            std::int16_t(20 * n + 300)};
 }
 
-void TProjectFile::AddDoc(TDocument *document)
+bool TProjectFile::AddDoc(TDocument *document)
 {
     if (!document || fProjectDocs.NumDocs >= kMaxProjectDocs)
-        return;
+        return false;
+    // The list records each document's name and folder in Windows-1252: a document it cannot name
+    // stays out of the project, said so, rather than be listed under a name that finds no file.
+    const QFileInfo file(platform::fileNameToQString(document->fFilename));
+    std::string docName;
+    std::string docFolder;
+    if (!RecordDocumentPath(document->fFilename, "The project's document list", docFolder)
+        || !platform::fileNameToRecorded(platform::fileNameFromQString(file.fileName()), docName)
+        || !platform::fileNameToRecorded(platform::fileNameFromQString(file.path()), docFolder))
+        return false;
     const int n = fProjectDocs.NumDocs + 1;
     auto placeOf = [n](QWidget *window, SRect &rect, SPoint &scroll, std::uint8_t &state) {
         state = WindowStateOf(window);
@@ -243,12 +255,10 @@ void TProjectFile::AddDoc(TDocument *document)
     fProjectDocs.NumDocs = std::int16_t(n);
     ProjectDocRec &slot = fProjectDocs.Doc[std::size_t(n - 1)];
     slot = ProjectDocRec{};
-    const QFileInfo file(platform::fromCp1252(document->fFilename));
-    slot.DocName = platform::toCp1252(file.fileName()).substr(0, kProjectNameCapacity);
+    slot.DocName = docName.substr(0, kProjectNameCapacity);
     if (document->fReadOnly)
         slot.DocName += kReadOnlyMark;
-    const std::string folder = platform::toCp1252(file.path());
-    slot.DocFolder = folder == ProjectFolderPath ? std::string() : folder;
+    slot.DocFolder = platform::fileNameFromQString(file.path()) == ProjectFolderPath ? std::string() : docFolder;
     slot.DocType = document->itsFileType;
     placeOf(DocumentFrameWindow(document), slot.WindowRect, slot.WindowScroll, slot.WindowState);
 
@@ -262,6 +272,7 @@ void TProjectFile::AddDoc(TDocument *document)
     }
     if (second)
         placeOf(FrameWindowOf(second), slot.SecondWindowRect, slot.SecondWindowScroll, slot.SecondWindowState);
+    return true;
 }
 
 bool TProjectFile::NameProjectFile()
@@ -273,7 +284,7 @@ bool TProjectFile::NameProjectFile()
     request.title = QStringLiteral("Save Project");
     if (!ProjectFolderPath.empty())
         request.folder = localOf(GetOpenDialogFolder());
-    request.fileName = platform::fromCp1252(ProposedProjectFileName());
+    request.fileName = platform::fileNameToQString(ProposedProjectFileName());
     request.filter = QString::fromLatin1(kProjectFilter);
     request.defaultSuffix = QStringLiteral("PJ");
     for (;;) {
@@ -292,9 +303,9 @@ bool TProjectFile::NameProjectFile()
             request.folder = file.path();
             continue;
         }
-        LastDialogFolder = platform::toCp1252(file.path());
+        LastDialogFolder = platform::fileNameFromQString(file.path());
         ProjectFolderPath = LastDialogFolder;
-        ProjectFileName = platform::toCp1252(file.fileName()).substr(0, kProjectNameCapacity);
+        ProjectFileName = platform::fileNameFromQString(file.fileName());
         return true;
     }
 }
@@ -308,7 +319,8 @@ std::string ProposedProjectFileName()
         for (const TDocument *d : App->fDocumentList) {
             if (d == SharedTextDocument || d->itsFileType == "PROJ" || d->fFilename.empty())
                 continue;
-            stem = platform::toCp1252(QFileInfo(platform::fromCp1252(d->fFilename)).completeBaseName());
+            stem = platform::fileNameFromQString(
+                QFileInfo(platform::fileNameToQString(d->fFilename)).completeBaseName());
             if (!stem.empty())
                 break;
         }
@@ -395,8 +407,8 @@ bool TProjectFile::DoRead(const std::string &path)
     fFilename = path;
 
     const QFileInfo info(localOf(path));
-    ProjectFolderPath = platform::toCp1252(info.path());
-    ProjectFileName = platform::toCp1252(info.fileName()).substr(0, kProjectNameCapacity);
+    ProjectFolderPath = platform::fileNameFromQString(info.path());
+    ProjectFileName = platform::fileNameFromQString(info.fileName());
 
     for (int i = 0; i < fProjectDocs.NumDocs; ++i) {
         LastError = 0;

@@ -23,7 +23,9 @@ public:
     TProjectFile();
     void Init();
 
-    void AddDoc(TDocument *document);
+    // False when the document is not listed: the list is full, or it cannot record the document's
+    // path (the user has been told).
+    bool AddDoc(TDocument *document);
     void AddSpecialWindow(QWidget *window, const std::string &name);
     // True when the project file has a name, asking for one when needed.
     bool NameProjectFile();

@@ -2,6 +2,7 @@
 
 #include "app/search/TGlobalSearchDlg.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/FileBytes.h"
 
 #include <QFontDatabase>
@@ -28,7 +29,7 @@ bool TTextHitViewer::ShowFileAtLine(const std::string &path, int lineNumber)
     if (!ReadFileBytes(LocalFileName(path), bytes))
         return false;
     fFileName = path;
-    setWindowTitle(platform::fromCp1252(path) + QStringLiteral(" [READONLY]"));
+    setWindowTitle(platform::fileNameToQString(path) + QStringLiteral(" [READONLY]"));
     // Every line end counts as one, as the search counted them.
     QString text = platform::fromCp1252(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));

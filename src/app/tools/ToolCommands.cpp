@@ -6,6 +6,7 @@
 #include "app/tools/ToolHost.h"
 #include "app/tools/ToolReportFolder.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/ExternalTools.h"
 #include "runtime/MsgB.h"
@@ -47,7 +48,7 @@ bool isSeparator(char c)
 
 QString local(const std::string &stored)
 {
-    return platform::localPath(platform::fromCp1252(stored));
+    return platform::localPath(platform::fileNameToQString(stored));
 }
 
 std::string stored(const QString &localPath)

@@ -11,6 +11,7 @@
 #include "app/services/ToolWindowServices.h"
 #include "app/toolwindows/ToolWindows.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
@@ -103,7 +104,7 @@ void DoRequirementMatrixWindow()
     }
     // The matrix configuration is kept in the script folder.
     const std::string scripts = AppOptions ? AppOptions->ScriptPath : std::string();
-    const QString folder = platform::localPath(platform::fromCp1252(ExpandFolderMacros(scripts)));
+    const QString folder = platform::localPath(platform::fileNameToQString(ExpandFolderMacros(scripts)));
     if (scripts.empty() || !QFileInfo(folder).isDir()) {
         LastError = 2764;
         ShowLastError();

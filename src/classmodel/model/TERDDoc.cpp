@@ -15,6 +15,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/view/DiagramWindowTitle.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 
 #include <QWidget>
 #include "dictionary/model/TDictDoc.h"
@@ -254,7 +255,8 @@ bool TERDDoc::SaveBeforeClosing()
         return true;
     std::string text;
     GetMessageText(2563, text);
-    CustomMessage = text + "\r\r" + (fFilename.empty() ? std::string("Untitled") : fFilename);
+    CustomMessage = text + "\r\r"
+                    + (fFilename.empty() ? std::string("Untitled") : platform::fileNameInMessage(fFilename));
     bool yes = false;
     bool cancel = false;
     AskYesNoCancel(kCustomMessage, yes, cancel);
@@ -273,7 +275,7 @@ bool TERDDoc::SaveBeforeClosing()
 void TERDDoc::StuffTitle()
 {
     if (fMainForm)
-        fMainForm->setWindowTitle(platform::fromCp1252(MakeWindowTitle(*this, Options().FullFileNameInWindowTitles)));
+        fMainForm->setWindowTitle(MakeWindowCaption(*this, Options().FullFileNameInWindowTitles));
 }
 
 // The dictionary's record of the document --------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "classmodel/model/TERDDoc.h"
 #include "diagram/model/ShapeIterators.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
@@ -70,7 +71,7 @@ TERDDocSize::TERDDocSize(QWidget *parent) : QDialog(parent)
 
 void TERDDocSize::Init(TERDDoc &document)
 {
-    LocationStr->setPlainText(platform::fromCp1252(document.fFilename));
+    LocationStr->setPlainText(platform::fileNameToQString(document.fFilename));
     std::array<int, kRows.size()> counts{};
     ShapeWalk walk;
     TDgmShape *shape = nullptr;

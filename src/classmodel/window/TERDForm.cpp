@@ -10,6 +10,7 @@
 #include "diagram/links/DroppedPictures.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/MsgB.h"
 #include "runtime/RuntimeOptions.h"
 #include "shapes/base/ShapeClasses.h"
@@ -377,7 +378,7 @@ void TERDForm::dropEvent(QDropEvent *event)
     std::vector<std::string> files;
     for (const QUrl &url : event->mimeData()->urls())
         if (url.isLocalFile())
-            files.push_back(platform::toCp1252(url.toLocalFile()));
+            files.push_back(platform::fileNameFromQString(url.toLocalFile()));
     if (TMultiDoc *document = AsMultiDoc(Document()))
         DropImageFiles(*document, files);
 }

@@ -6,6 +6,7 @@
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/MsgB.h"
 #include "runtime/RuntimeOptions.h"
 #include "runtime/TMyFileStream.h"
@@ -41,7 +42,7 @@ QString pathIn(const std::string &folder, const std::string &name)
 {
     if (folder.empty())
         return {};
-    return QDir(platform::fromCp1252(folder)).filePath(platform::fromCp1252(name));
+    return QDir(platform::fileNameToQString(folder)).filePath(platform::fileNameToQString(name));
 }
 
 // Reads a template whole; a missing or unreadable file gives nothing and says nothing.
@@ -52,7 +53,7 @@ bool readTemplate(const std::string &name, CharBlock &text)
         return false;
     CharBlock block;
     const MessageNumber pending = LastError;
-    const bool read = ReadFileToBlock(platform::fromCp1252(path), block);
+    const bool read = ReadFileToBlock(platform::fileNameToQString(path), block);
     LastError = pending;
     if (!read)
         return false;

@@ -5,6 +5,7 @@
 #include "app/services/AppHooks.h"
 #include "app/services/ServiceSlot.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "platform/ShellOpen.h"
 #include "runtime/ExternalTools.h"
@@ -34,7 +35,7 @@ void showError(MessageNumber number)
 
 bool exists(const std::string &stored, QString &local)
 {
-    local = platform::localPath(platform::fromCp1252(stored));
+    local = platform::localPath(platform::fileNameToQString(stored));
     return QFileInfo(local).isFile();
 }
 
@@ -64,7 +65,7 @@ bool IsOwnDocumentFile(const std::string &path)
     static constexpr std::array<std::string_view, 16> extensions{"dfd", "erd", "cls",  "std", "sc",  "tsk",
                                                                  "obj", "srn", "dd",   "tdd", "rqt", "trq",
                                                                  "txt", "rp",  "list", "spc"};
-    const QString suffix = QFileInfo(platform::fromCp1252(path)).suffix().toLower();
+    const QString suffix = QFileInfo(platform::fileNameToQString(path)).suffix().toLower();
     for (std::string_view e : extensions)
         if (suffix == QLatin1String(e.data(), static_cast<int>(e.size())))
             return true;
@@ -81,7 +82,7 @@ bool OpenLinkFile(const std::string &link, const std::string &entryName)
                           || platform::isAbsoluteStoredPath(platform::fromCp1252(link));
     bool found = false;
     if (absolute) {
-        found = exists(link, local);
+        found = exists(platform::fileNameFromRecorded(link), local);
         if (!found) {
             showError(kAbsoluteLinkMissing);
             return true;
@@ -92,7 +93,8 @@ bool OpenLinkFile(const std::string &link, const std::string &entryName)
             std::string folder = ProjectFolderPath;
             if (folder.back() != '\\' && folder.back() != '/')
                 folder += '\\';
-            found = exists(folder + link, local);
+            // The project folder is named as the file system names it, the link as it is recorded.
+            found = exists(folder + platform::fileNameFromRecorded(link), local);
         }
         if (!found && FindFileInNamespaceFolders(link, path))
             found = exists(path, local);
@@ -101,7 +103,8 @@ bool OpenLinkFile(const std::string &link, const std::string &entryName)
             return true;
         }
     }
-    const std::string stored = platform::toCp1252(platform::storedPath(local));
+    const std::string stored = platform::fileNameFromQString(platform::storedPath(local));
+    const std::string shown = platform::fileNameInMessage(stored);
     if (IsOwnDocumentFile(stored)) {
         if (Hooks.OpenDocument.Available())
             Hooks.OpenDocument(stored, false);
@@ -112,12 +115,12 @@ bool OpenLinkFile(const std::string &link, const std::string &entryName)
         if (!RunProgram(application, std::string(), stored))
             refuse("The program \"" + application + "\" could not be started.");
     } else if (platform::isProgramFile(local)) {
-        refuse("The file \"" + stored + "\" is a program or script; links never run programs.");
+        refuse("The file \"" + shown + "\" is a program or script; links never run programs.");
         return true;
     } else if (AskYesNoText("Open Object Link",
-                            "Open the file \"" + stored + "\" with the application the desktop associates with it?")) {
+                            "Open the file \"" + shown + "\" with the application the desktop associates with it?")) {
         if (!platform::openDocumentWithAssociatedApplication(local))
-            refuse("No application could open \"" + stored + "\".");
+            refuse("No application could open \"" + shown + "\".");
     } else {
         return true;
     }

@@ -20,6 +20,7 @@
 #include "diagram/view/TIndexForm.h"
 #include "diagram/view/TMultiView.h"
 #include "platform/Clipboard.h"
+#include "platform/FileNameText.h"
 #include "platform/CodePage.h"
 #include "runtime/IDList.h"
 #include "runtime/InputState.h"
@@ -254,7 +255,7 @@ bool TMultiDoc::SaveBeforeClosing()
         return true;
     std::string text;
     GetMessageText(kSaveChanges, text);
-    CustomMessage = text + "\r\r" + DocumentFileName(fFilename);
+    CustomMessage = text + "\r\r" + platform::fileNameInMessage(DocumentFileName(fFilename));
     bool yes = false;
     bool cancel = false;
     AskYesNoCancel(kCustomMessage, yes, cancel);
@@ -282,7 +283,7 @@ void TMultiDoc::StuffTitle()
 {
     if (!fMainForm)
         return;
-    fMainForm->setWindowTitle(platform::fromCp1252(MakeWindowTitle(*this, Options().FullFileNameInWindowTitles)));
+    fMainForm->setWindowTitle(MakeWindowCaption(*this, Options().FullFileNameInWindowTitles));
 }
 
 // Diagrams -----------------------------------------------------------------------------------------------

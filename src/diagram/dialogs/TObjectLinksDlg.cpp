@@ -2,6 +2,8 @@
 
 #include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
+#include "app/documents/DocumentPaths.h"
 #include "runtime/Folders.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -127,38 +129,46 @@ void TObjectLinksDlg::Init(TDgmShape &shape, bool readOnly)
     setText(TestLinkEdit, shape.fTestLink);
 }
 
-void TObjectLinksDlg::pick(QLineEdit *edit)
+void TObjectLinksDlg::pick(QLineEdit *edit, const char *field)
 {
     const std::string old = text(edit);
     FileDialogRequest request;
     request.mode = FileDialogMode::OpenFile;
     request.title = QStringLiteral("Pick");
     const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
-    request.folder = platform::fromCp1252(shift && !ProjectFolderPath.empty() ? ProjectFolderPath : folderOf(old));
+    request.folder = platform::fileNameToQString(shift && !ProjectFolderPath.empty() ? ProjectFolderPath
+                                                                                     : folderOf(old));
     request.filter = QStringLiteral("All|*.*");
     const QStringList chosen = RunFileDialog(request);
-    const std::string path = chosen.isEmpty() ? std::string() : platform::toCp1252(chosen.first()).substr(0, 255);
+    // The link is recorded in Windows-1252: a file it cannot name is refused, not linked under a
+    // name that finds another file or none.
+    std::string path;
+    if (!chosen.isEmpty()
+        && !RecordDocumentPath(platform::fileNameFromQString(chosen.first()), std::string("The shape's ") + field,
+                               path))
+        return;
+    path = path.substr(0, 255);
     setText(edit, PickedLinkText(old, path, StripPathCheckBox->isChecked()));
 }
 
 void TObjectLinksDlg::CodeLinkPickBtnClick()
 {
-    pick(CodeLinkEdit);
+    pick(CodeLinkEdit, "code link");
 }
 
 void TObjectLinksDlg::SpecLinkPickBtnClick()
 {
-    pick(SpecLinkEdit);
+    pick(SpecLinkEdit, "specification link");
 }
 
 void TObjectLinksDlg::TestLinkPickBtnClick()
 {
-    pick(TestLinkEdit);
+    pick(TestLinkEdit, "test link");
 }
 
 void TObjectLinksDlg::HTMLLinkPickBtnClick()
 {
-    pick(HTMLLinkEdit);
+    pick(HTMLLinkEdit, "HTML link");
 }
 
 void TObjectLinksDlg::OKBtnClick()

@@ -41,7 +41,7 @@ public:
     TDgmShape *fShape = nullptr;
 
 private:
-    void pick(QLineEdit *edit);
+    void pick(QLineEdit *edit, const char *field);
 };
 
 // The path a "Pick" button leaves in its edit: the chosen path, or the old text when the file

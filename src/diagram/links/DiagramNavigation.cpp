@@ -17,6 +17,7 @@
 #include "diagram/services/DiagramLinkServices.h"
 #include "diagram/view/TMultiView.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "platform/ShellOpen.h"
 #include "runtime/ExternalTools.h"
@@ -174,7 +175,7 @@ void openOutsideFile(const std::string &path)
         OpenInBrowser(address);
         return;
     }
-    const QString local = platform::localPath(platform::fromCp1252(path));
+    const QString local = platform::localPath(platform::fileNameToQString(path));
     if (!QFileInfo(local).isFile()) {
         showInfo(kObjectNotFound);
         return;

@@ -4,6 +4,7 @@
 #include "diagram/model/DocumentImages.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/MsgB.h"
@@ -32,7 +33,7 @@ QImage readPicture(const std::string &file)
 {
     // Only a regular file: a named pipe dropped on the window would wait for a writer for ever.
     QFile device;
-    if (platform::openRegularFile(platform::localPath(platform::fromCp1252(file.substr(0, 255))), device)
+    if (platform::openRegularFile(platform::localPath(platform::fileNameToQString(file.substr(0, 255))), device)
         != platform::RegularFileResult::Opened)
         return {};
     QImageReader reader(&device);

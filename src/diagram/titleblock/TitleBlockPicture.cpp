@@ -3,6 +3,7 @@
 #include "app/printing/TitleBlock.h"
 #include "diagram/storage/TitleBlockBinary.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/draw/MyBitmap.h"
@@ -16,7 +17,7 @@
 
 TitleBlockPictureLoad LoadTitleBlockPicture(const std::string &path, TitleBlockRec &record)
 {
-    const QString local = platform::localPath(platform::fromCp1252(path));
+    const QString local = platform::localPath(platform::fileNameToQString(path));
     const QFileInfo info(local);
     const QString suffix = info.suffix().toLower();
     if (suffix != QLatin1String("bmp") && suffix != QLatin1String("gif") && suffix != QLatin1String("jpg"))

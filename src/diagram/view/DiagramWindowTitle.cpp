@@ -2,27 +2,57 @@
 
 #include "app/documents/DocumentPaths.h"
 #include "diagram/model/TMultiDoc.h"
+#include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/CodeTables.h"
+
+namespace {
+
+constexpr std::size_t kTitleLength = 255;
+
+std::string fileNamePart(const TMultiDoc &document, bool fullPath)
+{
+    // A document not yet saved has no file name to show: it is called what it is.
+    return document.fFilename.empty() ? std::string("Untitled")
+           : fullPath                 ? document.fFilename
+                                      : DocumentFileName(document.fFilename);
+}
+
+// What follows the file name: the current diagram's number and title, and the read-only mark.
+std::string diagramPart(const TMultiDoc &document)
+{
+    std::string part;
+    if (const DgmRec *record = document.UsedDiagram(document.CurrentLevel)) {
+        if (!record->DiagramNumber.empty()) {
+            part += " : " + record->DiagramNumber;
+            if (record->ParentDiagramID == 0 && part.back() == '.')
+                part.pop_back();
+        }
+        if (!record->DiagramTitle.empty())
+            part += " : " + record->DiagramTitle;
+    }
+    if (document.fReadOnly)
+        part += "[READONLY]";
+    return part;
+}
+
+} // namespace
 
 std::string MakeWindowTitle(const TMultiDoc &document, bool fullPath)
 {
-    // A document not yet saved has no file name to show: it is called what it is.
-    const std::string name = document.fFilename.empty() ? std::string("Untitled")
-                             : fullPath                 ? document.fFilename
-                                                        : DocumentFileName(document.fFilename);
-    std::string title = DocTypeTermText(document.itsFileType) + " : " + name;
-    if (const DgmRec *record = document.UsedDiagram(document.CurrentLevel)) {
-        if (!record->DiagramNumber.empty()) {
-            title += " : " + record->DiagramNumber;
-            if (record->ParentDiagramID == 0 && title.back() == '.')
-                title.pop_back();
-        }
-        if (!record->DiagramTitle.empty())
-            title += " : " + record->DiagramTitle;
-    }
-    if (document.fReadOnly)
-        title += "[READONLY]";
-    if (title.size() > 255)
-        title.resize(255);
+    std::string title = DocTypeTermText(document.itsFileType) + " : "
+                        + platform::fileNameInMessage(fileNamePart(document, fullPath)) + diagramPart(document);
+    if (title.size() > kTitleLength)
+        title.resize(kTitleLength);
+    return title;
+}
+
+QString MakeWindowCaption(const TMultiDoc &document, bool fullPath)
+{
+    QString title = platform::fromCp1252(DocTypeTermText(document.itsFileType) + " : ")
+                    + platform::fileNameToQString(fileNamePart(document, fullPath))
+                    + platform::fromCp1252(diagramPart(document));
+    if (title.size() > qsizetype(kTitleLength))
+        title.truncate(qsizetype(kTitleLength));
     return title;
 }

@@ -23,7 +23,10 @@ void OfferDocumentReferences(TDocument &document)
     TDataDoc *dictionary = CurrentDictionary();
     if (!dictionary || document.itsFileType == "MDIC" || document.itsFileType == "TDIC" || document.fFilename.empty())
         return;
-    std::string name = DocumentFileName(document.fFilename);
+    // The dictionary records the name in Windows-1252: a name it cannot hold is not offered.
+    std::string name;
+    if (!RecordDocumentPath(DocumentFileName(document.fFilename), "The dictionary's document references", name))
+        return;
     name.resize(std::min(name.size(), kDocumentNameLength));
     std::int32_t number = 0;
     std::string found = name;

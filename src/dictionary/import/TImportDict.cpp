@@ -14,6 +14,7 @@
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/textlist/EntryTextList.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/CharClasses.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
@@ -289,7 +290,7 @@ bool TImportDict::loadSource(std::string &text)
         text = toCrLineEnds(SourceText);
         return true;
     }
-    const QString path = platform::fromCp1252(SourcePath);
+    const QString path = platform::fileNameToQString(SourcePath);
     const QFileInfo info(path);
     CharBlock block;
     if (!info.isFile() || !ReadFileToBlock(path, block))
@@ -549,7 +550,7 @@ bool TImportDict::ParseSource()
     }
     if (CheckPass && !ErrorsFound && fFromList && fDocument.fState.WriteCombinedDictionary) {
         // Beside the list, and nowhere else.
-        const QFileInfo list(platform::fromCp1252(SourcePath));
+        const QFileInfo list(platform::fileNameToQString(SourcePath));
         CharBlock block = fCombined;
         SaveBlockToFile(block, list.dir().absoluteFilePath(QString::fromLatin1(kCombinedFileName)));
     }

@@ -11,6 +11,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/CodeTables.h"
 #include "runtime/MsgB.h"
@@ -101,7 +102,7 @@ void TDictDoc::StuffTitle()
     const bool requirement = itsFileType == "MRQT" || itsFileType == "TRQT";
     const std::string kind = requirement ? messageText(kRequirementTerm) : DocTypeTermText(itsFileType);
     const std::string name = Options().FullFileNameInWindowTitles ? fFilename : DocumentFileName(fFilename);
-    fWindowTitle = kind + " : " + name;
+    fWindowTitle = kind + " : " + platform::fileNameInMessage(name);
     if (fReadOnly)
         fWindowTitle += "[READONLY]";
     if (fMainForm)
@@ -121,7 +122,7 @@ bool TDictDoc::SaveBeforeClosing()
 {
     if (fReadOnly || fChangeCount == 0)
         return true;
-    CustomMessage = messageText(kSaveChanges) + "\r\r" + DocumentFileName(fFilename);
+    CustomMessage = messageText(kSaveChanges) + "\r\r" + platform::fileNameInMessage(DocumentFileName(fFilename));
     bool yes = false;
     bool cancel = false;
     AskYesNoCancel(kCustomMessage, yes, cancel);

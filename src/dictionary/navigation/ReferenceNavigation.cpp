@@ -16,6 +16,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/ExternalTools.h"
 #include "runtime/Folders.h"
@@ -73,10 +74,10 @@ std::string loadedEntryName(const TDictDoc &dictionary)
 
 bool fileExists(const std::string &stored, std::string &found)
 {
-    const QString local = platform::localPath(platform::fromCp1252(stored));
+    const QString local = platform::localPath(platform::fileNameToQString(stored));
     if (!QFileInfo(local).isFile())
         return false;
-    found = platform::toCp1252(platform::storedPath(local));
+    found = platform::fileNameFromQString(platform::storedPath(local));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/dialogs/FilePickers.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/MsgB.h"
 #include "runtime/Folders.h"
@@ -45,6 +46,11 @@ QString q(const std::string &bytes)
 {
     return platform::fromCp1252(bytes);
 }
+// A path the program keeps (the last folder, the project folder), in whichever form it holds it.
+QString qPath(const std::string &path)
+{
+    return platform::fileNameToQString(path);
+}
 std::string b(const QString &text)
 {
     return platform::toCp1252(text);
@@ -52,7 +58,7 @@ std::string b(const QString &text)
 
 bool storedFileExists(const std::string &path)
 {
-    return !path.empty() && QFileInfo(platform::localPath(q(path))).isFile();
+    return !path.empty() && QFileInfo(platform::localPath(qPath(path))).isFile();
 }
 
 std::string folderOf(const std::string &path)
@@ -165,7 +171,7 @@ QStringList askOpen(FileDialogMode mode, const std::string &folder, const std::s
     FileDialogRequest r;
     r.mode = mode;
     r.title = QStringLiteral("Open");
-    r.folder = platform::localPath(q(folder));
+    r.folder = platform::localPath(qPath(folder));
     r.filter = q(filter);
     return RunFileDialog(r);
 }
@@ -470,7 +476,7 @@ std::string SelectFolder(const std::string &start, bool emptyOnCancel)
     r.mode = FileDialogMode::SelectFolder;
     r.title = QStringLiteral("Select Folder");
     r.acceptLabel = QStringLiteral("Select");
-    r.folder = platform::localPath(q(start));
+    r.folder = platform::localPath(qPath(start));
     r.fileName = r.folder;
     const QStringList chosen = RunFileDialog(r);
     const std::string folder = chosen.isEmpty() ? std::string() : b(chosen.first());
@@ -539,12 +545,13 @@ std::string ChooseTextFile()
         LastError = 0;
         return name;
     }
-    const QString here = platform::localPath(q(LastDialogFolder));
-    const QString project = platform::localPath(q(ProjectFolderPath));
-    if (!ProjectFolderPath.empty() && QFileInfo(here) != QFileInfo(project)
-        && !storedFileExists(joinPath(ProjectFolderPath, name))) {
-        const QString target = platform::localPath(q(joinPath(ProjectFolderPath, name)));
-        LastError = QFile::copy(platform::localPath(q(path)), target) ? 2736 : 2720;
+    const QString here = platform::localPath(qPath(LastDialogFolder));
+    const QString project = platform::localPath(qPath(ProjectFolderPath));
+    // The project folder is kept as the file system names it, the picked name in Windows-1252.
+    const std::string copied = joinPath(ProjectFolderPath, platform::fileNameFromRecorded(name));
+    if (!ProjectFolderPath.empty() && QFileInfo(here) != QFileInfo(project) && !storedFileExists(copied)) {
+        const QString target = platform::localPath(qPath(copied));
+        LastError = QFile::copy(platform::localPath(qPath(path)), target) ? 2736 : 2720;
         if (LastError == 2736)
             ShowLastInfo();
         else

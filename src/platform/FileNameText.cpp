@@ -1,0 +1,71 @@
+#include "platform/FileNameText.h"
+
+#include "platform/CodePage.h"
+
+#include <QStringDecoder>
+
+namespace platform {
+
+namespace {
+
+bool isUtf8(std::string_view bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return !decoder.hasError();
+}
+
+bool isAscii(std::string_view bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString fileNameToQString(std::string_view name)
+{
+    if (isAscii(name))
+        return QString::fromLatin1(name.data(), qsizetype(name.size()));
+    if (isUtf8(name))
+        return QString::fromUtf8(name.data(), qsizetype(name.size()));
+    return fromCp1252(name);
+}
+
+std::string fileNameFromQString(const QString &name)
+{
+    return name.toUtf8().toStdString();
+}
+
+std::string fileNameFromRecorded(std::string_view recorded)
+{
+    if (isAscii(recorded))
+        return std::string(recorded);
+    return fileNameFromQString(fromCp1252(recorded));
+}
+
+bool fileNameToRecorded(std::string_view name, std::string &recorded)
+{
+    const QString text = fileNameToQString(name);
+    if (!holdsOnlyCp1252(text)) {
+        recorded.clear();
+        return false;
+    }
+    recorded = toCp1252(text);
+    return true;
+}
+
+bool fileNameRecordable(std::string_view name)
+{
+    return holdsOnlyCp1252(fileNameToQString(name));
+}
+
+std::string fileNameInMessage(std::string_view name)
+{
+    return toCp1252(fileNameToQString(name));
+}
+
+} // namespace platform

@@ -1,0 +1,59 @@
+#include "platform/FileNameText.h"
+
+#include <gtest/gtest.h>
+
+// Names the file system gives come back whole, whatever their script; a path read from a
+// Windows-1252 record still names its file.
+TEST(FileNameText, NamesRoundTripThroughTheProgramsForm)
+{
+    const QString names[] = {
+        QStringLiteral("/home/u/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b/\u043f\u043b\u0430\u043d.TXT"),
+        QStringLiteral("/home/u/\u6587\u6863/\u8ba1\u5212.CLS"),
+        QStringLiteral("/home/u/\u0388\u03b3\u03b3\u03c1\u03b1\u03c6\u03b1/x.SC"),
+        QStringLiteral("/home/u/Caf\u00e9 \u20ac/a.DD"),
+        QStringLiteral("/home/u/\U0001F600.TXT"),
+        QStringLiteral("C:\\Models\\Shop.DFD"),
+        QString(),
+    };
+    for (const QString &name : names) {
+        const std::string kept = platform::fileNameFromQString(name);
+        EXPECT_EQ(platform::fileNameToQString(kept), name) << kept;
+    }
+}
+
+TEST(FileNameText, RecordedFieldsHoldWindows1252OrRefuse)
+{
+    struct Case {
+        QString name;
+        bool recordable;
+        std::string recorded;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/p/Caf\u00e9 \u20ac.DD"), true, "/p/Caf\xe9 \x80.DD"},
+        {QStringLiteral("C:\\Models\\Shop.DFD"), true, "C:\\Models\\Shop.DFD"},
+        {QStringLiteral("/p/\u043f\u043b\u0430\u043d.TXT"), false, ""},
+        {QStringLiteral("/p/\u6587\u6863/a.DD"), false, ""},
+        // A "?" in the record would name another file, never this one.
+        {QStringLiteral("/p/\u03c3.TXT"), false, ""},
+    };
+    for (const Case &c : cases) {
+        const std::string kept = platform::fileNameFromQString(c.name);
+        std::string recorded = "left over";
+        EXPECT_EQ(platform::fileNameToRecorded(kept, recorded), c.recordable) << kept;
+        EXPECT_EQ(recorded, c.recorded) << kept;
+        EXPECT_EQ(platform::fileNameRecordable(kept), c.recordable) << kept;
+        if (c.recordable) {
+            EXPECT_EQ(platform::fileNameFromRecorded(recorded), kept) << kept;
+        }
+    }
+}
+
+TEST(FileNameText, RecordedBytesStillNameTheirFile)
+{
+    // Windows-1252 bytes that are no UTF-8, as an older record or a dialog of that code page holds them.
+    EXPECT_EQ(platform::fileNameToQString("/p/Caf\xe9.DD"), QStringLiteral("/p/Caf\u00e9.DD"));
+    EXPECT_EQ(platform::fileNameFromRecorded("/p/Caf\xe9.DD"), "/p/Caf\xc3\xa9.DD");
+    EXPECT_EQ(platform::fileNameInMessage(platform::fileNameFromQString(QStringLiteral("/p/\u043f\u0430.TXT"))),
+              "/p/??.TXT");
+    EXPECT_EQ(platform::fileNameInMessage("/p/Caf\xc3\xa9.DD"), "/p/Caf\xe9.DD");
+}
