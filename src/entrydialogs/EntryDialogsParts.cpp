@@ -1,10 +1,14 @@
 #include "entrydialogs/EntryDialogsParts.h"
 
+#include <utility>
+
 #include "entrydialogs/DetailDialogRegistry.h"
 #include "entrydialogs/classdialogs/ClassDialogsParts.h"
+#include "entrydialogs/codesettings/TScriptEditDlg.h"
 #include "entrydialogs/custom/TCustomDetailDlog.h"
 #include "entrydialogs/members/MemberDetailDialogs.h"
 #include "entrydialogs/pickers/TypePickers.h"
+#include "runtime/HeaderTemplate.h"
 
 void RegisterEntryDialogsParts()
 {
@@ -13,4 +17,8 @@ void RegisterEntryDialogsParts()
     RegisterMemberDetailDialogs();
     RegisterTypePickers();
     RegisterCustomDetailDialog();
+    // Header templates are edited in Script Edit; the file name prompt stays the runtime's.
+    HeaderTemplateUi ui = SetHeaderTemplateUi({});
+    ui.editText = EditTextInScriptEdit;
+    SetHeaderTemplateUi(std::move(ui));
 }
