@@ -169,8 +169,10 @@ void OpenGeneratedFile(const std::string &path)
         opener()(path);
         return;
     }
+    // Generated files open as code documents whatever the dictionary records them as (a browse
+    // reference would otherwise route them to a browse window).
     if (FrameForm)
-        FrameForm->OpenOld(path, false);
+        FrameForm->OpenOldByType(path, "CODE", false);
 }
 
 void ShowCodeGenerationMessage(const std::string &text)

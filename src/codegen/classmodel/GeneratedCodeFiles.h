@@ -37,7 +37,7 @@ void CloseWithoutSaving(TDocument &document);
 // false when no such window is open.
 bool InsertIntoCodeWindow(const std::string &path, const std::string &text);
 
-// Opens a generated file in a window (the frame's open by extension). Tests install their own.
+// Opens a generated file in a code window. Tests install their own opener.
 using GeneratedFileOpener = std::function<void(const std::string &path)>;
 GeneratedFileOpener SetGeneratedFileOpener(GeneratedFileOpener opener);
 void OpenGeneratedFile(const std::string &path);

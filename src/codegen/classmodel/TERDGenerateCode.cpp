@@ -15,6 +15,7 @@
 #include "codegen/sql/SQLGenerator.h"
 #include "codegen/templates/CodeTemplates.h"
 #include "diagram/model/ShapeIterators.h"
+#include "dictionary/DictionaryFormApi.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
@@ -152,6 +153,10 @@ void TERDGenerateCode::Doit()
         return;
     }
     TDataDoc &dd = *fDataDoc;
+    // A team dictionary shared with others is re-read first; while it is busy nothing happens.
+    DictionaryTeamSessionApi *team = dd.IsTeamDocument() ? dd.TeamSession() : nullptr;
+    if (team && !team->ReadCommon())
+        return;
     const std::string shownEntry = dd.EntryNameByID(dd.CurrentEntry());
     dd.BumpChangeCount();
     BeginCodeGenerationRun();
@@ -168,6 +173,8 @@ void TERDGenerateCode::Doit()
     }
     if (!shownEntry.empty())
         dd.GotoEntryByName(shownEntry, shownEntry);
+    if (team)
+        team->WriteCommon(true);
     for (const std::string &path : fOpenList)
         OpenGeneratedFile(path);
 }

@@ -5,6 +5,7 @@
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "codegen/classmodel/GeneratedCodeFiles.h"
 #include "codegen/driver/GenerateEntryCode.h"
+#include "dictionary/DictionaryFormApi.h"
 #include "dictionary/model/TDictDoc.h"
 
 TCustomCDlg::TCustomCDlg(QWidget *parent)
@@ -36,6 +37,13 @@ void CustomizeCodeGeneration(TDataDoc &dataDoc, bool ada)
         sayUnavailable("Ada");
         return;
     }
+    // A team dictionary is re-read first; when that fails no dialog opens.
+    DictionaryTeamSessionApi *team = dataDoc.IsTeamDocument() ? dataDoc.TeamSession() : nullptr;
+    if (team && !team->ReadCommon()) {
+        if (FrameForm)
+            FrameForm->SetupSpeedBtns();
+        return;
+    }
     bool stored = false;
     switch (CurrentLanguage) {
     case lang::SQL:
@@ -50,22 +58,24 @@ void CustomizeCodeGeneration(TDataDoc &dataDoc, bool ada)
         break;
     case lang::Java:
         sayUnavailable("Java");
-        return;
+        break;
     case lang::Xojo:
         sayUnavailable("Xojo");
-        return;
+        break;
     case lang::PHP:
         sayUnavailable("PHP");
-        return;
+        break;
     case lang::CSharp:
         sayUnavailable("C#");
-        return;
+        break;
     default:
         stored = runCustomize<TCustomCDlg>(dataDoc);
         break;
     }
     if (stored)
         dataDoc.BumpChangeCount();
+    if (team)
+        team->WriteCommon(false);
     if (FrameForm)
         FrameForm->SetupSpeedBtns();
 }
