@@ -514,8 +514,8 @@ TEST_F(ClassModelGeneration, ReplacingAskedByTheSettingButUnsavedEditsAlwaysAsk)
         BoxAnswer answer;
         bool replaced;
     };
-    for (const Case c : {Case{false, BoxAnswer::No, true}, Case{true, BoxAnswer::No, false},
-                         Case{true, BoxAnswer::Yes, true}}) {
+    for (const Case c :
+         {Case{false, BoxAnswer::No, true}, Case{true, BoxAnswer::No, false}, Case{true, BoxAnswer::Yes, true}}) {
         writeFile(path("Account.cpp"), "old text");
         dictionary->fDefaults.ConfirmCodeReplacement = c.confirm;
         asked.clear();

@@ -175,13 +175,12 @@ TEST_F(GenerationDialogs, CustomizeOpensTheDialogOfTheLanguageOrSaysItIsNotThere
         bool ada;
         const char *dialog; // empty: not available yet
     };
-    for (const Case c : {Case{1, false, "Customize C++ Code Generation"},
-                         Case{5, false, "Customize C++ Code Generation"},
-                         Case{2, false, "Customize Pascal/Delphi Code Generation"},
-                         Case{9, false, "Customize Fortran Code Generation"},
-                         Case{10, false, "Customize Basic Code Generation"},
-                         Case{8, false, "Customize SQL Code Generation"}, Case{3, false, ""}, Case{11, false, ""},
-                         Case{4, false, ""}, Case{13, false, ""}, Case{6, true, ""}}) {
+    for (const Case c :
+         {Case{1, false, "Customize C++ Code Generation"}, Case{5, false, "Customize C++ Code Generation"},
+          Case{2, false, "Customize Pascal/Delphi Code Generation"},
+          Case{9, false, "Customize Fortran Code Generation"}, Case{10, false, "Customize Basic Code Generation"},
+          Case{8, false, "Customize SQL Code Generation"}, Case{3, false, ""}, Case{11, false, ""}, Case{4, false, ""},
+          Case{13, false, ""}, Case{6, true, ""}}) {
         CurrentLanguage = c.language;
         shown.clear();
         said.clear();

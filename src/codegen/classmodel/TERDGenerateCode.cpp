@@ -114,9 +114,9 @@ void sayAdaUnavailable()
 
 } // namespace
 
-void OrderByComposition(std::vector<TERDGenerateCode::ListedClass> &classes,
-                        const std::function<bool(const TERDGenerateCode::ListedClass &,
-                                                 const TERDGenerateCode::ListedClass &)> &names)
+void OrderByComposition(
+    std::vector<TERDGenerateCode::ListedClass> &classes,
+    const std::function<bool(const TERDGenerateCode::ListedClass &, const TERDGenerateCode::ListedClass &)> &names)
 {
     // A swap and a new pass each time a class names a later one; classes that name each other in
     // a cycle would swap for ever, so the swaps are bounded by what an order without cycles can
@@ -187,8 +187,8 @@ void TERDGenerateCode::RunBatchDialog()
         sayAdaUnavailable();
         return;
     }
-    const bool javaLike =
-        language == lang::Java || language == lang::CSharp || language == lang::PHP || language == lang::Xojo;
+    const bool javaLike = language == lang::Java || language == lang::CSharp || language == lang::PHP
+                          || language == lang::Xojo;
     if (javaLike) {
         TGenerateJavaCodeDlg dialog;
         dialog.Init(dd);
@@ -197,9 +197,11 @@ void TERDGenerateCode::RunBatchDialog()
         if (language == lang::Java || language == lang::Xojo) {
             GenerateClassFiles();
         } else {
-            const std::string path =
-                GenerateOneFile(cut(ProposedName() + languageSettings(dd).BodyFileSuffix, kPathChars), 1, 1);
-            if (!path.empty() && !GenerationStopped && dd.fDefaults.OpenGeneratedCode && dd.fDefaults.GenerateCodeNewDoc)
+            const std::string path = GenerateOneFile(cut(ProposedName() + languageSettings(dd).BodyFileSuffix,
+                                                         kPathChars),
+                                                     1, 1);
+            if (!path.empty() && !GenerationStopped && dd.fDefaults.OpenGeneratedCode
+                && dd.fDefaults.GenerateCodeNewDoc)
                 AddToOpenList(path);
         }
         return;
@@ -536,7 +538,8 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
         FileDialogRequest request;
         request.mode = FileDialogMode::SaveFile;
         request.title = QStringLiteral("Save Code As");
-        request.folder = platform::fromCp1252(proposedName.substr(0, proposedName.size() - fileNameOf(proposedName).size()));
+        request.folder = platform::fromCp1252(
+            proposedName.substr(0, proposedName.size() - fileNameOf(proposedName).size()));
         request.fileName = platform::fromCp1252(fileNameOf(proposedName));
         request.filter = QStringLiteral("CODE (*.*)|*.*");
         const QStringList chosen = RunFileDialog(request);

@@ -61,9 +61,9 @@ private:
 // Reorders positions 0 .. count - 1 so that a class comes before the classes whose Composition
 // names it (`names(a, b)`: the class at a names the class at b). Classes that name each other in a
 // cycle end in some order; the passes always end.
-void OrderByComposition(std::vector<TERDGenerateCode::ListedClass> &classes,
-                        const std::function<bool(const TERDGenerateCode::ListedClass &,
-                                                 const TERDGenerateCode::ListedClass &)> &names);
+void OrderByComposition(
+    std::vector<TERDGenerateCode::ListedClass> &classes,
+    const std::function<bool(const TERDGenerateCode::ListedClass &, const TERDGenerateCode::ListedClass &)> &names);
 
 // Registers the generation commands of class and data models (542, 546) and Customize (547).
 void RegisterClassModelCodeGeneration();

@@ -10,8 +10,7 @@
 
 TCustomCDlg::TCustomCDlg(QWidget *parent)
     : TCustomLanguageDlg(codelanguage::Cpp, QStringLiteral("Customize C++ Code Generation"), 10038, parent)
-{
-}
+{}
 
 namespace {
 

@@ -196,8 +196,8 @@ NotesTemplateNumbers ParseNotesTemplates(const std::string &text)
 
 std::string FormatNotesTemplates(const NotesTemplateNumbers &numbers)
 {
-    std::string text =
-        std::to_string(numbers.Class) + "," + std::to_string(numbers.Attribute) + "," + std::to_string(numbers.Operation);
+    std::string text = std::to_string(numbers.Class) + "," + std::to_string(numbers.Attribute) + ","
+                       + std::to_string(numbers.Operation);
     if (text.size() > kNotesTemplatesChars)
         text.resize(kNotesTemplatesChars);
     return text;
@@ -228,7 +228,8 @@ TCustomLanguageDlg::TCustomLanguageDlg(std::int16_t languageCode, const QString 
     suffixes->addRow(QStringLiteral("Body Suffix:"), BodySuffixEdit);
     left->addLayout(suffixes);
 
-    CodeAndBrowseReferencesCheckBox = check(this, "CodeAndBrowseReferencesCheckBox", QStringLiteral("Code And Browse References"));
+    CodeAndBrowseReferencesCheckBox = check(this, "CodeAndBrowseReferencesCheckBox",
+                                            QStringLiteral("Code And Browse References"));
     CodeKeyCheckBox = check(this, "CodeKeyCheckBox", QStringLiteral("Code Key"));
     left->addWidget(CodeAndBrowseReferencesCheckBox);
     left->addWidget(CodeKeyCheckBox);
@@ -247,7 +248,9 @@ TCustomLanguageDlg::TCustomLanguageDlg(std::int16_t languageCode, const QString 
     NewFunctionHeaderBtn = button(this, "NewFunctionHeaderBtn", QStringLiteral("New"));
     left->addLayout(headerRow(FunctionHeaderCheckBox, FunctionHeaderEdit, PickFunctionHeaderBtn, NewFunctionHeaderBtn));
 
-    auto *defaults = new QGroupBox(cpp ? QStringLiteral("Defaults for Details Dialog") : QStringLiteral("Defaults For Details Dialog"), this);
+    auto *defaults = new QGroupBox(cpp ? QStringLiteral("Defaults for Details Dialog")
+                                       : QStringLiteral("Defaults For Details Dialog"),
+                                   this);
     auto *defaultsLayout = new QFormLayout(defaults);
     DirectivesEdit = edit(defaults, "DirectivesEdit", kDirectivesChars);
     defaultsLayout->addRow(QStringLiteral("Directives:"), DirectivesEdit);
@@ -258,7 +261,8 @@ TCustomLanguageDlg::TCustomLanguageDlg(std::int16_t languageCode, const QString 
 
     auto *batch = new QGroupBox(QStringLiteral("Batch Code Generation"), this);
     auto *batchLayout = new QVBoxLayout(batch);
-    InterfaceInBodyCheckBox = check(batch, "InterfaceInBodyCheckBox", QStringLiteral("Put Interface Code In Body File"));
+    InterfaceInBodyCheckBox = check(batch, "InterfaceInBodyCheckBox",
+                                    QStringLiteral("Put Interface Code In Body File"));
     ExternDeclarationsCheckBox = check(batch, "ExternDeclarationsCheckBox", QStringLiteral("\"extern\" Declarations"));
     GenerateForwardsCheckBox = check(batch, "GenerateForwardsCheckBox", QStringLiteral("Generate Forwards"));
     batchLayout->addWidget(InterfaceInBodyCheckBox);
@@ -269,17 +273,20 @@ TCustomLanguageDlg::TCustomLanguageDlg(std::int16_t languageCode, const QString 
     left->addWidget(notesTemplatesGroup(this, ClassTemplateEdit, AttributeTemplateEdit, OperationTemplateEdit,
                                         QStringLiteral("Operation:")));
 
-    InsertOperationNotesCheckBox = check(this, "InsertOperationNotesCheckBox", QStringLiteral("Insert Operation Notes Into Code Body"));
+    InsertOperationNotesCheckBox = check(this, "InsertOperationNotesCheckBox",
+                                         QStringLiteral("Insert Operation Notes Into Code Body"));
     right->addWidget(InsertOperationNotesCheckBox);
     OperationBlockStyle1Btn = radio(this, "OperationBlockStyle1Btn", QStringLiteral("Name {"));
     OperationBlockStyle2Btn = radio(this, "OperationBlockStyle2Btn", QStringLiteral("Name"));
-    right->addWidget(radioPair(this, QStringLiteral("Operation Block Style"), OperationBlockStyle1Btn, OperationBlockStyle2Btn));
+    right->addWidget(
+        radioPair(this, QStringLiteral("Operation Block Style"), OperationBlockStyle1Btn, OperationBlockStyle2Btn));
     const std::array<std::pair<QCheckBox **, std::pair<const char *, const char *>>, 9> boxes{{
         {&AddExternalCommentsCheckBox, {"AddExternalCommentsCheckBox", "Add External Comments for Class"}},
         {&AddExternalDeclarationsCheckBox, {"AddExternalDeclarationsCheckBox", "Add External Declarations for Class"}},
         {&AddInternalCommentsCheckBox, {"AddInternalCommentsCheckBox", "Add Internal Comments for Class"}},
         {&AddInternalDeclarationsCheckBox, {"AddInternalDeclarationsCheckBox", "Add Internal Declarations for Class"}},
-        {&AddInterfaceDeclarationsCheckBox, {"AddInterfaceDeclarationsCheckBox", "Add Interface Declarations for Class"}},
+        {&AddInterfaceDeclarationsCheckBox,
+         {"AddInterfaceDeclarationsCheckBox", "Add Interface Declarations for Class"}},
         {&AddImplementationDeclarationsCheckBox,
          {"AddImplementationDeclarationsCheckBox", "Add Implementation Declarations for Class"}},
         {&AddDescriptionCommentsCheckBox, {"AddDescriptionCommentsCheckBox", "Add Description Comments"}},
@@ -295,7 +302,8 @@ TCustomLanguageDlg::TCustomLanguageDlg(std::int16_t languageCode, const QString 
     right->addWidget(radioPair(this, QStringLiteral("Toolbar Code Button"), BatchRadio, ClassUnitRadio));
     NoPromptForFileBtn = radio(this, "NoPromptForFileBtn", QStringLiteral("Diagram Object + Body Suffix"));
     PromptForFileBtn = radio(this, "PromptForFileBtn", QStringLiteral("Prompt for File Name"));
-    right->addWidget(radioPair(this, QStringLiteral("Name of New Class Unit Files"), NoPromptForFileBtn, PromptForFileBtn));
+    right->addWidget(
+        radioPair(this, QStringLiteral("Name of New Class Unit Files"), NoPromptForFileBtn, PromptForFileBtn));
     NoPromptForFolderBtn = radio(this, "NoPromptForFolderBtn", QStringLiteral("Namespace Path or Base Path"));
     PromptForFolderBtn = radio(this, "PromptForFolderBtn", QStringLiteral("Prompt for Folder Location"));
     right->addWidget(
@@ -307,8 +315,10 @@ TCustomLanguageDlg::TCustomLanguageDlg(std::int16_t languageCode, const QString 
     NoPromptForFileBtn->setChecked(true);
     NoPromptForFolderBtn->setChecked(true);
 
-    connect(CodeAndBrowseReferencesCheckBox, &QCheckBox::clicked, this, [this] { CodeAndBrowseReferencesCheckBoxClick(); });
-    connect(InsertOperationNotesCheckBox, &QCheckBox::clicked, this, [this] { CodeAndBrowseReferencesCheckBoxClick(); });
+    connect(CodeAndBrowseReferencesCheckBox, &QCheckBox::clicked, this,
+            [this] { CodeAndBrowseReferencesCheckBoxClick(); });
+    connect(InsertOperationNotesCheckBox, &QCheckBox::clicked, this,
+            [this] { CodeAndBrowseReferencesCheckBoxClick(); });
     connect(PickFileHeaderBtn, &QPushButton::clicked, this, [this] { PickHeaderBtnClick(false); });
     connect(PickFunctionHeaderBtn, &QPushButton::clicked, this, [this] { PickHeaderBtnClick(true); });
     connect(NewFileHeaderBtn, &QPushButton::clicked, this, [this] { NewFileHeaderBtnClick(); });
@@ -428,7 +438,8 @@ void TCustomLanguageDlg::FileHeaderEditChange()
 
 void TCustomLanguageDlg::FunctionHeaderEditChange()
 {
-    NewFunctionHeaderBtn->setText(FunctionHeaderEdit->text().isEmpty() ? QStringLiteral("New") : QStringLiteral("Open"));
+    NewFunctionHeaderBtn->setText(FunctionHeaderEdit->text().isEmpty() ? QStringLiteral("New")
+                                                                       : QStringLiteral("Open"));
 }
 
 void TCustomLanguageDlg::CodeAndBrowseReferencesCheckBoxClick()
@@ -438,8 +449,7 @@ void TCustomLanguageDlg::CodeAndBrowseReferencesCheckBoxClick()
 
 TCustomPascalDlg::TCustomPascalDlg(QWidget *parent)
     : TCustomLanguageDlg(2, QStringLiteral("Customize Pascal/Delphi Code Generation"), 10038, parent)
-{
-}
+{}
 
 // Fortran and Basic ------------------------------------------------------------------------------
 
@@ -457,7 +467,8 @@ TCustomBFDlg::TCustomBFDlg(QWidget *parent) : QDialog(parent)
     DirectivesEdit = edit(defaults, "DirectivesEdit", kDirectivesChars);
     defaultsLayout->addRow(QStringLiteral("Directives:"), DirectivesEdit);
     layout->addWidget(defaults);
-    CodeAndBrowseReferencesCheckBox = check(this, "CodeAndBrowseReferencesCheckBox", QStringLiteral("Code And Browse References"));
+    CodeAndBrowseReferencesCheckBox = check(this, "CodeAndBrowseReferencesCheckBox",
+                                            QStringLiteral("Code And Browse References"));
     CodeKeyCheckBox = check(this, "CodeKeyCheckBox", QStringLiteral("Code Key"));
     layout->addWidget(CodeAndBrowseReferencesCheckBox);
     layout->addWidget(CodeKeyCheckBox);
@@ -469,12 +480,15 @@ TCustomBFDlg::TCustomBFDlg(QWidget *parent) : QDialog(parent)
     FunctionHeaderEdit = edit(this, "FunctionHeaderEdit", kTemplateNameChars);
     PickFunctionHeaderBtn = button(this, "PickFunctionHeaderBtn", QStringLiteral("Pick"));
     layout->addLayout(headerRow(FunctionHeaderCheckBox, FunctionHeaderEdit, PickFunctionHeaderBtn));
-    InsertOperationNotesCheckBox = check(this, "InsertOperationNotesCheckBox", QStringLiteral("Insert Operation Notes Into Code Body"));
+    InsertOperationNotesCheckBox = check(this, "InsertOperationNotesCheckBox",
+                                         QStringLiteral("Insert Operation Notes Into Code Body"));
     ReplaceTabsCheckBox = check(this, "ReplaceTabsCheckBox", QStringLiteral("Replace Tabs With Two Spaces"));
     layout->addWidget(InsertOperationNotesCheckBox);
     layout->addWidget(ReplaceTabsCheckBox);
-    connect(CodeAndBrowseReferencesCheckBox, &QCheckBox::clicked, this, [this] { CodeAndBrowseReferencesCheckBoxClick(); });
-    connect(InsertOperationNotesCheckBox, &QCheckBox::clicked, this, [this] { CodeAndBrowseReferencesCheckBoxClick(); });
+    connect(CodeAndBrowseReferencesCheckBox, &QCheckBox::clicked, this,
+            [this] { CodeAndBrowseReferencesCheckBoxClick(); });
+    connect(InsertOperationNotesCheckBox, &QCheckBox::clicked, this,
+            [this] { CodeAndBrowseReferencesCheckBoxClick(); });
     connect(PickFileHeaderBtn, &QPushButton::clicked, this, [this] { PickHeaderBtnClick(false); });
     connect(PickFunctionHeaderBtn, &QPushButton::clicked, this, [this] { PickHeaderBtnClick(true); });
     addOkCancel(*this, *layout, OKBtn, CancelBtn, [this] { OKBtnClick(); });
@@ -671,7 +685,8 @@ TCustomSQLDlg::TCustomSQLDlg(QWidget *parent) : QDialog(parent)
 
     auto *schema = new QGroupBox(QStringLiteral("Schema Syntax"), this);
     auto *schemaLayout = new QVBoxLayout(schema);
-    IncludeSchemaRadioButton = radio(schema, "IncludeSchemaRadioButton", QStringLiteral("Schema Prefix From Namespace"));
+    IncludeSchemaRadioButton = radio(schema, "IncludeSchemaRadioButton",
+                                     QStringLiteral("Schema Prefix From Namespace"));
     NoSchemaRadioButton = radio(schema, "NoSchemaRadioButton", QStringLiteral("No Schema Prefix"));
     UseSchemaRadioButton = radio(schema, "UseSchemaRadioButton", QStringLiteral("Use Schema Prefix:"));
     SchemaPrefixEdit = edit(schema, "SchemaPrefixEdit", kTemplateNameChars);
@@ -736,7 +751,8 @@ void TCustomSQLDlg::Init(TDataDoc &dataDoc)
     FileFooterCheckBox->setChecked(s.FileFooter);
     setText(FileFooterEdit, s.FileFooterName);
     checkNumbered({SemicolonRadioButton, GoRadioButton, SlashRadioButton}, d.SQLTerminator, 1);
-    TriggerTermEdit->setText(d.SQLTriggerTerm > 0 ? QString(QChar(static_cast<char16_t>(d.SQLTriggerTerm))) : QString());
+    TriggerTermEdit->setText(d.SQLTriggerTerm > 0 ? QString(QChar(static_cast<char16_t>(d.SQLTriggerTerm)))
+                                                  : QString());
     checkNumbered({IncludeSchemaRadioButton, NoSchemaRadioButton, UseSchemaRadioButton}, d.SchemaPrefixOption, 1);
     setText(SchemaPrefixEdit, d.SchemaPrefix);
     DialectComboBox->setCurrentIndex(d.SQLDialect >= 0 && d.SQLDialect < DialectComboBox->count() ? d.SQLDialect : 0);
