@@ -5,6 +5,9 @@
 #include "CodeGenTestSupport.h"
 #include "classmodel/ClassModelTestSupport.h"
 
+#include "app/core/TFrameForm.h"
+#include "app/documents/FrameDocuments.h"
+#include "app/documents/TCodeDoc.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "codegen/classmodel/GeneratedCodeFiles.h"
 #include "codegen/classmodel/TERDGenerateCode.h"
@@ -16,6 +19,10 @@
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -524,6 +531,50 @@ TEST_F(ClassModelGeneration, ReplacingAskedByTheSettingButUnsavedEditsAlwaysAsk)
         EXPECT_EQ(readFile(path("Account.cpp")) != "old text", c.replaced) << c.confirm;
         EXPECT_EQ(askedAbout("Replace existing file, Account.cpp?"), c.confirm);
     }
+}
+
+} // namespace classmodelgenerationtest
+
+namespace classmodelgenerationtest {
+
+TEST_F(ClassModelGeneration, AnOpenWindowWithUnsavedEditsIsNeverReplacedWithoutAsking)
+{
+    language(codelanguage::Cpp);
+    settings().BodyFileSuffix = ".cpp";
+    dictionary->fDefaults.ConfirmCodeReplacement = false;
+    classBox("Account", true);
+    writeFile(path("Account.cpp"), "old text\r\n");
+    auto frame = std::make_unique<TFrameForm>();
+    frame->Timer1()->stop();
+    InstallDocumentCommands();
+    frame->OpenOldByType(path("Account.cpp"), "CODE", false);
+    // The frame starts with empty dictionary places; the dictionary takes its place again.
+    ResetDocumentSlots();
+    FindFreeDictionarySlot();
+    ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
+    auto *window = dynamic_cast<TCodeDoc *>(FindCodeWindowOf(path("Account.cpp")));
+    ASSERT_TRUE(window && window->fMemo) << (asked.empty() ? std::string("no message") : asked.back());
+    window->fMemo->appendPlainText(QStringLiteral("unsaved edit"));
+    window->fChangeCount = 1;
+
+    answers = {BoxAnswer::No};
+    run(TERDGenerateCode::kClassUnit);
+    EXPECT_TRUE(askedAbout("changes that were not saved"));
+    EXPECT_EQ(readFile(path("Account.cpp")), "old text\r\n") << "declining keeps the file";
+    ASSERT_EQ(FindCodeWindowOf(path("Account.cpp")), window) << "and the window with its edits";
+    EXPECT_TRUE(window->fMemo->toPlainText().contains(QStringLiteral("unsaved edit")));
+
+    asked.clear();
+    answers = {BoxAnswer::Yes};
+    EXPECT_EQ(run(TERDGenerateCode::kClassUnit), (std::vector<std::string>{path("Account.cpp")}));
+    EXPECT_TRUE(askedAbout("changes that were not saved"));
+    EXPECT_TRUE(contains(readFile(path("Account.cpp")), "class Account"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FindCodeWindowOf(path("Account.cpp")), nullptr) << "the old window was closed";
+    for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+        delete sub;
+    frame.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace classmodelgenerationtest
