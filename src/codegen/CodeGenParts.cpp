@@ -1,9 +1,12 @@
 #include "codegen/CodeGenParts.h"
 
+#include "codegen/classmodel/TERDGenerateCode.h"
 #include "codegen/cpp/CppGenerator.h"
+#include "codegen/dialogs/CustomizeCodeGeneration.h"
 #include "codegen/fortranbasic/FortranBasicGenerator.h"
 #include "codegen/pascal/PascalGenerator.h"
 #include "codegen/sql/SQLParts.h"
+#include "dictionary/services/DictionaryCommandServices.h"
 
 void RegisterCodeGenParts()
 {
@@ -12,4 +15,6 @@ void RegisterCodeGenParts()
     RegisterPascalGenerator();
     RegisterFortranBasicGenerators();
     RegisterSQLParts();
+    RegisterClassModelCodeGeneration();
+    DictionaryCommandHooks.CustomizeCodeGeneration.Register(CustomizeCodeGeneration);
 }

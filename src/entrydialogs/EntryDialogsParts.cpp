@@ -1,11 +1,15 @@
 #include "entrydialogs/EntryDialogsParts.h"
 
+#include <utility>
+
 #include "entrydialogs/DetailDialogRegistry.h"
 #include "entrydialogs/classdialogs/ClassDialogsParts.h"
+#include "entrydialogs/codesettings/TScriptEditDlg.h"
 #include "entrydialogs/custom/TCustomDetailDlog.h"
 #include "entrydialogs/members/MemberDetailDialogs.h"
 #include "entrydialogs/pickers/TypePickers.h"
 #include "entrydialogs/sql/TEnhancedEntityDlog.h"
+#include "runtime/HeaderTemplate.h"
 
 void RegisterEntryDialogsParts()
 {
@@ -15,4 +19,8 @@ void RegisterEntryDialogsParts()
     RegisterTypePickers();
     RegisterCustomDetailDialog();
     RegisterSQLTableDialogs();
+    // Header templates are edited in Script Edit; the file name prompt stays the runtime's.
+    HeaderTemplateUi ui = SetHeaderTemplateUi({});
+    ui.editText = EditTextInScriptEdit;
+    SetHeaderTemplateUi(std::move(ui));
 }

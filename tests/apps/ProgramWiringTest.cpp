@@ -164,7 +164,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"ToolWindowHooks.MakeTeamWindow", "409"},
         {"ToolWindowHooks.SetTeamButtons", "409"},
         // The dictionary's entry window, dialogs and tools.
-        {"DictionaryCommandHooks.CustomizeCodeGeneration", "407"},
         {"DictionaryCommandHooks.ShowNotesDialog", "410"},
         {"DictionaryCommandHooks.CreateEntryFile", "410"},
         {"DictionaryCommandHooks.SelectHTMLFile", "410"},

@@ -3,6 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dictionary/services/DictionaryCommandServices.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogButtons.h"
 
@@ -15,12 +16,19 @@
 
 namespace {
 
-// The dictionary's code generation settings belong to the code generators, which are not part of
-// the program yet: the button says so instead of doing nothing.
-void DisableCustomize(QPushButton *button)
+// The dictionary's code generation settings belong to the code generators, which answer the
+// Customize button through the dictionary's hook; without them the button says it is unavailable.
+void ConnectCustomize(QDialog &dialog, QPushButton *button, TDataDoc *const &dataDoc, bool ada)
 {
-    button->setEnabled(false);
-    button->setToolTip(QStringLiteral("Customizing code generation is not available yet."));
+    if (!DictionaryCommandHooks.CustomizeCodeGeneration.Available()) {
+        button->setEnabled(false);
+        button->setToolTip(QStringLiteral("Customizing code generation is not available yet."));
+        return;
+    }
+    QObject::connect(button, &QPushButton::clicked, &dialog, [&dataDoc, ada] {
+        if (dataDoc)
+            DictionaryCommandHooks.CustomizeCodeGeneration(*dataDoc, ada);
+    });
 }
 
 } // namespace
@@ -57,7 +65,7 @@ TGenerateJavaCodeDlg::TGenerateJavaCodeDlg(QWidget *parent) : QDialog(parent)
     CustomizeBtn = new QPushButton(QStringLiteral("Customize"), this);
     CustomizeBtn->setObjectName(QStringLiteral("CustomizeBtn"));
     CustomizeBtn->setAutoDefault(false);
-    DisableCustomize(CustomizeBtn);
+    ConnectCustomize(*this, CustomizeBtn, fDataDoc, false);
     layout->addWidget(CustomizeBtn);
     AddOkCancelRow(*this, [this] { OKBtnClick(); });
 }
@@ -104,7 +112,7 @@ TGenerateAdaCodeDlg::TGenerateAdaCodeDlg(QWidget *parent) : QDialog(parent)
     CustomizeBtn = new QPushButton(QStringLiteral("Customize"), this);
     CustomizeBtn->setObjectName(QStringLiteral("CustomizeBtn"));
     CustomizeBtn->setAutoDefault(false);
-    DisableCustomize(CustomizeBtn);
+    ConnectCustomize(*this, CustomizeBtn, fDataDoc, true);
     layout->addWidget(CustomizeBtn);
     AddOkCancelRow(*this, [this] { OKBtnClick(); });
 }

@@ -370,32 +370,91 @@ void GenerateSQLEntry(TDataDoc &dictionary, SQLScriptRun &run, std::int32_t entr
     }
 }
 
+namespace {
+
+// Whether an object references one at an earlier position (other than itself).
+bool referencesEarlierObject(const std::vector<SQLScriptObject> &objects)
+{
+    for (std::size_t k = 0; k < objects.size(); ++k)
+        for (std::size_t p = 0; p < k; ++p)
+            if (objects[p].EntryID != objects[k].EntryID
+                && std::find(objects[k].Referenced.begin(), objects[k].Referenced.end(), objects[p].EntryID)
+                       != objects[k].Referenced.end())
+                return true;
+    return false;
+}
+
+// Referencing objects before the objects they reference, keeping the given order wherever the
+// references leave a choice; objects in a cycle of references keep their given order among
+// themselves.
+std::vector<SQLScriptObject> referenceOrder(const std::vector<SQLScriptObject> &objects)
+{
+    const std::size_t n = objects.size();
+    // referencedBy[i]: how many unplaced objects reference object i.
+    std::vector<std::size_t> referencedBy(n, 0);
+    auto references = [&](std::size_t from, std::size_t to) {
+        return from != to && objects[from].EntryID != objects[to].EntryID
+               && std::find(objects[from].Referenced.begin(), objects[from].Referenced.end(), objects[to].EntryID)
+                      != objects[from].Referenced.end();
+    };
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j)
+            if (references(j, i))
+                ++referencedBy[i];
+    std::vector<bool> placed(n, false);
+    std::vector<SQLScriptObject> ordered;
+    ordered.reserve(n);
+    while (ordered.size() < n) {
+        std::size_t next = n;
+        for (std::size_t i = 0; i < n && next == n; ++i)
+            if (!placed[i] && referencedBy[i] == 0)
+                next = i;
+        if (next == n) { // only cycles are left: the first unplaced object breaks them
+            for (std::size_t i = 0; i < n && next == n; ++i)
+                if (!placed[i])
+                    next = i;
+        }
+        placed[next] = true;
+        ordered.push_back(objects[next]);
+        for (std::size_t i = 0; i < n; ++i)
+            if (!placed[i] && references(next, i) && referencedBy[i] > 0)
+                --referencedBy[i];
+    }
+    return ordered;
+}
+
+} // namespace
+
 std::vector<SQLScriptObject> OrderSQLObjects(std::vector<SQLScriptObject> objects)
 {
-    // Each pass moves a referenced object behind the first object that references it; passes
-    // repeat until nothing moves, but none starts after 100 visits in all, so that a cycle of
-    // references ends.
-    int visits = 0;
+    // Passes over the positions: each object's referenced objects found before it are taken out
+    // and put at its place, until a pass moves nothing. A cycle of references never settles, so
+    // the passes are bounded by the number of objects; when they have not settled by then, the
+    // order comes from the references themselves, which holds for any number of objects.
+    const std::size_t n = objects.size();
     bool moved = true;
-    while (moved && visits <= 100) {
+    for (std::size_t pass = 0; moved && pass <= n; ++pass) {
         moved = false;
-        for (std::size_t i = 0; i < objects.size() && !moved; ++i) {
-            ++visits;
-            for (const std::int32_t target : objects[i].Referenced) {
-                for (std::size_t j = 0; j < i; ++j) {
-                    if (objects[j].EntryID != target || target == objects[i].EntryID)
-                        continue;
-                    SQLScriptObject referencedObject = std::move(objects[j]);
-                    objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(j));
-                    objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(i), std::move(referencedObject));
-                    moved = true;
-                    break;
+        for (std::size_t k = 0; k < objects.size(); ++k) {
+            const std::int32_t self = objects[k].EntryID;
+            const std::vector<std::int32_t> referenced = objects[k].Referenced;
+            std::size_t at = k; // where the referencing object stands while tables move behind it
+            for (std::size_t p = 0; p < at;) {
+                if (objects[p].EntryID == self
+                    || std::find(referenced.begin(), referenced.end(), objects[p].EntryID) == referenced.end()) {
+                    ++p;
+                    continue;
                 }
-                if (moved)
-                    break;
+                SQLScriptObject referencedObject = std::move(objects[p]);
+                objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(p));
+                objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(k), std::move(referencedObject));
+                moved = true;
+                --at;
             }
         }
     }
+    if (moved && referencesEarlierObject(objects))
+        return referenceOrder(objects);
     return objects;
 }
 

@@ -55,6 +55,6 @@ struct SQLScriptObject {
 std::string GenerateSQLScript(TDataDoc &dictionary, SQLScriptRun &run, const std::vector<SQLScriptObject> &objects,
                               const std::string &fileName);
 
-// The objects in reference order: an object that references another comes before it. Reordering
-// stops once more than 100 object visits were made.
+// The objects in reference order: an object that references another comes before it, for any
+// number of objects. Objects whose references form a cycle end in some order.
 std::vector<SQLScriptObject> OrderSQLObjects(std::vector<SQLScriptObject> objects);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "runtime/QvTypes.h"
+
+#include <functional>
+#include <string>
+
+class TDocument;
+
+// Where generated code files go, how they are written and how open code windows of them are
+// treated. Paths here are local paths of this machine in Windows-1252 bytes; folders end in "/".
+
+// The folder that receives generated code when neither the dictionary nor the diagram names one:
+// the project's folder, unless that is the program's own folder; else the diagram's folder, else
+// the dictionary's, else the user's home. Never the program's installation folder.
+std::string DefaultCodeFolder(const std::string &diagramPath, const std::string &dictionaryPath);
+
+// A stored code folder (Windows form, folder macro or local) as a local folder ending in "/";
+// `fallback` when it is empty or names the program's own folder.
+std::string ResolveCodeFolder(const std::string &storedFolder, const std::string &fallback);
+
+// Whether a file name made from an entry's name stays inside the folder it is put in: not empty,
+// no separators, not "." or "..". A refused name is reported (false).
+bool CheckCodeFileName(const std::string &fileName);
+
+// Writes the block (CR line ends become CR LF) as the file's whole content through a temporary
+// file and a rename, creating the folder. With `askBeforeReplacing` an existing file is replaced
+// only when the user agrees. A failed write keeps the old file and is reported (false).
+bool WriteGeneratedFile(const std::string &path, const CharBlock &block, bool askBeforeReplacing);
+
+// The open code or browse document of the path (compared without case), null when none.
+TDocument *FindCodeWindowOf(const std::string &path);
+// Closes the document's window without saving it.
+void CloseWithoutSaving(TDocument &document);
+
+// Replaces the selection of the open code document of the path with the text (CR line ends);
+// false when no such window is open.
+bool InsertIntoCodeWindow(const std::string &path, const std::string &text);
+
+// Opens a generated file in a code window. Tests install their own opener.
+using GeneratedFileOpener = std::function<void(const std::string &path)>;
+GeneratedFileOpener SetGeneratedFileOpener(GeneratedFileOpener opener);
+void OpenGeneratedFile(const std::string &path);
+
+// Messages of the generation commands.
+void ShowCodeGenerationMessage(const std::string &text);
+bool AskCodeGenerationQuestion(const std::string &text);

@@ -1,0 +1,667 @@
+#include "codegen/classmodel/TERDGenerateCode.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "classmodel/gendialogs/CodeGenerationDialogs.h"
+#include "classmodel/generation/ModelDialogRunner.h"
+#include "classmodel/model/TERDDoc.h"
+#include "classmodel/services/ERDCommandHooks.h"
+#include "classmodel/view/TERDView.h"
+#include "codegen/classmodel/GeneratedCodeFiles.h"
+#include "codegen/dialogs/CustomizeCodeGeneration.h"
+#include "codegen/dialogs/GenerateCodeDialogs.h"
+#include "codegen/driver/CodeOutput.h"
+#include "codegen/driver/GenerateEntryCode.h"
+#include "codegen/sql/SQLGenerator.h"
+#include "codegen/templates/CodeTemplates.h"
+#include "diagram/model/ShapeIterators.h"
+#include "dictionary/DictionaryFormApi.h"
+#include "dictionary/composition/CompositionParser.h"
+#include "dictionary/details/EntryDetails.h"
+#include "dictionary/model/TDictDoc.h"
+#include "platform/CodePage.h"
+#include "runtime/MsgB.h"
+#include "runtime/ShortStrings.h"
+#include "runtime/dialogs/FilePickers.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/lines/TLine.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+namespace lang = codelanguage;
+
+constexpr std::uint32_t kInterfaceKind = 0x2000000; // kind bit 25
+constexpr std::size_t kProposedNameChars = 200;
+constexpr std::size_t kPathChars = 225;
+constexpr MessageNumber kInnerClassTerm = 2356;
+
+std::string cut(const std::string &text, std::size_t chars)
+{
+    return text.size() > chars ? text.substr(0, chars) : text;
+}
+
+std::string message(MessageNumber number)
+{
+    std::string text;
+    GetMessageText(number, text);
+    return text;
+}
+
+std::string fileNameOf(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string namespacePrefix(const std::string &name)
+{
+    const std::size_t colon = name.find(':');
+    return colon == std::string::npos ? std::string() : cut(name.substr(0, colon), 20);
+}
+
+bool sameName(const std::string &a, const std::string &b, bool caseSensitive)
+{
+    return SameName(a, b, caseSensitive);
+}
+
+// Settings switched on for the length of a call and put back afterwards.
+class SettingsForBody {
+public:
+    SettingsForBody(TDataDoc &dd, LanguageSettingsRec &language)
+        : fDefaults(dd.fDefaults), fLanguage(language), fSame(language.SameClassAndBodyFile),
+          fSelected(dd.fDefaults.GenerateCodeSelected), fNewDoc(dd.fDefaults.GenerateCodeNewDoc)
+    {
+        language.SameClassAndBodyFile = true;
+        dd.fDefaults.GenerateCodeSelected = true;
+        dd.fDefaults.GenerateCodeNewDoc = true;
+    }
+    ~SettingsForBody()
+    {
+        fLanguage.SameClassAndBodyFile = fSame;
+        fDefaults.GenerateCodeSelected = fSelected;
+        fDefaults.GenerateCodeNewDoc = fNewDoc;
+    }
+    SettingsForBody(const SettingsForBody &) = delete;
+    SettingsForBody &operator=(const SettingsForBody &) = delete;
+
+private:
+    DDDefaultsRec &fDefaults;
+    LanguageSettingsRec &fLanguage;
+    bool fSame, fSelected, fNewDoc;
+};
+
+LanguageSettingsRec &languageSettings(TDataDoc &dd)
+{
+    LanguageSettingsRec *settings = dd.LanguageSettings(CurrentLanguage);
+    if (!settings)
+        settings = dd.LanguageSettings(lang::Cpp);
+    return *settings;
+}
+
+bool isAda()
+{
+    return CurrentLanguage == lang::Ada;
+}
+
+void sayAdaUnavailable()
+{
+    ShowCodeGenerationMessage("Generating Ada packages from a diagram is not available yet.");
+}
+
+} // namespace
+
+void OrderByComposition(
+    std::vector<TERDGenerateCode::ListedClass> &classes,
+    const std::function<bool(const TERDGenerateCode::ListedClass &, const TERDGenerateCode::ListedClass &)> &names)
+{
+    // A swap and a new pass each time a class names a later one; classes that name each other in
+    // a cycle would swap for ever, so the swaps are bounded by what an order without cycles can
+    // need (each pair at most once).
+    const std::size_t n = classes.size();
+    std::size_t swapsLeft = n * (n - (n > 0 ? 1 : 0)) / 2 + 1;
+    bool changed = true;
+    while (changed && swapsLeft > 0) {
+        changed = false;
+        for (std::size_t i = 0; i + 1 < n && !changed; ++i) {
+            for (std::size_t j = i + 1; j < n && !changed; ++j) {
+                if (names(classes[i], classes[j])) {
+                    std::swap(classes[i], classes[j]);
+                    changed = true;
+                    --swapsLeft;
+                }
+            }
+        }
+    }
+}
+
+TERDGenerateCode::TERDGenerateCode(CommandNumber number, TERDView &view, bool classUnit)
+    : TERDCommand(number, view), fDataDoc(CurrentDictionary()), fClassUnit(classUnit)
+{
+    fCanUndo = false;
+    GenerationStopped = false;
+}
+
+void TERDGenerateCode::Doit()
+{
+    fOpenList.clear();
+    if (!fDataDoc) {
+        ShowCodeGenerationMessage("Code generation needs an open data dictionary.");
+        return;
+    }
+    TDataDoc &dd = *fDataDoc;
+    // A team dictionary shared with others is re-read first; while it is busy nothing happens.
+    DictionaryTeamSessionApi *team = dd.IsTeamDocument() ? dd.TeamSession() : nullptr;
+    if (team && !team->ReadCommon())
+        return;
+    const std::string shownEntry = dd.EntryNameByID(dd.CurrentEntry());
+    dd.BumpChangeCount();
+    BeginCodeGenerationRun();
+    if (fClassUnit) {
+        const bool keptSelected = dd.fDefaults.GenerateCodeSelected;
+        dd.fDefaults.GenerateCodeSelected = true;
+        if (isAda())
+            sayAdaUnavailable();
+        else
+            GenerateClassFiles();
+        dd.fDefaults.GenerateCodeSelected = keptSelected;
+    } else {
+        RunBatchDialog();
+    }
+    if (!shownEntry.empty())
+        dd.GotoEntryByName(shownEntry, shownEntry);
+    if (team)
+        team->WriteCommon(true);
+    for (const std::string &path : fOpenList)
+        OpenGeneratedFile(path);
+}
+
+void TERDGenerateCode::RunBatchDialog()
+{
+    TDataDoc &dd = *fDataDoc;
+    const std::int16_t language = CurrentLanguage;
+    if (language == lang::Ada) {
+        sayAdaUnavailable();
+        return;
+    }
+    const bool javaLike = language == lang::Java || language == lang::CSharp || language == lang::PHP
+                          || language == lang::Xojo;
+    if (javaLike) {
+        TGenerateJavaCodeDlg dialog;
+        dialog.Init(dd);
+        if (RunModelDialog(dialog) != 1)
+            return;
+        if (language == lang::Java || language == lang::Xojo) {
+            GenerateClassFiles();
+        } else {
+            const std::string path = GenerateOneFile(cut(ProposedName() + languageSettings(dd).BodyFileSuffix,
+                                                         kPathChars),
+                                                     1, 1);
+            if (!path.empty() && !GenerationStopped && dd.fDefaults.OpenGeneratedCode
+                && dd.fDefaults.GenerateCodeNewDoc)
+                AddToOpenList(path);
+        }
+        return;
+    }
+    const bool headerAndBody = language == lang::Cpp || language == lang::Pascal;
+    TGenerateCodeDlg codeDialog;
+    TGenerateSQLDlg sqlDialog;
+    if (headerAndBody)
+        codeDialog.Init(dd);
+    else
+        sqlDialog.Init(dd);
+    for (;;) {
+        const int result = headerAndBody ? RunModelDialog(codeDialog) : RunModelDialog(sqlDialog);
+        const std::string proposed = ProposedName();
+        const LanguageSettingsRec &settings = languageSettings(dd);
+        std::string path;
+        if (result == 6 && headerAndBody) {
+            path = GenerateOneFile(cut(proposed + settings.ClassFileSuffix, kPathChars), 6, 1);
+        } else if (result == 7) {
+            if (headerAndBody)
+                path = GenerateOneFile(cut(proposed + settings.BodyFileSuffix, kPathChars), 7, 2);
+            else
+                path = GenerateOneFile(cut(proposed + ".SQL", kPathChars), 7, kTableLikeEntry);
+        }
+        if ((result == 6 || result == 7) && !path.empty() && !GenerationStopped && dd.fDefaults.OpenGeneratedCode
+            && dd.fDefaults.GenerateCodeNewDoc)
+            AddToOpenList(path);
+        if (result == 1 || result == 2 || (result == 7 && languageSettings(dd).SameClassAndBodyFile))
+            break;
+        if (result != 4 && result != 6 && result != 7)
+            break;
+    }
+}
+
+std::string TERDGenerateCode::DefaultFolder() const
+{
+    return DefaultCodeFolder(fERDDoc.fFilename, fDataDoc ? fDataDoc->fFilename : std::string());
+}
+
+std::string TERDGenerateCode::ClassFolder(std::int32_t entryID) const
+{
+    const EntryCodeFolder folder = fDataDoc->EntryCodeFolderOf(entryID);
+    LastError = 0;
+    return ResolveCodeFolder(folder.folder, DefaultFolder());
+}
+
+std::string TERDGenerateCode::ProposedName() const
+{
+    TDataDoc &dd = *fDataDoc;
+    std::string name = QualifiedHead(cut(fileNameOf(fERDDoc.fFilename), kProposedNameChars));
+    std::string folder = DefaultFolder();
+    if (dd.fDefaults.GenerateCodeSelected) {
+        int selected = 0;
+        const TDgmShape *only = nullptr;
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDiagramShapeDo(fERDDoc, walk, shape)) {
+            if (shape->fIsSelected) {
+                ++selected;
+                only = shape;
+            }
+        }
+        if (selected == 1 && only->Typ == kEntityType) {
+            const std::string className = only->EntryName();
+            name = WithoutNamespace(className);
+            const std::string prefix = namespacePrefix(className);
+            const std::int32_t record = prefix.empty() ? -1 : dd.NamespaceIndexOf(prefix);
+            if (record >= 0)
+                folder = ResolveCodeFolder(dd.GetNamespaceFolder(record), folder);
+        }
+    }
+    if (name.empty())
+        name = "Untitled";
+    return cut(folder + name, kPathChars);
+}
+
+bool TERDGenerateCode::InScope(const TDgmShape &shape) const
+{
+    TDataDoc &dd = *fDataDoc;
+    const std::string prefix = namespacePrefix(shape.EntryName());
+    if (!prefix.empty()) {
+        const std::int32_t record = dd.NamespaceIndexOf(prefix);
+        if (record < 0 || static_cast<std::size_t>(record) >= dd.fNamespaces.size()
+            || !dd.fNamespaces[static_cast<std::size_t>(record)].Generate)
+            return false;
+    }
+    if (dd.fDefaults.GeneratePhysicalModels) {
+        const DgmRec *diagram = fERDDoc.UsedDiagram(fERDDoc.CurrentLevel);
+        if (diagram && diagram->ShowLogical)
+            return false;
+    }
+    return true;
+}
+
+bool TERDGenerateCode::CollectClasses(std::int16_t partCode)
+{
+    TDataDoc &dd = *fDataDoc;
+    fClasses.clear();
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(fERDDoc, walk, shape)) {
+        if (GenerationStopped)
+            return false;
+        if (shape->Typ != kEntityType || (dd.fDefaults.GenerateCodeSelected && !shape->fIsSelected) || !InScope(*shape))
+            continue;
+        const std::string name = shape->EntryName();
+        if (name.empty())
+            continue;
+        const std::int32_t entryID = dd.FindEntryID(name);
+        TDDEntry *entry = entryID > 0 ? dd.EntryAt(entryID) : nullptr;
+        if (!entry) {
+            const std::string question = message(2500) + "\r\r" + name + "\r\r" + message(2502);
+            if (!AskCodeGenerationQuestion(question)) {
+                GenerationStopped = true;
+                return false;
+            }
+            continue;
+        }
+        if (partCode == kOperationBodies && (static_cast<std::uint32_t>(entry->Type) & kInterfaceKind) != 0)
+            continue;
+        if (dd.fDefaults.GenerateCodeByNamespace && !dd.EntryInNamespace(entryID, dd.fDefaults.GenCodeForNamespace))
+            continue;
+        const bool listed = std::any_of(fClasses.begin(), fClasses.end(), [&](const ListedClass &c) {
+            return sameName(c.Name, name, fERDDoc.CaseSensitive);
+        });
+        if (listed)
+            continue;
+        fClasses.push_back({name, shape->fIdentifier, entryID});
+    }
+    // The names each class's Composition uses, read once per class.
+    std::vector<std::pair<std::int32_t, std::vector<std::string>>> uses;
+    for (const ListedClass &c : fClasses) {
+        TDDEntry *entry = dd.EntryAt(c.EntryID);
+        std::vector<std::string> names;
+        if (entry)
+            names = CachedCompositionNames(dd, *entry);
+        LastError = 0;
+        uses.emplace_back(c.EntryID, std::move(names));
+    }
+    const bool caseSensitive = fERDDoc.CaseSensitive;
+    OrderByComposition(fClasses, [&](const ListedClass &a, const ListedClass &b) {
+        for (const auto &[id, names] : uses) {
+            if (id != a.EntryID)
+                continue;
+            return std::any_of(names.begin(), names.end(),
+                               [&](const std::string &used) { return sameName(used, b.Name, caseSensitive); });
+        }
+        return false;
+    });
+    return true;
+}
+
+void TERDGenerateCode::GenerateEntry(std::int16_t partCode, CharBlock &block, const std::string &path,
+                                     const ListedClass &listed)
+{
+    if (GenerationStopped)
+        return;
+    GenerateEntryCode(*fDataDoc, listed.Name, partCode, 0, 0, path, block);
+}
+
+void TERDGenerateCode::AddToOpenList(const std::string &path)
+{
+    const QString wanted = platform::fromCp1252(path);
+    for (const std::string &listed : fOpenList)
+        if (platform::fromCp1252(listed).compare(wanted, Qt::CaseInsensitive) == 0)
+            return;
+    fOpenList.push_back(path);
+}
+
+bool TERDGenerateCode::ReleaseOpenWindow(const std::string &path, const std::string &fileName, bool &replaceAgreed)
+{
+    TDocument *window = FindCodeWindowOf(path);
+    if (!window)
+        return true;
+    // Unsaved edits in the window are never thrown away without asking, whatever the setting.
+    const bool unsaved = window->HasChanges();
+    if (fDataDoc->fDefaults.ConfirmCodeReplacement || unsaved) {
+        std::string question = message(2683) + fileName;
+        if (unsaved)
+            question += "\r\rThe window of this file has changes that were not saved; they will be lost.";
+        if (!AskCodeGenerationQuestion(question))
+            return false;
+        replaceAgreed = true;
+    }
+    CloseWithoutSaving(*window);
+    return true;
+}
+
+void TERDGenerateCode::GenerateClassFiles()
+{
+    TDataDoc &dd = *fDataDoc;
+    if (!CollectClasses(1))
+        return;
+    LanguageSettingsRec &settings = languageSettings(dd);
+    const std::int16_t language = CurrentLanguage;
+    LoadFunctionHeader(dd);
+    for (const ListedClass &listed : fClasses) {
+        if (GenerationStopped)
+            break;
+        TDDEntry *entry = dd.EntryAt(listed.EntryID);
+        if (!entry)
+            continue;
+        const bool interface = (static_cast<std::uint32_t>(entry->Type) & kInterfaceKind) != 0;
+        ParseEntryDetails(dd, listed.EntryID);
+        if (HasQualifier(dd, kInnerClassTerm)) {
+            ShowCodeGenerationMessage("The inner class " + listed.Name
+                                      + " is generated inside its parent's code window, which is not available yet; "
+                                        "no file is written for it.");
+            continue;
+        }
+        std::string fileName = cut(WithoutNamespace(listed.Name) + settings.BodyFileSuffix, kPathChars);
+        if (settings.PromptForFile) {
+            fileName = AskFileName(fileName);
+            if (fileName.empty())
+                break;
+        }
+        if (!CheckCodeFileName(fileName))
+            continue;
+        std::string folder = ClassFolder(listed.EntryID);
+        if (settings.PromptForFolder) {
+            folder = SelectFolder(folder, true);
+            if (folder.empty())
+                continue;
+            if (folder.back() != '/' && folder.back() != '\\')
+                folder += '/';
+        }
+        const std::string path = folder + fileName;
+        bool replaceAgreed = false;
+        if (!ReleaseOpenWindow(path, fileName, replaceAgreed))
+            continue;
+
+        CharBlock block;
+        LoadFileHeader(dd, block);
+        ExpandTemplateMacros(dd, block, 0, listed.Name, path, listed.EntryID);
+        if (language == lang::Pascal)
+            block += "UNIT " + QualifiedHead(fileName) + ";\r\rINTERFACE\r\rTYPE\r\r";
+        else if (language == lang::PHP)
+            block += "<?php\r\r";
+        GenerateEntry(1, block, path, listed);
+        if (!interface) {
+            if (language == lang::Pascal)
+                block += "IMPLEMENTATION\r\r";
+            if (language == lang::Cpp || language == lang::Pascal) {
+                SettingsForBody body(dd, settings);
+                GenerateEntry(2, block, path, listed);
+            }
+            if (language == lang::Pascal)
+                block += "END.\r";
+            else if (language == lang::PHP)
+                block += "?>\r\r";
+        }
+        if (GenerationStopped)
+            break;
+        if (WriteGeneratedFile(path, block, dd.fDefaults.ConfirmCodeReplacement && !replaceAgreed)
+            && dd.fDefaults.OpenGeneratedCode)
+            AddToOpenList(path);
+    }
+    ReleaseFunctionHeader(dd);
+}
+
+void TERDGenerateCode::RelatedTables(const ListedClass &listed, std::vector<std::int32_t> &tables,
+                                     std::vector<std::int32_t> &relations)
+{
+    TDataDoc &dd = *fDataDoc;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(fERDDoc, walk, shape)) {
+        const auto *line = dynamic_cast<const TLine *>(shape);
+        if (!line)
+            continue;
+        std::int16_t other = 0;
+        if (line->fNode1ID == listed.ShapeID && fERDDoc.IsReferencedEnd(line->fNode2Head))
+            other = line->fNode2ID;
+        else if (line->fNode2ID == listed.ShapeID && fERDDoc.IsReferencedEnd(line->fNode1Head))
+            other = line->fNode1ID;
+        const TDgmShape *related = other != 0 ? fERDDoc.ShapeByID(other) : nullptr;
+        if (!related || related->Typ != kEntityType || related->fIdentifier == listed.ShapeID)
+            continue;
+        const std::int32_t table = dd.FindEntryID(related->EntryName());
+        if (table <= 0 || std::find(tables.begin(), tables.end(), table) != tables.end())
+            continue;
+        const std::string relationName = line->EntryName();
+        const std::int32_t relation = relationName.empty() ? 0 : dd.FindEntryID(relationName);
+        tables.push_back(table);
+        relations.push_back(std::max<std::int32_t>(relation, 0));
+    }
+}
+
+void TERDGenerateCode::EmitClasses(std::int16_t partCode, const std::string &path, CharBlock &block)
+{
+    TDataDoc &dd = *fDataDoc;
+    const std::int16_t language = CurrentLanguage;
+    if (partCode == 1 && dd.fDefaults.GenerateForwards && (language == lang::Cpp || language == lang::Pascal)) {
+        block += dd.GetCommentStart() + " Forward Declarations " + dd.GetCommentEnd() + "\r";
+        for (const ListedClass &listed : fClasses)
+            GenerateEntry(kForwardClassDeclaration, block, path, listed);
+        block += "\r";
+    }
+    if (language == lang::SQL) {
+        std::vector<SQLScriptObject> objects;
+        for (const ListedClass &listed : fClasses) {
+            SQLScriptObject object;
+            object.EntryID = listed.EntryID;
+            RelatedTables(listed, object.Referenced, object.Relations);
+            objects.push_back(std::move(object));
+        }
+        SQLScriptRun run;
+        run.ReportMissingEntry = [](const std::string &name) {
+            return AskCodeGenerationQuestion(message(2500) + "\r\r" + name + "\r\r" + message(2502));
+        };
+        const std::string script = GenerateSQLScript(dd, run, objects, fileNameOf(path));
+        if (run.Stopped)
+            GenerationStopped = true;
+        block += script;
+        return;
+    }
+    for (const ListedClass &listed : fClasses)
+        GenerateEntry(partCode, block, path, listed);
+}
+
+std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, int mode, std::int16_t partCode)
+{
+    TDataDoc &dd = *fDataDoc;
+    const std::int16_t language = CurrentLanguage;
+    const bool newDocument = dd.fDefaults.GenerateCodeNewDoc;
+    const bool confirm = dd.fDefaults.ConfirmCodeReplacement;
+    LanguageSettingsRec &settings = languageSettings(dd);
+    GenerationStopped = false;
+    LastError = 0;
+
+    std::string path;
+    std::string guard;
+    if (newDocument) {
+        FileDialogRequest request;
+        request.mode = FileDialogMode::SaveFile;
+        request.title = QStringLiteral("Save Code As");
+        request.folder = platform::fromCp1252(
+            proposedName.substr(0, proposedName.size() - fileNameOf(proposedName).size()));
+        request.fileName = platform::fromCp1252(fileNameOf(proposedName));
+        request.filter = QStringLiteral("CODE (*.*)|*.*");
+        const QStringList chosen = RunFileDialog(request);
+        if (chosen.isEmpty()) {
+            LastError = 506;
+            ShowLastError();
+            LastError = 0;
+            return {};
+        }
+        path = platform::toCp1252(chosen.first());
+        guard = QualifiedHead(cut(fileNameOf(path), kProposedNameChars));
+        if (QFileInfo::exists(chosen.first())) {
+            TDocument *window = FindCodeWindowOf(path);
+            const bool unsaved = window && window->HasChanges();
+            if (confirm || unsaved) {
+                std::string question = message(2809);
+                if (unsaved)
+                    question += "\r\rThe window of this file has changes that were not saved; they will be lost.";
+                if (!AskCodeGenerationQuestion(question)) {
+                    GenerationStopped = true;
+                    return {};
+                }
+            }
+            if (window)
+                CloseWithoutSaving(*window);
+        }
+    }
+
+    if (!CollectClasses(partCode)) {
+        LastError = 506;
+        ShowLastError();
+        LastError = 0;
+        return {};
+    }
+    LoadFunctionHeader(dd);
+    CharBlock block;
+    if (newDocument) {
+        LoadFileHeader(dd, block);
+        ExpandTemplateMacros(dd, block, 0, guard, path, 0);
+        if (mode == 6 && language == lang::Cpp) {
+            block += "#ifndef " + guard + "_included\r#define " + guard + "_included\r\r";
+        } else if (mode == 7 && language == lang::Cpp) {
+            if (settings.SameClassAndBodyFile)
+                EmitClasses(1, path, block);
+            else
+                block += "#include \"" + guard + ".h\"\r\r";
+        } else if (mode == 7 && language == lang::Pascal) {
+            if (settings.SameClassAndBodyFile) {
+                block += "UNIT " + guard + ";\r\rINTERFACE\r\rTYPE\r\r";
+                EmitClasses(1, path, block);
+            } else {
+                block += "{$I " + guard + ".inc}\r\r";
+            }
+            block += "IMPLEMENTATION\r\r";
+        }
+    }
+    if (mode == 1) {
+        if (language == lang::PHP)
+            block += "<?php\r\r";
+        EmitClasses(1, path, block);
+    }
+    if (newDocument) {
+        if (mode == 6 || mode == 7) {
+            EmitClasses(partCode, path, block);
+        }
+        if (language == lang::SQL)
+            AppendFileFooter(dd, block);
+        if (mode != 6) {
+            if (language == lang::Pascal && settings.SameClassAndBodyFile)
+                block += "END.\r";
+            else if (language == lang::PHP)
+                block += "?>\r\r";
+        } else if (language == lang::Cpp) {
+            block += "#endif /* " + guard + "_included */\r";
+        }
+        bool written = false;
+        if (!GenerationStopped)
+            written = WriteGeneratedFile(path, block, false);
+        ReleaseFunctionHeader(dd);
+        return written ? path : std::string();
+    }
+    if (!GenerationStopped) {
+        const std::vector<std::string> windows = [] {
+            std::vector<std::string> paths;
+            if (App)
+                for (const TDocument *d : App->fDocumentList)
+                    if ((d->itsFileType == "CODE" || d->itsFileType == "BROW") && !d->fFilename.empty())
+                        paths.push_back(d->fFilename);
+            return paths;
+        }();
+        const int chosen = ChooseCodeDocument();
+        if (chosen >= 0 && static_cast<std::size_t>(chosen) < windows.size()) {
+            path = windows[static_cast<std::size_t>(chosen)];
+            if (mode != 1)
+                EmitClasses(partCode, path, block);
+            if (!GenerationStopped)
+                InsertIntoCodeWindow(path, block);
+        }
+    }
+    ReleaseFunctionHeader(dd);
+    return {};
+}
+
+void RegisterClassModelCodeGeneration()
+{
+    auto run = [](TERDDoc &document, CommandNumber number) {
+        auto *view = dynamic_cast<TERDView *>(document.fViewLink);
+        if (!view) {
+            ShowCodeGenerationMessage("Code generation needs the diagram's window to be open.");
+            return;
+        }
+        if (App)
+            App->CommitLastCommand();
+        TERDGenerateCode command(number, *view, number == TERDGenerateCode::kClassUnit);
+        command.Doit();
+    };
+    RegisterERDDocumentCommand(TERDGenerateCode::kBatch, run);
+    RegisterERDDocumentCommand(TERDGenerateCode::kClassUnit, run);
+    RegisterERDDocumentCommand(547, [](TERDDoc &, CommandNumber) {
+        if (TDataDoc *dd = CurrentDictionary())
+            CustomizeCodeGeneration(*dd, CurrentLanguage == codelanguage::Ada);
+        else
+            ShowCodeGenerationMessage("Customizing code generation needs an open data dictionary.");
+    });
+}

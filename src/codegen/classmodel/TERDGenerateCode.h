@@ -1,0 +1,69 @@
+#pragma once
+
+#include "classmodel/commands/TERDCommand.h"
+#include "runtime/QvTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TDataDoc;
+class TDgmShape;
+
+// Code and SQL generated from the classes of a class or data model diagram: "Class Unit" (one
+// file per class, the selected classes) and "Batch..." (the language's generation dialog, then one
+// file for all classes or one per class), framed per language, written to files or into an open
+// code window, and opened afterwards.
+class TERDGenerateCode : public TERDCommand {
+public:
+    static constexpr CommandNumber kBatch = 542;
+    static constexpr CommandNumber kClassUnit = 546;
+
+    TERDGenerateCode(CommandNumber number, TERDView &view, bool classUnit);
+    void Doit() override;
+
+    // The files written in this run that are to be opened, in order (no duplicates).
+    const std::vector<std::string> &OpenList() const { return fOpenList; }
+
+    // One class of the run: its shape's name and identifier and its entry.
+    struct ListedClass {
+        std::string Name;
+        std::int16_t ShapeID = 0;
+        std::int32_t EntryID = 0;
+    };
+
+private:
+    void RunBatchDialog();
+    void GenerateClassFiles();
+    // All classes into one file (or an open code window); the path written, empty when none.
+    std::string GenerateOneFile(const std::string &proposedName, int mode, std::int16_t partCode);
+    void EmitClasses(std::int16_t partCode, const std::string &path, CharBlock &block);
+    void GenerateEntry(std::int16_t partCode, CharBlock &block, const std::string &path, const ListedClass &listed);
+    // Collects the classes of the current diagram in scope and order; false when the user stopped.
+    bool CollectClasses(std::int16_t partCode);
+    bool InScope(const TDgmShape &shape) const;
+    std::string ProposedName() const;
+    std::string ClassFolder(std::int32_t entryID) const;
+    std::string DefaultFolder() const;
+    // Handles an open window of the path before it is replaced; false when the class is skipped.
+    bool ReleaseOpenWindow(const std::string &path, const std::string &fileName, bool &replaceAgreed);
+    void AddToOpenList(const std::string &path);
+    void RelatedTables(const ListedClass &listed, std::vector<std::int32_t> &tables,
+                       std::vector<std::int32_t> &relations);
+
+    TDataDoc *fDataDoc = nullptr;
+    bool fClassUnit = false;
+    std::vector<std::string> fOpenList;
+    std::vector<ListedClass> fClasses;
+};
+
+// Reorders positions 0 .. count - 1 so that a class comes before the classes whose Composition
+// names it (`names(a, b)`: the class at a names the class at b). Classes that name each other in a
+// cycle end in some order; the passes always end.
+void OrderByComposition(
+    std::vector<TERDGenerateCode::ListedClass> &classes,
+    const std::function<bool(const TERDGenerateCode::ListedClass &, const TERDGenerateCode::ListedClass &)> &names);
+
+// Registers the generation commands of class and data models (542, 546) and Customize (547).
+void RegisterClassModelCodeGeneration();

@@ -1,0 +1,80 @@
+#include "codegen/dialogs/CustomizeCodeGeneration.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TFrameForm.h"
+#include "classmodel/generation/ModelDialogRunner.h"
+#include "codegen/classmodel/GeneratedCodeFiles.h"
+#include "codegen/driver/GenerateEntryCode.h"
+#include "dictionary/DictionaryFormApi.h"
+#include "dictionary/model/TDictDoc.h"
+
+TCustomCDlg::TCustomCDlg(QWidget *parent)
+    : TCustomLanguageDlg(codelanguage::Cpp, QStringLiteral("Customize C++ Code Generation"), 10038, parent)
+{}
+
+namespace {
+
+template <class Dialog>
+bool runCustomize(TDataDoc &dataDoc)
+{
+    Dialog dialog;
+    dialog.Init(dataDoc);
+    return RunModelDialog(dialog) == 1;
+}
+
+void sayUnavailable(const char *language)
+{
+    ShowCodeGenerationMessage(std::string("Customizing ") + language + " code generation is not available yet.");
+}
+
+} // namespace
+
+void CustomizeCodeGeneration(TDataDoc &dataDoc, bool ada)
+{
+    namespace lang = codelanguage;
+    if (ada) {
+        sayUnavailable("Ada");
+        return;
+    }
+    // A team dictionary is re-read first; when that fails no dialog opens.
+    DictionaryTeamSessionApi *team = dataDoc.IsTeamDocument() ? dataDoc.TeamSession() : nullptr;
+    if (team && !team->ReadCommon()) {
+        if (FrameForm)
+            FrameForm->SetupSpeedBtns();
+        return;
+    }
+    bool stored = false;
+    switch (CurrentLanguage) {
+    case lang::SQL:
+        stored = runCustomize<TCustomSQLDlg>(dataDoc);
+        break;
+    case lang::Pascal:
+        stored = runCustomize<TCustomPascalDlg>(dataDoc);
+        break;
+    case lang::Fortran:
+    case lang::Basic:
+        stored = runCustomize<TCustomBFDlg>(dataDoc);
+        break;
+    case lang::Java:
+        sayUnavailable("Java");
+        break;
+    case lang::Xojo:
+        sayUnavailable("Xojo");
+        break;
+    case lang::PHP:
+        sayUnavailable("PHP");
+        break;
+    case lang::CSharp:
+        sayUnavailable("C#");
+        break;
+    default:
+        stored = runCustomize<TCustomCDlg>(dataDoc);
+        break;
+    }
+    if (stored)
+        dataDoc.BumpChangeCount();
+    if (team)
+        team->WriteCommon(false);
+    if (FrameForm)
+        FrameForm->SetupSpeedBtns();
+}

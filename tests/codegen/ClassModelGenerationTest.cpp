@@ -1,0 +1,580 @@
+// Code and SQL generated from a class model diagram with its dictionary, end to end: the command
+// with its dialogs answered by script, the files it writes (checked by the languages' own tools),
+// where they go, what it refuses and what it never throws away.
+
+#include "CodeGenTestSupport.h"
+#include "classmodel/ClassModelTestSupport.h"
+
+#include "app/core/TFrameForm.h"
+#include "app/documents/FrameDocuments.h"
+#include "app/documents/TCodeDoc.h"
+#include "classmodel/generation/ModelDialogRunner.h"
+#include "codegen/classmodel/GeneratedCodeFiles.h"
+#include "codegen/classmodel/TERDGenerateCode.h"
+#include "codegen/sql/SQLGenerator.h"
+#include "dictionary/DictionaryParts.h"
+#include "dictionary/details/EntryDetails.h"
+#include "runtime/IDList.h"
+#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/dialogs/FilePickers.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <deque>
+
+namespace classmodelgenerationtest {
+
+using codegentest::Fields;
+
+std::string readFile(const std::string &path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+void writeFile(const std::string &path, const std::string &text)
+{
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+bool contains(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// Runs a language tool on a file where it lies; the exit code, and its output in `messages`.
+int runOn(const QString &program, QStringList arguments, const std::string &path, std::string &messages)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty()) {
+        messages = program.toStdString() + " is not installed (scripts/setup.sh installs it)";
+        return -1;
+    }
+    QProcess process;
+    process.setWorkingDirectory(QFileInfo(QString::fromStdString(path)).absolutePath());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    arguments << QString::fromStdString(path);
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    messages = process.readAll().toStdString() + "\n--- " + path + " ---\n" + readFile(path);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+}
+
+// A folder no one may write into, even the superuser (immutable where the file system allows it,
+// else read-only); writable again when it goes.
+class LockedFolder {
+public:
+    explicit LockedFolder(const QString &folder) : fFolder(folder)
+    {
+        fImmutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
+        if (!fImmutable)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~LockedFolder()
+    {
+        if (fImmutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), fFolder});
+        QFile::setPermissions(fFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool locked() const
+    {
+        QFile probe(fFolder + QStringLiteral("/probe"));
+        const bool writable = probe.open(QIODevice::WriteOnly);
+        if (writable)
+            probe.remove();
+        return !writable;
+    }
+
+private:
+    QString fFolder;
+    bool fImmutable = false;
+};
+
+using DialogStep = std::function<int(QDialog &)>;
+
+// Presses the named button of the dialog and gives the result it closed with.
+DialogStep pressButton(const char *name)
+{
+    return [name](QDialog &dialog) {
+        auto *button = dialog.findChild<QPushButton *>(QString::fromLatin1(name));
+        EXPECT_TRUE(button) << name;
+        if (!button)
+            return 2;
+        button->click();
+        return dialog.result();
+    };
+}
+
+class ClassModelGeneration : public classmodeltest::ClassModelFixture {
+protected:
+    void SetUp() override
+    {
+        ClassModelFixture::SetUp();
+        make("CLAS", Notation::UML);
+        doc->fFilename = path("Shop.cls");
+        dictionary = std::make_unique<TDataDoc>("MDIC");
+        dictionary->SetNewDocumentDefaults();
+        dictionary->fFilename = path("Shop.dic");
+        ResetDocumentSlots();
+        FindFreeDictionarySlot();
+        ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
+        RegisterDictionaryParts();
+        RegisterCodeGenParts();
+        dictionary->fDefaults.ReplaceTabsWithSpaces = false;
+        dictionary->fDefaults.OpenGeneratedCode = true;
+        dictionary->fDefaults.GenerateCodeNewDoc = true;
+        keptProject = ProjectFolderPath;
+        ProjectFolderPath = path("");
+        keptInteractive = Interactive;
+        Interactive = true;
+        keptBoxes = SetMessageBoxHandler([this](const BoxRequest &request) {
+            asked.push_back(request.text);
+            if (answers.empty())
+                return request.kind == BoxKind::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+            const BoxAnswer answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+        keptFiles = SetFileDialogHandler([this](const FileDialogRequest &request) {
+            requests.push_back(request);
+            if (saveAs.empty())
+                return QStringList();
+            const std::string chosen = saveAs.front();
+            saveAs.pop_front();
+            return QStringList{QString::fromStdString(chosen)};
+        });
+        keptRunner = SetModelDialogRunner([this](QDialog &dialog) {
+            ++dialogsShown;
+            if (steps.empty())
+                return 2;
+            DialogStep step = std::move(steps.front());
+            steps.pop_front();
+            return step(dialog);
+        });
+        keptOpener = SetGeneratedFileOpener([this](const std::string &file) { opened.push_back(file); });
+    }
+    void TearDown() override
+    {
+        SetGeneratedFileOpener(keptOpener);
+        SetModelDialogRunner(keptRunner);
+        SetFileDialogHandler(keptFiles);
+        SetMessageBoxHandler(keptBoxes);
+        Interactive = keptInteractive;
+        ProjectFolderPath = keptProject;
+        GenerationStopped = false;
+        ReleaseDocumentSlot(dictionary.get());
+        ResetDocumentSlots();
+        dictionary.reset();
+        ClassModelFixture::TearDown();
+    }
+
+    void language(std::int16_t code)
+    {
+        CurrentLanguage = code;
+        dictionary->fDefaults.Language = code;
+    }
+    LanguageSettingsRec &settings() { return *dictionary->LanguageSettings(CurrentLanguage); }
+
+    // An entry with the general details and those of the current language.
+    TDDEntry *entry(const std::string &name, std::uint32_t type, const std::string &composition = {},
+                    const Fields &details = {}, const std::vector<std::string> &operations = {})
+    {
+        TDDEntry *e = dictionary->AddEntry(name);
+        e->Type = static_cast<std::int32_t>(type);
+        e->Composition = composition;
+        std::string definition;
+        for (const std::string &operation : operations)
+            definition += operation + "\r";
+        definition += "#GeneralDetails\r##\r#" + LanguageDetailsName(CurrentLanguage) + "Details\r";
+        for (const auto &[label, value] : details)
+            definition += label + ": " + value + "\r";
+        e->Definition = definition + "##";
+        e->DropCompositionNames();
+        return e;
+    }
+    // A class with its box on the diagram, selected when asked.
+    TEntity *classBox(const std::string &name, bool selected, std::uint32_t kind = entrykind::Class,
+                      const std::string &composition = {}, const std::vector<std::string> &operations = {})
+    {
+        entry(name, kind, composition, {}, operations);
+        const auto n = static_cast<std::int16_t>(boxes++);
+        TEntity *box = addClass(name, SRect{static_cast<std::int16_t>(100 + 80 * n), 100,
+                                            static_cast<std::int16_t>(140 + 80 * n), 200});
+        box->fIsSelected = selected;
+        return box;
+    }
+    // A line whose second end is the referenced end of this notation.
+    void references(TDgmShape &from, TDgmShape &to, const std::string &name)
+    {
+        auto *line = static_cast<TConnection *>(addOfType(kConnectionType, SRect{0, 0, 10, 10}, name));
+        line->fNode1ID = from.fIdentifier;
+        line->fNode2ID = to.fIdentifier;
+        line->fNode1Head = 1;
+        line->fNode2Head = 23;
+        line->SetPoints({from.fPos, to.fPos});
+        AddToIDlst(static_cast<TNode &>(from).fLinelst, line->fIdentifier, false);
+        AddToIDlst(static_cast<TNode &>(to).fLinelst, line->fIdentifier, false);
+    }
+
+    std::vector<std::string> run(CommandNumber number)
+    {
+        TERDGenerateCode command(number, *view, number == TERDGenerateCode::kClassUnit);
+        command.Doit();
+        return command.OpenList();
+    }
+    bool askedAbout(const std::string &part) const
+    {
+        for (const std::string &text : asked)
+            if (contains(text, part))
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<TDataDoc> dictionary;
+    std::deque<BoxAnswer> answers;
+    std::vector<std::string> asked;
+    std::deque<std::string> saveAs;
+    std::vector<FileDialogRequest> requests;
+    std::deque<DialogStep> steps;
+    int dialogsShown = 0;
+    std::vector<std::string> opened;
+    int boxes = 0;
+
+private:
+    std::string keptProject;
+    bool keptInteractive = false;
+    MessageBoxHandler keptBoxes;
+    FileDialogHandler keptFiles;
+    ModelDialogRunner keptRunner;
+    GeneratedFileOpener keptOpener;
+};
+
+TEST_F(ClassModelGeneration, ClassUnitWritesEachSelectedClassWithItsBodyAndInterfacesWithout)
+{
+    language(codelanguage::Cpp);
+    settings().BodyFileSuffix = ".cpp";
+    classBox("Account", true, entrykind::Class, {}, {"Account.deposit"});
+    entry("Account.deposit", entrykind::Operation, {}, {{"DataType", "void"}, {"Access", "public"}});
+    classBox("Shape", true, entrykind::Interface);
+    classBox("Unselected", false);
+    dictionary->fDefaults.GenerateCodeSelected = false;
+
+    const std::vector<std::string> files = run(TERDGenerateCode::kClassUnit);
+    EXPECT_EQ(files, (std::vector<std::string>{path("Account.cpp"), path("Shape.cpp")}));
+    EXPECT_EQ(opened, files);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("Unselected.cpp"))));
+    EXPECT_FALSE(dictionary->fDefaults.GenerateCodeSelected) << "the setting is back as it was";
+
+    const std::string account = readFile(path("Account.cpp"));
+    EXPECT_TRUE(contains(account, "class Account")) << account;
+    EXPECT_TRUE(contains(account, "Account::deposit(")) << account;
+    EXPECT_TRUE(contains(account, "\r\n")) << "a written file ends its lines with CR LF";
+    std::string messages;
+    EXPECT_EQ(runOn(QStringLiteral("g++"), {"-std=c++17", "-fsyntax-only", "-x", "c++"}, path("Account.cpp"), messages),
+              0)
+        << messages;
+    const std::string shape = readFile(path("Shape.cpp"));
+    EXPECT_TRUE(contains(shape, "Shape")) << shape;
+    EXPECT_FALSE(contains(shape, "::")) << "an interface gets no body part: " << shape;
+}
+
+TEST_F(ClassModelGeneration, PascalClassUnitIsAUnitThatCompiles)
+{
+    language(codelanguage::Pascal);
+    settings().BodyFileSuffix = ".pas";
+    classBox("TShop", true, entrykind::Class, {}, {"TShop.Open"});
+    entry("TShop.Open", entrykind::Operation, {}, {{"Access", "public"}, {"Qualify", "constructor"}});
+    classBox("IShop", true, entrykind::Interface);
+
+    run(TERDGenerateCode::kClassUnit);
+    const std::string unit = readFile(path("TShop.pas"));
+    EXPECT_EQ(unit.rfind("UNIT TShop;\r\n\r\nINTERFACE\r\n\r\nTYPE\r\n\r\n", 0), 0u) << unit;
+    EXPECT_TRUE(contains(unit, "IMPLEMENTATION\r\n\r\n")) << unit;
+    EXPECT_TRUE(contains(unit, "END.\r\n")) << unit;
+    std::string messages;
+    EXPECT_EQ(runOn(QStringLiteral("fpc"), {"-Mdelphi", "-s", "-vw"}, path("TShop.pas"), messages), 0) << messages;
+    const std::string interface = readFile(path("IShop.pas"));
+    EXPECT_TRUE(contains(interface, "UNIT IShop;")) << interface;
+    EXPECT_FALSE(contains(interface, "IMPLEMENTATION")) << interface;
+    EXPECT_FALSE(contains(interface, "END.")) << interface;
+}
+
+TEST_F(ClassModelGeneration, BatchHeaderHasGuardsAndForwardsAndTheBodyIncludesIt)
+{
+    language(codelanguage::Cpp);
+    settings().SameClassAndBodyFile = false;
+    dictionary->fDefaults.GenerateForwards = true;
+    classBox("Order", false, entrykind::Class, {}, {"Order.total"});
+    entry("Order.total", entrykind::Operation, {}, {{"DataType", "int"}, {"Access", "public"}});
+    classBox("Line", false);
+    steps = {pressButton("GenerateHeaderButton"), pressButton("GenerateBodyButton"), pressButton("OKBtn")};
+    saveAs = {path("Order.h"), path("Order.cpp")};
+
+    const std::vector<std::string> files = run(TERDGenerateCode::kBatch);
+    EXPECT_EQ(dialogsShown, 3);
+    EXPECT_EQ(files, (std::vector<std::string>{path("Order.h"), path("Order.cpp")}));
+    const std::string header = readFile(path("Order.h"));
+    EXPECT_EQ(header.rfind("#ifndef Order_included\r\n#define Order_included\r\n\r\n", 0), 0u) << header;
+    EXPECT_TRUE(contains(header, " Forward Declarations ")) << header;
+    EXPECT_TRUE(contains(header, "class Line;")) << header;
+    EXPECT_TRUE(header.size() > 30 && header.substr(header.size() - 29) == "#endif /* Order_included */\r\n") << header;
+    const std::string body = readFile(path("Order.cpp"));
+    EXPECT_EQ(body.rfind("#include \"Order.h\"\r\n", 0), 0u) << body;
+    EXPECT_TRUE(contains(body, "Order::total(")) << body;
+    std::string messages;
+    EXPECT_EQ(runOn(QStringLiteral("g++"), {"-std=c++17", "-fsyntax-only", "-x", "c++"}, path("Order.cpp"), messages),
+              0)
+        << messages;
+    EXPECT_EQ(requests.front().filter, QStringLiteral("CODE (*.*)|*.*"));
+    EXPECT_EQ(requests.front().fileName, QStringLiteral("Shop.h")) << "the diagram's name proposes the file";
+}
+
+TEST_F(ClassModelGeneration, DoneFirstGeneratesNothingAndACancelledSaveSaysSo)
+{
+    language(codelanguage::Cpp);
+    classBox("Order", false);
+    steps = {pressButton("OKBtn")};
+    EXPECT_TRUE(run(TERDGenerateCode::kBatch).empty());
+    EXPECT_TRUE(requests.empty());
+    EXPECT_TRUE(QDir(QString::fromStdString(path(""))).entryList({"*.cpp", "*.h"}).isEmpty());
+
+    settings().SameClassAndBodyFile = true;
+    steps = {pressButton("GenerateBodyButton")};
+    EXPECT_TRUE(run(TERDGenerateCode::kBatch).empty());
+    EXPECT_TRUE(askedAbout("Unable to create document.")) << "a cancelled save is reported";
+}
+
+TEST_F(ClassModelGeneration, SQLCreatesReferencedTablesFirstAndRunsInSQLite)
+{
+    language(codelanguage::SQL);
+    dictionary->fDefaults.SQLDropTables = true;
+    TEntity *orderLine = classBox("ORDER_LINE", false, entrykind::Entity, "ORDER_LINE'LINE_NO");
+    TEntity *order = classBox("ORDERS", false, entrykind::Entity, "ORDERS'ORDER_NO");
+    TEntity *customer = classBox("CUSTOMER", false, entrykind::Entity, "CUSTOMER'CUSTOMER_NO");
+    // The same table twice on the diagram is generated once.
+    addClass("CUSTOMER", SRect{400, 400, 440, 500});
+    for (const char *column : {"ORDER_LINE'LINE_NO", "ORDERS'ORDER_NO", "CUSTOMER'CUSTOMER_NO"}) {
+        entry(column, entrykind::Attribute);
+        SetEntryDetailValue(*dictionary, dictionary->FindEntryID(column), 41, "INTEGER");
+    }
+    references(*orderLine, *order, {});
+    references(*order, *customer, {});
+    steps = {pressButton("GenerateCodeButton")};
+    saveAs = {path("shop.sql")};
+
+    EXPECT_EQ(run(TERDGenerateCode::kBatch), (std::vector<std::string>{path("shop.sql")}));
+    const std::string script = readFile(path("shop.sql"));
+    const std::size_t createLine = script.find("CREATE TABLE ORDER_LINE");
+    const std::size_t createOrder = script.find("CREATE TABLE ORDERS");
+    const std::size_t createCustomer = script.find("CREATE TABLE CUSTOMER");
+    ASSERT_NE(createCustomer, std::string::npos) << script;
+    EXPECT_LT(createCustomer, createOrder) << script;
+    EXPECT_LT(createOrder, createLine) << script;
+    EXPECT_EQ(script.find("CREATE TABLE CUSTOMER", createCustomer + 1), std::string::npos) << script;
+    const std::size_t dropLine = script.find("DROP TABLE ORDER_LINE");
+    const std::size_t dropCustomer = script.find("DROP TABLE CUSTOMER");
+    ASSERT_NE(dropLine, std::string::npos) << script;
+    EXPECT_LT(dropLine, dropCustomer) << script;
+
+    std::string fresh = script.substr(script.find("CREATE TABLE"));
+    std::string messages;
+    QTemporaryDir scratch;
+    const std::string check = scratch.filePath("check.sql").toStdString();
+    writeFile(check, fresh);
+    QProcess sqlite;
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        GTEST_SKIP() << "sqlite3 is not installed (scripts/setup.sh installs it)";
+    sqlite.setProcessChannelMode(QProcess::MergedChannels);
+    sqlite.setStandardInputFile(QString::fromStdString(check));
+    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), QStringLiteral(":memory:")});
+    sqlite.waitForFinished(30000);
+    EXPECT_EQ(sqlite.exitCode(), 0) << sqlite.readAll().toStdString() << "\n" << fresh;
+}
+
+TEST_F(ClassModelGeneration, ClassesComeBeforeTheClassesWhoseCompositionNamesThemAndCyclesEnd)
+{
+    using Listed = TERDGenerateCode::ListedClass;
+    const auto order = [](std::vector<Listed> classes, const std::multimap<std::string, std::string> &uses) {
+        OrderByComposition(classes, [&](const Listed &a, const Listed &b) {
+            const auto range = uses.equal_range(a.Name);
+            return std::any_of(range.first, range.second, [&](const auto &use) { return use.second == b.Name; });
+        });
+        std::string names;
+        for (const Listed &c : classes)
+            names += c.Name;
+        return names;
+    };
+    EXPECT_EQ(order({{"A"}, {"B"}, {"C"}}, {{"A", "B"}, {"B", "C"}}), "CBA");
+    EXPECT_EQ(order({{"A"}, {"B"}, {"C"}}, {}), "ABC");
+    // A cycle: the passes end, every class still there once.
+    const std::string cycle = order({{"A"}, {"B"}, {"C"}}, {{"A", "B"}, {"B", "C"}, {"C", "A"}});
+    EXPECT_EQ(cycle.size(), 3u);
+    for (const char c : std::string("ABC"))
+        EXPECT_NE(cycle.find(c), std::string::npos);
+}
+
+TEST_F(ClassModelGeneration, SQLTableOrderHoldsForLongChainsAndEndsOnCycles)
+{
+    // A chain of 150 tables listed referenced first: table i references table i - 1.
+    std::vector<SQLScriptObject> chain;
+    for (std::int32_t id = 1; id <= 150; ++id)
+        chain.push_back({id, id > 1 ? std::vector<std::int32_t>{id - 1} : std::vector<std::int32_t>{}, {0}});
+    const std::vector<SQLScriptObject> ordered = OrderSQLObjects(chain);
+    ASSERT_EQ(ordered.size(), chain.size());
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+        EXPECT_EQ(ordered[i].EntryID, static_cast<std::int32_t>(150 - i)) << "referencing tables are dropped first";
+    // A cycle among many tables ends with every table once.
+    std::vector<SQLScriptObject> cycle;
+    for (std::int32_t id = 1; id <= 120; ++id)
+        cycle.push_back({id, {id == 120 ? 1 : id + 1}, {0}});
+    std::vector<SQLScriptObject> result = OrderSQLObjects(cycle);
+    std::set<std::int32_t> ids;
+    for (const SQLScriptObject &o : result)
+        ids.insert(o.EntryID);
+    EXPECT_EQ(ids.size(), 120u);
+}
+
+TEST_F(ClassModelGeneration, CodeNeverGoesIntoTheProgramsFolder)
+{
+    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
+    const std::string home = QDir::homePath().toStdString() + "/";
+    QTemporaryDir other;
+    const std::string otherFolder = other.path().toStdString();
+    struct Case {
+        std::string project, diagram, dictionaryFile, expected;
+    };
+    const std::vector<Case> cases{
+        {path(""), path("a.cls"), otherFolder + "/b.dic", path("")},
+        {programFolder, path("a.cls"), otherFolder + "/b.dic", path("")},
+        {programFolder, programFolder + "/a.cls", otherFolder + "/b.dic", otherFolder + "/"},
+        {"", "", "", home},
+        {programFolder, programFolder + "/a.cls", programFolder + "/b.dic", home},
+    };
+    for (const Case &c : cases) {
+        ProjectFolderPath = c.project;
+        EXPECT_EQ(DefaultCodeFolder(c.diagram, c.dictionaryFile), c.expected) << c.project << " | " << c.diagram;
+    }
+    EXPECT_EQ(ResolveCodeFolder(programFolder, path("")), path("")) << "a stored folder naming the program's own";
+
+    // The command itself, with the project folder set to the program's folder.
+    language(codelanguage::Cpp);
+    ProjectFolderPath = programFolder;
+    classBox("Ledger", true);
+    run(TERDGenerateCode::kClassUnit);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path("Ledger" + settings().BodyFileSuffix))));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(programFolder + "/Ledger" + settings().BodyFileSuffix)));
+}
+
+TEST_F(ClassModelGeneration, NamesThatWouldLeaveTheCodeFolderAreRefused)
+{
+    for (const std::string bad : {"", ".", "..", "../x.cpp", "a/b.cpp", "a\\b.cpp"})
+        EXPECT_FALSE(CheckCodeFileName(bad)) << bad;
+    EXPECT_TRUE(CheckCodeFileName("Account.cpp"));
+
+    // A class whose name holds a separator gets no file, and the run goes on.
+    language(codelanguage::Cpp);
+    settings().BodyFileSuffix = ".cpp";
+    classBox("up/Account", true);
+    classBox("Ledger", true);
+    EXPECT_EQ(run(TERDGenerateCode::kClassUnit), (std::vector<std::string>{path("Ledger.cpp")}));
+    EXPECT_TRUE(askedAbout("must not name another folder"));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("up/Account.cpp"))));
+}
+
+TEST_F(ClassModelGeneration, AFailedWriteKeepsTheOldFileAndIsReported)
+{
+    language(codelanguage::Cpp);
+    settings().BodyFileSuffix = ".cpp";
+    const std::string folder = path("locked");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    writeFile(folder + "/Account.cpp", "old text");
+    ProjectFolderPath = folder;
+    classBox("Account", true);
+    {
+        LockedFolder lock(QString::fromStdString(folder));
+        if (!lock.locked())
+            GTEST_SKIP() << "no folder can be made unwritable here";
+        EXPECT_TRUE(run(TERDGenerateCode::kClassUnit).empty()) << "nothing failed is opened";
+    }
+    EXPECT_EQ(readFile(folder + "/Account.cpp"), "old text");
+    EXPECT_TRUE(askedAbout("could not be written")) << "the failure is reported";
+}
+
+TEST_F(ClassModelGeneration, ReplacingAskedByTheSettingButUnsavedEditsAlwaysAsk)
+{
+    language(codelanguage::Cpp);
+    settings().BodyFileSuffix = ".cpp";
+    classBox("Account", true);
+    writeFile(path("Account.cpp"), "old text");
+    struct Case {
+        bool confirm;
+        BoxAnswer answer;
+        bool replaced;
+    };
+    for (const Case c :
+         {Case{false, BoxAnswer::No, true}, Case{true, BoxAnswer::No, false}, Case{true, BoxAnswer::Yes, true}}) {
+        writeFile(path("Account.cpp"), "old text");
+        dictionary->fDefaults.ConfirmCodeReplacement = c.confirm;
+        asked.clear();
+        answers = {c.answer};
+        run(TERDGenerateCode::kClassUnit);
+        EXPECT_EQ(readFile(path("Account.cpp")) != "old text", c.replaced) << c.confirm;
+        EXPECT_EQ(askedAbout("Replace existing file, Account.cpp?"), c.confirm);
+    }
+}
+
+} // namespace classmodelgenerationtest
+
+namespace classmodelgenerationtest {
+
+TEST_F(ClassModelGeneration, AnOpenWindowWithUnsavedEditsIsNeverReplacedWithoutAsking)
+{
+    language(codelanguage::Cpp);
+    settings().BodyFileSuffix = ".cpp";
+    dictionary->fDefaults.ConfirmCodeReplacement = false;
+    classBox("Account", true);
+    writeFile(path("Account.cpp"), "old text\r\n");
+    auto frame = std::make_unique<TFrameForm>();
+    frame->Timer1()->stop();
+    InstallDocumentCommands();
+    frame->OpenOldByType(path("Account.cpp"), "CODE", false);
+    // The frame starts with empty dictionary places; the dictionary takes its place again.
+    ResetDocumentSlots();
+    FindFreeDictionarySlot();
+    ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
+    auto *window = dynamic_cast<TCodeDoc *>(FindCodeWindowOf(path("Account.cpp")));
+    ASSERT_TRUE(window && window->fMemo) << (asked.empty() ? std::string("no message") : asked.back());
+    window->fMemo->appendPlainText(QStringLiteral("unsaved edit"));
+    window->fChangeCount = 1;
+
+    answers = {BoxAnswer::No};
+    run(TERDGenerateCode::kClassUnit);
+    EXPECT_TRUE(askedAbout("changes that were not saved"));
+    EXPECT_EQ(readFile(path("Account.cpp")), "old text\r\n") << "declining keeps the file";
+    ASSERT_EQ(FindCodeWindowOf(path("Account.cpp")), window) << "and the window with its edits";
+    EXPECT_TRUE(window->fMemo->toPlainText().contains(QStringLiteral("unsaved edit")));
+
+    asked.clear();
+    answers = {BoxAnswer::Yes};
+    EXPECT_EQ(run(TERDGenerateCode::kClassUnit), (std::vector<std::string>{path("Account.cpp")}));
+    EXPECT_TRUE(askedAbout("changes that were not saved"));
+    EXPECT_TRUE(contains(readFile(path("Account.cpp")), "class Account"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FindCodeWindowOf(path("Account.cpp")), nullptr) << "the old window was closed";
+    for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+        delete sub;
+    frame.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace classmodelgenerationtest

@@ -1,0 +1,267 @@
+// The code generation settings dialogs of Pascal/Delphi, Fortran/Basic and SQL, the drop
+// statements dialog and Script Edit.
+
+#include "AppTestSupport.h"
+
+#include "app/core/AppGlobals.h"
+#include "classmodel/generation/ModelDialogRunner.h"
+#include "dictionary/model/TDictDoc.h"
+#include "entrydialogs/codesettings/CustomCodeDialogs.h"
+#include "entrydialogs/codesettings/TCustomizeDropDlg.h"
+#include "entrydialogs/codesettings/TScriptEditDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+namespace codesettingsdialogstest {
+
+class CodeSettingsDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        keptLanguage = CurrentLanguage;
+        doc.SetNewDocumentDefaults();
+    }
+    void TearDown() override { CurrentLanguage = keptLanguage; }
+
+    TDataDoc doc{"MDIC"};
+    std::int16_t keptLanguage = 1;
+};
+
+TEST_F(CodeSettingsDialogs, OKWithoutChangesKeepsEverySettingButEmptyNotesTemplates)
+{
+    for (const std::int16_t language : {2, 9, 10, 8}) {
+        CurrentLanguage = language;
+        doc.SetNewDocumentDefaults();
+        doc.LanguageSettings(language)->NotesTemplates.clear();
+        doc.fDefaults.SQLTriggerTerm = '$';
+        const DDDefaultsRec defaults = doc.fDefaults;
+        LanguageSettingsRec expected = *doc.LanguageSettings(language);
+        if (language == 2) {
+            TCustomPascalDlg dialog;
+            dialog.Init(doc);
+            dialog.OKBtn->click();
+            expected.NotesTemplates = "0,0,0";
+        } else if (language == 8) {
+            TCustomSQLDlg dialog;
+            dialog.Init(doc);
+            EXPECT_EQ(dialog.TriggerTermEdit->text(), QStringLiteral("$"));
+            dialog.OKBtn->click();
+            expected.NotesTemplates = "0,0,0";
+        } else {
+            TCustomBFDlg dialog;
+            dialog.Init(doc);
+            EXPECT_EQ(dialog.windowTitle(), language == 10 ? QStringLiteral("Customize Basic Code Generation")
+                                                           : QStringLiteral("Customize Fortran Code Generation"));
+            dialog.OKBtn->click();
+        }
+        EXPECT_TRUE(doc.fDefaults == defaults) << language;
+        EXPECT_EQ(*doc.LanguageSettings(language), expected) << language;
+    }
+}
+
+TEST_F(CodeSettingsDialogs, PascalStoresAndReloadsItsChoicesAndCancelStoresNothing)
+{
+    CurrentLanguage = 2;
+    {
+        TCustomPascalDlg dialog;
+        dialog.Init(doc);
+        dialog.BodySuffixEdit->setText(QStringLiteral(".dpr"));
+        dialog.InterfaceInBodyCheckBox->setChecked(false);
+        dialog.PromptForFileBtn->setChecked(true);
+        dialog.CodeRefRadio->setChecked(true);
+        dialog.AttributeTemplateEdit->setValue(7);
+        dialog.OperationBlockStyle2Btn->setChecked(true);
+        dialog.CancelBtn->click();
+    }
+    EXPECT_EQ(doc.LanguageSettings(2)->BodyFileSuffix, ".pas");
+    {
+        TCustomPascalDlg dialog;
+        dialog.Init(doc);
+        dialog.BodySuffixEdit->setText(QStringLiteral(".dpr"));
+        dialog.InterfaceInBodyCheckBox->setChecked(false);
+        dialog.PromptForFileBtn->setChecked(true);
+        dialog.CodeRefRadio->setChecked(true);
+        dialog.AttributeTemplateEdit->setValue(7);
+        dialog.OKBtn->click();
+    }
+    const LanguageSettingsRec &s = *doc.LanguageSettings(2);
+    EXPECT_EQ(s.BodyFileSuffix, ".dpr");
+    EXPECT_FALSE(s.SameClassAndBodyFile);
+    EXPECT_TRUE(s.PromptForFile);
+    EXPECT_FALSE(s.UseBrowse);
+    EXPECT_EQ(s.NotesTemplates, "0,7,0");
+    TCustomPascalDlg reopened;
+    reopened.Init(doc);
+    EXPECT_EQ(reopened.BodySuffixEdit->text(), QStringLiteral(".dpr"));
+    EXPECT_TRUE(reopened.PromptForFileBtn->isChecked());
+    EXPECT_TRUE(reopened.CodeRefRadio->isChecked());
+    EXPECT_EQ(reopened.AttributeTemplateEdit->value(), 7);
+}
+
+TEST_F(CodeSettingsDialogs, NotesTemplatesTextForms)
+{
+    struct Case {
+        const char *text;
+        int c, a, o;
+    };
+    for (const Case c : {Case{"", 0, 0, 0}, Case{"3,0,12", 3, 0, 12}, Case{"5", 5, 0, 0}, Case{"x,4,", 0, 4, 0},
+                         Case{" 2 , 9 ,1,8", 2, 9, 1}}) {
+        const NotesTemplateNumbers n = ParseNotesTemplates(c.text);
+        EXPECT_EQ(n.Class, c.c) << c.text;
+        EXPECT_EQ(n.Attribute, c.a) << c.text;
+        EXPECT_EQ(n.Operation, c.o) << c.text;
+    }
+    EXPECT_EQ(FormatNotesTemplates({3, 0, 12}), "3,0,12");
+}
+
+TEST_F(CodeSettingsDialogs, SQLStoresRadioGroupsTheTriggerTerminatorAndTheDialect)
+{
+    CurrentLanguage = 8;
+    TCustomSQLDlg dialog;
+    dialog.Init(doc);
+    dialog.GoRadioButton->setChecked(true);
+    dialog.TriggerTermEdit->clear();
+    dialog.UseSchemaRadioButton->setChecked(true);
+    dialog.SchemaPrefixEdit->setText(QStringLiteral("SALES"));
+    dialog.DialectComboBox->setCurrentIndex(5);
+    dialog.BracketDelimitersRadioButton->setChecked(true);
+    dialog.Check("DropViewsCheckBox")->setChecked(true);
+    dialog.KeyPrefix->setText(QStringLiteral("// "));
+    dialog.OKBtn->click();
+    const DDDefaultsRec &d = doc.fDefaults;
+    EXPECT_EQ(d.SQLTerminator, 2);
+    EXPECT_EQ(d.SQLTriggerTerm, 0);
+    EXPECT_EQ(d.SchemaPrefixOption, 3);
+    EXPECT_EQ(d.SchemaPrefix, "SALES");
+    EXPECT_EQ(d.SQLDialect, 5);
+    EXPECT_EQ(d.SQLDelimitIdentifiers, 3);
+    EXPECT_TRUE(d.SQLDropViews);
+    EXPECT_EQ(doc.LanguageSettings(8)->KeyPrefix, "// ");
+    TCustomSQLDlg reopened;
+    reopened.Init(doc);
+    EXPECT_TRUE(reopened.TriggerTermEdit->text().isEmpty());
+    EXPECT_TRUE(reopened.GoRadioButton->isChecked());
+    EXPECT_EQ(reopened.DialectComboBox->currentText(), QStringLiteral("SQL Server"));
+}
+
+TEST_F(CodeSettingsDialogs, DropsConfirmedInTheirOwnDialogStayWhenTheSQLDialogIsCancelled)
+{
+    CurrentLanguage = 8;
+    const ModelDialogRunner kept = SetModelDialogRunner([](QDialog &drops) {
+        auto *edit = drops.findChild<QLineEdit *>(QStringLiteral("DropTableEdit"));
+        edit->setText(QStringLiteral("CASCADE"));
+        drops.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+        return drops.result();
+    });
+    TCustomSQLDlg dialog;
+    dialog.Init(doc);
+    dialog.CustomizeDropBtn->click();
+    dialog.CancelBtn->click();
+    SetModelDialogRunner(kept);
+    EXPECT_EQ(doc.fDefaults.SQLDropTableOption, "CASCADE");
+}
+
+TEST_F(CodeSettingsDialogs, DropRulesCloseUpAndAreCut)
+{
+    EXPECT_EQ(doc.fSQLDrops[0].MatchKeywords, "CREATE CLUSTER");
+    EXPECT_EQ(doc.fSQLDrops[0].DropStatement, "DROP CLUSTER $NAME$ INCLUDING TABLES");
+    EXPECT_EQ(doc.fSQLDrops[49].MatchKeywords, "CREATE EXTERNLOGIN");
+    const SQLDropRec fourth = doc.fSQLDrops[3];
+    const SQLDropRec last = doc.fSQLDrops[49];
+
+    TCustomizeDropDlg dialog;
+    dialog.Init(doc);
+    ASSERT_EQ(dialog.MiscDrops->rowCount(), 50);
+    dialog.MiscDrops->item(2, 0)->setText(QString());
+    dialog.MiscDrops->item(1, 0)->setText(QString(50, QLatin1Char('K')));
+    dialog.MiscDrops->item(1, 1)->setText(QString(120, QLatin1Char('D')));
+    dialog.DropIndexEdit->setMaxLength(100);
+    dialog.DropIndexEdit->setText(QStringLiteral("ONLINE AND MUCH TOO LONG"));
+    dialog.OKBtn->click();
+    EXPECT_EQ(doc.fSQLDrops[1].MatchKeywords, std::string(40, 'K'));
+    EXPECT_EQ(doc.fSQLDrops[1].DropStatement, std::string(100, 'D'));
+    EXPECT_EQ(doc.fSQLDrops[2], fourth) << "rule 4 moved up after the emptied rule 3";
+    EXPECT_EQ(doc.fSQLDrops[48], last);
+    EXPECT_EQ(doc.fSQLDrops[49], SQLDropRec{});
+    EXPECT_EQ(doc.fDefaults.SQLDropIndexOption, "ONLINE AND MUCH TOO ");
+
+    // A statement without keywords is dropped.
+    StoreDropRules(doc, {{"", "DROP X $NAME$"}, {"CREATE X", "DROP X $NAME$"}});
+    EXPECT_EQ(doc.fSQLDrops[0].MatchKeywords, "CREATE X");
+    EXPECT_EQ(doc.fSQLDrops[1], SQLDropRec{});
+}
+
+class ScriptEdit : public ::testing::Test {
+protected:
+    void select(int from, int to)
+    {
+        QTextCursor cursor(dialog.ScriptMemo->document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        dialog.ScriptMemo->setTextCursor(cursor);
+    }
+    QString selected() const { return dialog.ScriptMemo->textCursor().selectedText(); }
+    TScriptEditDlg dialog;
+};
+
+TEST_F(ScriptEdit, FindGoesForwardIgnoringCaseWithoutWrapping)
+{
+    dialog.SetText("Total = total + TOTAL\rend");
+    dialog.FindEdit->setText(QStringLiteral("total"));
+    select(0, 0);
+    ASSERT_TRUE(dialog.FindBtnClick());
+    EXPECT_EQ(dialog.ScriptMemo->textCursor().selectionStart(), 0);
+    ASSERT_TRUE(dialog.FindBtnClick());
+    EXPECT_EQ(dialog.ScriptMemo->textCursor().selectionStart(), 8);
+    ASSERT_TRUE(dialog.FindBtnClick());
+    EXPECT_EQ(selected(), QStringLiteral("TOTAL"));
+    EXPECT_FALSE(dialog.FindBtnClick()) << "no wrap-around to the start";
+    EXPECT_EQ(selected(), QStringLiteral("TOTAL"));
+}
+
+TEST_F(ScriptEdit, ShiftAndAlignActOnWholeLines)
+{
+    dialog.SetText("a\r\tb\rc");
+    select(0, 3); // from the start of the first line into the second
+    dialog.CmdClick(902);
+    const QString text = dialog.ScriptMemo->toPlainText();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_NE(lines[0], QStringLiteral("a")) << "the first line moved right";
+    EXPECT_NE(lines[1], QStringLiteral("\tb")) << "the second line, entered partly, moved as well";
+    EXPECT_EQ(lines[2], QStringLiteral("c")) << "a line outside the selection stays";
+}
+
+TEST_F(ScriptEdit, TextRoundTripsWithCRLineEnds)
+{
+    dialog.SetText("first\r\r\tsecond\r");
+    EXPECT_EQ(dialog.Text(), "first\r\r\tsecond\r");
+}
+
+TEST_F(ScriptEdit, CancelLeavesTheTextAndOKGivesTheEditedOne)
+{
+    for (const int result : {2, 1}) {
+        const ModelDialogRunner kept = SetModelDialogRunner([result](QDialog &shown) {
+            auto *memo = shown.findChild<QPlainTextEdit *>(QStringLiteral("ScriptMemo"));
+            memo->setPlainText(QStringLiteral("changed"));
+            return result;
+        });
+        CharBlock text = "original\r";
+        EXPECT_EQ(EditTextInScriptEdit("File Header: x", text), result == 1);
+        EXPECT_EQ(text, result == 1 ? "changed" : "original\r");
+        SetModelDialogRunner(kept);
+    }
+}
+
+} // namespace codesettingsdialogstest
