@@ -1,5 +1,6 @@
 #include "dicttools/DictToolsParts.h"
 
+#include "dicttools/ada/TConvertToAda.h"
 #include "dicttools/team/TeamParts.h"
 #include "dicttools/templates/TCustomTemplates.h"
 #include "dicttools/window/TDictForm.h"
@@ -9,4 +10,9 @@ void RegisterDictToolsParts()
     RegisterDictionaryWindow();
     RegisterCustomTemplatesDialog();
     RegisterTeamParts();
+}
+
+void RegisterDictToolsCommands(TApp &app)
+{
+    RegisterConvertToAdaCommand(app);
 }

@@ -53,8 +53,10 @@ void WireProgramServices()
 
 void WireProgramCommands()
 {
-    if (App)
+    if (App) {
         RegisterFrameworkCommands(*App);
-    else
+        RegisterDictToolsCommands(*App);
+    } else {
         RegisterDocumentFileCommands();
+    }
 }
