@@ -102,6 +102,15 @@ std::size_t countOf(const std::string &text, char c)
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
 }
 
+// A shape takes its new name. A displayed name that only repeated the old name follows it: the
+// diagram would otherwise go on showing a name that no entry bears any more.
+void renameShape(TDgmShape &shape, const std::string &newName)
+{
+    if (shape.DisplayName() == shape.EntryName())
+        shape.SetDisplayName(newName);
+    shape.SetEntryName(newName);
+}
+
 // Keeps a dictionary setting switched for the time of a step.
 class SettingSwitch {
 public:
@@ -291,7 +300,7 @@ void TConvertToAda::RenameLongClassNames(TMultiDoc &document)
             continue;
         progress("Renaming Class", name);
         if (const int known = renamedIndex(name, caseSensitive); known >= 0) {
-            entity->SetEntryName(fLists.NewNames[static_cast<std::size_t>(known)]);
+            renameShape(*entity, fLists.NewNames[static_cast<std::size_t>(known)]);
             continue;
         }
         const std::string nameSpace = NamespacePrefix(name);
@@ -310,7 +319,7 @@ void TConvertToAda::RenameLongClassNames(TMultiDoc &document)
         ClipToNameLength(newName);
         fLists.LongNames.push_back(name);
         fLists.NewNames.push_back(newName);
-        entity->SetEntryName(newName);
+        renameShape(*entity, newName);
         ReplaceTextInEntries(fDataDoc, newName, name, true, false, false, true, true);
     }
 }
@@ -507,7 +516,7 @@ void TConvertToAda::ConvertObjectDoc(TMultiDoc &document)
             const int index = lookUp(name, true, form);
             if (index < 0)
                 continue;
-            shape->SetEntryName(fLists.NewNames[static_cast<std::size_t>(index)]);
+            renameShape(*shape, fLists.NewNames[static_cast<std::size_t>(index)]);
             if (form != name)
                 selectEntry(name);
         } else if (shape->Typ == kMessageType && document.Method == kInteractionMethod) {

@@ -285,6 +285,7 @@ TEST_F(AdaConversion, ClassesWithTildesOrDotsTakeTheirPackagesLastNameAcrossTheD
 {
     TEntity *tilde = klass("Sales~Order");
     TEntity *taken = klass("Store~Item"); // "Item" is another class already
+    taken->SetDisplayName("Store Item");
     TEntity *dotted = klass("Billing.Invoice", "Finance.Billing.Invoice");
     TEntity *keep = klass("Customer", "Sales.Customer");
     klass("Item");
@@ -300,6 +301,10 @@ TEST_F(AdaConversion, ClassesWithTildesOrDotsTakeTheirPackagesLastNameAcrossTheD
     EXPECT_EQ(taken->EntryName(), "Item1");
     EXPECT_EQ(dotted->EntryName(), "Invoice");
     EXPECT_EQ(keep->EntryName(), "Customer");
+    // A displayed name that repeated the class name follows it; one of its own stays.
+    EXPECT_EQ(tilde->DisplayName(), "Order");
+    EXPECT_EQ(dotted->DisplayName(), "Invoice");
+    EXPECT_EQ(taken->DisplayName(), "Store Item");
     EXPECT_TRUE(has("Order") && has("Order'Number") && has("Order.Ship"));
     EXPECT_FALSE(has("Sales~Order"));
     EXPECT_EQ(dictionary->EntryAt(dictionary->FindEntryID("Customer"))->Definition, "Order.Ship");
