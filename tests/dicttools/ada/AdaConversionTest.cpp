@@ -5,7 +5,9 @@
 #include "classmodel/ClassModelTestSupport.h"
 
 #include "app/documents/DocumentSlots.h"
+#include "dictionary/DictionaryFormApi.h"
 #include "dictionary/DictionaryParts.h"
+#include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDDEntry.h"
@@ -562,6 +564,58 @@ TEST_F(AdaConversion, ADictionaryWithoutAdaDefaultsIsToldHowToSetThem)
     EXPECT_NE(run(AdaConversionOption::AdaConversionOnly).find("It appears that your Dictionary"), std::string::npos);
     dictionary->LanguageSettings(6)->ClassFileSuffix = ".ads";
     EXPECT_EQ(run(AdaConversionOption::AdaConversionOnly).find("It appears that your Dictionary"), std::string::npos);
+}
+
+// Team dictionaries ----------------------------------------------------------------------------------
+
+class FakeAdaTeam : public DictionaryTeamApi, public DictionaryTeamSessionApi {
+public:
+    void AddChangeRec(std::int16_t changeCode, std::int32_t entryID) override
+    {
+        changes.emplace_back(changeCode, entryID);
+    }
+    void FreezeForOthers() override {}
+    bool ReadCommon() override
+    {
+        ++reads;
+        return readable;
+    }
+    void WriteCommon(bool bumpTimeStamp) override { writes.push_back(bumpTimeStamp); }
+
+    bool readable = true;
+    int reads = 0;
+    std::vector<bool> writes;
+    std::vector<std::pair<std::int16_t, std::int32_t>> changes;
+};
+
+TEST_F(AdaConversion, ATeamDictionaryTakesAdaUnderItsLockAndKeepsItsLanguageWhenTheTeamFileIsRefused)
+{
+    FakeAdaTeam team;
+    dictionary->itsFileType = "TDIC";
+    dictionary->SetTeamApi(&team);
+    TEntity *order = klass("Sales~Order");
+    connect(order, klass("Line"), kPlain, kByValue);
+    entry("OldRelation", kRelationKind);
+    detail("OldRelation", detailfield::Relation1, "Association");
+    const std::int32_t relationID = dictionary->FindEntryID("OldRelation");
+
+    team.readable = false;
+    run(AdaConversionOption::AdaConversionAndRenameRelationships);
+    EXPECT_EQ(team.reads, 1);
+    EXPECT_TRUE(team.writes.empty());
+    EXPECT_EQ(dictionary->fDefaults.Language, 0);
+    // What was done stays done, and the team file learns of the deleted entry.
+    EXPECT_EQ(order->EntryName(), "Order");
+    EXPECT_FALSE(has("OldRelation"));
+    EXPECT_NE(std::find(team.changes.begin(), team.changes.end(),
+                        std::make_pair(std::int16_t{DictionaryTeamApi::kDeleted}, relationID)),
+              team.changes.end());
+
+    team.readable = true;
+    run(AdaConversionOption::AdaConversionOnly);
+    EXPECT_EQ(dictionary->fDefaults.Language, 6);
+    EXPECT_EQ(team.writes, std::vector<bool>{true});
+    dictionary->SetTeamApi(nullptr);
 }
 
 // Class models that are not open ----------------------------------------------------------------------
