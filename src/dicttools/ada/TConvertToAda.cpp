@@ -5,6 +5,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentPaths.h"
+#include "classmodel/classdialogs/ClassValues.h"
 #include "diagram/import/TDiagramImport.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
@@ -109,6 +110,16 @@ void renameShape(TDgmShape &shape, const std::string &newName)
     if (shape.DisplayName() == shape.EntryName())
         shape.SetDisplayName(newName);
     shape.SetEntryName(newName);
+}
+
+// The shapes draw their names and member lists from texts made when they were last drawn: they
+// are made again, and the window shows the new names at once.
+void redrawRenamed(TMultiDoc &document)
+{
+    for (TDgmShape *shape : documentShapes(document))
+        MarkShapeForRebuild(&document, *shape);
+    if (document.fViewLink)
+        document.fViewLink->Redraw();
 }
 
 // Keeps a dictionary setting switched for the time of a step.
@@ -281,6 +292,7 @@ void TConvertToAda::ConvertClassDoc(TMultiDoc &document)
     if (renamesClasses())
         CheckClasses(document);
     document.BumpChangeCount();
+    redrawRenamed(document);
 }
 
 void TConvertToAda::RenameLongClassNames(TMultiDoc &document)
@@ -568,6 +580,7 @@ void TConvertToAda::ConvertObjectDoc(TMultiDoc &document)
     }
     document.BumpChangeCount();
     deleteSelectedQuietly();
+    redrawRenamed(document);
 }
 
 // Requirement documents ----------------------------------------------------------------------------

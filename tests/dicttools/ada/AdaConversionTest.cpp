@@ -286,6 +286,7 @@ TEST_F(AdaConversion, EqualRelationshipsWithOtherMultiplicitiesAreListedOnce)
 TEST_F(AdaConversion, ClassesWithTildesOrDotsTakeTheirPackagesLastNameAcrossTheDictionary)
 {
     TEntity *tilde = klass("Sales~Order");
+    tilde->fSequenceNumber = 0;           // drawn once already
     TEntity *taken = klass("Store~Item"); // "Item" is another class already
     taken->SetDisplayName("Store Item");
     TEntity *dotted = klass("Billing.Invoice", "Finance.Billing.Invoice");
@@ -307,6 +308,8 @@ TEST_F(AdaConversion, ClassesWithTildesOrDotsTakeTheirPackagesLastNameAcrossTheD
     EXPECT_EQ(tilde->DisplayName(), "Order");
     EXPECT_EQ(dotted->DisplayName(), "Invoice");
     EXPECT_EQ(taken->DisplayName(), "Store Item");
+    // Drawn again from the new names.
+    EXPECT_EQ(tilde->fSequenceNumber, -1);
     EXPECT_TRUE(has("Order") && has("Order'Number") && has("Order.Ship"));
     EXPECT_FALSE(has("Sales~Order"));
     EXPECT_EQ(dictionary->EntryAt(dictionary->FindEntryID("Customer"))->Definition, "Order.Ship");
