@@ -198,9 +198,15 @@ std::string TConvertToAda::Run(AdaConversionOption option, const std::vector<TDo
             text += "  " + name + "\r";
         text += "Their relation entries will be deleted from the dictionary as well, and cannot be restored but by a "
                 "Merge command from each of them.  Continue the conversion?";
+        // The question is not asked under the hourglass of the run.
+        const bool waiting = QApplication::overrideCursor() != nullptr;
+        if (waiting)
+            QApplication::restoreOverrideCursor();
         CustomMessage = text;
         const bool agreed = AskYesNo(kCustomMessage);
         CustomMessage.clear();
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
         if (!agreed)
             return {};
     }
@@ -245,8 +251,7 @@ bool TConvertToAda::Doit()
         while (App->ForAllDocumentsDo(cursor, document))
             documents.push_back(document);
     }
-    // Opened first, so that the text window is among the open windows while the run shows its
-    // progress.
+    // Like every text report, the run opens the text window first when none is open.
     AppendToSharedTextWindow({});
     TProgressDlg *window = ShowPleaseWait();
     window->setWindowTitle(QStringLiteral("Please Wait"));
