@@ -1,5 +1,6 @@
 #include "dicttools/DictToolsParts.h"
 
+#include "dicttools/ada/TConvertToAda.h"
 #include "dicttools/sql/TSQLElementDlg.h"
 #include "dicttools/team/TeamParts.h"
 #include "dicttools/templates/TCustomTemplates.h"
@@ -15,4 +16,5 @@ void RegisterDictToolsParts()
 void RegisterDictToolsCommands(TApp &app)
 {
     RegisterSQLElementsCommand(app);
+    RegisterConvertToAdaCommand(app);
 }

@@ -467,3 +467,18 @@ void ValidateIconNumber(std::int16_t &icon)
     if (!builtIn && !user)
         icon = 0;
 }
+
+namespace {
+constexpr std::array<std::string_view, 4> kAdaPackageKinds = {"Standard", "Generic", "Instantiated", "Misc"};
+constexpr std::array<std::string_view, 3> kAdaOperationAccesses = {"public", "private", "implementation"};
+} // namespace
+
+bool IsAdaPackageKind(std::string_view kind)
+{
+    return std::find(kAdaPackageKinds.begin(), kAdaPackageKinds.end(), kind) != kAdaPackageKinds.end();
+}
+
+bool IsAdaOperationAccess(std::string_view access)
+{
+    return std::find(kAdaOperationAccesses.begin(), kAdaOperationAccesses.end(), access) != kAdaOperationAccesses.end();
+}

@@ -72,6 +72,12 @@ bool IsTableLikeEntry(std::uint32_t mask);
 // Throws MyException("IsDataValue has unknown type") for a type the table does not list.
 bool IsDataValue(std::int16_t entryType);
 
+// The Ada member kinds and accesses that the Ada generator and the Ada conversion accept, compared
+// as stored: the kinds "Standard", "Generic", "Instantiated", "Misc"; the accesses "public",
+// "private", "implementation".
+bool IsAdaPackageKind(std::string_view kind);
+bool IsAdaOperationAccess(std::string_view access);
+
 // Small tests and helpers.
 bool TestByteBit(std::uint8_t byte, int n);
 std::uint8_t SetByteBit(std::uint8_t byte, int n);
