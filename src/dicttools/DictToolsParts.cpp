@@ -1,5 +1,6 @@
 #include "dicttools/DictToolsParts.h"
 
+#include "dicttools/dialogs/DictDialogsParts.h"
 #include "dicttools/team/TeamParts.h"
 #include "dicttools/templates/TCustomTemplates.h"
 #include "dicttools/window/TDictForm.h"
@@ -9,4 +10,5 @@ void RegisterDictToolsParts()
     RegisterDictionaryWindow();
     RegisterCustomTemplatesDialog();
     RegisterTeamParts();
+    RegisterDictionaryDialogs();
 }
