@@ -1,5 +1,6 @@
 // Renaming a namespace from Document Defaults: 10,000 entries of the namespace (classes with a
-// member each) in a dictionary of 200,000, with plain entries naming them in their Compositions.
+// member each) in a dictionary of 199,000 (a table holds fewer than 200,000), with plain entries
+// naming them in their Compositions.
 // The renaming goes over the entries' texts once, whatever the number of renamed names.
 #include "dictionary/model/TDictDoc.h"
 #include "dicttools/defaults/NamespaceRenaming.h"
@@ -29,9 +30,14 @@ void BM_RenameNamespace(benchmark::State &state)
             entry->Composition = "attr";
             doc->AddEntry(name + "'attr");
         }
-        for (int i = 0; i < kTotal - kInNamespace; ++i)
-            doc->AddEntry("Plain" + std::to_string(i))->Composition =
-                "Old:Class" + std::to_string(i % classes) + " + Older:Thing";
+        for (int i = 0; i < kTotal - kInNamespace; ++i) {
+            TDDEntry *plain = doc->AddEntry("Plain" + std::to_string(i));
+            if (!plain) {
+                state.SkipWithError("the dictionary is full");
+                return;
+            }
+            plain->Composition = "Old:Class" + std::to_string(i % classes) + " + Older:Thing";
+        }
         state.ResumeTiming();
         RenameNamespace(*doc, {"Old", "New", true, false, false});
         if (doc->FindEntryID("New:Class" + std::to_string(classes - 1) + "'attr") == 0)
@@ -41,9 +47,9 @@ void BM_RenameNamespace(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_RenameNamespace)->Args({10000, 200000})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RenameNamespace)->Args({10000, 199000})->Unit(benchmark::kMillisecond)->Iterations(1);
 // The same at a tenth, to see how the time grows.
-BENCHMARK(BM_RenameNamespace)->Args({1000, 20000})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RenameNamespace)->Args({1000, 19900})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -262,10 +262,10 @@ TEST_F(DocumentDefaultsTest, RegenerateAllWaitsForOKAndAProtectedDictionaryKeeps
         bool regenerated;
     };
     const Case cases[] = {
-        {BoxAnswer::No, false, false, false},  // No, then Cancel: nothing
+        {BoxAnswer::No, false, false, false},    // No, then Cancel: nothing
         {BoxAnswer::Cancel, true, false, false}, // Cancel asks for nothing
-        {BoxAnswer::No, true, false, false},   // only names that exist are regenerated
-        {BoxAnswer::Yes, true, true, false},   // protected: nothing at all
+        {BoxAnswer::No, true, false, false},     // only names that exist are regenerated
+        {BoxAnswer::Yes, true, true, false},     // protected: nothing at all
         {BoxAnswer::Yes, true, false, true},
     };
     for (const Case &c : cases) {

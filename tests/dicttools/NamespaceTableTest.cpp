@@ -233,8 +233,8 @@ TEST(NamespaceRenaming, EntriesMembersReferencesRequirementsAndDiagramsFollowWhi
     App = saved;
     ResetDictionaryNamespaceHooks();
 
-    EXPECT_EQ(allNames(dict), (std::vector<std::string>{"New:Invoice", "New:Invoice'total", "Older:X", "Other:Amount",
-                                                        "Report"}))
+    EXPECT_EQ(allNames(dict),
+              (std::vector<std::string>{"New:Invoice", "New:Invoice'total", "Older:X", "Other:Amount", "Report"}))
         << "an attribute of another namespace that the entity lists keeps its namespace";
     EXPECT_EQ(dict.EntryAt(dict.FindEntryID("Older:X"))->Definition, "Uses New:Invoice and Older:X.");
     EXPECT_EQ(dict.EntryAt(dict.FindEntryID("Report"))->Composition, "New:Invoice'total");

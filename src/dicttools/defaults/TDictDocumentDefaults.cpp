@@ -59,8 +59,8 @@ struct LanguageItem {
     std::int16_t code;
 };
 constexpr LanguageItem kLanguageItems[] = {
-    {"C/C++", 1}, {"Pascal/Delphi", 2}, {"Java", 3}, {"Fortran", 9}, {"Basic", 10}, {"SQL", 8},
-    {"Visual Basic", 5}, {"C#", 11}, {"Ada", 6}, {"PHP", 4}, {"Xojo", 13},
+    {"C/C++", 1},        {"Pascal/Delphi", 2}, {"Java", 3}, {"Fortran", 9}, {"Basic", 10}, {"SQL", 8},
+    {"Visual Basic", 5}, {"C#", 11},           {"Ada", 6},  {"PHP", 4},     {"Xojo", 13},
 };
 
 std::string bytes(const QString &text)
@@ -123,8 +123,7 @@ bool runModal(Dialog &dialog)
 // The grid's model -----------------------------------------------------------------------------------
 
 NamespaceGridModel::NamespaceGridModel(NamespaceGrid &grid, QObject *parent) : QAbstractTableModel(parent), fGrid(grid)
-{
-}
+{}
 
 int NamespaceGridModel::rowCount(const QModelIndex &parent) const
 {
@@ -333,10 +332,12 @@ TDictDocumentDefaults::TDictDocumentDefaults(QWidget *parent) : QDialog(parent)
     SQLTab->setObjectName(QStringLiteral("SQLTab"));
     auto *sql = new QGridLayout(SQLTab);
     auto *sqlBoxes = new QVBoxLayout;
-    const std::pair<const char *, const char *> sqlBoxNames[] = {
-        {"UnderscoresCheckBox", "Underscores Between Words"}, {"RemoveVowelsCheckBox", "Remove Lowercase Vowels"},
-        {"CapitalizeCheckBox", "Capitalize"}, {"SevenBitCheckBox", "7-Bit Ascii"},
-        {"RegenerateCheckBox", "Regenerate if Entity or Attribute Name Changes"}};
+    const std::pair<const char *, const char *> sqlBoxNames[] = {{"UnderscoresCheckBox", "Underscores Between Words"},
+                                                                 {"RemoveVowelsCheckBox", "Remove Lowercase Vowels"},
+                                                                 {"CapitalizeCheckBox", "Capitalize"},
+                                                                 {"SevenBitCheckBox", "7-Bit Ascii"},
+                                                                 {"RegenerateCheckBox",
+                                                                  "Regenerate if Entity or Attribute Name Changes"}};
     for (const auto &[name, caption] : sqlBoxNames)
         sqlBoxes->addWidget(addBox(SQLTab, name, caption));
     sql->addLayout(sqlBoxes, 0, 0, 1, 4);
@@ -961,8 +962,11 @@ void TDictDocumentDefaults::DeleteBtnClick()
     std::unique_ptr<TNamespaceChangeDlg> owner(CreateDialogForm(change, this));
     if (!RunChangeDialog(*change))
         return;
-    NamespaceRenameRequest request{fGrid.At(row)[NamespaceGrid::kName], {}, change->DoRenameEntries->isChecked(),
-                                   change->DoRenameRqts->isChecked(), change->DoRenameObjects->isChecked()};
+    NamespaceRenameRequest request{fGrid.At(row)[NamespaceGrid::kName],
+                                   {},
+                                   change->DoRenameEntries->isChecked(),
+                                   change->DoRenameRqts->isChecked(),
+                                   change->DoRenameObjects->isChecked()};
     if (request.DoRenameEntries || request.DoRenameRqts || request.DoRenameObjects)
         fPendingRenames.push_back(request);
     fGrid.RemoveRow(row);

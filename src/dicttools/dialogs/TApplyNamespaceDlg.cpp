@@ -30,7 +30,8 @@ TApplyNamespaceDlg::TApplyNamespaceDlg(QWidget *parent) : QDialog(parent)
     DiagramsCheckBox->setChecked(true);
     layout->addWidget(DiagramsCheckBox);
     DiagramsNote = new QLabel(
-        QStringLiteral("This option applies namespace to associated diagram objects and table cells in open documents."),
+        QStringLiteral(
+            "This option applies namespace to associated diagram objects and table cells in open documents."),
         this);
     DiagramsNote->setWordWrap(true);
     layout->addWidget(DiagramsNote);

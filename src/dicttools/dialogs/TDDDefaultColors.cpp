@@ -37,12 +37,11 @@ private:
 } // namespace
 
 const std::array<TDDDefaultColors::Swatch, 27> TDDDefaultColors::kSwatches{{
-    {"Module", 3},     {"External", 4},  {"Relation", 5},   {"State", 6},     {"Event", 7},
-    {"Task", 10},      {"Object", 11},   {"Store", 12},     {"Flow", 13},     {"Class", 14},
-    {"Entity", 15},    {"Device", 18},   {"Processor", 19}, {"ISA", 20},      {"Resource", 21},
-    {"Couple", 22},    {"Process", 23},  {"Key", 24},       {"Type", 25},     {"Attribute", 26},
-    {"Operation", 27}, {"Interface", 28}, {"Property", 29}, {"Component", 30}, {"Form", 31},
-    {"View", 32},      {"Definition", 33},
+    {"Module", 3},     {"External", 4},   {"Relation", 5},    {"State", 6},      {"Event", 7},     {"Task", 10},
+    {"Object", 11},    {"Store", 12},     {"Flow", 13},       {"Class", 14},     {"Entity", 15},   {"Device", 18},
+    {"Processor", 19}, {"ISA", 20},       {"Resource", 21},   {"Couple", 22},    {"Process", 23},  {"Key", 24},
+    {"Type", 25},      {"Attribute", 26}, {"Operation", 27},  {"Interface", 28}, {"Property", 29}, {"Component", 30},
+    {"Form", 31},      {"View", 32},      {"Definition", 33},
 }};
 
 TDDDefaultColors::TDDDefaultColors(QWidget *parent) : QDialog(parent)

@@ -21,15 +21,20 @@ struct KindRow {
     int bit;
 };
 constexpr KindRow kKindRows[] = {
-    {"Module Type Entries", 0},      {"External Entity Type Entries", 1}, {"Relation Type Entries", 2},
-    {"State Type Entries", 3},       {"Task Type Entries", 7},            {"Store Type Entries", 9},
-    {"Flow Type Entries", 10},       {"Entity Type Entries", 12},         {"Device Type Entries", 15},
-    {"Processor Type Entries", 16},  {"ISR Type Entries", 17},            {"Resource Type Entries", 18},
-    {"Couple Type Entries", 19},     {"Process Type Entries", 20},        {"Definition Type Entries", 30},
-    {"View Type Entries", 29},       {"Object Type Entries", 8},          {"Class Type Entries", 11},
-    {"Key Type Entries", 21},        {"\"Type\" Type Entries", 22},       {"Attribute Type Entries", 23},
-    {"Operation Type Entries", 24},  {"Property Type Entries", 26},       {"Event Type Entries", 4},
-    {"Interface Type Entries", 25},  {"Component Type Entries", 27},      {"Form Type Entries", 28},
+    {"Module Type Entries", 0},      {"External Entity Type Entries", 1},
+    {"Relation Type Entries", 2},    {"State Type Entries", 3},
+    {"Task Type Entries", 7},        {"Store Type Entries", 9},
+    {"Flow Type Entries", 10},       {"Entity Type Entries", 12},
+    {"Device Type Entries", 15},     {"Processor Type Entries", 16},
+    {"ISR Type Entries", 17},        {"Resource Type Entries", 18},
+    {"Couple Type Entries", 19},     {"Process Type Entries", 20},
+    {"Definition Type Entries", 30}, {"View Type Entries", 29},
+    {"Object Type Entries", 8},      {"Class Type Entries", 11},
+    {"Key Type Entries", 21},        {"\"Type\" Type Entries", 22},
+    {"Attribute Type Entries", 23},  {"Operation Type Entries", 24},
+    {"Property Type Entries", 26},   {"Event Type Entries", 4},
+    {"Interface Type Entries", 25},  {"Component Type Entries", 27},
+    {"Form Type Entries", 28},
 };
 
 struct FileRow {
@@ -37,8 +42,8 @@ struct FileRow {
     const char *type;
 };
 constexpr FileRow kFileRows[] = {
-    {"Entry Code File References", "CODE"},          {"Entry Browse File References", "BROW"},
-    {"Entry Test File References", "TEST"},          {"Entry Specification File References", "SPEC"},
+    {"Entry Code File References", "CODE"}, {"Entry Browse File References", "BROW"},
+    {"Entry Test File References", "TEST"}, {"Entry Specification File References", "SPEC"},
     {"Entry HTML File References", "HTML"},
 };
 

@@ -193,8 +193,7 @@ TImportEntriesDlg::TImportEntriesDlg(QWidget *parent) : QDialog(parent)
             &TImportEntriesDlg::ReplaceDuplicatesCheckBoxClick);
     connect(Box("IgnoreDuplicatesCheckBox"), &QCheckBox::clicked, this,
             &TImportEntriesDlg::IgnoreDuplicatesCheckBoxClick);
-    connect(NamespaceMappingTableBtn, &QPushButton::clicked, this,
-            &TImportEntriesDlg::NamespaceMappingTableBtnClick);
+    connect(NamespaceMappingTableBtn, &QPushButton::clicked, this, &TImportEntriesDlg::NamespaceMappingTableBtnClick);
     connect(OKBtn, &QPushButton::clicked, this, &TImportEntriesDlg::OKBtnClick);
 }
 
