@@ -12,12 +12,14 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 
 namespace dictwindowtest {
@@ -56,6 +58,17 @@ public:
 private:
     std::vector<QString> fAnswers;
     FileDialogHandler fOld;
+};
+
+// A team file that records what the dialog asks of it.
+class RecordingTeam : public DictionaryTeamApi, public DictionaryTeamSessionApi {
+public:
+    void AddChangeRec(std::int16_t code, std::int32_t id) override { changes.emplace_back(code, id); }
+    void FreezeForOthers() override {}
+    bool ReadCommon() override { return true; }
+    void WriteCommon(bool bump) override { writes.push_back(bump); }
+    std::vector<std::pair<std::int16_t, std::int32_t>> changes;
+    std::vector<bool> writes;
 };
 
 } // namespace
@@ -370,6 +383,12 @@ TEST_F(DocumentDefaultsTest, PickAndNewInTheGridAndAFullTable)
     EXPECT_EQ(dialog.fGrid.WindowsPath(0), "\\src");
     EXPECT_EQ(dialog.fGrid.At(1)[NamespaceGrid::kName], "sr1");
     EXPECT_FALSE(dialog.fGrid.HasName(2));
+    // Dragging a row by its number moves the whole row; the header keeps its plain order.
+    dialog.CodeFolderGrid->verticalHeader()->moveSection(1, 0);
+    EXPECT_EQ(dialog.fGrid.At(0)[NamespaceGrid::kName], "sr1");
+    EXPECT_EQ(dialog.fGrid.WindowsPath(0), "\\src");
+    EXPECT_EQ(dialog.fGrid.At(1)[NamespaceGrid::kName], "src");
+    EXPECT_EQ(dialog.CodeFolderGrid->verticalHeader()->logicalIndex(0), 0);
     answerDialogs(dialog, [](TEditCodeFolderDlg &) { return false; });
     dialog.NewBtnClick();
     EXPECT_EQ(dialog.fGrid.FilledRows(), 2u) << "a cancelled New leaves no row";
@@ -425,6 +444,58 @@ TEST_F(DocumentDefaultsTest, RequirementDefaultsStoreInOrderAndLeaveTemplatesAlo
     EXPECT_NE(boxes.seen[0].text.find("No changes to this document will be allowed."), std::string::npos);
     kept.fChangeCount = 0;
     rqt.fChangeCount = 0;
+}
+
+TEST_F(DocumentDefaultsTest, ATeamDictionaryIsReleasedEitherWayAndRecordsRegeneratedNames)
+{
+    TDataDoc team("TDIC");
+    team.SetNewDocumentDefaults();
+    RecordingTeam file;
+    team.SetTeamApi(&file);
+    TDDEntry *entity = team.AddEntry("Order Line");
+    entity->Type = 0x1000;
+    const std::int32_t id = entity->ID;
+    {
+        TDictDocumentDefaults dialog;
+        dialog.Init(team);
+        EXPECT_FALSE(dialog.TeamGroup->isHidden());
+        dialog.CancelBtnClick();
+        EXPECT_EQ(file.writes, std::vector<bool>{false}) << "Cancel releases without a new time stamp";
+    }
+    team.fState.MonitorStatus = false;
+    file.writes.clear();
+    file.changes.clear();
+    boxes.seen.clear();
+    {
+        TDictDocumentDefaults dialog;
+        dialog.Init(team);
+        dialog.Box("MonitorStatusCheckBox")->setChecked(true);
+        boxes.answers.push_back(BoxAnswer::Yes);
+        dialog.RegenerateAllBtnClick();
+        dialog.OKBtnClick();
+    }
+    EXPECT_EQ(file.writes, std::vector<bool>{true});
+    EXPECT_TRUE(team.fState.MonitorStatus);
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_NE(boxes.seen[1].text.find("will not appear in user list"), std::string::npos) << boxes.seen[1].text;
+    const std::pair<std::int16_t, std::int32_t> changed{DictionaryTeamApi::kChanged, id};
+    EXPECT_NE(std::find(file.changes.begin(), file.changes.end(), changed), file.changes.end())
+        << "the entry whose physical name was set is recorded as changed";
+
+    // The protected option does not hold for a team document: OK clears it and stores nothing.
+    team.fState.isProtected = true;
+    boxes.seen.clear();
+    TDictDocumentDefaults dialog;
+    dialog.Init(team);
+    dialog.Box("ConfirmDeletesCheckBox")->setChecked(!team.fState.ConfirmDeletes);
+    const bool confirm = team.fState.ConfirmDeletes;
+    dialog.OKBtnClick();
+    EXPECT_FALSE(team.fState.isProtected);
+    EXPECT_EQ(team.fState.ConfirmDeletes, confirm);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("not supported for a team document"), std::string::npos);
+    team.SetTeamApi(nullptr);
+    team.fChangeCount = 0;
 }
 
 } // namespace dictwindowtest

@@ -204,6 +204,15 @@ void NamespaceGrid::RemoveRow(std::size_t row)
     fRows.emplace_back();
 }
 
+void NamespaceGrid::MoveRow(std::size_t from, std::size_t to)
+{
+    if (from >= kRows || to >= kRows || from == to)
+        return;
+    Row moved = std::move(fRows[from]);
+    fRows.erase(fRows.begin() + static_cast<std::ptrdiff_t>(from));
+    fRows.insert(fRows.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
+}
+
 bool NamespaceGrid::NamespaceInUse(const std::string &name) const
 {
     return std::any_of(fRows.begin(), fRows.end(), [&](const Row &row) { return row[kName] == name; });

@@ -53,6 +53,8 @@ public:
     bool InsertRow(std::size_t row);
     // Removes the row; the rows below move up and the last one becomes empty.
     void RemoveRow(std::size_t row);
+    // A row dragged to another place: the rows between close up behind it.
+    void MoveRow(std::size_t from, std::size_t to);
 
     // Whether a row holds exactly this name.
     bool NamespaceInUse(const std::string &name) const;

@@ -399,6 +399,18 @@ TDictDocumentDefaults::TDictDocumentDefaults(QWidget *parent) : QDialog(parent)
         if (EditBtn->isEnabled())
             EditBtnClick();
     });
+    // Rows are dragged by their numbers; the grid, not the header, keeps the order.
+    CodeFolderGrid->verticalHeader()->setSectionsMovable(true);
+    connect(CodeFolderGrid->verticalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+        QHeaderView *header = CodeFolderGrid->verticalHeader();
+        {
+            const QSignalBlocker quiet(header);
+            header->moveSection(to, from);
+        }
+        fGrid.MoveRow(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+        RefreshGrid();
+        SelectRow(to);
+    });
     connect(CodeFolderGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { SortByColumn(column); });
     connect(OKBtn, &QPushButton::clicked, this, &TDictDocumentDefaults::OKBtnClick);
