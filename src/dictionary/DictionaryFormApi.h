@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class TDataDoc;
 class TDictDoc;
 
 // What the dictionary document asks of its window's entry form, of the team layer's shared state
@@ -85,6 +86,9 @@ struct DictionaryWindowServices {
     ServiceSlot<void(TDictDoc &, CommandNumber)> PostTextReport;
     // The "Size & Location" dialog on the document. Unregistered: not available.
     ServiceSlot<void(TDictDoc &)> ShowSizeAndLocation;
+    // The "Dictionary Entries" dialog on a data dictionary, the entry given (if any) chosen at the
+    // start: false on Cancel, else the single chosen entry's name (empty when none).
+    ServiceSlot<bool(TDataDoc &, const std::string *preselect, std::string &chosen)> ShowEntriesDialog;
 };
 
 extern DictionaryWindowServices DictionaryWindowHooks;

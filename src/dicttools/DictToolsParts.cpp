@@ -1,6 +1,7 @@
 #include "dicttools/DictToolsParts.h"
 
 #include "dicttools/ada/TConvertToAda.h"
+#include "dicttools/dialogs/DictDialogsParts.h"
 #include "dicttools/sql/TSQLElementDlg.h"
 #include "dicttools/team/TeamParts.h"
 #include "dicttools/templates/TCustomTemplates.h"
@@ -11,6 +12,7 @@ void RegisterDictToolsParts()
     RegisterDictionaryWindow();
     RegisterCustomTemplatesDialog();
     RegisterTeamParts();
+    RegisterDictionaryDialogs();
 }
 
 void RegisterDictToolsCommands(TApp &app)

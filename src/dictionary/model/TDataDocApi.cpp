@@ -1,6 +1,7 @@
 // What the framework asks of a data dictionary document through its DictionaryDocumentApi.
 #include "app/services/ServiceSlot.h"
 #include "diagram/model/TMultiDoc.h"
+#include "dictionary/DictionaryFormApi.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
@@ -43,11 +44,14 @@ void TDataDoc::SelectCellsNamed(TDocument &stateModel, const std::string &name)
     ::SelectCellsNamed(stateModel, name);
 }
 
-bool TDataDoc::ShowEntriesDialog(const std::string * /*preselect*/, std::string & /*chosen*/)
+bool TDataDoc::ShowEntriesDialog(const std::string *preselect, std::string &chosen)
 {
-    // The dialog belongs to the dictionary windows, which are not built yet.
-    ReportNotAvailable("The Dictionary Entries dialog");
-    return false;
+    // The dialog belongs to the dictionary windows.
+    if (!DictionaryWindowHooks.ShowEntriesDialog.Available()) {
+        ReportNotAvailable("The Dictionary Entries dialog");
+        return false;
+    }
+    return DictionaryWindowHooks.ShowEntriesDialog(*this, preselect, chosen);
 }
 
 std::string TDataDoc::EntryDetailsText(const std::string &name)
