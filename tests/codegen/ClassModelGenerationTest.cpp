@@ -21,7 +21,9 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTimer>
 #include <QFile>
 #include <QPushButton>
@@ -571,6 +573,50 @@ TEST_F(ClassModelGeneration, AnOpenWindowWithUnsavedEditsIsNeverReplacedWithoutA
     EXPECT_TRUE(contains(readFile(path("Account.cpp")), "class Account"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FindCodeWindowOf(path("Account.cpp")), nullptr) << "the old window was closed";
+    for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+        delete sub;
+    frame.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace classmodelgenerationtest
+
+namespace classmodelgenerationtest {
+
+TEST_F(ClassModelGeneration, BatchIntoAnExistingCodeWindowInsertsAtTheCaretWithoutFraming)
+{
+    language(codelanguage::Cpp);
+    settings().SameClassAndBodyFile = false;
+    dictionary->fDefaults.GenerateCodeNewDoc = false;
+    classBox("Order", false);
+    writeFile(path("target.cpp"), "// top\r\n");
+    auto frame = std::make_unique<TFrameForm>();
+    frame->Timer1()->stop();
+    InstallDocumentCommands();
+    frame->OpenOldByType(path("target.cpp"), "CODE", false);
+    ResetDocumentSlots();
+    FindFreeDictionarySlot();
+    ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
+    auto *window = dynamic_cast<TCodeDoc *>(FindCodeWindowOf(path("target.cpp")));
+    ASSERT_TRUE(window && window->fMemo);
+    window->fMemo->moveCursor(QTextCursor::End);
+
+    steps = {pressButton("GenerateHeaderButton"),
+             [](QDialog &select) {
+                 auto *list = select.findChild<QListWidget *>(QStringLiteral("CodeFileListBox"));
+                 EXPECT_EQ(list->count(), 1);
+                 list->setCurrentRow(0);
+                 return 1;
+             },
+             pressButton("OKBtn")};
+    EXPECT_TRUE(run(TERDGenerateCode::kBatch).empty()) << "nothing is opened: the window is open";
+    EXPECT_EQ(dialogsShown, 3);
+    EXPECT_TRUE(requests.empty()) << "no save dialog";
+    const QString text = window->fMemo->toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("// top"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("class Order"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("_included"))) << "no include guard: " << text.toStdString();
+    EXPECT_EQ(readFile(path("target.cpp")), "// top\r\n") << "the window's file is not written";
     for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
         delete sub;
     frame.reset();

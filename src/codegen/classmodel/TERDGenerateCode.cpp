@@ -622,17 +622,8 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
         return written ? path : std::string();
     }
     if (!GenerationStopped) {
-        const std::vector<std::string> windows = [] {
-            std::vector<std::string> paths;
-            if (App)
-                for (const TDocument *d : App->fDocumentList)
-                    if ((d->itsFileType == "CODE" || d->itsFileType == "BROW") && !d->fFilename.empty())
-                        paths.push_back(d->fFilename);
-            return paths;
-        }();
-        const int chosen = ChooseCodeDocument();
-        if (chosen >= 0 && static_cast<std::size_t>(chosen) < windows.size()) {
-            path = windows[static_cast<std::size_t>(chosen)];
+        path = ChooseOpenCodeWindow();
+        if (!path.empty()) {
             if (mode != 1)
                 EmitClasses(partCode, path, block);
             if (!GenerationStopped)
