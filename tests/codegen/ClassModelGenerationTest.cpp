@@ -624,3 +624,68 @@ TEST_F(ClassModelGeneration, BatchIntoAnExistingCodeWindowInsertsAtTheCaretWitho
 }
 
 } // namespace classmodelgenerationtest
+
+namespace classmodelgenerationtest {
+
+TEST_F(ClassModelGeneration, AnInnerClassReplacesItsStubInTheParentsCodeWindow)
+{
+    language(codelanguage::Cpp);
+    settings().BodyFileSuffix = ".cpp";
+    TEntity *parent = classBox("Account", true, entrykind::Class, "Account'Entry");
+    entry("Account'Entry", 0, {}, {{"DataType", "innerclass"}, {"Access", "public"}});
+    TEntity *inner = classBox("Account_Entry", true);
+    dictionary->EntryAt(dictionary->FindEntryID("Account_Entry"))->Definition = "#GeneralDetails\r##\r#"
+                                                                                + LanguageDetailsName(1)
+                                                                                + "Details\rQualify: inner\r##";
+    auto frame = std::make_unique<TFrameForm>();
+    frame->Timer1()->stop();
+    InstallDocumentCommands();
+    ResetDocumentSlots();
+    FindFreeDictionarySlot();
+    ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
+    SetGeneratedFileOpener([&frame](const std::string &file) { frame->OpenOldByType(file, "CODE", false); });
+
+    // Before its parent has a code file, the inner class is reported and skipped.
+    parent->fIsSelected = false;
+    run(TERDGenerateCode::kClassUnit);
+    EXPECT_TRUE(askedAbout("A code file for the parent class must be generated first."));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("Account_Entry.cpp")))) << "no file of its own";
+    parent->fIsSelected = true;
+    inner->fIsSelected = false;
+    run(TERDGenerateCode::kClassUnit);
+    parent->fIsSelected = false;
+    inner->fIsSelected = true;
+    asked.clear();
+    run(TERDGenerateCode::kClassUnit);
+    EXPECT_TRUE(asked.empty()) << asked.front();
+    auto *window = dynamic_cast<TCodeDoc *>(FindCodeWindowOf(path("Account.cpp")));
+    ASSERT_TRUE(window && window->fMemo) << (asked.empty() ? std::string("-") : asked.back());
+    const QString text = window->fMemo->toPlainText();
+    EXPECT_FALSE(text.contains(QStringLiteral("class Entry{"))) << "the stub is gone:\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("class Entry {"))) << "the generated class in its place:\n"
+                                                                << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("#Account_Entry#")), 1) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("/* &Account& */"))) << text.toStdString();
+
+    // A stub at the very start of the text: the selection starts at the text's start.
+    window->fMemo->setPlainText(QStringLiteral("/* &Account_Entry& */\nclass Entry{\n};/* #Account_Entry# */\ntail\n"));
+    run(TERDGenerateCode::kClassUnit);
+    const QString atStart = window->fMemo->toPlainText();
+    EXPECT_TRUE(atStart.trimmed().startsWith(QStringLiteral("/* &Account_Entry& */"))) << atStart.toStdString();
+    EXPECT_TRUE(atStart.contains(QStringLiteral("class Entry {"))) << atStart.toStdString();
+    EXPECT_EQ(atStart.count(QStringLiteral("#Account_Entry#")), 1) << atStart.toStdString();
+    EXPECT_TRUE(atStart.contains(QStringLiteral("tail"))) << atStart.toStdString();
+
+    // Without a stub the class is reported and skipped, and the window's text stays.
+    asked.clear();
+    window->fMemo->setPlainText(QStringLiteral("class Account {\n};\n"));
+    run(TERDGenerateCode::kClassUnit);
+    EXPECT_TRUE(askedAbout("no inner class stub was found"));
+    EXPECT_EQ(window->fMemo->toPlainText(), QStringLiteral("class Account {\n};\n"));
+    for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+        delete sub;
+    frame.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace classmodelgenerationtest
