@@ -341,6 +341,24 @@ TEST_F(ClassModelGeneration, BatchHeaderHasGuardsAndForwardsAndTheBodyIncludesIt
     EXPECT_EQ(requests.front().fileName, QStringLiteral("Shop.h")) << "the diagram's name proposes the file";
 }
 
+TEST_F(ClassModelGeneration, LanguagesWithoutAGeneratorWriteNothingAndSaySo)
+{
+    for (const std::int16_t code :
+         {codelanguage::Java, codelanguage::PHP, codelanguage::CSharp, codelanguage::Xojo, codelanguage::Ada}) {
+        if (LanguageGeneratorRegistered(code))
+            continue;
+        language(code);
+        classBox("Order" + std::to_string(code), true);
+        asked.clear();
+        for (const CommandNumber number : {TERDGenerateCode::kClassUnit, TERDGenerateCode::kBatch})
+            EXPECT_TRUE(run(number).empty()) << code;
+        EXPECT_TRUE(askedAbout("not available yet")) << code;
+        EXPECT_EQ(dialogsShown, 0) << code;
+        EXPECT_TRUE(
+            QDir(QString::fromStdString(path(""))).entryList(QDir::Files).filter(QStringLiteral("Order")).isEmpty());
+    }
+}
+
 TEST_F(ClassModelGeneration, DoneFirstGeneratesNothingAndACancelledSaveSaysSo)
 {
     language(codelanguage::Cpp);

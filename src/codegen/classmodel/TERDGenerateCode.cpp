@@ -157,6 +157,14 @@ void TERDGenerateCode::Doit()
         ShowCodeGenerationMessage("Code generation needs an open data dictionary.");
         return;
     }
+    // A language whose generator is not built writes no files that would hold only their frames.
+    const std::int16_t language = CurrentLanguage;
+    const bool laterLanguage = language == lang::Java || language == lang::PHP || language == lang::CSharp
+                               || language == lang::Xojo;
+    if (laterLanguage && !LanguageGeneratorRegistered(language)) {
+        ShowCodeGenerationMessage("Generating code in the dictionary's language is not available yet.");
+        return;
+    }
     TDataDoc &dd = *fDataDoc;
     // A team dictionary shared with others is re-read first; while it is busy nothing happens.
     DictionaryTeamSessionApi *team = dd.IsTeamDocument() ? dd.TeamSession() : nullptr;
