@@ -707,3 +707,34 @@ TEST_F(ClassModelGeneration, AnInnerClassReplacesItsStubInTheParentsCodeWindow)
 }
 
 } // namespace classmodelgenerationtest
+
+namespace classmodelgenerationtest {
+
+TEST_F(ClassModelGeneration, PascalBatchIsOneUnitOrAnIncludeAndItsBodies)
+{
+    language(codelanguage::Pascal);
+    classBox("TShop", false, entrykind::Class, {}, {"TShop.Open"});
+    entry("TShop.Open", entrykind::Operation, {}, {{"Access", "public"}, {"Qualify", "constructor"}});
+    classBox("TStock", false);
+
+    settings().SameClassAndBodyFile = true;
+    steps = {pressButton("GenerateBodyButton")};
+    saveAs = {path("shop.pas")};
+    run(TERDGenerateCode::kBatch);
+    const std::string unit = readFile(path("shop.pas"));
+    EXPECT_EQ(unit.rfind("UNIT shop;\r\n\r\nINTERFACE\r\n\r\nTYPE\r\n\r\n", 0), 0u) << unit;
+    EXPECT_TRUE(contains(unit, "IMPLEMENTATION\r\n")) << unit;
+    EXPECT_TRUE(unit.size() > 6 && unit.substr(unit.size() - 6) == "END.\r\n") << unit;
+    std::string messages;
+    EXPECT_EQ(runOn(QStringLiteral("fpc"), {"-Mdelphi", "-s", "-vw"}, path("shop.pas"), messages), 0) << messages;
+
+    settings().SameClassAndBodyFile = false;
+    steps = {pressButton("GenerateBodyButton"), pressButton("OKBtn")};
+    saveAs = {path("stock.pas")};
+    run(TERDGenerateCode::kBatch);
+    const std::string body = readFile(path("stock.pas"));
+    EXPECT_EQ(body.rfind("{$I stock.inc}\r\n\r\nIMPLEMENTATION\r\n\r\n", 0), 0u) << body;
+    EXPECT_FALSE(contains(body, "END.")) << body;
+}
+
+} // namespace classmodelgenerationtest
