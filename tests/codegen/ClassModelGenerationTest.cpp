@@ -485,6 +485,11 @@ TEST_F(ClassModelGeneration, CodeNeverGoesIntoTheProgramsFolder)
         EXPECT_EQ(DefaultCodeFolder(c.diagram, c.dictionaryFile), c.expected) << c.project << " | " << c.diagram;
     }
     EXPECT_EQ(ResolveCodeFolder(programFolder, path("")), path("")) << "a stored folder naming the program's own";
+    // A folder stored on Windows (drive letter, backslashes, other letter case) is this machine's.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Code/Sub"))));
+    std::string windowsForm = "C:" + path("CODE/sub");
+    std::replace(windowsForm.begin(), windowsForm.end(), '/', '\\');
+    EXPECT_EQ(ResolveCodeFolder(windowsForm + "\\", home), path("Code/Sub/"));
 
     // The command itself, with the project folder set to the program's folder.
     language(codelanguage::Cpp);
