@@ -5,13 +5,16 @@
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
 #include "app/documents/TCodeDoc.h"
+#include "classmodel/generation/ModelDialogRunner.h"
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
+#include "runtime/dialogs/FilePickers.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -23,6 +26,12 @@ GeneratedFileOpener &opener()
 {
     static GeneratedFileOpener installed;
     return installed;
+}
+
+std::string fileNameOf(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 QString canonicalFolder(const QString &folder)
@@ -142,6 +151,24 @@ void CloseWithoutSaving(TDocument &document)
         sub->close();
     else
         window->close();
+}
+
+std::string ChooseOpenCodeWindow()
+{
+    std::vector<std::string> paths;
+    if (App)
+        for (const TDocument *document : App->fDocumentList)
+            if ((document->itsFileType == "CODE" || document->itsFileType == "BROW") && !document->fFilename.empty())
+                paths.push_back(document->fFilename);
+    TSelectCodeFileDlg dialog;
+    for (const std::string &path : paths)
+        dialog.CodeFileListBox->addItem(platform::fromCp1252(fileNameOf(path)));
+    if (RunModelDialog(dialog) != QDialog::Accepted)
+        return {};
+    const int row = dialog.CodeFileListBox->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= paths.size() || !dialog.CodeFileListBox->item(row)->isSelected())
+        return {};
+    return paths[static_cast<std::size_t>(row)];
 }
 
 bool InsertIntoCodeWindow(const std::string &path, const std::string &text)
