@@ -500,6 +500,24 @@ TEST_F(ClassModelGeneration, CodeNeverGoesIntoTheProgramsFolder)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(programFolder + "/Ledger" + settings().BodyFileSuffix)));
 }
 
+TEST_F(ClassModelGeneration, CodeGoesIntoAProjectFolderNamedInAnyScript)
+{
+    // A desktop names its folders in the user's language; the code lands in that very folder.
+    language(codelanguage::Cpp);
+    int n = 0;
+    for (const char *name : {"Документы", "文档", "Έγγραφα"}) {
+        const QString folder = QString::fromStdString(path("")) + QString::fromUtf8(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ProjectFolderPath = folder.toStdString();
+        EXPECT_EQ(DefaultCodeFolder("", ""), folder.toStdString() + "/");
+        const std::string className = "Ledger" + std::to_string(n++);
+        classBox(className, true);
+        run(TERDGenerateCode::kClassUnit);
+        EXPECT_TRUE(QFile::exists(folder + "/" + QString::fromStdString(className + settings().BodyFileSuffix)))
+            << name;
+    }
+}
+
 TEST_F(ClassModelGeneration, NamesThatWouldLeaveTheCodeFolderAreRefused)
 {
     for (const std::string bad : {"", ".", "..", "../x.cpp", "a/b.cpp", "a\\b.cpp"})

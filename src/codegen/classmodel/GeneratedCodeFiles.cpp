@@ -7,6 +7,7 @@
 #include "app/documents/TCodeDoc.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
@@ -48,7 +49,7 @@ bool isProgramFolder(const QString &folder)
 
 std::string withSeparator(const QString &folder)
 {
-    std::string bytes = platform::toCp1252(QDir::cleanPath(folder));
+    std::string bytes = platform::fileNameFromQString(QDir::cleanPath(folder));
     if (bytes.empty() || bytes.back() != '/')
         bytes += '/';
     return bytes;
@@ -102,10 +103,12 @@ bool CheckCodeFileName(const std::string &fileName)
 
 bool WriteGeneratedFile(const std::string &path, const CharBlock &block, bool askBeforeReplacing)
 {
-    const QString file = platform::fromCp1252(path);
+    const QString file = platform::fileNameToQString(path);
     const QFileInfo info(file);
     if (askBeforeReplacing && info.exists()) {
-        if (!AskCodeGenerationQuestion("Replace existing file, " + platform::toCp1252(info.fileName()) + "?"))
+        if (!AskCodeGenerationQuestion("Replace existing file, "
+                                       + platform::fileNameInMessage(platform::fileNameFromQString(info.fileName()))
+                                       + "?"))
             return false;
     }
     std::string bytes;
@@ -116,7 +119,7 @@ bool WriteGeneratedFile(const std::string &path, const CharBlock &block, bool as
             bytes += '\n';
     }
     if (!QDir().mkpath(info.absolutePath()) || !platform::writeWholeFile(file, bytes, std::int64_t{100'000'000})) {
-        ShowCodeGenerationMessage("The code file " + path
+        ShowCodeGenerationMessage("The code file " + platform::fileNameInMessage(path)
                                   + " could not be written. Any file that was there before is kept as it was.");
         return false;
     }
@@ -127,7 +130,7 @@ TDocument *FindCodeWindowOf(const std::string &path)
 {
     if (!App)
         return nullptr;
-    const QString wanted = QDir::cleanPath(platform::fromCp1252(path));
+    const QString wanted = QDir::cleanPath(platform::fileNameToQString(path));
     for (TDocument *document : App->fDocumentList) {
         if (document->itsFileType != "CODE" && document->itsFileType != "BROW")
             continue;
@@ -162,7 +165,7 @@ std::string ChooseOpenCodeWindow()
                 paths.push_back(document->fFilename);
     TSelectCodeFileDlg dialog;
     for (const std::string &path : paths)
-        dialog.CodeFileListBox->addItem(platform::fromCp1252(fileNameOf(path)));
+        dialog.CodeFileListBox->addItem(platform::fileNameToQString(fileNameOf(path)));
     if (RunModelDialog(dialog) != QDialog::Accepted)
         return {};
     const int row = dialog.CodeFileListBox->currentRow();

@@ -22,6 +22,7 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
 #include "runtime/ShortStrings.h"
@@ -377,9 +378,9 @@ void TERDGenerateCode::GenerateEntry(std::int16_t partCode, CharBlock &block, co
 
 void TERDGenerateCode::AddToOpenList(const std::string &path)
 {
-    const QString wanted = platform::fromCp1252(path);
+    const QString wanted = platform::fileNameToQString(path);
     for (const std::string &listed : fOpenList)
-        if (platform::fromCp1252(listed).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (platform::fileNameToQString(listed).compare(wanted, Qt::CaseInsensitive) == 0)
             return;
     fOpenList.push_back(path);
 }
@@ -508,7 +509,7 @@ void TERDGenerateCode::InsertInnerClass(const ListedClass &listed)
             // The reference keeps the name in capitals; the file is the one the local path helper
             // matches without case.
             if (!path.empty())
-                path = platform::toCp1252(ExpandToLocalPath(path));
+                path = platform::fileNameFromQString(ExpandToLocalPath(path));
             LastError = 0;
         }
     }
@@ -656,9 +657,9 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
         FileDialogRequest request;
         request.mode = FileDialogMode::SaveFile;
         request.title = QStringLiteral("Save Code As");
-        request.folder = platform::fromCp1252(
+        request.folder = platform::fileNameToQString(
             proposedName.substr(0, proposedName.size() - fileNameOf(proposedName).size()));
-        request.fileName = platform::fromCp1252(fileNameOf(proposedName));
+        request.fileName = platform::fileNameToQString(fileNameOf(proposedName));
         request.filter = QStringLiteral("CODE (*.*)|*.*");
         const QStringList chosen = RunFileDialog(request);
         if (chosen.isEmpty()) {
@@ -667,7 +668,7 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
             LastError = 0;
             return {};
         }
-        path = platform::toCp1252(chosen.first());
+        path = platform::fileNameFromQString(chosen.first());
         guard = QualifiedHead(cut(fileNameOf(path), kProposedNameChars));
         if (QFileInfo::exists(chosen.first())) {
             TDocument *window = FindCodeWindowOf(path);
