@@ -1,5 +1,6 @@
 #include "codegen/CodeGenParts.h"
 
+#include "codegen/codewindows/CodeWindowParts.h"
 #include "codegen/cpp/CppGenerator.h"
 #include "codegen/fortranbasic/FortranBasicGenerator.h"
 #include "codegen/pascal/PascalGenerator.h"
@@ -12,4 +13,5 @@ void RegisterCodeGenParts()
     RegisterPascalGenerator();
     RegisterFortranBasicGenerators();
     RegisterSQLParts();
+    RegisterCodeWindowParts();
 }

@@ -3,6 +3,7 @@
 #include "entrydialogs/DetailDialogRegistry.h"
 #include "entrydialogs/classdialogs/ClassDialogsParts.h"
 #include "entrydialogs/custom/TCustomDetailDlog.h"
+#include "entrydialogs/files/EntryFilesParts.h"
 #include "entrydialogs/members/MemberDetailDialogs.h"
 #include "entrydialogs/pickers/TypePickers.h"
 
@@ -13,4 +14,5 @@ void RegisterEntryDialogsParts()
     RegisterMemberDetailDialogs();
     RegisterTypePickers();
     RegisterCustomDetailDialog();
+    RegisterEntryFilesParts();
 }

@@ -161,11 +161,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"ToolWindowHooks.SetTeamButtons", "409"},
         // The dictionary's entry window, dialogs and tools.
         {"DictionaryCommandHooks.CustomizeCodeGeneration", "407"},
-        {"DictionaryCommandHooks.ShowNotesDialog", "410"},
-        {"DictionaryCommandHooks.CreateEntryFile", "410"},
-        {"DictionaryCommandHooks.SelectHTMLFile", "410"},
-        {"DictionaryCommandHooks.NewEntryFileWindow", "410"},
-        {"DictionaryCommandHooks.PasteKeyInWindow", "410"},
         {"DiagramWindowHooks.AskApplyNamespace", "413"},
         {"DictionaryNamespaceHooks.AskApplyNamespace", "413"},
         {"DictionaryNamespaceHooks.AskVisibleNamespaces", "413"},

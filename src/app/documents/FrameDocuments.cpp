@@ -224,6 +224,8 @@ TDocumentWindow *makeWindow(TFrameForm *frame, const DocumentRoute &row)
     return window;
 }
 
+void openInsideEditor(InsideEditorKind kind, const std::string &file, bool readOnly);
+
 // Opens (name not empty) or makes new a document of the route in its window. The document, or
 // nil when none was made (or it is kept by an outside editor).
 TDocument *openRoute(TFrameForm *frame, const DocumentRoute &row, const std::string &name, bool readOnly)
@@ -243,6 +245,12 @@ TDocument *openRoute(TFrameForm *frame, const DocumentRoute &row, const std::str
         return nullptr;
     default:
         break;
+    }
+    // Generated code is opened as a browse file; until browse windows are built it opens in a code
+    // window rather than not at all.
+    if (row.route == Route::Browse && !windowMakers().count(DocumentWindowKind::Browse)) {
+        openInsideEditor(InsideEditorKind::Code, name, readOnly);
+        return nullptr;
     }
     TDocumentWindow *window = makeWindow(frame, row);
     if (!window)
@@ -268,7 +276,15 @@ void openInsideEditor(InsideEditorKind kind, const std::string &file, bool readO
     const std::int16_t documentKind = kind == InsideEditorKind::Code            ? 71
                                       : kind == InsideEditorKind::Specification ? 76
                                                                                 : 78;
-    auto *window = new TEditForm(documentKind);
+    const DocumentWindowKind windowKind = kind == InsideEditorKind::Code            ? DocumentWindowKind::Code
+                                          : kind == InsideEditorKind::Specification ? DocumentWindowKind::Specification
+                                                                                    : DocumentWindowKind::Test;
+    // Until the kind's own window is registered, the framework's text window shows it.
+    const auto maker = windowMakers().find(windowKind);
+    TDocumentWindow *window = maker != windowMakers().end() && maker->second ? maker->second(FrameForm)
+                                                                             : new TEditForm(documentKind);
+    if (!window)
+        return;
     if (!file.empty() && !readDocumentFile(window, file, readOnly)) {
         delete window;
         return;

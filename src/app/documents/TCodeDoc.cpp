@@ -8,6 +8,7 @@
 #include "runtime/CharBlockControls.h"
 #include "app/documents/TTextFindDlg.h"
 #include "platform/CodePage.h"
+#include "runtime/CodeTables.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/EditControls.h"
 
@@ -282,20 +283,31 @@ bool TCodeDoc::SaveBeforeClosing()
     return true;
 }
 
+std::string TextKindTitleWord(const TCodeDoc &document)
+{
+    std::string word;
+    if (document.itsFileType == "SPEC")
+        GetMessageText(2569, word);
+    else if (document.itsFileType == "TEXT")
+        GetMessageText(SharedTextDocument == &document ? 539 : 521, word);
+    else
+        word = DocTypeTermText(document.itsFileType);
+    return word;
+}
+
 void TCodeDoc::StuffTitle()
 {
     if (!fMainForm)
         return;
-    QString title = TextKindCaption(fKind);
-    if (!fFilename.empty()) {
-        const bool full = AppOptions && AppOptions->FullFileNameInWindowTitles;
-        title += QStringLiteral(" : ") + platform::fromCp1252(full ? fFilename : DocumentFileName(fFilename));
+    const bool full = AppOptions && AppOptions->FullFileNameInWindowTitles;
+    std::string title = TextKindTitleWord(*this) + " : " + (full ? fFilename : DocumentFileName(fFilename));
+    if (fMemo) {
+        const int line = EditLineFromChar(fMemo, fMemo->textCursor().selectionStart());
+        title += " [Line " + std::to_string(line) + " of " + std::to_string(fMemo->document()->blockCount()) + "]";
     }
     if (fReadOnly)
-        title += QStringLiteral(" [READONLY]");
-    if (HasChanges())
-        title += QStringLiteral(" *");
-    fMainForm->setWindowTitle(title);
+        title += " [READONLY]";
+    fMainForm->setWindowTitle(platform::fromCp1252(title));
 }
 
 bool TCodeDoc::FindSame()
