@@ -16,15 +16,17 @@ std::string makeText(std::size_t size, std::size_t hits, const std::string &mark
     std::string text;
     text.reserve(size + 64);
     const std::size_t lines = size / line.size();
-    const std::size_t every = hits ? std::max<std::size_t>(1, lines / hits) : lines + 1;
-    for (std::size_t i = 0; text.size() < size; ++i)
-        text += (i % every == 0 && hits) ? "    " + marker + " = 0;" + line.substr(11) : line;
+    // Line i carries the marker when the share of hits steps up there: `hits` lines in all.
+    for (std::size_t i = 0; text.size() < size; ++i) {
+        const bool marked = hits && (i * hits) / lines != ((i + 1) * hits) / lines;
+        text += marked ? "    " + marker + " = 0;" + line.substr(11) : line;
+    }
     return text;
 }
 
 void BM_ReplaceAll100kIn10MB(benchmark::State &state)
 {
-    const std::string text = makeText(10'000'000, 100'000, "Marker");
+    const std::string text = makeText(10'000'000, 105'500, "Marker");
     CodeSearchSettings settings{"marker", false, false, false};
     std::int64_t count = 0;
     for (auto _ : state) {

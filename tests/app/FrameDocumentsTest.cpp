@@ -460,6 +460,12 @@ TEST_F(FrameDocuments, ABrowseFileOpensInACodeWindowWhileBrowseWindowsAreMissing
     EXPECT_EQ(editWindows()[0]->Memo->toPlainText(), "int main() {}\n");
     frame->NewChild("NewBrowseCmd");
     EXPECT_EQ(editWindows().size(), 2u);
+    // A new document asked for by type is handed back, whichever window shows it.
+    for (const char *type : {"CODE", "SPEC", "TEST", "BROW"}) {
+        TDocument *made = NewDocumentOfType(type);
+        ASSERT_TRUE(made) << type;
+        EXPECT_EQ(made->itsFileType, std::string(type) == "BROW" ? "CODE" : type);
+    }
     EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text;
     ReleaseDocumentSlot(&dictionary);
 }

@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 std::int16_t NewDictionaryKind = 13;
@@ -228,18 +229,30 @@ void openInsideEditor(InsideEditorKind kind, const std::string &file, bool readO
 
 // Opens (name not empty) or makes new a document of the route in its window. The document, or
 // nil when none was made (or it is kept by an outside editor).
+// The document the call added to the application's list (the window an opener made), or nil
+// when it made none (an outside editor took the file).
+TDocument *documentAddedBy(const std::function<void()> &open)
+{
+    const std::vector<TDocument *> before = App ? App->fDocumentList : std::vector<TDocument *>();
+    open();
+    if (!App)
+        return nullptr;
+    for (TDocument *document : App->fDocumentList) {
+        if (std::find(before.begin(), before.end(), document) == before.end())
+            return document;
+    }
+    return nullptr;
+}
+
 TDocument *openRoute(TFrameForm *frame, const DocumentRoute &row, const std::string &name, bool readOnly)
 {
     switch (row.route) {
     case Route::Specification:
-        OpenSpecFile(name, readOnly);
-        return nullptr;
+        return documentAddedBy([&] { OpenSpecFile(name, readOnly); });
     case Route::Test:
-        OpenTestFile(name, readOnly);
-        return nullptr;
+        return documentAddedBy([&] { OpenTestFile(name, readOnly); });
     case Route::Code:
-        OpenCodeFile(name, readOnly);
-        return nullptr;
+        return documentAddedBy([&] { OpenCodeFile(name, readOnly); });
     case Route::HTML:
         OpenInBrowser(name);
         return nullptr;
@@ -248,10 +261,8 @@ TDocument *openRoute(TFrameForm *frame, const DocumentRoute &row, const std::str
     }
     // Generated code is opened as a browse file; until browse windows are built it opens in a code
     // window rather than not at all.
-    if (row.route == Route::Browse && !windowMakers().count(DocumentWindowKind::Browse)) {
-        openInsideEditor(InsideEditorKind::Code, name, readOnly);
-        return nullptr;
-    }
+    if (row.route == Route::Browse && !windowMakers().count(DocumentWindowKind::Browse))
+        return documentAddedBy([&] { openInsideEditor(InsideEditorKind::Code, name, readOnly); });
     TDocumentWindow *window = makeWindow(frame, row);
     if (!window)
         return nullptr;
