@@ -25,7 +25,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -367,6 +370,62 @@ TEST_F(CodeWindows, TheDictionaryPastesTheKeyThroughItsHook)
     EXPECT_EQ(code.fDataDict, dictionary.get());
     EXPECT_TRUE(code.fMemo->toPlainText().contains(QStringLiteral("Invoice")));
     EXPECT_FALSE(DictionaryCommandHooks.PasteKeyInWindow(*dictionary, "missing.cpp"));
+}
+
+} // namespace code_windows_test
+
+namespace code_windows_test {
+
+TEST_F(CodeWindows, FindAndReplaceDialogsStoreTheSettingsOnlyWhenConfirmed)
+{
+    setFind("before", "kept");
+    {
+        TFindDlg find;
+        find.FindEdit->setText(QStringLiteral("after"));
+        find.WholeWordsCheckBox->setChecked(true);
+        find.CancelBtn->click();
+    }
+    EXPECT_EQ(AppOptions->FindEdit, "before") << "Cancel keeps the former settings";
+    EXPECT_FALSE(AppOptions->FindWholeWords);
+
+    TCodeWindowDoc &code = openCode("dlg.cpp", "one two one");
+    answerNextDialog<TReplaceDlg>("ReplaceAll", [](TReplaceDlg &dialog) {
+        dialog.FindEdit->setText(QStringLiteral("one"));
+        dialog.ReplaceEdit->setText(QStringLiteral("1"));
+    });
+    apptest::BoxRecorder boxes;
+    viewOf(code).DoReplace();
+    EXPECT_EQ(AppOptions->FindEdit, "one") << "Replace All stores the edited settings before replacing";
+    EXPECT_EQ(code.fMemo->toPlainText(), "1 two 1");
+}
+
+TEST_F(CodeWindows, SizeAndLocationReportsTheFileAndItsLength)
+{
+    TCodeWindowDoc &code = openCode("size.cpp", "ab\r\ncd");
+    TTextDocSize box(code);
+    EXPECT_EQ(box.LocationStr->text().toStdString(), code.fFilename);
+    EXPECT_EQ(box.NumChars->text(), "5") << "a line end counts one character";
+    EXPECT_EQ(box.NumLines->text(), "2");
+}
+
+TEST_F(CodeWindows, PasteDataTypesListsTypesAndPastesTheirCode)
+{
+    TCodeWindowDoc &code = openCode("types.cpp", "");
+    const std::uint32_t type = EntryKindBit("TYPE");
+    for (const char *name : {"Money", "_Hidden", "NoCode"}) {
+        TDDEntry *entry = dictionary->AddEntry(name);
+        entry->Type = static_cast<std::int32_t>(type);
+        if (std::string(name) != "NoCode")
+            entry->Definition = "#DataTypeCode\r  typedef long " + std::string(name) + ";  \r##";
+    }
+    TPasteDataTypesDlg dialog(code, *dictionary);
+    ASSERT_EQ(dialog.DataTypeListBox->count(), 2) << "a name beginning with _ is never listed";
+    EXPECT_EQ(dialog.DataTypeListBox->item(0)->text(), "Money");
+    EXPECT_EQ(dialog.DataTypeListBox->item(1)->text(), "NoCode");
+    EXPECT_TRUE(dialog.NamespaceLabel->isHidden()) << "a dictionary without namespaces shows no namespace box";
+    dialog.SelectAllBtn->click();
+    dialog.OKBtn->click();
+    EXPECT_EQ(code.fMemo->toPlainText(), "typedef long Money;\n") << "an entry without the section adds nothing";
 }
 
 } // namespace code_windows_test
