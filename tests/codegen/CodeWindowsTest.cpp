@@ -12,6 +12,7 @@
 #include "codegen/CodeGenParts.h"
 #include "codegen/codewindows/CodeTextSearch.h"
 #include "codegen/codewindows/CodeWindowDialogs.h"
+#include "codegen/codewindows/ParentAttachments.h"
 #include "codegen/codewindows/TCodeForm.h"
 #include "codegen/codewindows/TCodeView.h"
 #include "codegen/codewindows/TCodeWindowDoc.h"
@@ -106,6 +107,24 @@ TEST(CodeTextSearch, ReplaceAllEndsAndCountsEachOccurrenceOnce)
         EXPECT_EQ(result.Text, c.result) << c.what;
         EXPECT_EQ(result.Count, c.count) << c.what;
     }
+}
+
+TEST(CodeTextSearch, ParentAttachmentDirectionsFollowTheArrowHeads)
+{
+    const struct {
+        std::int16_t head1, head2, node1, node2;
+        const char *direction;
+    } cases[] = {
+        {1, 2, 7, 4, "in"},     // the head at end 2 points at the process (4)
+        {1, 2, 4, 7, "out"},    // ... and away from it
+        {3, 1, 4, 7, "in"},     // the head at end 1 points at the process
+        {2, 1, 7, 4, "out"},    // ... and away
+        {2, 3, 4, 7, "in/out"}, // heads at both ends
+        {1, 1, 4, 7, ""},       // no head
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AttachmentDirection(c.head1, c.head2, c.node1, c.node2, 4), c.direction)
+            << c.head1 << " " << c.head2 << " " << c.node1 << " " << c.node2;
 }
 
 TEST(CodeTextSearch, PasteCodeFragmentAndOfferFollowTheEntryKinds)

@@ -8,6 +8,8 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "codegen/codewindows/CodeWindowDialogs.h"
+#include "codegen/codewindows/ParentAttachments.h"
+#include "diagram/model/TMultiDoc.h"
 #include "codegen/codewindows/TCodeWindowDoc.h"
 #include "dictionary/current/CodeKeys.h"
 #include "dictionary/files/EntryFiles.h"
@@ -90,6 +92,7 @@ void TCodeView::DoSetupMenus()
     EnableCommand(885, unprotectedDictionary(*fCodeDoc) && entry
                            && PasteCodeOffered(std::uint32_t(entry->Type), CurrentLanguage));
     EnableCommand(906, CurrentDictionary() && editable);
+    EnableCommand(866, editable && fCodeDoc->itsFileType == "SPEC" && SingleSelectedShape && SingleSelectedDocument);
     for (CommandNumber number : {900, 901, 902})
         EnableCommand(number, editable && memo->lineWrapMode() == QPlainTextEdit::NoWrap);
     // Capture and the requirement references need a requirement document, which this program
@@ -161,6 +164,10 @@ void TCodeView::DoMenuCommand(CommandNumber number)
             TPasteDataTypesDlg dialog(*fCodeDoc, *dictionary, fCodeDoc->fMainForm);
             dialog.exec();
         }
+        return;
+    case 866:
+        if (SingleSelectedShape && SingleSelectedDocument && !readOnly(*fCodeDoc))
+            fCodeDoc->ReplaceSelection(ParentAttachmentsText(*SingleSelectedDocument, *SingleSelectedShape));
         return;
     case 905:
         if (memo)
