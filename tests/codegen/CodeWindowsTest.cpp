@@ -9,6 +9,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/FrameDocuments.h"
 #include "app/options/AppOptions.h"
+#include "app/printing/PrinterSetup.h"
 #include "codegen/CodeGenParts.h"
 #include "codegen/codewindows/CodeTextSearch.h"
 #include "codegen/codewindows/CodeWindowDialogs.h"
@@ -33,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -445,6 +447,29 @@ TEST_F(CodeWindows, PasteDataTypesListsTypesAndPastesTheirCode)
     dialog.SelectAllBtn->click();
     dialog.OKBtn->click();
     EXPECT_EQ(code.fMemo->toPlainText(), "typedef long Money;\n") << "an entry without the section adds nothing";
+}
+
+} // namespace code_windows_test
+
+namespace code_windows_test {
+
+TEST_F(CodeWindows, PrintWritesTheLinesThroughThePrintDialogsPrinter)
+{
+    TCodeWindowDoc &code = openCode("print.cpp", "int a;\r\n\tint b;\r\nint c;");
+    const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
+    bool asked = false;
+    const PrinterDialogHandler before = SetPrintDialogHandler([&](QPrinter &printer) {
+        asked = true;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    code.DoPrint();
+    SetPrintDialogHandler(before);
+    EXPECT_TRUE(asked);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(4) == "%PDF");
 }
 
 } // namespace code_windows_test

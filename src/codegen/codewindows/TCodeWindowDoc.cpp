@@ -4,7 +4,11 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentPaths.h"
+#include "app/core/CommandNumbers.h"
+#include "app/core/MenuEnabling.h"
 #include "app/options/AppOptions.h"
+#include "app/printing/PrinterSetup.h"
+#include "runtime/MsgB.h"
 #include "codegen/codewindows/CodeWindowDialogs.h"
 #include "codegen/codewindows/TCodeView.h"
 #include "codegen/driver/CodeOutput.h"
@@ -22,7 +26,10 @@
 #include "runtime/TextMacros.h"
 #include "runtime/dialogs/EditControls.h"
 
+#include <QFontMetrics>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QPrinter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -155,6 +162,65 @@ void TCodeWindowDoc::DoSetupMenus()
     if (fEvaluateDict)
         evaluateBinding();
     TCodeDoc::DoSetupMenus();
+    EnableCommand(cmdPrint, fMemo && HasPrinter());
+}
+
+void TCodeWindowDoc::DoMenuCommand(CommandNumber number)
+{
+    if (number == cmdPrint) {
+        DoPrint();
+        return;
+    }
+    TCodeDoc::DoMenuCommand(number);
+}
+
+void TCodeWindowDoc::DoPrint()
+{
+    if (!fMemo)
+        return;
+    QPrinter &printer = SharedPrinter();
+    const bool landscape = AppOptions && AppOptions->PrinterOrientation == TPrinterOrientation::poLandscape;
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPrintRange(QPrinter::AllPages);
+    if (!RunPrintDialog(printer, true))
+        return;
+    if (AppOptions)
+        AppOptions->PrinterOrientation = printer.pageLayout().orientation() == QPageLayout::Landscape
+                                             ? TPrinterOrientation::poLandscape
+                                             : TPrinterOrientation::poPortrait;
+    printer.setDocName(platform::fromCp1252(DocumentFileName(fFilename)));
+    QTextDocument *text = fMemo->document();
+    int first = 0;
+    int last = text->blockCount() - 1;
+    if (printer.printRange() == QPrinter::Selection) {
+        const QTextCursor cursor = fMemo->textCursor();
+        first = text->findBlock(cursor.selectionStart()).blockNumber();
+        last = text->findBlock(cursor.selectionEnd()).blockNumber();
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        CustomMessage = "The printer could not be started.";
+        LastError = kCustomMessage;
+        ShowLastError();
+        return;
+    }
+    const QFont font(fMemo->font(), &printer);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, &printer);
+    const int lineHeight = metrics.lineSpacing();
+    const int pageHeight = printer.pageLayout().paintRectPixels(printer.resolution()).height();
+    int y = metrics.ascent();
+    for (int n = first; n <= last; ++n) {
+        if (y > pageHeight) {
+            printer.newPage();
+            y = metrics.ascent();
+        }
+        std::string line = platform::toCp1252(text->findBlockByNumber(n).text());
+        ExpandTabsToStops(line);
+        painter.drawText(0, y, platform::fromCp1252(line));
+        y += lineHeight;
+    }
+    painter.end();
 }
 
 void TCodeWindowDoc::DoWrite()

@@ -30,6 +30,10 @@ public:
     // The view's search (the code windows' rules); false when nothing more is found.
     bool FindSame() override;
     CodeDocumentApi *CodeApi() override { return this; }
+    // Print (178) through the shared printer, as lines of the window's font with tabs expanded:
+    // all lines or those of the selection.
+    void DoMenuCommand(CommandNumber number) override;
+    void DoPrint();
 
     // CodeDocumentApi and DictionaryCodeWindowApi
     void FindKey(const std::string &key) override;
