@@ -1,6 +1,7 @@
 #include "codegen/CodeGenParts.h"
 
 #include "codegen/classmodel/TERDGenerateCode.h"
+#include "codegen/codewindows/CodeWindowParts.h"
 #include "codegen/cpp/CppGenerator.h"
 #include "codegen/dialogs/CustomizeCodeGeneration.h"
 #include "codegen/fortranbasic/FortranBasicGenerator.h"
@@ -17,4 +18,5 @@ void RegisterCodeGenParts()
     RegisterSQLParts();
     RegisterClassModelCodeGeneration();
     DictionaryCommandHooks.CustomizeCodeGeneration.Register(CustomizeCodeGeneration);
+    RegisterCodeWindowParts();
 }

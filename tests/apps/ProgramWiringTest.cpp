@@ -164,11 +164,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"ToolWindowHooks.MakeTeamWindow", "409"},
         {"ToolWindowHooks.SetTeamButtons", "409"},
         // The dictionary's entry window, dialogs and tools.
-        {"DictionaryCommandHooks.ShowNotesDialog", "410"},
-        {"DictionaryCommandHooks.CreateEntryFile", "410"},
-        {"DictionaryCommandHooks.SelectHTMLFile", "410"},
-        {"DictionaryCommandHooks.NewEntryFileWindow", "410"},
-        {"DictionaryCommandHooks.PasteKeyInWindow", "410"},
         // The inheritance window answers the free slot; until then its command stays off.
         {"DictionaryHooks.FreeInheritanceSlot", "416"},
         {"DictionaryCommandHooks.FindEntry", "416"},
