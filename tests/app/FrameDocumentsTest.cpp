@@ -706,7 +706,8 @@ TEST_F(FrameDocuments, TextDocumentsLiveInFoldersOfAnyScript)
         }
         EXPECT_EQ(window->Document()->fFilename, plan.toStdString());
         EXPECT_FALSE(window->Document()->HasChanges());
-        EXPECT_TRUE(window->windowTitle().endsWith(name)) << window->windowTitle().toStdString();
+        EXPECT_TRUE(window->windowTitle().contains(QStringLiteral(" : ") + name + QStringLiteral(" [")))
+            << window->windowTitle().toStdString();
         // The contents stay Windows-1252 as they were read, whatever the name.
         EXPECT_EQ(qvtest::readFileBytes(plan), "caf\xe9\r\nplan");
         ASSERT_EQ(AppOptions->ReopenFiles[0], plan.toStdString());
