@@ -5,7 +5,11 @@
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/services/DictionaryTeamServices.h"
 #include "dicttools/services/DictToolsWindowServices.h"
+#include "app/services/TeamServices.h"
+#include "app/services/ToolWindowServices.h"
 #include "dicttools/team/TTeam.h"
+#include "dicttools/teamwindow/TTeamForm.h"
+#include "dicttools/teamwindow/TeamDialogs.h"
 
 #include <memory>
 
@@ -31,10 +35,31 @@ void writeCommon(TDictDoc &document, bool bumpTimeStamp)
         team->WriteCommon(bumpTimeStamp);
 }
 
+TTeamForm *teamForm()
+{
+    return dynamic_cast<TTeamForm *>(TeamWindow.data());
+}
+
 } // namespace
 
 void RegisterTeamParts()
 {
+    RegisterTeamDialogs();
+    TeamHooks.MonitorCurrentTeamDocuments.Register([] {
+        // The requirement document's team object joins once team requirement documents open.
+        if (TDataDoc *dictionary = CurrentDictionary(); dictionary && dictionary->IsTeamDocument())
+            if (TTeam *team = teamOf(*dictionary))
+                team->Monitor();
+    });
+    TeamHooks.RefreshTeamWindow.Register([] {
+        if (TTeamForm *form = teamForm())
+            form->Refresh();
+    });
+    ToolWindowHooks.MakeTeamWindow.Register([](QWidget *owner) -> QWidget * { return new TTeamForm(owner); });
+    ToolWindowHooks.SetTeamButtons.Register([] {
+        if (TTeamForm *form = teamForm())
+            form->SetButtons();
+    });
     DictionaryTeamHooks.AttachTeam.Register(
         [](TDataDoc &document) { document.AdoptTeamApi(std::make_unique<TTeam>(document)); });
     DictionaryCommandHooks.ReadTeamCommon.Register(readCommon);
@@ -49,5 +74,7 @@ void RegisterTeamParts()
     DictToolsWindowHooks().TeamDocumentClosing.Register([](TDictDoc &document) {
         if (DictionaryTeamApi *team = document.TeamApi())
             team->DeRegister();
+        if (TTeamForm *form = teamForm())
+            form->Refresh();
     });
 }
