@@ -457,14 +457,13 @@ bool TTeam::WriteData(BinaryStream &out)
     std::string changeBytes = packChanges(fOldChanges);
     bool changesInContent = false;
     if (stored > kFirstMaxChangeID) {
-        // Too many for their first region: the array moves into the content area, with room for
-        // a thousand more, and its first region becomes free space.
+        // Too many for their first region: the array moves into the content area, rounded up to
+        // the next thousand records; the first region stays unused, as readers take records from
+        // the content area only.
         s.MaxChangeID = stored / kFirstMaxChangeID * kFirstMaxChangeID + kFirstMaxChangeID;
-        const std::int32_t oldRegion = s.ChangeArrayOffset;
         s.ChangeArrayOffset = extents.GetEmptyRec(s.MaxChangeID * kTeamChangeRecBytes);
         changeBytes.resize(std::size_t(s.MaxChangeID) * kTeamChangeRecBytes, '\0');
         place(s.ChangeArrayOffset, changeBytes);
-        extents.PutEmptyRec(oldRegion, kFirstMaxChangeID * kTeamChangeRecBytes);
         changesInContent = true;
     }
     s.NextChangeID = stored + 1;

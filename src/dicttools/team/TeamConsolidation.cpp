@@ -146,8 +146,7 @@ std::string TTeam::entryKey(const std::string &name) const
 std::int32_t TTeam::localID(const std::string &name) const
 {
     std::int32_t position = 0;
-    return fDoc.SearchEntryTree(entryKey(name), fDoc.fState.StartID, false, false, fDoc.fState.CaseSensitive,
-                                position);
+    return fDoc.SearchEntryTree(entryKey(name), fDoc.fState.StartID, false, false, fDoc.fState.CaseSensitive, position);
 }
 
 std::int32_t TTeam::diskID(const std::string &name) const
@@ -536,7 +535,8 @@ void TTeam::saveNewToOldChangeRecs(QIODevice &device)
     if (fExtendChangeArray) {
         // The array moves into the content area with its new room; its old place is given up
         // once the state blocks name the new one.
-        freeLater(fTeamState.ChangeArrayOffset, fTeamState.MaxChangeID * kTeamChangeRecBytes);
+        if (fTeamState.ChangeArrayOffset >= ContentAreaStart(fTeamState))
+            freeLater(fTeamState.ChangeArrayOffset, fTeamState.MaxChangeID * kTeamChangeRecBytes);
         const std::int32_t offset = allocate(capacity * kTeamChangeRecBytes);
         std::string bytes(std::size_t(capacity) * kTeamChangeRecBytes, '\0');
         for (std::size_t i = 0; i < fOldChanges.size(); ++i)
@@ -670,8 +670,8 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
     auto extents = std::make_unique<FreeExtents>();
     extents->setNotice(ShowText);
     try {
-        const std::string blocks =
-            readRegion(*device, kDocStateOffset, ddblocks::kDictDocStateBytes + DefaultsBytes(fKind));
+        const std::string blocks = readRegion(*device, kDocStateOffset,
+                                              ddblocks::kDictDocStateBytes + DefaultsBytes(fKind));
         const auto *in = reinterpret_cast<const std::uint8_t *>(blocks.data());
         ddblocks::UnpackDictDocState(storedState, in);
         if (fKind == Kind::Dictionary)
@@ -680,8 +680,8 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
             return SaveOutcome::Refused;
         if (stored.FreezeTimeStamp != fFreezeTimeStamp) {
             const std::int16_t by = stored.FreezeStationID;
-            const std::string name =
-                by >= 1 && by <= kMaxStations ? stored.StationTable[std::size_t(by - 1)].UserName : std::string();
+            const std::string name = by >= 1 && by <= kMaxStations ? stored.StationTable[std::size_t(by - 1)].UserName
+                                                                   : std::string();
             ShowText("OPERATION NOT ALLOWED" + MessageSeparator + kFrozenText + name, true);
             return SaveOutcome::Refused;
         }
@@ -690,13 +690,14 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
             || stored.NextChangeID < static_cast<std::int32_t>(fOldChanges.size()) + 1)
             RaiseMyException("Read Failed");
         const std::int32_t firstIncoming = static_cast<std::int32_t>(fOldChanges.size()) + 1;
-        const std::string changeBytes =
-            readRegion(*device, std::int64_t(stored.ChangeArrayOffset) + std::int64_t(firstIncoming - 1) * kTeamChangeRecBytes,
-                       std::int64_t(stored.NextChangeID - firstIncoming) * kTeamChangeRecBytes);
+        const std::string changeBytes = readRegion(
+            *device, std::int64_t(stored.ChangeArrayOffset) + std::int64_t(firstIncoming - 1) * kTeamChangeRecBytes,
+            std::int64_t(stored.NextChangeID - firstIncoming) * kTeamChangeRecBytes);
         incoming.resize(std::size_t(stored.NextChangeID - firstIncoming));
         for (std::size_t i = 0; i < incoming.size(); ++i) {
             TeamChangeRec &change = incoming[i];
-            UnpackTeamChangeRec(change, reinterpret_cast<const std::uint8_t *>(changeBytes.data()) + i * kTeamChangeRecBytes);
+            UnpackTeamChangeRec(change,
+                                reinterpret_cast<const std::uint8_t *>(changeBytes.data()) + i * kTeamChangeRecBytes);
             const bool sound = change.ChangeCode >= 0 && change.ChangeCode <= 3 && change.StationID >= 1
                                && change.StationID <= kMaxStations
                                && (change.HistoryOffset == 0
@@ -709,17 +710,27 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
                 change.StationID = std::clamp<std::int16_t>(change.StationID, 1, kMaxStations);
             }
         }
-        const std::int32_t m = std::max({std::min(localState.NumberOfEntries + storedState.NumberOfEntries,
-                                                  kEntryArrayRecords),
-                                         localState.MaxID, storedMaxID});
+        const std::int32_t m = std::max(
+            {std::min(localState.NumberOfEntries + storedState.NumberOfEntries, kEntryArrayRecords), localState.MaxID,
+             storedMaxID});
         const std::unique_ptr<char[]> entryBytes = readLargeRegion(*device, TeamEntryArrayOffset(fKind),
                                                                    std::int64_t(storedMaxID) * kTeamEntryDataBytes);
         working.assign(std::size_t(std::max(m, storedMaxID)) + 1, TeamEntryData{});
         for (std::int32_t id = 1; id <= storedMaxID; ++id)
             UnpackTeamEntryData(working[std::size_t(id)], reinterpret_cast<const std::uint8_t *>(entryBytes.get())
                                                               + std::size_t(id - 1) * kTeamEntryDataBytes);
-        const std::string emptyBytes =
-            readRegion(*device, stored.EmptyArrayOffset, std::int64_t(stored.NextEmptyID - 1) * kEmptyRecBytes);
+        std::string emptyBytes = readRegion(*device, stored.EmptyArrayOffset,
+                                            std::int64_t(stored.NextEmptyID - 1) * kEmptyRecBytes);
+        // The first change-record region, once the array has left it, is never handed out again:
+        // every reader takes content, histories and change arrays from the content area only. A
+        // slot that names it is emptied rather than refused.
+        for (std::size_t at = 0; at + kEmptyRecBytes <= emptyBytes.size(); at += kEmptyRecBytes) {
+            EmptyRec slot;
+            UnpackEmptyRec(slot, reinterpret_cast<const std::uint8_t *>(emptyBytes.data()) + at);
+            if (slot.Offset != 0 && slot.Offset >= stored.EmptyArrayOffset - kFirstMaxChangeID * kTeamChangeRecBytes
+                && slot.Offset < stored.EmptyArrayOffset)
+                std::memset(emptyBytes.data() + at, 0, kEmptyRecBytes);
+        }
         if (!extents->unpack(emptyBytes, stored.NextEmptyID, ContentAreaStart(stored), stored.DataForkSize))
             RaiseMyException("Read Failed");
     } catch (const std::exception &) {
@@ -803,8 +814,8 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
     writeRegion(*device, TeamEntryArrayOffset(fKind), [&] {
         std::string bytes(std::size_t(std::max(fDoc.MaxID(), 0)) * kTeamEntryDataBytes, '\0');
         for (std::int32_t id = 1; id <= fDoc.MaxID(); ++id)
-            PackTeamEntryData(fEntries[std::size_t(id)],
-                              reinterpret_cast<std::uint8_t *>(bytes.data()) + std::size_t(id - 1) * kTeamEntryDataBytes);
+            PackTeamEntryData(fEntries[std::size_t(id)], reinterpret_cast<std::uint8_t *>(bytes.data())
+                                                             + std::size_t(id - 1) * kTeamEntryDataBytes);
         return bytes;
     }());
 

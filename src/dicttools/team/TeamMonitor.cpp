@@ -182,7 +182,8 @@ bool TTeam::SendMessage(const std::string &text, const std::vector<std::string> 
             };
             bool waiting = false;
             for (const std::string &name : listed) {
-                if (const std::int16_t i = stationOf(name); i != 0 && state.StationTable[std::size_t(i - 1)].MessageFrom)
+                if (const std::int16_t i = stationOf(name);
+                    i != 0 && state.StationTable[std::size_t(i - 1)].MessageFrom)
                     waiting = true;
             }
             if (!waiting) {

@@ -237,7 +237,8 @@ void TTeamForm::FormResize()
         area->findEdit->setGeometry(left + 492, row - 6, 140, 24);
         area->userBtn->setGeometry(left + 636, row - 6, 56, 24);
         area->entryBtn->setGeometry(left + 696, row - 6, 56, 24);
-        for (QWidget *w : std::initializer_list<QWidget *>{area->findLabel, area->findEdit, area->userBtn, area->entryBtn})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{area->findLabel, area->findEdit, area->userBtn, area->entryBtn})
             w->setVisible(on);
         area->list->setGeometry(left, below + 34, width, on ? share : 0);
         area->list->setVisible(on);
@@ -341,8 +342,9 @@ void TTeamForm::generateChangeRecs(Area &area, TDictDoc *document)
     // Stored records are rendered once; the pending ones after them at every refresh.
     for (std::size_t row = area.shownStored; row < records.size(); ++row) {
         const TeamChangeRec &r = *records[row].record;
-        const QString text = shown(ChangeRowText(userOf(*team, records[row].pending ? team->MyStationID() : r.StationID),
-                                                 r.ChangeCode, r.Name, records[row].pending ? 0 : r.TimeStamp));
+        const QString text = shown(
+            ChangeRowText(userOf(*team, records[row].pending ? team->MyStationID() : r.StationID), r.ChangeCode, r.Name,
+                          records[row].pending ? 0 : r.TimeStamp));
         if (int(row) < area.list->count())
             area.list->item(int(row))->setText(text);
         else
@@ -461,8 +463,8 @@ std::int32_t TTeamForm::findFrom(Area &area, TDictDoc *document, const std::stri
     const int current = area.list == fDD.list ? fFindDDItem : fFindRqtItem;
     for (std::size_t row = std::size_t(current + 1); row < records.size(); ++row) {
         const RecordRef &r = records[row];
-        const std::string subject =
-            byUser ? userOf(*team, r.pending ? team->MyStationID() : r.record->StationID) : r.record->Name;
+        const std::string subject = byUser ? userOf(*team, r.pending ? team->MyStationID() : r.record->StationID)
+                                           : r.record->Name;
         if (lowered(subject).find(wanted) != std::string::npos)
             return static_cast<std::int32_t>(row);
     }

@@ -53,7 +53,8 @@ ConsolidationAnswer askConsolidation(const ConsolidationQuestion &question)
     dialog.setWindowTitle(QStringLiteral("Consolidation"));
     dialog.resize(624, 393);
     auto *grid = new QGridLayout(&dialog);
-    grid->addWidget(new QLabel(QStringLiteral("Entry:  ") + platform::fromCp1252(question.EntryName), &dialog), 0, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Entry:  ") + platform::fromCp1252(question.EntryName), &dialog), 0, 0, 1,
+                    2);
     grid->addWidget(new QLabel(platform::fromCp1252(question.OwnLabel), &dialog), 1, 0);
     grid->addWidget(new QLabel(platform::fromCp1252(question.OtherLabel), &dialog), 1, 1);
     std::array<QPlainTextEdit *, 3> own{};

@@ -98,7 +98,7 @@ TEST(TeamReduction, EachNameFoldsIntoOneNetChange)
         std::int16_t net;
     };
     const std::vector<Row> table{
-        {{1, 2}, 1}, {{2, 1}, 2}, {{3, 1}, 2}, {{3, 2}, 2}, {{2, 3}, 3}, {{1, 3}, 0},
+        {{1, 2}, 1}, {{2, 1}, 2}, {{3, 1}, 2}, {{3, 2}, 2}, {{2, 3}, 3},    {{1, 3}, 0},
         {{1, 1}, 1}, {{2, 2}, 2}, {{3, 3}, 3}, {{1}, 1},    {{2, 2, 2}, 2}, {{1, 2, 3}, 0},
     };
     for (const Row &row : table) {
@@ -229,7 +229,8 @@ TEST_F(Consolidation, ConflictsAreSettledAsTheUserAnswers)
         ASSERT_EQ(questions.size(), c.asked ? 1u : 0u);
         if (c.asked) {
             EXPECT_EQ(questions[0].EntryName, "Order");
-            EXPECT_EQ(questions[0].OtherLabel, std::string(c.ann == 2 ? "Modified by " : "Deleted by ") + "Ann Example");
+            EXPECT_EQ(questions[0].OtherLabel,
+                      std::string(c.ann == 2 ? "Modified by " : "Deleted by ") + "Ann Example");
             EXPECT_EQ(questions[0].Other[1].empty(), c.otherSideEmpty);
         }
         for (TDataDoc *station : {bob.get(), ann.get()}) {
@@ -313,14 +314,19 @@ TEST_F(Consolidation, TheChangeArrayMovesOnlyWhenItOutgrowsItsRoom)
             EXPECT_EQ(s.MaxChangeID, 2000);
             EXPECT_GE(s.ChangeArrayOffset, ContentAreaStart(s));
             const std::string freeSlots = readAt(file, s.EmptyArrayOffset, std::int64_t(s.NextEmptyID - 1) * 8);
-            bool freed = false;
+            bool handedOut = false;
             for (std::size_t i = 0; i + 8 <= freeSlots.size(); i += 8)
-                freed |= le32(freeSlots, i) == first.ChangeArrayOffset && le32(freeSlots, i + 4) == 214000;
-            EXPECT_TRUE(freed) << "the old region is free space";
+                handedOut |= le32(freeSlots, i) != 0 && le32(freeSlots, i) < ContentAreaStart(s);
+            EXPECT_FALSE(handedOut) << "records are only ever placed in the content area";
         }
         auto cid = opened(file, "Cid Third");
         EXPECT_EQ(team(*cid).StoredChanges().size(), std::size_t(990 + later));
         EXPECT_EQ(entriesOf(*cid)["Order"], "v" + std::to_string(later - 1) + "\r");
+        change(*cid, "Order", "after the move\r");
+        ASSERT_TRUE(save(*cid)) << "a later save reads the moved array";
+        ASSERT_TRUE(save(*ann));
+        EXPECT_EQ(entriesOf(*ann)["Order"], "after the move\r");
+        EXPECT_EQ(stateIn(file).NextChangeID, 992 + later);
     }
 }
 
@@ -347,6 +353,14 @@ TEST_F(Consolidation, APurgeFreezesTheOtherStations)
     EXPECT_EQ(team(*bob).PendingChanges().size(), 1u) << "the edit is kept";
     EXPECT_EQ(entriesOf(*bob)["Customer"], "Bob's\r");
     EXPECT_TRUE(save(*ann)) << "the purging station goes on";
+
+    // The frozen station can still keep its work in a file of its own.
+    WriteFailed = false;
+    bob->SaveAsFile(path("Bob's own.tdd"), false);
+    EXPECT_FALSE(WriteFailedFlag());
+    auto reader = opened(path("Bob's own.tdd"), "Cid Third");
+    ASSERT_TRUE(OpenSucceeded);
+    EXPECT_EQ(entriesOf(*reader)["Customer"], "Bob's\r");
 }
 
 TEST_F(Consolidation, RefusedSavesWriteNothingAndKeepThePendingChanges)
@@ -356,10 +370,10 @@ TEST_F(Consolidation, RefusedSavesWriteNothingAndKeepThePendingChanges)
         std::int64_t free;
         const char *message;
     };
-    for (const Case &c : {Case{"little space", 5000000, "Insufficient disk space to safely use team document."},
-                          Case{"no volume", -1, "Required volume not available."},
-                          Case{"damaged file", 1LL << 40, "DAMAGED TEAM FILE"},
-                          Case{"locked", 1LL << 40, "This Team document is currently locked by another user."}}) {
+    for (const Case &c :
+         {Case{"little space", 5000000, "Insufficient disk space to safely use team document."},
+          Case{"no volume", -1, "Required volume not available."}, Case{"damaged file", 1LL << 40, "DAMAGED TEAM FILE"},
+          Case{"locked", 1LL << 40, "This Team document is currently locked by another user."}}) {
         SCOPED_TRACE(c.what);
         const std::string file = created(std::string(c.what) + ".tdd");
         auto ann = opened(file);
