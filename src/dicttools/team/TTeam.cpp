@@ -196,6 +196,22 @@ void TTeam::RegisterInStationTable()
     fMyStationID = id;
 }
 
+void TTeam::StartAsNewDocument()
+{
+    fNewDocument = true;
+    fNewChanges.clear();
+    fNewHistories.clear();
+    fOldChanges.clear();
+    fOldUnappliedChangeID = 1;
+    fOldMaxChangeID = kFirstMaxChangeID;
+    fEntries.clear();
+    fFreezeTimeStamp = 0;
+    fTeamState = TeamDocState{};
+    fTeamState.NextStation = 1;
+    RegisterInStationTable();
+    fDoc.EntryLockCount = 1;
+}
+
 void TTeam::AddChangeRec(std::int16_t changeCode, std::int32_t entryID)
 {
     TeamChangeRec change;

@@ -116,6 +116,10 @@ public:
     // Sets the status text the next update poll publishes (tests; the scan computes it).
     void SetUserStatus(const std::string &status);
 
+    // After a team file was read as a template: the document is new again (its first save creates
+    // a file of its own), with this station as its only station and no change records.
+    void StartAsNewDocument();
+
     // A purge is made by the next save (the team window's Purge asks for it).
     void SetDoPurge(bool purge) { fDoPurge = purge; }
     bool PurgeAsked() const { return fDoPurge; }

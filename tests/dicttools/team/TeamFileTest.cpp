@@ -1,5 +1,8 @@
 #include "TeamTestSupport.h"
 
+#include "app/services/DocumentServices.h"
+#include "runtime/TMyFileStream.h"
+
 using namespace doctest;
 using namespace teamfile;
 
@@ -563,6 +566,31 @@ TEST_F(TeamFile, ALaterSaveIsMadeInPlace)
     const std::int32_t id = other->FindEntryID("Later");
     ASSERT_NE(id, 0);
     EXPECT_EQ(other->EntryAt(id)->Definition, "Added after opening\r");
+}
+
+TEST_F(TeamFile, ATeamTemplateGivesANewDocumentItsEntriesAndLeavesTheTemplateAlone)
+{
+    const std::string templ = created("Template.tdd");
+    const std::string before = readAt(templ, TeamDocStateOffset(Kind::Dictionary), kTeamDocStateBytes);
+    auto doc = newTeam("Bob Other");
+    doc->fFile = std::make_unique<TMyFileStream>(QString::fromStdString(templ), DocumentOpenMode(true, false));
+    doc->fFilename = templ;
+    ASSERT_TRUE(DocumentHooks.ReadTeamTemplate(*doc));
+    doc->fFile.reset();
+    doc->fFilename.clear();
+    DocumentHooks.ReadTeamTemplate = nullptr;
+    EXPECT_NE(doc->FindEntryID("Invoice"), 0);
+    EXPECT_TRUE(team(*doc).IsNewDocument());
+    EXPECT_TRUE(readAt(templ, TeamDocStateOffset(Kind::Dictionary), kTeamDocStateBytes) == before)
+        << "the template's station table is not touched";
+    WriteFailed = false;
+    doc->SaveAsFile(path("FromTemplate.tdd"), false);
+    ASSERT_FALSE(WriteFailed);
+    const TeamDocState s = stateIn(path("FromTemplate.tdd"));
+    EXPECT_EQ(s.NextStation, 2);
+    EXPECT_EQ(s.StationTable[0].UserName, "Bob Other");
+    auto reader = opened(path("FromTemplate.tdd"));
+    EXPECT_NE(reader->FindEntryID("Invoice"), 0);
 }
 
 } // namespace
