@@ -2,6 +2,7 @@
 
 #include "dicttools/team/TeamMessages.h"
 
+#include "app/core/AppGlobals.h"
 #include "app/core/TDocument.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/model/TDictDoc.h"
@@ -227,6 +228,8 @@ void TTeam::AddChangeRec(std::int16_t changeCode, std::int32_t entryID)
     }
     fNewChanges.push_back(std::move(change));
     fNewHistories.push_back(std::move(history));
+    // The Team window shows the pending record at the next idle moment.
+    TeamChangePending = true;
 }
 
 void TTeam::FreezeForOthers()
