@@ -127,23 +127,35 @@ void whenShown(std::function<void(QWidget &)> step)
 TEST_F(CSharpDialogs, AttributeAccessAndQualifiersRoundTrip)
 {
     struct Case {
-        const char *stored;        // the Access and Qualify lines
-        const char *shownAccess;   // the selected item
+        const char *stored;      // the Access and Qualify lines
+        const char *shownAccess; // the selected item
         std::vector<const char *> checked;
         const char *shownInitial;
-        const char *access;        // stored again on OK without changes
+        const char *access; // stored again on OK without changes
         const char *qualify;
     };
     const std::vector<Case> cases = {
-        {"Access: protected internal\rQualify: static,readonly,initial:10\r", "protected internal",
-         {"StaticCheckBox", "ReadOnlyCheckBox"}, "10", "protected internal", "static,readonly,initial:10"},
+        {"Access: protected internal\rQualify: static,readonly,initial:10\r",
+         "protected internal",
+         {"StaticCheckBox", "ReadOnlyCheckBox"},
+         "10",
+         "protected internal",
+         "static,readonly,initial:10"},
         {"", "default", {}, "", "default", ""},
-        {"Access: default\rQualify: new,unsafe,initial:0\r", "default", {"NewCheckBox", "UnsafeCheckBox"}, "0",
-         "default", "new,unsafe,initial:0"},
+        {"Access: default\rQualify: new,unsafe,initial:0\r",
+         "default",
+         {"NewCheckBox", "UnsafeCheckBox"},
+         "0",
+         "default",
+         "new,unsafe,initial:0"},
         // The value stands in the same list: a comma ends it, a qualifier word counts as that word.
         {"Access: private\rQualify: initial:f(1,2)\r", "private", {}, "f(1", "private", "initial:f(1"},
-        {"Access: internal\rQualify: const,initial:volatile\r", "internal", {"ConstCheckBox", "VolatileCheckBox"},
-         "volatile", "internal", "const,volatile,initial:volatile"},
+        {"Access: internal\rQualify: const,initial:volatile\r",
+         "internal",
+         {"ConstCheckBox", "VolatileCheckBox"},
+         "volatile",
+         "internal",
+         "const,volatile,initial:volatile"},
         // Another case is no access keyword of the list.
         {"Access: Public\r", "default", {}, "", "default", ""},
     };
@@ -478,8 +490,8 @@ TEST_F(CSharpDialogs, DetailsOfEachMemberKindOpenItsCSharpDialogAndStepThroughTh
     };
     whenShown(step);
     ShowEntryDetails(*doc, id("Store'count"));
-    EXPECT_EQ(captions, (std::vector<std::string>{"C# Attribute Details: Store'count",
-                                                  "C# Attribute Details: Store'name"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"C# Attribute Details: Store'count", "C# Attribute Details: Store'name"}));
     EXPECT_EQ(detail("Store'count", df::Qualify), "static");
 }
 

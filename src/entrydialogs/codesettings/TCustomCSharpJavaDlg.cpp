@@ -128,8 +128,7 @@ TCustomClassCodeDlg::TCustomClassCodeDlg(bool csharp, QWidget *parent) : QDialog
     InsertOperationNotesCheckBox = check(this, "InsertOperationNotesCheckBox", "Insert Operation Notes Into Code Body");
     left->addWidget(InsertOperationNotesCheckBox);
 
-    NoPromptForFileBtn = radio(this, "NoPromptForFileBtn",
-                               csharp ? "Diagram Object + .cs" : "Diagram Object + .Java");
+    NoPromptForFileBtn = radio(this, "NoPromptForFileBtn", csharp ? "Diagram Object + .cs" : "Diagram Object + .Java");
     PromptForFileBtn = radio(this, "PromptForFileBtn", "Prompt for File Name");
     left->addWidget(radioPair(this, "Name of New Code Files", NoPromptForFileBtn, PromptForFileBtn));
     NoPromptForFolderBtn = radio(this, "NoPromptForFolderBtn", "Namespace Path or Base Path");

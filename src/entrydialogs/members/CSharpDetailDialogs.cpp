@@ -198,9 +198,9 @@ void TCSharpOperIntfDlog::Init(TDataDoc &itsDocument, const std::string &operati
 
 std::vector<TMemberDetailDlg::QualifierBox> TCSharpOperIntfDlog::qualifiers() const
 {
-    return {{NewCheckBox, "new"},           {StaticCheckBox, "static"},     {VirtualCheckBox, "virtual"},
-            {SealedCheckBox, "sealed"},     {OverrideCheckBox, "override"}, {AbstractCheckBox, "abstract"},
-            {ExternCheckBox, "extern"},     {UnsafeCheckBox, "unsafe"}};
+    return {{NewCheckBox, "new"},       {StaticCheckBox, "static"},     {VirtualCheckBox, "virtual"},
+            {SealedCheckBox, "sealed"}, {OverrideCheckBox, "override"}, {AbstractCheckBox, "abstract"},
+            {ExternCheckBox, "extern"}, {UnsafeCheckBox, "unsafe"}};
 }
 
 bool TCSharpOperIntfDlog::eventFilter(QObject *watched, QEvent *event)
@@ -288,8 +288,8 @@ TCSharpAccessorDlg::TCSharpAccessorDlg(QWidget *parent, const char *captionPrefi
 
 std::vector<TMemberDetailDlg::QualifierBox> TCSharpAccessorDlg::qualifiers() const
 {
-    return {{NewCheckBox, "new"},           {StaticCheckBox, "static"},     {VirtualCheckBox, "virtual"},
-            {SealedCheckBox, "sealed"},     {OverrideCheckBox, "override"}, {AbstractCheckBox, "abstract"},
+    return {{NewCheckBox, "new"},       {StaticCheckBox, "static"},     {VirtualCheckBox, "virtual"},
+            {SealedCheckBox, "sealed"}, {OverrideCheckBox, "override"}, {AbstractCheckBox, "abstract"},
             {ExternCheckBox, "extern"}};
 }
 
