@@ -198,6 +198,25 @@ TEST_F(GenerationDialogs, CustomizeOpensTheDialogOfTheLanguageOrSaysItIsNotThere
     }
 }
 
+TEST_F(GenerationDialogs, CustomizeOKInTheCSharpDialogStoresAndCountsOneChange)
+{
+    CurrentLanguage = codelanguage::CSharp;
+    settings().ClassFileSuffix = ".txt";
+    doc.fDefaults.GenerateCodeByNamespace = true;
+    steps.push_back([](QDialog &dialog) {
+        find<QCheckBox>(dialog, "AddDescriptionCommentsCheckBox")->setChecked(true);
+        find<QPushButton>(dialog, "OKBtn")->click();
+        return dialog.result();
+    });
+    const std::int16_t changes = doc.fChangeCount;
+    DictionaryCommandHooks.CustomizeCodeGeneration(doc, false);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Customize C# Code Generation"}));
+    EXPECT_EQ(doc.fChangeCount, changes + 1);
+    EXPECT_EQ(settings().ClassFileSuffix, ".cs");
+    EXPECT_TRUE(settings().AddDescriptionComments);
+    EXPECT_FALSE(doc.fDefaults.GenerateCodeByNamespace);
+}
+
 TEST_F(GenerationDialogs, CustomizeCStoresItsControlsAndOKWithoutChangesOnlyFillsNotesTemplates)
 {
     settings().NotesTemplates.clear();
