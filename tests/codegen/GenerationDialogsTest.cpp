@@ -179,8 +179,9 @@ TEST_F(GenerationDialogs, CustomizeOpensTheDialogOfTheLanguageOrSaysItIsNotThere
          {Case{1, false, "Customize C++ Code Generation"}, Case{5, false, "Customize C++ Code Generation"},
           Case{2, false, "Customize Pascal/Delphi Code Generation"},
           Case{9, false, "Customize Fortran Code Generation"}, Case{10, false, "Customize Basic Code Generation"},
-          Case{8, false, "Customize SQL Code Generation"}, Case{3, false, ""}, Case{11, false, ""}, Case{4, false, ""},
-          Case{13, false, ""}, Case{6, true, ""}}) {
+          Case{8, false, "Customize SQL Code Generation"}, Case{3, false, "Customize Java Code Generation"},
+          Case{11, false, "Customize C# Code Generation"}, Case{4, false, ""},
+          Case{13, false, "Customize REALbasic Code Generation"}, Case{6, true, ""}}) {
         CurrentLanguage = c.language;
         shown.clear();
         said.clear();
@@ -195,6 +196,25 @@ TEST_F(GenerationDialogs, CustomizeOpensTheDialogOfTheLanguageOrSaysItIsNotThere
             EXPECT_NE(said[0].find("not available yet"), std::string::npos) << said[0];
         }
     }
+}
+
+TEST_F(GenerationDialogs, CustomizeOKInTheCSharpDialogStoresAndCountsOneChange)
+{
+    CurrentLanguage = codelanguage::CSharp;
+    settings().ClassFileSuffix = ".txt";
+    doc.fDefaults.GenerateCodeByNamespace = true;
+    steps.push_back([](QDialog &dialog) {
+        find<QCheckBox>(dialog, "AddDescriptionCommentsCheckBox")->setChecked(true);
+        find<QPushButton>(dialog, "OKBtn")->click();
+        return dialog.result();
+    });
+    const std::int16_t changes = doc.fChangeCount;
+    DictionaryCommandHooks.CustomizeCodeGeneration(doc, false);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Customize C# Code Generation"}));
+    EXPECT_EQ(doc.fChangeCount, changes + 1);
+    EXPECT_EQ(settings().ClassFileSuffix, ".cs");
+    EXPECT_TRUE(settings().AddDescriptionComments);
+    EXPECT_FALSE(doc.fDefaults.GenerateCodeByNamespace);
 }
 
 TEST_F(GenerationDialogs, CustomizeCStoresItsControlsAndOKWithoutChangesOnlyFillsNotesTemplates)

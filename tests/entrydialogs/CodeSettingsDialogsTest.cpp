@@ -7,11 +7,13 @@
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/codesettings/CustomCodeDialogs.h"
+#include "entrydialogs/codesettings/TCustomCSharpJavaDlg.h"
 #include "entrydialogs/codesettings/TCustomizeDropDlg.h"
 #include "entrydialogs/codesettings/TScriptEditDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,6 +24,8 @@
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace codesettingsdialogstest {
 
@@ -107,6 +111,128 @@ TEST_F(CodeSettingsDialogs, PascalStoresAndReloadsItsChoicesAndCancelStoresNothi
     EXPECT_TRUE(reopened.PromptForFileBtn->isChecked());
     EXPECT_TRUE(reopened.CodeRefRadio->isChecked());
     EXPECT_EQ(reopened.AttributeTemplateEdit->value(), 7);
+}
+
+TEST_F(CodeSettingsDialogs, CSharpOKResetsTheSuffixesAndTurnsNamespaceGenerationOffCancelKeepsBoth)
+{
+    CurrentLanguage = 11;
+    LanguageSettingsRec &cs = *doc.LanguageSettings(11);
+    for (const bool ok : {false, true}) {
+        cs.ClassFileSuffix = ".cxx";
+        cs.BodyFileSuffix = ".txt";
+        doc.fDefaults.GenerateCodeByNamespace = true;
+        TCustomCSharpDlg dialog;
+        dialog.Init(doc);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Customize C# Code Generation"));
+        EXPECT_EQ(dialog.NoPromptForFileBtn->text(), QStringLiteral("Diagram Object + .cs"));
+        (ok ? dialog.OKBtn : dialog.CancelBtn)->click();
+        EXPECT_EQ(cs.ClassFileSuffix, ok ? ".cs" : ".cxx");
+        EXPECT_EQ(cs.BodyFileSuffix, ok ? ".cs" : ".txt");
+        EXPECT_EQ(doc.fDefaults.GenerateCodeByNamespace, !ok);
+    }
+    // Java keeps its suffixes but gives up namespace generation too.
+    CurrentLanguage = 3;
+    doc.LanguageSettings(3)->ClassFileSuffix = ".jav";
+    doc.fDefaults.GenerateCodeByNamespace = true;
+    TCustomJavaDlg java;
+    java.Init(doc);
+    java.OKBtn->click();
+    EXPECT_EQ(doc.LanguageSettings(3)->ClassFileSuffix, ".jav");
+    EXPECT_FALSE(doc.fDefaults.GenerateCodeByNamespace);
+}
+
+TEST_F(CodeSettingsDialogs, CSharpAndJavaStoreEveryControlAndShowItAgain)
+{
+    for (const std::int16_t language : {11, 3, 13}) {
+        CurrentLanguage = language;
+        doc.SetNewDocumentDefaults();
+        LanguageSettingsRec &s = *doc.LanguageSettings(language);
+        s.NotesTemplates = "7";
+        const bool blockStyle = s.OperationBlockStyle;
+        std::unique_ptr<TCustomClassCodeDlg> dialog;
+        if (language == 11)
+            dialog = std::make_unique<TCustomCSharpDlg>();
+        else
+            dialog = std::make_unique<TCustomJavaDlg>();
+        TCustomClassCodeDlg &d = *dialog;
+        d.Init(doc);
+        EXPECT_EQ(d.ClassTemplateEdit->value(), 7);
+        EXPECT_EQ(d.AttributeTemplateEdit->value(), 0);
+        EXPECT_EQ(d.OperationTemplateEdit->value(), 0);
+        EXPECT_EQ(d.ClassUnitRadio != nullptr, language == 11) << "only C# has the toolbar button group";
+        if (language == 13) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Customize REALbasic Code Generation"));
+            EXPECT_TRUE(d.OperationBlockGroup->isHidden());
+            EXPECT_EQ(d.NoPromptForFileBtn->text(), QStringLiteral("Diagram Object + .rbcode"));
+        } else if (language == 3) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Customize Java Code Generation"));
+            EXPECT_EQ(d.NoPromptForFileBtn->text(), QStringLiteral("Diagram Object + .Java"));
+        }
+        // Code Key follows Code and Browse References, and is stored while hidden.
+        d.BrowseReferencesCheckBox->setChecked(true);
+        d.BrowseReferencesCheckBoxClick();
+        EXPECT_FALSE(d.CodeKeyCheckBox->isHidden());
+        d.CodeKeyCheckBox->setChecked(false);
+        d.BrowseReferencesCheckBox->setChecked(false);
+        d.BrowseReferencesCheckBoxClick();
+        EXPECT_TRUE(d.CodeKeyCheckBox->isHidden());
+        d.FileHeaderEdit->clear();
+        EXPECT_EQ(d.NewFileHeaderBtn->text(), QStringLiteral("New"));
+        d.FileHeaderEdit->setText(QStringLiteral("AVeryLongHeaderName.txt"));
+        EXPECT_EQ(d.NewFileHeaderBtn->text(), QStringLiteral("Open"));
+        d.FileHeaderCheckBox->setChecked(true);
+        d.OperationTemplateEdit->setValue(5);
+        d.BrowseRefRadio->setChecked(true);
+        d.PromptForFileBtn->setChecked(true);
+        d.PromptForFolderBtn->setChecked(true);
+        if (language != 13)
+            (blockStyle ? d.OperationBlockStyle1Btn : d.OperationBlockStyle2Btn)->setChecked(true);
+        d.AddExternalCommentsCheckBox->setChecked(true);
+        d.AddInterfaceDeclarationsCheckBox->setChecked(true);
+        d.AddDescriptionCommentsCheckBox->setChecked(true);
+        d.InsertOperationNotesCheckBox->setChecked(true);
+        d.ConfirmCodeReplacementCheckBox->setChecked(true);
+        d.OpenGeneratedCodeCheckBox->setChecked(false);
+        d.ReplaceTabsCheckBox->setChecked(false);
+        if (d.BatchRadio)
+            d.BatchRadio->setChecked(true);
+        d.OKBtn->click();
+
+        EXPECT_EQ(s.NotesTemplates, "7,0,5");
+        EXPECT_EQ(s.FileHeaderName, "AVeryLongHeaderName.");
+        EXPECT_TRUE(s.FileHeader);
+        EXPECT_TRUE(s.UseBrowse);
+        EXPECT_TRUE(s.PromptForFile);
+        EXPECT_TRUE(s.PromptForFolder);
+        EXPECT_EQ(s.OperationBlockStyle, language == 13 ? blockStyle : !blockStyle) << language;
+        EXPECT_TRUE(s.AddExternalComments && s.AddInterfaceDeclarations && s.AddDescriptionComments);
+        EXPECT_FALSE(s.AddInternalComments);
+        EXPECT_TRUE(s.InsertOperationNotes);
+        EXPECT_EQ(s.CodeBtnBatch, language == 11);
+        EXPECT_FALSE(doc.fDefaults.GenerateCodeReferences);
+        EXPECT_FALSE(doc.fDefaults.GenerateCodeKey);
+        EXPECT_TRUE(doc.fDefaults.ConfirmCodeReplacement);
+        EXPECT_FALSE(doc.fDefaults.OpenGeneratedCode);
+        EXPECT_FALSE(doc.fDefaults.ReplaceTabsWithSpaces);
+
+        // Shown again as stored.
+        std::unique_ptr<TCustomClassCodeDlg> again;
+        if (language == 11)
+            again = std::make_unique<TCustomCSharpDlg>();
+        else
+            again = std::make_unique<TCustomJavaDlg>();
+        again->Init(doc);
+        EXPECT_EQ(again->FileHeaderEdit->text(), QStringLiteral("AVeryLongHeaderName."));
+        EXPECT_EQ(again->NewFileHeaderBtn->text(), QStringLiteral("Open"));
+        EXPECT_TRUE(again->BrowseRefRadio->isChecked());
+        EXPECT_TRUE(again->PromptForFileBtn->isChecked());
+        EXPECT_TRUE(again->CodeKeyCheckBox->isHidden());
+        EXPECT_EQ(again->OperationTemplateEdit->value(), 5);
+        EXPECT_EQ(again->OperationBlockStyle2Btn->isChecked(), s.OperationBlockStyle);
+        if (again->BatchRadio) {
+            EXPECT_TRUE(again->BatchRadio->isChecked());
+        }
+    }
 }
 
 TEST_F(CodeSettingsDialogs, NotesTemplatesTextForms)

@@ -7,6 +7,7 @@
 #include "codegen/driver/GenerateEntryCode.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/model/TDictDoc.h"
+#include "entrydialogs/codesettings/TCustomCSharpJavaDlg.h"
 
 TCustomCDlg::TCustomCDlg(QWidget *parent)
     : TCustomLanguageDlg(codelanguage::Cpp, QStringLiteral("Customize C++ Code Generation"), 10038, parent)
@@ -56,16 +57,14 @@ void CustomizeCodeGeneration(TDataDoc &dataDoc, bool ada)
         stored = runCustomize<TCustomBFDlg>(dataDoc);
         break;
     case lang::Java:
-        sayUnavailable("Java");
-        break;
     case lang::Xojo:
-        sayUnavailable("Xojo");
+        stored = runCustomize<TCustomJavaDlg>(dataDoc);
         break;
     case lang::PHP:
         sayUnavailable("PHP");
         break;
     case lang::CSharp:
-        sayUnavailable("C#");
+        stored = runCustomize<TCustomCSharpDlg>(dataDoc);
         break;
     default:
         stored = runCustomize<TCustomCDlg>(dataDoc);

@@ -2,6 +2,7 @@
 
 #include "entrydialogs/DetailDialogRegistry.h"
 #include "entrydialogs/members/AttributeDetailDialogs.h"
+#include "entrydialogs/members/CSharpDetailDialogs.h"
 #include "entrydialogs/members/OperationDetailDialogs.h"
 #include "entrydialogs/members/TPropEventDtlDlg.h"
 
@@ -44,4 +45,8 @@ void RegisterMemberDetailDialogs()
     RegisterDetailDialog(DetailDialog::StdOperation, showOperation<TStdOperIntfDlog>);
     RegisterDetailDialog(DetailDialog::JavaOperation, showOperation<TJavaOperIntfDlog>);
     RegisterDetailDialog(DetailDialog::PropertyEvent, showMember<TPropEventDtlDlg>);
+    RegisterDetailDialog(DetailDialog::CSharpAttribute, showMember<TCSharpAttrIntf>);
+    RegisterDetailDialog(DetailDialog::CSharpOperation, showOperation<TCSharpOperIntfDlog>);
+    RegisterDetailDialog(DetailDialog::CSharpProperty, showMember<TCSharpPropertyIntf>);
+    RegisterDetailDialog(DetailDialog::CSharpEvent, showMember<TCSharpEventIntf>);
 }

@@ -64,7 +64,7 @@ void TOperationDetailDlg::Init(TDataDoc &itsDocument, const std::string &operati
     fModule = operationName.find('.') == std::string::npos;
     CurrentSetup().captionPrefix = fModule ? "Module Details: " : "Operation Details: ";
     if (CurrentSetup().captionLimit != 0)
-        CurrentSetup().captionLimit = fModule ? 217 : 220;
+        CurrentSetup().captionLimit = fModule ? 217 : fMemberCaptionLimit;
     if (fModule)
         HideStepping();
     else

@@ -33,6 +33,8 @@ protected:
     bool fIsConstructor = false;
     bool fIsDestructor = false;
     bool fInheritedDetails = false;
+    // Where a member operation's caption is cut, for dialogs that cut it.
+    std::size_t fMemberCaptionLimit = 220;
 
 private:
     bool fModule = false;

@@ -58,7 +58,8 @@ const std::map<std::string, MessageNumber> &qualifierWords()
         {"constructor", 2339}, {"destructor", 2340},   {"register", 2341},   {"pascal", 2342},   {"cdecl", 2343},
         {"stdcall", 2344},     {"message", 2345},      {"auto", 2346},       {"extern", 2347},   {"final", 2348},
         {"native", 2349},      {"synchronized", 2350}, {"throws", 2351},     {"arraydim", 2352}, {"transient", 2353},
-        {"volatile", 2354},    {"initial", 2355},      {"descending", 2357}, {"notnull", 2358}};
+        {"volatile", 2354},    {"initial", 2355},      {"descending", 2357}, {"notnull", 2358},  {"new", 2365},
+        {"readonly", 2366},    {"unsafe", 2367},       {"sealed", 2368}};
     return words;
 }
 
@@ -493,6 +494,7 @@ void TMemberDetailDlg::OKBtnClick()
         return;
     }
     SetEntrySection(doc, fID, "Notes", notes, false);
+    WriteSections(doc);
     if (fSetup.markOwner)
         doc.MarkOwnerChanged(fID);
 }

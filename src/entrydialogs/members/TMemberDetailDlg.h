@@ -93,6 +93,8 @@ protected:
     virtual void AfterParse() {}
     // Called before the details are written, to adjust what StoreGeneral put in the fields.
     virtual void BeforeWrite() {}
+    // Writes the dialog's own named sections of the entry, after its details and Notes.
+    virtual void WriteSections(TDataDoc & /*document*/) {}
     // Hides the stepping controls (modules are no class members).
     void HideStepping();
     void ShowStepping();
