@@ -1,5 +1,6 @@
 #include "codegen/CodeGenParts.h"
 
+#include "codegen/ada/AdaGenerator.h"
 #include "codegen/classmodel/TERDGenerateCode.h"
 #include "codegen/cpp/CppGenerator.h"
 #include "codegen/dialogs/CustomizeCodeGeneration.h"
@@ -15,6 +16,7 @@ void RegisterCodeGenParts()
     RegisterPascalGenerator();
     RegisterFortranBasicGenerators();
     RegisterSQLParts();
+    RegisterAdaGenerator();
     RegisterClassModelCodeGeneration();
     DictionaryCommandHooks.CustomizeCodeGeneration.Register(CustomizeCodeGeneration);
 }
