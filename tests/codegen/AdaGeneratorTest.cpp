@@ -104,24 +104,23 @@ protected:
     // subprograms of each visibility, an overload and an operator.
     void accounts()
     {
-        TDDEntry *c = cls("Accounts",
-                          "Accounts'Money + Accounts'Handle + Accounts'Count + Accounts'Limit + Accounts'Rate + "
-                          "Accounts'Overdrawn + Accounts'Balance + Accounts'Owner_Id + Accounts'Scratch + "
-                          "Accounts'Hidden",
-                          {"Accounts.Open", "Accounts.Deposit", "Accounts.Deposit$2", "Accounts.Add",
-                           "Accounts.Audit", "Accounts.Apply", "Accounts.Reset"},
-                          {{"Constraint", "Simple"},
-                           {"Alias", "Accounts"},
-                           {"Physical", "Account_State"},
-                           {"Access", "private"}});
+        TDDEntry *c = cls(
+            "Accounts",
+            "Accounts'Money + Accounts'Handle + Accounts'Count + Accounts'Limit + Accounts'Rate + "
+            "Accounts'Overdrawn + Accounts'Balance + Accounts'Owner_Id + Accounts'Scratch + "
+            "Accounts'Hidden",
+            {"Accounts.Open", "Accounts.Deposit", "Accounts.Deposit$2", "Accounts.Add", "Accounts.Audit",
+             "Accounts.Apply", "Accounts.Reset"},
+            {{"Constraint", "Simple"}, {"Alias", "Accounts"}, {"Physical", "Account_State"}, {"Access", "private"}});
         (void)c;
         section(member("Accounts'Money", {{"Constraint", "Type"}, {"Access", "public"}}), "DataTypeCode",
                 "delta 0.01 digits 12");
         section(member("Accounts'Handle", {{"Constraint", "Type"}, {"Access", "public"}}), "DataTypeCode",
                 "private record\r\tValue : Integer := 0;\rend record");
-        section(member("Accounts'Count",
-                       {{"Constraint", "Object"}, {"Access", "public"}, {"Qualify", "variable"}, {"DataType", "Natural"}}),
-                "DataTypeCode", "0");
+        section(
+            member("Accounts'Count",
+                   {{"Constraint", "Object"}, {"Access", "public"}, {"Qualify", "variable"}, {"DataType", "Natural"}}),
+            "DataTypeCode", "0");
         section(member("Accounts'Limit", {{"Constraint", "Object"},
                                           {"Access", "public"},
                                           {"Qualify", "deferredconstant"},
@@ -146,9 +145,11 @@ protected:
         section(member("Accounts.Deposit$2", {{"Constraint", "Standard"}, {"Access", "public"}}), "ArgumentsCode",
                 "Amount : Integer");
         TDDEntry *add =
-            member("Accounts.Add", {{"Constraint", "Standard"}, {"Access", "private"}, {"DataType", "Money"}, {"Physical", "+"}});
+            member("Accounts.Add",
+                   {{"Constraint", "Standard"}, {"Access", "private"}, {"DataType", "Money"}, {"Physical", "+"}});
         section(add, "ArgumentsCode", "Left, Right : Money");
-        member("Accounts.Audit", {{"Constraint", "Standard"}, {"Access", "implementation"}, {"Implement", "Check all"}});
+        member("Accounts.Audit",
+               {{"Constraint", "Standard"}, {"Access", "implementation"}, {"Implement", "Check all"}});
         TDDEntry *apply = member("Accounts.Apply", {{"Constraint", "Generic"}, {"Access", "public"}});
         section(apply, "GenericParametersCode", "with procedure Action (Value : Money);");
         section(apply, "ArgumentsCode", "Amount : Money");
@@ -220,13 +221,14 @@ TEST_F(AdaGenerator, SimpleAndUtilityPackagesHaveTheirExactLayout)
     member("Tools.Imported", {{"Constraint", "Standard"}, {"Access", "public"}, {"Directives", "nobody"}});
     EXPECT_EQ(ada("Empty", 1), lines({"-- &Empty&", "package Empty is", "", "end Empty;", ""}));
     EXPECT_EQ(ada("Empty", 2), "");
-    EXPECT_EQ(ada("Tools", 2), lines({"package body Tools is", "", "\t-- &Tools.Run&", "\tprocedure Run",
-                                      "\t\tis", "\tbegin", "\tNULL;", "\tend Run;", "", "end Tools;"}));
+    EXPECT_EQ(ada("Tools", 2), lines({"package body Tools is", "", "\t-- &Tools.Run&", "\tprocedure Run", "\t\tis",
+                                      "\tbegin", "\tNULL;", "\tend Run;", "", "end Tools;"}));
 }
 
 TEST_F(AdaGenerator, SubprogramHeadsByKind)
 {
-    cls("Ops", {}, {"Ops.Area", "Ops.Swap", "Ops.Free", "Ops.Raw", "Ops.Bad"}, {{"Constraint", "Utility"}, {"Alias", "Ops"}});
+    cls("Ops", {}, {"Ops.Area", "Ops.Swap", "Ops.Free", "Ops.Raw", "Ops.Bad"},
+        {{"Constraint", "Utility"}, {"Alias", "Ops"}});
     section(member("Ops.Area", {{"Constraint", "Standard"}, {"Access", "public"}, {"DataType", "Float"}}),
             "ArgumentsCode", "Width : Float;\rHeight : Float");
     TDDEntry *swap = member("Ops.Swap", {{"Constraint", "Generic"}, {"Access", "public"}});
@@ -234,15 +236,30 @@ TEST_F(AdaGenerator, SubprogramHeadsByKind)
     section(swap, "ArgumentsCode", "A, B : in out Item");
     section(member("Ops.Free", {{"Constraint", "Instantiated"}, {"Access", "public"}, {"Alias", "Release"}}),
             "GenericParametersCode", "Object => Node");
-    section(member("Ops.Raw", {{"Constraint", "Misc"}, {"Access", "public"}}), "GenericParametersCode",
-            "pragma Pure;");
+    section(member("Ops.Raw", {{"Constraint", "Misc"}, {"Access", "public"}}), "GenericParametersCode", "pragma Pure;");
     member("Ops.Bad", {{"Access", "public"}});
     ScriptedMessageBoxes boxes;
-    EXPECT_EQ(ada("Ops", 1), lines({"package Ops is", "", "\tfunction Area", "\t\t(Width : Float;",
-                                    "\t\tHeight : Float)", "\t\treturn Float;", "", "\tgeneric",
-                                    "\t\ttype Item is private;", "\tprocedure Swap", "\t\t(A, B : in out Item);", "",
-                                    "\tprocedure Free is new Release", "\t\t(Object => Node);", "",
-                                    "\tpragma Pure;", "", "end Ops;", "", "", "*** INCOMPLETE CODE ***"}));
+    EXPECT_EQ(ada("Ops", 1), lines({"package Ops is",
+                                    "",
+                                    "\tfunction Area",
+                                    "\t\t(Width : Float;",
+                                    "\t\tHeight : Float)",
+                                    "\t\treturn Float;",
+                                    "",
+                                    "\tgeneric",
+                                    "\t\ttype Item is private;",
+                                    "\tprocedure Swap",
+                                    "\t\t(A, B : in out Item);",
+                                    "",
+                                    "\tprocedure Free is new Release",
+                                    "\t\t(Object => Node);",
+                                    "",
+                                    "\tpragma Pure;",
+                                    "",
+                                    "end Ops;",
+                                    "",
+                                    "",
+                                    "*** INCOMPLETE CODE ***"}));
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_TRUE(contains(boxes.last().text, "Invalid operation details for, Ops.Bad"));
 }
@@ -251,15 +268,37 @@ TEST_F(AdaGenerator, TypeCasesAndConstants)
 {
     cls("T", "T'Small + T'Sub + T'Lim + T'Ali", {}, {{"Constraint", "Simple"}, {"Alias", "T"}});
     section(member("T'Small", {{"Constraint", "Type"}, {"Access", "public"}}), "DataTypeCode", "range 0 .. 9");
-    section(member("T'Sub", {{"Constraint", "Type"}, {"Access", "public"}}), "DataTypeCode", "subtype Integer range 1 .. 5");
-    section(member("T'Lim", {{"Constraint", "Type"}, {"Access", "public"}}), "DataTypeCode", "limited private record\r\tN : Integer;\rend record");
-    section(member("T'Ali", {{"Constraint", "Object"}, {"Access", "public"}, {"Qualify", "constant"}, {"DataType", "aliased Integer"}}),
+    section(member("T'Sub", {{"Constraint", "Type"}, {"Access", "public"}}), "DataTypeCode",
+            "subtype Integer range 1 .. 5");
+    section(member("T'Lim", {{"Constraint", "Type"}, {"Access", "public"}}), "DataTypeCode",
+            "limited private record\r\tN : Integer;\rend record");
+    section(member("T'Ali", {{"Constraint", "Object"},
+                             {"Access", "public"},
+                             {"Qualify", "constant"},
+                             {"DataType", "aliased Integer"}}),
             "DataTypeCode", "3");
     const std::string spec = ada("T", 1);
-    EXPECT_EQ(spec, lines({"package T is", "", "\ttype Small is ", "\t\trange 0 .. 9;", "", "\tsubtype Sub is ",
-                           "\t\tInteger range 1 .. 5;", "", "\ttype Lim is limited private;", "",
-                           "\tAli : aliased constant Integer := 3;", "", "private", "", "\ttype Lim is ",
-                           "\trecord", "\t\tN : Integer;", "\tend record;", "", "end T;", ""}))
+    EXPECT_EQ(spec, lines({"package T is",
+                           "",
+                           "\ttype Small is ",
+                           "\t\trange 0 .. 9;",
+                           "",
+                           "\tsubtype Sub is ",
+                           "\t\tInteger range 1 .. 5;",
+                           "",
+                           "\ttype Lim is limited private;",
+                           "",
+                           "\tAli : aliased constant Integer := 3;",
+                           "",
+                           "private",
+                           "",
+                           "\ttype Lim is ",
+                           "\trecord",
+                           "\t\tN : Integer;",
+                           "\tend record;",
+                           "",
+                           "end T;",
+                           ""}))
         << lf(spec);
     std::string messages;
     EXPECT_EQ(compile({{"t.ads", spec}}, "t.ads", messages), 0) << messages;
@@ -273,16 +312,21 @@ TEST_F(AdaGenerator, IncompleteDetailsAskAndMarkTheOutput)
         const char *asked;
     };
     const std::vector<Case> cases = {
-        {"P'NoDefinition", {{"Constraint", "Type"}, {"Access", "public"}}, "Incomplete type definition for, P'NoDefinition"},
+        {"P'NoDefinition",
+         {{"Constraint", "Type"}, {"Access", "public"}},
+         "Incomplete type definition for, P'NoDefinition"},
         {"P'NoKind", {{"Access", "public"}}, "The kind of attribute has not been designated for P'NoKind"},
-        {"P'BadAccess", {{"Constraint", "Object"}, {"Access", "everywhere"}}, "Invalid attribute access for, P'BadAccess"},
+        {"P'BadAccess",
+         {{"Constraint", "Object"}, {"Access", "everywhere"}},
+         "Invalid attribute access for, P'BadAccess"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         doc.RemoveEntry("P");
         doc.RemoveEntry(c.name);
         doc.RemoveEntry("P'S");
-        cls("P", std::string(c.name) + " + P'S", {}, {{"Constraint", "Simple"}, {"Alias", "P"}, {"Physical", "R"}, {"Access", "public"}});
+        cls("P", std::string(c.name) + " + P'S", {},
+            {{"Constraint", "Simple"}, {"Alias", "P"}, {"Physical", "R"}, {"Access", "public"}});
         member(c.name, c.details);
         member("P'S", {{"Constraint", "State"}, {"Access", "public"}, {"DataType", "Integer"}});
         ScriptedMessageBoxes boxes({BoxAnswer::Yes});
@@ -298,12 +342,13 @@ TEST_F(AdaGenerator, InstantiationsAndGenericPackages)
 {
     TDDEntry *generic = cls("Stacks", {}, {}, {{"Constraint", "Formal Parameterized"}, {"Alias", "Stacks"}});
     section(generic, "GenericParametersCode", "type Item is private;");
-    TDDEntry *inst = cls("Int_Stacks", "^Stacks", {}, {{"Constraint", "Actual Parameterized"}, {"Alias", "Int_Stacks"}});
+    TDDEntry *inst = cls("Int_Stacks", "^Stacks", {},
+                         {{"Constraint", "Actual Parameterized"}, {"Alias", "Int_Stacks"}});
     section(inst, "GenericParametersCode", "Item => Integer");
     cls("Orphan", {}, {}, {{"Constraint", "Actual Parameterized"}, {"Alias", "Orphan"}});
     relation("Uses", "Int_Stacks", "Stacks", "", "Dependency", "Public", "Public");
-    EXPECT_EQ(ada("Stacks", 1), lines({"generic", "", "\ttype Item is private;", "", "package Stacks is", "",
-                                       "end Stacks;", ""}));
+    EXPECT_EQ(ada("Stacks", 1),
+              lines({"generic", "", "\ttype Item is private;", "", "package Stacks is", "", "end Stacks;", ""}));
     const std::string instance = ada("Int_Stacks", 1);
     EXPECT_EQ(instance, lines({"with Stacks;", "package Int_Stacks is new Stacks", "\t(Item => Integer);", ""}));
     std::string messages;
@@ -329,10 +374,27 @@ TEST_F(AdaGenerator, ContextClausesAndNestedPackages)
     relation("R3", "Outer", "Text_IO", "", "Dependency", "Public", "Public");
     relation("R4", "Outer", "Text_IO", "", "Dependency", "Public", "Public", "1", "n");
     relation("R5", "Outer", "Calendar", "", "Dependency", "Implementation", "Public");
-    EXPECT_EQ(ada("Outer", 1),
-              lines({"with Ada.Text_IO;", "with Ada.Text_IO;", "private package Outer is", "", "\tpackage Inner is",
-                     "", "\t\ttype Code is ", "\t\t\trange 1 .. 3;", "", "\tend Inner;", "", "\tprocedure Go;", "",
-                     "private", "", "\tpackage Hidden is", "", "\tend Hidden;", "", "end Outer;", ""}));
+    EXPECT_EQ(ada("Outer", 1), lines({"with Ada.Text_IO;",
+                                      "with Ada.Text_IO;",
+                                      "private package Outer is",
+                                      "",
+                                      "\tpackage Inner is",
+                                      "",
+                                      "\t\ttype Code is ",
+                                      "\t\t\trange 1 .. 3;",
+                                      "",
+                                      "\tend Inner;",
+                                      "",
+                                      "\tprocedure Go;",
+                                      "",
+                                      "private",
+                                      "",
+                                      "\tpackage Hidden is",
+                                      "",
+                                      "\tend Hidden;",
+                                      "",
+                                      "end Outer;",
+                                      ""}));
     EXPECT_TRUE(contains(ada("Outer", 2), "with Ada.Calendar;\rpackage body Outer is\r"));
 }
 
@@ -361,7 +423,8 @@ TEST_F(AdaGenerator, PositionedAttributesFollowTheirAnchorAndLoopsStop)
 {
     // The state record type takes the name of a member, so two anchors of one name would write
     // the followers twice.
-    cls("Q", "Q'Base + Q'S + Q'Later", {}, {{"Constraint", "Simple"}, {"Alias", "Q"}, {"Physical", "Base"}, {"Access", "private"}});
+    cls("Q", "Q'Base + Q'S + Q'Later", {},
+        {{"Constraint", "Simple"}, {"Alias", "Q"}, {"Physical", "Base"}, {"Access", "private"}});
     member("Q'S", {{"Constraint", "State"}, {"Access", "private"}, {"DataType", "Integer"}});
     section(member("Q'Base", {{"Constraint", "Type"}, {"Access", "private"}}), "DataTypeCode", "range 1 .. 2");
     section(member("Q'Later", {{"Constraint", "Type"}, {"Access", "private"}, {"Reference", "Base"}}), "DataTypeCode",
@@ -386,8 +449,8 @@ TEST_F(AdaGenerator, NotesSectionsFollowTheirSwitches)
     const std::vector<Case> cases = {
         {"1,10", "-- spec notes\r"},
         {"10", ""},
-        {"1,11", "-- spec notes\r"},               // the empty body section falls back to the spec's
-        {"1,8,10", "-- spec notes\r"},             // an empty section writes nothing, not even a line end
+        {"1,11", "-- spec notes\r"},   // the empty body section falls back to the spec's
+        {"1,8,10", "-- spec notes\r"}, // an empty section writes nothing, not even a line end
         {"1,9,10", "-- body file\r-- spec notes\r"},
         {"1", ""},
     };
@@ -403,7 +466,8 @@ TEST_F(AdaGenerator, NotesSectionsFollowTheirSwitches)
 TEST_F(AdaGenerator, AttributeNotesGoBeforeTheDeclaration)
 {
     cls("M", "M'V", {}, {{"Constraint", "Simple"}, {"Alias", "M"}});
-    TDDEntry *v = member("M'V", {{"Constraint", "Object"}, {"Access", "public"}, {"Qualify", "variable"}, {"DataType", "Integer"}});
+    TDDEntry *v = member(
+        "M'V", {{"Constraint", "Object"}, {"Access", "public"}, {"Qualify", "variable"}, {"DataType", "Integer"}});
     section(v, "Notes", "$$$ATTRIBUTEDECLARATION$$$\r-- counts\r$$$ATTRIBUTEDECLARATION$$$");
     notesSwitches("3,12");
     EXPECT_EQ(ada("M", 1), lines({"package M is", "", "\t-- counts", "\tV : Integer;", "", "end M;", ""}));
@@ -528,11 +592,17 @@ TEST_F(AdaValidation, RelationPairsAreAskedAboutOncePerOrder)
         const char *asked;
     };
     const std::vector<Case> cases = {
-        {"duplicate", {"", "Dependency", "Public", "Public"}, {"Dependency", "", "Public", "Public"},
+        {"duplicate",
+         {"", "Dependency", "Public", "Public"},
+         {"Dependency", "", "Public", "Public"},
          "Duplicate relationships found."},
-        {"mixed", {"Aggregation-Value", "", "Public", "Public"}, {"", "Aggregation-Reference", "Private", "Public"},
+        {"mixed",
+         {"Aggregation-Value", "", "Public", "Public"},
+         {"", "Aggregation-Reference", "Private", "Public"},
          "Mixed aggregation in relationships found for "},
-        {"circular", {"Dependency", "", "Public", "Public"}, {"Dependency", "", "Public", "Public"},
+        {"circular",
+         {"Dependency", "", "Public", "Public"},
+         {"Dependency", "", "Public", "Public"},
          "Circular dependency in relationships found for "},
     };
     for (const Case &c : cases) {

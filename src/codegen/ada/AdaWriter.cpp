@@ -597,8 +597,8 @@ bool AdaWriter::declaration(const AdaEntry &a, const std::string &part, int dept
     bool written = true;
     if (kind == "Object") {
         const bool aliased = a.DataType.rfind("aliased ", 0) == 0;
-        const std::string constantType =
-            aliased ? " : aliased constant " + a.DataType.substr(8) : " : constant " + a.DataType;
+        const std::string constantType = aliased ? " : aliased constant " + a.DataType.substr(8)
+                                                 : " : constant " + a.DataType;
         std::string head;
         bool initial = true;
         if (HasAdaQualifier(a.Qualify, "variable")) {
@@ -919,8 +919,8 @@ void AdaWriter::subprogramDecl(const std::string &operation, int tabs, const std
     if (op.Access != part)
         return;
     w.EndLine();
-    const bool column1 =
-        doc.fDefaults.LeftJustifyComments && (op.Constraint == "Standard" || op.Constraint == "Generic");
+    const bool column1 = doc.fDefaults.LeftJustifyComments
+                         && (op.Constraint == "Standard" || op.Constraint == "Generic");
     Notes(op.ID, 5, column1 ? 0 : tabs);
     subprogramHead(op, operation, false, tabs);
     nestedAfter(declaredName(operation), node, tabs - 1, part);
@@ -1175,8 +1175,8 @@ void AdaWriter::subunitFiles(const Node &node, std::int32_t topClass)
         }
         const EntryCodeFolder folder = doc.EntryCodeFolderOf(topClass);
         LastError = 0;
-        const std::string path =
-            ResolveCodeFolder(folder.folder, DefaultCodeFolder(std::string(), doc.fFilename)) + fileName;
+        const std::string path = ResolveCodeFolder(folder.folder, DefaultCodeFolder(std::string(), doc.fFilename))
+                                 + fileName;
         const bool exists = QFileInfo::exists(QString::fromLocal8Bit(path.c_str()));
         if (mode == 1 && exists)
             continue;

@@ -45,16 +45,15 @@ private:
     void section(std::int32_t entryID, const std::string &name, int tabs, bool blankFirst);
 
     // Declarations.
-    void declarations(const AdaEntry &cls, const Members &members, const std::string &part, int depth,
-                      const Node &node, int pass);
+    void declarations(const AdaEntry &cls, const Members &members, const std::string &part, int depth, const Node &node,
+                      int pass);
     bool declaration(const AdaEntry &attribute, const std::string &part, int depth, const Node &node);
     bool typeDeclaration(const AdaEntry &attribute, const std::string &part, int depth, const Node &node);
     void stateRecord(const AdaEntry &cls, const Members &members, int depth, bool privateView);
     void recordComponent(const AdaEntry &attribute, int tabs, bool &first, bool discriminants, std::string &out);
     void deferredCompletion(const AdaEntry &attribute, int depth);
-    void positioned(const std::string &anchor, const AdaEntry &cls, const Members &members,
-                    const std::string &part, int depth, const Node &node, std::vector<std::string> &anchors,
-                    int level);
+    void positioned(const std::string &anchor, const AdaEntry &cls, const Members &members, const std::string &part,
+                    int depth, const Node &node, std::vector<std::string> &anchors, int level);
     bool hasStateComponents(const Members &members);
     void initialValue(std::int32_t entryID, int tabs);
     void checkAttributeDetails(const Members &members);

@@ -6,6 +6,8 @@
 #include "codegen/templates/CodeTemplates.h"
 #include "dictionary/model/TDictDoc.h"
 
+#include <cctype>
+
 namespace {
 
 constexpr std::size_t kPathChars = 225;
@@ -29,7 +31,10 @@ void TERDGenerateCode::GenerateAdaFiles()
             break;
         if (!dd.EntryAt(listed.EntryID) || !ValidateAdaDesign(dd, listed.EntryID, true) || GenerationStopped)
             continue;
-        const std::string base = WithoutNamespace(listed.Name);
+        // Ada compilers find units by lower-case file names (as the subunit files are named).
+        std::string base = WithoutNamespace(listed.Name);
+        for (char &c : base)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const std::string specName = cut(base + settings.ClassFileSuffix, kPathChars);
         const std::string bodyName = cut(base + settings.BodyFileSuffix, kPathChars);
         if (!CheckCodeFileName(specName) || !CheckCodeFileName(bodyName))
