@@ -1,5 +1,6 @@
 #include "codegen/CodeGenParts.h"
 
+#include "codegen/ada/AdaGenerator.h"
 #include "codegen/classmodel/TERDGenerateCode.h"
 #include "codegen/codewindows/CodeWindowParts.h"
 #include "codegen/cpp/CppGenerator.h"
@@ -16,6 +17,7 @@ void RegisterCodeGenParts()
     RegisterPascalGenerator();
     RegisterFortranBasicGenerators();
     RegisterSQLParts();
+    RegisterAdaGenerator();
     RegisterClassModelCodeGeneration();
     DictionaryCommandHooks.CustomizeCodeGeneration.Register(CustomizeCodeGeneration);
     RegisterCodeWindowParts();

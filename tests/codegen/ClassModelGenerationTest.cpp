@@ -311,6 +311,38 @@ TEST_F(ClassModelGeneration, PascalClassUnitIsAUnitThatCompiles)
     EXPECT_FALSE(contains(interface, "END.")) << interface;
 }
 
+TEST_F(ClassModelGeneration, AdaClassUnitWritesPackagesThatCompileAndSkipsClassesWithoutAnAdaForm)
+{
+    language(codelanguage::Ada);
+    settings().ClassFileSuffix = ".ads";
+    settings().BodyFileSuffix = ".adb";
+    settings().SameClassAndBodyFile = false;
+    dictionary->fDefaults.SeparateOperationFiles = false;
+    entry("Shop", entrykind::Class, {}, {{"Constraint", "Simple"}, {"Alias", "Shop"}}, {"Shop.Open"});
+    entry("Shop.Open", entrykind::Operation, {}, {{"Constraint", "Standard"}, {"Access", "public"}});
+    entry("Sign", entrykind::Class, {}, {{"Constraint", "Aggregate"}, {"Alias", "Sign"}});
+    entry("Plain", entrykind::Class, {}, {{"Constraint", "Simple"}, {"Alias", "Plain"}});
+    for (const char *name : {"Shop", "Sign", "Plain"}) {
+        const auto n = static_cast<std::int16_t>(boxes++);
+        addClass(name,
+                 SRect{static_cast<std::int16_t>(100 + 80 * n), 100, static_cast<std::int16_t>(140 + 80 * n), 200})
+            ->fIsSelected = true;
+    }
+    dictionary->AdaValidationPending = true;
+    answers = {BoxAnswer::No};
+
+    run(TERDGenerateCode::kClassUnit);
+    EXPECT_TRUE(askedAbout("Package relationships should be validated"));
+    EXPECT_TRUE(askedAbout("Class Sign is an unsupported type for Ada code generation."));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("sign.ads"))));
+    EXPECT_TRUE(contains(readFile(path("shop.ads")), "package Shop is\r\n")) << readFile(path("shop.ads"));
+    std::string messages;
+    EXPECT_EQ(runOn(QStringLiteral("gcc"), {"-c", "-gnatc"}, path("shop.adb"), messages), 0) << messages;
+    // A package without subprograms or body declarations has no body file.
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("plain.ads"))));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("plain.adb"))));
+}
+
 TEST_F(ClassModelGeneration, BatchHeaderHasGuardsAndForwardsAndTheBodyIncludesIt)
 {
     language(codelanguage::Cpp);

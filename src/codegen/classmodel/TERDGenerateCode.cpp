@@ -113,11 +113,6 @@ bool isAda()
     return CurrentLanguage == lang::Ada;
 }
 
-void sayAdaUnavailable()
-{
-    ShowCodeGenerationMessage("Generating Ada packages from a diagram is not available yet.");
-}
-
 } // namespace
 
 void OrderByComposition(
@@ -178,7 +173,7 @@ void TERDGenerateCode::Doit()
         const bool keptSelected = dd.fDefaults.GenerateCodeSelected;
         dd.fDefaults.GenerateCodeSelected = true;
         if (isAda())
-            sayAdaUnavailable();
+            GenerateAdaFiles();
         else
             GenerateClassFiles();
         dd.fDefaults.GenerateCodeSelected = keptSelected;
@@ -198,7 +193,7 @@ void TERDGenerateCode::RunBatchDialog()
     TDataDoc &dd = *fDataDoc;
     const std::int16_t language = CurrentLanguage;
     if (language == lang::Ada) {
-        sayAdaUnavailable();
+        GenerateAdaFiles();
         return;
     }
     const bool javaLike = language == lang::Java || language == lang::CSharp || language == lang::PHP

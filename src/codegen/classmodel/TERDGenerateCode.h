@@ -36,6 +36,9 @@ public:
 private:
     void RunBatchDialog();
     void GenerateClassFiles();
+    // One package specification file and, when the class has a body, one body file per class that
+    // passes the Ada design validation.
+    void GenerateAdaFiles();
     // All classes into one file (or an open code window); the path written, empty when none.
     std::string GenerateOneFile(const std::string &proposedName, int mode, std::int16_t partCode);
     void EmitClasses(std::int16_t partCode, const std::string &path, CharBlock &block);
