@@ -314,14 +314,14 @@ TEST(ProgramWiring, EveryHookSlotIsRegisteredButThoseOfUnbuiltSubsystems)
         EXPECT_TRUE(seen.count(slot)) << slot << " (issue " << issue << ") is no slot of the program";
 }
 
-// Code generation reaches the C/C++, Pascal/Delphi, Fortran and Basic generators through the
+// Code generation reaches the C/C++, Pascal/Delphi, Java, Fortran, Basic and C# generators through the
 // language table that the program fills.
 TEST(ProgramWiring, TheProgramFillsTheCodeGenerationLanguageTable)
 {
-    for (const std::int16_t language : {1, 2, 9, 10})
+    for (const std::int16_t language : {1, 2, 3, 9, 10, 11})
         RegisterLanguageGenerator(language, nullptr);
     WiringCheckProgram program;
-    for (const std::int16_t language : {1, 2, 9, 10})
+    for (const std::int16_t language : {1, 2, 3, 9, 10, 11})
         EXPECT_TRUE(LanguageGeneratorRegistered(language)) << language;
 }
 
