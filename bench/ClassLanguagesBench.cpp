@@ -65,6 +65,7 @@ void generateModel(benchmark::State &state, std::int16_t language)
     doc.LanguageSettings(language)->AddDescriptionComments = true;
     doc.fDefaults.GenerateCodeReferences = true;
     doc.fDefaults.GenerateCodeKey = true;
+    doc.fRootPaths[0].WindowsPath = "C:\\model\\";
     fill(doc, language, classes);
     RegisterCodeGenParts();
     SetMessageBoxHandler(nullptr);

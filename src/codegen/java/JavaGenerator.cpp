@@ -239,6 +239,10 @@ void JavaWriter::operation(const std::string &name)
 
 std::string JavaPackageName(const TDataDoc &dictionary, const std::string &filePath)
 {
+    const bool anyRoot = std::any_of(dictionary.fRootPaths.begin(), dictionary.fRootPaths.end(),
+                                     [](const RootPathRec &root) { return !root.IsEmpty(); });
+    if (!anyRoot)
+        return {};
     const std::string file = localForm(filePath);
     const std::size_t slash = file.rfind('/');
     if (slash == std::string::npos)
