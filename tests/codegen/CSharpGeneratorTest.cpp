@@ -315,8 +315,10 @@ TEST_F(CSharpGenerator, BasesAreQualifiedByTheirOwnNamespace)
     entry("Plain:IThing", entrykind::Interface, {}, {}, {}, {});
     entry("Store:IOwn", entrykind::Interface, {}, {}, {}, {});
     entry("Store:Order", entrykind::Class, "^Core:Base + !Plain:IThing + !Store:IOwn + !Missing", {}, {}, {});
+    apptest::BoxRecorder boxes;
     const std::string text = csharp("Store:Order");
     EXPECT_NE(text.find("\tclass Order : Core.Types.Base<K, V>, IThing, IOwn, Missing {\r"), std::string::npos) << text;
+    EXPECT_TRUE(boxes.seen.empty()) << "a base without an entry is written as it stands, without a question";
 }
 
 TEST_F(CSharpGenerator, InnerClassesAndInnerTypeStubs)
