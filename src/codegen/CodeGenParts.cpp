@@ -1,6 +1,7 @@
 #include "codegen/CodeGenParts.h"
 
 #include "codegen/classmodel/TERDGenerateCode.h"
+#include "codegen/codewindows/CodeWindowParts.h"
 #include "codegen/cpp/CppGenerator.h"
 #include "codegen/csharp/CSharpGenerator.h"
 #include "codegen/dialogs/CustomizeCodeGeneration.h"
@@ -21,4 +22,5 @@ void RegisterCodeGenParts()
     RegisterSQLParts();
     RegisterClassModelCodeGeneration();
     DictionaryCommandHooks.CustomizeCodeGeneration.Register(CustomizeCodeGeneration);
+    RegisterCodeWindowParts();
 }

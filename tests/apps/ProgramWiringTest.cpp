@@ -158,17 +158,7 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"ToolWindowHooks.MakeMatrixWindow", "612"},
         {"ToolWindowHooks.InitMatrixWindow", "612"},
         {"ToolWindowHooks.ClearMatrixDocument", "612"},
-        // Team documents.
-        {"TeamHooks.MonitorCurrentTeamDocuments", "409"},
-        {"TeamHooks.RefreshTeamWindow", "409"},
-        {"ToolWindowHooks.MakeTeamWindow", "409"},
-        {"ToolWindowHooks.SetTeamButtons", "409"},
         // The dictionary's entry window, dialogs and tools.
-        {"DictionaryCommandHooks.ShowNotesDialog", "410"},
-        {"DictionaryCommandHooks.CreateEntryFile", "410"},
-        {"DictionaryCommandHooks.SelectHTMLFile", "410"},
-        {"DictionaryCommandHooks.NewEntryFileWindow", "410"},
-        {"DictionaryCommandHooks.PasteKeyInWindow", "410"},
         // The inheritance window answers the free slot; until then its command stays off.
         {"DictionaryHooks.FreeInheritanceSlot", "416"},
         {"DictionaryCommandHooks.FindEntry", "416"},
