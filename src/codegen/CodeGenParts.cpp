@@ -4,8 +4,10 @@
 #include "codegen/classmodel/TERDGenerateCode.h"
 #include "codegen/codewindows/CodeWindowParts.h"
 #include "codegen/cpp/CppGenerator.h"
+#include "codegen/csharp/CSharpGenerator.h"
 #include "codegen/dialogs/CustomizeCodeGeneration.h"
 #include "codegen/fortranbasic/FortranBasicGenerator.h"
+#include "codegen/java/JavaGenerator.h"
 #include "codegen/pascal/PascalGenerator.h"
 #include "codegen/sql/SQLParts.h"
 #include "dictionary/services/DictionaryCommandServices.h"
@@ -16,6 +18,8 @@ void RegisterCodeGenParts()
     RegisterCppGenerator();
     RegisterPascalGenerator();
     RegisterFortranBasicGenerators();
+    RegisterCSharpGenerator();
+    RegisterJavaGenerator();
     RegisterSQLParts();
     RegisterAdaGenerator();
     RegisterClassModelCodeGeneration();

@@ -14,6 +14,7 @@
 #include "codegen/sql/SQLGenerator.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/EntryDetails.h"
+#include "dictionary/model/EntrySections.h"
 #include "runtime/IDList.h"
 #include "runtime/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -650,6 +651,40 @@ TEST_F(ClassModelGeneration, AnOpenWindowWithUnsavedEditsIsNeverReplacedWithoutA
         delete sub;
     frame.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(ClassModelGeneration, JavaAndCSharpClassUnitsCompile)
+{
+    language(codelanguage::Java);
+    settings().BodyFileSuffix = ".java";
+    settings().InsertOperationNotes = true;
+    TEntity *entity = classBox("Entity", true, entrykind::Class, "Entity'id", {"Entity.describe"});
+    const std::int32_t entityID = dictionary->FindEntryID("Entity");
+    SetEntryDetailValue(*dictionary, entityID, codefield::Access, "public");
+    SetEntryDetailValue(*dictionary, entityID, codefield::Qualify, "abstract");
+    entry("Entity'id", entrykind::Attribute, {}, {{"DataType", "long"}, {"Access", "protected"}});
+    entry("Entity.describe", entrykind::Operation, {}, {{"DataType", "String"}, {"Qualify", "abstract"}});
+    TEntity *order = classBox("Order", true, entrykind::Class, "^Entity + Order'lines", {"Order.describe"});
+    entry("Order'lines", entrykind::Attribute, {}, {{"DataType", "int"}, {"Qualify", "arraydim:1, initial:{}"}});
+    entry("Order.describe", entrykind::Operation, {}, {{"DataType", "String"}});
+    SetEntrySection(*dictionary, dictionary->FindEntryID("Order.describe"), "Notes", "return \"order\";", false);
+
+    EXPECT_EQ(run(TERDGenerateCode::kClassUnit), (std::vector<std::string>{path("Entity.java"), path("Order.java")}));
+    std::string messages;
+    EXPECT_EQ(runOn(QStringLiteral("javac"), {"-Xlint:none"}, path("Order.java"), messages), 0) << messages;
+
+    language(codelanguage::CSharp);
+    settings().BodyFileSuffix = ".cs";
+    entity->fIsSelected = false;
+    order->fIsSelected = false;
+    classBox("Till", true, entrykind::Class, "Till$Total", {"Till.Till"});
+    SetEntryDetailValue(*dictionary, dictionary->FindEntryID("Till"), codefield::Access, "public");
+    entry("Till$Total", entrykind::Attribute, {}, {{"DataType", "int"}, {"Qualify", "property"}});
+    SetEntrySection(*dictionary, dictionary->FindEntryID("Till$Total"), "GetMethod", "return 0;", false);
+    entry("Till.Till", entrykind::Operation, {}, {});
+    EXPECT_EQ(run(TERDGenerateCode::kClassUnit), (std::vector<std::string>{path("Till.cs")}));
+    EXPECT_EQ(runOn(QStringLiteral("mcs"), {"-target:library", "-out:till.dll"}, path("Till.cs"), messages), 0)
+        << messages;
 }
 
 } // namespace classmodelgenerationtest

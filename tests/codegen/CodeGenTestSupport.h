@@ -138,4 +138,14 @@ inline int CheckFortran(const std::string &text, std::string &messages)
     return RunTool("gfortran", {"-fsyntax-only", "-ffree-form"}, "check.f90", text, messages);
 }
 
+inline int CheckJava(const std::string &text, const std::string &fileName, std::string &messages)
+{
+    return RunTool("javac", {"-Xlint:none"}, fileName, text, messages);
+}
+
+inline int CheckCSharp(const std::string &text, std::string &messages)
+{
+    return RunTool("mcs", {"-target:library", "-out:check.dll", "-nowarn:67,169,414,649"}, "check.cs", text, messages);
+}
+
 } // namespace codegentest
