@@ -1,9 +1,11 @@
 #include "codegen/CodeGenParts.h"
 
+#include "codegen/browse/TFindEntry.h"
 #include "codegen/classmodel/TERDGenerateCode.h"
 #include "codegen/cpp/CppGenerator.h"
 #include "codegen/dialogs/CustomizeCodeGeneration.h"
 #include "codegen/fortranbasic/FortranBasicGenerator.h"
+#include "codegen/inheritance/TInheritanceForm.h"
 #include "codegen/pascal/PascalGenerator.h"
 #include "codegen/sql/SQLParts.h"
 #include "dictionary/services/DictionaryCommandServices.h"
@@ -17,4 +19,11 @@ void RegisterCodeGenParts()
     RegisterSQLParts();
     RegisterClassModelCodeGeneration();
     DictionaryCommandHooks.CustomizeCodeGeneration.Register(CustomizeCodeGeneration);
+    RegisterInheritanceWindow();
+    RegisterFindEntry();
+}
+
+void RegisterCodeGenCommands(TApp &app)
+{
+    RegisterInheritanceCommands(app);
 }

@@ -169,9 +169,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DictionaryCommandHooks.SelectHTMLFile", "410"},
         {"DictionaryCommandHooks.NewEntryFileWindow", "410"},
         {"DictionaryCommandHooks.PasteKeyInWindow", "410"},
-        // The inheritance window answers the free slot; until then its command stays off.
-        {"DictionaryHooks.FreeInheritanceSlot", "416"},
-        {"DictionaryCommandHooks.FindEntry", "416"},
         {"DictionaryCommandHooks.SelectAdaPackage", "418"},
         {"ToolWindowHooks.MakeGlossaryDialog", "419"},
         {"ToolWindowHooks.ShowTypesDialog", "419"},
