@@ -41,8 +41,8 @@ void BM_BuildAndCompactTree(benchmark::State &state)
     const std::int32_t root = doc.FindEntryID("Root");
     for (auto _ : state) {
         InheritanceTree tree;
-        InheritanceBuilder builder(tree, [](const std::string &name) { return 6 * static_cast<int>(name.size()); },
-                                   true);
+        InheritanceBuilder builder(
+            tree, [](const std::string &name) { return 6 * static_cast<int>(name.size()); }, true);
         builder.Build(doc, root);
         tree.Layout(true);
         benchmark::DoNotOptimize(tree.PictureHeight());

@@ -20,8 +20,7 @@ constexpr int kNameWidth = 40;
 
 class InheritanceWindow : public dictformtest::DictFormFixture {
 protected:
-    TDDEntry *cls(const std::string &name, const std::string &composition = {},
-                  std::uint32_t kind = entrykind::Class)
+    TDDEntry *cls(const std::string &name, const std::string &composition = {}, std::uint32_t kind = entrykind::Class)
     {
         return add(name, kind, {}, composition);
     }
@@ -30,7 +29,8 @@ protected:
     InheritanceTree tree(const std::string &root, bool alphabetize = false, bool compress = false)
     {
         InheritanceTree result;
-        InheritanceBuilder builder(result, [](const std::string &) { return kNameWidth; }, alphabetize);
+        InheritanceBuilder builder(
+            result, [](const std::string &) { return kNameWidth; }, alphabetize);
         builder.Build(*doc, doc->FindEntryID(root));
         result.Layout(compress);
         return result;
@@ -192,11 +192,8 @@ TEST_F(InheritanceWindow, PrintPagesCoverTheWholePicture)
         bool landscape;
         int rows, columns;
     } cases[] = {
-        {500, 500, false, 1, 1},
-        {2000, 100, false, 1, 3},
-        {2000, 100, true, 1, 2},
-        {300, 5000, false, 5, 1},
-        {300, 5000, true, 7, 1},
+        {500, 500, false, 1, 1},  {2000, 100, false, 1, 3}, {2000, 100, true, 1, 2},
+        {300, 5000, false, 5, 1}, {300, 5000, true, 7, 1},
     };
     for (const auto &c : cases) {
         const PageGrid grid = InheritancePageGrid(c.width, c.height, c.landscape);
@@ -231,7 +228,8 @@ TEST_F(InheritanceWindow, TheNodeTableStopsAtItsLimitAndSaysSo)
         cls(here + "b", "^" + up + "a + ^" + up + "b");
     }
     InheritanceTree t;
-    InheritanceBuilder builder(t, [](const std::string &) { return kNameWidth; }, false);
+    InheritanceBuilder builder(
+        t, [](const std::string &) { return kNameWidth; }, false);
     EXPECT_FALSE(builder.Build(*doc, doc->FindEntryID("Root")));
     EXPECT_TRUE(builder.Truncated());
     EXPECT_EQ(t.MaxNode(), InheritanceTree::kMaxNodes);
@@ -270,6 +268,26 @@ TEST_F(InheritanceWindow, TheWindowNamesTheRootAndRefusesAnUnknownClass)
     const QImage picture = form.Picture();
     EXPECT_EQ(picture.width(), form.Tree().PictureWidth());
     EXPECT_EQ(picture.height(), form.Tree().PictureHeight());
+}
+
+TEST_F(InheritanceWindow, TheHighlightRunsFromTheClassBackToTheRootOnly)
+{
+    cls("Shape");
+    cls("Circle", "^Shape");
+    cls("Ellipse", "^Circle");
+    TInheritanceForm form(*doc);
+    form.RootComboBox->setEditText(QStringLiteral("Shape"));
+    ASSERT_TRUE(form.GenerateButtonClick());
+    const InheritanceTree &t = form.Tree();
+    const auto &circle = *node(t, "Circle");
+    form.ImageMouseDown(circle.x + 2, circle.y + 3);
+    ASSERT_EQ(t.NodeAt(form.SelectedNode()).Name, "Circle");
+    const QImage picture = form.Picture();
+    const auto colourAt = [&](int column, const InheritanceTree::Node &row) {
+        return QColor(picture.pixel(t.ColumnAt(column).Left - 7, row.y + 8));
+    };
+    EXPECT_EQ(colourAt(2, t.NodeAt(1)), QColor(Qt::red)); // Shape's line to its subclasses' bar
+    EXPECT_EQ(colourAt(3, circle), QColor(Qt::black));    // Circle's own line to Ellipse's bar
 }
 
 TEST_F(InheritanceWindow, TenWindowsHoldTheSlotsAndAnEleventhIsRefused)

@@ -25,8 +25,7 @@ bool classLike(const TDDEntry &entry)
 
 InheritanceBuilder::InheritanceBuilder(InheritanceTree &tree, InheritanceTree::WidthOf widthOf, bool alphabetize)
     : fTree(tree), fWidthOf(std::move(widthOf)), fAlphabetize(alphabetize)
-{
-}
+{}
 
 const InheritanceBuilder::Index &InheritanceBuilder::indexOf(TDataDoc &dictionary)
 {

@@ -10,7 +10,9 @@
 #include "codegen/inheritance/InheritanceBuild.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/files/EntryFiles.h"
+#include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
 #include "runtime/MsgB.h"
 #include "runtime/StringLists.h"
@@ -44,8 +46,7 @@ namespace {
 
 constexpr int kNameLimit = 201;
 constexpr int kCopy = 104;
-constexpr int kDetails = 886, kCode = 887, kSpecification = 889, kHTML = 894, kNotes = 903, kTest = 904,
-              kDefine = 864;
+constexpr int kDetails = 886, kCode = 887, kSpecification = 889, kHTML = 894, kNotes = 903, kTest = 904, kDefine = 864;
 
 QFont treeFont()
 {
@@ -250,9 +251,8 @@ bool TInheritanceForm::GenerateButtonClick()
                 options().InheritanceGraphAlphabetize);
             fTruncated = !builder.Build(*fDocument, rootID);
             fTree.Layout(options().InheritanceGraphCompress);
-            NoteLabel->setText(
-                QStringLiteral("The tree is cut short at %1 classes: the rest of it is not drawn.")
-                    .arg(InheritanceTree::kMaxNodes));
+            NoteLabel->setText(QStringLiteral("The tree is cut short at %1 classes: the rest of it is not drawn.")
+                                   .arg(InheritanceTree::kMaxNodes));
             NoteLabel->setVisible(fTruncated);
             setWindowTitle(QStringLiteral("Inheritance:") + platform::fromCp1252(rootName));
             QStringList names;
@@ -295,8 +295,8 @@ void TInheritanceForm::DrawTree(QPainter &painter, const QRect &clip) const
         }
         if (bottom < clip.top() || top > clip.bottom())
             continue;
-        const QColor color = highlighted[static_cast<std::size_t>(i)] ? Qt::red : Qt::black;
-        painter.setPen(color);
+        const bool onPath = highlighted[static_cast<std::size_t>(i)];
+        painter.setPen(onPath ? Qt::red : Qt::black);
         painter.drawText(QPoint(node.x, node.y + metrics.ascent()), name);
         if (!node.Subclass.empty()) {
             const std::int32_t k = fTree.ColumnAt(node.Column + 1).Left;
@@ -310,7 +310,11 @@ void TInheritanceForm::DrawTree(QPainter &painter, const QRect &clip) const
             }
             painter.setPen(Qt::black);
             painter.drawLine(k - InheritanceTree::kBarOffset, lowest, k - InheritanceTree::kBarOffset, highest);
-            painter.setPen(color);
+            // The line to the bar is on the path only when the path goes on to a child.
+            const bool pathGoesOn = std::any_of(node.Subclass.begin(), node.Subclass.end(), [&](int child) {
+                return highlighted[static_cast<std::size_t>(child)];
+            });
+            painter.setPen(pathGoesOn ? Qt::red : Qt::black);
             painter.drawLine(node.x + width, node.y + middle, k - InheritanceTree::kBarOffset, node.y + middle);
             // The highlighted path runs along the bar from the child up to its parent's line.
             for (int child : node.Subclass) {
@@ -404,11 +408,16 @@ void TInheritanceForm::CmdClick(int command)
     case kTest:
         OpenEntryTest(*fDocument, entry);
         break;
-    case kDefine: {
-        const std::string name = fTree.NodeAt(fSelectedNode).Name;
-        fDocument->GotoEntryByName(name, name);
+    case kDefine:
+        fDocument->ClearSelectionChain();
+        fDocument->AddToSelection(entry);
+        fDocument->UpdateSelectionFlags();
+        ShowSelectedEntry(*fDocument);
+        if (TDictView *view = fDocument->DictView()) {
+            view->ScrollToEntry(entry);
+            view->ForceRedraw();
+        }
         break;
-    }
     default:
         break;
     }
