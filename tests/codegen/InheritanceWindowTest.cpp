@@ -6,6 +6,8 @@
 #include "dictionary/model/TDDEntry.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -311,6 +313,21 @@ TEST_F(InheritanceWindow, TenWindowsHoldTheSlotsAndAnEleventhIsRefused)
     EXPECT_EQ(doc->FreeInheritanceSlot(), 4);
     for (TInheritanceForm *form : opened)
         delete form;
+    EXPECT_EQ(doc->FreeInheritanceSlot(), 1);
+}
+
+TEST_F(InheritanceWindow, TheDictionaryClosingTakesItsWindowsAlong)
+{
+    cls("Shape");
+    QPointer<TInheritanceForm> form = OpenInheritanceWindow(*doc);
+    ASSERT_TRUE(form);
+    // As the dictionary window does when it closes: the slot is emptied, then the window told.
+    for (DictionaryInheritanceWindowApi *&held : doc->InheritanceWindows)
+        if (held == form.data())
+            held = nullptr;
+    form->CloseWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
     EXPECT_EQ(doc->FreeInheritanceSlot(), 1);
 }
 
