@@ -2,6 +2,7 @@
 
 #include "codegen/browse/TFindEntry.h"
 #include "codegen/classmodel/TERDGenerateCode.h"
+#include "codegen/codewindows/CodeWindowParts.h"
 #include "codegen/cpp/CppGenerator.h"
 #include "codegen/dialogs/CustomizeCodeGeneration.h"
 #include "codegen/fortranbasic/FortranBasicGenerator.h"
@@ -19,6 +20,7 @@ void RegisterCodeGenParts()
     RegisterSQLParts();
     RegisterClassModelCodeGeneration();
     DictionaryCommandHooks.CustomizeCodeGeneration.Register(CustomizeCodeGeneration);
+    RegisterCodeWindowParts();
     RegisterInheritanceWindow();
     RegisterFindEntry();
 }

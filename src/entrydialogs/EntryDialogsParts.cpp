@@ -6,6 +6,7 @@
 #include "entrydialogs/classdialogs/ClassDialogsParts.h"
 #include "entrydialogs/codesettings/TScriptEditDlg.h"
 #include "entrydialogs/custom/TCustomDetailDlog.h"
+#include "entrydialogs/files/EntryFilesParts.h"
 #include "entrydialogs/members/MemberDetailDialogs.h"
 #include "entrydialogs/pickers/TypePickers.h"
 #include "entrydialogs/sql/TEnhancedEntityDlog.h"
@@ -23,4 +24,5 @@ void RegisterEntryDialogsParts()
     HeaderTemplateUi ui = SetHeaderTemplateUi({});
     ui.editText = EditTextInScriptEdit;
     SetHeaderTemplateUi(std::move(ui));
+    RegisterEntryFilesParts();
 }

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <set>
 #include <unistd.h>
 
@@ -410,10 +411,63 @@ TEST_F(FrameDocuments, TitlesShowTheFullFileNameWhenTheOptionSaysSo)
     AppOptions->FullFileNameInWindowTitles = true;
     frame->OpenOld(path, false);
     ASSERT_EQ(editWindows().size(), 1u);
-    EXPECT_EQ(editWindows()[0]->windowTitle().toStdString(), "Text : " + path);
+    // The first text window holds the shared report document.
+    EXPECT_EQ(editWindows()[0]->windowTitle().toStdString(), "REPORT : " + path + " [Line 1 of 1]");
     AppOptions->FullFileNameInWindowTitles = false;
     editWindows()[0]->Document()->StuffTitle();
-    EXPECT_EQ(editWindows()[0]->windowTitle(), "Text : words.TXT");
+    EXPECT_EQ(editWindows()[0]->windowTitle(), "REPORT : words.TXT [Line 1 of 1]");
+}
+
+// Title: kind word, file name, the caret's line of the line count, and the read-only mark.
+TEST_F(FrameDocuments, TextTitlesNameTheKindTheCaretLineAndReadOnly)
+{
+    frame->OpenOld(write("first.TXT", "a\r\nb\r\nc"), false);
+    frame->OpenOld(write("second.TXT", "one\r\ntwo"), true);
+    ASSERT_EQ(editWindows().size(), 2u);
+    TEditForm *second = editWindows()[1];
+    EXPECT_EQ(second->windowTitle(), "TEXT : second.TXT [Line 1 of 2] [READONLY]");
+    QTextCursor cursor = second->Memo->textCursor();
+    cursor.setPosition(5);
+    second->Memo->setTextCursor(cursor);
+    EXPECT_EQ(second->windowTitle(), "TEXT : second.TXT [Line 2 of 2] [READONLY]") << "the title follows the caret";
+
+    // Code, browse, specification and test documents name their kinds.
+    const struct {
+        const char *item;
+        const char *word;
+    } kinds[] = {{"NewSpecCmd", "SPECIFICATION : "}, {"NewTestCmd", "TEST : "}, {"NewCodeCmd", "CODE : "}};
+    for (const auto &kind : kinds) {
+        frame->NewChild(kind.item);
+        TEditForm *made = editWindows().back();
+        EXPECT_TRUE(made->windowTitle().startsWith(QString::fromLatin1(kind.word)))
+            << made->windowTitle().toStdString();
+    }
+}
+
+// Generated code is opened as a browse file: until browse windows are built it opens in a code
+// window instead of being refused.
+TEST_F(FrameDocuments, ABrowseFileOpensInACodeWindowWhileBrowseWindowsAreMissing)
+{
+    BoxRecorder boxes;
+    TDocument dictionary("MDIC");
+    TypedBlock references;
+    AppendDocumentReference(references, "gen.cpp", "BROW");
+    ASSERT_TRUE(RegisterDictionarySlot(&dictionary, &references));
+    const std::string path = write("gen.cpp", "int main() {}\r\n");
+    frame->OpenOld(path, false);
+    ASSERT_EQ(editWindows().size(), 1u);
+    EXPECT_EQ(editWindows()[0]->Document()->itsFileType, "CODE");
+    EXPECT_EQ(editWindows()[0]->Memo->toPlainText(), "int main() {}\n");
+    frame->NewChild("NewBrowseCmd");
+    EXPECT_EQ(editWindows().size(), 2u);
+    // A new document asked for by type is handed back, whichever window shows it.
+    for (const char *type : {"CODE", "SPEC", "TEST", "BROW"}) {
+        TDocument *made = NewDocumentOfType(type);
+        ASSERT_TRUE(made) << type;
+        EXPECT_EQ(made->itsFileType, std::string(type) == "BROW" ? "CODE" : type);
+    }
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text;
+    ReleaseDocumentSlot(&dictionary);
 }
 
 TEST_F(FrameDocuments, ANewWindowOpensAtMostOfTheFrame)
@@ -652,7 +706,8 @@ TEST_F(FrameDocuments, TextDocumentsLiveInFoldersOfAnyScript)
         }
         EXPECT_EQ(window->Document()->fFilename, plan.toStdString());
         EXPECT_FALSE(window->Document()->HasChanges());
-        EXPECT_TRUE(window->windowTitle().endsWith(name)) << window->windowTitle().toStdString();
+        EXPECT_TRUE(window->windowTitle().contains(QStringLiteral(" : ") + name + QStringLiteral(" [")))
+            << window->windowTitle().toStdString();
         // The contents stay Windows-1252 as they were read, whatever the name.
         EXPECT_EQ(qvtest::readFileBytes(plan), "caf\xe9\r\nplan");
         ASSERT_EQ(AppOptions->ReopenFiles[0], plan.toStdString());

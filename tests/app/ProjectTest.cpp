@@ -374,6 +374,26 @@ TEST_F(ProjectTest, ADocumentTheListCannotNameIsLeftOutAndSaidSo)
     closeAll();
     OpenProject(projectPath());
     EXPECT_EQ(opened, (std::vector<std::string>{cafe, inProject("Shop.DFD")}));
+
+    // A project folder in another script is never recorded: its documents are listed by name.
+    closeAll();
+    opened.clear();
+    boxes.seen.clear();
+    const QString documents = tmp.filePath(QStringLiteral("\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    ProjectFolderPath = local(documents);
+    ProjectFileName = "Ann.PJ";
+    openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 100, 100});
+    DoSaveProject();
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+    const ProjectDocsType there = DecodeProjectDocs(QByteArray::fromStdString(qvtestRead(documents + "/Ann.PJ")));
+    ASSERT_EQ(there.NumDocs, 1);
+    EXPECT_EQ(there.Doc[0].DocName, "Shop.DFD");
+    EXPECT_EQ(there.Doc[0].DocFolder, "");
+    closeAll();
+    OpenProject(projectPath());
+    EXPECT_EQ(opened, std::vector<std::string>{inProject("Shop.DFD")});
+    EXPECT_EQ(AppOptions->ReopenProjects[0], projectPath());
 }
 
 TEST_F(ProjectTest, CancellingASaveAsEndsTheCommand)

@@ -164,11 +164,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"ToolWindowHooks.MakeTeamWindow", "409"},
         {"ToolWindowHooks.SetTeamButtons", "409"},
         // The dictionary's entry window, dialogs and tools.
-        {"DictionaryCommandHooks.ShowNotesDialog", "410"},
-        {"DictionaryCommandHooks.CreateEntryFile", "410"},
-        {"DictionaryCommandHooks.SelectHTMLFile", "410"},
-        {"DictionaryCommandHooks.NewEntryFileWindow", "410"},
-        {"DictionaryCommandHooks.PasteKeyInWindow", "410"},
         {"DictionaryCommandHooks.SelectAdaPackage", "418"},
         {"ToolWindowHooks.MakeGlossaryDialog", "419"},
         {"ToolWindowHooks.ShowTypesDialog", "419"},

@@ -289,6 +289,33 @@ TEST_F(InheritanceTest, CrowdedSubtreesGoOntoContinuationDiagramsRecreatedOnTheN
     EXPECT_EQ(shapesOfType(kEntityType).size(), 4u);
 }
 
+TEST_F(InheritanceTest, CancelKeepsTheDiagramAndAContinuationNamedLikeTheDiagramGetsAHash)
+{
+    build();
+    TEntity *kept = addClass("Kept");
+    entry("ROOT", entrykind::Class);
+    entry("MIDDLE", entrykind::Class, "^ROOT");
+    for (const char *name : {"X", "Y", "Z"})
+        entry(name, entrykind::Class, "^MIDDLE");
+    doc->Rec.RootClass = "ROOT";
+    {
+        TGenerateDgm command(*view);
+        command.Doit(); // the scripted runner cancels
+    }
+    EXPECT_EQ(doc->FindShapeByEntryName("Kept"), kept);
+
+    doc->UsedDiagram(doc->CurrentLevel)->DiagramTitle = "to MIDDLE";
+    doc->Rec.CollapseOnGenerate = true;
+    doc->Rec.CollapseLimit = 2;
+    ASSERT_TRUE(generate("ROOT"));
+    EXPECT_EQ(currentTitle(), "to MIDDLE");
+    const std::vector<TDgmShape *> pages = shapesOfType(kPageShapeType);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]->Name(true), "#to MIDDLE");
+    ASSERT_NE(diagramNamed("#to MIDDLE"), 0);
+    EXPECT_NE(diagramNamed("#to MIDDLE"), doc->CurrentLevel);
+}
+
 TEST_F(InheritanceTest, AClassInheritedTwiceIsDrawnUnderEachSuperclass)
 {
     build(Notation::Booch);

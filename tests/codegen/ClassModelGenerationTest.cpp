@@ -21,7 +21,9 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTimer>
 #include <QFile>
 #include <QPushButton>
@@ -339,6 +341,24 @@ TEST_F(ClassModelGeneration, BatchHeaderHasGuardsAndForwardsAndTheBodyIncludesIt
     EXPECT_EQ(requests.front().fileName, QStringLiteral("Shop.h")) << "the diagram's name proposes the file";
 }
 
+TEST_F(ClassModelGeneration, LanguagesWithoutAGeneratorWriteNothingAndSaySo)
+{
+    for (const std::int16_t code :
+         {codelanguage::Java, codelanguage::PHP, codelanguage::CSharp, codelanguage::Xojo, codelanguage::Ada}) {
+        if (LanguageGeneratorRegistered(code))
+            continue;
+        language(code);
+        classBox("Order" + std::to_string(code), true);
+        asked.clear();
+        for (const CommandNumber number : {TERDGenerateCode::kClassUnit, TERDGenerateCode::kBatch})
+            EXPECT_TRUE(run(number).empty()) << code;
+        EXPECT_TRUE(askedAbout("not available yet")) << code;
+        EXPECT_EQ(dialogsShown, 0) << code;
+        EXPECT_TRUE(
+            QDir(QString::fromStdString(path(""))).entryList(QDir::Files).filter(QStringLiteral("Order")).isEmpty());
+    }
+}
+
 TEST_F(ClassModelGeneration, DoneFirstGeneratesNothingAndACancelledSaveSaysSo)
 {
     language(codelanguage::Cpp);
@@ -465,6 +485,11 @@ TEST_F(ClassModelGeneration, CodeNeverGoesIntoTheProgramsFolder)
         EXPECT_EQ(DefaultCodeFolder(c.diagram, c.dictionaryFile), c.expected) << c.project << " | " << c.diagram;
     }
     EXPECT_EQ(ResolveCodeFolder(programFolder, path("")), path("")) << "a stored folder naming the program's own";
+    // A folder stored on Windows (drive letter, backslashes, other letter case) is this machine's.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Code/Sub"))));
+    std::string windowsForm = "C:" + path("CODE/sub");
+    std::replace(windowsForm.begin(), windowsForm.end(), '/', '\\');
+    EXPECT_EQ(ResolveCodeFolder(windowsForm + "\\", home), path("Code/Sub/"));
 
     // The command itself, with the project folder set to the program's folder.
     language(codelanguage::Cpp);
@@ -473,6 +498,24 @@ TEST_F(ClassModelGeneration, CodeNeverGoesIntoTheProgramsFolder)
     run(TERDGenerateCode::kClassUnit);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(path("Ledger" + settings().BodyFileSuffix))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(programFolder + "/Ledger" + settings().BodyFileSuffix)));
+}
+
+TEST_F(ClassModelGeneration, CodeGoesIntoAProjectFolderNamedInAnyScript)
+{
+    // A desktop names its folders in the user's language; the code lands in that very folder.
+    language(codelanguage::Cpp);
+    int n = 0;
+    for (const char *name : {"Документы", "文档", "Έγγραφα"}) {
+        const QString folder = QString::fromStdString(path("")) + QString::fromUtf8(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ProjectFolderPath = folder.toStdString();
+        EXPECT_EQ(DefaultCodeFolder("", ""), folder.toStdString() + "/");
+        const std::string className = "Ledger" + std::to_string(n++);
+        classBox(className, true);
+        run(TERDGenerateCode::kClassUnit);
+        EXPECT_TRUE(QFile::exists(folder + "/" + QString::fromStdString(className + settings().BodyFileSuffix)))
+            << name;
+    }
 }
 
 TEST_F(ClassModelGeneration, NamesThatWouldLeaveTheCodeFolderAreRefused)
@@ -575,6 +618,146 @@ TEST_F(ClassModelGeneration, AnOpenWindowWithUnsavedEditsIsNeverReplacedWithoutA
         delete sub;
     frame.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace classmodelgenerationtest
+
+namespace classmodelgenerationtest {
+
+TEST_F(ClassModelGeneration, BatchIntoAnExistingCodeWindowInsertsAtTheCaretWithoutFraming)
+{
+    language(codelanguage::Cpp);
+    settings().SameClassAndBodyFile = false;
+    dictionary->fDefaults.GenerateCodeNewDoc = false;
+    classBox("Order", false);
+    writeFile(path("target.cpp"), "// top\r\n");
+    auto frame = std::make_unique<TFrameForm>();
+    frame->Timer1()->stop();
+    InstallDocumentCommands();
+    frame->OpenOldByType(path("target.cpp"), "CODE", false);
+    ResetDocumentSlots();
+    FindFreeDictionarySlot();
+    ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
+    auto *window = dynamic_cast<TCodeDoc *>(FindCodeWindowOf(path("target.cpp")));
+    ASSERT_TRUE(window && window->fMemo);
+    window->fMemo->moveCursor(QTextCursor::End);
+
+    steps = {pressButton("GenerateHeaderButton"),
+             [](QDialog &select) {
+                 auto *list = select.findChild<QListWidget *>(QStringLiteral("CodeFileListBox"));
+                 EXPECT_EQ(list->count(), 1);
+                 list->setCurrentRow(0);
+                 return 1;
+             },
+             pressButton("OKBtn")};
+    EXPECT_TRUE(run(TERDGenerateCode::kBatch).empty()) << "nothing is opened: the window is open";
+    EXPECT_EQ(dialogsShown, 3);
+    EXPECT_TRUE(requests.empty()) << "no save dialog";
+    const QString text = window->fMemo->toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("// top"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("class Order"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("_included"))) << "no include guard: " << text.toStdString();
+    EXPECT_EQ(readFile(path("target.cpp")), "// top\r\n") << "the window's file is not written";
+    for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+        delete sub;
+    frame.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace classmodelgenerationtest
+
+namespace classmodelgenerationtest {
+
+TEST_F(ClassModelGeneration, AnInnerClassReplacesItsStubInTheParentsCodeWindow)
+{
+    language(codelanguage::Cpp);
+    settings().BodyFileSuffix = ".cpp";
+    TEntity *parent = classBox("Account", true, entrykind::Class, "Account'Entry");
+    entry("Account'Entry", 0, {}, {{"DataType", "innerclass"}, {"Access", "public"}});
+    TEntity *inner = classBox("Account_Entry", true);
+    dictionary->EntryAt(dictionary->FindEntryID("Account_Entry"))->Definition = "#GeneralDetails\r##\r#"
+                                                                                + LanguageDetailsName(1)
+                                                                                + "Details\rQualify: inner\r##";
+    auto frame = std::make_unique<TFrameForm>();
+    frame->Timer1()->stop();
+    InstallDocumentCommands();
+    ResetDocumentSlots();
+    FindFreeDictionarySlot();
+    ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
+    SetGeneratedFileOpener([&frame](const std::string &file) { frame->OpenOldByType(file, "CODE", false); });
+
+    // Before its parent has a code file, the inner class is reported and skipped.
+    parent->fIsSelected = false;
+    run(TERDGenerateCode::kClassUnit);
+    EXPECT_TRUE(askedAbout("A code file for the parent class must be generated first."));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("Account_Entry.cpp")))) << "no file of its own";
+    parent->fIsSelected = true;
+    inner->fIsSelected = false;
+    run(TERDGenerateCode::kClassUnit);
+    parent->fIsSelected = false;
+    inner->fIsSelected = true;
+    asked.clear();
+    run(TERDGenerateCode::kClassUnit);
+    EXPECT_TRUE(asked.empty()) << asked.front();
+    auto *window = dynamic_cast<TCodeDoc *>(FindCodeWindowOf(path("Account.cpp")));
+    ASSERT_TRUE(window && window->fMemo) << (asked.empty() ? std::string("-") : asked.back());
+    const QString text = window->fMemo->toPlainText();
+    EXPECT_FALSE(text.contains(QStringLiteral("class Entry{"))) << "the stub is gone:\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("class Entry {"))) << "the generated class in its place:\n"
+                                                                << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("#Account_Entry#")), 1) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("/* &Account& */"))) << text.toStdString();
+
+    // A stub at the very start of the text: the selection starts at the text's start.
+    window->fMemo->setPlainText(QStringLiteral("/* &Account_Entry& */\nclass Entry{\n};/* #Account_Entry# */\ntail\n"));
+    run(TERDGenerateCode::kClassUnit);
+    const QString atStart = window->fMemo->toPlainText();
+    EXPECT_TRUE(atStart.trimmed().startsWith(QStringLiteral("/* &Account_Entry& */"))) << atStart.toStdString();
+    EXPECT_TRUE(atStart.contains(QStringLiteral("class Entry {"))) << atStart.toStdString();
+    EXPECT_EQ(atStart.count(QStringLiteral("#Account_Entry#")), 1) << atStart.toStdString();
+    EXPECT_TRUE(atStart.contains(QStringLiteral("tail"))) << atStart.toStdString();
+
+    // Without a stub the class is reported and skipped, and the window's text stays.
+    asked.clear();
+    window->fMemo->setPlainText(QStringLiteral("class Account {\n};\n"));
+    run(TERDGenerateCode::kClassUnit);
+    EXPECT_TRUE(askedAbout("no inner class stub was found"));
+    EXPECT_EQ(window->fMemo->toPlainText(), QStringLiteral("class Account {\n};\n"));
+    for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+        delete sub;
+    frame.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace classmodelgenerationtest
+
+namespace classmodelgenerationtest {
+
+TEST_F(ClassModelGeneration, PascalBatchIsOneUnitOrAnIncludeAndItsBodies)
+{
+    language(codelanguage::Pascal);
+    classBox("TShop", false, entrykind::Class, {}, {"TShop.Open"});
+    entry("TShop.Open", entrykind::Operation, {}, {{"Access", "public"}, {"Qualify", "constructor"}});
+    classBox("TStock", false);
+
+    settings().SameClassAndBodyFile = true;
+    steps = {pressButton("GenerateBodyButton")};
+    saveAs = {path("shop.pas")};
+    run(TERDGenerateCode::kBatch);
+    const std::string unit = readFile(path("shop.pas"));
+    EXPECT_EQ(unit.rfind("UNIT shop;\r\n\r\nINTERFACE\r\n\r\nTYPE\r\n\r\n", 0), 0u) << unit;
+    EXPECT_TRUE(contains(unit, "IMPLEMENTATION\r\n")) << unit;
+    EXPECT_TRUE(unit.size() > 6 && unit.substr(unit.size() - 6) == "END.\r\n") << unit;
+    std::string messages;
+    EXPECT_EQ(runOn(QStringLiteral("fpc"), {"-Mdelphi", "-s", "-vw"}, path("shop.pas"), messages), 0) << messages;
+
+    settings().SameClassAndBodyFile = false;
+    steps = {pressButton("GenerateBodyButton"), pressButton("OKBtn")};
+    saveAs = {path("stock.pas")};
+    run(TERDGenerateCode::kBatch);
+    const std::string body = readFile(path("stock.pas"));
+    EXPECT_EQ(body.rfind("{$I stock.inc}\r\n\r\nIMPLEMENTATION\r\n\r\n", 0), 0u) << body;
+    EXPECT_FALSE(contains(body, "END.")) << body;
 }
 
 } // namespace classmodelgenerationtest

@@ -14,6 +14,12 @@ bool RecordDocumentPath(const std::string &path, const std::string &field, std::
 {
     if (platform::fileNameToRecorded(path, recorded))
         return true;
+    ReportPathNotRecorded(path, field);
+    return false;
+}
+
+void ReportPathNotRecorded(const std::string &path, const std::string &field)
+{
     CustomMessage = "PATH NOT RECORDED" + MessageSeparator + field
                     + " records paths in Windows-1252, which cannot write every character of "
                     + platform::fileNameInMessage(path)
@@ -22,7 +28,6 @@ bool RecordDocumentPath(const std::string &path, const std::string &field, std::
     LastError = kCustomMessage;
     ShowLastError();
     LastError = 0;
-    return false;
 }
 
 bool SameDocumentFile(const std::string &first, const std::string &second)

@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 std::int16_t NewDictionaryKind = 13;
@@ -230,26 +231,44 @@ TDocumentWindow *makeWindow(TFrameForm *frame, const DocumentRoute &row)
     return window;
 }
 
+void openInsideEditor(InsideEditorKind kind, const std::string &file, bool readOnly);
+
 // Opens (name not empty) or makes new a document of the route in its window. The document, or
 // nil when none was made (or it is kept by an outside editor).
+// The document the call added to the application's list (the window an opener made), or nil
+// when it made none (an outside editor took the file).
+TDocument *documentAddedBy(const std::function<void()> &open)
+{
+    const std::vector<TDocument *> before = App ? App->fDocumentList : std::vector<TDocument *>();
+    open();
+    if (!App)
+        return nullptr;
+    for (TDocument *document : App->fDocumentList) {
+        if (std::find(before.begin(), before.end(), document) == before.end())
+            return document;
+    }
+    return nullptr;
+}
+
 TDocument *openRoute(TFrameForm *frame, const DocumentRoute &row, const std::string &name, bool readOnly)
 {
     switch (row.route) {
     case Route::Specification:
-        OpenSpecFile(name, readOnly);
-        return nullptr;
+        return documentAddedBy([&] { OpenSpecFile(name, readOnly); });
     case Route::Test:
-        OpenTestFile(name, readOnly);
-        return nullptr;
+        return documentAddedBy([&] { OpenTestFile(name, readOnly); });
     case Route::Code:
-        OpenCodeFile(name, readOnly);
-        return nullptr;
+        return documentAddedBy([&] { OpenCodeFile(name, readOnly); });
     case Route::HTML:
         OpenInBrowser(name);
         return nullptr;
     default:
         break;
     }
+    // Generated code is opened as a browse file; until browse windows are built it opens in a code
+    // window rather than not at all.
+    if (row.route == Route::Browse && !windowMakers().count(DocumentWindowKind::Browse))
+        return documentAddedBy([&] { openInsideEditor(InsideEditorKind::Code, name, readOnly); });
     TDocumentWindow *window = makeWindow(frame, row);
     if (!window)
         return nullptr;
@@ -274,7 +293,15 @@ void openInsideEditor(InsideEditorKind kind, const std::string &file, bool readO
     const std::int16_t documentKind = kind == InsideEditorKind::Code            ? 71
                                       : kind == InsideEditorKind::Specification ? 76
                                                                                 : 78;
-    auto *window = new TEditForm(documentKind);
+    const DocumentWindowKind windowKind = kind == InsideEditorKind::Code            ? DocumentWindowKind::Code
+                                          : kind == InsideEditorKind::Specification ? DocumentWindowKind::Specification
+                                                                                    : DocumentWindowKind::Test;
+    // Until the kind's own window is registered, the framework's text window shows it.
+    const auto maker = windowMakers().find(windowKind);
+    TDocumentWindow *window = maker != windowMakers().end() && maker->second ? maker->second(FrameForm)
+                                                                             : new TEditForm(documentKind);
+    if (!window)
+        return;
     if (!file.empty() && !readDocumentFile(window, file, readOnly)) {
         delete window;
         return;

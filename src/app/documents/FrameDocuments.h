@@ -24,6 +24,9 @@ enum class DocumentWindowKind {
     ScreenModel,    // TScreenForm
     Dictionary,     // TDictForm (dictionary, team dictionary, requirement, team requirement)
     Browse,         // TBrowseForm
+    Code,           // TCodeForm
+    Specification,  // TSpecForm
+    Test,           // TTestForm
 };
 
 using DocumentWindowMaker = std::function<TDocumentWindow *(QWidget *frame)>;

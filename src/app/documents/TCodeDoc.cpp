@@ -9,6 +9,7 @@
 #include "app/documents/TTextFindDlg.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
+#include "runtime/CodeTables.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/EditControls.h"
 
@@ -284,19 +285,31 @@ bool TCodeDoc::SaveBeforeClosing()
     return true;
 }
 
+std::string TextKindTitleWord(const TCodeDoc &document)
+{
+    std::string word;
+    if (document.itsFileType == "SPEC")
+        GetMessageText(2569, word);
+    else if (document.itsFileType == "TEXT")
+        GetMessageText(SharedTextDocument == &document ? 539 : 521, word);
+    else
+        word = DocTypeTermText(document.itsFileType);
+    return word;
+}
+
 void TCodeDoc::StuffTitle()
 {
     if (!fMainForm)
         return;
-    QString title = TextKindCaption(fKind);
-    if (!fFilename.empty()) {
-        const bool full = AppOptions && AppOptions->FullFileNameInWindowTitles;
-        title += QStringLiteral(" : ") + platform::fileNameToQString(full ? fFilename : DocumentFileName(fFilename));
+    const bool full = AppOptions && AppOptions->FullFileNameInWindowTitles;
+    QString title = platform::fromCp1252(TextKindTitleWord(*this) + " : ")
+                    + platform::fileNameToQString(full ? fFilename : DocumentFileName(fFilename));
+    if (fMemo) {
+        const int line = EditLineFromChar(fMemo, fMemo->textCursor().selectionStart());
+        title += QStringLiteral(" [Line %1 of %2]").arg(line).arg(fMemo->document()->blockCount());
     }
     if (fReadOnly)
         title += QStringLiteral(" [READONLY]");
-    if (HasChanges())
-        title += QStringLiteral(" *");
     fMainForm->setWindowTitle(title);
 }
 

@@ -35,10 +35,12 @@ public:
     // True when the window may close: read-only and unchanged documents at once; otherwise asks
     // (message 2563 and the file name) and saves on Yes; Cancel answers false.
     bool SaveBeforeClosing() override;
-    // Renews the window's caption: the kind's caption, the file name, a mark for changes.
+    // Renews the window's caption: the kind word, the file name, the caret's line and the count of
+    // lines, and the read-only mark.
     void StuffTitle() override;
-    // Finds the option FindEdit's text again from the selection on, wrapping at the end.
-    bool FindSame();
+    // Finds the option FindEdit's text again from the selection on, wrapping at the end. The code
+    // windows' document searches by their own rules instead.
+    virtual bool FindSame();
     // Replaces the selected find text (option FindEdit) by option ReplaceEdit and finds the next
     // one; with no find text selected, finds it first. False when there is none.
     bool ReplaceSame();
@@ -54,6 +56,10 @@ private:
     void saveAs();
     void findAndTell(); // FindSame, telling the user when the text is not there
 };
+
+// The word a text window's title begins with: "SPECIFICATION", "REPORT" for the shared report
+// document, "TEXT", else the type's term text ("CODE", "BROWSE", "TEST").
+std::string TextKindTitleWord(const TCodeDoc &document);
 
 // The type code and window caption of a text kind (14 "TEXT"/"Text", 71 "CODE"/"Code",
 // 72 "BROW"/"Browse", 76 "SPEC"/"Specification", 78 "TEST"/"Test").

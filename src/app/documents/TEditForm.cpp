@@ -18,14 +18,7 @@
 
 namespace {
 
-struct PopupItem {
-    const char *objectName;
-    const char *caption;
-    CommandNumber number;
-    const char *shortcut;
-};
-
-constexpr PopupItem kPopupItems[] = {
+constexpr EditPopupItem kPopupItems[] = {
     {"CutCmd", "Cu&t", 103, "Ctrl+X"},
     {"CopyCmd", "&Copy", 104, "Ctrl+C"},
     {"PasteCmd", "&Paste", 105, "Ctrl+V"},
@@ -35,7 +28,10 @@ constexpr PopupItem kPopupItems[] = {
 
 } // namespace
 
-TEditForm::TEditForm(std::int16_t kind, QWidget *parent) : TDocumentWindow(parent)
+TEditForm::TEditForm(std::int16_t kind, QWidget *parent) : TEditForm(kind, kPopupItems, parent) {}
+
+TEditForm::TEditForm(std::int16_t kind, std::span<const EditPopupItem> popupItems, QWidget *parent)
+    : TDocumentWindow(parent)
 {
     setObjectName(QStringLiteral("EditForm"));
     setWindowTitle(TextKindCaption(kind));
@@ -54,7 +50,11 @@ TEditForm::TEditForm(std::int16_t kind, QWidget *parent) : TDocumentWindow(paren
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const PopupItem &entry : kPopupItems) {
+    for (const EditPopupItem &entry : popupItems) {
+        if (entry.number == 0) {
+            PopupMenu1->addSeparator();
+            continue;
+        }
         QAction *item = PopupMenu1->addAction(QString::fromLatin1(entry.caption));
         item->setObjectName(QString::fromLatin1(entry.objectName));
         item->setData(int(entry.number));
@@ -70,15 +70,27 @@ TEditForm::TEditForm(std::int16_t kind, QWidget *parent) : TDocumentWindow(paren
     std::unique_ptr<TDocument> made = App ? App->DoMakeDocument(nullptr, kind) : nullptr;
     if (auto *document = dynamic_cast<TCodeDoc *>(made.get())) {
         document->fMemo = Memo;
-        auto view = std::make_unique<TView>(document, Memo);
+        document->fMainForm = this;
+        std::unique_ptr<TView> view(document->DoMakeViews());
+        if (!view)
+            view = std::make_unique<TView>(document, Memo);
         SetDocument(std::move(made), std::move(view));
     }
     SetRichEditTabs(Memo);
-    if (AppOptions)
-        SetRichEditFont(Memo, AppOptions->ReportTextSize, AppOptions->ReportTextFont);
+    if (AppOptions) {
+        if (kind == 71 || kind == 72)
+            SetRichEditFont(Memo, AppOptions->CodeTextSize, AppOptions->CodeTextFont);
+        else
+            SetRichEditFont(Memo, AppOptions->ReportTextSize, AppOptions->ReportTextFont);
+    }
+
+    if (TCodeDoc *document = CodeDocument())
+        document->StuffTitle();
 
     connect(Memo, &QPlainTextEdit::textChanged, this, &TEditForm::MemoChange);
     connect(Memo, &QPlainTextEdit::selectionChanged, this, &TEditForm::MemoSelectionChange);
+    // The title shows the caret's line, which moves without any selection too.
+    connect(Memo, &QPlainTextEdit::cursorPositionChanged, this, &TEditForm::MemoSelectionChange);
     connect(Memo, &QWidget::customContextMenuRequested, this, &TEditForm::PopupMenu1Popup);
 }
 

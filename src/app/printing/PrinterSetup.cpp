@@ -93,11 +93,13 @@ PrinterDialogHandler SetPageSetupDialogHandler(PrinterDialogHandler handler)
     return previous;
 }
 
-bool RunPrintDialog(QPrinter &printer)
+bool RunPrintDialog(QPrinter &printer, bool offerSelection)
 {
     if (const PrinterDialogHandler &handler = printDialogHandler())
         return handler(printer);
     QPrintDialog dialog(&printer, FrameForm);
+    if (offerSelection)
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -19,7 +19,8 @@ bool HasPrinter();
 using PrinterDialogHandler = std::function<bool(QPrinter &)>;
 PrinterDialogHandler SetPrintDialogHandler(PrinterDialogHandler handler);
 PrinterDialogHandler SetPageSetupDialogHandler(PrinterDialogHandler handler);
-bool RunPrintDialog(QPrinter &printer);
+// With offerSelection the dialog also offers to print only the selection (text windows).
+bool RunPrintDialog(QPrinter &printer, bool offerSelection = false);
 bool RunPageSetupDialog(QPrinter &printer);
 
 // The Print Setup command.

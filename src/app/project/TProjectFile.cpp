@@ -234,15 +234,18 @@ bool TProjectFile::AddDoc(TDocument *document)
 {
     if (!document || fProjectDocs.NumDocs >= kMaxProjectDocs)
         return false;
-    // The list records each document's name and folder in Windows-1252: a document it cannot name
-    // stays out of the project, said so, rather than be listed under a name that finds no file.
+    // The list records each document's name, and its folder when that is not the project's, in
+    // Windows-1252: a document it cannot name stays out of the project, said so, rather than be
+    // listed under a name that finds no file. A project folder in any script is never recorded.
     const QFileInfo file(platform::fileNameToQString(document->fFilename));
+    const bool inProjectFolder = platform::fileNameFromQString(file.path()) == ProjectFolderPath;
     std::string docName;
     std::string docFolder;
-    if (!RecordDocumentPath(document->fFilename, "The project's document list", docFolder)
-        || !platform::fileNameToRecorded(platform::fileNameFromQString(file.fileName()), docName)
-        || !platform::fileNameToRecorded(platform::fileNameFromQString(file.path()), docFolder))
+    if (!platform::fileNameToRecorded(platform::fileNameFromQString(file.fileName()), docName)
+        || (!inProjectFolder && !platform::fileNameToRecorded(platform::fileNameFromQString(file.path()), docFolder))) {
+        ReportPathNotRecorded(document->fFilename, "The project's document list");
         return false;
+    }
     const int n = fProjectDocs.NumDocs + 1;
     auto placeOf = [n](QWidget *window, SRect &rect, SPoint &scroll, std::uint8_t &state) {
         state = WindowStateOf(window);
@@ -258,7 +261,7 @@ bool TProjectFile::AddDoc(TDocument *document)
     slot.DocName = docName.substr(0, kProjectNameCapacity);
     if (document->fReadOnly)
         slot.DocName += kReadOnlyMark;
-    slot.DocFolder = platform::fileNameFromQString(file.path()) == ProjectFolderPath ? std::string() : docFolder;
+    slot.DocFolder = docFolder;
     slot.DocType = document->itsFileType;
     placeOf(DocumentFrameWindow(document), slot.WindowRect, slot.WindowScroll, slot.WindowState);
 

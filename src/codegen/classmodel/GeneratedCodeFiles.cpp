@@ -5,13 +5,17 @@
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
 #include "app/documents/TCodeDoc.h"
+#include "classmodel/generation/ModelDialogRunner.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
+#include "runtime/dialogs/FilePickers.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -23,6 +27,12 @@ GeneratedFileOpener &opener()
 {
     static GeneratedFileOpener installed;
     return installed;
+}
+
+std::string fileNameOf(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 QString canonicalFolder(const QString &folder)
@@ -39,7 +49,7 @@ bool isProgramFolder(const QString &folder)
 
 std::string withSeparator(const QString &folder)
 {
-    std::string bytes = platform::toCp1252(QDir::cleanPath(folder));
+    std::string bytes = platform::fileNameFromQString(QDir::cleanPath(folder));
     if (bytes.empty() || bytes.back() != '/')
         bytes += '/';
     return bytes;
@@ -93,10 +103,12 @@ bool CheckCodeFileName(const std::string &fileName)
 
 bool WriteGeneratedFile(const std::string &path, const CharBlock &block, bool askBeforeReplacing)
 {
-    const QString file = platform::fromCp1252(path);
+    const QString file = platform::fileNameToQString(path);
     const QFileInfo info(file);
     if (askBeforeReplacing && info.exists()) {
-        if (!AskCodeGenerationQuestion("Replace existing file, " + platform::toCp1252(info.fileName()) + "?"))
+        if (!AskCodeGenerationQuestion("Replace existing file, "
+                                       + platform::fileNameInMessage(platform::fileNameFromQString(info.fileName()))
+                                       + "?"))
             return false;
     }
     std::string bytes;
@@ -107,7 +119,7 @@ bool WriteGeneratedFile(const std::string &path, const CharBlock &block, bool as
             bytes += '\n';
     }
     if (!QDir().mkpath(info.absolutePath()) || !platform::writeWholeFile(file, bytes, std::int64_t{100'000'000})) {
-        ShowCodeGenerationMessage("The code file " + path
+        ShowCodeGenerationMessage("The code file " + platform::fileNameInMessage(path)
                                   + " could not be written. Any file that was there before is kept as it was.");
         return false;
     }
@@ -118,7 +130,7 @@ TDocument *FindCodeWindowOf(const std::string &path)
 {
     if (!App)
         return nullptr;
-    const QString wanted = QDir::cleanPath(platform::fromCp1252(path));
+    const QString wanted = QDir::cleanPath(platform::fileNameToQString(path));
     for (TDocument *document : App->fDocumentList) {
         if (document->itsFileType != "CODE" && document->itsFileType != "BROW")
             continue;
@@ -142,6 +154,24 @@ void CloseWithoutSaving(TDocument &document)
         sub->close();
     else
         window->close();
+}
+
+std::string ChooseOpenCodeWindow()
+{
+    std::vector<std::string> paths;
+    if (App)
+        for (const TDocument *document : App->fDocumentList)
+            if ((document->itsFileType == "CODE" || document->itsFileType == "BROW") && !document->fFilename.empty())
+                paths.push_back(document->fFilename);
+    TSelectCodeFileDlg dialog;
+    for (const std::string &path : paths)
+        dialog.CodeFileListBox->addItem(platform::fileNameToQString(fileNameOf(path)));
+    if (RunModelDialog(dialog) != QDialog::Accepted)
+        return {};
+    const int row = dialog.CodeFileListBox->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= paths.size() || !dialog.CodeFileListBox->item(row)->isSelected())
+        return {};
+    return paths[static_cast<std::size_t>(row)];
 }
 
 bool InsertIntoCodeWindow(const std::string &path, const std::string &text)

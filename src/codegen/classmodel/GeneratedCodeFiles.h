@@ -33,6 +33,10 @@ TDocument *FindCodeWindowOf(const std::string &path);
 // Closes the document's window without saving it.
 void CloseWithoutSaving(TDocument &document);
 
+// "Select Code File": the path of the open, named code or browse window the user picks; empty when
+// none is picked.
+std::string ChooseOpenCodeWindow();
+
 // Replaces the selection of the open code document of the path with the text (CR line ends);
 // false when no such window is open.
 bool InsertIntoCodeWindow(const std::string &path, const std::string &text);

@@ -16,10 +16,14 @@
 #include "codegen/templates/CodeTemplates.h"
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/DictionaryFormApi.h"
+#include "app/documents/TCodeDoc.h"
 #include "dictionary/composition/CompositionParser.h"
+#include "dictionary/files/EntryFiles.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
+#include "runtime/Folders.h"
 #include "runtime/MsgB.h"
 #include "runtime/ShortStrings.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -27,6 +31,8 @@
 #include "shapes/lines/TLine.h"
 
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <algorithm>
 
@@ -150,6 +156,14 @@ void TERDGenerateCode::Doit()
     fOpenList.clear();
     if (!fDataDoc) {
         ShowCodeGenerationMessage("Code generation needs an open data dictionary.");
+        return;
+    }
+    // A language whose generator is not built writes no files that would hold only their frames.
+    const std::int16_t language = CurrentLanguage;
+    const bool laterLanguage = language == lang::Java || language == lang::PHP || language == lang::CSharp
+                               || language == lang::Xojo;
+    if (laterLanguage && !LanguageGeneratorRegistered(language)) {
+        ShowCodeGenerationMessage("Generating code in the dictionary's language is not available yet.");
         return;
     }
     TDataDoc &dd = *fDataDoc;
@@ -364,9 +378,9 @@ void TERDGenerateCode::GenerateEntry(std::int16_t partCode, CharBlock &block, co
 
 void TERDGenerateCode::AddToOpenList(const std::string &path)
 {
-    const QString wanted = platform::fromCp1252(path);
+    const QString wanted = platform::fileNameToQString(path);
     for (const std::string &listed : fOpenList)
-        if (platform::fromCp1252(listed).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (platform::fileNameToQString(listed).compare(wanted, Qt::CaseInsensitive) == 0)
             return;
     fOpenList.push_back(path);
 }
@@ -407,9 +421,7 @@ void TERDGenerateCode::GenerateClassFiles()
         const bool interface = (static_cast<std::uint32_t>(entry->Type) & kInterfaceKind) != 0;
         ParseEntryDetails(dd, listed.EntryID);
         if (HasQualifier(dd, kInnerClassTerm)) {
-            ShowCodeGenerationMessage("The inner class " + listed.Name
-                                      + " is generated inside its parent's code window, which is not available yet; "
-                                        "no file is written for it.");
+            InsertInnerClass(listed);
             continue;
         }
         std::string fileName = cut(WithoutNamespace(listed.Name) + settings.BodyFileSuffix, kPathChars);
@@ -460,6 +472,113 @@ void TERDGenerateCode::GenerateClassFiles()
             AddToOpenList(path);
     }
     ReleaseFunctionHeader(dd);
+}
+
+namespace {
+
+// A plain comment line above an inner class's stub: it holds "/*" with nothing of a name before it,
+// and it is no key line of its own.
+bool plainCommentLine(const QString &line, const QString &keyPrefix)
+{
+    const qsizetype comment = line.indexOf(QLatin1String("/*"));
+    if (comment < 0)
+        return false;
+    for (qsizetype i = 0; i < comment; ++i)
+        if (line.at(i).isLetterOrNumber() || line.at(i) == QLatin1Char('_'))
+            return false;
+    return keyPrefix.isEmpty() || !line.contains(keyPrefix);
+}
+
+} // namespace
+
+void TERDGenerateCode::InsertInnerClass(const ListedClass &listed)
+{
+    TDataDoc &dd = *fDataDoc;
+    LanguageSettingsRec &settings = languageSettings(dd);
+    const std::size_t underscore = listed.Name.find('_');
+    const std::string parentName = underscore == std::string::npos ? listed.Name : listed.Name.substr(0, underscore);
+    const std::int32_t parentID = dd.FindEntryID(parentName);
+    std::string path;
+    if (parentID > 0) {
+        const EntryFileFind file = FindEntryFile(dd, false, parentID, false, "CODE");
+        LastError = 0;
+        if (file.Found && IsPlainFileName(file.FileName)) {
+            path = LocateEntryCodeFile(dd, listed.EntryID, file.FileName);
+            if (path.empty())
+                path = LocateEntryCodeFile(dd, parentID, file.FileName);
+            // The reference keeps the name in capitals; the file is the one the local path helper
+            // matches without case.
+            if (!path.empty())
+                path = platform::fileNameFromQString(ExpandToLocalPath(path));
+            LastError = 0;
+        }
+    }
+    TDocument *window = path.empty() ? nullptr : FindCodeWindowOf(path);
+    if (!window && !path.empty()) {
+        OpenGeneratedFile(path);
+        window = FindCodeWindowOf(path);
+    }
+    auto *code = dynamic_cast<TCodeDoc *>(window);
+    if (!code || !code->fMemo) {
+        LastError = 2682;
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
+    const QString key = platform::fromCp1252(settings.KeyPrefix + WithoutNamespace(listed.Name) + settings.KeySuffix);
+    QString endKey = key;
+    endKey.replace(QLatin1Char('&'), QLatin1Char('#'));
+    const Qt::CaseSensitivity cs = fERDDoc.CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QString text = code->fMemo->toPlainText();
+    const qsizetype start = key.isEmpty() ? -1 : text.indexOf(key, 0, cs);
+    const qsizetype end = endKey.isEmpty() ? -1 : text.indexOf(endKey, 0, cs);
+    if (start < 0 || end < 0 || end < start) {
+        LastError = 2684;
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
+    CharBlock block;
+    GenerateEntry(1, block, path, listed);
+    if (GenerationStopped)
+        return;
+    const std::int16_t language = CurrentLanguage;
+    const qsizetype back = language == lang::Java || language == lang::CSharp || language == lang::Xojo ? 1 : 2;
+    // The selection never starts before the text does.
+    qsizetype from = std::max<qsizetype>(0, start - back);
+    const qsizetype to = end + endKey.size();
+    const QString keyPrefix = platform::fromCp1252(settings.KeyPrefix);
+    for (;;) {
+        const qsizetype lineStart = from == 0 ? -1 : text.lastIndexOf(QLatin1Char('\n'), from - 1);
+        if (lineStart < 0)
+            break;
+        const qsizetype previousStart = lineStart == 0 ? 0 : text.lastIndexOf(QLatin1Char('\n'), lineStart - 1) + 1;
+        const QString line = text.mid(previousStart, lineStart - previousStart);
+        if (!plainCommentLine(line, keyPrefix))
+            break;
+        from = previousStart;
+    }
+    QString replacement = platform::fromCp1252(block);
+    replacement.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    replacement.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QTextCursor cursor(code->fMemo->document());
+    cursor.setPosition(static_cast<int>(from));
+    cursor.setPosition(static_cast<int>(std::min<qsizetype>(to, text.size())), QTextCursor::KeepAnchor);
+    cursor.insertText(replacement);
+    if (language == lang::Cpp || language == lang::Pascal) {
+        CharBlock body;
+        {
+            SettingsForBody forBody(dd, settings);
+            GenerateEntry(2, body, path, listed);
+        }
+        if (!body.empty() && !GenerationStopped) {
+            QString bodyText = platform::fromCp1252(body);
+            bodyText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            QTextCursor atEnd(code->fMemo->document());
+            atEnd.movePosition(QTextCursor::End);
+            atEnd.insertText(bodyText);
+        }
+    }
 }
 
 void TERDGenerateCode::RelatedTables(const ListedClass &listed, std::vector<std::int32_t> &tables,
@@ -538,9 +657,9 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
         FileDialogRequest request;
         request.mode = FileDialogMode::SaveFile;
         request.title = QStringLiteral("Save Code As");
-        request.folder = platform::fromCp1252(
+        request.folder = platform::fileNameToQString(
             proposedName.substr(0, proposedName.size() - fileNameOf(proposedName).size()));
-        request.fileName = platform::fromCp1252(fileNameOf(proposedName));
+        request.fileName = platform::fileNameToQString(fileNameOf(proposedName));
         request.filter = QStringLiteral("CODE (*.*)|*.*");
         const QStringList chosen = RunFileDialog(request);
         if (chosen.isEmpty()) {
@@ -549,7 +668,7 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
             LastError = 0;
             return {};
         }
-        path = platform::toCp1252(chosen.first());
+        path = platform::fileNameFromQString(chosen.first());
         guard = QualifiedHead(cut(fileNameOf(path), kProposedNameChars));
         if (QFileInfo::exists(chosen.first())) {
             TDocument *window = FindCodeWindowOf(path);
@@ -622,17 +741,8 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
         return written ? path : std::string();
     }
     if (!GenerationStopped) {
-        const std::vector<std::string> windows = [] {
-            std::vector<std::string> paths;
-            if (App)
-                for (const TDocument *d : App->fDocumentList)
-                    if ((d->itsFileType == "CODE" || d->itsFileType == "BROW") && !d->fFilename.empty())
-                        paths.push_back(d->fFilename);
-            return paths;
-        }();
-        const int chosen = ChooseCodeDocument();
-        if (chosen >= 0 && static_cast<std::size_t>(chosen) < windows.size()) {
-            path = windows[static_cast<std::size_t>(chosen)];
+        path = ChooseOpenCodeWindow();
+        if (!path.empty()) {
             if (mode != 1)
                 EmitClasses(partCode, path, block);
             if (!GenerationStopped)

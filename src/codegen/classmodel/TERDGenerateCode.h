@@ -49,6 +49,8 @@ private:
     // Handles an open window of the path before it is replaced; false when the class is skipped.
     bool ReleaseOpenWindow(const std::string &path, const std::string &fileName, bool &replaceAgreed);
     void AddToOpenList(const std::string &path);
+    // An inner class replaces its stub in the parent class's code window.
+    void InsertInnerClass(const ListedClass &listed);
     void RelatedTables(const ListedClass &listed, std::vector<std::int32_t> &tables,
                        std::vector<std::int32_t> &relations);
 

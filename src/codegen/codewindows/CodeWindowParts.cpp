@@ -1,0 +1,47 @@
+#include "codegen/codewindows/CodeWindowParts.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/documents/DocumentFactory.h"
+#include "app/documents/DocumentPaths.h"
+#include "app/documents/FrameDocuments.h"
+#include "codegen/codewindows/TCodeForm.h"
+#include "codegen/codewindows/TCodeWindowDoc.h"
+#include "dictionary/model/TDictDoc.h"
+#include "dictionary/services/DictionaryCommandServices.h"
+#include "runtime/ShortStrings.h"
+
+namespace {
+
+std::unique_ptr<TDocument> makeCodeWindowDocument(TDocument *, std::int16_t kind)
+{
+    auto document = std::make_unique<TCodeWindowDoc>(kind);
+    document->ICodeDoc(kind);
+    return document;
+}
+
+// The open code window of that file name (without folder), bound to the dictionary.
+bool pasteKeyInWindow(TDataDoc &dictionary, const std::string &fileName)
+{
+    if (!App)
+        return false;
+    for (TDocument *open : App->fDocumentList) {
+        TCodeWindowDoc *code = CodeWindowDocumentOf(open);
+        if (!code || UpperAscii(DocumentFileName(open->fFilename)) != UpperAscii(fileName))
+            continue;
+        code->BindDictionary(&dictionary);
+        return code->DoPasteKeyFor(dictionary.CurrentEntryID);
+    }
+    return false;
+}
+
+} // namespace
+
+void RegisterCodeWindowParts()
+{
+    for (const std::int16_t kind :
+         {DocumentKind::Code, DocumentKind::Browse, DocumentKind::Specification, DocumentKind::Test})
+        RegisterDocumentKind(kind, makeCodeWindowDocument);
+    RegisterDocumentWindowKind(DocumentWindowKind::Code, [](QWidget *) { return new TCodeForm; });
+    DictionaryCommandHooks.PasteKeyInWindow.Register(pasteKeyInWindow);
+}
