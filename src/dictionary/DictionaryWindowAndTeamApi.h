@@ -56,4 +56,11 @@ public:
     virtual bool DoTeamRead(BinaryStream & /*stream*/) { return false; }
     // The document's window is about to close: the station is marked as gone in the team file.
     virtual void DeRegister() {}
+    // The file exists (created by the first save or read): later saves consolidate into it.
+    virtual bool HasTeamFile() const { return false; }
+    // A save of a document whose team file exists, under the document's lock: other stations'
+    // stored changes are taken over and this station's are stored. Refused: nothing was written,
+    // the user was told why, and the pending changes stay.
+    enum class SaveOutcome { Written, Failed, Refused };
+    virtual SaveOutcome DoConsolidation() { return SaveOutcome::Refused; }
 };

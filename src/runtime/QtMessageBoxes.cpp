@@ -27,6 +27,8 @@ BoxAnswer showOnUiThread(const BoxRequest &request)
     }
 
     QMessageBox box(parent);
+    // Texts come from files and other stations too: they are never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (request.kind) {
     case BoxKind::Warning:

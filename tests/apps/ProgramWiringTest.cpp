@@ -158,11 +158,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"ToolWindowHooks.MakeMatrixWindow", "612"},
         {"ToolWindowHooks.InitMatrixWindow", "612"},
         {"ToolWindowHooks.ClearMatrixDocument", "612"},
-        // Team documents.
-        {"TeamHooks.MonitorCurrentTeamDocuments", "409"},
-        {"TeamHooks.RefreshTeamWindow", "409"},
-        {"ToolWindowHooks.MakeTeamWindow", "409"},
-        {"ToolWindowHooks.SetTeamButtons", "409"},
         // The dictionary's entry window, dialogs and tools.
         {"DictionaryCommandHooks.SelectAdaPackage", "418"},
         {"ToolWindowHooks.MakeGlossaryDialog", "419"},

@@ -67,6 +67,23 @@ TEST(QtMessageBoxes, EachKindAnswersWithTheClickedButton)
     }
 }
 
+// Texts from files and from other stations are shown as they are, never read as markup.
+TEST(QtMessageBoxes, TextsAreNeverReadAsMarkup)
+{
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            format = box->textFormat();
+            shown = box->text();
+        }
+    });
+    answerNextBox("OK");
+    ShowQtMessageBox({BoxKind::Information, {}, "Ann sent message \"<b>Lunch?</b>\""});
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(shown.contains("<b>Lunch?</b>"));
+}
+
 TEST(QtMessageBoxes, WorkerThreadBoxIsShownByTheUiThread)
 {
     BoxAnswer answer = BoxAnswer::Ok;

@@ -443,7 +443,15 @@ void TDocument::Save1Click()
     // Opening for editing leaves the file's read-only attribute alone, so the save must not
     // replace such a file behind the user's back, nor blame the disk for refusing it.
     const bool readOnlyFile = QFileInfo::exists(DocumentLocalPath(fFilename)) && IsFileReadOnly(fFilename);
-    const bool saved = !readOnlyFile && writeFile();
+    const InPlaceSave inPlace = readOnlyFile ? InPlaceSave::NotInPlace : SaveInPlace();
+    if (inPlace == InPlaceSave::Refused) {
+        WriteFailedFlag() = true;
+        refreshToolBar();
+        SetScreenCursor(kCursorDefault);
+        return;
+    }
+    const bool saved = !readOnlyFile
+                       && (inPlace == InPlaceSave::Written || (inPlace == InPlaceSave::NotInPlace && writeFile()));
     if (saved) {
         fChangeCount = 0;
     } else {

@@ -79,6 +79,11 @@ public:
     // Saves under `path` (the file dialog's answer).
     void SaveAsFile(const std::string &path, bool promptForDocRef);
     void FreeIfReadonlyFile();
+    // A document whose file is shared and updated in place (a team document that has its file)
+    // saves without the new-file-and-rename of an ordinary save. Refused: the document has told
+    // the user why and keeps its changes.
+    enum class InPlaceSave { NotInPlace, Written, Failed, Refused };
+    virtual InPlaceSave SaveInPlace() { return InPlaceSave::NotInPlace; }
 
     // The common part of the file -----------------------------------------------------------------
     // Reads and checks the head and reads the rest of the common part from fFile (at the start of

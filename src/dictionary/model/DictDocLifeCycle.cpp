@@ -174,6 +174,29 @@ void TDictDoc::EndDocumentWrite()
     ReleaseDocumentLock();
 }
 
+TDocument::InPlaceSave TDictDoc::SaveInPlace()
+{
+    if (!IsTeamDocument() || !fTeamApi || !fTeamApi->HasTeamFile() || !fFile || !fFile->isOpen()
+        || !QFileInfo::exists(DocumentLocalPath(fFilename)))
+        return InPlaceSave::NotInPlace;
+    SavePendingEntryEdit();
+    // Another station holds the lock: its message has been shown, and nothing is written.
+    if (!AcquireDocumentLock(false))
+        return InPlaceSave::Refused;
+    WriteFailed = false;
+    DictionaryTeamApi::SaveOutcome outcome = DictionaryTeamApi::SaveOutcome::Failed;
+    try {
+        outcome = fTeamApi->DoConsolidation();
+    } catch (const std::exception &) {
+        WriteFailed = true;
+    }
+    ReleaseDocumentLock();
+    if (outcome == DictionaryTeamApi::SaveOutcome::Refused)
+        return InPlaceSave::Refused;
+    return outcome == DictionaryTeamApi::SaveOutcome::Written && !WriteFailed ? InPlaceSave::Written
+                                                                              : InPlaceSave::Failed;
+}
+
 bool TDictDoc::AcquireDocumentLock(bool ignoreErrors)
 {
     if (!fTeamApi || fFilename.empty())

@@ -97,6 +97,10 @@ public:
     std::int32_t FindEntryID(const std::string &name) const;
     // The target takes over the source's texts and references; the source is freed.
     void MoveEntryContent(TDDEntry &target, std::unique_ptr<TDDEntry> source);
+    // Gives the entry with ID `from` the free ID `to` (within the table): the tree's link to it,
+    // the root, the selection chain and the single selection follow. False when `from` has no
+    // entry or `to` is taken or outside the table.
+    bool MoveEntryToID(std::int32_t from, std::int32_t to);
 
     // Checks the tree against the table: every link in range and used, no entry reached twice,
     // weights and key order right, every entry of the table in the tree. A tree read from a file
@@ -272,6 +276,7 @@ public:
     // written now; the document then keeps its changes.
     bool BeginDocumentWrite();
     void EndDocumentWrite();
+    InPlaceSave SaveInPlace() override;
     // The form's unsaved entry edits are saved (asking first when UnsavedEntryWarning is on).
     void SavePendingEntryEdit();
     // A read document holds no lock of its own (its reader released it).

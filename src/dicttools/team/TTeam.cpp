@@ -1,5 +1,8 @@
 #include "dicttools/team/TTeam.h"
 
+#include "dicttools/team/TeamMessages.h"
+
+#include "app/core/AppGlobals.h"
 #include "app/core/TDocument.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/model/TDictDoc.h"
@@ -33,33 +36,21 @@ const char *const kCorruptedEntryText =
     "document could be opened.  Restart the application, then locate and update entry: ";
 const char *const kFrozenText = "Save not allowed due to purge command or document reference change by user, ";
 
-// Shows a box without disturbing the caller's error word.
+using teammsg::Now;
+
 void showText(const std::string &text, bool warning)
 {
-    const MessageNumber wasError = LastError;
-    const std::string wasText = CustomMessage;
-    CustomMessage = text;
-    LastError = kCustomMessage;
-    if (warning)
-        ShowLastError();
-    else
-        ShowLastInfo();
-    LastError = wasError;
-    CustomMessage = wasText;
+    teammsg::ShowText(text, warning);
 }
 
 void showNumbered(MessageNumber number, bool warning)
 {
-    std::string text;
-    GetMessageText(number, text);
-    showText(text, warning);
+    teammsg::ShowNumbered(number, warning);
 }
 
 std::int32_t now()
 {
-    std::uint32_t stamp = 0;
-    CurrentTimeStamp(stamp);
-    return static_cast<std::int32_t>(stamp);
+    return Now();
 }
 
 // A buffer of zeros to write runs of zero bytes with.
@@ -202,7 +193,24 @@ void TTeam::RegisterInStationTable()
     StationRec &station = s.StationTable[std::size_t(id - 1)];
     station.MonitorTimeStamp = now();
     station.SavedTimeStamp = station.MonitorTimeStamp;
+    fStationMonitor[std::size_t(id - 1)].MissedUpdate = 0;
     fMyStationID = id;
+}
+
+void TTeam::StartAsNewDocument()
+{
+    fNewDocument = true;
+    fNewChanges.clear();
+    fNewHistories.clear();
+    fOldChanges.clear();
+    fOldUnappliedChangeID = 1;
+    fOldMaxChangeID = kFirstMaxChangeID;
+    fEntries.clear();
+    fFreezeTimeStamp = 0;
+    fTeamState = TeamDocState{};
+    fTeamState.NextStation = 1;
+    RegisterInStationTable();
+    fDoc.EntryLockCount = 1;
 }
 
 void TTeam::AddChangeRec(std::int16_t changeCode, std::int32_t entryID)
@@ -220,6 +228,8 @@ void TTeam::AddChangeRec(std::int16_t changeCode, std::int32_t entryID)
     }
     fNewChanges.push_back(std::move(change));
     fNewHistories.push_back(std::move(history));
+    // The Team window shows the pending record at the next idle moment.
+    TeamChangePending = true;
 }
 
 void TTeam::FreezeForOthers()
@@ -386,12 +396,8 @@ std::int32_t TTeam::BinarySearchDisk(const std::string &name) const
 
 bool TTeam::WriteData(BinaryStream &out)
 {
-    if (!fNewDocument) {
-        showText("NOT AVAILABLE" + MessageSeparator
-                     + "Saving the changes of a shared team document is not available yet; nothing was written.",
-                 false);
-        return false;
-    }
+    // A document that has its file already is consolidated into it (DoConsolidation); this writes
+    // a new file: the first save, or Save As, which makes a team file of its own from this station.
     QIODevice *device = out.device();
     const std::int32_t stateOffset = TeamDocStateOffset(fKind);
     if (!device || device->pos() != stateOffset)
@@ -418,6 +424,15 @@ bool TTeam::WriteData(BinaryStream &out)
     s.FreezeStationID = 0;
     s.theMessage.clear();
     fFreezeTimeStamp = 0;
+    if (fDoPurge) {
+        // A purge of a file being made: it starts without change records.
+        fNewChanges.clear();
+        fNewHistories.clear();
+        s.FreezeTimeStamp = now();
+        s.FreezeStationID = fMyStationID;
+        fFreezeTimeStamp = s.FreezeTimeStamp;
+        fDoPurge = false;
+    }
 
     // The content area is built in memory and written once, after the regions before it.
     std::string content;
@@ -461,18 +476,18 @@ bool TTeam::WriteData(BinaryStream &out)
     std::string changeBytes = packChanges(fOldChanges);
     bool changesInContent = false;
     if (stored > kFirstMaxChangeID) {
-        // Too many for their first region: the array moves into the content area, with room for
-        // a thousand more, and its first region becomes free space.
-        s.MaxChangeID = stored + kFirstMaxChangeID;
-        const std::int32_t oldRegion = s.ChangeArrayOffset;
+        // Too many for their first region: the array moves into the content area, rounded up to
+        // the next thousand records; the first region stays unused, as readers take records from
+        // the content area only.
+        s.MaxChangeID = stored / kFirstMaxChangeID * kFirstMaxChangeID + kFirstMaxChangeID;
         s.ChangeArrayOffset = extents.GetEmptyRec(s.MaxChangeID * kTeamChangeRecBytes);
         changeBytes.resize(std::size_t(s.MaxChangeID) * kTeamChangeRecBytes, '\0');
         place(s.ChangeArrayOffset, changeBytes);
-        extents.PutEmptyRec(oldRegion, kFirstMaxChangeID * kTeamChangeRecBytes);
         changesInContent = true;
     }
     s.NextChangeID = stored + 1;
     fOldUnappliedChangeID = s.NextChangeID;
+    fOldMaxChangeID = s.MaxChangeID;
     fNewChanges.clear();
     fNewHistories.clear();
 
@@ -542,6 +557,7 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
         UnpackTeamChangeRec(fOldChanges[i],
                             reinterpret_cast<const std::uint8_t *>(changeBytes.data()) + i * kTeamChangeRecBytes);
     fOldUnappliedChangeID = state.NextChangeID;
+    fOldMaxChangeID = state.MaxChangeID;
 
     fEntries.assign(static_cast<std::size_t>(storedMaxID) + 1, TeamEntryData{});
     for (std::int32_t id = 1; id <= storedMaxID; ++id)

@@ -4,13 +4,60 @@
 #include "dictionary/model/DictDocState.h"
 #include "dicttools/team/TeamRecords.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QIODevice;
 class TDataDoc;
+
+// What the Consolidation dialog shows of one entry both sides changed, and what the user chose.
+// Texts are composition, definition and references, with carriage-return line ends.
+struct ConsolidationQuestion {
+    std::string EntryName;
+    std::string OwnLabel;   // "Modified by " and this station's user, and the like
+    std::string OtherLabel; // the same for the station that stored the other change
+    std::array<std::string, 3> Own;
+    std::array<std::string, 3> Other;
+    bool OwnEditable = false; // both sides added the entry, or both changed it
+};
+struct ConsolidationAnswer {
+    bool KeepOwn = true;
+    std::array<std::string, 3> Own; // the left-hand texts as the user left them
+};
+using ConsolidationPrompt = std::function<ConsolidationAnswer(const ConsolidationQuestion &)>;
+// The Consolidation Error dialog: the message and the text that did not parse; the corrected text.
+using ConsolidationCorrection = std::function<std::string(const std::string &message, const std::string &text)>;
+// Installs the dialogs (the team window does at start-up; tests install their own answers) and
+// returns what was installed before.
+ConsolidationPrompt SetConsolidationPrompt(ConsolidationPrompt prompt);
+ConsolidationCorrection SetConsolidationCorrection(ConsolidationCorrection correction);
+// Bytes free on the volume that holds a path; -1 when the volume cannot be asked. Tests replace it.
+using FreeSpaceProbe = std::function<std::int64_t(const std::string &path)>;
+FreeSpaceProbe SetTeamFreeSpaceProbe(FreeSpaceProbe probe);
+
+// What the monitor last saw of one station (memory only).
+struct StationMonitor {
+    std::string UserName;
+    std::int32_t MonitorTimeStamp = 0;
+    std::int32_t SavedTimeStamp = 0;
+    std::int32_t CommonTimeStamp = 0;
+    std::int16_t MissedUpdate = 2; // active while below 2
+};
+
+// The status text of a station: the open documents' file names joined by ", ", cut to 200
+// characters, with "..." when a name was left out and room remains.
+std::string TeamStatusText(const std::vector<std::string> &fileNames);
+
+// One entry's net change over a range of change records: the first record of each name carries it,
+// the later records of that name are cancelled (code 0). Cancelled records take no part.
+// Names compare upper-cased unless caseSensitive.
+std::vector<teamfile::TeamChangeRec> ListReduction(const std::vector<teamfile::TeamChangeRec> &changes,
+                                                   bool caseSensitive);
 
 // The team object of one open team dictionary: everything between the document and its shared
 // team file. The file is created whole by the first save; afterwards each operation reads and
@@ -26,6 +73,8 @@ public:
     bool WriteData(BinaryStream &stream) override;
     bool DoTeamRead(BinaryStream &stream) override;
     void DeRegister() override;
+    bool HasTeamFile() const override { return !fNewDocument; }
+    SaveOutcome DoConsolidation() override;
 
     // DictionaryTeamSessionApi
     bool ReadCommon() override { return ReadCommon(false); }
@@ -50,6 +99,33 @@ public:
     const std::vector<std::string> &PendingHistories() const { return fNewHistories; }
     const std::vector<teamfile::TeamChangeRec> &StoredChanges() const { return fOldChanges; }
     const std::vector<TeamEntryData> &EntryArray() const { return fEntries; }
+    std::int32_t OldMaxChangeID() const { return fOldMaxChangeID; }
+
+    // The monitor: one poll from the idle loop (an update poll or a scan poll by turns).
+    void Monitor();
+    const std::array<StationMonitor, teamfile::kMaxStations> &StationMonitors() const { return fStationMonitor; }
+    std::int16_t MaxStationMonitor() const { return fMaxStationMonitor; }
+    bool ReadCycle() const { return fReadCycle; }
+    // Leaves `text` for the named stations (every name of `listed` when toAll, the sending station
+    // excepted). False when the lock cannot be had or an earlier message still waits for one of
+    // `listed`. Names not in the station table are skipped.
+    bool SendMessage(const std::string &text, const std::vector<std::string> &listed,
+                     const std::vector<std::string> &recipients, bool toAll);
+    // The status text the named station last published; empty when unknown or unreadable.
+    std::string ReadStationStatus(const std::string &userName);
+    // Sets the status text the next update poll publishes (tests; the scan computes it).
+    void SetUserStatus(const std::string &status);
+
+    // After a team file was read as a template: the document is new again (its first save creates
+    // a file of its own), with this station as its only station and no change records.
+    void StartAsNewDocument();
+
+    // A purge is made by the next save (the team window's Purge asks for it).
+    void SetDoPurge(bool purge) { fDoPurge = purge; }
+    bool PurgeAsked() const { return fDoPurge; }
+    // The history block of stored change record `index` (0-based), read from the file; the caller
+    // holds the shared data (ReadCommon). False when the record has none or it cannot be read.
+    bool ReadStoredHistory(std::size_t index, std::string &history);
 
 private:
     TDataDoc &fDoc;
@@ -91,4 +167,49 @@ private:
     bool readFixedBlocks(QIODevice &device, DictDocState &state);
     void contentRecordOf(std::int32_t id, std::string &record, TeamEntryData &data) const;
     void saveEntriesToEntryArray();
+
+    // The monitor.
+    std::array<StationMonitor, teamfile::kMaxStations> fStationMonitor{};
+    std::int16_t fMaxStationMonitor = 0;
+    bool fReadCycle = true;
+    bool fCommonChanged = false;
+    std::string fUserStatus;
+    bool fUserStatusChanged = false;
+    // The message an update poll picked up: sender and text (shown after the lock is gone).
+    bool updatePoll(std::string &sender, std::string &message);
+    void scanPoll();
+
+    // Consolidation (a save into the existing file).
+    std::int32_t fOldMaxChangeID = teamfile::kFirstMaxChangeID;
+    bool fExtendChangeArray = false;
+    bool fDoPurge = false;
+    std::unique_ptr<teamfile::FreeExtents> fExtents; // only while a save writes
+    // Extents given up by this save; they return to the free list only once nothing of this save
+    // can be written into them, so the file's old entry array never points at overwritten bytes.
+    std::vector<teamfile::EmptyRec> fDeferredFrees;
+    std::vector<std::int32_t> fContentWritten; // local IDs whose content this save stored
+    std::string keyOf(const std::string &name) const;
+    std::string entryKey(const std::string &name) const;
+    std::int32_t localID(const std::string &name) const;
+    std::int32_t diskID(const std::string &name) const;
+    std::array<std::string, 3> localTexts(std::int32_t id) const;
+    bool storedTexts(std::int32_t diskID, std::array<std::string, 3> &texts);
+    void freeStoredContent(std::int32_t diskID);
+    void freeLater(std::int32_t offset, std::int32_t length);
+    std::int32_t allocate(std::int32_t length);
+    void CopyContentToDisk(std::int32_t id);
+    void relocateIDs(const std::vector<teamfile::TeamChangeRec> &reduced, std::vector<std::string> &moved);
+    void cancelPending(const std::string &key, std::int16_t lastCode);
+    void applyStored(std::int32_t diskID, const std::string &name);
+    void deleteLocal(const std::string &name);
+    void processOldChanges(const std::vector<teamfile::TeamChangeRec> &others,
+                           std::vector<teamfile::TeamChangeRec> &own);
+    void processNewChanges(const std::vector<teamfile::TeamChangeRec> &own);
+    void promptUser(std::int32_t diskID, std::int32_t localID, const std::string &name, const std::string &otherName,
+                    std::int16_t ownCode, std::int16_t otherCode);
+    bool takeEditedTexts(std::int32_t id, const std::array<std::string, 3> &shown, std::array<std::string, 3> texts);
+    void saveNewToOldChangeRecs(QIODevice &device);
+    void doPurge();
+    void reevaluateEchoedStrs();
+    bool enoughFreeSpace() const;
 };

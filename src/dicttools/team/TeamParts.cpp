@@ -5,7 +5,13 @@
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/services/DictionaryTeamServices.h"
 #include "dicttools/services/DictToolsWindowServices.h"
+#include "app/services/DocumentServices.h"
+#include "app/services/TeamServices.h"
+#include "app/services/ToolWindowServices.h"
 #include "dicttools/team/TTeam.h"
+#include "dicttools/teamwindow/TTeamForm.h"
+#include "dicttools/teamwindow/TeamDialogs.h"
+#include "runtime/MsgB.h"
 
 #include <memory>
 
@@ -31,10 +37,50 @@ void writeCommon(TDictDoc &document, bool bumpTimeStamp)
         team->WriteCommon(bumpTimeStamp);
 }
 
+TTeamForm *teamForm()
+{
+    return dynamic_cast<TTeamForm *>(TeamWindow.data());
+}
+
 } // namespace
 
 void RegisterTeamParts()
 {
+    RegisterTeamDialogs();
+    DocumentHooks.ReadTeamTemplate = [](TDocument &document) {
+        auto *dictionary = dynamic_cast<TDataDoc *>(&document);
+        TTeam *team = dictionary && dictionary->IsTeamDocument() ? teamOf(*dictionary) : nullptr;
+        if (!team)
+            return false;
+        // The template is read as a file opened for reading: its station table is left alone.
+        const bool wasReadOnly = dictionary->fReadOnly;
+        dictionary->fReadOnly = true;
+        bool read = false;
+        try {
+            dictionary->DoRead();
+            read = LastError == 0;
+        } catch (const std::exception &) {
+            read = false;
+        }
+        dictionary->fReadOnly = wasReadOnly;
+        team->StartAsNewDocument();
+        return read;
+    };
+    TeamHooks.MonitorCurrentTeamDocuments.Register([] {
+        // The requirement document's team object joins once team requirement documents open.
+        if (TDataDoc *dictionary = CurrentDictionary(); dictionary && dictionary->IsTeamDocument())
+            if (TTeam *team = teamOf(*dictionary))
+                team->Monitor();
+    });
+    TeamHooks.RefreshTeamWindow.Register([] {
+        if (TTeamForm *form = teamForm())
+            form->Refresh();
+    });
+    ToolWindowHooks.MakeTeamWindow.Register([](QWidget *owner) -> QWidget * { return new TTeamForm(owner); });
+    ToolWindowHooks.SetTeamButtons.Register([] {
+        if (TTeamForm *form = teamForm())
+            form->SetButtons();
+    });
     DictionaryTeamHooks.AttachTeam.Register(
         [](TDataDoc &document) { document.AdoptTeamApi(std::make_unique<TTeam>(document)); });
     DictionaryCommandHooks.ReadTeamCommon.Register(readCommon);
@@ -49,5 +95,7 @@ void RegisterTeamParts()
     DictToolsWindowHooks().TeamDocumentClosing.Register([](TDictDoc &document) {
         if (DictionaryTeamApi *team = document.TeamApi())
             team->DeRegister();
+        if (TTeamForm *form = teamForm())
+            form->Refresh();
     });
 }

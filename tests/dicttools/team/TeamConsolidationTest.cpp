@@ -1,0 +1,440 @@
+#include "TeamTestSupport.h"
+
+#include "app/core/AppGlobals.h"
+#include "dicttools/team/TeamMessages.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <random>
+
+namespace {
+
+// Every entry of a document: name and Definition.
+std::map<std::string, std::string> entriesOf(const TDataDoc &doc)
+{
+    std::map<std::string, std::string> entries;
+    for (std::int32_t id = 1; id <= doc.MaxID(); ++id) {
+        if (const TDDEntry *e = doc.EntryAt(id))
+            entries[e->Name] = e->Definition;
+    }
+    return entries;
+}
+
+class Consolidation : public TeamFile {
+protected:
+    void SetUp() override
+    {
+        TeamFile::SetUp();
+        previousPrompt = SetConsolidationPrompt([this](const ConsolidationQuestion &q) {
+            questions.push_back(q);
+            ConsolidationAnswer answer;
+            answer.KeepOwn = keepOwn;
+            answer.Own = q.Own;
+            if (edited)
+                answer.Own = *edited;
+            return answer;
+        });
+        previousCorrection = SetConsolidationCorrection([this](const std::string &message, const std::string &) {
+            corrections.push_back(message);
+            return std::string();
+        });
+        previousProbe = SetTeamFreeSpaceProbe([this](const std::string &) { return freeBytes; });
+    }
+    void TearDown() override
+    {
+        SetConsolidationPrompt(previousPrompt);
+        SetConsolidationCorrection(previousCorrection);
+        SetTeamFreeSpaceProbe(previousProbe);
+        TeamFile::TearDown();
+    }
+
+    // An edit as the entry commands make it: the change is recorded with the entry present.
+    static void add(TDataDoc &doc, const std::string &name, const std::string &definition)
+    {
+        TDDEntry *e = doc.AddEntry(name);
+        ASSERT_NE(e, nullptr) << name;
+        e->Definition = definition;
+        team(doc).AddChangeRec(DictionaryTeamApi::kAdded, e->ID);
+        doc.BumpChangeCount();
+    }
+    static void change(TDataDoc &doc, const std::string &name, const std::string &definition)
+    {
+        const std::int32_t id = doc.FindEntryID(name);
+        ASSERT_NE(id, 0) << name;
+        team(doc).AddChangeRec(DictionaryTeamApi::kChanged, id);
+        doc.EntryAt(id)->Definition = definition;
+        doc.BumpChangeCount();
+    }
+    static void remove(TDataDoc &doc, const std::string &name)
+    {
+        const std::int32_t id = doc.FindEntryID(name);
+        ASSERT_NE(id, 0) << name;
+        team(doc).AddChangeRec(DictionaryTeamApi::kDeleted, id);
+        doc.RemoveEntry(name);
+        doc.BumpChangeCount();
+    }
+    bool save(TDataDoc &doc)
+    {
+        WriteFailedFlag() = false;
+        doc.Save1Click();
+        return !WriteFailedFlag();
+    }
+
+    bool keepOwn = true;
+    std::optional<std::array<std::string, 3>> edited;
+    std::vector<ConsolidationQuestion> questions;
+    std::vector<std::string> corrections;
+    std::int64_t freeBytes = 1LL << 40;
+    ConsolidationPrompt previousPrompt;
+    ConsolidationCorrection previousCorrection;
+    FreeSpaceProbe previousProbe;
+};
+
+TEST(TeamReduction, EachNameFoldsIntoOneNetChange)
+{
+    struct Row {
+        std::vector<std::int16_t> codes;
+        std::int16_t net;
+    };
+    const std::vector<Row> table{
+        {{1, 2}, 1}, {{2, 1}, 2}, {{3, 1}, 2}, {{3, 2}, 2}, {{2, 3}, 3},    {{1, 3}, 0},
+        {{1, 1}, 1}, {{2, 2}, 2}, {{3, 3}, 3}, {{1}, 1},    {{2, 2, 2}, 2}, {{1, 2, 3}, 0},
+    };
+    for (const Row &row : table) {
+        std::vector<TeamChangeRec> changes;
+        for (std::size_t i = 0; i < row.codes.size(); ++i) {
+            TeamChangeRec r;
+            r.ChangeCode = row.codes[i];
+            r.StationID = std::int16_t(i + 1);
+            r.Name = i % 2 ? "order" : "Order"; // one name, whatever the case
+            changes.push_back(r);
+            TeamChangeRec other;
+            other.ChangeCode = 2;
+            other.Name = "Other";
+            changes.push_back(other);
+        }
+        const std::vector<TeamChangeRec> reduced = ListReduction(changes, false);
+        EXPECT_EQ(reduced[0].ChangeCode, row.net) << testing::PrintToString(row.codes);
+        EXPECT_EQ(reduced[0].StationID, 1) << "the slot is a copy of the first record";
+        EXPECT_EQ(reduced[1].ChangeCode, 2) << "another name keeps its own net change";
+        for (std::size_t i = 2; i < reduced.size(); ++i)
+            EXPECT_EQ(reduced[i].ChangeCode, 0);
+    }
+    std::vector<TeamChangeRec> cased(2);
+    cased[0].ChangeCode = 1;
+    cased[0].Name = "Order";
+    cased[1].ChangeCode = 3;
+    cased[1].Name = "ORDER";
+    EXPECT_EQ(ListReduction(cased, true)[1].ChangeCode, 3) << "a case-sensitive dictionary tells them apart";
+}
+
+TEST_F(Consolidation, TwoStationsEditingApartAndTogetherEndWithTheSameEntries)
+{
+    const std::string file = created();
+    auto ann = opened(file);
+    auto bob = opened(file, "Bob Other");
+    ASSERT_TRUE(OpenSucceeded);
+
+    add(*ann, "Product", "Sold by Ann\r");
+    change(*ann, "Order", "Changed by Ann\r");
+    ASSERT_TRUE(save(*ann));
+    EXPECT_TRUE(team(*ann).PendingChanges().empty());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(file)).size(), 56853098) << "saved in place";
+
+    remove(*bob, "Invoice");
+    add(*bob, "Supplier", "Bob's\r");
+    ASSERT_TRUE(save(*bob));
+    EXPECT_TRUE(questions.empty());
+    const std::map<std::string, std::string> expected{{"Customer", "Definition of Customer\r"},
+                                                      {"Order", "Changed by Ann\r"},
+                                                      {"Product", "Sold by Ann\r"},
+                                                      {"Supplier", "Bob's\r"}};
+    EXPECT_EQ(entriesOf(*bob), expected);
+    ASSERT_TRUE(save(*ann));
+    EXPECT_EQ(entriesOf(*ann), expected);
+
+    auto cid = opened(file, "Cid Third");
+    ASSERT_TRUE(OpenSucceeded);
+    EXPECT_EQ(entriesOf(*cid), expected);
+    EXPECT_EQ(stateIn(file).NextChangeID, 5);
+    EXPECT_EQ(team(*cid).StoredChanges()[2].StationID, 2) << "each record names its station";
+}
+
+TEST_F(Consolidation, NetChangesWriteContentOncePerEntryAndKeepEveryRecord)
+{
+    const std::string file = created();
+    auto ann = opened(file);
+    ann->fState.SaveHistory = true;
+    add(*ann, "Brief", "soon gone\r");
+    remove(*ann, "Brief");
+    change(*ann, "Order", "one\r");
+    change(*ann, "Order", "two\r");
+    change(*ann, "Order", "three\r");
+    const TeamDocState before = stateIn(file);
+    ASSERT_TRUE(save(*ann));
+    const TeamDocState after = stateIn(file);
+    EXPECT_EQ(after.NextChangeID, 6) << "all five records are appended";
+    auto cid = opened(file, "Cid Third");
+    EXPECT_EQ(cid->FindEntryID("Brief"), 0);
+    EXPECT_EQ(entriesOf(*cid)["Order"], "three\r");
+    const std::vector<TeamChangeRec> &stored = team(*cid).StoredChanges();
+    ASSERT_EQ(stored.size(), 5u);
+    std::set<std::int32_t> histories;
+    for (std::size_t i = 2; i < 5; ++i)
+        histories.insert(stored[i].HistoryOffset);
+    EXPECT_EQ(histories.size(), 3u) << "each change keeps its own history";
+    EXPECT_EQ(before.DataForkSize, after.DataForkSize);
+}
+
+TEST_F(Consolidation, ConflictsAreSettledAsTheUserAnswers)
+{
+    struct Case {
+        const char *what;
+        int ann; // 2 change, 3 delete
+        int bob;
+        bool bobKeepsOwn;
+        bool asked;
+        bool otherSideEmpty;
+        std::optional<std::string> result; // Order's definition at the end; none: deleted
+    };
+    const std::vector<Case> cases{
+        {"both deleted", 3, 3, true, false, false, std::nullopt},
+        {"both changed alike", 2, 2, true, false, false, "same\r"},
+        {"both changed, Bob keeps his", 2, 2, true, true, false, "Bob's\r"},
+        {"both changed, Bob takes Ann's", 2, 2, false, true, false, "Ann's\r"},
+        {"Bob changed what Ann deleted, keeps his", 3, 2, true, true, true, "Bob's\r"},
+        {"Bob changed what Ann deleted, takes the deletion", 3, 2, false, true, true, std::nullopt},
+        {"Bob deleted what Ann changed, keeps the deletion", 2, 3, true, true, false, std::nullopt},
+        {"Bob deleted what Ann changed, takes Ann's", 2, 3, false, true, false, "Ann's\r"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        questions.clear();
+        const std::string file = created(std::string("Conflict") + std::to_string(&c - cases.data()) + ".tdd");
+        auto ann = opened(file);
+        auto bob = opened(file, "Bob Other");
+        const bool alike = c.ann == 2 && c.bob == 2 && !c.asked;
+        if (c.ann == 2)
+            change(*ann, "Order", alike ? "same\r" : "Ann's\r");
+        else
+            remove(*ann, "Order");
+        ASSERT_TRUE(save(*ann));
+        if (c.bob == 2)
+            change(*bob, "Order", alike ? "same\r" : "Bob's\r");
+        else
+            remove(*bob, "Order");
+        keepOwn = c.bobKeepsOwn;
+        ASSERT_TRUE(save(*bob));
+        ASSERT_EQ(questions.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(questions[0].EntryName, "Order");
+            EXPECT_EQ(questions[0].OtherLabel,
+                      std::string(c.ann == 2 ? "Modified by " : "Deleted by ") + "Ann Example");
+            EXPECT_EQ(questions[0].Other[1].empty(), c.otherSideEmpty);
+        }
+        for (TDataDoc *station : {bob.get(), ann.get()}) {
+            if (station == ann.get()) {
+                ASSERT_TRUE(save(*ann));
+            }
+            const std::map<std::string, std::string> entries = entriesOf(*station);
+            EXPECT_EQ(entries.count("Order") ? std::optional(entries.at("Order")) : std::nullopt, c.result);
+        }
+        auto cid = opened(file, "Cid Third");
+        const std::map<std::string, std::string> entries = entriesOf(*cid);
+        EXPECT_EQ(entries.count("Order") ? std::optional(entries.at("Order")) : std::nullopt, c.result);
+        if (c.ann == 3 && c.bob == 2 && c.bobKeepsOwn) {
+            EXPECT_EQ(team(*cid).StoredChanges().back().ChangeCode, 1) << "kept against a deletion: a new entry";
+        }
+        if (c.ann == 3 && c.bob == 3) {
+            EXPECT_EQ(team(*cid).StoredChanges().size(), 1u) << "Bob's own deletion record is dropped";
+        }
+    }
+}
+
+TEST_F(Consolidation, EditedConflictTextsAreTakenOver)
+{
+    const std::string file = created();
+    auto ann = opened(file);
+    auto bob = opened(file, "Bob Other");
+    change(*ann, "Order", "Ann's\r");
+    ASSERT_TRUE(save(*ann));
+    change(*bob, "Order", "Bob's\r");
+    edited = std::array<std::string, 3>{"Customer + Date\r", "Merged\r", ""};
+    ASSERT_TRUE(save(*bob));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions[0].OwnEditable);
+    auto cid = opened(file, "Cid Third");
+    EXPECT_EQ(entriesOf(*cid)["Order"], "Merged\r");
+}
+
+TEST_F(Consolidation, AnEntryWhoseIDAnotherStationTookMovesToAFreeOne)
+{
+    const std::string file = created();
+    auto ann = opened(file);
+    auto bob = opened(file, "Bob Other");
+    add(*ann, "Alpha", "Ann's new\r");
+    add(*bob, "Beta", "Bob's new\r");
+    const std::int32_t shared = ann->FindEntryID("Alpha");
+    ASSERT_EQ(bob->FindEntryID("Beta"), shared) << "both stations gave their new entry the same ID";
+    ASSERT_TRUE(save(*ann));
+    ASSERT_TRUE(save(*bob));
+    EXPECT_EQ(bob->FindEntryID("Alpha"), shared) << "the stored entry keeps its ID";
+    EXPECT_GT(bob->FindEntryID("Beta"), shared) << "the lowest ID nobody claims";
+    EXPECT_TRUE(bob->EntryTreeIsSound());
+    auto cid = opened(file, "Cid Third");
+    EXPECT_EQ(entriesOf(*cid)["Alpha"], "Ann's new\r");
+    EXPECT_EQ(entriesOf(*cid)["Beta"], "Bob's new\r");
+    EXPECT_EQ(cid->FindEntryID("Beta"), bob->FindEntryID("Beta"));
+}
+
+TEST_F(Consolidation, TheChangeArrayMovesOnlyWhenItOutgrowsItsRoom)
+{
+    for (const int later : {10, 20}) {
+        SCOPED_TRACE(later);
+        auto doc = newTeam();
+        TDDEntry *e = doc->AddEntry("Order");
+        for (int i = 0; i < 990; ++i)
+            team(*doc).AddChangeRec(DictionaryTeamApi::kChanged, e->ID);
+        const std::string file = path("Grow" + std::to_string(later) + ".tdd");
+        doc->SaveAsFile(file, false);
+        ASSERT_FALSE(WriteFailed);
+        doc.reset();
+        const TeamDocState first = stateIn(file);
+        auto ann = opened(file);
+        for (int i = 0; i < later; ++i)
+            change(*ann, "Order", "v" + std::to_string(i) + "\r");
+        ASSERT_TRUE(save(*ann));
+        const TeamDocState s = stateIn(file);
+        EXPECT_EQ(s.NextChangeID, 991 + later);
+        if (later == 10) {
+            EXPECT_EQ(s.MaxChangeID, 1000);
+            EXPECT_EQ(s.ChangeArrayOffset, first.ChangeArrayOffset);
+        } else {
+            EXPECT_EQ(s.MaxChangeID, 2000);
+            EXPECT_GE(s.ChangeArrayOffset, ContentAreaStart(s));
+            const std::string freeSlots = readAt(file, s.EmptyArrayOffset, std::int64_t(s.NextEmptyID - 1) * 8);
+            bool handedOut = false;
+            for (std::size_t i = 0; i + 8 <= freeSlots.size(); i += 8)
+                handedOut |= le32(freeSlots, i) != 0 && le32(freeSlots, i) < ContentAreaStart(s);
+            EXPECT_FALSE(handedOut) << "records are only ever placed in the content area";
+        }
+        auto cid = opened(file, "Cid Third");
+        EXPECT_EQ(team(*cid).StoredChanges().size(), std::size_t(990 + later));
+        EXPECT_EQ(entriesOf(*cid)["Order"], "v" + std::to_string(later - 1) + "\r");
+        change(*cid, "Order", "after the move\r");
+        ASSERT_TRUE(save(*cid)) << "a later save reads the moved array";
+        ASSERT_TRUE(save(*ann));
+        EXPECT_EQ(entriesOf(*ann)["Order"], "after the move\r");
+        EXPECT_EQ(stateIn(file).NextChangeID, 992 + later);
+    }
+}
+
+TEST_F(Consolidation, APurgeFreezesTheOtherStations)
+{
+    const std::string file = created();
+    auto ann = opened(file);
+    auto bob = opened(file, "Bob Other");
+    change(*ann, "Order", "Ann's\r");
+    team(*ann).SetDoPurge(true);
+    ASSERT_TRUE(save(*ann));
+    TeamDocState s = stateIn(file);
+    EXPECT_EQ(s.NextChangeID, 1);
+    EXPECT_EQ(s.NextStation, 2);
+    EXPECT_EQ(s.StationTable[0].UserName, "Ann Example");
+    EXPECT_NE(s.FreezeTimeStamp, 0);
+
+    change(*bob, "Customer", "Bob's\r");
+    const std::string before = readAt(file, 0, 5000000);
+    boxes.clear();
+    EXPECT_FALSE(save(*bob));
+    EXPECT_TRUE(shown("Save not allowed due to purge command or document reference change by user, Ann Example"));
+    EXPECT_TRUE(readAt(file, 0, 5000000) == before) << "the file is untouched";
+    EXPECT_EQ(team(*bob).PendingChanges().size(), 1u) << "the edit is kept";
+    EXPECT_EQ(entriesOf(*bob)["Customer"], "Bob's\r");
+    EXPECT_TRUE(save(*ann)) << "the purging station goes on";
+
+    // The frozen station can still keep its work in a file of its own.
+    WriteFailed = false;
+    bob->SaveAsFile(path("Bob's own.tdd"), false);
+    EXPECT_FALSE(WriteFailedFlag());
+    auto reader = opened(path("Bob's own.tdd"), "Cid Third");
+    ASSERT_TRUE(OpenSucceeded);
+    EXPECT_EQ(entriesOf(*reader)["Customer"], "Bob's\r");
+}
+
+TEST_F(Consolidation, RefusedSavesWriteNothingAndKeepThePendingChanges)
+{
+    struct Case {
+        const char *what;
+        std::int64_t free;
+        const char *message;
+    };
+    for (const Case &c :
+         {Case{"little space", 5000000, "Insufficient disk space to safely use team document."},
+          Case{"no volume", -1, "Required volume not available."}, Case{"damaged file", 1LL << 40, "DAMAGED TEAM FILE"},
+          Case{"locked", 1LL << 40, "This Team document is currently locked by another user."}}) {
+        SCOPED_TRACE(c.what);
+        const std::string file = created(std::string(c.what) + ".tdd");
+        auto ann = opened(file);
+        auto bob = opened(file, "Bob Other");
+        change(*ann, "Order", "Ann's\r");
+        freeBytes = c.free;
+        if (std::string(c.what) == "damaged file") {
+            TeamDocState s = stateIn(file);
+            s.NextChangeID = s.MaxChangeID + 5;
+            putState(file, s);
+        }
+        if (std::string(c.what) == "locked") {
+            ASSERT_TRUE(team(*bob).ReadCommon());
+        }
+        const std::string before = readAt(file, 0, 5000000);
+        boxes.clear();
+        EXPECT_FALSE(save(*ann));
+        EXPECT_TRUE(shown(c.message));
+        EXPECT_EQ(boxes.size(), 1u) << "one message says why";
+        EXPECT_TRUE(readAt(file, 0, 5000000) == before) << "the file is untouched";
+        EXPECT_EQ(team(*ann).PendingChanges().size(), 1u);
+        EXPECT_TRUE(ann->HasChanges());
+        if (std::string(c.what) == "locked")
+            team(*bob).WriteCommon(false);
+        freeBytes = 1LL << 40;
+    }
+}
+
+TEST_F(Consolidation, StationsEditingAtRandomEndWithTheSameEntries)
+{
+    const std::string file = created();
+    std::vector<std::unique_ptr<TDataDoc>> stations;
+    for (const char *user : {"Ann Example", "Bob Other", "Cid Third"})
+        stations.push_back(opened(file, user));
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 6; ++round) {
+        for (std::size_t s = 0; s < stations.size(); ++s) {
+            TDataDoc &doc = *stations[s];
+            for (int edit = 0; edit < 5; ++edit) {
+                const std::string name = "E" + std::to_string(random() % 12);
+                const std::string text = std::to_string(s) + "/" + std::to_string(round) + "/" + std::to_string(edit);
+                if (doc.FindEntryID(name) == 0)
+                    add(doc, name, text);
+                else if (random() % 3 == 0)
+                    remove(doc, name);
+                else
+                    change(doc, name, text);
+            }
+            keepOwn = random() % 2 == 0;
+            ASSERT_TRUE(save(doc)) << round << " " << s;
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto &doc : stations)
+            ASSERT_TRUE(save(*doc));
+    auto fresh = opened(file, "Dee Fourth");
+    const std::map<std::string, std::string> expected = entriesOf(*fresh);
+    for (auto &doc : stations) {
+        EXPECT_EQ(entriesOf(*doc), expected);
+        EXPECT_TRUE(doc->EntryTreeIsSound());
+    }
+}
+
+} // namespace
