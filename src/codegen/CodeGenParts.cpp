@@ -1,12 +1,14 @@
 #include "codegen/CodeGenParts.h"
 
 #include "codegen/ada/AdaGenerator.h"
+#include "codegen/browse/TFindEntry.h"
 #include "codegen/classmodel/TERDGenerateCode.h"
 #include "codegen/codewindows/CodeWindowParts.h"
 #include "codegen/cpp/CppGenerator.h"
 #include "codegen/csharp/CSharpGenerator.h"
 #include "codegen/dialogs/CustomizeCodeGeneration.h"
 #include "codegen/fortranbasic/FortranBasicGenerator.h"
+#include "codegen/inheritance/TInheritanceForm.h"
 #include "codegen/java/JavaGenerator.h"
 #include "codegen/pascal/PascalGenerator.h"
 #include "codegen/sql/SQLParts.h"
@@ -25,4 +27,11 @@ void RegisterCodeGenParts()
     RegisterClassModelCodeGeneration();
     DictionaryCommandHooks.CustomizeCodeGeneration.Register(CustomizeCodeGeneration);
     RegisterCodeWindowParts();
+    RegisterInheritanceWindow();
+    RegisterFindEntry();
+}
+
+void RegisterCodeGenCommands(TApp &app)
+{
+    RegisterInheritanceCommands(app);
 }

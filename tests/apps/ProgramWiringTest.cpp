@@ -159,9 +159,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"ToolWindowHooks.InitMatrixWindow", "612"},
         {"ToolWindowHooks.ClearMatrixDocument", "612"},
         // The dictionary's entry window, dialogs and tools.
-        // The inheritance window answers the free slot; until then its command stays off.
-        {"DictionaryHooks.FreeInheritanceSlot", "416"},
-        {"DictionaryCommandHooks.FindEntry", "416"},
         {"DictionaryCommandHooks.SelectAdaPackage", "418"},
         {"ToolWindowHooks.MakeGlossaryDialog", "419"},
         {"ToolWindowHooks.ShowTypesDialog", "419"},

@@ -56,6 +56,7 @@ void WireProgramCommands()
     if (App) {
         RegisterFrameworkCommands(*App);
         RegisterDictToolsCommands(*App);
+        RegisterCodeGenCommands(*App);
     } else {
         RegisterDocumentFileCommands();
     }
