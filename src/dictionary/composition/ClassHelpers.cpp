@@ -11,12 +11,14 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
+#include "runtime/MsgB.h"
 #include "runtime/NameList.h"
 #include "runtime/ShortStrings.h"
 #include "runtime/StringLists.h"
 #include "shapes/base/TDgmShape.h"
 
 #include <QComboBox>
+#include <algorithm>
 
 #include <set>
 #include <utility>
@@ -189,6 +191,50 @@ std::vector<std::string> FindExclamationReferrers(const TDataDoc &dictionary, st
 std::vector<std::int32_t> FindClassesNaming(const TDataDoc &dictionary, std::int32_t classID)
 {
     return referrers(dictionary, classID, {"^", "!"});
+}
+
+namespace {
+
+void collectInheritedAttributes(TDataDoc &dictionary, std::int32_t classID, std::int32_t ownID,
+                                std::vector<std::int32_t> &visited, std::vector<std::string> &names)
+{
+    if (std::find(visited.begin(), visited.end(), classID) != visited.end())
+        return;
+    visited.push_back(classID);
+    TDDEntry *entry = dictionary.EntryAt(classID);
+    if (!entry)
+        return;
+    const std::vector<std::string> composition = CachedCompositionNames(dictionary, *entry);
+    LastError = 0;
+    std::vector<std::string> collected;
+    bool baseNext = false;
+    for (const std::string &name : composition) {
+        if (name == "^" || name == "!") {
+            baseNext = true;
+            continue;
+        }
+        if (baseNext) {
+            baseNext = false;
+            if (const std::int32_t base = dictionary.FindEntryID(name))
+                collectInheritedAttributes(dictionary, base, ownID, visited, names);
+            continue;
+        }
+        if (name == "@" || name == "*" || name == "&")
+            continue;
+        if (classID != ownID)
+            collected.push_back(name);
+    }
+    names.insert(names.end(), collected.rbegin(), collected.rend());
+}
+
+} // namespace
+
+std::vector<std::string> InheritedAttributeNames(TDataDoc &dictionary, std::int32_t classID)
+{
+    std::vector<std::string> names;
+    std::vector<std::int32_t> visited;
+    collectInheritedAttributes(dictionary, classID, classID, visited, names);
+    return names;
 }
 
 std::vector<std::string> InheritedOperationNames(TDataDoc &dictionary, std::int32_t classID, bool operations)

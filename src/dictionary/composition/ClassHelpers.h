@@ -32,6 +32,10 @@ std::vector<std::int32_t> FindClassesNaming(const TDataDoc &dictionary, std::int
 // gives that dictionary's entry of its name first. A class met again (a circle of marks) adds
 // nothing the second time.
 std::vector<std::string> InheritedOperationNames(TDataDoc &dictionary, std::int32_t classID, bool operations);
+// The attributes a class or entity inherits through "^" and "!": each base's own bases first, then
+// its members, last first. The class itself adds none, and a class met again (a circle of marks)
+// ends that branch of the walk.
+std::vector<std::string> InheritedAttributeNames(TDataDoc &dictionary, std::int32_t classID);
 // Adds those of the current dictionary to the combo box and sorts all its items (ignoring case
 // unless the dictionary is case sensitive). No current dictionary: the box stays as it is.
 void FillInheritedOperationCombo(QComboBox *combo, std::int32_t classID, bool operations);

@@ -554,43 +554,7 @@ void TEditClassDlog::Init(TDataDoc *itsDocument, std::int32_t ID)
 
 void TEditClassDlog::CollectInheritedAttributes(std::int32_t classID)
 {
-    fInheritedAttributeList.clear();
-    std::vector<std::int32_t> visited;
-    collectInherited(classID, visited);
-}
-
-// Each class is walked once: a class that inherits from itself, directly or through others, ends
-// the walk instead of recursing without end.
-void TEditClassDlog::collectInherited(std::int32_t classID, std::vector<std::int32_t> &visited)
-{
-    if (std::find(visited.begin(), visited.end(), classID) != visited.end())
-        return;
-    visited.push_back(classID);
-    TDDEntry *entry = fDocument->EntryAt(classID);
-    if (!entry)
-        return;
-    const std::vector<std::string> names = CachedCompositionNames(*fDocument, *entry);
-    LastError = 0;
-    std::vector<std::string> collected;
-    bool baseNext = false;
-    for (const std::string &name : names) {
-        if (name == "^" || name == "!") {
-            baseNext = true;
-            continue;
-        }
-        if (baseNext) {
-            baseNext = false;
-            if (const std::int32_t base = fDocument->FindEntryID(name))
-                collectInherited(base, visited);
-            continue;
-        }
-        if (name == "@" || name == "*" || name == "&")
-            continue;
-        if (classID != fID)
-            collected.push_back(name);
-    }
-    for (auto it = collected.rbegin(); it != collected.rend(); ++it)
-        fInheritedAttributeList.push_back(*it);
+    fInheritedAttributeList = InheritedAttributeNames(*fDocument, classID);
 }
 
 void TEditClassDlog::fillInheritedOperations()

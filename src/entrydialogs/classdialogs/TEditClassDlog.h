@@ -130,7 +130,6 @@ private:
     void buildClassPage();
     void buildNotesAndCustomPages();
     void CollectInheritedAttributes(std::int32_t classID);
-    void collectInherited(std::int32_t classID, std::vector<std::int32_t> &visited);
     void fillInheritedOperations();
     void ShowCustomFields();
     void KeepCustomFields();

@@ -420,43 +420,7 @@ void TEnhancedEntityDlog::Init(TDataDoc *itsDocument, std::int32_t ID)
 
 void TEnhancedEntityDlog::CollectInheritedAttributes(std::int32_t entityID)
 {
-    fInheritedAttributeList.clear();
-    std::vector<std::int32_t> visited;
-    collectInherited(entityID, visited);
-}
-
-// Each entity is walked once: one that inherits from itself, directly or through others, ends the
-// walk instead of recursing without end.
-void TEnhancedEntityDlog::collectInherited(std::int32_t entityID, std::vector<std::int32_t> &visited)
-{
-    if (std::find(visited.begin(), visited.end(), entityID) != visited.end())
-        return;
-    visited.push_back(entityID);
-    TDDEntry *entry = fDocument->EntryAt(entityID);
-    if (!entry)
-        return;
-    const std::vector<std::string> names = CachedCompositionNames(*fDocument, *entry);
-    LastError = 0;
-    std::vector<std::string> collected;
-    bool baseNext = false;
-    for (const std::string &name : names) {
-        if (name == "^" || name == "!") {
-            baseNext = true;
-            continue;
-        }
-        if (baseNext) {
-            baseNext = false;
-            if (const std::int32_t base = fDocument->FindEntryID(name))
-                collectInherited(base, visited);
-            continue;
-        }
-        if (name == "@" || name == "*" || name == "&")
-            continue;
-        if (entityID != fID)
-            collected.push_back(name);
-    }
-    for (auto it = collected.rbegin(); it != collected.rend(); ++it)
-        fInheritedAttributeList.push_back(*it);
+    fInheritedAttributeList = InheritedAttributeNames(*fDocument, entityID);
 }
 
 // The constraint elements of the entity's namespace (all of them for an entity without one).

@@ -137,7 +137,6 @@ private:
     void buildTablePage();
     void buildNotesAndCustomPages();
     void CollectInheritedAttributes(std::int32_t entityID);
-    void collectInherited(std::int32_t entityID, std::vector<std::int32_t> &visited);
     void fillConstraintCombo();
     void ShowCustomFields();
     void KeepCustomFields();
