@@ -18,6 +18,7 @@
 #include "dictionary/view/TDictView.h"
 #include "dicttools/members/MemberListViews.h"
 #include "entrydialogs/classdialogs/ClassDialogTexts.h"
+#include "entrydialogs/custom/CustomFieldRows.h"
 #include "platform/CodePage.h"
 #include "runtime/CharBlockOps.h"
 #include "runtime/CodeTables.h"
@@ -575,33 +576,12 @@ void TEditClassDlog::fillInheritedOperations()
 
 void TEditClassDlog::ShowCustomFields()
 {
-    for (std::size_t i = 0; i < 10; ++i) {
-        bool shown = false;
-        if (fWhichTemplate >= 1 && fWhichTemplate <= kDetailTemplateCount) {
-            const DetailTemplateField &field =
-                fDocument->fState.DetailTemplate[static_cast<std::size_t>(fWhichTemplate - 1)].Fields[i];
-            if (!field.FieldName.empty()) {
-                shown = true;
-                FieldLabel[i]->setText(toQ(field.FieldName + ":"));
-                FieldEdit[i]->setMaxLength(std::clamp<int>(field.Size, 1, kTextBoxLength));
-                FieldEdit[i]->setText(toQ(fDocument->fDetailBuffers.Custom[i + 1]));
-            }
-        }
-        FieldLabel[i]->setVisible(shown);
-        FieldEdit[i]->setVisible(shown);
-    }
+    ShowCustomFieldRows(*fDocument, fWhichTemplate, FieldLabel, FieldEdit);
 }
 
 void TEditClassDlog::KeepCustomFields()
 {
-    if (fWhichTemplate < 1 || fWhichTemplate > kDetailTemplateCount)
-        return;
-    for (std::size_t i = 0; i < 10; ++i) {
-        const DetailTemplateField &field =
-            fDocument->fState.DetailTemplate[static_cast<std::size_t>(fWhichTemplate - 1)].Fields[i];
-        if (!field.FieldName.empty())
-            fDocument->fDetailBuffers.Custom[i + 1] = fromQ(FieldEdit[i]->text()).substr(0, kDetailValueLength);
-    }
+    KeepCustomFieldRows(*fDocument, fWhichTemplate, FieldEdit);
 }
 
 void TEditClassDlog::loadCodeSections()

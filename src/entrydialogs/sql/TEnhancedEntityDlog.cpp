@@ -6,6 +6,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/commands/DictionaryCommands.h"
 #include "dictionary/composition/ClassHelpers.h"
+#include "entrydialogs/custom/CustomFieldRows.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/composition/PhysicalNames.h"
@@ -447,33 +448,12 @@ void TEnhancedEntityDlog::fillConstraintCombo()
 
 void TEnhancedEntityDlog::ShowCustomFields()
 {
-    for (std::size_t i = 0; i < 10; ++i) {
-        bool shown = false;
-        if (fWhichTemplate >= 1 && fWhichTemplate <= kDetailTemplateCount) {
-            const DetailTemplateField &field =
-                fDocument->fState.DetailTemplate[static_cast<std::size_t>(fWhichTemplate - 1)].Fields[i];
-            if (!field.FieldName.empty()) {
-                shown = true;
-                FieldLabel[i]->setText(toQ(field.FieldName + ":"));
-                FieldEdit[i]->setMaxLength(std::clamp<int>(field.Size, 1, kTextBoxLength));
-                FieldEdit[i]->setText(toQ(fDocument->fDetailBuffers.Custom[i + 1]));
-            }
-        }
-        FieldLabel[i]->setVisible(shown);
-        FieldEdit[i]->setVisible(shown);
-    }
+    ShowCustomFieldRows(*fDocument, fWhichTemplate, FieldLabel, FieldEdit);
 }
 
 void TEnhancedEntityDlog::KeepCustomFields()
 {
-    if (fWhichTemplate < 1 || fWhichTemplate > kDetailTemplateCount)
-        return;
-    for (std::size_t i = 0; i < 10; ++i) {
-        const DetailTemplateField &field =
-            fDocument->fState.DetailTemplate[static_cast<std::size_t>(fWhichTemplate - 1)].Fields[i];
-        if (!field.FieldName.empty())
-            fDocument->fDetailBuffers.Custom[i + 1] = cutTo(fromQ(FieldEdit[i]->text()), kValueLength);
-    }
+    KeepCustomFieldRows(*fDocument, fWhichTemplate, FieldEdit);
 }
 
 // Helpers -------------------------------------------------------------------------------------------------
