@@ -68,3 +68,24 @@ QGridLayout *MakeActionButtons(QDialog &dialog, const std::vector<DialogAction> 
 
 // The combo box's text as stored bytes.
 std::string ComboText(const QComboBox &combo);
+
+// Runs a model generator's dialog until OK (1) or Cancel (2), carrying out each selection action
+// the dialog answers with between; on OK the dictionary keeps the layout choices. True on OK.
+template <class Dictionary, class Dialog, class ApplySelection>
+bool RunGeneratorDialog(Dictionary &dictionary, Dialog &dialog, ApplySelection applySelection)
+{
+    int result = 0;
+    for (;;) {
+        result = RunModelDialog(dialog);
+        if (result == 1 || result == 2)
+            break;
+        applySelection(result);
+    }
+    if (result != 1)
+        return false;
+    dictionary.fDefaults.SuppressClass = dialog.SuppressClassCheckBox->isChecked();
+    dictionary.fDefaults.SuppressionLimit = static_cast<std::int16_t>(dialog.SuppressionLimitSpinEdit->value());
+    dictionary.fDefaults.DiagramWhitespace = static_cast<std::int16_t>(dialog.WhitespaceTrackBar->value() * 10);
+    dictionary.BumpChangeCount();
+    return true;
+}

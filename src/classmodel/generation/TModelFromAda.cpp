@@ -215,19 +215,8 @@ void TModelFromAda::Doit()
     TClassModelForAdaDlg dialog;
     SetUpCreatedDialog(&dialog);
     FillDialog(dialog);
-    int result = 0;
-    for (;;) {
-        result = RunModelDialog(dialog);
-        if (result == 1 || result == 2)
-            break;
-        ApplySelection(dialog, result);
-    }
-    if (result != 1)
+    if (!RunGeneratorDialog(dd, dialog, [&](int action) { ApplySelection(dialog, action); }))
         return;
-    dd.fDefaults.SuppressClass = dialog.SuppressClassCheckBox->isChecked();
-    dd.fDefaults.SuppressionLimit = static_cast<std::int16_t>(dialog.SuppressionLimitSpinEdit->value());
-    dd.fDefaults.DiagramWhitespace = static_cast<std::int16_t>(dialog.WhitespaceTrackBar->value() * 10);
-    dd.BumpChangeCount();
     const std::string title = CutText(platform::toCp1252(dialog.DiagramEdit->text()), kTitleChars);
     std::vector<std::string> picked;
     const int rows = std::min<int>(dialog.PackageCheckListBox->count(), static_cast<int>(fClassOfLine.size()));

@@ -200,19 +200,8 @@ void TModelFromDictionary::Doit()
     TClassModelFromDictionaryDlg dialog;
     SetUpCreatedDialog(&dialog);
     FillDialog(dialog);
-    int result = 0;
-    for (;;) {
-        result = RunModelDialog(dialog);
-        if (result == 1 || result == 2)
-            break;
-        ApplySelection(dialog, result);
-    }
-    if (result != 1)
+    if (!RunGeneratorDialog(dd, dialog, [&](int action) { ApplySelection(dialog, action); }))
         return;
-    dd.fDefaults.SuppressClass = dialog.SuppressClassCheckBox->isChecked();
-    dd.fDefaults.SuppressionLimit = static_cast<std::int16_t>(dialog.SuppressionLimitSpinEdit->value());
-    dd.fDefaults.DiagramWhitespace = static_cast<std::int16_t>(dialog.WhitespaceTrackBar->value() * 10);
-    dd.BumpChangeCount();
     const std::string title = CutText(ComboText(*dialog.DiagramEdit), kTitleChars);
     std::vector<std::string> picked;
     for (int row = 0; row < dialog.PackageCheckListBox->count(); ++row)
