@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "entrydialogs/DetailDialogRegistry.h"
+#include "entrydialogs/ada/AdaDialogsParts.h"
 #include "entrydialogs/classdialogs/ClassDialogsParts.h"
 #include "entrydialogs/codesettings/TScriptEditDlg.h"
 #include "entrydialogs/custom/TCustomDetailDlog.h"
@@ -17,6 +18,7 @@ void RegisterEntryDialogsParts()
     RegisterDetailDialogDispatch();
     RegisterClassDialogs();
     RegisterMemberDetailDialogs();
+    RegisterAdaDialogs();
     RegisterTypePickers();
     RegisterCustomDetailDialog();
     RegisterSQLTableDialogs();

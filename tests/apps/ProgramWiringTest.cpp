@@ -159,7 +159,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"ToolWindowHooks.InitMatrixWindow", "612"},
         {"ToolWindowHooks.ClearMatrixDocument", "612"},
         // The dictionary's entry window, dialogs and tools.
-        {"DictionaryCommandHooks.SelectAdaPackage", "418"},
         {"ToolWindowHooks.MakeGlossaryDialog", "419"},
         {"ToolWindowHooks.ShowTypesDialog", "419"},
         {"DictionaryCommandHooks.CustomizeVerifyReports", "419"},

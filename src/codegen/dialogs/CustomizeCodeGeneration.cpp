@@ -7,6 +7,7 @@
 #include "codegen/driver/GenerateEntryCode.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/model/TDictDoc.h"
+#include "entrydialogs/ada/TCustomAdaDlg.h"
 #include "entrydialogs/codesettings/TCustomCSharpJavaDlg.h"
 
 TCustomCDlg::TCustomCDlg(QWidget *parent)
@@ -33,10 +34,6 @@ void sayUnavailable(const char *language)
 void CustomizeCodeGeneration(TDataDoc &dataDoc, bool ada)
 {
     namespace lang = codelanguage;
-    if (ada) {
-        sayUnavailable("Ada");
-        return;
-    }
     // A team dictionary is re-read first; when that fails no dialog opens.
     DictionaryTeamSessionApi *team = dataDoc.IsTeamDocument() ? dataDoc.TeamSession() : nullptr;
     if (team && !team->ReadCommon()) {
@@ -45,7 +42,10 @@ void CustomizeCodeGeneration(TDataDoc &dataDoc, bool ada)
         return;
     }
     bool stored = false;
-    switch (CurrentLanguage) {
+    switch (ada ? lang::Ada : CurrentLanguage) {
+    case lang::Ada:
+        stored = runCustomize<TCustomAdaDlg>(dataDoc);
+        break;
     case lang::SQL:
         stored = runCustomize<TCustomSQLDlg>(dataDoc);
         break;

@@ -45,6 +45,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 using namespace classdialogs;
 
@@ -123,6 +124,12 @@ int pageSlot(std::int16_t kind)
 bool inComposition(std::int16_t kind)
 {
     return kind == kAttributeKind || kind == kPropertyKind;
+}
+
+std::map<std::int16_t, ClassPageExtensionFactory> &classPageExtensions()
+{
+    static std::map<std::int16_t, ClassPageExtensionFactory> extensions;
+    return extensions;
 }
 
 std::vector<MarkedRow> rowsOf(const TMemberListView &view)
@@ -384,6 +391,9 @@ void TEditClassDlog::buildClassPage()
     flags->addWidget(StructCheckBox);
     flags->addStretch(1);
     grid->addLayout(flags, row++, 0, 1, 4);
+    LanguageBox = new QWidget(ClassPage);
+    LanguageBox->setObjectName("LanguageBox");
+    grid->addWidget(LanguageBox, row++, 0, 1, 4);
 
     SectionTabControl = new QTabBar(ClassPage);
     SectionTabControl->setObjectName("SectionTabControl");
@@ -550,6 +560,11 @@ void TEditClassDlog::Init(TDataDoc *itsDocument, std::int32_t ID)
     SetActiveEdit(fPages[0].Edit);
     fDropDownSelection = false;
     fInheritedOperationName.clear();
+    if (const auto made = classPageExtensions().find(fLanguage); made != classPageExtensions().end() && made->second) {
+        fExtension = made->second();
+        fExtension->Build(*this, LanguageBox);
+        fExtension->Init(*this, doc, ID);
+    }
     UpdateButtons();
 }
 
@@ -1263,7 +1278,9 @@ void TEditClassDlog::OKBtnClick()
     keepCodeSection();
     for (std::size_t i = 0; i < fSectionNames.size(); ++i)
         SetEntrySection(doc, fID, fSectionNames[i], fSections[i], false);
-    if (fLanguage == kAda) {
+    if (fExtension) {
+        fExtension->Done(*this, doc, fID);
+    } else if (fLanguage == kAda) {
         for (const auto &[number, value] : fKeptLanguageFields)
             doc.SetDetailValue(number, value);
     } else {
@@ -1289,7 +1306,9 @@ void TEditClassDlog::OKBtnClick()
     KeepCustomFields();
     WriteEntryDetails(doc, fID);
     LastError = 0;
-    SetEntrySection(doc, fID, "Notes", ReplaceChar(fromQ(Memo->toPlainText()), '\n', '\r'), false);
+    const std::string notes = ReplaceChar(fromQ(Memo->toPlainText()), '\n', '\r');
+    if (!fExtension || !fExtension->StoreNotes(doc, fID, notes))
+        SetEntrySection(doc, fID, "Notes", notes, false);
     doc.BumpChangeCount();
     accept();
 }
@@ -1392,6 +1411,14 @@ void TEditClassDlog::StereotypesButtonClick()
     std::string name = fromQ(StereoTypeLabel->text()).substr(0, 201);
     ChooseStereotype(name);
     StereoTypeLabel->setText(toQ(name));
+}
+
+void SetClassPageExtension(std::int16_t language, ClassPageExtensionFactory factory)
+{
+    if (factory)
+        classPageExtensions()[language] = std::move(factory);
+    else
+        classPageExtensions().erase(language);
 }
 
 DetailDialogResult ShowEditClassDialog(TDataDoc &dictionary, const DetailDialogRequest &request)

@@ -22,7 +22,29 @@ class QScrollArea;
 class QTabBar;
 class QTabWidget;
 class TDataDoc;
+class TEditClassDlog;
 class TMemberListView;
+
+// A language's own settings on the Class page (an Ada class is a package with a kind, a record
+// name and generic parameters). The dialog makes one for its language when one is registered: it
+// builds its controls into the page, fills them at the end of Init, writes its detail fields on
+// Done before the details are written, and may take over the Notes text.
+class ClassPageExtension {
+public:
+    virtual ~ClassPageExtension() = default;
+    virtual void Build(TEditClassDlog &dialog, QWidget *box) = 0;
+    virtual void Init(TEditClassDlog &dialog, TDataDoc &document, std::int32_t classID) = 0;
+    // Into the parsed detail fields and the entry's sections; replaces the other languages' flags.
+    virtual void Done(TEditClassDlog &dialog, TDataDoc &document, std::int32_t classID) = 0;
+    // Writes the Notes section from the memo's text; false leaves it to the dialog.
+    virtual bool StoreNotes(TDataDoc & /*document*/, std::int32_t /*classID*/, const std::string & /*text*/)
+    {
+        return false;
+    }
+};
+using ClassPageExtensionFactory = std::function<std::unique_ptr<ClassPageExtension>()>;
+// Registers the extension of a language code (an empty factory removes it).
+void SetClassPageExtension(std::int16_t language, ClassPageExtensionFactory factory);
 
 // The operation field: an editable drop-down whose list offers the inherited operations. It tells
 // the dialog when its list is opened, so that a pick from the list is told apart from typing.
@@ -114,6 +136,8 @@ public:
     QTabBar *SectionTabControl = nullptr;
     QLabel *SectionLabel = nullptr;
     QPlainTextEdit *SectionEdit = nullptr;
+    // The language's own settings (ClassPageExtension) go in here.
+    QWidget *LanguageBox = nullptr;
     // Notes and Custom pages
     QWidget *NotesPage = nullptr;
     QPlainTextEdit *Memo = nullptr;
@@ -174,6 +198,7 @@ private:
     // Detail fields this dialog has no control for but must write back as they were (the Ada
     // package settings, until the Ada page edits them).
     std::vector<std::pair<int, std::string>> fKeptLanguageFields;
+    std::unique_ptr<ClassPageExtension> fExtension;
 };
 
 // Shows the dialog for the request's entry, as the detail dispatcher asks: modal, the name field
