@@ -357,6 +357,35 @@ TEST_F(AdaDialogs, BuildArgumentsTogglesModesGrowsAndReportsWhatItCannotRead)
     EXPECT_EQ(bad.StringGrid->item(0, TBuildArgumentsDlg::NameColumn)->text(), "A");
 }
 
+TEST_F(AdaDialogs, AnUnreadableTextIsReplacedOnlyWhenTheUserAgrees)
+{
+    // Message 2774 or 2773 on opening; OK then asks, and No keeps the stored text.
+    for (const BoxAnswer answer : {BoxAnswer::Cancel, BoxAnswer::Ok}) {
+        ScriptedMessageBoxes boxes({BoxAnswer::Ok, answer});
+        TAdaAttrDlg attribute;
+        attribute.Init(*doc, id("Shapes'Kind"));
+        attribute.ManualTypeDefinitionEditingCheckBox->click();
+        attribute.CodeMemo->setPlainText("tagged private");
+        whenShown([](QWidget &w) { w.findChild<QPushButton *>("OKBtn")->click(); });
+        attribute.EditTypeDefinition();
+        const bool replaced = answer == BoxAnswer::Ok;
+        EXPECT_EQ(attribute.CodeMemo->toPlainText(), replaced ? "" : "tagged private");
+        ASSERT_EQ(boxes.count(), 2u);
+        EXPECT_EQ(boxes.requests()[0].text, MessageTextForBox(2774));
+        EXPECT_EQ(boxes.requests()[1].kind, BoxKind::ConfirmationForm);
+
+        ScriptedMessageBoxes argumentBoxes({BoxAnswer::Ok, answer});
+        TAdaOperIntfDlog operation;
+        operation.Init(*doc, "Shapes.Draw", id("Shapes.Draw"));
+        operation.ArgumentsEdit->setPlainText("A : Integer;\nB : F (1");
+        whenShown([](QWidget &w) { w.findChild<QPushButton *>("OKBtn")->click(); });
+        operation.EditArguments();
+        EXPECT_EQ(operation.ArgumentsEdit->toPlainText(), replaced ? "A : Integer" : "A : Integer;\nB : F (1");
+        ASSERT_EQ(argumentBoxes.count(), 2u);
+        EXPECT_EQ(argumentBoxes.requests()[0].text, MessageTextForBox(2773));
+    }
+}
+
 // Operation Details -------------------------------------------------------------------------------------------
 
 TEST_F(AdaDialogs, OperationKindsInstantiationsAndArguments)

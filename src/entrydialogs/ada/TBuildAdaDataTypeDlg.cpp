@@ -2,6 +2,7 @@
 
 #include "dictionary/composition/AdaCodeSections.h"
 #include "entrydialogs/ada/AdaDialogSupport.h"
+#include "runtime/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QCheckBox>
@@ -207,6 +208,10 @@ TBuildAdaDataTypeDlg::TBuildAdaDataTypeDlg(QWidget *parent) : QDialog(parent)
     DataTypePopupMenu->setObjectName("DataTypePopupMenu");
     connect(types, &QPushButton::clicked, this, &TBuildAdaDataTypeDlg::TypesBtnClick);
     connect(ok, &QPushButton::clicked, this, [this] {
+        if (!ConfirmReplace()) {
+            reject();
+            return;
+        }
         OKBtnClick();
         accept();
     });
@@ -231,6 +236,7 @@ void TBuildAdaDataTypeDlg::Init(TDataDoc &dictionary, const std::string &definit
     fillTypeLists();
     const AdaTypeDefinition read = ReadAdaTypeDefinition(definition, isPublic);
     Fill(read);
+    fComplete = read.Complete;
     if (!read.Complete)
         Warn(kUnexpectedTypeSyntax);
 }
@@ -395,4 +401,13 @@ bool EditAdaTypeDefinition(TDataDoc &dictionary, std::int32_t entryID, bool isPu
         definition = dialog->Definition();
     delete dialog;
     return ok;
+}
+
+bool TBuildAdaDataTypeDlg::ConfirmReplace()
+{
+    if (fComplete)
+        return true;
+    return AskYesNoText("Build Data Type",
+                        "The type definition was not read to its end: the text built here lacks what could not be "
+                        "read.  Replace the type definition with it?");
 }

@@ -66,7 +66,14 @@ public:
     QRadioButton *ArrayLimitedPrivateRadio = nullptr;
     QMenu *DataTypePopupMenu = nullptr;
 
+public:
+    // After a text that could not be read to its end: whether the user lets the built text replace
+    // it (the question is asked once OK is pressed; No closes the dialog keeping the old text).
+    bool ConfirmReplace();
+    bool ReadCompletely() const { return fComplete; }
+
 private:
+    bool fComplete = true;
     void fillTypeLists();
     void showTypeMenu(QTableWidget *grid, const QPoint &at);
 

@@ -2,6 +2,7 @@
 
 #include "dictionary/composition/AdaCodeSections.h"
 #include "entrydialogs/ada/AdaDialogSupport.h"
+#include "runtime/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QHBoxLayout>
@@ -74,6 +75,10 @@ TBuildArgumentsDlg::TBuildArgumentsDlg(QWidget *parent) : QDialog(parent)
     connect(StringGrid, &QWidget::customContextMenuRequested, this, &TBuildArgumentsDlg::showTypeMenu);
     connect(types, &QPushButton::clicked, this, &TBuildArgumentsDlg::TypesBtnClick);
     connect(ok, &QPushButton::clicked, this, [this] {
+        if (!ConfirmReplace()) {
+            reject();
+            return;
+        }
         OKBtnClick();
         accept();
     });
@@ -100,6 +105,7 @@ void TBuildArgumentsDlg::Init(TDataDoc &dictionary, const std::string &arguments
         setCell(StringGrid, row, DefaultColumn, a.Default);
     }
     StringGrid->setCurrentCell(0, NameColumn);
+    fComplete = list.Complete;
     if (!list.Complete)
         Warn(kUnexpectedArgumentSyntax);
 }
@@ -165,4 +171,13 @@ bool EditAdaArguments(TDataDoc &dictionary, std::int32_t entryID, std::string &a
         arguments = dialog->Arguments();
     delete dialog;
     return ok;
+}
+
+bool TBuildArgumentsDlg::ConfirmReplace()
+{
+    if (fComplete)
+        return true;
+    return AskYesNoText("Build Subprogram Arguments",
+                        "The argument list was not read to its end: the text built here lacks what could not be "
+                        "read.  Replace the argument list with it?");
 }
