@@ -83,7 +83,8 @@ TEST(AdaTypeDefinitionTest, EachBuiltDefinitionReadsBackIntoTheSamePage)
     using P = AdaPrivacy;
     const TypeCase cases[] = {
         {"new with digits", "new Float digits 6", withValues(simple(K::New, "Float"), "", "6", "", "")},
-        {"subtype with range", "subtype Integer range 1 .. 10", withValues(simple(K::Subtype, "Integer"), "", "", "1 .. 10", "")},
+        {"subtype with range", "subtype Integer range 1 .. 10",
+         withValues(simple(K::Subtype, "Integer"), "", "", "1 .. 10", "")},
         {"enumeration", "(Red,\rGreen)", simple(K::None, "", {"Red", "Green"})},
         {"mod alone", "mod 256", withValues(simple(K::None), "", "", "", "256")},
         {"range alone", "range -5 .. 5", withValues(simple(K::None), "", "", "-5 .. 5", "")},
@@ -98,12 +99,14 @@ TEST(AdaTypeDefinitionTest, EachBuiltDefinitionReadsBackIntoTheSamePage)
         {"private record", "private record\r\tA : Integer;\r\tB : Float := 1.0;\rend record",
          record(P::Private, {}, {{"A", "Integer", ""}, {"B", "Float", "1.0"}})},
         {"record without components", "record\rnull;\rend record", record(P::None, {}, {})},
-        {"limited private record with discriminants", "\t(D : Integer;\r\tE : Boolean := True)\ris limited private record\rnull;\rend record",
+        {"limited private record with discriminants",
+         "\t(D : Integer;\r\tE : Boolean := True)\ris limited private record\rnull;\rend record",
          record(P::LimitedPrivate, {{"D", "Integer", ""}, {"E", "Boolean", "True"}}, {})},
         {"array", "array\r\t(Integer range 1 .. 10, \r\trange 1 .. 5, \r\tColor)\rof aliased Float",
          array(P::None, {{"Integer", "1 .. 10"}, {"", "1 .. 5"}, {"Color", ""}}, "Float", true)},
         {"array without index rows", "array\r)\rof Boolean", array(P::None, {}, "Boolean", false)},
-        {"private array", "private array\r\t(Index)\rof Character", array(P::Private, {{"Index", ""}}, "Character", false)},
+        {"private array", "private array\r\t(Index)\rof Character",
+         array(P::Private, {{"Index", ""}}, "Character", false)},
     };
     for (const TypeCase &c : cases) {
         const AdaTypeDefinition read = ReadAdaTypeDefinition(c.text, true);

@@ -167,19 +167,19 @@ TEST_F(AdaDialogs, AttributeKindsOpenAndStoreAsTheGeneratorReadsThem)
          "Constraint: Object\rAccess: public\rQualify: constant\rDataType: aliased Integer\r", "Object", "Integer",
          true, "Object", "aliased Integer", "constant"},
         {"a named number never has the prefix", "Simple",
-         "Constraint: Object\rAccess: public\rQualify: namednumber\rDataType: aliased Integer\r", "Object",
-         "Integer", true, "Object", "Integer", "namednumber"},
+         "Constraint: Object\rAccess: public\rQualify: namednumber\rDataType: aliased Integer\r", "Object", "Integer",
+         true, "Object", "Integer", "namednumber"},
         {"an interface has no record: State opens as Type", "Interface",
          "Constraint: State\rAccess: public\rDataType: Integer\r", "Type", "Integer", false, "Type", "Integer", ""},
         {"a discriminant", "Simple", "Constraint: State\rAccess: public\rQualify: discriminant\rDataType: Natural\r",
          "State", "Natural", false, "State", "Natural", "discriminant"},
-        {"an object without an object type is a variable", "Simple", "Constraint: Object\rDataType: Float\r",
-         "Object", "Float", false, "Object", "Float", "variable"},
+        {"an object without an object type is a variable", "Simple", "Constraint: Object\rDataType: Float\r", "Object",
+         "Float", false, "Object", "Float", "variable"},
         {"Misc", "Simple", "Constraint: Misc\r", "Misc", "", false, "Misc", "", ""},
     };
     for (const Case &c : cases) {
-        doc->EntryAt(id("Shapes"))->Definition =
-            ada(std::string("Alias: Shapes_Pkg\rPhysical: Shape_Rec\rConstraint: ") + c.classKind + "\r");
+        doc->EntryAt(id("Shapes"))->Definition = ada(std::string("Alias: Shapes_Pkg\rPhysical: Shape_Rec\rConstraint: ")
+                                                     + c.classKind + "\r");
         doc->EntryAt(id("Shapes'Size"))->Definition = ada(c.stored);
         TAdaAttrDlg dialog;
         dialog.Init(*doc, id("Shapes'Size"));
@@ -451,6 +451,36 @@ TEST_F(AdaDialogs, InstantiationsOfferOnlyTheGenericOperationsOfTheChosenPackage
     EXPECT_TRUE(dialog.OperatorEdit->isHidden());
 }
 
+TEST_F(AdaDialogs, DetailsOpenTheAdaDialogsAndSteppingKeepsTheSpecialPage)
+{
+    std::string seen;
+    whenShown([&seen](QWidget &w) {
+        seen = dynamic_cast<TAdaAttrDlg *>(&w) ? "attribute" : "other";
+        static_cast<QDialog &>(w).reject();
+    });
+    ShowEntryDetails(*doc, id("Shapes'Hidden"));
+    EXPECT_EQ(seen, "attribute");
+
+    doc->EntryAt(id("Shapes.Draw"))->Definition = ada("Constraint: Generic\rAccess: public\r");
+    std::vector<std::string> titles;
+    std::vector<bool> onSpecial;
+    whenShown([&](QWidget &w) {
+        auto &first = dynamic_cast<TAdaOperIntfDlog &>(w);
+        titles.push_back(first.windowTitle().toStdString());
+        whenShown([&](QWidget &next) {
+            auto &second = dynamic_cast<TAdaOperIntfDlog &>(next);
+            titles.push_back(second.windowTitle().toStdString());
+            onSpecial.push_back(second.PageControl->currentWidget() == second.Special);
+            second.CancelBtn->click();
+        });
+        first.PageControl->setCurrentWidget(first.Special);
+        first.UpBtn->click();
+    });
+    ShowEntryDetails(*doc, id("Shapes.Sort"));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Operation Details: Sort", "Operation Details: Draw"}));
+    EXPECT_EQ(onSpecial, (std::vector<bool>{true}));
+}
+
 // Notes with section dividers ---------------------------------------------------------------------------------
 
 TEST_F(AdaDialogs, DividedNotesKeepOnlyTheMarkedSectionsAfterAWarning)
@@ -518,9 +548,10 @@ TEST_F(AdaDialogs, SelectAdaPackageListsMarkedNamesAndClosingKeepsThePackage)
 
 TEST_F(AdaDialogs, ClassPageShowsThePackageAndStoresItsKindAsItWas)
 {
-    doc->EntryAt(id("Shapes"))->Definition =
-        "Shapes.Draw\rShapes.Sort\r" + ada("Alias: Shapes_Pkg\rPhysical: Shape_Rec\rConstraint: FORM\r"
-                                           "Property: Virtual\rAccess: private\rReference: Size\rWhen: Start\r");
+    doc->EntryAt(id("Shapes"))->Definition = "Shapes.Draw\rShapes.Sort\r"
+                                             + ada(
+                                                 "Alias: Shapes_Pkg\rPhysical: Shape_Rec\rConstraint: FORM\r"
+                                                 "Property: Virtual\rAccess: private\rReference: Size\rWhen: Start\r");
     SetEntrySection(*doc, id("Shapes"), "GenericParametersCode", "type T is private;", false);
     {
         TEditClassDlog dialog;

@@ -45,7 +45,7 @@ constexpr KindItem kKinds[] = {{"Simple", "Simple"},
                                {"Interface", "Interface"},
                                {"Component", "Component"},
                                {"Form", "FORM"}};
-constexpr const char *kProperties[] = {"Undefined", "Static", "Virtual",   "Friend",  "Abstract",
+constexpr const char *kProperties[] = {"Undefined", "Static",  "Virtual",   "Friend",  "Abstract",
                                        "Leaf",      "Private", "Container", "External"};
 
 bool sameIgnoringCase(const std::string &a, const std::string &b)
@@ -156,7 +156,8 @@ void AdaClassPage::Init(TEditClassDlog &dialog, TDataDoc &document, std::int32_t
         hidePage(dialog, kAttributeKind);
         hidePage(dialog, kOperationKind);
         hideRecordName();
-        for (QWidget *w : std::initializer_list<QWidget *>{dialog.SectionTabControl, dialog.SectionLabel, dialog.SectionEdit})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{dialog.SectionTabControl, dialog.SectionLabel, dialog.SectionEdit})
             w->setVisible(false);
         openOnClassPage = true;
     }

@@ -56,9 +56,8 @@ std::string WithoutVisibilityMark(std::string name)
 
 void StripMarksOnPick(QComboBox *combo)
 {
-    QObject::connect(combo, &QComboBox::textActivated, combo, [combo](const QString &text) {
-        combo->setEditText(ToQ(WithoutVisibilityMark(FromQ(text))));
-    });
+    QObject::connect(combo, &QComboBox::textActivated, combo,
+                     [combo](const QString &text) { combo->setEditText(ToQ(WithoutVisibilityMark(FromQ(text)))); });
 }
 
 QString ToQ(const std::string &text)

@@ -231,8 +231,8 @@ TAdaAttrDlg::TAdaAttrDlg(QWidget *parent) : TAdaMemberDlg(parent, kAttributeKind
     grid->addWidget(CodeMemo, NextGeneralRow(), 0, 1, 3);
     CodeMemo->viewport()->installEventFilter(this);
 
-    for (QRadioButton *b : {StateRadio, TypeRadio, ObjectRadio, ExceptionRadio, MiscRadio, VariableRadio,
-                            ConstantRadio, DeferredConstantRadio, NamedNumberRadio})
+    for (QRadioButton *b : {StateRadio, TypeRadio, ObjectRadio, ExceptionRadio, MiscRadio, VariableRadio, ConstantRadio,
+                            DeferredConstantRadio, NamedNumberRadio})
         connect(b, &QRadioButton::clicked, this, &TAdaAttrDlg::KindRadioClick);
     for (QRadioButton *b : {PublicRadio, PrivateRadio, ImplementationRadio, ProtectedRadio})
         connect(b, &QRadioButton::clicked, this, &TAdaAttrDlg::AccessRadioClick);
@@ -309,7 +309,9 @@ void TAdaAttrDlg::LoadGeneral()
         if (qualify == word)
             button->setChecked(true);
     const std::string access = Detail(df::Access);
-    (access == "private" ? PrivateRadio : access == "implementation" ? ImplementationRadio : PublicRadio)
+    (access == "private"          ? PrivateRadio
+     : access == "implementation" ? ImplementationRadio
+                                  : PublicRadio)
         ->setChecked(true);
     if ((ObjectRadio->isChecked() && DeferredConstantRadio->isChecked())
         || (TypeRadio->isChecked() && EditText(CodeMemo).find("private") != std::string::npos))
@@ -532,8 +534,7 @@ void TAdaAttrDlg::StoreGeneral()
             SetDetail(df::DataType, "aliased " + Text(DataTypeEdit));
     }
     SetDetail(df::Qualify, qualify);
-    if (TypeRadio->isChecked() && PublicRadio->isChecked()
-        && EditText(CodeMemo).find("private") != std::string::npos)
+    if (TypeRadio->isChecked() && PublicRadio->isChecked() && EditText(CodeMemo).find("private") != std::string::npos)
         SetDetail(df::Reference, Text(PositionAfterComboBox));
 }
 
@@ -770,9 +771,9 @@ void TAdaOperIntfDlog::KindBtnChange()
     OperatorLabel->setVisible(!misc);
     OperatorEdit->setVisible(!misc);
     const bool subprogram = normal || generic;
-    for (QWidget *w : std::initializer_list<QWidget *>{FormalParmLabel, ManualArgumentEditingCheckBox, ArgumentsEdit,
-                                                       DataTypeLabel, DataTypeEdit, TypesBtn, ImplementationLabel,
-                                                       ImplementationEdit})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{FormalParmLabel, ManualArgumentEditingCheckBox, ArgumentsEdit, DataTypeLabel,
+                                          DataTypeEdit, TypesBtn, ImplementationLabel, ImplementationEdit})
         if (w)
             w->setVisible(subprogram);
 }

@@ -27,9 +27,9 @@ enum Keyword : int {
     kSubtype,
 };
 
-constexpr std::array<const char *, 16> kKeywords = {"new",   "access all", "access",  "abstract", "tagged",  "limited private",
-                                                    "private", "delta",    "digits", "null",     "range",   "mod",
-                                                    "aliased", "record",   "array",  "subtype"};
+constexpr std::array<const char *, 16> kKeywords = {
+    "new",    "access all", "access", "abstract", "tagged",  "limited private", "private", "delta",
+    "digits", "null",       "range",  "mod",      "aliased", "record",          "array",   "subtype"};
 
 bool isBlank(char c)
 {
@@ -199,7 +199,8 @@ void readArray(std::string text, const Flags &flags, bool isPublic, AdaTypeDefin
     // An array without index rows is built with its ")" alone: no "(" is no fault.
     if (open != std::string::npos) {
         const std::size_t close = closingParenthesis(text, open);
-        const std::string indexPart = text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+        const std::string indexPart = text.substr(open + 1,
+                                                  close == std::string::npos ? std::string::npos : close - open - 1);
         for (const std::string &raw : split(indexPart, ',')) {
             const std::string part = trimmed(raw);
             if (part.empty())
@@ -414,8 +415,10 @@ std::string buildSimple(const AdaTypeDefinition &d)
         text += " (" + items + ")";
     if (!d.SubType.empty())
         text += " " + d.SubType;
-    const std::pair<const char *, const std::string *> values[] = {
-        {" delta ", &d.Delta}, {" digits ", &d.Digits}, {" range ", &d.Range}, {" mod ", &d.Mod}};
+    const std::pair<const char *, const std::string *> values[] = {{" delta ", &d.Delta},
+                                                                   {" digits ", &d.Digits},
+                                                                   {" range ", &d.Range},
+                                                                   {" mod ", &d.Mod}};
     for (const auto &[word, value] : values)
         if (!value->empty())
             text += word + *value;

@@ -229,9 +229,9 @@ void TBuildAdaDataTypeDlg::Init(TDataDoc &dictionary, const std::string &definit
     fID = entryID;
     fPublic = isPublic;
     fDefinition = definition;
-    for (QRadioButton *button : {SimplePrivateRadio, SimpleLimitedPrivateRadio, RecordNoneRadio, RecordPrivateRadio,
-                                 RecordLimitedPrivateRadio, ArrayNoneRadio, ArrayPrivateRadio,
-                                 ArrayLimitedPrivateRadio})
+    for (QRadioButton *button :
+         {SimplePrivateRadio, SimpleLimitedPrivateRadio, RecordNoneRadio, RecordPrivateRadio, RecordLimitedPrivateRadio,
+          ArrayNoneRadio, ArrayPrivateRadio, ArrayLimitedPrivateRadio})
         button->setVisible(isPublic);
     fillTypeLists();
     const AdaTypeDefinition read = ReadAdaTypeDefinition(definition, isPublic);
@@ -326,13 +326,13 @@ AdaTypeDefinition TBuildAdaDataTypeDlg::Collect() const
     d.Page = page == RecordTab ? AdaTypePage::Record : page == ArrayTab ? AdaTypePage::Array : AdaTypePage::Simple;
     // A hidden private choice is never the one built.
     const auto shownAndChecked = [](const QRadioButton *b) { return !b->isHidden() && b->isChecked(); };
-    d.Kind = SimpleSubtypeRadio->isChecked()                ? AdaSimpleKind::Subtype
-             : SimpleNewRadio->isChecked()                  ? AdaSimpleKind::New
-             : SimpleAccessRadio->isChecked()               ? AdaSimpleKind::Access
-             : SimpleAccessAllRadio->isChecked()            ? AdaSimpleKind::AccessAll
-             : shownAndChecked(SimplePrivateRadio)          ? AdaSimpleKind::Private
-             : shownAndChecked(SimpleLimitedPrivateRadio)   ? AdaSimpleKind::LimitedPrivate
-                                                            : AdaSimpleKind::None;
+    d.Kind = SimpleSubtypeRadio->isChecked()              ? AdaSimpleKind::Subtype
+             : SimpleNewRadio->isChecked()                ? AdaSimpleKind::New
+             : SimpleAccessRadio->isChecked()             ? AdaSimpleKind::Access
+             : SimpleAccessAllRadio->isChecked()          ? AdaSimpleKind::AccessAll
+             : shownAndChecked(SimplePrivateRadio)        ? AdaSimpleKind::Private
+             : shownAndChecked(SimpleLimitedPrivateRadio) ? AdaSimpleKind::LimitedPrivate
+                                                          : AdaSimpleKind::None;
     d.SubType = FromQ(SubTypeComboBox->currentText());
     for (int row = 0; row < EnumerationStringGrid->rowCount(); ++row)
         d.Enumeration.push_back(cell(EnumerationStringGrid, row, 0));

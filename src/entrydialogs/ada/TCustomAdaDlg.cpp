@@ -163,12 +163,12 @@ TCustomAdaDlg::TCustomAdaDlg(QWidget *parent) : QDialog(parent)
     left->addLayout(files);
     CodeAndBrowseReferencesCheckBox = check(this, left, "CodeAndBrowseReferencesCheckBox", "Add Browse References");
     CodeKeyCheckBox = check(this, left, "CodeKeyCheckBox", "Code Key");
-    InterfaceInBodyCheckBox =
-        check(this, left, "InterfaceInBodyCheckBox", "Combine Package Specification and Body Into One File");
+    InterfaceInBodyCheckBox = check(this, left, "InterfaceInBodyCheckBox",
+                                    "Combine Package Specification and Body Into One File");
     GenerateHardCRCheckBox = check(this, left, "GenerateHardCRCheckBox", "Generate Hard Carriage Returns (Sp+Sp+CR)");
     ReplaceTabsCheckBox = check(this, left, "ReplaceTabsCheckBox", "Replace Tabs With Two Spaces");
-    SeparateOperationFilesCheckBox =
-        check(this, left, "SeparateOperationFilesCheckBox", "Stub Subprograms (\"is separate\")");
+    SeparateOperationFilesCheckBox = check(this, left, "SeparateOperationFilesCheckBox",
+                                           "Stub Subprograms (\"is separate\")");
     SubunitsGroup = new QGroupBox("Subunits", this);
     SubunitsGroup->setObjectName("SubunitsGroup");
     auto *subunits = new QHBoxLayout(SubunitsGroup);
@@ -214,7 +214,8 @@ TCustomAdaDlg::TCustomAdaDlg(QWidget *parent) : QDialog(parent)
     right->addWidget(dividers);
     LeftJustifyCommentsCheckBox = check(this, right, "LeftJustifyCommentsCheckBox",
                                         "Nested Package and Subprogram Notes Start in Column 1");
-    ConfirmCodeReplacementCheckBox = check(this, right, "ConfirmCodeReplacementCheckBox", "Confirm Code File Replacement");
+    ConfirmCodeReplacementCheckBox = check(this, right, "ConfirmCodeReplacementCheckBox",
+                                           "Confirm Code File Replacement");
     OpenGeneratedCodeCheckBox = check(this, right, "OpenGeneratedCodeCheckBox", "Open Generated Code");
     right->addStretch(1);
 
@@ -237,7 +238,8 @@ TCustomAdaDlg::TCustomAdaDlg(QWidget *parent) : QDialog(parent)
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(CodeAndBrowseReferencesCheckBox, &QCheckBox::clicked, this,
             &TCustomAdaDlg::CodeAndBrowseReferencesCheckBoxClick);
-    connect(LeftJustifyCommentsCheckBox, &QCheckBox::clicked, this, &TCustomAdaDlg::CodeAndBrowseReferencesCheckBoxClick);
+    connect(LeftJustifyCommentsCheckBox, &QCheckBox::clicked, this,
+            &TCustomAdaDlg::CodeAndBrowseReferencesCheckBoxClick);
     connect(SeparateOperationFilesCheckBox, &QCheckBox::clicked, this,
             &TCustomAdaDlg::SeparateOperationFilesCheckBoxClick);
     connect(FileHeaderEdit, &QLineEdit::textChanged, this, &TCustomAdaDlg::FileHeaderEditChange);
