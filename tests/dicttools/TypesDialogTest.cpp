@@ -236,6 +236,8 @@ TEST_F(TypesDialogTest, ACompositionIsCheckedBeforeItIsStored)
         // Refers to itself, directly or through Amount: refused, and nothing asked about it.
         {"Money", {}, false, false, false},
         {"Amount + Rate", {}, false, false, false},
+        // A refused Composition offers no entries for its undefined names.
+        {"Money + Digits", {BoxAnswer::Yes}, false, false, false},
         // Text after the end of the Composition.
         {"Rate )", {}, false, false, false},
     };

@@ -568,9 +568,13 @@ bool TTypesDlg::SaveDataTypeItem()
     case CompositionPage: {
         const std::string text = editToStored(CompositionMemo);
         LastError = 0;
-        ParseComposition(&doc, text, nullptr, true, 0);
+        // The text is read and walked before the user is offered entries for its undefined
+        // names, so that a Composition that is refused leaves no new entries behind.
+        ParseComposition(&doc, text, nullptr, false, 0);
         if (LastError == 0 && !text.empty())
             doc.WalkComposition(-1, entry->Name, false, entry->References, text);
+        if (LastError == 0)
+            ParseComposition(&doc, text, nullptr, true, 0);
         if (LastError != 0) {
             ShowLastError();
             LastError = 0;
