@@ -1,10 +1,15 @@
 #include "dicttools/DictToolsParts.h"
 
+#include "dictionary/services/DictionaryCommandServices.h"
+
 #include "dicttools/ada/TConvertToAda.h"
 #include "dicttools/dialogs/DictDialogsParts.h"
+#include "dicttools/glossary/TGlossaryDlg.h"
 #include "dicttools/sql/TSQLElementDlg.h"
 #include "dicttools/team/TeamParts.h"
 #include "dicttools/templates/TCustomTemplates.h"
+#include "dicttools/types/TTypesDlg.h"
+#include "dicttools/verify/VerifyChoices.h"
 #include "dicttools/window/TDictForm.h"
 
 void RegisterDictToolsParts()
@@ -13,6 +18,9 @@ void RegisterDictToolsParts()
     RegisterCustomTemplatesDialog();
     RegisterTeamParts();
     RegisterDictionaryDialogs();
+    RegisterTypesDialog();
+    RegisterGlossaryDialog();
+    DictionaryCommandHooks.CustomizeVerifyReports.Register(CustomizeVerifyReports);
 }
 
 void RegisterDictToolsCommands(TApp &app)

@@ -11,6 +11,7 @@
 #include "entrydialogs/members/MemberDetailDialogs.h"
 #include "entrydialogs/pickers/TypePickers.h"
 #include "entrydialogs/sql/TEnhancedEntityDlog.h"
+#include "entrydialogs/verify/TCstmDDVerifyDlg.h"
 #include "runtime/HeaderTemplate.h"
 
 void RegisterEntryDialogsParts()
@@ -27,4 +28,5 @@ void RegisterEntryDialogsParts()
     ui.editText = EditTextInScriptEdit;
     SetHeaderTemplateUi(std::move(ui));
     RegisterEntryFilesParts();
+    RegisterCustomizeVerifyReportsDialog();
 }

@@ -159,9 +159,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"ToolWindowHooks.InitMatrixWindow", "612"},
         {"ToolWindowHooks.ClearMatrixDocument", "612"},
         // The dictionary's entry window, dialogs and tools.
-        {"ToolWindowHooks.MakeGlossaryDialog", "419"},
-        {"ToolWindowHooks.ShowTypesDialog", "419"},
-        {"DictionaryCommandHooks.CustomizeVerifyReports", "419"},
         {"DiagramFileHooks.AskDocumentToXML", "420"},
         {"ToolWindowHooks.ShowCompareDictionary", "420"},
         {"DictionaryCommandHooks.DocumentReferences", "420"},
