@@ -1,7 +1,9 @@
 #include "dicttools/DictToolsParts.h"
 
 #include "dicttools/ada/TConvertToAda.h"
+#include "dicttools/compare/TCompareDictionaryDlg.h"
 #include "dicttools/dialogs/DictDialogsParts.h"
+#include "dicttools/docrefs/DocRefParts.h"
 #include "dicttools/sql/TSQLElementDlg.h"
 #include "dicttools/team/TeamParts.h"
 #include "dicttools/templates/TCustomTemplates.h"
@@ -13,6 +15,8 @@ void RegisterDictToolsParts()
     RegisterCustomTemplatesDialog();
     RegisterTeamParts();
     RegisterDictionaryDialogs();
+    RegisterDocumentReferenceParts();
+    RegisterCompareDictionaries();
 }
 
 void RegisterDictToolsCommands(TApp &app)

@@ -163,9 +163,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"ToolWindowHooks.MakeGlossaryDialog", "419"},
         {"ToolWindowHooks.ShowTypesDialog", "419"},
         {"DictionaryCommandHooks.CustomizeVerifyReports", "419"},
-        {"DiagramFileHooks.AskDocumentToXML", "420"},
-        {"ToolWindowHooks.ShowCompareDictionary", "420"},
-        {"DictionaryCommandHooks.DocumentReferences", "420"},
         // Reports.
         {"DiagramImportHooks.AppendReportToTextWindow", "604"},
         {"DictionaryCommandHooks.TextReport", "615"},
