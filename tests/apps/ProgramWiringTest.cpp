@@ -148,6 +148,8 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DiagramWindowHooks.ReselectRequirementEntries", "603"},
         {"DictionaryCommandHooks.RefreshRequirementList", "603"},
         {"DictToolsWindowHooks.RequirementDocumentClosing", "603"},
+        {"DictToolsWindowHooks.AskAddReference", "628"},
+        {"DictToolsWindowHooks.AskEntryName", "628"},
         {"DiagramWindowHooks.ShowRequirements", "628"},
         {"DiagramWindowHooks.RemoveRequirementReferences", "628"},
         {"DiagramWindowHooks.AppendRequirementReference", "628"},

@@ -21,9 +21,9 @@ TEST_F(CompareTeamCopy, CopiedEntriesSurviveAReopen)
     order->Definition = "Changed elsewhere\r";
     CopyEntries(source, *doc, {"Supplier"}, false);
     CopyEntries(source, *doc, {"Order"}, true);
-    WriteFailedFlag() = false;
+    WriteFailed = false;
     doc->Save1Click();
-    EXPECT_FALSE(WriteFailedFlag());
+    EXPECT_FALSE(WriteFailed);
 
     auto other = opened(file, "Bob Other");
     ASSERT_TRUE(OpenSucceeded);
