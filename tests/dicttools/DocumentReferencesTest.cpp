@@ -196,6 +196,14 @@ TEST_F(DocumentReferencesTest, ChangingDataModelToClassModelCarriesTheEntries)
     EXPECT_EQ(entryrefs::GetEntryReference(entry->References, 1).ObjectType, 13);
     EXPECT_EQ(static_cast<std::uint32_t>(entry->Type), before);
 
+    // A click and a commit that leave the buttons alone keep a code they do not show.
+    doc.SetDocumentReference(2, "flows.dfd", "XXXX");
+    boxes.seen.clear();
+    dialog.ClickRow(2, Qt::NoModifier);
+    dialog.ClickRow(1, Qt::NoModifier);
+    EXPECT_EQ(doc.fDocumentReferences[1].FileType, "XXXX");
+    doc.SetDocumentReference(2, "flows.dfd", "MDFD");
+
     // A non-text document that entries use keeps its type.
     boxes.seen.clear();
     dialog.ClickRow(2, Qt::NoModifier);

@@ -297,6 +297,12 @@ void TDocumentReferences::ApplyTypeFromButtons()
     std::string name;
     std::string oldType;
     fDocument->GetDocumentReference(DocID, name, oldType);
+    // The buttons show the stored type: a commit that did not change them keeps it, whatever
+    // kind it is (a code the buttons do not have, or one of two codes a button stands for).
+    if (fTypeGroup->checkedId() == DocRefTypeButtonOf(oldType)) {
+        FileType = oldType;
+        return;
+    }
     std::string newType = FileType;
     bool accepted = true;
     LastError = 0;
