@@ -3,8 +3,10 @@
 #include "dictionary/services/DictionaryCommandServices.h"
 
 #include "dicttools/ada/TConvertToAda.h"
+#include "dicttools/compare/TCompareDictionaryDlg.h"
 #include "dicttools/dialogs/DictDialogsParts.h"
 #include "dicttools/glossary/TGlossaryDlg.h"
+#include "dicttools/docrefs/DocRefParts.h"
 #include "dicttools/sql/TSQLElementDlg.h"
 #include "dicttools/team/TeamParts.h"
 #include "dicttools/templates/TCustomTemplates.h"
@@ -21,6 +23,8 @@ void RegisterDictToolsParts()
     RegisterTypesDialog();
     RegisterGlossaryDialog();
     DictionaryCommandHooks.CustomizeVerifyReports.Register(CustomizeVerifyReports);
+    RegisterDocumentReferenceParts();
+    RegisterCompareDictionaries();
 }
 
 void RegisterDictToolsCommands(TApp &app)

@@ -148,6 +148,8 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DiagramWindowHooks.ReselectRequirementEntries", "603"},
         {"DictionaryCommandHooks.RefreshRequirementList", "603"},
         {"DictToolsWindowHooks.RequirementDocumentClosing", "603"},
+        {"DictToolsWindowHooks.AskAddReference", "628"},
+        {"DictToolsWindowHooks.AskEntryName", "628"},
         {"DiagramWindowHooks.ShowRequirements", "628"},
         {"DiagramWindowHooks.RemoveRequirementReferences", "628"},
         {"DiagramWindowHooks.AppendRequirementReference", "628"},
@@ -158,10 +160,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"ToolWindowHooks.MakeMatrixWindow", "612"},
         {"ToolWindowHooks.InitMatrixWindow", "612"},
         {"ToolWindowHooks.ClearMatrixDocument", "612"},
-        // The dictionary's entry window, dialogs and tools.
-        {"DiagramFileHooks.AskDocumentToXML", "420"},
-        {"ToolWindowHooks.ShowCompareDictionary", "420"},
-        {"DictionaryCommandHooks.DocumentReferences", "420"},
         // Reports.
         {"DiagramImportHooks.AppendReportToTextWindow", "604"},
         {"DictionaryCommandHooks.TextReport", "615"},
