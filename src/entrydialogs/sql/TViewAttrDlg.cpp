@@ -1,7 +1,6 @@
 #include "entrydialogs/sql/TViewAttrDlg.h"
 
 #include "app/services/ServiceSlot.h"
-#include "dictionary/commands/DictionaryFormState.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/composition/PhysicalNames.h"
 #include "dictionary/current/EntryCombos.h"
@@ -15,6 +14,7 @@
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/ReferencesText.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dictionary/view/TDictView.h"
 #include "entrydialogs/custom/CustomFieldRows.h"
 #include "entrydialogs/members/TMemberDetailDlg.h"
 #include "entrydialogs/services/EntryDialogCodeServices.h"
@@ -50,6 +50,7 @@ constexpr std::int16_t kAttributeObject = 105;
 constexpr std::int16_t kEventObject = 19;
 constexpr MessageNumber kDuplicateEntryName = 57;
 constexpr MessageNumber kTooManyTriggers = 2725;
+constexpr MessageNumber kReadOnlyDocument = 2073;
 
 QLabel *caption(QWidget *parent, const char *objectName, const char *text)
 {
@@ -283,9 +284,22 @@ std::vector<std::string> TViewAttrDlg::ViewTriggers() const
     return items(TriggerListBox);
 }
 
+bool TViewAttrDlg::refuseWhenProtected() const
+{
+    if (!fDocument || !fDocument->fState.isProtected)
+        return false;
+    ShowMessage(kReadOnlyDocument);
+    return true;
+}
+
 void TViewAttrDlg::refreshDictionaryList()
 {
-    RedrawDictionaryList(*fDocument);
+    // The list's length changes with the entries made here: its scroll range (which also tells a
+    // click which row it hit) follows before it is drawn again.
+    if (TDictView *view = fDocument->DictView()) {
+        view->UpdateScrollRange();
+        view->Draw();
+    }
 }
 
 void TViewAttrDlg::Init(TDataDoc &itsDocument, std::int32_t ID)
@@ -407,6 +421,10 @@ bool TViewAttrDlg::applyColumnRename()
     AttributeEdit->setText(toQ(name));
     if (name == oldName || row < 0 || row >= AttributeListBox->count())
         return true;
+    if (refuseWhenProtected()) {
+        AttributeEdit->setText(toQ(oldName));
+        return false;
+    }
     if (refuseDuplicate(AttributeListBox, row, name, '\'')) {
         AttributeEdit->setText(toQ(oldName));
         return false;
@@ -439,6 +457,10 @@ void TViewAttrDlg::applyTriggerRename()
     TriggerEdit->setText(toQ(name));
     if (name.empty() || name == oldName || row < 0 || row >= TriggerListBox->count())
         return;
+    if (refuseWhenProtected()) {
+        TriggerEdit->setText(toQ(oldName));
+        return;
+    }
     if (refuseDuplicate(TriggerListBox, row, name, '-')) {
         TriggerEdit->setText(toQ(oldName));
         return;
@@ -542,7 +564,7 @@ void TViewAttrDlg::fillNewTrigger(std::int32_t entryID, const std::string &trigg
 
 void TViewAttrDlg::AddAttributeBtnClick()
 {
-    if (!fDocument)
+    if (!fDocument || refuseWhenProtected())
         return;
     TDataDoc &doc = *fDocument;
     const QList<QListWidgetItem *> selected = BaseTableAttributesListBox->selectedItems();
@@ -587,7 +609,7 @@ bool TViewAttrDlg::deleteMemberEntry(const std::string &name)
 
 void TViewAttrDlg::DeleteAttributeBtnClick()
 {
-    if (!fDocument)
+    if (!fDocument || refuseWhenProtected())
         return;
     const int row = AttributeListBox->currentRow();
     if (row < 0 || AttributeListBox->selectedItems().isEmpty())
@@ -657,7 +679,7 @@ void TViewAttrDlg::TriggerListBoxDblClick()
 
 void TViewAttrDlg::NewTriggerBtnClick()
 {
-    if (!fDocument)
+    if (!fDocument || refuseWhenProtected())
         return;
     TDataDoc &doc = *fDocument;
     std::string name = cutTo(fromQ(TriggerEdit->text()), kNameLength);
@@ -694,7 +716,7 @@ void TViewAttrDlg::NewTriggerBtnClick()
 
 void TViewAttrDlg::DeleteTriggerBtnClick()
 {
-    if (!fDocument)
+    if (!fDocument || refuseWhenProtected())
         return;
     const int row = TriggerListBox->currentRow();
     if (row < 0 || TriggerListBox->selectedItems().isEmpty())
@@ -734,6 +756,12 @@ void TViewAttrDlg::DefaultCodeBtnClick()
         ReportNotAvailable("Default view code");
         return;
     }
+    // The code names the view by its SQL name: the one the View Name field shows, which OK would
+    // store, so it is stored first; otherwise the code would name the view differently from the
+    // script's other statements about it.
+    const std::string physical = cutTo(fromQ(ViewNameEdit->text()), kValueLength);
+    if (GetEntryDetailValue(*fDocument, fID, detailfield::Physical) != physical && !refuseWhenProtected())
+        SetEntryDetailValue(*fDocument, fID, detailfield::Physical, physical);
     EntryDialogCodeHooks.MakeDefaultViewCode(*fDocument, fID);
     bool found = false;
     SetBoxText(CodeMemo, GetEntrySection(*fDocument, fID, "ViewCode", found));

@@ -101,6 +101,8 @@ private:
     std::string fullName(char qualifier, const std::string &member) const;
     bool inList(const QListWidget *list, const std::string &name) const;
     void refreshDictionaryList();
+    // A read-only dictionary keeps its entries: message 2073.
+    bool refuseWhenProtected() const;
 
     TDataDoc *fDocument = nullptr;
     std::int32_t fID = 0;

@@ -40,6 +40,8 @@ protected:
         allOff();
         d.SQLIncludePK = true;
         d.SQLIncludeTriggersStyle = true;
+        d.SQLIncludeViews = true;
+        d.SQLUsePhysicalNames = true;
         d.SQLRegenerateDefaultViewSQL = false;
         d.SQLAlterPK = false;
         d.SQLDropTables = d.SQLDropIndexes = d.SQLDropViews = false;
@@ -83,9 +85,11 @@ TEST_F(SQLDetailDialogScript, ATriggerAndAViewEditedInTheDialogsGenerateTheirDDL
             select(dialog.BaseTableAttributesListBox, name);
             dialog.AddAttributeBtnClick();
         }
+        // The default code names the view as the View Name field does.
         dialog.ViewNameEdit->setText("ORDER_CITIES");
         dialog.DefaultCodeBtnClick();
-        EXPECT_FALSE(dialog.CodeMemo->toPlainText().isEmpty());
+        EXPECT_TRUE(dialog.CodeMemo->toPlainText().startsWith("CREATE VIEW ORDER_CITIES (ORDER_ID, CITY)"))
+            << dialog.CodeMemo->toPlainText().toStdString();
         dialog.OKBtnClick();
     }
 
