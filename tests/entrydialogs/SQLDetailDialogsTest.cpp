@@ -648,6 +648,9 @@ TEST_F(SQLDetailDialogs, RelationKeysAreStoredWithoutBlanksAndEmptyFieldsAsParen
 
 TEST_F(SQLDetailDialogs, TheDispatcherHasTheFourSQLDetailDialogs)
 {
+    // A stored routine's Details is offered in the dictionary window, so SQL Procedure is reachable.
+    doc->CurrentEntryID = entry("GET_TOTAL", "MODULE");
+    EXPECT_TRUE(CanShowEntryDetails(*doc, 886));
     for (const DetailDialog d :
          {DetailDialog::Trigger, DetailDialog::SQLProcedure, DetailDialog::ViewAttributes, DetailDialog::Relation})
         EXPECT_TRUE(DetailDialogRegistered(d)) << DetailDialogTitle(d);
