@@ -75,8 +75,9 @@ QMenu *AttachEditMenu(QPlainTextEdit *box, const char *menuName, bool withUndo)
         const char *caption;
         int tag;
     };
-    const Item items[] = {{"Undo", kUndoCmd}, {"Cu&t", kCutCmd},         {"&Copy", kCopyCmd},          {"&Paste", kPasteCmd},
-                          {nullptr, 0},       {"Select &All", kSelectAllCmd}, {"Paste &Template", 857}};
+    const Item items[] = {{"Undo", kUndoCmd},      {"Cu&t", kCutCmd}, {"&Copy", kCopyCmd},
+                          {"&Paste", kPasteCmd},   {nullptr, 0},      {"Select &All", kSelectAllCmd},
+                          {"Paste &Template", 857}};
     for (const Item &item : items) {
         if (!item.caption) {
             menu->addSeparator();

@@ -186,13 +186,11 @@ TTriggerDetails::TTriggerDetails(QWidget *parent) : TMemberDetailDlg(parent)
     connect(RemoveBtn, &QPushButton::clicked, this, &TTriggerDetails::RemoveBtnClick);
     connect(AttributeEchoListBox, &QListWidget::itemDoubleClicked, this, [this] { AddBtnClick(); });
     connect(AttributeEchoListBox, &QListWidget::itemSelectionChanged, this, &TTriggerDetails::UpdateColumnButtons);
-    connect(ColumnsInTriggerListBox, &QListWidget::itemSelectionChanged, this,
-            &TTriggerDetails::UpdateColumnButtons);
+    connect(ColumnsInTriggerListBox, &QListWidget::itemSelectionChanged, this, &TTriggerDetails::UpdateColumnButtons);
     resize(560, 680);
 }
 
-QComboBox *TTriggerDetails::addCombo(QGridLayout *grid, const char *objectName, const char *label, int row,
-                                     int column)
+QComboBox *TTriggerDetails::addCombo(QGridLayout *grid, const char *objectName, const char *label, int row, int column)
 {
     auto *caption = new QLabel(label, General);
     caption->setObjectName(QString(objectName).replace("ComboBox", "Label"));
@@ -233,8 +231,9 @@ void TTriggerDetails::applyDialect(int dialect)
     show(ScopeComboBox, offers.hideScope);
     show(ReferencingEdit, offers.hideReferencing);
     show(WhenEdit, offers.hideWhen);
-    for (QWidget *control : {static_cast<QWidget *>(ColumnsInTriggerListBox), static_cast<QWidget *>(AttributeEchoListBox),
-                             static_cast<QWidget *>(AddBtn), static_cast<QWidget *>(RemoveBtn)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(ColumnsInTriggerListBox), static_cast<QWidget *>(AttributeEchoListBox),
+          static_cast<QWidget *>(AddBtn), static_cast<QWidget *>(RemoveBtn)})
         show(control, offers.hideColumns);
 }
 

@@ -128,11 +128,10 @@ void TViewAttrDlg::buildAttributePage()
     AttributePage = new QWidget;
     AttributePage->setObjectName("AttributePage");
     auto *grid = new QGridLayout(AttributePage);
-    grid->addWidget(caption(AttributePage, "Step1Label", "Step 1: Select a base table from lower right pull-down."),
-                    0, 0, 1, 3);
-    grid->addWidget(
-        caption(AttributePage, "Step2Label", "Step 2: Doubleclick base table attributes to add to view."), 1, 0, 1,
-        3);
+    grid->addWidget(caption(AttributePage, "Step1Label", "Step 1: Select a base table from lower right pull-down."), 0,
+                    0, 1, 3);
+    grid->addWidget(caption(AttributePage, "Step2Label", "Step 2: Doubleclick base table attributes to add to view."),
+                    1, 0, 1, 3);
     grid->addWidget(caption(AttributePage, "AttributeListLabel", "View Attributes:"), 2, 0);
     grid->addWidget(caption(AttributePage, "BaseTableAttributesLabel", "Base Table Attributes:"), 2, 2);
     AttributeListBox = new QListWidget(AttributePage);
@@ -344,9 +343,9 @@ void TViewAttrDlg::Init(TDataDoc &itsDocument, std::int32_t ID)
     std::string notes = GetEntrySection(doc, ID, "Notes", found);
     if (notes.empty()) {
         const LanguageSettingsRec *settings = doc.CurrentLanguageSettings();
-        const int number =
-            settings ? TMemberDetailDlg::NotesTemplateNumber(settings->NotesTemplates, TMemberDetailDlg::kClassNotes)
-                     : 0;
+        const int number = settings ? TMemberDetailDlg::NotesTemplateNumber(settings->NotesTemplates,
+                                                                            TMemberDetailDlg::kClassNotes)
+                                    : 0;
         if (number != 0)
             notes = doc.TextTemplateText(number);
     }
@@ -738,8 +737,9 @@ void TViewAttrDlg::DetailsTriggerBtnClick()
         return;
     TDataDoc &doc = *fDocument;
     const std::string loaded = doc.CurrentEntryID != 0 ? EntryDisplayName(doc, doc.CurrentEntryID) : std::string();
-    const std::string selected =
-        doc.SingleSelection && doc.SelectedEntryID != 0 ? EntryDisplayName(doc, doc.SelectedEntryID) : std::string();
+    const std::string selected = doc.SingleSelection && doc.SelectedEntryID != 0
+                                     ? EntryDisplayName(doc, doc.SelectedEntryID)
+                                     : std::string();
     std::string name = fromQ(TriggerEdit->text());
     CleanName(name);
     ShowEventDetails(doc, fullName('-', name));

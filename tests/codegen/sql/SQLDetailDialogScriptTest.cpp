@@ -56,8 +56,8 @@ protected:
 
 TEST_F(SQLDetailDialogScript, ATriggerAndAViewEditedInTheDialogsGenerateTheirDDL)
 {
-    const std::int32_t orders =
-        entry("ORDERS", kEntity, "*ORDERS'ORDER_ID+\rORDERS'QTY+\rORDERS'CITY", "ORDERS-Audit\r");
+    const std::int32_t orders = entry("ORDERS", kEntity, "*ORDERS'ORDER_ID+\rORDERS'QTY+\rORDERS'CITY",
+                                      "ORDERS-Audit\r");
     column("ORDERS", "ORDER_ID", "INTEGER");
     column("ORDERS", "QTY", "INTEGER");
     column("ORDERS", "CITY", "VARCHAR(40)");
