@@ -10,6 +10,7 @@
 #include "entrydialogs/files/EntryFilesParts.h"
 #include "entrydialogs/members/MemberDetailDialogs.h"
 #include "entrydialogs/pickers/TypePickers.h"
+#include "entrydialogs/sql/SQLDetailDialogs.h"
 #include "entrydialogs/sql/TEnhancedEntityDlog.h"
 #include "entrydialogs/verify/TCstmDDVerifyDlg.h"
 #include "runtime/HeaderTemplate.h"
@@ -23,6 +24,7 @@ void RegisterEntryDialogsParts()
     RegisterTypePickers();
     RegisterCustomDetailDialog();
     RegisterSQLTableDialogs();
+    RegisterSQLDetailDialogs();
     // Header templates are edited in Script Edit; the file name prompt stays the runtime's.
     HeaderTemplateUi ui = SetHeaderTemplateUi({});
     ui.editText = EditTextInScriptEdit;

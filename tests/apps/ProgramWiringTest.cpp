@@ -343,4 +343,7 @@ TEST(ProgramWiring, TheSQLDialogsAreWired)
     ASSERT_NE(CurrentDictionary(), nullptr);
     EXPECT_TRUE(App->HandlesCommand(cmdSQLElements));
     EXPECT_TRUE(DetailDialogRegistered(DetailDialog::EnhancedEntity));
+    for (const DetailDialog dialog :
+         {DetailDialog::Trigger, DetailDialog::SQLProcedure, DetailDialog::ViewAttributes, DetailDialog::Relation})
+        EXPECT_TRUE(DetailDialogRegistered(dialog)) << DetailDialogTitle(dialog);
 }
