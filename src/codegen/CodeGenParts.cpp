@@ -11,7 +11,9 @@
 #include "codegen/inheritance/TInheritanceForm.h"
 #include "codegen/java/JavaGenerator.h"
 #include "codegen/pascal/PascalGenerator.h"
+#include "codegen/php/PhpGenerator.h"
 #include "codegen/sql/SQLParts.h"
+#include "codegen/xojo/XojoGenerator.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 
 void RegisterCodeGenParts()
@@ -22,6 +24,8 @@ void RegisterCodeGenParts()
     RegisterFortranBasicGenerators();
     RegisterCSharpGenerator();
     RegisterJavaGenerator();
+    RegisterPhpGenerator();
+    RegisterXojoGenerator();
     RegisterSQLParts();
     RegisterAdaGenerator();
     RegisterClassModelCodeGeneration();
