@@ -50,6 +50,13 @@ QFont dictionaryFont(const TDataDoc &dictionary)
     return font;
 }
 
+// The scroll box a member list's picture sits in (the picture's parent is the box's viewport).
+QScrollArea *scrollBoxOf(QWidget *picture)
+{
+    QWidget *viewport = picture ? picture->parentWidget() : nullptr;
+    return qobject_cast<QScrollArea *>(viewport ? viewport->parentWidget() : nullptr);
+}
+
 } // namespace
 
 bool IsBrowseMarker(const std::string &item)
@@ -416,7 +423,7 @@ std::int32_t TBrowseMemberView::GetEntryID() const
 
 void TBrowseMemberView::ScrollSelectionIntoView()
 {
-    if (auto *box = fPicture ? qobject_cast<QScrollArea *>(fPicture->parentWidget() ? fPicture->parentWidget()->parentWidget() : nullptr) : nullptr)
+    if (QScrollArea *box = scrollBoxOf(fPicture))
         box->verticalScrollBar()->setValue(std::max(RowHeight() * (fSelectionIndex - 1), 0));
     Draw();
 }
@@ -428,11 +435,10 @@ void TBrowseMemberView::AdjustFrame()
         fSelectionIndex = 0;
     if (!fPicture)
         return;
-    int visible = 0;
-    if (auto *box = qobject_cast<QScrollArea *>(fPicture->parentWidget() ? fPicture->parentWidget()->parentWidget() : nullptr))
-        visible = box->viewport()->height();
-    const int height = std::max(RowHeight() * (fMaxIndex + 1), visible);
-    fPicture->resize(fPicture->width(), height);
+    // The box sizes the picture to its view, never lower than the rows need.
+    fPicture->setMinimumHeight(RowHeight() * (fMaxIndex + 1));
+    if (QScrollArea *box = scrollBoxOf(fPicture))
+        fPicture->resize(box->viewport()->width(), std::max(fPicture->minimumHeight(), box->viewport()->height()));
 }
 
 void TBrowseMemberView::DoSetupMenus()

@@ -68,7 +68,7 @@ QScrollArea *memberBox(const char *name, BrowseListImage *&image, const char *im
     box->setObjectName(QString::fromLatin1(name));
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setWidgetResizable(false);
+    box->setWidgetResizable(true);
     image = new BrowseListImage;
     image->setObjectName(QString::fromLatin1(imageName));
     box->setWidget(image);
