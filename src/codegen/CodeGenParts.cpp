@@ -1,6 +1,7 @@
 #include "codegen/CodeGenParts.h"
 
 #include "codegen/ada/AdaGenerator.h"
+#include "codegen/browse/TBrowseForm.h"
 #include "codegen/browse/TFindEntry.h"
 #include "codegen/classmodel/TERDGenerateCode.h"
 #include "codegen/codewindows/CodeWindowParts.h"
@@ -31,6 +32,8 @@ void RegisterCodeGenParts()
     RegisterClassModelCodeGeneration();
     DictionaryCommandHooks.CustomizeCodeGeneration.Register(CustomizeCodeGeneration);
     RegisterCodeWindowParts();
+    // After the code windows: browse documents are code documents with lists of their own.
+    RegisterBrowseWindow();
     RegisterInheritanceWindow();
     RegisterFindEntry();
 }
