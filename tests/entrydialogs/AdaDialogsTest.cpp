@@ -39,6 +39,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>

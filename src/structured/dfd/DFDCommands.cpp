@@ -357,7 +357,8 @@ void TDFDSketch::Doit()
                 KeptExplosionTarget = process->fChildDgm;
             }
     }
-    if (fShape && !fCancelled && type == kFlowType && !fDFDView.LineInProgress && !static_cast<TLine *>(fShape)->fLineDrawing) {
+    if (fShape && !fCancelled && type == kFlowType && !fDFDView.LineInProgress
+        && !static_cast<TLine *>(fShape)->fLineDrawing) {
         promptForProperties();
         if (fShape && !fShape->fCancelNewShape) {
             fShape->CenterName();
@@ -909,8 +910,8 @@ void TFlowsFromParent::Doit()
     doc.CurrentLevel = child->ParentDiagramID;
     TExplodeNode *parentProcess = nullptr;
     for (TDgmShape *shape : currentShapes(doc))
-        if (auto *node = dynamic_cast<TExplodeNode *>(shape); node && shape->Typ == kProcessType
-                                                              && node->fChildDgm == childLevel)
+        if (auto *node = dynamic_cast<TExplodeNode *>(shape);
+            node && shape->Typ == kProcessType && node->fChildDgm == childLevel)
             parentProcess = node;
     doc.CurrentLevel = childLevel;
     if (parentProcess) {
