@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 using namespace sqldetail;
@@ -68,6 +69,7 @@ TRelationDetails::TRelationDetails(QWidget *parent) : TMemberDetailDlg(parent)
     setup.focusOnGeneral = false;
     Configure(setup);
     HideStepping();
+    PopupMenu1->setObjectName("PopupMenu2");
     setWindowTitle("Relation Details");
 
     ReferencedEntityEdit = AddLineField("ReferencedEntityEdit", "Referenced Entity:", int(kNameLength));

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -180,7 +181,12 @@ TTriggerDetails::TTriggerDetails(QWidget *parent) : TMemberDetailDlg(parent)
     TriggerCodeMemo->setObjectName("TriggerCodeMemo");
     TriggerCodeMemo->setMinimumHeight(100);
     grid->addWidget(TriggerCodeMemo, row, 0, 1, 3);
-    AttachEditMenu(TriggerCodeMemo, "CodePopupMenu", true);
+    // The frame's notes menu is this form's second one, without Undo; the first serves the code.
+    AttachEditMenu(TriggerCodeMemo, "PopupMenu1", true);
+    PopupMenu1->setObjectName("PopupMenu2");
+    for (QAction *action : PopupMenu1->actions())
+        if (action->objectName() == "UndoCmd")
+            action->setVisible(false);
 
     connect(AddBtn, &QPushButton::clicked, this, &TTriggerDetails::AddBtnClick);
     connect(RemoveBtn, &QPushButton::clicked, this, &TTriggerDetails::RemoveBtnClick);
