@@ -74,20 +74,10 @@ TEST_F(PhpGenerator, WritesTheAccountClassAndStoresTheDefaultType)
 {
     account();
     const std::string text = php("Bank:Account");
-    EXPECT_EQ(text, lines({"/* &Account& */",
-                           "public class Account extends Base implements Printable {",
-                           "\t/* &Account'count& */",
-                           "\tprivate static $count = 0; ",
-                           "",
-                           "\t/* &Account'MAX& */",
-                           "\tconst MAX = 10; ",
-                           "",
-                           "\t/* &Account.deposit& */",
-                           "\tpublic function deposit($amount) {",
-                           "\t}",
-                           "",
-                           "}/* #Account# */",
-                           ""}));
+    EXPECT_EQ(text, lines({"/* &Account& */", "public class Account extends Base implements Printable {",
+                           "\t/* &Account'count& */", "\tprivate static $count = 0; ", "", "\t/* &Account'MAX& */",
+                           "\tconst MAX = 10; ", "", "\t/* &Account.deposit& */",
+                           "\tpublic function deposit($amount) {", "\t}", "", "}/* #Account# */", ""}));
     for (const char *name : {"Bank:Account'count", "Bank:Account'MAX", "Bank:Account.deposit"})
         EXPECT_EQ(stored(name, codefield::DataType), "void") << name;
     EXPECT_EQ(stored("Bank:Account'count", codefield::Access), "private");
@@ -103,7 +93,10 @@ TEST_F(PhpGenerator, MemberDeclarations)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"default access declares with var", "Name'size", {{"Access", "default"}}, {"\t/* &Name'size& */", "\tvar $size; ", ""}},
+        {"default access declares with var",
+         "Name'size",
+         {{"Access", "default"}},
+         {"\t/* &Name'size& */", "\tvar $size; ", ""}},
         {"\"Public\" is no PHP access word: static then stands without var",
          "Name'size",
          {{"Access", "Public"}, {"Qualify", "static"}},
@@ -113,7 +106,10 @@ TEST_F(PhpGenerator, MemberDeclarations)
          "Name'MAX",
          {{"Access", "private"}, {"Qualify", "const, initial:10"}},
          {"\t/* &Name'MAX& */", "\tconst MAX = 10; ", ""}},
-        {"const static", "Name'MAX", {{"Qualify", "const,static,initial:1"}}, {"\t/* &Name'MAX& */", "\tconst static MAX = 1; ", ""}},
+        {"const static",
+         "Name'MAX",
+         {{"Qualify", "const,static,initial:1"}},
+         {"\t/* &Name'MAX& */", "\tconst static MAX = 1; ", ""}},
         {"initial value up to the next comma",
          "Name'list",
          {{"Access", "protected"}, {"Qualify", "initial:array(),static"}},
@@ -126,7 +122,10 @@ TEST_F(PhpGenerator, MemberDeclarations)
          "Name.make",
          {{"Access", "protected"}, {"Qualify", "static"}, {"Arguments", "$a, $b = 2"}, {"Implement", "build it"}},
          {"\t/* &Name.make& */", "\tprotected static function make($a, $b = 2) {", "\t/* build it */", "\t}", ""}},
-        {"default access writes no word", "Name.go", {{"Access", "default"}}, {"\t/* &Name.go& */", "\tfunction go() {", "\t}", ""}},
+        {"default access writes no word",
+         "Name.go",
+         {{"Access", "default"}},
+         {"\t/* &Name.go& */", "\tfunction go() {", "\t}", ""}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(memberLines(c.name, c.details), lines(c.expected)) << c.what;
@@ -164,7 +163,12 @@ TEST_F(PhpGenerator, ClassHeads)
          {{"Access", "private"}, {"Qualify", "final, abstract"}},
          true,
          {"/* &Pkg_Shape& */", "private abstract final class Shape", "{", "}/* #Pkg_Shape# */", ""}},
-        {"interface", "^Base", entrykind::Interface, {}, false, {"/* &Pkg_Shape& */", "interface Shape extends Base {", "}/* #Pkg_Shape# */", ""}},
+        {"interface",
+         "^Base",
+         entrykind::Interface,
+         {},
+         false,
+         {"/* &Pkg_Shape& */", "interface Shape extends Base {", "}/* #Pkg_Shape# */", ""}},
         {"aggregated classes and properties write nothing",
          "&Other + Pkg_Shape$area + *",
          entrykind::Class,
@@ -223,7 +227,8 @@ TEST_F(PhpGenerator, GeneratedCodeParses)
     entry("Shop:Base", entrykind::Class, {}, {}, {}, {{"Access", "default"}, {"Qualify", "abstract"}});
     entry("Shop:Printable", entrykind::Interface, {}, {"Shop:Printable.show"}, {}, {});
     member("Shop:Printable.show", {{"Arguments", "$to"}});
-    entry("Shop:Cart", entrykind::Class, "^Shop:Base + !Shop:Printable + Shop:Cart'items + Shop:Cart'LIMIT + Shop:Cart'n",
+    entry("Shop:Cart", entrykind::Class,
+          "^Shop:Base + !Shop:Printable + Shop:Cart'items + Shop:Cart'LIMIT + Shop:Cart'n",
           {"Shop:Cart.show", "Shop:Cart.make", "Shop:Cart.size"}, {{"Describe", "A cart of items."}},
           {{"Access", "default"}, {"Qualify", "abstract"}});
     member("Shop:Cart'items", {{"Access", "private"}, {"Qualify", "initial:array()"}},

@@ -119,10 +119,19 @@ TEST_F(XojoGenerator, ClassHeadsAndEnds)
          "Account",
          "^A + ^B + &C + &D + !I + !J",
          "",
-         {"/* &Account& */", "Class Account inherits B aggregates C,D implements I,J", "End Class /* #Account# */", ""}},
+         {"/* &Account& */", "Class Account inherits B aggregates C,D implements I,J", "End Class /* #Account# */",
+          ""}},
         {"module", "Account", "", "_Module", {"/* &Account& */", "Module Account", "End Module /* #Account# */", ""}},
-        {"explicit class", "Account", "", "_Class", {"/* &Account& */", "Class Account", "End Class /* #Account# */", ""}},
-        {"inner name", "Outer_Inner", "", "_Window", {"/* &Outer_Inner& */", "Window Inner", "End Window /* #Outer_Inner# */", ""}},
+        {"explicit class",
+         "Account",
+         "",
+         "_Class",
+         {"/* &Account& */", "Class Account", "End Class /* #Account# */", ""}},
+        {"inner name",
+         "Outer_Inner",
+         "",
+         "_Window",
+         {"/* &Outer_Inner& */", "Window Inner", "End Window /* #Outer_Inner# */", ""}},
     };
     for (const Case &c : cases) {
         drop(c.name);
@@ -152,23 +161,46 @@ TEST_F(XojoGenerator, MemberLines)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"structure block", "Name'Point", {{"Access", "protected"}}, {{"Stereotype", "_Structure"}},
+        {"structure block",
+         "Name'Point",
+         {{"Access", "protected"}},
+         {{"Stereotype", "_Structure"}},
          {"/* &Name'Point& */", "protected Structure Point", "End Structure", " ", ""}},
-        {"property with access and no type", "Name$count", {{"Access", "private"}}, {},
+        {"property with access and no type",
+         "Name$count",
+         {{"Access", "private"}},
+         {},
          {"/* &Name$count& */", "private Property count As  ", ""}},
-        {"array bound moves to the name", "Name$cells", {{"Access", "public"}, {"DataType", "(10) String"}}, {},
+        {"array bound moves to the name",
+         "Name$cells",
+         {{"Access", "public"}, {"DataType", "(10) String"}},
+         {},
          {"/* &Name$cells& */", "public Property cells(10) As  String ", ""}},
-        {"event function", "Name-Closing", {{"Access", "public"}, {"DataType", "Boolean"}, {"Arguments", "force As Boolean"}, {"Implement", "ask first"}}, {},
-         {"/* &Name-Closing& */", "public Event Function Closing(force As Boolean) As Boolean", "/* ask first */", "End Function", ""}},
-        {"soft external sub", "Name.Beep", {{"Access", "private"}, {"Directives", "Soft Lib \"kernel32\""}, {"Arguments", "f As Integer"}},
+        {"event function",
+         "Name-Closing",
+         {{"Access", "public"}, {"DataType", "Boolean"}, {"Arguments", "force As Boolean"}, {"Implement", "ask first"}},
+         {},
+         {"/* &Name-Closing& */", "public Event Function Closing(force As Boolean) As Boolean", "/* ask first */",
+          "End Function", ""}},
+        {"soft external sub",
+         "Name.Beep",
+         {{"Access", "private"}, {"Directives", "Soft Lib \"kernel32\""}, {"Arguments", "f As Integer"}},
          {{"Stereotype", "_ExternalMethod"}},
          {"/* &Name.Beep& */", "private Soft Declare Sub Beep Lib \"kernel32\" (f As Integer)"}},
-        {"external function", "Name.Ticks", {{"Access", "public"}, {"Directives", "Lib \"libc\""}, {"DataType", "Integer"}},
+        {"external function",
+         "Name.Ticks",
+         {{"Access", "public"}, {"Directives", "Lib \"libc\""}, {"DataType", "Integer"}},
          {{"Stereotype", "_ExternalMethod"}},
          {"/* &Name.Ticks& */", "public Declare Function Ticks Lib \"libc\" () As Integer"}},
-        {"delegate", "Name.Done", {{"Access", "public"}, {"Arguments", "ok As Boolean"}}, {{"Stereotype", "_DelegateDeclaration"}},
+        {"delegate",
+         "Name.Done",
+         {{"Access", "public"}, {"Arguments", "ok As Boolean"}},
+         {{"Stereotype", "_DelegateDeclaration"}},
          {"/* &Name.Done& */", "Delegate public Sub Done(ok As Boolean)"}},
-        {"operation notes", "Name.Run", {{"Access", "public"}}, {},
+        {"operation notes",
+         "Name.Run",
+         {{"Access", "public"}},
+         {},
          {"/* &Name.Run& */", "public Sub Run()", "go", "End Sub", ""}},
     };
     for (const Case &c : cases) {
@@ -229,7 +261,8 @@ TEST_F(XojoGenerator, AStoppedRunStillWritesTheClassFrame)
     GenerationStopped = true;
     CharBlock out;
     GenerateXojoClass(doc, doc.FindEntryID("Shop:Cart"), "/tmp/out/Cart.rbcode", out);
-    EXPECT_EQ(out, lines({"/* &Cart& */", "Class Cart inherits Base implements Printable", "End Class /* #Cart# */", ""}));
+    EXPECT_EQ(out,
+              lines({"/* &Cart& */", "Class Cart inherits Base implements Printable", "End Class /* #Cart# */", ""}));
     EXPECT_EQ(stored("Shop:Cart.Add", codefield::Access), "public");
 }
 

@@ -207,9 +207,9 @@ TEST_F(PhpXojoDialogs, PhpModuleFormHidesMemberControlsAndStoresItsLanguage)
     TPhpOperIntfDlog dialog;
     dialog.Init(*doc, "total", id("total"));
     EXPECT_EQ(dialog.windowTitle(), "Module Details: total");
-    for (QWidget *hidden : std::initializer_list<QWidget *>{dialog.AccessLabel, dialog.AccessListBox,
-                                                           dialog.QualificationGroupBox, dialog.UpBtn, dialog.DownBtn,
-                                                           dialog.SavePreviousNextCheckBox})
+    for (QWidget *hidden :
+         std::initializer_list<QWidget *>{dialog.AccessLabel, dialog.AccessListBox, dialog.QualificationGroupBox,
+                                          dialog.UpBtn, dialog.DownBtn, dialog.SavePreviousNextCheckBox})
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
     dialog.OKBtnClick();
     EXPECT_EQ(detail("total", df::Language), "Php");
