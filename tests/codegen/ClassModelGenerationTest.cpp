@@ -828,3 +828,37 @@ TEST_F(ClassModelGeneration, PascalBatchIsOneUnitOrAnIncludeAndItsBodies)
 }
 
 } // namespace classmodelgenerationtest
+
+namespace classmodelgenerationtest {
+
+// PHP's class unit is a whole PHP file that PHP's parser accepts; Xojo's names its block file
+// ".rbcode".
+TEST_F(ClassModelGeneration, PhpAndXojoClassUnits)
+{
+    language(codelanguage::PHP);
+    TEntity *account = classBox("Account", true, entrykind::Class, "Account'count + Account'MAX", {"Account.deposit"});
+    entry("Account'count", entrykind::Attribute, {}, {{"Access", "default"}, {"Qualify", "static,initial:0"}});
+    entry("Account'MAX", entrykind::Attribute, {}, {{"Qualify", "const,initial:10"}});
+    entry("Account.deposit", entrykind::Operation, {}, {{"Arguments", "$amount"}, {"Implement", "add it"}});
+    EXPECT_EQ(run(TERDGenerateCode::kClassUnit), (std::vector<std::string>{path("Account.php")}));
+    const std::string php = readFile(path("Account.php"));
+    EXPECT_EQ(php.rfind("<?php\r\n\r\n", 0), 0u) << php;
+    EXPECT_TRUE(contains(php, "\tstatic $count = 0;")) << php;
+    EXPECT_TRUE(contains(php, "?>\r\n")) << php;
+    std::string messages;
+    EXPECT_EQ(runOn(QStringLiteral("php"), {"-l"}, path("Account.php"), messages), 0) << messages;
+
+    language(codelanguage::Xojo);
+    account->fIsSelected = false;
+    classBox("Till", true, entrykind::Class, "Till$total", {"Till.Open"});
+    entry("Till$total", entrykind::Property, {}, {});
+    entry("Till.Open", entrykind::Operation, {}, {{"Access", "private"}});
+    EXPECT_EQ(run(TERDGenerateCode::kClassUnit), (std::vector<std::string>{path("Till.rbcode")}));
+    const std::string xojo = readFile(path("Till.rbcode"));
+    EXPECT_TRUE(contains(xojo, "Class Till\r\n")) << xojo;
+    EXPECT_TRUE(contains(xojo, "Public Property total As Integer \r\n")) << xojo;
+    EXPECT_TRUE(contains(xojo, "private Sub Open()\r\nEnd Sub\r\n")) << xojo;
+    EXPECT_TRUE(contains(xojo, "End Class")) << xojo;
+}
+
+} // namespace classmodelgenerationtest

@@ -140,6 +140,27 @@ TEST_F(XojoGenerator, ClassHeadsAndEnds)
     }
 }
 
+// A line cut at the limit keeps its line end, so what follows still starts a line of its own.
+TEST_F(XojoGenerator, LongStereotypesAreCutLineByLine)
+{
+    const std::string kind(240, 'K');
+    entry("Account", entrykind::Class, "Account'Kinds", {}, {{"Stereotype", "_" + kind}}, {});
+    member("Account'Kinds", {{"Access", "public"}}, {{"Stereotype", "_" + kind}});
+    const std::string text = xojo("Account");
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\r");
+    std::size_t from = 0;
+    std::vector<std::string> found;
+    for (std::size_t cr = text.find('\r'); cr != std::string::npos; from = cr + 1, cr = text.find('\r', from))
+        found.push_back(text.substr(from, cr - from));
+    ASSERT_EQ(found.size(), 9u) << text;
+    EXPECT_EQ(found[4], ("End " + kind).substr(0, 254));
+    EXPECT_EQ(found[5], " ");
+    EXPECT_EQ(found[7], ("End " + kind + " /* #Account# */").substr(0, 254));
+    for (const std::string &line : found)
+        EXPECT_LE(line.size(), 254u);
+}
+
 TEST_F(XojoGenerator, MenuClassesWriteMenuItemLines)
 {
     entry("FileMenu", entrykind::Class, "FileMenu'Open + FileMenu'Quit", {}, {{"Stereotype", "_Menu"}}, {});

@@ -94,7 +94,8 @@ void PhpWriter::Class(TDDEntry &entry)
         for (const std::string &member : members.Operations)
             operation(member);
     }
-    w.Text("}" + w.ClosingKey(plain) + std::string(2, kCodeLineEnd));
+    w.Line("}" + w.ClosingKey(plain));
+    w.EndLine();
 }
 
 std::int32_t PhpWriter::memberStart(const std::string &name)

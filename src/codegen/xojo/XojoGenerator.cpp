@@ -138,7 +138,8 @@ void XojoWriter::Generate(TDDEntry &entry)
             operation(name);
     }
     const std::string end = stereotype.empty() ? std::string("End Class ") : "End " + kind + " ";
-    w.Text(end + w.ClosingKey(plain) + std::string(2, kCodeLineEnd));
+    w.Line(end + w.ClosingKey(plain));
+    w.EndLine();
 }
 
 std::int32_t XojoWriter::memberStart(const std::string &name, bool defaultType)
@@ -176,10 +177,10 @@ void XojoWriter::attribute(const std::string &name, bool menu)
     }
     w.Line(get(codefield::Access) + " " + kind + " " + member);
     w.EntrySection(id, "Notes", false, 0);
-    std::string end = "End " + kind + kCodeLineEnd;
-    if (shortDescription)
-        end += trailing();
-    w.Text(end + std::string(2, kCodeLineEnd));
+    // Each line is cut on its own, so a long stereotype cannot swallow the line ends.
+    w.Line("End " + kind);
+    w.Line(shortDescription ? trailing() : std::string());
+    w.EndLine();
 }
 
 void XojoWriter::property(const std::string &name)
