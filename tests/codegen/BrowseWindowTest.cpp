@@ -11,6 +11,7 @@
 #include "codegen/browse/TBrowseDoc.h"
 #include "codegen/browse/TBrowseForm.h"
 #include "codegen/browse/TNameEntry.h"
+#include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/view/TDictView.h"
@@ -388,6 +389,22 @@ TEST_F(BrowseWindow, DeletingAnAttributeOfAComplexCompositionIsRefused)
     EXPECT_NE(id("Shape'id"), 0);
 }
 
+TEST_F(BrowseWindow, ADictionaryGoingAwayEmptiesTheListsAndClicksSelectNothing)
+{
+    selectClass("Shape");
+    selectRow(BrowsePanel::Operation, 1);
+    UnbindAllCodeWindows();
+    EXPECT_EQ(doc->fDataDict, nullptr);
+    EXPECT_EQ(doc->SelectedClass(), 0);
+    EXPECT_TRUE(doc->fOperationView->fList.empty());
+    EXPECT_EQ(doc->fClassView->EntryList(), nullptr) << "nothing is left that could draw the old dictionary";
+    doc->fClassView->DoMouseCommand(SPoint{20, 8});
+    doc->fOperationView->DoMouseCommand(SPoint{20, 8});
+    EXPECT_EQ(doc->SelectedClass(), 0);
+    EXPECT_EQ(doc->fOperationView->fSelectionIndex, 0);
+    EXPECT_EQ(doc->ButtonStates(), BrowseButtonStates{});
+}
+
 TEST_F(BrowseWindow, TheWindowKeepsItsMinimumSize)
 {
     form->resize(100, 100);
@@ -501,6 +518,16 @@ TEST_F(BrowseWindow, WithoutAttributeEntriesANewAttributeIsOnlyListedInTheClass)
     EXPECT_EQ(LastError, 0);
     EXPECT_EQ(id("Shape'width"), 0);
     EXPECT_EQ(doc->fAttributeView->Rows(), 3);
+}
+
+TEST_F(BrowseWindow, AMemberOfAClassThatDoesNotExistMakesNoEntry)
+{
+    doc->fActivePanel = BrowsePanel::Class;
+    const std::int32_t entries = dictionary->fState.NumberOfEntries;
+    nameNew("Ghost'x");
+    EXPECT_EQ(LastError, 2094);
+    EXPECT_EQ(id("Ghost'x"), 0) << "no entry is left behind that no class lists";
+    EXPECT_EQ(dictionary->fState.NumberOfEntries, entries);
 }
 
 TEST_F(BrowseWindow, SubclassesInheritWithCaretAndImplementInterfacesWithBang)
