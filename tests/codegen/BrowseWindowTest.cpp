@@ -43,12 +43,9 @@ TEST(BrowseRows, ClicksFindTheirRowIncludingTheTopSixPixels)
         int y, rowHeight, rows;
         int row;
     } cases[] = {
-        {"top edge of the list", 0, 18, 3, 1},
-        {"inside the first 6 pixels", 5, 18, 3, 1},
-        {"end of the first row", 23, 18, 3, 1},
-        {"start of the second row", 24, 18, 3, 2},
-        {"below the last row", 400, 18, 3, 3},
-        {"an empty list", 10, 18, 0, 0},
+        {"top edge of the list", 0, 18, 3, 1},  {"inside the first 6 pixels", 5, 18, 3, 1},
+        {"end of the first row", 23, 18, 3, 1}, {"start of the second row", 24, 18, 3, 2},
+        {"below the last row", 400, 18, 3, 3},  {"an empty list", 10, 18, 0, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(BrowseRowAt(c.y, c.rowHeight, c.rows), c.row) << c.what;
@@ -101,18 +98,24 @@ TEST(BrowseButtons, EnablingFollowsListSelectionProtectionAndLanguage)
     } cases[] = {
         {"protected dictionary", isProtected, S{}},
         {"no dictionary", unbound, S{}},
-        {"class list, nothing selected", inputs(BrowsePanel::Class, false, false, 1), S{true, false, false, false, false, false}},
+        {"class list, nothing selected", inputs(BrowsePanel::Class, false, false, 1),
+         S{true, false, false, false, false, false}},
         {"class list, a C++ class", inputs(BrowsePanel::Class, true, false, 1), S{true, true, true, true, true, true}},
-        {"class list, a Fortran class", inputs(BrowsePanel::Class, true, false, 9), S{true, true, true, true, true, false}},
+        {"class list, a Fortran class", inputs(BrowsePanel::Class, true, false, 9),
+         S{true, true, true, true, true, false}},
         {"read-only text", readOnly, S{true, true, true, true, false, false}},
         {"namespace without generation", noGenerate, S{true, true, true, true, true, false}},
         {"an Ada module", module, S{true, false, true, true, true, true}},
         {"a module in SQL", moduleSQL, S{true, false, true, true, true, false}},
         {"operation row in C++", inputs(BrowsePanel::Operation, true, true, 1), S{true, false, true, true, true, true}},
-        {"operation row in Java", inputs(BrowsePanel::Operation, true, true, 3), S{true, false, true, true, true, false}},
-        {"operation list, no row", inputs(BrowsePanel::Operation, true, false, 1), S{true, false, false, false, false, false}},
-        {"attribute row in C++", inputs(BrowsePanel::Attribute, true, true, 1), S{true, false, true, true, true, false}},
-        {"attribute row in Pascal", inputs(BrowsePanel::Attribute, true, true, 2), S{true, false, true, true, true, false}},
+        {"operation row in Java", inputs(BrowsePanel::Operation, true, true, 3),
+         S{true, false, true, true, true, false}},
+        {"operation list, no row", inputs(BrowsePanel::Operation, true, false, 1),
+         S{true, false, false, false, false, false}},
+        {"attribute row in C++", inputs(BrowsePanel::Attribute, true, true, 1),
+         S{true, false, true, true, true, false}},
+        {"attribute row in Pascal", inputs(BrowsePanel::Attribute, true, true, 2),
+         S{true, false, true, true, true, false}},
         {"the text", inputs(BrowsePanel::Text, true, false, 1), S{}},
     };
     for (const auto &c : cases)
@@ -144,7 +147,8 @@ TEST(EntryNameDetails, NewMembersStartWithTheirLanguagesDetails)
         {9, false, ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(NewMemberDetails(c.language, c.attribute), c.text) << c.language << (c.attribute ? " attribute" : " operation");
+        EXPECT_EQ(NewMemberDetails(c.language, c.attribute), c.text)
+            << c.language << (c.attribute ? " attribute" : " operation");
 }
 
 TEST(EntryNameDetails, TypeListFollowsTheListOrderAndSelectsTheLastClassLikeKind)
@@ -424,7 +428,8 @@ TEST_F(BrowseWindow, ButtonsFollowTheListsAndProtection)
     EXPECT_FALSE(form->CodeBtn->isEnabled()) << "never on the attribute list";
     dictionary->fState.isProtected = true;
     doc->EnableBrowseButtons();
-    for (QPushButton *button : {form->NewBtn, form->SubclassBtn, form->EditBtn, form->DeleteBtn, form->KeyBtn, form->CodeBtn})
+    for (QPushButton *button :
+         {form->NewBtn, form->SubclassBtn, form->EditBtn, form->DeleteBtn, form->KeyBtn, form->CodeBtn})
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
 }
 
@@ -474,7 +479,9 @@ TEST_F(BrowseWindow, NewMembersGetTheirLanguagesDetailsAndJoinTheirClass)
         const TDDEntry *made = dictionary->EntryAt(id(c.name));
         ASSERT_TRUE(made);
         EXPECT_EQ(made->Definition, c.definition);
-        EXPECT_NE(made->Type & std::int32_t(c.panel == BrowsePanel::Attribute ? entrykind::Attribute : entrykind::Operation), 0);
+        EXPECT_NE(made->Type
+                      & std::int32_t(c.panel == BrowsePanel::Attribute ? entrykind::Attribute : entrykind::Operation),
+                  0);
     }
     const TDDEntry *shape = dictionary->EntryAt(id("Shape"));
     EXPECT_EQ(shape->Composition, "*id + name +\rShape'colour");

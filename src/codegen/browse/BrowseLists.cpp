@@ -66,7 +66,8 @@ bool IsBrowseMarker(const std::string &item)
 
 std::int16_t BrowseRowCount(const std::vector<std::string> &items)
 {
-    const auto rows = std::count_if(items.begin(), items.end(), [](const std::string &s) { return !IsBrowseMarker(s); });
+    const auto rows = std::count_if(items.begin(), items.end(),
+                                    [](const std::string &s) { return !IsBrowseMarker(s); });
     return std::int16_t(std::min<std::ptrdiff_t>(rows, INT16_MAX));
 }
 
@@ -154,8 +155,7 @@ void BrowseListImage::mouseDoubleClickEvent(QMouseEvent *event)
 
 TClassView::TClassView(TBrowseDoc *browse, DictListImage *image)
     : TView(browse, image), fCodeDoc(browse), fListImage(image)
-{
-}
+{}
 
 TClassView::~TClassView()
 {
@@ -229,8 +229,7 @@ std::int32_t TClassView::EntryAtY(int y) const
     EntryWalk walk;
     TDDEntry *e = nullptr;
     std::int32_t hit = 0;
-    while (fDictionary->EachVisible(walk, fDictionary->fState.StartID, e, std::uint32_t(fTypeMask), position,
-                                    position))
+    while (fDictionary->EachVisible(walk, fDictionary->fState.StartID, e, std::uint32_t(fTypeMask), position, position))
         hit = e->ID;
     return hit;
 }
@@ -257,8 +256,8 @@ void TClassView::ScrollToEntry(std::int32_t id)
         if (std::uint32_t(fTypeMask) == kAllKinds) {
             fEntryList->ScrollToEntry(id);
         } else {
-            const std::int32_t position
-                = fDictionary->PositionOfEntryByType(fDictionary->fState.StartID, std::uint32_t(fTypeMask), id);
+            const std::int32_t position = fDictionary->PositionOfEntryByType(fDictionary->fState.StartID,
+                                                                             std::uint32_t(fTypeMask), id);
             fEntryList->SetScrollPosition(std::max(position - 4, 0));
         }
     }

@@ -382,7 +382,7 @@ void TBrowseDoc::EditBtnClick()
         const bool create = !member->IsAttributeList() || dictionary.fDefaults.PreferAttributeEntries;
         if (id == 0 && create) {
             if (TDDEntry *made = dictionary.InsertEntry(lookup, dictionary.fState.StartID,
-                                                         dictionary.fState.NumberOfEntries)) {
+                                                        dictionary.fState.NumberOfEntries)) {
                 made->Name = name;
                 if (dictionary.fState.PasteTemplate) {
                     std::string text = dictionary.TextTemplateText(1);
@@ -586,8 +586,7 @@ void TBrowseDoc::DoMenuCommand(CommandNumber number)
 
 TBrowseTextView::TBrowseTextView(TBrowseDoc *document, QWidget *image)
     : TCodeView(document, image), fBrowseDoc(document)
-{
-}
+{}
 
 void TBrowseTextView::DoSetupMenus()
 {

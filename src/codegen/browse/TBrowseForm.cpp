@@ -159,9 +159,7 @@ TBrowseForm::TBrowseForm(QWidget *parent) : TEditForm(72, kBrowsePopupItems, par
 
     auto route = [this](BrowseListImage *image, BrowsePanel panel, MousePressDriver *driver, QScrollArea *box) {
         image->OnPress = [this, panel, driver, box](QMouseEvent *event) { listPress(panel, driver, box, event); };
-        image->OnMove = [driver](QMouseEvent *event) {
-            driver->Move(ToSPoint(event->position().toPoint()));
-        };
+        image->OnMove = [driver](QMouseEvent *event) { driver->Move(ToSPoint(event->position().toPoint())); };
         image->OnRelease = [this, driver](QMouseEvent *event) { listRelease(driver, event); };
         image->OnDoubleClick = [this, panel](QMouseEvent *event) {
             SetMouseEventState(modifiersOf(event), std::int16_t(event->position().x()),
@@ -172,12 +170,30 @@ TBrowseForm::TBrowseForm(QWidget *parent) : TEditForm(72, kBrowsePopupItems, par
     };
     route(OperationImage, BrowsePanel::Operation, fOperationMouse, OperationScrollBox);
     route(AttributeImage, BrowsePanel::Attribute, fAttributeMouse, AttributeScrollBox);
-    connect(NewBtn, &QPushButton::clicked, this, [this] { if (auto *d = BrowseDocument()) d->NewBtnClick(); });
-    connect(SubclassBtn, &QPushButton::clicked, this, [this] { if (auto *d = BrowseDocument()) d->SubclassBtnClick(); });
-    connect(EditBtn, &QPushButton::clicked, this, [this] { if (auto *d = BrowseDocument()) d->EditBtnClick(); });
-    connect(DeleteBtn, &QPushButton::clicked, this, [this] { if (auto *d = BrowseDocument()) d->DeleteBtnClick(); });
-    connect(KeyBtn, &QPushButton::clicked, this, [this] { if (auto *d = BrowseDocument()) d->KeyBtnClick(); });
-    connect(CodeBtn, &QPushButton::clicked, this, [this] { if (auto *d = BrowseDocument()) d->CodeBtnClick(); });
+    connect(NewBtn, &QPushButton::clicked, this, [this] {
+        if (auto *d = BrowseDocument())
+            d->NewBtnClick();
+    });
+    connect(SubclassBtn, &QPushButton::clicked, this, [this] {
+        if (auto *d = BrowseDocument())
+            d->SubclassBtnClick();
+    });
+    connect(EditBtn, &QPushButton::clicked, this, [this] {
+        if (auto *d = BrowseDocument())
+            d->EditBtnClick();
+    });
+    connect(DeleteBtn, &QPushButton::clicked, this, [this] {
+        if (auto *d = BrowseDocument())
+            d->DeleteBtnClick();
+    });
+    connect(KeyBtn, &QPushButton::clicked, this, [this] {
+        if (auto *d = BrowseDocument())
+            d->KeyBtnClick();
+    });
+    connect(CodeBtn, &QPushButton::clicked, this, [this] {
+        if (auto *d = BrowseDocument())
+            d->CodeBtnClick();
+    });
     connect(Splitter, &QSplitter::splitterMoved, this, [this] { redrawLists(); });
     document->UpdateBrowseWindow(true);
 }

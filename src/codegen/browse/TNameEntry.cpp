@@ -72,15 +72,15 @@ struct TypeItem {
 
 // The type list's order, which is not the bits' order.
 constexpr std::array<TypeItem, 28> kTypeItems{{
-    {0, 315, "MODULE", false},     {1, 320, "EXTERNAL", false},   {2, 322, "RELATION", false},
-    {3, 323, "STATE", false},      {4, 325, "EVENT", false},      {7, 1133, "TASK", false},
-    {8, 1134, "OBJECT", false},    {9, 319, "STORE", false},      {11, 1265, "CLASS", true},
-    {12, 321, "ENTITY", false},    {15, 524, "DEVICE", false},    {16, 525, "PROCESSOR", false},
-    {17, 526, "ISR", false},       {18, 527, "RESOURCE", false},  {19, 316, "COUPLE", false},
-    {20, 317, "PROCESS", false},   {21, 2080, "KEY", false},      {22, 2514, "TYPE", false},
+    {0, 315, "MODULE", false},      {1, 320, "EXTERNAL", false},    {2, 322, "RELATION", false},
+    {3, 323, "STATE", false},       {4, 325, "EVENT", false},       {7, 1133, "TASK", false},
+    {8, 1134, "OBJECT", false},     {9, 319, "STORE", false},       {11, 1265, "CLASS", true},
+    {12, 321, "ENTITY", false},     {15, 524, "DEVICE", false},     {16, 525, "PROCESSOR", false},
+    {17, 526, "ISR", false},        {18, 527, "RESOURCE", false},   {19, 316, "COUPLE", false},
+    {20, 317, "PROCESS", false},    {21, 2080, "KEY", false},       {22, 2514, "TYPE", false},
     {24, 2507, "OPERATION", false}, {23, 2522, "ATTRIBUTE", false}, {26, 2691, "PROPERTY", false},
-    {25, 2692, "INTERFACE", true}, {27, 2693, "COMPONENT", true}, {14, 1135, "TABLE", true},
-    {28, 1132, "FORM", true},      {29, 1100, "VIEW", true},      {30, 288, "DEFINITION", true},
+    {25, 2692, "INTERFACE", true},  {27, 2693, "COMPONENT", true},  {14, 1135, "TABLE", true},
+    {28, 1132, "FORM", true},       {29, 1100, "VIEW", true},       {30, 288, "DEFINITION", true},
     {-1, 0, nullptr, false},
 }};
 
@@ -103,9 +103,8 @@ bool classListsMember(const TDDEntry &owner, bool attribute, const std::string &
     const std::vector<std::string> names = attribute ? ParseAttributeNames(owner.Composition, false, true)
                                                      : ParseOperationNames(owner.Definition, true);
     const std::string key = MakeEntryKey(member, caseSensitive);
-    return std::any_of(names.begin(), names.end(), [&](const std::string &name) {
-        return MakeEntryKey(plainMember(name), caseSensitive) == key;
-    });
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string &name) { return MakeEntryKey(plainMember(name), caseSensitive) == key; });
 }
 
 std::int32_t findEntry(const TDataDoc &dictionary, const std::string &name)
@@ -227,7 +226,8 @@ void TNameEntry::Init(TBrowseDoc *itsDocument, bool HasType, bool AddInheritance
     TypeListBox->clear();
     if (fHasType && fDocument && fDocument->fDataDict) {
         int chosen = 0;
-        for (const std::string &item : EntryNameTypeItems(std::uint32_t(fDocument->fDataDict->fDefaults.BrowseByType), chosen))
+        for (const std::string &item :
+             EntryNameTypeItems(std::uint32_t(fDocument->fDataDict->fDefaults.BrowseByType), chosen))
             TypeListBox->addItem(platform::fromCp1252(item));
         TypeListBox->setCurrentRow(chosen);
     }
@@ -310,8 +310,8 @@ void TNameEntry::makeNewEntry(TDataDoc &dictionary)
     }
     const bool member = fAddToAttrList || fAddToOperList;
     std::int32_t position = 0;
-    const std::int32_t existing
-        = dictionary.SearchEntryTree(lookup, dictionary.fState.StartID, false, false, caseSensitive, position);
+    const std::int32_t existing = dictionary.SearchEntryTree(lookup, dictionary.fState.StartID, false, false,
+                                                             caseSensitive, position);
     if (existing != 0) {
         const TDDEntry *owner = dictionary.EntryAt(findEntry(dictionary, fClassPart));
         if (!member || (owner && classListsMember(*owner, fAddToAttrList, fLName, caseSensitive))) {
@@ -326,7 +326,8 @@ void TNameEntry::makeNewEntry(TDataDoc &dictionary)
                 LastError = kClassEntryNotFound;
                 return;
             }
-            TDDEntry *entry = dictionary.InsertEntry(lookup, dictionary.fState.StartID, dictionary.fState.NumberOfEntries);
+            TDDEntry *entry = dictionary.InsertEntry(lookup, dictionary.fState.StartID,
+                                                     dictionary.fState.NumberOfEntries);
             if (!entry)
                 return; // InsertEntry left its reason
             fillNewEntry(dictionary, entry->ID);
