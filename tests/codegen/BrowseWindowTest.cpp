@@ -19,6 +19,8 @@
 #include "runtime/MsgB.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -407,6 +409,33 @@ TEST_F(BrowseWindow, ADictionaryGoingAwayEmptiesTheListsAndClicksSelectNothing)
     EXPECT_EQ(doc->SelectedClass(), 0);
     EXPECT_EQ(doc->fOperationView->fSelectionIndex, 0);
     EXPECT_EQ(doc->ButtonStates(), BrowseButtonStates{});
+}
+
+TEST_F(BrowseWindow, ABrowseFileOpensInTheClassBrowserBoundToTheDictionaryThatListsIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("shapes.cpp"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("/* &Shape& */\r\n");
+    file.close();
+    std::int32_t number = 0;
+    std::string name = "shapes.cpp";
+    dictionary->AddDocRef(number, name, "BROW");
+
+    frame->OpenOldByType(platform::toCp1252(path), "BROW", false);
+    auto *opened = qobject_cast<TBrowseForm *>(frame->ActiveDocumentWindow());
+    ASSERT_TRUE(opened) << "browse files open in the class browser, not in a code window";
+    TBrowseDoc *browse = opened->BrowseDocument();
+    browse->DoSetupMenus();
+    EXPECT_EQ(browse->fDataDict, dictionary.get());
+    EXPECT_EQ(browse->fClassView->fCount, 3);
+
+    // A dictionary service showing an entry's key moves the lists to the entry.
+    browse->CodeApi()->PositionBrowseLists(id("Shape.draw"));
+    EXPECT_EQ(browse->SelectedClass(), id("Shape"));
+    EXPECT_EQ(browse->fOperationView->fSelectionIndex, 1);
 }
 
 TEST_F(BrowseWindow, TheWindowKeepsItsMinimumSize)
