@@ -617,6 +617,34 @@ TEST_F(BrowseWindow, RenamingAnOperationToOneTheClassHasIsRefused)
     EXPECT_NE(id("Shape.draw"), 0);
 }
 
+TEST_F(BrowseWindow, RenamingAMemberRenamesItInItsClassesList)
+{
+    const struct {
+        BrowsePanel panel;
+        std::int16_t row;
+        const char *oldName, *newName;
+        const char *composition, *definition;
+    } cases[] = {
+        {BrowsePanel::Operation, 2, "Shape.move", "Shape.slide", "*id + name", "draw\rslide\r#C++Details\r##"},
+        {BrowsePanel::Operation, 1, "Shape.draw", "Shape.paint", "*id + name", "paint\rslide\r#C++Details\r##"},
+        {BrowsePanel::Attribute, 1, "Shape'id", "Shape'key", "*key + name", "paint\rslide\r#C++Details\r##"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.newName);
+        selectClass("Shape");
+        selectRow(c.panel, c.row);
+        TNameEntry rename;
+        rename.Init(doc, false, false, id(c.oldName), c.oldName);
+        rename.NameEdit->setText(QString::fromLatin1(c.newName));
+        rename.OKBtnClick();
+        const TDDEntry *shape = dictionary->EntryAt(id("Shape"));
+        EXPECT_EQ(shape->Composition, c.composition);
+        EXPECT_EQ(shape->Definition, c.definition);
+    }
+    EXPECT_NE(id("Shape.paint"), 0) << "the operation's entry took the new name";
+    EXPECT_EQ(id("Shape.draw"), 0);
+}
+
 TEST_F(BrowseWindow, NewClassesTakeTheTypeChosenInTheList)
 {
     doc->fActivePanel = BrowsePanel::Class;
