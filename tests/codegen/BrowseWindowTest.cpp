@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -436,6 +437,22 @@ TEST_F(BrowseWindow, ABrowseFileOpensInTheClassBrowserBoundToTheDictionaryThatLi
     browse->CodeApi()->PositionBrowseLists(id("Shape.draw"));
     EXPECT_EQ(browse->SelectedClass(), id("Shape"));
     EXPECT_EQ(browse->fOperationView->fSelectionIndex, 1);
+}
+
+TEST_F(BrowseWindow, CodeGeneratesTheSelectedClassAtTheCaretAndKeyNeedsAnEntry)
+{
+    selectClass("Shape");
+    doc->fActivePanel = BrowsePanel::Class;
+    doc->CodeBtnClick();
+    const QString text = form->Memo->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("class Shape"))) << text.toStdString();
+    EXPECT_EQ(doc->fActivePanel, BrowsePanel::Text) << "the text takes the focus afterwards";
+
+    selectRow(BrowsePanel::Operation, 2); // move, without an entry
+    boxes.clear();
+    doc->KeyBtnClick();
+    EXPECT_TRUE(boxSaid("Shape.move")) << (boxes.empty() ? "no box" : boxes.back());
+    EXPECT_EQ(form->Memo->toPlainText(), text) << "nothing was pasted";
 }
 
 TEST_F(BrowseWindow, TheWindowKeepsItsMinimumSize)
