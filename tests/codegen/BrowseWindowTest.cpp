@@ -11,6 +11,7 @@
 #include "codegen/browse/TBrowseDoc.h"
 #include "codegen/browse/TBrowseForm.h"
 #include "codegen/browse/TNameEntry.h"
+#include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/view/TDictView.h"
@@ -18,7 +19,10 @@
 #include "runtime/MsgB.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -392,6 +396,65 @@ TEST_F(BrowseWindow, DeletingAnAttributeOfAComplexCompositionIsRefused)
     EXPECT_NE(id("Shape'id"), 0);
 }
 
+TEST_F(BrowseWindow, ADictionaryGoingAwayEmptiesTheListsAndClicksSelectNothing)
+{
+    selectClass("Shape");
+    selectRow(BrowsePanel::Operation, 1);
+    UnbindAllCodeWindows();
+    EXPECT_EQ(doc->fDataDict, nullptr);
+    EXPECT_EQ(doc->SelectedClass(), 0);
+    EXPECT_TRUE(doc->fOperationView->fList.empty());
+    EXPECT_EQ(doc->fClassView->EntryList(), nullptr) << "nothing is left that could draw the old dictionary";
+    doc->fClassView->DoMouseCommand(SPoint{20, 8});
+    doc->fOperationView->DoMouseCommand(SPoint{20, 8});
+    EXPECT_EQ(doc->SelectedClass(), 0);
+    EXPECT_EQ(doc->fOperationView->fSelectionIndex, 0);
+    EXPECT_EQ(doc->ButtonStates(), BrowseButtonStates{});
+}
+
+TEST_F(BrowseWindow, ABrowseFileOpensInTheClassBrowserBoundToTheDictionaryThatListsIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("shapes.cpp"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("/* &Shape& */\r\n");
+    file.close();
+    std::int32_t number = 0;
+    std::string name = "shapes.cpp";
+    dictionary->AddDocRef(number, name, "BROW");
+
+    frame->OpenOldByType(platform::toCp1252(path), "BROW", false);
+    auto *opened = qobject_cast<TBrowseForm *>(frame->ActiveDocumentWindow());
+    ASSERT_TRUE(opened) << "browse files open in the class browser, not in a code window";
+    TBrowseDoc *browse = opened->BrowseDocument();
+    browse->DoSetupMenus();
+    EXPECT_EQ(browse->fDataDict, dictionary.get());
+    EXPECT_EQ(browse->fClassView->fCount, 3);
+
+    // A dictionary service showing an entry's key moves the lists to the entry.
+    browse->CodeApi()->PositionBrowseLists(id("Shape.draw"));
+    EXPECT_EQ(browse->SelectedClass(), id("Shape"));
+    EXPECT_EQ(browse->fOperationView->fSelectionIndex, 1);
+}
+
+TEST_F(BrowseWindow, CodeGeneratesTheSelectedClassAtTheCaretAndKeyNeedsAnEntry)
+{
+    selectClass("Shape");
+    doc->fActivePanel = BrowsePanel::Class;
+    doc->CodeBtnClick();
+    const QString text = form->Memo->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("class Shape"))) << text.toStdString();
+    EXPECT_EQ(doc->fActivePanel, BrowsePanel::Text) << "the text takes the focus afterwards";
+
+    selectRow(BrowsePanel::Operation, 2); // move, without an entry
+    boxes.clear();
+    doc->KeyBtnClick();
+    EXPECT_TRUE(boxSaid("Shape.move")) << (boxes.empty() ? "no box" : boxes.back());
+    EXPECT_EQ(form->Memo->toPlainText(), text) << "nothing was pasted";
+}
+
 TEST_F(BrowseWindow, TheWindowKeepsItsMinimumSize)
 {
     form->resize(100, 100);
@@ -510,6 +573,16 @@ TEST_F(BrowseWindow, WithoutAttributeEntriesANewAttributeIsOnlyListedInTheClass)
     EXPECT_EQ(doc->fAttributeView->Rows(), 3);
 }
 
+TEST_F(BrowseWindow, AMemberOfAClassThatDoesNotExistMakesNoEntry)
+{
+    doc->fActivePanel = BrowsePanel::Class;
+    const std::int32_t entries = dictionary->fState.NumberOfEntries;
+    nameNew("Ghost'x");
+    EXPECT_EQ(LastError, 2094);
+    EXPECT_EQ(id("Ghost'x"), 0) << "no entry is left behind that no class lists";
+    EXPECT_EQ(dictionary->fState.NumberOfEntries, entries);
+}
+
 TEST_F(BrowseWindow, SubclassesInheritWithCaretAndImplementInterfacesWithBang)
 {
     const struct {
@@ -559,6 +632,34 @@ TEST_F(BrowseWindow, RenamingAnOperationToOneTheClassHasIsRefused)
     rename.OKBtnClick();
     EXPECT_TRUE(boxSaid("An operation with that name already exists."));
     EXPECT_NE(id("Shape.draw"), 0);
+}
+
+TEST_F(BrowseWindow, RenamingAMemberRenamesItInItsClassesList)
+{
+    const struct {
+        BrowsePanel panel;
+        std::int16_t row;
+        const char *oldName, *newName;
+        const char *composition, *definition;
+    } cases[] = {
+        {BrowsePanel::Operation, 2, "Shape.move", "Shape.slide", "*id + name", "draw\rslide\r#C++Details\r##"},
+        {BrowsePanel::Operation, 1, "Shape.draw", "Shape.paint", "*id + name", "paint\rslide\r#C++Details\r##"},
+        {BrowsePanel::Attribute, 1, "Shape'id", "Shape'key", "*key + name", "paint\rslide\r#C++Details\r##"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.newName);
+        selectClass("Shape");
+        selectRow(c.panel, c.row);
+        TNameEntry rename;
+        rename.Init(doc, false, false, id(c.oldName), c.oldName);
+        rename.NameEdit->setText(QString::fromLatin1(c.newName));
+        rename.OKBtnClick();
+        const TDDEntry *shape = dictionary->EntryAt(id("Shape"));
+        EXPECT_EQ(shape->Composition, c.composition);
+        EXPECT_EQ(shape->Definition, c.definition);
+    }
+    EXPECT_NE(id("Shape.paint"), 0) << "the operation's entry took the new name";
+    EXPECT_EQ(id("Shape.draw"), 0);
 }
 
 TEST_F(BrowseWindow, NewClassesTakeTheTypeChosenInTheList)

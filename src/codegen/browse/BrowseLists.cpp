@@ -153,6 +153,16 @@ void BrowseListImage::mouseDoubleClickEvent(QMouseEvent *event)
 
 // The class list ------------------------------------------------------------------------------------
 
+ClassListImage::ClassListImage(QWidget *parent) : DictListImage(parent) {}
+
+void ClassListImage::resizeEvent(QResizeEvent *)
+{
+    const int barWidth = ScrollBar()->sizeHint().width();
+    ScrollBar()->setGeometry(width() - barWidth, 0, barWidth, height());
+    if (OnResize)
+        OnResize();
+}
+
 TClassView::TClassView(TBrowseDoc *browse, DictListImage *image)
     : TView(browse, image), fCodeDoc(browse), fListImage(image)
 {}
@@ -198,8 +208,19 @@ void TClassView::UpdateClassScroller()
 {
     if (!fDictionary || !fEntryList)
         return;
+    // Counted here rather than by the entry list's own count, which retitles the dictionary's
+    // window with the browser's numbers.
+    const auto mask = std::uint32_t(fTypeMask);
+    fCount = 0;
+    for (std::int32_t id = 1; id <= fDictionary->MaxID(); ++id) {
+        const TDDEntry *e = fDictionary->EntryAt(id);
+        if (!e)
+            continue;
+        const auto kinds = std::uint32_t(e->Type);
+        if (((kinds & mask) != 0 || (mask == kAllKinds && kinds == 0)) && fDictionary->EntryListed(*e))
+            ++fCount;
+    }
     fEntryList->TypeMask = fTypeMask;
-    fCount = fEntryList->UpdateCountInTitle();
     fEntryList->RowCount = fCount;
     if (!fListImage)
         return;

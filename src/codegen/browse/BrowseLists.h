@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/TView.h"
+#include "dictionary/view/TDictView.h"
 
 #include <QWidget>
 
@@ -10,7 +11,6 @@
 #include <string>
 #include <vector>
 
-class DictListImage;
 class QPainter;
 class TBrowseDoc;
 class TDataDoc;
@@ -47,6 +47,17 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
+
+// The picture of the class list: the dictionary's entry-list picture, whose resizing only places
+// its scroll bar and tells the window (the entry list's own would recount for the dictionary).
+class ClassListImage : public DictListImage {
+public:
+    explicit ClassListImage(QWidget *parent = nullptr);
+    std::function<void()> OnResize;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 };
 
 // The class list of a browse window: the entries of the bound dictionary whose kinds meet the

@@ -114,7 +114,7 @@ TBrowseForm::TBrowseForm(QWidget *parent) : TEditForm(72, kBrowsePopupItems, par
 
     auto *lists = new QHBoxLayout;
     lists->setSpacing(1);
-    ClassImage = new DictListImage;
+    ClassImage = new ClassListImage;
     ClassImage->setObjectName(QStringLiteral("ClassImage"));
     ClassImage->ScrollBar()->setObjectName(QStringLiteral("ClassScrollBar"));
     ClassImage->ScrollBar()->setPageStep(8);
@@ -153,6 +153,10 @@ TBrowseForm::TBrowseForm(QWidget *parent) : TEditForm(72, kBrowsePopupItems, par
     document->OnEnableButtons = [this](const BrowseButtonStates &states) { applyButtons(states); };
     document->OnFocusText = [this] { FocusBrowseText(); };
     document->IBrowseViews(pictures);
+    ClassImage->OnResize = [document] {
+        if (document->fClassView)
+            document->fClassView->UpdateClassScroller();
+    };
     fClassMouse = new MousePressDriver(document->fClassView.get(), this);
     fOperationMouse = new MousePressDriver(document->fOperationView.get(), this);
     fAttributeMouse = new MousePressDriver(document->fAttributeView.get(), this);

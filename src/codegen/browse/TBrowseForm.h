@@ -3,7 +3,6 @@
 #include "app/documents/TEditForm.h"
 #include "codegen/browse/TBrowseDoc.h"
 
-class DictListImage;
 class MousePressDriver;
 class QLabel;
 class QPushButton;
@@ -35,7 +34,7 @@ public:
     QPushButton *KeyBtn = nullptr;
     QPushButton *CodeBtn = nullptr;
     QLabel *Label1 = nullptr;
-    DictListImage *ClassImage = nullptr;
+    ClassListImage *ClassImage = nullptr;
     QScrollArea *OperationScrollBox = nullptr;
     BrowseListImage *OperationImage = nullptr;
     QScrollArea *AttributeScrollBox = nullptr;

@@ -14,6 +14,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
+#include "runtime/CharClasses.h"
 #include "runtime/CodeTables.h"
 #include "runtime/MsgB.h"
 #include "runtime/NameList.h"
@@ -113,6 +114,27 @@ std::int32_t findEntry(const TDataDoc &dictionary, const std::string &name)
     const bool caseSensitive = dictionary.fState.CaseSensitive;
     return dictionary.SearchEntryTree(MakeEntryKey(name, caseSensitive), dictionary.fState.StartID, false, false,
                                       caseSensitive, position);
+}
+
+// Replaces the first whole-name occurrence of `from` before `end` in the text; false when there is
+// none.
+bool replaceWholeName(std::string &text, std::size_t end, const std::string &from, const std::string &to,
+                      bool caseSensitive)
+{
+    const std::string key = MakeEntryKey(from, caseSensitive);
+    end = std::min(end, text.size());
+    for (std::size_t i = 0; !from.empty() && i + from.size() <= end; ++i) {
+        if (i > 0 && IsNameChar(static_cast<unsigned char>(text[i - 1])))
+            continue;
+        const std::size_t after = i + from.size();
+        if (after < text.size() && IsNameChar(static_cast<unsigned char>(text[after])))
+            continue;
+        if (MakeEntryKey(std::string_view(text).substr(i, from.size()), caseSensitive) != key)
+            continue;
+        text.replace(i, from.size(), to);
+        return true;
+    }
+    return false;
 }
 
 void refreshDictionaryList(TDataDoc &dictionary)
@@ -419,6 +441,26 @@ void TNameEntry::addMemberToClass(TDataDoc &dictionary)
     fDocument->RefreshAfterEdit(false);
 }
 
+void TNameEntry::renameListedMember(TDataDoc &dictionary, bool attribute)
+{
+    // A class that lists the member by its plain name (not the qualified name the replacement
+    // above finds) lists it under the new plain name.
+    const std::size_t oldQ = FirstQualifier(fDefaultName);
+    const std::string oldClass = oldQ == std::string::npos ? fDefaultName : fDefaultName.substr(0, oldQ);
+    const std::int32_t ownerID = findEntry(dictionary, oldClass);
+    TDDEntry *owner = dictionary.EntryAt(ownerID);
+    const std::string oldMember = plainMember(fDefaultName);
+    const bool caseSensitive = dictionary.fState.CaseSensitive;
+    if (!owner || !classListsMember(*owner, attribute, oldMember, caseSensitive))
+        return;
+    std::string &text = attribute ? owner->Composition : owner->Definition;
+    const std::size_t end = attribute ? text.size() : text.find('#');
+    if (replaceWholeName(text, end, oldMember, plainMember(fName), caseSensitive)) {
+        dictionary.MarkEntryChanged(ownerID);
+        owner->DropCompositionNames();
+    }
+}
+
 void TNameEntry::editName(TDataDoc &dictionary)
 {
     const bool caseSensitive = dictionary.fState.CaseSensitive;
@@ -460,6 +502,8 @@ void TNameEntry::editName(TDataDoc &dictionary)
     ReplaceNameInEntries(dictionary, fDefaultName, fName, true, true);
     if (fDefaultID != 0)
         RenameEntry(dictionary, fName, fDefaultName);
+    if (panel == BrowsePanel::Attribute || panel == BrowsePanel::Operation)
+        renameListedMember(dictionary, panel == BrowsePanel::Attribute);
     const std::int32_t renamed = findEntry(dictionary, fName);
     if (panel == BrowsePanel::Class && fDefaultID != 0)
         fDocument->SetSelectedClass(renamed);

@@ -64,4 +64,5 @@ private:
     void fillNewEntry(TDataDoc &dictionary, std::int32_t entryID);
     void addMemberToClass(TDataDoc &dictionary);
     void editName(TDataDoc &dictionary);
+    void renameListedMember(TDataDoc &dictionary, bool attribute);
 };
