@@ -519,8 +519,14 @@ void TDocumentReferences::AddReferenceForFile(const std::string &path, bool desi
         ClearCurrent();
         return;
     }
+    // The added reference becomes the current and only selected row, as a click on it would.
     DocID = number;
+    std::fill(DocIDs.begin(), DocIDs.end(), false);
+    if (static_cast<std::size_t>(number) < DocIDs.size())
+        DocIDs[static_cast<std::size_t>(number)] = true;
+    DeleteBtn->setEnabled(true);
     ShowCurrent();
+    Image->update();
 }
 
 void TDocumentReferences::TypeRadioButtonClick()
