@@ -34,7 +34,7 @@ void fill(TDataDoc &doc, int side)
             e->Definition += " Revised.";
         TypedBlock list = entryrefs::NewList(2, true);
         entryrefs::SetEntryReference(list, 1, {static_cast<std::int16_t>(1 + i % 40), 13, name});
-        entryrefs::SetEntryReference(list, 2, {static_cast<std::int16_t>(1 + (i + 1) % 40), 3, name + "Flow"});
+        entryrefs::SetEntryReference(list, 2, {static_cast<std::int16_t>(1 + (i + 1) % 40), 12, name + "Flow"});
         e->References = std::move(list);
         e->Type = static_cast<std::int32_t>(CalculateType(e->References));
     }

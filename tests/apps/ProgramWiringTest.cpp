@@ -150,6 +150,7 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DictToolsWindowHooks.RequirementDocumentClosing", "603"},
         {"DictToolsWindowHooks.AskAddReference", "628"},
         {"DictToolsWindowHooks.AskEntryName", "628"},
+        {"DictToolsWindowHooks.AskRequirementDefinition", "628"},
         {"DiagramWindowHooks.ShowRequirements", "628"},
         {"DiagramWindowHooks.RemoveRequirementReferences", "628"},
         {"DiagramWindowHooks.AppendRequirementReference", "628"},

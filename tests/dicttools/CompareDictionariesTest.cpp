@@ -224,6 +224,15 @@ TEST_F(CompareDictionariesTest, AliasReferencesTheSourceFileAndTheEntry)
     EXPECT_EQ(targets(two, "Ledger"), std::vector<std::string>{"1/102/Ledger"});
     EXPECT_TRUE(static_cast<std::uint32_t>(two.EntryAt(two.FindEntryID("Account"))->Type) & entrykind::Class);
 
+    // A dictionary never saved has no file to name.
+    TDataDoc untitled;
+    entry(untitled, "Draft");
+    boxes.seen.clear();
+    AliasEntries(untitled, two, {"Draft"});
+    EXPECT_EQ(two.FindEntryID("Draft"), 0);
+    EXPECT_EQ(two.fDocumentReferences.size(), 1u);
+    EXPECT_NE(messages().find("save it before making aliases"), std::string::npos) << messages();
+
     // A full reference list refuses the source's file with its message: no entry is made.
     TDataDoc &three = dictionary("Three.DD");
     three.fDocumentReferences.assign(kMaxDocumentReferences, {"x", "TEXT"});

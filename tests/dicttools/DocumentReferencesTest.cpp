@@ -131,6 +131,7 @@ TEST_F(DocumentReferencesTest, FilesAreAddedByTypeAndAnUnknownTypeIsAsked)
     dialog.AddReferenceForFile("/p/d.xyz", true, false);
     EXPECT_EQ(names(doc), (std::vector<std::string>{"a.dfd:MDFD", "b.txt:TEXT", "c.xyz:BROW", "d.xyz:CODE"}));
     EXPECT_EQ(dialog.DocID, 4) << "the reference added last is the current one";
+    EXPECT_EQ(selection(dialog), std::vector<int>{4});
 }
 
 TEST_F(DocumentReferencesTest, TheTypeQuestionAnswersCodeBrowseOrNothing)

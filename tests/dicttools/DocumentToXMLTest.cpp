@@ -111,6 +111,8 @@ TEST_F(DocumentToXMLTest, AllOpenDocumentsGoToTheFolderOfTheFirst)
     dictionary("Three.DD");
     QDir(dir.path()).mkdir("out");
     const std::string out = path("out");
+    // The option kept from an earlier export does not keep this one from going on.
+    Options().ListOpenDocsToXML = true;
     int dialogs = 0;
     std::vector<bool> boxesShown;
     std::function<void(QWidget *)> act = [&](QWidget *modal) {

@@ -27,6 +27,7 @@ protected:
         UnregisterDocumentKind(DocumentKind::Requirement);
         DictToolsWindowHooks().AskAddReference.Unregister();
         DictToolsWindowHooks().AskEntryName.Unregister();
+        DictToolsWindowHooks().AskRequirementDefinition.Unregister();
         DictWindowFixture::TearDown();
     }
     TDictForm *requirements(const std::string &file)
@@ -241,6 +242,37 @@ TEST_F(RequirementToolsTest, TheNameBuilderComposesTheNameAndFillsAnEmptyDefinit
     EXPECT_TRUE(seen.DefinitionHasText);
     EXPECT_TRUE(seen.Templates.empty());
     EXPECT_EQ(window->DefinitionMemo->toPlainText(), "Own text");
+}
+
+// The Definition goes through the "Requirement Definition" dialog, which the requirement
+// documents register; its text is taken and the entry saved.
+TEST_F(RequirementToolsTest, TheDefinitionDialogEditsAndSaves)
+{
+    TDictForm *window = requirements("A.RQT");
+    ASSERT_NE(window, nullptr);
+    TDictDoc &doc = *window->DictDocument();
+    saveEntry(*window, "R1");
+    EXPECT_FALSE(window->DoNamedSectionDlg({}, false));
+    EXPECT_NE(messages().find("The Requirement Definition dialog"), std::string::npos) << messages();
+
+    RequirementDefinitionRequest seen;
+    bool answer = false;
+    DictToolsWindowHooks().AskRequirementDefinition.Register([&](TDictDoc &, RequirementDefinitionRequest &request) {
+        seen = request;
+        request.Text = "Purpose:\rKeep it.";
+        return answer;
+    });
+    window->DefinitionMemo->setPlainText(QStringLiteral("Old\nlines"));
+    EXPECT_FALSE(window->DoNamedSectionDlg("Purpose", true));
+    EXPECT_EQ(seen.Caption, "Requirement Definition: R1");
+    EXPECT_EQ(seen.Text, "Old\rlines");
+    EXPECT_EQ(seen.FieldName, "Purpose");
+    EXPECT_TRUE(seen.BasedOnMatrixView);
+    EXPECT_EQ(window->DefinitionMemo->toPlainText(), "Old\nlines") << "Cancel keeps the text";
+    answer = true;
+    EXPECT_TRUE(window->DoNamedSectionDlg({}, false));
+    EXPECT_EQ(window->DefinitionMemo->toPlainText(), "Purpose:\nKeep it.");
+    EXPECT_FALSE(doc.EntryEditPending) << "the entry was saved";
 }
 
 } // namespace requirementtoolstest

@@ -320,6 +320,14 @@ void AliasEntries(const TDataDoc &source, TDataDoc &target, const std::vector<st
 {
     std::string fileName = DocumentFileName(source.fFilename);
     fileName.resize(std::min(fileName.size(), kDocumentNameLength));
+    // An alias names its dictionary's file: a dictionary never saved has none to name.
+    if (fileName.empty()) {
+        CustomMessage = "The dictionary has no file name yet: save it before making aliases of its entries.";
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
     std::int32_t number = 0;
     {
         std::string found = fileName;

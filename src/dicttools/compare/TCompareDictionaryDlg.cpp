@@ -11,11 +11,13 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
@@ -23,23 +25,19 @@
 namespace {
 
 const QString kNoDictionary = QStringLiteral("Select Dictionary File");
-constexpr int kListTop = 72;
-constexpr int kShortList = 289;
-constexpr int kTallList = 389;
 
 struct CriterionRadio {
     const char *Name;
     const char *Caption;
-    int Left;
-    int Top;
+    int Row; // 0: the references' criteria, 1: the entries'
 };
 constexpr CriterionRadio kCriterionRadios[] = {
-    {"UniqueDocRefRadio", "Unique Document References", 8, 32},
-    {"CommonDocRefRadio", "Same Document References", 180, 32},
-    {"UniqueEntryNameRadio", "Unique Entry Names", 8, 52},
-    {"CommonEntryNameRadio", "Same Entry Names", 132, 52},
-    {"SameEntrySameDataRadio", "Same Entry Same Data", 252, 52},
-    {"SameEntryDifferentDataRadio", "Same Entry Different Data", 392, 52},
+    {"UniqueDocRefRadio", "Unique Document References", 0},
+    {"CommonDocRefRadio", "Same Document References", 0},
+    {"UniqueEntryNameRadio", "Unique Entry Names", 1},
+    {"CommonEntryNameRadio", "Same Entry Names", 1},
+    {"SameEntrySameDataRadio", "Same Entry Same Data", 1},
+    {"SameEntryDifferentDataRadio", "Same Entry Different Data", 1},
 };
 
 // The open data dictionaries, in the order of the application's document list.
@@ -65,12 +63,11 @@ private:
     int fKept;
 };
 
-QPlainTextEdit *memo(QWidget *page, const char *name, int left)
+QPlainTextEdit *memo(QWidget *page, const char *name)
 {
     auto *edit = new QPlainTextEdit(page);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setReadOnly(true);
-    edit->setGeometry(left, 0, 337, 57);
     return edit;
 }
 
@@ -80,67 +77,86 @@ TCompareDictionaryDlg::TCompareDictionaryDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CompareDictionaryDlg"));
     setWindowTitle(QStringLiteral("Compare Dictionaries"));
-    setFixedSize(713, 517);
-    const auto button = [this](QPushButton *&b, const char *name, const char *caption, int left, int top, int w,
-                               int h) {
+    // The design's size is the least the two sides need; the layout lets captions of any font fit.
+    setMinimumSize(713, 517);
+    const auto button = [this](QPushButton *&b, const char *name, const char *caption) {
         b = new QPushButton(QString::fromLatin1(caption), this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(left, top, w, h);
         b->setAutoDefault(false);
+        return b;
     };
-    button(Pick1Btn, "Pick1Btn", "Pick", 8, 4, 45, 21);
-    button(Pick2Btn, "Pick2Btn", "Pick", 356, 4, 45, 21);
+    auto *layout = new QVBoxLayout(this);
+    auto *files = new QHBoxLayout;
     Filename1Label = new QLabel(kNoDictionary, this);
     Filename1Label->setObjectName(QStringLiteral("Filename1Label"));
-    Filename1Label->setGeometry(60, 8, 290, 16);
     Filename2Label = new QLabel(kNoDictionary, this);
     Filename2Label->setObjectName(QStringLiteral("Filename2Label"));
-    Filename2Label->setGeometry(408, 8, 290, 16);
+    files->addWidget(button(Pick1Btn, "Pick1Btn", "Pick"));
+    files->addWidget(Filename1Label, 1);
+    files->addWidget(button(Pick2Btn, "Pick2Btn", "Pick"));
+    files->addWidget(Filename2Label, 1);
+    layout->addLayout(files);
+    QHBoxLayout *rows[2] = {new QHBoxLayout, new QHBoxLayout};
     for (std::size_t i = 0; i < CriterionRadios.size(); ++i) {
         const CriterionRadio &r = kCriterionRadios[i];
         auto *radio = new QRadioButton(QString::fromLatin1(r.Caption), this);
         radio->setObjectName(QString::fromLatin1(r.Name));
-        radio->move(r.Left, r.Top);
-        radio->adjustSize();
+        rows[r.Row]->addWidget(radio);
         CriterionRadios[i] = radio;
         connect(radio, &QRadioButton::clicked, this, &TCompareDictionaryDlg::ChangeList);
     }
+    for (QHBoxLayout *row : rows) {
+        row->addStretch();
+        layout->addLayout(row);
+    }
     CriterionRadios[0]->setChecked(true);
+    auto *lists = new QHBoxLayout;
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListBox1->setGeometry(8, kListTop, 341, kTallList);
     ListBox2 = new QListWidget(this);
     ListBox2->setObjectName(QStringLiteral("ListBox2"));
     ListBox2->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListBox2->setGeometry(356, kListTop, 341, kTallList);
+    lists->addWidget(ListBox1);
+    lists->addWidget(ListBox2);
+    layout->addLayout(lists, 1);
     EntryDetailsControl = new QTabWidget(this);
     EntryDetailsControl->setObjectName(QStringLiteral("EntryDetailsControl"));
-    EntryDetailsControl->setGeometry(8, 368, 689, 93);
+    EntryDetailsControl->setFixedHeight(93);
     const auto page = [this](const char *caption, QPlainTextEdit *&one, const char *name1, QPlainTextEdit *&two,
                              const char *name2) {
         auto *sheet = new QWidget(EntryDetailsControl);
-        one = memo(sheet, name1, 0);
-        two = memo(sheet, name2, 344);
+        auto *sides = new QHBoxLayout(sheet);
+        sides->setContentsMargins(0, 0, 0, 0);
+        one = memo(sheet, name1);
+        two = memo(sheet, name2);
+        sides->addWidget(one);
+        sides->addWidget(two);
         EntryDetailsControl->addTab(sheet, QString::fromLatin1(caption));
     };
     page("Composition", CompositionMemo1, "CompositionMemo1", CompositionMemo2, "CompositionMemo2");
     page("Definition", DefinitionMemo1, "DefinitionMemo1", DefinitionMemo2, "DefinitionMemo2");
     page("References", ReferencesMemo1, "ReferencesMemo1", ReferencesMemo2, "ReferencesMemo2");
+    layout->addWidget(EntryDetailsControl);
+    auto *notes = new QHBoxLayout;
     auto *label1 = new QLabel(QStringLiteral("Ctrl+Click or Shift+Click Selects Multiple Items"), this);
     label1->setObjectName(QStringLiteral("Label1"));
-    label1->move(8, 464);
     auto *label2 = new QLabel(QStringLiteral("Copy Document References first, then Entries"), this);
     label2->setObjectName(QStringLiteral("Label2"));
-    label2->move(356, 464);
-    button(DeleteBtn1, "DeleteBtn1", "Delete", 8, 484, 49, 25);
-    button(CopyBtn1, "CopyBtn1", "Copy =>", 64, 484, 49, 25);
-    button(AliasBtn1, "AliasBtn1", "Alias =>", 120, 484, 49, 25);
-    button(DeleteBtn2, "DeleteBtn2", "Delete", 356, 484, 49, 25);
-    button(CopyBtn2, "CopyBtn2", "<= Copy", 412, 484, 49, 25);
-    button(AliasBtn2, "AliasBtn2", "<= Alias", 468, 484, 49, 25);
-    button(OKBtn, "OKBtn", "Done", 648, 484, 49, 25);
-    OKBtn->setDefault(true);
+    notes->addWidget(label1, 1);
+    notes->addWidget(label2, 1);
+    layout->addLayout(notes);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(button(DeleteBtn1, "DeleteBtn1", "Delete"));
+    buttons->addWidget(button(CopyBtn1, "CopyBtn1", "Copy =>"));
+    buttons->addWidget(button(AliasBtn1, "AliasBtn1", "Alias =>"));
+    buttons->addStretch();
+    buttons->addWidget(button(DeleteBtn2, "DeleteBtn2", "Delete"));
+    buttons->addWidget(button(CopyBtn2, "CopyBtn2", "<= Copy"));
+    buttons->addWidget(button(AliasBtn2, "AliasBtn2", "<= Alias"));
+    buttons->addStretch();
+    buttons->addWidget(button(OKBtn, "OKBtn", "Done"));
+    layout->addLayout(buttons);
     Popup = new QMenu(this);
     Popup->setObjectName(QStringLiteral("Popup"));
     setButtons();
@@ -206,9 +222,6 @@ void TCompareDictionaryDlg::BuildLists()
     const bool details = criterion == CompareCriterion::SameEntrySameData
                          || criterion == CompareCriterion::SameEntryDifferentData;
     EntryDetailsControl->setVisible(details);
-    const int height = details ? kShortList : kTallList;
-    ListBox1->resize(ListBox1->width(), height);
-    ListBox2->resize(ListBox2->width(), height);
     const CompareLists lists = BuildCompareLists(fDataDoc1, fDataDoc2, criterion);
     const auto fill = [](QListWidget *list, const std::vector<std::string> &names) {
         QStringList lines;

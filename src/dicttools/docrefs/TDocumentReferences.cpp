@@ -128,7 +128,8 @@ TDocumentReferences::TDocumentReferences(QWidget *parent) : QDialog(parent)
     left->addWidget(DocumentsLabel);
     ScrollBox = new QScrollArea(this);
     ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
-    ScrollBox->setWidgetResizable(false);
+    // The image is as wide as the box and as tall as its rows.
+    ScrollBox->setWidgetResizable(true);
     ScrollBox->setMinimumSize(320, 300);
     Image = new DocRefListImage(*this);
     ScrollBox->setWidget(Image);
@@ -208,7 +209,7 @@ void TDocumentReferences::Redraw()
 {
     const int count = ReferenceCount();
     const int rows = std::min(static_cast<int>(kMaxDocumentReferences), count + 50);
-    Image->resize(std::max(ScrollBox->viewport()->width(), 300), rows * DocRefListImage::kRowHeight);
+    Image->setMinimumHeight(rows * DocRefListImage::kRowHeight);
     DocumentsLabel->setText(QStringLiteral("Documents: %1").arg(count));
     Image->update();
 }
@@ -519,8 +520,14 @@ void TDocumentReferences::AddReferenceForFile(const std::string &path, bool desi
         ClearCurrent();
         return;
     }
+    // The added reference becomes the current and only selected row, as a click on it would.
     DocID = number;
+    std::fill(DocIDs.begin(), DocIDs.end(), false);
+    if (static_cast<std::size_t>(number) < DocIDs.size())
+        DocIDs[static_cast<std::size_t>(number)] = true;
+    DeleteBtn->setEnabled(true);
     ShowCurrent();
+    Image->update();
 }
 
 void TDocumentReferences::TypeRadioButtonClick()

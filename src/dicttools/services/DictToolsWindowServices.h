@@ -5,6 +5,7 @@
 
 #include "dicttools/rqttools/RequirementReferenceLines.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,16 @@ struct EntryNameRequest {
     bool Defaults = false;               // EntryNameDialogDefaults, in and out
 };
 
+// The requirement documents' "Requirement Definition" dialog: the Definition edited by sections.
+struct RequirementDefinitionRequest {
+    std::string Caption;   // "Requirement Definition: " and the name field's text
+    std::string Text;      // the Definition (CR line ends), in and out
+    std::string FieldName; // the section to start at, empty for none
+    bool BasedOnMatrixView = false;
+    std::string FontName; // the document's standard text font and size
+    std::int16_t FontSize = 0;
+};
+
 struct DictToolsWindowServices {
     // A team document's window closes: the station leaves the team and the team window is
     // refreshed.
@@ -43,6 +54,8 @@ struct DictToolsWindowServices {
     // Its "Entry Name" dialog, which keeps the last namespace, group and template it was given:
     // true on OK. Unregistered, the name builder says it is not available.
     ServiceSlot<bool(TDictDoc &, EntryNameRequest &)> AskEntryName;
+    // Its "Requirement Definition" dialog: true on OK with the text to take.
+    ServiceSlot<bool(TDictDoc &, RequirementDefinitionRequest &)> AskRequirementDefinition;
 };
 
 DictToolsWindowServices &DictToolsWindowHooks();

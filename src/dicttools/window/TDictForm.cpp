@@ -657,7 +657,7 @@ void TDictForm::afterFieldPress(EntryTextField *field, DoublePressDetector::Pres
     }
     refreshToolButtons();
     if (!dictionary && doc->fState.NamedSectionDialog && field == DefinitionMemo && field->CharacterCount() > 0)
-        ReportNotAvailable("The definition dialog of requirements");
+        DoNamedSectionDlg({}, false);
 }
 
 void TDictForm::memoDblClick(EntryTextField *field)

@@ -97,6 +97,9 @@ public:
     EntryTextField *ReferenceField() const;
     // The entry name builder, with a proposed local name or none: true when its dialog ended with OK.
     bool RunEntryNameBuilder(const std::string *localName);
+    // The Definition edited in the "Requirement Definition" dialog: true when it was changed and
+    // the entry saved.
+    bool DoNamedSectionDlg(const std::string &fieldName, bool basedOnMatrixView);
 
     // The form interface ----------------------------------------------------------------------------
     void HistoryDelete(const std::string &name) override;

@@ -1,5 +1,5 @@
 // The requirement tools of the entry window: Add Reference, Delete Reference and the entry name
-// builder.
+// builder, and the Requirement Definition dialog.
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentPaths.h"
@@ -208,5 +208,29 @@ bool TDictForm::RunEntryNameBuilder(const std::string *localName)
                 doc->BumpChangeCount();
         }
     }
+    return true;
+}
+
+bool TDictForm::DoNamedSectionDlg(const std::string &fieldName, bool basedOnMatrixView)
+{
+    TDictDoc *doc = DictDocument();
+    if (!doc)
+        return false;
+    if (!DictToolsWindowHooks().AskRequirementDefinition.Available()) {
+        ReportNotAvailable("The Requirement Definition dialog");
+        return false;
+    }
+    RequirementDefinitionRequest request;
+    request.Caption = "Requirement Definition: " + platform::toCp1252(NameEdit->text());
+    request.Text = crText(DefinitionMemo);
+    request.FieldName = fieldName;
+    request.BasedOnMatrixView = basedOnMatrixView;
+    request.FontName = doc->fDocInfo.WindowsStdTextFont;
+    request.FontSize = doc->fDocInfo.WindowsStdTextSize;
+    if (!DictToolsWindowHooks().AskRequirementDefinition(*doc, request))
+        return false;
+    DefinitionMemo->setPlainText(shownText(request.Text));
+    doc->EntryEditPending = true;
+    DoEntryCommand(*doc, kEntrySaveCommand);
     return true;
 }
