@@ -41,11 +41,9 @@ TEST_F(DFDDocumentTest, NewDocumentHasTheKindsSizesSwitchesMethodAndColours)
         return RGBColor{std::uint16_t(r << 8), std::uint16_t(g << 8), std::uint16_t(b << 8)};
     };
     const Colour colours[] = {
-        {2, c(0, 0, 255), c(255, 255, 225)},   {3, c(255, 0, 0), c(255, 225, 255)},
-        {4, c(0, 0, 255), c(255, 255, 225)},   {5, c(255, 0, 0), c(255, 225, 255)},
-        {6, c(255, 0, 255), c(240, 255, 255)}, {7, c(0, 0, 255), c(255, 255, 255)},
-        {8, c(255, 0, 0), c(255, 255, 255)},   {9, c(255, 0, 0), c(255, 255, 255)},
-        {10, c(0, 0, 0), c(225, 225, 225)},
+        {2, c(0, 0, 255), c(255, 255, 225)}, {3, c(255, 0, 0), c(255, 225, 255)},   {4, c(0, 0, 255), c(255, 255, 225)},
+        {5, c(255, 0, 0), c(255, 225, 255)}, {6, c(255, 0, 255), c(240, 255, 255)}, {7, c(0, 0, 255), c(255, 255, 255)},
+        {8, c(255, 0, 0), c(255, 255, 255)}, {9, c(255, 0, 0), c(255, 255, 255)},   {10, c(0, 0, 0), c(225, 225, 225)},
     };
     for (const Colour &colour : colours) {
         EXPECT_EQ(doc->DefaultColor[std::size_t(colour.slot - 1)], colour.line) << colour.slot;
@@ -117,16 +115,12 @@ TEST_F(DFDDocumentTest, DamagedRecordIsReadFailedAndLeavesTheSettings)
     const int at = recordOffset(good);
     struct Damage {
         const char *what;
-        int offset;     // a byte of the record to set; -1 cuts the file there instead
+        int offset; // a byte of the record to set; -1 cuts the file there instead
         int value;
     };
     const Damage damages[] = {
-        {"cut inside the record", 20, -1},
-        {"cut before the record", 0, -1},
-        {"diameter of nothing", 1, 0},
-        {"negative store height", 4, 0x80},
-        {"switch neither on nor off", 30, 2},
-        {"last switch garbage", 41, 0xFF},
+        {"cut inside the record", 20, -1},  {"cut before the record", 0, -1},     {"diameter of nothing", 1, 0},
+        {"negative store height", 4, 0x80}, {"switch neither on nor off", 30, 2}, {"last switch garbage", 41, 0xFF},
     };
     for (const Damage &d : damages) {
         QByteArray data = good;

@@ -123,10 +123,10 @@ TEST_F(DFDEditingTest, ChooseShapeMakesEachToolsShapeAndRefusesOthers)
 {
     make();
     const std::pair<std::int16_t, std::int16_t> tools[] = {
-        {DFDTool::Caption, kCaptionType}, {DFDTool::Process, kProcessType}, {DFDTool::Store, kStoreType},
-        {DFDTool::ExtEntity, kExtEntityType}, {DFDTool::Flow, kFlowType}, {DFDTool::CBar, kCBarType},
-        {DFDTool::Path, kPathType}, {DFDTool::Text, kTextType}, {DFDTool::Polygon, kLineSegmentType},
-        {DFDTool::Shape, kLineSegmentType}, {DFDTool::Symbol, kUserSymbolType},
+        {DFDTool::Caption, kCaptionType},     {DFDTool::Process, kProcessType},   {DFDTool::Store, kStoreType},
+        {DFDTool::ExtEntity, kExtEntityType}, {DFDTool::Flow, kFlowType},         {DFDTool::CBar, kCBarType},
+        {DFDTool::Path, kPathType},           {DFDTool::Text, kTextType},         {DFDTool::Polygon, kLineSegmentType},
+        {DFDTool::Shape, kLineSegmentType},   {DFDTool::Symbol, kUserSymbolType},
     };
     for (const auto &[tool, type] : tools)
         EXPECT_EQ(view->ChooseShape(tool)->Typ, type) << tool;

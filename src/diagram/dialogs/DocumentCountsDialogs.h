@@ -13,8 +13,8 @@ class TMultiDoc;
 // "Size & Location": how many shapes of each kind a diagram document holds, how many diagrams,
 // and the path of its file.
 struct DocumentCountRow {
-    const char *label;  // "Processes in Document:" ...
-    std::int16_t type;  // a shape type; 0 every shape; -1 the number of diagrams
+    const char *label; // "Processes in Document:" ...
+    std::int16_t type; // a shape type; 0 every shape; -1 the number of diagrams
 };
 
 class TDocumentSizeDlg : public QDialog {

@@ -70,10 +70,12 @@ int runDialog(QDialog &dialog)
 const std::vector<DocumentCountRow> &countRows()
 {
     static const std::vector<DocumentCountRow> rows{
-        {"Captions in Document:", 1},   {"Processes in Document:", 9},          {"Stores in Document:", 10},
-        {"External Entities in Document:", 11}, {"Flows in Document:", 12},    {"Control Bars in Document:", 20},
-        {"Paths in Document:", 21},     {"Pictures in Document:", 27},          {"Texts in Document:", 26},
-        {"Polygons in Document:", 8},   {"Symbols in Document:", 7},            {"Objects in Document:", 0},
+        {"Captions in Document:", 1}, {"Processes in Document:", 9},
+        {"Stores in Document:", 10},  {"External Entities in Document:", 11},
+        {"Flows in Document:", 12},   {"Control Bars in Document:", 20},
+        {"Paths in Document:", 21},   {"Pictures in Document:", 27},
+        {"Texts in Document:", 26},   {"Polygons in Document:", 8},
+        {"Symbols in Document:", 7},  {"Objects in Document:", 0},
         {"Number of DFDs:", -1},
     };
     return rows;
@@ -82,7 +84,7 @@ const std::vector<DocumentCountRow> &countRows()
 const std::vector<BackgroundSwatchRow> &swatchRows()
 {
     static const std::vector<BackgroundSwatchRow> rows{
-        {"Caption", 1}, {"Data Process", 2},  {"Control Process", 3}, {"Data Store", 4}, {"Control Store", 5},
+        {"Caption", 1},  {"Data Process", 2}, {"Control Process", 3}, {"Data Store", 4}, {"Control Store", 5},
         {"External", 6}, {"Control Flow", 8}, {"Path", 10},           {"Symbol", 13},
     };
     return rows;

@@ -177,13 +177,15 @@ void TDFDDoc::DoSetupMenus()
     EnableCommand(532, ListedInRequirements && DiagramReportCommandAvailable(532));
     EnableCommand(533, DiagramReportCommandAvailable(533));
     for (CommandNumber n : kReportCommands)
-        ExplainUnavailableDFDCommand(n, DiagramReportCommandAvailable(n),
-                           "The reports of data flow diagrams are not available in this version of Quorvane.");
+        ExplainUnavailableDFDCommand(
+            n, DiagramReportCommandAvailable(n),
+            "The reports of data flow diagrams are not available in this version of Quorvane.");
     EnableCommand(kCustomizeReports, true);
     const bool defaults = DFDViewCommandAvailable(kDocumentDefaults);
     EnableCommand(kDocumentDefaults, defaults);
-    ExplainUnavailableDFDCommand(kDocumentDefaults, defaults,
-                       "Document Defaults of data flow diagrams are not available in this version of Quorvane.");
+    ExplainUnavailableDFDCommand(
+        kDocumentDefaults, defaults,
+        "Document Defaults of data flow diagrams are not available in this version of Quorvane.");
 }
 
 void TDFDDoc::DoMenuCommand(CommandNumber number)

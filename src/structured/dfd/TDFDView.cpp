@@ -382,7 +382,8 @@ TDgmShape *TDFDView::HitShapeAt(SPoint p)
         switch (shape->Typ) {
         case kLineSegmentType: {
             auto *line = dynamic_cast<TLine *>(shape);
-            hit = line && line->GetPolygonType() == 0 ? line->PtOnLine(p) : PointInRect(grown(shape->GetExtent(), 4), p);
+            hit = line && line->GetPolygonType() == 0 ? line->PtOnLine(p)
+                                                      : PointInRect(grown(shape->GetExtent(), 4), p);
             break;
         }
         case kFlowType: {
@@ -397,13 +398,15 @@ TDgmShape *TDFDView::HitShapeAt(SPoint p)
         case kCBarType: {
             auto *bar = dynamic_cast<TCBar *>(shape);
             hit = bar
-                  && (PointInRect(bar->fCBarRect, p) || (!shape->DisplayName().empty() && PointInRect(bar->fTextRect, p)));
+                  && (PointInRect(bar->fCBarRect, p)
+                      || (!shape->DisplayName().empty() && PointInRect(bar->fTextRect, p)));
             break;
         }
         case kPathType: {
             auto *path = dynamic_cast<TPath *>(shape);
             hit = PointInRect(shape->CalcBodyRect(), p)
-                  || (path && path->fPathStyle != 2 && !shape->DisplayName().empty() && PointInRect(path->fTextRect, p));
+                  || (path && path->fPathStyle != 2 && !shape->DisplayName().empty()
+                      && PointInRect(path->fTextRect, p));
             break;
         }
         default:
