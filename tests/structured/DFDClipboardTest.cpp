@@ -20,6 +20,7 @@
 #include "shapes/structured/TFlow.h"
 #include "shapes/structured/TProcessShape.h"
 #include "structured/StructuredParts.h"
+#include "diagram/dialogs/DocumentCountsDialogs.h"
 #include "diagram/services/DiagramReportCommands.h"
 #include "structured/dfd/DFDCommands.h"
 #include "structured/dfd/DFDWindowDialogs.h"
@@ -363,6 +364,21 @@ TEST_F(DFDClipboardTest, SizeAndLocationCountsEveryShapeOfTheDocument)
     EXPECT_EQ(DFDDocSizeCount(*doc, "Flows in Document:"), 1);
     EXPECT_EQ(DFDDocSizeCount(*doc, "Objects in Document:"), 3);
     EXPECT_EQ(DFDDocSizeCount(*doc, "Number of DFDs:"), 2);
+}
+
+TEST_F(DFDClipboardTest, DefaultBackgroundOffersTheKindsSwatches)
+{
+    std::vector<int> shown;
+    DFDDialogRunner kept = SetDFDDialogRunner([&shown](QDialog &dialog) {
+        auto *form = dynamic_cast<TDefaultBackgroundDlg *>(&dialog);
+        for (int slot = 1; form && slot <= 30; ++slot)
+            if (form->Swatch(slot))
+                shown.push_back(slot);
+        return 1;
+    });
+    ShowDFDDefaultBackground(*doc);
+    SetDFDDialogRunner(std::move(kept));
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 5, 6, 8, 10, 13}));
 }
 
 } // namespace
