@@ -381,4 +381,28 @@ TEST_F(DFDClipboardTest, DefaultBackgroundOffersTheKindsSwatches)
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 5, 6, 8, 10, 13}));
 }
 
+TEST_F(DFDClipboardTest, PropertiesWaitForTheirDialogAndSayWhy)
+{
+    TProcessShape *a = process(*doc, "A", 1, {200, 200});
+    view->SelectShape(*a, true);
+    doc->UpdateSelectionState();
+    QAction *item = FrameForm->MenuItemForCommand(855);
+    ASSERT_NE(item, nullptr);
+    EnableCommand(855, false);
+    view->DoSetupMenus();
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(item->statusTip().isEmpty());
+
+    RegisterDFDViewCommand(855, [](TDFDView &, CommandNumber) { return std::unique_ptr<TCommand>(); });
+    view->DoSetupMenus();
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(item->statusTip().isEmpty());
+    // Two shapes selected: no properties.
+    view->SelectShape(*process(*doc, "B", 2, {400, 200}), true);
+    doc->UpdateSelectionState();
+    EnableCommand(855, false);
+    view->DoSetupMenus();
+    EXPECT_FALSE(item->isEnabled());
+}
+
 } // namespace
