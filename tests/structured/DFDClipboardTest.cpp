@@ -405,4 +405,38 @@ TEST_F(DFDClipboardTest, PropertiesWaitForTheirDialogAndSayWhy)
     EXPECT_FALSE(item->isEnabled());
 }
 
+TEST_F(DFDClipboardTest, NumbersOfAPendingPasteCountAsTaken)
+{
+    TProcessShape *a = process(*doc, "A", 1, {200, 200});
+    view->SelectShape(*a, true);
+    copy(*view);
+    view->DeselectAll();
+    auto pending = std::make_unique<TDFDPasteCmd>(*view, false);
+    pending->Doit();
+    // The pasted copy holds 2 until the paste is committed; the diagram's own list does not.
+    EXPECT_TRUE(ProcessNumberInUse(*doc, nullptr, 2));
+    EXPECT_FALSE(ProcessNumberInUse(*doc, nullptr, 3));
+    pending->Undoit();
+    pending.reset();
+    EXPECT_FALSE(ProcessNumberInUse(*doc, nullptr, 2));
+}
+
+TEST_F(DFDClipboardTest, SketchedProcessIsUndoneAndRedone)
+{
+    std::unique_ptr<TDgmShape> made = view->ChooseShape(DFDTool::Process);
+    TDgmShape *shape = made.get();
+    TDFDSketch sketch(*view, std::move(made));
+    sketch.TrackMouse(TrackPress, {150, 150}, {150, 150}, {150, 150}, false);
+    sketch.TrackMouse(TrackRelease, {150, 150}, {150, 150}, {150, 150}, false);
+    sketch.Doit();
+    const std::int16_t id = shape->fIdentifier;
+    ASSERT_EQ(doc->ShapeByID(id), shape);
+    sketch.Undoit();
+    EXPECT_EQ(doc->ShapeByID(id), nullptr);
+    EXPECT_TRUE(processes(*doc).empty());
+    sketch.Redoit();
+    EXPECT_EQ(processes(*doc).size(), 1u);
+    sketch.Commit();
+}
+
 } // namespace
