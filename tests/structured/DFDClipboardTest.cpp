@@ -283,6 +283,22 @@ TEST_F(DFDClipboardTest, CollapseMovesTheProcessesIntoAChildAndReattachesCrossin
     EXPECT_NE(std::find(inChild.begin(), inChild.end(), "A"), inChild.end());
     EXPECT_NE(std::find(inChild.begin(), inChild.end(), "B"), inChild.end());
     EXPECT_NE(std::find(inChild.begin(), inChild.end(), "inside"), inChild.end());
+    // The flow between the moved processes joins their copies.
+    const TDgmShape *copyA = nullptr;
+    const TDgmShape *copyB = nullptr;
+    const TFlow *copyInside = nullptr;
+    for (const std::unique_ptr<TDgmShape> &shape : child->ShapeList->Shapes()) {
+        if (shape->EntryName() == "A")
+            copyA = shape.get();
+        if (shape->EntryName() == "B")
+            copyB = shape.get();
+        if (shape->EntryName() == "inside")
+            copyInside = dynamic_cast<const TFlow *>(shape.get());
+    }
+    ASSERT_TRUE(copyA && copyB && copyInside);
+    EXPECT_EQ(copyInside->fNode1ID, copyA->fIdentifier);
+    EXPECT_EQ(copyInside->fNode2ID, copyB->fIdentifier);
+    EXPECT_EQ(doc->ShapeByID(copyA->fIdentifier), copyA);
     // The parent keeps C, the new process and the crossing flow, now from the new process.
     doc->SetCurrentLevel(parent);
     EXPECT_EQ(doc->ShapeByID(a->fIdentifier), nullptr);
