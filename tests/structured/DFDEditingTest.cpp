@@ -3,6 +3,7 @@
 
 #include "DFDTestSupport.h"
 
+#include "app/documents/DocumentSlots.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/IDList.h"
 #include "runtime/MsgB.h"
@@ -341,6 +342,33 @@ TEST_F(DictionaryFlowTextTest, CyclicAndVeryDeepCompositionsEnd)
     const std::string deep = textOf("N0", true, true, found);
     EXPECT_FALSE(deep.empty());
     EXPECT_EQ(deep.find("leaf199"), std::string::npos);
+}
+
+TEST_F(DictionaryFlowTextTest, ViewRebuildsDictionaryFlowsFromTheCurrentDictionary)
+{
+    make();
+    entry("Order", "a +\rb");
+    ResetDocumentSlots();
+    FindFreeDictionarySlot();
+    ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
+    TFlow *linked = static_cast<TFlow *>(addShape(*doc, kFlowType, "Order"));
+    TFlow *unknown = static_cast<TFlow *>(addShape(*doc, kFlowType, "Nowhere"));
+    TFlow *plain = static_cast<TFlow *>(addShape(*doc, kFlowType, "Order"));
+    linked->fDataFromDictionary = unknown->fDataFromDictionary = true;
+    linked->fFormatNamePerLine = true;
+    unknown->fDisplayedFlow = "kept";
+    plain->fDisplayedFlow = "own";
+    EXPECT_TRUE(view->RefreshDictionaryFlows());
+    EXPECT_EQ(linked->fDisplayedFlow, "a|b");
+    EXPECT_EQ(unknown->fDisplayedFlow, "kept");
+    EXPECT_EQ(plain->fDisplayedFlow, "own");
+    // Nothing changed since: nothing to redraw.
+    EXPECT_FALSE(view->RefreshDictionaryFlows());
+    dictionary->EntryAt(dictionary->FindEntryID("Order"))->Composition = "a +\rb +\rc";
+    EXPECT_TRUE(view->RefreshDictionaryFlows());
+    EXPECT_EQ(linked->fDisplayedFlow, "a|b|c");
+    ReleaseDocumentSlot(dictionary.get());
+    ResetDocumentSlots();
 }
 
 } // namespace

@@ -664,7 +664,10 @@ void TDFDPasteCmd::Doit()
     TMultiDoc *clip = PrivateClipboardDocument();
     if (clip && App && App->GetClipboard("MDFD") && clip->itsFileType == "MDFD") {
         std::optional<SPoint> point;
-        if (DuplicatingDiagram || fInternalTransfer || EventShiftDown)
+        // Paste comes from the menu and the keyboard as often as from a press: the key is read as it
+        // is now, beside the modifiers of the last mouse event.
+        const bool shift = EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+        if (DuplicatingDiagram || fInternalTransfer || shift)
             point = SPoint{static_cast<std::int16_t>(-LastDFDCopyOffset.X),
                            static_cast<std::int16_t>(-LastDFDCopyOffset.Y)};
         if (!PasteFromClipboard(*clip, point)) {
@@ -885,8 +888,11 @@ void TDFDCollapseCommand::Doit()
     } else if (fNewProcess && child != 0) {
         doc.BumpChangeCount();
         doc.SetCurrentLevel(child);
-        if (!doc.IsDiagramNameUnique(child))
+        // The new diagram is named after its process, which may share its name or have none.
+        if (!doc.IsDiagramNameUnique(child)) {
             LastError = kDuplicateDiagramName;
+            ShowLastError();
+        }
     }
     RedrawView();
 }

@@ -159,7 +159,7 @@ void TDFDDoc::DoWrite()
     EndTextEdit(false);
     MinimalMargins = true;
     if (!fWindow)
-        fDocInfo.ContentsWidth = fViewLink ? 190 : 0;
+        fDocInfo.ContentsWidth = 0;
     else
         fDocInfo.ContentsWidth = fWindow->PaletteWidth() > 0 ? fWindow->PaletteWidth() : 190;
     TMultiDoc::DoWrite();
