@@ -139,15 +139,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
 {
     static const std::map<std::string, std::string> waiting{
         // Requirement documents, their references and the matrix.
-        {"RequirementHooks.RequirementDocIsCurrent", "603"},
-        {"RequirementHooks.CurrentRequirementDocIsTeam", "603"},
-        {"RequirementHooks.RequirementIsProtected", "603"},
-        {"DiagramWindowHooks.RequirementEntryLoaded", "603"},
-        {"DiagramWindowHooks.SelectedRequirementEntries", "603"},
-        {"DiagramWindowHooks.RequirementsFileType", "603"},
-        {"DiagramWindowHooks.ReselectRequirementEntries", "603"},
-        {"DictionaryCommandHooks.RefreshRequirementList", "603"},
-        {"DictToolsWindowHooks.RequirementDocumentClosing", "603"},
         {"DiagramWindowHooks.ShowRequirements", "628"},
         {"DiagramWindowHooks.RemoveRequirementReferences", "628"},
         {"DiagramWindowHooks.AppendRequirementReference", "628"},

@@ -14,6 +14,7 @@
 #include "dicttools/DictToolsParts.h"
 #include "dicttools/window/DictWindowHistory.h"
 #include "entrydialogs/EntryDialogsParts.h"
+#include "requirements/RequirementsParts.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 
@@ -48,6 +49,7 @@ void WireProgramServices()
     RegisterDictToolsParts();
     RegisterEntryDialogsParts();
     RegisterCodeGenParts();
+    RegisterRequirementsParts();
     registerWindowHistoryTargets();
 }
 
