@@ -40,6 +40,7 @@
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/DetailDialogRegistry.h"
+#include "requirements/model/TRqtDoc.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/TDgmShape.h"
 
@@ -340,4 +341,16 @@ TEST(ProgramWiring, TheSQLDialogsAreWired)
     ASSERT_NE(CurrentDictionary(), nullptr);
     EXPECT_TRUE(App->HandlesCommand(cmdSQLElements));
     EXPECT_TRUE(DetailDialogRegistered(DetailDialog::EnhancedEntity));
+}
+
+// File > New > Requirement makes a requirement document, which becomes the current one.
+TEST(ProgramWiring, NewRequirementMakesTheCurrentRequirementDocument)
+{
+    WiringCheckProgram program;
+    EXPECT_FALSE(RequirementHooks.RequirementDocIsCurrent());
+    program.frame->NewChild("NewRqtCmd");
+    ASSERT_NE(CurrentRqtDoc(), nullptr);
+    EXPECT_TRUE(RequirementHooks.RequirementDocIsCurrent());
+    EXPECT_FALSE(RequirementHooks.CurrentRequirementDocIsTeam());
+    EXPECT_EQ(CurrentRqtDoc()->fState.TextTemplate[0].Name, "Standard");
 }
