@@ -3,6 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "dictionary/storage/DictionaryBlocks.h"
 #include "requirements/dialogs/TCstmRqVDlg.h"
+#include "requirements/model/EntryNameGroups.h"
 #include "runtime/MsgB.h"
 #include "runtime/XMLNode.h"
 #include "support/TestSupport.h"
@@ -474,4 +475,43 @@ TEST_F(RqtDocument, CustomizeVerifyReportsStoresItsSelections)
     EXPECT_EQ(doc->fRqtDefaults.VerifyTemplates, rqtverify::TemplateSelection({3, 7}));
     EXPECT_EQ(doc->fRqtDefaults.VerifyFields, "XXX");
     EXPECT_TRUE(doc->fRqtDefaults.ErrExtraField);
+}
+
+TEST_F(RqtDocument, AnOldFileTakesItsWindowSettingsFromTheOldFields)
+{
+    struct Case {
+        std::int16_t version;
+        std::int16_t width;
+        std::string font;
+    };
+    for (const Case &c : {Case{799, 300, "Courier"}, Case{800, 222, "Arial"}}) {
+        SCOPED_TRACE(c.version);
+        auto doc = newRequirements();
+        doc->fDocInfo.ContentsWidth = 222;
+        doc->fDocInfo.WindowsStdTextFont = "Arial";
+        doc->fState.XEntryListWidth = 300;
+        doc->fState.XStdTextFont = "Courier";
+        doc->fState.XStdTextSize = 14;
+        doc->fState.Ver = c.version;
+        auto back = reopened(*doc, "Old" + std::to_string(c.version) + ".RQT");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->fDocInfo.ContentsWidth, c.width);
+        EXPECT_EQ(back->fDocInfo.WindowsStdTextFont, c.font);
+        if (c.version < 800) {
+            EXPECT_EQ(back->fDocInfo.WindowsStdTextSize, 14);
+            EXPECT_EQ(back->fDocInfo.MacintoshStdTextFont, "Helvetica");
+        }
+        EXPECT_EQ(back->fState.Ver, kDictionaryProgramVersion) << "written again as this program's";
+    }
+}
+
+TEST_F(RqtDocument, GroupNamesComeFromTheEntriesOfTheChosenNamespace)
+{
+    auto doc = newRequirements();
+    for (const char *name : {"Core:Billing.Invoice", "Core:Billing.Refund", "Core:Login.Form", "Web:Pages.Home",
+                             "Plain.Entry", "Core:NoGroup"})
+        ASSERT_NE(doc->AddEntry(name), nullptr) << name;
+    EXPECT_EQ(GroupNamesInNamespace(*doc, "Core"), (std::vector<std::string>{"Billing", "Login"}));
+    EXPECT_EQ(GroupNamesInNamespace(*doc, "Web"), (std::vector<std::string>{"Pages"}));
+    EXPECT_EQ(GroupNamesInNamespace(*doc, "<< No Namespace >>"), (std::vector<std::string>{"Plain"}));
 }
