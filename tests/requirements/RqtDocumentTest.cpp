@@ -515,3 +515,26 @@ TEST_F(RqtDocument, GroupNamesComeFromTheEntriesOfTheChosenNamespace)
     EXPECT_EQ(GroupNamesInNamespace(*doc, "Web"), (std::vector<std::string>{"Pages"}));
     EXPECT_EQ(GroupNamesInNamespace(*doc, "<< No Namespace >>"), (std::vector<std::string>{"Plain"}));
 }
+
+// A new document holds the "Standard" template before a file is read into it: a file whose slot 1
+// is empty must not inherit it, or the next save writes lengths and texts that disagree.
+TEST_F(RqtDocument, AFileWithoutTheStandardTemplateReadsAndSavesAsItIs)
+{
+    auto doc = newRequirements();
+    doc->SetTextTemplate(1, "", "");
+    doc->SetTextTemplate(2, "Other", "#Notes\r##\r");
+    auto back = reopened(*doc, "NoStandard.RQT");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->TextTemplateText(1), "");
+    EXPECT_EQ(back->fState.TextTemplate[0].Len, 0);
+    EXPECT_EQ(back->TextTemplateText(2), "#Notes\r##\r");
+    auto again = reopened(*back, "NoStandardAgain.RQT");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->TextTemplateText(2), "#Notes\r##\r");
+
+    // A slot whose length and text disagree in memory is written as its text.
+    back->fState.TextTemplate[1].Len = 3;
+    auto third = reopened(*back, "Mended.RQT");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->TextTemplateText(2), "#Notes\r##\r");
+}

@@ -64,6 +64,8 @@ void TDataDoc::WriteBody()
     for (std::size_t i = 0; i < fState.DefaultColors.size(); ++i)
         ColorToRGBColor(fState.DefaultColors[i], fState.MacDefaultColors[i]);
 
+    // The state carries the templates' lengths: they are made to match the texts first.
+    FitTemplateTexts(*this);
     BodyWriter out(*fFile);
     ddblocks::PackDictDocState(fState, out.grow(ddblocks::kDictDocStateBytes));
     ddblocks::PackDDDefaults(fDefaults, out.grow(ddblocks::kDDDefaultsBytes));

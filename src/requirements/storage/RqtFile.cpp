@@ -8,6 +8,7 @@
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/storage/DictionaryBlocks.h"
 #include "dictionary/storage/DictionaryBody.h"
+#include "dictionary/storage/TextTemplateBlock.h"
 #include "requirements/model/TRqtDoc.h"
 #include "runtime/ByteOrder.h"
 #include "runtime/MsgB.h"
@@ -46,6 +47,8 @@ void TRqtDoc::WriteBody()
     for (std::size_t i = 0; i < fState.DefaultColors.size(); ++i)
         ColorToRGBColor(fState.DefaultColors[i], fState.MacDefaultColors[i]);
 
+    // The state carries the templates' lengths: they are made to match the texts first.
+    FitTemplateTexts(*this);
     BodyWriter out(*fFile);
     ddblocks::PackDictDocState(fState, out.grow(ddblocks::kDictDocStateBytes));
     rqtdefaults::Pack(fRqtDefaults, out.grow(rqtdefaults::kBytes));
