@@ -79,6 +79,10 @@
 
 #include <functional>
 
+#include "app/documents/DocumentSlots.h"
+#include "requirements/RequirementsParts.h"
+#include "requirements/model/TRqtDoc.h"
+
 namespace {
 
 QString corpusRoot;
@@ -1418,6 +1422,51 @@ void diagramImportSeeds()
 // The models' own files and the picture readers (ModelSeeds.cpp).
 void modelSeeds(void (*seed)(const char *, const char *, const std::string &));
 
+namespace {
+
+// Requirement files (their zero runs folded), as the program writes them.
+void requirementFileSeeds()
+{
+    const auto saved = [](TRqtDoc &doc, const char *name) {
+        const std::string path = fuzz::scratchFile(name);
+        QFile::remove(QString::fromStdString(path));
+        doc.SaveAsFile(path, false);
+        QFile file(QString::fromStdString(path));
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    };
+    ResetDocumentSlots();
+    std::unique_ptr<TDocument> made = MakeRequirementDocument(nullptr, DocumentKind::Requirement);
+    auto &empty = static_cast<TRqtDoc &>(*made);
+    seed("RequirementFile", "new-requirements", fuzz::foldZeroRuns(saved(empty, "Empty.rqt")));
+
+    FindFreeRqtSlot();
+    std::unique_ptr<TDocument> furnished = MakeRequirementDocument(nullptr, DocumentKind::Requirement);
+    auto &doc = static_cast<TRqtDoc &>(*furnished);
+    doc.fDocumentReferences = {{"orders.DFD", "MDFD"}};
+    doc.DocumentReferencesChanged();
+    for (const char *name : {"Core:Login", "Core:Logout", "Web:Pages.Home"}) {
+        TDDEntry *e = doc.AddEntry(name);
+        e->Definition = "#Details\rPriority: High\r##\r#Description\rAbout it.\r##\r";
+        TypedBlock parents = entryrefs::NewList(1, false);
+        entryrefs::SetTargetRef(parents, 1, {1, "Context", "Billing"});
+        e->Composition.assign(reinterpret_cast<const char *>(parents.data()),
+                              static_cast<std::size_t>(parents.allocatedSize()));
+        e->References = entryrefs::NewList(1, false);
+        entryrefs::SetTargetRef(e->References, 1, {-26, "Customer", ""});
+    }
+    doc.fNoteText = "A note";
+    doc.fRqtDefaults.VerifyTemplates = "X";
+    doc.SetTextTemplate(2, "Use Case", "#Description\r##\r");
+    seed("RequirementFile", "furnished-requirements", fuzz::foldZeroRuns(saved(doc, "Furnished.rqt")));
+    made.reset();
+    furnished.reset();
+    ResetDocumentSlots();
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -1441,6 +1490,7 @@ int main(int argc, char **argv)
     clipboardSeeds();
     lockSeeds();
     dictionaryFileSeeds();
+    requirementFileSeeds();
     teamFileSeeds();
     textSearchSeeds();
     shapeSeeds();

@@ -38,6 +38,9 @@ public:
     virtual void DoEntryNameBtnClick() = 0;
     // Clears the window's "changed" mark after an entry was loaded.
     virtual void ClearChangedMark() {}
+    // The Definition field is edited only through the definition dialog (requirement documents
+    // with NamedSectionDialog on).
+    virtual void SetDefinitionReadOnly(bool /*readOnly*/) {}
     // Restores the window when minimised and brings it to the front.
     virtual void BringToFront() {}
 

@@ -40,6 +40,7 @@
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/DetailDialogRegistry.h"
+#include "requirements/model/TRqtDoc.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/TDgmShape.h"
 
@@ -139,15 +140,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
 {
     static const std::map<std::string, std::string> waiting{
         // Requirement documents, their references and the matrix.
-        {"RequirementHooks.RequirementDocIsCurrent", "603"},
-        {"RequirementHooks.CurrentRequirementDocIsTeam", "603"},
-        {"RequirementHooks.RequirementIsProtected", "603"},
-        {"DiagramWindowHooks.RequirementEntryLoaded", "603"},
-        {"DiagramWindowHooks.SelectedRequirementEntries", "603"},
-        {"DiagramWindowHooks.RequirementsFileType", "603"},
-        {"DiagramWindowHooks.ReselectRequirementEntries", "603"},
-        {"DictionaryCommandHooks.RefreshRequirementList", "603"},
-        {"DictToolsWindowHooks.RequirementDocumentClosing", "603"},
         {"DictToolsWindowHooks.AskAddReference", "628"},
         {"DictToolsWindowHooks.AskEntryName", "628"},
         {"DictToolsWindowHooks.AskRequirementDefinition", "628"},
@@ -347,4 +339,16 @@ TEST(ProgramWiring, TheSQLDialogsAreWired)
     for (const DetailDialog dialog :
          {DetailDialog::Trigger, DetailDialog::SQLProcedure, DetailDialog::ViewAttributes, DetailDialog::Relation})
         EXPECT_TRUE(DetailDialogRegistered(dialog)) << DetailDialogTitle(dialog);
+}
+
+// File > New > Requirement makes a requirement document, which becomes the current one.
+TEST(ProgramWiring, NewRequirementMakesTheCurrentRequirementDocument)
+{
+    WiringCheckProgram program;
+    EXPECT_FALSE(RequirementHooks.RequirementDocIsCurrent());
+    program.frame->NewChild("NewRqtCmd");
+    ASSERT_NE(CurrentRqtDoc(), nullptr);
+    EXPECT_TRUE(RequirementHooks.RequirementDocIsCurrent());
+    EXPECT_FALSE(RequirementHooks.CurrentRequirementDocIsTeam());
+    EXPECT_EQ(CurrentRqtDoc()->fState.TextTemplate[0].Name, "Standard");
 }

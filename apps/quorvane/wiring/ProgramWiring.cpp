@@ -14,6 +14,7 @@
 #include "dicttools/DictToolsParts.h"
 #include "dicttools/window/DictWindowHistory.h"
 #include "entrydialogs/EntryDialogsParts.h"
+#include "requirements/RequirementsParts.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "structured/StructuredParts.h"
@@ -50,6 +51,7 @@ void WireProgramServices()
     RegisterEntryDialogsParts();
     RegisterCodeGenParts();
     RegisterStructuredParts();
+    RegisterRequirementsParts();
     registerWindowHistoryTargets();
 }
 

@@ -65,6 +65,7 @@ constexpr CommandCaption kCaptions[] = {
     {kTemplate, "Pasting a text template"},
     {kDocumentReferences, "Document References"},
     {kNamespaceVisibility, "Namespace Visibility"},
+    {kDictionaryTemplateManager, "The Template Manager"},
 };
 
 std::map<CommandNumber, DictionaryMenuHandler> &menuHandlers()
@@ -233,6 +234,7 @@ void TDictDoc::DoMenuCommand(CommandNumber number)
     case kDocumentDefaults:
     case kTemplate:
     case kNamespaceVisibility:
+    case kDictionaryTemplateManager:
         runRegistered(*this, number);
         break;
     case kTreeStructure:

@@ -18,6 +18,10 @@
 #include <unordered_set>
 #include <vector>
 
+namespace ddbody {
+class BodyReader;
+class BodyWriter;
+} // namespace ddbody
 class DictionaryFormApi;
 class DictionaryInheritanceWindowApi;
 class DictionaryTeamApi;
@@ -232,6 +236,16 @@ public:
     virtual bool ReadKindElementXML(const TXMLNode & /*element*/, const std::string & /*tag*/) { return false; }
     // After a read: a tree or selection that does not hold together is rebuilt or dropped.
     void CheckEntryTreeAfterRead();
+    // After a file's entries were put into their slots: whether the stored tree holds together
+    // (every link in range, no entry reached twice, weights right, keys in order, every entry in
+    // the tree), judged from the compact index alone but for the keys of neighbours.
+    bool StoredTreeIsSound() const;
+    // The file body both kinds share after their fixed blocks: the entries in slot order, the
+    // document references, the notes and the template texts. The writer answers false when the
+    // stream refused a piece; the reader raises "Read Failed" for anything the file cannot hold
+    // (an entry ID outside the table or taken twice, a count or length beyond the file).
+    bool WriteEntryBody(ddbody::BodyWriter &out);
+    void ReadEntryBody(ddbody::BodyReader &reader, bool tableWasEmpty);
     std::string GroupElementName() const;
     std::string DefaultXMLFileName() const;
     // Builds the whole XML tree of the document under `root`.
@@ -427,10 +441,6 @@ public:
     void DoWrite() override;
     void DoRead() override;
     void WriteBody();
-    // After a file's entries were put into their slots: whether the stored tree holds together
-    // (every link in range, no entry reached twice, weights right, keys in order, every entry in
-    // the tree), judged from the compact index alone but for the keys of neighbours.
-    bool StoredTreeIsSound() const;
 
     // The defaults in the XML form, and the four tables' elements.
     void WriteDefaultsToXML(TXMLNode &group) override;

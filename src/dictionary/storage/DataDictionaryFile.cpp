@@ -9,6 +9,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/storage/DictionaryBlocks.h"
+#include "dictionary/storage/DictionaryBody.h"
 #include "dictionary/storage/EntryRecord.h"
 #include "dictionary/storage/TextTemplateBlock.h"
 #include "runtime/BinaryStream.h"
@@ -23,6 +24,9 @@
 #include <cstring>
 #include <memory>
 
+using ddbody::BodyReader;
+using ddbody::BodyWriter;
+
 namespace {
 
 constexpr std::size_t kFixedBlocksBytes = ddblocks::kDictDocStateBytes + ddblocks::kDDDefaultsBytes
@@ -31,173 +35,10 @@ constexpr std::size_t kFixedBlocksBytes = ddblocks::kDictDocStateBytes + ddblock
                                           + kLanguageCount * ddblocks::kLanguageSettingsBytes
                                           + kSQLDropCount * ddblocks::kSQLDropRecBytes;
 static_assert(kFixedBlocksBytes == 4784041);
-constexpr std::size_t kDocumentReferenceBytes = 230;
 constexpr std::int16_t kUpgradeEnhancedDataModel = 720;
 constexpr std::int16_t kUpgradeDocumentInfo = 800;
 constexpr std::int16_t kUpgradeShowNamespacePath = 910;
 constexpr std::int16_t kLastShortNamespaceTable = 1200;
-
-void putBE32(std::string &out, std::int32_t value)
-{
-    const auto v = static_cast<std::uint32_t>(value);
-    const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                           static_cast<char>(v)};
-    out.append(bytes, 4);
-}
-
-void putBE16(std::string &out, std::int16_t value)
-{
-    const auto v = static_cast<std::uint16_t>(value);
-    out.push_back(static_cast<char>(v >> 8));
-    out.push_back(static_cast<char>(v));
-}
-
-// A text of at most `capacity` characters as capacity + 1 bytes.
-void putShortString(std::string &out, const std::string &text, std::size_t capacity)
-{
-    const std::size_t n = std::min(text.size(), capacity);
-    out.push_back(static_cast<char>(n));
-    out.append(text, 0, n);
-    out.append(capacity - n, '\0');
-}
-
-// Hands the body to the file in pieces through one buffer of its own: a dictionary's body runs to
-// many megabytes, and fresh memory for all of it at once costs more than the writing.
-class BodyWriter {
-public:
-    explicit BodyWriter(BinaryStream &stream) : fStream(stream) { fBuffer.reserve(kPiece + kPiece / 4); }
-
-    std::string &buffer() { return fBuffer; }
-    // Writes what the buffer holds once it is full enough (always when `all`).
-    bool flush(bool all = false)
-    {
-        if (fBuffer.empty() || (!all && fBuffer.size() < kPiece))
-            return true;
-        const bool written = fStream.writeBytes(fBuffer.data(), static_cast<std::int64_t>(fBuffer.size()));
-        fBuffer.clear();
-        return written;
-    }
-    // Room for `count` more bytes at the buffer's end.
-    std::uint8_t *grow(std::size_t count)
-    {
-        const std::size_t at = fBuffer.size();
-        fBuffer.resize(at + count);
-        return reinterpret_cast<std::uint8_t *>(fBuffer.data() + at);
-    }
-
-private:
-    static constexpr std::size_t kPiece = 1 << 20;
-    BinaryStream &fStream;
-    std::string fBuffer;
-};
-
-// Reads the body through a window over the file, every length checked against what the file
-// still holds before anything is read or allocated for it.
-class BodyReader {
-public:
-    // Without read-ahead the file is left exactly after what was taken (a team dictionary's
-    // team layer reads on from there).
-    BodyReader(BinaryStream &stream, bool readAhead)
-        : fStream(stream), fFileLeft(std::max<std::int64_t>(stream.bytesLeft(), 0)), fReadAhead(readAhead)
-    {}
-
-    // The next `count` bytes, valid until the next call.
-    const std::uint8_t *take(std::size_t count)
-    {
-        ensure(count);
-        const auto *at = reinterpret_cast<const std::uint8_t *>(fWindow.get() + fAt);
-        fAt += count;
-        return at;
-    }
-    std::int32_t be32()
-    {
-        const std::uint8_t *b = take(4);
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16
-                                         | static_cast<std::uint32_t>(b[2]) << 8 | b[3]);
-    }
-    std::int16_t be16()
-    {
-        const std::uint8_t *b = take(2);
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] << 8 | b[1]));
-    }
-    // Bytes of the body not yet taken.
-    std::int64_t left() const { return static_cast<std::int64_t>(fEnd - fAt) + fFileLeft; }
-
-    // The whole of the next entry record, its lengths checked against the file.
-    std::string_view entryRecord()
-    {
-        ensure(static_cast<std::size_t>(kEntryRecordHeadBytes));
-        const auto *head = reinterpret_cast<const std::uint8_t *>(fWindow.get() + fAt);
-        const auto le32 = [&](int at) {
-            return static_cast<std::int32_t>(
-                static_cast<std::uint32_t>(head[at]) | static_cast<std::uint32_t>(head[at + 1]) << 8
-                | static_cast<std::uint32_t>(head[at + 2]) << 16 | static_cast<std::uint32_t>(head[at + 3]) << 24);
-        };
-        const std::int64_t name = static_cast<std::int16_t>(static_cast<std::uint16_t>(head[38] | head[39] << 8));
-        const std::int64_t parts[] = {le32(24), le32(28), le32(32), name};
-        std::int64_t total = kEntryRecordHeadBytes;
-        for (const std::int64_t part : parts) {
-            if (part < 0)
-                RaiseMyException("Read Failed");
-            total += part;
-        }
-        if (total > left())
-            RaiseMyException("Read Failed");
-        ensure(static_cast<std::size_t>(total));
-        const std::string_view record(fWindow.get() + fAt, static_cast<std::size_t>(total));
-        fAt += static_cast<std::size_t>(total);
-        return record;
-    }
-
-    // Everything not yet taken, read whole (the short tail after the references).
-    std::string rest()
-    {
-        ensure(static_cast<std::size_t>(left()));
-        std::string tail(fWindow.get() + fAt, fEnd - fAt);
-        fAt = fEnd;
-        return tail;
-    }
-
-private:
-    // Small enough that what was just read is still in the nearer caches when it is taken apart.
-    static constexpr std::size_t kPiece = 256 << 10;
-
-    void ensure(std::size_t count)
-    {
-        if (count <= fEnd - fAt)
-            return;
-        if (static_cast<std::int64_t>(count) > left())
-            RaiseMyException("Read Failed");
-        // What is left moves to the front, and the window is filled up to a piece (or what the
-        // record needs). The window is only ever written by the file: it is never cleared.
-        const std::size_t kept = fEnd - fAt;
-        const std::size_t wanted = fReadAhead ? std::max(count, kPiece) : count;
-        if (wanted > fCapacity) {
-            std::unique_ptr<char[]> larger(new char[wanted]);
-            if (kept > 0)
-                std::memcpy(larger.get(), fWindow.get() + fAt, kept);
-            fWindow = std::move(larger);
-            fCapacity = wanted;
-        } else if (kept > 0 && fAt > 0) {
-            std::memmove(fWindow.get(), fWindow.get() + fAt, kept);
-        }
-        fAt = 0;
-        fEnd = kept;
-        const std::size_t more = static_cast<std::size_t>(
-            std::min<std::int64_t>(fFileLeft, static_cast<std::int64_t>(wanted - std::min(wanted, kept))));
-        fStream.readBytes(fWindow.get() + fEnd, static_cast<std::int64_t>(more));
-        fEnd += more;
-        fFileLeft -= static_cast<std::int64_t>(more);
-    }
-
-    BinaryStream &fStream;
-    std::int64_t fFileLeft;
-    bool fReadAhead;
-    std::unique_ptr<char[]> fWindow;
-    std::size_t fCapacity = 0;
-    std::size_t fAt = 0;  // the next byte to take
-    std::size_t fEnd = 0; // the end of what was read into the window
-};
 
 void refuseUnavailableTeam()
 {
@@ -223,6 +64,8 @@ void TDataDoc::WriteBody()
     for (std::size_t i = 0; i < fState.DefaultColors.size(); ++i)
         ColorToRGBColor(fState.DefaultColors[i], fState.MacDefaultColors[i]);
 
+    // The state carries the templates' lengths: they are made to match the texts first.
+    FitTemplateTexts(*this);
     BodyWriter out(*fFile);
     ddblocks::PackDictDocState(fState, out.grow(ddblocks::kDictDocStateBytes));
     ddblocks::PackDDDefaults(fDefaults, out.grow(ddblocks::kDDDefaultsBytes));
@@ -250,35 +93,7 @@ void TDataDoc::WriteBody()
         return;
     }
 
-    std::string &body = out.buffer();
-    for (std::int32_t id = 1; id <= MaxID(); ++id) {
-        if (const TDDEntry *entry = EntryAt(id)) {
-            AppendEntryRecord(*entry, body);
-            if (!out.flush())
-                return;
-        }
-    }
-
-    // The document references: the length of what follows, an owner slot no reader uses (zeros),
-    // the count and the references.
-    const std::size_t references = std::min(fDocumentReferences.size(), kMaxDocumentReferences);
-    putBE32(body, static_cast<std::int32_t>(6 + kDocumentReferenceBytes * references));
-    putBE32(body, 0);
-    putBE16(body, static_cast<std::int16_t>(references));
-    for (std::size_t i = 0; i < references; ++i) {
-        const DocumentReference &ref = fDocumentReferences[i];
-        putShortString(body, ref.FileName, 225);
-        std::string type = ref.FileType.substr(0, 4);
-        type.resize(4, ' ');
-        body += type;
-        out.flush();
-    }
-
-    putBE32(body, static_cast<std::int32_t>(fNoteText.size()));
-    body += fNoteText;
-
-    if (out.flush(true))
-        WriteTemplateTexts(*this, *fFile);
+    WriteEntryBody(out);
 }
 
 void TDataDoc::DoRead()
@@ -394,95 +209,7 @@ void TDataDoc::DoRead()
         if (!fTeamApi->DoTeamRead(*fFile))
             RaiseMyException("Read Failed");
     } else {
-        const std::int32_t count = fState.NumberOfEntries;
-        // Each record holds at least its head: a count the bytes cannot hold is a damaged file.
-        if (count > reader.left() / kEntryRecordHeadBytes)
-            RaiseMyException("Read Failed");
-        // A data dictionary entry's list status needs nothing but the entry (an owner is one by
-        // its kind), so it is given while the entry is at hand; a requirement's needs the whole
-        // tree and waits for the pass below.
-        const bool namespacesApply = NamespacesApply();
-        bool statusesGiven = true;
-        for (std::int32_t i = 0; i < count; ++i) {
-            std::unique_ptr<TDDEntry> entry(NewEntry());
-            std::size_t at = 0;
-            ReadEntryRecord(*entry, reader.entryRecord(), at);
-            // Our writer never gives two entries one slot, nor one a slot outside the table.
-            if (entry->ID < 1 || entry->ID > MaxID() || EntryAt(entry->ID))
-                RaiseMyException("Read Failed");
-            // The key and its place in the index are made while the record is at hand.
-            entry->Key = MakeEntryKey(entry->Name, fState.CaseSensitive);
-            syncNode(*entry);
-            if (entry->IsDictionaryEntry)
-                entry->ListStatus = FreshListStatus(*entry, namespacesApply);
-            else
-                statusesGiven = false;
-            fEntryTable[static_cast<std::size_t>(entry->ID - 1)] = std::move(entry);
-        }
-
-        const std::int32_t length = reader.be32();
-        std::vector<DocumentReference> references;
-        if (length != 0) {
-            if (length < 6 || (static_cast<std::size_t>(length) - 6) % kDocumentReferenceBytes != 0
-                || length > reader.left())
-                RaiseMyException("Read Failed");
-            reader.take(4); // the owner slot
-            const std::int16_t n = reader.be16();
-            if (n < 0 || static_cast<std::size_t>(n) != (static_cast<std::size_t>(length) - 6) / kDocumentReferenceBytes
-                || static_cast<std::size_t>(n) > kMaxDocumentReferences)
-                RaiseMyException("Read Failed");
-            references.resize(static_cast<std::size_t>(n));
-            for (DocumentReference &ref : references) {
-                const std::uint8_t *record = reader.take(kDocumentReferenceBytes);
-                ref.FileName.assign(reinterpret_cast<const char *>(record + 1), std::min<std::size_t>(record[0], 225));
-                ref.FileType.assign(reinterpret_cast<const char *>(record + 226), 4);
-            }
-        }
-
-        const std::int32_t noteLength = reader.be32();
-        if (noteLength < 0 || noteLength > reader.left())
-            RaiseMyException("Read Failed");
-        std::string note(reinterpret_cast<const char *>(reader.take(static_cast<std::size_t>(noteLength))),
-                         static_cast<std::size_t>(noteLength));
-
-        // The template texts, through their own reader (the block is at most 249,997 bytes).
-        if (reader.left() < 4)
-            RaiseMyException("Read Failed");
-        const std::string tail = reader.rest();
-        QBuffer buffer;
-        buffer.setData(QByteArray::fromRawData(tail.data(), static_cast<qsizetype>(tail.size())));
-        buffer.open(QIODevice::ReadOnly);
-        BinaryStream templates(&buffer);
-        ReadTemplateTexts(*this, templates);
-
-        fDocumentReferences = std::move(references);
-        NewReferenceMarks.assign(fDocumentReferences.size(), false);
-        DocumentReferencesChanged();
-        fNoteText = std::move(note);
-
-        // The stored tree and selection are used when they hold together, else rebuilt. Two
-        // entries of one name cannot both be kept: such a file is refused, not cut down.
-        if (tableWasEmpty)
-            ++fTreeVersion;
-        else
-            RefreshTreeIndex();
-        if (!StoredTreeIsSound()) {
-            if (RebuildEntryTree() > 0)
-                RaiseMyException("Read Failed");
-        } else if (!SelectionChainIsSound()) {
-            ClearSelection();
-        }
-        fLowestFreeHint = 1;
-        ++fTreeVersion;
-        // Every list status starts afresh, so no owner is collapsed yet and the entries can be
-        // taken in slot order rather than name order.
-        if (tableWasEmpty) {
-            if (!statusesGiven)
-                ResetEntryVisibility();
-        } else {
-            for (std::int32_t id = 1; id <= MaxID(); ++id)
-                UpdateEntryVisibility(id);
-        }
+        ReadEntryBody(reader, tableWasEmpty);
     }
     fState.Ver = kDictionaryProgramVersion;
     if (fMainForm)
@@ -494,7 +221,7 @@ void TDataDoc::DoRead()
     ::UpdateCodeWindows(*this, true);
 }
 
-bool TDataDoc::StoredTreeIsSound() const
+bool TDictDoc::StoredTreeIsSound() const
 {
     std::int32_t inTable = 0;
     for (const auto &slot : fEntryTable) {

@@ -9,7 +9,7 @@ namespace {
 constexpr MessageNumber kExceededTemplateSpace = 2581;
 }
 
-void WriteTemplateTexts(TDictDoc &document, BinaryStream &stream)
+void FitTemplateTexts(TDictDoc &document)
 {
     std::int64_t total = 0;
     bool overflowed = false;
@@ -31,6 +31,14 @@ void WriteTemplateTexts(TDictDoc &document, BinaryStream &stream)
         ShowLastError();
         LastError = 0;
     }
+}
+
+void WriteTemplateTexts(TDictDoc &document, BinaryStream &stream)
+{
+    FitTemplateTexts(document);
+    std::int64_t total = 0;
+    for (const std::string &text : document.fTextTemplateTexts)
+        total += static_cast<std::int64_t>(text.size());
     std::string block;
     block.reserve(static_cast<std::size_t>(total));
     for (const std::string &text : document.fTextTemplateTexts)
@@ -47,8 +55,15 @@ void ReadTemplateTexts(TDictDoc &document, BinaryStream &stream)
         RaiseMyException("Read Failed");
     stream.requireBytes(length);
     const std::string block = stream.readByteString(length);
-    if (length == 0)
+    // The texts are the file's: a slot the file leaves empty keeps nothing of what the document
+    // held before (a new requirement document's own template, say).
+    for (std::string &text : document.fTextTemplateTexts)
+        text.clear();
+    if (length == 0) {
+        for (TextTemplateType &t : document.fState.TextTemplate)
+            t.Len = 0;
         return;
+    }
     std::int64_t at = 0;
     for (int i = 0; i < kTextTemplateCount; ++i) {
         TextTemplateType &t = document.fState.TextTemplate[static_cast<std::size_t>(i)];

@@ -11,8 +11,12 @@ class TDictDoc;
 // Templates whose texts would bring the block to this many bytes lose their texts on writing.
 constexpr std::int64_t kTextTemplateBlockLimit = 249997;
 
-// Writes the block. A template from the one that would reach the limit on loses its text (Len 0),
-// with message 2581 shown once.
+// Makes every template's Len its text's length, dropping the texts from the one that would reach
+// the limit on (message 2581 shown once). A writer calls it before it stores the document state,
+// so that the state's lengths and the block agree.
+void FitTemplateTexts(TDictDoc &document);
+// Writes the block (fitting the texts first). A template from the one that would reach the limit on loses its text (Len
+// 0), with message 2581 shown once.
 void WriteTemplateTexts(TDictDoc &document, BinaryStream &stream);
 // Reads the block and hands each template with a positive Len its text. A block shorter than the
 // lengths promise, or longer than the limit, raises "Read Failed".

@@ -983,6 +983,11 @@ void TDictForm::ClearChangedMark()
     NameEdit->setModified(false);
 }
 
+void TDictForm::SetDefinitionReadOnly(bool readOnly)
+{
+    DefinitionMemo->setReadOnly(readOnly);
+}
+
 void TDictForm::BringToFront()
 {
     if (isMinimized())

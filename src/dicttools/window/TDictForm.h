@@ -118,6 +118,7 @@ public:
     void HistoryAdd(const std::string &name) override;
     void DoEntryNameBtnClick() override;
     void ClearChangedMark() override;
+    void SetDefinitionReadOnly(bool readOnly) override;
     void BringToFront() override;
     EditFieldState ActiveEditField() const override;
     // The selected text of the Composition or Definition field when it has the focus (Show Entry

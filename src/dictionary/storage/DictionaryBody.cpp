@@ -1,0 +1,141 @@
+// The part of a dictionary or requirement file that both kinds share: after their own fixed
+// blocks, the entries in slot order, the document references, the notes and the template texts.
+#include "dictionary/model/TDictDoc.h"
+#include "dictionary/storage/DictionaryBody.h"
+#include "dictionary/storage/EntryRecord.h"
+#include "dictionary/storage/TextTemplateBlock.h"
+#include "runtime/BinaryStream.h"
+#include "runtime/MyException.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+using namespace ddbody;
+
+bool TDictDoc::WriteEntryBody(BodyWriter &out)
+{
+    std::string &body = out.buffer();
+    for (std::int32_t id = 1; id <= MaxID(); ++id) {
+        if (const TDDEntry *entry = EntryAt(id)) {
+            AppendEntryRecord(*entry, body);
+            if (!out.flush())
+                return false;
+        }
+    }
+
+    // The document references: the length of what follows, an owner slot no reader uses (zeros),
+    // the count and the references.
+    const std::size_t references = std::min(fDocumentReferences.size(), kMaxDocumentReferences);
+    putBE32(body, static_cast<std::int32_t>(6 + kDocumentReferenceBytes * references));
+    putBE32(body, 0);
+    putBE16(body, static_cast<std::int16_t>(references));
+    for (std::size_t i = 0; i < references; ++i) {
+        const DocumentReference &ref = fDocumentReferences[i];
+        putShortString(body, ref.FileName, 225);
+        std::string type = ref.FileType.substr(0, 4);
+        type.resize(4, ' ');
+        body += type;
+        out.flush();
+    }
+
+    putBE32(body, static_cast<std::int32_t>(fNoteText.size()));
+    body += fNoteText;
+
+    if (!out.flush(true))
+        return false;
+    WriteTemplateTexts(*this, *fFile);
+    return true;
+}
+
+void TDictDoc::ReadEntryBody(BodyReader &reader, bool tableWasEmpty)
+{
+    const std::int32_t count = fState.NumberOfEntries;
+    // Each record holds at least its head: a count the bytes cannot hold is a damaged file.
+    if (count > reader.left() / kEntryRecordHeadBytes)
+        RaiseMyException("Read Failed");
+    // A data dictionary entry's list status needs nothing but the entry (an owner is one by
+    // its kind), so it is given while the entry is at hand; a requirement's needs the whole
+    // tree and waits for the pass below.
+    const bool namespacesApply = NamespacesApply();
+    bool statusesGiven = true;
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<TDDEntry> entry(NewEntry());
+        std::size_t at = 0;
+        ReadEntryRecord(*entry, reader.entryRecord(), at);
+        // Our writer never gives two entries one slot, nor one a slot outside the table.
+        if (entry->ID < 1 || entry->ID > MaxID() || EntryAt(entry->ID))
+            RaiseMyException("Read Failed");
+        // The key and its place in the index are made while the record is at hand.
+        entry->Key = MakeEntryKey(entry->Name, fState.CaseSensitive);
+        syncNode(*entry);
+        if (entry->IsDictionaryEntry)
+            entry->ListStatus = FreshListStatus(*entry, namespacesApply);
+        else
+            statusesGiven = false;
+        fEntryTable[static_cast<std::size_t>(entry->ID - 1)] = std::move(entry);
+    }
+
+    const std::int32_t length = reader.be32();
+    std::vector<DocumentReference> references;
+    if (length != 0) {
+        if (length < 6 || (static_cast<std::size_t>(length) - 6) % kDocumentReferenceBytes != 0
+            || length > reader.left())
+            RaiseMyException("Read Failed");
+        reader.take(4); // the owner slot
+        const std::int16_t n = reader.be16();
+        if (n < 0 || static_cast<std::size_t>(n) != (static_cast<std::size_t>(length) - 6) / kDocumentReferenceBytes
+            || static_cast<std::size_t>(n) > kMaxDocumentReferences)
+            RaiseMyException("Read Failed");
+        references.resize(static_cast<std::size_t>(n));
+        for (DocumentReference &ref : references) {
+            const std::uint8_t *record = reader.take(kDocumentReferenceBytes);
+            ref.FileName.assign(reinterpret_cast<const char *>(record + 1), std::min<std::size_t>(record[0], 225));
+            ref.FileType.assign(reinterpret_cast<const char *>(record + 226), 4);
+        }
+    }
+
+    const std::int32_t noteLength = reader.be32();
+    if (noteLength < 0 || noteLength > reader.left())
+        RaiseMyException("Read Failed");
+    std::string note(reinterpret_cast<const char *>(reader.take(static_cast<std::size_t>(noteLength))),
+                     static_cast<std::size_t>(noteLength));
+
+    // The template texts, through their own reader (the block is at most 249,997 bytes).
+    if (reader.left() < 4)
+        RaiseMyException("Read Failed");
+    const std::string tail = reader.rest();
+    QBuffer buffer;
+    buffer.setData(QByteArray::fromRawData(tail.data(), static_cast<qsizetype>(tail.size())));
+    buffer.open(QIODevice::ReadOnly);
+    BinaryStream templates(&buffer);
+    ReadTemplateTexts(*this, templates);
+
+    fDocumentReferences = std::move(references);
+    NewReferenceMarks.assign(fDocumentReferences.size(), false);
+    DocumentReferencesChanged();
+    fNoteText = std::move(note);
+
+    // The stored tree and selection are used when they hold together, else rebuilt. Two
+    // entries of one name cannot both be kept: such a file is refused, not cut down.
+    if (tableWasEmpty)
+        ++fTreeVersion;
+    else
+        RefreshTreeIndex();
+    if (!StoredTreeIsSound()) {
+        if (RebuildEntryTree() > 0)
+            RaiseMyException("Read Failed");
+    } else if (!SelectionChainIsSound()) {
+        ClearSelection();
+    }
+    fLowestFreeHint = 1;
+    ++fTreeVersion;
+    // Every list status starts afresh, so no owner is collapsed yet and the entries can be
+    // taken in slot order rather than name order.
+    if (tableWasEmpty) {
+        if (!statusesGiven)
+            ResetEntryVisibility();
+    } else {
+        for (std::int32_t id = 1; id <= MaxID(); ++id)
+            UpdateEntryVisibility(id);
+    }
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+// The body of a dictionary or requirement file is read and written in pieces through one buffer:
+// a dictionary's body runs to many megabytes. Every length the reader is given is checked against
+// what the file still holds before anything is read or allocated for it.
+#include "dictionary/storage/EntryRecord.h"
+#include "runtime/BinaryStream.h"
+#include "runtime/MyException.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ddbody {
+
+constexpr std::size_t kDocumentReferenceBytes = 230;
+
+inline void putBE32(std::string &out, std::int32_t value)
+{
+    const auto v = static_cast<std::uint32_t>(value);
+    const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    out.append(bytes, 4);
+}
+
+inline void putBE16(std::string &out, std::int16_t value)
+{
+    const auto v = static_cast<std::uint16_t>(value);
+    out.push_back(static_cast<char>(v >> 8));
+    out.push_back(static_cast<char>(v));
+}
+
+// A text of at most `capacity` characters as capacity + 1 bytes.
+inline void putShortString(std::string &out, const std::string &text, std::size_t capacity)
+{
+    const std::size_t n = std::min(text.size(), capacity);
+    out.push_back(static_cast<char>(n));
+    out.append(text, 0, n);
+    out.append(capacity - n, '\0');
+}
+
+// Hands the body to the file in pieces through one buffer of its own: a dictionary's body runs to
+// many megabytes, and fresh memory for all of it at once costs more than the writing.
+class BodyWriter {
+public:
+    explicit BodyWriter(BinaryStream &stream) : fStream(stream) { fBuffer.reserve(kPiece + kPiece / 4); }
+
+    std::string &buffer() { return fBuffer; }
+    // Writes what the buffer holds once it is full enough (always when `all`).
+    bool flush(bool all = false)
+    {
+        if (fBuffer.empty() || (!all && fBuffer.size() < kPiece))
+            return true;
+        const bool written = fStream.writeBytes(fBuffer.data(), static_cast<std::int64_t>(fBuffer.size()));
+        fBuffer.clear();
+        return written;
+    }
+    // Room for `count` more bytes at the buffer's end.
+    std::uint8_t *grow(std::size_t count)
+    {
+        const std::size_t at = fBuffer.size();
+        fBuffer.resize(at + count);
+        return reinterpret_cast<std::uint8_t *>(fBuffer.data() + at);
+    }
+
+private:
+    static constexpr std::size_t kPiece = 1 << 20;
+    BinaryStream &fStream;
+    std::string fBuffer;
+};
+
+// Reads the body through a window over the file, every length checked against what the file
+// still holds before anything is read or allocated for it.
+class BodyReader {
+public:
+    // Without read-ahead the file is left exactly after what was taken (a team dictionary's
+    // team layer reads on from there).
+    BodyReader(BinaryStream &stream, bool readAhead)
+        : fStream(stream), fFileLeft(std::max<std::int64_t>(stream.bytesLeft(), 0)), fReadAhead(readAhead)
+    {}
+
+    // The next `count` bytes, valid until the next call.
+    const std::uint8_t *take(std::size_t count)
+    {
+        ensure(count);
+        const auto *at = reinterpret_cast<const std::uint8_t *>(fWindow.get() + fAt);
+        fAt += count;
+        return at;
+    }
+    std::int32_t be32()
+    {
+        const std::uint8_t *b = take(4);
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16
+                                         | static_cast<std::uint32_t>(b[2]) << 8 | b[3]);
+    }
+    std::int16_t be16()
+    {
+        const std::uint8_t *b = take(2);
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] << 8 | b[1]));
+    }
+    // Bytes of the body not yet taken.
+    std::int64_t left() const { return static_cast<std::int64_t>(fEnd - fAt) + fFileLeft; }
+
+    // The whole of the next entry record, its lengths checked against the file.
+    std::string_view entryRecord()
+    {
+        ensure(static_cast<std::size_t>(kEntryRecordHeadBytes));
+        const auto *head = reinterpret_cast<const std::uint8_t *>(fWindow.get() + fAt);
+        const auto le32 = [&](int at) {
+            return static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(head[at]) | static_cast<std::uint32_t>(head[at + 1]) << 8
+                | static_cast<std::uint32_t>(head[at + 2]) << 16 | static_cast<std::uint32_t>(head[at + 3]) << 24);
+        };
+        const std::int64_t name = static_cast<std::int16_t>(static_cast<std::uint16_t>(head[38] | head[39] << 8));
+        const std::int64_t parts[] = {le32(24), le32(28), le32(32), name};
+        std::int64_t total = kEntryRecordHeadBytes;
+        for (const std::int64_t part : parts) {
+            if (part < 0)
+                RaiseMyException("Read Failed");
+            total += part;
+        }
+        if (total > left())
+            RaiseMyException("Read Failed");
+        ensure(static_cast<std::size_t>(total));
+        const std::string_view record(fWindow.get() + fAt, static_cast<std::size_t>(total));
+        fAt += static_cast<std::size_t>(total);
+        return record;
+    }
+
+    // Everything not yet taken, read whole (the short tail after the references).
+    std::string rest()
+    {
+        ensure(static_cast<std::size_t>(left()));
+        std::string tail(fWindow.get() + fAt, fEnd - fAt);
+        fAt = fEnd;
+        return tail;
+    }
+
+private:
+    // Small enough that what was just read is still in the nearer caches when it is taken apart.
+    static constexpr std::size_t kPiece = 256 << 10;
+
+    void ensure(std::size_t count)
+    {
+        if (count <= fEnd - fAt)
+            return;
+        if (static_cast<std::int64_t>(count) > left())
+            RaiseMyException("Read Failed");
+        // What is left moves to the front, and the window is filled up to a piece (or what the
+        // record needs). The window is only ever written by the file: it is never cleared.
+        const std::size_t kept = fEnd - fAt;
+        const std::size_t wanted = fReadAhead ? std::max(count, kPiece) : count;
+        if (wanted > fCapacity) {
+            std::unique_ptr<char[]> larger(new char[wanted]);
+            if (kept > 0)
+                std::memcpy(larger.get(), fWindow.get() + fAt, kept);
+            fWindow = std::move(larger);
+            fCapacity = wanted;
+        } else if (kept > 0 && fAt > 0) {
+            std::memmove(fWindow.get(), fWindow.get() + fAt, kept);
+        }
+        fAt = 0;
+        fEnd = kept;
+        const std::size_t more = static_cast<std::size_t>(
+            std::min<std::int64_t>(fFileLeft, static_cast<std::int64_t>(wanted - std::min(wanted, kept))));
+        fStream.readBytes(fWindow.get() + fEnd, static_cast<std::int64_t>(more));
+        fEnd += more;
+        fFileLeft -= static_cast<std::int64_t>(more);
+    }
+
+    BinaryStream &fStream;
+    std::int64_t fFileLeft;
+    bool fReadAhead;
+    std::unique_ptr<char[]> fWindow;
+    std::size_t fCapacity = 0;
+    std::size_t fAt = 0;  // the next byte to take
+    std::size_t fEnd = 0; // the end of what was read into the window
+};
+
+} // namespace ddbody

@@ -1,0 +1,167 @@
+#include "requirements/RequirementsParts.h"
+
+#include "app/documents/DocumentFactory.h"
+#include "app/documents/DocumentPaths.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/services/DocumentServices.h"
+#include "app/services/RequirementServices.h"
+#include "app/services/ToolWindowServices.h"
+#include "diagram/services/DiagramWindowServices.h"
+#include "dictionary/DictionaryFormApi.h"
+#include "dictionary/files/DocumentReferenceOffer.h"
+#include "dictionary/services/DictionaryCommandServices.h"
+#include "dictionary/view/TDictView.h"
+#include "dicttools/services/DictToolsWindowServices.h"
+#include "requirements/dialogs/TTemplateForm.h"
+#include "requirements/model/TRqtDoc.h"
+#include "runtime/MsgB.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr MessageNumber kTooManyRequirementDocuments = 195;
+constexpr MessageNumber kReferenceNewDocument = 2572;
+constexpr CommandNumber kDictionaryTemplateManager = 2604;
+
+bool isRequirementType(const std::string &type)
+{
+    return type == "MRQT" || type == "TRQT";
+}
+
+void redraw(TRqtDoc &document)
+{
+    if (TDictView *view = document.DictView()) {
+        view->UpdateScrollRange();
+        view->Draw();
+    }
+}
+
+// A document saved under a new name is offered to the current requirement document's references
+// as it is to the current dictionary's.
+void offerToRequirements(TDocument &document)
+{
+    TRqtDoc *requirements = CurrentRqtDoc();
+    if (!requirements || isRequirementType(document.itsFileType) || document.fFilename.empty())
+        return;
+    std::string name;
+    if (!RecordDocumentPath(DocumentFileName(document.fFilename), "The requirement document's document references",
+                            name))
+        return;
+    name.resize(std::min<std::size_t>(name.size(), 225));
+    std::int32_t number = 0;
+    std::string found = name;
+    std::string fileType;
+    requirements->FindDocumentReference(number, found, fileType);
+    if (number != 0 || !AskYesNo(kReferenceNewDocument))
+        return;
+    DictionaryTeamSessionApi *team = requirements->IsTeamDocument() ? requirements->TeamSession() : nullptr;
+    if (team && !team->ReadCommon())
+        return;
+    std::int32_t added = 0;
+    requirements->TDictDoc::AddDocRef(added, name, document.itsFileType);
+    if (team)
+        team->WriteCommon(true);
+}
+
+void registerFrameworkHooks()
+{
+    RequirementHooks.RequirementDocIsCurrent.Register([] { return CurrentRqtDoc() != nullptr; });
+    RequirementHooks.CurrentRequirementDocIsTeam.Register([] {
+        const TRqtDoc *document = CurrentRqtDoc();
+        return document && document->IsTeamDocument();
+    });
+    RequirementHooks.RequirementIsProtected.Register([](TDocument &requirements) {
+        const auto *document = dynamic_cast<const TRqtDoc *>(&requirements);
+        return document && document->fState.isProtected;
+    });
+    DocumentHooks.OfferDocumentReferences = [](TDocument &document) {
+        OfferDocumentReferences(document);
+        offerToRequirements(document);
+    };
+}
+
+void registerDictionaryHooks()
+{
+    // Which entries a namespace hides depends on the current dictionary.
+    DictionaryCommandHooks.RefreshRequirementList.Register([] {
+        if (TRqtDoc *document = CurrentRqtDoc()) {
+            document->UpdateAllEntryVisibility();
+            redraw(*document);
+        }
+    });
+    DictToolsWindowHooks().RequirementDocumentClosing.Register([](TDictDoc &) {
+        if (ToolWindowHooks.ClearMatrixDocument.Available())
+            ToolWindowHooks.ClearMatrixDocument();
+    });
+    RegisterDictionaryMenuCommand(kDictionaryTemplateManager, [](TDictDoc &document) { RunTemplateManager(document); });
+}
+
+void registerDiagramHooks()
+{
+    DiagramWindowHooks.RequirementEntryLoaded.Register([] {
+        const TRqtDoc *document = CurrentRqtDoc();
+        return document && document->CurrentEntryID != 0 && document->EntryAt(document->CurrentEntryID);
+    });
+    DiagramWindowHooks.SelectedRequirementEntries.Register([] {
+        std::vector<std::int32_t> ids;
+        const TRqtDoc *document = CurrentRqtDoc();
+        if (!document)
+            return ids;
+        ids = document->SelectedIDs();
+        std::sort(ids.begin(), ids.end(), [document](std::int32_t a, std::int32_t b) {
+            return document->PositionOfEntry(a) < document->PositionOfEntry(b);
+        });
+        return ids;
+    });
+    DiagramWindowHooks.RequirementsFileType.Register([](const std::string &documentFileName) {
+        const TRqtDoc *document = CurrentRqtDoc();
+        if (!document)
+            return std::string();
+        std::int32_t number = 0;
+        std::string name = documentFileName.substr(0, std::min<std::size_t>(documentFileName.size(), 225));
+        std::string fileType;
+        document->FindDocumentReference(number, name, fileType);
+        return number != 0 ? fileType : std::string();
+    });
+    DiagramWindowHooks.ReselectRequirementEntries.Register([](const std::vector<std::int32_t> &entries) {
+        TRqtDoc *document = CurrentRqtDoc();
+        if (!document)
+            return;
+        document->ClearSelectionChain();
+        for (const std::int32_t id : entries) {
+            if (document->EntryAt(id))
+                document->AddToSelection(id);
+        }
+        document->UpdateSelectionFlags();
+        redraw(*document);
+        if (DictionaryFormApi *form = document->FormApi())
+            form->BringToFront();
+    });
+}
+
+} // namespace
+
+std::unique_ptr<TDocument> MakeRequirementDocument(TDocument * /*source*/, std::int16_t kind)
+{
+    auto document = std::make_unique<TRqtDoc>(kind == DocumentKind::TeamRequirement ? "TRQT" : "MRQT");
+    document->IRqtDoc();
+    document->IDocument();
+    // The framework made a free slot current before asking; all ten taken, no document is made.
+    if (!document->InitDocRef()) {
+        LastError = kTooManyRequirementDocuments;
+        ShowLastError();
+        LastError = 0;
+        return nullptr;
+    }
+    return document;
+}
+
+void RegisterRequirementsParts()
+{
+    RegisterDocumentKind(DocumentKind::Requirement, MakeRequirementDocument);
+    RegisterDocumentKind(DocumentKind::TeamRequirement, MakeRequirementDocument);
+    registerFrameworkHooks();
+    registerDictionaryHooks();
+    registerDiagramHooks();
+}

@@ -1,0 +1,84 @@
+// The requirement document's own menu commands; the others go to the dictionary document.
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "dictionary/DictionaryFormApi.h"
+#include "dictionary/form/EntryFormCommands.h"
+#include "requirements/dialogs/TCstmRqVDlg.h"
+#include "requirements/dialogs/TTemplateForm.h"
+#include "requirements/model/TRqtDoc.h"
+#include "runtime/MsgB.h"
+
+namespace {
+
+enum : CommandNumber {
+    kVerifyRequirements = 529,
+    kListRequirements = 530,
+    kImportRequirements = 531,
+    kCustomizeReports = 538,
+    kShowEntry = 864,
+    kRequirementTemplateManager = 2633,
+};
+
+constexpr MessageNumber kInvalidEntryName = 55;
+
+// The current dictionary lists this document among its references.
+bool currentDictionaryReferences(const TRqtDoc &document)
+{
+    const TDataDoc *dictionary = CurrentDictionary();
+    return dictionary && !document.fFilename.empty() && dictionary->ReferencesDocument(document);
+}
+
+} // namespace
+
+void TRqtDoc::DoSetupMenus()
+{
+    TDictDoc::DoSetupMenus();
+    EnableCommand(kVerifyRequirements, true);
+    EnableCommand(kListRequirements, true);
+    EnableCommand(kImportRequirements, !fState.isProtected);
+    EnableCommand(kCustomizeReports, true);
+    EnableCommand(kRequirementTemplateManager, true);
+    const DictionaryFormApi *form = FormApi();
+    const bool definitionSelection = form && form->SelectedEntryFieldText().has_value();
+    EnableCommand(kShowEntry, definitionSelection && currentDictionaryReferences(*this));
+}
+
+void TRqtDoc::DoMenuCommand(CommandNumber number)
+{
+    switch (number) {
+    case kVerifyRequirements:
+    case kListRequirements:
+        if (!DictionaryWindowHooks.PostTextReport.Available()) {
+            ReportNotAvailable(number == kVerifyRequirements ? "Verify Requirements" : "The requirement list");
+            break;
+        }
+        if (App)
+            App->CommitLastCommand();
+        DictionaryWindowHooks.PostTextReport(*this, number);
+        break;
+    case kCustomizeReports:
+        RunCustomizeVerifyReports(*this);
+        break;
+    case kRequirementTemplateManager:
+        RunTemplateManager(*this);
+        break;
+    case kShowEntry: {
+        const DictionaryFormApi *form = FormApi();
+        const std::optional<std::string> selected = form ? form->SelectedEntryFieldText() : std::nullopt;
+        std::string name;
+        TDataDoc *dictionary = CurrentDictionary();
+        if (selected && dictionary && GetSelectedName(*selected, name) && !name.empty()) {
+            GotoOrCreateEntry(*dictionary, name);
+        } else {
+            LastError = kInvalidEntryName;
+            ShowLastError();
+            LastError = 0;
+        }
+        break;
+    }
+    default:
+        TDictDoc::DoMenuCommand(number);
+        break;
+    }
+}
