@@ -9,6 +9,7 @@
 #include "dicttools/team/TeamParts.h"
 #include "dicttools/templates/TCustomTemplates.h"
 #include "dicttools/types/TTypesDlg.h"
+#include "dicttools/verify/TVerifyRqtDlg.h"
 #include "dicttools/verify/VerifyChoices.h"
 #include "dicttools/window/TDictForm.h"
 
@@ -20,6 +21,7 @@ void RegisterDictToolsParts()
     RegisterDictionaryDialogs();
     RegisterTypesDialog();
     RegisterGlossaryDialog();
+    RegisterVerifyRqtDialog();
     DictionaryCommandHooks.CustomizeVerifyReports.Register(CustomizeVerifyReports);
 }
 
