@@ -11,6 +11,7 @@
 #include "dicttools/team/TeamParts.h"
 #include "dicttools/templates/TCustomTemplates.h"
 #include "dicttools/types/TTypesDlg.h"
+#include "dicttools/verify/TVerifyRqtDlg.h"
 #include "dicttools/verify/VerifyChoices.h"
 #include "dicttools/window/TDictForm.h"
 
@@ -22,6 +23,7 @@ void RegisterDictToolsParts()
     RegisterDictionaryDialogs();
     RegisterTypesDialog();
     RegisterGlossaryDialog();
+    RegisterVerifyRqtDialog();
     DictionaryCommandHooks.CustomizeVerifyReports.Register(CustomizeVerifyReports);
     RegisterDocumentReferenceParts();
     RegisterCompareDictionaries();

@@ -1,12 +1,15 @@
 // The verification choices of dictionaries: "Customize Reports..." stores the eighteen checks on
 // OK (with the team layer's shared state around it), and "Verify Requirements" chooses the range
-// and the report's delivery.
+// and the report's delivery, also as the framework asks a dictionary for it.
 
 #include "app/dialogs/ReportDialogs.h"
+#include "app/dialogs/VerifyScope.h"
 #include "app/options/AppOptions.h"
+#include "app/services/EntryDocumentApi.h"
 #include "app/services/ServiceSlot.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dictionary/services/DictionaryCommandServices.h"
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "dicttools/verify/TVerifyRqtDlg.h"
 #include "dicttools/verify/VerifyChoices.h"
@@ -172,6 +175,7 @@ protected:
     {
         ListToDisk = false;
         AppendTextToReport = false;
+        ResetDictionaryCommandHooks();
     }
     TVerifyRqtDlg &open(TDataDoc *data)
     {
@@ -249,6 +253,47 @@ TEST_F(VerifyRqtDialogTest, PickingANamespaceChecksItsRadioAndOkStoresTheChoices
     EXPECT_EQ(requirements->fState.VerifyNamespace, dictionary->NamespaceIndexOf("zeta"));
     EXPECT_TRUE(ListToDisk);
     EXPECT_TRUE(AppendTextToReport);
+}
+
+TEST_F(VerifyRqtDialogTest, ADictionaryAnswersTheFrameworksEntryQuestions)
+{
+    TDataDoc &doc = *dictionary;
+    TDDEntry *a = doc.AddEntry("sales:Order");
+    doc.AddEntry("Item");
+    EntryDocumentApi *api = doc.EntryApi();
+    ASSERT_NE(api, nullptr);
+    // "Verify Requirements" goes to the registered dialog, and is not available without one.
+    {
+        ScriptedMessageBoxes boxes;
+        EXPECT_FALSE(ShowVerifyRqtDialog(&doc));
+        EXPECT_EQ(boxes.count(), 1u);
+    }
+    DictionaryCommandHooks.ShowVerifyRqtDialog.Register([](TDictDoc &d) {
+        d.fState.VerifyRange = 3;
+        return true;
+    });
+    EXPECT_TRUE(ShowVerifyRqtDialog(&doc));
+    EXPECT_EQ(api->VerifyRange().VerifyRange, 3);
+    // The selected range takes the entries on the selection chain.
+    doc.ClearSelectionChain();
+    doc.AddToSelection(a->ID);
+    doc.UpdateSelectionFlags();
+    EXPECT_TRUE(EntryPassesScope(&doc, nullptr, a->ID));
+    EXPECT_FALSE(EntryPassesScope(&doc, nullptr, doc.FindEntryID("Item")));
+    EXPECT_FALSE(EntryPassesScope(&doc, nullptr, 999));
+    EXPECT_EQ(api->VerifyEntry(a->ID).name, "sales:Order");
+    EXPECT_EQ(api->FindEntryID("SALES:ORDER"), a->ID);
+    api->ShowEntry(doc.FindEntryID("Item"));
+    EXPECT_EQ(doc.CurrentEntryID, doc.FindEntryID("Item"));
+    // New Project's case rule holds only for a dictionary without entries.
+    api->SetCaseSensitive(true);
+    EXPECT_FALSE(doc.fState.CaseSensitive);
+    TDataDoc empty("MDIC");
+    empty.EntryApi()->SetCaseSensitive(true);
+    EXPECT_TRUE(empty.fState.CaseSensitive);
+    empty.EntryApi()->AddDocRef("model.cls", "CLAS");
+    ASSERT_EQ(empty.fDocumentReferences.size(), 1u);
+    EXPECT_EQ(empty.fDocumentReferences[0].FileName, "model.cls");
 }
 
 } // namespace verify_choices_test

@@ -2,6 +2,7 @@
 
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
+#include "app/services/EntryDocumentApi.h"
 #include "dictionary/menus/DataDocMenus.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/view/TDictView.h"

@@ -23,6 +23,7 @@ class BodyReader;
 class BodyWriter;
 } // namespace ddbody
 class DictionaryFormApi;
+class EntryDocumentApi;
 class DictionaryInheritanceWindowApi;
 class DictionaryTeamApi;
 class DictionaryTeamSessionApi;
@@ -58,6 +59,8 @@ public:
     // Data dictionaries (MDIC, TDIC) keep entry references; requirement documents target lists.
     bool IsDataDictionary() const;
     bool IsTeamDocument() const;
+    // Its entries as the framework's verification range, entry links and New Project see them.
+    EntryDocumentApi *EntryApi() override;
 
     // Entry table -----------------------------------------------------------------------------
     TDDEntry *NewEntry() override;
@@ -402,6 +405,7 @@ protected:
     std::shared_ptr<DictionaryTeamApi> fOwnedTeamApi;
     TypedBlock fDocumentReferenceList;
     std::unique_ptr<TDictView> fDictView;
+    std::unique_ptr<EntryDocumentApi> fEntryApi;
     std::string fWindowTitle;
     // The chain's last entry as far as known (0: walk the chain to find it).
     std::int32_t fSelectionTail = 0;

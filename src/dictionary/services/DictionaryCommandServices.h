@@ -108,6 +108,9 @@ struct DictionaryCommandServices {
     ServiceSlot<void(TDictDoc &)> CustomDetailsTemplates;
     // "Customize Verify Reports" (command 538).
     ServiceSlot<void(TDataDoc &)> CustomizeVerifyReports;
+    // "Verify Requirements" on a dictionary or requirement document: the range and the report's
+    // delivery chosen; true on OK.
+    ServiceSlot<bool(TDictDoc &)> ShowVerifyRqtDialog;
     // The team layer's common state: re-read before a team command (false refuses it), written
     // back after it with the time stamp bumped.
     ServiceSlot<bool(TDictDoc &)> ReadTeamCommon;

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/ReportDialogs.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dictionary/services/DictionaryCommandServices.h"
 #include "platform/CodePage.h"
 #include "runtime/ReportBuffer.h"
 #include "runtime/StringLists.h"
@@ -129,4 +130,9 @@ bool ShowVerifyRqtDialog(TDictDoc &document)
     std::unique_ptr<TVerifyRqtDlg> owner(CreateDialogForm(dialog));
     dialog->Init(&document, CurrentDictionary());
     return dialog->exec() == QDialog::Accepted;
+}
+
+void RegisterVerifyRqtDialog()
+{
+    DictionaryCommandHooks.ShowVerifyRqtDialog.Register(ShowVerifyRqtDialog);
 }

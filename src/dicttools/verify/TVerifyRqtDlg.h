@@ -37,3 +37,5 @@ private:
 
 // Shows the dialog for the document on the current data dictionary; true on OK.
 bool ShowVerifyRqtDialog(TDictDoc &document);
+// Registers it with the dictionary's commands (a dictionary's "Verify Requirements").
+void RegisterVerifyRqtDialog();
