@@ -1,6 +1,6 @@
-// Generating C# and Java for a class model: N classes of 10 attributes, 2 properties and 10
-// operations each, C# into one block and Java one block per class, as the class-model command
-// writes them. The time should grow linearly with N.
+// Generating C#, Java, PHP and Xojo for a class model: N classes of 10 attributes, 2 properties
+// and 10 operations each, C# and PHP into one block, Java and Xojo one block per class, as the
+// class-model command writes them. The time should grow linearly with N.
 #include "app/core/AppGlobals.h"
 #include "codegen/CodeGenParts.h"
 #include "codegen/driver/CodeOutput.h"
@@ -69,15 +69,19 @@ void generateModel(benchmark::State &state, std::int16_t language)
     fill(doc, language, classes);
     RegisterCodeGenParts();
     SetMessageBoxHandler(nullptr);
+    const bool blockPerClass = language == codelanguage::Java || language == codelanguage::Xojo;
+    const char *path = language == codelanguage::Java   ? "/model/shop/Class.java"
+                       : language == codelanguage::PHP  ? "/model/Shop.php"
+                       : language == codelanguage::Xojo ? "/model/Class.rbcode"
+                                                        : "/model/Shop.cs";
     for (auto _ : state) {
         BeginCodeGenerationRun();
         std::size_t written = 0;
         CharBlock code;
         for (int c = 0; c < classes; ++c) {
-            if (language == codelanguage::Java)
+            if (blockPerClass)
                 code.clear();
-            GenerateEntryCode(doc, className(c), kClassDeclaration, 0, 0,
-                              language == codelanguage::Java ? "/model/shop/Class.java" : "/model/Shop.cs", code);
+            GenerateEntryCode(doc, className(c), kClassDeclaration, 0, 0, path, code);
             written += code.size();
         }
         benchmark::DoNotOptimize(written);
@@ -94,6 +98,15 @@ void BM_GenerateJavaClassModel(benchmark::State &state)
     generateModel(state, codelanguage::Java);
 }
 
+void BM_GeneratePhpClassModel(benchmark::State &state)
+{
+    generateModel(state, codelanguage::PHP);
+}
+void BM_GenerateXojoClassModel(benchmark::State &state)
+{
+    generateModel(state, codelanguage::Xojo);
+}
+
 BENCHMARK(BM_GenerateCSharpClassModel)
     ->Arg(250)
     ->Arg(500)
@@ -102,6 +115,20 @@ BENCHMARK(BM_GenerateCSharpClassModel)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_GenerateJavaClassModel)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_GeneratePhpClassModel)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_GenerateXojoClassModel)
     ->Arg(250)
     ->Arg(500)
     ->Arg(1000)

@@ -23,7 +23,7 @@ PACKAGES=(
   zlib1g-dev libzip-dev libgif-dev libasound2-dev libxml2-dev zip unzip
   fonts-liberation
   clang libclang-rt-dev clang-format python3
-  sqlite3 fp-compiler gfortran gnat default-jdk-headless mono-mcs
+  sqlite3 fp-compiler gfortran gnat default-jdk-headless mono-mcs php-cli
 )
 
 # Only the benchmarks need these: the peers some of them measure against.

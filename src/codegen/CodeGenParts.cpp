@@ -1,6 +1,7 @@
 #include "codegen/CodeGenParts.h"
 
 #include "codegen/ada/AdaGenerator.h"
+#include "codegen/browse/TBrowseForm.h"
 #include "codegen/browse/TFindEntry.h"
 #include "codegen/classmodel/TERDGenerateCode.h"
 #include "codegen/codewindows/CodeWindowParts.h"
@@ -11,7 +12,9 @@
 #include "codegen/inheritance/TInheritanceForm.h"
 #include "codegen/java/JavaGenerator.h"
 #include "codegen/pascal/PascalGenerator.h"
+#include "codegen/php/PhpGenerator.h"
 #include "codegen/sql/SQLParts.h"
+#include "codegen/xojo/XojoGenerator.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 
 void RegisterCodeGenParts()
@@ -22,11 +25,15 @@ void RegisterCodeGenParts()
     RegisterFortranBasicGenerators();
     RegisterCSharpGenerator();
     RegisterJavaGenerator();
+    RegisterPhpGenerator();
+    RegisterXojoGenerator();
     RegisterSQLParts();
     RegisterAdaGenerator();
     RegisterClassModelCodeGeneration();
     DictionaryCommandHooks.CustomizeCodeGeneration.Register(CustomizeCodeGeneration);
     RegisterCodeWindowParts();
+    // After the code windows: browse documents are code documents with lists of their own.
+    RegisterBrowseWindow();
     RegisterInheritanceWindow();
     RegisterFindEntry();
 }

@@ -1,10 +1,17 @@
 #include "dicttools/DictToolsParts.h"
 
+#include "dictionary/services/DictionaryCommandServices.h"
+
 #include "dicttools/ada/TConvertToAda.h"
+#include "dicttools/compare/TCompareDictionaryDlg.h"
 #include "dicttools/dialogs/DictDialogsParts.h"
+#include "dicttools/glossary/TGlossaryDlg.h"
+#include "dicttools/docrefs/DocRefParts.h"
 #include "dicttools/sql/TSQLElementDlg.h"
 #include "dicttools/team/TeamParts.h"
 #include "dicttools/templates/TCustomTemplates.h"
+#include "dicttools/types/TTypesDlg.h"
+#include "dicttools/verify/VerifyChoices.h"
 #include "dicttools/window/TDictForm.h"
 
 void RegisterDictToolsParts()
@@ -13,6 +20,11 @@ void RegisterDictToolsParts()
     RegisterCustomTemplatesDialog();
     RegisterTeamParts();
     RegisterDictionaryDialogs();
+    RegisterTypesDialog();
+    RegisterGlossaryDialog();
+    DictionaryCommandHooks.CustomizeVerifyReports.Register(CustomizeVerifyReports);
+    RegisterDocumentReferenceParts();
+    RegisterCompareDictionaries();
 }
 
 void RegisterDictToolsCommands(TApp &app)

@@ -10,7 +10,9 @@
 #include "entrydialogs/files/EntryFilesParts.h"
 #include "entrydialogs/members/MemberDetailDialogs.h"
 #include "entrydialogs/pickers/TypePickers.h"
+#include "entrydialogs/sql/SQLDetailDialogs.h"
 #include "entrydialogs/sql/TEnhancedEntityDlog.h"
+#include "entrydialogs/verify/TCstmDDVerifyDlg.h"
 #include "runtime/HeaderTemplate.h"
 
 void RegisterEntryDialogsParts()
@@ -22,9 +24,11 @@ void RegisterEntryDialogsParts()
     RegisterTypePickers();
     RegisterCustomDetailDialog();
     RegisterSQLTableDialogs();
+    RegisterSQLDetailDialogs();
     // Header templates are edited in Script Edit; the file name prompt stays the runtime's.
     HeaderTemplateUi ui = SetHeaderTemplateUi({});
     ui.editText = EditTextInScriptEdit;
     SetHeaderTemplateUi(std::move(ui));
     RegisterEntryFilesParts();
+    RegisterCustomizeVerifyReportsDialog();
 }

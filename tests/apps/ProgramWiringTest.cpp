@@ -148,6 +148,8 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DiagramWindowHooks.ReselectRequirementEntries", "603"},
         {"DictionaryCommandHooks.RefreshRequirementList", "603"},
         {"DictToolsWindowHooks.RequirementDocumentClosing", "603"},
+        {"DictToolsWindowHooks.AskAddReference", "628"},
+        {"DictToolsWindowHooks.AskEntryName", "628"},
         {"DiagramWindowHooks.ShowRequirements", "628"},
         {"DiagramWindowHooks.RemoveRequirementReferences", "628"},
         {"DiagramWindowHooks.AppendRequirementReference", "628"},
@@ -158,13 +160,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"ToolWindowHooks.MakeMatrixWindow", "612"},
         {"ToolWindowHooks.InitMatrixWindow", "612"},
         {"ToolWindowHooks.ClearMatrixDocument", "612"},
-        // The dictionary's entry window, dialogs and tools.
-        {"ToolWindowHooks.MakeGlossaryDialog", "419"},
-        {"ToolWindowHooks.ShowTypesDialog", "419"},
-        {"DictionaryCommandHooks.CustomizeVerifyReports", "419"},
-        {"DiagramFileHooks.AskDocumentToXML", "420"},
-        {"ToolWindowHooks.ShowCompareDictionary", "420"},
-        {"DictionaryCommandHooks.DocumentReferences", "420"},
         // Reports.
         {"DiagramImportHooks.AppendReportToTextWindow", "604"},
         {"DictionaryCommandHooks.TextReport", "615"},
@@ -300,14 +295,14 @@ TEST(ProgramWiring, EveryHookSlotIsRegisteredButThoseOfUnbuiltSubsystems)
         EXPECT_TRUE(seen.count(slot)) << slot << " (issue " << issue << ") is no slot of the program";
 }
 
-// Code generation reaches the C/C++, Pascal/Delphi, Java, Ada, Fortran, Basic and C# generators
-// through the language table that the program fills.
+// Code generation reaches the C/C++, Pascal/Delphi, Java, PHP, Ada, Fortran, Basic, C# and Xojo
+// generators through the language table that the program fills.
 TEST(ProgramWiring, TheProgramFillsTheCodeGenerationLanguageTable)
 {
-    for (const std::int16_t language : {1, 2, 3, 6, 9, 10, 11})
+    for (const std::int16_t language : {1, 2, 3, 4, 6, 9, 10, 11, 13})
         RegisterLanguageGenerator(language, nullptr);
     WiringCheckProgram program;
-    for (const std::int16_t language : {1, 2, 3, 6, 9, 10, 11})
+    for (const std::int16_t language : {1, 2, 3, 4, 6, 9, 10, 11, 13})
         EXPECT_TRUE(LanguageGeneratorRegistered(language)) << language;
 }
 
@@ -348,4 +343,7 @@ TEST(ProgramWiring, TheSQLDialogsAreWired)
     ASSERT_NE(CurrentDictionary(), nullptr);
     EXPECT_TRUE(App->HandlesCommand(cmdSQLElements));
     EXPECT_TRUE(DetailDialogRegistered(DetailDialog::EnhancedEntity));
+    for (const DetailDialog dialog :
+         {DetailDialog::Trigger, DetailDialog::SQLProcedure, DetailDialog::ViewAttributes, DetailDialog::Relation})
+        EXPECT_TRUE(DetailDialogRegistered(dialog)) << DetailDialogTitle(dialog);
 }

@@ -180,7 +180,7 @@ TEST_F(GenerationDialogs, CustomizeOpensTheDialogOfTheLanguageOrSaysItIsNotThere
           Case{2, false, "Customize Pascal/Delphi Code Generation"},
           Case{9, false, "Customize Fortran Code Generation"}, Case{10, false, "Customize Basic Code Generation"},
           Case{8, false, "Customize SQL Code Generation"}, Case{3, false, "Customize Java Code Generation"},
-          Case{11, false, "Customize C# Code Generation"}, Case{4, false, ""},
+          Case{11, false, "Customize C# Code Generation"}, Case{4, false, "Customize PHP Code Generation"},
           Case{13, false, "Customize REALbasic Code Generation"}, Case{6, true, "Customize Ada Code Generation"}}) {
         CurrentLanguage = c.language;
         shown.clear();

@@ -113,6 +113,25 @@ TEST_F(CodeSettingsDialogs, PascalStoresAndReloadsItsChoicesAndCancelStoresNothi
     EXPECT_EQ(reopened.AttributeTemplateEdit->value(), 7);
 }
 
+// PHP keeps its suffixes and its header name cut to 20 characters, and OK alone turns namespace
+// generation off.
+TEST_F(CodeSettingsDialogs, PhpOKTurnsNamespaceGenerationOffAndCutsTheHeaderName)
+{
+    CurrentLanguage = 4;
+    LanguageSettingsRec &php = *doc.LanguageSettings(4);
+    php.ClassFileSuffix = ".inc";
+    for (const bool ok : {false, true}) {
+        doc.fDefaults.GenerateCodeByNamespace = true;
+        TCustomPhpDlg dialog;
+        dialog.Init(doc);
+        dialog.FileHeaderEdit->setText(QStringLiteral("TwentyOneCharacters.x"));
+        (ok ? dialog.OKBtn : dialog.CancelBtn)->click();
+        EXPECT_EQ(doc.fDefaults.GenerateCodeByNamespace, !ok);
+        EXPECT_EQ(php.FileHeaderName, ok ? "TwentyOneCharacters." : "");
+    }
+    EXPECT_EQ(php.ClassFileSuffix, ".inc");
+}
+
 TEST_F(CodeSettingsDialogs, CSharpOKResetsTheSuffixesAndTurnsNamespaceGenerationOffCancelKeepsBoth)
 {
     CurrentLanguage = 11;
@@ -141,25 +160,29 @@ TEST_F(CodeSettingsDialogs, CSharpOKResetsTheSuffixesAndTurnsNamespaceGeneration
     EXPECT_FALSE(doc.fDefaults.GenerateCodeByNamespace);
 }
 
-TEST_F(CodeSettingsDialogs, CSharpAndJavaStoreEveryControlAndShowItAgain)
+TEST_F(CodeSettingsDialogs, CSharpJavaAndPhpStoreEveryControlAndShowItAgain)
 {
-    for (const std::int16_t language : {11, 3, 13}) {
+    const auto make = [](std::int16_t language) -> std::unique_ptr<TCustomClassCodeDlg> {
+        if (language == 11)
+            return std::make_unique<TCustomCSharpDlg>();
+        if (language == 4)
+            return std::make_unique<TCustomPhpDlg>();
+        return std::make_unique<TCustomJavaDlg>();
+    };
+    for (const std::int16_t language : {11, 3, 13, 4}) {
         CurrentLanguage = language;
         doc.SetNewDocumentDefaults();
         LanguageSettingsRec &s = *doc.LanguageSettings(language);
         s.NotesTemplates = "7";
         const bool blockStyle = s.OperationBlockStyle;
-        std::unique_ptr<TCustomClassCodeDlg> dialog;
-        if (language == 11)
-            dialog = std::make_unique<TCustomCSharpDlg>();
-        else
-            dialog = std::make_unique<TCustomJavaDlg>();
+        std::unique_ptr<TCustomClassCodeDlg> dialog = make(language);
         TCustomClassCodeDlg &d = *dialog;
         d.Init(doc);
         EXPECT_EQ(d.ClassTemplateEdit->value(), 7);
         EXPECT_EQ(d.AttributeTemplateEdit->value(), 0);
         EXPECT_EQ(d.OperationTemplateEdit->value(), 0);
-        EXPECT_EQ(d.ClassUnitRadio != nullptr, language == 11) << "only C# has the toolbar button group";
+        EXPECT_EQ(d.ClassUnitRadio != nullptr, language == 11 || language == 4)
+            << "only C# and PHP have the toolbar button group";
         if (language == 13) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Customize REALbasic Code Generation"));
             EXPECT_TRUE(d.OperationBlockGroup->isHidden());
@@ -167,6 +190,9 @@ TEST_F(CodeSettingsDialogs, CSharpAndJavaStoreEveryControlAndShowItAgain)
         } else if (language == 3) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Customize Java Code Generation"));
             EXPECT_EQ(d.NoPromptForFileBtn->text(), QStringLiteral("Diagram Object + .Java"));
+        } else if (language == 4) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Customize PHP Code Generation"));
+            EXPECT_EQ(d.NoPromptForFileBtn->text(), QStringLiteral("Diagram Object + .php"));
         }
         // Code Key follows Code and Browse References, and is stored while hidden.
         d.BrowseReferencesCheckBox->setChecked(true);
@@ -208,7 +234,7 @@ TEST_F(CodeSettingsDialogs, CSharpAndJavaStoreEveryControlAndShowItAgain)
         EXPECT_TRUE(s.AddExternalComments && s.AddInterfaceDeclarations && s.AddDescriptionComments);
         EXPECT_FALSE(s.AddInternalComments);
         EXPECT_TRUE(s.InsertOperationNotes);
-        EXPECT_EQ(s.CodeBtnBatch, language == 11);
+        EXPECT_EQ(s.CodeBtnBatch, language == 11 || language == 4);
         EXPECT_FALSE(doc.fDefaults.GenerateCodeReferences);
         EXPECT_FALSE(doc.fDefaults.GenerateCodeKey);
         EXPECT_TRUE(doc.fDefaults.ConfirmCodeReplacement);
@@ -216,17 +242,14 @@ TEST_F(CodeSettingsDialogs, CSharpAndJavaStoreEveryControlAndShowItAgain)
         EXPECT_FALSE(doc.fDefaults.ReplaceTabsWithSpaces);
 
         // Shown again as stored.
-        std::unique_ptr<TCustomClassCodeDlg> again;
-        if (language == 11)
-            again = std::make_unique<TCustomCSharpDlg>();
-        else
-            again = std::make_unique<TCustomJavaDlg>();
+        std::unique_ptr<TCustomClassCodeDlg> again = make(language);
         again->Init(doc);
         EXPECT_EQ(again->FileHeaderEdit->text(), QStringLiteral("AVeryLongHeaderName."));
         EXPECT_EQ(again->NewFileHeaderBtn->text(), QStringLiteral("Open"));
         EXPECT_TRUE(again->BrowseRefRadio->isChecked());
         EXPECT_TRUE(again->PromptForFileBtn->isChecked());
-        EXPECT_TRUE(again->CodeKeyCheckBox->isHidden());
+        // PHP's Code Key shows when its dialog opens; only the references box's clicks hide it.
+        EXPECT_EQ(again->CodeKeyCheckBox->isHidden(), language != 4) << language;
         EXPECT_EQ(again->OperationTemplateEdit->value(), 5);
         EXPECT_EQ(again->OperationBlockStyle2Btn->isChecked(), s.OperationBlockStyle);
         if (again->BatchRadio) {

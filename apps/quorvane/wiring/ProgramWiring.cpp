@@ -16,6 +16,7 @@
 #include "entrydialogs/EntryDialogsParts.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
+#include "structured/StructuredParts.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void WireProgramServices()
     RegisterDictToolsParts();
     RegisterEntryDialogsParts();
     RegisterCodeGenParts();
+    RegisterStructuredParts();
     registerWindowHistoryTargets();
 }
 

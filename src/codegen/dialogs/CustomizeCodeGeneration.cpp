@@ -61,7 +61,7 @@ void CustomizeCodeGeneration(TDataDoc &dataDoc, bool ada)
         stored = runCustomize<TCustomJavaDlg>(dataDoc);
         break;
     case lang::PHP:
-        sayUnavailable("PHP");
+        stored = runCustomize<TCustomPhpDlg>(dataDoc);
         break;
     case lang::CSharp:
         stored = runCustomize<TCustomCSharpDlg>(dataDoc);

@@ -101,3 +101,18 @@ const TMyBitmap *MultiDocShapeApi::UserPicture(std::int16_t number) const
 {
     return fDocument.Picture(number);
 }
+
+bool MultiDocShapeApi::ShowLibLinks() const
+{
+    return fDocument.KindShowLibLinks();
+}
+
+std::string MultiDocShapeApi::DiagramNumberPrefix() const
+{
+    return fDocument.KindDiagramNumberPrefix();
+}
+
+bool MultiDocShapeApi::AppendClassToInstance() const
+{
+    return fDocument.KindAppendClassToInstance();
+}

@@ -26,6 +26,10 @@ public:
     bool ShowLogicalNames() const override;
     std::int16_t SQLKeyNotation() const override;
     bool ShortLineHeight() const override;
+    // The kinds' own answers (DiagramKindHooks).
+    bool ShowLibLinks() const override;
+    std::string DiagramNumberPrefix() const override;
+    bool AppendClassToInstance() const override;
 
     TDgmShape *ShapeByID(std::int16_t id) const override;
     std::string DiagramTitle(std::int16_t number) const override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class TDgmShape;
 
@@ -31,6 +32,12 @@ public:
     // The number of the dictionary's changes the diagram's texts were last refreshed at; kinds
     // that keep dictionary texts compare it with DgmRec::WorkMark. -1 without a dictionary.
     virtual std::int32_t DictionaryChangeCount() const { return -1; }
+    // What the shapes ask of the document that only some kinds keep: the number prefix of
+    // numbered nodes while the current diagram is drawn (data flows), whether library links show
+    // (structure charts) and whether an object's class follows its instance name (object models).
+    virtual std::string KindDiagramNumberPrefix() const { return {}; }
+    virtual bool KindShowLibLinks() const { return false; }
+    virtual bool KindAppendClassToInstance() const { return false; }
 
     // Defaults of new shapes that live in the kinds' own settings.
     // Structure charts: the head type of a new module and whether couples show their entry name.

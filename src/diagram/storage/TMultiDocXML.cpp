@@ -9,6 +9,7 @@
 #include "app/options/AppOptions.h"
 #include "app/core/TApp.h"
 #include "app/core/AppGlobals.h"
+#include "app/documents/DocumentSlots.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramFileServices.h"
@@ -328,11 +329,15 @@ void TMultiDoc::DoWriteToXML(const std::string &fileName)
             ReportNotAvailable("Document To XML");
             return;
         }
-        repeatBefore = Options().ListOpenDocsToXML;
+        repeatBefore = XMLRepeatPending;
         target = DiagramFileHooks().AskDocumentToXML(*this, DefaultXMLFileName());
         asked = true;
-        if (target.empty())
+        if (target.empty()) {
+            // Nothing written here: an export of every open document does not start from it.
+            if (!repeatBefore)
+                XMLRepeatPending = false;
             return;
+        }
     }
 
     auto tree = std::make_unique<TXMLNode>(kXmlDocument);
@@ -360,13 +365,15 @@ void TMultiDoc::DoWriteToXML(const std::string &fileName)
     SetScreenCursor(keptCursor);
     tree.reset();
     if (!written) {
-        CustomMessage.clear();
-        LastError = kXMLWriteFailed;
+        std::string text;
+        GetMessageText(kXMLWriteFailed, text);
+        CustomMessage = text + target;
+        LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;
         return;
     }
-    if (asked && !repeatBefore && Options().ListOpenDocsToXML && App)
+    if (asked && !repeatBefore && XMLRepeatPending && App)
         App->RepeatDoWriteToXML(fFilename);
 }
 

@@ -165,6 +165,8 @@ void TMultiView::DrawDiagram(const QRect *clip)
 
     const DgmRec &record = *CurrentDiagram();
     NumberPrefix = NumberPrefixFor(record.DiagramNumber);
+    // Numbered nodes put the prefix before their own number while they draw.
+    DiagramNumberPrefix = NumberPrefix;
 
     if (doc.ShowGridLines && !clipboard && !Printing && !doc.BrowseMode())
         DrawGrid();

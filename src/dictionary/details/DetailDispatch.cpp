@@ -513,6 +513,10 @@ bool CanShowEntryDetails(TDataDoc &dictionary, CommandNumber command)
             return true;
         if ((type & bit("RELATION")) && CurrentLanguage == kSQL)
             return true;
+        // An SQL dictionary's modules are its stored routines, whose code the SQL Procedure dialog
+        // edits: without Details the dictionary window would offer no way to it.
+        if ((type & bit("MODULE")) && CurrentLanguage == kSQL)
+            return true;
         if ((type & entrykind::Property) && CurrentLanguage == kCSharp)
             return true;
         if (qualifier == 3 || qualifier == 2)

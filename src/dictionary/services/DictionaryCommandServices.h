@@ -99,6 +99,9 @@ struct DictionaryCommandServices {
     ServiceSlot<void(TDictDoc &)> DocumentDefaults;
     // "Document References": true when the document is to be saved afterwards.
     ServiceSlot<bool(TDictDoc &)> DocumentReferences;
+    // "Document To XML" for a dictionary or requirement document exported without a file name:
+    // the file to write (proposed name given), empty when nothing is to be written.
+    ServiceSlot<std::string(TDictDoc &, const std::string &proposedName)> AskDictionaryToXML;
     // "Select Template": true on OK with the chosen text template's number (1 to 100).
     ServiceSlot<bool(TDictDoc &, int &templateNumber)> SelectTemplate;
     // "Custom Details Templates".

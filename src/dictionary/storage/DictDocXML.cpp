@@ -1,6 +1,10 @@
 // The XML form of a dictionary or requirement document: the group element, its settings keys,
 // the template, colour and document-reference lists, and the entries.
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/documents/DocumentSlots.h"
 #include "app/services/ServiceSlot.h"
+#include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/model/EntryWindowFont.h"
 #include "dictionary/model/TDictDoc.h"
@@ -491,22 +495,41 @@ void TDictDoc::BuildXML(TXMLNode &root)
 
 void TDictDoc::DoWriteToXML(const std::string &fileName)
 {
-    if (fileName.empty()) {
-        // The export asks for its file through the "Document To XML" dialog of the dictionary
-        // window, which is not built yet.
-        ReportNotAvailable("Document To XML");
-        return;
+    std::string target = fileName;
+    bool asked = false;
+    bool repeatBefore = false;
+    if (target.empty()) {
+        if (!DictionaryCommandHooks.AskDictionaryToXML.Available()) {
+            ReportNotAvailable("Document To XML");
+            return;
+        }
+        repeatBefore = XMLRepeatPending;
+        target = DictionaryCommandHooks.AskDictionaryToXML(*this, DefaultXMLFileName());
+        asked = true;
+        if (target.empty()) {
+            // Nothing written here: an export of every open document does not start from it.
+            if (!repeatBefore)
+                XMLRepeatPending = false;
+            return;
+        }
     }
     TXMLNode tree(kXmlDocument);
     TXMLNode *root = tree.CreateChildNode(0, kXmlElement);
     root->SetAttribute("Name", kRootElement);
     BuildXML(*root);
-    if (fileName == "NODETREE")
+    if (target == "NODETREE")
         return;
-    if (!tree.WriteXML(fileName)) {
-        LastError = kXMLWriteFailed;
+    if (!tree.WriteXML(target)) {
+        std::string text;
+        GetMessageText(kXMLWriteFailed, text);
+        CustomMessage = text + target;
+        LastError = kCustomMessage;
         ShowLastError();
+        LastError = 0;
+        return;
     }
+    if (asked && !repeatBefore && XMLRepeatPending && App)
+        App->RepeatDoWriteToXML(fFilename);
 }
 
 void TDictDoc::WriteToXML(const std::string &fileName)

@@ -330,10 +330,8 @@ void TDictForm::buildControls()
     connect(ShowBtn, &QToolButton::clicked, this, [this] { ShowBtnClick(); });
     connect(ForwardBtn, &QToolButton::clicked, this, [this] { ForwardBtnClick(); });
     connect(ReferenceBtn, &QPushButton::clicked, this, [this] { ReferenceBtnClick(); });
-    // Picking and removing references of a requirement belong to the requirement tools.
-    connect(AddReference, &QPushButton::clicked, this, [] { ReportNotAvailable("Adding references to requirements"); });
-    connect(DeleteReference, &QPushButton::clicked, this,
-            [] { ReportNotAvailable("Deleting references of requirements"); });
+    connect(AddReference, &QPushButton::clicked, this, [this] { AddReferenceClick(); });
+    connect(DeleteReference, &QPushButton::clicked, this, [this] { DeleteReferenceClick(); });
 
     NameEdit->installEventFilter(this);
     connect(NameEdit, &QLineEdit::textChanged, this, [this] { editChange(); });
@@ -976,11 +974,6 @@ void TDictForm::ScrollFieldsToTop()
         field->setTextCursor(cursor);
         field->verticalScrollBar()->setValue(0);
     }
-}
-
-void TDictForm::DoEntryNameBtnClick()
-{
-    ReportNotAvailable("The Entry Name dialog");
 }
 
 void TDictForm::ClearChangedMark()

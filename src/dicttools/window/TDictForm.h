@@ -90,6 +90,13 @@ public:
     void ReferencesMemoDblClick(EntryTextField *field);
     void ReferenceBtnClick();
     void NameEditDblClick();
+    // The requirement tools: a reference line picked into the Parent or Child field that last had
+    // the focus, and the removal of the line at its caret; both save the entry.
+    void AddReferenceClick();
+    void DeleteReferenceClick();
+    EntryTextField *ReferenceField() const;
+    // The entry name builder, with a proposed local name or none: true when its dialog ended with OK.
+    bool RunEntryNameBuilder(const std::string *localName);
 
     // The form interface ----------------------------------------------------------------------------
     void HistoryDelete(const std::string &name) override;

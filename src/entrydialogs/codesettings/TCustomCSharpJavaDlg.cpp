@@ -22,6 +22,7 @@
 namespace {
 
 constexpr std::int16_t kJava = 3;
+constexpr std::int16_t kPhp = 4;
 constexpr std::int16_t kCSharp = 11;
 constexpr std::int16_t kXojo = 13;
 constexpr int kTemplateNameChars = 20;
@@ -83,11 +84,18 @@ std::string cut(const QString &text, int chars)
 
 } // namespace
 
-TCustomClassCodeDlg::TCustomClassCodeDlg(bool csharp, QWidget *parent) : QDialog(parent), fCSharp(csharp)
+TCustomClassCodeDlg::TCustomClassCodeDlg(Form kind, QWidget *parent)
+    : QDialog(parent), fForm(kind), fCSharp(kind == Form::CSharp)
 {
-    setObjectName(csharp ? QStringLiteral("CustomCSharpDlg") : QStringLiteral("CustomJavaDlg"));
-    setWindowTitle(csharp ? QStringLiteral("Customize C# Code Generation")
-                          : QStringLiteral("Customize Java Code Generation"));
+    const Form form = kind;
+    const bool csharp = fCSharp;
+    const bool toolbarChoice = form != Form::Java;
+    setObjectName(form == Form::CSharp ? QStringLiteral("CustomCSharpDlg")
+                  : form == Form::Php  ? QStringLiteral("CustomPhpDlg")
+                                       : QStringLiteral("CustomJavaDlg"));
+    setWindowTitle(form == Form::CSharp ? QStringLiteral("Customize C# Code Generation")
+                   : form == Form::Php  ? QStringLiteral("Customize PHP Code Generation")
+                                        : QStringLiteral("Customize Java Code Generation"));
     auto *layout = new QVBoxLayout(this);
     auto *columns = new QHBoxLayout;
     layout->addLayout(columns);
@@ -117,18 +125,21 @@ TCustomClassCodeDlg::TCustomClassCodeDlg(bool csharp, QWidget *parent) : QDialog
     left->addLayout(header);
 
     auto *templates = new QGroupBox(QStringLiteral("Templates for Notes Panel of Details Dialog"), this);
-    auto *form = new QFormLayout(templates);
+    auto *templateRows = new QFormLayout(templates);
     ClassTemplateEdit = templateSpin(templates, "ClassTemplateEdit");
     AttributeTemplateEdit = templateSpin(templates, "AttributeTemplateEdit");
     OperationTemplateEdit = templateSpin(templates, "OperationTemplateEdit");
-    form->addRow(QStringLiteral("Class:"), ClassTemplateEdit);
-    form->addRow(QStringLiteral("Attribute:"), AttributeTemplateEdit);
-    form->addRow(QStringLiteral("Operation:"), OperationTemplateEdit);
+    templateRows->addRow(QStringLiteral("Class:"), ClassTemplateEdit);
+    templateRows->addRow(QStringLiteral("Attribute:"), AttributeTemplateEdit);
+    templateRows->addRow(QStringLiteral("Operation:"), OperationTemplateEdit);
     left->addWidget(templates);
     InsertOperationNotesCheckBox = check(this, "InsertOperationNotesCheckBox", "Insert Operation Notes Into Code Body");
     left->addWidget(InsertOperationNotesCheckBox);
 
-    NoPromptForFileBtn = radio(this, "NoPromptForFileBtn", csharp ? "Diagram Object + .cs" : "Diagram Object + .Java");
+    NoPromptForFileBtn = radio(this, "NoPromptForFileBtn",
+                               csharp               ? "Diagram Object + .cs"
+                               : fForm == Form::Php ? "Diagram Object + .php"
+                                                    : "Diagram Object + .Java");
     PromptForFileBtn = radio(this, "PromptForFileBtn", "Prompt for File Name");
     left->addWidget(radioPair(this, "Name of New Code Files", NoPromptForFileBtn, PromptForFileBtn));
     NoPromptForFolderBtn = radio(this, "NoPromptForFolderBtn", "Namespace Path or Base Path");
@@ -160,7 +171,7 @@ TCustomClassCodeDlg::TCustomClassCodeDlg(bool csharp, QWidget *parent) : QDialog
         *member = check(this, names.first, names.second);
         right->addWidget(*member);
     }
-    if (csharp) {
+    if (toolbarChoice) {
         ClassUnitRadio = radio(this, "ClassUnitRadio", "Class Unit");
         BatchRadio = radio(this, "BatchRadio", "Batch");
         right->addWidget(radioPair(this, "Toolbar Code Button", ClassUnitRadio, BatchRadio));
@@ -192,7 +203,7 @@ LanguageSettingsRec *TCustomClassCodeDlg::settings() const
 void TCustomClassCodeDlg::Init(TDataDoc &dataDoc)
 {
     fDataDoc = &dataDoc;
-    fLanguage = fCSharp ? kCSharp : (CurrentLanguage == kXojo ? kXojo : kJava);
+    fLanguage = fCSharp ? kCSharp : fForm == Form::Php ? kPhp : CurrentLanguage == kXojo ? kXojo : kJava;
     const DDDefaultsRec &d = dataDoc.fDefaults;
     if (const LanguageSettingsRec *s = settings()) {
         showPair(CodeRefRadio, BrowseRefRadio, s->UseBrowse);
@@ -212,7 +223,7 @@ void TCustomClassCodeDlg::Init(TDataDoc &dataDoc)
         AddInternalDeclarationsCheckBox->setChecked(s->AddInternalDeclarations);
         AddInterfaceDeclarationsCheckBox->setChecked(s->AddInterfaceDeclarations);
         AddDescriptionCommentsCheckBox->setChecked(s->AddDescriptionComments);
-        if (fCSharp)
+        if (BatchRadio)
             showPair(ClassUnitRadio, BatchRadio, s->CodeBtnBatch);
     }
     BrowseReferencesCheckBox->setChecked(d.GenerateCodeReferences);
@@ -220,7 +231,10 @@ void TCustomClassCodeDlg::Init(TDataDoc &dataDoc)
     ConfirmCodeReplacementCheckBox->setChecked(d.ConfirmCodeReplacement);
     OpenGeneratedCodeCheckBox->setChecked(d.OpenGeneratedCode);
     ReplaceTabsCheckBox->setChecked(d.ReplaceTabsWithSpaces);
-    BrowseReferencesCheckBoxClick();
+    if (fForm == Form::Php)
+        CodeKeyCheckBox->setVisible(true);
+    else
+        BrowseReferencesCheckBoxClick();
     FileHeaderEditChange();
     if (fLanguage == kXojo) {
         setWindowTitle(QStringLiteral("Customize REALbasic Code Generation"));
@@ -248,8 +262,9 @@ void TCustomClassCodeDlg::OKBtnClick()
         // C# code always goes into .cs files.
         s->ClassFileSuffix = ".cs";
         s->BodyFileSuffix = ".cs";
-        s->CodeBtnBatch = BatchRadio->isChecked();
     }
+    if (BatchRadio)
+        s->CodeBtnBatch = BatchRadio->isChecked();
     s->UseBrowse = BrowseRefRadio->isChecked();
     s->FileHeader = FileHeaderCheckBox->isChecked();
     s->FileHeaderName = cut(FileHeaderEdit->text(), kTemplateNameChars);
@@ -298,6 +313,8 @@ void TCustomClassCodeDlg::FileHeaderEditChange()
     NewFileHeaderBtn->setText(FileHeaderEdit->text().isEmpty() ? QStringLiteral("New") : QStringLiteral("Open"));
 }
 
-TCustomCSharpDlg::TCustomCSharpDlg(QWidget *parent) : TCustomClassCodeDlg(true, parent) {}
+TCustomCSharpDlg::TCustomCSharpDlg(QWidget *parent) : TCustomClassCodeDlg(Form::CSharp, parent) {}
 
-TCustomJavaDlg::TCustomJavaDlg(QWidget *parent) : TCustomClassCodeDlg(false, parent) {}
+TCustomJavaDlg::TCustomJavaDlg(QWidget *parent) : TCustomClassCodeDlg(Form::Java, parent) {}
+
+TCustomPhpDlg::TCustomPhpDlg(QWidget *parent) : TCustomClassCodeDlg(Form::Php, parent) {}

@@ -14,7 +14,7 @@ class TDataDoc;
 struct LanguageSettingsRec;
 
 // The Customize Code Generation dialog of the class languages that write one file per class:
-// C#, and Java, which Xojo shares under its own caption. Init copies the dictionary's settings into
+// C#, PHP, and Java, which Xojo shares under its own caption. Init copies the dictionary's settings into
 // the controls, OKBtnClick copies them back; Cancel stores nothing.
 class TCustomClassCodeDlg : public QDialog {
     Q_OBJECT
@@ -55,16 +55,18 @@ public:
     QCheckBox *ConfirmCodeReplacementCheckBox = nullptr;
     QCheckBox *OpenGeneratedCodeCheckBox = nullptr;
     QCheckBox *ReplaceTabsCheckBox = nullptr;
-    QRadioButton *ClassUnitRadio = nullptr; // C# only
-    QRadioButton *BatchRadio = nullptr;     // C# only
+    QRadioButton *ClassUnitRadio = nullptr; // C# and PHP only
+    QRadioButton *BatchRadio = nullptr;     // C# and PHP only
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
 
 protected:
-    TCustomClassCodeDlg(bool csharp, QWidget *parent);
+    enum class Form { CSharp, Java, Php };
+    TCustomClassCodeDlg(Form form, QWidget *parent);
 
 private:
     LanguageSettingsRec *settings() const;
+    Form fForm = Form::Java;
     bool fCSharp = false;
     std::int16_t fLanguage = 0;
 };
@@ -82,4 +84,12 @@ class TCustomJavaDlg : public TCustomClassCodeDlg {
     Q_OBJECT
 public:
     explicit TCustomJavaDlg(QWidget *parent = nullptr);
+};
+
+// "Customize PHP Code Generation": the C# form's choices for ".php" files; its Code Key shows when
+// the dialog opens, and only the references box's own clicks hide it.
+class TCustomPhpDlg : public TCustomClassCodeDlg {
+    Q_OBJECT
+public:
+    explicit TCustomPhpDlg(QWidget *parent = nullptr);
 };

@@ -4,6 +4,7 @@
 #include "entrydialogs/members/AttributeDetailDialogs.h"
 #include "entrydialogs/members/CSharpDetailDialogs.h"
 #include "entrydialogs/members/OperationDetailDialogs.h"
+#include "entrydialogs/members/PhpXojoDetailDialogs.h"
 #include "entrydialogs/members/TPropEventDtlDlg.h"
 
 #include <QApplication>
@@ -33,6 +34,15 @@ DetailDialogResult showOperation(TDataDoc &dictionary, const DetailDialogRequest
     return {dialog.exec() == QDialog::Accepted, {}};
 }
 
+// The PHP and Xojo operation dialogs take the operation's name besides its entry.
+template <class Dialog>
+DetailDialogResult showNamedOperation(TDataDoc &dictionary, const DetailDialogRequest &request)
+{
+    Dialog dialog(owner());
+    dialog.Init(dictionary, request.EntryName, request.EntryID);
+    return {dialog.exec() == QDialog::Accepted, {}};
+}
+
 } // namespace
 
 void RegisterMemberDetailDialogs()
@@ -49,4 +59,8 @@ void RegisterMemberDetailDialogs()
     RegisterDetailDialog(DetailDialog::CSharpOperation, showOperation<TCSharpOperIntfDlog>);
     RegisterDetailDialog(DetailDialog::CSharpProperty, showMember<TCSharpPropertyIntf>);
     RegisterDetailDialog(DetailDialog::CSharpEvent, showMember<TCSharpEventIntf>);
+    RegisterDetailDialog(DetailDialog::PhpAttribute, showMember<TPhpAttrIntf>);
+    RegisterDetailDialog(DetailDialog::PhpOperation, showNamedOperation<TPhpOperIntfDlog>);
+    RegisterDetailDialog(DetailDialog::REALbasicAttribute, showMember<TREALbasicAttrIntf>);
+    RegisterDetailDialog(DetailDialog::REALbasicOperation, showNamedOperation<TREALbasicOperIntfDlog>);
 }

@@ -469,7 +469,7 @@ void TMemberDetailDlg::SaveCustomFields()
 
 void TMemberDetailDlg::OKBtnClick()
 {
-    if (!fDocument)
+    if (!fDocument || !CanStore())
         return;
     TDataDoc &doc = *fDocument;
     if (fSetup.description)

@@ -95,6 +95,9 @@ protected:
     virtual void BeforeWrite() {}
     // Writes the dialog's own named sections of the entry, after its details and Notes.
     virtual void WriteSections(TDataDoc & /*document*/) {}
+    // False when the shown entry can keep nothing this dialog edits: OK and a saving step then
+    // write nothing at all.
+    virtual bool CanStore() const { return true; }
     // Hides the stepping controls (modules are no class members).
     void HideStepping();
     void ShowStepping();

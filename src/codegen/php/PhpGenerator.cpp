@@ -1,0 +1,216 @@
+#include "codegen/php/PhpGenerator.h"
+
+#include "codegen/driver/CodeOutput.h"
+#include "codegen/driver/GenerateEntryCode.h"
+#include "codegen/driver/TypeMembers.h"
+#include "dictionary/details/EntryDetails.h"
+#include "dictionary/model/TDictDoc.h"
+#include "runtime/MsgB.h"
+
+namespace {
+
+constexpr MessageNumber kStatic = 2328;
+constexpr MessageNumber kConst = 2331;
+constexpr MessageNumber kAbstract = 2335;
+constexpr MessageNumber kFinal = 2348;
+
+// PHP knows three access words; anything else stored ("default", or "Public" from another tool)
+// declares no access, which PHP reads as public.
+bool isAccessWord(const std::string &word)
+{
+    return word == "public" || word == "protected" || word == "private";
+}
+
+class PhpWriter {
+public:
+    PhpWriter(TDataDoc &dictionary, CharBlock &output, const std::string &fileName)
+        : w(dictionary, output, fileName), doc(dictionary)
+    {}
+
+    void Class(TDDEntry &entry);
+    void Function(TDDEntry &entry);
+
+private:
+    CodeWriter w;
+    TDataDoc &doc;
+    bool isInterface = false;
+
+    std::string get(int field) const { return doc.GetDetailValue(field); }
+    std::int32_t memberStart(const std::string &name);
+    void openBlock(const std::string &head, const std::string &tabs);
+
+    void attribute(const std::string &name);
+    void operation(const std::string &name);
+};
+
+void PhpWriter::openBlock(const std::string &head, const std::string &tabs)
+{
+    if (w.Settings.OperationBlockStyle) {
+        w.Line(head);
+        w.Line(tabs + "{");
+    } else {
+        w.Line(head + " {");
+    }
+}
+
+void PhpWriter::Class(TDDEntry &entry)
+{
+    const std::int32_t id = entry.ID;
+    const std::string entryName = entry.Name;
+    // Recording the key line's reference recomputes the entry's kind bits: read them first.
+    isInterface = (static_cast<std::uint32_t>(entry.Type) & entrykind::Interface) != 0;
+    const TypeMembers members = ReadTypeMembers(doc, entry);
+    ParseEntryDetails(doc, id);
+
+    w.CodeSection(id, "InterfaceDeclarations", false, 0);
+    w.DescriptionComment(0);
+    w.CodeSection(id, "ExternalComments", false, 0);
+    w.CodeSection(id, "ExternalDeclarations", false, 0);
+    w.KeyLine(0, entryName, id);
+
+    const std::string access = get(codefield::Access);
+    std::string head = isAccessWord(access) ? access + " " : std::string();
+    if (HasQualifier(doc, kAbstract))
+        head += "abstract ";
+    if (HasQualifier(doc, kFinal))
+        head += "final ";
+    head += isInterface ? "interface " : "class ";
+    const std::string plain = WithoutNamespace(entryName);
+    const std::size_t underscore = plain.find('_');
+    head += underscore == std::string::npos ? plain : plain.substr(underscore + 1);
+    for (std::size_t i = 0; i < members.Bases.size(); ++i)
+        head += (i == 0 ? " extends " : ", ") + WithoutNamespace(members.Bases[i]);
+    for (std::size_t i = 0; i < members.Interfaces.size(); ++i)
+        head += (i == 0 ? " implements " : ", ") + WithoutNamespace(members.Interfaces[i]);
+    openBlock(head, "");
+    w.CodeSection(id, "InternalComments", false, 1);
+    w.CodeSection(id, "InternalDeclarations", false, 1);
+
+    if (!GenerationStopped) {
+        for (const std::string &member : members.Attributes)
+            attribute(member);
+    }
+    if (!GenerationStopped) {
+        for (const std::string &member : members.Operations)
+            operation(member);
+    }
+    w.Text("}" + w.ClosingKey(plain) + std::string(2, kCodeLineEnd));
+}
+
+std::int32_t PhpWriter::memberStart(const std::string &name)
+{
+    if (GenerationStopped)
+        return 0;
+    const std::int32_t id = w.ParseMember(name);
+    if (id != 0)
+        DefaultMemberDetails(doc, id);
+    return id;
+}
+
+void PhpWriter::attribute(const std::string &name)
+{
+    if (GenerationStopped || name == "*" || name == "@")
+        return;
+    const std::int32_t id = memberStart(name);
+    if (id == 0)
+        return;
+    const bool trailing = get(codefield::Describe).size() <= 80;
+    if (!trailing)
+        w.DescriptionComment(1);
+    w.KeyLine(1, name, id);
+    const std::string access = get(codefield::Access);
+    const bool isConst = HasQualifier(doc, kConst);
+    const bool isStatic = HasQualifier(doc, kStatic);
+    // "var" stands alone in PHP: a static attribute without access word is declared by "static".
+    std::string declaration = isAccessWord(access) ? access + " " : std::string(isStatic ? "" : "var ");
+    if (isConst)
+        declaration = "const ";
+    if (isStatic)
+        declaration += "static ";
+    declaration += (isConst ? "" : "$") + MemberPart(name);
+    const std::string initial = GetQualifierValue(doc, "initial");
+    if (!initial.empty())
+        declaration += " = " + initial;
+    std::string line = "\t" + declaration + ";";
+    if (trailing)
+        line += " " + w.TrailingDescriptionComment();
+    w.Line(line);
+    w.EndLine();
+}
+
+void PhpWriter::operation(const std::string &name)
+{
+    const std::int32_t id = memberStart(name);
+    if (id == 0)
+        return;
+    w.DescriptionComment(1);
+    w.KeyLine(1, name, id);
+    const std::string access = get(codefield::Access);
+    std::string signature = isAccessWord(access) ? access + " " : std::string();
+    if (HasQualifier(doc, kAbstract))
+        signature += "abstract ";
+    if (HasQualifier(doc, kStatic))
+        signature += "static ";
+    if (HasQualifier(doc, kFinal))
+        signature = "final " + signature;
+    signature += "function " + MemberPart(name) + "(" + get(codefield::Arguments) + ")";
+    // An interface method, and an abstract one, is declared only: PHP refuses a body for either.
+    if (isInterface || HasQualifier(doc, kAbstract)) {
+        w.Line("\t" + signature + ";");
+        if (!isInterface)
+            w.EndLine();
+        return;
+    }
+    openBlock("\t" + signature, "\t");
+    w.ImplementComments(1);
+    w.NotesSection(id, 1);
+    w.Line("\t}");
+    w.EndLine();
+}
+
+void PhpWriter::Function(TDDEntry &entry)
+{
+    if (GenerationStopped)
+        return;
+    const std::string entryName = entry.Name;
+    const std::string name = WithoutNamespace(entryName);
+    const std::int32_t id = doc.FindEntryID(entryName);
+    if (id == 0) {
+        w.ReportMissing(name);
+        return;
+    }
+    ParseEntryDetails(doc, id);
+    w.DescriptionComment(0);
+    w.FunctionHeader(name, id);
+    w.KeyLine(0, entryName, id);
+    openBlock("function " + name + "(" + get(codefield::Arguments) + ")", "");
+    w.ImplementComments(1);
+    w.NotesSection(id, 1);
+    w.Line("}");
+    w.EndLine();
+}
+
+} // namespace
+
+void GeneratePhpClass(TDataDoc &dictionary, std::int32_t entryID, std::int16_t fragment, const std::string &filePath,
+                      CharBlock &output)
+{
+    // A stopped run still gets the class frame; only its members and free functions wait.
+    if (fragment != kClassDeclaration && fragment != kFunctionWithBody)
+        return;
+    TDDEntry *entry = dictionary.EntryAt(entryID);
+    if (!entry)
+        return;
+    PhpWriter writer(dictionary, output, CodeFileNamePart(filePath));
+    if (fragment == kClassDeclaration)
+        writer.Class(*entry);
+    else
+        writer.Function(*entry);
+}
+
+void RegisterPhpGenerator()
+{
+    RegisterLanguageGenerator(codelanguage::PHP, [](const LanguageRequest &request) {
+        GeneratePhpClass(request.Dictionary, request.EntryID, request.Fragment, request.FilePath, request.Output);
+    });
+}

@@ -1,0 +1,70 @@
+#include "diagram/services/DiagramReportCommands.h"
+
+#include "app/services/ServiceSlot.h"
+
+#include <map>
+#include <string>
+
+namespace {
+
+std::map<CommandNumber, DiagramReportCommand> &commands()
+{
+    static std::map<CommandNumber, DiagramReportCommand> registered;
+    return registered;
+}
+
+// The reports are named as the menus name them.
+std::string reportName(CommandNumber number)
+{
+    switch (number) {
+    case 518:
+        return "Verifying dictionary references (Report > Verify > Dictionary References)";
+    case 519:
+        return "Merging a diagram into the dictionary (Report > Merge)";
+    case 520:
+        return "Checking a diagram (Report > Verify > Diagram...)";
+    case 526:
+        return "Balancing a diagram (Report > Verify > Balance Diagram...)";
+    case 532:
+        return "Verifying requirement references (Report > Verify > Requirement References)";
+    case 533:
+        return "The diagram text report (Report > List > Diagrams...)";
+    default:
+        return "Report command " + std::to_string(number);
+    }
+}
+
+} // namespace
+
+void RegisterDiagramReportCommand(CommandNumber number, DiagramReportCommand command)
+{
+    commands()[number] = std::move(command);
+}
+
+void UnregisterDiagramReportCommand(CommandNumber number)
+{
+    commands().erase(number);
+}
+
+bool DiagramReportCommandAvailable(CommandNumber number)
+{
+    const auto found = commands().find(number);
+    return found != commands().end() && found->second;
+}
+
+bool RunDiagramReportCommand(TMultiDoc &document, CommandNumber number)
+{
+    if (!DiagramReportCommandAvailable(number)) {
+        ReportNotAvailable(reportName(number));
+        return false;
+    }
+    // A copy: the command may register or unregister while it runs.
+    const DiagramReportCommand command = commands()[number];
+    command(document, number);
+    return true;
+}
+
+void ResetDiagramReportCommands()
+{
+    commands().clear();
+}

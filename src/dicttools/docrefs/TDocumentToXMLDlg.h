@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TDocument;
+
+// "Document To XML": confirms or changes the XML file a document is written to, chooses the
+// edition it is written for, and can go on to every other open document. An empty path when the
+// dialog closes means: write nothing.
+class TDocumentToXMLDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDocumentToXMLDlg(QWidget *parent = nullptr);
+
+    void Init(TDocument &aDoc, const std::string &fileName);
+    void PickFolderBtnClick();
+    void OKBtnClick();
+    void CancelBtnClick();
+    // The path field (Windows-1252).
+    std::string Path() const;
+
+    QLineEdit *FolderPathEdit = nullptr;
+    QPushButton *PickFolderBtn = nullptr;
+    QRadioButton *QuorvaneRadio = nullptr;
+    QRadioButton *VessamorRadio = nullptr;
+    QCheckBox *RepeatCheckBox = nullptr;
+    QCheckBox *SameFolderCheckBox = nullptr;
+    QPushButton *OKBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
+
+private:
+    TDocument *fDoc = nullptr;
+};
+
+// Shows the dialog on the document with the proposed file; the file to write, empty when nothing
+// is to be written.
+std::string AskDocumentToXMLFile(TDocument &document, const std::string &proposedName);

@@ -1,0 +1,8 @@
+#include "structured/StructuredParts.h"
+
+#include "structured/dfd/TDFDForm.h"
+
+void RegisterStructuredParts()
+{
+    RegisterDFDWindows();
+}

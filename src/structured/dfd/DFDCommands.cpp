@@ -1,0 +1,972 @@
+#include "structured/dfd/DFDCommands.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/options/AppOptions.h"
+#include "diagram/commands/CommandView.h"
+#include "diagram/commands/DiagramPictureSwitches.h"
+#include "diagram/commands/LineAttachment.h"
+#include "diagram/model/ShapeHolds.h"
+#include "diagram/model/ShapeIterators.h"
+#include "diagram/model/TDgmShapeList.h"
+#include "runtime/IDList.h"
+#include "runtime/InputState.h"
+#include "runtime/MsgB.h"
+#include "runtime/NameList.h"
+#include "runtime/PointList.h"
+#include "runtime/draw/DrawingState.h"
+#include "runtime/draw/ScopedDrawingState.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/common/TCBar.h"
+#include "shapes/common/TPath.h"
+#include "shapes/common/TUserSymbol.h"
+#include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
+#include "shapes/structured/TFlow.h"
+#include "shapes/structured/TProcessShape.h"
+#include "structured/dfd/DFDEditRules.h"
+#include "structured/dfd/TDFDDoc.h"
+#include "structured/dfd/TDFDView.h"
+#include "structured/services/DFDCommandHooks.h"
+
+#include <QGuiApplication>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <string>
+
+SPoint LastDFDCopyOffset{0, 0};
+
+namespace {
+
+constexpr CommandNumber kSketchCommand = 1010;
+constexpr CommandNumber kPropertiesCommand = 855;
+constexpr CommandNumber kCollapseCommand = 867;
+constexpr CommandNumber kNewProcessProperties = 892;
+constexpr CommandNumber kParentAttachmentsCommand = 866;
+constexpr std::int16_t kChildDiagramExplosion = 1;
+constexpr std::int16_t kOtherDocumentExplosion = 11;
+constexpr MessageNumber kOffPaper = 5;
+constexpr MessageNumber kInvalidProcess = 51;
+constexpr MessageNumber kCollapseFlowNotAttached = 182;
+constexpr MessageNumber kCollapseTooFew = 183;
+constexpr MessageNumber kDuplicateDiagramName = 2093;
+constexpr std::size_t kNameLength = 200;
+
+std::int16_t half(std::int16_t size)
+{
+    return static_cast<std::int16_t>(size / 2);
+}
+
+std::int16_t narrow(int value)
+{
+    return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
+}
+
+SRect spanned(SPoint a, SPoint b)
+{
+    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+
+bool promptsOnCreation(std::int16_t type)
+{
+    return type == kUserSymbolType || type == kProcessType || type == kStoreType || type == kExtEntityType
+           || type == kCBarType || type == kPathType;
+}
+
+std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
+{
+    std::vector<TDgmShape *> shapes;
+    if (!doc.CurrentShapeList())
+        return shapes;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(doc, walk, shape))
+        shapes.push_back(shape);
+    return shapes;
+}
+
+bool selected(TMultiDoc &doc, std::int16_t id)
+{
+    const TDgmShape *shape = doc.ShapeByID(id);
+    return shape && shape->fIsSelected;
+}
+
+// A node keeps only the lines that were copied with it.
+void keepCopiedLines(TMultiDoc &doc, TNode &node)
+{
+    std::vector<std::int16_t> kept;
+    std::int16_t position = 1, id = 0;
+    while (NextIDlstItem(position, node.fLinelst, id))
+        if (selected(doc, id))
+            kept.push_back(id);
+    node.fLinelst.reset();
+    for (std::int16_t line : kept)
+        AddToIDlst(node.fLinelst, line, true);
+}
+
+void runAtOnce(std::unique_ptr<TCommand> command)
+{
+    if (!command)
+        return;
+    command->Doit();
+    command->Commit();
+}
+
+} // namespace
+
+// The base ------------------------------------------------------------------------------------------
+
+TDFDCommand::TDFDCommand(CommandNumber number, TDFDView &view)
+    : TMultiCmd(number, &view), fDFDView(view), fDFDDoc(view.DFDDoc())
+{}
+
+// Sketch ----------------------------------------------------------------------------------------------
+
+TDFDSketch::TDFDSketch(TDFDView &view, std::unique_ptr<TDgmShape> newShape) : TDFDCommand(kSketchCommand, view)
+{
+    ContinuesLine = view.LineInProgress;
+    if (newShape) {
+        fNewShape = std::move(newShape);
+        fShape = fNewShape.get();
+        fShape->fFirstTime = true;
+    } else if (ContinuesLine) {
+        fShape = view.LineShape;
+    }
+    fConstrainsMouse = true;
+    if (!fShape)
+        return;
+    fDFDDoc.SelectedShape = fShape;
+    fDFDDoc.AnySelected = fDFDDoc.SingleSelected = true;
+    if (isLine()) {
+        // The document may take the line out while this command still knows it (its drawing
+        // ended on a node and its new properties were cancelled): the hold clears fShape then.
+        HoldShape(fDFDDoc, &fShape);
+        auto *line = static_cast<TLine *>(fShape);
+        view.LineInProgress = true;
+        view.LineShape = line;
+        line->fLineDrawing = true;
+        fCanUndo = false;
+    }
+}
+
+TDFDSketch::~TDFDSketch()
+{
+    ReleaseShapeHold(&fShape);
+}
+
+bool TDFDSketch::isLine() const
+{
+    return fShape && (fShape->Typ == kLineSegmentType || fShape->Typ == kFlowType);
+}
+
+TCommand *TDFDSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
+{
+    TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
+    if (!fShape)
+        return nullptr;
+    UnzoomPoint(anchor);
+    UnzoomPoint(next);
+    if (phase != TrackPress && fOutlineShown)
+        toggleOutline();
+    const SPoint point = phase == TrackPress ? anchor : next;
+    fShape->fPos = point;
+    setTrackedExtent(phase, anchor, point);
+    if (isLine())
+        trackLinePoints(phase, anchor, point);
+    if (fShape && fShape->Typ == kTextType && fDFDDoc.GridOn) {
+        fShape->fPos.X = static_cast<std::int16_t>(fShape->fPos.X / 6 * 6);
+        fShape->fPos.Y = static_cast<std::int16_t>(fShape->fPos.Y / 12 * 12);
+        fShape->AlignText();
+    }
+    if (phase != TrackRelease && fShape)
+        toggleOutline();
+    return this;
+}
+
+void TDFDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
+{
+    TDgmShape &shape = *fShape;
+    const DFDSettingsRec &rec = fDFDDoc.Rec;
+    switch (shape.Typ) {
+    case kCaptionType:
+        shape.SetExtentRect(100, 100);
+        break;
+    case kUserSymbolType:
+        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
+            symbol->SetExtent();
+        break;
+    case kProcessType: {
+        const std::int16_t side = half(rec.ProcessShapeDiameter);
+        shape.SetExtentRect(side, side);
+        if (auto *process = dynamic_cast<TProcessShape *>(&shape))
+            process->fProcTextRect = ProcessTextRect(point, rec.ProcTextRad);
+        break;
+    }
+    case kStoreType:
+        shape.SetExtentRect(half(rec.StoreHeight), half(rec.StoreWidth));
+        break;
+    case kExtEntityType:
+        shape.SetExtentRect(half(rec.ExtEntityHeight), half(rec.ExtEntityWidth));
+        break;
+    case kCBarType:
+        if (auto *bar = dynamic_cast<TCBar *>(&shape)) {
+            bar->fCBarRect = {narrow(point.X - 1), narrow(point.Y - 18), narrow(point.X + 1), narrow(point.Y + 18)};
+            shape.fExtentRect = bar->fCBarRect;
+        }
+        break;
+    case kPathType:
+        shape.SetExtentRect(9, 9);
+        if (auto *path = dynamic_cast<TPath *>(&shape))
+            path->fPathRect = shape.fExtentRect;
+        break;
+    case kFlowType:
+        shape.fExtentRect = spanned(anchor, point);
+        if (phase == TrackPress && !ContinuesLine) {
+            auto &line = static_cast<TLine &>(shape);
+            line.fStyle = fDFDDoc.LineStyleDefault;
+        }
+        break;
+    case kLineSegmentType:
+        shape.fExtentRect = spanned(anchor, point);
+        static_cast<TLine &>(shape).fStyle = fDFDDoc.LineStyleDefault;
+        break;
+    default:
+        shape.fExtentRect = spanned(anchor, point);
+        break;
+    }
+}
+
+void TDFDSketch::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
+{
+    auto *line = static_cast<TLine *>(fShape);
+    TypedBlock &list = line->fPointlst;
+    const bool flow = line->Typ == kFlowType;
+    auto add = [this, &list, flow](SPoint p) {
+        if (flow)
+            AddConnectorPoint(*this, list, p);
+        else
+            AddSketchPoint(*this, list, p);
+    };
+    switch (phase) {
+    case TrackPress:
+        if (ContinuesLine)
+            add(anchor);
+        break;
+    case TrackMove:
+        if (fDFDView.LineInProgress && line->CountPoints() > 0)
+            SetPointlstItem(list, point, line->CountPoints());
+        break;
+    case TrackRelease:
+        if (!ContinuesLine) {
+            add(anchor);
+            add(point);
+        }
+        break;
+    }
+    if (!fShape)
+        return;
+    if (flow && !fDFDView.LineInProgress && line->fLineDrawing) {
+        line->fLineDrawing = false;
+        fDFDView.SelectShape(*line, true);
+        fDFDDoc.SelectedShape = line;
+    }
+}
+
+void TDFDSketch::toggleOutline()
+{
+    if (!fOutlineShown) {
+        fOutlinePoints.clear();
+        if (isLine()) {
+            const auto *line = static_cast<const TLine *>(fShape);
+            fOutlinePoints = line->Points();
+            if (fOutlinePoints.empty())
+                fOutlinePoints = {SPoint{fShape->fExtentRect.Left, fShape->fExtentRect.Top},
+                                  SPoint{fShape->fExtentRect.Right, fShape->fExtentRect.Bottom}};
+        } else {
+            fOutlineRect = fShape->GetExtent();
+        }
+    }
+    // The outline is drawn on the overlay, over the picture, and leaves the picture untouched.
+    if (fOutlinePoints.empty())
+        ToggleFeedbackRect(*this, fOutlineRect);
+    else
+        ToggleFeedbackPolyline(*this, fOutlinePoints);
+    fOutlineShown = !fOutlineShown;
+}
+
+void TDFDSketch::addNewShape()
+{
+    if (!fNewShape)
+        return;
+    TDgmShape *shape = fNewShape.get();
+    std::unique_ptr<TDgmShape> owned = std::move(fNewShape);
+    const bool added = fDFDDoc.AddShapeToDiagram(owned, true);
+    if (!added) {
+        fNewShape = std::move(owned);
+        fShape = shape;
+        DropNewShape();
+        return;
+    }
+    fShape = shape;
+    if (LastError != 0) {
+        DropNewShape();
+        return;
+    }
+    if (!isLine()) {
+        fDFDView.SelectShape(*shape, true);
+        fDFDDoc.SelectedShape = shape;
+    }
+    RedrawView();
+}
+
+void TDFDSketch::promptForProperties()
+{
+    if (!fShape || !fDFDView.PromptForAttributes() || !DFDViewCommandAvailable(kPropertiesCommand))
+        return;
+    fDFDDoc.UpdateSelectionState();
+    runAtOnce(MakeDFDViewCommand(fDFDView, kPropertiesCommand));
+}
+
+void TDFDSketch::Doit()
+{
+    CurrentShapeDocumentScope shapesAsk(&fDFDDoc.ShapeApi());
+    if (!fShape)
+        return;
+    const std::int16_t type = fShape->Typ;
+    if (isLine()) {
+        fShape->CalcExtent();
+    } else if (type == kProcessType && fDFDDoc.AutoNumbering) {
+        if (auto *process = dynamic_cast<TExplodeNode *>(fShape))
+            process->fNumber = NextProcessNumber(fDFDDoc);
+    }
+    if (type != kFlowType)
+        fDFDView.MoveShapeIntoView(*fShape);
+    if (ContinuesLine)
+        RedrawView();
+    else
+        addNewShape();
+
+    if (fShape && !fCancelled && promptsOnCreation(type)) {
+        promptForProperties();
+        if (type == kProcessType && fShape)
+            if (auto *process = dynamic_cast<TExplodeNode *>(fShape)) {
+                KeptExplosionKind = process->fExplosionType;
+                KeptExplosionTarget = process->fChildDgm;
+            }
+    }
+    if (fShape && !fCancelled && type == kFlowType && !fDFDView.LineInProgress && !static_cast<TLine *>(fShape)->fLineDrawing) {
+        promptForProperties();
+        if (fShape && !fShape->fCancelNewShape) {
+            fShape->CenterName();
+            fShape->CalcExtent();
+            auto *flow = static_cast<TLine *>(fShape);
+            if (!fDFDDoc.Smoothing || flow->CountPoints() == 2)
+                fShape->CalcArrows(fDFDDoc.Smoothing);
+        }
+        RedrawView();
+    }
+    fDFDDoc.UpdateSelectionState();
+    if (fShape && !fCancelled) {
+        if (fShape->fCancelNewShape) {
+            DropNewShape();
+            fDFDDoc.UpdateSelectionState();
+            RedrawView();
+        } else {
+            fDFDDoc.BumpChangeCount();
+        }
+    }
+    fDFDView.SetHighlight(hlOff, hlOn);
+}
+
+void TDFDSketch::Undoit()
+{
+    if (fCancelled || !fShape || ContinuesLine)
+        return;
+    if (auto *process = dynamic_cast<TExplodeNode *>(fShape);
+        process && fShape->Typ == kProcessType && process->fExplosionType == kChildDiagramExplosion)
+        SetNodeExplosion(*this, 0, 0);
+    fDFDView.DeselectAll();
+    fNewShape = RemoveShapeAndRedraw();
+    fDFDDoc.UpdateSelectionState();
+}
+
+void TDFDSketch::Redoit()
+{
+    if (fCancelled || !fShape || ContinuesLine)
+        return;
+    if (fShape->Typ == kProcessType && fDFDView.PromptForAttributes() && KeptExplosionKind != 0)
+        SetNodeExplosion(*this, KeptExplosionKind, KeptExplosionTarget);
+    fDFDView.DeselectAll();
+    addNewShape();
+    fDFDDoc.UpdateSelectionState();
+}
+
+// Cut, copy and delete -------------------------------------------------------------------------------
+
+TDFDCutCopyCmd::TDFDCutCopyCmd(CommandNumber number, TDFDView &view)
+    : TReplaceCmd(number, &view), fDFDView(view), fDFDDoc(view.DFDDoc())
+{}
+
+void TDFDCutCopyCmd::Doit()
+{
+    const bool copy = fCommandNumber == kCopyCommand;
+    fDFDView.SaveSelectionState(!copy);
+    if (!App) {
+        fCancelled = true;
+        return;
+    }
+    const bool savedPaperSize = ImageCmdMakePaperSize;
+    const bool savedTitleBlock = ImageCmdTitleBlock;
+    const auto restoreSwitches = qScopeGuard([&] {
+        ImageCmdMakePaperSize = savedPaperSize;
+        ImageCmdTitleBlock = savedTitleBlock;
+    });
+    if (EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))
+        ImageCmdMakePaperSize = ImageCmdTitleBlock = true;
+    std::unique_ptr<TDFDDoc> made = TDFDDoc::MakeClipboardCopy(fDFDDoc);
+    TDFDDoc *clip = made.get();
+    std::int16_t count = 0;
+    SRect extent{};
+    fDFDDoc.GetSelectionExtent(true, count, extent);
+    std::unique_ptr<TDFDView> clipView = clip->MakeView();
+    if (DgmRec *source = fDFDDoc.UsedDiagram(fDFDDoc.CurrentLevel))
+        if (DgmRec *target = clip->UsedDiagram(clip->CurrentLevel)) {
+            target->DiagramNumber = source->DiagramNumber;
+            target->DiagramTitle = source->DiagramTitle;
+            target->HPages = source->HPages;
+            target->VPages = source->VPages;
+        }
+    SPoint origin{0, 0};
+    {
+        ScopedDrawingState saved;
+        clipView->CalcDrawOrigin(extent, false, false, origin);
+    }
+    if (ImageCmdMakePaperSize)
+        if (const DgmRec *source = fDFDDoc.UsedDiagram(fDFDDoc.CurrentLevel)) {
+            const auto side = [](std::int32_t pages, std::int16_t page) {
+                return static_cast<std::int16_t>(std::clamp<std::int32_t>(pages * page, 1, 32767));
+            };
+            clip->ClipSize = {side(source->HPages, fDFDDoc.PageWide), side(source->VPages, fDFDDoc.PageHigh)};
+        }
+    LastDFDCopyOffset = origin;
+    clip->SetShapeTableSize(fDFDDoc.MaxID);
+
+    std::vector<TDgmShape *> chosen;
+    for (TDgmShape *shape : currentShapes(fDFDDoc))
+        if (shape->fIsSelected)
+            chosen.push_back(shape);
+    for (TDgmShape *source : chosen) {
+        std::unique_ptr<TDgmShape> copyOf = source->CloneShape();
+        copyOf->fIsSelected = copyOf->fWasSelected = false;
+        copyOf->fInvisible = copyOf->fWasInvisible = false;
+        switch (copyOf->Typ) {
+        case kProcessType:
+        case kStoreType:
+        case kCBarType:
+        case kExtEntityType:
+            if (auto *node = dynamic_cast<TNode *>(copyOf.get()))
+                keepCopiedLines(fDFDDoc, *node);
+            if (copyOf->Typ == kExtEntityType)
+                CopyShapeImage(*source, *clip);
+            break;
+        case kUserSymbolType:
+        case kPictType:
+            CopyShapeImage(*source, *clip);
+            break;
+        case kFlowType:
+            if (auto *flow = dynamic_cast<TLine *>(copyOf.get())) {
+                if (!selected(fDFDDoc, flow->fNode1ID))
+                    flow->fNode1ID = 0;
+                if (!selected(fDFDDoc, flow->fNode2ID))
+                    flow->fNode2ID = 0;
+            }
+            break;
+        default:
+            break;
+        }
+        copyOf->Move(origin);
+        TDgmShape *raw = copyOf.get();
+        if (clip->AddShapeToDiagram(copyOf, false))
+            clip->SetShapeTableEntry(raw);
+    }
+    if (DgmRec *clipDiagram = clip->UsedDiagram(clip->CurrentLevel); clipDiagram && clip->ClipSize.X == 0) {
+        // Without a paper-size picture the clipboard is as large as what it holds.
+        SRect held{0, 0, 0, 0};
+        for (const std::unique_ptr<TDgmShape> &shape : clipDiagram->ShapeList->Shapes()) {
+            held.Right = std::max(held.Right, shape->GetExtent().Right);
+            held.Bottom = std::max(held.Bottom, shape->GetExtent().Bottom);
+        }
+        clip->ClipSize = {held.Right, held.Bottom};
+    }
+
+    TDFDView *clipViewRaw = clipView.release();
+    made.release();
+    TMultiView *const savedSource = PictureTitleBlockSource;
+    if (ImageCmdTitleBlock)
+        PictureTitleBlockSource = &fDFDView;
+    App->SetClipboard(clipViewRaw, "MDFD");
+    PictureTitleBlockSource = savedSource;
+    BeginReplace();
+    if (!copy) {
+        RedrawView();
+        fDFDDoc.BumpChangeCount();
+    }
+    CheckRemovedShapeReferences();
+}
+
+TDFDClearCmd::TDFDClearCmd(TDFDView &view) : TReplaceCmd(kClearCommand, &view), fDFDView(view) {}
+
+void TDFDClearCmd::Doit()
+{
+    fDFDView.SaveSelectionState(true);
+    BeginReplace();
+    if (fMultiDoc) {
+        fMultiDoc->AnySelected = fMultiDoc->SingleSelected = false;
+        RedrawView();
+        fMultiDoc->BumpChangeCount();
+    }
+    CheckRemovedShapeReferences();
+}
+
+// Paste -------------------------------------------------------------------------------------------------
+
+TDFDPasteCmd::TDFDPasteCmd(TDFDView &view, bool internalTransfer)
+    : TDgmPasteCmd(&view, !internalTransfer), fDFDView(view), fDFDDoc(view.DFDDoc())
+{
+    fInternalTransfer = fInternalTransfer || internalTransfer;
+}
+
+bool TDFDPasteCmd::CheckPasteCompatible(TMultiDoc &clipboardDocument)
+{
+    if (fInternalTransfer)
+        return true;
+    auto *clip = dynamic_cast<TDFDDoc *>(&clipboardDocument);
+    if (!clip)
+        return LastError == 0;
+    const DFDSettingsRec &c = clip->Rec;
+    const DFDSettingsRec &d = fDFDDoc.Rec;
+    if (clip->ConfineObjects != fDFDDoc.ConfineObjects) {
+        LastError = 205;
+    } else if (clip->ConfineObjects) {
+        // Each difference sets its message; the last one found is the one shown.
+        if (clip->Smoothing != fDFDDoc.Smoothing)
+            LastError = 112;
+        if (c.ProcessShapeDiameter != d.ProcessShapeDiameter)
+            LastError = 114;
+        if (c.StoreHeight != d.StoreHeight)
+            LastError = 115;
+        if (c.StoreWidth != d.StoreWidth)
+            LastError = 116;
+        if (c.ExtEntityWidth != d.ExtEntityWidth)
+            LastError = 117;
+        if (c.ExtEntityHeight != d.ExtEntityHeight)
+            LastError = 2044;
+    }
+    if (LastError == 0 && TooManyObjects(clipboardDocument))
+        LastError = 36;
+    return LastError == 0;
+}
+
+bool TDFDPasteCmd::CheckPasteFits(TMultiDoc &clipboardDocument, const TDgmShapeList &shapes, SPoint pastePoint)
+{
+    LastError = 0;
+    CheckPasteCompatible(clipboardDocument);
+    if (LastError == 0) {
+        int right = 0, bottom = 0;
+        bool holdsProcess = false;
+        for (const std::unique_ptr<TDgmShape> &shape : shapes.Shapes()) {
+            const SRect e = shape->GetExtent();
+            right = std::max<int>(right, e.Right);
+            bottom = std::max<int>(bottom, e.Bottom);
+            holdsProcess = holdsProcess || shape->Typ == kProcessType;
+        }
+        if (const DgmRec *current = fDFDDoc.UsedDiagram(fDFDDoc.CurrentLevel)) {
+            const int wide = current->HPages * fDFDDoc.PageWide;
+            const int high = current->VPages * fDFDDoc.PageHigh;
+            if (pastePoint.X + right > wide || pastePoint.Y + bottom > high)
+                LastError = kOffPaper;
+            // A context diagram holds its one process.
+            if (current->ParentDiagramID == 0 && holdsProcess) {
+                bool context = false;
+                int processes = 0;
+                for (TDgmShape *shape : currentShapes(fDFDDoc)) {
+                    if (shape->Typ != kProcessType)
+                        continue;
+                    ++processes;
+                    context = context || shape->GetNumber() == 0;
+                }
+                if (processes > 0 && context)
+                    LastError = kInvalidProcess;
+            }
+        }
+    }
+    if (LastError == 0)
+        return false;
+    ShowLastError();
+    return true;
+}
+
+void TDFDPasteCmd::fixUpPastedShape(TDgmShape &shape)
+{
+    shape.fFirstTime = false;
+    auto *node = dynamic_cast<TExplodeNode *>(&shape);
+    if (node && shape.Typ == kProcessType && node->fExplosionType != kOtherDocumentExplosion && !DuplicatingDiagram) {
+        node->fExplosionType = 0;
+        node->fChildDgm = 0;
+    }
+    if (shape.Typ == kProcessType && node) {
+        const std::string cameAs = shape.EntryName();
+        if (!fInternalTransfer) {
+            auto inUse = [this](const std::string &candidate, std::int16_t which) {
+                bool found = false;
+                fDFDDoc.FindNameConflict(which, candidate, found, static_cast<std::int16_t>(-kProcessType));
+                return found;
+            };
+            const auto renamed = [&inUse](const std::string &name, std::int16_t which, bool clean) {
+                std::string candidate = name;
+                for (int n = 1; n < 32767; ++n) {
+                    std::string copyName;
+                    GetMessageText(332, copyName);
+                    std::string of;
+                    GetMessageText(333, of);
+                    candidate = (copyName.empty() ? "Copy" : copyName) + std::to_string(n) + (of.empty() ? "of" : of)
+                                + name;
+                    if (clean)
+                        CleanName(candidate);
+                    if (!inUse(candidate, which) || candidate.size() >= kNameLength)
+                        break;
+                }
+                return candidate;
+            };
+            if (!cameAs.empty() && inUse(cameAs, 0))
+                shape.SetEntryName(renamed(cameAs, 0, true));
+            const std::string display = shape.DisplayName();
+            if (!display.empty() && inUse(display, 1))
+                shape.SetDisplayName(renamed(display, 1, false));
+        }
+        if (node->fExplosionType == kDescriptionExplosion && !node->Key().empty()) {
+            const AppOptionsRecType &options = Options();
+            node->SetKey(options.KeyPrefix + cameAs + options.KeySuffix);
+        }
+        const std::int16_t number = node->fNumber;
+        if (number == 0 || ProcessNumberInUse(fDFDDoc, &shape, number))
+            node->fNumber = NextProcessNumber(fDFDDoc);
+    }
+    shape.AlignText();
+}
+
+void TDFDPasteCmd::Doit()
+{
+    TMultiDoc *clip = PrivateClipboardDocument();
+    if (clip && App && App->GetClipboard("MDFD") && clip->itsFileType == "MDFD") {
+        std::optional<SPoint> point;
+        if (DuplicatingDiagram || fInternalTransfer || EventShiftDown)
+            point = SPoint{static_cast<std::int16_t>(-LastDFDCopyOffset.X),
+                           static_cast<std::int16_t>(-LastDFDCopyOffset.Y)};
+        if (!PasteFromClipboard(*clip, point)) {
+            fDFDDoc.PendingCommand = nullptr;
+            return;
+        }
+        if (fNewShapes)
+            for (const std::unique_ptr<TDgmShape> &shape : fNewShapes->Shapes())
+                fixUpPastedShape(*shape);
+        RedrawView();
+        return;
+    }
+    if (!PastePicture())
+        fCancelled = true;
+    fDFDDoc.UpdateSelectionState();
+    RedrawView();
+}
+
+// Collapse ----------------------------------------------------------------------------------------------
+
+TDFDCollapseCommand::TDFDCollapseCommand(TDFDView &view) : TDFDCommand(kCollapseCommand, view)
+{
+    fCanUndo = false;
+}
+
+bool TDFDCollapseCommand::checkSelection()
+{
+    int processes = 0;
+    for (TDgmShape *shape : currentShapes(fDFDDoc)) {
+        if (shape->Typ == kProcessType && shape->fIsSelected)
+            ++processes;
+        auto *flow = dynamic_cast<TLine *>(shape);
+        if (!flow || shape->Typ != kFlowType)
+            continue;
+        const bool n1 = selected(fDFDDoc, flow->fNode1ID);
+        const bool n2 = selected(fDFDDoc, flow->fNode2ID);
+        if (!flow->fIsSelected) {
+            if (n1 || n2)
+                flow->fIsSelected = true;
+        } else if (fDFDDoc.ShapeByID(flow->fNode1ID) && fDFDDoc.ShapeByID(flow->fNode2ID) && !n1 && !n2) {
+            LastError = kCollapseFlowNotAttached;
+        }
+    }
+    if (LastError == 0 && processes < 2)
+        LastError = kCollapseTooFew;
+    return LastError == 0;
+}
+
+bool TDFDCollapseCommand::makeNewProcess()
+{
+    std::int16_t count = 0;
+    SRect e{};
+    fDFDDoc.GetSelectionExtent(true, count, e);
+    std::unique_ptr<TDgmShape> made = CloneShapeOfType(kProcessType);
+    auto *process = dynamic_cast<TProcessShape *>(made.get());
+    if (!process)
+        return false;
+    process->fDataControl = false;
+    process->fMethod = fDFDDoc.Method;
+    process->fPos = {narrow((e.Left + e.Right) / 2), narrow((e.Top + e.Bottom) / 2)};
+    const std::int16_t side = half(fDFDDoc.Rec.ProcessShapeDiameter);
+    process->SetExtentRect(side, side);
+    process->fProcTextRect = ProcessTextRect(process->fPos, fDFDDoc.Rec.ProcTextRad);
+    fDFDDoc.SetDefaultColors(*process);
+    process->fIsSelected = false;
+    TDgmShape *raw = process;
+    if (!fDFDDoc.AddShapeToDiagram(made, true))
+        return false;
+    fNewProcess = raw;
+    if (fDFDDoc.AutoNumbering)
+        process->fNumber = NextProcessNumber(fDFDDoc);
+    if (fDFDDoc.Method == DFDMethod::ActionDFD)
+        process->fNumber = -1;
+    process->fFirstTime = false;
+    fShape = process;
+    // The new process is named in its dialog when that is built; without it, it stays unnamed.
+    if (std::unique_ptr<TCommand> properties = MakeDFDViewCommand(fDFDView, kNewProcessProperties)) {
+        properties->Doit();
+        const bool cancelled = process->fCancelNewShape;
+        properties->Commit();
+        if (cancelled) {
+            fDFDDoc.RemoveShape(process);
+            fNewProcess = nullptr;
+            fShape = nullptr;
+            RedrawView();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TDFDCollapseCommand::reattachEnd(TDgmShape &shape, bool atStart)
+{
+    auto *flow = dynamic_cast<TLine *>(&shape);
+    if (!flow || !fNewProcess)
+        return;
+    const std::vector<SPoint> points = flow->Points();
+    if (points.size() < 2)
+        return;
+    TDgmShape &process = *fNewProcess;
+    const SPoint old = atStart ? points.front() : points.back();
+    SPoint p = old;
+    p.X = process.fPos.X < old.X ? narrow(process.fPos.X + 1) : narrow(process.fPos.X - 1);
+    const std::int16_t radius = fDFDDoc.Rec.ProcTextRad;
+    p.Y = process.fPos.Y < old.Y ? narrow(process.fPos.Y + radius) : narrow(process.fPos.Y - radius);
+    PtOnBorder(*this, p, process);
+    if (atStart)
+        flow->SetPrntNodePos(p);
+    else
+        flow->SetChldNodePos(p);
+    flow->CalcArrows(flow->fSmoothing);
+    (atStart ? flow->fNode1ID : flow->fNode2ID) = 0;
+    AttachLine(*this, *flow, process, atStart, p);
+    flow->fIsSelected = false;
+}
+
+void TDFDCollapseCommand::Doit()
+{
+    if (!fDFDDoc.CurrentShapeList())
+        return;
+    TDFDDoc &doc = fDFDDoc;
+    LastError = 0;
+    std::unique_ptr<TCommand> keptLast = App ? std::move(App->fLastCommand) : nullptr;
+    const auto restoreLast = qScopeGuard([&] {
+        if (App && keptLast)
+            App->fLastCommand = std::move(keptLast);
+    });
+    const std::int16_t source = doc.CurrentLevel;
+    std::int16_t child = 0;
+    if (checkSelection() && makeNewProcess()) {
+        auto *process = static_cast<TExplodeNode *>(fNewProcess);
+        doc.CopySelectedShapes();
+        for (TDgmShape *shape : currentShapes(doc))
+            shape->fWasSelected = shape->fIsSelected;
+        if (LastError == 0) {
+            if (process->fExplosionType == kChildDiagramExplosion && doc.UsedDiagram(process->fChildDgm))
+                child = process->fChildDgm;
+            else
+                child = doc.AddDiagram(source, process->EntryName(), process->fNumber);
+        }
+        if (LastError == 0) {
+            doc.CurrentLevel = child;
+            process->fExplosionType = kChildDiagramExplosion;
+            process->fChildDgm = child;
+            DgmRec *record = doc.UsedDiagram(child);
+            const int wide = std::max<int>(doc.PageWide, 1), high = std::max<int>(doc.PageHigh, 1);
+            record->HPages = static_cast<std::int16_t>(std::clamp(doc.ClipSize.X / wide + 1, 1, 30));
+            record->VPages = static_cast<std::int16_t>(std::clamp(doc.ClipSize.Y / high + 1, 1, 30));
+            if (doc.fViewLink)
+                doc.fViewLink->ResizeImage(record->HPages * wide, record->VPages * high);
+            doc.PasteShapes();
+        }
+        if (LastError == 0) {
+            doc.SetCurrentLevel(source);
+            std::vector<TDgmShape *> parentShapes = currentShapes(doc);
+            for (TDgmShape *shape : parentShapes)
+                shape->fIsSelected = shape->fWasSelected;
+            // Processes moved down keep the explosions of the processes they were.
+            if (const DgmRec *childRecord = doc.UsedDiagram(child); childRecord && childRecord->ShapeList)
+                for (const std::unique_ptr<TDgmShape> &moved : childRecord->ShapeList->Shapes()) {
+                    auto *copy = dynamic_cast<TExplodeNode *>(moved.get());
+                    if (!copy || moved->Typ != kProcessType)
+                        continue;
+                    for (TDgmShape *shape : parentShapes) {
+                        auto *original = dynamic_cast<TExplodeNode *>(shape);
+                        if (!original || shape == fNewProcess || shape->Typ != kProcessType || !shape->fIsSelected
+                            || shape->EntryName() != moved->EntryName())
+                            continue;
+                        copy->fExplosionType = original->fExplosionType;
+                        copy->fChildDgm = original->fChildDgm;
+                        if (original->fExplosionType == kChildDiagramExplosion)
+                            if (DgmRec *grandChild = doc.UsedDiagram(original->fChildDgm))
+                                grandChild->ParentDiagramID = child;
+                        break;
+                    }
+                }
+            for (TDgmShape *shape : parentShapes) {
+                if (!shape->fIsSelected)
+                    continue;
+                if (auto *node = dynamic_cast<TExplodeNode *>(shape);
+                    node && shape != fNewProcess && shape->Typ == kProcessType
+                    && node->fExplosionType == kChildDiagramExplosion) {
+                    node->fExplosionType = 0; // its child diagram now belongs to the copy
+                    continue;
+                }
+                auto *flow = dynamic_cast<TLine *>(shape);
+                if (!flow || shape->Typ != kFlowType)
+                    continue;
+                const bool s1 = selected(doc, flow->fNode1ID);
+                const bool s2 = selected(doc, flow->fNode2ID);
+                const bool free1 = flow->fNode1ID == 0;
+                const bool free2 = flow->fNode2ID == 0;
+                if (free2 && s1)
+                    reattachEnd(*flow, true);
+                else if (free1 && s2)
+                    reattachEnd(*flow, false);
+                else if (s1 && !s2)
+                    reattachEnd(*flow, true);
+                else if (s2 && !s1)
+                    reattachEnd(*flow, false);
+            }
+            for (TDgmShape *shape : currentShapes(doc))
+                shape->fWasSelected = false;
+            doc.UpdateSelectionState();
+            doc.DeleteSelectedShapes();
+            doc.SetCurrentLevel(child);
+            ReattachLinesOfNode(*fNewProcess, false, true);
+            doc.SetCurrentLevel(source);
+        }
+    }
+    if (LastError != 0) {
+        if (doc.fViewLink)
+            doc.fViewLink->DeselectAll();
+        for (TDgmShape *shape : currentShapes(doc))
+            shape->fIsSelected = false;
+        doc.UpdateSelectionState();
+        ShowLastError();
+    } else if (fNewProcess && child != 0) {
+        doc.BumpChangeCount();
+        doc.SetCurrentLevel(child);
+        if (!doc.IsDiagramNameUnique(child))
+            LastError = kDuplicateDiagramName;
+    }
+    RedrawView();
+}
+
+// Flows from the parent -----------------------------------------------------------------------------------
+
+TFlowsFromParent::TFlowsFromParent(TDFDView &view) : TDFDCommand(kParentAttachmentsCommand, view)
+{
+    fCanUndo = false;
+}
+
+void TFlowsFromParent::Doit()
+{
+    TDFDDoc &doc = fDFDDoc;
+    const std::int16_t childLevel = doc.CurrentLevel;
+    const DgmRec *child = doc.UsedDiagram(childLevel);
+    if (!child || !doc.UsedDiagram(child->ParentDiagramID)) {
+        RedrawView();
+        return;
+    }
+    doc.CurrentLevel = child->ParentDiagramID;
+    TExplodeNode *parentProcess = nullptr;
+    for (TDgmShape *shape : currentShapes(doc))
+        if (auto *node = dynamic_cast<TExplodeNode *>(shape); node && shape->Typ == kProcessType
+                                                              && node->fChildDgm == childLevel)
+            parentProcess = node;
+    doc.CurrentLevel = childLevel;
+    if (parentProcess) {
+        std::vector<std::int16_t> lines;
+        std::int16_t position = 1, id = 0;
+        while (NextIDlstItem(position, parentProcess->fLinelst, id))
+            lines.push_back(id);
+        int y = 20;
+        for (std::int16_t lineID : lines) {
+            if (TDgmShape *line = doc.ShapeByID(lineID))
+                CopyParentFlow(*line, parentProcess->fIdentifier, narrow(y));
+            y += 20;
+        }
+    }
+    RedrawView();
+}
+
+void TFlowsFromParent::CopyParentFlow(TDgmShape &line, std::int16_t processID, std::int16_t y)
+{
+    TDFDDoc &doc = fDFDDoc;
+    auto comparable = [&doc](std::string name) {
+        if (!doc.CaseSensitive)
+            for (char &c : name)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return name;
+    };
+    const std::string name = comparable(line.EntryName());
+    for (TDgmShape *shape : currentShapes(doc))
+        if (shape->Typ == kFlowType && comparable(shape->EntryName()) == name)
+            return;
+    std::unique_ptr<TDgmShape> made = line.CloneShape();
+    auto *copy = dynamic_cast<TFlow *>(made.get());
+    if (!copy)
+        return;
+    TDgmShape *raw = copy;
+    if (!doc.AddShapeToDiagram(made, true))
+        return;
+    copy->fPointlst = NewPointlstPair(SPoint{10, y}, SPoint{190, y});
+    copy->fVisibleName = true;
+    copy->fMyLevel = doc.CurrentLevel;
+    const std::int16_t startedAtProcess = copy->fNode1ID;
+    copy->fNode1ID = 0;
+    copy->fNode2ID = 0;
+    const SRect t = copy->fTextRect;
+    const int dx = 100 - t.Left - (t.Right - t.Left) / 2;
+    const int dy = y + (t.Bottom - t.Top) / 2 - t.Bottom - 5;
+    MoveRectZoomed(copy->fTextRect, narrow(dx), narrow(dy));
+    if (startedAtProcess == processID)
+        copy->SwitchNodeHeads();
+    SPoint position{100, y};
+    UnzoomPoint(position);
+    copy->fPos = position;
+    copy->fIsSelected = copy->fWasSelected = false;
+    copy->CalcExtent();
+    if (!doc.Smoothing || copy->CountPoints() == 2)
+        copy->CalcArrows(doc.Smoothing);
+    copy->DropSmoothPoints();
+    (void)raw;
+}

@@ -1,0 +1,91 @@
+#include "structured/dfd/DFDSettingsRec.h"
+
+namespace {
+
+using R = DFDSettingsRec;
+
+constexpr std::array<DFDSettingsKey, 36> kKeys{{
+    {"ProcessShapeDiameter", &R::ProcessShapeDiameter, nullptr},
+    {"ProcTextRad", &R::ProcTextRad, nullptr},
+    {"StoreHeight", &R::StoreHeight, nullptr},
+    {"StoreWidth", &R::StoreWidth, nullptr},
+    {"ExtEntityWidth", &R::ExtEntityWidth, nullptr},
+    {"ExtEntityHeight", &R::ExtEntityHeight, nullptr},
+    {"ErrUnnamedProcessShape", nullptr, &R::ErrUnnamedProcessShape},
+    {"ErrNoFlowsIntoProcessShape", nullptr, &R::ErrNoFlowsIntoProcessShape},
+    {"ErrNoFlowsOutOfProcessShape", nullptr, &R::ErrNoFlowsOutOfProcessShape},
+    {"ErrProcessShapeWithoutExplosion", nullptr, &R::ErrProcessShapeWithoutExplosion},
+    {"ErrNoDescriptionKey", nullptr, &R::ErrNoDescriptionKey},
+    {"ErrUnnamedStore", nullptr, &R::ErrUnnamedStore},
+    {"ErrStoreOnContextDgm", nullptr, &R::ErrStoreOnContextDgm},
+    {"ErrNoFlowInOut", nullptr, &R::ErrNoFlowInOut},
+    {"ErrUnnamedExternalEntity", nullptr, &R::ErrUnnamedExternalEntity},
+    {"ErrExtEntityNotOnContext", nullptr, &R::ErrExtEntityNotOnContext},
+    {"ErrUnnamedFlow", nullptr, &R::ErrUnnamedFlow},
+    {"ErrUnattachedFlowOnContext", nullptr, &R::ErrUnattachedFlowOnContext},
+    {"ErrFlowWithoutAttachedProcessShape", nullptr, &R::ErrFlowWithoutAttachedProcessShape},
+    {"ErrFlowInOutSameProcessShape", nullptr, &R::ErrFlowInOutSameProcessShape},
+    {"ErrNoProcessShapesFound", nullptr, &R::ErrNoProcessShapesFound},
+    {"ErrInvalidFlowElement", nullptr, &R::ErrInvalidFlowElement},
+    {"ErrMismatchingObjectType", nullptr, &R::ErrMismatchingObjectType},
+    {"ErrMissingReference", nullptr, &R::ErrMissingReference},
+    {"ErrMissingEntry", nullptr, &R::ErrMissingEntry},
+    {"ErrInvalidObjectReference", nullptr, &R::ErrInvalidObjectReference},
+    {"ErrNoCFlowOnCBar", nullptr, &R::ErrNoCFlowOnCBar},
+    {"ErrDFlowOnCBar", nullptr, &R::ErrDFlowOnCBar},
+    {"ErrPathWithoutExplosion", nullptr, &R::ErrPathWithoutExplosion},
+    {"ErrCBarWithoutExplosion", nullptr, &R::ErrCBarWithoutExplosion},
+    {"ErrMismatchingControlExplosion", nullptr, &R::ErrMismatchingControlExplosion},
+    {"ErrInvalidRequirementReference", nullptr, &R::ErrInvalidRequirementReference},
+    {"ErrUnallocatedTarget", nullptr, &R::ErrUnallocatedTarget},
+    {"ErrUnnamedPath", nullptr, &R::ErrUnnamedPath},
+    {"ErrDuplicateNameOnAnalysis", nullptr, &R::ErrDuplicateNameOnAnalysis},
+    {"ErrUnnamedObject", nullptr, &R::ErrUnnamedObject},
+}};
+
+} // namespace
+
+const std::array<DFDSettingsKey, 36> &DFDSettingsKeys()
+{
+    return kKeys;
+}
+
+DFDSettingsBytes DFDSettingsToBytes(const DFDSettingsRec &record)
+{
+    DFDSettingsBytes bytes{};
+    std::size_t at = 0;
+    for (const DFDSettingsKey &key : kKeys) {
+        if (key.size) {
+            const auto value = static_cast<std::uint16_t>(record.*key.size);
+            bytes[at++] = static_cast<std::uint8_t>(value >> 8);
+            bytes[at++] = static_cast<std::uint8_t>(value & 0xFF);
+        } else {
+            bytes[at++] = record.*key.flag ? 1 : 0;
+        }
+    }
+    return bytes;
+}
+
+bool DFDSettingsFromBytes(const std::uint8_t *bytes, DFDSettingsRec &record)
+{
+    DFDSettingsRec read = record;
+    std::size_t at = 0;
+    for (const DFDSettingsKey &key : kKeys) {
+        if (key.size) {
+            const auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]));
+            at += 2;
+            // A shape of no size cannot be drawn or hit; a text radius may be 0.
+            const std::int16_t lowest = key.size == &R::ProcTextRad ? 0 : 1;
+            if (value < lowest)
+                return false;
+            read.*key.size = value;
+        } else {
+            const std::uint8_t value = bytes[at++];
+            if (value > 1)
+                return false;
+            read.*key.flag = value == 1;
+        }
+    }
+    record = read;
+    return true;
+}

@@ -1,0 +1,202 @@
+#include "structured/dfd/DFDWindowDialogs.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TFrameForm.h"
+#include "diagram/dialogs/DocumentCountsDialogs.h"
+#include "runtime/MsgB.h"
+#include "runtime/dialogs/DialogForm.h"
+#include "structured/dfd/TDFDDoc.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+struct SwitchBox {
+    const char *group;
+    const char *caption;
+    bool DFDSettingsRec::*flag; // null: the shared Undefined Namespace setting
+};
+
+using R = DFDSettingsRec;
+
+constexpr std::array<SwitchBox, 24> kBoxes{{
+    {"Verify Diagram", "Unnamed Object", &R::ErrUnnamedObject},
+    {"Verify Diagram", "No Flows Into Process", &R::ErrNoFlowsIntoProcessShape},
+    {"Verify Diagram", "No Flows Out Of Process", &R::ErrNoFlowsOutOfProcessShape},
+    {"Verify Diagram", "Store On Context Diagram", &R::ErrStoreOnContextDgm},
+    {"Verify Diagram", "No Flows In Or Out", &R::ErrNoFlowInOut},
+    {"Verify Diagram", "Path Without Explosion", &R::ErrPathWithoutExplosion},
+    {"Verify Diagram", "External Entity Not On Context", &R::ErrExtEntityNotOnContext},
+    {"Verify Diagram", "Unattached Flow On Context", &R::ErrUnattachedFlowOnContext},
+    {"Verify Diagram", "Flow Without Attached Process", &R::ErrFlowWithoutAttachedProcessShape},
+    {"Verify Diagram", "Flow In Out Same Object", &R::ErrFlowInOutSameProcessShape},
+    {"Verify Diagram", "No Process Found", &R::ErrNoProcessShapesFound},
+    {"Verify Diagram", "Flow Not In Store", &R::ErrInvalidFlowElement},
+    {"Verify Diagram", "No Control Flows On Control Bar", &R::ErrNoCFlowOnCBar},
+    {"Verify Diagram", "Data Flow On Control Bar", &R::ErrDFlowOnCBar},
+    {"Verify Diagram", "Control Bar Without Explosion", &R::ErrCBarWithoutExplosion},
+    {"Verify Diagram", "Mismatching Control Explosions", &R::ErrMismatchingControlExplosion},
+    {"Verify Diagram", "Duplicate Name", &R::ErrDuplicateNameOnAnalysis},
+    {"Requirement References", "Invalid Reference", &R::ErrInvalidRequirementReference},
+    {"Requirement References", "Unallocated Target", &R::ErrUnallocatedTarget},
+    {"Dictionary References", "Mismatching Object Type", &R::ErrMismatchingObjectType},
+    {"Dictionary References", "Missing Reference", &R::ErrMissingReference},
+    {"Dictionary References", "Missing Entry", &R::ErrMissingEntry},
+    {"Dictionary References", "Invalid Object Reference", &R::ErrInvalidObjectReference},
+    {"Dictionary References", "Undefined Namespace", nullptr},
+}};
+
+DFDDialogRunner &runner()
+{
+    static DFDDialogRunner installed;
+    return installed;
+}
+
+int runDialog(QDialog &dialog)
+{
+    if (runner())
+        return runner()(dialog);
+    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+const std::vector<DocumentCountRow> &countRows()
+{
+    static const std::vector<DocumentCountRow> rows{
+        {"Captions in Document:", 1},   {"Processes in Document:", 9},          {"Stores in Document:", 10},
+        {"External Entities in Document:", 11}, {"Flows in Document:", 12},    {"Control Bars in Document:", 20},
+        {"Paths in Document:", 21},     {"Pictures in Document:", 27},          {"Texts in Document:", 26},
+        {"Polygons in Document:", 8},   {"Symbols in Document:", 7},            {"Objects in Document:", 0},
+        {"Number of DFDs:", -1},
+    };
+    return rows;
+}
+
+const std::vector<BackgroundSwatchRow> &swatchRows()
+{
+    static const std::vector<BackgroundSwatchRow> rows{
+        {"Caption", 1}, {"Data Process", 2},  {"Control Process", 3}, {"Data Store", 4}, {"Control Store", 5},
+        {"External", 6}, {"Control Flow", 8}, {"Path", 10},           {"Symbol", 13},
+    };
+    return rows;
+}
+
+} // namespace
+
+TCstmDFDDlg::TCstmDFDDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CstmDFDDlg"));
+    setWindowTitle(QStringLiteral("Customize Verify Reports"));
+    auto *layout = new QVBoxLayout(this);
+    QGroupBox *group = nullptr;
+    QVBoxLayout *groupLayout = nullptr;
+    const char *groupName = nullptr;
+    for (const SwitchBox &box : kBoxes) {
+        if (!groupName || std::strcmp(groupName, box.group) != 0) {
+            groupName = box.group;
+            group = new QGroupBox(QString::fromLatin1(box.group), this);
+            groupLayout = new QVBoxLayout(group);
+            layout->addWidget(group);
+        }
+        auto *check = new QCheckBox(QString::fromLatin1(box.caption), group);
+        check->setObjectName(QString::fromLatin1(box.caption));
+        groupLayout->addWidget(check);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+QCheckBox *TCstmDFDDlg::Box(const char *caption) const
+{
+    return findChild<QCheckBox *>(QString::fromLatin1(caption));
+}
+
+void TCstmDFDDlg::Fill(const TDFDDoc &document)
+{
+    for (const SwitchBox &box : kBoxes)
+        if (QCheckBox *check = Box(box.caption))
+            check->setChecked(box.flag ? document.Rec.*box.flag : document.ErrUndefinedNamespace);
+}
+
+void TCstmDFDDlg::Store(TDFDDoc &document) const
+{
+    for (const SwitchBox &box : kBoxes) {
+        const QCheckBox *check = Box(box.caption);
+        if (!check)
+            continue;
+        if (box.flag)
+            document.Rec.*box.flag = check->isChecked();
+        else
+            document.ErrUndefinedNamespace = check->isChecked();
+    }
+}
+
+DFDDialogRunner SetDFDDialogRunner(DFDDialogRunner replacement)
+{
+    DFDDialogRunner previous = std::move(runner());
+    runner() = std::move(replacement);
+    return previous;
+}
+
+void RunCustomizeVerifyReports(TDFDDoc &document)
+{
+    TCstmDFDDlg *dialog = nullptr;
+    CreateDialogForm(dialog, document.fMainForm);
+    LastError = 0;
+    dialog->Fill(document);
+    if (runDialog(*dialog) == 1) {
+        document.BumpChangeCount();
+        dialog->Store(document);
+    }
+    delete dialog;
+    if (LastError != 0) {
+        ShowLastError();
+        LastError = 0;
+    }
+    if (document.fViewLink)
+        document.fViewLink->Redraw();
+}
+
+void ShowDFDDocSize(TDFDDoc &document)
+{
+    TDocumentSizeDlg *dialog = nullptr;
+    CreateDialogForm(dialog, "DFDDocSize", countRows(), document.fMainForm);
+    dialog->Init(document);
+    runDialog(*dialog);
+    delete dialog;
+}
+
+int DFDDocSizeCount(TDFDDoc &document, const char *label)
+{
+    TDocumentSizeDlg dialog("DFDDocSize", countRows());
+    dialog.Init(document);
+    return dialog.CountShown(QString::fromLatin1(label));
+}
+
+void ShowDFDDefaultBackground(TDFDDoc &document)
+{
+    TDefaultBackgroundDlg *dialog = nullptr;
+    CreateDialogForm(dialog, document, "BackgroundColorDFDDlg", swatchRows(), document.fMainForm);
+    runDialog(*dialog);
+    delete dialog;
+}
+
+void ExplainUnavailableDFDCommand(CommandNumber number, bool available, const char *reason)
+{
+    if (!FrameForm)
+        return;
+    if (QAction *item = FrameForm->MenuItemForCommand(number)) {
+        const QString hint = available ? QString() : QString::fromLatin1(reason);
+        item->setStatusTip(hint);
+        item->setToolTip(hint);
+    }
+}

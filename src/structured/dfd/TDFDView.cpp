@@ -1,0 +1,667 @@
+// The data flow view: presses, hit tests, the view's menu and the dictionary-driven flow texts.
+
+#include "structured/dfd/TDFDView.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "app/options/AppOptions.h"
+#include "diagram/commands/TDgmShapeDragger.h"
+#include "diagram/commands/TDgmShapeSelector.h"
+#include "diagram/commands/TDgmShapeSizer.h"
+#include "diagram/commands/TGotoCommand.h"
+#include "diagram/commands/TNamePos.h"
+#include "diagram/commands/TNameSizer.h"
+#include "diagram/commands/TVertexPos.h"
+#include "diagram/links/DiagramNavigation.h"
+#include "diagram/links/ShapeEntries.h"
+#include "diagram/model/ShapeIterators.h"
+#include "dictionary/composition/MemberLists.h"
+#include "dictionary/model/TDictDoc.h"
+#include "runtime/InputState.h"
+#include "runtime/MsgB.h"
+#include "runtime/MyException.h"
+#include "runtime/ShortStrings.h"
+#include "runtime/draw/Geometry.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/common/TCBar.h"
+#include "shapes/common/TCaption.h"
+#include "shapes/common/ShapeHandles.h"
+#include "shapes/common/TPath.h"
+#include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
+#include "shapes/structured/TFlow.h"
+#include "shapes/structured/TProcessShape.h"
+#include "structured/dfd/DFDCommands.h"
+#include "structured/dfd/DFDWindowDialogs.h"
+#include "structured/dfd/TDFDDoc.h"
+#include "structured/services/DFDCommandHooks.h"
+
+#include <QPoint>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr MessageNumber kReadOnlyDocument = 16;
+constexpr MessageNumber kInvalidProcess = 51;
+constexpr CommandNumber kProperties = 855;
+constexpr CommandNumber kParentDiagram = 2609;
+constexpr CommandNumber kDescend = 2608;
+constexpr CommandNumber kTitleBlock = 719;
+constexpr CommandNumber kDefaultBackground = 1851;
+constexpr CommandNumber kParentAttachments = 866;
+constexpr CommandNumber kCollapse = 867;
+constexpr std::int16_t kChildDiagramExplosion = 1;
+constexpr std::int16_t kOtherDocumentExplosion = 11;
+constexpr int kMaxDecompositionDepth = 50;
+constexpr std::size_t kEntryNameChars = 201;
+
+std::int16_t clampCoordinate(int v)
+{
+    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+}
+
+SRect grown(SRect r, std::int16_t by)
+{
+    r.Left = clampCoordinate(r.Left - by);
+    r.Top = clampCoordinate(r.Top - by);
+    r.Right = clampCoordinate(r.Right + by);
+    r.Bottom = clampCoordinate(r.Bottom + by);
+    return r;
+}
+
+std::int16_t vertexAt(const TLine &line, SPoint p)
+{
+    const std::int16_t count = line.CountPoints();
+    for (std::int16_t n = 1; n <= count; ++n) {
+        if (std::abs(line.GetPointX(n) - p.X) <= 4 && std::abs(line.GetPointY(n) - p.Y) <= 4)
+            return n;
+    }
+    return 0;
+}
+
+const TDDEntry *entryNamed(const TDataDoc &dictionary, const std::string &name)
+{
+    const std::int32_t id = dictionary.FindEntryID(name);
+    return id > 0 ? dictionary.EntryAt(id) : nullptr;
+}
+
+// Appends the leaves of a member's composition; `path` holds the names being decomposed above it,
+// so that a composition holding itself ends, as does one deeper than the limit.
+void appendDecomposedNames(const TDataDoc &dictionary, const std::string &member, std::string &text,
+                           std::set<std::string> &path, int depth)
+{
+    const std::string name = member.substr(0, kEntryNameChars);
+    bool descended = false;
+    if (depth < kMaxDecompositionDepth && !path.count(name)) {
+        const TDDEntry *entry = entryNamed(dictionary, name);
+        if (entry && entry->Composition.size() >= 2) {
+            path.insert(name);
+            for (const std::string &part : ParseAttributeNames(entry->Composition, false, false)) {
+                appendDecomposedNames(dictionary, part, text, path, depth + 1);
+                descended = true;
+            }
+            path.erase(name);
+        }
+    }
+    if (descended)
+        return;
+    if (!text.empty())
+        text += '|';
+    text += DisplayNameOf(name);
+}
+
+} // namespace
+
+std::string DictionaryFlowText(const TDataDoc &dictionary, const TFlow &flow, bool &found)
+{
+    const std::string name = flow.EntryName();
+    const TDDEntry *entry = entryNamed(dictionary, name);
+    found = entry != nullptr;
+    if (!entry)
+        return {};
+    const std::string &composition = entry->Composition;
+    if (composition.size() < 2)
+        return DisplayNameOf(flow.DisplayName());
+    std::string text;
+    if (flow.fFormatNamePerLine) {
+        std::set<std::string> path{name.substr(0, kEntryNameChars)};
+        for (const std::string &member : ParseAttributeNames(composition, false, false)) {
+            if (flow.fFullDecomposition) {
+                appendDecomposedNames(dictionary, member, text, path, 1);
+            } else {
+                if (!text.empty())
+                    text += '|';
+                text += DisplayNameOf(member);
+            }
+        }
+        return text;
+    }
+    for (char c : composition)
+        if (c != '\r' && c != '\n')
+            text += c;
+    return text;
+}
+
+TDFDView::TDFDView(TDFDDoc *document) : TMultiView(document), fDFDDoc(document) {}
+
+TDFDView::~TDFDView() = default;
+
+void TDFDView::post(std::unique_ptr<TCommand> command)
+{
+    if (command && App)
+        App->PostCommand(std::move(command));
+}
+
+bool TDFDView::protectedPress()
+{
+    if (!fDFDDoc->Protected)
+        return false;
+    LastError = kReadOnlyDocument;
+    return true;
+}
+
+void TDFDView::runProperties()
+{
+    std::unique_ptr<TCommand> command = MakeDFDViewCommand(*this, kProperties);
+    if (!command)
+        return;
+    command->Doit();
+    command->Commit();
+}
+
+std::unique_ptr<TDgmShape> TDFDView::ChooseShape(std::int16_t tool)
+{
+    std::unique_ptr<TDgmShape> shape;
+    switch (tool) {
+    case DFDTool::Caption:
+        shape = CreateShape(tool);
+        fDFDDoc->ApplyCaptionDefaults(*shape);
+        break;
+    case DFDTool::Flow: {
+        shape = CreateShape(tool);
+        if (auto *flow = dynamic_cast<TFlow *>(shape.get())) {
+            const AppOptionsRecType &options = Options();
+            flow->fDataFromDictionary = options.LastDataFromDictionary;
+            flow->fFormatNamePerLine = options.LastFormatNamePerLine;
+            flow->fFullDecomposition = options.LastFullDecomposition;
+            flow->fLeftJustifyPerLine = options.LastLeftJustifyPerLine;
+        }
+        break;
+    }
+    case DFDTool::Shape:
+        shape = CreateShape(kLineSegmentType);
+        if (auto *line = dynamic_cast<TLine *>(shape.get()))
+            line->fPolygonType = 1;
+        break;
+    case DFDTool::Symbol:
+    case DFDTool::Polygon:
+    case DFDTool::Process:
+    case DFDTool::Store:
+    case DFDTool::ExtEntity:
+    case DFDTool::CBar:
+    case DFDTool::Path:
+    case DFDTool::Text:
+        shape = CreateShape(tool);
+        break;
+    default:
+        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
+    }
+    if (!shape)
+        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
+    fDFDDoc->SetDefaultColors(*shape);
+    return shape;
+}
+
+// Drawing ------------------------------------------------------------------------------------------------
+
+bool TDFDView::RefreshDictionaryFlows()
+{
+    const TDataDoc *dictionary = CurrentDictionary();
+    if (!dictionary || fDFDDoc->fForClipboard)
+        return false;
+    bool changed = false;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(*fDFDDoc, walk, shape)) {
+        auto *flow = dynamic_cast<TFlow *>(shape);
+        if (!flow || !flow->fDataFromDictionary)
+            continue;
+        bool found = false;
+        const std::string text = DictionaryFlowText(*dictionary, *flow, found);
+        if (!found || text == flow->fDisplayedFlow)
+            continue;
+        flow->fDisplayedFlow = text;
+        flow->AdjustExtentForText(static_cast<std::int16_t>(flow->fTextRect.Right - flow->fTextRect.Left));
+        flow->CenterName();
+        changed = true;
+    }
+    return changed;
+}
+
+void TDFDView::Draw()
+{
+    NumberWidth = static_cast<std::int16_t>(2 * fDFDDoc->Rec.ProcTextRad);
+    {
+        CurrentShapeDocumentScope shapesAsk(&fDFDDoc->ShapeApi());
+        RefreshDictionaryFlows();
+    }
+    TMultiView::Draw();
+}
+
+// Pressing -------------------------------------------------------------------------------------------------
+
+void TDFDView::DoMouseCommand(SPoint imagePoint)
+{
+    fDFDDoc->EndTextEdit(false);
+    const SPoint p = ImageToDiagram(QPoint(imagePoint.X, imagePoint.Y));
+    LastError = 0;
+    if (fDFDDoc->fForClipboard || CurrentDiagramLocked() || !CurrentDiagram())
+        return;
+
+    TDgmShape *single = fDFDDoc->SingleSelected ? fDFDDoc->SelectedShape : nullptr;
+    auto *selectedLine = dynamic_cast<TLine *>(single);
+    if (selectedLine && selectedLine->Typ != kLineSegmentType && selectedLine->Typ != kFlowType)
+        selectedLine = nullptr;
+    const std::int16_t vertex = selectedLine ? vertexAt(*selectedLine, p) : 0;
+
+    if (Tool == DFDTool::Selection) {
+        bool handled = true;
+        const AppOptionsRecType &options = Options();
+        if (vertex > 0) {
+            if (!protectedPress())
+                post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
+        } else if (EventShiftDown && EventDoubleClick) {
+            if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
+                fDFDDoc->DoMenuCommand(kParentDiagram);
+        } else if (EventDoubleClick && single
+                   && (single->Typ == kStoreType || single->Typ == kExtEntityType || single->Typ == kFlowType)) {
+            if (EventControlDown)
+                DoControlDoubleClickAction(single->EntryName());
+            else if (EventAltDown && SelectedHasEntry(*fDFDDoc))
+                EditShapeEntry(*fDFDDoc, single->EntryName(), single->GetDictionaryType());
+            else if (options.NoDoubleclickToDictionary)
+                DoDoubleClickAction(single->EntryName(), 0);
+            else
+                ShowShapeEntry();
+        } else if (EventDoubleClick && single && single->Typ == kProcessType && EventControlDown) {
+            DoControlDoubleClickAction(single->EntryName());
+        } else if (EventDoubleClick && single && single->Typ == kProcessType && EventAltDown
+                   && SelectedHasEntry(*fDFDDoc)) {
+            EditShapeEntry(*fDFDDoc, single->EntryName(), single->GetDictionaryType());
+        } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
+            if (App)
+                App->DoMenuCommand(kTitleBlock);
+        } else {
+            handled = false;
+        }
+        if (!handled)
+            ClickAt(p);
+    } else if (!protectedPress()) {
+        DeselectAll();
+        switch (Tool) {
+        case DFDTool::Caption:
+        case DFDTool::Shape: {
+            std::unique_ptr<TDgmShape> shape = ChooseShape(static_cast<std::int16_t>(Tool));
+            TDgmShape *added = shape.get();
+            if (fDFDDoc->AddShapeToDiagram(shape, true) && LastError == 0) {
+                if (Tool == DFDTool::Caption)
+                    SetRectLTRB(added->fExtentRect, p.X, p.Y, clampCoordinate(p.X + 300), clampCoordinate(p.Y + 300));
+                else
+                    SetRectLTRB(added->fExtentRect, clampCoordinate(p.X - 50), clampCoordinate(p.Y - 50),
+                                clampCoordinate(p.X + 50), clampCoordinate(p.Y + 50));
+                added->CalcCenter();
+                SelectShape(*added, true);
+                fDFDDoc->UpdateSelectionState();
+                fDFDDoc->SetDefaultColors(*added);
+                fDFDDoc->BumpChangeCount();
+                post(MakeDFDViewCommand(*this, kProperties));
+                ForceRedraw();
+            }
+            break;
+        }
+        case DFDTool::Polygon:
+            if (ClickOnPolygon(p, EventDoubleClick)) {
+                std::unique_ptr<TDgmShape> line = TakeSketchShape();
+                if (line || LineInProgress)
+                    post(std::make_unique<TDFDSketch>(*this, std::move(line)));
+            }
+            break;
+        case DFDTool::Process:
+            if (fDFDDoc->IsContextDiagram(fDFDDoc->CurrentLevel))
+                LastError = kInvalidProcess;
+            else
+                post(std::make_unique<TDFDSketch>(*this, ChooseShape(DFDTool::Process)));
+            break;
+        case DFDTool::Flow:
+            if (EventDoubleClick) {
+                if (LineInProgress)
+                    fDFDDoc->FinishLineDrawing();
+            } else if (LineInProgress) {
+                post(std::make_unique<TDFDSketch>(*this, nullptr));
+            } else {
+                TDgmShape *hit = HitShapeAt(p);
+                auto *hitLine = dynamic_cast<TLine *>(hit);
+                if (hitLine && InsertLineBend(p, *hitLine)) {
+                    if (TLine *bent = BendLine(); bent && BendVertex() > 0)
+                        post(std::make_unique<TVertexPos>(this, bent, BendVertex()));
+                } else {
+                    std::unique_ptr<TDgmShape> flow = ChooseShape(DFDTool::Flow);
+                    LineShape = dynamic_cast<TLine *>(flow.get());
+                    post(std::make_unique<TDFDSketch>(*this, std::move(flow)));
+                }
+            }
+            break;
+        case DFDTool::Text:
+            EditTextShapeAt(p);
+            break;
+        default:
+            post(std::make_unique<TDFDSketch>(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
+            break;
+        }
+    }
+    if (LastError != 0) {
+        ShowLastError();
+        LastError = 0;
+    }
+}
+
+TDgmShape *TDFDView::HitShapeAt(SPoint p)
+{
+    TDgmShape *found = nullptr;
+    if (!CurrentDiagram())
+        return nullptr;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(*fDFDDoc, walk, shape)) {
+        if (shape->fInvisible)
+            continue;
+        bool hit = false;
+        switch (shape->Typ) {
+        case kLineSegmentType: {
+            auto *line = dynamic_cast<TLine *>(shape);
+            hit = line && line->GetPolygonType() == 0 ? line->PtOnLine(p) : PointInRect(grown(shape->GetExtent(), 4), p);
+            break;
+        }
+        case kFlowType: {
+            auto *flow = static_cast<TFlow *>(shape);
+            hit = flow->PtOnLine(p);
+            if (!hit && !flow->fDisplayedFlow.empty())
+                hit = PointInRect(flow->fTextRect, p) || PointInTurnedRect(flow->fTextRect, p, flow->fRotate);
+            if (!hit && !flow->DisplayName().empty())
+                hit = PointInRect(flow->fTextRect, p);
+            break;
+        }
+        case kCBarType: {
+            auto *bar = dynamic_cast<TCBar *>(shape);
+            hit = bar
+                  && (PointInRect(bar->fCBarRect, p) || (!shape->DisplayName().empty() && PointInRect(bar->fTextRect, p)));
+            break;
+        }
+        case kPathType: {
+            auto *path = dynamic_cast<TPath *>(shape);
+            hit = PointInRect(shape->CalcBodyRect(), p)
+                  || (path && path->fPathStyle != 2 && !shape->DisplayName().empty() && PointInRect(path->fTextRect, p));
+            break;
+        }
+        default:
+            hit = PointInRect(grown(shape->GetExtent(), 4), p);
+            break;
+        }
+        if (hit)
+            found = shape;
+    }
+    return found;
+}
+
+void TDFDView::ClickAt(SPoint p)
+{
+    if (TDgmShape *shape = HitShapeAt(p)) {
+        bool handled = false;
+        post(ClickOnShape(*shape, p, handled));
+        return;
+    }
+    if (!EventShiftDown)
+        DeselectAll();
+    RefreshHandles();
+    auto selector = std::make_unique<TDgmShapeSelector>(kRubberBandCommand, this);
+    selector->fCanUndo = false;
+    post(std::move(selector));
+}
+
+void TDFDView::doubleClickProcess(TDgmShape &process)
+{
+    if (EventShiftDown)
+        return;
+    if (EventControlDown) {
+        if (fDFDDoc->ListedInDictionary)
+            DoControlDoubleClickAction(process.EntryName());
+        return;
+    }
+    const AppOptionsRecType &options = Options();
+    auto *node = dynamic_cast<TExplodeNode *>(&process);
+    const std::int16_t kind = node ? node->fExplosionType : 0;
+    if (kind != kChildDiagramExplosion && !fDFDDoc->DoubleClickDescriptions) {
+        if (options.NoDoubleclickToDictionary)
+            DoDoubleClickAction(process.EntryName(), 0);
+        else
+            ShowShapeEntry();
+        return;
+    }
+    if (kind == kOtherDocumentExplosion && node) {
+        OpenExplosionTarget(*node);
+    } else if (kind == kChildDiagramExplosion) {
+        fDFDDoc->DoMenuCommand(kDescend);
+    } else if (options.NoDoubleclickToDictionary && options.DoubleclickAction != 5) {
+        DoDoubleClickAction(process.EntryName(), 0);
+    } else {
+        post(MakeDFDViewCommand(*this, kProperties));
+    }
+}
+
+std::unique_ptr<TCommand> TDFDView::ClickOnShape(TDgmShape &shape, SPoint p, bool &handled)
+{
+    handled = false;
+    if (!shape.fIsSelected && !EventShiftDown)
+        DeselectAll();
+    if (EventShiftDown)
+        SelectShape(shape, !shape.fIsSelected);
+    else if (!shape.fIsSelected)
+        SelectShape(shape, true);
+    fDFDDoc->UpdateSelectionState();
+    RefreshHandles();
+
+    const bool isProtected = fDFDDoc->Protected;
+    std::unique_ptr<TCommand> command;
+    if (shape.fIsSelected && fDFDDoc->SingleSelected) {
+        if (EventDoubleClick) {
+            handled = true;
+            switch (shape.Typ) {
+            case kTextType:
+                if (!isProtected) {
+                    DeselectAll();
+                    BeginTextEdit(&shape, false);
+                }
+                break;
+            case kLineSegmentType:
+            case kCaptionType:
+            case kUserSymbolType:
+                if (!isProtected)
+                    command = MakeDFDViewCommand(*this, kProperties);
+                break;
+            case kProcessType:
+                doubleClickProcess(shape);
+                break;
+            case kCBarType:
+                if (auto *node = dynamic_cast<TExplodeNode *>(&shape); node && node->HasExplosionTarget())
+                    OpenExplosionTarget(*node);
+                break;
+            case kPathType:
+                if (auto *path = dynamic_cast<TPath *>(&shape); path && path->fPathStyle == 1)
+                    if (auto *node = dynamic_cast<TExplodeNode *>(&shape); node && node->HasExplosionTarget())
+                        OpenExplosionTarget(*node);
+                break;
+            default:
+                handled = false;
+                break;
+            }
+        } else if (isProtected) {
+            if (!(IsValidEntryShape(shape) || shape.Typ == kPathType)) {
+                LastError = kReadOnlyDocument;
+                handled = true;
+            }
+        } else {
+            switch (shape.Typ) {
+            case kCaptionType: {
+                auto *caption = dynamic_cast<TCaption *>(&shape);
+                if (caption && caption->fSizeToFitText) {
+                    if (WantsNameSizer(p, shape, shape.fExtentRect))
+                        command = std::make_unique<TNameSizer>(this, &shape, 0);
+                } else if (WantsSizer(p, shape)) {
+                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
+                }
+                break;
+            }
+            case kLineSegmentType:
+                if (shape.GetPolygonType() != 0 && WantsSizer(p, shape))
+                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
+                break;
+            case kProcessType:
+            case kStoreType:
+            case kExtEntityType:
+            case kPageShapeType:
+            case kPictType:
+                if (WantsSizer(p, shape))
+                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
+                break;
+            case kFlowType: {
+                auto *flow = static_cast<TFlow *>(&shape);
+                if (WantsNameSizer(p, shape, flow->fTextRect))
+                    command = std::make_unique<TNameSizer>(this, &shape, 0);
+                else if (WantsNameMover(p, shape, flow->fTextRect))
+                    command = std::make_unique<TNamePos>(this, &shape, 0);
+                break;
+            }
+            case kCBarType: {
+                auto *bar = dynamic_cast<TCBar *>(&shape);
+                if (bar && WantsNameSizer(p, shape, bar->fTextRect))
+                    command = std::make_unique<TNameSizer>(this, &shape, 0);
+                else if (bar && WantsNameMover(p, shape, bar->fTextRect))
+                    command = std::make_unique<TNamePos>(this, &shape, 0);
+                else if (WantsSizer(p, shape))
+                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
+                break;
+            }
+            case kPathType: {
+                auto *path = dynamic_cast<TPath *>(&shape);
+                if (path && path->fPathStyle == 2) {
+                    if (WantsSizer(p, shape))
+                        command = std::make_unique<TDgmShapeSizer>(this, &shape);
+                } else if (path) {
+                    if (WantsNameSizer(p, shape, path->fTextRect))
+                        command = std::make_unique<TNameSizer>(this, &shape, 0);
+                    else if (WantsNameMover(p, shape, path->fTextRect))
+                        command = std::make_unique<TNamePos>(this, &shape, 0);
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    if (!command && !handled && !isProtected && !EventControlDown)
+        command = std::make_unique<TDgmShapeDragger>(this);
+    return command;
+}
+
+// Menus ----------------------------------------------------------------------------------------------------
+
+void TDFDView::DoSetupMenus()
+{
+    TMultiView::DoSetupMenus();
+    TDFDDoc &doc = *fDFDDoc;
+    const DgmRec *current = CurrentDiagram();
+    const bool editable = !doc.fReadOnly && current && !current->Locked;
+    const bool any = doc.AnySelected;
+    if (editable) {
+        EnableCommand(103, any && !doc.Protected);
+        EnableCommand(106, any && !doc.Protected);
+        EnableCommand(kCollapse, true);
+        EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
+        EnableCommand(1852, true);
+    }
+    EnableCommand(104, any);
+    EnableCommand(105, editable);
+    EnableCommand(853, true);
+    EnableCommand(kDefaultBackground, true);
+    bool properties = false;
+    if (doc.SingleSelected && doc.SelectedShape) {
+        switch (doc.SelectedShape->Typ) {
+        case kProcessType:
+        case kStoreType:
+        case kExtEntityType:
+        case kFlowType:
+        case kCBarType:
+        case kPathType:
+        case kUserSymbolType:
+        case kLineSegmentType:
+        case kCaptionType:
+            properties = true;
+            break;
+        default:
+            break;
+        }
+    }
+    const bool built = DFDViewCommandAvailable(kProperties);
+    EnableCommand(kProperties, properties && built);
+    ExplainUnavailableDFDCommand(kProperties, built,
+                                 "Properties of data flow shapes are not available in this version of Quorvane.");
+}
+
+void TDFDView::DoMenuCommand(CommandNumber number)
+{
+    if (LineInProgress)
+        fDFDDoc->FinishLineDrawing();
+    switch (number) {
+    case 103:
+    case 106:
+        if (!ConfirmDeleteExplosions()) {
+            if (number == 103)
+                post(std::make_unique<TDFDCutCopyCmd>(number, *this));
+            else
+                post(std::make_unique<TDFDClearCmd>(*this));
+        }
+        return;
+    case 104:
+        post(std::make_unique<TDFDCutCopyCmd>(number, *this));
+        return;
+    case 105:
+        post(std::make_unique<TDFDPasteCmd>(*this, false));
+        return;
+    case kProperties:
+        if (fDFDDoc->SelectedShape)
+            fDFDDoc->SelectedShape->fFirstTime = false;
+        post(MakeDFDViewCommand(*this, kProperties));
+        return;
+    case 864:
+        ShowShapeEntry();
+        ShowLastError();
+        return;
+    case kParentAttachments:
+        post(std::make_unique<TFlowsFromParent>(*this));
+        return;
+    case kCollapse:
+        post(std::make_unique<TDFDCollapseCommand>(*this));
+        return;
+    case kDefaultBackground:
+        ShowDFDDefaultBackground(*fDFDDoc);
+        ForceRedraw();
+        return;
+    default:
+        break;
+    }
+    TMultiView::DoMenuCommand(number);
+}

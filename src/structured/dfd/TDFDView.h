@@ -1,0 +1,70 @@
+#pragma once
+
+#include "diagram/view/TMultiView.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TCommand;
+class TDataDoc;
+class TDFDDoc;
+class TFlow;
+
+// Palette tools of data flow diagrams (the Shape tool draws a closed drawn line).
+namespace DFDTool {
+constexpr std::uint16_t Selection = 0;
+constexpr std::uint16_t Caption = 1;
+constexpr std::uint16_t Symbol = 7;
+constexpr std::uint16_t Polygon = 8;
+constexpr std::uint16_t Process = 9;
+constexpr std::uint16_t Store = 10;
+constexpr std::uint16_t ExtEntity = 11;
+constexpr std::uint16_t Flow = 12;
+constexpr std::uint16_t CBar = 20;
+constexpr std::uint16_t Path = 21;
+constexpr std::uint16_t Text = 26;
+constexpr std::uint16_t Shape = 38;
+} // namespace DFDTool
+
+// The view of a data flow document: turns presses into the kind's commands, handles the view's
+// menu and, before every redraw, rebuilds the text of the flows whose names come from the
+// dictionary.
+class TDFDView : public TMultiView {
+public:
+    explicit TDFDView(TDFDDoc *document);
+    ~TDFDView() override;
+
+    TDFDDoc &DFDDoc() const { return *fDFDDoc; }
+
+    void Draw() override;
+    void DoMouseCommand(SPoint imagePoint) override;
+    void DoSetupMenus() override;
+    void DoMenuCommand(CommandNumber number) override;
+    std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
+
+    // Rebuilds the displayed text of every dictionary-driven flow; true when one changed.
+    bool RefreshDictionaryFlows();
+    // The press of the selection arrow at a diagram point (already unzoomed).
+    void ClickAt(SPoint p);
+    // The topmost shape of the current diagram under the point; null for none.
+    TDgmShape *HitShapeAt(SPoint p);
+    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled);
+
+private:
+    bool protectedPress();
+    void post(std::unique_ptr<TCommand> command);
+    void doubleClickProcess(TDgmShape &process);
+    // Runs the Properties command on the single selected shape at once, when it is there.
+    void runProperties();
+
+    TDFDDoc *fDFDDoc;
+};
+
+// The text a dictionary-driven flow shows for its entry in the dictionary; `found` false (and
+// the answer empty) when the flow's name has no entry. A Composition of fewer than two characters
+// gives the flow's name; per-line formatting gives the member names joined by "|", decomposed down
+// to their leaves with full decomposition; otherwise the Composition without line breaks. A
+// composition that holds itself, directly or through others, and one deeper than 50 levels, end:
+// a name met again on its own path, or at the limit, counts as a leaf.
+std::string DictionaryFlowText(const TDataDoc &dictionary, const TFlow &flow, bool &found);
