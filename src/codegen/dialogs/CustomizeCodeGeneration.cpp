@@ -24,11 +24,6 @@ bool runCustomize(TDataDoc &dataDoc)
     return RunModelDialog(dialog) == 1;
 }
 
-void sayUnavailable(const char *language)
-{
-    ShowCodeGenerationMessage(std::string("Customizing ") + language + " code generation is not available yet.");
-}
-
 } // namespace
 
 void CustomizeCodeGeneration(TDataDoc &dataDoc, bool ada)
