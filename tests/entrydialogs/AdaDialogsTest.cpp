@@ -43,7 +43,6 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #include "RqtTestSupport.h"
 
 #include "app/core/AppGlobals.h"
+#include "app/services/EntryDocumentApi.h"
+#include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/storage/DictionaryBlocks.h"
 #include "requirements/dialogs/TCstmRqVDlg.h"
 #include "requirements/model/EntryNameGroups.h"
@@ -475,6 +477,23 @@ TEST_F(RqtDocument, CustomizeVerifyReportsStoresItsSelections)
     EXPECT_EQ(doc->fRqtDefaults.VerifyTemplates, rqtverify::TemplateSelection({3, 7}));
     EXPECT_EQ(doc->fRqtDefaults.VerifyFields, "XXX");
     EXPECT_TRUE(doc->fRqtDefaults.ErrExtraField);
+}
+
+// Verify Requirements asks its range through the dictionary tools' dialog, as a data dictionary does.
+TEST_F(RqtDocument, VerifyRequirementsAsksTheRangeThroughTheSharedDialog)
+{
+    auto doc = newRequirements();
+    ASSERT_NE(doc->EntryApi(), nullptr);
+    DictionaryCommandHooks.ShowVerifyRqtDialog.Unregister();
+    EXPECT_FALSE(doc->EntryApi()->ShowVerifyRqtDialog()) << "without the dialog it says it is not available";
+    TDictDoc *asked = nullptr;
+    DictionaryCommandHooks.ShowVerifyRqtDialog.Register([&](TDictDoc &document) {
+        asked = &document;
+        return true;
+    });
+    EXPECT_TRUE(doc->EntryApi()->ShowVerifyRqtDialog());
+    EXPECT_EQ(asked, doc.get());
+    DictionaryCommandHooks.ShowVerifyRqtDialog.Unregister();
 }
 
 TEST_F(RqtDocument, AnOldFileTakesItsWindowSettingsFromTheOldFields)

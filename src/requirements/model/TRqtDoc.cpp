@@ -364,8 +364,12 @@ void TRqtDoc::DeleteDocumentReference(std::int32_t &index, std::string &name, st
 
 bool TRqtDoc::ShowVerifyRqtDialog()
 {
-    ReportNotAvailable("Verify Requirements");
-    return false;
+    // The range dialog is the dictionary tools' own, shared with data dictionaries.
+    if (!DictionaryCommandHooks.ShowVerifyRqtDialog.Available()) {
+        ReportNotAvailable("Verify Requirements");
+        return false;
+    }
+    return DictionaryCommandHooks.ShowVerifyRqtDialog(*this);
 }
 
 VerifyRangeSettings TRqtDoc::VerifyRange()
