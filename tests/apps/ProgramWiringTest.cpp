@@ -140,6 +140,8 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
     static const std::map<std::string, std::string> waiting{
         // Requirement documents, their references and the matrix.
         {"RequirementHooks.RequirementDocIsCurrent", "603"},
+        // The data file editor of the report tools.
+        {"EntryDialogCodeHooks.EditDataFile", "622"},
         {"RequirementHooks.CurrentRequirementDocIsTeam", "603"},
         {"RequirementHooks.RequirementIsProtected", "603"},
         {"DiagramWindowHooks.RequirementEntryLoaded", "603"},
