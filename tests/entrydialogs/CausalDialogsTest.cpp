@@ -339,6 +339,22 @@ TEST_F(CausalDialogs, StateArrayGridFollowsTheDimensions)
     EXPECT_EQ(column(again.ArrayData, 1), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "", "", ""}));
 }
 
+TEST_F(CausalDialogs, StateWithStoredOversizedDimensionsKeepsItsValues)
+{
+    const std::int32_t id = entry("Huge", "STATE");
+    SetEntryDetailValue(*doc, id, df::Generate, "array");
+    SetEntryDetailValue(*doc, id, df::Constrain1, "1000,1000");
+    SetEntrySection(*doc, id, "DataTypeCode", "a$|~b", false);
+    ScriptedMessageBoxes boxes;
+    TCausalStateDetailsDlg dialog;
+    dialog.Init(*doc, id);
+    EXPECT_EQ(boxes.requests().size(), 1u);
+    EXPECT_EQ(column(dialog.ArrayData, 1), (std::vector<std::string>{"a", "b"}));
+    dialog.OKBtnClick();
+    EXPECT_EQ(detail(id, df::Constrain1), "1000,1000");
+    EXPECT_EQ(section(id, "DataTypeCode"), "a$|~b");
+}
+
 TEST_F(CausalDialogs, StateListsStoreTheirLengthOfValues)
 {
     const std::int32_t id = entry("Names", "STATE");

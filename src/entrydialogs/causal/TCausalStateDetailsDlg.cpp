@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -251,8 +252,25 @@ TCausalStateDetailsDlg::TCausalStateDetailsDlg(QWidget *parent) : TMemberDetailD
     connect(ListLengthEdit, &QLineEdit::editingFinished, this, &TCausalStateDetailsDlg::ListLengthChanged);
     connect(EditReadFileBtn, &QPushButton::clicked, this, &TCausalStateDetailsDlg::EditReadFileBtnClick);
     connect(EditWriteFileBtn, &QPushButton::clicked, this, &TCausalStateDetailsDlg::EditWriteFileBtnClick);
+    General->installEventFilter(this);
     showKindControls();
     resize(560, 720);
+}
+
+bool TCausalStateDetailsDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == General && event->type() == QEvent::MouseButtonPress)
+        GeneralMouseDown();
+    return TMemberDetailDlg::eventFilter(watched, event);
+}
+
+void TCausalStateDetailsDlg::GeneralMouseDown()
+{
+    // A click on the page's background applies a length or dimensions just typed.
+    if (SizeEdit->hasFocus())
+        ArraySizeChanged();
+    else if (ListLengthEdit->hasFocus())
+        ListLengthChanged();
 }
 
 std::vector<QWidget *> TCausalStateDetailsDlg::GeneralFocusOrder() const
@@ -409,11 +427,13 @@ void TCausalStateDetailsDlg::LoadGeneral()
     const std::string value = GetEntrySection(*fDocument, fID, "DataTypeCode", found);
     ArrayData->setRowCount(0);
     if (ArrayRadio->isChecked() || ListRadio->isChecked()) {
-        if (ArrayRadio->isChecked())
-            ArraySizeChanged();
-        else
-            ListLengthChanged();
         const std::vector<std::string> values = split(value);
+        if (ListRadio->isChecked())
+            ListLengthChanged();
+        else if (!ArraySizeChanged())
+            // Stored dimensions the grid refuses: the stored values still show, one a row.
+            setRows(int(std::min<std::size_t>(values.size(), kMostElements)),
+                    [](int index) { return std::to_string(index); });
         for (int r = 0; r < ArrayData->rowCount() && std::size_t(r) < values.size(); ++r)
             ArrayData->item(r, 1)->setText(toQ(values[std::size_t(r)]));
     } else {
@@ -460,7 +480,9 @@ void TCausalStateDetailsDlg::StoreGeneral()
         fValue = Text(StringEdit);
     } else if (ArrayRadio->isChecked()) {
         SetDetail(detailfield::Generate, "array");
-        SetDetail(detailfield::Constrain1, Text(SizeEdit));
+        // Refused dimensions are not stored: those stored still fit the values kept.
+        if (elementCount(Text(SizeEdit)) >= 0)
+            SetDetail(detailfield::Constrain1, Text(SizeEdit));
         fValue = gridValues(ArrayData->rowCount());
     } else if (ListRadio->isChecked()) {
         SetDetail(detailfield::Generate, "list");

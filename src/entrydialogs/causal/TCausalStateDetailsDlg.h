@@ -27,6 +27,7 @@ public:
     // refused with a message and the grid stays as it was (false then).
     bool ArraySizeChanged();
     void ListLengthChanged();
+    void GeneralMouseDown();
     void EditReadFileBtnClick();
     void EditWriteFileBtnClick();
 
@@ -67,6 +68,7 @@ public:
     QCheckBox *SaveInSimulationOutputCheckBox = nullptr;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void LoadGeneral() override;
     void StoreGeneral() override;
     void WriteSections(TDataDoc &document) override;
