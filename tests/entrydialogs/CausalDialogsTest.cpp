@@ -465,6 +465,24 @@ TEST_F(CausalDialogs, FlowCompositionIsSavedThroughTheWindow)
     EXPECT_EQ(doc->EntryAt(id)->Composition, "Customer + Date");
 }
 
+TEST_F(CausalDialogs, FlowPickerInsertsTheChosenNameAtTheCaret)
+{
+    const std::int32_t id = entry("Orders", "FLOW", "Customer + Item");
+    DictionaryWindowHooks.ShowEntriesDialog.Register([](TDataDoc &, const std::string *, std::string &chosen) {
+        chosen = "Date";
+        return true;
+    });
+    TFlowDetailsDlg dialog;
+    dialog.FlowInit(*doc, id);
+    QTextCursor cursor = dialog.CompositionMemo->textCursor();
+    cursor.setPosition(11);
+    cursor.setPosition(15, QTextCursor::KeepAnchor); // "Item"
+    dialog.CompositionMemo->setTextCursor(cursor);
+    dialog.DDSpeedButtonClick();
+    EXPECT_EQ(dialog.CompositionMemo->toPlainText().toStdString(), "Customer + Date");
+    ResetDictionaryWindowHooks();
+}
+
 TEST_F(CausalDialogs, FlowStaysOpenWhenTheSaveRefuses)
 {
     const std::int32_t id = entry("Orders", "FLOW", "Item");
