@@ -4,6 +4,7 @@
 
 #include "entrydialogs/DetailDialogRegistry.h"
 #include "entrydialogs/ada/AdaDialogsParts.h"
+#include "entrydialogs/causal/CausalDialogsParts.h"
 #include "entrydialogs/classdialogs/ClassDialogsParts.h"
 #include "entrydialogs/codesettings/TScriptEditDlg.h"
 #include "entrydialogs/custom/TCustomDetailDlog.h"
@@ -31,4 +32,5 @@ void RegisterEntryDialogsParts()
     SetHeaderTemplateUi(std::move(ui));
     RegisterEntryFilesParts();
     RegisterCustomizeVerifyReportsDialog();
+    RegisterCausalDialogs();
 }

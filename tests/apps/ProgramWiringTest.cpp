@@ -140,6 +140,8 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
 {
     static const std::map<std::string, std::string> waiting{
         // Requirement documents, their references and the matrix.
+        // The data file editor of the report tools.
+        {"EntryDialogCodeHooks.EditDataFile", "622"},
         {"DictToolsWindowHooks.AskAddReference", "628"},
         {"DictToolsWindowHooks.AskEntryName", "628"},
         {"DictToolsWindowHooks.AskRequirementDefinition", "628"},

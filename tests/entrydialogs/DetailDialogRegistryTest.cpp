@@ -66,7 +66,9 @@ TEST_F(DetailDialogRegistryTest, EachKindReachesItsOwnDialogAndTheOthersSayNotAv
     EXPECT_EQ(shown[0].EntryID, order->ID);
     EXPECT_EQ(boxes.count(), 0u);
 
-    // A flow's dialog is not registered: the user is told which dialog is missing, nothing runs.
+    // A kind whose dialog is not registered (every kind has one now: the flow's is taken away) tells
+    // the user which dialog is missing, and nothing runs.
+    UnregisterDetailDialog(DetailDialog::Flow);
     TDDEntry *paid = entry("Paid", "FLOW");
     ShowEntryDetails(doc, paid->ID);
     EXPECT_EQ(shown.size(), 1u);

@@ -15,6 +15,10 @@ struct EntryDialogCodeServices {
     // Builds a view's default SQL code from its columns, stores it as the view's "ViewCode" and
     // returns it.
     ServiceSlot<std::string(TDataDoc &, std::int32_t viewID)> MakeDefaultViewCode;
+    // The report tools' "Data File Editor" on a data file (its full local path); the editor saves
+    // the file itself. Registered by the report scripting subsystem; until then the causal state
+    // dialog only creates empty data files and says the editor is not available.
+    ServiceSlot<void(const std::string &dataFilePath)> EditDataFile;
 };
 
 extern EntryDialogCodeServices EntryDialogCodeHooks;
