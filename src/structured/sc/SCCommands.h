@@ -1,0 +1,50 @@
+#pragma once
+
+#include "diagram/commands/TMultiCmd.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TSCDoc;
+class TSCView;
+
+// Placing a new structure chart shape (1010): a module snaps to the module grid and must not land
+// on another module (1) nor off the paper (5); a stub takes the chart's stub size; links and
+// polygons are drawn point by point, one command per press, and a link's first end joins the
+// calling module or stub under it and its last end the called one, by the connection rules.
+// Links and polygons cannot be undone; other shapes can.
+class TSCSketch : public TMultiCmd {
+public:
+    // newShape null: the press continues the line the view is drawing point by point.
+    TSCSketch(TSCView &view, std::unique_ptr<TDgmShape> newShape);
+    ~TSCSketch() override;
+    TSCSketch(const TSCSketch &) = delete;
+    TSCSketch &operator=(const TSCSketch &) = delete;
+
+    void Doit() override;
+    void Undoit() override;
+    void Redoit() override;
+    TCommand *TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove) override;
+
+    bool ContinuesLine = false;
+
+private:
+    bool isLine() const;
+    void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point);
+    void trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point);
+    void toggleOutline();
+    void addNewShape();
+    // The placement check of a module; false (LastError set) when it may not go there.
+    bool moduleFits();
+
+    TSCView &fSCView;
+    TSCDoc &fSCDoc;
+    bool fOutlineShown = false;
+    SRect fOutlineRect{};
+    std::vector<SPoint> fOutlinePoints;
+};
+
+// The first module of the current diagram whose position lies in the extent (left and top
+// inclusive), other than `skip` and the shapes a pending cut took away; null when none.
+TDgmShape *FindModuleInExtent(TSCDoc &document, const SRect &extent, const TDgmShape *skip);
