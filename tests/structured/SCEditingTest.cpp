@@ -1,0 +1,106 @@
+// Drawing structure charts: modules on the grid and their placement refusals, stubs entering
+// their stub lists, links drawn point by point joining modules by the connection rules.
+
+#include "SCTestSupport.h"
+
+#include "structured/sc/SCCommands.h"
+
+using namespace sctest;
+
+namespace {
+
+class SCEditingTest : public SCFixture {
+protected:
+    void SetUp() override
+    {
+        SCFixture::SetUp();
+        make();
+    }
+
+    TDgmShape *sketch(std::unique_ptr<TDgmShape> shape, SPoint a, SPoint b)
+    {
+        TDgmShape *raw = shape.get();
+        TSCSketch command(*view, std::move(shape));
+        command.TrackMouse(TrackPress, a, a, a, false);
+        command.TrackMouse(TrackRelease, a, a, b, true);
+        command.Doit();
+        command.Commit();
+        return raw;
+    }
+
+    std::vector<TDgmShape *> shapesOfType(std::int16_t type)
+    {
+        std::vector<TDgmShape *> out;
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDiagramShapeDo(*doc, walk, shape))
+            if (shape->Typ == type)
+                out.push_back(shape);
+        return out;
+    }
+};
+
+TEST_F(SCEditingTest, ModulesSnapToTheGridAndRefuseAnOccupiedCell)
+{
+    doc->Rec.ModuleType = 3;
+    sketch(view->ChooseShape(SCTool::Module), {150, 100}, {150, 100});
+    ASSERT_EQ(shapesOfType(kModuleType).size(), 1u);
+    auto *module = static_cast<TModule *>(shapesOfType(kModuleType).front());
+    EXPECT_EQ(module->fPos.X, 216);
+    EXPECT_EQ(module->fPos.Y, 108);
+    EXPECT_EQ(module->fModuleType, 3);
+    // The same cell again: "OVERWRITE CONFLICT", nothing added.
+    sketch(view->ChooseShape(SCTool::Module), {200, 120}, {200, 120});
+    EXPECT_EQ(shapesOfType(kModuleType).size(), 1u);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().find("OVERWRITE CONFLICT"), std::string::npos);
+}
+
+TEST_F(SCEditingTest, LinksDrawnBetweenModulesJoinCallerAndCalled)
+{
+    sketch(view->ChooseShape(SCTool::Module), {70, 30}, {70, 30});
+    sketch(view->ChooseShape(SCTool::Module), {70, 250}, {70, 250});
+    const auto modules = shapesOfType(kModuleType);
+    ASSERT_EQ(modules.size(), 2u);
+    auto *top = static_cast<TModule *>(modules[0]);
+    auto *bottom = static_cast<TModule *>(modules[1]);
+    std::unique_ptr<TDgmShape> made = view->ChooseShape(SCTool::Link);
+    auto *link = static_cast<TLink *>(made.get());
+    sketch(std::move(made), top->fPos, top->fPos);
+    sketch(nullptr, bottom->fPos, bottom->fPos);
+    EXPECT_EQ(link->fNode1ID, top->fIdentifier);
+    EXPECT_EQ(link->fNode2ID, bottom->fIdentifier);
+    EXPECT_EQ(items(top->fChldlst), std::vector<std::int16_t>{bottom->fIdentifier});
+    EXPECT_EQ(items(bottom->fPrntlst), std::vector<std::int16_t>{top->fIdentifier});
+    EXPECT_EQ(shapesOfType(kLinkType).size(), 1u);
+
+    // A second link between the same two modules stays free at its called end.
+    doc->FinishLineDrawing();
+    std::unique_ptr<TDgmShape> again = view->ChooseShape(SCTool::Link);
+    auto *second = static_cast<TLink *>(again.get());
+    sketch(std::move(again), top->fPos, top->fPos);
+    sketch(nullptr, bottom->fPos, bottom->fPos);
+    EXPECT_EQ(second->fNode2ID, 0);
+    EXPECT_EQ(IDlstCount(top->fChldlst), 1);
+}
+
+TEST_F(SCEditingTest, NumberedStubsEnterTheirStubListAndLeaveItOnUndo)
+{
+    std::unique_ptr<TDgmShape> made = view->ChooseShape(SCTool::Stub);
+    auto *stub = static_cast<TStub *>(made.get());
+    stub->fStubNumber = 4;
+    TSCSketch command(*view, std::move(made));
+    command.TrackMouse(TrackPress, {100, 100}, {100, 100}, {100, 100}, false);
+    command.TrackMouse(TrackRelease, {100, 100}, {100, 100}, {100, 100}, true);
+    command.Doit();
+    EXPECT_EQ(stub->fStubRect.Right - stub->fStubRect.Left, doc->Rec.StubWidth);
+    EXPECT_EQ(items(*doc->StubList(1, 4)), std::vector<std::int16_t>{stub->fIdentifier});
+    EXPECT_EQ(doc->Rec.LastStub, 4);
+    command.Undoit();
+    EXPECT_EQ(IDlstCount(*doc->StubList(1, 4)), 0);
+    command.Redoit();
+    EXPECT_EQ(IDlstCount(*doc->StubList(1, 4)), 1);
+    command.Commit();
+}
+
+} // namespace
