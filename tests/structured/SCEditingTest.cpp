@@ -103,4 +103,71 @@ TEST_F(SCEditingTest, NumberedStubsEnterTheirStubListAndLeaveItOnUndo)
     command.Commit();
 }
 
+TEST_F(SCEditingTest, DragsMoveModulesByWholeGridCells)
+{
+    TModule *module = addModule("A", {100, 100});
+    const SPoint start = module->fPos;
+    const struct {
+        std::int16_t dx, dy;
+        std::int16_t columns, rows;
+    } drags[] = {{100, 0, 0, 0}, {150, 0, 1, 0}, {-150, 80, -1, 1}, {300, 143, 2, 1}};
+    for (const auto &d : drags) {
+        view->DeselectAll();
+        view->SelectShape(*module, true);
+        TSCDragger command(*view);
+        command.fDeltaX = d.dx;
+        command.fDeltaY = d.dy;
+        command.SnapOffsetToModuleGrid();
+        EXPECT_EQ(command.fDeltaX, d.columns * 144) << d.dx;
+        EXPECT_EQ(command.fDeltaY, d.rows * 72) << d.dy;
+        command.Doit();
+        command.Undoit();
+        EXPECT_EQ(module->fPos.X, start.X);
+        EXPECT_EQ(module->fPos.Y, start.Y);
+    }
+}
+
+TEST_F(SCEditingTest, MovesThatBreakTheTopDownFlowAreRefusedAgainstUnselectedShapes)
+{
+    TModule *top = addModule("Top", {100, 40});
+    TModule *child = addModule("Child", {100, 200});
+    TModule *other = addModule("Other", {300, 200});
+    TLink *link = addLink();
+    ASSERT_TRUE(join(*link, *top, true));
+    ASSERT_TRUE(join(*link, *child, false));
+    const struct {
+        const char *what;
+        std::vector<TDgmShape *> selection;
+        std::int16_t dx, dy;
+        MessageNumber refusal;
+    } moves[] = {
+        {"parent below its unselected child", {top}, 0, 288, 2},
+        {"parent down with its child", {top, child}, 0, 288, 0},
+        {"child above its unselected parent", {child}, 0, -216, 2},
+        {"onto an unselected module", {child}, 288, 0, 1},
+        {"sideways into a free cell", {child}, 144, 0, 0},
+    };
+    for (const auto &m : moves) {
+        view->DeselectAll();
+        for (TDgmShape *shape : m.selection)
+            view->SelectShape(*shape, true);
+        const SPoint before = top->fPos;
+        TSCDragger command(*view);
+        command.fDeltaX = m.dx;
+        command.fDeltaY = m.dy;
+        boxes.clear();
+        command.Doit();
+        EXPECT_EQ(command.fRefused, m.refusal != 0) << m.what;
+        EXPECT_EQ(boxes.size(), m.refusal != 0 ? 1u : 0u) << m.what;
+        if (m.refusal != 0) {
+            std::string text;
+            GetMessageText(m.refusal, text);
+            EXPECT_EQ(boxes.front(), text) << m.what;
+            EXPECT_EQ(top->fPos.Y, before.Y) << m.what;
+        }
+        command.Undoit();
+    }
+    EXPECT_EQ(other->fPos.X, 360);
+}
+
 } // namespace

@@ -327,3 +327,55 @@ void TSCSketch::Redoit()
     addNewShape();
     fSCDoc.UpdateSelectionState();
 }
+
+// Dragging ------------------------------------------------------------------------------------------
+
+TSCDragger::TSCDragger(TSCView &view) : TDgmShapeDragger(&view), fSCDoc(view.SCDoc()) {}
+
+TCommand *TSCDragger::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
+{
+    TCommand *result = TDgmShapeDragger::TrackMouse(phase, anchor, previous, next, mouseDidMove);
+    if (phase == TrackRelease && result)
+        SnapOffsetToModuleGrid();
+    return result;
+}
+
+void TSCDragger::SnapOffsetToModuleGrid()
+{
+    bool module = false;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(fSCDoc, walk, shape))
+        if (shape->fIsSelected && shape->Typ == kModuleType)
+            module = true;
+    if (!module)
+        return;
+    const int gridX = std::max<int>(fSCDoc.Rec.GridWidth, 1);
+    const int gridY = std::max<int>(fSCDoc.Rec.GridHeight, 1);
+    fDeltaX = static_cast<std::int16_t>(fDeltaX / gridX * gridX);
+    fDeltaY = static_cast<std::int16_t>(fDeltaY / gridY * gridY);
+}
+
+void TSCDragger::Doit()
+{
+    if (SelectionMoveRefused(fSCDoc, fDeltaX, fDeltaY)) {
+        fRefused = true;
+        ShowLastError();
+        LastError = 0;
+        RedrawView();
+        return;
+    }
+    TDgmShapeDragger::Doit();
+}
+
+void TSCDragger::Undoit()
+{
+    if (!fRefused)
+        TDgmShapeDragger::Undoit();
+}
+
+void TSCDragger::Redoit()
+{
+    if (!fRefused)
+        TDgmShapeDragger::Redoit();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/commands/TMultiCmd.h"
 
 #include <cstdint>
@@ -48,3 +49,24 @@ private:
 // The first module of the current diagram whose position lies in the extent (left and top
 // inclusive), other than `skip` and the shapes a pending cut took away; null when none.
 TDgmShape *FindModuleInExtent(TSCDoc &document, const SRect &extent, const TDgmShape *skip);
+
+// Dragging the selection (1011): while a module is selected the offset is whole grid columns and
+// rows; the move is checked against the shapes that stay before anything moves, and a refused
+// move shows its message and does nothing, also on undo and redo.
+class TSCDragger : public TDgmShapeDragger {
+public:
+    explicit TSCDragger(TSCView &view);
+
+    TCommand *TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove) override;
+    void Doit() override;
+    void Undoit() override;
+    void Redoit() override;
+
+    // Cuts the offset to whole grid cells when a module is among the selection.
+    void SnapOffsetToModuleGrid();
+
+    bool fRefused = false;
+
+private:
+    TSCDoc &fSCDoc;
+};

@@ -1,5 +1,6 @@
 #include "structured/sc/SCEditRules.h"
 
+#include "diagram/model/ShapeIterators.h"
 #include "runtime/IDList.h"
 #include "runtime/MsgB.h"
 #include "shapes/base/ShapeTypes.h"
@@ -9,6 +10,7 @@
 #include "shapes/structured/TStub.h"
 #include "structured/sc/TSCDoc.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -395,4 +397,118 @@ void SCEditRules::SetCoupleLinkPosition(TDgmShape &shape, float position)
 {
     if (auto *couple = dynamic_cast<TCouple *>(&shape))
         couple->fRelativeLinkPos = position;
+}
+
+namespace {
+
+constexpr MessageNumber kOverwriteConflict = 1;
+
+SRect moved(SRect r, std::int16_t dx, std::int16_t dy)
+{
+    auto at = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); };
+    return {at(r.Left + dx), at(r.Top + dy), at(r.Right + dx), at(r.Bottom + dy)};
+}
+
+bool unselected(const TDgmShape *shape)
+{
+    return shape && !shape->fIsSelected;
+}
+
+std::int16_t lastPointY(const TLink &link)
+{
+    const std::int16_t n = link.CountPoints();
+    return n > 0 ? link.GetPointY(n) : link.fPos.Y;
+}
+
+std::int16_t firstPointY(const TLink &link)
+{
+    return link.CountPoints() > 0 ? link.GetPointY(1) : link.fPos.Y;
+}
+
+void checkModuleMove(TSCDoc &document, TModule &module, std::int16_t dx, std::int16_t dy)
+{
+    const SRect extent = moved(module.GetExtent(), dx, dy);
+    const SRect body = moved(module.fModuleRect, dx, dy);
+    const std::int16_t newY = static_cast<std::int16_t>(std::clamp(module.fPos.Y + dy, -32768, 32767));
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    TDgmShape *first = nullptr;
+    while (EachDiagramShapeDo(document, walk, shape))
+        if (!first && shape != &module && shape->Typ == kModuleType && shape->fPos.X >= extent.Left
+            && shape->fPos.X < extent.Right && shape->fPos.Y >= extent.Top && shape->fPos.Y < extent.Bottom)
+            first = shape;
+    if (unselected(first))
+        LastError = kOverwriteConflict;
+    for (std::int16_t child : ids(module.fChldlst))
+        if (TModule *m = moduleOf(document, child); unselected(m) && m->fPos.Y <= newY)
+            LastError = kTopDownConflict;
+    for (std::int16_t parent : ids(module.fPrntlst))
+        if (TModule *m = moduleOf(document, parent); unselected(m) && m->fPos.Y >= newY)
+            LastError = kTopDownConflict;
+    for (std::int16_t linkID : ids(module.fLinelst)) {
+        TLink *link = linkOf(document, linkID);
+        if (!link)
+            continue;
+        if (link->fNode1ID == module.fIdentifier) {
+            TStub *stub = stubOf(document, link->fNode2ID);
+            if ((link->fNode2ID == 0 && !link->fIsSelected && body.Bottom >= lastPointY(*link))
+                || (unselected(stub) && body.Bottom >= stub->fStubRect.Top))
+                LastError = kTopDownConflict;
+        }
+        if (link->fNode2ID == module.fIdentifier) {
+            TStub *stub = stubOf(document, link->fNode1ID);
+            if ((link->fNode1ID == 0 && !link->fIsSelected && firstPointY(*link) >= body.Top)
+                || (unselected(stub) && stub->fStubRect.Bottom >= body.Top))
+                LastError = kTopDownConflict;
+        }
+    }
+}
+
+void checkStubMove(TSCDoc &document, TStub &stub, std::int16_t dx, std::int16_t dy)
+{
+    const SRect rect = moved(stub.fStubRect, dx, dy);
+    for (std::int16_t linkID : ids(stub.fLinelst)) {
+        TLink *link = linkOf(document, linkID);
+        if (!unselected(link))
+            continue;
+        if (receiving(stub)) {
+            const TDgmShape *far = document.ShapeByID(link->fNode1ID);
+            if ((link->fNode1ID == 0 || unselected(far)) && firstPointY(*link) >= rect.Top)
+                LastError = kTopDownConflict;
+        } else if (sending(stub)) {
+            const TDgmShape *far = document.ShapeByID(link->fNode2ID);
+            if ((link->fNode2ID == 0 || unselected(far)) && lastPointY(*link) <= rect.Bottom)
+                LastError = kTopDownConflict;
+        }
+    }
+    for (TStub *other : sameNumberStubs(document, stub, false)) {
+        if (!unselected(other))
+            continue;
+        if (receiving(stub) && sending(*other) && rect.Bottom >= other->fStubRect.Top)
+            LastError = kTopDownConflict;
+        if (sending(stub) && receiving(*other) && other->fStubRect.Bottom >= rect.Top)
+            LastError = kTopDownConflict;
+    }
+}
+
+} // namespace
+
+bool SelectionMoveRefused(TSCDoc &document, std::int16_t dx, std::int16_t dy)
+{
+    LastError = 0;
+    if (!document.CurrentShapeList())
+        return false;
+    std::vector<TDgmShape *> selected;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(document, walk, shape))
+        if (shape->fIsSelected)
+            selected.push_back(shape);
+    for (TDgmShape *s : selected) {
+        if (auto *module = dynamic_cast<TModule *>(s))
+            checkModuleMove(document, *module, dx, dy);
+        else if (auto *stub = dynamic_cast<TStub *>(s))
+            checkStubMove(document, *stub, dx, dy);
+    }
+    return LastError != 0;
 }

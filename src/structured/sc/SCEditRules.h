@@ -42,3 +42,8 @@ bool CheckStubNumber(TSCDoc &document, TStub &stub, std::int16_t number);
 // Enters the stub in the stub list of its number on its diagram, or takes it out.
 void EnterStubInList(TSCDoc &document, TStub &stub);
 void RemoveStubFromList(TSCDoc &document, TStub &stub);
+
+// The check of a drag of the selection by (dx, dy), against the shapes that stay: true (LastError
+// 1 or 2) when a selected module would land on an unselected one or a call would no longer flow
+// down the page.
+bool SelectionMoveRefused(TSCDoc &document, std::int16_t dx, std::int16_t dy);

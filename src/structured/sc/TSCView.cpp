@@ -225,7 +225,7 @@ void TSCView::ClickAt(SPoint p)
             post(std::make_unique<TDgmShapeSizer>(this, shape));
             return;
         }
-        post(std::make_unique<TDgmShapeDragger>(this));
+        post(std::make_unique<TSCDragger>(*this));
         return;
     }
     if (!EventShiftDown)
