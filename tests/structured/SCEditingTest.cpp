@@ -171,3 +171,55 @@ TEST_F(SCEditingTest, MovesThatBreakTheTopDownFlowAreRefusedAgainstUnselectedSha
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SCEditingTest, DeletingLinksStubsAndModulesTakesTheirCallsAlong)
+{
+    TModule *a = addModule("A", {100, 40});
+    TModule *b = addModule("B", {400, 300});
+    TModule *c = addModule("C", {100, 300});
+    TStub *in = addStub(7, {100, 150});
+    TStub *out = addStub(7, {400, 200});
+    TLink *toStub = addLink();
+    ASSERT_TRUE(join(*toStub, *a, true));
+    ASSERT_TRUE(join(*toStub, *in, false));
+    TLink *fromStub = addLink();
+    ASSERT_TRUE(join(*fromStub, *out, true));
+    ASSERT_TRUE(join(*fromStub, *b, false));
+    TLink *direct = addLink();
+    ASSERT_TRUE(join(*direct, *a, true));
+    ASSERT_TRUE(join(*direct, *c, false));
+    ASSERT_EQ(IDlstCount(a->fChldlst), 2);
+
+    // The link out of the sending stub: B loses A, the stub its fan.
+    view->DeselectAll();
+    view->SelectShape(*fromStub, true);
+    doc->UpdateSelectionState();
+    doc->DeleteSelectedShapes();
+    EXPECT_EQ(items(a->fChldlst), std::vector<std::int16_t>{c->fIdentifier});
+    EXPECT_EQ(IDlstCount(b->fPrntlst), 0);
+    EXPECT_EQ(out->fFanDirection, 0);
+    EXPECT_EQ(doc->ShapeByID(fromStub->fIdentifier), nullptr);
+
+    // The receiving stub: out of its stub list, its link's end free.
+    const std::int16_t inID = in->fIdentifier;
+    view->DeselectAll();
+    view->SelectShape(*in, true);
+    doc->UpdateSelectionState();
+    doc->DeleteSelectedShapes();
+    EXPECT_FALSE(IDlstContains(*doc->StubList(1, 7), inID));
+    EXPECT_EQ(toStub->fNode2ID, 0);
+
+    // The calling module: C's parent list and the direct link's end let go of it.
+    const std::int16_t aID = a->fIdentifier;
+    view->DeselectAll();
+    view->SelectShape(*a, true);
+    doc->UpdateSelectionState();
+    doc->DeleteSelectedShapes();
+    EXPECT_EQ(IDlstCount(c->fPrntlst), 0);
+    EXPECT_EQ(direct->fNode1ID, 0);
+    EXPECT_EQ(doc->ShapeByID(aID), nullptr);
+}
+
+} // namespace

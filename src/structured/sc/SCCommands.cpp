@@ -4,6 +4,7 @@
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/model/ShapeHolds.h"
 #include "diagram/model/ShapeIterators.h"
+#include "diagram/model/TDgmShapeList.h"
 #include "runtime/MsgB.h"
 #include "runtime/PointList.h"
 #include "runtime/draw/DrawingState.h"
@@ -378,4 +379,31 @@ void TSCDragger::Redoit()
 {
     if (!fRefused)
         TDgmShapeDragger::Redoit();
+}
+
+// Deleting ------------------------------------------------------------------------------------------
+
+TSCClearCmd::TSCClearCmd(TSCView &view) : TReplaceCmd(kClearCommand, &view), fSCView(view), fSCDoc(view.SCDoc()) {}
+
+void TSCClearCmd::Doit()
+{
+    fSCView.SaveSelectionState(true);
+    BeginReplace();
+    fSCDoc.AnySelected = fSCDoc.SingleSelected = false;
+    RedrawView();
+    fSCDoc.BumpChangeCount();
+    CheckRemovedShapeReferences();
+}
+
+void TSCClearCmd::Commit()
+{
+    if (Replacing()) {
+        std::vector<TDgmShape *> removed;
+        if (const TDgmShapeList *list = fSCDoc.CurrentShapeList())
+            for (const std::unique_ptr<TDgmShape> &shape : list->Shapes())
+                if (shape->fWasSelected || shape->fInvisible)
+                    removed.push_back(shape.get());
+        RemoveStructureShapes(fSCDoc, removed);
+    }
+    TReplaceCmd::Commit();
 }

@@ -2,6 +2,7 @@
 
 #include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/commands/TMultiCmd.h"
+#include "diagram/commands/TReplaceCmd.h"
 
 #include <cstdint>
 #include <memory>
@@ -68,5 +69,18 @@ public:
     bool fRefused = false;
 
 private:
+    TSCDoc &fSCDoc;
+};
+
+// Delete (106): the selection is hidden until the command is committed; then the calls, stub
+// lists and couple lists let go of the removed shapes before they are freed.
+class TSCClearCmd : public TReplaceCmd {
+public:
+    explicit TSCClearCmd(TSCView &view);
+    void Doit() override;
+    void Commit() override;
+
+private:
+    TSCView &fSCView;
     TSCDoc &fSCDoc;
 };

@@ -512,3 +512,55 @@ bool SelectionMoveRefused(TSCDoc &document, std::int16_t dx, std::int16_t dy)
     }
     return LastError != 0;
 }
+
+namespace {
+
+// Takes one end of a link off its node, as the shared line commands do.
+void detachEnd(TSCDoc &document, SCEditRules &rules, TLink &link, bool callingEnd)
+{
+    const std::int16_t id = callingEnd ? link.fNode1ID : link.fNode2ID;
+    TDgmShape *node = id != 0 ? document.ShapeByID(id) : nullptr;
+    if (auto *owner = dynamic_cast<TNode *>(node)) {
+        RemoveOnceFromIDlst(owner->fLinelst, link.fIdentifier);
+        rules.DetachStructureLink(link, *node, callingEnd);
+    }
+    (callingEnd ? link.fNode1ID : link.fNode2ID) = 0;
+}
+
+} // namespace
+
+void RemoveStructureShapes(TSCDoc &document, const std::vector<TDgmShape *> &removed)
+{
+    auto *rules = dynamic_cast<SCEditRules *>(document.EditRules());
+    if (!rules)
+        return;
+    for (TDgmShape *shape : removed)
+        if (auto *couple = dynamic_cast<TCouple *>(shape))
+            if (TLink *link = linkOf(document, couple->fLinkID))
+                RemoveFromIDlst(link->fCoupleLst, couple->fIdentifier);
+    for (TDgmShape *shape : removed)
+        if (auto *link = dynamic_cast<TLink *>(shape)) {
+            detachEnd(document, *rules, *link, true);
+            detachEnd(document, *rules, *link, false);
+        }
+    for (TDgmShape *shape : removed) {
+        auto *node = dynamic_cast<TNode *>(shape);
+        if (!node || (shape->Typ != kStubType && shape->Typ != kModuleType))
+            continue;
+        for (std::int16_t linkID : ids(node->fLinelst))
+            if (TLink *link = linkOf(document, linkID))
+                detachEnd(document, *rules, *link, link->fNode1ID == node->fIdentifier);
+        if (auto *stub = dynamic_cast<TStub *>(shape)) {
+            UpdateStubConnections(document, false, stub->fStubNumber, 0, stub->fIdentifier);
+            RemoveStubFromList(document, *stub);
+        }
+        if (auto *module = dynamic_cast<TModule *>(shape)) {
+            for (std::int16_t child : ids(module->fChldlst))
+                if (TModule *m = moduleOf(document, child))
+                    RemoveFromIDlst(m->fPrntlst, module->fIdentifier);
+            for (std::int16_t parent : ids(module->fPrntlst))
+                if (TModule *m = moduleOf(document, parent))
+                    RemoveFromIDlst(m->fChldlst, module->fIdentifier);
+        }
+    }
+}

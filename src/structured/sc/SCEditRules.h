@@ -3,6 +3,7 @@
 #include "diagram/services/DiagramEditRules.h"
 
 #include <cstdint>
+#include <vector>
 
 class TDgmShape;
 class TLink;
@@ -47,3 +48,8 @@ void RemoveStubFromList(TSCDoc &document, TStub &stub);
 // 1 or 2) when a selected module would land on an unselected one or a call would no longer flow
 // down the page.
 bool SelectionMoveRefused(TSCDoc &document, std::int16_t dx, std::int16_t dy);
+
+// The bookkeeping when shapes leave the chart for good (a committed delete): the links first, then
+// the stubs and modules, so that no module keeps a call that went with them, no stub list an ID
+// that is gone, and no couple list a couple that was removed.
+void RemoveStructureShapes(TSCDoc &document, const std::vector<TDgmShape *> &removed);

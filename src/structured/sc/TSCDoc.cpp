@@ -16,6 +16,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/storage/XmlLists.h"
 #include "shapes/structured/TModule.h"
+#include "structured/sc/SCCommands.h"
 #include "structured/sc/SCEditRules.h"
 #include "structured/sc/TSCView.h"
 
@@ -129,6 +130,21 @@ std::unique_ptr<TSCDoc> TSCDoc::MakeClipboardCopy(const TSCDoc &source)
     clip->fDocInfo.WindowsStdTextFont = source.fDocInfo.WindowsStdTextFont;
     clip->fDocInfo.WindowsStdTextSize = source.fDocInfo.WindowsStdTextSize;
     return clip;
+}
+
+void TSCDoc::ClearSelectedShapes()
+{
+    if (auto *view = dynamic_cast<TSCView *>(fViewLink)) {
+        TSCClearCmd command(*view);
+        command.Doit();
+        command.Commit();
+    }
+    AnySelected = SingleSelected = false;
+}
+
+void TSCDoc::DeleteSelectedShapes()
+{
+    ClearSelectedShapes();
 }
 
 // Diagrams ------------------------------------------------------------------------------------------

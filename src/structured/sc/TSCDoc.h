@@ -37,6 +37,10 @@ public:
     // A clipboard document of the source's settings (the factory's kind 1008).
     static std::unique_ptr<TSCDoc> MakeClipboardCopy(const TSCDoc &source);
 
+    // Removes the selection at once (a Delete command performed and committed).
+    void ClearSelectedShapes() override;
+    void DeleteSelectedShapes() override;
+
     // Diagrams ---------------------------------------------------------------------------------
     void ClearDiagramRecord(std::int16_t diagram) override;
     // The stub lists of diagram d, made empty when the diagram has none yet; null for a number

@@ -258,6 +258,10 @@ void TSCForm::showEvent(QShowEvent *event)
 void TSCForm::keyPressEvent(QKeyEvent *event)
 {
     TSCView *view = SCView();
+    if (view && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && !view->EditedTextShape()) {
+        view->DoMenuCommand(106);
+        return;
+    }
     if (view && event->key() == Qt::Key_F3) {
         view->DoMenuCommand(401);
         if (App)

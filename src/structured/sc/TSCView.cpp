@@ -59,7 +59,6 @@ constexpr UnbuiltViewCommand kUnbuiltViewCommands[] = {
     {103, "Cutting structure chart shapes is not available in this version of Quorvane."},
     {104, "Copying structure chart shapes is not available in this version of Quorvane."},
     {105, "Pasting into structure charts is not available in this version of Quorvane."},
-    {106, "Deleting structure chart shapes is not available in this version of Quorvane."},
     {855, "Properties of structure chart shapes are not available in this version of Quorvane."},
     {867, "Collapsing structure chart modules is not available in this version of Quorvane."},
     {370, "Structured Select is not available in this version of Quorvane."},
@@ -239,6 +238,8 @@ void TSCView::ClickAt(SPoint p)
 void TSCView::DoSetupMenus()
 {
     TMultiView::DoSetupMenus();
+    const DgmRec *current = CurrentDiagram();
+    EnableCommand(106, fSCDoc->AnySelected && !fSCDoc->Protected && !fSCDoc->fReadOnly && current && !current->Locked);
     for (const UnbuiltViewCommand &command : kUnbuiltViewCommands) {
         EnableCommand(command.number, false);
         if (FrameForm)
@@ -256,5 +257,10 @@ void TSCView::DoMenuCommand(CommandNumber number)
     for (const UnbuiltViewCommand &command : kUnbuiltViewCommands)
         if (command.number == number)
             return;
+    if (number == 106) {
+        if (!ConfirmDeleteExplosions())
+            post(std::make_unique<TSCClearCmd>(*this));
+        return;
+    }
     TMultiView::DoMenuCommand(number);
 }
