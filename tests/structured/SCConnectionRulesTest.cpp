@@ -172,3 +172,30 @@ TEST_F(SCConnectionRulesTest, ModulesLinkedLooksDownFromTheUpperModule)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SCConnectionRulesTest, StructuredSelectionTakesTheCallingTreeBelowAModule)
+{
+    TModule *root = addModule("Root", {100, 40});
+    TModule *mid = addModule("Mid", {100, 200});
+    TModule *leaf = addModule("Leaf", {100, 400});
+    TModule *aside = addModule("Aside", {400, 200});
+    TStub *in = addStub(2, {250, 300});
+    auto link = [this](TDgmShape &from, TDgmShape &to) {
+        TLink *l = addLink();
+        EXPECT_TRUE(join(*l, from, true) && join(*l, to, false)) << LastError;
+        return l;
+    };
+    TLink *rootMid = link(*root, *mid);
+    TLink *midLeaf = link(*mid, *leaf);
+    TLink *midStub = link(*mid, *in);
+    TLink *asideLeaf = link(*aside, *leaf);
+    const std::vector<TDgmShape *> chosen = StructuredSelection(*doc, *mid);
+    auto has = [&chosen](const TDgmShape *s) { return std::find(chosen.begin(), chosen.end(), s) != chosen.end(); };
+    EXPECT_TRUE(has(mid) && has(leaf) && has(midLeaf) && has(midStub) && has(in));
+    EXPECT_FALSE(has(root) || has(rootMid) || has(aside) || has(asideLeaf));
+    EXPECT_EQ(chosen.size(), 5u);
+}
+
+} // namespace

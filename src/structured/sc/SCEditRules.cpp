@@ -564,3 +564,55 @@ void RemoveStructureShapes(TSCDoc &document, const std::vector<TDgmShape *> &rem
         }
     }
 }
+
+std::vector<TDgmShape *> StructuredSelection(TSCDoc &document, TModule &module)
+{
+    std::vector<TDgmShape *> chosen;
+    std::vector<bool> seen(static_cast<std::size_t>(kMaxShapeID) + 1, false);
+    auto take = [&](TDgmShape *shape) {
+        if (!shape || shape->fIdentifier <= 0 || seen[static_cast<std::size_t>(shape->fIdentifier)])
+            return false;
+        seen[static_cast<std::size_t>(shape->fIdentifier)] = true;
+        chosen.push_back(shape);
+        return true;
+    };
+    std::vector<TModule *> pending{&module};
+    take(&module);
+    std::vector<TLink *> links;
+    while (!pending.empty()) {
+        TModule *m = pending.back();
+        pending.pop_back();
+        for (std::int16_t linkID : ids(m->fLinelst))
+            if (TLink *link = linkOf(document, linkID); link && link->fNode1ID == m->fIdentifier && take(link))
+                links.push_back(link);
+        for (std::int16_t child : ids(m->fChldlst))
+            if (TModule *c = moduleOf(document, child); c && take(c))
+                pending.push_back(c);
+    }
+    // The stubs the chosen links call into, and the other receiving stubs of their numbers whose
+    // calls come from chosen modules.
+    const std::vector<TLink *> direct = links;
+    for (TLink *link : direct) {
+        TStub *stub = stubOf(document, link->fNode2ID);
+        if (!stub || stub->fStubNumber == 0)
+            continue;
+        for (TStub *same : sameNumberStubs(document, *stub, true)) {
+            if (!receiving(*same))
+                continue;
+            bool fromChosen = false;
+            for (std::int16_t linkID : ids(same->fLinelst))
+                if (TLink *in = linkOf(document, linkID);
+                    in && in->fNode1ID > 0 && seen[static_cast<std::size_t>(in->fNode1ID)]) {
+                    fromChosen = true;
+                    if (take(in))
+                        links.push_back(in);
+                }
+            if (fromChosen)
+                take(same);
+        }
+    }
+    for (TLink *link : links)
+        for (std::int16_t coupleID : ids(link->fCoupleLst))
+            take(document.ShapeByID(coupleID));
+    return chosen;
+}

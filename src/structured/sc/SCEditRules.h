@@ -8,6 +8,7 @@
 class TDgmShape;
 class TLink;
 class TSCDoc;
+class TModule;
 class TStub;
 
 // The connection rules of structure charts: which link ends may join which modules and stubs, and
@@ -53,3 +54,8 @@ bool SelectionMoveRefused(TSCDoc &document, std::int16_t dx, std::int16_t dy);
 // the stubs and modules, so that no module keeps a call that went with them, no stub list an ID
 // that is gone, and no couple list a couple that was removed.
 void RemoveStructureShapes(TSCDoc &document, const std::vector<TDgmShape *> &removed);
+
+// Structured Select: the module, the links it calls through, every module below it in the calling
+// tree, the receiving stubs of the numbers those links enter (with their links from selected
+// modules) and the couples of every selected link. Answers the shapes it selected.
+std::vector<TDgmShape *> StructuredSelection(TSCDoc &document, TModule &module);

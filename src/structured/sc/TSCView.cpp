@@ -15,7 +15,9 @@
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
+#include "shapes/structured/TModule.h"
 #include "structured/sc/SCCommands.h"
+#include "structured/sc/SCEditRules.h"
 #include "structured/sc/TSCDoc.h"
 
 #include <QAction>
@@ -29,6 +31,7 @@ namespace {
 constexpr MessageNumber kReadOnlyDocument = 16;
 constexpr CommandNumber kTitleBlock = 719;
 constexpr CommandNumber kParentDiagram = 2609;
+constexpr CommandNumber kStructuredSelect = 370;
 
 std::int16_t clampCoordinate(int v)
 {
@@ -61,7 +64,6 @@ constexpr UnbuiltViewCommand kUnbuiltViewCommands[] = {
     {105, "Pasting into structure charts is not available in this version of Quorvane."},
     {855, "Properties of structure chart shapes are not available in this version of Quorvane."},
     {867, "Collapsing structure chart modules is not available in this version of Quorvane."},
-    {370, "Structured Select is not available in this version of Quorvane."},
 };
 
 } // namespace
@@ -239,6 +241,7 @@ void TSCView::DoSetupMenus()
 {
     TMultiView::DoSetupMenus();
     const DgmRec *current = CurrentDiagram();
+    EnableCommand(kStructuredSelect, fSCDoc->SingleSelectionOfType(kModuleType));
     EnableCommand(106, fSCDoc->AnySelected && !fSCDoc->Protected && !fSCDoc->fReadOnly && current && !current->Locked);
     for (const UnbuiltViewCommand &command : kUnbuiltViewCommands) {
         EnableCommand(command.number, false);
@@ -257,6 +260,15 @@ void TSCView::DoMenuCommand(CommandNumber number)
     for (const UnbuiltViewCommand &command : kUnbuiltViewCommands)
         if (command.number == number)
             return;
+    if (number == kStructuredSelect) {
+        if (auto *module = dynamic_cast<TModule *>(fSCDoc->SingleSelected ? fSCDoc->SelectedShape : nullptr)) {
+            for (TDgmShape *shape : StructuredSelection(*fSCDoc, *module))
+                SelectShape(*shape, true);
+            fSCDoc->UpdateSelectionState();
+            ForceRedraw();
+        }
+        return;
+    }
     if (number == 106) {
         if (!ConfirmDeleteExplosions())
             post(std::make_unique<TSCClearCmd>(*this));
