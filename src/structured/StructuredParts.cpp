@@ -1,8 +1,10 @@
 #include "structured/StructuredParts.h"
 
 #include "structured/dfd/TDFDForm.h"
+#include "structured/sc/TSCForm.h"
 
 void RegisterStructuredParts()
 {
     RegisterDFDWindows();
+    RegisterSCWindows();
 }

@@ -1,0 +1,409 @@
+#include "structured/sc/SCCommands.h"
+
+#include "diagram/commands/CommandView.h"
+#include "diagram/commands/LineAttachment.h"
+#include "diagram/model/ShapeHolds.h"
+#include "diagram/model/ShapeIterators.h"
+#include "diagram/model/TDgmShapeList.h"
+#include "runtime/MsgB.h"
+#include "runtime/PointList.h"
+#include "runtime/draw/DrawingState.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/common/TPath.h"
+#include "shapes/common/TUserSymbol.h"
+#include "shapes/lines/TLine.h"
+#include "shapes/structured/TModule.h"
+#include "shapes/structured/TStub.h"
+#include "structured/sc/SCEditRules.h"
+#include "structured/sc/TSCDoc.h"
+#include "structured/sc/TSCView.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr CommandNumber kSketchCommand = 1010;
+constexpr MessageNumber kOverwriteConflict = 1;
+constexpr MessageNumber kOffPaper = 5;
+constexpr std::int16_t kArrowHead = 2;
+
+std::int16_t narrow(int value)
+{
+    return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
+}
+
+SRect spanned(SPoint a, SPoint b)
+{
+    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+
+bool inExtent(const SRect &r, SPoint p)
+{
+    return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
+}
+
+} // namespace
+
+TDgmShape *FindModuleInExtent(TSCDoc &document, const SRect &extent, const TDgmShape *skip)
+{
+    if (!document.CurrentShapeList())
+        return nullptr;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    TDgmShape *found = nullptr;
+    while (EachDiagramShapeDo(document, walk, shape))
+        if (!found && shape != skip && shape->Typ == kModuleType && inExtent(extent, shape->fPos))
+            found = shape;
+    return found;
+}
+
+TSCSketch::TSCSketch(TSCView &view, std::unique_ptr<TDgmShape> newShape)
+    : TMultiCmd(kSketchCommand, &view), fSCView(view), fSCDoc(view.SCDoc())
+{
+    LastError = 0;
+    ContinuesLine = view.LineInProgress;
+    if (newShape) {
+        fNewShape = std::move(newShape);
+        fShape = fNewShape.get();
+        fShape->fFirstTime = true;
+    } else if (ContinuesLine) {
+        fShape = view.LineShape;
+    }
+    fConstrainsMouse = true;
+    if (!fShape)
+        return;
+    fSCDoc.SelectedShape = fShape;
+    fSCDoc.AnySelected = fSCDoc.SingleSelected = true;
+    if (isLine()) {
+        // The document may take the line out while this command still knows it: the hold clears
+        // fShape then.
+        HoldShape(fSCDoc, &fShape);
+        auto *line = static_cast<TLine *>(fShape);
+        view.LineInProgress = true;
+        view.LineShape = line;
+        line->fLineDrawing = true;
+        fCanUndo = false;
+    }
+}
+
+TSCSketch::~TSCSketch()
+{
+    ReleaseShapeHold(&fShape);
+}
+
+bool TSCSketch::isLine() const
+{
+    return fShape && (fShape->Typ == kLineSegmentType || fShape->Typ == kLinkType);
+}
+
+TCommand *TSCSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
+{
+    TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
+    if (!fShape)
+        return nullptr;
+    UnzoomPoint(anchor);
+    UnzoomPoint(next);
+    if (phase != TrackPress && fOutlineShown)
+        toggleOutline();
+    SPoint point = phase == TrackPress ? anchor : next;
+    // Links flow down the page: the pointer stays below where the link began.
+    if (fShape->Typ == kLinkType && phase != TrackPress) {
+        auto *line = static_cast<TLine *>(fShape);
+        const std::int16_t top = line->CountPoints() > 0 ? line->GetPointY(1) : anchor.Y;
+        point.Y = std::max<std::int16_t>(point.Y, narrow(top + 2));
+    }
+    fShape->fPos = point;
+    setTrackedExtent(phase, anchor, point);
+    if (isLine())
+        trackLinePoints(phase, anchor, point);
+    if (fShape && fShape->Typ == kTextType && fSCDoc.GridOn) {
+        fShape->fPos.X = static_cast<std::int16_t>(fShape->fPos.X / 6 * 6);
+        fShape->fPos.Y = static_cast<std::int16_t>(fShape->fPos.Y / 12 * 12);
+        fShape->AlignText();
+    }
+    if (phase != TrackRelease && fShape)
+        toggleOutline();
+    return this;
+}
+
+void TSCSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
+{
+    TDgmShape &shape = *fShape;
+    switch (shape.Typ) {
+    case kCaptionType:
+        shape.SetExtentRect(100, 100);
+        break;
+    case kModuleType:
+        if (auto *module = dynamic_cast<TModule *>(&shape)) {
+            SnapModuleToGrid(fSCDoc, *module, point);
+            if (fSCDoc.AutoNumbering)
+                module->fNumber = NextFreeModuleNumber(fSCDoc);
+        }
+        break;
+    case kStubType:
+        if (auto *stub = dynamic_cast<TStub *>(&shape)) {
+            const std::int16_t half = static_cast<std::int16_t>(fSCDoc.Rec.StubWidth / 2);
+            shape.SetExtentRect(half, half);
+            stub->fStubRect = shape.fExtentRect;
+        }
+        break;
+    case kUserSymbolType:
+        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
+            symbol->SetExtent();
+        break;
+    case kPathType:
+        shape.SetExtentRect(9, 9);
+        if (auto *path = dynamic_cast<TPath *>(&shape))
+            path->fPathRect = shape.fExtentRect;
+        break;
+    case kLinkType:
+    case kLineSegmentType:
+        shape.fExtentRect = spanned(anchor, point);
+        if (phase == TrackPress && !ContinuesLine)
+            static_cast<TLine &>(shape).fStyle = fSCDoc.LineStyleDefault;
+        break;
+    default:
+        shape.fExtentRect = spanned(anchor, point);
+        break;
+    }
+}
+
+void TSCSketch::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
+{
+    auto *line = static_cast<TLine *>(fShape);
+    TypedBlock &list = line->fPointlst;
+    const bool link = line->Typ == kLinkType;
+    auto add = [this, &list, link](SPoint p) {
+        if (link)
+            AddConnectorPoint(*this, list, p);
+        else
+            AddSketchPoint(*this, list, p);
+    };
+    switch (phase) {
+    case TrackPress:
+        if (ContinuesLine)
+            add(anchor);
+        break;
+    case TrackMove:
+        if (fSCView.LineInProgress && line->CountPoints() > 0)
+            SetPointlstItem(list, point, line->CountPoints());
+        break;
+    case TrackRelease:
+        if (!ContinuesLine) {
+            add(anchor);
+            add(point);
+        }
+        break;
+    }
+    if (!fShape)
+        return;
+    if (link && !fSCView.LineInProgress && line->fLineDrawing) {
+        line->fLineDrawing = false;
+        if (fSCDoc.Rec.ArrowsOnLinks)
+            line->fNode2Head = kArrowHead;
+        fSCView.SelectShape(*line, true);
+        fSCDoc.SelectedShape = line;
+    }
+}
+
+void TSCSketch::toggleOutline()
+{
+    if (!fOutlineShown) {
+        fOutlinePoints.clear();
+        if (isLine()) {
+            const auto *line = static_cast<const TLine *>(fShape);
+            fOutlinePoints = line->Points();
+            if (fOutlinePoints.empty())
+                fOutlinePoints = {SPoint{fShape->fExtentRect.Left, fShape->fExtentRect.Top},
+                                  SPoint{fShape->fExtentRect.Right, fShape->fExtentRect.Bottom}};
+        } else {
+            fOutlineRect = fShape->GetExtent();
+        }
+    }
+    if (fOutlinePoints.empty())
+        ToggleFeedbackRect(*this, fOutlineRect);
+    else
+        ToggleFeedbackPolyline(*this, fOutlinePoints);
+    fOutlineShown = !fOutlineShown;
+}
+
+bool TSCSketch::moduleFits()
+{
+    if (FindModuleInExtent(fSCDoc, fShape->GetExtent(), fShape)) {
+        LastError = kOverwriteConflict;
+        return false;
+    }
+    const DgmRec *current = fSCDoc.UsedDiagram(fSCDoc.CurrentLevel);
+    if (!current)
+        return true;
+    const int gridX = std::max<int>(fSCDoc.Rec.GridWidth, 1);
+    const int gridY = std::max<int>(fSCDoc.Rec.GridHeight, 1);
+    const int wide = fSCDoc.PageWide * current->HPages / gridX * gridX;
+    const int high = fSCDoc.PageHigh * current->VPages / gridY * gridY;
+    if (fShape->fPos.X > wide || fShape->fPos.Y > high) {
+        LastError = kOffPaper;
+        return false;
+    }
+    return true;
+}
+
+void TSCSketch::addNewShape()
+{
+    if (!fNewShape)
+        return;
+    TDgmShape *shape = fNewShape.get();
+    std::unique_ptr<TDgmShape> owned = std::move(fNewShape);
+    const bool added = fSCDoc.AddShapeToDiagram(owned, true);
+    if (!added) {
+        fNewShape = std::move(owned);
+        fShape = shape;
+        DropNewShape();
+        return;
+    }
+    fShape = shape;
+    if (LastError != 0) {
+        DropNewShape();
+        return;
+    }
+    if (auto *stub = dynamic_cast<TStub *>(shape))
+        EnterStubInList(fSCDoc, *stub);
+    if (!isLine()) {
+        fSCView.SelectShape(*shape, true);
+        fSCDoc.SelectedShape = shape;
+    }
+    RedrawView();
+}
+
+void TSCSketch::Doit()
+{
+    CurrentShapeDocumentScope shapesAsk(&fSCDoc.ShapeApi());
+    if (!fShape)
+        return;
+    const std::int16_t type = fShape->Typ;
+    if (!isLine())
+        fSCView.MoveShapeIntoView(*fShape);
+    if (type == kModuleType) {
+        if (auto *module = dynamic_cast<TModule *>(fShape)) {
+            SnapModuleToGrid(fSCDoc, *module, fShape->fPos);
+            module->fModuleType = fSCDoc.Rec.ModuleType;
+        }
+        if (!moduleFits()) {
+            fCanUndo = false;
+            DropNewShape();
+            fSCDoc.SingleSelected = false;
+            ShowLastError();
+            LastError = 0;
+            return;
+        }
+    }
+    if (isLine())
+        fShape->CalcExtent();
+    if (ContinuesLine)
+        RedrawView();
+    else
+        addNewShape();
+    fSCDoc.UpdateSelectionState();
+    if (fShape && !fCancelled)
+        fSCDoc.BumpChangeCount();
+    fSCView.SetHighlight(hlOff, hlOn);
+}
+
+void TSCSketch::Undoit()
+{
+    if (fCancelled || !fShape || ContinuesLine)
+        return;
+    fSCView.DeselectAll();
+    if (auto *stub = dynamic_cast<TStub *>(fShape))
+        RemoveStubFromList(fSCDoc, *stub);
+    fNewShape = RemoveShapeAndRedraw();
+    fSCDoc.UpdateSelectionState();
+}
+
+void TSCSketch::Redoit()
+{
+    if (fCancelled || !fShape || ContinuesLine)
+        return;
+    fSCView.DeselectAll();
+    addNewShape();
+    fSCDoc.UpdateSelectionState();
+}
+
+// Dragging ------------------------------------------------------------------------------------------
+
+TSCDragger::TSCDragger(TSCView &view) : TDgmShapeDragger(&view), fSCDoc(view.SCDoc()) {}
+
+TCommand *TSCDragger::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
+{
+    TCommand *result = TDgmShapeDragger::TrackMouse(phase, anchor, previous, next, mouseDidMove);
+    if (phase == TrackRelease && result)
+        SnapOffsetToModuleGrid();
+    return result;
+}
+
+void TSCDragger::SnapOffsetToModuleGrid()
+{
+    bool module = false;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(fSCDoc, walk, shape))
+        if (shape->fIsSelected && shape->Typ == kModuleType)
+            module = true;
+    if (!module)
+        return;
+    const int gridX = std::max<int>(fSCDoc.Rec.GridWidth, 1);
+    const int gridY = std::max<int>(fSCDoc.Rec.GridHeight, 1);
+    fDeltaX = static_cast<std::int16_t>(fDeltaX / gridX * gridX);
+    fDeltaY = static_cast<std::int16_t>(fDeltaY / gridY * gridY);
+}
+
+void TSCDragger::Doit()
+{
+    if (SelectionMoveRefused(fSCDoc, fDeltaX, fDeltaY)) {
+        fRefused = true;
+        ShowLastError();
+        LastError = 0;
+        RedrawView();
+        return;
+    }
+    TDgmShapeDragger::Doit();
+}
+
+void TSCDragger::Undoit()
+{
+    if (!fRefused)
+        TDgmShapeDragger::Undoit();
+}
+
+void TSCDragger::Redoit()
+{
+    if (!fRefused)
+        TDgmShapeDragger::Redoit();
+}
+
+// Deleting ------------------------------------------------------------------------------------------
+
+TSCClearCmd::TSCClearCmd(TSCView &view) : TReplaceCmd(kClearCommand, &view), fSCView(view), fSCDoc(view.SCDoc()) {}
+
+void TSCClearCmd::Doit()
+{
+    fSCView.SaveSelectionState(true);
+    BeginReplace();
+    fSCDoc.AnySelected = fSCDoc.SingleSelected = false;
+    RedrawView();
+    fSCDoc.BumpChangeCount();
+    CheckRemovedShapeReferences();
+}
+
+void TSCClearCmd::Commit()
+{
+    if (Replacing()) {
+        std::vector<TDgmShape *> removed;
+        if (const TDgmShapeList *list = fSCDoc.CurrentShapeList())
+            for (const std::unique_ptr<TDgmShape> &shape : list->Shapes())
+                if (shape->fWasSelected || shape->fInvisible)
+                    removed.push_back(shape.get());
+        RemoveStructureShapes(fSCDoc, removed);
+    }
+    TReplaceCmd::Commit();
+}

@@ -1,0 +1,520 @@
+#include "structured/sc/TSCDoc.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "app/core/TFrameForm.h"
+#include "diagram/model/ShapeIterators.h"
+#include "diagram/services/DiagramReportCommands.h"
+#include "dictionary/model/TDictDoc.h"
+#include "runtime/BinaryStream.h"
+#include "runtime/BlockIO.h"
+#include "runtime/IDList.h"
+#include "runtime/MsgB.h"
+#include "runtime/MyException.h"
+#include "runtime/XMLNode.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/storage/XmlLists.h"
+#include "shapes/structured/TModule.h"
+#include "structured/sc/SCCommands.h"
+#include "structured/sc/SCEditRules.h"
+#include "structured/sc/TSCView.h"
+
+#include <QAction>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr CommandNumber kSaveCommand = 30;
+constexpr CommandNumber kSaveAsCommand = 32;
+constexpr CommandNumber kDescendCommand = 2608;
+constexpr CommandNumber kParentDiagramCommand = 2609;
+constexpr MessageNumber kTooManyStubs = 37;
+constexpr MessageNumber kNumberUsed = 149;
+constexpr MessageNumber kInvalidObjectNumber = 9;
+constexpr MessageNumber kUnexpectedXMLData = 2743;
+
+constexpr std::array<CommandNumber, 5> kReportCommands{518, 519, 520, 532, 533};
+
+// The kind's commands that other parts of the program carry out; until they are there the menu
+// items stay disabled and say so.
+struct UnbuiltCommand {
+    CommandNumber number;
+    const char *reason;
+};
+constexpr std::array<UnbuiltCommand, 9> kUnbuiltCommands{{
+    {501, "The structure chart lists are not available in this version of Quorvane."},
+    {502, "The structure chart lists are not available in this version of Quorvane."},
+    {503, "The structure chart lists are not available in this version of Quorvane."},
+    {510, "The structure chart lists are not available in this version of Quorvane."},
+    {504, "Importing a child list is not available in this version of Quorvane."},
+    {538, "Customize Verify Reports of structure charts is not available in this version of Quorvane."},
+    {542, "Code generation from structure charts is not available in this version of Quorvane."},
+    {547, "Code generation from structure charts is not available in this version of Quorvane."},
+    {854, "Document Defaults of structure charts are not available in this version of Quorvane."},
+}};
+
+RGBColor stored(int red, int green, int blue)
+{
+    return RGBColor{static_cast<std::uint16_t>(red << 8), static_cast<std::uint16_t>(green << 8),
+                    static_cast<std::uint16_t>(blue << 8)};
+}
+
+bool isReport(CommandNumber number)
+{
+    return std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end();
+}
+
+void explainUnavailable(CommandNumber number, const char *reason)
+{
+    if (!FrameForm)
+        return;
+    if (QAction *item = FrameForm->MenuItemForCommand(number)) {
+        item->setStatusTip(QString::fromLatin1(reason));
+        item->setToolTip(QString::fromLatin1(reason));
+    }
+}
+
+} // namespace
+
+TSCDoc::TSCDoc() : TMultiDoc("DESD")
+{
+    itsExplosionType = 4;
+}
+
+TSCDoc::~TSCDoc() = default;
+
+void TSCDoc::ISCDoc(CommandNumber madeBy)
+{
+    fForClipboard = madeBy == kSCClipboardKind;
+    Rec = SCSettingsRec();
+    IMultiDoc();
+    const RGBColor purple = stored(128, 0, 128);
+    const RGBColor pink = stored(255, 240, 255);
+    const RGBColor blue = stored(0, 0, 255);
+    const RGBColor navy = stored(0, 0, 128);
+    for (int slot : {2, 3, 21, 22}) {
+        DefaultColor[slot - 1] = purple;
+        BackgroundColor[slot - 1] = pink;
+    }
+    DefaultColor[4 - 1] = blue;
+    BackgroundColor[4 - 1] = pink;
+    DefaultColor[5 - 1] = navy;
+    DefaultColor[6 - 1] = navy;
+    DefaultColor[7 - 1] = blue;
+    DefaultColor[8 - 1] = stored(255, 0, 0);
+    DefaultColor[9 - 1] = purple;
+    BackgroundColor[12 - 1] = stored(225, 225, 225);
+    CenterAttachments = false;
+    ObjectNumbering = false;
+}
+
+std::unique_ptr<TSCDoc> TSCDoc::MakeClipboardCopy(const TSCDoc &source)
+{
+    auto clip = std::make_unique<TSCDoc>();
+    clip->ISCDoc(kSCClipboardKind);
+    // The source's settings; the counts that describe the clipboard's own tables stay its own.
+    const DiagramDocHeader own = *clip;
+    static_cast<DiagramDocHeader &>(*clip) = source;
+    clip->FileVersion = own.FileVersion;
+    clip->LastID = own.LastID;
+    clip->MaxID = own.MaxID;
+    clip->NumberOfIcons = own.NumberOfIcons;
+    clip->NumberOfPictures = own.NumberOfPictures;
+    clip->NumberOfLevels = 1;
+    clip->CurrentLevel = 1;
+    clip->Protected = false;
+    clip->Rec = source.Rec;
+    clip->fDocInfo.WindowsStdTextFont = source.fDocInfo.WindowsStdTextFont;
+    clip->fDocInfo.WindowsStdTextSize = source.fDocInfo.WindowsStdTextSize;
+    return clip;
+}
+
+void TSCDoc::ClearSelectedShapes()
+{
+    if (auto *view = dynamic_cast<TSCView *>(fViewLink)) {
+        TSCClearCmd command(*view);
+        command.Doit();
+        command.Commit();
+    }
+    AnySelected = SingleSelected = false;
+}
+
+void TSCDoc::DeleteSelectedShapes()
+{
+    ClearSelectedShapes();
+}
+
+// Diagrams ------------------------------------------------------------------------------------------
+
+void TSCDoc::ClearDiagramRecord(std::int16_t diagram)
+{
+    fStubTables.erase(diagram);
+    TMultiDoc::ClearDiagramRecord(diagram);
+}
+
+SCStubTable *TSCDoc::StubTable(std::int16_t d)
+{
+    if (d < 1 || d > kMaxDiagrams)
+        return nullptr;
+    return &fStubTables[d];
+}
+
+TypedBlock *TSCDoc::StubList(std::int16_t d, std::int16_t n)
+{
+    if (n < 1 || n > kMaxStubNumber)
+        return nullptr;
+    SCStubTable *table = StubTable(d);
+    return table ? &(*table)[static_cast<std::size_t>(n - 1)] : nullptr;
+}
+
+// Files ---------------------------------------------------------------------------------------------
+
+void TSCDoc::ReadKindRecord(BinaryStream &file)
+{
+    const int count = SCSettingsBytesForVersion(FileVersion);
+    SCSettingsBytes bytes{};
+    file.requireBytes(count);
+    file.readBytes(bytes.data(), count);
+    SCSettingsRec read;
+    // A record that cannot be the program's (a switch neither on nor off, more stubs than the
+    // table holds, a name longer than its field) means the file is damaged.
+    if (!SCSettingsFromBytes(bytes.data(), count, read))
+        RaiseMyException("Read Failed");
+    Rec = read;
+    fStubTables.clear();
+}
+
+void TSCDoc::WriteKindRecord(BinaryStream &file)
+{
+    const SCSettingsBytes bytes = SCSettingsToBytes(Rec);
+    file.writeBytes(bytes.data(), kSCSettingsBytes);
+}
+
+void TSCDoc::ReadDiagramPrefix(BinaryStream &file, std::int16_t diagram)
+{
+    SCStubTable *table = StubTable(diagram);
+    if (!table)
+        RaiseMyException("Read Failed");
+    for (TypedBlock &list : *table)
+        list.reset();
+    for (std::int16_t n = 1; n <= Rec.LastStub; ++n)
+        ReadTypedBlock((*table)[static_cast<std::size_t>(n - 1)], kIDlst, file);
+}
+
+void TSCDoc::WriteDiagramPrefix(BinaryStream &file, std::int16_t diagram)
+{
+    const bool used = UsedDiagram(diagram) != nullptr;
+    for (std::int16_t n = 1; n <= Rec.LastStub; ++n) {
+        TypedBlock *list = used ? StubList(diagram, n) : nullptr;
+        if (list && !list->isNull() && IDlstCount(*list) > 0)
+            WriteTypedBlock(*list, kIDlst, file);
+        else
+            file.writeInt16(0);
+    }
+}
+
+void TSCDoc::WriteKindSettingsToXML(TXMLNode &defaults)
+{
+    for (const SCSettingsKey &key : SCSettingsXMLOrder()) {
+        if (key.word)
+            defaults.CreateChildNodeNameIntValue(key.name, Rec.*key.word);
+        else
+            defaults.CreateChildNodeNameBoolValue(key.name, Rec.*key.flag);
+    }
+    defaults.CreateChildNodeNameValue("RootModule", Rec.RootModule);
+}
+
+bool TSCDoc::ReadKindSettingFromXML(const TXMLNode &key)
+{
+    const std::string_view name = key.TagView();
+    if (name == "RootModule") {
+        Rec.RootModule = key.GetValue().substr(0, 255).substr(0, kRootModuleChars);
+        return true;
+    }
+    for (const SCSettingsKey &k : SCSettingsKeys()) {
+        if (name != k.name)
+            continue;
+        if (!k.word) {
+            Rec.*k.flag = key.GetBoolValue();
+            return true;
+        }
+        const std::int16_t value = key.GetSmallIntValue();
+        if (k.word == &SCSettingsRec::LastStub) {
+            // Every stub-list reader walks the table up to LastStub.
+            if (value < 0 || value > kMaxStubNumber) {
+                LastError = kUnexpectedXMLData;
+                return true;
+            }
+        } else if (k.word == &SCSettingsRec::ModuleType && (value < 1 || value > 12)) {
+            LastError = kUnexpectedXMLData;
+            return true;
+        }
+        Rec.*k.word = value;
+        ClampSCSizes(Rec);
+        return true;
+    }
+    return false;
+}
+
+void TSCDoc::WriteKindDiagramXML(TXMLNode &diagram, std::int16_t d, DiagramXmlPlace place)
+{
+    if (place != DiagramXmlPlace::AfterObjects)
+        return;
+    TXMLNode *stubs = diagram.CreateChildNodeNameValue("Stubs", {});
+    int count = 0;
+    if (UsedDiagram(d)) {
+        for (std::int16_t n = 1; n <= Rec.LastStub; ++n) {
+            const TypedBlock *list = StubList(d, n);
+            if (!list || list->isNull() || IDlstCount(*list) == 0)
+                continue;
+            TXMLNode *stub = stubs->CreateChildNodeNameValue("Stub", {});
+            stub->CreateChildNodeNameIntValue("Number", n);
+            WriteIDListToXML("IDList", stub, *list);
+            ++count;
+        }
+    }
+    stubs->SetAttribute("Count", std::to_string(count));
+}
+
+bool TSCDoc::ReadKindDiagramXML(const TXMLNode &element, std::int16_t d)
+{
+    if (element.TagView() != "Stubs")
+        return false;
+    SCStubTable *table = StubTable(d);
+    if (!table)
+        return true;
+    for (TypedBlock &list : *table)
+        list.reset();
+    std::int32_t position = 0;
+    TXMLNode *stub = nullptr;
+    while (element.IterateChildren(position, stub)) {
+        if (stub->fNodeType != kXmlElement || stub->TagView() != "Stub")
+            continue;
+        std::int16_t number = 0;
+        std::int32_t at = 0;
+        TXMLNode *child = nullptr;
+        while (stub->IterateChildren(at, child)) {
+            if (child->fNodeType != kXmlElement)
+                continue;
+            const std::string_view tag = child->TagView();
+            if (tag == "Number") {
+                number = child->GetSmallIntValue();
+            } else if (tag == "IDList") {
+                // "Number" must come first and name a slot of the table (1 .. LastStub);
+                // anything else would put the list outside it.
+                TypedBlock *list = number >= 1 && number <= Rec.LastStub ? StubList(d, number) : nullptr;
+                if (!list) {
+                    LastError = kUnexpectedXMLData;
+                    continue;
+                }
+                ReadIDListFromXML(child, *list);
+            } else {
+                LastError = kUnexpectedXMLData;
+            }
+        }
+    }
+    return true;
+}
+
+void TSCDoc::DoWrite()
+{
+    EndTextEdit(false);
+    MinimalMargins = true;
+    if (!fWindow)
+        fDocInfo.ContentsWidth = 190;
+    else
+        fDocInfo.ContentsWidth = fWindow->PaletteWidth() > 0 ? fWindow->PaletteWidth() : 190;
+    TMultiDoc::DoWrite();
+}
+
+// Menus ---------------------------------------------------------------------------------------------
+
+void TSCDoc::DoSetupMenus()
+{
+    TMultiDoc::DoSetupMenus();
+    EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
+    EnableCommand(kSaveAsCommand, true);
+    for (CommandNumber n : {518, 519})
+        EnableCommand(n, ListedInDictionary && DiagramReportCommandAvailable(n));
+    EnableCommand(532, ListedInRequirements && DiagramReportCommandAvailable(532));
+    EnableCommand(520, DiagramReportCommandAvailable(520));
+    EnableCommand(533, DiagramReportCommandAvailable(533));
+    for (CommandNumber n : kReportCommands)
+        if (!DiagramReportCommandAvailable(n))
+            explainUnavailable(n, "The reports of structure charts are not available in this version of Quorvane.");
+    for (const UnbuiltCommand &command : kUnbuiltCommands) {
+        EnableCommand(command.number, false);
+        explainUnavailable(command.number, command.reason);
+    }
+}
+
+void TSCDoc::DoMenuCommand(CommandNumber number)
+{
+    if (isReport(number)) {
+        if (App)
+            App->CommitLastCommand();
+        RunDiagramReportCommand(*this, number);
+        return;
+    }
+    switch (number) {
+    case kSaveCommand:
+        Save1Click();
+        StuffTitle();
+        return;
+    case kSaveAsCommand:
+        SaveAs1Click(true);
+        StuffTitle();
+        return;
+    case kParentDiagramCommand: {
+        const DgmRec *current = UsedDiagram(CurrentLevel);
+        if (!current || !UsedDiagram(current->ParentDiagramID))
+            return;
+        if (fViewLink)
+            fViewLink->DeselectAll();
+        SetCurrentLevel(current->ParentDiagramID);
+        if (fViewLink)
+            fViewLink->Redraw();
+        return;
+    }
+    case kDescendCommand: {
+        auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
+        if (!node || !UsedDiagram(node->fChildDgm))
+            return;
+        const std::int16_t from = node->fMyLevel;
+        node->fIsSelected = false;
+        if (fViewLink)
+            fViewLink->DeselectAll();
+        SetCurrentLevel(node->fChildDgm);
+        if (DgmRec *child = UsedDiagram(CurrentLevel); child && CurrentLevel != from && UsedDiagram(from))
+            child->ParentDiagramID = from;
+        if (fViewLink)
+            fViewLink->Redraw();
+        return;
+    }
+    default:
+        break;
+    }
+    TMultiDoc::DoMenuCommand(number);
+}
+
+std::unique_ptr<TSCView> TSCDoc::MakeView()
+{
+    auto view = std::make_unique<TSCView>(this);
+    view->fActiveHL = 1;
+    return view;
+}
+
+std::unique_ptr<TView> TSCDoc::MakeModelView()
+{
+    return MakeView();
+}
+
+// Kind hooks ----------------------------------------------------------------------------------------
+
+std::int32_t TSCDoc::DictionaryChangeCount() const
+{
+    const TDataDoc *dictionary = CurrentDictionary();
+    return dictionary ? dictionary->fChangeCount : -1;
+}
+
+void TSCDoc::ApplyKindShapeDefaults(TDgmShape &shape)
+{
+    if (auto *module = dynamic_cast<TModule *>(&shape)) {
+        module->fModuleType = Rec.ModuleType;
+        module->fHeadType = Rec.HeaderType;
+        module->fNumberingOn = ObjectNumbering;
+    }
+}
+
+DiagramEditRules *TSCDoc::EditRules()
+{
+    if (!fEditRules)
+        fEditRules = std::make_unique<SCEditRules>(*this);
+    return fEditRules.get();
+}
+
+// Numbering and placing -----------------------------------------------------------------------------
+
+std::int16_t NextFreeStubNumber(TSCDoc &document)
+{
+    std::int16_t result = kMaxStubNumber;
+    for (std::int16_t n = 1; n < kMaxStubNumber; ++n) {
+        const TypedBlock *list = document.StubList(document.CurrentLevel, n);
+        if (list && IDlstCount(*list) == 0) {
+            result = n;
+            break;
+        }
+    }
+    if (result == kMaxStubNumber) {
+        const MessageNumber kept = LastError;
+        LastError = kTooManyStubs;
+        ShowLastError();
+        LastError = kept;
+    }
+    if (document.Rec.LastStub < result)
+        document.Rec.LastStub = result;
+    return result;
+}
+
+bool ModuleNumberUsed(TSCDoc &document, std::int16_t exceptID, std::int16_t number)
+{
+    if (number == 0 || !document.CurrentShapeList())
+        return false;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    bool found = false;
+    while (EachPotentialShapeDo(document, walk, shape))
+        if (!found && shape->Typ == kModuleType && shape->fIdentifier != exceptID && shape->GetNumber() == number)
+            found = true;
+    return found;
+}
+
+std::int16_t NextFreeModuleNumber(TSCDoc &document)
+{
+    std::int16_t n = 1;
+    while (n < 32767 && ModuleNumberUsed(document, 0, n))
+        ++n;
+    return n;
+}
+
+bool CheckModuleNumber(TSCDoc &document, std::int16_t editedID, std::int16_t number)
+{
+    LastError = 0;
+    if (document.CurrentShapeList()) {
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDiagramShapeDo(document, walk, shape))
+            if (shape->Typ == kModuleType && shape->fIdentifier != editedID && number != 0
+                && shape->GetNumber() == number)
+                LastError = kNumberUsed;
+    }
+    if (number < -1 || number > 999)
+        LastError = kInvalidObjectNumber;
+    return LastError == 0;
+}
+
+void SnapModuleToGrid(TSCDoc &document, TModule &module, SPoint point)
+{
+    const SCSettingsRec &rec = document.Rec;
+    // A spacing of 0 (a damaged or hand-edited file) places by the single pixel.
+    const int gridX = std::max<int>(rec.GridWidth, 1);
+    const int gridY = std::max<int>(rec.GridHeight, 1);
+    auto cell = [](int coordinate, int spacing) {
+        // Cells of negative coordinates are counted down from 0 as the integer division does.
+        return coordinate / spacing * spacing + spacing / 2;
+    };
+    const int x = std::clamp(cell(point.X, gridX), -30000, 30000);
+    const int y = std::clamp(cell(point.Y, gridY), -30000, 30000);
+    auto at = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); };
+    module.fPos = {at(x), at(y)};
+    module.fModuleRect = {at(x - rec.ModuleWidth / 2), at(y - rec.ModuleHeight / 2), at(x + rec.ModuleWidth / 2),
+                          at(y + rec.ModuleHeight / 2)};
+    module.fHeadRect = {module.fModuleRect.Left, at(module.fModuleRect.Top - 14), module.fModuleRect.Right,
+                        at(module.fModuleRect.Top + 1)};
+    module.fExtentRect = module.fModuleRect;
+    if (rec.HeaderType)
+        module.fExtentRect.Top = module.fHeadRect.Top;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "diagram/view/TDiagramForm.h"
+#include "structured/sc/TSCDoc.h"
+
+#include <cstdint>
+
+class QAbstractButton;
+class TSCView;
+
+// The window of a structure chart ("DesignForm", caption "Design"): the diagram window with the
+// kind's tools. It makes its document through the factory (kind 11), routes F3, file drops and
+// the kind's pop-up menu, and finishes the view once the document was made or read; a new
+// document's first diagram is set up through Diagram Parameters.
+class TSCForm : public TDiagramForm, public SCWindowLink {
+    Q_OBJECT
+public:
+    explicit TSCForm(QWidget *parent = nullptr);
+    ~TSCForm() override;
+
+    TSCDoc *SCDocument() const;
+    TSCView *SCView() const;
+    QAbstractButton *ToolButton(std::uint16_t tool) const;
+
+    std::int16_t PaletteWidth() const override;
+    void SetPaletteWidth(std::int16_t width);
+    void ReadyView();
+
+    void FormActivate() override;
+    void FormDeactivate() override;
+
+protected:
+    void BuildPopupMenu(QMenu &menu) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    bool fReady = false;
+};
+
+// Registers the kind: the document makers of kinds 11 and 1008 and the "Design" window.
+void RegisterSCWindows();

@@ -1,0 +1,278 @@
+#include "structured/sc/TSCView.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "app/core/TFrameForm.h"
+#include "diagram/commands/TDgmShapeDragger.h"
+#include "diagram/commands/TDgmShapeSelector.h"
+#include "diagram/commands/TDgmShapeSizer.h"
+#include "diagram/commands/TVertexPos.h"
+#include "diagram/model/ShapeIterators.h"
+#include "runtime/InputState.h"
+#include "runtime/MsgB.h"
+#include "runtime/MyException.h"
+#include "runtime/draw/Geometry.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/lines/TLine.h"
+#include "shapes/structured/TModule.h"
+#include "structured/sc/SCCommands.h"
+#include "structured/sc/SCEditRules.h"
+#include "structured/sc/TSCDoc.h"
+
+#include <QAction>
+#include <QPoint>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr MessageNumber kReadOnlyDocument = 16;
+constexpr CommandNumber kTitleBlock = 719;
+constexpr CommandNumber kParentDiagram = 2609;
+constexpr CommandNumber kStructuredSelect = 370;
+
+std::int16_t clampCoordinate(int v)
+{
+    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+}
+
+SRect grown(SRect r, std::int16_t by)
+{
+    return {clampCoordinate(r.Left - by), clampCoordinate(r.Top - by), clampCoordinate(r.Right + by),
+            clampCoordinate(r.Bottom + by)};
+}
+
+std::int16_t vertexAt(const TLine &line, SPoint p)
+{
+    const std::int16_t count = line.CountPoints();
+    for (std::int16_t n = 1; n <= count; ++n)
+        if (std::abs(line.GetPointX(n) - p.X) <= 4 && std::abs(line.GetPointY(n) - p.Y) <= 4)
+            return n;
+    return 0;
+}
+
+// The editing commands the structure chart does not carry out yet: disabled, saying why.
+struct UnbuiltViewCommand {
+    CommandNumber number;
+    const char *reason;
+};
+constexpr UnbuiltViewCommand kUnbuiltViewCommands[] = {
+    {103, "Cutting structure chart shapes is not available in this version of Quorvane."},
+    {104, "Copying structure chart shapes is not available in this version of Quorvane."},
+    {105, "Pasting into structure charts is not available in this version of Quorvane."},
+    {855, "Properties of structure chart shapes are not available in this version of Quorvane."},
+    {867, "Collapsing structure chart modules is not available in this version of Quorvane."},
+};
+
+} // namespace
+
+TSCView::TSCView(TSCDoc *document) : TMultiView(document), fSCDoc(document) {}
+
+TSCView::~TSCView() = default;
+
+void TSCView::post(std::unique_ptr<TCommand> command)
+{
+    if (command && App)
+        App->PostCommand(std::move(command));
+}
+
+bool TSCView::protectedPress()
+{
+    if (!fSCDoc->Protected)
+        return false;
+    LastError = kReadOnlyDocument;
+    return true;
+}
+
+std::unique_ptr<TDgmShape> TSCView::ChooseShape(std::int16_t tool)
+{
+    std::unique_ptr<TDgmShape> shape;
+    switch (tool) {
+    case SCTool::Caption:
+        shape = CreateShape(tool);
+        fSCDoc->ApplyCaptionDefaults(*shape);
+        break;
+    case SCTool::Shape:
+        shape = CreateShape(kLineSegmentType);
+        if (auto *line = dynamic_cast<TLine *>(shape.get()))
+            line->fPolygonType = 1;
+        break;
+    case SCTool::Module:
+    case SCTool::Link:
+    case SCTool::Stub:
+    case SCTool::Symbol:
+    case SCTool::Polygon:
+    case SCTool::Path:
+    case SCTool::Text:
+        shape = CreateShape(tool);
+        break;
+    default:
+        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
+    }
+    if (!shape)
+        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
+    fSCDoc->SetDefaultColors(*shape);
+    return shape;
+}
+
+void TSCView::DoMouseCommand(SPoint imagePoint)
+{
+    fSCDoc->EndTextEdit(false);
+    const SPoint p = ImageToDiagram(QPoint(imagePoint.X, imagePoint.Y));
+    LastError = 0;
+    if (fSCDoc->fForClipboard || CurrentDiagramLocked() || !CurrentDiagram())
+        return;
+
+    TDgmShape *single = fSCDoc->SingleSelected ? fSCDoc->SelectedShape : nullptr;
+    auto *selectedLine = dynamic_cast<TLine *>(single);
+    const std::int16_t vertex = selectedLine ? vertexAt(*selectedLine, p) : 0;
+
+    if (Tool == SCTool::Selection) {
+        if (vertex > 0) {
+            if (!protectedPress())
+                post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
+        } else if (EventShiftDown && EventDoubleClick) {
+            if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
+                fSCDoc->DoMenuCommand(kParentDiagram);
+        } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
+            if (App)
+                App->DoMenuCommand(kTitleBlock);
+        } else {
+            ClickAt(p);
+        }
+    } else if (!protectedPress()) {
+        DeselectAll();
+        switch (Tool) {
+        case SCTool::Polygon:
+            if (ClickOnPolygon(p, EventDoubleClick)) {
+                std::unique_ptr<TDgmShape> line = TakeSketchShape();
+                if (line || LineInProgress)
+                    post(std::make_unique<TSCSketch>(*this, std::move(line)));
+            }
+            break;
+        case SCTool::Link:
+            if (EventDoubleClick) {
+                if (LineInProgress)
+                    fSCDoc->FinishLineDrawing();
+            } else if (LineInProgress) {
+                post(std::make_unique<TSCSketch>(*this, nullptr));
+            } else {
+                std::unique_ptr<TDgmShape> link = ChooseShape(SCTool::Link);
+                LineShape = dynamic_cast<TLine *>(link.get());
+                post(std::make_unique<TSCSketch>(*this, std::move(link)));
+            }
+            break;
+        case SCTool::Text:
+            EditTextShapeAt(p);
+            break;
+        default:
+            post(std::make_unique<TSCSketch>(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
+            break;
+        }
+    }
+    if (LastError != 0) {
+        ShowLastError();
+        LastError = 0;
+    }
+}
+
+TDgmShape *TSCView::HitShapeAt(SPoint p)
+{
+    TDgmShape *found = nullptr;
+    if (!CurrentDiagram())
+        return nullptr;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(*fSCDoc, walk, shape)) {
+        if (shape->fInvisible)
+            continue;
+        bool hit = false;
+        if (shape->Typ == kLinkType || (shape->Typ == kLineSegmentType && shape->GetPolygonType() == 0)) {
+            auto *line = dynamic_cast<TLine *>(shape);
+            hit = line && line->PtOnLine(p);
+        } else {
+            hit = PointInRect(grown(shape->GetExtent(), 4), p);
+        }
+        if (hit)
+            found = shape;
+    }
+    return found;
+}
+
+void TSCView::ClickAt(SPoint p)
+{
+    if (TDgmShape *shape = HitShapeAt(p)) {
+        if (!shape->fIsSelected && !EventShiftDown)
+            DeselectAll();
+        if (EventShiftDown)
+            SelectShape(*shape, !shape->fIsSelected);
+        else if (!shape->fIsSelected)
+            SelectShape(*shape, true);
+        fSCDoc->UpdateSelectionState();
+        RefreshHandles();
+        if (EventDoubleClick && shape->Typ == kTextType && fSCDoc->SingleSelected && !fSCDoc->Protected) {
+            DeselectAll();
+            BeginTextEdit(shape, false);
+            return;
+        }
+        if (fSCDoc->Protected || EventControlDown)
+            return;
+        if (fSCDoc->SingleSelected && shape->fIsSelected
+            && (shape->Typ == kCaptionType || shape->Typ == kPictType
+                || (shape->Typ == kLineSegmentType && shape->GetPolygonType() != 0))
+            && WantsSizer(p, *shape)) {
+            post(std::make_unique<TDgmShapeSizer>(this, shape));
+            return;
+        }
+        post(std::make_unique<TSCDragger>(*this));
+        return;
+    }
+    if (!EventShiftDown)
+        DeselectAll();
+    RefreshHandles();
+    auto selector = std::make_unique<TDgmShapeSelector>(kRubberBandCommand, this);
+    selector->fCanUndo = false;
+    post(std::move(selector));
+}
+
+void TSCView::DoSetupMenus()
+{
+    TMultiView::DoSetupMenus();
+    const DgmRec *current = CurrentDiagram();
+    EnableCommand(kStructuredSelect, fSCDoc->SingleSelectionOfType(kModuleType));
+    EnableCommand(106, fSCDoc->AnySelected && !fSCDoc->Protected && !fSCDoc->fReadOnly && current && !current->Locked);
+    for (const UnbuiltViewCommand &command : kUnbuiltViewCommands) {
+        EnableCommand(command.number, false);
+        if (FrameForm)
+            if (QAction *item = FrameForm->MenuItemForCommand(command.number)) {
+                item->setStatusTip(QString::fromLatin1(command.reason));
+                item->setToolTip(QString::fromLatin1(command.reason));
+            }
+    }
+}
+
+void TSCView::DoMenuCommand(CommandNumber number)
+{
+    if (LineInProgress)
+        fSCDoc->FinishLineDrawing();
+    for (const UnbuiltViewCommand &command : kUnbuiltViewCommands)
+        if (command.number == number)
+            return;
+    if (number == kStructuredSelect) {
+        if (auto *module = dynamic_cast<TModule *>(fSCDoc->SingleSelected ? fSCDoc->SelectedShape : nullptr)) {
+            for (TDgmShape *shape : StructuredSelection(*fSCDoc, *module))
+                SelectShape(*shape, true);
+            fSCDoc->UpdateSelectionState();
+            ForceRedraw();
+        }
+        return;
+    }
+    if (number == 106) {
+        if (!ConfirmDeleteExplosions())
+            post(std::make_unique<TSCClearCmd>(*this));
+        return;
+    }
+    TMultiView::DoMenuCommand(number);
+}

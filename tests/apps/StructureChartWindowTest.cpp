@@ -1,0 +1,112 @@
+// The structure chart window in the wired program: File > New Document > Structure Model opens
+// the "Design" window with its tools, and a chart saved from it opens again as a structure chart
+// with its settings and shapes.
+
+#include "apps/FirstStartQuestions.h"
+#include "apps/TemporaryProgramHome.h"
+#include "support/TestSupport.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TDocumentWindow.h"
+#include "app/core/TFrameForm.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/options/AppOptions.h"
+#include "platform/CodePage.h"
+#include "quorvane/wiring/ProgramWiring.h"
+#include "shapes/base/ShapeTypes.h"
+#include "structured/sc/TSCForm.h"
+#include "structured/sc/TSCView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace scwindowtest {
+
+class ChartProgram {
+public:
+    ChartProgram()
+    {
+        ResetFramework();
+        AppOptions.reset();
+        ResetDocumentSlots();
+        FirstStartQuestionsTurnedDown firstStart;
+        WireProgramServices();
+        frame = std::make_unique<TFrameForm>();
+        frame->Timer1()->stop();
+        WireProgramCommands();
+        frame->resize(1000, 760);
+        frame->show();
+        frame->DoIdle();
+        QCoreApplication::processEvents();
+    }
+    ~ChartProgram()
+    {
+        for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+            delete sub;
+        frame.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResetDocumentSlots();
+        ResetFramework();
+        AppOptions.reset();
+    }
+    // Runs a frame command with every dialog it opens (Diagram Parameters) answered OK.
+    void run(const std::function<void()> &action)
+    {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        closer.start(5);
+        action();
+    }
+    TSCForm *activeChart() const { return qobject_cast<TSCForm *>(frame->ActiveDocumentWindow()); }
+
+    TemporaryProgramHome home;
+    std::unique_ptr<TFrameForm> frame;
+};
+
+TEST(StructureChartWindow, NewStructureModelOpensTheDesignWindowAndItsFileOpensAgain)
+{
+    ChartProgram p;
+    p.run([&p] { p.frame->NewChild("NewDesignCmd"); });
+    TSCForm *form = p.activeChart();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->windowTitle().startsWith("DESIGN : Untitled")) << form->windowTitle().toStdString();
+    for (std::uint16_t tool : {SCTool::Selection, SCTool::Module, SCTool::Stub, SCTool::Link}) {
+        QAbstractButton *button = form->ToolButton(tool);
+        ASSERT_NE(button, nullptr) << tool;
+        EXPECT_FALSE(button->icon().isNull()) << tool;
+        EXPECT_FALSE(button->toolTip().isEmpty()) << tool;
+    }
+    TSCDoc *doc = form->SCDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->Rec.GridWidth = 160;
+    std::unique_ptr<TDgmShape> module = form->SCView()->ChooseShape(SCTool::Module);
+    ASSERT_TRUE(doc->AddShapeToDiagram(module, true));
+    const std::string file = platform::toCp1252(p.home.filePath("work/Chart.SC"));
+    doc->SaveAsFile(file, false);
+    ASSERT_TRUE(QFile::exists(p.home.filePath("work/Chart.SC")));
+    for (QMdiSubWindow *sub : p.frame->MdiArea()->subWindowList())
+        delete sub;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    p.run([&p, &file] { p.frame->OpenOld(file, false); });
+    TSCForm *again = p.activeChart();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->SCDocument(), nullptr);
+    EXPECT_EQ(again->SCDocument()->Rec.GridWidth, 160);
+    EXPECT_TRUE(again->windowTitle().contains("Chart.SC")) << again->windowTitle().toStdString();
+}
+
+} // namespace scwindowtest
