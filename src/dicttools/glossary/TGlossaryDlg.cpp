@@ -1,5 +1,6 @@
 #include "dicttools/glossary/TGlossaryDlg.h"
 
+#include "dicttools/dialogs/TextFieldMenu.h"
 #include "app/core/AppGlobals.h"
 #include "app/services/ServiceSlot.h"
 #include "app/services/ToolWindowServices.h"
@@ -173,34 +174,8 @@ TGlossaryDlg::TGlossaryDlg(QWidget *parent) : QDialog(parent)
         b->setAutoDefault(false);
     OKBtn->setDefault(true);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    const struct {
-        const char *caption;
-        const char *name;
-        int tag;
-        QKeySequence key;
-    } items[] = {
-        {"Undo", "UndoCmd", 101, {}},
-        {"Cu&t", "CutCmd", 103, QKeySequence(Qt::CTRL | Qt::Key_X)},
-        {"&Copy", "CopyCmd", 104, QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {"&Paste", "PasteCmd", 105, QKeySequence(Qt::CTRL | Qt::Key_V)},
-        {nullptr, nullptr, 0, {}},
-        {"Select &All", "SelectAllCmd", 110, {}},
-    };
-    for (const auto &item : items) {
-        if (!item.caption) {
-            PopupMenu1->addSeparator();
-            continue;
-        }
-        QAction *action = PopupMenu1->addAction(item.caption);
-        action->setObjectName(item.name);
-        action->setData(item.tag);
-        action->setShortcut(item.key);
-        const int tag = item.tag;
-        connect(action, &QAction::triggered, this,
-                [this, tag] { DoEditCommand(static_cast<CommandNumber>(tag), DefinitionMemo); });
-    }
+    PopupMenu1 = MakeTextFieldMenu(this, false,
+                                   [this](int tag) { DoEditCommand(static_cast<CommandNumber>(tag), DefinitionMemo); });
     DefinitionMemo->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DefinitionMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         popupMenu1Popup();
@@ -499,20 +474,9 @@ void TGlossaryDlg::done(int result)
 
 bool TGlossaryDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Insert || key == Qt::Key_Delete) {
-            if (event->type() == QEvent::ShortcutOverride) {
-                event->accept();
-                return true;
-            }
-            if (key == Qt::Key_Insert)
-                NewBtnClick();
-            else
-                DeleteBtnClick();
-            return true;
-        }
-    }
+    if (HandleInsertDeleteKeys(
+            event, [this] { NewBtnClick(); }, [this] { DeleteBtnClick(); }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

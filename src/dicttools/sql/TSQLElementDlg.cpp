@@ -1,5 +1,6 @@
 #include "dicttools/sql/TSQLElementDlg.h"
 
+#include "dicttools/dialogs/TextFieldMenu.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
 #include "app/core/TApp.h"
@@ -125,34 +126,7 @@ TSQLElementDlg::TSQLElementDlg(QWidget *parent) : QDialog(parent)
     bottom->addWidget(OKBtn);
     layout->addLayout(bottom);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    const struct {
-        const char *caption;
-        const char *name;
-        int tag;
-        QKeySequence key;
-    } items[] = {
-        {"Undo", "UndoCmd", 101, {}},
-        {"Cu&t", "CutCmd", 103, QKeySequence(Qt::CTRL | Qt::Key_X)},
-        {"&Copy", "CopyCmd", 104, QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {"&Paste", "PasteCmd", 105, QKeySequence(Qt::CTRL | Qt::Key_V)},
-        {nullptr, nullptr, 0, {}},
-        {"Select &All", "SelectAllCmd", 110, {}},
-        {"Paste &Template", "PasteTemplateCmd", 857, {}},
-    };
-    for (const auto &item : items) {
-        if (!item.caption) {
-            PopupMenu1->addSeparator();
-            continue;
-        }
-        QAction *action = PopupMenu1->addAction(item.caption);
-        action->setObjectName(item.name);
-        action->setData(item.tag);
-        action->setShortcut(item.key);
-        const int tag = item.tag;
-        connect(action, &QAction::triggered, this, [this, tag] { CmdClick(tag); });
-    }
+    PopupMenu1 = MakeTextFieldMenu(this, true, [this](int tag) { CmdClick(tag); });
     QPlainTextEdit *routine = fTabs[Routines].CodeMemo;
     routine->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(routine, &QWidget::customContextMenuRequested, this, [this, routine](const QPoint &at) {
