@@ -14,6 +14,7 @@
 #include "codegen/codewindows/CodeTextSearch.h"
 #include "codegen/codewindows/CodeWindowDialogs.h"
 #include "codegen/codewindows/ParentAttachments.h"
+#include "codegen/codewindows/RequirementDialogs.h"
 #include "codegen/codewindows/TCodeForm.h"
 #include "codegen/codewindows/TCodeView.h"
 #include "codegen/codewindows/TCodeWindowDoc.h"
@@ -36,6 +37,8 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QGroupBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -334,6 +337,29 @@ TEST_F(CodeWindows, PasteKeyWritesTheKeyAndRecordsOneReference)
 
     answerNextDialog<TKeyDlg>("CancelBtn");
     EXPECT_FALSE(code.DoPasteKeyFor(attribute->ID));
+}
+
+TEST_F(CodeWindows, RemoveReferencesTakesEveryReferenceToTheWindowsFile)
+{
+    apptest::BoxRecorder boxes;
+    TCodeWindowDoc &code = openCode("pay.cpp", "pay();");
+    TDictDoc requirements("MRQT");
+    requirements.fDocumentReferences.push_back({"Other.cpp", "CODE"});
+    requirements.fDocumentReferences.push_back({"Pay.cpp", "CODE"});
+    TDDEntry *fast = requirements.AddEntry("Fast");
+    fast->References = entryrefs::NewList(2, false);
+    entryrefs::SetTargetRef(fast->References, 1, {1, "", "keep"});
+    entryrefs::SetTargetRef(fast->References, 2, {2, "", "pay"});
+
+    answerNextDialog<TRemoveRqtRefDlg>("OKBtn", [](TRemoveRqtRefDlg &dialog) {
+        EXPECT_TRUE(dialog.ObjectsGroupBox->isHidden()) << "a text window has no diagrams to choose";
+        dialog.AllRqtRadio->setChecked(true);
+    });
+    viewOf(code).DoRemoveRqtReference(requirements);
+    ASSERT_EQ(entryrefs::Count(fast->References, false), 1);
+    EXPECT_EQ(entryrefs::GetTargetRef(fast->References, 1).Name, "keep");
+    ASSERT_FALSE(boxes.seen.empty());
+    EXPECT_EQ(boxes.seen.back().text, "Modified Requirements: 1\r\rRemoved References: 1");
 }
 
 TEST_F(CodeWindows, FindKeyThroughTheCodeInterfaceSelectsTheKey)

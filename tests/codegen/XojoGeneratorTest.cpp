@@ -1,6 +1,7 @@
 #include "CodeGenTestSupport.h"
 
 #include "codegen/xojo/XojoGenerator.h"
+#include "runtime/ScriptedMessageBoxes.h"
 
 using namespace codegentest;
 

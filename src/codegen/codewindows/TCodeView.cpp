@@ -9,6 +9,7 @@
 #include "app/options/AppOptions.h"
 #include "codegen/codewindows/CodeWindowDialogs.h"
 #include "codegen/codewindows/ParentAttachments.h"
+#include "codegen/codewindows/RequirementDialogs.h"
 #include "diagram/model/TMultiDoc.h"
 #include "codegen/codewindows/TCodeWindowDoc.h"
 #include "dictionary/current/CodeKeys.h"
@@ -188,6 +189,14 @@ void TCodeView::DoMenuCommand(CommandNumber number)
     default:
         TView::DoMenuCommand(number);
     }
+}
+
+void TCodeView::DoRemoveRqtReference(TDictDoc &requirements)
+{
+    RqtReferenceTarget target;
+    target.fileName = fCodeDoc->fFilename;
+    target.targetType = RqtReferenceTarget::kTextWindow;
+    ShowRemoveRqtRefDialog(requirements, target, fCodeDoc->fMainForm);
 }
 
 bool TCodeView::FindSame()

@@ -6,6 +6,7 @@
 #include <string>
 
 class TCodeWindowDoc;
+class TDictDoc;
 
 // The view of every code-family text window: the editing and search commands, Show Entry, Size
 // and Location, line alignment, and the paste commands it hands to its document.
@@ -26,6 +27,8 @@ public:
     // Replace All as an undoable command that becomes the application's last command.
     void DoReplaceAll();
     void DoDefine();
+    // Remove References: this window's file loses the chosen requirements' references to it.
+    void DoRemoveRqtReference(TDictDoc &requirements);
 
     TCodeWindowDoc *fCodeDoc;
 };
