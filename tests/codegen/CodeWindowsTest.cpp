@@ -9,6 +9,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/FrameDocuments.h"
 #include "app/options/AppOptions.h"
+#include "app/services/RequirementServices.h"
 #include "app/printing/PrinterSetup.h"
 #include "codegen/CodeGenParts.h"
 #include "codegen/codewindows/CodeTextSearch.h"
@@ -24,6 +25,7 @@
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "platform/CodePage.h"
 #include "runtime/MsgB.h"
+#include "runtime/TypedBlock.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -360,6 +362,39 @@ TEST_F(CodeWindows, RemoveReferencesTakesEveryReferenceToTheWindowsFile)
     EXPECT_EQ(entryrefs::GetTargetRef(fast->References, 1).Name, "keep");
     ASSERT_FALSE(boxes.seen.empty());
     EXPECT_EQ(boxes.seen.back().text, "Modified Requirements: 1\r\rRemoved References: 1");
+}
+
+// Remove References works on the current requirement document, and only when that lists the file.
+TEST_F(CodeWindows, RemoveReferencesNeedsTheCurrentRequirementDocumentToListTheFile)
+{
+    apptest::BoxRecorder boxes;
+    TCodeWindowDoc &code = openCode("pay.cpp", "pay();");
+    TDictDoc requirements("MRQT");
+    requirements.fDocumentReferences.push_back({"Pay.cpp", "CODE"});
+    TDDEntry *fast = requirements.AddEntry("Fast");
+    fast->References = entryrefs::NewList(1, false);
+    entryrefs::SetTargetRef(fast->References, 1, {1, "", "pay"});
+    TypedBlock listed;
+    bool opened = false;
+    answerNextDialog<TRemoveRqtRefDlg>("OKBtn", [&](TRemoveRqtRefDlg &dialog) {
+        opened = true;
+        dialog.AllRqtRadio->setChecked(true);
+    });
+
+    viewOf(code).DoMenuCommand(910);
+    EXPECT_FALSE(opened) << "no requirement document";
+    FindFreeRqtSlot();
+    ASSERT_TRUE(RegisterRqtSlot(&requirements, &listed));
+    RequirementHooks.RequirementIsProtected.Register([](TDocument &) { return false; });
+    viewOf(code).DoMenuCommand(910);
+    EXPECT_FALSE(opened) << "the requirement document does not list the file";
+
+    AppendDocumentReference(listed, "pay.cpp", "CODE");
+    viewOf(code).DoMenuCommand(910);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(entryrefs::Count(fast->References, false), 0);
+    RequirementHooks.RequirementIsProtected.Unregister();
+    ResetDocumentSlots();
 }
 
 TEST_F(CodeWindows, FindKeyThroughTheCodeInterfaceSelectsTheKey)

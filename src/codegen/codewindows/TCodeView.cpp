@@ -5,7 +5,9 @@
 #include "app/services/ServiceSlot.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
+#include "app/documents/DocumentHelpers.h"
 #include "app/documents/DocumentPaths.h"
+#include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "codegen/codewindows/CodeWindowDialogs.h"
 #include "codegen/codewindows/ParentAttachments.h"
@@ -47,6 +49,14 @@ TDDEntry *loadedEntry(const TCodeWindowDoc &document)
 bool unprotectedDictionary(const TCodeWindowDoc &document)
 {
     return document.fDataDict && !document.fDataDict->fState.isProtected;
+}
+
+// The current requirement document, when it lists this window's file; otherwise null.
+TDictDoc *currentRequirementsListing(const TCodeWindowDoc &document)
+{
+    if (!IsDocListedInRqt(DocumentFileName(document.fFilename), document.itsFileType))
+        return nullptr;
+    return dynamic_cast<TDictDoc *>(CurrentRqtDocument());
 }
 
 void showInfo(const std::string &text)
@@ -96,10 +106,12 @@ void TCodeView::DoSetupMenus()
     EnableCommand(866, editable && fCodeDoc->itsFileType == "SPEC" && SingleSelectedShape && SingleSelectedDocument);
     for (CommandNumber number : {900, 901, 902})
         EnableCommand(number, editable && memo->lineWrapMode() == QPlainTextEdit::NoWrap);
-    // Capture and the requirement references need a requirement document, which this program
-    // does not make yet: the items stay off.
-    for (CommandNumber number : {869, 870, 871, 910})
+    // Remove References works on the current requirement document once it lists this file.
+    // Capture and adding references also need the requirement references, which this program
+    // does not make yet: those items stay off.
+    for (CommandNumber number : {869, 870, 871})
         EnableCommand(number, false);
+    EnableCommand(910, currentRequirementsListing(*fCodeDoc) != nullptr);
 }
 
 void TCodeView::DoMenuCommand(CommandNumber number)
@@ -183,8 +195,11 @@ void TCodeView::DoMenuCommand(CommandNumber number)
     case 869:
     case 870:
     case 871:
-    case 910:
         ReportNotAvailable("Requirement references from a text window");
+        return;
+    case 910:
+        if (TDictDoc *requirements = currentRequirementsListing(*fCodeDoc))
+            DoRemoveRqtReference(*requirements);
         return;
     default:
         TView::DoMenuCommand(number);
