@@ -263,6 +263,9 @@ TEST_F(DFDClipboardTest, CollapseMovesTheProcessesIntoAChildAndReattachesCrossin
     TProcessShape *c = process(*doc, "C", 3, {300, 500});
     TFlow *inside = join(*doc, *a, *b, "inside");
     TFlow *crossing = join(*doc, *b, *c, "crossing");
+    // A and the inner flow leave the parent with the collapse: only their identifiers stay usable.
+    const auto aID = a->fIdentifier;
+    const auto insideID = inside->fIdentifier;
     view->SelectShape(*a, true);
     view->SelectShape(*b, true);
     doc->UpdateSelectionState();
@@ -301,8 +304,8 @@ TEST_F(DFDClipboardTest, CollapseMovesTheProcessesIntoAChildAndReattachesCrossin
     EXPECT_EQ(doc->ShapeByID(copyA->fIdentifier), copyA);
     // The parent keeps C, the new process and the crossing flow, now from the new process.
     doc->SetCurrentLevel(parent);
-    EXPECT_EQ(doc->ShapeByID(a->fIdentifier), nullptr);
-    EXPECT_EQ(doc->ShapeByID(inside->fIdentifier), nullptr);
+    EXPECT_EQ(doc->ShapeByID(aID), nullptr);
+    EXPECT_EQ(doc->ShapeByID(insideID), nullptr);
     ASSERT_EQ(doc->ShapeByID(crossing->fIdentifier), crossing);
     EXPECT_EQ(crossing->fNode1ID, made->fIdentifier);
     EXPECT_EQ(crossing->fNode2ID, c->fIdentifier);

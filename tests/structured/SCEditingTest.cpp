@@ -193,6 +193,7 @@ TEST_F(SCEditingTest, DeletingLinksStubsAndModulesTakesTheirCallsAlong)
     ASSERT_EQ(IDlstCount(a->fChldlst), 2);
 
     // The link out of the sending stub: B loses A, the stub its fan.
+    const std::int16_t fromStubID = fromStub->fIdentifier;
     view->DeselectAll();
     view->SelectShape(*fromStub, true);
     doc->UpdateSelectionState();
@@ -200,7 +201,7 @@ TEST_F(SCEditingTest, DeletingLinksStubsAndModulesTakesTheirCallsAlong)
     EXPECT_EQ(items(a->fChldlst), std::vector<std::int16_t>{c->fIdentifier});
     EXPECT_EQ(IDlstCount(b->fPrntlst), 0);
     EXPECT_EQ(out->fFanDirection, 0);
-    EXPECT_EQ(doc->ShapeByID(fromStub->fIdentifier), nullptr);
+    EXPECT_EQ(doc->ShapeByID(fromStubID), nullptr);
 
     // The receiving stub: out of its stub list, its link's end free.
     const std::int16_t inID = in->fIdentifier;

@@ -269,7 +269,11 @@ void TBrowseForm::FocusBrowseText()
 
 bool TBrowseForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ClassImage && fClassMouse) {
+    const bool mouseEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
+                            || event->type() == QEvent::MouseButtonRelease
+                            || event->type() == QEvent::MouseButtonDblClick;
+    if (watched == ClassImage && fClassMouse && mouseEvent) {
+        // Only mouse events reach this point, so the cast is sound.
         auto *mouse = static_cast<QMouseEvent *>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
