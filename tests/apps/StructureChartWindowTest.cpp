@@ -14,10 +14,12 @@
 #include "platform/CodePage.h"
 #include "quorvane/wiring/ProgramWiring.h"
 #include "shapes/base/ShapeTypes.h"
+#include "structured/sc/SCWindowDialogs.h"
 #include "structured/sc/TSCForm.h"
 #include "structured/sc/TSCView.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -107,6 +109,29 @@ TEST(StructureChartWindow, NewStructureModelOpensTheDesignWindowAndItsFileOpensA
     ASSERT_NE(again->SCDocument(), nullptr);
     EXPECT_EQ(again->SCDocument()->Rec.GridWidth, 160);
     EXPECT_TRUE(again->windowTitle().contains("Chart.SC")) << again->windowTitle().toStdString();
+}
+
+TEST(StructureChartWindow, MenusOpenTheVerifySwitchesSizeAndBackgroundDialogs)
+{
+    ChartProgram p;
+    p.run([&p] { p.frame->NewChild("NewDesignCmd"); });
+    ASSERT_NE(p.activeChart(), nullptr);
+    std::vector<QString> opened;
+    SCDialogRunner kept = SetSCDialogRunner([&opened](QDialog &dialog) {
+        opened.push_back(dialog.objectName());
+        return 0;
+    });
+    for (CommandNumber number : {538, 853, 1851}) {
+        p.frame->DoIdle();
+        QAction *item = p.frame->MenuItemForCommand(number);
+        ASSERT_NE(item, nullptr) << number;
+        EXPECT_TRUE(item->isEnabled()) << number;
+        EXPECT_TRUE(item->statusTip().isEmpty()) << number;
+        item->trigger();
+        QCoreApplication::processEvents();
+    }
+    SetSCDialogRunner(std::move(kept));
+    EXPECT_EQ(opened, (std::vector<QString>{"CstmSCDlg", "SCDocSize", "BackgroundColorSC"}));
 }
 
 } // namespace scwindowtest

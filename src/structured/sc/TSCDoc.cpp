@@ -18,6 +18,7 @@
 #include "shapes/structured/TModule.h"
 #include "structured/sc/SCCommands.h"
 #include "structured/sc/SCEditRules.h"
+#include "structured/sc/SCWindowDialogs.h"
 #include "structured/sc/TSCView.h"
 
 #include <QAction>
@@ -31,6 +32,8 @@ constexpr CommandNumber kSaveCommand = 30;
 constexpr CommandNumber kSaveAsCommand = 32;
 constexpr CommandNumber kDescendCommand = 2608;
 constexpr CommandNumber kParentDiagramCommand = 2609;
+constexpr CommandNumber kCustomizeReports = 538;
+constexpr CommandNumber kSizeAndLocation = 853;
 constexpr MessageNumber kTooManyStubs = 37;
 constexpr MessageNumber kNumberUsed = 149;
 constexpr MessageNumber kInvalidObjectNumber = 9;
@@ -44,13 +47,12 @@ struct UnbuiltCommand {
     CommandNumber number;
     const char *reason;
 };
-constexpr std::array<UnbuiltCommand, 9> kUnbuiltCommands{{
+constexpr std::array<UnbuiltCommand, 8> kUnbuiltCommands{{
     {501, "The structure chart lists are not available in this version of Quorvane."},
     {502, "The structure chart lists are not available in this version of Quorvane."},
     {503, "The structure chart lists are not available in this version of Quorvane."},
     {510, "The structure chart lists are not available in this version of Quorvane."},
     {504, "Importing a child list is not available in this version of Quorvane."},
-    {538, "Customize Verify Reports of structure charts is not available in this version of Quorvane."},
     {542, "Code generation from structure charts is not available in this version of Quorvane."},
     {547, "Code generation from structure charts is not available in this version of Quorvane."},
     {854, "Document Defaults of structure charts are not available in this version of Quorvane."},
@@ -342,6 +344,7 @@ void TSCDoc::DoSetupMenus()
     EnableCommand(532, ListedInRequirements && DiagramReportCommandAvailable(532));
     EnableCommand(520, DiagramReportCommandAvailable(520));
     EnableCommand(533, DiagramReportCommandAvailable(533));
+    EnableCommand(kCustomizeReports, true);
     for (CommandNumber n : kReportCommands)
         if (!DiagramReportCommandAvailable(n))
             explainUnavailable(n, "The reports of structure charts are not available in this version of Quorvane.");
@@ -367,6 +370,16 @@ void TSCDoc::DoMenuCommand(CommandNumber number)
     case kSaveAsCommand:
         SaveAs1Click(true);
         StuffTitle();
+        return;
+    case kSizeAndLocation:
+        if (App)
+            App->CommitLastCommand();
+        ShowSCDocSize(*this);
+        return;
+    case kCustomizeReports:
+        if (App)
+            App->CommitLastCommand();
+        RunSCCustomizeVerifyReports(*this);
         return;
     case kParentDiagramCommand: {
         const DgmRec *current = UsedDiagram(CurrentLevel);

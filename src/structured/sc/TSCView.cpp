@@ -18,6 +18,7 @@
 #include "shapes/structured/TModule.h"
 #include "structured/sc/SCCommands.h"
 #include "structured/sc/SCEditRules.h"
+#include "structured/sc/SCWindowDialogs.h"
 #include "structured/sc/TSCDoc.h"
 
 #include <QAction>
@@ -32,6 +33,8 @@ constexpr MessageNumber kReadOnlyDocument = 16;
 constexpr CommandNumber kTitleBlock = 719;
 constexpr CommandNumber kParentDiagram = 2609;
 constexpr CommandNumber kStructuredSelect = 370;
+constexpr CommandNumber kSizeAndLocation = 853;
+constexpr CommandNumber kDefaultBackground = 1851;
 
 std::int16_t clampCoordinate(int v)
 {
@@ -243,6 +246,8 @@ void TSCView::DoSetupMenus()
     const DgmRec *current = CurrentDiagram();
     EnableCommand(kStructuredSelect, fSCDoc->SingleSelectionOfType(kModuleType));
     EnableCommand(106, fSCDoc->AnySelected && !fSCDoc->Protected && !fSCDoc->fReadOnly && current && !current->Locked);
+    EnableCommand(kSizeAndLocation, true);
+    EnableCommand(kDefaultBackground, true);
     for (const UnbuiltViewCommand &command : kUnbuiltViewCommands) {
         EnableCommand(command.number, false);
         if (FrameForm)
@@ -267,6 +272,11 @@ void TSCView::DoMenuCommand(CommandNumber number)
             fSCDoc->UpdateSelectionState();
             ForceRedraw();
         }
+        return;
+    }
+    if (number == kDefaultBackground) {
+        ShowSCDefaultBackground(*fSCDoc);
+        ForceRedraw();
         return;
     }
     if (number == 106) {

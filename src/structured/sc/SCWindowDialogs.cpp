@@ -1,0 +1,191 @@
+#include "structured/sc/SCWindowDialogs.h"
+
+#include "app/core/AppGlobals.h"
+#include "diagram/dialogs/DocumentCountsDialogs.h"
+#include "runtime/MsgB.h"
+#include "runtime/dialogs/DialogForm.h"
+#include "structured/sc/TSCDoc.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+struct SwitchBox {
+    const char *group;
+    const char *caption;
+    bool SCSettingsRec::*flag; // null: the shared Undefined Namespace setting
+};
+
+using R = SCSettingsRec;
+
+// ErrBlankModuleName, ErrModuleWithoutExplosion, ErrNoDescriptionKey, ErrBlankCoupleName and
+// ErrUnnamedPath have no box: they keep what the file or the defaults gave them.
+constexpr std::array<SwitchBox, 16> kBoxes{{
+    {"Verify Diagram", "Unnamed Object", &R::ErrUnnamedObject},
+    {"Verify Diagram", "Module Not Used", &R::ErrModuleNotUsed},
+    {"Verify Diagram", "Inconsistent Module Type", &R::ErrInconsistentModuleType},
+    {"Verify Diagram", "Unnumbered Stub", &R::ErrUnnumberedStub},
+    {"Verify Diagram", "Unused Stub", &R::ErrUnusedStub},
+    {"Verify Diagram", "Path Without Explosion", &R::ErrPathWithoutExplosion},
+    {"Verify Diagram", "No Root Module Found", &R::ErrNoRootModuleFound},
+    {"Verify Diagram", "No Modules Found", &R::ErrNoModulesFound},
+    {"Verify Diagram", "Unattached Link", &R::ErrUnattachedLink},
+    {"Requirement References", "Invalid Reference", &R::ErrInvalidRequirementReference},
+    {"Requirement References", "Unallocated Target", &R::ErrUnallocatedTarget},
+    {"Dictionary References", "Mismatching Object Type", &R::ErrMismatchingObjectType},
+    {"Dictionary References", "Missing Reference", &R::ErrMissingReference},
+    {"Dictionary References", "Missing Entry", &R::ErrMissingEntry},
+    {"Dictionary References", "Invalid Object Reference", &R::ErrInvalidObjectReference},
+    {"Dictionary References", "Undefined Namespace", nullptr},
+}};
+
+SCDialogRunner &runner()
+{
+    static SCDialogRunner installed;
+    return installed;
+}
+
+int runDialog(QDialog &dialog)
+{
+    if (runner())
+        return runner()(dialog);
+    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+const std::vector<DocumentCountRow> &countRows()
+{
+    static const std::vector<DocumentCountRow> rows{
+        {"Captions in Document:", 1},  {"Modules in Document:", 2}, {"Stubs in Document:", 6},
+        {"Links in Document:", 3},     {"Couples in Document:", 4}, {"Paths in Document:", 21},
+        {"Pictures in Document:", 27}, {"Texts in Document:", 26},  {"Polygons in Document:", 8},
+        {"Symbols in Document:", 7},   {"Objects in Document:", 0}, {"Diagrams in Document:", -1},
+    };
+    return rows;
+}
+
+const std::vector<BackgroundSwatchRow> &swatchRows()
+{
+    static const std::vector<BackgroundSwatchRow> rows{
+        {"Caption", 1},
+        {"Function Module", 2},
+        {"Library Module", 3},
+        {"Class Module", 4},
+        {"Stub", 5},
+        {"Symbol", 10},
+        {"Path", 12},
+        {"Subsystem Module", 14},
+        {"Global Data Module", 15},
+        {"ISR Module", 16},
+        {"Loop", 21},
+        {"Decision", 22},
+    };
+    return rows;
+}
+
+} // namespace
+
+TCstmSCDlg::TCstmSCDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CstmSCDlg"));
+    setWindowTitle(QStringLiteral("Customize Verify Reports"));
+    auto *layout = new QVBoxLayout(this);
+    QGroupBox *group = nullptr;
+    QVBoxLayout *groupLayout = nullptr;
+    const char *groupName = nullptr;
+    for (const SwitchBox &box : kBoxes) {
+        if (!groupName || std::strcmp(groupName, box.group) != 0) {
+            groupName = box.group;
+            group = new QGroupBox(QString::fromLatin1(box.group), this);
+            groupLayout = new QVBoxLayout(group);
+            layout->addWidget(group);
+        }
+        auto *check = new QCheckBox(QString::fromLatin1(box.caption), group);
+        check->setObjectName(QString::fromLatin1(box.caption));
+        groupLayout->addWidget(check);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+QCheckBox *TCstmSCDlg::Box(const char *caption) const
+{
+    return findChild<QCheckBox *>(QString::fromLatin1(caption));
+}
+
+void TCstmSCDlg::Fill(const TSCDoc &document)
+{
+    for (const SwitchBox &box : kBoxes)
+        if (QCheckBox *check = Box(box.caption))
+            check->setChecked(box.flag ? document.Rec.*box.flag : document.ErrUndefinedNamespace);
+}
+
+void TCstmSCDlg::Store(TSCDoc &document) const
+{
+    for (const SwitchBox &box : kBoxes) {
+        const QCheckBox *check = Box(box.caption);
+        if (!check)
+            continue;
+        if (box.flag)
+            document.Rec.*box.flag = check->isChecked();
+        else
+            document.ErrUndefinedNamespace = check->isChecked();
+    }
+}
+
+SCDialogRunner SetSCDialogRunner(SCDialogRunner replacement)
+{
+    SCDialogRunner previous = std::move(runner());
+    runner() = std::move(replacement);
+    return previous;
+}
+
+void RunSCCustomizeVerifyReports(TSCDoc &document)
+{
+    TCstmSCDlg *dialog = nullptr;
+    CreateDialogForm(dialog, document.fMainForm);
+    LastError = 0;
+    dialog->Fill(document);
+    if (runDialog(*dialog) == 1) {
+        document.BumpChangeCount();
+        dialog->Store(document);
+    }
+    delete dialog;
+    if (LastError != 0) {
+        ShowLastError();
+        LastError = 0;
+    }
+    if (document.fViewLink)
+        document.fViewLink->Redraw();
+}
+
+void ShowSCDocSize(TSCDoc &document)
+{
+    TDocumentSizeDlg *dialog = nullptr;
+    CreateDialogForm(dialog, "SCDocSize", countRows(), document.fMainForm);
+    dialog->Init(document);
+    runDialog(*dialog);
+    delete dialog;
+}
+
+int SCDocSizeCount(TSCDoc &document, const char *label)
+{
+    TDocumentSizeDlg dialog("SCDocSize", countRows());
+    dialog.Init(document);
+    return dialog.CountShown(QString::fromLatin1(label));
+}
+
+void ShowSCDefaultBackground(TSCDoc &document)
+{
+    TDefaultBackgroundDlg *dialog = nullptr;
+    CreateDialogForm(dialog, document, "BackgroundColorSC", swatchRows(), document.fMainForm);
+    runDialog(*dialog);
+    delete dialog;
+}
