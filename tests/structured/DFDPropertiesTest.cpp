@@ -80,12 +80,12 @@ TEST_F(DFDPropertiesTest, ProcessDialogNamesAndNumbersWithOneUndo)
     make();
     TProcessShape *process = addProcess("", 1);
     auto command = edit(*process, [](TDFDShapeAttributes &d) {
-        d.EntryName->setEditText("Check Order");
+        d.EntryName->setEditText("CheckOrder");
         d.ControlRadio->setChecked(true);
         static_cast<TProcessAttributes &>(d).Number->setText("4");
     });
-    EXPECT_EQ(process->EntryName(), "Check Order");
-    EXPECT_EQ(process->DisplayName(), "Check Order"); // followed the empty display name
+    EXPECT_EQ(process->EntryName(), "CheckOrder");
+    EXPECT_EQ(process->DisplayName(), "CheckOrder"); // followed the empty display name
     EXPECT_EQ(process->fNumber, 4);
     EXPECT_TRUE(process->fDataControl);
     command->Undoit();
@@ -93,7 +93,7 @@ TEST_F(DFDPropertiesTest, ProcessDialogNamesAndNumbersWithOneUndo)
     EXPECT_EQ(process->fNumber, 1);
     EXPECT_FALSE(process->fDataControl);
     command->Redoit();
-    EXPECT_EQ(process->EntryName(), "Check Order");
+    EXPECT_EQ(process->EntryName(), "CheckOrder");
     EXPECT_EQ(process->fNumber, 4);
 }
 

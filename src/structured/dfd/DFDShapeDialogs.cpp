@@ -31,7 +31,8 @@ constexpr std::uint32_t kFlowEntries = 1024;
 constexpr std::uint32_t kStoreEntries = 512;
 constexpr std::uint32_t kExternalEntries = 2;
 
-template <typename Control> Control *named(const char *name, const QString &caption)
+template <typename Control>
+Control *named(const char *name, const QString &caption)
 {
     auto *control = new Control(caption);
     control->setObjectName(QString::fromLatin1(name));

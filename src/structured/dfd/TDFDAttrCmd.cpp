@@ -53,8 +53,7 @@ bool isArrow(std::int16_t head)
 
 TDFDAttrCmd::TDFDAttrCmd(CommandNumber number, TDFDView &view)
     : TAttrCmd(number, &view), fDFDView(view), fDFDDoc(view.DFDDoc())
-{
-}
+{}
 
 bool TDFDAttrCmd::OwnsDialog(std::int16_t type)
 {

@@ -18,8 +18,8 @@ struct DFDShapeValues {
     bool DataControl = false; // control rather than data
     std::int16_t Number = 0;  // a process's number
     std::uint8_t BorderType = 0;
-    bool Border = true;       // an external entity's border icon
-    bool VisibleName = true;  // a flow's name shown
+    bool Border = true;      // an external entity's border icon
+    bool VisibleName = true; // a flow's name shown
     SystemColor Color = 0;
 };
 
