@@ -1,10 +1,12 @@
 #include "structured/StructuredParts.h"
 
+#include "structured/dfd/TDFDAttrCmd.h"
 #include "structured/dfd/TDFDForm.h"
 #include "structured/sc/TSCForm.h"
 
 void RegisterStructuredParts()
 {
     RegisterDFDWindows();
+    RegisterDFDPropertiesCommand();
     RegisterSCWindows();
 }

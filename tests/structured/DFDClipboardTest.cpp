@@ -50,6 +50,9 @@ protected:
         frame->Timer1()->stop();
         ResetDFDCommandHooks();
         RegisterStructuredParts();
+        // Shapes sketched here are placed without asking for their properties.
+        UnregisterDFDViewCommand(855);
+        UnregisterDFDViewCommand(892);
         boxes = std::make_unique<apptest::BoxRecorder>();
         EventShiftDown = EventControlDown = EventDoubleClick = EventAltDown = false;
         make(doc, view);

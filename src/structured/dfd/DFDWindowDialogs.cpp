@@ -149,6 +149,11 @@ DFDDialogRunner SetDFDDialogRunner(DFDDialogRunner replacement)
     return previous;
 }
 
+int RunDFDDialog(QDialog &dialog)
+{
+    return runDialog(dialog);
+}
+
 void RunCustomizeVerifyReports(TDFDDoc &document)
 {
     TCstmDFDDlg *dialog = nullptr;

@@ -27,6 +27,8 @@ public:
 using DFDDialogRunner = std::function<int(QDialog &)>;
 // Installs a runner and returns the one it replaces (an empty one restores the modal default).
 DFDDialogRunner SetDFDDialogRunner(DFDDialogRunner runner);
+// Shows a dialog through the installed runner (1 OK, 0 Cancel).
+int RunDFDDialog(QDialog &dialog);
 
 // Customize Verify Reports (538): on OK every box is stored back and a change counted.
 void RunCustomizeVerifyReports(TDFDDoc &document);
