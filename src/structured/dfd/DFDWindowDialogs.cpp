@@ -5,6 +5,7 @@
 #include "diagram/dialogs/DocumentCountsDialogs.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
+#include "structured/common/VerifySwitchBoxes.h"
 #include "structured/dfd/TDFDDoc.h"
 
 #include <QAction>
@@ -19,11 +20,7 @@
 
 namespace {
 
-struct SwitchBox {
-    const char *group;
-    const char *caption;
-    bool DFDSettingsRec::*flag; // null: the shared Undefined Namespace setting
-};
+using SwitchBox = VerifySwitchBox<DFDSettingsRec>;
 
 using R = DFDSettingsRec;
 
@@ -96,25 +93,7 @@ TCstmDFDDlg::TCstmDFDDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CstmDFDDlg"));
     setWindowTitle(QStringLiteral("Customize Verify Reports"));
-    auto *layout = new QVBoxLayout(this);
-    QGroupBox *group = nullptr;
-    QVBoxLayout *groupLayout = nullptr;
-    const char *groupName = nullptr;
-    for (const SwitchBox &box : kBoxes) {
-        if (!groupName || std::strcmp(groupName, box.group) != 0) {
-            groupName = box.group;
-            group = new QGroupBox(QString::fromLatin1(box.group), this);
-            groupLayout = new QVBoxLayout(group);
-            layout->addWidget(group);
-        }
-        auto *check = new QCheckBox(QString::fromLatin1(box.caption), group);
-        check->setObjectName(QString::fromLatin1(box.caption));
-        groupLayout->addWidget(check);
-    }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    LayOutVerifySwitchBoxes(*this, kBoxes);
 }
 
 QCheckBox *TCstmDFDDlg::Box(const char *caption) const
@@ -124,22 +103,12 @@ QCheckBox *TCstmDFDDlg::Box(const char *caption) const
 
 void TCstmDFDDlg::Fill(const TDFDDoc &document)
 {
-    for (const SwitchBox &box : kBoxes)
-        if (QCheckBox *check = Box(box.caption))
-            check->setChecked(box.flag ? document.Rec.*box.flag : document.ErrUndefinedNamespace);
+    FillVerifySwitchBoxes(*this, kBoxes, document);
 }
 
 void TCstmDFDDlg::Store(TDFDDoc &document) const
 {
-    for (const SwitchBox &box : kBoxes) {
-        const QCheckBox *check = Box(box.caption);
-        if (!check)
-            continue;
-        if (box.flag)
-            document.Rec.*box.flag = check->isChecked();
-        else
-            document.ErrUndefinedNamespace = check->isChecked();
-    }
+    StoreVerifySwitchBoxes(*this, kBoxes, document);
 }
 
 DFDDialogRunner SetDFDDialogRunner(DFDDialogRunner replacement)

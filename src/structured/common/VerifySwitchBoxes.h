@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QString>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+// The "Customize Verify Reports" dialogs of the structured diagram kinds show one check box per
+// verify switch of the kind's settings record, grouped as the kind's table lists them. A row
+// without a flag stands for the document-wide Undefined Namespace switch.
+template <class Rec>
+struct VerifySwitchBox {
+    const char *group;
+    const char *caption;
+    bool Rec::*flag; // null: the shared Undefined Namespace setting
+};
+
+// Lays the boxes out in their groups, each named by its caption, followed by OK and Cancel.
+template <class Boxes>
+void LayOutVerifySwitchBoxes(QDialog &dialog, const Boxes &boxes)
+{
+    auto *layout = new QVBoxLayout(&dialog);
+    QGroupBox *group = nullptr;
+    QVBoxLayout *groupLayout = nullptr;
+    const char *groupName = nullptr;
+    for (const auto &box : boxes) {
+        if (!groupName || std::strcmp(groupName, box.group) != 0) {
+            groupName = box.group;
+            group = new QGroupBox(QString::fromLatin1(box.group), &dialog);
+            groupLayout = new QVBoxLayout(group);
+            layout->addWidget(group);
+        }
+        auto *check = new QCheckBox(QString::fromLatin1(box.caption), group);
+        check->setObjectName(QString::fromLatin1(box.caption));
+        groupLayout->addWidget(check);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+// Shows the document's switches in the boxes.
+template <class Boxes, class Document>
+void FillVerifySwitchBoxes(const QDialog &dialog, const Boxes &boxes, const Document &document)
+{
+    for (const auto &box : boxes)
+        if (auto *check = dialog.findChild<QCheckBox *>(QString::fromLatin1(box.caption)))
+            check->setChecked(box.flag ? document.Rec.*box.flag : document.ErrUndefinedNamespace);
+}
+
+// Stores every box into its switch.
+template <class Boxes, class Document>
+void StoreVerifySwitchBoxes(const QDialog &dialog, const Boxes &boxes, Document &document)
+{
+    for (const auto &box : boxes) {
+        const auto *check = dialog.findChild<QCheckBox *>(QString::fromLatin1(box.caption));
+        if (!check)
+            continue;
+        if (box.flag)
+            document.Rec.*box.flag = check->isChecked();
+        else
+            document.ErrUndefinedNamespace = check->isChecked();
+    }
+}
