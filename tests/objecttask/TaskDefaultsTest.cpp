@@ -8,6 +8,7 @@
 #include "runtime/MsgB.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -178,6 +179,27 @@ TEST_F(TaskDefaultsTest, CustomizeVerifyReportsStoresItsBoxesOnOkOnly)
         EXPECT_EQ(doc->Rec.ErrUnnamedTermination, answer == 0) << answer;
         EXPECT_EQ(doc->ErrUndefinedNamespace, answer == 0) << answer;
         EXPECT_TRUE(doc->Rec.ErrUnnamedTask) << answer; // no box: kept
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TaskDefaultsTest, CommandStoresWhatTheOkButtonAcceptsAndNothingOnCancel)
+{
+    for (const bool ok : {false, true}) {
+        doc->Rec = TaskSettingsRec();
+        SetTaskDialogRunner([ok](QDialog &dialog) {
+            auto &d = dynamic_cast<TTaskDocumentDefaults &>(dialog);
+            d.SizeField("TaskWidth")->setText("10");
+            (ok ? d.OKBtn : d.CancelBtn)->click();
+            return d.result() == QDialog::Accepted ? 1 : 0;
+        });
+        TTaskDefaults command(*view);
+        command.Doit();
+        EXPECT_EQ(doc->Rec.TaskWidth, ok ? 90 : 72) << ok;
+        EXPECT_FALSE(command.fCanUndo);
     }
 }
 

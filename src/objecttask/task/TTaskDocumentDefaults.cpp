@@ -200,6 +200,9 @@ TTaskDocumentDefaults::TTaskDocumentDefaults(QWidget *parent) : QDialog(parent)
             ShowCaptionDefaults(*fDocument);
     });
     AddOkCancelButtonRow(*this, *layout, OKBtn, CancelBtn);
+    // The command stores the settings once the dialog closed with OK.
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QCheckBox *TTaskDocumentDefaults::Box(const char *name) const

@@ -87,6 +87,7 @@ TTaskNameAttributes::TTaskNameAttributes(TTaskAttrCmd &command, const char *obje
 {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(title);
+    setMinimumWidth(380);
     fLayout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     auto *nameRow = new QHBoxLayout;
@@ -292,6 +293,9 @@ TTaskConnectAttributes::TTaskConnectAttributes(TTaskAttrCmd &command) : fCommand
         LeftListBox->addItem(QString::fromLatin1(row.left));
         RightListBox->addItem(QString::fromLatin1(row.right));
     }
+    // Five rows each, no more.
+    for (QListWidget *list : {LeftListBox, RightListBox})
+        list->setFixedHeight(list->sizeHintForRow(0) * static_cast<int>(std::size(kHeadRows)) + 2 * list->frameWidth() + 4);
     layout->addWidget(style);
 
     auto *time = new QGroupBox(QStringLiteral("Time"));
