@@ -5,9 +5,12 @@
 
 #include "TaskTestSupport.h"
 
+#include "objecttask/task/TaskShapeDialogs.h"
 #include "runtime/MyException.h"
 #include "shapes/common/TPath.h"
 #include "shapes/lines/TLine.h"
+
+#include <QListWidget>
 
 using namespace tasktest;
 
@@ -175,6 +178,30 @@ TEST_F(TaskEditingTest, ConnectionDrawnBetweenTasksAttachesAndTakesTheDefaultEnd
     EXPECT_EQ(connection->fNode1Head, 15);
     EXPECT_EQ(connection->fNode2Head, 2);
     EXPECT_FALSE(view->LineInProgress);
+}
+
+TEST_F(TaskEditingTest, ConnectionWhosePropertiesAreCancelledIsRemovedAndAnAcceptedOneSetsTheDefaults)
+{
+    make();
+    doc->AttrPrompts = true;
+    TDgmShape *a = node(*doc, kTaskType, "A", {100, 100});
+    TDgmShape *b = node(*doc, kTaskType, "B", {400, 100});
+    sketch(view->ChooseShape(TaskTool::Connection), a->fPos, a->fPos);
+    sketch(nullptr, b->fPos, b->fPos);
+    EXPECT_TRUE(shapesOf(*doc, kTaskConnectType).empty());
+    EXPECT_FALSE(view->LineInProgress);
+
+    // Accepted with a "T" end on the left: the next connection starts with it.
+    SetTaskDialogRunner([](QDialog &dialog) {
+        auto *line = dialog.findChild<QListWidget *>(QStringLiteral("LeftListBox"));
+        line->setCurrentRow(3);
+        dynamic_cast<TTaskConnectAttributes &>(dialog).OKBtnClick();
+        return 1;
+    });
+    sketch(view->ChooseShape(TaskTool::Connection), a->fPos, a->fPos);
+    sketch(nullptr, b->fPos, b->fPos);
+    ASSERT_EQ(shapesOf(*doc, kTaskConnectType).size(), 1u);
+    EXPECT_EQ(doc->Head1Default, 15);
 }
 
 TEST_F(TaskEditingTest, DoubleClickedProcessorOpensItsChildUnlessProtected)
