@@ -128,21 +128,35 @@ TEST_F(TaskDocumentTest, OlderHeaderFormHasTheRecordRightAfterTheShortHeader)
     EXPECT_NE(read.FindShapeByEntryName("Timer"), nullptr);
 }
 
-TEST_F(TaskDocumentTest, ShortRecordIsReadFailedAndKeepsTheSettings)
+TEST_F(TaskDocumentTest, ShortRecordIsReadFailedAndARecordOfZeroSizesOpensAgain)
 {
     make();
     const std::string file = path("good.tsk");
     ASSERT_TRUE(save(*doc, file));
     const QByteArray good = bytes(file);
     const int at = recordOffset(good);
-    // Cut inside the record: the reader stops with "Read Failed" and the document keeps its record.
-    QByteArray cut = good.left(at + 20);
-    writeBytes(path("cut.tsk"), cut);
+    for (const int cut : {0, 20, 49}) {
+        writeBytes(path("cut.tsk"), good.left(at + cut));
+        TTaskDoc read;
+        read.ITaskDoc(0);
+        read.Rec.TaskWidth = 100;
+        try {
+            load(read, path("cut.tsk"));
+            ADD_FAILURE() << cut << ": read without complaint";
+        } catch (const MyException &e) {
+            EXPECT_STREQ(e.what(), "Read Failed") << cut;
+        }
+        EXPECT_EQ(read.Rec.TaskWidth, 100) << cut;
+    }
+    // Sizes an XML group left at 0 or below are written as they are and read back, so that the
+    // file the program saved opens again.
+    doc->Rec.TaskWidth = 0;
+    doc->Rec.ISRSize = -9;
+    ASSERT_TRUE(save(*doc, path("zero.tsk")));
     TTaskDoc read;
     read.ITaskDoc(0);
-    read.Rec.TaskWidth = 100;
-    EXPECT_ANY_THROW(load(read, path("cut.tsk")));
-    EXPECT_EQ(read.Rec.TaskWidth, 100);
+    load(read, path("zero.tsk"));
+    EXPECT_EQ(read.Rec, doc->Rec);
 }
 
 TEST_F(TaskDocumentTest, XmlGroupWritesEveryKeyInOrderAndRoundTrips)
