@@ -28,10 +28,7 @@ protected:
         dialog.OKBtnClick();
     }
 
-    std::string lastMessage() const
-    {
-        return boxes->seen.empty() ? std::string() : boxes->seen.back().text;
-    }
+    std::string lastMessage() const { return boxes->seen.empty() ? std::string() : boxes->seen.back().text; }
 
     static std::string message(MessageNumber number)
     {
@@ -50,10 +47,10 @@ TEST_F(TaskDefaultsTest, SizesAreEighthsCheckedAgainstTheirRanges)
         MessageNumber message;
     };
     const Case cases[] = {
-        {"TaskWidth", "20", 72, 432},  {"TaskWidth", "16", 144, 0},     {"TaskHeight", "1", 36, 433},
-        {"SubdiagramHeight", "2", 18, 0}, {"ModuleWidth", "3", 72, 454}, {"DeviceWidth", "3", 54, 2017},
-        {"ProcessorHeight", "17", 54, 2018}, {"ISRSize", "4", 36, 0},   {"ResourceWidth", "-4", 54, 2020},
-        {"ResourceHeight", "wide", 54, 0}, {"TaskWidth", "99999", 72, 0}, {"TaskWidth", "4000", 72, 432},
+        {"TaskWidth", "20", 72, 432},        {"TaskWidth", "16", 144, 0},   {"TaskHeight", "1", 36, 433},
+        {"SubdiagramHeight", "2", 18, 0},    {"ModuleWidth", "3", 72, 454}, {"DeviceWidth", "3", 54, 2017},
+        {"ProcessorHeight", "17", 54, 2018}, {"ISRSize", "4", 36, 0},       {"ResourceWidth", "-4", 54, 2020},
+        {"ResourceHeight", "wide", 54, 0},   {"TaskWidth", "99999", 72, 0}, {"TaskWidth", "4000", 72, 432},
     };
     for (const Case &c : cases) {
         doc->Rec = TaskSettingsRec();
@@ -97,14 +94,18 @@ TEST_F(TaskDefaultsTest, SmoothingToggledTwiceLeavesEveryConnectionAsItWas)
     TTaskConnect *deep = join(*doc, nullptr, nullptr, "deep", {10, 10}, {200, 10});
     const bool was = doc->Smoothing;
     line->fSmoothing = deep->fSmoothing = was;
-    defaults([](TTaskDocumentDefaults &d) { d.Box("SmoothingCheckBox")->setChecked(!d.Box("SmoothingCheckBox")->isChecked()); });
+    defaults([](TTaskDocumentDefaults &d) {
+        d.Box("SmoothingCheckBox")->setChecked(!d.Box("SmoothingCheckBox")->isChecked());
+    });
     EXPECT_EQ(doc->Smoothing, !was);
     EXPECT_EQ(line->fSmoothing, !was);
     EXPECT_EQ(deep->fSmoothing, !was);
     auto *prototype = dynamic_cast<TTaskConnect *>(ShapePrototype(kTaskConnectType));
     ASSERT_NE(prototype, nullptr);
     EXPECT_EQ(prototype->fSmoothing, !was);
-    defaults([](TTaskDocumentDefaults &d) { d.Box("SmoothingCheckBox")->setChecked(!d.Box("SmoothingCheckBox")->isChecked()); });
+    defaults([](TTaskDocumentDefaults &d) {
+        d.Box("SmoothingCheckBox")->setChecked(!d.Box("SmoothingCheckBox")->isChecked());
+    });
     EXPECT_EQ(line->fSmoothing, was);
     EXPECT_EQ(deep->fSmoothing, was);
     EXPECT_EQ(prototype->fSmoothing, was);

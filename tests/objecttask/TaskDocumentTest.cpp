@@ -91,13 +91,13 @@ TEST_F(TaskDocumentTest, RecordIsFiftyBytesAfterTheHeaderWithTheReservedByteCarr
     const TaskSettingsBytes expected = TaskSettingsToBytes(doc->Rec);
     for (int i = 0; i < kTaskSettingsBytes; ++i)
         EXPECT_EQ(static_cast<std::uint8_t>(data[at + i]), expected[std::size_t(i)]) << "byte " << i;
-    EXPECT_EQ(wordAt(data, at), 36);                          // TaskHeight
+    EXPECT_EQ(wordAt(data, at), 36);                           // TaskHeight
     EXPECT_EQ(static_cast<unsigned char>(data[at + 2]), 0x01); // TaskWidth, big-endian
     EXPECT_EQ(static_cast<unsigned char>(data[at + 3]), 0x02);
-    EXPECT_EQ(wordAt(data, at + 24), 90);                      // ResourceHeight
-    EXPECT_EQ(static_cast<unsigned char>(data[at + 26]), 0);   // ErrUnnamedTask
-    EXPECT_EQ(static_cast<unsigned char>(data[at + 27]), 1);   // ErrUnnamedSubdiagram
-    EXPECT_EQ(static_cast<unsigned char>(data[at + 48]), 0);   // ErrUnnamedObject
+    EXPECT_EQ(wordAt(data, at + 24), 90);                       // ResourceHeight
+    EXPECT_EQ(static_cast<unsigned char>(data[at + 26]), 0);    // ErrUnnamedTask
+    EXPECT_EQ(static_cast<unsigned char>(data[at + 27]), 1);    // ErrUnnamedSubdiagram
+    EXPECT_EQ(static_cast<unsigned char>(data[at + 48]), 0);    // ErrUnnamedObject
     EXPECT_EQ(static_cast<unsigned char>(data[at + 49]), 0x5A); // reserved
 
     TTaskDoc read;

@@ -43,13 +43,20 @@ TEST_F(TaskEditingTest, ToolsMakeTheirShapeTypes)
         std::uint16_t tool;
         std::int16_t type;
     } cases[] = {
-        {TaskTool::Caption, kCaptionType},       {TaskTool::Module, kSimpleModuleType},
-        {TaskTool::Symbol, kUserSymbolType},     {TaskTool::Polygon, kLineSegmentType},
-        {TaskTool::Subdiagram, kPageShapeType},  {TaskTool::Path, kPathType},
-        {TaskTool::Text, kTextType},             {TaskTool::Task, kTaskType},
-        {TaskTool::Connection, kTaskConnectType}, {TaskTool::Device, kDeviceType},
-        {TaskTool::Processor, kProcessorType},   {TaskTool::ISR, kISRType},
-        {TaskTool::Resource, kResourceType},     {TaskTool::Shape, kLineSegmentType},
+        {TaskTool::Caption, kCaptionType},
+        {TaskTool::Module, kSimpleModuleType},
+        {TaskTool::Symbol, kUserSymbolType},
+        {TaskTool::Polygon, kLineSegmentType},
+        {TaskTool::Subdiagram, kPageShapeType},
+        {TaskTool::Path, kPathType},
+        {TaskTool::Text, kTextType},
+        {TaskTool::Task, kTaskType},
+        {TaskTool::Connection, kTaskConnectType},
+        {TaskTool::Device, kDeviceType},
+        {TaskTool::Processor, kProcessorType},
+        {TaskTool::ISR, kISRType},
+        {TaskTool::Resource, kResourceType},
+        {TaskTool::Shape, kLineSegmentType},
     };
     for (const auto &c : cases) {
         std::unique_ptr<TDgmShape> shape = view->ChooseShape(std::int16_t(c.tool));
@@ -76,9 +83,9 @@ TEST_F(TaskEditingTest, SketchedNodesTakeTheDocumentsSizes)
         std::uint16_t tool;
         int width, height;
     } cases[] = {
-        {TaskTool::Task, 90, 36},      {TaskTool::Module, 72, 36},    {TaskTool::Subdiagram, 54, 54},
-        {TaskTool::Device, 54, 40},    {TaskTool::Processor, 54, 54}, {TaskTool::ISR, 44, 44},
-        {TaskTool::Resource, 70, 54},  {TaskTool::Path, 18, 18},
+        {TaskTool::Task, 90, 36},     {TaskTool::Module, 72, 36},    {TaskTool::Subdiagram, 54, 54},
+        {TaskTool::Device, 54, 40},   {TaskTool::Processor, 54, 54}, {TaskTool::ISR, 44, 44},
+        {TaskTool::Resource, 70, 54}, {TaskTool::Path, 18, 18},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -127,8 +134,8 @@ TEST_F(TaskEditingTest, NewShapeWhoseDialogIsCancelledLeavesNothing)
 {
     make();
     doc->AttrPrompts = true;
-    for (std::uint16_t tool : {TaskTool::Task, TaskTool::ISR, TaskTool::Device, TaskTool::Processor,
-                               TaskTool::Resource}) {
+    for (std::uint16_t tool :
+         {TaskTool::Task, TaskTool::ISR, TaskTool::Device, TaskTool::Processor, TaskTool::Resource}) {
         TTaskSketch command(*view, view->ChooseShape(std::int16_t(tool)));
         command.TrackMouse(TrackPress, {200, 200}, {200, 200}, {200, 200}, false);
         command.TrackMouse(TrackRelease, {200, 200}, {200, 200}, {200, 200}, false);

@@ -167,8 +167,8 @@ TEST_F(TaskPropertiesTest, CancelAndProtectedDocumentsChangeNothing)
 {
     make();
     TDgmShape *task = node(*doc, kTaskType, "Keep", {100, 100});
-    auto cancelled = edit<TTaskNameAttributes>(*task, [](TTaskNameAttributes &d) { d.EntryName->setEditText("X"); },
-                                               false);
+    auto cancelled = edit<TTaskNameAttributes>(
+        *task, [](TTaskNameAttributes &d) { d.EntryName->setEditText("X"); }, false);
     EXPECT_EQ(task->EntryName(), "Keep");
     EXPECT_FALSE(cancelled->fCanUndo);
     doc->Protected = true;

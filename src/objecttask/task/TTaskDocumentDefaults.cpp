@@ -85,9 +85,9 @@ const std::array<BoxSetting, 14> &boxSettings()
 }
 
 constexpr TaskSizeField kSizeFields[] = {
-    {"TaskWidth", 18, 144, 432},       {"TaskHeight", 18, 144, 433},     {"SubdiagramWidth", 18, 144, 201},
+    {"TaskWidth", 18, 144, 432},        {"TaskHeight", 18, 144, 433},    {"SubdiagramWidth", 18, 144, 201},
     {"SubdiagramHeight", 18, 144, 202}, {"ModuleWidth", 36, 144, 454},   {"ModuleHeight", 36, 144, 455},
-    {"DeviceWidth", 36, 144, 2017},    {"DeviceHeight", 36, 144, 2017},  {"ProcessorWidth", 36, 144, 2018},
+    {"DeviceWidth", 36, 144, 2017},     {"DeviceHeight", 36, 144, 2017}, {"ProcessorWidth", 36, 144, 2018},
     {"ProcessorHeight", 36, 144, 2018}, {"ISRSize", 36, 144, 2019},      {"ResourceWidth", 36, 144, 2020},
     {"ResourceHeight", 36, 144, 2020},
 };

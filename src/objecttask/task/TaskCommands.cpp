@@ -150,7 +150,7 @@ void detachUncopiedEnds(TMultiDoc &doc, TTaskConnect &connection, bool transfer)
     connection.PosTermination();
     if (transfer)
         connection.AdjustExtentForText(width(connection.fDisplayNameRect) > 0 ? width(connection.fDisplayNameRect)
-                                                                             : std::int16_t(1000),
+                                                                              : std::int16_t(1000),
                                        1000);
     connection.CalcExtent();
 }

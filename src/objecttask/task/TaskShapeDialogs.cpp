@@ -47,12 +47,11 @@ constexpr HeadRow kHeadRows[] = {
     {"T-------", "-------T", 15},  {"A-------", "-------A", 16},
 };
 
-constexpr const char *kStyleCaptions[] = {"Event Flag", "Semaphore",         "Queue", "Mailbox",  "Input Port",
+constexpr const char *kStyleCaptions[] = {"Event Flag",  "Semaphore",         "Queue", "Mailbox",  "Input Port",
                                           "Output Port", "Input/Output Port", "Lock",  "Interface"};
-constexpr const char *kStyleNames[] = {
-    "EventFlagRadioButton",  "SemaphoreRadioButton",         "QueueRadioButton",
-    "MailboxRadioButton",    "InputPortRadioButton",         "OutputPortRadioButton",
-    "InputOutputPortRadioButton", "LockRadioButton",        "InterfaceRadioButton"};
+constexpr const char *kStyleNames[] = {"EventFlagRadioButton",       "SemaphoreRadioButton", "QueueRadioButton",
+                                       "MailboxRadioButton",         "InputPortRadioButton", "OutputPortRadioButton",
+                                       "InputOutputPortRadioButton", "LockRadioButton",      "InterfaceRadioButton"};
 
 template <typename Control>
 Control *named(const char *name, const QString &caption)
@@ -295,7 +294,8 @@ TTaskConnectAttributes::TTaskConnectAttributes(TTaskAttrCmd &command) : fCommand
     }
     // Five rows each, no more.
     for (QListWidget *list : {LeftListBox, RightListBox})
-        list->setFixedHeight(list->sizeHintForRow(0) * static_cast<int>(std::size(kHeadRows)) + 2 * list->frameWidth() + 4);
+        list->setFixedHeight(list->sizeHintForRow(0) * static_cast<int>(std::size(kHeadRows)) + 2 * list->frameWidth()
+                             + 4);
     layout->addWidget(style);
 
     auto *time = new QGroupBox(QStringLiteral("Time"));

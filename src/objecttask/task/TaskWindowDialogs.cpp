@@ -41,11 +41,11 @@ TaskDialogRunner &runner()
 const std::vector<DocumentCountRow> &countRows()
 {
     static const std::vector<DocumentCountRow> rows{
-        {"Captions in Document:", 1},    {"Tasks in Document:", 29},     {"Connections in Document:", 31},
-        {"Modules in Document:", 33},    {"Devices in Document:", 34},   {"Processors in Document:", 35},
-        {"ISRs in Document:", 36},       {"Resources in Document:", 37}, {"Paths in Document:", 21},
-        {"Subdiagrams in Document:", 15}, {"Pictures in Document:", 27}, {"Texts in Document:", 26},
-        {"Polygons in Document:", 8},    {"Symbols in Document:", 7},    {"Objects in Document:", 0},
+        {"Captions in Document:", 1},     {"Tasks in Document:", 29},     {"Connections in Document:", 31},
+        {"Modules in Document:", 33},     {"Devices in Document:", 34},   {"Processors in Document:", 35},
+        {"ISRs in Document:", 36},        {"Resources in Document:", 37}, {"Paths in Document:", 21},
+        {"Subdiagrams in Document:", 15}, {"Pictures in Document:", 27},  {"Texts in Document:", 26},
+        {"Polygons in Document:", 8},     {"Symbols in Document:", 7},    {"Objects in Document:", 0},
         {"Number of Diagrams:", -1},
     };
     return rows;

@@ -178,15 +178,13 @@ void TDFDDoc::DoSetupMenus()
     EnableCommand(532, ListedInRequirements && DiagramReportCommandAvailable(532));
     EnableCommand(533, DiagramReportCommandAvailable(533));
     for (CommandNumber n : kReportCommands)
-        ExplainUnavailableCommand(
-            n, DiagramReportCommandAvailable(n),
-            "The reports of data flow diagrams are not available in this version of Quorvane.");
+        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
+                                  "The reports of data flow diagrams are not available in this version of Quorvane.");
     EnableCommand(kCustomizeReports, true);
     const bool defaults = DFDViewCommandAvailable(kDocumentDefaults);
     EnableCommand(kDocumentDefaults, defaults);
-    ExplainUnavailableCommand(
-        kDocumentDefaults, defaults,
-        "Document Defaults of data flow diagrams are not available in this version of Quorvane.");
+    ExplainUnavailableCommand(kDocumentDefaults, defaults,
+                              "Document Defaults of data flow diagrams are not available in this version of Quorvane.");
 }
 
 void TDFDDoc::DoMenuCommand(CommandNumber number)

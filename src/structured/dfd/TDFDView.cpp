@@ -622,7 +622,7 @@ void TDFDView::DoSetupMenus()
     const bool built = DFDViewCommandAvailable(kProperties);
     EnableCommand(kProperties, properties && built);
     ExplainUnavailableCommand(kProperties, built,
-                                 "Properties of data flow shapes are not available in this version of Quorvane.");
+                              "Properties of data flow shapes are not available in this version of Quorvane.");
 }
 
 void TDFDView::DoMenuCommand(CommandNumber number)

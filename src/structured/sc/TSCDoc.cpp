@@ -70,7 +70,6 @@ bool isReport(CommandNumber number)
     return std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end();
 }
 
-
 } // namespace
 
 TSCDoc::TSCDoc() : TMultiDoc("DESD")
