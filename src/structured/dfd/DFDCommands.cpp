@@ -6,6 +6,7 @@
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/PasteNaming.h"
 #include "diagram/model/ShapeHolds.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
@@ -53,7 +54,6 @@ constexpr MessageNumber kInvalidProcess = 51;
 constexpr MessageNumber kCollapseFlowNotAttached = 182;
 constexpr MessageNumber kCollapseTooFew = 183;
 constexpr MessageNumber kDuplicateDiagramName = 2093;
-constexpr std::size_t kNameLength = 200;
 
 std::int16_t half(std::int16_t size)
 {
@@ -627,20 +627,7 @@ void TDFDPasteCmd::fixUpPastedShape(TDgmShape &shape)
                 return found;
             };
             const auto renamed = [&inUse](const std::string &name, std::int16_t which, bool clean) {
-                std::string candidate = name;
-                for (int n = 1; n < 32767; ++n) {
-                    std::string copyName;
-                    GetMessageText(332, copyName);
-                    std::string of;
-                    GetMessageText(333, of);
-                    candidate = (copyName.empty() ? "Copy" : copyName) + std::to_string(n) + (of.empty() ? "of" : of)
-                                + name;
-                    if (clean)
-                        CleanName(candidate);
-                    if (!inUse(candidate, which) || candidate.size() >= kNameLength)
-                        break;
-                }
-                return candidate;
+                return CopyOfName(name, clean, [&](const std::string &candidate) { return inUse(candidate, which); });
             };
             if (!cameAs.empty() && inUse(cameAs, 0))
                 shape.SetEntryName(renamed(cameAs, 0, true));

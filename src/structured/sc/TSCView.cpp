@@ -9,6 +9,7 @@
 #include "diagram/commands/TDgmShapeSizer.h"
 #include "diagram/commands/TVertexPos.h"
 #include "diagram/model/ShapeIterators.h"
+#include "diagram/view/UnavailableCommandHint.h"
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
@@ -250,11 +251,7 @@ void TSCView::DoSetupMenus()
     EnableCommand(kDefaultBackground, true);
     for (const UnbuiltViewCommand &command : kUnbuiltViewCommands) {
         EnableCommand(command.number, false);
-        if (FrameForm)
-            if (QAction *item = FrameForm->MenuItemForCommand(command.number)) {
-                item->setStatusTip(QString::fromLatin1(command.reason));
-                item->setToolTip(QString::fromLatin1(command.reason));
-            }
+        ExplainUnavailableCommand(command.number, false, command.reason);
     }
 }
 
