@@ -14,6 +14,7 @@
 #include "dicttools/DictToolsParts.h"
 #include "dicttools/window/DictWindowHistory.h"
 #include "entrydialogs/EntryDialogsParts.h"
+#include "objecttask/object/ObjectDiagramParts.h"
 #include "requirements/RequirementsParts.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
@@ -51,6 +52,7 @@ void WireProgramServices()
     RegisterEntryDialogsParts();
     RegisterCodeGenParts();
     RegisterStructuredParts();
+    RegisterObjectDiagramParts();
     RegisterRequirementsParts();
     registerWindowHistoryTargets();
 }
