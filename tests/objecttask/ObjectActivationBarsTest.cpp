@@ -2,6 +2,11 @@
 
 #include "ObjectTestSupport.h"
 
+#include "diagram/import/ImportDefaults.h"
+#include "diagram/import/TDgmImportCmd.h"
+#include "shapes/importlang/ImportTerms.h"
+#include "shapes/importlang/ImportVocabulary.h"
+
 using namespace objtest;
 
 namespace {
@@ -106,6 +111,39 @@ TEST_F(ObjectActivationBarsTest, MessagesOffTheLifelineOrFromNowhereOpenNoBar)
     call(b, b, 200);
     doc->UpdateActivationBars();
     EXPECT_TRUE(bars(*b).empty());
+}
+
+} // namespace
+
+namespace {
+
+// The diagram text keeps a Sequence diagram's automatic bars, and the import computes them.
+TEST_F(ObjectActivationBarsTest, AnImportedSequenceDiagramKeepsItsAutomaticBars)
+{
+    TObj *a = addObject("A", {100, 68});
+    TObj *b = addObject("B", {300, 68});
+    call(a, b, 120);
+    DgmRec *first = doc->UsedDiagram(doc->CurrentLevel);
+    ASSERT_NE(first, nullptr);
+    first->DiagramTitle = "Main";
+    const std::string text = DiagramImportTextOf(*doc);
+    EXPECT_NE(text.find(ImportTermText(pwAutoTimeBars)), std::string::npos) << text;
+
+    auto into = std::make_unique<TOBJDoc>();
+    into->IOBJDoc(0);
+    into->Method = ObjectView::Sequence;
+    into->fDocInfo = doc->fDocInfo;
+    auto intoView = into->MakeView();
+    TDgmImportCmd command(kImportDiagramsCommand, nullptr, into.get());
+    ASSERT_EQ(command.RunImport(text), kImportComplete) << command.Report() << "\n" << text;
+    std::int16_t d = 0, table = 0;
+    into->FindDiagramOrTableByName("Main", d, table);
+    ASSERT_NE(d, 0);
+    EXPECT_TRUE(into->AutoBarsOn(d));
+    into->SetCurrentLevel(d);
+    TObj *imported = dynamic_cast<TObj *>(into->FindShapeByEntryName("B"));
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->TimeBarCount(), 1);
 }
 
 } // namespace

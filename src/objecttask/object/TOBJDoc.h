@@ -2,6 +2,7 @@
 
 #include "diagram/model/KindFileTrailer.h"
 #include "diagram/model/TMultiDoc.h"
+#include "diagram/services/SequenceBarSwitches.h"
 #include "objecttask/object/OBJSettingsRec.h"
 #include "runtime/TypedBlock.h"
 
@@ -45,7 +46,7 @@ public:
 // The document of levelled object diagrams ("MOBJ", ".OBJ"): the diagram document with the kind's
 // record (OBJSettingsRec), a switch per diagram for automatic activation bars, per diagram the
 // events of the timing view, and the upkeep of messages on operation rows and lifelines.
-class TOBJDoc : public TMultiDoc, public KindFileTrailer {
+class TOBJDoc : public TMultiDoc, public KindFileTrailer, public SequenceBarSwitches {
 public:
     TOBJDoc();
     ~TOBJDoc() override;
@@ -91,8 +92,8 @@ public:
 
     // The kind's upkeep ------------------------------------------------------------------------------
     // Whether the diagram computes its activation bars (false outside 1..1000).
-    bool AutoBarsOn(std::int16_t diagram) const;
-    void SetAutoBars(std::int16_t diagram, bool on);
+    bool AutoBarsOn(std::int16_t diagram) const override;
+    void SetAutoBars(std::int16_t diagram, bool on) override;
     // The diagram's timing events (null when it has none or the number is outside 1..1000).
     const TypedBlock *EventList(std::int16_t diagram) const;
     void SetEventList(std::int16_t diagram, TypedBlock list);
@@ -114,7 +115,7 @@ public:
     // Offers to define the missing entries of the object's operations.
     void AddObjectOperationEntries(TObj &object);
     // Recomputes the activation bars of the current diagram (Sequence view, automatic bars on).
-    void UpdateActivationBars();
+    void UpdateActivationBars() override;
 
     OBJSettingsRec Rec;
     std::array<std::uint8_t, kAutoActivationBarBytes> AutoActivationBars{};
