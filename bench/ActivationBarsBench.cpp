@@ -4,6 +4,7 @@
 // follows long paths and meets cycles.
 
 #include "app/options/AppOptions.h"
+
 #include "app/services/ShapeServices.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "runtime/IDList.h"
@@ -14,9 +15,8 @@
 #include "shapes/objecttask/TObj.h"
 #include "shapes/objecttask/TObjConnect.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>

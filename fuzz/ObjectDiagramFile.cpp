@@ -6,8 +6,8 @@
 // only event lists that split into their fields; saved under another name and opened again, it
 // must open with the same settings, switches, events and shapes.
 #include "FuzzDiagramDocument.h"
-#include "FuzzSupport.h"
 
+#include "FuzzSupport.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "runtime/NameList.h"
 

@@ -1493,7 +1493,8 @@ void objectDiagramSeeds()
             auto *object = static_cast<TObj *>(shape.get());
             object->fBodyRect = object->fExtentRect;
             if (version >= 800) {
-                object->AddTimeBarAt(1, SRect{static_cast<std::int16_t>(x - 2), 120, static_cast<std::int16_t>(x + 2), 140});
+                object->AddTimeBarAt(1, SRect{static_cast<std::int16_t>(x - 2), 120, static_cast<std::int16_t>(x + 2),
+                                              140});
                 doc.AddShapeToDiagram(shape, true);
                 objects.push_back(object);
             }

@@ -116,8 +116,8 @@ TEST_F(ObjectDocumentTest, OlderVersionsCarryWhatTheirFilesHeld)
         bool displayOptions; // the 44-byte record and the bar switches
         bool events;
     };
-    for (const Case c : {Case{600, false, false}, Case{610, true, false}, Case{999, true, false},
-                         Case{1000, true, true}}) {
+    for (const Case c :
+         {Case{600, false, false}, Case{610, true, false}, Case{999, true, false}, Case{1000, true, true}}) {
         make();
         doc->Rec.ObjectHeight = 40;
         doc->Rec.UnderlineName = true;
@@ -244,8 +244,8 @@ TEST_F(ObjectDocumentTest, RenamingAnObjectRenamesItsIncomingCallsOutsideTheStan
         std::vector<std::string> expected;
     };
     const std::vector<std::string> names{"A.op", "A-ev", "A$p", "C.op"};
-    for (const Case &c : {Case{ObjectView::Sequence, {"B.op", "B-ev", "A$p", "C.op"}},
-                          Case{ObjectView::Standard, names}}) {
+    for (const Case &c :
+         {Case{ObjectView::Sequence, {"B.op", "B-ev", "A$p", "C.op"}}, Case{ObjectView::Standard, names}}) {
         make(c.view);
         TObj *caller = addObject("Caller", {100, 100});
         TObj *a = addObject("A", {300, 100});
@@ -268,8 +268,13 @@ TEST_F(ObjectDocumentTest, RenamingAnObjectRenamesItsIncomingCallsOutsideTheStan
 TEST_F(ObjectDocumentTest, GuardConditionsAreBracketed)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"i < n", "[i < n]"}, {"*i := 1..n", "*[i := 1..n]"}, {"(x)", "(x)"}, {"[y]", "[y]"},
-        {"x", "x"},           {"{a", "{a]"},                  {"", ""},
+        {"i < n", "[i < n]"},
+        {"*i := 1..n", "*[i := 1..n]"},
+        {"(x)", "(x)"},
+        {"[y]", "[y]"},
+        {"x", "x"},
+        {"{a", "{a]"},
+        {"", ""},
     };
     for (const auto &[text, bracketed] : cases)
         EXPECT_EQ(BracketGuardCondition(text), bracketed) << text;

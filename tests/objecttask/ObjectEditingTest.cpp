@@ -77,9 +77,9 @@ TEST_F(ObjectEditingTest, SketchedObjectsStandAtTheInteractionTopOfTheirView)
         SPoint press;
         SPoint centre;
     };
-    for (const Case c : {Case{ObjectView::Standard, {200, 300}, {200, 300}},
-                         Case{ObjectView::Sequence, {200, 300}, {200, 50 + 18}},
-                         Case{ObjectView::Timing, {200, 300}, {50, 300}}}) {
+    for (const Case c :
+         {Case{ObjectView::Standard, {200, 300}, {200, 300}}, Case{ObjectView::Sequence, {200, 300}, {200, 50 + 18}},
+          Case{ObjectView::Timing, {200, 300}, {50, 300}}}) {
         make(c.view);
         TObjSketch sketch(*view, view->ChooseShape(ObjectTool::Object));
         drag(sketch, c.press, c.press);
@@ -162,8 +162,8 @@ TEST_F(ObjectEditingTest, OperationRowsTakeThePlacementOfTheQuarterTheyAreDroppe
         std::int16_t kind;
         bool placement, isPublic;
     };
-    for (const Case c : {Case{0, 1, false, true}, Case{1, 2, false, false}, Case{2, 3, true, false},
-                         Case{3, 4, true, true}}) {
+    for (const Case c :
+         {Case{0, 1, false, true}, Case{1, 2, false, false}, Case{2, 3, true, false}, Case{3, 4, true, true}}) {
         make(ObjectView::Standard);
         TObj *object = objectWithOperations("A", {200, 200}, 1);
         const SRect extent = object->GetExtent();
@@ -195,10 +195,10 @@ TEST_F(ObjectEditingTest, PressesOnRowsAndBarsChooseTheirCommands)
         SPoint press;
         const char *expected; // "sizer", "dragger" or nothing
     };
-    for (const Case c : {Case{ObjectView::Sequence, false, {200, 336}, "sizer"},
-                         Case{ObjectView::Sequence, false, {200, 310}, "dragger"},
-                         Case{ObjectView::Sequence, true, {200, 310}, ""},
-                         Case{ObjectView::Standard, false, {200, 310}, ""}}) {
+    for (const Case c :
+         {Case{ObjectView::Sequence, false, {200, 336}, "sizer"},
+          Case{ObjectView::Sequence, false, {200, 310}, "dragger"}, Case{ObjectView::Sequence, true, {200, 310}, ""},
+          Case{ObjectView::Standard, false, {200, 310}, ""}}) {
         make(c.view);
         doc->SetAutoBars(doc->CurrentLevel, c.autoBars);
         TObj *lifeline = addObject("L", {200, 68});

@@ -1,11 +1,10 @@
 #include "diagram/import/ImportDefaults.h"
 
-#include "diagram/services/SequenceBarSwitches.h"
-
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
+#include "diagram/services/SequenceBarSwitches.h"
 #include "runtime/ReportBuffer.h"
 #include "runtime/ShortStrings.h"
 #include "runtime/XMLNode.h"

@@ -1,7 +1,5 @@
 #include "diagram/import/TDgmImportCmd.h"
 
-#include "diagram/services/SequenceBarSwitches.h"
-
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
 #include "app/core/TApp.h"
@@ -10,6 +8,7 @@
 #include "diagram/model/CouplePlacement.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
+#include "diagram/services/SequenceBarSwitches.h"
 #include "diagram/view/NewShapeDefaults.h"
 #include "runtime/CharClasses.h"
 #include "runtime/FileBytes.h"

@@ -16,8 +16,8 @@
 #include "runtime/MsgB.h"
 #include "runtime/NameList.h"
 #include "runtime/ObjOperationList.h"
-#include "runtime/draw/DrawingState.h"
 #include "runtime/PointList.h"
+#include "runtime/draw/DrawingState.h"
 #include "runtime/draw/ScopedDrawingState.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeClasses.h"
@@ -286,8 +286,8 @@ void TObjSketch::AddConnectionPoint(SPoint point)
             // A message back to its sender is a loop beside the lifeline.
             const SPoint start = pointListItem(list, 1);
             SPoint end{start.X, narrow(start.Y + 9)};
-            line->SetPoints({start, SPoint{narrow(start.X + 18), start.Y},
-                             SPoint{narrow(start.X + 18), narrow(start.Y + 9)}, end});
+            line->SetPoints(
+                {start, SPoint{narrow(start.X + 18), start.Y}, SPoint{narrow(start.X + 18), narrow(start.Y + 9)}, end});
             LastError = 0;
             AttachLine(*this, *line, *node, false, end);
             SetPointlstItem(list, end, 4);
@@ -586,8 +586,8 @@ void TObjCutCopyCmd::Doit()
         if (!shape->fIsSelected && !(shape->Typ == kCoupleType && shape->fWasSelected && !copy))
             continue;
         // A couple goes along only with its connection.
-        if (auto *couple = dynamic_cast<TCouple *>(shape); couple && !selected(fOBJDoc, couple->fLinkID)
-                                                           && !(!copy && couple->fWasSelected))
+        if (auto *couple = dynamic_cast<TCouple *>(shape);
+            couple && !selected(fOBJDoc, couple->fLinkID) && !(!copy && couple->fWasSelected))
             continue;
         chosen.push_back(shape);
     }

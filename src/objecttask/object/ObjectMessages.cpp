@@ -2,6 +2,7 @@
 // after a renamed object, the entries of operations and the activation bars of the Sequence view.
 
 #include "app/core/AppGlobals.h"
+
 #include "diagram/model/CouplePlacement.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramEditServices.h"
@@ -164,7 +165,8 @@ void TOBJDoc::AddObjectOperationEntries(TObj &object)
         CustomMessage = question;
         const bool yes = AutoEntry || AskYesNo(kCustomMessage);
         if (yes && DiagramEditHooks().DefineObjectEntry.Available()) {
-            const std::string file = QFileInfo(QString::fromStdString(fFilename)).fileName().toStdString().substr(0, 225);
+            const std::string file =
+                QFileInfo(QString::fromStdString(fFilename)).fileName().toStdString().substr(0, 225);
             const DgmRec *diagram = UsedDiagram(object.fMyLevel);
             const std::string title = diagram ? diagram->DiagramTitle.substr(0, 220) : std::string();
             for (const std::string &name : names) {

@@ -55,12 +55,10 @@ int runDialog(QDialog &dialog)
 const std::vector<DocumentCountRow> &countRows()
 {
     static const std::vector<DocumentCountRow> rows{
-        {"Captions in Document:", 1},    {"Object Instances in Document:", 30},
-        {"Connections in Document:", 32}, {"Couples in Document:", 4},
-        {"Modules in Document:", 33},    {"Paths in Document:", 21},
-        {"Subdiagrams in Document:", 15}, {"Pictures in Document:", 27},
-        {"Texts in Document:", 26},      {"Polygons in Document:", 8},
-        {"Symbols in Document:", 7},     {"Objects in Document:", 0},
+        {"Captions in Document:", 1},     {"Object Instances in Document:", 30}, {"Connections in Document:", 32},
+        {"Couples in Document:", 4},      {"Modules in Document:", 33},          {"Paths in Document:", 21},
+        {"Subdiagrams in Document:", 15}, {"Pictures in Document:", 27},         {"Texts in Document:", 26},
+        {"Polygons in Document:", 8},     {"Symbols in Document:", 7},           {"Objects in Document:", 0},
         {"Number of Diagrams:", -1},
     };
     return rows;

@@ -3,29 +3,29 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
+#include "app/services/ServiceSlot.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramReportCommands.h"
+#include "diagram/view/UnavailableCommandHint.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
 #include "objecttask/object/ObjectCommands.h"
 #include "objecttask/object/ObjectEditRules.h"
 #include "objecttask/object/ObjectWindowDialogs.h"
-#include "diagram/view/UnavailableCommandHint.h"
 #include "objecttask/object/TOBJView.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/BlockIO.h"
 #include "runtime/IDList.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
-#include "runtime/PointList.h"
-#include "app/services/ServiceSlot.h"
 #include "runtime/NameList.h"
+#include "runtime/PointList.h"
 #include "runtime/XMLNode.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
-#include "shapes/structured/TCouple.h"
 #include "shapes/objecttask/TObj.h"
 #include "shapes/objecttask/TObjConnect.h"
+#include "shapes/structured/TCouple.h"
 
 #include <algorithm>
 #include <array>
@@ -301,9 +301,8 @@ void TOBJDoc::DoSetupMenus()
         EnableCommand(n, DiagramReportCommandAvailable(n));
     EnableCommand(532, ListedInRequirements && DiagramReportCommandAvailable(532));
     for (CommandNumber n : kReportCommands)
-        ExplainUnavailableCommand(
-            n, DiagramReportCommandAvailable(n),
-            "The reports of object diagrams are not available in this version of Quorvane.");
+        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
+                                  "The reports of object diagrams are not available in this version of Quorvane.");
     EnableCommand(kInterfaceReport, false);
     ExplainUnavailableCommand(
         kInterfaceReport, false,
@@ -311,9 +310,8 @@ void TOBJDoc::DoSetupMenus()
     EnableCommand(kCustomizeReports, true);
     EnableCommand(kSizeAndLocation, true);
     EnableCommand(kDocumentDefaults, false);
-    ExplainUnavailableCommand(
-        kDocumentDefaults, false,
-        "Document Defaults of object diagrams are not available in this version of Quorvane.");
+    ExplainUnavailableCommand(kDocumentDefaults, false,
+                              "Document Defaults of object diagrams are not available in this version of Quorvane.");
 }
 
 void TOBJDoc::DoMenuCommand(CommandNumber number)
@@ -505,8 +503,8 @@ bool TOBJDoc::RepairKindReferences(TDgmShape &shape, TDgmShape *&danglingCouple)
             }
         }
     }
-    if (auto *couple = dynamic_cast<TCouple *>(&shape); couple && couple->fLinkID != 0
-                                                        && !dynamic_cast<TLine *>(ShapeByID(couple->fLinkID))) {
+    if (auto *couple = dynamic_cast<TCouple *>(&shape);
+        couple && couple->fLinkID != 0 && !dynamic_cast<TLine *>(ShapeByID(couple->fLinkID))) {
         danglingCouple = &shape;
         repaired = true;
     }
@@ -576,10 +574,10 @@ void TOBJDoc::ApplyObjectDiagramOptions()
         if (auto *connection = dynamic_cast<TObjConnect *>(shape)) {
             BuildMessageSignature(*connection);
             connection->fShowNameToDescription = Rec.ConnectionNameToDescription;
-            connection->AdjustExtentForText(
-                static_cast<std::int16_t>(connection->fDisplayNameRect.Right - connection->fDisplayNameRect.Left),
-                static_cast<std::int16_t>(connection->fTerminationNameRect.Right
-                                          - connection->fTerminationNameRect.Left));
+            connection->AdjustExtentForText(static_cast<std::int16_t>(connection->fDisplayNameRect.Right
+                                                                      - connection->fDisplayNameRect.Left),
+                                            static_cast<std::int16_t>(connection->fTerminationNameRect.Right
+                                                                      - connection->fTerminationNameRect.Left));
         } else if (auto *couple = dynamic_cast<TCouple *>(shape)) {
             couple->fShowNameToDescription = Rec.CoupleNameToDescription;
             if (couple->fLinkID != 0)

@@ -7,25 +7,27 @@
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
 #include "app/services/ServiceSlot.h"
+#include "diagram/commands/TDgmCollapseCommand.h"
 #include "diagram/commands/TDgmShapeSelector.h"
 #include "diagram/commands/TDgmShapeSizer.h"
-#include "diagram/commands/TDgmCollapseCommand.h"
 #include "diagram/commands/TGotoCommand.h"
 #include "diagram/commands/TNamePos.h"
 #include "diagram/commands/TNameSizer.h"
 #include "diagram/commands/TVertexPos.h"
-#include "diagram/links/ShapeEntries.h"
 #include "diagram/links/DiagramNavigation.h"
+#include "diagram/links/ShapeEntries.h"
 #include "diagram/model/ShapeIterators.h"
+#include "diagram/services/DiagramEditServices.h"
+#include "diagram/view/UnavailableCommandHint.h"
 #include "objecttask/object/ObjectCommands.h"
 #include "objecttask/object/ObjectRowCommands.h"
 #include "objecttask/object/ObjectWindowDialogs.h"
-#include "diagram/view/UnavailableCommandHint.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "runtime/IDList.h"
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
+#include "runtime/NameList.h"
 #include "runtime/ObjOperationList.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
@@ -37,11 +39,9 @@
 #include "shapes/objecttask/TObj.h"
 #include "shapes/objecttask/TObjConnect.h"
 #include "shapes/objecttask/TTask.h"
-#include "diagram/services/DiagramEditServices.h"
-#include "runtime/NameList.h"
-#include <QFileInfo>
 #include "shapes/structured/TCouple.h"
 
+#include <QFileInfo>
 #include <QPoint>
 
 #include <algorithm>
@@ -259,7 +259,8 @@ void TOBJView::DoMouseCommand(SPoint imagePoint)
             const auto *module = dynamic_cast<const TExplodeNode *>(single);
             if (EventControlDown)
                 DoControlDoubleClickAction(single->EntryName());
-            else if ((couple && couple->fDataType == 3) || (module && static_cast<const TSimpleModule *>(module)->fLocalprocedure))
+            else if ((couple && couple->fDataType == 3)
+                     || (module && static_cast<const TSimpleModule *>(module)->fLocalprocedure))
                 LastError = 456;
             else
                 entryAction(*single);
@@ -603,7 +604,7 @@ void TOBJView::DoSetupMenus()
     // The properties of object diagram shapes come with their dialogs.
     EnableCommand(kProperties, false);
     ExplainUnavailableCommand(kProperties, false,
-                                    "Properties of object diagram shapes are not available in this version of Quorvane.");
+                              "Properties of object diagram shapes are not available in this version of Quorvane.");
 }
 
 void TOBJView::DoMenuCommand(CommandNumber number)

@@ -5,11 +5,11 @@
 #include "app/documents/DocumentFactory.h"
 #include "app/documents/FrameDocuments.h"
 #include "diagram/links/DroppedPictures.h"
+#include "objecttask/object/TOBJView.h"
 #include "platform/FileNameText.h"
 #include "runtime/MsgB.h"
 #include "runtime/RuntimeOptions.h"
 #include "shapes/base/ShapeClasses.h"
-#include "objecttask/object/TOBJView.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
