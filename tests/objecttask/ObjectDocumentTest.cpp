@@ -5,8 +5,11 @@
 #include "ObjectTestSupport.h"
 
 #include "objecttask/object/ObjectCommands.h"
+#include "objecttask/object/ObjectWindowDialogs.h"
 #include "runtime/NameList.h"
 #include "runtime/XMLNode.h"
+
+#include <QCheckBox>
 
 using namespace objtest;
 
@@ -302,6 +305,34 @@ TEST_F(ObjectDocumentTest, ViewToolsFollowTheMethod)
         EXPECT_EQ(tools.state[ObjectTool::Couple], c.couple);
         for (std::uint16_t tool : {ObjectTool::Subdiagram, ObjectTool::Connection, ObjectTool::Module})
             EXPECT_EQ(tools.state[tool], c.others) << tool;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The dialog's "Unnamed Object" box is the check stored under the second "ErrUnnamedObject" key;
+// Cancel keeps every switch.
+TEST_F(ObjectDocumentTest, CustomizeVerifyReportsEditsTheSwitchesBehindItsBoxes)
+{
+    for (const bool ok : {false, true}) {
+        make();
+        SetObjectDialogRunner([ok](QDialog &dialog) {
+            auto &boxes = static_cast<TCstmObjDlg &>(dialog);
+            EXPECT_TRUE(boxes.Box("Unnamed Object")->isChecked());
+            boxes.Box("Unnamed Object")->setChecked(false);
+            boxes.Box("Connection/Object Mismatch")->setChecked(false);
+            boxes.Box("Undefined Namespace")->setChecked(!boxes.Box("Undefined Namespace")->isChecked());
+            return ok ? 1 : 0;
+        });
+        const bool namespaceBefore = doc->ErrUndefinedNamespace;
+        RunObjectCustomizeVerifyReports(*doc);
+        EXPECT_EQ(doc->Rec.UnnamedObjectCheck, !ok);
+        EXPECT_EQ(doc->Rec.ErrConnectionObjectMismatch, !ok);
+        EXPECT_TRUE(doc->Rec.ErrUnnamedObject);
+        EXPECT_EQ(doc->ErrUndefinedNamespace, ok ? !namespaceBefore : namespaceBefore);
+        EXPECT_EQ(doc->HasChanges(), ok);
     }
 }
 

@@ -29,7 +29,15 @@
 #include "runtime/MyException.h"
 #include "runtime/NameList.h"
 #include "runtime/ObjOperationList.h"
+#include "runtime/DelimitedFields.h"
+#include "runtime/NameList.h"
+#include "runtime/draw/Canvas.h"
+#include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
+#include "runtime/draw/Palette.h"
+#include "runtime/draw/TextDrawing.h"
+#include "shapes/common/ShapeDrawing.h"
+#include "shapes/structured/StructuredDrawing.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/ShapeHandles.h"
 #include "shapes/common/TCaption.h"
@@ -45,6 +53,7 @@
 #include <QPoint>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -160,6 +169,150 @@ std::unique_ptr<TDgmShape> TOBJView::ChooseShape(std::int16_t tool)
 
 // Drawing ------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The current diagram's event list; a diagram without one gets the default axes.
+const TypedBlock &eventListOf(TOBJDoc &document)
+{
+    if (!document.EventList(document.CurrentLevel)) {
+        TypedBlock list;
+        AddListName(list, "20|H||1|500|H||1");
+        document.SetEventList(document.CurrentLevel, std::move(list));
+    }
+    return *document.EventList(document.CurrentLevel);
+}
+
+// A label whose top left corner is at the point.
+void labelAt(std::int32_t x, std::int32_t y, const std::string &text)
+{
+    DrawShortStringZoomed(x, y + TextHeightScaled(text), text);
+}
+
+int numberField(const std::string &item, int n)
+{
+    return std::atoi(GetDelimitedField(item, "|", n).c_str());
+}
+
+// The event axis with "Event", the time axis with "Time", and a dotted line from the one to the
+// other at every event, with the event's name and time text.
+void drawTimingAxes(TOBJDoc &document)
+{
+    Canvas &c = *CurrentCanvas;
+    const TypedBlock &events = eventListOf(document);
+    const std::string layout = GetListName(events, 1);
+    if (!EventLayoutItemValid(layout))
+        return;
+    const int eventAxis = numberField(layout, 1), timeAxis = numberField(layout, 5);
+    const SystemColor eventColour = PaletteColor(numberField(layout, 4));
+    const SystemColor timeColour = PaletteColor(numberField(layout, 8));
+    c.Pen.Style = PenStyle::Solid;
+    c.Pen.Color = eventColour;
+    labelAt(10, eventAxis, "Event");
+    c.Pen.Color = timeColour;
+    labelAt(10, timeAxis, "Time");
+    const std::int16_t count = ListNameCount(events);
+    for (std::int16_t n = 2; n <= count; ++n) {
+        const std::string item = GetListName(events, n);
+        if (!EventItemValid(item))
+            continue;
+        const auto x = static_cast<std::int16_t>(numberField(item, 3));
+        c.Pen.Color = 0;
+        c.Pen.Style = PenStyle::Dot;
+        LineZoomed({x, static_cast<std::int16_t>(eventAxis)}, {x, static_cast<std::int16_t>(timeAxis)});
+        c.Pen.Style = PenStyle::Solid;
+        c.Pen.Color = eventColour;
+        labelAt(x, eventAxis, GetDelimitedField(item, "|", 1));
+        c.Pen.Color = timeColour;
+        labelAt(x, timeAxis, GetDelimitedField(item, "|", 2));
+    }
+    c.Pen.Color = 0;
+}
+
+// An object's states as dotted guide lines and its timeline stepping from state to state at the
+// diagram's events; a two-state On/Off object is drawn as a band that opens while it is on.
+void drawTimeline(TOBJDoc &document, TObj &object)
+{
+    Canvas &c = *CurrentCanvas;
+    const DgmRec *diagram = document.UsedDiagram(document.CurrentLevel);
+    const int right = (diagram ? diagram->HPages : 1) * document.PageWide;
+    const std::int16_t states = ListNameCount(object.fTimingStateNames);
+    c.Pen.Color = MakeSystemColor(192, 192, 192);
+    c.Pen.Style = PenStyle::Dot;
+    for (std::int16_t i = 1; i <= states; ++i) {
+        std::int16_t x = 0, y = 0;
+        std::string name;
+        object.TimingState(i, x, name, y);
+        const int from = object.TwoStateOffOn() ? x : x + TextWidthPadded(name);
+        LineZoomed({static_cast<std::int16_t>(from), y}, {static_cast<std::int16_t>(std::min(right, 32767)), y});
+    }
+    c.Pen.Style = PenStyle::Solid;
+    c.Pen.Color = InkColor(object.fColor);
+    const TypedBlock &events = eventListOf(document);
+    const std::int16_t count = ListNameCount(events);
+    SPoint last{0, 0};
+    bool started = false;
+    for (std::int16_t n = 2; n <= count; ++n) {
+        const std::string item = GetListName(events, n);
+        if (!EventItemValid(item))
+            continue;
+        std::string state;
+        const std::int16_t y = object.EventStateLinePosY(GetDelimitedField(item, "|", 1), state);
+        const SPoint at{static_cast<std::int16_t>(numberField(item, 3)), y};
+        if (started) {
+            if (object.TwoStateOffOn()) {
+                const auto mirror = [&object](std::int16_t v) {
+                    return static_cast<std::int16_t>(2 * object.fPos.Y - v - 2);
+                };
+                LineZoomed({static_cast<std::int16_t>(last.X + 5), last.Y},
+                           {static_cast<std::int16_t>(at.X - 5), last.Y});
+                LineZoomed({static_cast<std::int16_t>(last.X + 5), mirror(last.Y)},
+                           {static_cast<std::int16_t>(at.X - 5), mirror(last.Y)});
+                LineZoomed({static_cast<std::int16_t>(at.X - 5), last.Y}, {static_cast<std::int16_t>(at.X + 5), at.Y});
+                LineZoomed({static_cast<std::int16_t>(at.X - 5), mirror(last.Y)},
+                           {static_cast<std::int16_t>(at.X + 5), mirror(at.Y)});
+            } else {
+                LineZoomed(last, {at.X, last.Y});
+                LineZoomed({at.X, last.Y}, at);
+            }
+        }
+        last = at;
+        started = true;
+    }
+    object.fTimingTimelineRightEdge = last.X;
+    c.Pen.Color = 0;
+}
+
+} // namespace
+
+void TOBJView::DrawBeforeShapes()
+{
+    if (!CurrentCanvas || !CurrentDiagram())
+        return;
+    Canvas &c = *CurrentCanvas;
+    const DgmRec *diagram = CurrentDiagram();
+    const int bottom = std::min(32767, std::max<int>(1, diagram->VPages) * fOBJDoc->PageHigh);
+    const bool timing = fOBJDoc->Method == ObjectView::Timing;
+    if (timing)
+        drawTimingAxes(*fOBJDoc);
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(*fOBJDoc, walk, shape)) {
+        if (shape->fInvisible)
+            continue;
+        const bool standing = shape->Typ == kObjType || shape->Typ == kPageShapeType || shape->Typ == kSimpleModuleType;
+        if (standing && shape->fMethod == ObjectView::Sequence) {
+            c.Pen.Color = MakeSystemColor(192, 192, 192);
+            c.Pen.Style = PenStyle::Dot;
+            LineZoomed({shape->fPos.X, shape->GetExtent().Bottom},
+                       {shape->fPos.X, static_cast<std::int16_t>(bottom)});
+            c.Pen.Style = PenStyle::Solid;
+            c.Pen.Color = 0;
+        } else if (timing && shape->Typ == kObjType && shape->fMethod == ObjectView::Timing) {
+            drawTimeline(*fOBJDoc, static_cast<TObj &>(*shape));
+        }
+    }
+}
+
 void TOBJView::DrawAfterShapes()
 {
     if (!CurrentDiagram())
@@ -167,10 +320,12 @@ void TOBJView::DrawAfterShapes()
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
     while (EachDiagramShapeDo(*fOBJDoc, walk, shape)) {
-        auto *object = dynamic_cast<TObj *>(shape);
-        if (!object || object->fInvisible)
+        if (shape->fInvisible)
             continue;
-        object->DrawTimeBar();
+        if (auto *object = dynamic_cast<TObj *>(shape))
+            object->DrawTimeBar();
+        else if (auto *message = dynamic_cast<TObjConnect *>(shape); message && message->fMethod == ObjectView::Sequence)
+            message->DrawTrace();
     }
 }
 

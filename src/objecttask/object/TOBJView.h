@@ -40,6 +40,7 @@ public:
     void DoSetupMenus() override;
     void DoMenuCommand(CommandNumber number) override;
     std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
+    void DrawBeforeShapes() override;
     void DrawAfterShapes() override;
 
     // Remembers the selection; with alsoCouples the couples of selected connections go with them.
