@@ -160,9 +160,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DictionaryCommandHooks.TextReport", "615"},
         {"DictionaryWindowHooks.PostTextReport", "615"},
         // Object, state and screen models, the scrapbook and scripting.
-        {"DiagramCommandHooks.AlignOperationConnections", "609"},
-        {"DiagramEditHooks.AddObjectOperationEntries", "610"},
-        {"DiagramEditHooks.RenameOperationCalls", "610"},
         {"DiagramImportHooks.FindStateTable", "616"},
         {"DiagramImportHooks.NewStateTable", "616"},
         {"DiagramImportHooks.SelectStateTable", "616"},

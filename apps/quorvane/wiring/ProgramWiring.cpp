@@ -15,6 +15,7 @@
 #include "dicttools/window/DictWindowHistory.h"
 #include "entrydialogs/EntryDialogsParts.h"
 #include "objecttask/task/TaskDiagramParts.h"
+#include "objecttask/object/ObjectDiagramParts.h"
 #include "requirements/RequirementsParts.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
@@ -53,6 +54,7 @@ void WireProgramServices()
     RegisterCodeGenParts();
     RegisterStructuredParts();
     RegisterTaskDiagramParts();
+    RegisterObjectDiagramParts();
     RegisterRequirementsParts();
     registerWindowHistoryTargets();
 }
