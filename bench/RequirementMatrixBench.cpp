@@ -1,6 +1,7 @@
 // The requirement matrix over the largest requirement document: 200,000 entries. Opening it reads
 // every Definition, applies a query of seven rules and sorts on three keys (bar: under 3 s); a
 // click on a column header sorts the rows again (bar: under 300 ms). One core.
+#include "app/documents/DocumentFactory.h"
 #include "app/documents/DocumentSlots.h"
 #include "dictionary/model/TDDEntry.h"
 #include "requirements/RequirementsParts.h"
@@ -32,13 +33,13 @@ std::unique_ptr<TRqtDoc> &bigDocument()
             TDDEntry *entry = rqt->AddEntry("REQ-" + std::to_string(random() % 1000000) + "-" + std::to_string(i));
             if (!entry)
                 break;
-            entry->Definition = std::string("#Details\rPriority: ") + priorities[random() % 3] +
-                                "\rStatus: " + statuses[random() % 5] + "\rAuthor: User" +
-                                std::to_string(random() % 20) + "\rAssigned: \rCategory: Functional\rEffort: " +
-                                std::to_string(random() % 100) + ".5\rDate: 12/" + std::to_string(1 + random() % 28) +
-                                "/2026\rSummary: The system shall do thing " + std::to_string(i) +
-                                "\r##\r#Description\rA longer text that describes requirement " + std::to_string(i) +
-                                " over\ra few lines #1.\r##\r#Comments\r##\r";
+            entry->Definition = std::string("#Details\rPriority: ") + priorities[random() % 3] + "\rStatus: "
+                                + statuses[random() % 5] + "\rAuthor: User" + std::to_string(random() % 20)
+                                + "\rAssigned: \rCategory: Functional\rEffort: " + std::to_string(random() % 100)
+                                + ".5\rDate: 12/" + std::to_string(1 + random() % 28)
+                                + "/2026\rSummary: The system shall do thing " + std::to_string(i)
+                                + "\r##\r#Description\rA longer text that describes requirement " + std::to_string(i)
+                                + " over\ra few lines #1.\r##\r#Comments\r##\r";
         }
         rqt->RebuildTemplateFields();
         return rqt;

@@ -57,10 +57,7 @@ TEST(MatrixEntries, DefinitionsGiveFieldAndMemoValues)
          "#Description\rkept\r##\rafter\r#Comments\rnever closed",
          {{"Description", "kept\r\n"}, {"Comments", ""}},
          false},
-        {"a ## before any section closes nothing",
-         "##\r#Details\rPriority: High\r##\r",
-         {{"Priority", "High"}},
-         false},
+        {"a ## before any section closes nothing", "##\r#Details\rPriority: High\r##\r", {{"Priority", "High"}}, false},
     };
     for (const EntryCase &c : cases) {
         MatrixEntryRec entry;

@@ -31,8 +31,9 @@ protected:
         doc = newRequirements();
         ASSERT_TRUE(doc);
         doc->fFilename = path("Plan.RQT");
-        for (const auto &[name, priority] : std::vector<std::pair<std::string, std::string>>{
-                 {"Login", "High"}, {"Backup", "Low"}, {"Audit", "Medium"}})
+        for (const auto &[name, priority] : std::vector<std::pair<std::string, std::string>>{{"Login", "High"},
+                                                                                             {"Backup", "Low"},
+                                                                                             {"Audit", "Medium"}})
             ASSERT_TRUE(addRequirement(*doc, name, {}, {}, "#Details\rPriority: " + priority + "\r##\r"));
         form = std::make_unique<TMatrixForm>();
         form->resize(900, 400);
@@ -181,6 +182,24 @@ TEST_F(MatrixFormTest, TheDefinitionDialogSettingIsStoredInTheSharedFile)
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("being edited by another user"), std::string::npos);
     other.Release();
+}
+
+TEST_F(MatrixFormTest, ViewsStayOfferedAfterTheSettingsWereReadForAChange)
+{
+    MatrixSettings settings;
+    settings.Views[1].Used = true;
+    settings.Views[1].Name = "Names only";
+    settings.Views[1].ViewFields[0] = {"Name", 90};
+    settings.MaxView = 1;
+    writeSettings(settings);
+    form->Init(doc.get());
+    auto *check = form->findChild<QCheckBox *>(QStringLiteral("DefnDialogBasedOnViewCheckBox"));
+    check->setChecked(true);
+    form->DefnDialogBasedOnViewCheckBoxClick();
+    form->ViewComboBox()->setCurrentText(QStringLiteral("Names only"));
+    form->ViewComboBoxChange();
+    EXPECT_EQ(form->Model().ActiveViewID, 1);
+    EXPECT_EQ(form->Grid()->model()->columnCount(), 2);
 }
 
 } // namespace matrixformtest

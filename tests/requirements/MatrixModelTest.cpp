@@ -24,8 +24,8 @@ protected:
 
     void add(const std::string &name, const std::string &priority, const std::string &status = "Proposed")
     {
-        ASSERT_TRUE(addRequirement(*doc, name, {}, {},
-                                   "#Details\rPriority: " + priority + "\rStatus: " + status + "\r##\r"));
+        ASSERT_TRUE(
+            addRequirement(*doc, name, {}, {}, "#Details\rPriority: " + priority + "\rStatus: " + status + "\r##\r"));
     }
 
     void read()
@@ -163,7 +163,7 @@ TEST(MatrixHeaderClick, BordersAndTheFillerColumnDoNotSort)
     const std::vector<int> widths{200, 100, 100, 300}; // the last is the filler
     const std::vector<std::tuple<int, int, int>> cases{
         // x, y, column
-        {10, 5, 0},   {197, 5, 0},  {198, 5, -1}, {203, 5, -1}, {205, 5, -1}, {206, 5, 1}, {297, 5, 1},
+        {10, 5, 0},   {197, 5, 0},  {198, 5, -1}, {203, 5, -1}, {205, 5, -1}, {206, 5, 1},  {297, 5, 1},
         {298, 5, -1}, {305, 5, -1}, {350, 5, 2},  {420, 5, -1}, {500, 5, -1}, {10, 17, -1}, {10, 16, 0},
     };
     for (const auto &[x, y, expected] : cases)

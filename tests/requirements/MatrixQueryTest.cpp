@@ -12,9 +12,9 @@ using namespace rqtmatrix;
 TEST(MatrixQuery, ConditionSyntax)
 {
     const std::vector<std::pair<std::string, bool>> cases{
-        {"", true},        {"A", true},      {"A&B", true},    {"A&&B", false}, {"~A&B", true},
-        {"(A|B)&C", true}, {"~(A^G)", true}, {"A|", false},    {"&A", false},   {"(A", false},
-        {"A)", false},     {"()", false},    {"AB", false},    {"H", false},    {"~", false},
+        {"", true},        {"A", true},      {"A&B", true},     {"A&&B", false}, {"~A&B", true},
+        {"(A|B)&C", true}, {"~(A^G)", true}, {"A|", false},     {"&A", false},   {"(A", false},
+        {"A)", false},     {"()", false},    {"AB", false},     {"H", false},    {"~", false},
         {"A~", false},     {"((A))", true},  {"A|(B&C", false}, {"a", false},
     };
     for (const auto &[condition, valid] : cases)
@@ -26,15 +26,10 @@ TEST(MatrixQuery, ConditionsCombineLeftToRightWithoutPrecedence)
     // A true, B true, C false.
     const std::array<bool, kRules> r{true, true, false, false, false, false, false};
     const std::vector<std::pair<std::string, bool>> cases{
-        {"", true},
-        {"A|B&C", false}, // (A|B)&C
-        {"(A|B)&C", false},
-        {"A|(B&C)", true},
-        {"~A&B", false},    // (NOT A) AND B
-        {"~(A&C)", true},   // NOT (A AND C)
-        {"A^B", false},
-        {"A^C|D", true},
-        {"C&A|B", true},    // (C&A)|B
+        {"", true},         {"A|B&C", false},                   // (A|B)&C
+        {"(A|B)&C", false}, {"A|(B&C)", true}, {"~A&B", false}, // (NOT A) AND B
+        {"~(A&C)", true},                                       // NOT (A AND C)
+        {"A^B", false},     {"A^C|D", true},   {"C&A|B", true}, // (C&A)|B
         {"~~A", true},
     };
     for (const auto &[condition, result] : cases)
@@ -140,8 +135,8 @@ TEST_F(MatrixRules, EachFieldTypeComparesByItsOwnRules)
         const MatrixEntryRec entry = entryWith(c.field, c.text);
         QueryRun run;
         bool failed = false;
-        const bool result =
-            EvaluateRule(fields, entry, {c.field, c.rule, c.value}, c.caseSensitive, environment, run, failed);
+        const bool result = EvaluateRule(fields, entry, {c.field, c.rule, c.value}, c.caseSensitive, environment, run,
+                                         failed);
         EXPECT_EQ(result, c.result) << c.field << " '" << c.text << "' " << c.rule << " '" << c.value << "'";
         EXPECT_EQ(failed, c.failed) << c.field << " '" << c.text << "' " << c.rule << " '" << c.value << "'";
     }
@@ -237,11 +232,16 @@ TEST(MatrixQueryValidation, SavingChecksRulesAndCondition)
         {"a doubled ampersand", "A&&B", {{"Owner", "equals", "x"}, {"Owner", "equals", "y"}}, "", true},
         {"a rule without a value", "A", {{"Owner", "equals", ""}}, "Incomplete Rule \"A\"", false},
         {"is null needs no value", "A", {{"Owner", "is null", ""}}, "", false},
-        {"the last incomplete rule is named", "A&B", {{"Owner", "", ""}, {"Owner", "equals", ""}},
-         "Incomplete Rule \"B\"", false},
-        {"a defined rule the condition never names", "A",
+        {"the last incomplete rule is named",
+         "A&B",
+         {{"Owner", "", ""}, {"Owner", "equals", ""}},
+         "Incomplete Rule \"B\"",
+         false},
+        {"a defined rule the condition never names",
+         "A",
          {{"Owner", "equals", "x"}, {"Owner", "equals", "y"}},
-         "Unused Rule \"B\".  Rule was defined but never referenced from condition.", false},
+         "Unused Rule \"B\".  Rule was defined but never referenced from condition.",
+         false},
     };
     for (const Case &c : cases) {
         QueryRec query;

@@ -174,10 +174,11 @@ TEST_F(MatrixSettingsFileTest, OversizedAndUnexpectedContentIsSkippedWithWarning
 TEST_F(MatrixSettingsFileTest, DamagedTextsFailWithoutChangingTheSettings)
 {
     for (const std::string &text : {std::string("<RequirementMatrix><Views><View><ViewFields Count=\"two\"/></View>"
-                                               "</Views></RequirementMatrix>"),
-                                   std::string("not xml at all"), std::string("<RequirementMatrix><Views><View>"
-                                                                               "<SortFields Count=\"\"/></View></Views>"
-                                                                               "</RequirementMatrix>")}) {
+                                                "</Views></RequirementMatrix>"),
+                                    std::string("not xml at all"),
+                                    std::string("<RequirementMatrix><Views><View>"
+                                                "<SortFields Count=\"\"/></View></Views>"
+                                                "</RequirementMatrix>")}) {
         MatrixSettings settings;
         settings.Views[1] = twoFieldView("Kept");
         settings.MaxView = 1;
@@ -254,7 +255,8 @@ TEST_F(MatrixSettingsFileTest, ALockLeftByADeadProcessIsTakenOver)
 TEST_F(MatrixSettingsFileTest, AFailedReadForAChangeReleasesTheHold)
 {
     MatrixSettingsFile file(folder());
-    writeAll(file.Path(), "<RequirementMatrix><Views><View><ViewFields Count=\"x\"/></View></Views></RequirementMatrix>");
+    writeAll(file.Path(),
+             "<RequirementMatrix><Views><View><ViewFields Count=\"x\"/></View></Views></RequirementMatrix>");
     MatrixSettings settings;
     EXPECT_FALSE(file.ReadMatrix(settings, true));
     EXPECT_FALSE(file.Held());

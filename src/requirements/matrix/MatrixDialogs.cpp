@@ -385,8 +385,8 @@ bool EditView(TMatrixForm &form, std::int32_t viewID)
                 widths[std::size_t(p)] = width->value();
         }
         const int row = inView->currentItem() && inView->currentItem()->isSelected() ? inView->currentRow() : -1;
-        toView->setEnabled(notInView->currentItem() && notInView->currentItem()->isSelected() &&
-                           inView->count() < kMaxViewFields);
+        toView->setEnabled(notInView->currentItem() && notInView->currentItem()->isSelected()
+                           && inView->count() < kMaxViewFields);
         fromView->setEnabled(row >= 0);
         up->setEnabled(row > 0);
         down->setEnabled(row >= 0 && row + 1 < inView->count());
@@ -539,7 +539,8 @@ void addRuleValues(const TemplateFieldsType &fields, QComboBox *combo, const std
     const std::size_t i = std::size_t(p - 1);
     if (fields.FieldTypes[i] == IsDate) {
         if (!scripted)
-            combo->addItems({QStringLiteral("Yesterday (-1)"), QStringLiteral("Today (0)"), QStringLiteral("Tommorrow (+1)")});
+            combo->addItems(
+                {QStringLiteral("Yesterday (-1)"), QStringLiteral("Today (0)"), QStringLiteral("Tommorrow (+1)")});
         combo->setEditText(q(value));
         return;
     }
@@ -595,8 +596,8 @@ bool EditQuery(TMatrixForm &form, std::int32_t queryID)
     display->addItem(QString::fromLatin1(kAllData));
     for (std::int32_t id = 1; id <= m.Settings.MaxView; ++id) {
         const ViewRec &view = m.Settings.Views[std::size_t(id)];
-        const bool offered = (view.AllProjects || LowerText(view.Project) == LowerText(s(project.name->text()))) &&
-                             (view.AllUsers || LowerText(view.User) == LowerText(m.UserName));
+        const bool offered = (view.AllProjects || LowerText(view.Project) == LowerText(s(project.name->text())))
+                             && (view.AllUsers || LowerText(view.User) == LowerText(m.UserName));
         if (view.Used && offered)
             display->addItem(q(view.Name));
     }
@@ -658,7 +659,8 @@ bool EditQuery(TMatrixForm &form, std::int32_t queryID)
     conditionForm->addRow(QStringLiteral("Condition:"), condition);
     // A label shows a doubled ampersand as one.
     conditionForm->addRow(new QLabel(QStringLiteral("Example Condition: A & B | (~ C)"), &dialog));
-    conditionForm->addRow(new QLabel(QStringLiteral("where & = AND, ^ = Exclusive OR, | = Inclusive OR, ~ = NOT"), &dialog));
+    conditionForm->addRow(
+        new QLabel(QStringLiteral("where & = AND, ^ = Exclusive OR, | = Inclusive OR, ~ = NOT"), &dialog));
     conditionForm->addRow(QStringLiteral("Display Query In View:"), display);
     auto *layout = new QVBoxLayout(&dialog);
     layout->addLayout(formLayout);

@@ -107,8 +107,8 @@ void MatrixModel::DefaultView()
 
 std::string MatrixModel::CustomView(std::int32_t viewID)
 {
-    if (viewID < 1 || viewID > Settings.MaxView || std::size_t(viewID) >= Settings.Views.size() ||
-        !Settings.Views[std::size_t(viewID)].Used || !Settings.Views[std::size_t(viewID)].Visible)
+    if (viewID < 1 || viewID > Settings.MaxView || std::size_t(viewID) >= Settings.Views.size()
+        || !Settings.Views[std::size_t(viewID)].Used || !Settings.Views[std::size_t(viewID)].Visible)
         viewID = 0;
     if (viewID == 0) {
         DefaultView();
@@ -312,8 +312,8 @@ std::int32_t MatrixModel::UsedCount() const
 
 std::string MatrixModel::Caption() const
 {
-    return "Requirement Matrix: " + std::to_string(VisibleEntryIDs.size()) + " of " + std::to_string(UsedCount()) +
-           " entries";
+    return "Requirement Matrix: " + std::to_string(VisibleEntryIDs.size()) + " of " + std::to_string(UsedCount())
+           + " entries";
 }
 
 std::int32_t MatrixModel::EntryAtRow(int row) const

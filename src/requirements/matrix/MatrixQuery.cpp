@@ -12,7 +12,7 @@ namespace rqtmatrix {
 
 namespace {
 
-const std::vector<std::string> kNumberRules{"equals",   "not equal",     "greater than", "greater or equal",
+const std::vector<std::string> kNumberRules{"equals",    "not equal",     "greater than", "greater or equal",
                                             "less than", "less or equal", "is null",      "run script"};
 const std::vector<std::string> kTextRules{"equals",      "not equal",        "contains",  "contains word",
                                           "not contain", "not contain word", "run script"};
@@ -87,7 +87,8 @@ bool parseInteger(const std::string &text, std::int64_t &value)
     return value >= INT_MIN && value <= INT_MAX;
 }
 
-template <typename T> bool compare(const std::string &rule, T a, T b)
+template <typename T>
+bool compare(const std::string &rule, T a, T b)
 {
     if (rule == "equals")
         return a == b;
@@ -230,8 +231,8 @@ bool EvaluateRule(const TemplateFieldsType &fields, const MatrixEntryRec &entry,
         return false;
     }
     const FieldValueTypes type = fields.FieldTypes[std::size_t(position - 1)];
-    const std::string t =
-        std::size_t(position) < entry.Fields.size() ? entry.Fields[std::size_t(position)] : std::string();
+    const std::string t = std::size_t(position) < entry.Fields.size() ? entry.Fields[std::size_t(position)]
+                                                                      : std::string();
     const auto fail = [&failed] {
         failed = true;
         return false;
@@ -245,8 +246,8 @@ bool EvaluateRule(const TemplateFieldsType &fields, const MatrixEntryRec &entry,
             run.MissingScriptName = rule.Value;
             return false;
         }
-        const ScriptOutcome outcome =
-            environment.RunScript ? environment.RunScript(rule.Value, t) : ScriptOutcome::Unavailable;
+        const ScriptOutcome outcome = environment.RunScript ? environment.RunScript(rule.Value, t)
+                                                            : ScriptOutcome::Unavailable;
         switch (outcome) {
         case ScriptOutcome::Accepted:
             return true;

@@ -351,8 +351,8 @@ void showWarnings(const std::vector<std::string> &warnings)
 
 void reportWriteFailure(const std::string &what, const QString &path)
 {
-    CustomMessage = "WRITE FAILED" + MessageSeparator + what + " " +
-                    platform::fileNameInMessage(platform::fileNameFromQString(path));
+    CustomMessage = "WRITE FAILED" + MessageSeparator + what + " "
+                    + platform::fileNameInMessage(platform::fileNameFromQString(path));
     LastError = kCustomMessage;
     ShowLastError();
     LastError = 0;
@@ -397,8 +397,7 @@ std::string WriteMatrixText(const MatrixSettings &settings)
     }
     TXMLNode *queries = root->CreateChildNode(0, kXmlElement);
     queries->SetAttribute("Name", "Queries");
-    const std::int32_t maxQuery =
-        std::min<std::int32_t>(settings.MaxQuery, std::int32_t(settings.Queries.size()) - 1);
+    const std::int32_t maxQuery = std::min<std::int32_t>(settings.MaxQuery, std::int32_t(settings.Queries.size()) - 1);
     for (std::int32_t id = 1; id <= maxQuery; ++id) {
         if (settings.Queries[std::size_t(id)].Used)
             addQuery(*queries, settings.Queries[std::size_t(id)]);
@@ -536,8 +535,8 @@ bool MatrixSettingsFile::ReadMatrix(MatrixSettings &settings, bool openForWritin
     if (!ReadMatrixText(bytes, settings, warnings)) {
         if (openForWriting) {
             Release();
-            CustomMessage = "The requirement matrix configuration file cannot be read: " +
-                            platform::fileNameInMessage(platform::fileNameFromQString(Path()));
+            CustomMessage = "The requirement matrix configuration file cannot be read: "
+                            + platform::fileNameInMessage(platform::fileNameFromQString(Path()));
             LastError = kCustomMessage;
             ShowLastError();
             LastError = 0;

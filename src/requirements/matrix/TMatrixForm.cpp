@@ -3,7 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
-#include "app/options/OptionFile.h"
+#include "app/services/AppHooks.h"
 #include "app/toolwindows/ToolWindows.h"
 #include "dictionary/commands/DictionaryFormState.h"
 #include "dictionary/form/EntryFormCommands.h"
@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
@@ -155,7 +156,8 @@ TMatrixForm::TMatrixForm(QWidget *parent) : QWidget(parent)
     top->addWidget(fDefnCheck);
     top->addStretch();
     // Listing, importing, printing and report scripts of the matrix are not built yet.
-    const QString notYet = QStringLiteral("Not available yet: matrix lists, imports, printing and reports are still to come.");
+    const QString notYet = QStringLiteral(
+        "Not available yet: matrix lists, imports, printing and reports are still to come.");
     for (auto [button, text, name] :
          {std::tuple{&fListBtn, "List", "ListBtn"}, std::tuple{&fImportBtn, "Import", "ImportBtn"},
           std::tuple{&fPrintBtn, "Print", "PrintBtn"}, std::tuple{&fReportBtn, "Report", "ReportBtn"}}) {
@@ -234,6 +236,8 @@ void TMatrixForm::Init(TRqtDoc *document)
     // An unreadable or missing settings file leaves the defaults: no views, no queries.
     if (!fFile.ReadMatrix(fModel.Settings, false))
         fModel.Settings = rqtmatrix::MatrixSettings{};
+    fModel.ResetViewVisibility();
+    fModel.ResetQueryVisibility();
     fDefnCheck->setChecked(fModel.Settings.Config.DefnDialogBasedOnView);
     BuildViewMenu();
     BuildQueryMenu();
@@ -276,8 +280,8 @@ void TMatrixForm::ReadMatrixEntries()
     UpdateView();
     QApplication::restoreOverrideCursor();
     if (cut > 0)
-        showCustom("Only the first 100 sections of a Definition are shown in the requirement matrix; " +
-                   std::to_string(cut) + " entries have more.");
+        showCustom("Only the first 100 sections of a Definition are shown in the requirement matrix; "
+                   + std::to_string(cut) + " entries have more.");
 }
 
 void TMatrixForm::setLastViewName(std::int32_t viewID)
@@ -289,7 +293,8 @@ void TMatrixForm::setLastViewName(std::int32_t viewID)
     if (options.LastMatrixViewName == name)
         return;
     options.LastMatrixViewName = name;
-    WriteOptions();
+    if (Hooks.WriteOptions.Available())
+        Hooks.WriteOptions();
 }
 
 void TMatrixForm::setLastQueryName(std::int32_t queryID)
@@ -301,7 +306,8 @@ void TMatrixForm::setLastQueryName(std::int32_t queryID)
     if (options.LastMatrixQueryName == name)
         return;
     options.LastMatrixQueryName = name;
-    WriteOptions();
+    if (Hooks.WriteOptions.Available())
+        Hooks.WriteOptions();
 }
 
 void TMatrixForm::CustomView(std::int32_t viewID)
@@ -336,7 +342,8 @@ void TMatrixForm::UpdateView()
     fModel.UpdateRows();
     fTable->Reset();
     for (std::size_t c = 0; c < fModel.Columns.size(); ++c)
-        fGrid->setColumnWidth(int(c), fGrid->columnWidth(int(c)) > 0 ? fGrid->columnWidth(int(c)) : fModel.Columns[c].Width);
+        fGrid->setColumnWidth(int(c),
+                              fGrid->columnWidth(int(c)) > 0 ? fGrid->columnWidth(int(c)) : fModel.Columns[c].Width);
     FitLastColumn();
     setWindowTitle(platform::fromCp1252(fModel.Caption()));
     fShowRqtBtn->setEnabled(!fModel.VisibleEntryIDs.empty());
@@ -352,8 +359,8 @@ void TMatrixForm::SetQuery(std::int32_t queryID)
         std::string text;
         GetMessageText(kInvalidSyntax, text);
         const rqtmatrix::QueryRec *query = fModel.ActiveQuery();
-        showCustom(text + MessageSeparator + "The query \"" + (query ? query->Name : std::string()) +
-                   "\" shows no entries until its condition is mended.");
+        showCustom(text + MessageSeparator + "The query \"" + (query ? query->Name : std::string())
+                   + "\" shows no entries until its condition is mended.");
     }
     if (run.MissingScript) {
         LastError = kMissingScript;
@@ -367,10 +374,10 @@ void TMatrixForm::SetQuery(std::int32_t queryID)
 
 void TMatrixForm::SetQueryView(std::int32_t queryID)
 {
-    const rqtmatrix::QueryRec *query =
-        queryID >= 1 && queryID <= fModel.Settings.MaxQuery && fModel.Settings.Queries[std::size_t(queryID)].Used
-            ? &fModel.Settings.Queries[std::size_t(queryID)]
-            : nullptr;
+    const rqtmatrix::QueryRec *query = queryID >= 1 && queryID <= fModel.Settings.MaxQuery
+                                               && fModel.Settings.Queries[std::size_t(queryID)].Used
+                                           ? &fModel.Settings.Queries[std::size_t(queryID)]
+                                           : nullptr;
     if (!query)
         return;
     const std::string display = query->QueryDisplay;
@@ -458,8 +465,7 @@ void TMatrixForm::HeaderReleased(int x, int y)
     if (column >= 0 && std::size_t(column) < fModel.Columns.size())
         fSelectedColumnName = fModel.Columns[std::size_t(column)].Header;
     FitLastColumn();
-    const int sortColumn =
-        rqtmatrix::HeaderClickColumn(widths, x + fGrid->horizontalHeader()->offset(), y, kRowHeight);
+    const int sortColumn = rqtmatrix::HeaderClickColumn(widths, x + fGrid->horizontalHeader()->offset(), y, kRowHeight);
     if (sortColumn < 0)
         return;
     fModel.SortByColumn(sortColumn);
@@ -492,7 +498,11 @@ void TMatrixForm::OpenCurrentDefinition()
             }
         }
         if (form->DoNamedSectionDlg(fSelectedColumnName, basedOnView)) {
-            raise();
+            // The matrix comes back in front of the dictionary window.
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea())
+                sub->mdiArea()->setActiveSubWindow(sub);
+            else
+                raise();
             fModel.ReadEntry(*fRqtDoc, id);
             rqtmatrix::QueryRun run;
             fModel.SetEntryVisibility(id, run);
@@ -541,10 +551,20 @@ void TMatrixForm::Reactivate()
     fActivating = false;
 }
 
+bool TMatrixForm::readForChange()
+{
+    if (!fFile.ReadMatrix(fModel.Settings, true))
+        return false;
+    // Other users' views and queries came in: which of them this user is offered is worked out again.
+    fModel.ResetViewVisibility();
+    fModel.ResetQueryVisibility();
+    return true;
+}
+
 void TMatrixForm::DefnDialogBasedOnViewCheckBoxClick()
 {
     const bool checked = fDefnCheck->isChecked();
-    if (!fFile.ReadMatrix(fModel.Settings, true)) {
+    if (!readForChange()) {
         const QSignalBlocker block(fDefnCheck);
         fDefnCheck->setChecked(fModel.Settings.Config.DefnDialogBasedOnView);
         return;
@@ -555,7 +575,7 @@ void TMatrixForm::DefnDialogBasedOnViewCheckBoxClick()
 
 void TMatrixForm::ManageViewBtnClick()
 {
-    if (fFile.ReadMatrix(fModel.Settings, true)) {
+    if (readForChange()) {
         RunManageViewsDialog(*this);
         fFile.WriteMatrix(fModel.Settings);
     }
@@ -565,7 +585,7 @@ void TMatrixForm::ManageViewBtnClick()
 
 void TMatrixForm::ManageQueryBtnClick()
 {
-    if (!fFile.ReadMatrix(fModel.Settings, true))
+    if (!readForChange())
         return;
     RunManageQueryDialog(*this);
     fFile.WriteMatrix(fModel.Settings);

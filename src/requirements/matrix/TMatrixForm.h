@@ -75,6 +75,8 @@ private:
     void selectComboText(QComboBox *combo, const std::string &text);
     std::int32_t currentEntry() const;
     void refreshEnvironment();
+    // Reads the settings file and holds it for a change; false (and told) when that cannot be.
+    bool readForChange();
 
     TRqtDoc *fRqtDoc = nullptr;
     rqtmatrix::MatrixModel fModel;
