@@ -1,6 +1,7 @@
 #include "requirements/matrix/MatrixEntries.h"
 
 #include <cctype>
+#include <string_view>
 
 namespace rqtmatrix {
 
@@ -13,7 +14,7 @@ bool isAsciiLetterOrDigit(char c)
 }
 
 // Every CR not followed by a LF gets one, as the Definition dialog writes its texts.
-std::string withCRLF(const std::string &text)
+std::string withCRLF(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
@@ -26,7 +27,7 @@ std::string withCRLF(const std::string &text)
 }
 
 // Skips one line end at `i` (CR LF, CR or LF); nothing else is skipped.
-std::size_t skipLineEnd(const std::string &text, std::size_t i)
+std::size_t skipLineEnd(std::string_view text, std::size_t i)
 {
     if (i < text.size() && text[i] == '\r')
         ++i;
@@ -35,28 +36,46 @@ std::size_t skipLineEnd(const std::string &text, std::size_t i)
     return i;
 }
 
-std::string upper(std::string text)
+bool isDetails(std::string_view name)
 {
-    for (char &c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    static constexpr std::string_view kDetails = "DETAILS";
+    if (name.size() != kDetails.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(name[i])) != kDetails[i])
+            return false;
+    }
+    return true;
 }
 
-} // namespace
-
-DefinitionScan ScanDefinition(const std::string &definition)
+int findField(const TemplateFieldsType &fields, std::string_view name)
 {
-    DefinitionScan scan;
-    const std::string text = withCRLF(definition);
-    std::string buffer;
+    for (int i = 0; i < fields.FieldCount && i < kMaxTemplateFields; ++i) {
+        if (fields.FieldNames[std::size_t(i)] == name)
+            return i + 1;
+    }
+    return 0;
+}
+
+struct SectionSpan {
+    std::string_view name;
+    std::string_view text; // the body as stored, line ends as they are
+};
+
+// The scan over the stored text: a section's body is the stored text between its name's line
+// and its "##", so nothing is copied here.
+template <typename Sink>
+void scanSections(std::string_view text, bool &invalidSyntax, bool &cut, Sink &&sink)
+{
     bool inSection = false;
-    // The section whose "##" is awaited; none once the table is full.
-    DefinitionSection *open = nullptr;
+    std::size_t bodyStart = 0;
+    std::string_view name;
+    bool open = false;
+    int count = 0;
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
         if (c != '#') {
-            buffer.push_back(c);
             ++i;
             continue;
         }
@@ -64,76 +83,91 @@ DefinitionScan ScanDefinition(const std::string &definition)
         if (next == '#') {
             // A "##" before any section closes nothing; the scan goes on.
             if (open)
-                open->Text = buffer;
-            open = nullptr;
+                sink(SectionSpan{name, text.substr(bodyStart, i - bodyStart)});
+            open = false;
             inSection = false;
-            buffer.clear();
             i = skipLineEnd(text, i + 2);
             continue;
         }
         if (isAsciiLetterOrDigit(next)) {
             if (inSection) {
-                buffer.push_back(c);
                 ++i;
                 continue;
             }
             std::size_t end = i + 1;
             while (end < text.size() && text[end] != ' ' && text[end] != '\r')
                 ++end;
-            std::string name = text.substr(i + 1, end - i - 1);
+            name = text.substr(i + 1, end - i - 1);
             // The delimiter goes; after a CR its line feed goes too.
             i = end < text.size() && text[end] == ' ' ? end + 1 : skipLineEnd(text, end);
             inSection = true;
-            buffer.clear();
-            if (scan.Sections.size() < std::size_t(kMaxDefinitionSections)) {
-                scan.Sections.push_back({std::move(name), {}});
-                open = &scan.Sections.back();
-            } else {
-                scan.SectionsCut = true;
-                open = nullptr;
-            }
+            bodyStart = i;
+            open = count < kMaxDefinitionSections;
+            if (open)
+                ++count;
+            else
+                cut = true;
             continue;
         }
-        if (inSection)
-            buffer.push_back(c);
-        else
-            scan.InvalidSyntax = true;
+        if (!inSection)
+            invalidSyntax = true;
         ++i;
     }
-    return scan;
 }
 
-void AddSection(const TemplateFieldsType &fields, MatrixEntryRec &entry, const std::string &sectionName,
-                const std::string &sectionText)
+void setField(MatrixEntryRec &entry, int position, std::string_view value, bool convertLineEnds)
 {
-    auto set = [&entry](int position, std::string value) {
-        if (position <= 0 || std::size_t(position) >= entry.Fields.size())
-            return;
-        entry.Fields[std::size_t(position)] = std::move(value);
-        entry.FieldUsedBits[std::size_t(position)] = true;
-    };
-    if (upper(sectionName) != "DETAILS") {
-        set(FindTemplateField(fields, sectionName), sectionText);
+    if (position <= 0 || std::size_t(position) >= entry.Fields.size())
+        return;
+    if (convertLineEnds)
+        entry.Fields[std::size_t(position)] = withCRLF(value);
+    else
+        entry.Fields[std::size_t(position)].assign(value);
+    entry.FieldUsedBits[std::size_t(position)] = true;
+}
+
+void addSection(const TemplateFieldsType &fields, MatrixEntryRec &entry, std::string_view sectionName,
+                std::string_view sectionText)
+{
+    if (!isDetails(sectionName)) {
+        setField(entry, findField(fields, sectionName), sectionText, true);
         return;
     }
     std::size_t start = 0;
     while (start < sectionText.size()) {
         std::size_t end = sectionText.find('\r', start);
-        const bool last = end == std::string::npos;
+        const bool last = end == std::string_view::npos;
         if (last)
             end = sectionText.size();
-        const std::string line = sectionText.substr(start, end - start);
-        start = last ? sectionText.size() : end + 2;
+        const std::string_view line = sectionText.substr(start, end - start);
+        start = last ? sectionText.size() : skipLineEnd(sectionText, end);
         const std::size_t colon = line.find(':');
-        if (colon == std::string::npos)
+        if (colon == std::string_view::npos)
             continue;
         // The blank after the colon is the writer's; a value written without one keeps its
         // first character.
         std::size_t valueStart = colon + 1;
         if (valueStart < line.size() && line[valueStart] == ' ')
             ++valueStart;
-        set(FindTemplateField(fields, line.substr(0, colon)), line.substr(valueStart));
+        setField(entry, findField(fields, line.substr(0, colon)), line.substr(valueStart), false);
     }
+}
+
+} // namespace
+
+DefinitionScan ScanDefinition(const std::string &definition)
+{
+    DefinitionScan scan;
+    scanSections(definition, scan.InvalidSyntax, scan.SectionsCut, [&scan](const SectionSpan &section) {
+        scan.Sections.push_back({std::string(section.name), withCRLF(section.text)});
+    });
+    return scan;
+}
+
+void AddSection(const TemplateFieldsType &fields, MatrixEntryRec &entry, const std::string &sectionName,
+                const std::string &sectionText)
+{
+    addSection(fields, entry, sectionName, sectionText);
 }
 
 bool ReadMatrixEntry(const TemplateFieldsType &fields, MatrixEntryRec &entry, const std::string &name,
@@ -149,11 +183,10 @@ bool ReadMatrixEntry(const TemplateFieldsType &fields, MatrixEntryRec &entry, co
         entry.Fields[1] = name;
         entry.FieldUsedBits[1] = true;
     }
-    const DefinitionScan scan = ScanDefinition(definition);
-    entry.InvalidSyntax = scan.InvalidSyntax;
-    for (const DefinitionSection &section : scan.Sections)
-        AddSection(fields, entry, section.Name, section.Text);
-    return scan.SectionsCut;
+    bool cut = false;
+    scanSections(definition, entry.InvalidSyntax, cut,
+                 [&](const SectionSpan &section) { addSection(fields, entry, section.name, section.text); });
+    return cut;
 }
 
 } // namespace rqtmatrix

@@ -28,6 +28,28 @@ const std::array<char16_t, 256> &codeUnits()
     return table;
 }
 
+// Each byte's place in the order of the UTF-16 code units of the Windows-1252 characters.
+const std::array<unsigned char, 256> &codeUnitRanks()
+{
+    static const std::array<unsigned char, 256> table = [] {
+        const auto &units = codeUnits();
+        std::array<int, 256> bytes{};
+        for (int b = 0; b < 256; ++b)
+            bytes[std::size_t(b)] = b;
+        std::stable_sort(bytes.begin(), bytes.end(),
+                         [&units](int a, int b) { return units[std::size_t(a)] < units[std::size_t(b)]; });
+        std::array<unsigned char, 256> ranks{};
+        int rank = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (i > 0 && units[std::size_t(bytes[i])] != units[std::size_t(bytes[i - 1])])
+                ++rank;
+            ranks[std::size_t(bytes[i])] = static_cast<unsigned char>(rank);
+        }
+        return ranks;
+    }();
+    return table;
+}
+
 bool equalIgnoringCase(const std::string &a, const std::string &b)
 {
     return LowerText(a) == LowerText(b);
@@ -161,18 +183,38 @@ void MatrixModel::SortByFields()
             break;
         keys.push_back(key);
     }
-    const auto text = [this](std::int32_t id, std::int32_t position) -> const std::string & {
-        const MatrixEntryRec &entry = Entries[std::size_t(id)];
-        return std::size_t(position) < entry.Fields.size() ? entry.Fields[std::size_t(position)] : kEmpty;
-    };
-    std::stable_sort(VisibleEntryIDs.begin(), VisibleEntryIDs.end(), [&](std::int32_t a, std::int32_t b) {
-        for (const SortKey &key : keys) {
-            const int order = CompareCodeUnits(text(a, key.Position), text(b, key.Position));
-            if (order != 0)
-                return key.Ascending ? order < 0 : order > 0;
+    // Each row's texts are turned once into byte strings that order as their UTF-16 code units
+    // do, so the sort compares contiguous bytes.
+    const auto &ranks = codeUnitRanks();
+    const std::size_t n = VisibleEntryIDs.size();
+    const std::size_t k = keys.size();
+    std::vector<std::string> sortTexts(n * k);
+    for (std::size_t row = 0; row < n; ++row) {
+        const MatrixEntryRec &entry = Entries[std::size_t(VisibleEntryIDs[row])];
+        for (std::size_t key = 0; key < k; ++key) {
+            const std::size_t position = std::size_t(keys[key].Position);
+            const std::string &text = position < entry.Fields.size() ? entry.Fields[position] : kEmpty;
+            std::string &out = sortTexts[row * k + key];
+            out.resize(text.size());
+            for (std::size_t i = 0; i < text.size(); ++i)
+                out[i] = char(ranks[static_cast<unsigned char>(text[i])]);
+        }
+    }
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t row = 0; row < n; ++row)
+        order[row] = std::uint32_t(row);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        for (std::size_t key = 0; key < k; ++key) {
+            const int c = sortTexts[a * k + key].compare(sortTexts[b * k + key]);
+            if (c != 0)
+                return keys[key].Ascending ? c < 0 : c > 0;
         }
         return false;
     });
+    std::vector<std::int32_t> sorted(n);
+    for (std::size_t row = 0; row < n; ++row)
+        sorted[row] = VisibleEntryIDs[order[row]];
+    VisibleEntryIDs = std::move(sorted);
 }
 
 void MatrixModel::SortByColumn(int column)
@@ -206,11 +248,12 @@ QueryRun MatrixModel::SetQuery(std::int32_t queryID, bool &conditionValid)
     const QueryRec *query = ActiveQuery();
     if (!query)
         ActiveQueryID = 0;
-    conditionValid = !query || ConditionSyntaxValid(query->Condition);
+    const CompiledQuery compiled(Fields, query, Environment);
+    conditionValid = compiled.ConditionValid();
     QueryRun run;
     for (std::size_t id = 1; id < Entries.size(); ++id) {
         if (Entries[id].Used)
-            rqtmatrix::SetEntryVisibility(Fields, Entries[id], query, conditionValid, Environment, run);
+            compiled.Apply(Entries[id], Environment, run);
     }
     return run;
 }

@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 
 #include <cctype>
+#include <charconv>
 #include <climits>
 
 namespace rqtmatrix {
@@ -114,19 +115,29 @@ bool parseDate(const std::string &text, const QLocale &locale, std::int32_t &day
     return true;
 }
 
-bool textRule(const std::string &rule, std::string t, std::string value, bool caseSensitive)
+void lowerInPlace(std::string &text)
 {
-    if (!caseSensitive) {
-        t = LowerText(t);
-        value = LowerText(value);
+    for (char &c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+            c = static_cast<char>(u + 0x20);
+        else if (u == 0x8A || u == 0x8C || u == 0x8E)
+            c = static_cast<char>(u + 0x10);
+        else if (u == 0x9F)
+            c = static_cast<char>(0xFF);
     }
-    bool found = false;
+}
+
+// T and the value are already in the case the rule compares in.
+bool textRule(const std::string &rule, const std::string &t, const std::string &value, bool wildcards)
+{
     const bool negate = rule == "not equal" || rule == "not contain" || rule == "not contain word";
     const bool whole = rule == "equals" || rule == "not equal";
     const bool word = rule == "contains word" || rule == "not contain word";
     if (!whole && !word && rule != "contains" && rule != "not contain")
         return true;
-    if (HasWildcards(value)) {
+    bool found = false;
+    if (wildcards) {
         int from = 0;
         int to = 0;
         found = WildcardFind(value, t, word, whole, true, 1, from, to);
@@ -201,15 +212,7 @@ bool EvaluateCondition(const std::string &condition, const std::array<bool, kRul
 std::string LowerText(const std::string &text)
 {
     std::string out = text;
-    for (char &c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
-            c = static_cast<char>(u + 0x20);
-        else if (u == 0x8A || u == 0x8C || u == 0x8E)
-            c = static_cast<char>(u + 0x10);
-        else if (u == 0x9F)
-            c = static_cast<char>(0xFF);
-    }
+    lowerInPlace(out);
     return out;
 }
 
@@ -220,77 +223,76 @@ bool ScriptNameIsPlain(const std::string &name)
     return name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
 }
 
-bool EvaluateRule(const TemplateFieldsType &fields, const MatrixEntryRec &entry, const RuleRec &rule,
-                  bool caseSensitive, const QueryEnvironment &environment, QueryRun &run, bool &failed)
+namespace {
+
+// A number in the user's format: the plain forms (digits, one sign, the locale's decimal point)
+// are read directly, anything else through the locale.
+bool readFloat(const std::string &text, const QLocale &locale, double &value)
 {
-    if (rule.FieldName.empty())
-        return true;
-    const int position = FindTemplateField(fields, rule.FieldName);
-    if (position == 0) {
-        failed = true;
-        return false;
-    }
-    const FieldValueTypes type = fields.FieldTypes[std::size_t(position - 1)];
-    const std::string t = std::size_t(position) < entry.Fields.size() ? entry.Fields[std::size_t(position)]
-                                                                      : std::string();
-    const auto fail = [&failed] {
-        failed = true;
-        return false;
-    };
-
-    if (rule.Rule == "run script" && type != IsBoolean) {
-        if (run.MissingScript || run.ScriptsUnavailable)
-            return false;
-        if (!ScriptNameIsPlain(rule.Value)) {
-            run.MissingScript = true;
-            run.MissingScriptName = rule.Value;
-            return false;
+    const QString point = locale.decimalPoint();
+    const char decimal = point.size() == 1 && point.at(0).unicode() < 128 ? char(point.at(0).unicode()) : '\0';
+    std::string plain;
+    bool simple = !text.empty() && decimal != '\0';
+    bool seenPoint = false;
+    for (std::size_t i = 0; simple && i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            plain.push_back(c);
+        } else if ((c == '-' || c == '+') && i == 0) {
+            if (c == '-')
+                plain.push_back(c);
+        } else if (c == decimal && !seenPoint) {
+            plain.push_back('.');
+            seenPoint = true;
+        } else {
+            simple = false;
         }
-        const ScriptOutcome outcome = environment.RunScript ? environment.RunScript(rule.Value, t)
-                                                            : ScriptOutcome::Unavailable;
-        switch (outcome) {
-        case ScriptOutcome::Accepted:
+    }
+    if (simple && !plain.empty()) {
+        const char *last = plain.data() + plain.size();
+        const auto [end, error] = std::from_chars(plain.data(), last, value);
+        if (error == std::errc() && end == last)
             return true;
-        case ScriptOutcome::Refused:
-            return false;
-        case ScriptOutcome::Missing:
-            run.MissingScript = true;
-            run.MissingScriptName = rule.Value;
-            return false;
-        case ScriptOutcome::Unavailable:
-            run.ScriptsUnavailable = true;
-            return fail();
-        }
-        return false;
     }
+    bool ok = false;
+    value = locale.toDouble(platform::fromCp1252(text).trimmed(), &ok);
+    return ok;
+}
 
-    switch (type) {
-    case IsInteger: {
-        if (rule.Rule == "is null")
-            return t.empty();
-        std::int64_t a = 0;
-        std::int64_t b = 0;
-        if (!parseInteger(t, a) || !parseInteger(rule.Value, b))
-            return fail();
-        return compare<std::int64_t>(rule.Rule, a, b);
+} // namespace
+
+CompiledRule::CompiledRule(const TemplateFieldsType &fields, const RuleRec &rule, bool caseSensitive,
+                           const QueryEnvironment &environment)
+    : fRule(rule), fCaseSensitive(caseSensitive)
+{
+    if (rule.FieldName.empty()) {
+        fKind = Kind::Pass;
+        return;
     }
-    case IsFloat: {
-        if (rule.Rule == "is null")
-            return t.empty();
-        bool okA = false;
-        bool okB = false;
-        const double a = environment.Locale.toDouble(platform::fromCp1252(t).trimmed(), &okA);
-        const double b = environment.Locale.toDouble(platform::fromCp1252(rule.Value).trimmed(), &okB);
-        if (!okA || !okB)
-            return fail();
-        return compare<double>(rule.Rule, a, b);
+    fPosition = FindTemplateField(fields, rule.FieldName);
+    if (fPosition == 0) {
+        fKind = Kind::UnknownField;
+        return;
     }
+    fType = fields.FieldTypes[std::size_t(fPosition - 1)];
+    if (rule.Rule == "run script" && fType != IsBoolean) {
+        fKind = Kind::Script;
+        return;
+    }
+    fIsNull = rule.Rule == "is null";
+    switch (fType) {
+    case IsInteger:
+        fKind = Kind::Integer;
+        fValueOk = fIsNull || parseInteger(rule.Value, fInteger);
+        break;
+    case IsFloat:
+        fKind = Kind::Float;
+        fValueOk = fIsNull || readFloat(rule.Value, environment.Locale, fFloat);
+        break;
     case IsDate: {
-        if (rule.Rule == "is null")
-            return t.empty();
-        std::int32_t a = 0;
-        if (!parseDate(t, environment.Locale, a))
-            return fail();
+        fKind = Kind::Date;
+        if (fIsNull)
+            break;
         std::string value = rule.Value;
         if (value == "Yesterday (-1)")
             value = "-1";
@@ -299,46 +301,161 @@ bool EvaluateRule(const TemplateFieldsType &fields, const MatrixEntryRec &entry,
         else if (value == "Tommorrow (+1)")
             value = "1";
         std::int64_t offset = 0;
-        std::int32_t b = 0;
         if (!value.empty() && value[0] != '+' && parseInteger(value, offset))
-            b = std::int32_t(environment.Today + offset);
-        else if (!parseDate(value, environment.Locale, b))
-            return fail();
-        return compare<std::int32_t>(rule.Rule, a, b);
+            fDays = std::int32_t(environment.Today + offset);
+        else
+            fValueOk = parseDate(value, environment.Locale, fDays);
+        break;
     }
-    case IsBoolean: {
-        // The field holds "true" or "false" as its template offers them.
-        const bool same = LowerText(t) == LowerText(rule.Value);
-        if (rule.Rule == "equals")
-            return same;
-        if (rule.Rule == "not equal")
-            return !same;
-        return true;
-    }
-    case IsString:
-    case IsMemo:
-    default: {
-        const std::string value = rule.Value == "$ActiveUser$" ? environment.ActiveUser : rule.Value;
-        return textRule(rule.Rule, t, value, caseSensitive);
-    }
+    case IsBoolean:
+        fKind = Kind::Boolean;
+        fValue = LowerText(rule.Value);
+        break;
+    default:
+        fKind = Kind::Text;
+        fValue = rule.Value == "$ActiveUser$" ? environment.ActiveUser : rule.Value;
+        if (!caseSensitive)
+            fValue = LowerText(fValue);
+        fWildcards = HasWildcards(fValue);
+        break;
     }
 }
 
-void SetEntryVisibility(const TemplateFieldsType &fields, MatrixEntryRec &entry, const QueryRec *query,
-                        bool conditionValid, const QueryEnvironment &environment, QueryRun &run)
+bool CompiledRule::Evaluate(const MatrixEntryRec &entry, const QueryEnvironment &environment, QueryRun &run,
+                            bool &failed) const
+{
+    const auto fail = [&failed] {
+        failed = true;
+        return false;
+    };
+    static const std::string kNoText;
+    const std::string &t = fPosition > 0 && std::size_t(fPosition) < entry.Fields.size()
+                               ? entry.Fields[std::size_t(fPosition)]
+                               : kNoText;
+    switch (fKind) {
+    case Kind::Pass:
+        return true;
+    case Kind::UnknownField:
+        return fail();
+    case Kind::Script: {
+        if (run.MissingScript || run.ScriptsUnavailable)
+            return false;
+        if (!ScriptNameIsPlain(fRule.Value)) {
+            run.MissingScript = true;
+            run.MissingScriptName = fRule.Value;
+            return false;
+        }
+        const ScriptOutcome outcome = environment.RunScript ? environment.RunScript(fRule.Value, t)
+                                                            : ScriptOutcome::Unavailable;
+        switch (outcome) {
+        case ScriptOutcome::Accepted:
+            return true;
+        case ScriptOutcome::Refused:
+            return false;
+        case ScriptOutcome::Missing:
+            run.MissingScript = true;
+            run.MissingScriptName = fRule.Value;
+            return false;
+        case ScriptOutcome::Unavailable:
+            run.ScriptsUnavailable = true;
+            return fail();
+        }
+        return false;
+    }
+    case Kind::Integer: {
+        if (fIsNull)
+            return t.empty();
+        std::int64_t a = 0;
+        if (!fValueOk || !parseInteger(t, a))
+            return fail();
+        return compare<std::int64_t>(fRule.Rule, a, fInteger);
+    }
+    case Kind::Float: {
+        if (fIsNull)
+            return t.empty();
+        double a = 0;
+        if (!fValueOk || !readFloat(t, environment.Locale, a))
+            return fail();
+        return compare<double>(fRule.Rule, a, fFloat);
+    }
+    case Kind::Date: {
+        if (fIsNull)
+            return t.empty();
+        if (!fValueOk)
+            return fail();
+        // Entries share few dates: each text is read in the user's format once per application.
+        std::int32_t a = 0;
+        const auto known = fDateCache.find(t);
+        if (known != fDateCache.end()) {
+            a = known->second;
+        } else {
+            if (!parseDate(t, environment.Locale, a))
+                a = kNoDate;
+            if (fDateCache.size() < 100000)
+                fDateCache.emplace(t, a);
+        }
+        if (a == kNoDate)
+            return fail();
+        return compare<std::int32_t>(fRule.Rule, a, fDays);
+    }
+    case Kind::Boolean: {
+        // The field holds "true" or "false" as its template offers them.
+        const bool same = LowerText(t) == fValue;
+        if (fRule.Rule == "equals")
+            return same;
+        if (fRule.Rule == "not equal")
+            return !same;
+        return true;
+    }
+    case Kind::Text:
+        if (fCaseSensitive)
+            return textRule(fRule.Rule, t, fValue, fWildcards);
+        fLowered.assign(t);
+        lowerInPlace(fLowered);
+        return textRule(fRule.Rule, fLowered, fValue, fWildcards);
+    }
+    return true;
+}
+
+bool EvaluateRule(const TemplateFieldsType &fields, const MatrixEntryRec &entry, const RuleRec &rule,
+                  bool caseSensitive, const QueryEnvironment &environment, QueryRun &run, bool &failed)
+{
+    return CompiledRule(fields, rule, caseSensitive, environment).Evaluate(entry, environment, run, failed);
+}
+
+CompiledQuery::CompiledQuery(const TemplateFieldsType &fields, const QueryRec *query,
+                             const QueryEnvironment &environment)
+    : fQuery(query), fConditionValid(!query || ConditionSyntaxValid(query->Condition))
+{
+    if (!query)
+        return;
+    for (std::size_t n = 0; n < std::size_t(kRules); ++n)
+        fRules.emplace_back(fields, query->Rules[n], query->CaseSensitive, environment);
+}
+
+void CompiledQuery::Apply(MatrixEntryRec &entry, const QueryEnvironment &environment, QueryRun &run) const
 {
     entry.QueryFailed = false;
-    if (!query) {
+    if (!fQuery) {
         entry.Visible = true;
         return;
     }
     std::array<bool, kRules> results{};
     bool failed = false;
     // Every rule runs for every entry, named in the condition or not: a rule's script sees each.
-    for (std::size_t n = 0; n < std::size_t(kRules); ++n)
-        results[n] = EvaluateRule(fields, entry, query->Rules[n], query->CaseSensitive, environment, run, failed);
+    for (std::size_t n = 0; n < fRules.size(); ++n)
+        results[n] = fRules[n].Evaluate(entry, environment, run, failed);
     entry.QueryFailed = failed;
-    entry.Visible = conditionValid && EvaluateCondition(query->Condition, results);
+    entry.Visible = fConditionValid && EvaluateCondition(fQuery->Condition, results);
+}
+
+void SetEntryVisibility(const TemplateFieldsType &fields, MatrixEntryRec &entry, const QueryRec *query,
+                        bool conditionValid, const QueryEnvironment &environment, QueryRun &run)
+{
+    CompiledQuery compiled(fields, query, environment);
+    compiled.Apply(entry, environment, run);
+    if (!conditionValid)
+        entry.Visible = false;
 }
 
 } // namespace rqtmatrix

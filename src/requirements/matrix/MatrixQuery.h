@@ -6,9 +6,12 @@
 #include <QLocale>
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 // Queries of the requirement matrix: the condition language over the rule letters A to G, and
 // the rules that compare one template field of an entry with a value by the field's type.
@@ -53,6 +56,47 @@ bool EvaluateRule(const TemplateFieldsType &fields, const MatrixEntryRec &entry,
 
 // A "run script" value names a script file of the script folder itself: no folders, no "..".
 bool ScriptNameIsPlain(const std::string &name);
+
+// A rule made ready for many entries: its field, its type and its value are worked out once, and
+// the dates of entries are read once per text.
+class CompiledRule {
+public:
+    CompiledRule(const TemplateFieldsType &fields, const RuleRec &rule, bool caseSensitive,
+                 const QueryEnvironment &environment);
+    bool Evaluate(const MatrixEntryRec &entry, const QueryEnvironment &environment, QueryRun &run, bool &failed) const;
+
+private:
+    enum class Kind { Pass, UnknownField, Script, Integer, Float, Date, Boolean, Text };
+    static constexpr std::int32_t kNoDate = INT32_MIN;
+    RuleRec fRule;
+    bool fCaseSensitive = true;
+    Kind fKind = Kind::Pass;
+    int fPosition = 0;
+    FieldValueTypes fType = IsString;
+    bool fIsNull = false;
+    bool fValueOk = true;
+    bool fWildcards = false;
+    std::int64_t fInteger = 0;
+    double fFloat = 0;
+    std::int32_t fDays = 0;
+    std::string fValue;
+    mutable std::string fLowered;
+    mutable std::unordered_map<std::string, std::int32_t> fDateCache;
+};
+
+// The seven rules of a query made ready; no query: every entry shows.
+class CompiledQuery {
+public:
+    CompiledQuery(const TemplateFieldsType &fields, const QueryRec *query, const QueryEnvironment &environment);
+    // Sets the entry's Visible and QueryFailed.
+    void Apply(MatrixEntryRec &entry, const QueryEnvironment &environment, QueryRun &run) const;
+    bool ConditionValid() const { return fConditionValid; }
+
+private:
+    const QueryRec *fQuery = nullptr;
+    bool fConditionValid = true;
+    std::vector<CompiledRule> fRules;
+};
 
 // Sets the entry's Visible and QueryFailed for a query (none: every entry is visible). A query
 // whose stored condition is not well formed accepts nothing.
