@@ -13,6 +13,7 @@
 #include "dictionary/view/TDictView.h"
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "requirements/dialogs/TTemplateForm.h"
+#include "requirements/matrix/MatrixParts.h"
 #include "requirements/model/TRqtDoc.h"
 #include "runtime/MsgB.h"
 
@@ -90,10 +91,8 @@ void registerDictionaryHooks()
             redraw(*document);
         }
     });
-    DictToolsWindowHooks().RequirementDocumentClosing.Register([](TDictDoc &) {
-        if (ToolWindowHooks.ClearMatrixDocument.Available())
-            ToolWindowHooks.ClearMatrixDocument();
-    });
+    DictToolsWindowHooks().RequirementDocumentClosing.Register(
+        [](TDictDoc &document) { MatrixDocumentClosing(document); });
     RegisterDictionaryMenuCommand(kDictionaryTemplateManager, [](TDictDoc &document) { RunTemplateManager(document); });
 }
 
@@ -164,4 +163,5 @@ void RegisterRequirementsParts()
     registerFrameworkHooks();
     registerDictionaryHooks();
     registerDiagramHooks();
+    RegisterMatrixParts();
 }

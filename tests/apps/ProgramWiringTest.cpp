@@ -152,9 +152,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DictionaryCommandHooks.SelectDuplicateTarget", "628"},
         {"DictionaryNamespaceHooks.RequirementReferencesText", "628"},
         {"DictionaryNamespaceHooks.RequirementTextToReferences", "628"},
-        {"ToolWindowHooks.MakeMatrixWindow", "612"},
-        {"ToolWindowHooks.InitMatrixWindow", "612"},
-        {"ToolWindowHooks.ClearMatrixDocument", "612"},
         // Reports.
         {"DiagramImportHooks.AppendReportToTextWindow", "604"},
         {"DictionaryCommandHooks.TextReport", "615"},
