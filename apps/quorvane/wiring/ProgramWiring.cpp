@@ -17,6 +17,7 @@
 #include "requirements/RequirementsParts.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
+#include "reports/ReportsParts.h"
 #include "structured/StructuredParts.h"
 
 namespace {
@@ -52,6 +53,7 @@ void WireProgramServices()
     RegisterCodeGenParts();
     RegisterStructuredParts();
     RegisterRequirementsParts();
+    RegisterReportsParts();
     registerWindowHistoryTargets();
 }
 
