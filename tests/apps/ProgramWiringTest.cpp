@@ -15,6 +15,7 @@
 #include "app/services/AppHooks.h"
 #include "app/services/DictionaryServices.h"
 #include "entrydialogs/services/EntryDialogCodeServices.h"
+#include "reports/services/ReportsStateModelServices.h"
 #include "app/services/PrintServices.h"
 #include "app/services/ProjectServices.h"
 #include "app/services/RequirementServices.h"
@@ -130,7 +131,8 @@ std::vector<HookObject> programHooks()
             hookObject("DictionaryNamespaceServices", "DictionaryNamespaceHooks", DictionaryNamespaceHooks),
             hookObject("DictionaryTeamServices", "DictionaryTeamHooks", DictionaryTeamHooks),
             hookObject("DictToolsWindowServices", "DictToolsWindowHooks", DictToolsWindowHooks()),
-            hookObject("EntryDialogCodeServices", "EntryDialogCodeHooks", EntryDialogCodeHooks)};
+            hookObject("EntryDialogCodeServices", "EntryDialogCodeHooks", EntryDialogCodeHooks),
+            hookObject("ReportsStateModelServices", "ReportsStateModelHooks", ReportsStateModelHooks)};
 }
 
 // The slots the program may leave unregistered: each waits for a subsystem that is not built
@@ -153,7 +155,7 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DictionaryNamespaceHooks.RequirementReferencesText", "628"},
         {"DictionaryNamespaceHooks.RequirementTextToReferences", "628"},
         // Reports.
-        {"DiagramImportHooks.AppendReportToTextWindow", "604"},
+        {"ReportsStateModelHooks.ReadControlSpecification", "616"},
         {"DictionaryCommandHooks.TextReport", "615"},
         {"DictionaryWindowHooks.PostTextReport", "615"},
         // Object, state and screen models, the scrapbook and scripting.

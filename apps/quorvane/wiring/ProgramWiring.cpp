@@ -19,6 +19,7 @@
 #include "requirements/RequirementsParts.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
+#include "reports/ReportsParts.h"
 #include "structured/StructuredParts.h"
 
 namespace {
@@ -56,6 +57,7 @@ void WireProgramServices()
     RegisterTaskDiagramParts();
     RegisterObjectDiagramParts();
     RegisterRequirementsParts();
+    RegisterReportsParts();
     registerWindowHistoryTargets();
 }
 
