@@ -12,7 +12,7 @@
 
 using namespace tasktest;
 
-namespace {
+namespace taskclipboardtest {
 
 class TaskClipboardTest : public TaskFrameFixture {
 protected:

@@ -14,7 +14,7 @@
 
 using namespace tasktest;
 
-namespace {
+namespace taskdefaultstest {
 
 class TaskDefaultsTest : public TaskFrameFixture {
 protected:
@@ -185,7 +185,7 @@ TEST_F(TaskDefaultsTest, CustomizeVerifyReportsStoresItsBoxesOnOkOnly)
 
 } // namespace
 
-namespace {
+namespace taskdefaultstest {
 
 TEST_F(TaskDefaultsTest, CommandStoresWhatTheOkButtonAcceptsAndNothingOnCancel)
 {

@@ -10,7 +10,7 @@
 
 using namespace tasktest;
 
-namespace {
+namespace taskdocumenttest {
 
 constexpr int kHeaderBytes = 580;
 constexpr int kShortHeaderBytes = 388;

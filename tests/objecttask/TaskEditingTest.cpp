@@ -14,7 +14,7 @@
 
 using namespace tasktest;
 
-namespace {
+namespace taskeditingtest {
 
 class TaskEditingTest : public TaskFixture {
 protected:

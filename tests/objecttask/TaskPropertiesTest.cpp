@@ -16,7 +16,7 @@
 
 using namespace tasktest;
 
-namespace {
+namespace taskpropertiestest {
 
 class TaskPropertiesTest : public TaskFixture {
 protected:
