@@ -220,4 +220,4 @@ TEST_F(TaskClipboardTest, ReportItemsFollowTheDictionaryAndTheUnbuiltReportsSayW
     }
 }
 
-} // namespace
+} // namespace taskclipboardtest

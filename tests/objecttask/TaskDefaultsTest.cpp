@@ -183,7 +183,7 @@ TEST_F(TaskDefaultsTest, CustomizeVerifyReportsStoresItsBoxesOnOkOnly)
     }
 }
 
-} // namespace
+} // namespace taskdefaultstest
 
 namespace taskdefaultstest {
 
@@ -204,4 +204,4 @@ TEST_F(TaskDefaultsTest, CommandStoresWhatTheOkButtonAcceptsAndNothingOnCancel)
     }
 }
 
-} // namespace
+} // namespace taskdefaultstest

@@ -261,4 +261,4 @@ TEST_F(TaskDocumentTest, ClipboardCopyTakesTheSettingsOneDiagramAndACutFontName)
     EXPECT_EQ(clip->fDocInfo.WindowsStdTextFont.size(), 31u);
 }
 
-} // namespace
+} // namespace taskdocumenttest

@@ -298,4 +298,4 @@ TEST_F(TaskEditingTest, SizeAndLocationCountsEveryDiagram)
     EXPECT_EQ(TaskDocSizeCount(*doc, "Number of Diagrams:"), 2);
 }
 
-} // namespace
+} // namespace taskeditingtest

@@ -176,4 +176,4 @@ TEST_F(TaskPropertiesTest, CancelAndProtectedDocumentsChangeNothing)
     EXPECT_EQ(task->EntryName(), "Keep");
 }
 
-} // namespace
+} // namespace taskpropertiestest
