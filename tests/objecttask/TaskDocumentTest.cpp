@@ -12,12 +12,12 @@ using namespace tasktest;
 
 namespace taskdocumenttest {
 
-constexpr int kHeaderBytes = 580;
-constexpr int kShortHeaderBytes = 388;
+constexpr int kTaskHeaderBytes = 580;
+constexpr int kTaskShortHeaderBytes = 388;
 
 class TaskDocumentTest : public TaskFixture {
 protected:
-    static int recordOffset(const QByteArray &data) { return headerOffset(data) + kHeaderBytes; }
+    static int recordOffset(const QByteArray &data) { return headerOffset(data) + kTaskHeaderBytes; }
 
     // The TSKDefaults group of the document's XML tree.
     static std::unique_ptr<TXMLNode> xmlTree(TTaskDoc &document, TXMLNode *&group)
@@ -29,7 +29,7 @@ protected:
     }
 };
 
-RGBColor colour(int r, int g, int b)
+RGBColor taskColour(int r, int g, int b)
 {
     return RGBColor{std::uint16_t(r << 8), std::uint16_t(g << 8), std::uint16_t(b << 8)};
 }
@@ -62,11 +62,11 @@ TEST_F(TaskDocumentTest, NewDocumentHasTheKindsSizesSwitchesSettingsAndColours)
         RGBColor line, fill;
     };
     const Slot rows[] = {
-        {2, colour(0, 0, 255), colour(255, 255, 225)},   {3, doc->DefaultColor[2], colour(198, 255, 255)},
-        {4, colour(255, 0, 0), doc->BackgroundColor[3]}, {5, doc->DefaultColor[4], colour(225, 225, 225)},
-        {6, colour(128, 0, 128), colour(255, 240, 255)}, {7, doc->DefaultColor[6], colour(255, 255, 240)},
-        {8, colour(255, 0, 0), colour(225, 225, 225)},   {9, doc->DefaultColor[8], colour(240, 240, 255)},
-        {10, colour(0, 0, 255), colour(240, 255, 240)},
+        {2, taskColour(0, 0, 255), taskColour(255, 255, 225)},   {3, doc->DefaultColor[2], taskColour(198, 255, 255)},
+        {4, taskColour(255, 0, 0), doc->BackgroundColor[3]},     {5, doc->DefaultColor[4], taskColour(225, 225, 225)},
+        {6, taskColour(128, 0, 128), taskColour(255, 240, 255)}, {7, doc->DefaultColor[6], taskColour(255, 255, 240)},
+        {8, taskColour(255, 0, 0), taskColour(225, 225, 225)},   {9, doc->DefaultColor[8], taskColour(240, 240, 255)},
+        {10, taskColour(0, 0, 255), taskColour(240, 255, 240)},
     };
     for (const Slot &s : rows) {
         EXPECT_EQ(doc->DefaultColor[std::size_t(s.slot - 1)], s.line) << s.slot;
@@ -118,7 +118,7 @@ TEST_F(TaskDocumentTest, OlderHeaderFormHasTheRecordRightAfterTheShortHeader)
     QByteArray data = bytes(file);
     const int header = headerOffset(data);
     putWord(data, 0, 2);
-    data.remove(header + kShortHeaderBytes, kHeaderBytes - kShortHeaderBytes);
+    data.remove(header + kTaskShortHeaderBytes, kTaskHeaderBytes - kTaskShortHeaderBytes);
     const std::string old = path("old.tsk");
     writeBytes(old, data);
     TTaskDoc read;

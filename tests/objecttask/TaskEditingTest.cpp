@@ -5,6 +5,7 @@
 
 #include "TaskTestSupport.h"
 
+#include "diagram/commands/TNamePos.h"
 #include "objecttask/task/TaskShapeDialogs.h"
 #include "runtime/MyException.h"
 #include "shapes/common/TPath.h"
@@ -280,6 +281,33 @@ TEST_F(TaskEditingTest, ParentAttachmentsComeDownAsFreeNamedConnections)
     EXPECT_EQ(static_cast<TTaskConnect *>(made[1])->fNode1Head, 2);
     EXPECT_EQ(static_cast<TTaskConnect *>(made[1])->fNode2Head, 1);
     EXPECT_EQ(in->fMyLevel, top);
+}
+
+TEST_F(TaskEditingTest, PressOnAConnectionsTimeTextMovesOnlyThatText)
+{
+    make();
+    TDgmShape *a = node(*doc, kTaskType, "A", {100, 100});
+    TDgmShape *b = node(*doc, kTaskType, "B", {500, 100});
+    TTaskConnect *line = join(*doc, a, b, "tick");
+    line->fTimePeriod = 20;
+    line->SetTimeUnits("ms");
+    // The time text below the line, away from it.
+    line->fTimeRect = {280, 130, 330, 146};
+    const SRect time = line->fTimeRect;
+    const SPoint inside{std::int16_t((time.Left + time.Right) / 2), std::int16_t(time.Bottom - 1)};
+    ASSERT_FALSE(line->PtOnLine(inside));
+    EXPECT_EQ(view->HitShapeAt(inside), line);
+    // No period: the time text is no part of the connection.
+    line->fTimePeriod = 0;
+    EXPECT_NE(view->HitShapeAt(inside), line);
+    line->fTimePeriod = 20;
+    view->SelectShape(*line, true);
+    doc->UpdateSelectionState();
+    bool handled = false;
+    std::unique_ptr<TCommand> command = view->ClickOnShape(*line, inside, handled);
+    auto *mover = dynamic_cast<TNamePos *>(command.get());
+    ASSERT_NE(mover, nullptr);
+    EXPECT_EQ(mover->fWhich, 4);
 }
 
 TEST_F(TaskEditingTest, SizeAndLocationCountsEveryDiagram)
