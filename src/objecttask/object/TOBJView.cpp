@@ -307,8 +307,7 @@ void TOBJView::DrawBeforeShapes()
         if (standing && shape->fMethod == ObjectView::Sequence) {
             c.Pen.Color = MakeSystemColor(192, 192, 192);
             c.Pen.Style = PenStyle::Dot;
-            LineZoomed({shape->fPos.X, shape->GetExtent().Bottom},
-                       {shape->fPos.X, static_cast<std::int16_t>(bottom)});
+            LineZoomed({shape->fPos.X, shape->GetExtent().Bottom}, {shape->fPos.X, static_cast<std::int16_t>(bottom)});
             c.Pen.Style = PenStyle::Solid;
             c.Pen.Color = 0;
         } else if (timing && shape->Typ == kObjType && shape->fMethod == ObjectView::Timing) {
@@ -328,7 +327,8 @@ void TOBJView::DrawAfterShapes()
             continue;
         if (auto *object = dynamic_cast<TObj *>(shape))
             object->DrawTimeBar();
-        else if (auto *message = dynamic_cast<TObjConnect *>(shape); message && message->fMethod == ObjectView::Sequence)
+        else if (auto *message = dynamic_cast<TObjConnect *>(shape);
+                 message && message->fMethod == ObjectView::Sequence)
             message->DrawTrace();
     }
 }
