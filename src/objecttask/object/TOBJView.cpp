@@ -236,6 +236,8 @@ void drawTimeline(TOBJDoc &document, TObj &object)
     const DgmRec *diagram = document.UsedDiagram(document.CurrentLevel);
     const int right = (diagram ? diagram->HPages : 1) * document.PageWide;
     const std::int16_t states = ListNameCount(object.fTimingStateNames);
+    // The lines run through the middle of the state names.
+    const auto half = static_cast<std::int16_t>(TextHeightScaled(" ") / 2);
     c.Pen.Color = MakeSystemColor(192, 192, 192);
     c.Pen.Style = PenStyle::Dot;
     for (std::int16_t i = 1; i <= states; ++i) {
@@ -243,7 +245,9 @@ void drawTimeline(TOBJDoc &document, TObj &object)
         std::string name;
         object.TimingState(i, x, name, y);
         const int from = object.TwoStateOffOn() ? x : x + TextWidthPadded(name);
-        LineZoomed({static_cast<std::int16_t>(from), y}, {static_cast<std::int16_t>(std::min(right, 32767)), y});
+        const auto middle = static_cast<std::int16_t>(y + half);
+        LineZoomed({static_cast<std::int16_t>(from), middle},
+                   {static_cast<std::int16_t>(std::min(right, 32767)), middle});
     }
     c.Pen.Style = PenStyle::Solid;
     c.Pen.Color = InkColor(object.fColor);
@@ -257,7 +261,7 @@ void drawTimeline(TOBJDoc &document, TObj &object)
             continue;
         std::string state;
         const std::int16_t y = object.EventStateLinePosY(GetDelimitedField(item, "|", 1), state);
-        const SPoint at{static_cast<std::int16_t>(numberField(item, 3)), y};
+        const SPoint at{static_cast<std::int16_t>(numberField(item, 3)), static_cast<std::int16_t>(y + half)};
         if (started) {
             if (object.TwoStateOffOn()) {
                 const auto mirror = [&object](std::int16_t v) {
