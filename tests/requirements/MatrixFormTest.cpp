@@ -1,16 +1,27 @@
 #include "RqtTestSupport.h"
 
 #include "app/options/AppOptions.h"
+#include "app/toolwindows/ToolWindows.h"
+#include "requirements/matrix/MatrixDialogs.h"
 #include "requirements/matrix/MatrixSettingsFile.h"
 #include "requirements/matrix/TMatrixForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QComboBox>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace matrixformtest {
 
@@ -200,6 +211,67 @@ TEST_F(MatrixFormTest, ViewsStayOfferedAfterTheSettingsWereReadForAChange)
     form->ViewComboBoxChange();
     EXPECT_EQ(form->Model().ActiveViewID, 1);
     EXPECT_EQ(form->Grid()->model()->columnCount(), 2);
+}
+
+TEST_F(MatrixFormTest, ClosingTheChildWindowHidesTheMatrixAndForgetsItsDocument)
+{
+    QMdiArea area;
+    QMdiSubWindow *sub = area.addSubWindow(form.get());
+    area.show();
+    sub->show();
+    form->Init(doc.get());
+    ASSERT_TRUE(ToolWindowVisible(form.get()));
+    sub->close();
+    EXPECT_FALSE(ToolWindowVisible(form.get()));
+    EXPECT_EQ(form->Document(), nullptr);
+    EXPECT_TRUE(form->isWindow());
+}
+
+TEST_F(MatrixFormTest, EditQueryKeepsTheDialogOpenUntilTheQueryIsComplete)
+{
+    form->Init(doc.get());
+    const std::int32_t id = form->Model().AddQuery();
+    int oks = 0;
+    std::function<void()> drive = [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(5, drive);
+            return;
+        }
+        if (oks == 0) {
+            // Saved as it comes, the new query names rule A, which has no field.
+            dialog->findChild<QLineEdit *>(QStringLiteral("QueryName"))->setText(QStringLiteral("Login only"));
+        } else {
+            dialog->findChild<QComboBox *>(QStringLiteral("FieldName1"))->setCurrentText(QStringLiteral("Name"));
+            dialog->findChild<QComboBox *>(QStringLiteral("Rule1"))->setCurrentText(QStringLiteral("equals"));
+            dialog->findChild<QComboBox *>(QStringLiteral("Value1"))->setEditText(QStringLiteral("Login"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("Condition"))->setText(QStringLiteral(" a "));
+        }
+        ++oks;
+        dialog->findChild<QPushButton *>(QStringLiteral("OkBtn"))->click();
+        if (dialog->isVisible())
+            QTimer::singleShot(5, drive);
+    };
+    QTimer::singleShot(0, drive);
+    EXPECT_TRUE(EditQuery(*form, id));
+    EXPECT_EQ(oks, 2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Undefined Rule \"A\""), std::string::npos);
+    const QueryRec &query = form->Model().Settings.Queries[std::size_t(id)];
+    EXPECT_EQ(query.Name, "Login only");
+    EXPECT_EQ(query.Condition, "A");
+    EXPECT_EQ(query.Rules[0].FieldName, "Name");
+    EXPECT_EQ(query.Rules[0].Rule, "equals");
+    EXPECT_EQ(query.Rules[0].Value, "Login");
+
+    // A new query cancelled before it had a name is not kept.
+    const std::int32_t unnamed = form->Model().AddQuery();
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    EXPECT_FALSE(EditQuery(*form, unnamed));
+    EXPECT_FALSE(form->Model().Settings.Queries[std::size_t(unnamed)].Used);
 }
 
 } // namespace matrixformtest

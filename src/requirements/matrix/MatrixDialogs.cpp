@@ -618,6 +618,8 @@ bool EditQuery(TMatrixForm &form, std::int32_t queryID)
         row.field->setObjectName(QStringLiteral("FieldName%1").arg(n + 1));
         row.rule->setObjectName(QStringLiteral("Rule%1").arg(n + 1));
         row.value->setObjectName(QStringLiteral("Value%1").arg(n + 1));
+        row.field->setMinimumContentsLength(12);
+        row.rule->setMinimumContentsLength(14);
         row.value->setMinimumContentsLength(16);
         row.field->addItem(QString());
         for (const std::string &name : names)

@@ -121,7 +121,7 @@ TMatrixForm::TMatrixForm(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("TMatrixForm"));
     setWindowTitle(QStringLiteral("Requirement Matrix"));
     setMinimumSize(573, 302);
-    resize(800, 420);
+    resize(600, 380);
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("View:"), this));
@@ -151,10 +151,13 @@ TMatrixForm::TMatrixForm(QWidget *parent) : QWidget(parent)
     fShowRqtBtn->setAutoRaise(true);
     fShowRqtBtn->setToolTip(QStringLiteral("Show requirement"));
     top->addWidget(fShowRqtBtn);
+    top->addStretch();
+    // The second row keeps the window within its smallest width.
+    auto *second = new QHBoxLayout;
     fDefnCheck = new QCheckBox(QStringLiteral("Definition Dialog Based On View"), this);
     fDefnCheck->setObjectName(QStringLiteral("DefnDialogBasedOnViewCheckBox"));
-    top->addWidget(fDefnCheck);
-    top->addStretch();
+    second->addWidget(fDefnCheck);
+    second->addStretch();
     // Listing, importing, printing and report scripts of the matrix are not built yet.
     const QString notYet = QStringLiteral(
         "Not available yet: matrix lists, imports, printing and reports are still to come.");
@@ -165,7 +168,7 @@ TMatrixForm::TMatrixForm(QWidget *parent) : QWidget(parent)
         (*button)->setObjectName(QString::fromLatin1(name));
         (*button)->setEnabled(false);
         (*button)->setToolTip(notYet);
-        top->addWidget(*button);
+        second->addWidget(*button);
     }
 
     fGrid = new QTableView(this);
@@ -190,6 +193,7 @@ TMatrixForm::TMatrixForm(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(top);
+    layout->addLayout(second);
     layout->addWidget(fGrid, 1);
 
     connect(fViewCombo, &QComboBox::activated, this, [this] { ViewComboBoxChange(); });
