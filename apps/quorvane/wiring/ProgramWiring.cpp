@@ -16,6 +16,7 @@
 #include "entrydialogs/EntryDialogsParts.h"
 #include "requirements/RequirementsParts.h"
 #include "runtime/draw/DrawingState.h"
+#include "scripting/ScriptingParts.h"
 #include "shapes/ShapeParts.h"
 #include "structured/StructuredParts.h"
 
@@ -52,6 +53,7 @@ void WireProgramServices()
     RegisterCodeGenParts();
     RegisterStructuredParts();
     RegisterRequirementsParts();
+    RegisterScriptingParts();
     registerWindowHistoryTargets();
 }
 
