@@ -142,6 +142,10 @@ void ScriptInterpreter::SetScript(std::string script)
     fScriptIndex = 1;
     fReport.clear();
     fPartialReport.clear();
+    // Most output is about as long as its script: taking the room once saves copying it while it grows.
+    fReport.reserve(kReportHandOver + 4096);
+    if (fScript.size() > kReportHandOver)
+        fPartialReport.reserve(fScript.size() + fScript.size() / 4);
 }
 
 std::string ScriptInterpreter::Output() const
@@ -215,6 +219,8 @@ void ScriptInterpreter::ProcessScript()
     fEndEach = false;
     std::string result;
     std::string keyword;
+    if (fScriptIndex < 1)
+        fScriptIndex = 1;
     while (fScriptIndex <= std::int64_t(fScript.size()) && !fEndEach && LastError == 0) {
         if (TagStartsAt(fScriptIndex)) {
             ReadTagKeyword(keyword);
@@ -465,6 +471,8 @@ bool ScriptInterpreter::DoConditionalInclude(const std::string &keyword)
     static const std::unordered_set<std::string> lineTags{
         "USEDFD", "USEERD",  "USESTD",  "USECLS",  "USEOBJ",  "USESC",        "USETSK",     "USESRN",
         "USEDD",  "USERQT",  "USECODE", "USESPEC", "USEHTML", "USETEST",      "USESCRAPBOOK", "USEGLOSSARY"};
+    if (keyword.size() < 5 || keyword.compare(0, 3, "USE") != 0)
+        return false;
     const bool always = keyword == "USEFRM";
     if (!always && !lineTags.count(keyword))
         return false;
@@ -546,9 +554,13 @@ void ScriptInterpreter::RunNestedScript(const std::string &text)
 
 void ScriptInterpreter::ExecuteTag(const std::string &keywordIn, std::string &tagResult)
 {
-    const std::string keyword = keywordIn.substr(0, kKeywordLength + 1);
-    const bool blockKeyword = keyword == "ENDEACH" || keyword == "BEGINSELECTION" || keyword == "NOTSELECTION" ||
-                              keyword == "ENDSELECTION";
+    std::string longKeyword;
+    if (keywordIn.size() > kKeywordLength + 1)
+        longKeyword = keywordIn.substr(0, kKeywordLength + 1);
+    const std::string &keyword = longKeyword.empty() ? keywordIn : longKeyword;
+    const bool blockKeyword = (keyword[0] == 'E' || keyword[0] == 'B' || keyword[0] == 'N') &&
+                              (keyword == "ENDEACH" || keyword == "BEGINSELECTION" || keyword == "NOTSELECTION" ||
+                               keyword == "ENDSELECTION");
     if (!blockKeyword)
         TraceTag(keyword);
     if (fGotoNextTag && !blockKeyword && keyword != "DEBUG")

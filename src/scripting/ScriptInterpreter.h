@@ -55,6 +55,18 @@ struct ScriptArray {
     std::vector<std::string> Values;
 };
 
+// Names of variables and arrays compare without regard to case (over the whole code page); the
+// indexes find them without making a lower-case copy.
+struct NoCaseHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const;
+};
+struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+using NoCaseIndex = std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual>;
+
 class ScriptInterpreter {
 public:
     static constexpr int kMaxStackLevel = 100;
@@ -62,14 +74,18 @@ public:
     static constexpr std::size_t kReportHandOver = 100'000;
     static constexpr std::size_t kMaxArrays = 10'000;
     static constexpr int kMaxDimensions = 10;
-    // No array may hold more elements than this: a script is outside input, and a definition such
-    // as 100000,100000 would otherwise take all memory.
-    static constexpr std::int64_t kMaxArrayElements = 16'000'000;
+    // The arrays of a run hold at most this many elements together: a script is outside input, and
+    // a definition such as 100000,100000 would otherwise take all memory.
+    static constexpr std::int64_t kMaxArrayElements = 8'000'000;
     static constexpr std::size_t kMaxTokens = 100;
     static constexpr std::size_t kMaxStaticStrings = 10;
     // Expressions may call tags whose parameters are expressions again; deeper than this the
     // evaluation stops with the GETVARIABLE error instead of exhausting the stack.
     static constexpr int kMaxEvaluationDepth = 64;
+    // Tags called from expressions may evaluate expressions with tag calls again; an outermost
+    // expression that leads to more calls than this stops with the GETVARIABLE error instead of
+    // running for ever.
+    static constexpr std::int64_t kMaxExpressionTagCalls = 100'000;
 
     explicit ScriptInterpreter(const ScriptTagTable *table = nullptr);
     virtual ~ScriptInterpreter();
@@ -194,7 +210,8 @@ private:
     void rebuildVariableIndex();
     void rebuildArrayIndex();
     const ScriptTagTable *fTable;
-    std::unordered_map<std::string, int> fVariableIndex; // lower-case name -> first variable
-    std::unordered_map<std::string, int> fArrayIndex;    // lower-case name -> first array
+    NoCaseIndex fVariableIndex; // name -> first variable of that name
+    NoCaseIndex fArrayIndex;    // name -> first array of that name
     int fEvaluationDepth = 0;
+    std::int64_t fExpressionTagCalls = 0;
 };

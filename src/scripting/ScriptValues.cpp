@@ -100,6 +100,29 @@ std::int64_t saturatingProduct(std::int64_t a, std::int64_t b)
 
 } // namespace
 
+std::size_t NoCaseHash::operator()(std::string_view text) const
+{
+    // FNV-1a over the lower-case bytes.
+    std::size_t hash = 1469598103934665603ull;
+    for (const char c : text) {
+        hash ^= LowerCaseByte(static_cast<unsigned char>(c));
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] &&
+            LowerCaseByte(static_cast<unsigned char>(a[i])) != LowerCaseByte(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
 // --- Number texts ---------------------------------------------------------------------------------
 
 bool ScriptExpression::IsIntegerToken(const std::string &text)
@@ -236,6 +259,10 @@ void ScriptExpression::pushOperand(std::string token)
         // Counted before the tag runs, so that a full table does not run it.
         if (fStatics.size() >= ScriptInterpreter::kMaxStaticStrings)
             RaiseMyException("more than 10 literals and tag calls in one expression");
+        if (++fInterpreter.fExpressionTagCalls > ScriptInterpreter::kMaxExpressionTagCalls)
+            RaiseMyException("too many tag calls inside one expression");
+        if (LastError != 0)
+            return;
         fInterpreter.fQuotedStrInExpression = param;
         std::string output;
         fInterpreter.ExecuteTag(keyword, output);
@@ -494,6 +521,8 @@ struct DepthGuard {
 void ScriptInterpreter::DoSetVariable(const std::string &assignment)
 {
     DepthGuard guard(fEvaluationDepth);
+    if (fEvaluationDepth == 1)
+        fExpressionTagCalls = 0;
     try {
         if (fEvaluationDepth > kMaxEvaluationDepth)
             RaiseMyException("expressions nested too deeply");
@@ -520,6 +549,8 @@ void ScriptInterpreter::DoSetVariable(const std::string &assignment)
 std::string ScriptInterpreter::DoGetVariable(const std::string &text)
 {
     DepthGuard guard(fEvaluationDepth);
+    if (fEvaluationDepth == 1)
+        fExpressionTagCalls = 0;
     try {
         if (fEvaluationDepth > kMaxEvaluationDepth)
             RaiseMyException("expressions nested too deeply");
@@ -538,7 +569,7 @@ std::string ScriptInterpreter::DoGetVariable(const std::string &text)
 
 int ScriptInterpreter::FindVariable(const std::string &name) const
 {
-    const auto found = fVariableIndex.find(LowerCaseText(name));
+    const auto found = fVariableIndex.find(std::string_view(name));
     if (found != fVariableIndex.end() && std::size_t(found->second) < fVariableNames.size())
         return found->second;
     return -1;
@@ -548,7 +579,7 @@ void ScriptInterpreter::rebuildVariableIndex()
 {
     fVariableIndex.clear();
     for (std::size_t i = 0; i < fVariableNames.size(); ++i)
-        fVariableIndex.emplace(LowerCaseText(fVariableNames[i]), int(i));
+        fVariableIndex.emplace(fVariableNames[i], int(i));
 }
 
 void ScriptInterpreter::SetVariableValue(const std::string &name, const std::string &value)
@@ -562,7 +593,7 @@ void ScriptInterpreter::SetVariableValue(const std::string &name, const std::str
     }
     fVariableNames.push_back(name);
     fVariableValues.push_back(value);
-    fVariableIndex.emplace(LowerCaseText(name), int(fVariableNames.size() - 1));
+    fVariableIndex.emplace(name, int(fVariableNames.size() - 1));
 }
 
 std::string ScriptInterpreter::ValueOrName(const std::string &text) const
@@ -584,6 +615,8 @@ int ScriptInterpreter::NameKind(const std::string &name) const
 void ScriptInterpreter::ExpandVariableReference(std::string &param)
 {
     DepthGuard guard(fEvaluationDepth);
+    if (fEvaluationDepth == 1)
+        fExpressionTagCalls = 0;
     if (fEvaluationDepth > kMaxEvaluationDepth) {
         std::string message;
         GetMessageText(2713, message);
@@ -615,7 +648,7 @@ void ScriptInterpreter::ExpandVariableReference(std::string &param)
 
 int ScriptInterpreter::FindArray(const std::string &name) const
 {
-    const auto found = fArrayIndex.find(LowerCaseText(name));
+    const auto found = fArrayIndex.find(std::string_view(name));
     if (found != fArrayIndex.end() && std::size_t(found->second) < fArrays.size())
         return found->second;
     return -1;
@@ -625,7 +658,7 @@ void ScriptInterpreter::rebuildArrayIndex()
 {
     fArrayIndex.clear();
     for (std::size_t i = 0; i < fArrays.size(); ++i)
-        fArrayIndex.emplace(LowerCaseText(fArrays[i].Name), int(i));
+        fArrayIndex.emplace(fArrays[i].Name, int(i));
 }
 
 std::int64_t ScriptInterpreter::StandardizedDimension(std::string &dimension)
@@ -666,9 +699,16 @@ void ScriptInterpreter::CreateArray(const std::string &name, const std::string &
                                 ": an array has at most 10 dimensions."));
         return;
     }
-    if (size > kMaxArrayElements) {
+    std::int64_t others = 0;
+    const int existing = FindArray(name);
+    for (std::size_t i = 0; i < fArrays.size(); ++i) {
+        if (int(i) != existing)
+            others += std::int64_t(fArrays[i].Values.size());
+    }
+    if (size > kMaxArrayElements - others) {
         stopWith(arrayErrorText("The array \"" + name + "\" cannot have the dimensions " + standard +
-                                ": an array holds at most " + std::to_string(kMaxArrayElements) + " elements."));
+                                ": the arrays of a script hold at most " + std::to_string(kMaxArrayElements) +
+                                " elements together."));
         return;
     }
     std::string initial;
@@ -691,7 +731,7 @@ void ScriptInterpreter::CreateArray(const std::string &name, const std::string &
         }
         fArrays.push_back(ScriptArray{name, standard, {}});
         index = int(fArrays.size() - 1);
-        fArrayIndex.emplace(LowerCaseText(name), index);
+        fArrayIndex.emplace(name, index);
     }
     ScriptArray &array = fArrays[std::size_t(index)];
     // A new definition brings its own dimensions: with the old ones, subscripts would name the

@@ -145,7 +145,9 @@ void RegisterVariableTags(ScriptTagTable &t)
     t.Add(F::ScriptLoops, "BEGINEACHPTINRECT", pointInRectangle);
 
     t.Add(F::LoopEndAndSwitches, "ENDEACH", [](ScriptInterpreter &s, const std::string &, std::string &) {
-        if (s.fStackLevel <= 1) {
+        // Only a level whose body is running knows where to go back to; an %%EndEach met anywhere
+        // else (in an expression, say) has no loop to end.
+        if (s.fStackLevel <= 1 || s.CurrentLevel().ScriptIndex < 1) {
             LastError = 2615;
             ShowLastError();
             return;

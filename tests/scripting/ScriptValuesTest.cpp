@@ -104,6 +104,13 @@ TEST_F(ScriptValues, ExpressionLimitsGiveAnError)
     const RunResult deep = run("%%GV\"" + nested + "\"");
     EXPECT_EQ(deep.error, kCustomMessage);
     EXPECT_EQ(deep.message.rfind("GETVARIABLE ERROR", 0), 0u);
+
+    // A value that calls itself ten times over would double its work ten-fold at every level.
+    const RunResult fanOut =
+        run("%%SV\"a='%%ArrayDimension[a;a;a;a;a;a;a;a;a;a]'\"%%GV\"%%ArrayDimension[a;a]\"after");
+    EXPECT_EQ(fanOut.error, kCustomMessage);
+    EXPECT_EQ(fanOut.message.rfind("GETVARIABLE ERROR", 0), 0u) << fanOut.message;
+    EXPECT_EQ(fanOut.output, "");
 }
 
 TEST_F(ScriptValues, VariablesAreSetAndReadByName)
