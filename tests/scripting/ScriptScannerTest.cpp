@@ -174,3 +174,37 @@ TEST_F(ScriptScanner, ANestedScriptSharesVariablesAndOutput)
 }
 
 } // namespace scriptscannertest
+
+namespace scriptscannertest {
+
+// While the debugger follows a run with the tag trace on, every tag is traced once, blocks indent
+// their tags, and a single step comes before each tag, each loop end and each selection block.
+TEST_F(ScriptScanner, TheTagTraceIndentsBlocksAndTheDebuggerStepsEveryTag)
+{
+    AppOptions->TagTrace = true;
+    ScriptInterpreter s;
+    s.InitStructures(nullptr);
+    s.fDebug = true;
+    s.fGotoNextTag = true;
+    int steps = 0;
+    s.fDebugStep = [&steps](ScriptInterpreter &) { ++steps; };
+    s.SetScript("%%SV\"i=0\"%%BeginEachIf\"1\"%%GV\"i\"%%EndEach%%BeginSelection\"X\"x%%EndSelection\"X\"");
+    s.ProcessScript();
+    EXPECT_EQ(LastError, 0);
+    EXPECT_EQ(s.Output(), "0");
+    const std::vector<std::string> expected{"SV", "BEGINEACHIF", "    GV", "ENDEACH", "BEGINSELECTION\"X\"",
+                                            "ENDSELECTION\"X\""};
+    EXPECT_EQ(s.fTagTrace, expected);
+    EXPECT_EQ(steps, 6);
+
+    // Without the option nothing is traced.
+    AppOptions->TagTrace = false;
+    ScriptInterpreter quiet;
+    quiet.InitStructures(nullptr);
+    quiet.fDebug = true;
+    quiet.SetScript("%%SV\"i=0\"");
+    quiet.ProcessScript();
+    EXPECT_TRUE(quiet.fTagTrace.empty());
+}
+
+} // namespace scriptscannertest
