@@ -105,9 +105,7 @@ void rawParameterOnly(ScriptInterpreter &s, const std::string &, std::string &)
     s.TakeTagParameter(false);
 }
 
-void nothing(ScriptInterpreter &, const std::string &, std::string &)
-{
-}
+void nothing(ScriptInterpreter &, const std::string &, std::string &) {}
 
 } // namespace
 
@@ -125,15 +123,15 @@ void RegisterGeneralTags(ScriptTagTable &t)
         if (r.empty())
             r = option(&AppOptionsRecType::Organization);
     });
-    t.Add(F::General, "MODALRESULT", [](ScriptInterpreter &, const std::string &, std::string &r) { r = DialogResultText; });
+    t.Add(F::General, "MODALRESULT",
+          [](ScriptInterpreter &, const std::string &, std::string &r) { r = DialogResultText; });
     // Read from the script before the run starts; at run time only their parameter is passed over.
     for (const char *keyword : {"DESCRIPTION", "HELP", "SELECTIONBUTTON", "CODEFILEHEADER", "CODEFILEFOOTER",
                                 "SPECFILEHEADER", "SPECFILEFOOTER", "TESTFILEHEADER", "TESTFILEFOOTER"})
         t.Add(F::General, keyword, rawParameterOnly);
 
-    t.Add(F::ApplicationControl, "BEEP", [](ScriptInterpreter &, const std::string &, std::string &) {
-        QApplication::beep();
-    });
+    t.Add(F::ApplicationControl, "BEEP",
+          [](ScriptInterpreter &, const std::string &, std::string &) { QApplication::beep(); });
     t.Add(F::ApplicationControl, "QUIT", [](ScriptInterpreter &, const std::string &, std::string &) {
         // The program ends once control is back in its message loop.
         if (qApp)
@@ -201,15 +199,12 @@ void RegisterGeneralTags(ScriptTagTable &t)
         }
     });
 
-    t.Add(F::LoopEndAndSwitches, "NOBROWSER", [](ScriptInterpreter &s, const std::string &, std::string &) {
-        s.fNoBrowser = true;
-    });
-    t.Add(F::LoopEndAndSwitches, "REALMATH", [](ScriptInterpreter &s, const std::string &, std::string &) {
-        s.fForceRealMath = true;
-    });
-    t.Add(F::LoopEndAndSwitches, "INTEGERMATH", [](ScriptInterpreter &s, const std::string &, std::string &) {
-        s.fForceRealMath = false;
-    });
+    t.Add(F::LoopEndAndSwitches, "NOBROWSER",
+          [](ScriptInterpreter &s, const std::string &, std::string &) { s.fNoBrowser = true; });
+    t.Add(F::LoopEndAndSwitches, "REALMATH",
+          [](ScriptInterpreter &s, const std::string &, std::string &) { s.fForceRealMath = true; });
+    t.Add(F::LoopEndAndSwitches, "INTEGERMATH",
+          [](ScriptInterpreter &s, const std::string &, std::string &) { s.fForceRealMath = false; });
     t.Add(F::LoopEndAndSwitches, "NOBROWSERIMAGESTEXT", [](ScriptInterpreter &s, const std::string &, std::string &) {
         s.fNoBrowser = true;
         ClosePleaseWait();

@@ -34,8 +34,7 @@ public:
     // Up to 15 significant digits, "." as the decimal separator, "1E20" beyond.
     static std::string FormatReal(double value);
     // One operator applied to two values (the value rules of the language).
-    static std::string Combine(const std::string &left, const std::string &op, const std::string &right,
-                               bool realMath);
+    static std::string Combine(const std::string &left, const std::string &op, const std::string &right, bool realMath);
 
 private:
     void pushToken(std::string token);

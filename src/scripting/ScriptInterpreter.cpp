@@ -29,22 +29,68 @@ char upperAscii(char c)
 // The loop tags that open a body a skip must count, so that it ends at the right %%EndEach.
 const std::unordered_set<std::string> &beginEachKeywords()
 {
-    static const std::unordered_set<std::string> keywords{
-        "BEGINEACHDIAGRAMDOCUMENT", "BEGINEACHDOCUMENT", "BEGINEACHDDDOCUMENT", "BEGINEACHRQTDOCUMENT",
-        "BEGINEACHCODEENTRY", "BEGINEACHSPECENTRY", "BEGINEACHTESTENTRY", "BEGINEACHHTMLENTRY", "BEGINEACHDIAGRAM",
-        "BEGINEACHDIAGRAMINLIST", "BEGINEACHDIAGRAMBYTITLE", "BEGINEACHDIAGRAMBYNUMBER", "BEGINEACHIMAGE",
-        "BEGINEACHTABLE", "BEGINEACHTABLEBYTITLE", "BEGINEACHTABLEBYNUMBER", "BEGINEACHDFDDOCUMENT",
-        "BEGINEACHERDDOCUMENT", "BEGINEACHCLASSDOCUMENT", "BEGINEACHSCREENDOCUMENT", "BEGINEACHSTDDOCUMENT",
-        "BEGINEACHOBJDOCUMENT", "BEGINEACHDESIGNDOCUMENT", "BEGINEACHTASKDOCUMENT", "BEGINEACHSPECDOCUMENT",
-        "BEGINEACHCODEDOCUMENT", "BEGINEACHNAMESPACE", "BEGINEACHDATATYPEENTRY", "BEGINEACHDDENTRY",
-        "BEGINEACHDDENTRYMASK", "BEGINEACHENTRYREF", "BEGINEACHRQTENTRY", "BEGINEACHRQTMATRIXROW",
-        "BEGINEACHRQTMATRIXCOLUMN", "BEGINEACHRQTPARENTREF", "BEGINEACHRQTCHILDREF", "BEGINEACHATTRIBUTE",
-        "BEGINEACHOPERATION", "BEGINEACHIMAGEENTRY", "BEGINEACHIMAGEPARENTRQT", "BEGINEACHIMAGECHILDRQT",
-        "BEGINEACHIMAGEALLRQT", "BEGINEACHOBJECTPARENTRQT", "BEGINEACHOBJECTCHILDRQT", "BEGINEACHOBJECTALLRQT",
-        "BEGINEACHIMAGECODE", "BEGINEACHIMAGESPEC", "BEGINEACHIMAGETEST", "BEGINEACHIMAGEHTML",
-        "BEGINEACHREFERENCEDIMAGE", "BEGINEACHENTRYATTRIBUTE", "BEGINEACHENTRYPROPERTY", "BEGINEACHENTRYOPERATION",
-        "BEGINEACHENTRYEVENT", "BEGINEACHWHILE", "BEGINEACHIF", "BEGINEACHLIST", "BEGINEACHSCRAPBOOK",
-        "BEGINEACHARRAY", "BEGINEACHIMAGEOBJECT", "BEGINEACHINHERITANCEGRAPH", "BEGINEACHPTINRECT"};
+    static const std::unordered_set<std::string> keywords{"BEGINEACHDIAGRAMDOCUMENT",
+                                                          "BEGINEACHDOCUMENT",
+                                                          "BEGINEACHDDDOCUMENT",
+                                                          "BEGINEACHRQTDOCUMENT",
+                                                          "BEGINEACHCODEENTRY",
+                                                          "BEGINEACHSPECENTRY",
+                                                          "BEGINEACHTESTENTRY",
+                                                          "BEGINEACHHTMLENTRY",
+                                                          "BEGINEACHDIAGRAM",
+                                                          "BEGINEACHDIAGRAMINLIST",
+                                                          "BEGINEACHDIAGRAMBYTITLE",
+                                                          "BEGINEACHDIAGRAMBYNUMBER",
+                                                          "BEGINEACHIMAGE",
+                                                          "BEGINEACHTABLE",
+                                                          "BEGINEACHTABLEBYTITLE",
+                                                          "BEGINEACHTABLEBYNUMBER",
+                                                          "BEGINEACHDFDDOCUMENT",
+                                                          "BEGINEACHERDDOCUMENT",
+                                                          "BEGINEACHCLASSDOCUMENT",
+                                                          "BEGINEACHSCREENDOCUMENT",
+                                                          "BEGINEACHSTDDOCUMENT",
+                                                          "BEGINEACHOBJDOCUMENT",
+                                                          "BEGINEACHDESIGNDOCUMENT",
+                                                          "BEGINEACHTASKDOCUMENT",
+                                                          "BEGINEACHSPECDOCUMENT",
+                                                          "BEGINEACHCODEDOCUMENT",
+                                                          "BEGINEACHNAMESPACE",
+                                                          "BEGINEACHDATATYPEENTRY",
+                                                          "BEGINEACHDDENTRY",
+                                                          "BEGINEACHDDENTRYMASK",
+                                                          "BEGINEACHENTRYREF",
+                                                          "BEGINEACHRQTENTRY",
+                                                          "BEGINEACHRQTMATRIXROW",
+                                                          "BEGINEACHRQTMATRIXCOLUMN",
+                                                          "BEGINEACHRQTPARENTREF",
+                                                          "BEGINEACHRQTCHILDREF",
+                                                          "BEGINEACHATTRIBUTE",
+                                                          "BEGINEACHOPERATION",
+                                                          "BEGINEACHIMAGEENTRY",
+                                                          "BEGINEACHIMAGEPARENTRQT",
+                                                          "BEGINEACHIMAGECHILDRQT",
+                                                          "BEGINEACHIMAGEALLRQT",
+                                                          "BEGINEACHOBJECTPARENTRQT",
+                                                          "BEGINEACHOBJECTCHILDRQT",
+                                                          "BEGINEACHOBJECTALLRQT",
+                                                          "BEGINEACHIMAGECODE",
+                                                          "BEGINEACHIMAGESPEC",
+                                                          "BEGINEACHIMAGETEST",
+                                                          "BEGINEACHIMAGEHTML",
+                                                          "BEGINEACHREFERENCEDIMAGE",
+                                                          "BEGINEACHENTRYATTRIBUTE",
+                                                          "BEGINEACHENTRYPROPERTY",
+                                                          "BEGINEACHENTRYOPERATION",
+                                                          "BEGINEACHENTRYEVENT",
+                                                          "BEGINEACHWHILE",
+                                                          "BEGINEACHIF",
+                                                          "BEGINEACHLIST",
+                                                          "BEGINEACHSCRAPBOOK",
+                                                          "BEGINEACHARRAY",
+                                                          "BEGINEACHIMAGEOBJECT",
+                                                          "BEGINEACHINHERITANCEGRAPH",
+                                                          "BEGINEACHPTINRECT"};
     return keywords;
 }
 
@@ -287,9 +333,9 @@ std::string ScriptInterpreter::TakeTagParameter(bool expand)
 
 std::string ScriptInterpreter::OptionalTagParameter(bool expand)
 {
-    if (!fQuotedStrInExpression.empty() ||
-        (fScriptIndex >= 1 && fScriptIndex <= std::int64_t(fScript.size()) &&
-         fScript[std::size_t(fScriptIndex - 1)] == '"'))
+    if (!fQuotedStrInExpression.empty()
+        || (fScriptIndex >= 1 && fScriptIndex <= std::int64_t(fScript.size())
+            && fScript[std::size_t(fScriptIndex - 1)] == '"'))
         return TakeTagParameter(expand);
     return {};
 }
@@ -321,8 +367,8 @@ void ScriptInterpreter::TakeParameter(std::string &params, std::string &field)
 
 void ScriptInterpreter::SkipLineBreak()
 {
-    if (fScriptIndex >= 1 && fScriptIndex <= std::int64_t(fScript.size()) &&
-        fScript[std::size_t(fScriptIndex - 1)] == '\r')
+    if (fScriptIndex >= 1 && fScriptIndex <= std::int64_t(fScript.size())
+        && fScript[std::size_t(fScriptIndex - 1)] == '\r')
         fScriptIndex += 2;
 }
 
@@ -468,9 +514,10 @@ void ScriptInterpreter::DoSelectionBlock(const std::string &name, bool isBegin)
 
 bool ScriptInterpreter::DoConditionalInclude(const std::string &keyword)
 {
-    static const std::unordered_set<std::string> lineTags{
-        "USEDFD", "USEERD",  "USESTD",  "USECLS",  "USEOBJ",  "USESC",        "USETSK",     "USESRN",
-        "USEDD",  "USERQT",  "USECODE", "USESPEC", "USEHTML", "USETEST",      "USESCRAPBOOK", "USEGLOSSARY"};
+    static const std::unordered_set<std::string> lineTags{"USEDFD",  "USEERD",  "USESTD",       "USECLS",
+                                                          "USEOBJ",  "USESC",   "USETSK",       "USESRN",
+                                                          "USEDD",   "USERQT",  "USECODE",      "USESPEC",
+                                                          "USEHTML", "USETEST", "USESCRAPBOOK", "USEGLOSSARY"};
     if (keyword.size() < 5 || keyword.compare(0, 3, "USE") != 0)
         return false;
     const bool always = keyword == "USEFRM";
@@ -511,9 +558,9 @@ void ScriptInterpreter::TraceTag(const std::string &text)
         return;
     fTagTraceMade = true;
     const std::string name = text.substr(0, text.find('"'));
-    const bool opens = (startsWith(name, "BEGINEACH") && name.size() >= 10) ||
-                       (startsWith(name, "TAGBEGINEACH") && name.size() >= 13) || name == "BEGINSELECTION" ||
-                       name == "NOTSELECTION";
+    const bool opens = (startsWith(name, "BEGINEACH") && name.size() >= 10)
+                       || (startsWith(name, "TAGBEGINEACH") && name.size() >= 13) || name == "BEGINSELECTION"
+                       || name == "NOTSELECTION";
     const bool closes = name == "ENDEACH" || name == "ENDSELECTION";
     if (closes)
         fTagTracePrefix.resize(fTagTracePrefix.size() >= 4 ? fTagTracePrefix.size() - 4 : 0);
@@ -558,9 +605,9 @@ void ScriptInterpreter::ExecuteTag(const std::string &keywordIn, std::string &ta
     if (keywordIn.size() > kKeywordLength + 1)
         longKeyword = keywordIn.substr(0, kKeywordLength + 1);
     const std::string &keyword = longKeyword.empty() ? keywordIn : longKeyword;
-    const bool blockKeyword = (keyword[0] == 'E' || keyword[0] == 'B' || keyword[0] == 'N') &&
-                              (keyword == "ENDEACH" || keyword == "BEGINSELECTION" || keyword == "NOTSELECTION" ||
-                               keyword == "ENDSELECTION");
+    const bool blockKeyword = (keyword[0] == 'E' || keyword[0] == 'B' || keyword[0] == 'N')
+                              && (keyword == "ENDEACH" || keyword == "BEGINSELECTION" || keyword == "NOTSELECTION"
+                                  || keyword == "ENDSELECTION");
     if (!blockKeyword)
         TraceTag(keyword);
     if (fGotoNextTag && !blockKeyword && keyword != "DEBUG")

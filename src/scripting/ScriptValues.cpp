@@ -24,8 +24,19 @@ bool isBlank(char c)
 bool isOperatorChar(char c)
 {
     switch (c) {
-    case '#': case '&': case '(': case ')': case '*': case '+': case '-':
-    case '/': case '<': case '=': case '>': case '^': case '|':
+    case '#':
+    case '&':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case '-':
+    case '/':
+    case '<':
+    case '=':
+    case '>':
+    case '^':
+    case '|':
         return true;
     default:
         return false;
@@ -116,8 +127,8 @@ bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] &&
-            LowerCaseByte(static_cast<unsigned char>(a[i])) != LowerCaseByte(static_cast<unsigned char>(b[i])))
+        if (a[i] != b[i]
+            && LowerCaseByte(static_cast<unsigned char>(a[i])) != LowerCaseByte(static_cast<unsigned char>(b[i])))
             return false;
     }
     return true;
@@ -218,9 +229,7 @@ std::string ScriptExpression::FormatReal(double value)
 
 // --- Tokens and evaluation ----------------------------------------------------------------------
 
-ScriptExpression::ScriptExpression(ScriptInterpreter &interpreter) : fInterpreter(interpreter)
-{
-}
+ScriptExpression::ScriptExpression(ScriptInterpreter &interpreter) : fInterpreter(interpreter) {}
 
 void ScriptExpression::pushToken(std::string token)
 {
@@ -363,8 +372,8 @@ namespace {
 
 bool isComparison(const std::string &op)
 {
-    return op == "=" || op == ">" || op == "<" || op == ">=" || op == "<=" || op == "<>" || op == "&" ||
-           op == "^" || op == "|";
+    return op == "=" || op == ">" || op == "<" || op == ">=" || op == "<=" || op == "<>" || op == "&" || op == "^"
+           || op == "|";
 }
 
 bool isArithmetic(const std::string &op)
@@ -435,9 +444,15 @@ std::string ScriptExpression::Combine(const std::string &left, const std::string
         const std::int64_t b = ToInt32(right);
         std::int64_t result = 0;
         switch (op[0]) {
-        case '+': result = a + b; break;
-        case '-': result = a - b; break;
-        case '*': result = a * b; break;
+        case '+':
+            result = a + b;
+            break;
+        case '-':
+            result = a - b;
+            break;
+        case '*':
+            result = a * b;
+            break;
         case '/':
             if (b == 0)
                 RaiseMyException("Division by zero");
@@ -458,9 +473,12 @@ std::string ScriptExpression::Combine(const std::string &left, const std::string
     const double a = ToReal(left);
     const double b = ToReal(right);
     switch (op[0]) {
-    case '+': return FormatReal(a + b);
-    case '-': return FormatReal(a - b);
-    case '*': return FormatReal(a * b);
+    case '+':
+        return FormatReal(a + b);
+    case '-':
+        return FormatReal(a - b);
+    case '*':
+        return FormatReal(a * b);
     case '/':
         if (b == 0)
             RaiseMyException("Floating point division by zero");
@@ -695,8 +713,8 @@ void ScriptInterpreter::CreateArray(const std::string &name, const std::string &
     if (LastError != 0)
         return;
     if (std::count(standard.begin(), standard.end(), ',') + 1 > kMaxDimensions) {
-        stopWith(arrayErrorText("The array \"" + name + "\" cannot have the dimensions " + standard +
-                                ": an array has at most 10 dimensions."));
+        stopWith(arrayErrorText("The array \"" + name + "\" cannot have the dimensions " + standard
+                                + ": an array has at most 10 dimensions."));
         return;
     }
     std::int64_t others = 0;
@@ -706,9 +724,9 @@ void ScriptInterpreter::CreateArray(const std::string &name, const std::string &
             others += std::int64_t(fArrays[i].Values.size());
     }
     if (size > kMaxArrayElements - others) {
-        stopWith(arrayErrorText("The array \"" + name + "\" cannot have the dimensions " + standard +
-                                ": the arrays of a script hold at most " + std::to_string(kMaxArrayElements) +
-                                " elements together."));
+        stopWith(arrayErrorText("The array \"" + name + "\" cannot have the dimensions " + standard
+                                + ": the arrays of a script hold at most " + std::to_string(kMaxArrayElements)
+                                + " elements together."));
         return;
     }
     std::string initial;
@@ -725,8 +743,8 @@ void ScriptInterpreter::CreateArray(const std::string &name, const std::string &
     int index = FindArray(name);
     if (index < 0) {
         if (fArrays.size() >= kMaxArrays) {
-            stopWith(arrayErrorText("The array \"" + name + "\" cannot be made: a script may make at most " +
-                                    std::to_string(kMaxArrays) + " arrays."));
+            stopWith(arrayErrorText("The array \"" + name + "\" cannot be made: a script may make at most "
+                                    + std::to_string(kMaxArrays) + " arrays."));
             return;
         }
         fArrays.push_back(ScriptArray{name, standard, {}});
@@ -881,8 +899,8 @@ std::string ScriptInterpreter::DoSumArray(const std::string &param)
         const std::string element = fArrays[std::size_t(array)].Values[i];
         const std::string value = DoGetVariable(element);
         if (!value.empty() && !ScriptExpression::IsIntegerToken(value) && !ScriptExpression::IsNumberToken(value)) {
-            stopWith("ARRAYSUM ERROR" + MessageSeparator + "The element " + std::to_string(i + 1) + " of the array \"" +
-                     name + "\" is not a number: \"" + value + "\"");
+            stopWith("ARRAYSUM ERROR" + MessageSeparator + "The element " + std::to_string(i + 1) + " of the array \""
+                     + name + "\" is not a number: \"" + value + "\"");
             return {};
         }
         sum += ScriptExpression::ToReal(value);

@@ -55,8 +55,8 @@ void pointInRectangle(ScriptInterpreter &s, const std::string &, std::string &)
         if (LastError != 0)
             return;
         if (!strictSmallInt(value, values[i])) {
-            CustomMessage = "BEGINEACHPTINRECT ERROR" + MessageSeparator + "\"" + value +
-                            "\" is not a whole number between -32768 and 32767.";
+            CustomMessage = "BEGINEACHPTINRECT ERROR" + MessageSeparator + "\"" + value
+                            + "\" is not a whole number between -32768 and 32767.";
             LastError = kCustomMessage;
             return;
         }
@@ -70,12 +70,10 @@ void pointInRectangle(ScriptInterpreter &s, const std::string &, std::string &)
 
 void RegisterVariableTags(ScriptTagTable &t)
 {
-    t.Add(F::SelectionsAndVariables, "SETSELECTION", [](ScriptInterpreter &s, const std::string &, std::string &) {
-        s.SetSelection(s.TakeTagParameter(true));
-    });
-    t.Add(F::SelectionsAndVariables, "CLEARSELECTION", [](ScriptInterpreter &s, const std::string &, std::string &) {
-        s.ClearSelection(s.TakeTagParameter(true));
-    });
+    t.Add(F::SelectionsAndVariables, "SETSELECTION",
+          [](ScriptInterpreter &s, const std::string &, std::string &) { s.SetSelection(s.TakeTagParameter(true)); });
+    t.Add(F::SelectionsAndVariables, "CLEARSELECTION",
+          [](ScriptInterpreter &s, const std::string &, std::string &) { s.ClearSelection(s.TakeTagParameter(true)); });
     t.Add(F::SelectionsAndVariables, "ISSELECTION", [](ScriptInterpreter &s, const std::string &, std::string &r) {
         const std::string name = selectionName(s, s.TakeTagParameter(false));
         r.assign(1, !name.empty() && s.HasSelection(name) ? '1' : '0');
@@ -97,9 +95,8 @@ void RegisterVariableTags(ScriptTagTable &t)
         });
     }
 
-    t.Add(F::MathAndArrays, "DATABLOCK", [](ScriptInterpreter &s, const std::string &, std::string &) {
-        s.fDataBlock = s.TakeTagParameter(true);
-    });
+    t.Add(F::MathAndArrays, "DATABLOCK",
+          [](ScriptInterpreter &s, const std::string &, std::string &) { s.fDataBlock = s.TakeTagParameter(true); });
     for (const char *keyword : {"ARRAYDEFINE", "DEFINEARRAY"}) {
         t.Add(F::MathAndArrays, keyword, [](ScriptInterpreter &s, const std::string &, std::string &) {
             s.DefineArray(s.TakeTagParameter(true));
@@ -111,9 +108,8 @@ void RegisterVariableTags(ScriptTagTable &t)
         s.DoBeginEachArray(param);
     });
     for (const char *keyword : {"ARRAYSET", "SETARRAY"}) {
-        t.Add(F::MathAndArrays, keyword, [](ScriptInterpreter &s, const std::string &, std::string &) {
-            s.DoSetArray(s.TakeTagParameter(true));
-        });
+        t.Add(F::MathAndArrays, keyword,
+              [](ScriptInterpreter &s, const std::string &, std::string &) { s.DoSetArray(s.TakeTagParameter(true)); });
     }
     for (const char *keyword : {"ARRAYGET", "GETARRAY"}) {
         t.Add(F::MathAndArrays, keyword, [](ScriptInterpreter &s, const std::string &, std::string &r) {
@@ -123,9 +119,8 @@ void RegisterVariableTags(ScriptTagTable &t)
     t.Add(F::MathAndArrays, "ARRAYGETDIMENSION", [](ScriptInterpreter &s, const std::string &, std::string &r) {
         r = s.DoGetArrayDimension(s.TakeTagParameter(true));
     });
-    t.Add(F::MathAndArrays, "ARRAYDIMENSION", [](ScriptInterpreter &s, const std::string &, std::string &r) {
-        r = s.Dimension(s.TakeTagParameter(true));
-    });
+    t.Add(F::MathAndArrays, "ARRAYDIMENSION",
+          [](ScriptInterpreter &s, const std::string &, std::string &r) { r = s.Dimension(s.TakeTagParameter(true)); });
     t.Add(F::MathAndArrays, "ARRAYSUM", [](ScriptInterpreter &s, const std::string &, std::string &r) {
         r = s.DoSumArray(s.TakeTagParameter(true));
     });

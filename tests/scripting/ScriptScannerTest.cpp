@@ -18,7 +18,8 @@ struct ScriptCase {
     std::string messageEnd = {}; // the end of the custom message, when error is 30000
 };
 
-const std::string kInvalid = "INVALID TAG\r\rThe report generation aborted due to an invalid tag.  Check the spelling of %%";
+const std::string kInvalid =
+    "INVALID TAG\r\rThe report generation aborted due to an invalid tag.  Check the spelling of %%";
 
 const std::vector<ScriptCase> &scannerCases()
 {
@@ -45,33 +46,58 @@ const std::vector<ScriptCase> &scannerCases()
          {},
          "4"},
         {"a skipped block ignores an end inside a literal block",
-         "%%BeginSelection\"X\"1@@@%%EndSelection\"X\"@@@2%%EndSelection\"X\"3", {}, "3"},
+         "%%BeginSelection\"X\"1@@@%%EndSelection\"X\"@@@2%%EndSelection\"X\"3",
+         {},
+         "3"},
         {"a skipped block without its end skips the rest", "a%%BeginSelection\"X\"bc", {}, "a"},
         {"NotSelection runs when not selected", "%%NotSelection\"X\"in%%EndSelection\"X\".", {}, "in."},
-        {"an expression as selection", "%%BeginSelection\"2>1\"yes%%EndSelection\"2>1\"%%NotSelection\"2>1\"no%%EndSelection\"2>1\"",
-         {}, "yes"},
+        {"an expression as selection",
+         "%%BeginSelection\"2>1\"yes%%EndSelection\"2>1\"%%NotSelection\"2>1\"no%%EndSelection\"2>1\"",
+         {},
+         "yes"},
         {"a loop body runs once per pass", "%%BeginEachIf\"1\"\r\nbody\r\n%%EndEach\r\nafter", {}, "body\r\nafter"},
-        {"a loop without passes outputs nothing of its body", "%%BeginEachIf\"0\"\r\nbody\r\n%%EndEach\r\nafter", {},
+        {"a loop without passes outputs nothing of its body",
+         "%%BeginEachIf\"0\"\r\nbody\r\n%%EndEach\r\nafter",
+         {},
          "after"},
-        {"a while loop", "%%SV\"i=0\"%%BeginEachWhile\"i<3\"\r\n%%SV\"i=i+1\"%%GV\"i\";%%EndEach\r\nend", {},
+        {"a while loop",
+         "%%SV\"i=0\"%%BeginEachWhile\"i<3\"\r\n%%SV\"i=i+1\"%%GV\"i\";%%EndEach\r\nend",
+         {},
          "1;2;3;end"},
         {"three nested loops of two items",
-         "%%ArrayDefine\"a;2;0\"%%BeginEachArray\"a;i\"%%BeginEachArray\"a;j\"%%BeginEachArray\"a;k\"x%%EndEach%%EndEach%%"
+         "%%ArrayDefine\"a;2;0\"%%BeginEachArray\"a;i\"%%BeginEachArray\"a;j\"%%BeginEachArray\"a;k\"x%%EndEach%%"
+         "EndEach%%"
          "EndEach.",
-         {}, "xxxxxxxx."},
-        {"a skipped body counts a joined entry loop", "%%BeginEachIf\"0\"%%BeginEachDDEntry001 x %%EndEach y %%EndEach z",
-         {}, " z"},
-        {"a skipped body does not count a one-digit entry loop",
-         "%%BeginEachIf\"0\"%%BeginEachDDEntry1 x %%EndEach y %%EndEach z", {}, " y ", 2615},
-        {"a skipped body counts a user-library loop", "%%BeginEachIf\"0\"%%TagBeginEachItem x %%EndEach y %%EndEach z", {},
+         {},
+         "xxxxxxxx."},
+        {"a skipped body counts a joined entry loop",
+         "%%BeginEachIf\"0\"%%BeginEachDDEntry001 x %%EndEach y %%EndEach z",
+         {},
          " z"},
-        {"a skipped body ignores an end inside a literal block", "%%BeginEachIf\"0\"@@@%%EndEach@@@ x %%EndEach z", {},
+        {"a skipped body does not count a one-digit entry loop",
+         "%%BeginEachIf\"0\"%%BeginEachDDEntry1 x %%EndEach y %%EndEach z",
+         {},
+         " y ",
+         2615},
+        {"a skipped body counts a user-library loop",
+         "%%BeginEachIf\"0\"%%TagBeginEachItem x %%EndEach y %%EndEach z",
+         {},
+         " z"},
+        {"a skipped body ignores an end inside a literal block",
+         "%%BeginEachIf\"0\"@@@%%EndEach@@@ x %%EndEach z",
+         {},
          " z"},
         {"ContinueEach ends a loop after the present pass",
-         "%%SV\"i=0\"%%BeginEachWhile\"i<5\"%%SV\"i=i+1\"[%%GV\"i\"%%ContinueEach\"i<2\"]%%EndEach.", {}, "[1][2]."},
+         "%%SV\"i=0\"%%BeginEachWhile\"i<5\"%%SV\"i=i+1\"[%%GV\"i\"%%ContinueEach\"i<2\"]%%EndEach.",
+         {},
+         "[1][2]."},
         {"a while loop whose end is missing stops", "%%SV\"i=0\"%%BeginEachWhile\"1\"%%SV\"i=i+1\"x", {}, "x"},
         {"EndEach without a loop", "a%%EndEach b", {}, "a", 2615},
-        {"a later tag of the chain is not available yet", "a%%StrLen\"abc\"b", {}, "a", kCustomMessage,
+        {"a later tag of the chain is not available yet",
+         "a%%StrLen\"abc\"b",
+         {},
+         "a",
+         kCustomMessage,
          "%%STRLEN: string tags are not available yet in this version of the program."},
     };
     return cases;
@@ -192,8 +218,8 @@ TEST_F(ScriptScanner, TheTagTraceIndentsBlocksAndTheDebuggerStepsEveryTag)
     s.ProcessScript();
     EXPECT_EQ(LastError, 0);
     EXPECT_EQ(s.Output(), "0");
-    const std::vector<std::string> expected{"SV", "BEGINEACHIF", "    GV", "ENDEACH", "BEGINSELECTION\"X\"",
-                                            "ENDSELECTION\"X\""};
+    const std::vector<std::string> expected{"SV",      "BEGINEACHIF",         "    GV",
+                                            "ENDEACH", "BEGINSELECTION\"X\"", "ENDSELECTION\"X\""};
     EXPECT_EQ(s.fTagTrace, expected);
     EXPECT_EQ(steps, 6);
 

@@ -106,8 +106,7 @@ TEST_F(ScriptValues, ExpressionLimitsGiveAnError)
     EXPECT_EQ(deep.message.rfind("GETVARIABLE ERROR", 0), 0u);
 
     // A value that calls itself ten times over would double its work ten-fold at every level.
-    const RunResult fanOut =
-        run("%%SV\"a='%%ArrayDimension[a;a;a;a;a;a;a;a;a;a]'\"%%GV\"%%ArrayDimension[a;a]\"after");
+    const RunResult fanOut = run("%%SV\"a='%%ArrayDimension[a;a;a;a;a;a;a;a;a;a]'\"%%GV\"%%ArrayDimension[a;a]\"after");
     EXPECT_EQ(fanOut.error, kCustomMessage);
     EXPECT_EQ(fanOut.message.rfind("GETVARIABLE ERROR", 0), 0u) << fanOut.message;
     EXPECT_EQ(fanOut.output, "");
@@ -130,7 +129,8 @@ TEST_F(ScriptValues, VariablesAreSetAndReadByName)
         {"%%SV\"w='abc'\"%%GV\"'<'+%%GetVariable[w]+'>'\"", "<abc>"},
         {"%%SV\"a=%%API[]\"%%GV\"a\"", "The programming interface and API tag are no longer supported."},
         {"%%SV\"i=0\"%%BeginEachWhile\"i<4\"%%SV\"i = i + 1\"%%EndEach%%GV\"i\"", "4"},
-        {"%%SetSelection\"UseDD\"%%IsSelection\"'usedd'\"%%IsSelection\"ab\"%%ClearSelection\"USEDD\"%%IsSelection\"'UseDD'\"",
+        {"%%SetSelection\"UseDD\"%%IsSelection\"'usedd'\"%%IsSelection\"ab\"%%ClearSelection\"USEDD\"%%IsSelection\"'"
+         "UseDD'\"",
          "100"},
         {"%%SetSelection\"ab\"%%IsSelection\"ab\"", "1"},
         {"%%SV\"s='UseDD'\"%%SetSelection\"UseDD\"%%IsSelection\"s  \"", "1"},
@@ -167,7 +167,8 @@ TEST_F(ScriptValues, ArraysKeepTheirElementsInRowMajorOrder)
          "57"},
         {"%%ArrayDefine\"m;2;0\"%%SV\"k=3\"%%GV\"k\"%%ArrayGet\"M;1\"", "30"},
         // A new definition replaces the old dimensions: 3,1 of a 3 by 2 array is element 5.
-        {"%%ArrayDefine\"m;2,3;0\"%%ArrayDefine\"m;3,2;1\"%%ArraySet\"m;3,1;'x'\"%%ArrayGetDimension\"m\"|%%ArrayGet\"m;"
+        {"%%ArrayDefine\"m;2,3;0\"%%ArrayDefine\"m;3,2;1\"%%ArraySet\"m;3,1;'x'\"%%ArrayGetDimension\"m\"|%%"
+         "ArrayGet\"m;"
          "DATABLOCK\"",
          "3,2|1$|~1$|~1$|~1$|~x$|~1"},
         {"%%ArrayDefine\"t;2,2,2,2,2,2,2,2,2,2;0\"%%ArraySet\"t;2,2,2,2,2,2,2,2,2,2;'z'\"%%ArrayGet\"t;1024\"", "z"},
@@ -207,9 +208,15 @@ TEST_F(ScriptValues, NumberTextsAndFormatting)
     const struct {
         double value;
         const char *text;
-    } formats[] = {{2.5, "2.5"},         {-0.25, "-0.25"}, {1e20, "1E20"},   {1e15, "1E15"},
-                   {123456789012345.0, "123456789012345"}, {0.00001, "0.00001"}, {1.5e-7, "1.5E-7"},
-                   {100, "100"},         {0.1 + 0.2, "0.3"}};
+    } formats[] = {{2.5, "2.5"},
+                   {-0.25, "-0.25"},
+                   {1e20, "1E20"},
+                   {1e15, "1E15"},
+                   {123456789012345.0, "123456789012345"},
+                   {0.00001, "0.00001"},
+                   {1.5e-7, "1.5E-7"},
+                   {100, "100"},
+                   {0.1 + 0.2, "0.3"}};
     for (const auto &f : formats)
         EXPECT_EQ(ScriptExpression::FormatReal(f.value), f.text) << f.value;
 }

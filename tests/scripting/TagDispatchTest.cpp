@@ -26,15 +26,24 @@ TEST_F(TagDispatch, JoinedKeywordsNeedTheirExactLength)
         const char *keyword;
         Outcome outcome;
     } cases[] = {
-        {"Tool07", Outcome::Unavailable},       {"Tool7", Outcome::Invalid},
-        {"Tool107", Outcome::Invalid},          {"Tool00", Outcome::Invalid},
-        {"Anchor001", Outcome::Unavailable},    {"Anchor1", Outcome::Invalid},
-        {"AnchorCount001", Outcome::Unavailable}, {"AnchorCounter123", Outcome::Unavailable},
-        {"AnchorCounter12", Outcome::Invalid},  {"Question01", Outcome::Unavailable},
-        {"Response1", Outcome::Invalid},        {"BeginEachDDEntry001", Outcome::Unavailable},
-        {"BeginEachDDEntry01", Outcome::Invalid}, {"TagMyProcedure", Outcome::Unavailable},
-        {"TagBeginEachRows", Outcome::Unavailable}, {"Tag", Outcome::Invalid},
-        {"API", Outcome::Runs},                 {"Sqldate", Outcome::Runs},
+        {"Tool07", Outcome::Unavailable},
+        {"Tool7", Outcome::Invalid},
+        {"Tool107", Outcome::Invalid},
+        {"Tool00", Outcome::Invalid},
+        {"Anchor001", Outcome::Unavailable},
+        {"Anchor1", Outcome::Invalid},
+        {"AnchorCount001", Outcome::Unavailable},
+        {"AnchorCounter123", Outcome::Unavailable},
+        {"AnchorCounter12", Outcome::Invalid},
+        {"Question01", Outcome::Unavailable},
+        {"Response1", Outcome::Invalid},
+        {"BeginEachDDEntry001", Outcome::Unavailable},
+        {"BeginEachDDEntry01", Outcome::Invalid},
+        {"TagMyProcedure", Outcome::Unavailable},
+        {"TagBeginEachRows", Outcome::Unavailable},
+        {"Tag", Outcome::Invalid},
+        {"API", Outcome::Runs},
+        {"Sqldate", Outcome::Runs},
     };
     for (const auto &c : cases) {
         const RunResult result = run(std::string("%%") + c.keyword + " ");
@@ -77,8 +86,8 @@ TEST_F(TagDispatch, TheTagReferenceAgreesWithTheTable)
     // The screen-model selection is tested by the screen loops, not written as a line tag; the
     // reference spells the inheritance graph's title tag as the system always has.
     const std::set<std::string> notTags{"USESCREEN", "INHERITANCEGRAPHTILE"};
-    const std::set<std::string> lineTags{"USEDFD", "USEERD", "USESTD", "USECLS", "USEOBJ", "USESC",
-                                         "USETSK", "USESRN", "USEDD", "USERQT", "USECODE", "USESPEC",
+    const std::set<std::string> lineTags{"USEDFD",  "USEERD",  "USESTD",       "USECLS",      "USEOBJ",  "USESC",
+                                         "USETSK",  "USESRN",  "USEDD",        "USERQT",      "USECODE", "USESPEC",
                                          "USEHTML", "USETEST", "USESCRAPBOOK", "USEGLOSSARY", "USEFRM"};
     for (const TagSection &section : ScriptTagSections()) {
         for (const char *line : section.lines) {
