@@ -158,6 +158,17 @@ void RegisterGeneralTags(ScriptTagTable &t)
         r = "_" + toBytes(now(s).date().toString(QStringLiteral("yyyyMMdd")));
     });
 
+    t.Add(F::LaunchingWindowObjects, "DEBUG", [](ScriptInterpreter &s, const std::string &k, std::string &) {
+        if (s.fDisableDebug)
+            return;
+        // The debugger answers through the step seam; until it is built a run that asks for it stops.
+        if (!s.fDebugStep) {
+            StopUnavailableTag(k, "the script debugger and its tags");
+            return;
+        }
+        s.fDebug = true;
+        s.fDebugStep(s);
+    });
     t.Add(F::LaunchingWindowObjects, "REMOVEBLANKLINES",
           [](ScriptInterpreter &s, const std::string &, std::string &) { s.fReport = removeBlankLines(s.fReport); });
 

@@ -188,3 +188,45 @@ TEST_F(TagDispatch, TheInteractiveSwitchGovernsBoxes)
 }
 
 } // namespace tagdispatchtest
+
+namespace tagdispatchtest {
+
+// Fields end at the first ";" outside square brackets, which nest.
+TEST_F(TagDispatch, ParametersSplitOutsideBrackets)
+{
+    const struct {
+        const char *params;
+        const char *field;
+        const char *rest;
+    } cases[] = {
+        {"a;b;c", "a", "b;c"}, {"[a;b];c", "[a;b]", "c"}, {"[[a;]];b", "[[a;]]", "b"},
+        {"a];b", "a];b", ""},  {"a;", "a", ""},           {"", "", ""},
+        {";b", "", "b"},
+    };
+    ScriptInterpreter s;
+    s.InitStructures(nullptr);
+    for (const auto &c : cases) {
+        std::string params = c.params, field;
+        s.TakeParameter(params, field);
+        EXPECT_EQ(field, c.field) << c.params;
+        EXPECT_EQ(params, c.rest) << c.params;
+    }
+}
+
+// DEBUG does nothing while debugging is disabled, opens the debugger through its seam, and
+// without a debugger stops the run saying so.
+TEST_F(TagDispatch, DebugOpensTheDebuggerOrSaysItIsNotThere)
+{
+    int steps = 0;
+    EXPECT_EQ(run("a%%Debug b",
+                  [&](ScriptInterpreter &s) { s.fDebugStep = [&steps](ScriptInterpreter &) { ++steps; }; })
+                  .output,
+              "a b");
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(run("a%%Debug b", [](ScriptInterpreter &s) { s.fDisableDebug = true; }).output, "a b");
+    const RunResult missing = run("a%%Debug b");
+    EXPECT_EQ(missing.output, "a");
+    EXPECT_EQ(missing.message.rfind("TAG NOT AVAILABLE YET", 0), 0u) << missing.message;
+}
+
+} // namespace tagdispatchtest
