@@ -287,6 +287,7 @@ void ScriptExpression::Tokenize(const std::string &text)
 {
     fTokens.clear();
     fStatics.clear();
+    fTokens.reserve(8);
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n && LastError == 0) {
@@ -370,47 +371,88 @@ std::string ScriptExpression::Evaluate()
 
 namespace {
 
-bool isComparison(const std::string &op)
+enum class Op { None, Eq, Ne, Gt, Lt, Ge, Le, And, Xor, Or, Add, Sub, Mul, Div, Rem };
+
+Op opOf(const std::string &token)
 {
-    return op == "=" || op == ">" || op == "<" || op == ">=" || op == "<=" || op == "<>" || op == "&" || op == "^"
-           || op == "|";
+    if (token.size() == 1) {
+        switch (token[0]) {
+        case '=':
+            return Op::Eq;
+        case '>':
+            return Op::Gt;
+        case '<':
+            return Op::Lt;
+        case '&':
+            return Op::And;
+        case '^':
+            return Op::Xor;
+        case '|':
+            return Op::Or;
+        case '+':
+            return Op::Add;
+        case '-':
+            return Op::Sub;
+        case '*':
+            return Op::Mul;
+        case '/':
+            return Op::Div;
+        case '#':
+            return Op::Rem;
+        default:
+            return Op::None;
+        }
+    }
+    if (token.size() == 2 && token[0] == '<' && token[1] == '>')
+        return Op::Ne;
+    if (token.size() == 2 && token[1] == '=')
+        return token[0] == '>' ? Op::Ge : token[0] == '<' ? Op::Le : Op::None;
+    return Op::None;
 }
 
-bool isArithmetic(const std::string &op)
+bool isComparison(Op op)
 {
-    return op == "+" || op == "-" || op == "*" || op == "/" || op == "#";
+    return op >= Op::Eq && op <= Op::Or;
+}
+
+bool isArithmetic(Op op)
+{
+    return op >= Op::Add && op <= Op::Rem;
 }
 
 template <typename T>
-bool compareValues(const std::string &op, T a, T b)
+bool compareValues(Op op, T a, T b)
 {
-    if (op == "=")
+    switch (op) {
+    case Op::Eq:
         return a == b;
-    if (op == "<>")
+    case Op::Ne:
         return a != b;
-    if (op == ">")
+    case Op::Gt:
         return a > b;
-    if (op == "<")
+    case Op::Lt:
         return a < b;
-    if (op == ">=")
+    case Op::Ge:
         return a >= b;
-    if (op == "<=")
+    case Op::Le:
         return a <= b;
-    if (op == "&")
+    case Op::And:
         return a > 0 && b > 0;
-    if (op == "|")
+    case Op::Or:
         return a > 0 || b > 0;
-    // "^": exactly one above zero and the other zero.
-    return (a > 0 && b == 0) || (a == 0 && b > 0);
+    default:
+        // Exclusive or: exactly one above zero and the other zero.
+        return (a > 0 && b == 0) || (a == 0 && b > 0);
+    }
 }
 
-bool compareTexts(const std::string &op, const std::string &a, const std::string &b)
+bool compareTexts(Op op, const std::string &a, const std::string &b)
 {
-    if (op == "&")
+    if (op == Op::And)
         return !a.empty() && !b.empty();
-    if (op == "|")
+    if (op == Op::Or)
         return !a.empty() || !b.empty();
-    if (op == "^")
+    if (op == Op::Xor)
         return a.empty() != b.empty();
     // Byte order, each byte unsigned.
     const int order = a.compare(b);
@@ -422,38 +464,51 @@ std::int32_t wrap32(std::int64_t value)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
 }
 
-} // namespace
-
-std::string ScriptExpression::Combine(const std::string &left, const std::string &op, const std::string &right,
-                                      bool realMath)
+// The value of an integer text in one pass; false for any other text.
+bool parseInt32(const std::string &text, std::int32_t &value)
 {
+    if (!ScriptExpression::IsIntegerToken(text))
+        return false;
+    std::int64_t wide = 0;
+    std::from_chars(text.data(), text.data() + text.size(), wide);
+    value = std::int32_t(wide);
+    return true;
+}
+
+std::string combine(const std::string &left, Op op, const std::string &right, bool realMath)
+{
+    std::int32_t a32 = 0, b32 = 0;
+    const bool rightInt = parseInt32(right, b32);
     if (isComparison(op)) {
         bool truth;
-        if (!realMath && IsIntegerToken(right))
-            truth = compareValues<std::int64_t>(op, ToInt32(left), ToInt32(right));
-        else if (IsIntegerToken(right) || IsNumberToken(right))
-            truth = compareValues<double>(op, ToReal(left), ToReal(right));
-        else
+        if (!realMath && rightInt) {
+            parseInt32(left, a32);
+            truth = compareValues<std::int64_t>(op, a32, b32);
+        } else if (rightInt || ScriptExpression::IsNumberToken(right)) {
+            truth = compareValues<double>(op, ScriptExpression::ToReal(left), ScriptExpression::ToReal(right));
+        } else {
             truth = compareTexts(op, left, right);
+        }
         return truth ? "1" : "0";
     }
     if (!isArithmetic(op))
         return right;
-    if (!realMath && (left.empty() || IsIntegerToken(left)) && IsIntegerToken(right)) {
-        const std::int64_t a = left.empty() ? 0 : ToInt32(left);
-        const std::int64_t b = ToInt32(right);
+    const bool leftInt = parseInt32(left, a32);
+    if (!realMath && (left.empty() || leftInt) && rightInt) {
+        const std::int64_t a = a32;
+        const std::int64_t b = b32;
         std::int64_t result = 0;
-        switch (op[0]) {
-        case '+':
+        switch (op) {
+        case Op::Add:
             result = a + b;
             break;
-        case '-':
+        case Op::Sub:
             result = a - b;
             break;
-        case '*':
+        case Op::Mul:
             result = a * b;
             break;
-        case '/':
+        case Op::Div:
             if (b == 0)
                 RaiseMyException("Division by zero");
             result = a / b; // in 64 bits the one overflowing case wraps below
@@ -466,26 +521,34 @@ std::string ScriptExpression::Combine(const std::string &left, const std::string
         }
         return std::to_string(wrap32(result));
     }
-    const bool leftText = !left.empty() && !IsIntegerToken(left) && !IsNumberToken(left);
-    const bool rightText = !IsIntegerToken(right) && !IsNumberToken(right);
+    const bool leftText = !left.empty() && !leftInt && !ScriptExpression::IsNumberToken(left);
+    const bool rightText = !rightInt && !ScriptExpression::IsNumberToken(right);
     if (leftText || rightText)
         return left + right;
-    const double a = ToReal(left);
-    const double b = ToReal(right);
-    switch (op[0]) {
-    case '+':
-        return FormatReal(a + b);
-    case '-':
-        return FormatReal(a - b);
-    case '*':
-        return FormatReal(a * b);
-    case '/':
+    const double a = ScriptExpression::ToReal(left);
+    const double b = ScriptExpression::ToReal(right);
+    switch (op) {
+    case Op::Add:
+        return ScriptExpression::FormatReal(a + b);
+    case Op::Sub:
+        return ScriptExpression::FormatReal(a - b);
+    case Op::Mul:
+        return ScriptExpression::FormatReal(a * b);
+    case Op::Div:
         if (b == 0)
             RaiseMyException("Floating point division by zero");
-        return FormatReal(a / b);
+        return ScriptExpression::FormatReal(a / b);
     default:
         return {};
     }
+}
+
+} // namespace
+
+std::string ScriptExpression::Combine(const std::string &left, const std::string &op, const std::string &right,
+                                      bool realMath)
+{
+    return combine(left, opOf(op), right, realMath);
 }
 
 std::string ScriptExpression::EvaluateTokens(std::size_t first, std::size_t last)
@@ -500,18 +563,19 @@ std::string ScriptExpression::EvaluateTokens(std::size_t first, std::size_t last
             i = close + 1;
             continue;
         }
-        if (isComparison(token) || isArithmetic(token)) {
+        const Op op = opOf(token);
+        if (op != Op::None) {
             std::string right;
             if (i + 1 < last && fTokens[i + 1] == "(") {
                 const std::size_t close = matchingClose(i + 1, last);
                 right = cut201(EvaluateTokens(i + 2, close));
-                accumulator = Combine(accumulator, token, right, fInterpreter.fForceRealMath);
+                accumulator = combine(accumulator, op, right, fInterpreter.fForceRealMath);
                 i = close + 1;
                 continue;
             }
             if (i + 1 < last)
                 right = OperandValue(fTokens[i + 1]);
-            accumulator = Combine(accumulator, token, right, fInterpreter.fForceRealMath);
+            accumulator = combine(accumulator, op, right, fInterpreter.fForceRealMath);
             i += 2;
             continue;
         }
