@@ -18,6 +18,7 @@
 #include "objecttask/object/ObjectDiagramParts.h"
 #include "requirements/RequirementsParts.h"
 #include "runtime/draw/DrawingState.h"
+#include "scripting/ScriptingParts.h"
 #include "shapes/ShapeParts.h"
 #include "reports/ReportsParts.h"
 #include "structured/StructuredParts.h"
@@ -58,6 +59,7 @@ void WireProgramServices()
     RegisterObjectDiagramParts();
     RegisterRequirementsParts();
     RegisterReportsParts();
+    RegisterScriptingParts();
     registerWindowHistoryTargets();
 }
 
