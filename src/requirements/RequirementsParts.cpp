@@ -14,6 +14,7 @@
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "requirements/dialogs/TTemplateForm.h"
 #include "requirements/model/TRqtDoc.h"
+#include "requirements/references/RqtReferenceParts.h"
 #include "runtime/MsgB.h"
 
 #include <algorithm>
@@ -164,4 +165,5 @@ void RegisterRequirementsParts()
     registerFrameworkHooks();
     registerDictionaryHooks();
     registerDiagramHooks();
+    RegisterRequirementReferences();
 }
