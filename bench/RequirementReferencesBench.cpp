@@ -19,7 +19,8 @@ std::string referenceText()
     for (int i = 0; i < kLines; ++i) {
         switch (i % 4) {
         case 0:
-            text += "DFD \"Shop.DFD\" \"Context " + std::to_string(i % 50) + "\" \"Process " + std::to_string(i) + "\"\r";
+            text += "DFD \"Shop.DFD\" \"Context " + std::to_string(i % 50) + "\" \"Process " + std::to_string(i)
+                    + "\"\r";
             break;
         case 1:
             text += "CLASS \"Orders.CLS\" \"Overview\" \"Class" + std::to_string(i) + "\"\r";

@@ -59,9 +59,10 @@ using namespace rqtdefinitiondialogtest;
 // Sections become tabs; the Details fields a grid; OK writes the same text back.
 TEST_F(RqtDefinitionDialog, ARequirementRoundTrips)
 {
-    const std::string definition = "#Details\rPriority: High\rStatus: Approved\r##\r"
-                                   "#Description\r@Scenario: Main\rThe system shall.\r@@\r@Scenario: Error\rIt fails.\r@@\r##\r"
-                                   "#Comments\rNone yet.\r##\r";
+    const std::string definition =
+        "#Details\rPriority: High\rStatus: Approved\r##\r"
+        "#Description\r@Scenario: Main\rThe system shall.\r@@\r@Scenario: Error\rIt fails.\r@@\r##\r"
+        "#Comments\rNone yet.\r##\r";
     auto dialog = open(definition);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->SectionCount(), 3);
@@ -102,8 +103,9 @@ TEST_F(RqtDefinitionDialog, ScenariosAndTypedSectionEnds)
     dialog->Memo->setPlainText(QStringLiteral("Second ## case\n"));
     dialog->ShowTab(1);
     dialog->Memo->setPlainText(QStringLiteral("Ends ## here"));
-    EXPECT_EQ(okText(*dialog), "#Description\r@Scenario: Main\rPlain words.\r@@\r@Scenario: Scenario2\rSecond  case\r@@\r##\r"
-                               "#Comments\rEnds  here##\r");
+    EXPECT_EQ(okText(*dialog),
+              "#Description\r@Scenario: Main\rPlain words.\r@@\r@Scenario: Scenario2\rSecond  case\r@@\r##\r"
+              "#Comments\rEnds  here##\r");
 }
 
 // Enforced choices: typing is refused with 2833; the menu's choice is taken without its "&".
@@ -148,7 +150,8 @@ TEST_F(RqtDefinitionDialog, DefinitionsItCannotShow)
 TEST_F(RqtDefinitionDialog, MatrixViewModeShowsTheViewsFields)
 {
     for (const char *name : {"Status", "Summary", "Comments"})
-        doc->fTemplateFields.UsedInActiveView[static_cast<std::size_t>(FindTemplateField(doc->fTemplateFields, name) - 1)] = true;
+        doc->fTemplateFields
+            .UsedInActiveView[static_cast<std::size_t>(FindTemplateField(doc->fTemplateFields, name) - 1)] = true;
     auto dialog = open("#Details\rPriority: High\rAssigned: \r##\r", true);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->SectionCount(), 2) << "Details and Comments";

@@ -44,8 +44,8 @@ struct LineCase {
     std::int16_t id;
     const char *target;
     const char *name;
-    MessageNumber error;       // when not ok
-    const char *messagePart;   // in CustomMessage for the custom message
+    MessageNumber error;     // when not ok
+    const char *messagePart; // in CustomMessage for the custom message
 };
 
 } // namespace rqtreferencelinestest
@@ -58,8 +58,10 @@ TEST_F(RqtReferenceLines, ParsesOneLineByTheKeywordTable)
     const LineCase cases[] = {
         {"  dfd \"shop.dfd\" \"Context\" \"Order\"", true, 1, "Context", "Order", 0, nullptr},
         {"DFD 'Shop.DFD' \"Context\" ''", true, 1, "Context", "", 0, nullptr},
-        {"DFD \"Orders.ERD\" \"Context\" \"Order\"", false, 0, "", "", kCustomMessage, "Mismatching document type...Orders.ERD"},
-        {"DFD \"Nowhere.DFD\" \"Context\" \"\"", false, 0, "", "", kCustomMessage, "Undefined document name...Nowhere.DFD"},
+        {"DFD \"Orders.ERD\" \"Context\" \"Order\"", false, 0, "", "", kCustomMessage,
+         "Mismatching document type...Orders.ERD"},
+        {"DFD \"Nowhere.DFD\" \"Context\" \"\"", false, 0, "", "", kCustomMessage,
+         "Undefined document name...Nowhere.DFD"},
         {"DFD \"Shop.DFD\" \"\" \"\"", false, 0, "", "", 366, nullptr},
         {"SPEC \"Spec.SPC\" \"\" \"\"", true, 3, "", "", 0, nullptr},
         {"CODE \"Main.cpp\" \"main\"", true, 6, "main", "", 0, nullptr},
@@ -120,7 +122,8 @@ TEST_F(RqtReferenceLines, WrittenListsReadBackUnchanged)
                                         {-101, "plan.vsd", "Page 2"},
                                         {-102, "other.vsd", ""}});
     const std::string text = rqtrefs::ReferencesToText(*doc, list, kApplications);
-    EXPECT_NE(text.find("Application1 \"plan.vsd\" \"Page 2\" \"\"\r"), std::string::npos) << "no name: numbered keyword";
+    EXPECT_NE(text.find("Application1 \"plan.vsd\" \"Page 2\" \"\"\r"), std::string::npos)
+        << "no name: numbered keyword";
     EXPECT_NE(text.find("Visio \"other.vsd\""), std::string::npos);
     EXPECT_NE(text.find(longName), std::string::npos) << "a line longer than 255 characters is written whole";
     LastError = 0;
@@ -139,7 +142,8 @@ TEST_F(RqtReferenceLines, WrittenListsReadBackUnchanged)
 TEST_F(RqtReferenceLines, ParsesTextsLineByLine)
 {
     LastError = 0;
-    TypedBlock list = rqtrefs::TextToReferences(*doc, "\r\n   DFD \"Shop.DFD\" \"A\" \"\"\n\r^Note\rINCLUDE \"X\"", kApplications);
+    TypedBlock list = rqtrefs::TextToReferences(*doc, "\r\n   DFD \"Shop.DFD\" \"A\" \"\"\n\r^Note\rINCLUDE \"X\"",
+                                                kApplications);
     EXPECT_EQ(LastError, 0);
     EXPECT_EQ(refsOf(list), (std::vector<std::pair<std::int16_t, std::string>>{{1, "A"}, {0, "^Note"}, {-12, "X"}}));
 
@@ -170,11 +174,13 @@ TEST_F(RqtReferenceLines, TheDuplicateRule)
         {{{1, "A", "x"}, {1, "B", ""}, {1, "A", "y"}, {1, "B", "z"}}, true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(rqtrefs::HasDuplicateTargets(targetList(c.refs)), c.duplicate) << c.refs.size() << " " << c.refs[1].target;
+        EXPECT_EQ(rqtrefs::HasDuplicateTargets(targetList(c.refs)), c.duplicate)
+            << c.refs.size() << " " << c.refs[1].target;
 
     LastError = 0;
-    const TypedBlock list =
-        rqtrefs::TextToReferences(*doc, "DFD \"Shop.DFD\" \"A\" \"o\"\rDFD \"Shop.DFD\" \"A\" \"\"\r", kApplications);
+    const TypedBlock list = rqtrefs::TextToReferences(*doc,
+                                                      "DFD \"Shop.DFD\" \"A\" \"o\"\rDFD \"Shop.DFD\" \"A\" \"\"\r",
+                                                      kApplications);
     EXPECT_EQ(LastError, rqtrefs::kDuplicateTarget);
     EXPECT_EQ(entryrefs::Count(list, false), 2) << "nothing is dropped";
 }

@@ -63,7 +63,8 @@ TEST_F(RqtShowRequirements, MatchesByDocumentTypeScopeAndKind)
         query.Parents = c.parents;
         query.Children = c.children;
         query.SelectedNames = c.selected;
-        EXPECT_EQ(FindReferencingRequirements({first.get()}, query), c.found) << c.file << " " << c.type << " " << c.scope;
+        EXPECT_EQ(FindReferencingRequirements({first.get()}, query), c.found)
+            << c.file << " " << c.type << " " << c.scope;
     }
 }
 

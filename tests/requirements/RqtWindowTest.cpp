@@ -2,11 +2,23 @@
 
 #include "diagram/services/DiagramLinkServices.h"
 #include "app/documents/DocumentFactory.h"
+#include "app/documents/FrameDocuments.h"
+#include "app/documents/TEditForm.h"
+#include "codegen/CodeGenParts.h"
+#include "codegen/codewindows/RequirementDialogs.h"
+#include "codegen/codewindows/TCodeForm.h"
+#include "codegen/codewindows/TCodeView.h"
+#include "codegen/codewindows/TCodeWindowDoc.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/links/AffectedRqtReferences.h"
 #include "requirements/RequirementsParts.h"
 #include "requirements/model/TRqtDoc.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 using namespace dictwindowtest;
 
@@ -54,6 +66,7 @@ protected:
         if (all.empty() || !CurrentRqtDoc())
             return nullptr;
         CurrentRqtDoc()->fDocumentReferences = {{"Shop.DFD", "MDFD"}, {"Spec.SPC", "SPEC"}};
+        CurrentRqtDoc()->DocumentReferencesChanged();
         // New entries are named in the window's name field, not through the Entry Name dialog.
         CurrentRqtDoc()->fState.EntryNameDialogOnNew = false;
         return all.back();
@@ -86,7 +99,8 @@ TEST_F(RqtWindow, ReferenceFieldsAreStoredAndReadBack)
     EXPECT_EQ(messages(), "");
     const TDDEntry *entry = doc.EntryAt(doc.TDictDoc::FindEntryID("CHECKOUT"));
     ASSERT_TRUE(entry);
-    EXPECT_EQ(targetsOf(parentsOf(*entry)), (std::vector<std::pair<std::int16_t, std::string>>{{1, "Context/Pay"}, {0, "^Agreed/"}}));
+    EXPECT_EQ(targetsOf(parentsOf(*entry)),
+              (std::vector<std::pair<std::int16_t, std::string>>{{1, "Context/Pay"}, {0, "^Agreed/"}}));
     EXPECT_EQ(targetsOf(entry->References), (std::vector<std::pair<std::int16_t, std::string>>{{2, "/"}}));
     DoEntryCommand(doc, kEntryLoadCommand);
     EXPECT_EQ(text(window->CompositionMemo), "DFD \"Shop.DFD\" \"Context\" \"Pay\"\n^Agreed\n");
@@ -126,7 +140,8 @@ TEST_F(RqtWindow, AppendedReferencesGoIntoTheirField)
     const TDDEntry *entry = doc.EntryAt(doc.TDictDoc::FindEntryID("LOGIN"));
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->Definition, "Typed before");
-    EXPECT_EQ(targetsOf(parentsOf(*entry)), (std::vector<std::pair<std::int16_t, std::string>>{{1, "Context/Sign in"}}));
+    EXPECT_EQ(targetsOf(parentsOf(*entry)),
+              (std::vector<std::pair<std::int16_t, std::string>>{{1, "Context/Sign in"}}));
     EXPECT_EQ(targetsOf(entry->References), (std::vector<std::pair<std::int16_t, std::string>>{{2, "Login/"}}));
     EXPECT_EQ(messages(), "");
 }
@@ -147,8 +162,9 @@ TEST_F(RqtWindow, ARenameWithUnsavedEditsKeepsBoth)
     change.oldName = "Order";
     change.newName = "Purchase";
     change.diagramTitle = "Context";
-    EXPECT_TRUE(UpdateAffectedRqtReferencesIn(
-        doc, change, [](const std::string &, std::vector<std::string> &, const AffectedRqtChange &) { return true; }));
+    EXPECT_TRUE(UpdateAffectedRqtReferencesIn(doc, change,
+                                              [](const std::string &, std::vector<std::string> &,
+                                                 const AffectedRqtChange &) { return true; }));
     const TDDEntry *entry = doc.EntryAt(doc.TDictDoc::FindEntryID("PAY"));
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->Definition, "Edited");
@@ -158,4 +174,91 @@ TEST_F(RqtWindow, ARenameWithUnsavedEditsKeepsBoth)
     DoEntryCommand(doc, kEntrySaveCommand);
     EXPECT_EQ(targetsOf(parentsOf(*doc.EntryAt(entry->ID))),
               (std::vector<std::pair<std::int16_t, std::string>>{{1, "Context/Purchase"}}));
+}
+
+namespace rqtwindowtest {
+
+// A code window on a file beside the requirement window.
+class RqtCodeWindow : public RqtWindow {
+protected:
+    void SetUp() override
+    {
+        RqtWindow::SetUp();
+        InstallDocumentCommands();
+        RegisterCodeGenParts();
+    }
+    void TearDown() override
+    {
+        for (auto kind : {DocumentKind::Code, DocumentKind::Browse, DocumentKind::Specification, DocumentKind::Test})
+            UnregisterDocumentKind(kind);
+        UnregisterDocumentWindowKind(DocumentWindowKind::Code);
+        RqtWindow::TearDown();
+    }
+    TCodeWindowDoc *openCode(const std::string &name, const QByteArray &text)
+    {
+        const QString file = dir.filePath(QString::fromStdString(name));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return nullptr;
+        out.write(text);
+        out.close();
+        frame->OpenOld(platform::toCp1252(file), false);
+        auto *form = qobject_cast<TCodeForm *>(frame->ActiveDocumentWindow());
+        return form ? CodeWindowDocumentOf(form->Document()) : nullptr;
+    }
+    static TCodeView &viewOf(TCodeWindowDoc &document)
+    {
+        return *static_cast<TCodeView *>(static_cast<TEditForm *>(document.fMainForm)->View());
+    }
+    // Answers the next "Requirement Entry" dialog with the name.
+    static void answerName(const char *name)
+    {
+        QTimer::singleShot(0, [name] {
+            auto *dialog = qobject_cast<TRqtEntryDlg *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            dialog->NameEdit->setText(QString::fromLatin1(name));
+            dialog->OKBtn->click();
+        });
+    }
+};
+
+} // namespace rqtwindowtest
+
+// Capture makes a requirement of the selected text with a parent reference to the file; a name in
+// use is refused with 57 and changes nothing. Add Child Reference files the selection as a key.
+TEST_F(RqtCodeWindow, CaptureAndAddReferenceFromACodeWindow)
+{
+    TDictForm *window = newRequirements();
+    ASSERT_TRUE(window);
+    TRqtDoc &doc = *CurrentRqtDoc();
+    doc.fDocumentReferences.push_back({"pay.cpp", "CODE"});
+    doc.DocumentReferencesChanged();
+    TCodeWindowDoc *code = openCode("pay.cpp", "pay();\r\nrefund();");
+    ASSERT_TRUE(code);
+    code->fMemo->selectAll();
+
+    answerName("Payfast");
+    viewOf(*code).DoCapture();
+    EXPECT_EQ(LastError, 0);
+    const TDDEntry *entry = doc.EntryAt(doc.TDictDoc::FindEntryID("PAYFAST"));
+    ASSERT_TRUE(entry) << messages();
+    EXPECT_EQ(entry->Definition, "pay();\rrefund();");
+    EXPECT_EQ(targetsOf(parentsOf(*entry)), (std::vector<std::pair<std::int16_t, std::string>>{{3, "/"}}));
+
+    const std::int32_t count = doc.fState.NumberOfEntries;
+    answerName("payfast");
+    viewOf(*code).DoCapture();
+    EXPECT_EQ(LastError, 57);
+    LastError = 0;
+    EXPECT_EQ(doc.fState.NumberOfEntries, count);
+
+    DoEntryCommand(doc, kEntryLoadCommand);
+    QTextCursor cursor = code->fMemo->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    code->fMemo->setTextCursor(cursor);
+    viewOf(*code).DoAllocateRqt(871);
+    entry = doc.EntryAt(doc.TDictDoc::FindEntryID("PAYFAST"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(targetsOf(entry->References), (std::vector<std::pair<std::int16_t, std::string>>{{3, "pay/"}}));
 }

@@ -113,13 +113,13 @@ void TCodeView::DoCapture()
         texts.Definition = captured;
     } else {
         const std::size_t description = texts.Definition.find("#Description\r");
-        const std::size_t end = description == std::string::npos
-                                    ? std::string::npos
-                                    : texts.Definition.find("##", description + 13);
+        const std::size_t end = description == std::string::npos ? std::string::npos
+                                                                 : texts.Definition.find("##", description + 13);
         if (end == std::string::npos)
             showNoDescription();
         else
-            texts.Definition = texts.Definition.substr(0, description + 13) + captured + '\r' + texts.Definition.substr(end);
+            texts.Definition = texts.Definition.substr(0, description + 13) + captured + '\r'
+                               + texts.Definition.substr(end);
     }
     texts.Composition = DocTypeTermText(fCodeDoc->itsFileType) + " "
                         + QuoteShortString(DocumentFileName(fCodeDoc->fFilename));
@@ -135,8 +135,8 @@ void TCodeView::DoAllocateRqt(std::int16_t number)
     if (!memo || !requirements)
         return;
     const std::string selected = selectedText(memo);
-    const std::string prefix =
-        DocTypeTermText(fCodeDoc->itsFileType) + " " + QuoteShortString(DocumentFileName(fCodeDoc->fFilename)) + " ";
+    const std::string prefix = DocTypeTermText(fCodeDoc->itsFileType) + " "
+                               + QuoteShortString(DocumentFileName(fCodeDoc->fFilename)) + " ";
     if (selected.size() > kKeyLength) {
         LastError = kInvalidKey;
         ShowLastError();

@@ -47,7 +47,8 @@ std::int16_t &defaultTarget()
 bool listsDocument(const TDictDoc &requirements, const std::string &fileName, const std::string &type)
 {
     for (const DocumentReference &reference : requirements.fDocumentReferences)
-        if (QString::fromStdString(reference.FileName).compare(QString::fromStdString(fileName), Qt::CaseInsensitive) == 0
+        if (QString::fromStdString(reference.FileName).compare(QString::fromStdString(fileName), Qt::CaseInsensitive)
+                == 0
             && reference.FileType == type)
             return true;
     return false;
@@ -58,10 +59,14 @@ bool listsDocument(const TDictDoc &requirements, const std::string &fileName, co
 const std::vector<std::pair<const char *, std::int16_t>> &TAddRefDlg::Kinds()
 {
     static const std::vector<std::pair<const char *, std::int16_t>> kinds{
-        {"Class Model", -1},        {"Object Model", -2},  {"State Model", -3},  {"Task Model", -4},
-        {"Data Model", -5},         {"Process Model", -6}, {"Structure Model", -7}, {"Specification File", -21},
-        {"Test File", -22},         {"Code File", -23},    {"HTML File", -24},   {"Use Case Entry", -11},
-        {"Foreign File", -101},     {"External Requirement", -25}, {"Dictionary Entry", -26}};
+        {"Class Model", -1},      {"Object Model", -2},
+        {"State Model", -3},      {"Task Model", -4},
+        {"Data Model", -5},       {"Process Model", -6},
+        {"Structure Model", -7},  {"Specification File", -21},
+        {"Test File", -22},       {"Code File", -23},
+        {"HTML File", -24},       {"Use Case Entry", -11},
+        {"Foreign File", -101},   {"External Requirement", -25},
+        {"Dictionary Entry", -26}};
     return kinds;
 }
 
@@ -203,10 +208,11 @@ void TAddRefDlg::fillForeignFiles(int application)
         }
     }
     QStringList patterns;
-    for (const QString &part : platform::fromCp1252(app.Filter).split(QRegularExpression(QStringLiteral("[|;,\\s]+")),
-                                                                       Qt::SkipEmptyParts))
+    for (const QString &part :
+         platform::fromCp1252(app.Filter).split(QRegularExpression(QStringLiteral("[|;,\\s]+")), Qt::SkipEmptyParts))
         if (part.contains(QLatin1Char('.')))
-            patterns.append(part.startsWith(QLatin1Char('*')) ? part : QStringLiteral("*") + part.mid(part.indexOf('.')));
+            patterns.append(part.startsWith(QLatin1Char('*')) ? part
+                                                              : QStringLiteral("*") + part.mid(part.indexOf('.')));
     if (patterns.isEmpty())
         return;
     std::set<QString> seen;
@@ -230,7 +236,8 @@ void TAddRefDlg::FillList()
     fFilling = true;
     RelationshipComboBox->clear();
     if (useCase) {
-        RelationshipComboBox->addItems({QStringLiteral("Inherit"), QStringLiteral("Include"), QStringLiteral("Extend")});
+        RelationshipComboBox->addItems(
+            {QStringLiteral("Inherit"), QStringLiteral("Include"), QStringLiteral("Extend")});
         RelationshipComboBox->setCurrentIndex(-11 - value);
     } else if (foreign && AppOptions) {
         for (int i = 0; i < 4; ++i)

@@ -22,7 +22,9 @@ constexpr std::size_t kStoredLength = 201;
 // A combo box that asks for its list each time it opens.
 class DropDownComboBox : public QComboBox {
 public:
-    DropDownComboBox(QWidget *parent, std::function<void()> onDropDown) : QComboBox(parent), fOnDropDown(std::move(onDropDown)) {}
+    DropDownComboBox(QWidget *parent, std::function<void()> onDropDown)
+        : QComboBox(parent), fOnDropDown(std::move(onDropDown))
+    {}
     void showPopup() override
     {
         fOnDropDown();
@@ -70,9 +72,11 @@ TEntryNameDlg::TEntryNameDlg(TRqtDoc &document, EntryNameRequest &request, QWidg
     ConvertTemplateBtn->setObjectName(QStringLiteral("ConvertTemplateBtn"));
     form->addRow(QString(), ConvertTemplateBtn);
     layout->addLayout(form);
-    EntryNameDialogOnNewCheckBox = new QCheckBox(QStringLiteral("Present this dialog when clicking New Entry button"), this);
+    EntryNameDialogOnNewCheckBox = new QCheckBox(QStringLiteral("Present this dialog when clicking New Entry button"),
+                                                 this);
     EntryNameDialogOnNewCheckBox->setObjectName(QStringLiteral("EntryNameDialogOnNewCheckBox"));
-    EntryNameDialogDefaultsCheckBox = new QCheckBox(QStringLiteral("Use last Namespace, Group Name and Template"), this);
+    EntryNameDialogDefaultsCheckBox = new QCheckBox(QStringLiteral("Use last Namespace, Group Name and Template"),
+                                                    this);
     EntryNameDialogDefaultsCheckBox->setObjectName(QStringLiteral("EntryNameDialogDefaultsCheckBox"));
     layout->addWidget(EntryNameDialogOnNewCheckBox);
     layout->addWidget(EntryNameDialogDefaultsCheckBox);
@@ -125,8 +129,9 @@ TEntryNameDlg::TEntryNameDlg(TRqtDoc &document, EntryNameRequest &request, QWidg
 void TEntryNameDlg::GroupNameComboBoxDropDown()
 {
     const QString typed = GroupNameComboBox->currentText();
-    const std::string nameSpace =
-        NamespaceComboBox->isVisibleTo(this) ? platform::toCp1252(NamespaceComboBox->currentText()) : std::string();
+    const std::string nameSpace = NamespaceComboBox->isVisibleTo(this)
+                                      ? platform::toCp1252(NamespaceComboBox->currentText())
+                                      : std::string();
     GroupNameComboBox->clear();
     for (const std::string &group : GroupNamesInNamespace(fDictDoc, nameSpace))
         GroupNameComboBox->addItem(platform::fromCp1252(group));
@@ -161,7 +166,8 @@ void TEntryNameDlg::OKBtnClick()
         if (!fDictDoc.IsTeamDocument())
             fDictDoc.BumpChangeCount();
     }
-    fRequest.Template = TemplateComboBox->isVisibleTo(this) || !fRequest.DefinitionHasText ? chosenTemplate : std::string();
+    fRequest.Template = TemplateComboBox->isVisibleTo(this) || !fRequest.DefinitionHasText ? chosenTemplate
+                                                                                           : std::string();
     fRequest.OnNew = EntryNameDialogOnNewCheckBox->isChecked();
     fRequest.Defaults = EntryNameDialogDefaultsCheckBox->isChecked();
 }

@@ -558,8 +558,9 @@ void TNamedSectionDlg::gridItemChanged(int row, int column)
     if (fSettingCell || column != 1 || row < 0 || static_cast<std::size_t>(row) >= fCellBefore.size())
         return;
     const int field = rowField(row);
-    const ::FieldChoiceTypes type =
-        field ? fRqtDoc.fTemplateFields.FieldChoiceTypes[static_cast<std::size_t>(field - 1)] : IsNoChoice;
+    const ::FieldChoiceTypes type = field
+                                        ? fRqtDoc.fTemplateFields.FieldChoiceTypes[static_cast<std::size_t>(field - 1)]
+                                        : IsNoChoice;
     if (type == IsEnforced || type == IsScript) {
         fSettingCell = true;
         StringGrid->item(row, 1)->setText(platform::fromCp1252(fCellBefore[static_cast<std::size_t>(row)]));

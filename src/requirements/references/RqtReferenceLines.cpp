@@ -43,12 +43,11 @@ struct KeywordRow {
     std::int16_t code; // when no type
 };
 constexpr KeywordRow kKeywords[] = {
-    {1129, "MDFD", 0},     {1128, "DESD", 0},     {1130, "MERD", 0},     {1265, "CLAS", 0},
-    {2085, "TEXT", 0},     {2083, "CODE", 0},     {2084, "BROW", 0},     {522, "SPEC", 0},
-    {541, "TEST", 0},      {521, "TEXT", 0},      {540, "HTML", 0},      {1131, "MSTD", 0},
-    {523, "MRQT", 0},      {1174, "MFRM", 0},     {1133, "MTSK", 0},     {1134, "MOBJ", 0},
-    {2747, nullptr, kInherit}, {2748, nullptr, kInclude}, {2749, nullptr, kExtend},
-    {546, nullptr, kDictionaryEntry},
+    {1129, "MDFD", 0},         {1128, "DESD", 0},         {1130, "MERD", 0},        {1265, "CLAS", 0},
+    {2085, "TEXT", 0},         {2083, "CODE", 0},         {2084, "BROW", 0},        {522, "SPEC", 0},
+    {541, "TEST", 0},          {521, "TEXT", 0},          {540, "HTML", 0},         {1131, "MSTD", 0},
+    {523, "MRQT", 0},          {1174, "MFRM", 0},         {1133, "MTSK", 0},        {1134, "MOBJ", 0},
+    {2747, nullptr, kInherit}, {2748, nullptr, kInclude}, {2749, nullptr, kExtend}, {546, nullptr, kDictionaryEntry},
 };
 
 // What a keyword stands for: a document type, or a code (type empty); false when unknown.
@@ -64,8 +63,7 @@ bool lookUpKeyword(const std::string &keyword, const ApplicationNames &applicati
         return true;
     }
     for (int i = 1; i <= 4; ++i) {
-        if (wanted == upper(ApplicationKeyword(applications, i))
-            || wanted == "APPLICATION" + std::to_string(i)) {
+        if (wanted == upper(ApplicationKeyword(applications, i)) || wanted == "APPLICATION" + std::to_string(i)) {
             type.clear();
             code = static_cast<std::int16_t>(kFirstApplication - (i - 1));
             return true;
@@ -296,7 +294,10 @@ std::string ReferenceLine(const TDictDoc &requirements, const entryrefs::TargetR
     if (code == kMarker)
         return reference.TargetStr;
     if (code == kDictionaryEntry || (code >= kExtend && code <= kInherit)) {
-        const MessageNumber word = code == kDictionaryEntry ? 546 : code == kInherit ? 2747 : code == kInclude ? 2748 : 2749;
+        const MessageNumber word = code == kDictionaryEntry ? 546
+                                   : code == kInherit       ? 2747
+                                   : code == kInclude       ? 2748
+                                                            : 2749;
         return QuotedLine(messageText(word), reference.TargetStr, {}, {});
     }
     if (code <= kFirstApplication && code >= kLastApplication)

@@ -56,7 +56,8 @@ bool ParseReferenceLine(const TDictDoc &requirements, const std::string &line, e
 // Parses a text of CR (or CR LF, or LF) ended lines into a new list; no list when a line is in
 // error (LastError says which) or when no line yields a reference. Two references to one target
 // leave 381 in LastError with the list kept whole: the caller decides whether to warn.
-TypedBlock TextToReferences(const TDictDoc &requirements, const std::string &text, const ApplicationNames &applications);
+TypedBlock TextToReferences(const TDictDoc &requirements, const std::string &text,
+                            const ApplicationNames &applications);
 
 // Whether two references of the list share a target: the same code and target, and either name
 // empty or both names equal. Runs in time linear in the list's length.

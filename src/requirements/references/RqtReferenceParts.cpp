@@ -45,8 +45,9 @@ void registerReferenceLanguage()
 
 void registerAppending()
 {
-    DiagramLinkHooks().AppendRqtReference.Register(
-        [](std::int16_t command, const std::string &reference) { AppendRqtReferenceToLoadedEntry(command, reference); });
+    DiagramLinkHooks().AppendRqtReference.Register([](std::int16_t command, const std::string &reference) {
+        AppendRqtReferenceToLoadedEntry(command, reference);
+    });
     DiagramWindowHooks.AppendRequirementReference.Register(
         [](std::int16_t command, std::int32_t entry, const std::string &reference) {
             AppendRqtReferenceToEntry(command, entry, reference);
@@ -115,14 +116,13 @@ void registerEntryWindowTools()
         auto *requirements = dynamic_cast<TRqtDoc *>(&document);
         return requirements && AskEntryNameDialog(*requirements, request);
     });
-    hooks.AskAddReference.Register(
-        [](TDictDoc &document, TDataDoc &dictionary, RequirementReferenceChoice &choice) {
-            auto *requirements = dynamic_cast<TRqtDoc *>(&document);
-            if (!requirements)
-                return false;
-            const TDDEntry *loaded = requirements->EntryAt(requirements->CurrentEntryID);
-            return AskRequirementReference(*requirements, dictionary, loaded ? loaded->Name : std::string(), choice);
-        });
+    hooks.AskAddReference.Register([](TDictDoc &document, TDataDoc &dictionary, RequirementReferenceChoice &choice) {
+        auto *requirements = dynamic_cast<TRqtDoc *>(&document);
+        if (!requirements)
+            return false;
+        const TDDEntry *loaded = requirements->EntryAt(requirements->CurrentEntryID);
+        return AskRequirementReference(*requirements, dictionary, loaded ? loaded->Name : std::string(), choice);
+    });
 }
 
 } // namespace

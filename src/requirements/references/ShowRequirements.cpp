@@ -60,7 +60,7 @@ void goToFound(const std::string &found, std::size_t documents)
 {
     const std::size_t bar = found.find('|');
     TRqtDoc *document = documents <= 1 || bar == std::string::npos ? OpenRequirementDocument({})
-                                                                    : OpenRequirementDocument(found.substr(0, bar));
+                                                                   : OpenRequirementDocument(found.substr(0, bar));
     if (document)
         GotoRequirementEntry(*document, bar == std::string::npos ? found : found.substr(bar + 1));
 }
@@ -119,7 +119,8 @@ std::vector<std::string> FindReferencingRequirements(const std::vector<TRqtDoc *
             if (query.Parents) {
                 TypedBlock parents;
                 if (!entry->Composition.empty())
-                    AllocBlockCopy(parents, entry->Composition.data(), static_cast<std::int64_t>(entry->Composition.size()));
+                    AllocBlockCopy(parents, entry->Composition.data(),
+                                   static_cast<std::int64_t>(entry->Composition.size()));
                 hit = listMatches(parents);
             }
             if (!hit && query.Children)
@@ -256,7 +257,8 @@ void SelectRequirementEntries(TRqtDoc &document, const std::vector<std::string> 
         const std::string file = bar == std::string::npos ? own : found.substr(0, bar);
         if (file != own)
             continue;
-        if (const std::int32_t id = document.TDictDoc::FindEntryID(bar == std::string::npos ? found : found.substr(bar + 1)))
+        if (const std::int32_t id = document.TDictDoc::FindEntryID(bar == std::string::npos ? found
+                                                                                            : found.substr(bar + 1)))
             document.AddToSelection(id);
     }
     document.UpdateSelectionFlags();
@@ -286,7 +288,8 @@ TShowRequirementsDlg::TShowRequirementsDlg(QWidget *parent) : QDialog(parent)
     ChildCheckBox->setObjectName(QStringLiteral("ChildCheckBox"));
     layout->addWidget(ParentCheckBox);
     layout->addWidget(ChildCheckBox);
-    layout->addWidget(new QLabel(QStringLiteral("Press Shift key during Show Requirements command to skip this dialog."), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Press Shift key during Show Requirements command to skip this dialog."), this));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

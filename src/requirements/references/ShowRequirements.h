@@ -20,10 +20,10 @@ class TRqtDoc;
 
 // What Show Requirements looks for.
 struct ShowRequirementsQuery {
-    std::string FileName;    // the document's file name without folder
-    std::string FileType;    // its four-character type
-    std::string Title;       // the current diagram's title (diagram documents)
-    std::int16_t Scope = 3;  // 6 selected objects, 2 this diagram, 3 all diagrams
+    std::string FileName;   // the document's file name without folder
+    std::string FileType;   // its four-character type
+    std::string Title;      // the current diagram's title (diagram documents)
+    std::int16_t Scope = 3; // 6 selected objects, 2 this diagram, 3 all diagrams
     bool Parents = true;
     bool Children = true;
     std::vector<std::string> SelectedNames; // as shown on the diagram
