@@ -15,6 +15,7 @@
 #include "requirements/dialogs/TTemplateForm.h"
 #include "requirements/matrix/MatrixParts.h"
 #include "requirements/model/TRqtDoc.h"
+#include "requirements/references/RqtReferenceParts.h"
 #include "runtime/MsgB.h"
 
 #include <algorithm>
@@ -164,4 +165,5 @@ void RegisterRequirementsParts()
     registerDictionaryHooks();
     registerDiagramHooks();
     RegisterMatrixParts();
+    RegisterRequirementReferences();
 }

@@ -144,16 +144,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         // Requirement documents, their references and the matrix.
         // The data file editor of the report tools.
         {"EntryDialogCodeHooks.EditDataFile", "622"},
-        {"DictToolsWindowHooks.AskAddReference", "628"},
-        {"DictToolsWindowHooks.AskEntryName", "628"},
-        {"DictToolsWindowHooks.AskRequirementDefinition", "628"},
-        {"DiagramWindowHooks.ShowRequirements", "628"},
-        {"DiagramWindowHooks.RemoveRequirementReferences", "628"},
-        {"DiagramWindowHooks.AppendRequirementReference", "628"},
-        {"DiagramLinkHooks.AppendRqtReference", "628"},
-        {"DictionaryCommandHooks.SelectDuplicateTarget", "628"},
-        {"DictionaryNamespaceHooks.RequirementReferencesText", "628"},
-        {"DictionaryNamespaceHooks.RequirementTextToReferences", "628"},
         // Reports.
         {"ReportsStateModelHooks.ReadControlSpecification", "616"},
         {"DictionaryCommandHooks.TextReport", "615"},
