@@ -146,10 +146,13 @@ bool TDFDDoc::ReadKindSettingFromXML(const TXMLNode &key)
     for (const DFDSettingsKey &k : DFDSettingsKeys()) {
         if (name != k.name)
             continue;
-        if (k.size)
-            Rec.*k.size = key.GetSmallIntValue();
-        else
+        if (k.size) {
+            // A size no shape can have keeps the one the document has.
+            if (const std::int16_t value = key.GetSmallIntValue(); DFDSizeReadable(k, value))
+                Rec.*k.size = value;
+        } else {
             Rec.*k.flag = key.GetBoolValue();
+        }
         return true;
     }
     return false;

@@ -158,3 +158,8 @@ void ShowSCDefaultBackground(TSCDoc &document)
     runDialog(*dialog);
     delete dialog;
 }
+
+int RunSCDialog(QDialog &dialog)
+{
+    return runDialog(dialog);
+}

@@ -444,19 +444,22 @@ DiagramEditRules *TSCDoc::EditRules()
 
 std::int16_t NextFreeStubNumber(TSCDoc &document)
 {
-    std::int16_t result = kMaxStubNumber;
-    for (std::int16_t n = 1; n < kMaxStubNumber; ++n) {
+    auto unused = [&document](std::int16_t n) {
         const TypedBlock *list = document.StubList(document.CurrentLevel, n);
-        if (list && IDlstCount(*list) == 0) {
+        return list && IDlstCount(*list) == 0;
+    };
+    std::int16_t result = 0;
+    for (std::int16_t n = 1; n < kMaxStubNumber && result == 0; ++n)
+        if (unused(n))
             result = n;
-            break;
-        }
-    }
-    if (result == kMaxStubNumber) {
+    if (result == 0) {
         const MessageNumber kept = LastError;
         LastError = kTooManyStubs;
         ShowLastError();
         LastError = kept;
+        // The last number only while no stub has it: a stub given a number in use would join
+        // calls nobody drew. With that one taken too the stub stays without a number.
+        result = unused(kMaxStubNumber) ? std::int16_t(kMaxStubNumber) : std::int16_t(0);
     }
     if (document.Rec.LastStub < result)
         document.Rec.LastStub = result;

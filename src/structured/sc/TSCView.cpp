@@ -20,6 +20,7 @@
 #include "structured/sc/SCCommands.h"
 #include "structured/sc/SCEditRules.h"
 #include "structured/sc/SCWindowDialogs.h"
+#include "structured/sc/TSCAttrCmd.h"
 #include "structured/sc/TSCDoc.h"
 
 #include <QAction>
@@ -36,6 +37,26 @@ constexpr CommandNumber kParentDiagram = 2609;
 constexpr CommandNumber kStructuredSelect = 370;
 constexpr CommandNumber kSizeAndLocation = 853;
 constexpr CommandNumber kDefaultBackground = 1851;
+constexpr CommandNumber kProperties = 855;
+
+// The shapes whose properties a structure chart shows.
+bool hasProperties(const TDgmShape *shape)
+{
+    if (!shape)
+        return false;
+    switch (shape->Typ) {
+    case kCaptionType:
+    case kModuleType:
+    case kCoupleType:
+    case kStubType:
+    case kUserSymbolType:
+    case kLineSegmentType:
+    case kPathType:
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::int16_t clampCoordinate(int v)
 {
@@ -66,7 +87,6 @@ constexpr UnbuiltViewCommand kUnbuiltViewCommands[] = {
     {103, "Cutting structure chart shapes is not available in this version of Quorvane."},
     {104, "Copying structure chart shapes is not available in this version of Quorvane."},
     {105, "Pasting into structure charts is not available in this version of Quorvane."},
-    {855, "Properties of structure chart shapes are not available in this version of Quorvane."},
     {867, "Collapsing structure chart modules is not available in this version of Quorvane."},
 };
 
@@ -221,6 +241,14 @@ void TSCView::ClickAt(SPoint p)
             BeginTextEdit(shape, false);
             return;
         }
+        if (EventDoubleClick && fSCDoc->SingleSelected && shape->fIsSelected
+            && (shape->Typ == kUserSymbolType || shape->Typ == kLineSegmentType || shape->Typ == kCaptionType)) {
+            if (fSCDoc->Protected)
+                LastError = kReadOnlyDocument;
+            else
+                DoMenuCommand(kProperties);
+            return;
+        }
         if (fSCDoc->Protected || EventControlDown)
             return;
         if (fSCDoc->SingleSelected && shape->fIsSelected
@@ -249,6 +277,7 @@ void TSCView::DoSetupMenus()
     EnableCommand(106, fSCDoc->AnySelected && !fSCDoc->Protected && !fSCDoc->fReadOnly && current && !current->Locked);
     EnableCommand(kSizeAndLocation, true);
     EnableCommand(kDefaultBackground, true);
+    EnableCommand(kProperties, fSCDoc->SingleSelected && hasProperties(fSCDoc->SelectedShape));
     for (const UnbuiltViewCommand &command : kUnbuiltViewCommands) {
         EnableCommand(command.number, false);
         ExplainUnavailableCommand(command.number, false, command.reason);
@@ -269,6 +298,12 @@ void TSCView::DoMenuCommand(CommandNumber number)
             fSCDoc->UpdateSelectionState();
             ForceRedraw();
         }
+        return;
+    }
+    if (number == kProperties) {
+        if (fSCDoc->SelectedShape)
+            fSCDoc->SelectedShape->fFirstTime = false;
+        post(std::make_unique<TSCAttrCmd>(kProperties, *this));
         return;
     }
     if (number == kDefaultBackground) {
