@@ -762,6 +762,7 @@ void TDgmImportCmd::finishDiagramReferences()
         }
         shape->ClearTemporaryName();
     }
+    doc.KindDiagramImported(doc.CurrentLevel);
     LastError = 0;
 }
 
