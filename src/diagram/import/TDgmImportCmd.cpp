@@ -771,6 +771,7 @@ void TDgmImportCmd::finishDiagramReferences()
         }
         shape->ClearTemporaryName();
     }
+    doc.KindDiagramImported(doc.CurrentLevel);
     LastError = 0;
 }
 

@@ -25,6 +25,8 @@ public:
 using SCDialogRunner = std::function<int(QDialog &)>;
 // Installs a runner and returns the one it replaces (an empty one restores the modal default).
 SCDialogRunner SetSCDialogRunner(SCDialogRunner runner);
+// Shows one of the window's dialogs through the installed runner; its result (1 OK, 0 Cancel).
+int RunSCDialog(QDialog &dialog);
 
 // Customize Verify Reports (538): on OK a change is counted and every box stored back.
 void RunSCCustomizeVerifyReports(TSCDoc &document);

@@ -17,6 +17,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/storage/XmlLists.h"
 #include "shapes/structured/TModule.h"
+#include "structured/sc/SCClipboardCommands.h"
 #include "structured/sc/SCCommands.h"
 #include "structured/sc/SCEditRules.h"
 #include "structured/sc/SCWindowDialogs.h"
@@ -138,6 +139,24 @@ void TSCDoc::ClearSelectedShapes()
 void TSCDoc::DeleteSelectedShapes()
 {
     ClearSelectedShapes();
+}
+
+void TSCDoc::CopySelectedShapes()
+{
+    if (auto *view = dynamic_cast<TSCView *>(fViewLink)) {
+        TSCCutCopyCmd command(104, *view);
+        command.Doit();
+        command.Commit();
+    }
+}
+
+void TSCDoc::PasteShapes()
+{
+    if (auto *view = dynamic_cast<TSCView *>(fViewLink)) {
+        TSCPasteCmd command(*view, false);
+        command.Doit();
+        command.Commit();
+    }
 }
 
 // Diagrams ------------------------------------------------------------------------------------------
