@@ -163,8 +163,3 @@ void ShowSCDefaultBackground(TSCDoc &document)
     runDialog(*dialog);
     delete dialog;
 }
-
-int RunSCDialog(QDialog &dialog)
-{
-    return runDialog(dialog);
-}

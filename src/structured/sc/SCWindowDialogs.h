@@ -36,5 +36,3 @@ void ShowSCDefaultBackground(TSCDoc &document);
 
 // The shape counts the "Size & Location" dialog shows, by label.
 int SCDocSizeCount(TSCDoc &document, const char *label);
-// Shows one of the kind's dialogs through the runner; answers 1 for OK, 0 for Cancel.
-int RunSCDialog(QDialog &dialog);
