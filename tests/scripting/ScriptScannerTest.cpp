@@ -93,6 +93,7 @@ const std::vector<ScriptCase> &scannerCases()
          "[1][2]."},
         {"a while loop whose end is missing stops", "%%SV\"i=0\"%%BeginEachWhile\"1\"%%SV\"i=i+1\"x", {}, "x"},
         {"EndEach without a loop", "a%%EndEach b", {}, "a", 2615},
+        {"EndEach called where no body runs", "a%%BeginEachWhile\"%%EndEach[]\"x%%EndEach b", {}, "a", 2615},
         {"a later tag of the chain is not available yet",
          "a%%StrLen\"abc\"b",
          {},
