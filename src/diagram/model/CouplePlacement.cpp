@@ -5,12 +5,14 @@
 #include "runtime/ShortStrings.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/lines/TLine.h"
+#include "shapes/structured/TCouple.h"
 
 #include <QFont>
 #include <QFontMetrics>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -170,9 +172,77 @@ void PlaceCouple(CoupleGeometry &c, const std::vector<SPoint> &points, std::int3
     c.Extent = SRect{t16(left), t16(top), t16(right), t16(bottom)};
 }
 
+namespace {
+
+// The shared couple shape of structure charts and object diagrams, read and written as geometry.
+class SharedCoupleGeometry : public PlaceableCouple {
+public:
+    explicit SharedCoupleGeometry(TCouple &couple) : fCouple(couple) {}
+
+    CoupleGeometry GetCoupleGeometry() const override
+    {
+        CoupleGeometry g;
+        g.LeftRight = fCouple.fLeftRight;
+        g.UpDown = fCouple.fUpDown;
+        g.Inverted = fCouple.fInverted;
+        g.CoupleType = fCouple.fCoupleType;
+        g.RelativeLinkPos = fCouple.fRelativeLinkPos;
+        g.LinkID = fCouple.fLinkID;
+        g.Tip = fCouple.fTip;
+        g.TipLeft = fCouple.fTipLeft;
+        g.TipRight = fCouple.fTipRight;
+        g.CoupleRect = fCouple.fCoupleRect;
+        g.NamePos = fCouple.fNamePos;
+        g.ExceptionRec = {fCouple.fExceptionRec.P1, fCouple.fExceptionRec.P2, fCouple.fExceptionRec.P3,
+                          fCouple.fExceptionRec.P4};
+        g.DataType = fCouple.fDataType;
+        g.Tip2 = fCouple.fTip2;
+        g.Tip2Left = fCouple.fTip2Left;
+        g.Tip2Right = fCouple.fTip2Right;
+        g.Bidirectional = fCouple.fBidirectional;
+        g.MessageSequence = fCouple.fMessageSequence;
+        g.ShowNameToDescription = fCouple.fShowNameToDescription;
+        g.Pos = fCouple.fPos;
+        g.Extent = fCouple.fExtentRect;
+        return g;
+    }
+
+    void SetCoupleGeometry(const CoupleGeometry &g) override
+    {
+        fCouple.fLeftRight = g.LeftRight;
+        fCouple.fUpDown = g.UpDown;
+        fCouple.fInverted = g.Inverted;
+        fCouple.fCoupleType = g.CoupleType;
+        fCouple.fRelativeLinkPos = g.RelativeLinkPos;
+        fCouple.fLinkID = g.LinkID;
+        fCouple.fTip = g.Tip;
+        fCouple.fTipLeft = g.TipLeft;
+        fCouple.fTipRight = g.TipRight;
+        fCouple.fCoupleRect = g.CoupleRect;
+        fCouple.fNamePos = g.NamePos;
+        fCouple.fExceptionRec = {g.ExceptionRec[0], g.ExceptionRec[1], g.ExceptionRec[2], g.ExceptionRec[3]};
+        fCouple.fDataType = g.DataType;
+        fCouple.fTip2 = g.Tip2;
+        fCouple.fTip2Left = g.Tip2Left;
+        fCouple.fTip2Right = g.Tip2Right;
+        fCouple.fBidirectional = g.Bidirectional;
+        fCouple.fMessageSequence = g.MessageSequence;
+        fCouple.fShowNameToDescription = g.ShowNameToDescription;
+    }
+
+private:
+    TCouple &fCouple;
+};
+
+} // namespace
+
 void TMultiDoc::PositionCouple(TDgmShape &shape)
 {
+    std::optional<SharedCoupleGeometry> shared;
     auto *couple = dynamic_cast<PlaceableCouple *>(&shape);
+    if (!couple)
+        if (auto *plain = dynamic_cast<TCouple *>(&shape))
+            couple = &shared.emplace(*plain);
     if (!couple) {
         CustomMessage = "Placing this kind of couple is not available in this version.";
         LastError = kCustomMessage;
