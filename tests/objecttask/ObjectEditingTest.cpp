@@ -133,11 +133,12 @@ TEST_F(ObjectEditingTest, StandardMessagesEndOnOperationRowsAndBesideThemStayFre
     // free, and nothing ends the program.
     TObj *bare = addObject("Bare", {700, 200});
     TObjConnect *free = sketchMessage({from.Right, static_cast<std::int16_t>(from.Top + 4)}, {700, 200});
-    if (free) {
-        EXPECT_NE(free->fNode2ID, bare->fIdentifier);
-    }
     if (view->LineInProgress)
         doc->FinishLineDrawing();
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(doc->ShapeByID(free->fIdentifier), free);
+    EXPECT_EQ(free->fNode1OpID, 1);
+    EXPECT_NE(free->fNode2ID, bare->fIdentifier);
 }
 
 TEST_F(ObjectEditingTest, TimingObjectsMoveOnlyUpAndDown)
