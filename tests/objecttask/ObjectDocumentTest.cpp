@@ -337,3 +337,24 @@ TEST_F(ObjectDocumentTest, CustomizeVerifyReportsEditsTheSwitchesBehindItsBoxes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ObjectDocumentTest, SizeAndLocationCountsTheKindsShapes)
+{
+    make();
+    TObj *a = addObject("A", {100, 100});
+    TObj *b = addObject("B", {300, 100});
+    addMessage("call", a, b, {{136, 100}, {264, 100}});
+    addShape(*doc, kSimpleModuleType, "M");
+    struct Row {
+        const char *label;
+        int count;
+    };
+    for (const Row row :
+         {Row{"Object Instances in Document:", 2}, Row{"Connections in Document:", 1}, Row{"Modules in Document:", 1},
+          Row{"Objects in Document:", 4}, Row{"Number of Diagrams:", 1}})
+        EXPECT_EQ(OBJDocSizeCount(*doc, row.label), row.count) << row.label;
+}
+
+} // namespace

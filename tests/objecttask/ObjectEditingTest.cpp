@@ -11,6 +11,7 @@
 #include "objecttask/object/ObjectRowCommands.h"
 #include "runtime/BlockIO.h"
 #include "runtime/NameList.h"
+#include "shapes/structured/TCouple.h"
 
 using namespace objtest;
 
@@ -132,11 +133,12 @@ TEST_F(ObjectEditingTest, StandardMessagesEndOnOperationRowsAndBesideThemStayFre
     // free, and nothing ends the program.
     TObj *bare = addObject("Bare", {700, 200});
     TObjConnect *free = sketchMessage({from.Right, static_cast<std::int16_t>(from.Top + 4)}, {700, 200});
-    if (free) {
-        EXPECT_NE(free->fNode2ID, bare->fIdentifier);
-    }
     if (view->LineInProgress)
         doc->FinishLineDrawing();
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(doc->ShapeByID(free->fIdentifier), free);
+    EXPECT_EQ(free->fNode1OpID, 1);
+    EXPECT_NE(free->fNode2ID, bare->fIdentifier);
 }
 
 TEST_F(ObjectEditingTest, TimingObjectsMoveOnlyUpAndDown)
@@ -272,6 +274,51 @@ TEST_F(ObjectEditingTest, ParentAttachmentsBringTheSubdiagramsLinesDownAsLevelLi
             ys.push_back(line->GetPointY(1));
         }
     EXPECT_EQ(ys, (std::vector<std::int16_t>{20, 40, 60}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ObjectEditingTest, TheCoupleToolPlacesAMessageCoupleOnlyOnAMessageLine)
+{
+    make(ObjectView::Communication);
+    TObj *a = addObject("A", {100, 200});
+    TObj *b = addObject("B", {400, 200});
+    TObjConnect *line = addMessage("link", a, b, {{136, 200}, {364, 200}});
+    EXPECT_EQ(view->AddCoupleAt({250, 300}), nullptr);
+    auto *couple = dynamic_cast<TCouple *>(view->AddCoupleAt({250, 200}));
+    ASSERT_NE(couple, nullptr);
+    EXPECT_EQ(couple->fLinkID, line->fIdentifier);
+    EXPECT_TRUE(IDlstContains(line->fCoupleLst, couple->fIdentifier));
+    EXPECT_EQ(couple->fDataType, kObjectOperationCarried);
+    EXPECT_NEAR(couple->fRelativeLinkPos, 0.5, 0.05);
+    // Placed beside the line, near where it was pressed.
+    EXPECT_NEAR(couple->fPos.X, 250, 20);
+    EXPECT_NE(couple->fPos.Y, 200);
+    EXPECT_EQ(LastError, 0);
+}
+
+// In the Communication view the calls into an object are the couples whose arrows point to it.
+TEST_F(ObjectEditingTest, CommunicationRenamesFollowTheCouplesArrows)
+{
+    for (const bool down : {false, true}) {
+        make(ObjectView::Communication);
+        TObj *a = addObject("A", {100, 200});
+        TObj *b = addObject("B", {400, 200});
+        addMessage("link", a, b, {{136, 200}, {364, 200}});
+        auto *couple = dynamic_cast<TCouple *>(view->AddCoupleAt({250, 200}));
+        ASSERT_NE(couple, nullptr);
+        couple->fUpDown = down;
+        doc->PositionCouple(*couple);
+        int renamed = 0;
+        for (TObj *object : {a, b}) {
+            couple->SetEntryName(object->EntryName() + ".op");
+            doc->RenameOperationCalls(*object, object->EntryName(), "New");
+            renamed += couple->EntryName() == "New.op" ? 1 : 0;
+        }
+        EXPECT_EQ(renamed, 1) << down;
+    }
 }
 
 } // namespace

@@ -527,6 +527,10 @@ void TOBJDoc::ApplyKindShapeDefaults(TDgmShape &shape)
         object->fShowStereotype = Rec.ShowStereotype;
         object->fUnderlineName = Rec.UnderlineName;
         object->fSolidBox = Rec.SolidBox;
+    } else if (auto *couple = dynamic_cast<TCouple *>(&shape)) {
+        // The couples of object diagrams stand for the messages along their connection.
+        couple->fDataType = kObjectOperationCarried;
+        couple->fShowNameToDescription = Rec.CoupleNameToDescription;
     }
 }
 

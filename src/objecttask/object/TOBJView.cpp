@@ -7,6 +7,7 @@
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
 #include "app/services/ServiceSlot.h"
+#include "diagram/commands/TCouplePos.h"
 #include "diagram/commands/TDgmCollapseCommand.h"
 #include "diagram/commands/TDgmShapeSelector.h"
 #include "diagram/commands/TDgmShapeSizer.h"
@@ -16,6 +17,7 @@
 #include "diagram/commands/TVertexPos.h"
 #include "diagram/links/DiagramNavigation.h"
 #include "diagram/links/ShapeEntries.h"
+#include "diagram/model/CouplePlacement.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/view/UnavailableCommandHint.h"
@@ -454,9 +456,7 @@ void TOBJView::DoMouseCommand(SPoint imagePoint)
             break;
         }
         case ObjectTool::Couple:
-            // Couples are placed along their message by the shared couple placement, which this
-            // version does not have for object messages yet.
-            ReportNotAvailable("Couples on object messages", FeatureCount::Several);
+            AddCoupleAt(p);
             break;
         case ObjectTool::Polygon:
             if (ClickOnPolygon(p, EventDoubleClick)) {
@@ -603,6 +603,34 @@ void TOBJView::DefineOperationEntry(const std::string &fullName)
     DiagramEditHooks().DefineObjectEntry(name, kObjectOperationEntryType, file, title);
 }
 
+TDgmShape *TOBJView::AddCoupleAt(SPoint p)
+{
+    std::int16_t lineID = 0;
+    float position = 0;
+    if (!FindMessageLineAt(p, lineID, position))
+        return nullptr;
+    auto *line = dynamic_cast<TObjConnect *>(fOBJDoc->ShapeByID(lineID));
+    if (!line)
+        return nullptr;
+    std::unique_ptr<TDgmShape> shape = ChooseShape(ObjectTool::Couple);
+    auto *couple = dynamic_cast<TCouple *>(shape.get());
+    if (!couple || !fOBJDoc->AddShapeToDiagram(shape, true))
+        return nullptr;
+    couple->fLinkID = line->fIdentifier;
+    AddToIDlst(line->fCoupleLst, couple->fIdentifier, false);
+    couple->SetRelativeLinkPos(position);
+    if (line->fSmoothing)
+        line->EnsureSmoothPoints();
+    couple->fInverted =
+        GetLineSegmentAtPosition(line->fSmoothing ? line->GeneratedPoints() : line->Points(), position).Reversed;
+    fOBJDoc->PositionCouple(*couple);
+    SelectShape(*couple, true);
+    fOBJDoc->UpdateSelectionState();
+    fOBJDoc->BumpChangeCount();
+    ForceRedraw();
+    return couple;
+}
+
 std::unique_ptr<TCommand> TOBJView::OperationPress(SPoint p, TObj &object)
 {
     SRect row;
@@ -686,6 +714,9 @@ std::unique_ptr<TCommand> TOBJView::ShapeClicked(TDgmShape &shape, SPoint p, boo
             case kLineSegmentType:
                 if (shape.GetPolygonType() != 0 && WantsSizer(p, shape))
                     command = std::make_unique<TDgmShapeSizer>(this, &shape);
+                break;
+            case kCoupleType:
+                command = std::make_unique<TCouplePos>(this, &shape);
                 break;
             case kPageShapeType:
             case kPictType:

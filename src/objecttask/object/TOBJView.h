@@ -59,6 +59,9 @@ public:
     // A double click on a lifeline of the Sequence view: opens the bar command, or notes why bars
     // are not drawn by hand there. False when no lifeline is under the point.
     bool LifelinePress(SPoint p);
+    // The couple tool's press: a new message couple on the message line under the point, placed
+    // beside it and selected; null away from message lines.
+    TDgmShape *AddCoupleAt(SPoint p);
     // Defines the dictionary entry of an operation ("object.operation").
     void DefineOperationEntry(const std::string &fullName);
 
