@@ -5,7 +5,9 @@
 #include "TaskTestSupport.h"
 
 #include "app/core/MenuEnabling.h"
+#include "app/documents/DocumentFactory.h"
 #include "diagram/commands/TDgmPasteCmd.h"
+#include "objecttask/task/TaskDiagramParts.h"
 #include "runtime/MsgB.h"
 
 #include <QAction>
@@ -218,6 +220,29 @@ TEST_F(TaskClipboardTest, ReportItemsFollowTheDictionaryAndTheUnbuiltReportsSayW
             EXPECT_TRUE(item->statusTip().contains(QStringLiteral("not available"))) << n;
         }
     }
+}
+
+} // namespace taskclipboardtest
+
+namespace taskclipboardtest {
+
+TEST_F(TaskClipboardTest, TheFactoryMakesTaskDocumentsAndClipboardCopiesOfTheSource)
+{
+    RegisterTaskDiagramParts();
+    doc->Rec.TaskWidth = 99;
+    DocumentMaker clipMaker = DocumentKindMaker(kTaskClipboardKind);
+    ASSERT_TRUE(clipMaker);
+    std::unique_ptr<TDocument> clip = clipMaker(doc.get(), kTaskClipboardKind);
+    auto *clipTask = AsTaskDoc(clip.get());
+    ASSERT_NE(clipTask, nullptr);
+    EXPECT_TRUE(clipTask->fForClipboard);
+    EXPECT_EQ(clipTask->Rec.TaskWidth, 99);
+    DocumentMaker maker = DocumentKindMaker(kTaskDocumentKind);
+    ASSERT_TRUE(maker);
+    std::unique_ptr<TDocument> made = maker(nullptr, kTaskDocumentKind);
+    ASSERT_NE(AsTaskDoc(made.get()), nullptr);
+    EXPECT_FALSE(AsTaskDoc(made.get())->fForClipboard);
+    EXPECT_EQ(AsTaskDoc(made.get())->Rec, TaskSettingsRec());
 }
 
 } // namespace taskclipboardtest
