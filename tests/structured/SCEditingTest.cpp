@@ -3,6 +3,7 @@
 
 #include "SCTestSupport.h"
 
+#include "runtime/ByteOrder.h"
 #include "structured/sc/SCCommands.h"
 
 using namespace sctest;
@@ -82,6 +83,30 @@ TEST_F(SCEditingTest, LinksDrawnBetweenModulesJoinCallerAndCalled)
     sketch(nullptr, bottom->fPos, bottom->fPos);
     EXPECT_EQ(second->fNode2ID, 0);
     EXPECT_EQ(IDlstCount(top->fChldlst), 1);
+}
+
+TEST_F(SCEditingTest, ALinkDraggedOntoAModuleEndsThereWithItsArrowHead)
+{
+    sketch(view->ChooseShape(SCTool::Module), {70, 30}, {70, 30});
+    sketch(view->ChooseShape(SCTool::Module), {70, 250}, {70, 250});
+    const auto modules = shapesOfType(kModuleType);
+    ASSERT_EQ(modules.size(), 2u);
+    std::unique_ptr<TDgmShape> made = view->ChooseShape(SCTool::Link);
+    auto *link = static_cast<TLink *>(made.get());
+    sketch(std::move(made), modules[0]->fPos, modules[1]->fPos);
+    EXPECT_FALSE(view->LineInProgress);
+    EXPECT_EQ(link->fNode1ID, modules[0]->fIdentifier);
+    EXPECT_EQ(link->fNode2ID, modules[1]->fIdentifier);
+    EXPECT_EQ(link->fNode2Head, 2);
+    EXPECT_EQ(link->fColor, RGBColorToColor(doc->DefaultColor[6 - 1]));
+
+    // Released on the module it started from, the link goes on point by point.
+    std::unique_ptr<TDgmShape> again = view->ChooseShape(SCTool::Link);
+    auto *open = static_cast<TLink *>(again.get());
+    sketch(std::move(again), modules[0]->fPos, {static_cast<std::int16_t>(modules[0]->fPos.X + 20), modules[0]->fPos.Y});
+    EXPECT_TRUE(view->LineInProgress);
+    EXPECT_EQ(open->fNode2ID, 0);
+    doc->FinishLineDrawing();
 }
 
 TEST_F(SCEditingTest, NumberedStubsEnterTheirStubListAndLeaveItOnUndo)

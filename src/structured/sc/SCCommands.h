@@ -43,6 +43,7 @@ private:
     TSCView &fSCView;
     TSCDoc &fSCDoc;
     bool fOutlineShown = false;
+    bool fLinkEnded = false;
     SRect fOutlineRect{};
     std::vector<SPoint> fOutlinePoints;
 };
