@@ -3,6 +3,7 @@
 
 #include "SCTestSupport.h"
 
+#include "diagram/commands/CommandView.h"
 #include "runtime/ByteOrder.h"
 #include "structured/sc/SCCommands.h"
 
@@ -107,6 +108,34 @@ TEST_F(SCEditingTest, ALinkDraggedOntoAModuleEndsThereWithItsArrowHead)
     EXPECT_TRUE(view->LineInProgress);
     EXPECT_EQ(open->fNode2ID, 0);
     doc->FinishLineDrawing();
+}
+
+TEST_F(SCEditingTest, DraggingModulesStaysOnThePapersWholeGridCells)
+{
+    TModule *module = addModule("A", {300, 300});
+    view->SelectShape(*module, true);
+    TSCDragger command(*view);
+    const SRect e = module->GetExtent();
+    const SRect paper = PaperRect(command);
+    const int wide = paper.Right / doc->Rec.GridWidth * doc->Rec.GridWidth;
+    const int high = paper.Bottom / doc->Rec.GridHeight * doc->Rec.GridHeight;
+    const struct {
+        int dx, dy;
+    } asked[] = {{150, 80}, {-150, -80}, {20000, 0}, {-20000, 0}, {0, 20000}, {0, -20000}};
+    for (const auto &a : asked) {
+        SCOPED_TRACE(std::to_string(a.dx) + "," + std::to_string(a.dy));
+        const SPoint got = command.LimitModuleOffset(e, a.dx, a.dy);
+        EXPECT_EQ(got.X % doc->Rec.GridWidth, 0);
+        EXPECT_EQ(got.Y % doc->Rec.GridHeight, 0);
+        EXPECT_LE(e.Right + got.X, wide);
+        EXPECT_GE(e.Left + got.X, paper.Left);
+        EXPECT_LE(e.Bottom + got.Y, high);
+        EXPECT_GE(e.Top + got.Y, paper.Top);
+    }
+    EXPECT_EQ(command.LimitModuleOffset(e, 150, 80).X, doc->Rec.GridWidth);
+    EXPECT_EQ(command.LimitModuleOffset(e, 150, 80).Y, doc->Rec.GridHeight);
+    // Far to the right: the last whole column that still holds the module.
+    EXPECT_GT(e.Right + command.LimitModuleOffset(e, 20000, 0).X + doc->Rec.GridWidth, wide);
 }
 
 TEST_F(SCEditingTest, NumberedStubsEnterTheirStubListAndLeaveItOnUndo)
