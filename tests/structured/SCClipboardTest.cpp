@@ -243,7 +243,8 @@ TEST_F(SCClipboardTest, PastesRenameRenumberAndJoinThePastedShapes)
     // The next paste is centred on a larger paper, away from the first.
     doc->SetPageCount(3, 3);
     paste(*view);
-    EXPECT_EQ(names(*doc, kModuleType), (std::vector<std::string>{"A", "B", "Copy1ofA", "Copy1ofB", "Copy2ofA", "Copy2ofB"}));
+    EXPECT_EQ(names(*doc, kModuleType),
+              (std::vector<std::string>{"A", "B", "Copy1ofA", "Copy1ofB", "Copy2ofA", "Copy2ofB"}));
     EXPECT_EQ(names(*doc, kCoupleType), (std::vector<std::string>{"data", "Copy1ofdata", "Copy2ofdata"}));
     std::vector<std::int16_t> numbers;
     for (TDgmShape *m : shapes(*doc, kModuleType))

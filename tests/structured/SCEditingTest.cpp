@@ -104,7 +104,8 @@ TEST_F(SCEditingTest, ALinkDraggedOntoAModuleEndsThereWithItsArrowHead)
     // Released on the module it started from, the link goes on point by point.
     std::unique_ptr<TDgmShape> again = view->ChooseShape(SCTool::Link);
     auto *open = static_cast<TLink *>(again.get());
-    sketch(std::move(again), modules[0]->fPos, {static_cast<std::int16_t>(modules[0]->fPos.X + 20), modules[0]->fPos.Y});
+    sketch(std::move(again), modules[0]->fPos,
+           {static_cast<std::int16_t>(modules[0]->fPos.X + 20), modules[0]->fPos.Y});
     EXPECT_TRUE(view->LineInProgress);
     EXPECT_EQ(open->fNode2ID, 0);
     doc->FinishLineDrawing();

@@ -16,9 +16,8 @@ class TMultiView;
 // behind) and may bring icons along. The copies move so that the selection starts at the
 // clipboard's drawing origin, the clipboard takes the source diagram's number, title and pages and
 // is as large as what it holds (the paper with Shift held), and the application gets it as its
-// private clipboard of `typeCode` (there must be an application). Answers the offset the copies were moved by; a paste in place
-// moves them back by it.
-// `wanted`, when given, leaves out the selected shapes it refuses.
+// private clipboard of `typeCode` (there must be an application). Answers the offset the copies were moved by; a paste
+// in place moves them back by it. `wanted`, when given, leaves out the selected shapes it refuses.
 using CopiedShapeRepair = std::function<void(const TDgmShape &original, TDgmShape &copy)>;
 using CopiedShapeFilter = std::function<bool(const TDgmShape &original)>;
 SPoint CopySelectionToClipboard(TMultiDoc &source, TMultiView &sourceView, std::unique_ptr<TMultiDoc> clip,

@@ -420,35 +420,34 @@ void TDFDCutCopyCmd::Doit()
     std::unique_ptr<TDFDDoc> clip = TDFDDoc::MakeClipboardCopy(fDFDDoc);
     TDFDDoc *clipDoc = clip.get();
     std::unique_ptr<TDFDView> clipView = clipDoc->MakeView();
-    LastDFDCopyOffset = CopySelectionToClipboard(
-        fDFDDoc, fDFDView, std::move(clip), std::move(clipView), "MDFD",
-        [this, clipDoc](const TDgmShape &source, TDgmShape &copyOf) {
-            switch (copyOf.Typ) {
-            case kProcessType:
-            case kStoreType:
-            case kCBarType:
-            case kExtEntityType:
-                if (auto *node = dynamic_cast<TNode *>(&copyOf))
-                    keepCopiedLines(fDFDDoc, *node);
-                if (copyOf.Typ == kExtEntityType)
-                    CopyShapeImage(source, *clipDoc);
-                break;
-            case kUserSymbolType:
-            case kPictType:
-                CopyShapeImage(source, *clipDoc);
-                break;
-            case kFlowType:
-                if (auto *flow = dynamic_cast<TLine *>(&copyOf)) {
-                    if (!selected(fDFDDoc, flow->fNode1ID))
-                        flow->fNode1ID = 0;
-                    if (!selected(fDFDDoc, flow->fNode2ID))
-                        flow->fNode2ID = 0;
-                }
-                break;
-            default:
-                break;
-            }
-        });
+    LastDFDCopyOffset = CopySelectionToClipboard(fDFDDoc, fDFDView, std::move(clip), std::move(clipView), "MDFD",
+                                                 [this, clipDoc](const TDgmShape &source, TDgmShape &copyOf) {
+                                                     switch (copyOf.Typ) {
+                                                     case kProcessType:
+                                                     case kStoreType:
+                                                     case kCBarType:
+                                                     case kExtEntityType:
+                                                         if (auto *node = dynamic_cast<TNode *>(&copyOf))
+                                                             keepCopiedLines(fDFDDoc, *node);
+                                                         if (copyOf.Typ == kExtEntityType)
+                                                             CopyShapeImage(source, *clipDoc);
+                                                         break;
+                                                     case kUserSymbolType:
+                                                     case kPictType:
+                                                         CopyShapeImage(source, *clipDoc);
+                                                         break;
+                                                     case kFlowType:
+                                                         if (auto *flow = dynamic_cast<TLine *>(&copyOf)) {
+                                                             if (!selected(fDFDDoc, flow->fNode1ID))
+                                                                 flow->fNode1ID = 0;
+                                                             if (!selected(fDFDDoc, flow->fNode2ID))
+                                                                 flow->fNode2ID = 0;
+                                                         }
+                                                         break;
+                                                     default:
+                                                         break;
+                                                     }
+                                                 });
     BeginReplace();
     if (!copy) {
         RedrawView();

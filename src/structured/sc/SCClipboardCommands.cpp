@@ -275,7 +275,8 @@ void TSCPasteCmd::checkPastedStubs(TMultiDoc &clipboardDocument, const TDgmShape
             const auto *s = dynamic_cast<const TStub *>(fSCDoc.ShapeByID(id));
             if (!s)
                 continue;
-            if ((p->fFanDirection == 2 && s->fFanDirection == -2) || (p->fFanDirection == -2 && s->fFanDirection == 2)) {
+            if ((p->fFanDirection == 2 && s->fFanDirection == -2)
+                || (p->fFanDirection == -2 && s->fFanDirection == 2)) {
                 LastError = kFanDirectionConflict;
                 return;
             }

@@ -40,8 +40,7 @@ bool FindCoupleLink(TSCDoc &document, SPoint p, std::int16_t &linkID, float &pos
         if (!PointInRect(grown(link->GetExtent(), 5), p) || !PointNearSegment(first, end, p))
             continue;
         linkID = link->fIdentifier;
-        position = end.Y == first.Y ? 1.0f
-                                    : static_cast<float>(p.Y - first.Y) / static_cast<float>(end.Y - first.Y);
+        position = end.Y == first.Y ? 1.0f : static_cast<float>(p.Y - first.Y) / static_cast<float>(end.Y - first.Y);
     }
     return linkID != 0;
 }
