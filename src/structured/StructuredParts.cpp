@@ -1,5 +1,6 @@
 #include "structured/StructuredParts.h"
 
+#include "structured/dfd/DFDDocumentDefaults.h"
 #include "structured/dfd/TDFDAttrCmd.h"
 #include "structured/dfd/TDFDForm.h"
 #include "structured/sc/TSCForm.h"
@@ -8,5 +9,6 @@ void RegisterStructuredParts()
 {
     RegisterDFDWindows();
     RegisterDFDPropertiesCommand();
+    RegisterDFDDocumentDefaultsCommand();
     RegisterSCWindows();
 }

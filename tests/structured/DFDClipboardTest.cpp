@@ -327,12 +327,17 @@ TEST_F(DFDClipboardTest, ReportItemsWaitForTheirRegistrationAndTheDictionaryRefe
         doc->DoSetupMenus();
     };
     ResetDiagramReportCommands();
+    // Document Defaults, too, is disabled with its reason while nothing answers it.
+    UnregisterDFDViewCommand(854);
     setUp();
     EXPECT_FALSE(enabled(533));
     EXPECT_FALSE(enabled(519));
     EXPECT_TRUE(enabled(538));
     EXPECT_FALSE(enabled(854));
     EXPECT_FALSE(FrameForm->MenuItemForCommand(854)->statusTip().isEmpty());
+    RegisterStructuredParts();
+    setUp();
+    EXPECT_TRUE(enabled(854));
 
     std::vector<CommandNumber> ran;
     for (CommandNumber n : {519, 533})

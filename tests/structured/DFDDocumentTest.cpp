@@ -199,7 +199,7 @@ TEST_F(DFDDocumentTest, XmlGroupRoundTripsAndTakesMissingUnknownAndOddValues)
     some.ReadFromXML(partial);
     DFDSettingsRec expected;
     expected.StoreWidth = 96;
-    expected.StoreHeight = 0;
+    // A height that is no number would give stores no height at all: the default stays.
     expected.ErrUnnamedStore = false;
     expected.ErrUnnamedPath = false;
     EXPECT_EQ(some.Rec, expected);

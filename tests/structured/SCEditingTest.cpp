@@ -17,6 +17,8 @@ protected:
     {
         SCFixture::SetUp();
         make();
+        // New shapes here are placed without their first dialog (SCPropertiesTest covers it).
+        doc->AttrPrompts = false;
     }
 
     TDgmShape *sketch(std::unique_ptr<TDgmShape> shape, SPoint a, SPoint b)

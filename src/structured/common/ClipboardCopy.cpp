@@ -104,24 +104,3 @@ SPoint CopySelectionToClipboard(TMultiDoc &source, TMultiView &sourceView, std::
     PictureTitleBlockSource = savedSource;
     return origin;
 }
-
-std::string CopyOfName(const std::string &name, const std::function<bool(const std::string &)> &inUse, bool clean)
-{
-    std::string copyWord;
-    GetMessageText(332, copyWord);
-    std::string ofWord;
-    GetMessageText(333, ofWord);
-    if (copyWord.empty())
-        copyWord = "Copy";
-    if (ofWord.empty())
-        ofWord = "of";
-    std::string candidate = name;
-    for (int n = 1; n < 32767; ++n) {
-        candidate = copyWord + std::to_string(n) + ofWord + name;
-        if (clean)
-            CleanName(candidate);
-        if (!inUse(candidate) || candidate.size() >= kNameLength)
-            break;
-    }
-    return candidate;
-}

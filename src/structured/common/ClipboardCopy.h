@@ -23,8 +23,3 @@ using CopiedShapeFilter = std::function<bool(const TDgmShape &original)>;
 SPoint CopySelectionToClipboard(TMultiDoc &source, TMultiView &sourceView, std::unique_ptr<TMultiDoc> clip,
                                 std::unique_ptr<TMultiView> clipView, const std::string &typeCode,
                                 const CopiedShapeRepair &adjust, const CopiedShapeFilter &wanted = {});
-
-// The name a pasted shape takes when its own is in use: "Copy", a number counting from 1 and "of"
-// before the name (the message texts 332 and 333), written without blanks; the first such name
-// that `inUse` does not know. `clean` passes each candidate through the entry-name cleaner.
-std::string CopyOfName(const std::string &name, const std::function<bool(const std::string &)> &inUse, bool clean);

@@ -5,6 +5,7 @@
 #include "app/options/AppOptions.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/PasteNaming.h"
 #include "diagram/model/ShapeHolds.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
@@ -567,10 +568,10 @@ void TDFDPasteCmd::fixUpPastedShape(TDgmShape &shape)
                 };
             };
             if (!cameAs.empty() && inUse(0)(cameAs))
-                shape.SetEntryName(CopyOfName(cameAs, inUse(0), true));
+                shape.SetEntryName(CopyOfName(cameAs, true, inUse(0)));
             const std::string display = shape.DisplayName();
             if (!display.empty() && inUse(1)(display))
-                shape.SetDisplayName(CopyOfName(display, inUse(1), false));
+                shape.SetDisplayName(CopyOfName(display, false, inUse(1)));
         }
         if (node->fExplosionType == kDescriptionExplosion && !node->Key().empty()) {
             const AppOptionsRecType &options = Options();

@@ -50,6 +50,14 @@ const std::array<DFDSettingsKey, 36> &DFDSettingsKeys()
     return kKeys;
 }
 
+bool DFDSizeReadable(const DFDSettingsKey &key, int value)
+{
+    // A shape of no size cannot be drawn or hit, and snapping and scaling divide by it; a text
+    // radius may be 0. A size beyond the largest keeps every shape's extent inside 16-bit geometry.
+    const int lowest = key.size == &R::ProcTextRad ? 0 : 1;
+    return value >= lowest && value <= kLargestDFDShapeSize;
+}
+
 DFDSettingsBytes DFDSettingsToBytes(const DFDSettingsRec &record)
 {
     DFDSettingsBytes bytes{};
@@ -74,9 +82,7 @@ bool DFDSettingsFromBytes(const std::uint8_t *bytes, DFDSettingsRec &record)
         if (key.size) {
             const auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]));
             at += 2;
-            // A shape of no size cannot be drawn or hit; a text radius may be 0.
-            const std::int16_t lowest = key.size == &R::ProcTextRad ? 0 : 1;
-            if (value < lowest)
+            if (!DFDSizeReadable(key, value))
                 return false;
             read.*key.size = value;
         } else {

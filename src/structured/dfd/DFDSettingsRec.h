@@ -61,7 +61,13 @@ struct DFDSettingsKey {
 };
 const std::array<DFDSettingsKey, 36> &DFDSettingsKeys();
 
+// The largest size a file may give a shape, in pixels (20 inches).
+constexpr int kLargestDFDShapeSize = 1440;
+// Whether a stored size (one of the six) may be taken: from 1 (a text radius from 0) up to the
+// largest size.
+bool DFDSizeReadable(const DFDSettingsKey &key, int value);
+
 DFDSettingsBytes DFDSettingsToBytes(const DFDSettingsRec &record);
-// False when the bytes do not hold a record: a size below 1 (a text radius below 0) or a switch
+// False when the bytes do not hold a record: a size that is not readable (DFDSizeReadable) or a switch
 // byte other than 0 and 1. The record is then left as it was.
 bool DFDSettingsFromBytes(const std::uint8_t *bytes, DFDSettingsRec &record);

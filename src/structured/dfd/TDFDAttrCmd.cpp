@@ -6,6 +6,9 @@
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/LineGeometry.h"
+#include "app/options/AppOptions.h"
+#include "diagram/commands/TMultiCmd.h"
+#include "shapes/common/TCBar.h"
 #include "shapes/structured/TExtEntity.h"
 #include "shapes/structured/TFlow.h"
 #include "shapes/structured/TProcessShape.h"
@@ -28,6 +31,15 @@ DFDShapeValues readValues(const TDgmShape &shape)
     v.EntryName = shape.EntryName();
     v.DisplayName = shape.DisplayName();
     v.Color = shape.fColor;
+    v.IconNumber = shape.fIconNum;
+    v.LargeIcon = shape.fIsLargeIcon;
+    if (const auto *node = dynamic_cast<const TExplodeNode *>(&shape)) {
+        v.ExplosionType = node->fExplosionType;
+        v.ChildDiagram = node->fChildDgm;
+        v.FileName = node->FileName();
+        v.Key = node->Key();
+        v.FileType = node->FileType();
+    }
     if (const auto *process = dynamic_cast<const TProcessShape *>(&shape)) {
         v.DataControl = process->fDataControl;
         v.Number = process->fNumber;
@@ -40,6 +52,12 @@ DFDShapeValues readValues(const TDgmShape &shape)
         v.DataControl = flow->fDataControl;
         v.VisibleName = flow->fVisibleName;
         v.DisplayName = flow->fDisplayedFlow.empty() ? v.DisplayName : flow->fDisplayedFlow;
+        flow->GetNodeHeads(v.Head1, v.Head2); // as drawn: the left end's head first
+        v.Rotate = flow->fRotate;
+        v.DataFromDictionary = flow->fDataFromDictionary;
+        v.FormatNamePerLine = flow->fFormatNamePerLine;
+        v.FullDecomposition = flow->fFullDecomposition;
+        v.LeftJustifyPerLine = flow->fLeftJustifyPerLine;
     }
     return v;
 }
@@ -57,7 +75,8 @@ TDFDAttrCmd::TDFDAttrCmd(CommandNumber number, TDFDView &view)
 
 bool TDFDAttrCmd::OwnsDialog(std::int16_t type)
 {
-    return type == kProcessType || type == kStoreType || type == kExtEntityType || type == kFlowType;
+    return type == kProcessType || type == kStoreType || type == kExtEntityType || type == kFlowType
+           || type == kCBarType;
 }
 
 void TDFDAttrCmd::Doit()
@@ -87,6 +106,12 @@ void TDFDAttrCmd::Doit()
     }
     CurrentAttrCmd = previous;
 
+    // The Icon Manager changes the entity at once; a dialog cancelled afterwards takes it back.
+    if (!Changed && (fShape->fIconNum != Old.IconNumber || fShape->fIsLargeIcon != Old.LargeIcon)) {
+        fShape->fIconNum = Old.IconNumber;
+        fShape->fIsLargeIcon = Old.LargeIcon;
+        fShape->CalcExtent();
+    }
     if (fShape->fFirstTime && !Changed)
         fShape->fCancelNewShape = true;
     RedrawView();
@@ -112,7 +137,28 @@ bool TDFDAttrCmd::Accept()
         return false;
     if (New.DataControl != Old.DataControl)
         Old.Color = fShape->fColor;
+    LastError = 0;
     apply(New, true);
+    if (LastError != 0) {
+        // The explosion could not be made (too deep, no room for another diagram): nothing of
+        // the dialog stays.
+        const MessageNumber refused = LastError;
+        LastError = 0;
+        apply(Old, false);
+        LastError = refused;
+        return false;
+    }
+    if (const auto *node = dynamic_cast<const TExplodeNode *>(fShape)) {
+        New.ExplosionType = node->fExplosionType;
+        New.ChildDiagram = node->fChildDgm;
+    }
+    if (fShape->Typ == kFlowType) {
+        // New flows start with the dictionary text switches last chosen.
+        Options().LastDataFromDictionary = New.DataFromDictionary;
+        Options().LastFormatNamePerLine = New.FormatNamePerLine;
+        Options().LastFullDecomposition = New.FullDecomposition;
+        Options().LastLeftJustifyPerLine = New.LeftJustifyPerLine;
+    }
     if (auto *flow = dynamic_cast<TFlow *>(fShape); flow && New.EntryName.empty()) {
         nameFromStore(*flow);
         New.EntryName = After.EntryName = flow->EntryName();
@@ -123,6 +169,13 @@ bool TDFDAttrCmd::Accept()
     if (scope == kRenameGlobally)
         RenameSameNamedShapes();
     return true;
+}
+
+void TDFDAttrCmd::AcceptControlBar()
+{
+    apply(New, true);
+    fDFDView.MoveShapeIntoView(*fShape);
+    Changed = true;
 }
 
 void TDFDAttrCmd::nameFromStore(TFlow &flow)
@@ -150,14 +203,30 @@ void TDFDAttrCmd::apply(const DFDShapeValues &v, bool redo)
     if (auto *process = dynamic_cast<TProcessShape *>(&shape)) {
         process->fDataControl = v.DataControl;
         process->fNumber = v.Number;
+        applyExplosion(*process, v);
+    } else if (auto *bar = dynamic_cast<TCBar *>(&shape)) {
+        bar->SetFileName(v.FileName);
+        bar->SetKey(v.Key);
+        bar->SetFileType(v.FileType);
+        const bool fresh = bar->fFirstTime;
+        bar->AdjustExtentForText(fresh ? 1000 : static_cast<std::int16_t>(bar->fTextRect.Right - bar->fTextRect.Left));
+        bar->CenterName();
     } else if (auto *store = dynamic_cast<TStore *>(&shape)) {
         store->fDataControl = v.DataControl;
         store->fBorderType = v.BorderType;
     } else if (auto *entity = dynamic_cast<TExtEntity *>(&shape)) {
         entity->fBorder = v.Border;
+        entity->fIconNum = v.IconNumber;
+        entity->fIsLargeIcon = v.LargeIcon;
     } else if (auto *flow = dynamic_cast<TFlow *>(&shape)) {
         flow->fDataControl = v.DataControl;
         flow->fVisibleName = v.VisibleName;
+        flow->SetNodeHeads(v.Head1, v.Head2);
+        flow->fRotate = static_cast<std::int8_t>(v.Rotate);
+        flow->fDataFromDictionary = v.DataFromDictionary;
+        flow->fFormatNamePerLine = v.FormatNamePerLine;
+        flow->fFullDecomposition = v.FullDecomposition;
+        flow->fLeftJustifyPerLine = v.LeftJustifyPerLine;
         flow->fDisplayedFlow = v.DisplayName;
         flow->AdjustExtentForText(FlowBoxWidth > 0 ? FlowBoxWidth : 1000);
         flow->CalcExtent();
@@ -170,6 +239,24 @@ void TDFDAttrCmd::apply(const DFDShapeValues &v, bool redo)
             shape.fColor = Old.Color;
     }
     shape.CalcExtent();
+}
+
+void TDFDAttrCmd::applyExplosion(TProcessShape &process, const DFDShapeValues &v)
+{
+    if (v.ExplosionType != process.fExplosionType || v.ChildDiagram != process.fChildDgm) {
+        SetNodeExplosion(*this, v.ExplosionType, v.ChildDiagram);
+        // Another kind (another document's diagram, a description): the framework let go of a
+        // child diagram; the kind is recorded here.
+        if (v.ExplosionType != kDFDChildExplosion && v.ExplosionType != 0 && LastError == 0) {
+            process.fExplosionType = v.ExplosionType;
+            process.fChildDgm = 0;
+        }
+    }
+    if (process.fExplosionType == kDFDChildExplosion && process.fChildDgm > 0)
+        fDFDDoc.GetDiagramNumberText(process.fChildDgm, process.fNumber);
+    process.SetFileName(v.FileName);
+    process.SetKey(v.Key);
+    process.SetFileType(v.FileType);
 }
 
 void TDFDAttrCmd::Undoit()

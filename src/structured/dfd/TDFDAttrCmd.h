@@ -10,6 +10,7 @@ class QDialog;
 class TDFDDoc;
 class TDFDView;
 class TFlow;
+class TProcessShape;
 
 // What the data flow shape dialogs edit, kept once before the dialog and once as accepted.
 struct DFDShapeValues {
@@ -21,7 +22,29 @@ struct DFDShapeValues {
     bool Border = true;      // an external entity's border icon
     bool VisibleName = true; // a flow's name shown
     SystemColor Color = 0;
+    // A process's or control bar's explosion: a child diagram of this document (kind 1, -1 for a
+    // new one), a diagram of another document (file name and key, the diagram's title).
+    std::int16_t ExplosionType = 0;
+    std::int16_t ChildDiagram = 0;
+    std::string FileName;
+    std::string Key;
+    std::string FileType;
+    // A flow's heads (1 none, 2 arrow, 3 double arrow), text direction and dictionary text.
+    std::int16_t Head1 = 1;
+    std::int16_t Head2 = 2;
+    std::int16_t Rotate = 0;
+    bool DataFromDictionary = false;
+    bool FormatNamePerLine = false;
+    bool FullDecomposition = false;
+    bool LeftJustifyPerLine = false;
+    // An external entity's icon.
+    std::int16_t IconNumber = 0;
+    bool LargeIcon = false;
 };
+
+// Explosion kinds of data flow processes.
+constexpr std::int16_t kDFDChildExplosion = 1;
+constexpr std::int16_t kDFDExternalExplosion = 11;
 
 // The Properties command of data flow diagrams: processes, stores, external entities and flows get
 // their own dialogs, every other shape the shared ones. One level of undo; a new shape whose
@@ -37,6 +60,8 @@ public:
     // The dialogs' side: the values go into New, then Accept writes them (false when the rename
     // scope question was cancelled; nothing changes then).
     bool Accept();
+    // The control bar dialog's side: no name checks and no dictionary.
+    void AcceptControlBar();
     static bool OwnsDialog(std::int16_t type);
 
     TDFDDoc &DFDDoc() const { return fDFDDoc; }
@@ -48,6 +73,7 @@ public:
 private:
     void apply(const DFDShapeValues &values, bool redo);
     void nameFromStore(TFlow &flow);
+    void applyExplosion(TProcessShape &process, const DFDShapeValues &values);
 
     TDFDView &fDFDView;
     TDFDDoc &fDFDDoc;

@@ -7,6 +7,7 @@
 #include "diagram/links/DiagramNavigation.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramReportCommands.h"
+#include "diagram/view/UnavailableCommandHint.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/MsgB.h"
@@ -145,10 +146,13 @@ bool TDFDDoc::ReadKindSettingFromXML(const TXMLNode &key)
     for (const DFDSettingsKey &k : DFDSettingsKeys()) {
         if (name != k.name)
             continue;
-        if (k.size)
-            Rec.*k.size = key.GetSmallIntValue();
-        else
+        if (k.size) {
+            // A size no shape can have keeps the one the document has.
+            if (const std::int16_t value = key.GetSmallIntValue(); DFDSizeReadable(k, value))
+                Rec.*k.size = value;
+        } else {
             Rec.*k.flag = key.GetBoolValue();
+        }
         return true;
     }
     return false;
@@ -177,15 +181,13 @@ void TDFDDoc::DoSetupMenus()
     EnableCommand(532, ListedInRequirements && DiagramReportCommandAvailable(532));
     EnableCommand(533, DiagramReportCommandAvailable(533));
     for (CommandNumber n : kReportCommands)
-        ExplainUnavailableDFDCommand(
-            n, DiagramReportCommandAvailable(n),
-            "The reports of data flow diagrams are not available in this version of Quorvane.");
+        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
+                                  "The reports of data flow diagrams are not available in this version of Quorvane.");
     EnableCommand(kCustomizeReports, true);
     const bool defaults = DFDViewCommandAvailable(kDocumentDefaults);
     EnableCommand(kDocumentDefaults, defaults);
-    ExplainUnavailableDFDCommand(
-        kDocumentDefaults, defaults,
-        "Document Defaults of data flow diagrams are not available in this version of Quorvane.");
+    ExplainUnavailableCommand(kDocumentDefaults, defaults,
+                              "Document Defaults of data flow diagrams are not available in this version of Quorvane.");
 }
 
 void TDFDDoc::DoMenuCommand(CommandNumber number)

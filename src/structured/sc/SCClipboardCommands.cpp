@@ -3,6 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
+#include "diagram/commands/PasteNaming.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
@@ -358,10 +359,10 @@ void TSCPasteCmd::fixUpPastedShape(TDgmShape &shape)
         const std::string cameAs = shape.EntryName();
         if (!fInternalTransfer) {
             if (!cameAs.empty() && inUse(0, kModuleType)(cameAs))
-                shape.SetEntryName(CopyOfName(cameAs, inUse(0, kModuleType), true));
+                shape.SetEntryName(CopyOfName(cameAs, true, inUse(0, kModuleType)));
             const std::string display = shape.DisplayName();
             if (!display.empty() && inUse(1, kModuleType)(display))
-                shape.SetDisplayName(CopyOfName(display, inUse(1, kModuleType), false));
+                shape.SetDisplayName(CopyOfName(display, false, inUse(1, kModuleType)));
         }
         if (!module->Key().empty()) {
             const AppOptionsRecType &options = Options();
@@ -389,7 +390,7 @@ void TSCPasteCmd::fixUpPastedShape(TDgmShape &shape)
     } else if (shape.Typ == kCoupleType && !fInternalTransfer) {
         const std::string name = shape.EntryName();
         if (!name.empty() && inUse(0, kCoupleType)(name))
-            shape.SetEntryName(CopyOfName(name, inUse(0, kCoupleType), true));
+            shape.SetEntryName(CopyOfName(name, true, inUse(0, kCoupleType)));
     }
     shape.AlignText();
 }

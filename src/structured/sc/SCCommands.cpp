@@ -18,6 +18,7 @@
 #include "structured/sc/SCClipboardCommands.h"
 #include "structured/sc/SCCouples.h"
 #include "structured/sc/SCEditRules.h"
+#include "structured/sc/TSCAttrCmd.h"
 #include "structured/sc/TSCDoc.h"
 #include "structured/sc/TSCView.h"
 
@@ -316,6 +317,20 @@ void TSCSketch::Doit()
         RedrawView();
     else
         addNewShape();
+    if (fShape && !fCancelled && !ContinuesLine && PromptsOnPlacement(type) && fSCView.PromptForAttributes()) {
+        fSCDoc.UpdateSelectionState();
+        if (RunNewShapeProperties(fSCView, *fShape)) {
+            if (const auto *module = dynamic_cast<const TModule *>(fShape)) {
+                KeptExplosionKind = module->fExplosionType;
+                KeptExplosionTarget = module->fChildDgm;
+            }
+        } else {
+            if (auto *stub = dynamic_cast<TStub *>(fShape))
+                RemoveStubFromList(fSCDoc, *stub);
+            DropNewShape();
+            RedrawView();
+        }
+    }
     fSCDoc.UpdateSelectionState();
     if (fShape && !fCancelled)
         fSCDoc.BumpChangeCount();
@@ -326,6 +341,8 @@ void TSCSketch::Undoit()
 {
     if (fCancelled || !fShape || ContinuesLine)
         return;
+    if (auto *module = dynamic_cast<TModule *>(fShape); module && module->fExplosionType != 0)
+        SetNodeExplosion(*this, 0, 0);
     fSCView.DeselectAll();
     if (auto *stub = dynamic_cast<TStub *>(fShape))
         RemoveStubFromList(fSCDoc, *stub);
@@ -337,6 +354,8 @@ void TSCSketch::Redoit()
 {
     if (fCancelled || !fShape || ContinuesLine)
         return;
+    if (fShape->Typ == kModuleType && KeptExplosionKind != 0)
+        SetNodeExplosion(*this, KeptExplosionKind, KeptExplosionTarget);
     fSCView.DeselectAll();
     addNewShape();
     fSCDoc.UpdateSelectionState();

@@ -30,6 +30,9 @@ public:
     TCommand *TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove) override;
 
     bool ContinuesLine = false;
+    // The explosion a new module's dialog gave it: undo takes it away, redo gives it back.
+    std::int16_t KeptExplosionKind = 0;
+    std::int16_t KeptExplosionTarget = 0;
 
 private:
     bool isLine() const;

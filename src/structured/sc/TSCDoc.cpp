@@ -6,6 +6,7 @@
 #include "app/core/TFrameForm.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramReportCommands.h"
+#include "diagram/view/UnavailableCommandHint.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/BlockIO.h"
@@ -70,16 +71,6 @@ RGBColor stored(int red, int green, int blue)
 bool isReport(CommandNumber number)
 {
     return std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end();
-}
-
-void explainUnavailable(CommandNumber number, const char *reason)
-{
-    if (!FrameForm)
-        return;
-    if (QAction *item = FrameForm->MenuItemForCommand(number)) {
-        item->setStatusTip(QString::fromLatin1(reason));
-        item->setToolTip(QString::fromLatin1(reason));
-    }
 }
 
 } // namespace
@@ -382,11 +373,11 @@ void TSCDoc::DoSetupMenus()
     EnableCommand(533, DiagramReportCommandAvailable(533));
     EnableCommand(kCustomizeReports, true);
     for (CommandNumber n : kReportCommands)
-        if (!DiagramReportCommandAvailable(n))
-            explainUnavailable(n, "The reports of structure charts are not available in this version of Quorvane.");
+        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
+                                  "The reports of structure charts are not available in this version of Quorvane.");
     for (const UnbuiltCommand &command : kUnbuiltCommands) {
         EnableCommand(command.number, false);
-        explainUnavailable(command.number, command.reason);
+        ExplainUnavailableCommand(command.number, false, command.reason);
     }
 }
 
@@ -489,19 +480,22 @@ DiagramEditRules *TSCDoc::EditRules()
 
 std::int16_t NextFreeStubNumber(TSCDoc &document)
 {
-    std::int16_t result = kMaxStubNumber;
-    for (std::int16_t n = 1; n < kMaxStubNumber; ++n) {
+    auto unused = [&document](std::int16_t n) {
         const TypedBlock *list = document.StubList(document.CurrentLevel, n);
-        if (list && IDlstCount(*list) == 0) {
+        return list && IDlstCount(*list) == 0;
+    };
+    std::int16_t result = 0;
+    for (std::int16_t n = 1; n < kMaxStubNumber && result == 0; ++n)
+        if (unused(n))
             result = n;
-            break;
-        }
-    }
-    if (result == kMaxStubNumber) {
+    if (result == 0) {
         const MessageNumber kept = LastError;
         LastError = kTooManyStubs;
         ShowLastError();
         LastError = kept;
+        // The last number only while no stub has it: a stub given a number in use would join
+        // calls nobody drew. With that one taken too the stub stays without a number.
+        result = unused(kMaxStubNumber) ? std::int16_t(kMaxStubNumber) : std::int16_t(0);
     }
     if (document.Rec.LastStub < result)
         document.Rec.LastStub = result;

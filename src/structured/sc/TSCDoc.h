@@ -99,7 +99,7 @@ inline TSCDoc *AsSCDoc(TDocument *document)
 }
 
 // The first stub number 1..49 the current diagram does not use, raising LastStub to it; with all
-// 49 used, message 37 is shown and the answer is 50.
+// 49 used, message 37 is shown and the answer is 50 while no stub has that number, else 0 (none).
 std::int16_t NextFreeStubNumber(TSCDoc &document);
 // The smallest number from 1 that no module of the current diagram (a pending paste included)
 // carries.

@@ -24,6 +24,7 @@
 #include "structured/sc/SCEditRules.h"
 #include "structured/sc/SCModuleRelatives.h"
 #include "structured/sc/SCWindowDialogs.h"
+#include "structured/sc/TSCAttrCmd.h"
 #include "structured/sc/TSCDoc.h"
 
 #include <QAction>
@@ -40,6 +41,26 @@ constexpr CommandNumber kParentDiagram = 2609;
 constexpr CommandNumber kStructuredSelect = 370;
 constexpr CommandNumber kSizeAndLocation = 853;
 constexpr CommandNumber kDefaultBackground = 1851;
+constexpr CommandNumber kProperties = 855;
+
+// The shapes whose properties a structure chart shows.
+bool hasProperties(const TDgmShape *shape)
+{
+    if (!shape)
+        return false;
+    switch (shape->Typ) {
+    case kCaptionType:
+    case kModuleType:
+    case kCoupleType:
+    case kStubType:
+    case kUserSymbolType:
+    case kLineSegmentType:
+    case kPathType:
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::int16_t clampCoordinate(int v)
 {
@@ -60,15 +81,6 @@ std::int16_t vertexAt(const TLine &line, SPoint p)
             return n;
     return 0;
 }
-
-// The editing commands the structure chart does not carry out yet: disabled, saying why.
-struct UnbuiltViewCommand {
-    CommandNumber number;
-    const char *reason;
-};
-constexpr UnbuiltViewCommand kUnbuiltViewCommands[] = {
-    {855, "Properties of structure chart shapes are not available in this version of Quorvane."},
-};
 
 } // namespace
 
@@ -226,6 +238,14 @@ void TSCView::ClickAt(SPoint p)
             BeginTextEdit(shape, false);
             return;
         }
+        if (EventDoubleClick && fSCDoc->SingleSelected && shape->fIsSelected
+            && (shape->Typ == kUserSymbolType || shape->Typ == kLineSegmentType || shape->Typ == kCaptionType)) {
+            if (fSCDoc->Protected)
+                LastError = kReadOnlyDocument;
+            else
+                DoMenuCommand(kProperties);
+            return;
+        }
         if (fSCDoc->Protected || EventControlDown)
             return;
         if (fSCDoc->SingleSelected && shape->fIsSelected
@@ -267,23 +287,13 @@ void TSCView::DoSetupMenus()
     EnableCommand(862, singleModule);
     EnableCommand(kSizeAndLocation, true);
     EnableCommand(kDefaultBackground, true);
-    for (const UnbuiltViewCommand &command : kUnbuiltViewCommands) {
-        EnableCommand(command.number, false);
-        if (FrameForm)
-            if (QAction *item = FrameForm->MenuItemForCommand(command.number)) {
-                item->setStatusTip(QString::fromLatin1(command.reason));
-                item->setToolTip(QString::fromLatin1(command.reason));
-            }
-    }
+    EnableCommand(kProperties, fSCDoc->SingleSelected && hasProperties(fSCDoc->SelectedShape));
 }
 
 void TSCView::DoMenuCommand(CommandNumber number)
 {
     if (LineInProgress)
         fSCDoc->FinishLineDrawing();
-    for (const UnbuiltViewCommand &command : kUnbuiltViewCommands)
-        if (command.number == number)
-            return;
     if (number == kStructuredSelect) {
         if (auto *module = dynamic_cast<TModule *>(fSCDoc->SingleSelected ? fSCDoc->SelectedShape : nullptr)) {
             for (TDgmShape *shape : StructuredSelection(*fSCDoc, *module))
@@ -291,6 +301,12 @@ void TSCView::DoMenuCommand(CommandNumber number)
             fSCDoc->UpdateSelectionState();
             ForceRedraw();
         }
+        return;
+    }
+    if (number == kProperties) {
+        if (fSCDoc->SelectedShape)
+            fSCDoc->SelectedShape->fFirstTime = false;
+        post(std::make_unique<TSCAttrCmd>(kProperties, *this));
         return;
     }
     if (number == kDefaultBackground) {
