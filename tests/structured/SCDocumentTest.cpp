@@ -3,8 +3,12 @@
 
 #include "SCTestSupport.h"
 
+#include "diagram/import/ImportDefaults.h"
+#include "diagram/import/TDgmImportCmd.h"
 #include "runtime/MyException.h"
+#include "runtime/ReportBuffer.h"
 #include "runtime/XMLNode.h"
+#include "shapes/ShapeDocumentApi.h"
 
 using namespace sctest;
 
@@ -337,6 +341,65 @@ TEST_F(SCDocumentTest, ClipboardCopyTakesTheSettingsAndOneDiagram)
     EXPECT_TRUE(clip->fForClipboard);
     EXPECT_EQ(clip->Rec, doc->Rec);
     EXPECT_EQ(clip->NumberOfLevels, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The import text of the current diagram as the diagram listing writes it.
+std::string chartText(TSCDoc &doc)
+{
+    std::string out;
+    CurrentShapeDocumentScope scope(&doc.ShapeApi());
+    AppendDiagramHeaderText(doc, doc.CurrentLevel, out);
+    FreeReportBuffer();
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(doc, walk, shape))
+        shape->Document();
+    out += ReportBuffer;
+    FreeReportBuffer();
+    return out;
+}
+
+TEST_F(SCDocumentTest, AnImportedChartKeepsItsStubListsThroughSaving)
+{
+    make();
+    doc->Diagram(1)->DiagramTitle = "Calls";
+    doc->Diagram(1)->DiagramNumber = "1";
+    addModule("A", {70, 30});
+    addStub(3, {70, 150});
+    addStub(3, {250, 200});
+    addStub(5, {400, 200});
+    const std::string text = chartText(*doc);
+
+    auto imported = std::make_unique<TSCDoc>();
+    imported->ISCDoc(0);
+    imported->fDocInfo = doc->fDocInfo;
+    std::unique_ptr<TSCView> importedView = imported->MakeView();
+    {
+        TDgmImportCmd command(kImportDiagramsCommand, nullptr, imported.get());
+        ASSERT_EQ(command.RunImport(text), kImportComplete) << command.Report();
+    }
+    std::int16_t d = 0, table = 0;
+    imported->FindDiagramOrTableByName("Calls", d, table);
+    ASSERT_NE(d, 0);
+    ASSERT_NE(imported->StubList(d, 3), nullptr);
+    EXPECT_EQ(IDlstCount(*imported->StubList(d, 3)), 2);
+    EXPECT_EQ(IDlstCount(*imported->StubList(d, 5)), 1);
+    EXPECT_EQ(imported->Rec.LastStub, 5);
+
+    const std::string file = path("imported.SC");
+    ASSERT_TRUE(save(*imported, file));
+    auto read = std::make_unique<TSCDoc>();
+    read->ISCDoc(0);
+    load(*read, file);
+    EXPECT_EQ(read->Rec.LastStub, 5);
+    for (std::int16_t n : {3, 5}) {
+        ASSERT_NE(read->StubList(d, n), nullptr);
+        EXPECT_EQ(items(*read->StubList(d, n)), items(*imported->StubList(d, n))) << n;
+    }
 }
 
 } // namespace

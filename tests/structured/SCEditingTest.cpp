@@ -3,6 +3,8 @@
 
 #include "SCTestSupport.h"
 
+#include "diagram/commands/CommandView.h"
+#include "runtime/ByteOrder.h"
 #include "structured/sc/SCCommands.h"
 
 using namespace sctest;
@@ -84,6 +86,59 @@ TEST_F(SCEditingTest, LinksDrawnBetweenModulesJoinCallerAndCalled)
     sketch(nullptr, bottom->fPos, bottom->fPos);
     EXPECT_EQ(second->fNode2ID, 0);
     EXPECT_EQ(IDlstCount(top->fChldlst), 1);
+}
+
+TEST_F(SCEditingTest, ALinkDraggedOntoAModuleEndsThereWithItsArrowHead)
+{
+    sketch(view->ChooseShape(SCTool::Module), {70, 30}, {70, 30});
+    sketch(view->ChooseShape(SCTool::Module), {70, 250}, {70, 250});
+    const auto modules = shapesOfType(kModuleType);
+    ASSERT_EQ(modules.size(), 2u);
+    std::unique_ptr<TDgmShape> made = view->ChooseShape(SCTool::Link);
+    auto *link = static_cast<TLink *>(made.get());
+    sketch(std::move(made), modules[0]->fPos, modules[1]->fPos);
+    EXPECT_FALSE(view->LineInProgress);
+    EXPECT_EQ(link->fNode1ID, modules[0]->fIdentifier);
+    EXPECT_EQ(link->fNode2ID, modules[1]->fIdentifier);
+    EXPECT_EQ(link->fNode2Head, 2);
+    EXPECT_EQ(link->fColor, RGBColorToColor(doc->DefaultColor[6 - 1]));
+
+    // Released on the module it started from, the link goes on point by point.
+    std::unique_ptr<TDgmShape> again = view->ChooseShape(SCTool::Link);
+    auto *open = static_cast<TLink *>(again.get());
+    sketch(std::move(again), modules[0]->fPos,
+           {static_cast<std::int16_t>(modules[0]->fPos.X + 20), modules[0]->fPos.Y});
+    EXPECT_TRUE(view->LineInProgress);
+    EXPECT_EQ(open->fNode2ID, 0);
+    doc->FinishLineDrawing();
+}
+
+TEST_F(SCEditingTest, DraggingModulesStaysOnThePapersWholeGridCells)
+{
+    TModule *module = addModule("A", {300, 300});
+    view->SelectShape(*module, true);
+    TSCDragger command(*view);
+    const SRect e = module->GetExtent();
+    const SRect paper = PaperRect(command);
+    const int wide = paper.Right / doc->Rec.GridWidth * doc->Rec.GridWidth;
+    const int high = paper.Bottom / doc->Rec.GridHeight * doc->Rec.GridHeight;
+    const struct {
+        int dx, dy;
+    } asked[] = {{150, 80}, {-150, -80}, {20000, 0}, {-20000, 0}, {0, 20000}, {0, -20000}};
+    for (const auto &a : asked) {
+        SCOPED_TRACE(std::to_string(a.dx) + "," + std::to_string(a.dy));
+        const SPoint got = command.LimitModuleOffset(e, a.dx, a.dy);
+        EXPECT_EQ(got.X % doc->Rec.GridWidth, 0);
+        EXPECT_EQ(got.Y % doc->Rec.GridHeight, 0);
+        EXPECT_LE(e.Right + got.X, wide);
+        EXPECT_GE(e.Left + got.X, paper.Left);
+        EXPECT_LE(e.Bottom + got.Y, high);
+        EXPECT_GE(e.Top + got.Y, paper.Top);
+    }
+    EXPECT_EQ(command.LimitModuleOffset(e, 150, 80).X, doc->Rec.GridWidth);
+    EXPECT_EQ(command.LimitModuleOffset(e, 150, 80).Y, doc->Rec.GridHeight);
+    // Far to the right: the last whole column that still holds the module.
+    EXPECT_GT(e.Right + command.LimitModuleOffset(e, 20000, 0).X + doc->Rec.GridWidth, wide);
 }
 
 TEST_F(SCEditingTest, NumberedStubsEnterTheirStubListAndLeaveItOnUndo)

@@ -196,15 +196,26 @@ void TSCSketch::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
         if (!ContinuesLine) {
             add(anchor);
             add(point);
+            // A link dragged from its caller onto another module or stub ends there; a press
+            // without a drag goes on point by point.
+            TDgmShape *node = nullptr;
+            if (link && fShape && fSCView.LineInProgress && FindNodeAtPoint(*this, point, node)
+                && node->fIdentifier != line->fNode1ID)
+                add(point);
         }
         break;
     }
     if (!fShape)
         return;
-    if (link && !fSCView.LineInProgress && line->fLineDrawing) {
+    // The drawing ends when the last end joins its node (the shared line code has already
+    // cleared the line's drawing mark then) or when the view finishes it.
+    if (link && !fSCView.LineInProgress && !fLinkEnded) {
+        fLinkEnded = true;
         line->fLineDrawing = false;
-        if (fSCDoc.Rec.ArrowsOnLinks)
+        if (fSCDoc.Rec.ArrowsOnLinks) {
             line->fNode2Head = kArrowHead;
+            line->CalcArrows(line->fSmoothing);
+        }
         fSCView.SelectShape(*line, true);
         fSCDoc.SelectedShape = line;
     }

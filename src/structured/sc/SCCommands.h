@@ -46,6 +46,7 @@ private:
     TSCView &fSCView;
     TSCDoc &fSCDoc;
     bool fOutlineShown = false;
+    bool fLinkEnded = false;
     SRect fOutlineRect{};
     std::vector<SPoint> fOutlinePoints;
 };

@@ -2,11 +2,13 @@
 
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
+#include "runtime/IDList.h"
 #include "shapes/structured/TModule.h"
 #include "shapes/structured/TStub.h"
 #include "structured/sc/SCEditRules.h"
 #include "structured/sc/TSCDoc.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -57,7 +59,9 @@ void TSCDoc::KindDiagramImported(std::int16_t diagram)
     for (const std::unique_ptr<TDgmShape> &shape : record->ShapeList->Shapes())
         if (auto *stub = dynamic_cast<TStub *>(shape.get());
             stub && stub->fStubNumber >= 1 && stub->fStubNumber <= kMaxStubNumber) {
-            EnterStubInList(*this, *stub);
+            if (TypedBlock *list = StubList(diagram, stub->fStubNumber))
+                AddToIDlst(*list, stub->fIdentifier, false);
+            Rec.LastStub = std::max(Rec.LastStub, stub->fStubNumber);
             stubs.push_back(stub);
         }
     // The calls through stubs are made on the current diagram, which the import is building.

@@ -16,6 +16,7 @@
 #include "runtime/XMLNode.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/storage/XmlLists.h"
+#include "shapes/structured/TLink.h"
 #include "shapes/structured/TModule.h"
 #include "structured/sc/SCClipboardCommands.h"
 #include "structured/sc/SCCommands.h"
@@ -37,6 +38,7 @@ constexpr CommandNumber kParentDiagramCommand = 2609;
 constexpr CommandNumber kCustomizeReports = 538;
 constexpr CommandNumber kSizeAndLocation = 853;
 constexpr MessageNumber kTooManyStubs = 37;
+constexpr std::int16_t kLinkArrowHead = 2;
 constexpr MessageNumber kNumberUsed = 149;
 constexpr MessageNumber kInvalidObjectNumber = 9;
 constexpr MessageNumber kUnexpectedXMLData = 2743;
@@ -147,6 +149,21 @@ void TSCDoc::CopySelectedShapes()
         TSCCutCopyCmd command(104, *view);
         command.Doit();
         command.Commit();
+    }
+}
+
+void TSCDoc::FinishLineDrawing()
+{
+    auto *view = dynamic_cast<TSCView *>(fViewLink);
+    const TLine *line = view ? view->LineShape : nullptr;
+    const std::int16_t id = line ? line->fIdentifier : 0;
+    TMultiDoc::FinishLineDrawing();
+    auto *link = dynamic_cast<TLink *>(id != 0 ? ShapeByID(id) : nullptr);
+    if (link && Rec.ArrowsOnLinks && link->fNode2Head != kLinkArrowHead) {
+        link->fNode2Head = kLinkArrowHead;
+        link->CalcArrows(link->fSmoothing);
+        if (fViewLink)
+            fViewLink->Redraw();
     }
 }
 

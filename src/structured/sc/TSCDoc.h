@@ -44,6 +44,8 @@ public:
     // committed at once.
     void CopySelectedShapes() override;
     void PasteShapes() override;
+    // A link whose drawing the user ends gets its arrow head as one that ends on its module.
+    void FinishLineDrawing() override;
 
     // Diagrams ---------------------------------------------------------------------------------
     void ClearDiagramRecord(std::int16_t diagram) override;
