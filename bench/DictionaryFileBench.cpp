@@ -308,6 +308,9 @@ int main(int argc, char **argv)
     SetMessageBoxHandler([](const BoxRequest &) { return BoxAnswer::Yes; });
     if (argc == 4 && std::string(argv[1]) == "--open-save")
         return openAndSave(argv[2], argv[3]);
+    // The large dictionary written to a file of one's choosing, for a profiler run of --open-save.
+    if (argc == 3 && std::string(argv[1]) == "--write")
+        return writeDictionary(argv[2], kEntries) > 0 ? 0 : 1;
     benchpair::addPair("open and save 200,000 entries against cat, time (ms)", "BM_OpenAndSave200k", "BM_CatCopy", {},
                        true);
     benchpair::addPair("the same as a whole process against cp (ms)", "BM_OpenAndSaveProcess", "BM_CpCopy", {}, true);

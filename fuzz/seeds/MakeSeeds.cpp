@@ -82,6 +82,9 @@
 #include "app/documents/DocumentSlots.h"
 #include "requirements/RequirementsParts.h"
 #include "requirements/model/TRqtDoc.h"
+#include "objecttask/object/TOBJDoc.h"
+#include "shapes/objecttask/TObj.h"
+#include "shapes/objecttask/TObjConnect.h"
 
 namespace {
 
@@ -1465,6 +1468,59 @@ void requirementFileSeeds()
     ResetDocumentSlots();
 }
 
+// Object documents of each file form: before 610 (short record, no bar switches), before 1000 (no
+// events) and now, with objects, a message, bars, switches and events.
+void objectDiagramSeeds()
+{
+    fuzz::setUpShapes();
+    for (const std::int16_t version : {std::int16_t(1300), std::int16_t(900), std::int16_t(600)}) {
+        TOBJDoc doc;
+        doc.IOBJDoc(0);
+        doc.Method = ObjectView::Sequence;
+        doc.Rec.Reserved = 3;
+        doc.SetAutoBars(1, true);
+        TypedBlock events;
+        AddListName(events, "20|H||1|500|H||1");
+        AddListName(events, "Start|0 ms|100");
+        doc.SetEventList(1, std::move(events));
+        std::vector<TObj *> objects;
+        for (const std::int16_t x : {std::int16_t(100), std::int16_t(300)}) {
+            std::unique_ptr<TDgmShape> shape = CloneShapeOfType(kObjType);
+            shape->SetEntryName(x == 100 ? "A" : "B");
+            shape->fMethod = ObjectView::Sequence;
+            shape->fPos = {x, 68};
+            shape->SetExtentRect(18, 36);
+            auto *object = static_cast<TObj *>(shape.get());
+            object->fBodyRect = object->fExtentRect;
+            if (version >= 800) {
+                object->AddTimeBarAt(1, SRect{static_cast<std::int16_t>(x - 2), 120, static_cast<std::int16_t>(x + 2),
+                                              140});
+                doc.AddShapeToDiagram(shape, true);
+                objects.push_back(object);
+            }
+        }
+        if (objects.size() == 2) {
+            std::unique_ptr<TDgmShape> shape = CloneShapeOfType(kObjConnectType);
+            auto *line = static_cast<TObjConnect *>(shape.get());
+            line->SetEntryName("A.run");
+            line->SetPoints({{100, 120}, {300, 120}});
+            line->fNode1ID = objects[0]->fIdentifier;
+            line->fNode2ID = objects[1]->fIdentifier;
+            line->CalcExtent();
+            doc.AddShapeToDiagram(shape, true);
+            AddToIDlst(objects[0]->fLinelst, line->fIdentifier, false);
+            AddToIDlst(objects[1]->fLinelst, line->fIdentifier, false);
+        }
+        doc.FileVersion = version;
+        const std::string file = fuzz::scratchFile("seed-objects.obj");
+        QFile::remove(QString::fromStdString(file));
+        doc.SaveAsFile(file, false);
+        std::string bytes;
+        ReadFileBytes(QString::fromStdString(file), bytes);
+        seed("ObjectDiagramFile", ("version" + std::to_string(version)).c_str(), bytes);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -1491,6 +1547,7 @@ int main(int argc, char **argv)
     lockSeeds();
     dictionaryFileSeeds();
     requirementFileSeeds();
+    objectDiagramSeeds();
     teamFileSeeds();
     textSearchSeeds();
     shapeSeeds();

@@ -13,7 +13,9 @@
 #include "dictionary/view/TDictView.h"
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "requirements/dialogs/TTemplateForm.h"
+#include "requirements/matrix/MatrixParts.h"
 #include "requirements/model/TRqtDoc.h"
+#include "requirements/references/RqtReferenceParts.h"
 #include "runtime/MsgB.h"
 
 #include <algorithm>
@@ -90,10 +92,8 @@ void registerDictionaryHooks()
             redraw(*document);
         }
     });
-    DictToolsWindowHooks().RequirementDocumentClosing.Register([](TDictDoc &) {
-        if (ToolWindowHooks.ClearMatrixDocument.Available())
-            ToolWindowHooks.ClearMatrixDocument();
-    });
+    DictToolsWindowHooks().RequirementDocumentClosing.Register(
+        [](TDictDoc &document) { MatrixDocumentClosing(document); });
     RegisterDictionaryMenuCommand(kDictionaryTemplateManager, [](TDictDoc &document) { RunTemplateManager(document); });
 }
 
@@ -164,4 +164,6 @@ void RegisterRequirementsParts()
     registerFrameworkHooks();
     registerDictionaryHooks();
     registerDiagramHooks();
+    RegisterMatrixParts();
+    RegisterRequirementReferences();
 }

@@ -15,6 +15,7 @@
 #include "app/services/AppHooks.h"
 #include "app/services/DictionaryServices.h"
 #include "entrydialogs/services/EntryDialogCodeServices.h"
+#include "reports/services/ReportsStateModelServices.h"
 #include "app/services/PrintServices.h"
 #include "app/services/ProjectServices.h"
 #include "app/services/RequirementServices.h"
@@ -130,7 +131,8 @@ std::vector<HookObject> programHooks()
             hookObject("DictionaryNamespaceServices", "DictionaryNamespaceHooks", DictionaryNamespaceHooks),
             hookObject("DictionaryTeamServices", "DictionaryTeamHooks", DictionaryTeamHooks),
             hookObject("DictToolsWindowServices", "DictToolsWindowHooks", DictToolsWindowHooks()),
-            hookObject("EntryDialogCodeServices", "EntryDialogCodeHooks", EntryDialogCodeHooks)};
+            hookObject("EntryDialogCodeServices", "EntryDialogCodeHooks", EntryDialogCodeHooks),
+            hookObject("ReportsStateModelServices", "ReportsStateModelHooks", ReportsStateModelHooks)};
 }
 
 // The slots the program may leave unregistered: each waits for a subsystem that is not built
@@ -142,27 +144,11 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         // Requirement documents, their references and the matrix.
         // The data file editor of the report tools.
         {"EntryDialogCodeHooks.EditDataFile", "622"},
-        {"DictToolsWindowHooks.AskAddReference", "628"},
-        {"DictToolsWindowHooks.AskEntryName", "628"},
-        {"DictToolsWindowHooks.AskRequirementDefinition", "628"},
-        {"DiagramWindowHooks.ShowRequirements", "628"},
-        {"DiagramWindowHooks.RemoveRequirementReferences", "628"},
-        {"DiagramWindowHooks.AppendRequirementReference", "628"},
-        {"DiagramLinkHooks.AppendRqtReference", "628"},
-        {"DictionaryCommandHooks.SelectDuplicateTarget", "628"},
-        {"DictionaryNamespaceHooks.RequirementReferencesText", "628"},
-        {"DictionaryNamespaceHooks.RequirementTextToReferences", "628"},
-        {"ToolWindowHooks.MakeMatrixWindow", "612"},
-        {"ToolWindowHooks.InitMatrixWindow", "612"},
-        {"ToolWindowHooks.ClearMatrixDocument", "612"},
         // Reports.
-        {"DiagramImportHooks.AppendReportToTextWindow", "604"},
+        {"ReportsStateModelHooks.ReadControlSpecification", "616"},
         {"DictionaryCommandHooks.TextReport", "615"},
         {"DictionaryWindowHooks.PostTextReport", "615"},
         // Object, state and screen models, the scrapbook and scripting.
-        {"DiagramCommandHooks.AlignOperationConnections", "609"},
-        {"DiagramEditHooks.AddObjectOperationEntries", "610"},
-        {"DiagramEditHooks.RenameOperationCalls", "610"},
         {"DiagramImportHooks.FindStateTable", "616"},
         {"DiagramImportHooks.NewStateTable", "616"},
         {"DiagramImportHooks.SelectStateTable", "616"},

@@ -8,6 +8,8 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
+#include "diagram/model/ShapeIterators.h"
+#include "shapes/structured/TModule.h"
 #include "app/core/TDocumentWindow.h"
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentSlots.h"
@@ -27,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -134,6 +137,51 @@ TEST(StructureChartWindow, MenusOpenTheVerifySwitchesSizeAndBackgroundDialogs)
     }
     SetSCDialogRunner(std::move(kept));
     EXPECT_EQ(opened, (std::vector<QString>{"CstmSCDlg", "SCDocSize", "BackgroundColorSC"}));
+}
+
+int moduleCount(TSCDoc &doc)
+{
+    int count = 0;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(doc, walk, shape))
+        count += shape->Typ == kModuleType ? 1 : 0;
+    return count;
+}
+
+TEST(StructureChartWindow, EditMenuAndDeleteKeyWorkOnTheSelection)
+{
+    ChartProgram p;
+    p.run([&p] { p.frame->NewChild("NewDesignCmd"); });
+    TSCForm *form = p.activeChart();
+    ASSERT_NE(form, nullptr);
+    TSCDoc *doc = form->SCDocument();
+    TSCView *view = form->SCView();
+    std::unique_ptr<TDgmShape> made = view->ChooseShape(SCTool::Module);
+    auto *module = static_cast<TModule *>(made.get());
+    SnapModuleToGrid(*doc, *module, {70, 30});
+    ASSERT_TRUE(doc->AddShapeToDiagram(made, true));
+    view->SelectShape(*module, true);
+    doc->UpdateSelectionState();
+
+    for (CommandNumber number : {104, 105}) {
+        p.frame->DoIdle();
+        QAction *item = p.frame->MenuItemForCommand(number);
+        ASSERT_NE(item, nullptr) << number;
+        EXPECT_TRUE(item->isEnabled()) << number;
+        item->trigger();
+        QCoreApplication::processEvents();
+    }
+    App->CommitLastCommand();
+    EXPECT_EQ(moduleCount(*doc), 2);
+
+    view->DeselectAll();
+    view->SelectShape(*module, true);
+    doc->UpdateSelectionState();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(form, &press);
+    App->CommitLastCommand();
+    EXPECT_EQ(moduleCount(*doc), 1);
 }
 
 TEST(StructureChartWindow, PropertiesOpensTheDialogOfTheSelectedModuleOrStub)

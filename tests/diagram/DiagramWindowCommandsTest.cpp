@@ -546,10 +546,14 @@ TEST_F(WindowFixture, RequirementLinksAskOnce)
     TMultiDoc &d = *form->MultiDocument();
     d.fFilename = "/models/Shop.dfd";
     std::vector<std::pair<std::int32_t, std::string>> appended;
+    std::vector<std::int16_t> fields;
     DiagramWindowHooks.SelectedRequirementEntries.Register([] { return std::vector<std::int32_t>{4, 9}; });
     DiagramWindowHooks.RequirementsFileType.Register([](const std::string &) { return std::string("MDFD"); });
     DiagramWindowHooks.AppendRequirementReference.Register(
-        [&](std::int32_t entry, const std::string &text) { appended.emplace_back(entry, text); });
+        [&](std::int16_t command, std::int32_t entry, const std::string &text) {
+            fields.push_back(command);
+            appended.emplace_back(entry, text);
+        });
     TDgmShape *process = box(d, 9, SRect{10, 10, 60, 50});
     process->SetEntryName("Order");
     process->fIsSelected = true;
@@ -566,6 +570,7 @@ TEST_F(WindowFixture, RequirementLinksAskOnce)
     EXPECT_EQ(appended[0].first, 4);
     EXPECT_EQ(appended[1].first, 9);
     EXPECT_EQ(appended[0].second, DocTypeTermText("MDFD") + " \"Shop.dfd\" \"Context\" \"Order\"\r");
+    EXPECT_EQ(fields, (std::vector<std::int16_t>{871, 871})) << "child references go into the Child field";
 }
 
 // Diagram Manager ------------------------------------------------------------------------------------

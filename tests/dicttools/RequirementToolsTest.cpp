@@ -81,12 +81,14 @@ TEST_F(RequirementToolsTest, TheReferenceLineOfEachTarget)
         EXPECT_EQ(BuildRequirementReferenceLine(doc, {c.target, c.selected, "Parse"}, {"Edit", "Calc"}), c.line)
             << c.target << " " << c.selected;
     Options().CustomCodeEditor = false;
-    EXPECT_EQ(RequirementReferenceLine("CLASS", std::string(300, 'a'), "", "").size(), 255u);
+    // Long lines are kept whole: a cut one would lose its closing quotes and its object.
+    EXPECT_EQ(RequirementReferenceLine("CLASS", std::string(300, 'a'), "", "x"),
+              "CLASS \"" + std::string(300, 'a') + "\" \"\" \"x\"");
     std::string document;
     std::string object;
     SplitDocumentAndObject(std::string(230, 'd') + "|x", document, object);
-    EXPECT_EQ(document.size(), 225u) << "the line is cut before it is split";
-    EXPECT_EQ(object, "");
+    EXPECT_EQ(document, std::string(230, 'd'));
+    EXPECT_EQ(object, "x") << "the object of a long choice is not lost";
 }
 
 TEST_F(RequirementToolsTest, LinesAreAddedOnceAndDeletedAtTheCaret)

@@ -4,6 +4,7 @@
 #include "requirements/dialogs/TTemplateForm.h"
 #include "requirements/templates/RqtTemplates.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QListWidget>

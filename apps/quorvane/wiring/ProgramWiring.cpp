@@ -14,9 +14,13 @@
 #include "dicttools/DictToolsParts.h"
 #include "dicttools/window/DictWindowHistory.h"
 #include "entrydialogs/EntryDialogsParts.h"
+#include "objecttask/task/TaskDiagramParts.h"
+#include "objecttask/object/ObjectDiagramParts.h"
 #include "requirements/RequirementsParts.h"
 #include "runtime/draw/DrawingState.h"
+#include "scripting/ScriptingParts.h"
 #include "shapes/ShapeParts.h"
+#include "reports/ReportsParts.h"
 #include "structured/StructuredParts.h"
 
 namespace {
@@ -51,7 +55,11 @@ void WireProgramServices()
     RegisterEntryDialogsParts();
     RegisterCodeGenParts();
     RegisterStructuredParts();
+    RegisterTaskDiagramParts();
+    RegisterObjectDiagramParts();
     RegisterRequirementsParts();
+    RegisterReportsParts();
+    RegisterScriptingParts();
     registerWindowHistoryTargets();
 }
 

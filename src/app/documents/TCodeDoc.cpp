@@ -3,7 +3,9 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
 #include "app/core/MenuEnabling.h"
+#include "app/documents/DocumentHelpers.h"
 #include "app/documents/DocumentPaths.h"
+#include "app/services/RequirementServices.h"
 #include "app/options/AppOptions.h"
 #include "runtime/CharBlockControls.h"
 #include "app/documents/TTextFindDlg.h"
@@ -25,6 +27,7 @@ constexpr CommandNumber kFindCmd = 406;
 constexpr CommandNumber kFindSameCmd = 401;
 constexpr CommandNumber kReplaceCmd = 402;
 constexpr CommandNumber kReplaceSameCmd = 403;
+constexpr CommandNumber kShowRequirementsCmd = 888;
 
 struct TextKind {
     std::int16_t kind;
@@ -102,6 +105,11 @@ void TCodeDoc::DoMenuCommand(CommandNumber number)
     case kReplaceSameCmd:
         ReplaceSame();
         return;
+    case kShowRequirementsCmd:
+        if (RequirementHooks.ShowRequirementsForText.Available())
+            RequirementHooks.ShowRequirementsForText(*this, QGuiApplication::queryKeyboardModifiers().testFlag(
+                                                                Qt::ShiftModifier));
+        return;
     default:
         TDocument::DoMenuCommand(number);
     }
@@ -121,6 +129,8 @@ void TCodeDoc::DoSetupMenus()
     EnableCommand(kSelectAllCmd, !fMemo->document()->isEmpty());
     EnableCommand(cmdSave, !fReadOnly && (HasChanges() || fFilename.empty()));
     EnableCommand(kSaveAsCmd, true);
+    EnableCommand(kShowRequirementsCmd, RequirementHooks.ShowRequirementsForText.Available()
+                                            && IsDocListedInRqt(DocumentFileName(fFilename), itsFileType));
     // The text area keeps its own undo history; Undo takes back the last typing.
     EnableCommand(cmdUndo, editable && fMemo->document()->isUndoAvailable());
     SetCommandCaption(cmdUndo, "Undo");

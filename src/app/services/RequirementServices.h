@@ -10,6 +10,9 @@ struct RequirementServices {
     ServiceSlot<bool()> CurrentRequirementDocIsTeam;
     // The requirement document's isProtected setting.
     ServiceSlot<bool(TDocument &requirements)> RequirementIsProtected;
+    // "Show Requirements" (888) on a text, code, specification, test or browse window: the
+    // requirements that reference its file; `skipDialog` when Shift was held.
+    ServiceSlot<void(TDocument &document, bool skipDialog)> ShowRequirementsForText;
 };
 
 extern RequirementServices RequirementHooks;

@@ -13,6 +13,8 @@
 #include "codegen/codewindows/ParentAttachments.h"
 #include "codegen/codewindows/RequirementDialogs.h"
 #include "diagram/model/TMultiDoc.h"
+#include "diagram/services/DiagramWindowServices.h"
+#include "dictionary/services/DictionaryNamespaceServices.h"
 #include "codegen/codewindows/TCodeWindowDoc.h"
 #include "dictionary/current/CodeKeys.h"
 #include "dictionary/files/EntryFiles.h"
@@ -106,12 +108,16 @@ void TCodeView::DoSetupMenus()
     EnableCommand(866, editable && fCodeDoc->itsFileType == "SPEC" && SingleSelectedShape && SingleSelectedDocument);
     for (CommandNumber number : {900, 901, 902})
         EnableCommand(number, editable && memo->lineWrapMode() == QPlainTextEdit::NoWrap);
-    // Remove References works on the current requirement document once it lists this file.
-    // Capture and adding references also need the requirement references, which this program
-    // does not make yet: those items stay off.
-    for (CommandNumber number : {869, 870, 871})
-        EnableCommand(number, false);
-    EnableCommand(910, currentRequirementsListing(*fCodeDoc) != nullptr);
+    // The requirement commands work on the current requirement document once it lists this
+    // file; capturing and adding references also need the reference language of its entries.
+    const bool listed = currentRequirementsListing(*fCodeDoc) != nullptr;
+    const bool references = listed && DictionaryNamespaceHooks.RequirementTextToReferences.Available();
+    EnableCommand(869, references);
+    const bool loaded = DiagramWindowHooks.RequirementEntryLoaded.Available()
+                        && DiagramWindowHooks.RequirementEntryLoaded();
+    EnableCommand(870, references && loaded);
+    EnableCommand(871, references && loaded);
+    EnableCommand(910, listed);
 }
 
 void TCodeView::DoMenuCommand(CommandNumber number)
@@ -193,9 +199,15 @@ void TCodeView::DoMenuCommand(CommandNumber number)
             ShiftSelectedLines(memo, number);
         return;
     case 869:
+        DoCapture();
+        if (LastError != 0) {
+            ShowLastError();
+            LastError = 0;
+        }
+        return;
     case 870:
     case 871:
-        ReportNotAvailable("Requirement references from a text window");
+        DoAllocateRqt(static_cast<std::int16_t>(number));
         return;
     case 910:
         if (TDictDoc *requirements = currentRequirementsListing(*fCodeDoc))

@@ -29,6 +29,10 @@ public:
     void DoDefine();
     // Remove References: this window's file loses the chosen requirements' references to it.
     void DoRemoveRqtReference(TDictDoc &requirements);
+    // Capture: a new requirement in the current requirement document from the selected text.
+    void DoCapture();
+    // Add Parent (870) or Child (871) Reference to the requirement loaded in its window.
+    void DoAllocateRqt(std::int16_t number);
 
     TCodeWindowDoc *fCodeDoc;
 };

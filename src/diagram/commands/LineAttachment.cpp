@@ -239,7 +239,9 @@ void AddConnectorPoint(TMultiCmd &command, TypedBlock &list, SPoint point)
     if (n >= 2) {
         if (FindNodeAtPoint(command, point, node)) {
             SRect symbol;
-            const bool clickedPoint = node->Typ == kCBarType
+            // An object takes the end where it was pressed: on the Standard view that is the
+            // operation row the message goes to.
+            const bool clickedPoint = node->Typ == kCBarType || node->Typ == kObjType
                                       || (node->Typ == kEntityType
                                           && command.Rules().InterfaceSymbolAt(*node, point, symbol));
             // A straight line between two nodes: the first end faces the node it goes to before

@@ -564,7 +564,6 @@ void TMultiView::DoControlDoubleClickAction(const std::string &name)
 
 void TMultiView::LinkRequirements(CommandNumber number)
 {
-    (void)number; // parent and child references are the same text; the requirement side files it
     TMultiDoc *doc = MultiDoc;
     if (!doc)
         return;
@@ -602,10 +601,11 @@ void TMultiView::LinkRequirements(CommandNumber number)
         if (!yes)
             continue;
         if (selected.empty()) {
-            DiagramWindowHooks.AppendRequirementReference(entry, prefix + "\r");
+            DiagramWindowHooks.AppendRequirementReference(static_cast<std::int16_t>(number), entry, prefix + "\r");
         } else {
             for (const TDgmShape *shape : selected)
-                DiagramWindowHooks.AppendRequirementReference(entry, prefix + " " + quoted(shape->EntryName()) + "\r");
+                DiagramWindowHooks.AppendRequirementReference(static_cast<std::int16_t>(number), entry,
+                                                              prefix + " " + quoted(shape->EntryName()) + "\r");
         }
     }
     if (DiagramWindowHooks.ReselectRequirementEntries.Available())

@@ -4,6 +4,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
+#include "diagram/services/SequenceBarSwitches.h"
 #include "runtime/ReportBuffer.h"
 #include "runtime/ShortStrings.h"
 #include "runtime/XMLNode.h"
@@ -225,8 +226,10 @@ void AppendDiagramHeaderText(TMultiDoc &doc, std::int16_t diagram, std::string &
             add(ImportTermText(doc.itsFileType == "DESD" || !doc.Smoothing ? pwUnsmooth : pwSmooth));
         if (layout.logical)
             add(ImportTermText(record->ShowLogical ? pwLogical : pwPhysical));
-        if (doc.itsFileType == "MOBJ" && doc.Method == 10)
-            add(ImportTermText(pwManualTimeBars));
+        if (doc.itsFileType == "MOBJ" && doc.Method == 10) {
+            const auto *bars = dynamic_cast<const SequenceBarSwitches *>(&doc);
+            add(ImportTermText(bars && bars->AutoBarsOn(diagram) ? pwAutoTimeBars : pwManualTimeBars));
+        }
         appendLine(out, layout.keyword, values);
     }
     if (!record->Comment.empty())

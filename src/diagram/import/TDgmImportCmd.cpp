@@ -8,6 +8,7 @@
 #include "diagram/model/CouplePlacement.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
+#include "diagram/services/SequenceBarSwitches.h"
 #include "diagram/view/NewShapeDefaults.h"
 #include "runtime/CharClasses.h"
 #include "runtime/FileBytes.h"
@@ -737,8 +738,13 @@ void TDgmImportCmd::readDefaults()
                 record->ShowLogical = fParser.fParameter == pwLogical;
         next();
     }
-    if (doc.itsFileType == "MOBJ" && doc.Method == 10 && fToken == kTokenParameter)
-        next(); // the automatic time bars belong to the object document's own settings
+    if (doc.itsFileType == "MOBJ" && doc.Method == 10 && fToken == kTokenParameter) {
+        if (auto *bars = dynamic_cast<SequenceBarSwitches *>(&doc);
+            bars && fPass == Pass::Creation && fDiagramMade
+            && (fParser.fParameter == pwAutoTimeBars || fParser.fParameter == pwManualTimeBars))
+            bars->SetAutoBars(doc.CurrentLevel, fParser.fParameter == pwAutoTimeBars);
+        next();
+    }
 }
 
 void TDgmImportCmd::finishDiagramReferences()
@@ -746,6 +752,9 @@ void TDgmImportCmd::finishDiagramReferences()
     TMultiDoc &doc = *fMultiDoc;
     if (!fDiagramMade || !doc.CurrentShapeList())
         return;
+    // Automatic bars follow the messages just read.
+    if (auto *bars = dynamic_cast<SequenceBarSwitches *>(&doc))
+        bars->UpdateActivationBars();
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
     while (EachDiagramShapeDo(doc, walk, shape)) {
@@ -762,6 +771,7 @@ void TDgmImportCmd::finishDiagramReferences()
         }
         shape->ClearTemporaryName();
     }
+    doc.KindDiagramImported(doc.CurrentLevel);
     LastError = 0;
 }
 

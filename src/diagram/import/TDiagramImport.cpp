@@ -32,15 +32,6 @@ QCheckBox *addCheckBox(QVBoxLayout *layout, QWidget *parent, const char *name, c
     return box;
 }
 
-TCodeDoc *sharedTextDocument(bool make)
-{
-    // Made through the frame's New Document item, not the application's command dispatch: that
-    // would also complete the command being performed, which is the import itself.
-    if (!SharedTextDocument && make && Hooks.NewChild.Available())
-        Hooks.NewChild("NewTextCmd");
-    return dynamic_cast<TCodeDoc *>(SharedTextDocument);
-}
-
 } // namespace
 
 TDiagramImport::TDiagramImport(TMultiDoc &document, QWidget *parent) : QDialog(parent), fMultiDoc(document)
@@ -112,27 +103,4 @@ DiagramImportDialogRunner SetDiagramImportDialogRunner(DiagramImportDialogRunner
     DiagramImportDialogRunner previous = std::move(runnerSlot());
     runnerSlot() = std::move(runner);
     return previous;
-}
-
-std::string SharedTextWindowText()
-{
-    TCodeDoc *text = sharedTextDocument(false);
-    if (!text || !text->fMemo)
-        return {};
-    return ToCRLineEnds(platform::toCp1252(text->fMemo->toPlainText()));
-}
-
-bool AppendToSharedTextWindow(const std::string &report)
-{
-    TCodeDoc *text = sharedTextDocument(true);
-    if (!text || !text->fMemo)
-        return false;
-    std::string lines;
-    lines.reserve(report.size());
-    for (char c : report)
-        lines += c == '\r' ? '\n' : c;
-    QPlainTextEdit *memo = text->fMemo;
-    memo->moveCursor(QTextCursor::End);
-    memo->insertPlainText(platform::fromCp1252(lines));
-    return true;
 }

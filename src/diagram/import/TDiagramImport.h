@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/documents/SharedTextWindow.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -41,9 +43,3 @@ private:
 bool RunDiagramImportDialog(TMultiDoc &document);
 using DiagramImportDialogRunner = std::function<bool(TMultiDoc &document)>;
 DiagramImportDialogRunner SetDiagramImportDialogRunner(DiagramImportDialogRunner runner);
-
-// The shared text window: its text with CR line ends (empty without one), and appending a report
-// (CR line ends) to it, making the window first when there is none. False when no text window
-// could be had.
-std::string SharedTextWindowText();
-bool AppendToSharedTextWindow(const std::string &report);

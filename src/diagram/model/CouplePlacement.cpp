@@ -5,12 +5,14 @@
 #include "runtime/ShortStrings.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/lines/TLine.h"
+#include "shapes/structured/TCouple.h"
 
 #include <QFont>
 #include <QFontMetrics>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -170,9 +172,81 @@ void PlaceCouple(CoupleGeometry &c, const std::vector<SPoint> &points, std::int3
     c.Extent = SRect{t16(left), t16(top), t16(right), t16(bottom)};
 }
 
+namespace {
+
+// The couples of structure charts and object diagrams are the shape library's TCouple, which knows
+// nothing of the placement: it is read and written field by field.
+class CoupleShapePlacement : public PlaceableCouple {
+public:
+    explicit CoupleShapePlacement(TCouple &couple) : fCouple(couple) {}
+
+    CoupleGeometry GetCoupleGeometry() const override
+    {
+        const TCouple &c = fCouple;
+        CoupleGeometry g;
+        g.LeftRight = c.fLeftRight;
+        g.UpDown = c.fUpDown;
+        g.Inverted = c.fInverted;
+        g.CoupleType = c.fCoupleType;
+        g.RelativeLinkPos = c.fRelativeLinkPos;
+        g.LinkID = c.fLinkID;
+        g.Tip = c.fTip;
+        g.TipLeft = c.fTipLeft;
+        g.TipRight = c.fTipRight;
+        g.CoupleRect = c.fCoupleRect;
+        g.NamePos = c.fNamePos;
+        g.ExceptionRec = {c.fExceptionRec.P1, c.fExceptionRec.P2, c.fExceptionRec.P3, c.fExceptionRec.P4};
+        g.DataType = c.fDataType;
+        g.Tip2 = c.fTip2;
+        g.Tip2Left = c.fTip2Left;
+        g.Tip2Right = c.fTip2Right;
+        g.Bidirectional = c.fBidirectional;
+        g.MessageSequence = c.fMessageSequence;
+        g.ShowNameToDescription = c.fShowNameToDescription;
+        g.Pos = c.fPos;
+        g.Extent = c.fExtentRect;
+        return g;
+    }
+
+    void SetCoupleGeometry(const CoupleGeometry &g) override
+    {
+        TCouple &c = fCouple;
+        c.fLeftRight = g.LeftRight;
+        c.fUpDown = g.UpDown;
+        c.fInverted = g.Inverted;
+        c.fCoupleType = g.CoupleType;
+        c.fRelativeLinkPos = g.RelativeLinkPos;
+        c.fLinkID = g.LinkID;
+        c.fTip = g.Tip;
+        c.fTipLeft = g.TipLeft;
+        c.fTipRight = g.TipRight;
+        c.fCoupleRect = g.CoupleRect;
+        c.fNamePos = g.NamePos;
+        c.fExceptionRec = {g.ExceptionRec[0], g.ExceptionRec[1], g.ExceptionRec[2], g.ExceptionRec[3]};
+        c.fDataType = g.DataType;
+        c.fTip2 = g.Tip2;
+        c.fTip2Left = g.Tip2Left;
+        c.fTip2Right = g.Tip2Right;
+        c.fBidirectional = g.Bidirectional;
+        c.fMessageSequence = g.MessageSequence;
+        c.fShowNameToDescription = g.ShowNameToDescription;
+    }
+
+private:
+    TCouple &fCouple;
+};
+
+} // namespace
+
 void TMultiDoc::PositionCouple(TDgmShape &shape)
 {
+    std::unique_ptr<CoupleShapePlacement> adapter;
     auto *couple = dynamic_cast<PlaceableCouple *>(&shape);
+    if (!couple)
+        if (auto *plain = dynamic_cast<TCouple *>(&shape)) {
+            adapter = std::make_unique<CoupleShapePlacement>(*plain);
+            couple = adapter.get();
+        }
     if (!couple) {
         CustomMessage = "Placing this kind of couple is not available in this version.";
         LastError = kCustomMessage;

@@ -4,6 +4,8 @@
 #include "runtime/ByteOrder.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/lines/TLine.h"
+#include "shapes/structured/TCouple.h"
+#include "shapes/structured/TModule.h"
 
 #include <array>
 #include <map>
@@ -127,6 +129,12 @@ std::int16_t ShapeSubKind(const TDgmShape &shape)
         return found->second(shape);
     if (const auto *line = dynamic_cast<const TLine *>(&shape))
         return line->fDataControl ? 1 : 0;
+    // Modules take their colour by module type and couples by couple type, in every kind that
+    // draws them.
+    if (const auto *module = dynamic_cast<const TModule *>(&shape))
+        return module->fModuleType;
+    if (const auto *couple = dynamic_cast<const TCouple *>(&shape))
+        return couple->fCoupleType;
     return kUnknownSubKind;
 }
 

@@ -50,4 +50,7 @@ public:
     // Class and data models whose AutoSizeEntities setting is on: the same-size commands leave
     // their self-sizing class boxes alone.
     virtual bool AutoSizesClassBoxes() const { return false; }
+    // The diagram import has built (or added to) diagram d: kinds that keep tables of their own
+    // over the diagram's shapes (the stub lists of structure charts) fill them as drawing would.
+    virtual void KindDiagramImported(std::int16_t) {}
 };

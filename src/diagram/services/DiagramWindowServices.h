@@ -37,9 +37,11 @@ struct DiagramWindowServices {
     // Requirements: the type (four characters) the current requirement document records for a
     // referenced document of that file name; empty when none.
     ServiceSlot<std::string(const std::string &documentFileName)> RequirementsFileType;
-    // Requirements: loads the entry, appends one reference line (ending in a carriage return)
-    // and saves it; a reference that would make the text too long is not appended.
-    ServiceSlot<void(std::int32_t entry, const std::string &reference)> AppendRequirementReference;
+    // Requirements: loads the entry, appends one reference line (ending in a carriage return) to
+    // its Parent (870) or Child (871) field and saves it; a reference that would make the text too
+    // long is not appended.
+    ServiceSlot<void(std::int16_t command, std::int32_t entry, const std::string &reference)>
+        AppendRequirementReference;
     // Requirements: selects the entries again and brings the requirement window forward.
     ServiceSlot<void(const std::vector<std::int32_t> &entries)> ReselectRequirementEntries;
 };

@@ -10,6 +10,7 @@
 #include "app/options/AppOptions.h"
 #include "diagram/links/DiagramUpgrades.h"
 #include "diagram/model/DiagramViewLink.h"
+#include "diagram/model/KindFileTrailer.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/storage/DiagramHeaderRecord.h"
 #include "diagram/storage/TitleBlockBinary.h"
@@ -192,6 +193,8 @@ void TMultiDoc::DoRead()
     if (fileMaxID > tableSize && !SetShapeTableSize(fileMaxID))
         readFailed();
     ReadShapes(file);
+    if (auto *trailer = dynamic_cast<KindFileTrailer *>(this))
+        trailer->ReadKindTrailer(file);
     // Every version's reader takes its file to the end. Bytes left over mean the file was read
     // as something it is not (a damaged version word makes a current file look like an old one
     // whose diagrams are all empty): refused, so that no Save writes the empty reading over it.
@@ -367,6 +370,8 @@ void TMultiDoc::DoWrite()
     file.writeBytes(bytes.data(), bytes.size());
     WriteKindRecord(file);
     WriteShapes(file);
+    if (auto *trailer = dynamic_cast<KindFileTrailer *>(this); trailer && !WriteFailed)
+        trailer->WriteKindTrailer(file);
     buffer.close();
     fFile->writeBytes(body.constData(), body.size());
 }

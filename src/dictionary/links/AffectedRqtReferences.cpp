@@ -117,6 +117,10 @@ bool UpdateAffectedRqtReferencesIn(TDictDoc &requirements, const AffectedRqtChan
         return false;
     if (!choose(DocumentFileName(requirements.fFilename), entries, change))
         return true;
+    // The window's unsaved edits go in first: its fields still show the references as they were,
+    // and saving them later would put the old references back.
+    requirements.SavePendingEntryEdit();
+    bool loadedChanged = false;
     for (const std::string &entryName : entries) {
         TDDEntry *target = requirements.EntryAt(requirements.FindEntryID(entryName));
         if (!target)
@@ -132,8 +136,14 @@ bool UpdateAffectedRqtReferencesIn(TDictDoc &requirements, const AffectedRqtChan
         }
         target->Composition = bytesOf(parents);
         requirements.MarkEntryChanged(target->ID);
+        loadedChanged = loadedChanged || (!requirements.NewEntryMode && target->ID == requirements.CurrentEntryID);
     }
     requirements.BumpChangeCount();
+    // The window shows the loaded entry's references as they now are, unless its edits stayed
+    // unsaved (the user declined): those are left to the user.
+    if (loadedChanged && !requirements.EntryEditPending)
+        if (TDDEntry *loaded = requirements.EntryAt(requirements.CurrentEntryID))
+            requirements.ShowEntryInForm(*loaded);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "dictionary/storage/DictionaryBody.h"
 #include "dictionary/storage/EntryRecord.h"
 #include "dictionary/storage/TextTemplateBlock.h"
+#include "platform/LargePageHeap.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/MyException.h"
 
@@ -11,6 +12,13 @@
 #include <QByteArray>
 
 using namespace ddbody;
+
+namespace {
+
+// From this many entries on, opening asks for the heap in large pages.
+constexpr std::int32_t kLargeDictionaryEntries = 20000;
+
+} // namespace
 
 bool TDictDoc::WriteEntryBody(BodyWriter &out)
 {
@@ -53,6 +61,9 @@ void TDictDoc::ReadEntryBody(BodyReader &reader, bool tableWasEmpty)
     // Each record holds at least its head: a count the bytes cannot hold is a damaged file.
     if (count > reader.left() / kEntryRecordHeadBytes)
         RaiseMyException("Read Failed");
+    // A large dictionary is a few hundred thousand small blocks: they are better had in large pages.
+    if (count >= kLargeDictionaryEntries)
+        platform::PreferLargePagesForHeap();
     // A data dictionary entry's list status needs nothing but the entry (an owner is one by
     // its kind), so it is given while the entry is at hand; a requirement's needs the whole
     // tree and waits for the pass below.

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::size_t kLineLength = 255;
-constexpr std::size_t kSelectedLength = 225;
 constexpr std::size_t kNamespaceLength = 20;
 
 struct DiagramTarget {
@@ -25,18 +23,16 @@ constexpr DiagramTarget kDiagramTargets[] = {
 std::string RequirementReferenceLine(const std::string &keyword, const std::string &first, const std::string &second,
                                      const std::string &third)
 {
-    std::string line = keyword + " \"" + first + "\" \"" + second + "\" \"" + third + "\"";
-    if (line.size() > kLineLength)
-        line.resize(kLineLength);
-    return line;
+    // Kept whole: a cut line would lose its closing quotes and read back as a different
+    // reference. A value too long for its slot is refused when the line is read.
+    return keyword + " \"" + first + "\" \"" + second + "\" \"" + third + "\"";
 }
 
 void SplitDocumentAndObject(const std::string &selected, std::string &document, std::string &object)
 {
-    const std::string cut = selected.substr(0, std::min(selected.size(), kSelectedLength));
-    const std::size_t bar = cut.find('|');
-    document = bar == std::string::npos ? cut : cut.substr(0, bar);
-    object = bar == std::string::npos ? std::string() : cut.substr(bar + 1);
+    const std::size_t bar = selected.find('|');
+    document = bar == std::string::npos ? selected : selected.substr(0, bar);
+    object = bar == std::string::npos ? std::string() : selected.substr(bar + 1);
 }
 
 std::string BuildRequirementReferenceLine(const TDictDoc &requirements, const RequirementReferenceChoice &choice,

@@ -7,7 +7,7 @@
 class TDictDoc;
 
 // The reference lines of a requirement's Parent and Child fields: a keyword, one blank, and three
-// fields, each in double quotes and separated by one blank ("" for an empty one), cut to 255.
+// fields, each in double quotes and separated by one blank ("" for an empty one), kept whole.
 
 // What the "Add Reference" dialog chose: the target kind (the option DefaultTargetDocRef, a
 // negative code), the chosen line of its list and the text of its section field.
@@ -21,7 +21,7 @@ std::string RequirementReferenceLine(const std::string &keyword, const std::stri
                                      const std::string &third);
 
 // The diagram kinds and the external requirement name a document and an object: the chosen line
-// cut to 225 characters and split at its first "|".
+// split at its first "|".
 void SplitDocumentAndObject(const std::string &selected, std::string &document, std::string &object);
 
 // The line for a choice made on a requirement document; empty for a target kind that makes none.

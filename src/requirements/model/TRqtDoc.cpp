@@ -21,6 +21,7 @@ constexpr MessageNumber kInvalidEntryName = 55;
 constexpr MessageNumber kDuplicateEntryName = 57;
 constexpr MessageNumber kReferenceInUse = 2092;
 constexpr MessageNumber kGlobalDeleteWarning = 2153;
+constexpr MessageNumber kDuplicateTargetWarning = 381;
 
 // Verification rules and the switches that govern them.
 struct RuleSwitch {
@@ -201,10 +202,20 @@ void TRqtDoc::ValidateEntry(const std::string &name)
                 setReferencesUnavailable();
         }
     }
-    if (LastError == 0 && texts.Composition.size() > 1)
-        (void)TextToReferences(texts.Composition, false);
-    if (LastError == 0 && texts.References.size() > 1)
-        (void)TextToReferences(texts.References, false);
+    for (const std::string *field : {&texts.Composition, &texts.References}) {
+        if (LastError != 0 || field->size() <= 1)
+            continue;
+        if (!DictionaryNamespaceHooks.RequirementTextToReferences.Available()) {
+            (void)TextToReferences(*field, false);
+            continue;
+        }
+        (void)DictionaryNamespaceHooks.RequirementTextToReferences(*this, *field);
+        // Two references to one target are kept; the document's setting says whether to warn.
+        if (LastError == kDuplicateTargetWarning) {
+            ShowLastError();
+            LastError = 0;
+        }
+    }
 }
 
 std::string TRqtDoc::ReferencesToText(const TypedBlock &list, bool /*kindsOnly*/) const
@@ -229,8 +240,14 @@ TypedBlock TRqtDoc::TextToReferences(const std::string &text, bool /*noCheck*/) 
 {
     if (isBlank(text))
         return {};
-    if (DictionaryNamespaceHooks.RequirementTextToReferences.Available())
-        return DictionaryNamespaceHooks.RequirementTextToReferences(const_cast<TRqtDoc &>(*this), text);
+    if (DictionaryNamespaceHooks.RequirementTextToReferences.Available()) {
+        const MessageNumber before = LastError;
+        TypedBlock list = DictionaryNamespaceHooks.RequirementTextToReferences(const_cast<TRqtDoc &>(*this), text);
+        // The warning of a doubled target was given when the entry was validated; the list is kept.
+        if (LastError == kDuplicateTargetWarning)
+            LastError = before;
+        return list;
+    }
     setReferencesUnavailable();
     return {};
 }

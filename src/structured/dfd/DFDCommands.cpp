@@ -4,8 +4,8 @@
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
 #include "diagram/commands/CommandView.h"
-#include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/PasteNaming.h"
 #include "diagram/model/ShapeHolds.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
@@ -15,7 +15,6 @@
 #include "runtime/NameList.h"
 #include "runtime/PointList.h"
 #include "runtime/draw/DrawingState.h"
-#include "runtime/draw/ScopedDrawingState.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
@@ -26,6 +25,7 @@
 #include "shapes/nodes/TNode.h"
 #include "shapes/structured/TFlow.h"
 #include "shapes/structured/TProcessShape.h"
+#include "structured/common/ClipboardCopy.h"
 #include "structured/dfd/DFDEditRules.h"
 #include "structured/dfd/TDFDDoc.h"
 #include "structured/dfd/TDFDView.h"
@@ -53,7 +53,6 @@ constexpr MessageNumber kInvalidProcess = 51;
 constexpr MessageNumber kCollapseFlowNotAttached = 182;
 constexpr MessageNumber kCollapseTooFew = 183;
 constexpr MessageNumber kDuplicateDiagramName = 2093;
-constexpr std::size_t kNameLength = 200;
 
 std::int16_t half(std::int16_t size)
 {
@@ -419,97 +418,37 @@ void TDFDCutCopyCmd::Doit()
         fCancelled = true;
         return;
     }
-    const bool savedPaperSize = ImageCmdMakePaperSize;
-    const bool savedTitleBlock = ImageCmdTitleBlock;
-    const auto restoreSwitches = qScopeGuard([&] {
-        ImageCmdMakePaperSize = savedPaperSize;
-        ImageCmdTitleBlock = savedTitleBlock;
-    });
-    if (EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))
-        ImageCmdMakePaperSize = ImageCmdTitleBlock = true;
-    std::unique_ptr<TDFDDoc> made = TDFDDoc::MakeClipboardCopy(fDFDDoc);
-    TDFDDoc *clip = made.get();
-    std::int16_t count = 0;
-    SRect extent{};
-    fDFDDoc.GetSelectionExtent(true, count, extent);
-    std::unique_ptr<TDFDView> clipView = clip->MakeView();
-    if (DgmRec *source = fDFDDoc.UsedDiagram(fDFDDoc.CurrentLevel))
-        if (DgmRec *target = clip->UsedDiagram(clip->CurrentLevel)) {
-            target->DiagramNumber = source->DiagramNumber;
-            target->DiagramTitle = source->DiagramTitle;
-            target->HPages = source->HPages;
-            target->VPages = source->VPages;
-        }
-    SPoint origin{0, 0};
-    {
-        ScopedDrawingState saved;
-        clipView->CalcDrawOrigin(extent, false, false, origin);
-    }
-    if (ImageCmdMakePaperSize)
-        if (const DgmRec *source = fDFDDoc.UsedDiagram(fDFDDoc.CurrentLevel)) {
-            const auto side = [](std::int32_t pages, std::int16_t page) {
-                return static_cast<std::int16_t>(std::clamp<std::int32_t>(pages * page, 1, 32767));
-            };
-            clip->ClipSize = {side(source->HPages, fDFDDoc.PageWide), side(source->VPages, fDFDDoc.PageHigh)};
-        }
-    LastDFDCopyOffset = origin;
-    clip->SetShapeTableSize(fDFDDoc.MaxID);
-
-    std::vector<TDgmShape *> chosen;
-    for (TDgmShape *shape : currentShapes(fDFDDoc))
-        if (shape->fIsSelected)
-            chosen.push_back(shape);
-    for (TDgmShape *source : chosen) {
-        std::unique_ptr<TDgmShape> copyOf = source->CloneShape();
-        copyOf->fIsSelected = copyOf->fWasSelected = false;
-        copyOf->fInvisible = copyOf->fWasInvisible = false;
-        switch (copyOf->Typ) {
-        case kProcessType:
-        case kStoreType:
-        case kCBarType:
-        case kExtEntityType:
-            if (auto *node = dynamic_cast<TNode *>(copyOf.get()))
-                keepCopiedLines(fDFDDoc, *node);
-            if (copyOf->Typ == kExtEntityType)
-                CopyShapeImage(*source, *clip);
-            break;
-        case kUserSymbolType:
-        case kPictType:
-            CopyShapeImage(*source, *clip);
-            break;
-        case kFlowType:
-            if (auto *flow = dynamic_cast<TLine *>(copyOf.get())) {
-                if (!selected(fDFDDoc, flow->fNode1ID))
-                    flow->fNode1ID = 0;
-                if (!selected(fDFDDoc, flow->fNode2ID))
-                    flow->fNode2ID = 0;
-            }
-            break;
-        default:
-            break;
-        }
-        copyOf->Move(origin);
-        TDgmShape *raw = copyOf.get();
-        if (clip->AddShapeToDiagram(copyOf, false))
-            clip->SetShapeTableEntry(raw);
-    }
-    if (DgmRec *clipDiagram = clip->UsedDiagram(clip->CurrentLevel); clipDiagram && clip->ClipSize.X == 0) {
-        // Without a paper-size picture the clipboard is as large as what it holds.
-        SRect held{0, 0, 0, 0};
-        for (const std::unique_ptr<TDgmShape> &shape : clipDiagram->ShapeList->Shapes()) {
-            held.Right = std::max(held.Right, shape->GetExtent().Right);
-            held.Bottom = std::max(held.Bottom, shape->GetExtent().Bottom);
-        }
-        clip->ClipSize = {held.Right, held.Bottom};
-    }
-
-    TDFDView *clipViewRaw = clipView.release();
-    made.release();
-    TMultiView *const savedSource = PictureTitleBlockSource;
-    if (ImageCmdTitleBlock)
-        PictureTitleBlockSource = &fDFDView;
-    App->SetClipboard(clipViewRaw, "MDFD");
-    PictureTitleBlockSource = savedSource;
+    std::unique_ptr<TDFDDoc> clip = TDFDDoc::MakeClipboardCopy(fDFDDoc);
+    TDFDDoc *clipDoc = clip.get();
+    std::unique_ptr<TDFDView> clipView = clipDoc->MakeView();
+    LastDFDCopyOffset = CopySelectionToClipboard(fDFDDoc, fDFDView, std::move(clip), std::move(clipView), "MDFD",
+                                                 [this, clipDoc](const TDgmShape &source, TDgmShape &copyOf) {
+                                                     switch (copyOf.Typ) {
+                                                     case kProcessType:
+                                                     case kStoreType:
+                                                     case kCBarType:
+                                                     case kExtEntityType:
+                                                         if (auto *node = dynamic_cast<TNode *>(&copyOf))
+                                                             keepCopiedLines(fDFDDoc, *node);
+                                                         if (copyOf.Typ == kExtEntityType)
+                                                             CopyShapeImage(source, *clipDoc);
+                                                         break;
+                                                     case kUserSymbolType:
+                                                     case kPictType:
+                                                         CopyShapeImage(source, *clipDoc);
+                                                         break;
+                                                     case kFlowType:
+                                                         if (auto *flow = dynamic_cast<TLine *>(&copyOf)) {
+                                                             if (!selected(fDFDDoc, flow->fNode1ID))
+                                                                 flow->fNode1ID = 0;
+                                                             if (!selected(fDFDDoc, flow->fNode2ID))
+                                                                 flow->fNode2ID = 0;
+                                                         }
+                                                         break;
+                                                     default:
+                                                         break;
+                                                     }
+                                                 });
     BeginReplace();
     if (!copy) {
         RedrawView();
@@ -621,32 +560,18 @@ void TDFDPasteCmd::fixUpPastedShape(TDgmShape &shape)
     if (shape.Typ == kProcessType && node) {
         const std::string cameAs = shape.EntryName();
         if (!fInternalTransfer) {
-            auto inUse = [this](const std::string &candidate, std::int16_t which) {
-                bool found = false;
-                fDFDDoc.FindNameConflict(which, candidate, found, static_cast<std::int16_t>(-kProcessType));
-                return found;
+            auto inUse = [this](std::int16_t which) {
+                return [this, which](const std::string &candidate) {
+                    bool found = false;
+                    fDFDDoc.FindNameConflict(which, candidate, found, static_cast<std::int16_t>(-kProcessType));
+                    return found;
+                };
             };
-            const auto renamed = [&inUse](const std::string &name, std::int16_t which, bool clean) {
-                std::string candidate = name;
-                for (int n = 1; n < 32767; ++n) {
-                    std::string copyName;
-                    GetMessageText(332, copyName);
-                    std::string of;
-                    GetMessageText(333, of);
-                    candidate = (copyName.empty() ? "Copy" : copyName) + std::to_string(n) + (of.empty() ? "of" : of)
-                                + name;
-                    if (clean)
-                        CleanName(candidate);
-                    if (!inUse(candidate, which) || candidate.size() >= kNameLength)
-                        break;
-                }
-                return candidate;
-            };
-            if (!cameAs.empty() && inUse(cameAs, 0))
-                shape.SetEntryName(renamed(cameAs, 0, true));
+            if (!cameAs.empty() && inUse(0)(cameAs))
+                shape.SetEntryName(CopyOfName(cameAs, true, inUse(0)));
             const std::string display = shape.DisplayName();
-            if (!display.empty() && inUse(display, 1))
-                shape.SetDisplayName(renamed(display, 1, false));
+            if (!display.empty() && inUse(1)(display))
+                shape.SetDisplayName(CopyOfName(display, false, inUse(1)));
         }
         if (node->fExplosionType == kDescriptionExplosion && !node->Key().empty()) {
             const AppOptionsRecType &options = Options();

@@ -165,14 +165,3 @@ void ShowDFDDefaultBackground(TDFDDoc &document)
     runDialog(*dialog);
     delete dialog;
 }
-
-void ExplainUnavailableDFDCommand(CommandNumber number, bool available, const char *reason)
-{
-    if (!FrameForm)
-        return;
-    if (QAction *item = FrameForm->MenuItemForCommand(number)) {
-        const QString hint = available ? QString() : QString::fromLatin1(reason);
-        item->setStatusTip(hint);
-        item->setToolTip(hint);
-    }
-}

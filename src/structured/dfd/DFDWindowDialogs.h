@@ -38,7 +38,3 @@ void ShowDFDDefaultBackground(TDFDDoc &document);
 
 // The shape counts the "Size & Location" dialog shows, by label.
 int DFDDocSizeCount(TDFDDoc &document, const char *label);
-
-// A menu item that stays disabled until the part that carries it out is there says why in its
-// hint (empty again once it is available).
-void ExplainUnavailableDFDCommand(CommandNumber number, bool available, const char *reason);

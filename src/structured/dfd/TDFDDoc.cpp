@@ -7,6 +7,7 @@
 #include "diagram/links/DiagramNavigation.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramReportCommands.h"
+#include "diagram/view/UnavailableCommandHint.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/MsgB.h"
@@ -180,15 +181,13 @@ void TDFDDoc::DoSetupMenus()
     EnableCommand(532, ListedInRequirements && DiagramReportCommandAvailable(532));
     EnableCommand(533, DiagramReportCommandAvailable(533));
     for (CommandNumber n : kReportCommands)
-        ExplainUnavailableDFDCommand(
-            n, DiagramReportCommandAvailable(n),
-            "The reports of data flow diagrams are not available in this version of Quorvane.");
+        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
+                                  "The reports of data flow diagrams are not available in this version of Quorvane.");
     EnableCommand(kCustomizeReports, true);
     const bool defaults = DFDViewCommandAvailable(kDocumentDefaults);
     EnableCommand(kDocumentDefaults, defaults);
-    ExplainUnavailableDFDCommand(
-        kDocumentDefaults, defaults,
-        "Document Defaults of data flow diagrams are not available in this version of Quorvane.");
+    ExplainUnavailableCommand(kDocumentDefaults, defaults,
+                              "Document Defaults of data flow diagrams are not available in this version of Quorvane.");
 }
 
 void TDFDDoc::DoMenuCommand(CommandNumber number)

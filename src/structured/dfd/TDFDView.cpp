@@ -15,6 +15,7 @@
 #include "diagram/commands/TVertexPos.h"
 #include "diagram/links/DiagramNavigation.h"
 #include "diagram/links/ShapeEntries.h"
+#include "diagram/view/UnavailableCommandHint.h"
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDictDoc.h"
@@ -620,8 +621,8 @@ void TDFDView::DoSetupMenus()
     }
     const bool built = DFDViewCommandAvailable(kProperties);
     EnableCommand(kProperties, properties && built);
-    ExplainUnavailableDFDCommand(kProperties, built,
-                                 "Properties of data flow shapes are not available in this version of Quorvane.");
+    ExplainUnavailableCommand(kProperties, built,
+                              "Properties of data flow shapes are not available in this version of Quorvane.");
 }
 
 void TDFDView::DoMenuCommand(CommandNumber number)

@@ -15,6 +15,8 @@
 #include "shapes/lines/TLine.h"
 #include "shapes/structured/TModule.h"
 #include "shapes/structured/TStub.h"
+#include "structured/sc/SCClipboardCommands.h"
+#include "structured/sc/SCCouples.h"
 #include "structured/sc/SCEditRules.h"
 #include "structured/sc/TSCAttrCmd.h"
 #include "structured/sc/TSCDoc.h"
@@ -360,15 +362,71 @@ TCommand *TSCDragger::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previou
     return result;
 }
 
-void TSCDragger::SnapOffsetToModuleGrid()
+bool TSCDragger::moduleSelected()
 {
+    if (!fSCDoc.CurrentShapeList())
+        return false;
     bool module = false;
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
     while (EachDiagramShapeDo(fSCDoc, walk, shape))
         if (shape->fIsSelected && shape->Typ == kModuleType)
             module = true;
-    if (!module)
+    return module;
+}
+
+SPoint TSCDragger::LimitModuleOffset(const SRect &extent, int dx, int dy) const
+{
+    const int gridX = std::max<int>(fSCDoc.Rec.GridWidth, 1);
+    const int gridY = std::max<int>(fSCDoc.Rec.GridHeight, 1);
+    dx = dx / gridX * gridX;
+    dy = dy / gridY * gridY;
+    const SRect paper = PaperRect(*this);
+    const int wide = paper.Right / gridX * gridX;
+    const int high = paper.Bottom / gridY * gridY;
+    while (dx > 0 && extent.Right + dx > wide)
+        dx -= gridX;
+    while (dx < 0 && extent.Left + dx < paper.Left)
+        dx += gridX;
+    while (dy > 0 && extent.Bottom + dy > high)
+        dy -= gridY;
+    while (dy < 0 && extent.Top + dy < paper.Top)
+        dy += gridY;
+    return {narrow(dx), narrow(dy)};
+}
+
+void TSCDragger::TrackConstrain(TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next, bool mouseDidMove)
+{
+    TDgmShapeDragger::TrackConstrain(phase, anchor, previous, next, mouseDidMove);
+    if (!moduleSelected())
+        return;
+    SPoint from = anchor;
+    SPoint to = next;
+    UnzoomPoint(from);
+    UnzoomPoint(to);
+    const SPoint offset = LimitModuleOffset(fSelectionExtent, to.X - from.X, to.Y - from.Y);
+    to = {narrow(from.X + offset.X), narrow(from.Y + offset.Y)};
+    ZoomPoint(to);
+    next = to;
+}
+
+void TSCDragger::repositionCouples()
+{
+    std::vector<TDgmShape *> links;
+    if (fSCDoc.CurrentShapeList()) {
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDiagramShapeDo(fSCDoc, walk, shape))
+            if (shape->Typ == kLinkType)
+                links.push_back(shape);
+    }
+    for (TDgmShape *link : links)
+        RepositionLinkCouples(fSCDoc, *link);
+}
+
+void TSCDragger::SnapOffsetToModuleGrid()
+{
+    if (!moduleSelected())
         return;
     const int gridX = std::max<int>(fSCDoc.Rec.GridWidth, 1);
     const int gridY = std::max<int>(fSCDoc.Rec.GridHeight, 1);
@@ -386,18 +444,23 @@ void TSCDragger::Doit()
         return;
     }
     TDgmShapeDragger::Doit();
+    repositionCouples();
 }
 
 void TSCDragger::Undoit()
 {
-    if (!fRefused)
-        TDgmShapeDragger::Undoit();
+    if (fRefused)
+        return;
+    TDgmShapeDragger::Undoit();
+    repositionCouples();
 }
 
 void TSCDragger::Redoit()
 {
-    if (!fRefused)
-        TDgmShapeDragger::Redoit();
+    if (fRefused)
+        return;
+    TDgmShapeDragger::Redoit();
+    repositionCouples();
 }
 
 // Deleting ------------------------------------------------------------------------------------------
@@ -406,7 +469,7 @@ TSCClearCmd::TSCClearCmd(TSCView &view) : TReplaceCmd(kClearCommand, &view), fSC
 
 void TSCClearCmd::Doit()
 {
-    fSCView.SaveSelectionState(true);
+    SaveSCSelection(fSCView, true);
     BeginReplace();
     fSCDoc.AnySelected = fSCDoc.SingleSelected = false;
     RedrawView();

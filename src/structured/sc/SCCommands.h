@@ -62,16 +62,25 @@ public:
     explicit TSCDragger(TSCView &view);
 
     TCommand *TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove) override;
+    // While a module is among the selection the pointer moves the selection by whole grid cells,
+    // and no further than the last whole column and row of the paper.
+    void TrackConstrain(TrackPhase phase, SPoint anchor, SPoint previous, SPoint &next, bool mouseDidMove) override;
     void Doit() override;
     void Undoit() override;
     void Redoit() override;
 
     // Cuts the offset to whole grid cells when a module is among the selection.
     void SnapOffsetToModuleGrid();
+    // The offset (dx, dy) cut back, cell by cell, until the selection `extent` moved by it stays on
+    // the paper's whole grid cells.
+    SPoint LimitModuleOffset(const SRect &extent, int dx, int dy) const;
 
     bool fRefused = false;
 
 private:
+    bool moduleSelected();
+    void repositionCouples();
+
     TSCDoc &fSCDoc;
 };
 

@@ -109,6 +109,11 @@ void TCstmSCDlg::Store(TSCDoc &document) const
     StoreVerifySwitchBoxes(*this, kBoxes, document);
 }
 
+int RunSCDialog(QDialog &dialog)
+{
+    return runDialog(dialog);
+}
+
 SCDialogRunner SetSCDialogRunner(SCDialogRunner replacement)
 {
     SCDialogRunner previous = std::move(runner());
@@ -157,9 +162,4 @@ void ShowSCDefaultBackground(TSCDoc &document)
     CreateDialogForm(dialog, document, "BackgroundColorSC", swatchRows(), document.fMainForm);
     runDialog(*dialog);
     delete dialog;
-}
-
-int RunSCDialog(QDialog &dialog)
-{
-    return runDialog(dialog);
 }

@@ -25,6 +25,8 @@ public:
 using SCDialogRunner = std::function<int(QDialog &)>;
 // Installs a runner and returns the one it replaces (an empty one restores the modal default).
 SCDialogRunner SetSCDialogRunner(SCDialogRunner runner);
+// Shows one of the window's dialogs through the installed runner; its result (1 OK, 0 Cancel).
+int RunSCDialog(QDialog &dialog);
 
 // Customize Verify Reports (538): on OK a change is counted and every box stored back.
 void RunSCCustomizeVerifyReports(TSCDoc &document);
@@ -34,5 +36,3 @@ void ShowSCDefaultBackground(TSCDoc &document);
 
 // The shape counts the "Size & Location" dialog shows, by label.
 int SCDocSizeCount(TSCDoc &document, const char *label);
-// Shows one of the kind's dialogs through the runner; answers 1 for OK, 0 for Cancel.
-int RunSCDialog(QDialog &dialog);

@@ -6,6 +6,7 @@
 #include "app/core/TFrameForm.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramReportCommands.h"
+#include "diagram/view/UnavailableCommandHint.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/BlockIO.h"
@@ -16,6 +17,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/storage/XmlLists.h"
 #include "shapes/structured/TModule.h"
+#include "structured/sc/SCClipboardCommands.h"
 #include "structured/sc/SCCommands.h"
 #include "structured/sc/SCEditRules.h"
 #include "structured/sc/SCWindowDialogs.h"
@@ -67,16 +69,6 @@ RGBColor stored(int red, int green, int blue)
 bool isReport(CommandNumber number)
 {
     return std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end();
-}
-
-void explainUnavailable(CommandNumber number, const char *reason)
-{
-    if (!FrameForm)
-        return;
-    if (QAction *item = FrameForm->MenuItemForCommand(number)) {
-        item->setStatusTip(QString::fromLatin1(reason));
-        item->setToolTip(QString::fromLatin1(reason));
-    }
 }
 
 } // namespace
@@ -147,6 +139,24 @@ void TSCDoc::ClearSelectedShapes()
 void TSCDoc::DeleteSelectedShapes()
 {
     ClearSelectedShapes();
+}
+
+void TSCDoc::CopySelectedShapes()
+{
+    if (auto *view = dynamic_cast<TSCView *>(fViewLink)) {
+        TSCCutCopyCmd command(104, *view);
+        command.Doit();
+        command.Commit();
+    }
+}
+
+void TSCDoc::PasteShapes()
+{
+    if (auto *view = dynamic_cast<TSCView *>(fViewLink)) {
+        TSCPasteCmd command(*view, false);
+        command.Doit();
+        command.Commit();
+    }
 }
 
 // Diagrams ------------------------------------------------------------------------------------------
@@ -346,11 +356,11 @@ void TSCDoc::DoSetupMenus()
     EnableCommand(533, DiagramReportCommandAvailable(533));
     EnableCommand(kCustomizeReports, true);
     for (CommandNumber n : kReportCommands)
-        if (!DiagramReportCommandAvailable(n))
-            explainUnavailable(n, "The reports of structure charts are not available in this version of Quorvane.");
+        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
+                                  "The reports of structure charts are not available in this version of Quorvane.");
     for (const UnbuiltCommand &command : kUnbuiltCommands) {
         EnableCommand(command.number, false);
-        explainUnavailable(command.number, command.reason);
+        ExplainUnavailableCommand(command.number, false, command.reason);
     }
 }
 

@@ -40,6 +40,10 @@ public:
     // Removes the selection at once (a Delete command performed and committed).
     void ClearSelectedShapes() override;
     void DeleteSelectedShapes() override;
+    // A Copy, or a paste that is not the user's (no setting checks, no renaming), performed and
+    // committed at once.
+    void CopySelectedShapes() override;
+    void PasteShapes() override;
 
     // Diagrams ---------------------------------------------------------------------------------
     void ClearDiagramRecord(std::int16_t diagram) override;
@@ -71,6 +75,9 @@ public:
     bool KindShowLibLinks() const override { return Rec.ShowLibLinks; }
     std::int16_t DefaultModuleHeadType() const override { return Rec.HeaderType ? 1 : 0; }
     void ApplyKindShapeDefaults(TDgmShape &shape) override;
+    // Enters the numbered stubs of an imported diagram in their stub lists and makes the calls
+    // through them.
+    void KindDiagramImported(std::int16_t diagram) override;
     DiagramEditRules *EditRules() override;
 
     SCSettingsRec Rec;
@@ -103,6 +110,11 @@ bool ModuleNumberUsed(TSCDoc &document, std::int16_t exceptID, std::int16_t numb
 bool CheckModuleNumber(TSCDoc &document, std::int16_t editedID, std::int16_t number);
 // Centres the module in the grid cell holding the point and sizes it from the document's record.
 void SnapModuleToGrid(TSCDoc &document, TModule &module, SPoint point);
+// Display Headers: flips HeaderType and with it every module's head band; a module's extent
+// reaches up over its head band while headers show.
+void ToggleModuleHeaders(TSCDoc &document);
+// Display Numbers: flips ObjectNumbering and with it whether every module shows its number.
+void ToggleModuleNumbering(TSCDoc &document);
 
 // Document kind numbers of the factory.
 constexpr std::int16_t kSCClipboardKind = 1008;

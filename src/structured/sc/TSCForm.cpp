@@ -33,12 +33,13 @@ struct ToolRow {
     std::uint16_t tool;
 };
 
-constexpr std::array<ToolRow, 10> kToolRows{{
+constexpr std::array<ToolRow, 11> kToolRows{{
     {"SelectionArrowBtn", "Selection Arrow", SCTool::Selection},
     {"CaptionToolBtn", "Caption tool", SCTool::Caption},
     {"ModuleToolBtn", "Module tool", SCTool::Module},
     {"StubToolBtn", "Stub tool", SCTool::Stub},
     {"LinkToolBtn", "Link tool", SCTool::Link},
+    {"CoupleToolBtn", "Couple tool", SCTool::Couple},
     {"PathToolBtn", "Path tool", SCTool::Path},
     {"TextToolBtn", "Text tool", SCTool::Text},
     {"PolygonToolBtn", "Polygon tool", SCTool::Polygon},
@@ -108,6 +109,12 @@ QIcon toolIcon(std::uint16_t tool)
         painter.drawLine(QPointF(10, 2), QPointF(10, 17));
         painter.drawLine(QPointF(10, 17), QPointF(7, 13));
         painter.drawLine(QPointF(10, 17), QPointF(13, 13));
+        break;
+    case SCTool::Couple:
+        painter.drawEllipse(QPointF(5.5, 10), 3, 3);
+        painter.drawLine(QPointF(8.5, 10), QPointF(17, 10));
+        painter.drawLine(QPointF(17, 10), QPointF(13.5, 7));
+        painter.drawLine(QPointF(17, 10), QPointF(13.5, 13));
         break;
     case SCTool::Path:
         painter.drawRect(QRectF(5.5, 5.5, 9, 9));
@@ -259,7 +266,10 @@ void TSCForm::keyPressEvent(QKeyEvent *event)
 {
     TSCView *view = SCView();
     if (view && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && !view->EditedTextShape()) {
+        // The view posts the Delete command; the application's dispatch performs it.
         view->DoMenuCommand(106);
+        if (App)
+            App->DoMenuCommand(106);
         return;
     }
     if (view && event->key() == Qt::Key_F3) {

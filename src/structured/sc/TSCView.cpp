@@ -4,6 +4,7 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
+#include "diagram/commands/TCouplePos.h"
 #include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/commands/TDgmShapeSelector.h"
 #include "diagram/commands/TDgmShapeSizer.h"
@@ -16,8 +17,12 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/structured/TModule.h"
+#include "structured/sc/SCClipboardCommands.h"
+#include "structured/sc/SCCollapse.h"
 #include "structured/sc/SCCommands.h"
+#include "structured/sc/SCCouples.h"
 #include "structured/sc/SCEditRules.h"
+#include "structured/sc/SCModuleRelatives.h"
 #include "structured/sc/SCWindowDialogs.h"
 #include "structured/sc/TSCAttrCmd.h"
 #include "structured/sc/TSCDoc.h"
@@ -77,18 +82,6 @@ std::int16_t vertexAt(const TLine &line, SPoint p)
     return 0;
 }
 
-// The editing commands the structure chart does not carry out yet: disabled, saying why.
-struct UnbuiltViewCommand {
-    CommandNumber number;
-    const char *reason;
-};
-constexpr UnbuiltViewCommand kUnbuiltViewCommands[] = {
-    {103, "Cutting structure chart shapes is not available in this version of Quorvane."},
-    {104, "Copying structure chart shapes is not available in this version of Quorvane."},
-    {105, "Pasting into structure charts is not available in this version of Quorvane."},
-    {867, "Collapsing structure chart modules is not available in this version of Quorvane."},
-};
-
 } // namespace
 
 TSCView::TSCView(TSCDoc *document) : TMultiView(document), fSCDoc(document) {}
@@ -124,6 +117,7 @@ std::unique_ptr<TDgmShape> TSCView::ChooseShape(std::int16_t tool)
         break;
     case SCTool::Module:
     case SCTool::Link:
+    case SCTool::Couple:
     case SCTool::Stub:
     case SCTool::Symbol:
     case SCTool::Polygon:
@@ -189,6 +183,10 @@ void TSCView::DoMouseCommand(SPoint imagePoint)
             break;
         case SCTool::Text:
             EditTextShapeAt(p);
+            break;
+        case SCTool::Couple:
+            // A press away from the links makes nothing.
+            AddCoupleAt(*this, p);
             break;
         default:
             post(std::make_unique<TSCSketch>(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
@@ -257,6 +255,11 @@ void TSCView::ClickAt(SPoint p)
             post(std::make_unique<TDgmShapeSizer>(this, shape));
             return;
         }
+        if (fSCDoc->SingleSelected && shape->fIsSelected && shape->Typ == kCoupleType) {
+            // A couple moves along its link only.
+            post(std::make_unique<TCouplePos>(this, shape));
+            return;
+        }
         post(std::make_unique<TSCDragger>(*this));
         return;
     }
@@ -273,27 +276,24 @@ void TSCView::DoSetupMenus()
     TMultiView::DoSetupMenus();
     const DgmRec *current = CurrentDiagram();
     EnableCommand(kStructuredSelect, fSCDoc->SingleSelectionOfType(kModuleType));
-    EnableCommand(106, fSCDoc->AnySelected && !fSCDoc->Protected && !fSCDoc->fReadOnly && current && !current->Locked);
+    const bool editable = !fSCDoc->fReadOnly && current && !current->Locked;
+    EnableCommand(106, fSCDoc->AnySelected && !fSCDoc->Protected && editable);
+    EnableCommand(103, fSCDoc->AnySelected && !fSCDoc->Protected && editable);
+    EnableCommand(104, fSCDoc->AnySelected);
+    EnableCommand(105, !fSCDoc->Protected && editable);
+    const bool singleModule = fSCDoc->SingleSelectionOfType(kModuleType);
+    EnableCommand(867, singleModule && !fSCDoc->Protected && editable);
+    EnableCommand(861, singleModule);
+    EnableCommand(862, singleModule);
     EnableCommand(kSizeAndLocation, true);
     EnableCommand(kDefaultBackground, true);
     EnableCommand(kProperties, fSCDoc->SingleSelected && hasProperties(fSCDoc->SelectedShape));
-    for (const UnbuiltViewCommand &command : kUnbuiltViewCommands) {
-        EnableCommand(command.number, false);
-        if (FrameForm)
-            if (QAction *item = FrameForm->MenuItemForCommand(command.number)) {
-                item->setStatusTip(QString::fromLatin1(command.reason));
-                item->setToolTip(QString::fromLatin1(command.reason));
-            }
-    }
 }
 
 void TSCView::DoMenuCommand(CommandNumber number)
 {
     if (LineInProgress)
         fSCDoc->FinishLineDrawing();
-    for (const UnbuiltViewCommand &command : kUnbuiltViewCommands)
-        if (command.number == number)
-            return;
     if (number == kStructuredSelect) {
         if (auto *module = dynamic_cast<TModule *>(fSCDoc->SingleSelected ? fSCDoc->SelectedShape : nullptr)) {
             for (TDgmShape *shape : StructuredSelection(*fSCDoc, *module))
@@ -314,10 +314,30 @@ void TSCView::DoMenuCommand(CommandNumber number)
         ForceRedraw();
         return;
     }
-    if (number == 106) {
+    switch (number) {
+    case 103:
+        if (!ConfirmDeleteExplosions())
+            post(std::make_unique<TSCCutCopyCmd>(103, *this));
+        return;
+    case 104:
+        post(std::make_unique<TSCCutCopyCmd>(104, *this));
+        return;
+    case 105:
+        post(std::make_unique<TSCPasteCmd>(*this, true));
+        return;
+    case 106:
         if (!ConfirmDeleteExplosions())
             post(std::make_unique<TSCClearCmd>(*this));
         return;
+    case 867:
+        post(std::make_unique<TSCCollapseCommand>(*this, true));
+        return;
+    case 861:
+    case 862:
+        ShowSCModuleRelatives(*fSCDoc, number == 862);
+        return;
+    default:
+        break;
     }
     TMultiView::DoMenuCommand(number);
 }

@@ -15,6 +15,7 @@ constexpr std::uint16_t Selection = 0;
 constexpr std::uint16_t Caption = 1;
 constexpr std::uint16_t Module = 2;
 constexpr std::uint16_t Link = 3;
+constexpr std::uint16_t Couple = 4;
 constexpr std::uint16_t Stub = 6;
 constexpr std::uint16_t Symbol = 7;
 constexpr std::uint16_t Polygon = 8;

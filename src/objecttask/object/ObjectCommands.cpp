@@ -1,0 +1,910 @@
+#include "objecttask/object/ObjectCommands.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "diagram/commands/CommandView.h"
+#include "diagram/commands/DiagramPictureSwitches.h"
+#include "diagram/commands/LineAttachment.h"
+#include "diagram/model/ShapeHolds.h"
+#include "diagram/model/ShapeIterators.h"
+#include "diagram/model/TDgmShapeList.h"
+#include "objecttask/object/TOBJDoc.h"
+#include "objecttask/object/TOBJView.h"
+#include "runtime/BlockIO.h"
+#include "runtime/IDList.h"
+#include "runtime/InputState.h"
+#include "runtime/MsgB.h"
+#include "runtime/NameList.h"
+#include "runtime/ObjOperationList.h"
+#include "runtime/PointList.h"
+#include "runtime/draw/DrawingState.h"
+#include "runtime/draw/ScopedDrawingState.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/common/TPath.h"
+#include "shapes/common/TUserSymbol.h"
+#include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
+#include "shapes/objecttask/TObj.h"
+#include "shapes/objecttask/TObjConnect.h"
+#include "shapes/structured/TCouple.h"
+
+#include <QGuiApplication>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <string>
+
+SPoint LastObjCopyOffset{0, 0};
+
+namespace {
+
+constexpr CommandNumber kSketchCommand = 1010;
+constexpr CommandNumber kObjDragCommand = 1011;
+constexpr CommandNumber kParentAttachmentsCommand = 866;
+constexpr std::int16_t kObjectDiagramExplosion = 8;
+constexpr std::size_t kNameLength = 200;
+constexpr MessageNumber kIncompatibleConfine = 205;
+constexpr MessageNumber kIncompatibleSmoothing = 112;
+constexpr MessageNumber kIncompatibleMethod = 2049;
+constexpr MessageNumber kTooManyObjects = 36;
+constexpr MessageNumber kObjectsIntoTiming = 2882;
+
+std::int16_t half(std::int16_t size)
+{
+    return static_cast<std::int16_t>(size / 2);
+}
+
+std::int16_t narrow(int value)
+{
+    return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
+}
+
+SRect spanned(SPoint a, SPoint b)
+{
+    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+
+std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
+{
+    std::vector<TDgmShape *> shapes;
+    if (!doc.CurrentShapeList())
+        return shapes;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(doc, walk, shape))
+        shapes.push_back(shape);
+    return shapes;
+}
+
+bool selected(TMultiDoc &doc, std::int16_t id)
+{
+    const TDgmShape *shape = doc.ShapeByID(id);
+    return shape && shape->fIsSelected;
+}
+
+// An ID list with only the IDs of selected shapes.
+TypedBlock selectedOnly(TMultiDoc &doc, const TypedBlock &list)
+{
+    TypedBlock kept;
+    std::int16_t position = 1, id = 0;
+    while (NextIDlstItem(position, list, id))
+        if (selected(doc, id))
+            AddToIDlst(kept, id, true);
+    return kept;
+}
+
+// An ID list renumbered for a paste; IDs of shapes that were not pasted go.
+template <class Map>
+TypedBlock remapped(const TypedBlock &list, Map map)
+{
+    TypedBlock kept;
+    std::int16_t position = 1, id = 0;
+    while (NextIDlstItem(position, list, id))
+        if (const std::int16_t mapped = map(id))
+            AddToIDlst(kept, mapped, true);
+    return kept;
+}
+
+// The name a connection end that stays behind takes in transfer mode: the operation it sat on
+// (Standard view), the object's or module's name.
+std::string endNameForTransfer(TMultiDoc &doc, const TObjConnect &line, bool atStart)
+{
+    TDgmShape *node = doc.ShapeByID(atStart ? line.fNode1ID : line.fNode2ID);
+    if (!node)
+        return {};
+    std::string name;
+    if (auto *object = dynamic_cast<TObj *>(node)) {
+        const std::int16_t operation = atStart ? line.fNode1OpID : line.fNode2OpID;
+        name = object->EntryName();
+        if (object->fMethod == ObjectView::Standard && operation != 0) {
+            const std::int16_t count = object->OperationCount();
+            for (std::int16_t n = 1; n <= count; ++n) {
+                ObjOperationRec record;
+                GetObjOperation(object->fOperationRecs, n, record);
+                if (record.ID == operation)
+                    name = object->GetOperationName(n);
+            }
+        }
+    } else if (node->Typ == kSimpleModuleType) {
+        name = node->EntryName();
+    }
+    CleanName(name);
+    return name;
+}
+
+} // namespace
+
+std::string BracketGuardCondition(const std::string &text)
+{
+    if (text.size() < 2)
+        return text;
+    std::string result = text;
+    const std::size_t first = result[0] == '*' ? 1 : 0;
+    const auto opens = [](char c) { return c == '(' || c == '<' || c == '[' || c == '{'; };
+    const auto closes = [](char c) { return c == ')' || c == '>' || c == ']' || c == '}'; };
+    if (!opens(result[first]))
+        result.insert(first, 1, '[');
+    if (!closes(result.back()))
+        result += ']';
+    return result;
+}
+
+// The base ------------------------------------------------------------------------------------------
+
+TObjCommand::TObjCommand(CommandNumber number, TOBJView &view)
+    : TMultiCmd(number, &view), fOBJView(view), fOBJDoc(view.OBJDoc())
+{}
+
+// Sketch ----------------------------------------------------------------------------------------------
+
+TObjSketch::TObjSketch(TOBJView &view, std::unique_ptr<TDgmShape> newShape) : TObjCommand(kSketchCommand, view)
+{
+    ContinuesLine = view.LineInProgress;
+    if (newShape) {
+        fNewShape = std::move(newShape);
+        fShape = fNewShape.get();
+        fShape->fFirstTime = true;
+    } else if (ContinuesLine) {
+        fShape = view.LineShape;
+    }
+    fConstrainsMouse = true;
+    if (!fShape)
+        return;
+    fOBJDoc.SelectedShape = fShape;
+    fOBJDoc.AnySelected = fOBJDoc.SingleSelected = true;
+    if (isLine()) {
+        HoldShape(fOBJDoc, &fShape);
+        auto *line = static_cast<TLine *>(fShape);
+        view.LineInProgress = true;
+        view.LineShape = line;
+        line->fLineDrawing = true;
+        fCanUndo = false;
+    }
+}
+
+TObjSketch::~TObjSketch()
+{
+    ReleaseShapeHold(&fShape);
+}
+
+bool TObjSketch::isLine() const
+{
+    return fShape && (fShape->Typ == kLineSegmentType || fShape->Typ == kObjConnectType);
+}
+
+TCommand *TObjSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
+{
+    TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
+    if (!fShape)
+        return nullptr;
+    UnzoomPoint(anchor);
+    UnzoomPoint(next);
+    if (phase != TrackPress && fOutlineShown)
+        toggleOutline();
+    const SPoint point = phase == TrackPress ? anchor : next;
+    fShape->fPos = point;
+    setTrackedExtent(phase, anchor, point);
+    if (isLine())
+        trackLinePoints(phase, anchor, point);
+    if (phase != TrackRelease && fShape)
+        toggleOutline();
+    return this;
+}
+
+void TObjSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
+{
+    TDgmShape &shape = *fShape;
+    const OBJSettingsRec &rec = fOBJDoc.Rec;
+    const bool sequence = fOBJDoc.Method == ObjectView::Sequence;
+    const bool timing = fOBJDoc.Method == ObjectView::Timing;
+    const std::int16_t top = rec.ObjectInteractionTop;
+    switch (shape.Typ) {
+    case kUserSymbolType:
+        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
+            symbol->SetExtent();
+        break;
+    case kPageShapeType:
+        if (sequence)
+            shape.fPos.Y = narrow(top + rec.SubdiagramHeight / 2);
+        shape.SetExtentRect(half(rec.SubdiagramHeight), half(rec.SubdiagramWidth));
+        break;
+    case kObjType:
+        if (sequence)
+            shape.fPos.Y = narrow(top + rec.ObjectHeight / 2);
+        if (timing)
+            shape.fPos.X = top;
+        shape.SetExtentRect(half(rec.ObjectHeight), half(rec.ObjectWidth));
+        if (auto *object = dynamic_cast<TObj *>(&shape))
+            object->fBodyRect = object->fExtentRect;
+        break;
+    case kSimpleModuleType:
+        if (sequence)
+            shape.fPos.Y = narrow(top + rec.ModuleHeight / 2);
+        shape.SetExtentRect(half(rec.ModuleHeight), half(rec.ModuleWidth));
+        break;
+    case kPathType:
+        shape.SetExtentRect(9, 9);
+        if (auto *path = dynamic_cast<TPath *>(&shape))
+            path->fPathRect = shape.fExtentRect;
+        break;
+    case kObjConnectType:
+        shape.fExtentRect = spanned(anchor, point);
+        if (phase == TrackPress && !ContinuesLine && !sequence) {
+            auto &line = static_cast<TLine &>(shape);
+            line.fNode1Head = fOBJDoc.Head1Default;
+            line.fNode2Head = fOBJDoc.Head2Default;
+            line.fStyle = fOBJDoc.LineStyleDefault;
+        }
+        break;
+    case kLineSegmentType:
+        shape.fExtentRect = spanned(anchor, point);
+        static_cast<TLine &>(shape).fStyle = fOBJDoc.LineStyleDefault;
+        break;
+    default:
+        shape.fExtentRect = spanned(anchor, point);
+        break;
+    }
+}
+
+void TObjSketch::AddConnectionPoint(SPoint point)
+{
+    auto *line = dynamic_cast<TObjConnect *>(fShape);
+    if (!line)
+        return;
+    TypedBlock &list = line->fPointlst;
+    const bool sequence = fOBJDoc.Method == ObjectView::Sequence;
+    const std::int16_t n = line->CountPoints();
+    if (sequence && n >= 1) {
+        // A Sequence message runs level from its sender.
+        if (n <= 2)
+            point.Y = pointListItem(list, 1).Y;
+        TDgmShape *node = nullptr;
+        if (n == 2 && line->fNode1ID != 0 && FindNodeAtPoint(*this, point, node) && node->fIdentifier == line->fNode1ID
+            && node->Typ != kLineSegmentType) {
+            // A message back to its sender is a loop beside the lifeline.
+            const SPoint start = pointListItem(list, 1);
+            SPoint end{start.X, narrow(start.Y + 9)};
+            line->SetPoints(
+                {start, SPoint{narrow(start.X + 18), start.Y}, SPoint{narrow(start.X + 18), narrow(start.Y + 9)}, end});
+            LastError = 0;
+            AttachLine(*this, *line, *node, false, end);
+            SetPointlstItem(list, end, 4);
+            EndLineDrawing(*this);
+            LastError = 0;
+            return;
+        }
+    }
+    AddConnectorPoint(*this, list, point);
+}
+
+void TObjSketch::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
+{
+    auto *line = static_cast<TLine *>(fShape);
+    TypedBlock &list = line->fPointlst;
+    const bool message = line->Typ == kObjConnectType;
+    auto add = [this, &list, message](SPoint p) {
+        if (message)
+            AddConnectionPoint(p);
+        else
+            AddSketchPoint(*this, list, p);
+    };
+    switch (phase) {
+    case TrackPress:
+        if (ContinuesLine) {
+            add(anchor);
+            fOBJDoc.UpdateActivationBars();
+        }
+        break;
+    case TrackMove:
+        if (fOBJView.LineInProgress && line->CountPoints() > 0) {
+            SPoint moving = point;
+            if (message && fOBJDoc.Method == ObjectView::Sequence && line->CountPoints() <= 2)
+                moving.Y = pointListItem(list, 1).Y;
+            SetPointlstItem(list, moving, line->CountPoints());
+        }
+        break;
+    case TrackRelease:
+        if (!ContinuesLine) {
+            add(anchor);
+            add(point);
+        }
+        break;
+    }
+    if (!fShape)
+        return;
+    if (message && !fOBJView.LineInProgress && line->fLineDrawing) {
+        line->fLineDrawing = false;
+        fOBJView.SelectShape(*line, true);
+        fOBJDoc.SelectedShape = line;
+    }
+}
+
+void TObjSketch::toggleOutline()
+{
+    if (!fOutlineShown) {
+        fOutlinePoints.clear();
+        if (isLine()) {
+            const auto *line = static_cast<const TLine *>(fShape);
+            fOutlinePoints = line->Points();
+            if (fOutlinePoints.empty())
+                fOutlinePoints = {SPoint{fShape->fExtentRect.Left, fShape->fExtentRect.Top},
+                                  SPoint{fShape->fExtentRect.Right, fShape->fExtentRect.Bottom}};
+        } else {
+            fOutlineRect = fShape->GetExtent();
+        }
+    }
+    if (fOutlinePoints.empty())
+        ToggleFeedbackRect(*this, fOutlineRect);
+    else
+        ToggleFeedbackPolyline(*this, fOutlinePoints);
+    fOutlineShown = !fOutlineShown;
+}
+
+void TObjSketch::addNewShape()
+{
+    if (!fNewShape)
+        return;
+    TDgmShape *shape = fNewShape.get();
+    std::unique_ptr<TDgmShape> owned = std::move(fNewShape);
+    const bool added = fOBJDoc.AddShapeToDiagram(owned, true);
+    if (!added) {
+        fNewShape = std::move(owned);
+        fShape = shape;
+        DropNewShape();
+        return;
+    }
+    fShape = shape;
+    if (LastError != 0) {
+        DropNewShape();
+        return;
+    }
+    if (!isLine()) {
+        fOBJView.SelectShape(*shape, true);
+        fOBJDoc.SelectedShape = shape;
+    } else if (shape->Typ == kObjConnectType) {
+        fOBJDoc.UpdateActivationBars();
+    }
+    RedrawView();
+}
+
+void TObjSketch::Doit()
+{
+    CurrentShapeDocumentScope shapesAsk(&fOBJDoc.ShapeApi());
+    if (!fShape)
+        return;
+    const std::int16_t type = fShape->Typ;
+    if (isLine()) {
+        fShape->CalcExtent();
+    } else if (type == kPageShapeType && fOBJDoc.AutoNumbering) {
+        if (auto *page = dynamic_cast<TExplodeNode *>(fShape))
+            page->fNumber = fOBJDoc.NextPageNumber();
+    } else if (auto *object = dynamic_cast<TObj *>(fShape)) {
+        object->fBodyRect = object->fExtentRect;
+        object->CalcExtent();
+    }
+    if (type != kObjConnectType)
+        fOBJView.MoveShapeIntoView(*fShape);
+    // A message whose last end was refused (the same operation at both ends) is dropped.
+    if (!ContinuesLine && type == kObjConnectType && LastError == kInvalidConnection && !fOBJView.LineInProgress) {
+        LastError = 0;
+        DropNewShape();
+        fOBJDoc.UpdateSelectionState();
+        RedrawView();
+        return;
+    }
+    if (ContinuesLine)
+        RedrawView();
+    else
+        addNewShape();
+    if (fShape && !fCancelled && type == kObjConnectType && !fOBJView.LineInProgress
+        && !static_cast<TLine *>(fShape)->fLineDrawing) {
+        fShape->CenterName();
+        fShape->CalcExtent();
+        auto *line = static_cast<TLine *>(fShape);
+        if (!fOBJDoc.Smoothing || line->CountPoints() == 2)
+            fShape->CalcArrows(fOBJDoc.Smoothing);
+        fOBJDoc.UpdateActivationBars();
+        RedrawView();
+    }
+    fOBJDoc.UpdateSelectionState();
+    if (fShape && !fCancelled)
+        fOBJDoc.BumpChangeCount();
+    fOBJView.SetHighlight(hlOff, hlOn);
+}
+
+void TObjSketch::Undoit()
+{
+    if (fCancelled || !fShape || ContinuesLine)
+        return;
+    if (auto *page = dynamic_cast<TExplodeNode *>(fShape);
+        page && fShape->Typ == kPageShapeType && page->fExplosionType == kObjectDiagramExplosion)
+        SetNodeExplosion(*this, 0, 0);
+    fOBJView.DeselectAll();
+    fNewShape = RemoveShapeAndRedraw();
+    fOBJDoc.UpdateSelectionState();
+    fOBJDoc.UpdateActivationBars();
+}
+
+void TObjSketch::Redoit()
+{
+    if (fCancelled || !fShape || ContinuesLine)
+        return;
+    fOBJView.DeselectAll();
+    addNewShape();
+    fOBJDoc.UpdateSelectionState();
+    fOBJDoc.UpdateActivationBars();
+}
+
+// Drag ---------------------------------------------------------------------------------------------------
+
+TObjDragger::TObjDragger(TOBJView &view) : TDgmShapeDragger(&view), fOBJDoc(view.OBJDoc())
+{
+    fCommandNumber = kObjDragCommand;
+}
+
+void TObjDragger::pinTimingObjects(bool forward)
+{
+    if (forward) {
+        fPinned.clear();
+        if (fOBJDoc.Method != ObjectView::Timing)
+            return;
+        for (TDgmShape *shape : currentShapes(fOBJDoc)) {
+            auto *object = dynamic_cast<TObj *>(shape);
+            if (!object || !object->fIsSelected || object->fMethod != ObjectView::Timing)
+                continue;
+            const auto dx = narrow(fOBJDoc.Rec.ObjectInteractionTop - object->fPos.X);
+            if (dx == 0)
+                continue;
+            object->Move({dx, 0});
+            fPinned.emplace_back(object, dx);
+        }
+    } else {
+        for (auto &[object, dx] : fPinned)
+            object->Move({static_cast<std::int16_t>(-dx), 0});
+    }
+}
+
+void TObjDragger::Doit()
+{
+    TDgmShapeDragger::Doit();
+    pinTimingObjects(true);
+    for (TDgmShape *shape : currentShapes(fOBJDoc))
+        if (auto *object = dynamic_cast<TObj *>(shape); object && object->fIsSelected)
+            fOBJDoc.AlignOperationConnections(*object);
+    fOBJDoc.UpdateActivationBars();
+    RedrawView();
+}
+
+void TObjDragger::Undoit()
+{
+    pinTimingObjects(false);
+    TDgmShapeDragger::Undoit();
+    fOBJDoc.UpdateActivationBars();
+    RedrawView();
+}
+
+void TObjDragger::Redoit()
+{
+    TDgmShapeDragger::Redoit();
+    for (auto &[object, dx] : fPinned)
+        object->Move({dx, 0});
+    fOBJDoc.UpdateActivationBars();
+    RedrawView();
+}
+
+// Cut, copy and delete -------------------------------------------------------------------------------
+
+TObjCutCopyCmd::TObjCutCopyCmd(CommandNumber number, TOBJView &view, bool transferMode)
+    : TReplaceCmd(number, &view), fOBJView(view), fOBJDoc(view.OBJDoc()), fTransferMode(transferMode)
+{}
+
+void TObjCutCopyCmd::Doit()
+{
+    const bool copy = fCommandNumber == kCopyCommand;
+    fOBJView.SaveObjSelectionState(!copy);
+    if (!App) {
+        fCancelled = true;
+        return;
+    }
+    const bool savedPaperSize = ImageCmdMakePaperSize;
+    const bool savedTitleBlock = ImageCmdTitleBlock;
+    const auto restoreSwitches = qScopeGuard([&] {
+        ImageCmdMakePaperSize = savedPaperSize;
+        ImageCmdTitleBlock = savedTitleBlock;
+    });
+    if (EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))
+        ImageCmdMakePaperSize = ImageCmdTitleBlock = true;
+    std::unique_ptr<TOBJDoc> made = TOBJDoc::MakeClipboardCopy(fOBJDoc);
+    TOBJDoc *clip = made.get();
+    std::int16_t count = 0;
+    SRect extent{};
+    fOBJDoc.GetSelectionExtent(true, count, extent);
+    const bool timing = fOBJDoc.Method == ObjectView::Timing;
+    if (timing) {
+        if (const TypedBlock *events = fOBJDoc.EventList(fOBJDoc.CurrentLevel)) {
+            clip->SetEventList(1, CopyTypedBlock(*events, kKeyStrlst));
+            const std::string layout = GetListName(*events, 1);
+            if (EventLayoutItemValid(layout)) {
+                const int eventAxis = std::stoi(layout.substr(0, layout.find('|')));
+                std::size_t at = 0;
+                for (int bar = 0; bar < 4; ++bar)
+                    at = layout.find('|', at) + 1;
+                const int timeAxis = std::stoi(layout.substr(at, layout.find('|', at) - at));
+                extent.Top = std::min(extent.Top, narrow(eventAxis));
+                extent.Bottom = std::max(extent.Bottom, narrow(timeAxis + 72));
+            }
+        }
+    }
+    std::unique_ptr<TOBJView> clipView = clip->MakeView();
+    if (DgmRec *source = fOBJDoc.UsedDiagram(fOBJDoc.CurrentLevel))
+        if (DgmRec *target = clip->UsedDiagram(clip->CurrentLevel)) {
+            target->DiagramNumber = source->DiagramNumber;
+            target->DiagramTitle = source->DiagramTitle;
+            target->Comment = source->Comment;
+            target->HPages = source->HPages;
+            target->VPages = source->VPages;
+        }
+    SPoint origin{0, 0};
+    if (!(timing && !DuplicatingDiagram)) {
+        ScopedDrawingState saved;
+        clipView->CalcDrawOrigin(extent, false, false, origin);
+    }
+    if (ImageCmdMakePaperSize)
+        if (const DgmRec *source = fOBJDoc.UsedDiagram(fOBJDoc.CurrentLevel)) {
+            const auto side = [](std::int32_t pages, std::int16_t page) {
+                return static_cast<std::int16_t>(std::clamp<std::int32_t>(pages * page, 1, 32767));
+            };
+            clip->ClipSize = {side(source->HPages, fOBJDoc.PageWide), side(source->VPages, fOBJDoc.PageHigh)};
+        }
+    LastObjCopyOffset = origin;
+    clip->SetShapeTableSize(fOBJDoc.MaxID);
+
+    std::vector<TDgmShape *> chosen;
+    for (TDgmShape *shape : currentShapes(fOBJDoc)) {
+        if (!shape->fIsSelected && !(shape->Typ == kCoupleType && shape->fWasSelected && !copy))
+            continue;
+        // A couple goes along only with its connection.
+        if (auto *couple = dynamic_cast<TCouple *>(shape);
+            couple && !selected(fOBJDoc, couple->fLinkID) && !(!copy && couple->fWasSelected))
+            continue;
+        chosen.push_back(shape);
+    }
+    for (TDgmShape *source : chosen) {
+        std::unique_ptr<TDgmShape> copyOf = source->CloneShape();
+        copyOf->fIsSelected = copyOf->fWasSelected = false;
+        copyOf->fInvisible = copyOf->fWasInvisible = false;
+        if (auto *object = dynamic_cast<TObj *>(copyOf.get())) {
+            object->fLinelst = selectedOnly(fOBJDoc, object->fLinelst);
+            const std::int16_t operations = object->OperationCount();
+            for (std::int16_t n = 1; n <= operations; ++n)
+                if (const TypedBlock *lines = object->OperationLines(n))
+                    object->SetOperationLines(n, selectedOnly(fOBJDoc, *lines));
+        } else if (auto *node = dynamic_cast<TNode *>(copyOf.get())) {
+            node->fLinelst = selectedOnly(fOBJDoc, node->fLinelst);
+            if (copyOf->Typ == kUserSymbolType)
+                CopyShapeImage(*source, *clip);
+        } else if (auto *line = dynamic_cast<TObjConnect *>(copyOf.get())) {
+            for (bool atStart : {true, false}) {
+                std::int16_t &end = atStart ? line->fNode1ID : line->fNode2ID;
+                if (end == 0 || selected(fOBJDoc, end))
+                    continue;
+                if (fTransferMode) {
+                    const std::string name = endNameForTransfer(fOBJDoc, *line, atStart);
+                    if (!name.empty())
+                        AssignStrBlock(line->fTerminationName, name);
+                }
+                end = 0;
+                (atStart ? line->fNode1OpID : line->fNode2OpID) = 0;
+            }
+            line->fCoupleLst = selectedOnly(fOBJDoc, line->fCoupleLst);
+            line->CalcExtent();
+        }
+        if (copyOf->Typ == kPictType)
+            CopyShapeImage(*source, *clip);
+        copyOf->Move(origin);
+        TDgmShape *raw = copyOf.get();
+        if (clip->AddShapeToDiagram(copyOf, false))
+            clip->SetShapeTableEntry(raw);
+    }
+    if (clip->Method == ObjectView::Sequence && fOBJDoc.AutoBarsOn(fOBJDoc.CurrentLevel)) {
+        clip->SetAutoBars(1, true);
+        clip->UpdateActivationBars();
+    }
+    if (DgmRec *clipDiagram = clip->UsedDiagram(clip->CurrentLevel); clipDiagram && clip->ClipSize.X == 0) {
+        SRect held{0, 0, 0, 0};
+        for (const std::unique_ptr<TDgmShape> &shape : clipDiagram->ShapeList->Shapes()) {
+            held.Right = std::max(held.Right, shape->GetExtent().Right);
+            held.Bottom = std::max(held.Bottom, shape->GetExtent().Bottom);
+        }
+        clip->ClipSize = {held.Right, held.Bottom};
+    }
+
+    TOBJView *clipViewRaw = clipView.release();
+    made.release();
+    TMultiView *const savedSource = PictureTitleBlockSource;
+    if (ImageCmdTitleBlock)
+        PictureTitleBlockSource = &fOBJView;
+    App->SetClipboard(clipViewRaw, "MOBJ");
+    PictureTitleBlockSource = savedSource;
+    BeginReplace();
+    if (!copy) {
+        RedrawView();
+        fOBJDoc.BumpChangeCount();
+        fOBJDoc.UpdateActivationBars();
+    }
+    CheckRemovedShapeReferences();
+}
+
+void TObjCutCopyCmd::Undoit()
+{
+    TReplaceCmd::Undoit();
+    fOBJDoc.UpdateActivationBars();
+}
+
+void TObjCutCopyCmd::Redoit()
+{
+    TReplaceCmd::Redoit();
+    fOBJDoc.UpdateActivationBars();
+}
+
+TObjClearCmd::TObjClearCmd(TOBJView &view) : TReplaceCmd(kClearCommand, &view), fOBJView(view) {}
+
+void TObjClearCmd::Doit()
+{
+    fOBJView.SaveObjSelectionState(true);
+    BeginReplace();
+    if (auto *doc = AsOBJDoc(fMultiDoc)) {
+        doc->AnySelected = doc->SingleSelected = false;
+        doc->UpdateActivationBars();
+        RedrawView();
+        doc->BumpChangeCount();
+    }
+    CheckRemovedShapeReferences();
+}
+
+void TObjClearCmd::Undoit()
+{
+    TReplaceCmd::Undoit();
+    if (auto *doc = AsOBJDoc(fMultiDoc))
+        doc->UpdateActivationBars();
+}
+
+void TObjClearCmd::Redoit()
+{
+    TReplaceCmd::Redoit();
+    if (auto *doc = AsOBJDoc(fMultiDoc))
+        doc->UpdateActivationBars();
+}
+
+// Paste -------------------------------------------------------------------------------------------------
+
+TObjPasteCmd::TObjPasteCmd(TOBJView &view, bool internalTransfer)
+    : TDgmPasteCmd(&view, !internalTransfer), fOBJView(view), fOBJDoc(view.OBJDoc())
+{
+    fInternalTransfer = fInternalTransfer || internalTransfer;
+}
+
+bool TObjPasteCmd::CheckPasteCompatible(TMultiDoc &clipboardDocument)
+{
+    auto *clip = dynamic_cast<TOBJDoc *>(&clipboardDocument);
+    if (!clip)
+        return LastError == 0;
+    const OBJSettingsRec &c = clip->Rec;
+    const OBJSettingsRec &d = fOBJDoc.Rec;
+    if (!fInternalTransfer) {
+        if (clip->ConfineObjects != fOBJDoc.ConfineObjects)
+            LastError = kIncompatibleConfine;
+        else if (clip->Smoothing != fOBJDoc.Smoothing)
+            LastError = kIncompatibleSmoothing;
+        if (LastError == 0 && clip->ConfineObjects) {
+            // Each difference sets its message; the last one found is the one shown.
+            if (c.ObjectHeight != d.ObjectHeight)
+                LastError = 430;
+            if (c.ObjectWidth != d.ObjectWidth)
+                LastError = 431;
+            if (c.ModuleHeight != d.ModuleHeight)
+                LastError = 28;
+            if (c.ModuleWidth != d.ModuleWidth)
+                LastError = 27;
+            if (c.SubdiagramHeight != d.SubdiagramHeight)
+                LastError = 155;
+            if (c.SubdiagramWidth != d.SubdiagramWidth)
+                LastError = 156;
+        }
+        if (clip->Method != fOBJDoc.Method)
+            LastError = kIncompatibleMethod;
+    }
+    if (LastError == 0 && TooManyObjects(clipboardDocument))
+        LastError = kTooManyObjects;
+    if (LastError == 0 && fOBJDoc.Method == ObjectView::Timing)
+        if (const DgmRec *held = clip->UsedDiagram(clip->CurrentLevel); held && held->ShapeList)
+            for (const std::unique_ptr<TDgmShape> &shape : held->ShapeList->Shapes())
+                if (shape->Typ == kObjType)
+                    LastError = kObjectsIntoTiming;
+    return LastError == 0;
+}
+
+void TObjPasteCmd::RemapPastedIDs()
+{
+    TDgmPasteCmd::RemapPastedIDs();
+    const auto map = [this](std::int16_t id) { return MapPastedID(id); };
+    for (TDgmShape *shape : fPasted) {
+        if (auto *object = dynamic_cast<TObj *>(shape)) {
+            const std::int16_t operations = object->OperationCount();
+            for (std::int16_t n = 1; n <= operations; ++n)
+                if (const TypedBlock *lines = object->OperationLines(n))
+                    object->SetOperationLines(n, remapped(*lines, map));
+        } else if (auto *line = dynamic_cast<TObjConnect *>(shape)) {
+            line->fCoupleLst = remapped(line->fCoupleLst, map);
+        } else if (auto *couple = dynamic_cast<TCouple *>(shape)) {
+            couple->fLinkID = MapPastedID(couple->fLinkID);
+        }
+    }
+}
+
+void TObjPasteCmd::fixUpPastedShape(TDgmShape &shape)
+{
+    shape.fFirstTime = false;
+    auto *page = dynamic_cast<TExplodeNode *>(&shape);
+    if (page && shape.Typ == kPageShapeType && !DuplicatingDiagram) {
+        page->fExplosionType = 0;
+        page->fChildDgm = 0;
+        const std::string cameAs = shape.EntryName();
+        if (!fInternalTransfer && !cameAs.empty()) {
+            auto inUse = [this](const std::string &candidate) {
+                bool found = false;
+                fOBJDoc.FindNameConflict(0, candidate, found, static_cast<std::int16_t>(-kPageShapeType));
+                return found;
+            };
+            if (inUse(cameAs)) {
+                std::string copyName, of, candidate;
+                GetMessageText(332, copyName);
+                GetMessageText(333, of);
+                for (int n = 1; n < 32767; ++n) {
+                    candidate = (copyName.empty() ? "Copy" : copyName) + std::to_string(n) + (of.empty() ? "of" : of)
+                                + cameAs;
+                    CleanName(candidate);
+                    if (!inUse(candidate) || candidate.size() >= kNameLength)
+                        break;
+                }
+                shape.SetEntryName(candidate);
+            }
+        }
+    }
+    shape.AlignText();
+}
+
+void TObjPasteCmd::Doit()
+{
+    TMultiDoc *clip = PrivateClipboardDocument();
+    if (clip && App && App->GetClipboard("MOBJ") && clip->itsFileType == "MOBJ") {
+        std::optional<SPoint> point;
+        const bool shift = EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+        if (fOBJDoc.Method == ObjectView::Sequence)
+            point = SPoint{0, 0};
+        if (DuplicatingDiagram || fInternalTransfer || shift || fOBJDoc.Method == ObjectView::Sequence)
+            point = SPoint{static_cast<std::int16_t>(-LastObjCopyOffset.X),
+                           static_cast<std::int16_t>(-LastObjCopyOffset.Y)};
+        if (!PasteFromClipboard(*clip, point)) {
+            fOBJDoc.PendingCommand = nullptr;
+            return;
+        }
+        if (fNewShapes)
+            for (const std::unique_ptr<TDgmShape> &shape : fNewShapes->Shapes())
+                fixUpPastedShape(*shape);
+        fOBJDoc.UpdateActivationBars();
+        RedrawView();
+        return;
+    }
+    if (!PastePicture())
+        fCancelled = true;
+    fOBJDoc.UpdateSelectionState();
+    RedrawView();
+}
+
+void TObjPasteCmd::Undoit()
+{
+    TDgmPasteCmd::Undoit();
+    fOBJDoc.UpdateActivationBars();
+}
+
+void TObjPasteCmd::Redoit()
+{
+    TDgmPasteCmd::Redoit();
+    fOBJDoc.UpdateActivationBars();
+}
+
+// Parent attachments ----------------------------------------------------------------------------------
+
+TObjConnectsFromParent::TObjConnectsFromParent(TOBJView &view) : TObjCommand(kParentAttachmentsCommand, view)
+{
+    fCanUndo = false;
+}
+
+void TObjConnectsFromParent::Doit()
+{
+    const DgmRec *current = fOBJDoc.UsedDiagram(fOBJDoc.CurrentLevel);
+    if (!current || !fOBJDoc.UsedDiagram(current->ParentDiagramID))
+        return;
+    const std::int16_t child = fOBJDoc.CurrentLevel;
+    TExplodeNode *subdiagram = nullptr;
+    {
+        const std::int16_t kept = fOBJDoc.CurrentLevel;
+        fOBJDoc.CurrentLevel = current->ParentDiagramID;
+        for (TDgmShape *shape : currentShapes(fOBJDoc))
+            if (auto *page = dynamic_cast<TExplodeNode *>(shape);
+                page && shape->Typ == kPageShapeType && page->fChildDgm == child)
+                subdiagram = page;
+        fOBJDoc.CurrentLevel = kept;
+    }
+    if (!subdiagram)
+        return;
+    std::vector<std::int16_t> lines;
+    std::int16_t position = 1, id = 0;
+    while (NextIDlstItem(position, subdiagram->fLinelst, id))
+        lines.push_back(id);
+    std::int16_t y = 20;
+    for (std::int16_t lineID : lines) {
+        if (TDgmShape *line = fOBJDoc.ShapeByID(lineID))
+            CopyParentConnection(*line, subdiagram->fIdentifier, y);
+        y = narrow(y + 20);
+    }
+    RedrawView();
+}
+
+void TObjConnectsFromParent::CopyParentConnection(TDgmShape &source, std::int16_t subdiagramID, std::int16_t y)
+{
+    auto *parentLine = dynamic_cast<TLine *>(&source);
+    if (!parentLine)
+        return;
+    std::unique_ptr<TDgmShape> copyOf = source.CloneShape();
+    auto *line = dynamic_cast<TLine *>(copyOf.get());
+    if (!line)
+        return;
+    copyOf->fIsSelected = copyOf->fWasSelected = false;
+    line->SetPoints({SPoint{100, y}, SPoint{280, y}});
+    line->fNode1ID = line->fNode2ID = 0;
+    if (auto *message = dynamic_cast<TObjConnect *>(line)) {
+        message->fNode1OpID = message->fNode2OpID = 0;
+        message->fCoupleLst.reset();
+    }
+    for (bool atStart : {true, false}) {
+        const std::int16_t end = atStart ? parentLine->fNode1ID : parentLine->fNode2ID;
+        TDgmShape *node = end != 0 && end != subdiagramID ? fOBJDoc.ShapeByID(end) : nullptr;
+        if (node && (node->Typ == kPageShapeType || node->Typ == kObjType || node->Typ == kSimpleModuleType))
+            if (auto *named = dynamic_cast<TLineWithTermination *>(line))
+                AssignStrBlock(named->fTerminationName, node->EntryName());
+    }
+    if (parentLine->fNode1ID == subdiagramID)
+        line->SwitchNodeHeads();
+    line->fPos = {190, y};
+    if (!fOBJDoc.Smoothing || line->CountPoints() == 2)
+        line->CalcArrows(fOBJDoc.Smoothing);
+    line->DropSmoothPoints();
+    line->CenterName();
+    line->CalcExtent();
+    copyOf->fIdentifier = 0;
+    fOBJDoc.AddShapeToDiagram(copyOf, true);
+}

@@ -1,0 +1,658 @@
+#include "objecttask/object/TOBJDoc.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "app/services/ServiceSlot.h"
+#include "diagram/model/ShapeIterators.h"
+#include "diagram/services/DiagramReportCommands.h"
+#include "diagram/view/UnavailableCommandHint.h"
+#include "dictionary/details/EntryDetails.h"
+#include "dictionary/model/TDictDoc.h"
+#include "objecttask/object/ObjectCommands.h"
+#include "objecttask/object/ObjectEditRules.h"
+#include "objecttask/object/ObjectWindowDialogs.h"
+#include "objecttask/object/TOBJView.h"
+#include "runtime/BinaryStream.h"
+#include "runtime/BlockIO.h"
+#include "runtime/IDList.h"
+#include "runtime/MsgB.h"
+#include "runtime/MyException.h"
+#include "runtime/NameList.h"
+#include "runtime/PointList.h"
+#include "runtime/XMLNode.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/objecttask/TObj.h"
+#include "shapes/objecttask/TObjConnect.h"
+#include "shapes/structured/TCouple.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace {
+
+constexpr CommandNumber kSaveCommand = 30;
+constexpr CommandNumber kSaveAsCommand = 32;
+constexpr CommandNumber kInterfaceReport = 501;
+constexpr CommandNumber kSizeAndLocation = 853;
+constexpr CommandNumber kDocumentDefaults = 854;
+constexpr CommandNumber kCustomizeReports = 538;
+constexpr CommandNumber kDescendCommand = 2608;
+constexpr CommandNumber kParentDiagramCommand = 2609;
+constexpr int kArgumentsField = 42;
+constexpr int kDataTypeField = 41;
+
+constexpr std::array<CommandNumber, 6> kReportCommands{518, 519, 520, 526, 532, 533};
+
+RGBColor stored(int red, int green, int blue)
+{
+    return RGBColor{static_cast<std::uint16_t>(red << 8), static_cast<std::uint16_t>(green << 8),
+                    static_cast<std::uint16_t>(blue << 8)};
+}
+
+bool isReport(CommandNumber number)
+{
+    return std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end();
+}
+
+std::vector<std::string> splitBars(const std::string &item)
+{
+    std::vector<std::string> fields(1);
+    for (char c : item) {
+        if (c == '|')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+bool isNumber(const std::string &text)
+{
+    int value = 0;
+    const char *end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc() && at == end;
+}
+
+} // namespace
+
+bool EventLayoutItemValid(const std::string &item)
+{
+    const std::vector<std::string> f = splitBars(item);
+    return f.size() == 8 && isNumber(f[0]) && isNumber(f[4]);
+}
+
+bool EventItemValid(const std::string &item)
+{
+    const std::vector<std::string> f = splitBars(item);
+    return f.size() == 3 && isNumber(f[2]);
+}
+
+TOBJDoc::TOBJDoc() : TMultiDoc("MOBJ")
+{
+    itsExplosionType = 8;
+    EventTimeList.resize(kMaxDiagrams);
+}
+
+TOBJDoc::~TOBJDoc() = default;
+
+void TOBJDoc::IOBJDoc(CommandNumber madeBy)
+{
+    fForClipboard = madeBy == kOBJClipboardKind;
+    const std::uint8_t reserved = Rec.Reserved;
+    Rec = OBJSettingsRec();
+    Rec.Reserved = reserved;
+    IMultiDoc();
+    DefaultColor[2 - 1] = stored(0, 0, 255);
+    DefaultColor[4 - 1] = stored(255, 0, 0);
+    DefaultColor[9 - 1] = stored(128, 0, 128);
+    DefaultColor[6 - 1] = stored(0, 0, 255);
+    DefaultColor[7 - 1] = stored(255, 0, 0);
+    DefaultColor[8 - 1] = stored(128, 0, 128);
+    BackgroundColor[2 - 1] = stored(255, 255, 225);
+    BackgroundColor[3 - 1] = stored(198, 255, 255);
+    BackgroundColor[5 - 1] = stored(225, 225, 225);
+    CenterAttachments = false;
+    Method = ObjectView::Standard;
+    AutoActivationBars.fill(0);
+    for (TypedBlock &list : EventTimeList)
+        list.reset();
+}
+
+std::unique_ptr<TOBJDoc> TOBJDoc::MakeClipboardCopy(const TOBJDoc &source)
+{
+    auto clip = std::make_unique<TOBJDoc>();
+    clip->IOBJDoc(kOBJClipboardKind);
+    // The source's settings; the counts that describe the clipboard's own tables stay its own.
+    const DiagramDocHeader own = *clip;
+    static_cast<DiagramDocHeader &>(*clip) = source;
+    clip->FileVersion = own.FileVersion;
+    clip->LastID = own.LastID;
+    clip->MaxID = own.MaxID;
+    clip->NumberOfIcons = own.NumberOfIcons;
+    clip->NumberOfPictures = own.NumberOfPictures;
+    clip->NumberOfLevels = 1;
+    clip->CurrentLevel = 1;
+    clip->Protected = false;
+    clip->Rec = source.Rec;
+    clip->fDocInfo.WindowsStdTextFont = source.fDocInfo.WindowsStdTextFont;
+    clip->fDocInfo.WindowsStdTextSize = source.fDocInfo.WindowsStdTextSize;
+    return clip;
+}
+
+// Files ---------------------------------------------------------------------------------------------
+
+void TOBJDoc::ReadKindRecord(BinaryStream &file)
+{
+    const int length = FileVersion >= kOBJDisplayOptionsVersion ? kOBJSettingsBytes : kOldOBJSettingsBytes;
+    OBJSettingsBytes bytes{};
+    file.requireBytes(length);
+    file.readBytes(bytes.data(), length);
+    // A record that cannot be the program's (a size of nothing, a switch that is neither on nor
+    // off) means the file is damaged.
+    if (!OBJSettingsFromBytes(bytes.data(), length, Rec))
+        RaiseMyException("Read Failed");
+}
+
+void TOBJDoc::WriteKindRecord(BinaryStream &file)
+{
+    const OBJSettingsBytes bytes = OBJSettingsToBytes(Rec);
+    const int length = FileVersion >= kOBJDisplayOptionsVersion ? kOBJSettingsBytes : kOldOBJSettingsBytes;
+    file.writeBytes(bytes.data(), length);
+}
+
+void TOBJDoc::ReadKindTrailer(BinaryStream &file)
+{
+    AutoActivationBars.fill(0);
+    if (FileVersion >= kOBJDisplayOptionsVersion) {
+        std::array<std::uint8_t, kAutoActivationBarBytes> bars{};
+        file.requireBytes(kAutoActivationBarBytes);
+        file.readBytes(bars.data(), kAutoActivationBarBytes);
+        // The two spare bytes are carried as read; a diagram's switch is on or off.
+        for (int d = 1; d <= kMaxDiagrams; ++d)
+            if (bars[static_cast<std::size_t>(d)] > 1)
+                RaiseMyException("Read Failed");
+        AutoActivationBars = bars;
+    }
+    if (Rec.ObjectInteractionTop == 0)
+        Rec.ObjectInteractionTop = 5;
+    for (TypedBlock &list : EventTimeList)
+        list.reset();
+    if (FileVersion < kOBJEventListVersion)
+        return;
+    std::vector<std::int16_t> damaged;
+    for (std::int16_t d = 1; d <= kMaxDiagrams; ++d) {
+        TypedBlock &list = EventTimeList[static_cast<std::size_t>(d - 1)];
+        ReadTypedBlock(list, kKeyStrlst, file);
+        const std::int16_t count = ListNameCount(list);
+        if (count == 0) {
+            list.reset();
+            continue;
+        }
+        // A "|" inside an event's name or time text would shift the fields after it: such a
+        // list is not taken for what it seems. The diagram keeps its shapes and loses only the
+        // events that cannot be read, and the user is told which diagrams.
+        bool sound = EventLayoutItemValid(GetListName(list, 1));
+        for (std::int16_t n = 2; n <= count && sound; ++n)
+            sound = EventItemValid(GetListName(list, n));
+        if (!sound) {
+            list.reset();
+            damaged.push_back(d);
+        }
+    }
+    if (!damaged.empty()) {
+        std::string numbers;
+        for (std::int16_t d : damaged)
+            numbers += (numbers.empty() ? "" : ", ") + std::to_string(d);
+        CustomMessage = "The timing events of diagram " + numbers
+                        + " could not be read (a name or time holds \"|\") and were left out.";
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
+    }
+}
+
+void TOBJDoc::WriteKindTrailer(BinaryStream &file)
+{
+    if (FileVersion < kOBJDisplayOptionsVersion)
+        return;
+    file.writeBytes(AutoActivationBars.data(), kAutoActivationBarBytes);
+    if (FileVersion < kOBJEventListVersion)
+        return;
+    for (TypedBlock &list : EventTimeList) {
+        if (WriteFailed)
+            return;
+        WriteTypedBlock(list, kKeyStrlst, file);
+    }
+}
+
+void TOBJDoc::ReadDefaultsFromXML(TXMLNode &defaults)
+{
+    fUnnamedObjectKeysRead = 0;
+    TMultiDoc::ReadDefaultsFromXML(defaults);
+}
+
+void TOBJDoc::WriteKindSettingsToXML(TXMLNode &defaults)
+{
+    for (const OBJSettingsKey &key : OBJSettingsKeys()) {
+        if (key.name.empty())
+            continue;
+        if (key.size)
+            defaults.CreateChildNodeNameIntValue(key.name, Rec.*key.size);
+        else
+            defaults.CreateChildNodeNameBoolValue(key.name, Rec.*key.flag);
+    }
+}
+
+bool TOBJDoc::ReadKindSettingFromXML(const TXMLNode &key)
+{
+    const std::string_view name = key.TagView();
+    if (name.empty())
+        return false;
+    // The unnamed-object check shares its key with ErrUnnamedObject: the first occurrence is
+    // that switch, the second the check.
+    int occurrence = 0;
+    if (name == "ErrUnnamedObject")
+        occurrence = fUnnamedObjectKeysRead++;
+    for (const OBJSettingsKey &k : OBJSettingsKeys()) {
+        if (name != k.name)
+            continue;
+        if (occurrence-- > 0)
+            continue;
+        if (k.size)
+            Rec.*k.size = key.GetSmallIntValue();
+        else
+            Rec.*k.flag = key.GetBoolValue();
+        return true;
+    }
+    return name == "ErrUnnamedObject";
+}
+
+void TOBJDoc::ReadFromXML(TXMLNode &group)
+{
+    TMultiDoc::ReadFromXML(group);
+    ApplyObjectDiagramOptions();
+}
+
+void TOBJDoc::DoWrite()
+{
+    EndTextEdit(false);
+    MinimalMargins = true;
+    if (!fWindow)
+        fDocInfo.ContentsWidth = 190;
+    else
+        fDocInfo.ContentsWidth = fWindow->PaletteWidth() > 0 ? fWindow->PaletteWidth() : 190;
+    TMultiDoc::DoWrite();
+}
+
+// Menus ---------------------------------------------------------------------------------------------
+
+void TOBJDoc::DoSetupMenus()
+{
+    TMultiDoc::DoSetupMenus();
+    EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
+    EnableCommand(kSaveAsCommand, true);
+    for (CommandNumber n : {518, 519})
+        EnableCommand(n, ListedInDictionary && DiagramReportCommandAvailable(n));
+    for (CommandNumber n : {520, 526, 533})
+        EnableCommand(n, DiagramReportCommandAvailable(n));
+    EnableCommand(532, ListedInRequirements && DiagramReportCommandAvailable(532));
+    for (CommandNumber n : kReportCommands)
+        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
+                                  "The reports of object diagrams are not available in this version of Quorvane.");
+    EnableCommand(kInterfaceReport, false);
+    ExplainUnavailableCommand(
+        kInterfaceReport, false,
+        "The interface specification report of object diagrams is not available in this version of Quorvane.");
+    EnableCommand(kCustomizeReports, true);
+    EnableCommand(kSizeAndLocation, true);
+    EnableCommand(kDocumentDefaults, false);
+    ExplainUnavailableCommand(kDocumentDefaults, false,
+                              "Document Defaults of object diagrams are not available in this version of Quorvane.");
+}
+
+void TOBJDoc::DoMenuCommand(CommandNumber number)
+{
+    if (isReport(number)) {
+        if (App)
+            App->CommitLastCommand();
+        RunDiagramReportCommand(*this, number);
+        return;
+    }
+    switch (number) {
+    case kSaveCommand:
+        Save1Click();
+        StuffTitle();
+        return;
+    case kSaveAsCommand:
+        SaveAs1Click(true);
+        StuffTitle();
+        return;
+    case kInterfaceReport:
+    case kDocumentDefaults:
+        ReportNotAvailable(number == kInterfaceReport ? "The interface specification report of object diagrams"
+                                                      : "Document Defaults of object diagrams",
+                           FeatureCount::One);
+        return;
+    case kSizeAndLocation:
+        if (App)
+            App->CommitLastCommand();
+        ShowOBJDocSize(*this);
+        return;
+    case kCustomizeReports:
+        if (App)
+            App->CommitLastCommand();
+        RunObjectCustomizeVerifyReports(*this);
+        return;
+    case kParentDiagramCommand: {
+        const DgmRec *current = UsedDiagram(CurrentLevel);
+        if (!current || !UsedDiagram(current->ParentDiagramID))
+            return;
+        if (fViewLink)
+            fViewLink->DeselectAll();
+        SetCurrentLevel(current->ParentDiagramID);
+        if (fViewLink)
+            fViewLink->Redraw();
+        return;
+    }
+    case kDescendCommand: {
+        auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
+        if (!node || !UsedDiagram(node->fChildDgm))
+            return;
+        const std::int16_t from = node->fMyLevel;
+        node->fIsSelected = false;
+        if (fViewLink)
+            fViewLink->DeselectAll();
+        SetCurrentLevel(node->fChildDgm);
+        if (DgmRec *child = UsedDiagram(CurrentLevel); child && CurrentLevel != from && UsedDiagram(from))
+            child->ParentDiagramID = from;
+        if (fViewLink)
+            fViewLink->Redraw();
+        return;
+    }
+    default:
+        break;
+    }
+    TMultiDoc::DoMenuCommand(number);
+}
+
+std::unique_ptr<TOBJView> TOBJDoc::MakeView()
+{
+    auto view = std::make_unique<TOBJView>(this);
+    view->fActiveHL = 1;
+    return view;
+}
+
+std::unique_ptr<TView> TOBJDoc::MakeModelView()
+{
+    return MakeView();
+}
+
+std::unique_ptr<TCommand> TOBJDoc::MakeClipboardCommand(TView &view, CommandNumber number)
+{
+    auto *objView = dynamic_cast<TOBJView *>(&view);
+    if (!objView)
+        return nullptr;
+    if (number == kCopyCommand)
+        return std::make_unique<TObjCutCopyCmd>(number, *objView, false);
+    if (number == 105)
+        return std::make_unique<TObjPasteCmd>(*objView, false);
+    return nullptr;
+}
+
+// Transfers -----------------------------------------------------------------------------------------
+
+namespace {
+
+void runAtOnce(std::unique_ptr<TCommand> command)
+{
+    if (!command)
+        return;
+    command->Doit();
+    command->Commit();
+}
+
+TOBJView *objView(TOBJDoc &document)
+{
+    return dynamic_cast<TOBJView *>(document.fViewLink);
+}
+
+} // namespace
+
+void TOBJDoc::ClearSelectedShapes()
+{
+    if (TOBJView *view = objView(*this))
+        runAtOnce(std::make_unique<TObjClearCmd>(*view));
+    AnySelected = SingleSelected = false;
+}
+
+void TOBJDoc::CopySelectedShapes()
+{
+    if (TOBJView *view = objView(*this))
+        runAtOnce(std::make_unique<TObjCutCopyCmd>(kCopyCommand, *view, true));
+}
+
+void TOBJDoc::DeleteSelectedShapes()
+{
+    if (TOBJView *view = objView(*this))
+        runAtOnce(std::make_unique<TObjCutCopyCmd>(kClearCommand, *view, true));
+}
+
+void TOBJDoc::PasteShapes()
+{
+    if (TOBJView *view = objView(*this))
+        runAtOnce(std::make_unique<TObjPasteCmd>(*view, true));
+}
+
+void TOBJDoc::FinishLineDrawing()
+{
+    CurrentShapeDocumentScope shapesAsk(&ShapeApi());
+    TMultiDoc::FinishLineDrawing();
+    TOBJView *view = objView(*this);
+    if (view) {
+        view->LineInProgress = false;
+        view->LineShape = nullptr;
+    }
+    UpdateSelectionState();
+    auto *connection = dynamic_cast<TObjConnect *>(SingleSelected ? SelectedShape : nullptr);
+    if (!connection)
+        return;
+    // The properties of a new connection are asked for once its dialog exists; until then it
+    // keeps what it was drawn with.
+    connection->CenterName();
+    connection->CalcExtent();
+    if (!Smoothing || connection->CountPoints() == 2)
+        connection->CalcArrows(Smoothing);
+    UpdateActivationBars();
+    if (fViewLink)
+        fViewLink->Redraw();
+}
+
+std::unique_ptr<TDgmShape> TOBJDoc::RemoveShape(TDgmShape *shape)
+{
+    if (shape && (shape->Typ == kObjType || shape->Typ == kObjConnectType))
+        UpdateActivationBars();
+    return TMultiDoc::RemoveShape(shape);
+}
+
+bool TOBJDoc::RepairKindReferences(TDgmShape &shape, TDgmShape *&danglingCouple)
+{
+    bool repaired = false;
+    if (auto *object = dynamic_cast<TObj *>(&shape)) {
+        // An operation's message list names only messages that are there.
+        const std::int16_t count = object->OperationCount();
+        for (std::int16_t n = 1; n <= count; ++n) {
+            const TypedBlock *lines = object->OperationLines(n);
+            if (!lines)
+                continue;
+            TypedBlock kept;
+            std::int16_t position = 1, id = 0;
+            bool dropped = false;
+            while (NextIDlstItem(position, *lines, id)) {
+                if (dynamic_cast<TObjConnect *>(ShapeByID(id)))
+                    AddToIDlst(kept, id, true);
+                else
+                    dropped = true;
+            }
+            if (dropped) {
+                object->SetOperationLines(n, std::move(kept));
+                repaired = true;
+            }
+        }
+    }
+    if (auto *couple = dynamic_cast<TCouple *>(&shape);
+        couple && couple->fLinkID != 0 && !dynamic_cast<TLine *>(ShapeByID(couple->fLinkID))) {
+        danglingCouple = &shape;
+        repaired = true;
+    }
+    return repaired;
+}
+
+// Kind hooks ----------------------------------------------------------------------------------------
+
+void TOBJDoc::FillKindDrawingSettings(KindDrawingSettings &settings) const
+{
+    settings.AppendClassToInstance = Rec.AppendClassToInstance;
+}
+
+void TOBJDoc::ApplyKindShapeDefaults(TDgmShape &shape)
+{
+    if (auto *connection = dynamic_cast<TObjConnect *>(&shape)) {
+        connection->fSmoothing = Smoothing;
+        connection->fShowNameToDescription = Rec.ConnectionNameToDescription;
+    } else if (auto *object = dynamic_cast<TObj *>(&shape)) {
+        object->fShowStereotype = Rec.ShowStereotype;
+        object->fUnderlineName = Rec.UnderlineName;
+        object->fSolidBox = Rec.SolidBox;
+    } else if (auto *couple = dynamic_cast<TCouple *>(&shape)) {
+        // The couples of object diagrams stand for the messages along their connection.
+        couple->fDataType = kObjectOperationCarried;
+        couple->fShowNameToDescription = Rec.CoupleNameToDescription;
+    }
+}
+
+DiagramEditRules *TOBJDoc::EditRules()
+{
+    if (!fEditRules)
+        fEditRules = std::make_unique<ObjectEditRules>(*this);
+    return fEditRules.get();
+}
+
+// The kind's upkeep ------------------------------------------------------------------------------------
+
+bool TOBJDoc::AutoBarsOn(std::int16_t diagram) const
+{
+    return diagram >= 1 && diagram <= kMaxDiagrams && AutoActivationBars[static_cast<std::size_t>(diagram)] != 0;
+}
+
+void TOBJDoc::SetAutoBars(std::int16_t diagram, bool on)
+{
+    if (diagram >= 1 && diagram <= kMaxDiagrams)
+        AutoActivationBars[static_cast<std::size_t>(diagram)] = on ? 1 : 0;
+}
+
+const TypedBlock *TOBJDoc::EventList(std::int16_t diagram) const
+{
+    if (diagram < 1 || diagram > kMaxDiagrams)
+        return nullptr;
+    const TypedBlock &list = EventTimeList[static_cast<std::size_t>(diagram - 1)];
+    return list.isNull() ? nullptr : &list;
+}
+
+void TOBJDoc::SetEventList(std::int16_t diagram, TypedBlock list)
+{
+    if (diagram >= 1 && diagram <= kMaxDiagrams)
+        EventTimeList[static_cast<std::size_t>(diagram - 1)] = std::move(list);
+}
+
+void TOBJDoc::ApplyObjectDiagramOptions()
+{
+    CurrentShapeDocumentScope shapesAsk(&ShapeApi());
+    const MessageNumber kept = LastError;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(*this, walk, shape)) {
+        if (auto *connection = dynamic_cast<TObjConnect *>(shape)) {
+            BuildMessageSignature(*connection);
+            connection->fShowNameToDescription = Rec.ConnectionNameToDescription;
+            connection->AdjustExtentForText(static_cast<std::int16_t>(connection->fDisplayNameRect.Right
+                                                                      - connection->fDisplayNameRect.Left),
+                                            static_cast<std::int16_t>(connection->fTerminationNameRect.Right
+                                                                      - connection->fTerminationNameRect.Left));
+        } else if (auto *couple = dynamic_cast<TCouple *>(shape)) {
+            couple->fShowNameToDescription = Rec.CoupleNameToDescription;
+            if (couple->fLinkID != 0)
+                PositionCouple(*couple);
+        } else if (auto *object = dynamic_cast<TObj *>(shape)) {
+            object->fShowStereotype = Rec.ShowStereotype;
+            object->fUnderlineName = Rec.UnderlineName;
+            object->fSolidBox = Rec.SolidBox;
+        }
+    }
+    LastError = kept;
+}
+
+void TOBJDoc::BuildMessageSignature(TObjConnect &connection)
+{
+    TDataDoc *dictionary = CurrentDictionary();
+    if (!dictionary)
+        return;
+    connection.fSignature.clear();
+    if (!connection.fShowSignature)
+        return;
+    const std::int32_t id = dictionary->FindEntryID(connection.EntryName());
+    if (id <= 0)
+        return;
+    const std::string arguments = GetEntryDetailValue(*dictionary, id, kArgumentsField);
+    const std::string dataType = GetEntryDetailValue(*dictionary, id, kDataTypeField);
+    if (!arguments.empty())
+        connection.fSignature = "(" + arguments + ")";
+    if (!dataType.empty())
+        connection.fSignature += ":" + dataType;
+}
+
+void TOBJDoc::EnableViewTools()
+{
+    if (!fWindow)
+        return;
+    const bool timing = Method == ObjectView::Timing;
+    const bool couples = !(Method == ObjectView::None || Method == ObjectView::Sequence
+                           || Method == ObjectView::SequenceOld || timing);
+    fWindow->EnableTool(ObjectTool::Couple, couples);
+    fWindow->EnableTool(ObjectTool::Subdiagram, !timing);
+    fWindow->EnableTool(ObjectTool::Connection, !timing);
+    fWindow->EnableTool(ObjectTool::Module, !timing);
+}
+
+void TOBJDoc::ToggleConnectionSmoothing()
+{
+    Smoothing = !Smoothing;
+    if (auto *prototype = dynamic_cast<TObjConnect *>(ShapePrototype(kObjConnectType)))
+        prototype->fSmoothing = Smoothing;
+    CurrentShapeDocumentScope shapesAsk(&ShapeApi());
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(*this, walk, shape)) {
+        if (auto *connection = dynamic_cast<TObjConnect *>(shape)) {
+            connection->fSmoothing = Smoothing;
+            if (!Smoothing || IsStraightPointList(connection->fPointlst))
+                connection->CalcArrows(Smoothing);
+            RepositionConnectionCouples(*connection);
+        }
+    }
+}
+
+void TOBJDoc::RepositionConnectionCouples(TObjConnect &connection)
+{
+    if (IDlstCount(connection.fCoupleLst) == 0)
+        return;
+    std::int16_t position = 1, id = 0;
+    while (NextIDlstItem(position, connection.fCoupleLst, id))
+        if (TDgmShape *couple = ShapeByID(id))
+            PositionCouple(*couple);
+    if (fViewLink)
+        fViewLink->Redraw();
+}

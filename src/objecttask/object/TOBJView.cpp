@@ -1,0 +1,843 @@
+// The object view: presses, hit tests, the view's menu and the lifelines of the Sequence view.
+
+#include "objecttask/object/TOBJView.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "app/options/AppOptions.h"
+#include "app/services/ServiceSlot.h"
+#include "diagram/commands/TCouplePos.h"
+#include "diagram/commands/TDgmCollapseCommand.h"
+#include "diagram/commands/TDgmShapeSelector.h"
+#include "diagram/commands/TDgmShapeSizer.h"
+#include "diagram/commands/TGotoCommand.h"
+#include "diagram/commands/TNamePos.h"
+#include "diagram/commands/TNameSizer.h"
+#include "diagram/commands/TVertexPos.h"
+#include "diagram/links/DiagramNavigation.h"
+#include "diagram/links/ShapeEntries.h"
+#include "diagram/model/CouplePlacement.h"
+#include "diagram/model/ShapeIterators.h"
+#include "diagram/services/DiagramEditServices.h"
+#include "diagram/view/UnavailableCommandHint.h"
+#include "objecttask/object/ObjectCommands.h"
+#include "objecttask/object/ObjectRowCommands.h"
+#include "objecttask/object/ObjectWindowDialogs.h"
+#include "objecttask/object/TOBJDoc.h"
+#include "runtime/IDList.h"
+#include "runtime/InputState.h"
+#include "runtime/MsgB.h"
+#include "runtime/MyException.h"
+#include "runtime/NameList.h"
+#include "runtime/ObjOperationList.h"
+#include "runtime/DelimitedFields.h"
+#include "runtime/NameList.h"
+#include "runtime/draw/Canvas.h"
+#include "runtime/draw/DrawingState.h"
+#include "runtime/draw/Geometry.h"
+#include "runtime/draw/Palette.h"
+#include "runtime/draw/TextDrawing.h"
+#include "shapes/common/ShapeDrawing.h"
+#include "shapes/structured/StructuredDrawing.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/common/ShapeHandles.h"
+#include "shapes/common/TCaption.h"
+#include "shapes/common/TPath.h"
+#include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
+#include "shapes/objecttask/TObj.h"
+#include "shapes/objecttask/TObjConnect.h"
+#include "shapes/objecttask/TTask.h"
+#include "shapes/structured/TCouple.h"
+
+#include <QFileInfo>
+#include <QPoint>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr MessageNumber kReadOnlyDocument = 16;
+constexpr MessageNumber kNoManualBars = 2634;
+constexpr CommandNumber kProperties = 855;
+constexpr CommandNumber kParentDiagram = 2609;
+constexpr CommandNumber kDescend = 2608;
+constexpr CommandNumber kTitleBlock = 719;
+constexpr CommandNumber kDefaultBackground = 1851;
+constexpr CommandNumber kParentAttachments = 866;
+constexpr CommandNumber kCollapse = 867;
+constexpr std::int16_t kObjectDiagramExplosion = 8;
+
+std::int16_t clampCoordinate(int v)
+{
+    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+}
+
+SRect grown(SRect r, std::int16_t by)
+{
+    r.Left = clampCoordinate(r.Left - by);
+    r.Top = clampCoordinate(r.Top - by);
+    r.Right = clampCoordinate(r.Right + by);
+    r.Bottom = clampCoordinate(r.Bottom + by);
+    return r;
+}
+
+std::int16_t vertexAt(const TLine &line, SPoint p)
+{
+    const std::int16_t count = line.CountPoints();
+    for (std::int16_t n = 1; n <= count; ++n) {
+        if (std::abs(line.GetPointX(n) - p.X) <= 4 && std::abs(line.GetPointY(n) - p.Y) <= 4)
+            return n;
+    }
+    return 0;
+}
+
+// Left and top inclusive, right and bottom exclusive.
+bool insideHalfOpen(const SRect &r, SPoint p)
+{
+    return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
+}
+
+} // namespace
+
+TOBJView::TOBJView(TOBJDoc *document) : TMultiView(document), fOBJDoc(document) {}
+
+TOBJView::~TOBJView() = default;
+
+void TOBJView::post(std::unique_ptr<TCommand> command)
+{
+    if (command && App)
+        App->PostCommand(std::move(command));
+}
+
+bool TOBJView::protectedPress()
+{
+    if (!fOBJDoc->Protected)
+        return false;
+    LastError = kReadOnlyDocument;
+    return true;
+}
+
+std::unique_ptr<TDgmShape> TOBJView::ChooseShape(std::int16_t tool)
+{
+    std::unique_ptr<TDgmShape> shape;
+    switch (tool) {
+    case ObjectTool::Caption:
+        shape = CreateShape(kCaptionType);
+        fOBJDoc->ApplyCaptionDefaults(*shape);
+        break;
+    case ObjectTool::Module:
+        shape = CreateShape(kSimpleModuleType);
+        break;
+    case ObjectTool::Couple:
+        shape = CreateShape(kCoupleType);
+        break;
+    case ObjectTool::Symbol:
+        shape = CreateShape(kUserSymbolType);
+        break;
+    case ObjectTool::Polygon:
+        shape = CreateShape(kLineSegmentType);
+        break;
+    case ObjectTool::Subdiagram:
+        shape = CreateShape(kPageShapeType);
+        break;
+    case ObjectTool::Path:
+        shape = CreateShape(kPathType);
+        break;
+    case ObjectTool::Text:
+        shape = CreateShape(kTextType);
+        break;
+    case ObjectTool::Object:
+        shape = CreateShape(kObjType);
+        break;
+    case ObjectTool::Connection:
+        shape = CreateShape(kObjConnectType);
+        break;
+    case ObjectTool::Shape:
+        shape = CreateShape(kLineSegmentType);
+        if (auto *line = dynamic_cast<TLine *>(shape.get()))
+            line->fPolygonType = 1;
+        break;
+    default:
+        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
+    }
+    if (!shape)
+        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
+    fOBJDoc->SetDefaultColors(*shape);
+    return shape;
+}
+
+// Drawing ------------------------------------------------------------------------------------------------
+
+namespace {
+
+// The current diagram's event list; a diagram without one gets the default axes.
+const TypedBlock &eventListOf(TOBJDoc &document)
+{
+    if (!document.EventList(document.CurrentLevel)) {
+        TypedBlock list;
+        AddListName(list, "20|H||1|500|H||1");
+        document.SetEventList(document.CurrentLevel, std::move(list));
+    }
+    return *document.EventList(document.CurrentLevel);
+}
+
+// A label whose top left corner is at the point.
+void labelAt(std::int32_t x, std::int32_t y, const std::string &text)
+{
+    DrawShortStringZoomed(x, y + TextHeightScaled(text), text);
+}
+
+int numberField(const std::string &item, int n)
+{
+    return std::atoi(GetDelimitedField(item, "|", n).c_str());
+}
+
+// The event axis with "Event", the time axis with "Time", and a dotted line from the one to the
+// other at every event, with the event's name and time text.
+void drawTimingAxes(TOBJDoc &document)
+{
+    Canvas &c = *CurrentCanvas;
+    const TypedBlock &events = eventListOf(document);
+    const std::string layout = GetListName(events, 1);
+    if (!EventLayoutItemValid(layout))
+        return;
+    const int eventAxis = numberField(layout, 1), timeAxis = numberField(layout, 5);
+    const SystemColor eventColour = PaletteColor(numberField(layout, 4));
+    const SystemColor timeColour = PaletteColor(numberField(layout, 8));
+    c.Pen.Style = PenStyle::Solid;
+    c.Pen.Color = eventColour;
+    labelAt(10, eventAxis, "Event");
+    c.Pen.Color = timeColour;
+    labelAt(10, timeAxis, "Time");
+    const std::int16_t count = ListNameCount(events);
+    for (std::int16_t n = 2; n <= count; ++n) {
+        const std::string item = GetListName(events, n);
+        if (!EventItemValid(item))
+            continue;
+        const auto x = static_cast<std::int16_t>(numberField(item, 3));
+        c.Pen.Color = 0;
+        c.Pen.Style = PenStyle::Dot;
+        LineZoomed({x, static_cast<std::int16_t>(eventAxis)}, {x, static_cast<std::int16_t>(timeAxis)});
+        c.Pen.Style = PenStyle::Solid;
+        c.Pen.Color = eventColour;
+        labelAt(x, eventAxis, GetDelimitedField(item, "|", 1));
+        c.Pen.Color = timeColour;
+        labelAt(x, timeAxis, GetDelimitedField(item, "|", 2));
+    }
+    c.Pen.Color = 0;
+}
+
+// An object's states as dotted guide lines and its timeline stepping from state to state at the
+// diagram's events; a two-state On/Off object is drawn as a band that opens while it is on.
+void drawTimeline(TOBJDoc &document, TObj &object)
+{
+    Canvas &c = *CurrentCanvas;
+    const DgmRec *diagram = document.UsedDiagram(document.CurrentLevel);
+    const int right = (diagram ? diagram->HPages : 1) * document.PageWide;
+    const std::int16_t states = ListNameCount(object.fTimingStateNames);
+    // The lines run through the middle of the state names.
+    const auto half = static_cast<std::int16_t>(TextHeightScaled(" ") / 2);
+    c.Pen.Color = MakeSystemColor(192, 192, 192);
+    c.Pen.Style = PenStyle::Dot;
+    for (std::int16_t i = 1; i <= states; ++i) {
+        std::int16_t x = 0, y = 0;
+        std::string name;
+        object.TimingState(i, x, name, y);
+        const int from = object.TwoStateOffOn() ? x : x + TextWidthPadded(name);
+        const auto middle = static_cast<std::int16_t>(y + half);
+        LineZoomed({static_cast<std::int16_t>(from), middle},
+                   {static_cast<std::int16_t>(std::min(right, 32767)), middle});
+    }
+    c.Pen.Style = PenStyle::Solid;
+    c.Pen.Color = InkColor(object.fColor);
+    const TypedBlock &events = eventListOf(document);
+    const std::int16_t count = ListNameCount(events);
+    SPoint last{0, 0};
+    bool started = false;
+    for (std::int16_t n = 2; n <= count; ++n) {
+        const std::string item = GetListName(events, n);
+        if (!EventItemValid(item))
+            continue;
+        std::string state;
+        const std::int16_t y = object.EventStateLinePosY(GetDelimitedField(item, "|", 1), state);
+        const SPoint at{static_cast<std::int16_t>(numberField(item, 3)), static_cast<std::int16_t>(y + half)};
+        if (started) {
+            if (object.TwoStateOffOn()) {
+                const auto mirror = [&object](std::int16_t v) {
+                    return static_cast<std::int16_t>(2 * object.fPos.Y - v - 2);
+                };
+                LineZoomed({static_cast<std::int16_t>(last.X + 5), last.Y},
+                           {static_cast<std::int16_t>(at.X - 5), last.Y});
+                LineZoomed({static_cast<std::int16_t>(last.X + 5), mirror(last.Y)},
+                           {static_cast<std::int16_t>(at.X - 5), mirror(last.Y)});
+                LineZoomed({static_cast<std::int16_t>(at.X - 5), last.Y}, {static_cast<std::int16_t>(at.X + 5), at.Y});
+                LineZoomed({static_cast<std::int16_t>(at.X - 5), mirror(last.Y)},
+                           {static_cast<std::int16_t>(at.X + 5), mirror(at.Y)});
+            } else {
+                LineZoomed(last, {at.X, last.Y});
+                LineZoomed({at.X, last.Y}, at);
+            }
+        }
+        last = at;
+        started = true;
+    }
+    object.fTimingTimelineRightEdge = last.X;
+    c.Pen.Color = 0;
+}
+
+} // namespace
+
+void TOBJView::DrawBeforeShapes()
+{
+    if (!CurrentCanvas || !CurrentDiagram())
+        return;
+    Canvas &c = *CurrentCanvas;
+    const DgmRec *diagram = CurrentDiagram();
+    const int bottom = std::min(32767, std::max<int>(1, diagram->VPages) * fOBJDoc->PageHigh);
+    const bool timing = fOBJDoc->Method == ObjectView::Timing;
+    if (timing)
+        drawTimingAxes(*fOBJDoc);
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(*fOBJDoc, walk, shape)) {
+        if (shape->fInvisible)
+            continue;
+        const bool standing = shape->Typ == kObjType || shape->Typ == kPageShapeType || shape->Typ == kSimpleModuleType;
+        if (standing && shape->fMethod == ObjectView::Sequence) {
+            c.Pen.Color = MakeSystemColor(192, 192, 192);
+            c.Pen.Style = PenStyle::Dot;
+            LineZoomed({shape->fPos.X, shape->GetExtent().Bottom}, {shape->fPos.X, static_cast<std::int16_t>(bottom)});
+            c.Pen.Style = PenStyle::Solid;
+            c.Pen.Color = 0;
+        } else if (timing && shape->Typ == kObjType && shape->fMethod == ObjectView::Timing) {
+            drawTimeline(*fOBJDoc, static_cast<TObj &>(*shape));
+        }
+    }
+}
+
+void TOBJView::DrawAfterShapes()
+{
+    if (!CurrentDiagram())
+        return;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(*fOBJDoc, walk, shape)) {
+        if (shape->fInvisible)
+            continue;
+        if (auto *object = dynamic_cast<TObj *>(shape))
+            object->DrawTimeBar();
+        else if (auto *message = dynamic_cast<TObjConnect *>(shape);
+                 message && message->fMethod == ObjectView::Sequence)
+            message->DrawTrace();
+    }
+}
+
+void TOBJView::SaveObjSelectionState(bool alsoCouples)
+{
+    if (alsoCouples && CurrentDiagram()) {
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDiagramShapeDo(*fOBJDoc, walk, shape)) {
+            auto *line = dynamic_cast<TObjConnect *>(shape);
+            if (!line || !line->fIsSelected)
+                continue;
+            std::int16_t position = 1, id = 0;
+            while (NextIDlstItem(position, line->fCoupleLst, id))
+                if (TDgmShape *couple = fOBJDoc->ShapeByID(id))
+                    couple->fIsSelected = true;
+        }
+    }
+    SaveSelectionState(true);
+}
+
+// Pressing -------------------------------------------------------------------------------------------------
+
+void TOBJView::DoMouseCommand(SPoint imagePoint)
+{
+    fOBJDoc->EndTextEdit(false);
+    const SPoint p = ImageToDiagram(QPoint(imagePoint.X, imagePoint.Y));
+    LastError = 0;
+    if (fOBJDoc->fForClipboard || CurrentDiagramLocked() || !CurrentDiagram())
+        return;
+
+    TDgmShape *single = fOBJDoc->SingleSelected ? fOBJDoc->SelectedShape : nullptr;
+    auto *selectedLine = dynamic_cast<TLine *>(single);
+    if (selectedLine && selectedLine->Typ != kLineSegmentType && selectedLine->Typ != kObjConnectType)
+        selectedLine = nullptr;
+    const std::int16_t vertex = selectedLine ? vertexAt(*selectedLine, p) : 0;
+
+    if (Tool == ObjectTool::Selection) {
+        bool handled = true;
+        const AppOptionsRecType &options = Options();
+        auto entryAction = [&](TDgmShape &shape) {
+            if (EventControlDown)
+                DoControlDoubleClickAction(shape.EntryName());
+            else if (EventAltDown && SelectedHasEntry(*fOBJDoc))
+                EditShapeEntry(*fOBJDoc, shape.EntryName(), shape.GetDictionaryType());
+            else if (options.NoDoubleclickToDictionary)
+                DoDoubleClickAction(shape.EntryName(), 0);
+            else
+                ShowShapeEntry();
+        };
+        bool lifeline = false;
+        if (vertex == 0 && EventDoubleClick && fOBJDoc->Method == ObjectView::Sequence && !HitShapeAt(p))
+            lifeline = LifelinePress(p);
+        if (lifeline) {
+            // Handled: the bar command was posted or the refusal noted.
+        } else if (vertex > 0) {
+            if (!protectedPress())
+                post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
+        } else if (EventShiftDown && EventDoubleClick) {
+            if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
+                fOBJDoc->DoMenuCommand(kParentDiagram);
+        } else if (EventDoubleClick && single && single->Typ == kObjType) {
+            auto *object = static_cast<TObj *>(single);
+            SRect row;
+            std::int16_t position = 0;
+            if (OperationAtPoint(object->fOperationRecs, p, row, position) && position > 0) {
+                const std::string full = object->GetOperationName(position);
+                if (EventControlDown)
+                    DoControlDoubleClickAction(full);
+                else if (EventAltDown && SelectedHasEntry(*fOBJDoc))
+                    EditShapeEntry(*fOBJDoc, full, kObjectOperationEntryType);
+                else
+                    DefineOperationEntry(object->GetOperationName(position));
+            } else {
+                entryAction(*object);
+            }
+        } else if (EventDoubleClick && single && single->Typ == kObjConnectType) {
+            if (single->GetDictionaryType() == 0) {
+                if (Options().NoDoubleclickToDictionary)
+                    DoDoubleClickAction(single->EntryName(), 0);
+            } else {
+                entryAction(*single);
+            }
+        } else if (EventDoubleClick && single && (single->Typ == kSimpleModuleType || single->Typ == kCoupleType)) {
+            const auto *couple = dynamic_cast<const TCouple *>(single);
+            const auto *module = dynamic_cast<const TExplodeNode *>(single);
+            if (EventControlDown)
+                DoControlDoubleClickAction(single->EntryName());
+            else if ((couple && couple->fDataType == 3)
+                     || (module && static_cast<const TSimpleModule *>(module)->fLocalprocedure))
+                LastError = 456;
+            else
+                entryAction(*single);
+        } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
+            if (App)
+                App->DoMenuCommand(kTitleBlock);
+        } else {
+            handled = false;
+        }
+        if (!handled)
+            ClickAt(p);
+    } else if (!protectedPress()) {
+        DeselectAll();
+        switch (Tool) {
+        case ObjectTool::Caption:
+        case ObjectTool::Shape: {
+            std::unique_ptr<TDgmShape> shape = ChooseShape(static_cast<std::int16_t>(Tool));
+            TDgmShape *added = shape.get();
+            if (fOBJDoc->AddShapeToDiagram(shape, true) && LastError == 0) {
+                if (Tool == ObjectTool::Caption)
+                    SetRectLTRB(added->fExtentRect, p.X, p.Y, clampCoordinate(p.X + 300), clampCoordinate(p.Y + 300));
+                else
+                    SetRectLTRB(added->fExtentRect, clampCoordinate(p.X - 50), clampCoordinate(p.Y - 50),
+                                clampCoordinate(p.X + 50), clampCoordinate(p.Y + 50));
+                added->CalcCenter();
+                SelectShape(*added, true);
+                fOBJDoc->UpdateSelectionState();
+                fOBJDoc->SetDefaultColors(*added);
+                fOBJDoc->BumpChangeCount();
+                ForceRedraw();
+            }
+            break;
+        }
+        case ObjectTool::Couple:
+            AddCoupleAt(p);
+            break;
+        case ObjectTool::Polygon:
+            if (ClickOnPolygon(p, EventDoubleClick)) {
+                std::unique_ptr<TDgmShape> line = TakeSketchShape();
+                if (line || LineInProgress)
+                    post(std::make_unique<TObjSketch>(*this, std::move(line)));
+            }
+            break;
+        case ObjectTool::Connection:
+            if (EventDoubleClick) {
+                if (LineInProgress)
+                    fOBJDoc->FinishLineDrawing();
+            } else if (LineInProgress) {
+                post(std::make_unique<TObjSketch>(*this, nullptr));
+            } else {
+                TDgmShape *hit = HitShapeAt(p);
+                auto *hitLine = dynamic_cast<TLine *>(hit);
+                if (hitLine && InsertLineBend(p, *hitLine)) {
+                    if (TLine *bent = BendLine(); bent && BendVertex() > 0)
+                        post(std::make_unique<TVertexPos>(this, bent, BendVertex()));
+                } else {
+                    std::unique_ptr<TDgmShape> connection = ChooseShape(ObjectTool::Connection);
+                    LineShape = dynamic_cast<TLine *>(connection.get());
+                    post(std::make_unique<TObjSketch>(*this, std::move(connection)));
+                }
+            }
+            break;
+        case ObjectTool::Text:
+            EditTextShapeAt(p);
+            break;
+        default:
+            post(std::make_unique<TObjSketch>(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
+            break;
+        }
+    }
+    if (LastError != 0) {
+        ShowLastError();
+        LastError = 0;
+    }
+}
+
+TDgmShape *TOBJView::HitShapeAt(SPoint p)
+{
+    TDgmShape *found = nullptr;
+    if (!CurrentDiagram())
+        return nullptr;
+    const bool manualBars = fOBJDoc->Method == ObjectView::Sequence && !fOBJDoc->AutoBarsOn(fOBJDoc->CurrentLevel);
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(*fOBJDoc, walk, shape)) {
+        if (shape->fInvisible)
+            continue;
+        bool hit = false;
+        switch (shape->Typ) {
+        case kLineSegmentType: {
+            auto *line = dynamic_cast<TLine *>(shape);
+            hit = line && line->GetPolygonType() == 0 ? line->PtOnLine(p)
+                                                      : PointInRect(grown(shape->GetExtent(), 4), p);
+            break;
+        }
+        case kPathType: {
+            auto *path = dynamic_cast<TPath *>(shape);
+            hit = PointInRect(shape->CalcBodyRect(), p)
+                  || (path && path->fPathStyle != 2 && !shape->DisplayName().empty()
+                      && PointInRect(path->fTextRect, p));
+            break;
+        }
+        case kObjType: {
+            auto *object = static_cast<TObj *>(shape);
+            hit = object->fMethod == ObjectView::Sequence ? PointInRect(object->fBodyRect, p)
+                                                          : insideHalfOpen(object->GetExtent(), p);
+            if (!hit && manualBars)
+                hit = object->OnTimeBar(p) != 0;
+            break;
+        }
+        case kObjConnectType: {
+            auto *line = static_cast<TObjConnect *>(shape);
+            hit = line->PtOnLine(p);
+            if (!hit && (!line->EntryName().empty() || line->fMessageSequence != 0))
+                hit = PointInRect(line->fDisplayNameRect, p);
+            if (!hit && !line->fTerminationName.isNull() && (line->fNode1ID == 0 || line->fNode2ID == 0))
+                hit = PointInRect(line->fTerminationNameRect, p);
+            break;
+        }
+        default:
+            hit = PointInRect(grown(shape->GetExtent(), 4), p);
+            break;
+        }
+        if (hit)
+            found = shape;
+    }
+    return found;
+}
+
+void TOBJView::ClickAt(SPoint p)
+{
+    if (TDgmShape *shape = HitShapeAt(p)) {
+        bool handled = false;
+        post(ShapeClicked(*shape, p, handled));
+        return;
+    }
+    if (!EventShiftDown)
+        DeselectAll();
+    RefreshHandles();
+    auto selector = std::make_unique<TDgmShapeSelector>(kRubberBandCommand, this);
+    selector->fCanUndo = false;
+    post(std::move(selector));
+}
+
+bool TOBJView::LifelinePress(SPoint p)
+{
+    bool pressed = false;
+    ShapeWalk walk;
+    TDgmShape *each = nullptr;
+    while (EachDiagramShapeDo(*fOBJDoc, walk, each) && !pressed) {
+        if (std::abs(each->fPos.X - p.X) > 5)
+            continue;
+        if (auto *object = dynamic_cast<TObj *>(each)) {
+            pressed = true;
+            if (fOBJDoc->AutoBarsOn(fOBJDoc->CurrentLevel))
+                LastError = kNoManualBars;
+            else
+                post(std::make_unique<TTimeBarPropertyCmd>(*this, *object, p));
+        } else if ((each->Typ == kPageShapeType || each->Typ == kSimpleModuleType) && each->GetExtent().Bottom < p.Y) {
+            pressed = true;
+            LastError = kNoManualBars;
+        }
+    }
+    return pressed;
+}
+
+void TOBJView::DefineOperationEntry(const std::string &fullName)
+{
+    LastError = 0;
+    std::string name = fullName;
+    CleanName(name);
+    if (!DiagramEditHooks().DefineObjectEntry.Available()) {
+        ReportNotAvailable("Dictionary entries", FeatureCount::Several);
+        return;
+    }
+    const DgmRec *current = CurrentDiagram();
+    const std::string title = current ? current->DiagramTitle.substr(0, 220) : std::string();
+    const std::string file = QFileInfo(QString::fromStdString(fOBJDoc->fFilename)).fileName().toStdString();
+    DiagramEditHooks().DefineObjectEntry(name, kObjectOperationEntryType, file, title);
+}
+
+TDgmShape *TOBJView::AddCoupleAt(SPoint p)
+{
+    std::int16_t lineID = 0;
+    float position = 0;
+    if (!FindMessageLineAt(p, lineID, position))
+        return nullptr;
+    auto *line = dynamic_cast<TObjConnect *>(fOBJDoc->ShapeByID(lineID));
+    if (!line)
+        return nullptr;
+    std::unique_ptr<TDgmShape> shape = ChooseShape(ObjectTool::Couple);
+    auto *couple = dynamic_cast<TCouple *>(shape.get());
+    if (!couple || !fOBJDoc->AddShapeToDiagram(shape, true))
+        return nullptr;
+    couple->fLinkID = line->fIdentifier;
+    AddToIDlst(line->fCoupleLst, couple->fIdentifier, false);
+    couple->SetRelativeLinkPos(position);
+    if (line->fSmoothing)
+        line->EnsureSmoothPoints();
+    couple->fInverted =
+        GetLineSegmentAtPosition(line->fSmoothing ? line->GeneratedPoints() : line->Points(), position).Reversed;
+    fOBJDoc->PositionCouple(*couple);
+    SelectShape(*couple, true);
+    fOBJDoc->UpdateSelectionState();
+    fOBJDoc->BumpChangeCount();
+    ForceRedraw();
+    return couple;
+}
+
+std::unique_ptr<TCommand> TOBJView::OperationPress(SPoint p, TObj &object)
+{
+    SRect row;
+    std::int16_t position = 0;
+    if (OperationEdgeAtPoint(object.fOperationRecs, p, row, position) && position > 0)
+        return std::make_unique<TOperationSizer>(*this, object, position, row);
+    if (OperationAtPoint(object.fOperationRecs, p, row, position) && position > 0)
+        return std::make_unique<TOperationDragger>(*this, object, position);
+    return nullptr;
+}
+
+std::unique_ptr<TCommand> TOBJView::TimeBarPress(SPoint p, TObj &object)
+{
+    if (fOBJDoc->Method != ObjectView::Sequence || fOBJDoc->AutoBarsOn(fOBJDoc->CurrentLevel))
+        return nullptr;
+    const std::int16_t bar = object.OnTimeBar(p);
+    if (bar == 0)
+        return nullptr;
+    if (object.ValidTimeBarEdge(bar, p))
+        return std::make_unique<TTimeBarSizer>(*this, object, bar);
+    return std::make_unique<TTimeBarDragger>(*this, object, bar);
+}
+
+std::unique_ptr<TCommand> TOBJView::ShapeClicked(TDgmShape &shape, SPoint p, bool &handled)
+{
+    handled = false;
+    if (!shape.fIsSelected && !EventShiftDown)
+        DeselectAll();
+    if (EventShiftDown)
+        SelectShape(shape, !shape.fIsSelected);
+    else if (!shape.fIsSelected)
+        SelectShape(shape, true);
+    fOBJDoc->UpdateSelectionState();
+    RefreshHandles();
+    if (!shape.fIsSelected)
+        return nullptr;
+
+    const bool isProtected = fOBJDoc->Protected;
+    std::unique_ptr<TCommand> command;
+    if (fOBJDoc->SingleSelected) {
+        if (EventDoubleClick) {
+            handled = true;
+            switch (shape.Typ) {
+            case kTextType:
+                if (!isProtected) {
+                    DeselectAll();
+                    BeginTextEdit(&shape, false);
+                }
+                break;
+            case kPageShapeType:
+                if (auto *page = dynamic_cast<TExplodeNode *>(&shape);
+                    page && !EventShiftDown && page->fExplosionType == kObjectDiagramExplosion)
+                    fOBJDoc->DoMenuCommand(kDescend);
+                break;
+            case kPathType:
+                if (auto *path = dynamic_cast<TPath *>(&shape); path && path->fPathStyle == 1)
+                    if (auto *node = dynamic_cast<TExplodeNode *>(&shape); node && node->HasExplosionTarget())
+                        OpenExplosionTarget(*node);
+                break;
+            default:
+                handled = false;
+                break;
+            }
+        } else if (isProtected) {
+            if (!(IsValidEntryShape(shape) || shape.Typ == kPathType || shape.Typ == kPageShapeType)) {
+                LastError = kReadOnlyDocument;
+                handled = true;
+            }
+        } else {
+            switch (shape.Typ) {
+            case kCaptionType: {
+                auto *caption = dynamic_cast<TCaption *>(&shape);
+                if (caption && caption->fSizeToFitText) {
+                    if (WantsNameSizer(p, shape, shape.fExtentRect))
+                        command = std::make_unique<TNameSizer>(this, &shape, 0);
+                } else if (WantsSizer(p, shape)) {
+                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
+                }
+                break;
+            }
+            case kLineSegmentType:
+                if (shape.GetPolygonType() != 0 && WantsSizer(p, shape))
+                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
+                break;
+            case kCoupleType:
+                command = std::make_unique<TCouplePos>(this, &shape);
+                break;
+            case kPageShapeType:
+            case kPictType:
+            case kSimpleModuleType:
+                if (WantsSizer(p, shape))
+                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
+                break;
+            case kPathType: {
+                auto *path = dynamic_cast<TPath *>(&shape);
+                if (path && path->fPathStyle == 2) {
+                    if (WantsSizer(p, shape))
+                        command = std::make_unique<TDgmShapeSizer>(this, &shape);
+                } else if (path) {
+                    if (WantsNameSizer(p, shape, path->fTextRect))
+                        command = std::make_unique<TNameSizer>(this, &shape, 0);
+                    else if (WantsNameMover(p, shape, path->fTextRect))
+                        command = std::make_unique<TNamePos>(this, &shape, 0);
+                }
+                break;
+            }
+            case kObjType: {
+                auto &object = static_cast<TObj &>(shape);
+                if (WantsSizer(p, shape))
+                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
+                if (!command)
+                    command = OperationPress(p, object);
+                if (!command)
+                    command = TimeBarPress(p, object);
+                break;
+            }
+            case kObjConnectType: {
+                auto &line = static_cast<TObjConnect &>(shape);
+                const bool named = !line.EntryName().empty() || line.fMessageSequence != 0;
+                const bool terminated = !line.fTerminationName.isNull() && (line.fNode1ID == 0 || line.fNode2ID == 0);
+                if (named && WantsNameSizer(p, shape, line.fDisplayNameRect))
+                    command = std::make_unique<TNameSizer>(this, &shape, 0);
+                else if (terminated && WantsNameSizer(p, shape, line.fTerminationNameRect))
+                    command = std::make_unique<TNameSizer>(this, &shape, 2);
+                else if (named && WantsNameMover(p, shape, line.fDisplayNameRect))
+                    command = std::make_unique<TNamePos>(this, &shape, 0);
+                else if (terminated && WantsNameMover(p, shape, line.fTerminationNameRect))
+                    command = std::make_unique<TNamePos>(this, &shape, 2);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    if (!command && !handled && !isProtected && !EventControlDown)
+        command = std::make_unique<TObjDragger>(*this);
+    return command;
+}
+
+// Menus ----------------------------------------------------------------------------------------------------
+
+void TOBJView::DoSetupMenus()
+{
+    TMultiView::DoSetupMenus();
+    TOBJDoc &doc = *fOBJDoc;
+    const DgmRec *current = CurrentDiagram();
+    const bool editable = !doc.fReadOnly && current && !current->Locked;
+    const bool any = doc.AnySelected;
+    if (editable) {
+        EnableCommand(103, any && !doc.Protected);
+        EnableCommand(106, any && !doc.Protected);
+        EnableCommand(kCollapse, true);
+        EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
+        EnableCommand(1852, true);
+    }
+    EnableCommand(104, any);
+    EnableCommand(105, editable);
+    EnableCommand(853, true);
+    EnableCommand(kDefaultBackground, true);
+    // The properties of object diagram shapes come with their dialogs.
+    EnableCommand(kProperties, false);
+    ExplainUnavailableCommand(kProperties, false,
+                              "Properties of object diagram shapes are not available in this version of Quorvane.");
+}
+
+void TOBJView::DoMenuCommand(CommandNumber number)
+{
+    if (LineInProgress)
+        fOBJDoc->FinishLineDrawing();
+    switch (number) {
+    case 103:
+    case 106:
+        if (!ConfirmDeleteExplosions()) {
+            if (number == 103)
+                post(std::make_unique<TObjCutCopyCmd>(number, *this, false));
+            else
+                post(std::make_unique<TObjClearCmd>(*this));
+        }
+        return;
+    case 104:
+        post(std::make_unique<TObjCutCopyCmd>(number, *this, false));
+        return;
+    case 105:
+        post(std::make_unique<TObjPasteCmd>(*this, false));
+        return;
+    case kProperties:
+        ReportNotAvailable("Properties of object diagram shapes", FeatureCount::Several);
+        return;
+    case 864:
+        ShowShapeEntry();
+        if (auto *object = dynamic_cast<TObj *>(fOBJDoc->SingleSelected ? fOBJDoc->SelectedShape : nullptr))
+            fOBJDoc->AddObjectOperationEntries(*object);
+        ShowLastError();
+        return;
+    case kParentAttachments:
+        post(std::make_unique<TObjConnectsFromParent>(*this));
+        return;
+    case kCollapse:
+        post(std::make_unique<TDgmCollapseCommand>(kCollapse, this));
+        return;
+    case kDefaultBackground:
+        ShowOBJDefaultBackground(*fOBJDoc);
+        ForceRedraw();
+        return;
+    default:
+        break;
+    }
+    TMultiView::DoMenuCommand(number);
+}

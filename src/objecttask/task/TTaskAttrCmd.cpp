@@ -1,0 +1,217 @@
+#include "objecttask/task/TTaskAttrCmd.h"
+
+#include "objecttask/task/TaskShapeDialogs.h"
+#include "objecttask/task/TaskWindowDialogs.h"
+#include "objecttask/task/TTaskDoc.h"
+#include "objecttask/task/TTaskView.h"
+#include "runtime/MsgB.h"
+#include "runtime/dialogs/DialogForm.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/objecttask/TTask.h"
+#include "shapes/objecttask/TTaskConnect.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace {
+
+std::int16_t width(const SRect &r)
+{
+    return static_cast<std::int16_t>(r.Right - r.Left);
+}
+
+TaskShapeValues readValues(const TDgmShape &shape)
+{
+    TaskShapeValues v;
+    v.EntryName = shape.EntryName();
+    v.DisplayName = shape.DisplayName();
+    if (const auto *node = dynamic_cast<const TNode *>(&shape))
+        v.Border = node->fBorder;
+    if (const auto *node = dynamic_cast<const TExplodeNode *>(&shape)) {
+        v.ExplosionKind = node->fExplosionType;
+        v.ChildDiagram = node->fExplosionType == kTaskExplosion ? node->fChildDgm : 0;
+    }
+    if (const auto *processor = dynamic_cast<const TProcessor *>(&shape))
+        v.UMLNode = processor->fUMLNode;
+    if (const auto *resource = dynamic_cast<const TResource *>(&shape))
+        v.ResourceStyle = resource->fResourceStyle;
+    if (const auto *connection = dynamic_cast<const TTaskConnect *>(&shape)) {
+        connection->GetNodeHeads(v.Head1, v.Head2);
+        v.TimePeriod = connection->fTimePeriod;
+        v.TimeUnits = connection->fTimeUnits;
+        v.TerminationName = connection->TerminationName();
+        v.NameWidth = width(connection->fDisplayNameRect);
+        v.TerminationWidth = width(connection->fTerminationNameRect);
+    }
+    return v;
+}
+
+} // namespace
+
+TTaskAttrCmd::TTaskAttrCmd(CommandNumber number, TTaskView &view)
+    : TAttrCmd(number, &view), fTaskView(view), fTaskDoc(view.TaskDoc())
+{}
+
+bool TTaskAttrCmd::OwnsDialog(std::int16_t type)
+{
+    switch (type) {
+    case kTaskType:
+    case kISRType:
+    case kDeviceType:
+    case kProcessorType:
+    case kResourceType:
+    case kTaskConnectType:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TTaskAttrCmd::Doit()
+{
+    CurrentShapeDocumentScope shapesAsk(&fTaskDoc.ShapeApi());
+    if (!fShape && fTaskDoc.SingleSelected)
+        fShape = fTaskDoc.SelectedShape;
+    if (!fShape || !OwnsDialog(fShape->Typ)) {
+        TAttrCmd::Doit();
+        return;
+    }
+    LastError = 0;
+    Changed = false;
+    if (fShape->Typ != kDeviceType && fShape->Typ != kTaskConnectType)
+        PresetNamespace();
+    Old = New = readValues(*fShape);
+    Before.EntryName = After.EntryName = Old.EntryName;
+    Before.DisplayName = After.DisplayName = Old.DisplayName;
+    Before.IconNumber = After.IconNumber = fShape->fIconNum;
+    OldLargeIcon = NewLargeIcon = fShape->fIsLargeIcon;
+
+    TAttrCmd *previous = CurrentAttrCmd;
+    CurrentAttrCmd = this;
+    if (std::unique_ptr<QDialog> dialog = MakeTaskShapeDialog(*this)) {
+        SetUpCreatedDialog(dialog.get());
+        RunTaskDialog(*dialog);
+    }
+    CurrentAttrCmd = previous;
+
+    if (fShape->fFirstTime && !Changed)
+        fShape->fCancelNewShape = true;
+    RedrawView();
+    if (LastError != 0)
+        ShowLastError();
+    LastError = 0;
+    fTaskDoc.UpdateSelectionState();
+    if (!Changed) {
+        fCanUndo = false;
+        return;
+    }
+    fTaskDoc.BumpChangeCount();
+    if (fTaskDoc.fViewLink)
+        fTaskDoc.fViewLink->ShowCurrentDiagramInContents();
+}
+
+bool TTaskAttrCmd::Accept()
+{
+    if (fShape->Typ == kTaskConnectType) {
+        apply(New);
+        // The fitted widths are what redo and undo give back.
+        if (const auto *connection = dynamic_cast<const TTaskConnect *>(fShape)) {
+            New.NameWidth = width(connection->fDisplayNameRect);
+            New.TerminationWidth = width(connection->fTerminationNameRect);
+        }
+        Changed = true;
+        return true;
+    }
+    After.EntryName = New.EntryName;
+    After.DisplayName = New.DisplayName;
+    const int scope = CheckNameAndScope();
+    if (scope == kRenameCancelled)
+        return false;
+    apply(New);
+    if (fShape->Typ == kProcessorType)
+        if (const auto *processor = dynamic_cast<const TExplodeNode *>(fShape)) {
+            // "New Diagram" has become a diagram number: redo gives back that diagram.
+            New.ExplosionKind = processor->fExplosionType;
+            New.ChildDiagram = processor->fChildDgm;
+        }
+    Changed = true;
+    SyncDictionaryEntry();
+    if (scope == kRenameGlobally)
+        RenameSameNamedShapes();
+    return true;
+}
+
+void TTaskAttrCmd::apply(const TaskShapeValues &v)
+{
+    TDgmShape &shape = *fShape;
+    if (auto *connection = dynamic_cast<TTaskConnect *>(&shape)) {
+        connection->SetEntryName(v.EntryName);
+        connection->SetTerminationName(v.TerminationName);
+        connection->fTimePeriod = v.TimePeriod;
+        connection->SetTimeUnits(v.TimeUnits);
+        // A box narrower than a word would wrap the text letter by letter: the text takes its
+        // own width then.
+        const auto fit = [](std::int16_t kept) { return kept >= 20 ? kept : std::int16_t(1000); };
+        connection->AdjustExtentForText(fit(v.NameWidth), fit(v.TerminationWidth));
+        connection->CalcExtent();
+        connection->SetNodeHeads(v.Head1, v.Head2);
+        return;
+    }
+    shape.SetEntryName(v.EntryName);
+    shape.SetDisplayName(v.DisplayName);
+    if (auto *node = dynamic_cast<TNode *>(&shape); node && (shape.Typ == kDeviceType || shape.Typ == kProcessorType))
+        node->fBorder = v.Border;
+    if (auto *processor = dynamic_cast<TProcessor *>(&shape)) {
+        processor->fUMLNode = v.UMLNode;
+        const std::int16_t kind = v.ChildDiagram != 0 ? std::int16_t(kTaskExplosion) : std::int16_t(0);
+        if (kind != processor->fExplosionType || (kind != 0 && v.ChildDiagram != processor->fChildDgm))
+            SetNodeExplosion(*this, kind, v.ChildDiagram);
+    }
+    if (auto *resource = dynamic_cast<TResource *>(&shape))
+        resource->fResourceStyle = v.ResourceStyle;
+    shape.CalcExtent();
+}
+
+void TTaskAttrCmd::RememberConnectionStyle()
+{
+    auto *connection = dynamic_cast<TTaskConnect *>(fShape);
+    if (!connection)
+        return;
+    fTaskDoc.Head1Default = connection->fNode1Head;
+    fTaskDoc.Head2Default = connection->fNode2Head;
+    fTaskDoc.LineStyleDefault = connection->fStyle;
+}
+
+void TTaskAttrCmd::Undoit()
+{
+    if (!fShape || !OwnsDialog(fShape->Typ)) {
+        TAttrCmd::Undoit();
+        return;
+    }
+    if (!Changed || LastError != 0)
+        return;
+    CurrentShapeDocumentScope shapesAsk(&fTaskDoc.ShapeApi());
+    apply(Old);
+    fShape->fIconNum = Before.IconNumber;
+    fShape->fIsLargeIcon = OldLargeIcon;
+    RedrawView();
+    fTaskDoc.UpdateSelectionState();
+}
+
+void TTaskAttrCmd::Redoit()
+{
+    if (!fShape || !OwnsDialog(fShape->Typ)) {
+        TAttrCmd::Redoit();
+        return;
+    }
+    if (!Changed || LastError != 0)
+        return;
+    CurrentShapeDocumentScope shapesAsk(&fTaskDoc.ShapeApi());
+    apply(New);
+    fShape->fIconNum = After.IconNumber;
+    fShape->fIsLargeIcon = NewLargeIcon;
+    RedrawView();
+    fTaskDoc.UpdateSelectionState();
+}

@@ -1,0 +1,388 @@
+#include "objecttask/task/TTaskDoc.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "app/services/ServiceSlot.h"
+#include "diagram/model/ShapeIterators.h"
+#include "diagram/services/DiagramReportCommands.h"
+#include "diagram/view/UnavailableCommandHint.h"
+#include "dictionary/model/TDictDoc.h"
+#include "objecttask/task/TaskCommands.h"
+#include "objecttask/task/TaskEditRules.h"
+#include "objecttask/task/TaskWindowDialogs.h"
+#include "objecttask/task/TTaskAttrCmd.h"
+#include "objecttask/task/TTaskView.h"
+#include "runtime/BinaryStream.h"
+#include "runtime/MsgB.h"
+#include "runtime/XMLNode.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/nodes/TNode.h"
+#include "shapes/objecttask/TTaskConnect.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr CommandNumber kSaveCommand = 30;
+constexpr CommandNumber kSaveAsCommand = 32;
+constexpr CommandNumber kSizeAndLocation = 853;
+constexpr CommandNumber kDocumentDefaults = 854;
+constexpr CommandNumber kCustomizeReports = 538;
+constexpr CommandNumber kTaskCommunication = 881;
+constexpr CommandNumber kResourceUsage = 882;
+constexpr CommandNumber kDescendCommand = 2608;
+constexpr CommandNumber kParentDiagramCommand = 2609;
+
+constexpr std::array<CommandNumber, 6> kReportCommands{518, 519, 520, 526, 532, 533};
+
+RGBColor stored(int red, int green, int blue)
+{
+    return RGBColor{static_cast<std::uint16_t>(red << 8), static_cast<std::uint16_t>(green << 8),
+                    static_cast<std::uint16_t>(blue << 8)};
+}
+
+bool isReport(CommandNumber number)
+{
+    return std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end();
+}
+
+TTaskView *taskView(TTaskDoc &document)
+{
+    return dynamic_cast<TTaskView *>(document.fViewLink);
+}
+
+void runAtOnce(std::unique_ptr<TCommand> command)
+{
+    if (!command)
+        return;
+    command->Doit();
+    command->Commit();
+}
+
+} // namespace
+
+TTaskDoc::TTaskDoc() : TMultiDoc("MTSK")
+{
+    itsExplosionType = kTaskExplosion;
+}
+
+TTaskDoc::~TTaskDoc() = default;
+
+void TTaskDoc::ITaskDoc(CommandNumber madeBy)
+{
+    fForClipboard = madeBy == kTaskClipboardKind;
+    Rec = TaskSettingsRec();
+    IMultiDoc();
+    DefaultColor[2 - 1] = stored(0, 0, 255);
+    DefaultColor[4 - 1] = stored(255, 0, 0);
+    DefaultColor[6 - 1] = stored(128, 0, 128);
+    DefaultColor[8 - 1] = stored(255, 0, 0);
+    DefaultColor[10 - 1] = stored(0, 0, 255);
+    BackgroundColor[2 - 1] = stored(255, 255, 225);
+    BackgroundColor[3 - 1] = stored(198, 255, 255);
+    BackgroundColor[5 - 1] = stored(225, 225, 225);
+    BackgroundColor[6 - 1] = stored(255, 240, 255);
+    BackgroundColor[7 - 1] = stored(255, 255, 240);
+    BackgroundColor[8 - 1] = stored(225, 225, 225);
+    BackgroundColor[9 - 1] = stored(240, 240, 255);
+    BackgroundColor[10 - 1] = stored(240, 255, 240);
+    DoubleClickDescriptions = false;
+    GridOn = true;
+    PerpendicularLines = true;
+    CenterAttachments = false;
+    NamesCling = false;
+}
+
+std::unique_ptr<TTaskDoc> TTaskDoc::MakeClipboardCopy(const TTaskDoc &source)
+{
+    auto clip = std::make_unique<TTaskDoc>();
+    clip->ITaskDoc(kTaskClipboardKind);
+    // The source's settings; the counts that describe the clipboard's own tables stay its own.
+    const DiagramDocHeader own = *clip;
+    static_cast<DiagramDocHeader &>(*clip) = source;
+    clip->FileVersion = own.FileVersion;
+    clip->LastID = own.LastID;
+    clip->MaxID = own.MaxID;
+    clip->NumberOfIcons = own.NumberOfIcons;
+    clip->NumberOfPictures = own.NumberOfPictures;
+    clip->NumberOfLevels = 1;
+    clip->CurrentLevel = 1;
+    clip->Protected = false;
+    clip->Rec = source.Rec;
+    clip->fDocInfo.WindowsStdTextFont = source.fDocInfo.WindowsStdTextFont.substr(0, 31);
+    clip->fDocInfo.WindowsStdTextSize = source.fDocInfo.WindowsStdTextSize;
+    return clip;
+}
+
+// Files ---------------------------------------------------------------------------------------------
+
+void TTaskDoc::ReadKindRecord(BinaryStream &file)
+{
+    TaskSettingsBytes bytes{};
+    file.requireBytes(kTaskSettingsBytes);
+    file.readBytes(bytes.data(), kTaskSettingsBytes);
+    Rec = TaskSettingsFromBytes(bytes.data());
+}
+
+void TTaskDoc::WriteKindRecord(BinaryStream &file)
+{
+    const TaskSettingsBytes bytes = TaskSettingsToBytes(Rec);
+    file.writeBytes(bytes.data(), kTaskSettingsBytes);
+}
+
+void TTaskDoc::WriteKindSettingsToXML(TXMLNode &defaults)
+{
+    for (const TaskSettingsKey &key : TaskSettingsKeys()) {
+        if (key.size)
+            defaults.CreateChildNodeNameIntValue(key.name, Rec.*key.size);
+        else
+            defaults.CreateChildNodeNameBoolValue(key.name, Rec.*key.flag);
+    }
+}
+
+bool TTaskDoc::ReadKindSettingFromXML(const TXMLNode &key)
+{
+    const std::string_view name = key.TagView();
+    for (const TaskSettingsKey &k : TaskSettingsKeys()) {
+        if (name != k.name)
+            continue;
+        if (k.size)
+            Rec.*k.size = key.GetSmallIntValue();
+        else
+            Rec.*k.flag = key.GetBoolValue();
+        return true;
+    }
+    return false;
+}
+
+void TTaskDoc::DoWrite()
+{
+    EndTextEdit(false);
+    MinimalMargins = true;
+    if (!fWindow)
+        fDocInfo.ContentsWidth = 190;
+    else
+        fDocInfo.ContentsWidth = fWindow->PaletteWidth() > 0 ? fWindow->PaletteWidth() : 190;
+    TMultiDoc::DoWrite();
+}
+
+// Menus ---------------------------------------------------------------------------------------------
+
+void TTaskDoc::DoSetupMenus()
+{
+    TMultiDoc::DoSetupMenus();
+    EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
+    EnableCommand(kSaveAsCommand, true);
+    EnableCommand(kDocumentDefaults, true);
+    EnableCommand(kCustomizeReports, true);
+    for (CommandNumber n : {520, 526, 533})
+        EnableCommand(n, DiagramReportCommandAvailable(n));
+    for (CommandNumber n : {518, 519})
+        EnableCommand(n, ListedInDictionary && DiagramReportCommandAvailable(n));
+    EnableCommand(532, ListedInRequirements && DiagramReportCommandAvailable(532));
+    for (CommandNumber n : kReportCommands)
+        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
+                                  "The reports of task diagrams are not available in this version of Quorvane.");
+    // The task communication and resource usage reports belong to the text reports, not built yet.
+    for (CommandNumber n : {kTaskCommunication, kResourceUsage}) {
+        EnableCommand(n, false);
+        ExplainUnavailableCommand(
+            n, false,
+            "The Task Communication and Resource Usage reports are not available in this version of Quorvane.");
+    }
+}
+
+void TTaskDoc::DoMenuCommand(CommandNumber number)
+{
+    if (isReport(number)) {
+        if (App)
+            App->CommitLastCommand();
+        RunDiagramReportCommand(*this, number);
+        return;
+    }
+    switch (number) {
+    case kSaveCommand:
+        Save1Click();
+        StuffTitle();
+        return;
+    case kSaveAsCommand:
+        SaveAs1Click(true);
+        StuffTitle();
+        return;
+    case kSizeAndLocation:
+        if (App)
+            App->CommitLastCommand();
+        ShowTaskDocSize(*this);
+        return;
+    case kCustomizeReports:
+        if (TTaskView *view = taskView(*this); view && App)
+            App->PostCommand(std::make_unique<TTaskErrDlog>(*view));
+        return;
+    case kDocumentDefaults:
+        if (TTaskView *view = taskView(*this); view && App)
+            App->PostCommand(std::make_unique<TTaskDefaults>(*view));
+        return;
+    case kTaskCommunication:
+    case kResourceUsage:
+        ReportNotAvailable("The Task Communication and Resource Usage reports", FeatureCount::Several);
+        return;
+    case kParentDiagramCommand: {
+        const DgmRec *current = UsedDiagram(CurrentLevel);
+        if (!current || !UsedDiagram(current->ParentDiagramID))
+            return;
+        if (fViewLink)
+            fViewLink->DeselectAll();
+        SetCurrentLevel(current->ParentDiagramID);
+        if (fViewLink)
+            fViewLink->Redraw();
+        return;
+    }
+    case kDescendCommand:
+        DescendIntoSelected();
+        return;
+    default:
+        break;
+    }
+    TMultiDoc::DoMenuCommand(number);
+}
+
+void TTaskDoc::DescendIntoSelected()
+{
+    auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
+    if (!node || !UsedDiagram(node->fChildDgm))
+        return;
+    const std::int16_t from = node->fMyLevel;
+    node->fIsSelected = false;
+    if (fViewLink)
+        fViewLink->DeselectAll();
+    SetCurrentLevel(node->fChildDgm);
+    if (DgmRec *child = UsedDiagram(CurrentLevel); child && CurrentLevel != from && UsedDiagram(from))
+        child->ParentDiagramID = from;
+    if (fViewLink)
+        fViewLink->Redraw();
+}
+
+std::unique_ptr<TTaskView> TTaskDoc::MakeView()
+{
+    auto view = std::make_unique<TTaskView>(this);
+    view->fActiveHL = 1;
+    return view;
+}
+
+std::unique_ptr<TView> TTaskDoc::MakeModelView()
+{
+    return MakeView();
+}
+
+std::unique_ptr<TCommand> TTaskDoc::MakeClipboardCommand(TView &view, CommandNumber number)
+{
+    auto *task = dynamic_cast<TTaskView *>(&view);
+    if (!task)
+        return nullptr;
+    if (number == 104)
+        return std::make_unique<TTaskCutCopyCmd>(number, *task);
+    if (number == 105)
+        return std::make_unique<TTaskPasteCmd>(*task, false);
+    return nullptr;
+}
+
+// Transfers -----------------------------------------------------------------------------------------
+
+void TTaskDoc::ClearSelectedShapes()
+{
+    if (TTaskView *view = taskView(*this))
+        runAtOnce(std::make_unique<TTaskClearCmd>(*view));
+    AnySelected = SingleSelected = false;
+}
+
+void TTaskDoc::CopySelectedShapes()
+{
+    if (TTaskView *view = taskView(*this)) {
+        auto command = std::make_unique<TTaskCutCopyCmd>(kCopyCommand, *view);
+        command->fInternalTransfer = true;
+        runAtOnce(std::move(command));
+    }
+}
+
+void TTaskDoc::DeleteSelectedShapes()
+{
+    if (TTaskView *view = taskView(*this))
+        runAtOnce(std::make_unique<TTaskClearCmd>(*view));
+}
+
+void TTaskDoc::PasteShapes()
+{
+    if (TTaskView *view = taskView(*this))
+        runAtOnce(std::make_unique<TTaskPasteCmd>(*view, true));
+}
+
+void TTaskDoc::FinishLineDrawing()
+{
+    CurrentShapeDocumentScope shapesAsk(&ShapeApi());
+    TMultiDoc::FinishLineDrawing();
+    TTaskView *view = taskView(*this);
+    if (view) {
+        view->LineInProgress = false;
+        view->LineShape = nullptr;
+    }
+    UpdateSelectionState();
+    auto *connection = dynamic_cast<TTaskConnect *>(SingleSelected ? SelectedShape : nullptr);
+    if (!connection)
+        return;
+    if (AttrPrompts && view) {
+        TTaskAttrCmd properties(kPropertiesCommand, *view);
+        properties.Doit();
+        properties.RememberConnectionStyle();
+    }
+    if (connection->fCancelNewShape) {
+        ClearSelectedShapes();
+        UpdateSelectionState();
+    } else {
+        connection->CenterName();
+        connection->CalcExtent();
+        if (!Smoothing || connection->Points().size() == 2)
+            connection->CalcArrows(Smoothing);
+    }
+    if (fViewLink)
+        fViewLink->Redraw();
+}
+
+// Kind hooks ----------------------------------------------------------------------------------------
+
+std::int32_t TTaskDoc::DictionaryChangeCount() const
+{
+    const TDataDoc *dictionary = CurrentDictionary();
+    return dictionary ? dictionary->fChangeCount : -1;
+}
+
+void TTaskDoc::ApplyKindShapeDefaults(TDgmShape &shape)
+{
+    if (auto *connection = dynamic_cast<TTaskConnect *>(&shape))
+        connection->fSmoothing = Smoothing;
+}
+
+DiagramEditRules *TTaskDoc::EditRules()
+{
+    if (!fEditRules)
+        fEditRules = std::make_unique<TaskEditRules>(*this);
+    return fEditRules.get();
+}
+
+void TTaskDoc::ToggleTaskConnectionSmoothing()
+{
+    Smoothing = !Smoothing;
+    if (auto *prototype = dynamic_cast<TTaskConnect *>(ShapePrototype(kTaskConnectType)))
+        prototype->fSmoothing = Smoothing;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(*this, walk, shape)) {
+        if (auto *connection = dynamic_cast<TTaskConnect *>(shape)) {
+            connection->fSmoothing = Smoothing;
+            if (!Smoothing || connection->Points().size() == 2)
+                connection->CalcArrows(Smoothing);
+        }
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "diagram/model/TMultiDoc.h"
+#include "objecttask/task/TaskSettingsRec.h"
+
+#include <cstdint>
+#include <memory>
+
+class TTaskView;
+
+// What the document asks of its window: the width of the Table of Contents pane.
+class TaskWindowLink {
+public:
+    virtual ~TaskWindowLink() = default;
+    // 0 without a pane.
+    virtual std::int16_t PaletteWidth() const = 0;
+};
+
+// The document of levelled task diagrams (task models, "MTSK", ".TSK"): the diagram document with
+// the kind's record (TaskSettingsRec), its default colours and the menu of a task window.
+class TTaskDoc : public TMultiDoc {
+public:
+    TTaskDoc();
+    ~TTaskDoc() override;
+
+    // The initialiser: command 1026 makes a clipboard document.
+    void ITaskDoc(CommandNumber madeBy);
+    // A clipboard document of the source's settings (the factory's kind 1026).
+    static std::unique_ptr<TTaskDoc> MakeClipboardCopy(const TTaskDoc &source);
+
+    // Files ------------------------------------------------------------------------------------
+    void ReadKindRecord(BinaryStream &file) override;
+    void WriteKindRecord(BinaryStream &file) override;
+    void WriteKindSettingsToXML(TXMLNode &defaults) override;
+    bool ReadKindSettingFromXML(const TXMLNode &key) override;
+    void DoWrite() override;
+
+    // Menus ------------------------------------------------------------------------------------
+    void DoSetupMenus() override;
+    void DoMenuCommand(CommandNumber number) override;
+    std::unique_ptr<TTaskView> MakeView();
+    std::unique_ptr<TView> MakeModelView() override;
+    std::unique_ptr<TCommand> MakeClipboardCommand(TView &view, CommandNumber number) override;
+
+    // Transfers between diagrams and line drawing -------------------------------------------------
+    void ClearSelectedShapes() override;
+    void CopySelectedShapes() override;
+    void DeleteSelectedShapes() override;
+    void PasteShapes() override;
+    void FinishLineDrawing() override;
+
+    // Kind hooks -----------------------------------------------------------------------------------
+    std::int32_t DictionaryChangeCount() const override;
+    void ApplyKindShapeDefaults(TDgmShape &shape) override;
+    DiagramEditRules *EditRules() override;
+
+    // Inverts Smoothing for the document, the connection prototype and every task connection.
+    void ToggleTaskConnectionSmoothing();
+    // Opens the child diagram of the one selected shape (2608).
+    void DescendIntoSelected();
+
+    TaskSettingsRec Rec;
+    TaskWindowLink *fWindow = nullptr;
+
+private:
+    std::unique_ptr<DiagramEditRules> fEditRules;
+};
+
+// The task document behind a document, or null.
+inline TTaskDoc *AsTaskDoc(TDocument *document)
+{
+    return dynamic_cast<TTaskDoc *>(document);
+}
+
+// Document kind numbers of the factory.
+constexpr std::int16_t kTaskDocumentKind = 19;
+constexpr std::int16_t kTaskClipboardKind = 1026;

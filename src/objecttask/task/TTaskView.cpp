@@ -1,0 +1,581 @@
+// The task view: presses, hit tests and the view's menu.
+
+#include "objecttask/task/TTaskView.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "app/options/AppOptions.h"
+#include "diagram/commands/TDgmCollapseCommand.h"
+#include "diagram/commands/TDgmShapeDragger.h"
+#include "diagram/commands/TDgmShapeSelector.h"
+#include "diagram/commands/TDgmShapeSizer.h"
+#include "diagram/commands/TGotoCommand.h"
+#include "diagram/commands/TNamePos.h"
+#include "diagram/commands/TNameSizer.h"
+#include "diagram/commands/TVertexPos.h"
+#include "diagram/links/DiagramNavigation.h"
+#include "diagram/links/ShapeEntries.h"
+#include "diagram/model/ShapeIterators.h"
+#include "objecttask/task/TaskCommands.h"
+#include "objecttask/task/TaskWindowDialogs.h"
+#include "objecttask/task/TTaskAttrCmd.h"
+#include "objecttask/task/TTaskDoc.h"
+#include "runtime/InputState.h"
+#include "runtime/MsgB.h"
+#include "runtime/MyException.h"
+#include "runtime/draw/Geometry.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/common/ShapeHandles.h"
+#include "shapes/common/TCaption.h"
+#include "shapes/common/TPath.h"
+#include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
+#include "shapes/objecttask/TTask.h"
+#include "shapes/objecttask/TTaskConnect.h"
+
+#include <QPoint>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr MessageNumber kReadOnlyDocument = 16;
+constexpr MessageNumber kNoDictionaryEntry = 456;
+constexpr CommandNumber kParentDiagram = 2609;
+constexpr CommandNumber kDescend = 2608;
+constexpr CommandNumber kTitleBlock = 719;
+constexpr CommandNumber kDefaultBackground = 1851;
+constexpr CommandNumber kParentAttachments = 866;
+constexpr CommandNumber kCollapse = 867;
+constexpr CommandNumber kShowEntry = 864;
+
+std::int16_t clampCoordinate(int v)
+{
+    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+}
+
+SRect grown(SRect r, std::int16_t by)
+{
+    r.Left = clampCoordinate(r.Left - by);
+    r.Top = clampCoordinate(r.Top - by);
+    r.Right = clampCoordinate(r.Right + by);
+    r.Bottom = clampCoordinate(r.Bottom + by);
+    return r;
+}
+
+std::int16_t vertexAt(const TLine &line, SPoint p)
+{
+    const std::int16_t count = line.CountPoints();
+    for (std::int16_t n = 1; n <= count; ++n) {
+        if (std::abs(line.GetPointX(n) - p.X) <= 4 && std::abs(line.GetPointY(n) - p.Y) <= 4)
+            return n;
+    }
+    return 0;
+}
+
+bool hasUnattachedEnd(const TLine &line)
+{
+    return line.fNode1ID == 0 || line.fNode2ID == 0;
+}
+
+bool isNodeWithKnobs(std::int16_t type)
+{
+    switch (type) {
+    case kPageShapeType:
+    case kPictType:
+    case kTaskType:
+    case kSimpleModuleType:
+    case kDeviceType:
+    case kProcessorType:
+    case kISRType:
+    case kResourceType:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::int16_t TaskToolShapeType(std::int16_t tool)
+{
+    switch (tool) {
+    case TaskTool::Caption:
+        return kCaptionType;
+    case TaskTool::Module:
+        return kSimpleModuleType;
+    case TaskTool::Symbol:
+        return kUserSymbolType;
+    case TaskTool::Polygon:
+    case TaskTool::Shape:
+        return kLineSegmentType;
+    case TaskTool::Subdiagram:
+        return kPageShapeType;
+    case TaskTool::Path:
+        return kPathType;
+    case TaskTool::Text:
+        return kTextType;
+    case TaskTool::Task:
+        return kTaskType;
+    case TaskTool::Connection:
+        return kTaskConnectType;
+    case TaskTool::Device:
+        return kDeviceType;
+    case TaskTool::Processor:
+        return kProcessorType;
+    case TaskTool::ISR:
+        return kISRType;
+    case TaskTool::Resource:
+        return kResourceType;
+    default:
+        return 0;
+    }
+}
+
+TTaskView::TTaskView(TTaskDoc *document) : TMultiView(document), fTaskDoc(document) {}
+
+TTaskView::~TTaskView() = default;
+
+void TTaskView::post(std::unique_ptr<TCommand> command)
+{
+    if (command && App)
+        App->PostCommand(std::move(command));
+}
+
+bool TTaskView::protectedPress()
+{
+    if (!fTaskDoc->Protected)
+        return false;
+    LastError = kReadOnlyDocument;
+    return true;
+}
+
+std::unique_ptr<TDgmShape> TTaskView::ChooseShape(std::int16_t tool)
+{
+    const std::int16_t type = TaskToolShapeType(tool);
+    if (type == 0)
+        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
+    std::unique_ptr<TDgmShape> shape = CreateShape(type);
+    if (!shape)
+        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
+    if (tool == TaskTool::Caption)
+        fTaskDoc->ApplyCaptionDefaults(*shape);
+    if (tool == TaskTool::Shape)
+        if (auto *line = dynamic_cast<TLine *>(shape.get()))
+            line->fPolygonType = 1;
+    fTaskDoc->SetDefaultColors(*shape);
+    return shape;
+}
+
+void TTaskView::Draw()
+{
+    // Full diagram numbers inside shapes get the room of a subdiagram shape.
+    NumberWidth = UsableTaskSize(fTaskDoc->Rec, &TaskSettingsRec::SubdiagramWidth);
+    TMultiView::Draw();
+}
+
+// Pressing -------------------------------------------------------------------------------------------------
+
+bool TTaskView::doubleClickSelected(TDgmShape &single)
+{
+    const AppOptionsRecType &options = Options();
+    const std::int16_t type = single.Typ;
+    const bool named = type == kTaskConnectType || type == kTaskType || type == kDeviceType || type == kProcessorType
+                       || type == kISRType || type == kResourceType;
+    if (named) {
+        auto *node = dynamic_cast<TExplodeNode *>(&single);
+        if (type == kProcessorType && node && node->fExplosionType == kTaskExplosion) {
+            if (!fTaskDoc->Protected) {
+                fTaskDoc->DoMenuCommand(kDescend);
+                return true;
+            }
+        } else if (EventControlDown) {
+            DoControlDoubleClickAction(single.EntryName());
+            return true;
+        } else if (EventAltDown && SelectedHasEntry(*fTaskDoc)) {
+            EditShapeEntry(*fTaskDoc, single.EntryName(), single.GetDictionaryType());
+            return true;
+        } else if (!((type == kTaskType || type == kISRType) && fTaskDoc->DoubleClickDescriptions)) {
+            if (options.NoDoubleclickToDictionary)
+                DoDoubleClickAction(single.EntryName(), 0);
+            else if (type == kTaskConnectType)
+                ShowShapeEntry();
+            return true;
+        }
+    }
+    if (type == kSimpleModuleType || type == kTaskType || type == kISRType) {
+        if (options.NoDoubleclickToDictionary) {
+            DoDoubleClickAction(single.EntryName(), 0);
+            return true;
+        }
+        if (EventControlDown) {
+            DoControlDoubleClickAction(single.EntryName());
+            return true;
+        }
+        if (type == kSimpleModuleType && !fTaskDoc->DoubleClickDescriptions) {
+            const auto *module = dynamic_cast<const TSimpleModule *>(&single);
+            if (module && module->fLocalprocedure)
+                LastError = kNoDictionaryEntry;
+            else if (EventAltDown && SelectedHasEntry(*fTaskDoc))
+                EditShapeEntry(*fTaskDoc, single.EntryName(), single.GetDictionaryType());
+            else
+                ShowShapeEntry();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TTaskView::DoMouseCommand(SPoint imagePoint)
+{
+    fTaskDoc->EndTextEdit(false);
+    const SPoint p = ImageToDiagram(QPoint(imagePoint.X, imagePoint.Y));
+    LastError = 0;
+    if (fTaskDoc->fForClipboard || CurrentDiagramLocked() || !CurrentDiagram())
+        return;
+
+    TDgmShape *single = fTaskDoc->SingleSelected ? fTaskDoc->SelectedShape : nullptr;
+    auto *selectedLine = dynamic_cast<TLine *>(single);
+    if (selectedLine && selectedLine->Typ != kLineSegmentType && selectedLine->Typ != kTaskConnectType)
+        selectedLine = nullptr;
+    const std::int16_t vertex = selectedLine ? vertexAt(*selectedLine, p) : 0;
+
+    if (Tool == TaskTool::Selection) {
+        bool handled = true;
+        if (vertex > 0) {
+            if (!protectedPress())
+                post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
+        } else if (EventShiftDown && EventDoubleClick) {
+            if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
+                fTaskDoc->DoMenuCommand(kParentDiagram);
+        } else if (EventDoubleClick && single && doubleClickSelected(*single)) {
+        } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
+            if (App)
+                App->DoMenuCommand(kTitleBlock);
+        } else {
+            handled = false;
+        }
+        if (!handled)
+            ClickAt(p);
+    } else if (!protectedPress()) {
+        DeselectAll();
+        switch (Tool) {
+        case TaskTool::Caption:
+        case TaskTool::Shape: {
+            std::unique_ptr<TDgmShape> shape = ChooseShape(static_cast<std::int16_t>(Tool));
+            TDgmShape *added = shape.get();
+            if (fTaskDoc->AddShapeToDiagram(shape, true) && LastError == 0) {
+                if (Tool == TaskTool::Caption)
+                    SetRectLTRB(added->fExtentRect, p.X, p.Y, clampCoordinate(p.X + 300), clampCoordinate(p.Y + 300));
+                else
+                    SetRectLTRB(added->fExtentRect, clampCoordinate(p.X - 50), clampCoordinate(p.Y - 50),
+                                clampCoordinate(p.X + 50), clampCoordinate(p.Y + 50));
+                added->CalcCenter();
+                SelectShape(*added, true);
+                fTaskDoc->UpdateSelectionState();
+                fTaskDoc->SetDefaultColors(*added);
+                fTaskDoc->BumpChangeCount();
+                post(std::make_unique<TTaskAttrCmd>(kPropertiesCommand, *this));
+                ForceRedraw();
+            }
+            break;
+        }
+        case TaskTool::Polygon:
+            if (ClickOnPolygon(p, EventDoubleClick)) {
+                std::unique_ptr<TDgmShape> line = TakeSketchShape();
+                if (line || LineInProgress)
+                    post(std::make_unique<TTaskSketch>(*this, std::move(line)));
+            }
+            break;
+        case TaskTool::Connection:
+            if (EventDoubleClick) {
+                if (LineInProgress)
+                    fTaskDoc->FinishLineDrawing();
+            } else if (LineInProgress) {
+                post(std::make_unique<TTaskSketch>(*this, nullptr));
+            } else {
+                TDgmShape *hit = HitShapeAt(p);
+                auto *hitLine = dynamic_cast<TLine *>(hit);
+                if (hitLine && InsertLineBend(p, *hitLine)) {
+                    if (TLine *bent = BendLine(); bent && BendVertex() > 0)
+                        post(std::make_unique<TVertexPos>(this, bent, BendVertex()));
+                } else {
+                    std::unique_ptr<TDgmShape> connection = ChooseShape(TaskTool::Connection);
+                    LineShape = dynamic_cast<TLine *>(connection.get());
+                    post(std::make_unique<TTaskSketch>(*this, std::move(connection)));
+                }
+            }
+            break;
+        case TaskTool::Text:
+            EditTextShapeAt(p);
+            break;
+        default:
+            post(std::make_unique<TTaskSketch>(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
+            break;
+        }
+    }
+    if (LastError != 0) {
+        ShowLastError();
+        LastError = 0;
+    }
+}
+
+TDgmShape *TTaskView::HitShapeAt(SPoint p)
+{
+    TDgmShape *found = nullptr;
+    if (!CurrentDiagram())
+        return nullptr;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(*fTaskDoc, walk, shape)) {
+        if (shape->fInvisible)
+            continue;
+        bool hit = false;
+        switch (shape->Typ) {
+        case kLineSegmentType: {
+            auto *line = dynamic_cast<TLine *>(shape);
+            hit = line && line->GetPolygonType() == 0 ? line->PtOnLine(p)
+                                                      : PointInRect(grown(shape->GetExtent(), 4), p);
+            break;
+        }
+        case kTaskConnectType: {
+            auto *connection = static_cast<TTaskConnect *>(shape);
+            hit = connection->PtOnLine(p)
+                  || (!connection->EntryName().empty() && PointInRect(connection->fDisplayNameRect, p))
+                  || (!connection->TerminationName().empty() && hasUnattachedEnd(*connection)
+                      && PointInRect(connection->fTerminationNameRect, p))
+                  || (connection->fTimePeriod != 0 && PointInRect(connection->fTimeRect, p));
+            break;
+        }
+        case kPathType: {
+            auto *path = dynamic_cast<TPath *>(shape);
+            hit = PointInRect(shape->CalcBodyRect(), p)
+                  || (path && path->fPathStyle != 2 && !shape->DisplayName().empty()
+                      && PointInRect(path->fTextRect, p));
+            break;
+        }
+        default:
+            hit = PointInRect(grown(shape->GetExtent(), 4), p);
+            break;
+        }
+        if (hit)
+            found = shape;
+    }
+    return found;
+}
+
+void TTaskView::ClickAt(SPoint p)
+{
+    if (TDgmShape *shape = HitShapeAt(p)) {
+        bool handled = false;
+        post(ClickOnShape(*shape, p, handled));
+        return;
+    }
+    if (!EventShiftDown)
+        DeselectAll();
+    RefreshHandles();
+    auto selector = std::make_unique<TDgmShapeSelector>(kRubberBandCommand, this);
+    selector->fCanUndo = false;
+    post(std::move(selector));
+}
+
+std::unique_ptr<TCommand> TTaskView::connectionPress(TDgmShape &shape, SPoint p)
+{
+    auto &connection = static_cast<TTaskConnect &>(shape);
+    const bool termination = !connection.TerminationName().empty() && hasUnattachedEnd(connection);
+    if (WantsNameSizer(p, shape, connection.fDisplayNameRect))
+        return std::make_unique<TNameSizer>(this, &shape, 0);
+    if (termination && WantsNameSizer(p, shape, connection.fTerminationNameRect))
+        return std::make_unique<TNameSizer>(this, &shape, 2);
+    if (WantsNameMover(p, shape, connection.fDisplayNameRect))
+        return std::make_unique<TNamePos>(this, &shape, 0);
+    if (termination && WantsNameMover(p, shape, connection.fTerminationNameRect))
+        return std::make_unique<TNamePos>(this, &shape, 2);
+    if (connection.fTimePeriod != 0 && WantsNameMover(p, shape, connection.fTimeRect))
+        return std::make_unique<TNamePos>(this, &shape, 4);
+    return nullptr;
+}
+
+std::unique_ptr<TCommand> TTaskView::ClickOnShape(TDgmShape &shape, SPoint p, bool &handled)
+{
+    handled = false;
+    if (!shape.fIsSelected && !EventShiftDown)
+        DeselectAll();
+    if (EventShiftDown)
+        SelectShape(shape, !shape.fIsSelected);
+    else if (!shape.fIsSelected)
+        SelectShape(shape, true);
+    fTaskDoc->UpdateSelectionState();
+    RefreshHandles();
+    if (!shape.fIsSelected)
+        return nullptr;
+
+    const bool isProtected = fTaskDoc->Protected;
+    std::unique_ptr<TCommand> command;
+    if (fTaskDoc->SingleSelected) {
+        if (EventDoubleClick) {
+            handled = true;
+            switch (shape.Typ) {
+            case kTextType:
+                if (!isProtected) {
+                    DeselectAll();
+                    BeginTextEdit(&shape, false);
+                }
+                break;
+            case kLineSegmentType:
+            case kCaptionType:
+            case kUserSymbolType:
+                if (!isProtected)
+                    command = std::make_unique<TTaskAttrCmd>(kPropertiesCommand, *this);
+                break;
+            case kPageShapeType:
+                if (auto *node = dynamic_cast<TExplodeNode *>(&shape);
+                    node && node->fExplosionType == kTaskExplosion && !EventShiftDown)
+                    fTaskDoc->DoMenuCommand(kDescend);
+                break;
+            case kTaskType:
+            case kSimpleModuleType:
+            case kISRType:
+                if (fTaskDoc->DoubleClickDescriptions)
+                    DoDoubleClickAction(shape.EntryName(), 0);
+                break;
+            case kPathType:
+                if (auto *node = dynamic_cast<TExplodeNode *>(&shape);
+                    node && node->fExplosionType == kDFDExplosion && node->HasExplosionTarget())
+                    OpenExplosionTarget(*node);
+                break;
+            default:
+                handled = false;
+                break;
+            }
+        } else if (isProtected) {
+            if (!(IsValidEntryShape(shape) || shape.Typ == kPathType || shape.Typ == kPageShapeType)) {
+                LastError = kReadOnlyDocument;
+                handled = true;
+            }
+        } else if (shape.Typ == kCaptionType) {
+            auto *caption = dynamic_cast<TCaption *>(&shape);
+            if (caption && caption->fSizeToFitText && WantsNameSizer(p, shape, shape.fExtentRect))
+                command = std::make_unique<TNameSizer>(this, &shape, 0);
+            else if (WantsSizer(p, shape))
+                command = std::make_unique<TDgmShapeSizer>(this, &shape);
+        } else if (isNodeWithKnobs(shape.Typ)) {
+            if (WantsSizer(p, shape))
+                command = std::make_unique<TDgmShapeSizer>(this, &shape);
+        } else if (shape.Typ == kLineSegmentType) {
+            if (shape.GetPolygonType() != 0 && WantsSizer(p, shape))
+                command = std::make_unique<TDgmShapeSizer>(this, &shape);
+        } else if (shape.Typ == kPathType) {
+            auto *path = dynamic_cast<TPath *>(&shape);
+            if (path && path->fPathStyle == 2) {
+                if (WantsSizer(p, shape))
+                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
+            } else if (path) {
+                if (WantsNameSizer(p, shape, path->fTextRect))
+                    command = std::make_unique<TNameSizer>(this, &shape, 0);
+                else if (WantsNameMover(p, shape, path->fTextRect))
+                    command = std::make_unique<TNamePos>(this, &shape, 0);
+            }
+        } else if (shape.Typ == kTaskConnectType) {
+            command = connectionPress(shape, p);
+        }
+    }
+    if (!command && !handled && !isProtected && !EventControlDown)
+        command = std::make_unique<TDgmShapeDragger>(this);
+    return command;
+}
+
+// Menus ----------------------------------------------------------------------------------------------------
+
+void TTaskView::DoSetupMenus()
+{
+    TMultiView::DoSetupMenus();
+    TTaskDoc &doc = *fTaskDoc;
+    const DgmRec *current = CurrentDiagram();
+    const bool editable = !doc.fReadOnly && current && !current->Locked;
+    const bool any = doc.AnySelected;
+    if (editable) {
+        EnableCommand(103, any && !doc.Protected);
+        EnableCommand(106, any && !doc.Protected);
+        EnableCommand(kCollapse, true);
+        EnableCommand(1852, true);
+        EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
+    }
+    EnableCommand(104, any);
+    EnableCommand(105, editable);
+    EnableCommand(853, true);
+    EnableCommand(kDefaultBackground, true);
+    bool properties = false;
+    if (doc.SingleSelected && doc.SelectedShape) {
+        switch (doc.SelectedShape->Typ) {
+        case kTaskType:
+        case kSimpleModuleType:
+        case kPageShapeType:
+        case kPathType:
+        case kCaptionType:
+        case kDeviceType:
+        case kProcessorType:
+        case kISRType:
+        case kUserSymbolType:
+        case kResourceType:
+        case kLineSegmentType:
+        case kTaskConnectType:
+            properties = true;
+            break;
+        default:
+            break;
+        }
+    }
+    EnableCommand(kPropertiesCommand, properties);
+}
+
+void TTaskView::DoMenuCommand(CommandNumber number)
+{
+    if (LineInProgress)
+        fTaskDoc->FinishLineDrawing();
+    switch (number) {
+    case 103:
+    case 106:
+        if (!ConfirmDeleteExplosions()) {
+            if (number == 103)
+                post(std::make_unique<TTaskCutCopyCmd>(number, *this));
+            else
+                post(std::make_unique<TTaskClearCmd>(*this));
+        }
+        return;
+    case 104:
+        post(std::make_unique<TTaskCutCopyCmd>(number, *this));
+        return;
+    case 105:
+        post(std::make_unique<TTaskPasteCmd>(*this, false));
+        return;
+    case 401:
+    case 406:
+        post(std::make_unique<TGotoCommand>(number, this));
+        return;
+    case kPropertiesCommand:
+        if (fTaskDoc->SelectedShape)
+            fTaskDoc->SelectedShape->fFirstTime = false;
+        post(std::make_unique<TTaskAttrCmd>(kPropertiesCommand, *this));
+        return;
+    case kShowEntry:
+        ShowShapeEntry();
+        ShowLastError();
+        return;
+    case kParentAttachments:
+        post(std::make_unique<TTaskConnectsFromParent>(*this));
+        return;
+    case kCollapse:
+        post(std::make_unique<TDgmCollapseCommand>(kCollapse, this));
+        return;
+    case kDefaultBackground:
+        ShowTaskDefaultBackground(*fTaskDoc);
+        ForceRedraw();
+        return;
+    default:
+        break;
+    }
+    TMultiView::DoMenuCommand(number);
+}

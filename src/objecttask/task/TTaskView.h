@@ -1,0 +1,64 @@
+#pragma once
+
+#include "diagram/view/TMultiView.h"
+
+#include <cstdint>
+#include <memory>
+
+class TCommand;
+class TTaskDoc;
+
+// Palette tools of task diagrams and the shape each makes (the Shape tool draws a closed drawn
+// line).
+namespace TaskTool {
+constexpr std::uint16_t Selection = 0;
+constexpr std::uint16_t Caption = 1;
+constexpr std::uint16_t Module = 2;
+constexpr std::uint16_t Symbol = 7;
+constexpr std::uint16_t Polygon = 8;
+constexpr std::uint16_t Subdiagram = 15;
+constexpr std::uint16_t Path = 21;
+constexpr std::uint16_t Text = 26;
+constexpr std::uint16_t Task = 29;
+constexpr std::uint16_t Connection = 30;
+constexpr std::uint16_t Device = 33;
+constexpr std::uint16_t Processor = 34;
+constexpr std::uint16_t ISR = 35;
+constexpr std::uint16_t Resource = 36;
+constexpr std::uint16_t Shape = 38;
+} // namespace TaskTool
+
+// The shape type a tool makes; 0 for the selection arrow and for numbers that are no tool.
+std::int16_t TaskToolShapeType(std::int16_t tool);
+
+// The view of a task document: turns presses into the kind's commands and handles the view's
+// menu.
+class TTaskView : public TMultiView {
+public:
+    explicit TTaskView(TTaskDoc *document);
+    ~TTaskView() override;
+
+    TTaskDoc &TaskDoc() const { return *fTaskDoc; }
+
+    void Draw() override;
+    void DoMouseCommand(SPoint imagePoint) override;
+    void DoSetupMenus() override;
+    void DoMenuCommand(CommandNumber number) override;
+    std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
+
+    // The press of the selection arrow at a diagram point (already unzoomed).
+    void ClickAt(SPoint p);
+    // The topmost shape of the current diagram under the point; null for none.
+    TDgmShape *HitShapeAt(SPoint p);
+    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled);
+
+private:
+    bool protectedPress();
+    void post(std::unique_ptr<TCommand> command);
+    // The double-click of the arrow on the one selected shape before the hit test; true when
+    // it ended the press.
+    bool doubleClickSelected(TDgmShape &single);
+    std::unique_ptr<TCommand> connectionPress(TDgmShape &shape, SPoint p);
+
+    TTaskDoc *fTaskDoc;
+};

@@ -1,0 +1,773 @@
+#include "objecttask/task/TaskCommands.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "diagram/commands/CommandView.h"
+#include "diagram/commands/DiagramPictureSwitches.h"
+#include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/PasteNaming.h"
+#include "diagram/model/ShapeHolds.h"
+#include "diagram/model/ShapeIterators.h"
+#include "diagram/model/TDgmShapeList.h"
+#include "objecttask/task/TaskWindowDialogs.h"
+#include "objecttask/task/TTaskAttrCmd.h"
+#include "objecttask/task/TTaskDoc.h"
+#include "objecttask/task/TTaskDocumentDefaults.h"
+#include "objecttask/task/TTaskView.h"
+#include "runtime/IDList.h"
+#include "runtime/InputState.h"
+#include "runtime/MsgB.h"
+#include "runtime/NameList.h"
+#include "runtime/PointList.h"
+#include "runtime/draw/DrawingState.h"
+#include "runtime/draw/ScopedDrawingState.h"
+#include "runtime/dialogs/DialogForm.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/common/TPath.h"
+#include "shapes/common/TUserSymbol.h"
+#include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
+#include "shapes/objecttask/TTask.h"
+#include "shapes/objecttask/TTaskConnect.h"
+
+#include <QGuiApplication>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <string>
+
+SPoint LastTaskCopyOffset{0, 0};
+
+namespace {
+
+constexpr CommandNumber kSketchCommand = 1010;
+constexpr CommandNumber kDefaultsCommand = 854;
+constexpr CommandNumber kCustomizeCommand = 538;
+constexpr CommandNumber kParentAttachmentsCommand = 866;
+
+std::int16_t half(std::int16_t size)
+{
+    return static_cast<std::int16_t>(size / 2);
+}
+
+std::int16_t narrow(int value)
+{
+    return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
+}
+
+std::int16_t width(const SRect &r)
+{
+    return narrow(r.Right - r.Left);
+}
+
+SRect spanned(SPoint a, SPoint b)
+{
+    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+
+bool promptsOnCreation(std::int16_t type)
+{
+    switch (type) {
+    case kUserSymbolType:
+    case kPageShapeType:
+    case kPathType:
+    case kTaskType:
+    case kSimpleModuleType:
+    case kDeviceType:
+    case kProcessorType:
+    case kISRType:
+    case kResourceType:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isTaskNode(std::int16_t type)
+{
+    switch (type) {
+    case kPageShapeType:
+    case kTaskType:
+    case kSimpleModuleType:
+    case kDeviceType:
+    case kProcessorType:
+    case kISRType:
+    case kResourceType:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
+{
+    std::vector<TDgmShape *> shapes;
+    if (!doc.CurrentShapeList())
+        return shapes;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(doc, walk, shape))
+        shapes.push_back(shape);
+    return shapes;
+}
+
+bool selected(TMultiDoc &doc, std::int16_t id)
+{
+    const TDgmShape *shape = doc.ShapeByID(id);
+    return shape && shape->fIsSelected;
+}
+
+// A node keeps only the lines that were copied with it.
+void keepCopiedLines(TMultiDoc &doc, TNode &node)
+{
+    std::vector<std::int16_t> kept;
+    std::int16_t position = 1, id = 0;
+    while (NextIDlstItem(position, node.fLinelst, id))
+        if (selected(doc, id))
+            kept.push_back(id);
+    node.fLinelst.reset();
+    for (std::int16_t line : kept)
+        AddToIDlst(node.fLinelst, line, true);
+}
+
+// Detaches the ends of a copied connection whose shapes stay behind; in an internal transfer the
+// shape left behind names the end.
+void detachUncopiedEnds(TMultiDoc &doc, TTaskConnect &connection, bool transfer)
+{
+    bool changed = false;
+    for (std::int16_t *end : {&connection.fNode1ID, &connection.fNode2ID}) {
+        if (*end == 0 || selected(doc, *end))
+            continue;
+        if (transfer)
+            if (const TDgmShape *left = doc.ShapeByID(*end))
+                connection.SetTerminationName(left->EntryName());
+        *end = 0;
+        changed = true;
+    }
+    if (!changed)
+        return;
+    connection.PosTermination();
+    if (transfer)
+        connection.AdjustExtentForText(width(connection.fDisplayNameRect) > 0 ? width(connection.fDisplayNameRect)
+                                                                              : std::int16_t(1000),
+                                       1000);
+    connection.CalcExtent();
+}
+
+} // namespace
+
+// The base ------------------------------------------------------------------------------------------
+
+TTaskCommand::TTaskCommand(CommandNumber number, TTaskView &view)
+    : TMultiCmd(number, &view), fTaskView(view), fTaskDoc(view.TaskDoc())
+{}
+
+// Sketch ----------------------------------------------------------------------------------------------
+
+TTaskSketch::TTaskSketch(TTaskView &view, std::unique_ptr<TDgmShape> newShape) : TTaskCommand(kSketchCommand, view)
+{
+    ContinuesLine = view.LineInProgress;
+    if (newShape) {
+        fNewShape = std::move(newShape);
+        fShape = fNewShape.get();
+        fShape->fFirstTime = true;
+    } else if (ContinuesLine) {
+        fShape = view.LineShape;
+    }
+    fConstrainsMouse = true;
+    if (!fShape)
+        return;
+    fTaskDoc.SelectedShape = fShape;
+    fTaskDoc.AnySelected = fTaskDoc.SingleSelected = true;
+    if (isLine()) {
+        // The document may take the line out while this command still knows it (its drawing
+        // ended on a node and its new properties were cancelled): the hold clears fShape then.
+        HoldShape(fTaskDoc, &fShape);
+        auto *line = static_cast<TLine *>(fShape);
+        view.LineInProgress = true;
+        view.LineShape = line;
+        line->fLineDrawing = true;
+        fCanUndo = false;
+    }
+}
+
+TTaskSketch::~TTaskSketch()
+{
+    ReleaseShapeHold(&fShape);
+}
+
+bool TTaskSketch::isLine() const
+{
+    return fShape && (fShape->Typ == kLineSegmentType || fShape->Typ == kTaskConnectType);
+}
+
+TCommand *TTaskSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
+{
+    TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
+    if (!fShape)
+        return nullptr;
+    UnzoomPoint(anchor);
+    UnzoomPoint(next);
+    if (phase != TrackPress && fOutlineShown)
+        toggleOutline();
+    const SPoint point = phase == TrackPress ? anchor : next;
+    fShape->fPos = point;
+    setTrackedExtent(phase, anchor, point);
+    if (isLine())
+        trackLinePoints(phase, anchor, point);
+    if (fShape && fShape->Typ == kTextType && fTaskDoc.GridOn) {
+        fShape->fPos.X = static_cast<std::int16_t>(fShape->fPos.X / 6 * 6);
+        fShape->fPos.Y = static_cast<std::int16_t>(fShape->fPos.Y / 12 * 12);
+        fShape->AlignText();
+    }
+    if (phase != TrackRelease && fShape)
+        toggleOutline();
+    return this;
+}
+
+void TTaskSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
+{
+    TDgmShape &shape = *fShape;
+    const TaskSettingsRec &rec = fTaskDoc.Rec;
+    using R = TaskSettingsRec;
+    const auto size = [&rec](std::int16_t R::*field) { return half(UsableTaskSize(rec, field)); };
+    switch (shape.Typ) {
+    case kCaptionType:
+        shape.SetExtentRect(100, 100);
+        break;
+    case kUserSymbolType:
+        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
+            symbol->SetExtent();
+        break;
+    case kPageShapeType:
+        shape.SetExtentRect(size(&R::SubdiagramHeight), size(&R::SubdiagramWidth));
+        break;
+    case kPathType:
+        shape.SetExtentRect(9, 9);
+        if (auto *path = dynamic_cast<TPath *>(&shape))
+            path->fPathRect = shape.fExtentRect;
+        break;
+    case kTaskType:
+        shape.SetExtentRect(size(&R::TaskHeight), size(&R::TaskWidth));
+        break;
+    case kSimpleModuleType:
+        shape.SetExtentRect(size(&R::ModuleHeight), size(&R::ModuleWidth));
+        break;
+    case kDeviceType:
+        shape.SetExtentRect(size(&R::DeviceHeight), size(&R::DeviceWidth));
+        break;
+    case kProcessorType:
+        shape.SetExtentRect(size(&R::ProcessorHeight), size(&R::ProcessorWidth));
+        break;
+    case kISRType:
+        shape.SetExtentRect(size(&R::ISRSize), size(&R::ISRSize));
+        break;
+    case kResourceType:
+        shape.SetExtentRect(size(&R::ResourceHeight), size(&R::ResourceWidth));
+        break;
+    case kTaskConnectType:
+        shape.fExtentRect = spanned(anchor, point);
+        if (phase == TrackPress && !ContinuesLine) {
+            auto &line = static_cast<TLine &>(shape);
+            line.fNode1Head = fTaskDoc.Head1Default;
+            line.fNode2Head = fTaskDoc.Head2Default;
+            line.fStyle = fTaskDoc.LineStyleDefault;
+        }
+        break;
+    case kLineSegmentType:
+        shape.fExtentRect = spanned(anchor, point);
+        static_cast<TLine &>(shape).fStyle = fTaskDoc.LineStyleDefault;
+        break;
+    default:
+        shape.fExtentRect = spanned(anchor, point);
+        break;
+    }
+}
+
+void TTaskSketch::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
+{
+    auto *line = static_cast<TLine *>(fShape);
+    TypedBlock &list = line->fPointlst;
+    const bool connection = line->Typ == kTaskConnectType;
+    auto add = [this, &list, connection](SPoint p) {
+        if (connection)
+            AddConnectorPoint(*this, list, p);
+        else
+            AddSketchPoint(*this, list, p);
+    };
+    switch (phase) {
+    case TrackPress:
+        if (ContinuesLine)
+            add(anchor);
+        break;
+    case TrackMove:
+        if (fTaskView.LineInProgress && line->CountPoints() > 0)
+            SetPointlstItem(list, point, line->CountPoints());
+        break;
+    case TrackRelease:
+        if (!ContinuesLine) {
+            add(anchor);
+            add(point);
+        }
+        break;
+    }
+    if (!fShape)
+        return;
+    if (connection && !fTaskView.LineInProgress && line->fLineDrawing) {
+        line->fLineDrawing = false;
+        fTaskView.SelectShape(*line, true);
+        fTaskDoc.SelectedShape = line;
+    }
+}
+
+void TTaskSketch::toggleOutline()
+{
+    if (!fOutlineShown) {
+        fOutlinePoints.clear();
+        if (isLine()) {
+            const auto *line = static_cast<const TLine *>(fShape);
+            fOutlinePoints = line->Points();
+            if (fOutlinePoints.empty())
+                fOutlinePoints = {SPoint{fShape->fExtentRect.Left, fShape->fExtentRect.Top},
+                                  SPoint{fShape->fExtentRect.Right, fShape->fExtentRect.Bottom}};
+        } else {
+            fOutlineRect = fShape->GetExtent();
+        }
+    }
+    if (fOutlinePoints.empty())
+        ToggleFeedbackRect(*this, fOutlineRect);
+    else
+        ToggleFeedbackPolyline(*this, fOutlinePoints);
+    fOutlineShown = !fOutlineShown;
+}
+
+void TTaskSketch::addNewShape()
+{
+    if (!fNewShape)
+        return;
+    TDgmShape *shape = fNewShape.get();
+    std::unique_ptr<TDgmShape> owned = std::move(fNewShape);
+    const bool added = fTaskDoc.AddShapeToDiagram(owned, true);
+    if (!added) {
+        fNewShape = std::move(owned);
+        fShape = shape;
+        DropNewShape();
+        return;
+    }
+    fShape = shape;
+    if (LastError != 0) {
+        DropNewShape();
+        return;
+    }
+    if (!isLine()) {
+        fTaskView.SelectShape(*shape, true);
+        fTaskDoc.SelectedShape = shape;
+    }
+    RedrawView();
+}
+
+void TTaskSketch::promptForProperties()
+{
+    if (!fShape || !fTaskView.PromptForAttributes())
+        return;
+    fTaskDoc.UpdateSelectionState();
+    TTaskAttrCmd properties(kPropertiesCommand, fTaskView);
+    properties.Doit();
+    properties.RememberConnectionStyle();
+}
+
+void TTaskSketch::Doit()
+{
+    CurrentShapeDocumentScope shapesAsk(&fTaskDoc.ShapeApi());
+    if (!fShape)
+        return;
+    const std::int16_t type = fShape->Typ;
+    if (isLine()) {
+        fShape->CalcExtent();
+    } else if (type == kPageShapeType && fTaskDoc.AutoNumbering) {
+        if (auto *page = dynamic_cast<TExplodeNode *>(fShape))
+            page->fNumber = fTaskDoc.NextPageNumber();
+    }
+    if (type != kTaskConnectType)
+        fTaskView.MoveShapeIntoView(*fShape);
+    if (ContinuesLine)
+        RedrawView();
+    else
+        addNewShape();
+
+    if (fShape && !fCancelled && promptsOnCreation(type)) {
+        promptForProperties();
+        if (type == kPageShapeType && fShape)
+            if (auto *page = dynamic_cast<TExplodeNode *>(fShape)) {
+                KeptExplosionKind = page->fExplosionType;
+                KeptExplosionTarget = page->fChildDgm;
+            }
+    }
+    if (fShape && !fCancelled && type == kTaskConnectType && !fTaskView.LineInProgress
+        && !static_cast<TLine *>(fShape)->fLineDrawing) {
+        promptForProperties();
+        if (fShape && !fShape->fCancelNewShape) {
+            fShape->CenterName();
+            fShape->CalcExtent();
+            auto *line = static_cast<TLine *>(fShape);
+            if (!fTaskDoc.Smoothing || line->CountPoints() == 2)
+                fShape->CalcArrows(fTaskDoc.Smoothing);
+        }
+        RedrawView();
+    }
+    fTaskDoc.UpdateSelectionState();
+    if (fShape && !fCancelled) {
+        if (fShape->fCancelNewShape) {
+            DropNewShape();
+            fTaskDoc.UpdateSelectionState();
+            RedrawView();
+        } else {
+            fTaskDoc.BumpChangeCount();
+        }
+    }
+    fTaskView.SetHighlight(hlOff, hlOn);
+}
+
+void TTaskSketch::Undoit()
+{
+    if (fCancelled || !fShape || ContinuesLine)
+        return;
+    if (auto *page = dynamic_cast<TExplodeNode *>(fShape);
+        page && fShape->Typ == kPageShapeType && page->fExplosionType == kTaskExplosion)
+        SetNodeExplosion(*this, 0, 0);
+    fTaskView.DeselectAll();
+    fNewShape = RemoveShapeAndRedraw();
+    fTaskDoc.UpdateSelectionState();
+}
+
+void TTaskSketch::Redoit()
+{
+    if (fCancelled || !fShape || ContinuesLine)
+        return;
+    if (fShape->Typ == kPageShapeType && fTaskView.PromptForAttributes() && KeptExplosionKind != 0)
+        SetNodeExplosion(*this, KeptExplosionKind, KeptExplosionTarget);
+    fTaskView.DeselectAll();
+    addNewShape();
+    fTaskDoc.UpdateSelectionState();
+}
+
+// Cut, copy and delete -------------------------------------------------------------------------------
+
+TTaskCutCopyCmd::TTaskCutCopyCmd(CommandNumber number, TTaskView &view)
+    : TReplaceCmd(number, &view), fTaskView(view), fTaskDoc(view.TaskDoc())
+{}
+
+void TTaskCutCopyCmd::Doit()
+{
+    const bool copy = fCommandNumber == kCopyCommand;
+    fTaskView.SaveSelectionState(!copy);
+    if (!App) {
+        fCancelled = true;
+        return;
+    }
+    const bool savedPaperSize = ImageCmdMakePaperSize;
+    const bool savedTitleBlock = ImageCmdTitleBlock;
+    const auto restoreSwitches = qScopeGuard([&] {
+        ImageCmdMakePaperSize = savedPaperSize;
+        ImageCmdTitleBlock = savedTitleBlock;
+    });
+    if (EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))
+        ImageCmdMakePaperSize = ImageCmdTitleBlock = true;
+    std::unique_ptr<TTaskDoc> made = TTaskDoc::MakeClipboardCopy(fTaskDoc);
+    TTaskDoc *clip = made.get();
+    std::int16_t count = 0;
+    SRect extent{};
+    fTaskDoc.GetSelectionExtent(true, count, extent);
+    std::unique_ptr<TTaskView> clipView = clip->MakeView();
+    if (DgmRec *source = fTaskDoc.UsedDiagram(fTaskDoc.CurrentLevel))
+        if (DgmRec *target = clip->UsedDiagram(clip->CurrentLevel)) {
+            target->DiagramNumber = source->DiagramNumber;
+            target->DiagramTitle = source->DiagramTitle;
+            target->HPages = source->HPages;
+            target->VPages = source->VPages;
+        }
+    SPoint origin{0, 0};
+    {
+        ScopedDrawingState saved;
+        clipView->CalcDrawOrigin(extent, false, false, origin);
+    }
+    if (ImageCmdMakePaperSize)
+        if (const DgmRec *source = fTaskDoc.UsedDiagram(fTaskDoc.CurrentLevel)) {
+            const auto side = [](std::int32_t pages, std::int16_t page) {
+                return static_cast<std::int16_t>(std::clamp<std::int32_t>(pages * page, 1, 32767));
+            };
+            clip->ClipSize = {side(source->HPages, fTaskDoc.PageWide), side(source->VPages, fTaskDoc.PageHigh)};
+        }
+    LastTaskCopyOffset = origin;
+    clip->SetShapeTableSize(fTaskDoc.MaxID);
+
+    std::vector<TDgmShape *> chosen;
+    for (TDgmShape *shape : currentShapes(fTaskDoc))
+        if (shape->fIsSelected)
+            chosen.push_back(shape);
+    for (TDgmShape *source : chosen) {
+        std::unique_ptr<TDgmShape> copyOf = source->CloneShape();
+        copyOf->fIsSelected = copyOf->fWasSelected = false;
+        copyOf->fInvisible = copyOf->fWasInvisible = false;
+        if (isTaskNode(copyOf->Typ)) {
+            if (auto *node = dynamic_cast<TNode *>(copyOf.get()))
+                keepCopiedLines(fTaskDoc, *node);
+            CopyShapeImage(*source, *clip);
+        } else if (copyOf->Typ == kUserSymbolType || copyOf->Typ == kPictType) {
+            CopyShapeImage(*source, *clip);
+        } else if (auto *connection = dynamic_cast<TTaskConnect *>(copyOf.get())) {
+            detachUncopiedEnds(fTaskDoc, *connection, fInternalTransfer);
+        }
+        copyOf->Move(origin);
+        TDgmShape *raw = copyOf.get();
+        if (clip->AddShapeToDiagram(copyOf, false))
+            clip->SetShapeTableEntry(raw);
+    }
+    if (DgmRec *clipDiagram = clip->UsedDiagram(clip->CurrentLevel); clipDiagram && clip->ClipSize.X == 0) {
+        // Without a paper-size picture the clipboard is as large as what it holds.
+        SRect held{0, 0, 0, 0};
+        for (const std::unique_ptr<TDgmShape> &shape : clipDiagram->ShapeList->Shapes()) {
+            held.Right = std::max(held.Right, shape->GetExtent().Right);
+            held.Bottom = std::max(held.Bottom, shape->GetExtent().Bottom);
+        }
+        clip->ClipSize = {held.Right, held.Bottom};
+    }
+
+    TTaskView *clipViewRaw = clipView.release();
+    made.release();
+    TMultiView *const savedSource = PictureTitleBlockSource;
+    if (ImageCmdTitleBlock)
+        PictureTitleBlockSource = &fTaskView;
+    App->SetClipboard(clipViewRaw, "MTSK");
+    PictureTitleBlockSource = savedSource;
+    BeginReplace();
+    if (!copy) {
+        RedrawView();
+        fTaskDoc.BumpChangeCount();
+    }
+    CheckRemovedShapeReferences();
+}
+
+TTaskClearCmd::TTaskClearCmd(TTaskView &view) : TReplaceCmd(kClearCommand, &view), fTaskView(view) {}
+
+void TTaskClearCmd::Doit()
+{
+    fTaskView.SaveSelectionState(true);
+    BeginReplace();
+    if (fMultiDoc) {
+        fMultiDoc->AnySelected = fMultiDoc->SingleSelected = false;
+        RedrawView();
+        fMultiDoc->BumpChangeCount();
+    }
+    CheckRemovedShapeReferences();
+}
+
+// Paste -------------------------------------------------------------------------------------------------
+
+TTaskPasteCmd::TTaskPasteCmd(TTaskView &view, bool internalTransfer)
+    : TDgmPasteCmd(&view, !internalTransfer), fTaskView(view), fTaskDoc(view.TaskDoc())
+{
+    fInternalTransfer = fInternalTransfer || internalTransfer;
+}
+
+bool TTaskPasteCmd::CheckPasteCompatible(TMultiDoc &clipboardDocument)
+{
+    auto *clip = dynamic_cast<TTaskDoc *>(&clipboardDocument);
+    if (!clip || fInternalTransfer)
+        return LastError == 0;
+    const TaskSettingsRec &c = clip->Rec;
+    const TaskSettingsRec &d = fTaskDoc.Rec;
+    if (clip->ConfineObjects != fTaskDoc.ConfineObjects) {
+        LastError = 205;
+    } else if (clip->Smoothing != fTaskDoc.Smoothing) {
+        LastError = 112;
+    } else if (clip->ConfineObjects) {
+        // Each difference sets its message; the last one found is the one shown.
+        if (c.TaskHeight != d.TaskHeight)
+            LastError = 428;
+        if (c.TaskWidth != d.TaskWidth)
+            LastError = 429;
+        if (c.ModuleHeight != d.ModuleHeight)
+            LastError = 28;
+        if (c.ModuleWidth != d.ModuleWidth)
+            LastError = 27;
+        if (c.SubdiagramHeight != d.SubdiagramHeight)
+            LastError = 155;
+        if (c.SubdiagramWidth != d.SubdiagramWidth)
+            LastError = 156;
+    }
+    if (LastError == 0 && TooManyObjects(clipboardDocument))
+        LastError = 36;
+    return LastError == 0;
+}
+
+void TTaskPasteCmd::fixUpPastedShape(TDgmShape &shape)
+{
+    shape.fFirstTime = false;
+    auto *node = dynamic_cast<TExplodeNode *>(&shape);
+    if (node && (shape.Typ == kPageShapeType || shape.Typ == kProcessorType) && !DuplicatingDiagram) {
+        node->fExplosionType = 0;
+        node->fChildDgm = 0;
+    }
+    if (shape.Typ == kPageShapeType && !fInternalTransfer && !shape.EntryName().empty()) {
+        const auto inUse = [this](const std::string &candidate) {
+            bool found = false;
+            fTaskDoc.FindNameConflict(0, candidate, found, static_cast<std::int16_t>(-kPageShapeType));
+            return found;
+        };
+        if (inUse(shape.EntryName()))
+            shape.SetEntryName(CopyOfName(shape.EntryName(), true, inUse));
+    }
+    shape.AlignText();
+}
+
+void TTaskPasteCmd::FixupPastedShapes()
+{
+    TDgmPasteCmd::FixupPastedShapes();
+    if (fInternalTransfer || DuplicatingDiagram)
+        return;
+    // A pasted subdiagram shape leads to a child diagram of its own, made once the paste is kept
+    // so that an undone paste leaves no diagram behind.
+    TDgmShape *const kept = fShape;
+    for (TDgmShape *shape : PastedShapes()) {
+        if (shape->Typ != kPageShapeType)
+            continue;
+        fShape = shape;
+        SetNodeExplosion(*this, kTaskExplosion, -1);
+    }
+    fShape = kept;
+}
+
+void TTaskPasteCmd::Doit()
+{
+    TMultiDoc *clip = PrivateClipboardDocument();
+    if (clip && App && App->GetClipboard("MTSK") && clip->itsFileType == "MTSK") {
+        std::optional<SPoint> point;
+        // Paste comes from the menu and the keyboard as often as from a press: the key is read as it
+        // is now, beside the modifiers of the last mouse event.
+        const bool shift = EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+        if (DuplicatingDiagram || fInternalTransfer || shift)
+            point = SPoint{static_cast<std::int16_t>(-LastTaskCopyOffset.X),
+                           static_cast<std::int16_t>(-LastTaskCopyOffset.Y)};
+        if (!PasteFromClipboard(*clip, point)) {
+            fTaskDoc.PendingCommand = nullptr;
+            return;
+        }
+        if (fNewShapes)
+            for (const std::unique_ptr<TDgmShape> &shape : fNewShapes->Shapes())
+                fixUpPastedShape(*shape);
+        RedrawView();
+        return;
+    }
+    if (!PastePicture())
+        fCancelled = true;
+    fTaskDoc.UpdateSelectionState();
+    RedrawView();
+}
+
+// Document Defaults, Customize Verify Reports -------------------------------------------------------------
+
+TTaskDefaults::TTaskDefaults(TTaskView &view) : TTaskCommand(kDefaultsCommand, view)
+{
+    fCanUndo = false;
+}
+
+void TTaskDefaults::Doit()
+{
+    TTaskDocumentDefaults *dialog = nullptr;
+    CreateDialogForm(dialog, fTaskDoc.fMainForm);
+    dialog->Init(fTaskDoc, *this);
+    if (RunTaskDialog(*dialog) == 1)
+        dialog->OKBtnClick();
+    delete dialog;
+}
+
+TTaskErrDlog::TTaskErrDlog(TTaskView &view) : TTaskCommand(kCustomizeCommand, view)
+{
+    fCanUndo = false;
+}
+
+void TTaskErrDlog::Doit()
+{
+    RunTaskCustomizeVerifyReports(fTaskDoc);
+}
+
+// Parent Attachments ------------------------------------------------------------------------------------
+
+TTaskConnectsFromParent::TTaskConnectsFromParent(TTaskView &view) : TTaskCommand(kParentAttachmentsCommand, view)
+{
+    fCanUndo = false;
+}
+
+void TTaskConnectsFromParent::Doit()
+{
+    TTaskDoc &doc = fTaskDoc;
+    const std::int16_t childLevel = doc.CurrentLevel;
+    const DgmRec *child = doc.UsedDiagram(childLevel);
+    if (!child || !doc.UsedDiagram(child->ParentDiagramID)) {
+        RedrawView();
+        return;
+    }
+    TExplodeNode *subdiagram = nullptr;
+    if (const DgmRec *parent = doc.UsedDiagram(child->ParentDiagramID); parent && parent->ShapeList)
+        for (const std::unique_ptr<TDgmShape> &shape : parent->ShapeList->Shapes())
+            if (auto *node = dynamic_cast<TExplodeNode *>(shape.get());
+                node && shape->Typ == kPageShapeType && node->fChildDgm == childLevel)
+                subdiagram = node;
+    if (subdiagram) {
+        std::vector<std::int16_t> lines;
+        std::int16_t position = 1, id = 0;
+        while (NextIDlstItem(position, subdiagram->fLinelst, id))
+            lines.push_back(id);
+        int y = 20;
+        for (std::int16_t lineID : lines) {
+            if (TDgmShape *line = doc.ShapeByID(lineID); line && line->Typ == kTaskConnectType)
+                CopyParentConnection(*line, subdiagram->fIdentifier, narrow(y));
+            y += 50;
+        }
+        doc.BumpChangeCount();
+    }
+    RedrawView();
+}
+
+void TTaskConnectsFromParent::CopyParentConnection(TDgmShape &line, std::int16_t subdiagramID, std::int16_t y)
+{
+    TTaskDoc &doc = fTaskDoc;
+    auto *parent = dynamic_cast<TTaskConnect *>(&line);
+    if (!parent)
+        return;
+    std::unique_ptr<TDgmShape> made = line.CloneShape();
+    auto *copy = dynamic_cast<TTaskConnect *>(made.get());
+    if (!copy)
+        return;
+    if (!doc.AddShapeToDiagram(made, true))
+        return;
+    copy->fPointlst = NewPointlstPair(SPoint{100, y}, SPoint{280, y});
+    copy->fMyLevel = doc.CurrentLevel;
+    copy->fNode1ID = 0;
+    copy->fNode2ID = 0;
+    for (std::int16_t end : {parent->fNode1ID, parent->fNode2ID}) {
+        if (end == 0 || end == subdiagramID)
+            continue;
+        if (const TDgmShape *other = doc.ShapeByID(end); other && isTaskNode(other->Typ))
+            copy->SetTerminationName(other->EntryName());
+    }
+    copy->AdjustExtentForText(width(copy->fDisplayNameRect), 200);
+    const SRect t = copy->fDisplayNameRect;
+    const int dx = 190 - (t.Left + (t.Right - t.Left) / 2);
+    const int dy = (y - 5) - (t.Top + (t.Bottom - t.Top) / 2);
+    copy->fDisplayNameRect.Left = narrow(t.Left + dx);
+    copy->fDisplayNameRect.Right = narrow(t.Right + dx);
+    copy->fDisplayNameRect.Top = narrow(t.Top + dy);
+    copy->fDisplayNameRect.Bottom = narrow(t.Bottom + dy);
+    if (parent->fNode1ID == subdiagramID)
+        copy->SwitchNodeHeads();
+    copy->fPos = SPoint{190, y};
+    copy->fIsSelected = copy->fWasSelected = false;
+    if (!doc.Smoothing || copy->CountPoints() == 2)
+        copy->CalcArrows(doc.Smoothing);
+    copy->DropSmoothPoints();
+    copy->PosTermination();
+    copy->CalcExtent();
+}

@@ -1,0 +1,366 @@
+#include "objecttask/task/TaskShapeDialogs.h"
+
+#include "app/documents/DocumentHelpers.h"
+#include "diagram/dialogs/DialogNameLists.h"
+#include "diagram/dialogs/PropertyDialogParts.h"
+#include "objecttask/task/TTaskAttrCmd.h"
+#include "objecttask/task/TTaskDoc.h"
+#include "runtime/NameList.h"
+#include "runtime/ShortStrings.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/base/TDgmShape.h"
+#include "shapes/nodes/TNode.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+// Dictionary entry kinds of the shapes.
+constexpr std::uint32_t kTaskEntries = 128;
+constexpr std::uint32_t kISREntries = 131072;
+constexpr std::uint32_t kDeviceEntries = 32768;
+constexpr std::uint32_t kProcessorEntries = 65536;
+constexpr std::uint32_t kResourceEntries = 262144;
+
+constexpr int kDisplayNameChars = 225;
+
+struct HeadRow {
+    const char *left;
+    const char *right;
+    std::int16_t kind;
+};
+
+constexpr HeadRow kHeadRows[] = {
+    {"---------", "---------", 1}, {"<-------", "-------->", 2}, {"P-------", "-------P", 14},
+    {"T-------", "-------T", 15},  {"A-------", "-------A", 16},
+};
+
+constexpr const char *kStyleCaptions[] = {"Event Flag",  "Semaphore",         "Queue", "Mailbox",  "Input Port",
+                                          "Output Port", "Input/Output Port", "Lock",  "Interface"};
+constexpr const char *kStyleNames[] = {"EventFlagRadioButton",       "SemaphoreRadioButton", "QueueRadioButton",
+                                       "MailboxRadioButton",         "InputPortRadioButton", "OutputPortRadioButton",
+                                       "InputOutputPortRadioButton", "LockRadioButton",      "InterfaceRadioButton"};
+
+template <typename Control>
+Control *named(const char *name, const QString &caption)
+{
+    auto *control = new Control(caption);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+} // namespace
+
+int TaskHeadRow(std::int16_t kind)
+{
+    for (int row = 0; row < static_cast<int>(std::size(kHeadRows)); ++row)
+        if (kHeadRows[row].kind == kind)
+            return row;
+    return 1;
+}
+
+std::int16_t TaskHeadOfRow(int row)
+{
+    if (row < 0 || row >= static_cast<int>(std::size(kHeadRows)))
+        return 1;
+    return kHeadRows[row].kind;
+}
+
+// The shared name dialog -----------------------------------------------------------------------------
+
+TTaskNameAttributes::TTaskNameAttributes(TTaskAttrCmd &command, const char *objectName, const QString &title,
+                                         std::uint32_t kindMask)
+    : fCommand(command)
+{
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(title);
+    setMinimumWidth(380);
+    fLayout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    auto *nameRow = new QHBoxLayout;
+    nameRow->addWidget(EntryName = new QComboBox, 1);
+    EntryName->setObjectName(QStringLiteral("EntryName"));
+    EntryName->setEditable(true);
+    nameRow->addWidget(DDSpeedButton = named<QPushButton>("DDSpeedButton", QStringLiteral("...")));
+    form->addRow(QStringLiteral("Name:"), nameRow);
+    form->addRow(QStringLiteral("Displayed As:"), DisplayName = new QLineEdit);
+    DisplayName->setObjectName(QStringLiteral("DisplayName"));
+    DisplayName->setMaxLength(kDisplayNameChars);
+    fLayout->addLayout(form);
+
+    EnableDictionaryButton(DDSpeedButton, &command.TaskDoc());
+    FillEntryNameBox(EntryName, kindMask);
+    const TaskShapeValues &old = command.Old;
+    fFollowName = old.DisplayName.empty();
+    fSetting = true;
+    EntryName->setEditText(ToDisplay(old.EntryName));
+    DisplayName->setText(ToDisplay(old.DisplayName));
+    fSetting = false;
+    connect(EntryName, &QComboBox::editTextChanged, this, &TTaskNameAttributes::EntryNameChange);
+    connect(DisplayName, &QLineEdit::textEdited, this, [this] { fFollowName = false; });
+    connect(DDSpeedButton, &QPushButton::clicked, this, &TTaskNameAttributes::DDSpeedButtonClick);
+    connect(EntryName->lineEdit(), &QLineEdit::returnPressed, this, &TTaskNameAttributes::OKBtnClick);
+}
+
+void TTaskNameAttributes::addIconControls()
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(fBorder = named<QCheckBox>("BorderCheckbox", QStringLiteral("Border Icon")));
+    fBorder->setChecked(fCommand.Old.Border);
+    auto *icon = named<QPushButton>("IconBtn", QStringLiteral("Icon"));
+    row->addWidget(icon);
+    fLayout->addLayout(row);
+    // The Icon Manager stores its choice in the shape and the command at once.
+    connect(icon, &QPushButton::clicked, this, [this] { fCommand.EditIcon(true); });
+}
+
+void TTaskNameAttributes::finish()
+{
+    QDialogButtonBox *buttons = AddPropertyButtons(this, fLayout, fCommand);
+    disconnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TTaskNameAttributes::OKBtnClick);
+}
+
+void TTaskNameAttributes::EntryNameChange()
+{
+    if (fSetting || !fFollowName)
+        return;
+    fSetting = true;
+    DisplayName->setText(ToDisplay(DisplayNameOf(FromDisplay(EntryName->currentText()))));
+    fSetting = false;
+}
+
+void TTaskNameAttributes::DDSpeedButtonClick()
+{
+    std::string name;
+    if (!PickDictionaryEntry(name))
+        return;
+    fSetting = true;
+    EntryName->setEditText(ToDisplay(name));
+    DisplayName->setText(ToDisplay(name));
+    fSetting = false;
+}
+
+void TTaskNameAttributes::OKBtnClick()
+{
+    if (fCommand.TaskDoc().Protected)
+        return;
+    TaskShapeValues &v = fCommand.New;
+    v = fCommand.Old;
+    v.EntryName = FromDisplay(EntryName->currentText());
+    CleanName(v.EntryName);
+    v.DisplayName = FromDisplay(DisplayName->text());
+    if (fBorder)
+        v.Border = fBorder->isChecked();
+    collect();
+    if (fCommand.Accept())
+        accept();
+    else
+        reject();
+}
+
+TTaskAttributes::TTaskAttributes(TTaskAttrCmd &command)
+    : TTaskNameAttributes(command, "TaskAttributes", QStringLiteral("Task Properties"), kTaskEntries)
+{
+    finish();
+}
+
+TISRAttributes::TISRAttributes(TTaskAttrCmd &command)
+    : TTaskNameAttributes(command, "ISRAttributes", QStringLiteral("ISR Properties"), kISREntries)
+{
+    finish();
+}
+
+TDeviceAttributes::TDeviceAttributes(TTaskAttrCmd &command)
+    : TTaskNameAttributes(command, "DeviceAttributes", QStringLiteral("Device Properties"), kDeviceEntries)
+{
+    addIconControls();
+    finish();
+}
+
+void TDeviceAttributes::collect() {}
+
+TProcessorAttributes::TProcessorAttributes(TTaskAttrCmd &command)
+    : TTaskNameAttributes(command, "ProcessorAttributes", QStringLiteral("Processor Properties"), kProcessorEntries)
+{
+    addIconControls();
+    fLayout->addWidget(UMLNodeCheckBox = named<QCheckBox>("UMLNodeCheckBox", QStringLiteral("UML Node")));
+    UMLNodeCheckBox->setChecked(command.Old.UMLNode);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Child Diagram:"), DgmListBox = new QListWidget);
+    DgmListBox->setObjectName(QStringLiteral("DgmListBox"));
+    fLayout->addLayout(form);
+    FillExplosionTargetList(command, DgmListBox, false, false);
+    fChild = command.Old.ChildDiagram;
+    connect(UMLNodeCheckBox, &QCheckBox::toggled, this, &TProcessorAttributes::UMLNodeCheckBoxClick);
+    connect(DgmListBox, &QListWidget::itemClicked, this, &TProcessorAttributes::DgmListBoxClick);
+    connect(DgmListBox, &QListWidget::currentRowChanged, this, &TProcessorAttributes::DgmListBoxClick);
+    UMLNodeCheckBoxClick();
+    finish();
+}
+
+void TProcessorAttributes::UMLNodeCheckBoxClick()
+{
+    // A UML node is drawn without its icon; the border choice waits until it is a plain box again.
+    fBorder->setEnabled(!UMLNodeCheckBox->isChecked());
+}
+
+void TProcessorAttributes::DgmListBoxClick()
+{
+    const QListWidgetItem *item = DgmListBox->currentItem();
+    if (!item) {
+        fChild = 0;
+        return;
+    }
+    const std::string chosen = FromDisplay(item->text());
+    std::int16_t diagram = 0, table = 0;
+    fCommand.TaskDoc().FindDiagramOrTableByName(chosen, diagram, table);
+    if (diagram > 0)
+        fChild = diagram;
+    else if (chosen == "New Diagram")
+        fChild = -1;
+    else
+        fChild = 0;
+}
+
+void TProcessorAttributes::collect()
+{
+    TaskShapeValues &v = fCommand.New;
+    v.UMLNode = UMLNodeCheckBox->isChecked();
+    v.ChildDiagram = fChild;
+    v.ExplosionKind = fChild != 0 ? std::int16_t(kTaskExplosion) : std::int16_t(0);
+}
+
+TResourceAttributes::TResourceAttributes(TTaskAttrCmd &command)
+    : TTaskNameAttributes(command, "ResourceAttributes", QStringLiteral("Resource Properties"), kResourceEntries)
+{
+    auto *box = new QGroupBox(QStringLiteral("Resource Type"));
+    auto *grid = new QGridLayout(box);
+    for (std::size_t i = 0; i < Styles.size(); ++i) {
+        Styles[i] = named<QRadioButton>(kStyleNames[i], QString::fromLatin1(kStyleCaptions[i]));
+        grid->addWidget(Styles[i], static_cast<int>(i % 5), static_cast<int>(i / 5));
+    }
+    const std::int16_t style = command.Old.ResourceStyle;
+    if (style >= 1 && style <= static_cast<std::int16_t>(Styles.size()))
+        Styles[static_cast<std::size_t>(style - 1)]->setChecked(true);
+    fLayout->addWidget(box);
+    finish();
+}
+
+void TResourceAttributes::collect()
+{
+    for (std::size_t i = 0; i < Styles.size(); ++i)
+        if (Styles[i]->isChecked())
+            fCommand.New.ResourceStyle = static_cast<std::int16_t>(i + 1);
+}
+
+// Connections -----------------------------------------------------------------------------------------
+
+TTaskConnectAttributes::TTaskConnectAttributes(TTaskAttrCmd &command) : fCommand(command)
+{
+    setObjectName(QStringLiteral("TaskConnectAttributes"));
+    setWindowTitle(QStringLiteral("Connection Properties"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Name:"), NameEdit = new QLineEdit);
+    NameEdit->setObjectName(QStringLiteral("NameEdit"));
+    NameEdit->setMaxLength(kDisplayNameChars);
+    form->addRow(QStringLiteral("Termination Name:"), TerminationName = new QLineEdit);
+    TerminationName->setObjectName(QStringLiteral("TerminationName"));
+    TerminationName->setMaxLength(100);
+    layout->addLayout(form);
+
+    auto *style = new QGroupBox(QStringLiteral("Line Style"));
+    auto *ends = new QFormLayout(style);
+    ends->addRow(QStringLiteral("Left:"), LeftListBox = new QListWidget);
+    ends->addRow(QStringLiteral("Right:"), RightListBox = new QListWidget);
+    LeftListBox->setObjectName(QStringLiteral("LeftListBox"));
+    RightListBox->setObjectName(QStringLiteral("RightListBox"));
+    for (const HeadRow &row : kHeadRows) {
+        LeftListBox->addItem(QString::fromLatin1(row.left));
+        RightListBox->addItem(QString::fromLatin1(row.right));
+    }
+    // Five rows each, no more.
+    for (QListWidget *list : {LeftListBox, RightListBox})
+        list->setFixedHeight(list->sizeHintForRow(0) * static_cast<int>(std::size(kHeadRows)) + 2 * list->frameWidth()
+                             + 4);
+    layout->addWidget(style);
+
+    auto *time = new QGroupBox(QStringLiteral("Time"));
+    auto *timeForm = new QFormLayout(time);
+    timeForm->addRow(QStringLiteral("Period:"), PeriodSpinEdit = new QSpinBox);
+    PeriodSpinEdit->setObjectName(QStringLiteral("PeriodSpinEdit"));
+    PeriodSpinEdit->setRange(0, 9999);
+    timeForm->addRow(QStringLiteral("Units:"), UnitsEdit = new QLineEdit);
+    UnitsEdit->setObjectName(QStringLiteral("UnitsEdit"));
+    UnitsEdit->setMaxLength(10);
+    layout->addWidget(time);
+
+    const TaskShapeValues &old = command.Old;
+    NameEdit->setText(ToDisplay(old.EntryName));
+    TerminationName->setText(ToDisplay(old.TerminationName));
+    LeftListBox->setCurrentRow(TaskHeadRow(old.Head1));
+    RightListBox->setCurrentRow(TaskHeadRow(old.Head2));
+    PeriodSpinEdit->setValue(std::clamp<int>(old.TimePeriod, 0, 9999));
+    UnitsEdit->setText(ToDisplay(old.TimeUnits));
+
+    QDialogButtonBox *buttons = AddPropertyButtons(this, layout, command);
+    disconnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TTaskConnectAttributes::OKBtnClick);
+}
+
+void TTaskConnectAttributes::OKBtnClick()
+{
+    if (fCommand.TaskDoc().Protected)
+        return;
+    TaskShapeValues &v = fCommand.New;
+    v = fCommand.Old;
+    v.EntryName = FromDisplay(NameEdit->text());
+    v.TerminationName = FromDisplay(TerminationName->text());
+    CleanName(v.TerminationName);
+    const auto chosen = [](const QListWidget *list) {
+        return list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1;
+    };
+    v.Head1 = TaskHeadOfRow(chosen(LeftListBox));
+    v.Head2 = TaskHeadOfRow(chosen(RightListBox));
+    v.TimePeriod = static_cast<std::int16_t>(PeriodSpinEdit->value());
+    v.TimeUnits = FromDisplay(UnitsEdit->text()).substr(0, 10);
+    if (fCommand.Accept())
+        accept();
+    else
+        reject();
+}
+
+std::unique_ptr<QDialog> MakeTaskShapeDialog(TTaskAttrCmd &command)
+{
+    if (!command.fShape)
+        return nullptr;
+    switch (command.fShape->Typ) {
+    case kTaskType:
+        return std::make_unique<TTaskAttributes>(command);
+    case kISRType:
+        return std::make_unique<TISRAttributes>(command);
+    case kDeviceType:
+        return std::make_unique<TDeviceAttributes>(command);
+    case kProcessorType:
+        return std::make_unique<TProcessorAttributes>(command);
+    case kResourceType:
+        return std::make_unique<TResourceAttributes>(command);
+    case kTaskConnectType:
+        return std::make_unique<TTaskConnectAttributes>(command);
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,142 @@
+#include "objecttask/task/TaskWindowDialogs.h"
+
+#include "diagram/dialogs/DocumentCountsDialogs.h"
+#include "objecttask/task/TTaskDoc.h"
+#include "runtime/MsgB.h"
+#include "runtime/dialogs/DialogForm.h"
+#include "structured/common/VerifySwitchBoxes.h"
+
+#include <QCheckBox>
+
+#include <array>
+
+namespace {
+
+using SwitchBox = VerifySwitchBox<TaskSettingsRec>;
+using R = TaskSettingsRec;
+
+constexpr std::array<SwitchBox, 14> kBoxes{{
+    {"Verify Diagram", "Unnamed Termination", &R::ErrUnnamedTermination},
+    {"Verify Diagram", "Unnamed Object", &R::ErrUnnamedObject},
+    {"Verify Diagram", "Unattached Connection", &R::ErrUnattachedConnection},
+    {"Verify Diagram", "Unattached Object", &R::ErrUnattachedObject},
+    {"Verify Diagram", "Inconsistent Connection", &R::ErrInconsistentConnection},
+    {"Verify Diagram", "Path Without Explosion", &R::ErrPathWithoutExplosion},
+    {"Verify Diagram", "Duplicate Name", &R::ErrDuplicateNameOnTask},
+    {"Requirement References", "Invalid Reference", &R::ErrInvalidRequirementReference},
+    {"Requirement References", "Unallocated Target", &R::ErrUnallocatedTarget},
+    {"Dictionary References", "Mismatching Object Type", &R::ErrMismatchingObjectType},
+    {"Dictionary References", "Missing Reference", &R::ErrMissingReference},
+    {"Dictionary References", "Missing Entry", &R::ErrMissingEntry},
+    {"Dictionary References", "Invalid Object Reference", &R::ErrInvalidObjectReference},
+    {"Dictionary References", "Undefined Namespace", nullptr},
+}};
+
+TaskDialogRunner &runner()
+{
+    static TaskDialogRunner installed;
+    return installed;
+}
+
+const std::vector<DocumentCountRow> &countRows()
+{
+    static const std::vector<DocumentCountRow> rows{
+        {"Captions in Document:", 1},     {"Tasks in Document:", 29},     {"Connections in Document:", 31},
+        {"Modules in Document:", 33},     {"Devices in Document:", 34},   {"Processors in Document:", 35},
+        {"ISRs in Document:", 36},        {"Resources in Document:", 37}, {"Paths in Document:", 21},
+        {"Subdiagrams in Document:", 15}, {"Pictures in Document:", 27},  {"Texts in Document:", 26},
+        {"Polygons in Document:", 8},     {"Symbols in Document:", 7},    {"Objects in Document:", 0},
+        {"Number of Diagrams:", -1},
+    };
+    return rows;
+}
+
+const std::vector<BackgroundSwatchRow> &swatchRows()
+{
+    static const std::vector<BackgroundSwatchRow> rows{
+        {"Caption", 1}, {"Task", 2},      {"Subdiagram", 3}, {"Path", 5},      {"Module", 6},
+        {"Device", 7},  {"Processor", 8}, {"ISR", 9},        {"Resource", 10}, {"Symbol", 13},
+    };
+    return rows;
+}
+
+} // namespace
+
+TCstmTaskDlg::TCstmTaskDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CstmTaskDlg"));
+    setWindowTitle(QStringLiteral("Customize Verify Reports"));
+    LayOutVerifySwitchBoxes(*this, kBoxes);
+}
+
+QCheckBox *TCstmTaskDlg::Box(const char *caption) const
+{
+    return findChild<QCheckBox *>(QString::fromLatin1(caption));
+}
+
+void TCstmTaskDlg::Fill(const TTaskDoc &document)
+{
+    FillVerifySwitchBoxes(*this, kBoxes, document);
+}
+
+void TCstmTaskDlg::Store(TTaskDoc &document) const
+{
+    StoreVerifySwitchBoxes(*this, kBoxes, document);
+}
+
+TaskDialogRunner SetTaskDialogRunner(TaskDialogRunner replacement)
+{
+    TaskDialogRunner previous = std::move(runner());
+    runner() = std::move(replacement);
+    return previous;
+}
+
+int RunTaskDialog(QDialog &dialog)
+{
+    if (runner())
+        return runner()(dialog);
+    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+void RunTaskCustomizeVerifyReports(TTaskDoc &document)
+{
+    TCstmTaskDlg *dialog = nullptr;
+    CreateDialogForm(dialog, document.fMainForm);
+    LastError = 0;
+    dialog->Fill(document);
+    if (RunTaskDialog(*dialog) == 1) {
+        document.BumpChangeCount();
+        dialog->Store(document);
+    }
+    delete dialog;
+    if (LastError != 0) {
+        ShowLastError();
+        LastError = 0;
+    }
+    if (document.fViewLink)
+        document.fViewLink->Redraw();
+}
+
+void ShowTaskDocSize(TTaskDoc &document)
+{
+    TDocumentSizeDlg *dialog = nullptr;
+    CreateDialogForm(dialog, "TaskDocSize", countRows(), document.fMainForm);
+    dialog->Init(document);
+    RunTaskDialog(*dialog);
+    delete dialog;
+}
+
+int TaskDocSizeCount(TTaskDoc &document, const char *label)
+{
+    TDocumentSizeDlg dialog("TaskDocSize", countRows());
+    dialog.Init(document);
+    return dialog.CountShown(QString::fromLatin1(label));
+}
+
+void ShowTaskDefaultBackground(TTaskDoc &document)
+{
+    TDefaultBackgroundDlg *dialog = nullptr;
+    CreateDialogForm(dialog, document, "BackgroundColorTsk", swatchRows(), document.fMainForm);
+    RunTaskDialog(*dialog);
+    delete dialog;
+}

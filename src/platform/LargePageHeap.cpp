@@ -1,0 +1,86 @@
+#include "platform/LargePageHeap.h"
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#define QV_LARGE_PAGE_HEAP 1
+#endif
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#undef QV_LARGE_PAGE_HEAP
+#endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#undef QV_LARGE_PAGE_HEAP
+#endif
+#endif
+
+namespace platform {
+
+#ifdef QV_LARGE_PAGE_HEAP
+
+namespace {
+
+// "always [madvise] never": the hint counts unless large pages are switched off.
+bool largePagesAvailable()
+{
+    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string line;
+    return std::getline(setting, line) && line.find("[never]") == std::string::npos;
+}
+
+} // namespace
+
+bool PreferLargePagesForHeap(std::size_t reserve)
+{
+    static bool given = false;
+    if (given || reserve == 0 || !largePagesAvailable())
+        return given;
+    const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    // Blocks up to a few megabytes come from the heap too (by default the library maps each block
+    // over 128 KB on its own, in small pages); the largest, pictures above all, map their own.
+    ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    // The heap grows by the reserve at the next step, and keeps it: a trim would shrink the
+    // marked area, and what grows after it again is not marked.
+    ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(reserve + (std::size_t(64) << 20)));
+    ::mallopt(M_TOP_PAD, static_cast<int>(reserve));
+    auto *const before = static_cast<char *>(::sbrk(0));
+    // Small blocks until the break moves: the library then takes the reserve with them.
+    void *probe[64] = {};
+    int taken = 0;
+    while (taken < 64 && static_cast<char *>(::sbrk(0)) == before) {
+        probe[taken] = ::malloc(60 << 10);
+        if (!probe[taken])
+            break;
+        ++taken;
+    }
+    auto *const after = static_cast<char *>(::sbrk(0));
+    for (int i = 0; i < taken; ++i)
+        ::free(probe[i]);
+    // Later growth steps are the library's usual ones.
+    ::mallopt(M_TOP_PAD, 128 << 10);
+    if (after <= before)
+        return false;
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(before) + pageSize - 1) & ~(pageSize - 1);
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(after) & ~(pageSize - 1);
+    if (to <= from)
+        return false;
+    given = ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE) == 0;
+    return given;
+}
+
+#else
+
+bool PreferLargePagesForHeap(std::size_t)
+{
+    return false;
+}
+
+#endif
+
+} // namespace platform

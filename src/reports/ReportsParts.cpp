@@ -1,0 +1,39 @@
+#include "reports/ReportsParts.h"
+
+#include "app/documents/DocumentSlots.h"
+#include "classmodel/model/TERDDoc.h"
+#include "classmodel/services/ERDCommandHooks.h"
+#include "diagram/model/TMultiDoc.h"
+#include "diagram/services/DiagramImportServices.h"
+#include "diagram/services/DiagramReportCommands.h"
+#include "reports/balance/DiagramBalance.h"
+#include "reports/text/TDDTextCom.h"
+#include "reports/verify/DiagramVerify.h"
+
+namespace {
+
+constexpr CommandNumber kVerifyDiagram = 520;
+constexpr CommandNumber kAddText = 525;
+constexpr CommandNumber kBalanceDiagram = 526;
+
+void startDiagramReport(TMultiDoc &document, CommandNumber number)
+{
+    StartTextReport(CurrentDictionaryDocument(), number, &document);
+}
+
+} // namespace
+
+void RegisterReportsParts()
+{
+    RegisterTextReportRoutine(kVerifyDiagram, DoCommonVerifyDgm);
+    RegisterTextReportRoutine(kBalanceDiagram, DoCommonBalanceDgm);
+
+    RegisterDiagramReportCommand(kVerifyDiagram, startDiagramReport);
+    RegisterDiagramReportCommand(kBalanceDiagram, startDiagramReport);
+    // Class and data models balance their child diagrams; their verification is not built yet.
+    RegisterERDDocumentCommand(kBalanceDiagram,
+                               [](TERDDoc &document, CommandNumber number) { startDiagramReport(document, number); });
+
+    DiagramImportHooks.AppendReportToTextWindow.Register(
+        [](TMultiDoc &document) { RunTextReport(CurrentDictionaryDocument(), kAddText, &document); });
+}

@@ -1,0 +1,3 @@
+#include "reports/services/ReportsStateModelServices.h"
+
+ReportsStateModelServices ReportsStateModelHooks;

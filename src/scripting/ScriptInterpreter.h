@@ -1,0 +1,217 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class TDocument;
+class TMultiView;
+class TDataDoc;
+class ScriptTagTable;
+
+// The report-script interpreter: a script is text copied to the output, except where a tag
+// ("%%" and a keyword, perhaps a quoted parameter) stands; the tag runs and its text takes its place.
+// One object serves one run and holds the whole state of it. The Generate HTML Report run, tool
+// scripts and the other starters make one, call InitStructures, set the script and ProcessScript.
+//
+// Positions are 1-based, as script authors count them: fScriptIndex names the next character to
+// read, and fScript[fScriptIndex - 1] is that character.
+
+// One loop level: the context every data tag reads, and the position a loop body returns to.
+struct StackRec {
+    TDocument *Document = nullptr;
+    std::int16_t WhichDocumentLevel = 0;
+    TMultiView *View = nullptr;
+    std::int16_t WhichDiagramLevel = 0;
+    std::int64_t ScriptIndex = 0;
+    std::int32_t WhichMatrixRow = 0;
+    std::int32_t WhichMatrixColumn = 0;
+    std::int32_t WhichEntry = 0;
+    std::int16_t WhichEntryRef = 0;
+    std::int16_t WhichGraph = 0;
+    bool IsParentRef = false;
+    bool ContinueLoop = true;
+    std::string Script;
+    std::string ObjectName;
+};
+
+// The exchange area of the user tag library, one record per level.
+struct TagStack {
+    bool Looping = false;
+    std::string Keyword;
+};
+
+// A named array of up to ten dimensions; elements in row-major order (last subscript fastest).
+struct ScriptArray {
+    std::string Name;
+    std::string Dimensions; // sizes joined by ","
+    std::vector<std::string> Values;
+};
+
+// Names of variables and arrays compare without regard to case (over the whole code page); the
+// indexes find them without making a lower-case copy.
+struct NoCaseHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const;
+};
+struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+using NoCaseIndex = std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual>;
+
+class ScriptInterpreter {
+public:
+    static constexpr int kMaxStackLevel = 100;
+    static constexpr std::size_t kKeywordLength = 200;
+    static constexpr std::size_t kReportHandOver = 100'000;
+    static constexpr std::size_t kMaxArrays = 10'000;
+    static constexpr int kMaxDimensions = 10;
+    // The arrays of a run hold at most this many elements together: a script is outside input, and
+    // a definition such as 100000,100000 would otherwise take all memory.
+    static constexpr std::int64_t kMaxArrayElements = 8'000'000;
+    static constexpr std::size_t kMaxTokens = 100;
+    static constexpr std::size_t kMaxStaticStrings = 10;
+    // Expressions may call tags whose parameters are expressions again; deeper than this the
+    // evaluation stops with the GETVARIABLE error instead of exhausting the stack.
+    static constexpr int kMaxEvaluationDepth = 64;
+    // Tags called from expressions may evaluate expressions with tag calls again; an outermost
+    // expression that leads to more calls than this stops with the GETVARIABLE error instead of
+    // running for ever.
+    static constexpr std::int64_t kMaxExpressionTagCalls = 100'000;
+
+    explicit ScriptInterpreter(const ScriptTagTable *table = nullptr);
+    virtual ~ScriptInterpreter();
+    ScriptInterpreter(const ScriptInterpreter &) = delete;
+    ScriptInterpreter &operator=(const ScriptInterpreter &) = delete;
+
+    // The interpreter that is running, if any (the debugger and dialog tools reach it here).
+    static ScriptInterpreter *Running();
+
+    // --- A run ----------------------------------------------------------------------------
+    // Resets everything but the script, its position, the output and the image list.
+    void InitStructures(TDataDoc *dataDoc);
+    // Sets the script (CR LF line ends, one byte a character), position 1 and an empty output.
+    void SetScript(std::string script);
+    // Runs fScript from fScriptIndex until its end, an executed %%EndEach or the last-error word.
+    void ProcessScript();
+    // The whole output gathered so far (the hand-over buffer and the working one joined).
+    std::string Output() const;
+    // Joins the output into fReport and empties fPartialReport, as readers of the whole output do.
+    void JoinOutput();
+    // Marks the end of a run: this object is no longer the running interpreter.
+    void EndRun();
+
+    // --- Scanner and loop machinery ----------------------------------------------------------
+    bool TagStartsAt(std::int64_t index) const;
+    bool LiteralBlockStartsAt(std::int64_t index) const;
+    void ReadTagKeyword(std::string &keyword);
+    void ExecuteTag(const std::string &keyword, std::string &tagResult);
+    std::int64_t ReadTagParameter(std::string &param, bool expand);
+    // Reads the parameter and moves fScriptIndex past it; the common form of the call.
+    std::string TakeTagParameter(bool expand);
+    // The parameter when the character after the keyword is a double quote, else empty and nothing read.
+    std::string OptionalTagParameter(bool expand);
+    void TakeParameter(std::string &params, std::string &field);
+    void SkipLineBreak();
+    void PushStackLevel();
+    void InitStackLevel(int level);
+    void SkipToEndEach();
+    void DoSelectionBlock(const std::string &name, bool isBegin);
+    bool DoConditionalInclude(const std::string &keyword);
+    bool HasSelection(const std::string &name) const;
+    void SetSelection(const std::string &name);
+    void ClearSelection(const std::string &name);
+    void TraceTag(const std::string &text);
+    void PassLiteralBlock(bool copy);
+    // Runs `text` as a nested script at a new level, sharing variables, selections and the output.
+    void RunNestedScript(const std::string &text);
+    // The loop of every counted block: runs the body once per pass while `nextPass` says so and the
+    // level's ContinueLoop is true, then moves past the body and its %%EndEach.
+    void RunLoop(const std::function<bool(std::int64_t pass)> &nextPass, bool honourContinueLoop = true);
+    // Appends to the output buffer.
+    void AppendOutput(std::string_view text) { fReport.append(text); }
+    StackRec &CurrentLevel() { return fScriptStackRec[static_cast<std::size_t>(fStackLevel - 1)]; }
+    void ResetAnchors();
+
+    // --- Values -----------------------------------------------------------------------------
+    void DoSetVariable(const std::string &assignment);
+    std::string DoGetVariable(const std::string &expression);
+    void SetVariableValue(const std::string &name, const std::string &value);
+    std::string ValueOrName(const std::string &text) const;
+    // Index into the variable lists, -1 when no variable has that name (case ignored).
+    int FindVariable(const std::string &name) const;
+    int NameKind(const std::string &name) const;
+    void ExpandVariableReference(std::string &param);
+    std::int64_t StandardizedDimension(std::string &dimension);
+    void CreateArray(const std::string &name, const std::string &dimension, const std::string &initialValue);
+    void DefineArray(const std::string &param);
+    std::int64_t DimensionToIndex(const std::string &dimension, const std::string &subscripts) const;
+    std::string Dimension(const std::string &param);
+    void DoSetArray(const std::string &param);
+    std::string DoGetArray(const std::string &param);
+    std::string DoGetArrayDimension(const std::string &param);
+    std::string DoSumArray(const std::string &param);
+    void DoBeginEachArray(const std::string &param);
+    // -1 when no array has that name (case ignored).
+    int FindArray(const std::string &name) const;
+
+    // --- State (the fields the Parts name) ----------------------------------------------------
+    std::string fScript;
+    std::int64_t fScriptIndex = 1;
+    std::string fReport;
+    std::string fPartialReport;
+    int fStackLevel = 1;
+    std::array<StackRec, kMaxStackLevel> fScriptStackRec;
+    bool fEndEach = false;
+    std::vector<std::string> fSelectionStrs;
+    std::string fQuotedStrInExpression;
+    std::array<TagStack, kMaxStackLevel> fTagStack;
+    int fTagStackLevel = 0;
+    std::string fTagParameters, fTagReturn;
+    bool fDebug = false, fDisableDebug = false, fGotoNextTag = false;
+    bool fTagTraceMade = false;
+    std::vector<std::string> fTagTrace;
+    std::string fTagTracePrefix;
+    std::string fDebugMethod;
+    bool fWriteOutputFile = true, fNeedImages = true, fNeedTextFiles = true, fNoBrowser = false;
+    bool fForceRealMath = false;
+    std::int32_t fUserDialogTop = 0, fUserDialogLeft = 0;
+    bool fMyCaseSensitive = false;
+    std::string fScriptPath, fDirectoryName;
+    TDataDoc *fDataDoc = nullptr;
+    std::array<std::int32_t, 1000> fAnchors{};
+    std::array<std::string, 100> fResponseStrs;
+    bool fRelocateableAnchorsMade = false;
+    std::int32_t fNameListCount = 0;
+    std::string fDataBlock;
+    std::vector<std::string> fVariableNames, fVariableValues;
+    std::vector<ScriptArray> fArrays;
+
+    // Where the date and time tags read the clock; tests pin it.
+    std::function<QDateTime()> fClock;
+    // Called before every pass of every loop; the run's owner may stop a run that takes too long
+    // (the Cancel button of a report run) by setting the last-error word here.
+    std::function<void(ScriptInterpreter &)> fBeforeEachPass;
+    // A step of the script debugger, until the debugger exists: the tag table and the block
+    // routines call it when fGotoNextTag is set.
+    std::function<void(ScriptInterpreter &)> fDebugStep;
+
+private:
+    friend class ScriptExpression;
+    void debugStep();
+    void rebuildVariableIndex();
+    void rebuildArrayIndex();
+    const ScriptTagTable *fTable;
+    NoCaseIndex fVariableIndex; // name -> first variable of that name
+    NoCaseIndex fArrayIndex;    // name -> first array of that name
+    int fEvaluationDepth = 0;
+    std::int64_t fExpressionTagCalls = 0;
+};

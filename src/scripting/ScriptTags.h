@@ -1,0 +1,13 @@
+#pragma once
+
+class ScriptTagTable;
+
+// The tag families built so far, one registration each; the tag table calls them in the order of
+// the chain after entering the whole keyword catalogue.
+
+// Report name, user and organisation, dates and times, folders, language, run switches, the
+// retired API tag and the output rewriting tags.
+void RegisterGeneralTags(ScriptTagTable &table);
+// Selections and selection blocks, variables, expressions, arrays and the data block, the WHILE,
+// IF and point-in-rectangle loops and the loop end tags.
+void RegisterVariableTags(ScriptTagTable &table);
