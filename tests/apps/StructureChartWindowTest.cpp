@@ -18,6 +18,7 @@
 #include "quorvane/wiring/ProgramWiring.h"
 #include "shapes/base/ShapeTypes.h"
 #include "structured/sc/SCWindowDialogs.h"
+#include "structured/sc/TSCDoc.h"
 #include "structured/sc/TSCForm.h"
 #include "structured/sc/TSCView.h"
 
@@ -181,6 +182,38 @@ TEST(StructureChartWindow, EditMenuAndDeleteKeyWorkOnTheSelection)
     QApplication::sendEvent(form, &press);
     App->CommitLastCommand();
     EXPECT_EQ(moduleCount(*doc), 1);
+}
+
+TEST(StructureChartWindow, PropertiesOpensTheDialogOfTheSelectedModuleOrStub)
+{
+    ChartProgram p;
+    p.run([&p] { p.frame->NewChild("NewDesignCmd"); });
+    TSCForm *form = p.activeChart();
+    ASSERT_NE(form, nullptr);
+    TSCDoc *doc = form->SCDocument();
+    std::vector<QString> opened;
+    SCDialogRunner kept = SetSCDialogRunner([&opened](QDialog &dialog) {
+        opened.push_back(dialog.objectName());
+        return 0;
+    });
+    for (std::int16_t tool : {std::int16_t(SCTool::Module), std::int16_t(SCTool::Stub)}) {
+        std::unique_ptr<TDgmShape> shape = form->SCView()->ChooseShape(tool);
+        TDgmShape *raw = shape.get();
+        ASSERT_TRUE(doc->AddShapeToDiagram(shape, true));
+        form->SCView()->DeselectAll();
+        form->SCView()->SelectShape(*raw, true);
+        doc->UpdateSelectionState();
+        p.frame->DoIdle();
+        QAction *item = p.frame->MenuItemForCommand(855);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled()) << tool;
+        item->trigger();
+        QCoreApplication::processEvents();
+        if (App)
+            App->CommitLastCommand();
+    }
+    SetSCDialogRunner(std::move(kept));
+    EXPECT_EQ(opened, (std::vector<QString>{"ModuleAttributes", "StubAttributes"}));
 }
 
 } // namespace scwindowtest

@@ -299,6 +299,16 @@ TEST_F(DFDShapeDialogsTest, ControlBarTakesItsNameWithoutTheDictionary)
     EXPECT_EQ(bar->EntryName(), "");
     command->Undoit();
     EXPECT_EQ(bar->DisplayName(), "");
+
+    // A bar just drawn whose dialog is cancelled is marked for its creator to take away.
+    bar->fFirstTime = true;
+    auto cancelled = properties(*bar, [](QDialog &shown) {
+        dynamic_cast<TCBarAttributes &>(shown).EntryName->setText("Typed");
+        return 0;
+    });
+    EXPECT_TRUE(bar->fCancelNewShape);
+    EXPECT_FALSE(cancelled->Changed);
+    EXPECT_EQ(bar->DisplayName(), "");
 }
 
 } // namespace

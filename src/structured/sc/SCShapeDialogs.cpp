@@ -101,6 +101,8 @@ TModuleAttributes::TModuleAttributes(TSCAttrCmd &command) : fCommand(command)
     if (doc.AutoNumbering && old.Number == 0)
         fShownNumber = NextFreeModuleNumber(doc);
     Number->setText(QString::number(fShownNumber));
+    // Without object numbering the number keeps its value whatever is typed.
+    Number->setEnabled(doc.ObjectNumbering);
     fFollowName = old.DisplayName.empty();
     fSetting = true;
     EntryName->setEditText(ToDisplay(old.EntryName));
