@@ -2,6 +2,9 @@
 // deep, 30 shapes each (processes, stores and flows, some of them at the diagram's boundary).
 
 #include "app/options/AppOptions.h"
+#include "app/core/TDocument.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/services/DictionaryDocumentApi.h"
 #include "app/services/ShapeServices.h"
 #include "reports/balance/DiagramBalance.h"
 #include "reports/text/ReportWalk.h"
@@ -32,6 +35,44 @@ constexpr int kDiagrams = 1000;
 constexpr int kProcessesPerDiagram = 10;
 constexpr int kStoresPerDiagram = 2;
 constexpr int kFlowsPerDiagram = 18; // 30 shapes in all
+
+// A dictionary in which every flow ("F...") is made of two primitives ("e...") and every store
+// ("S...") of the primitives of four flows, so that the store contents and the balancing expand names.
+class BenchDictionaryApi : public DictionaryDocumentApi {
+public:
+    std::vector<std::string> NamespaceFolders() override { return {}; }
+    std::int16_t FindNamespaceIndex(const std::string &) override { return -1; }
+    bool NamespaceReadOnly(std::int16_t) override { return false; }
+    std::int32_t CurrentEntry() override { return 0; }
+    EntryCodeFolder GetEntryCodeFolder(std::int32_t) override { return {}; }
+    void SelectObjectsNamed(TDocument &, const std::string &, std::int16_t) override {}
+    void SelectCellsNamed(TDocument &, const std::string &) override {}
+    bool ShowEntriesDialog(const std::string *, std::string &) override { return false; }
+    std::string EntryDetailsText(const std::string &) override { return {}; }
+    void ConfigureNewDictionary(std::int16_t, bool, bool) override {}
+    EntryMakeup EntryMakeupOf(const std::string &name) override
+    {
+        EntryMakeup makeup;
+        makeup.kind = EntryMakeup::Kind::Entry;
+        if (name.rfind('F', 0) == 0) {
+            makeup.names = {"e" + name + "a", "e" + name + "b"};
+        } else if (name.rfind('S', 0) == 0) {
+            for (int f = 0; f < 4; ++f)
+                for (const char *part : {"a", "b"})
+                    makeup.names.push_back("eF" + std::to_string(f) + part);
+        }
+        return makeup;
+    }
+};
+
+class BenchDictionary : public TDocument {
+public:
+    BenchDictionary() : TDocument("MDIC") {}
+    DictionaryDocumentApi *DictionaryApi() override { return &fApi; }
+
+private:
+    BenchDictionaryApi fApi;
+};
 
 TDgmShape *add(TDFDDoc &doc, std::int16_t type, const std::string &name)
 {
@@ -110,6 +151,10 @@ void runReport(benchmark::State &state, CommandNumber number, int range)
     SetReportRangeAsker([range](MessageNumber) { return range; });
     // No progress note: the benchmark has nobody to cancel it.
     SetReportCancelCheck([] { return false; });
+    BenchDictionary dictionary;
+    ResetDocumentSlots();
+    RegisterDictionarySlot(&dictionary, nullptr);
+    CurrentDictionarySlot = static_cast<std::int16_t>(DictionarySlots.SlotOf(&dictionary));
     std::unique_ptr<TDFDDoc> doc = filledDocument();
     for (auto _ : state) {
         TDDTextCom command;
@@ -118,6 +163,7 @@ void runReport(benchmark::State &state, CommandNumber number, int range)
         benchmark::DoNotOptimize(ReportBuffer.size());
         FreeReportBuffer();
     }
+    ResetDocumentSlots();
     state.counters["shapes"] = double(kDiagrams * (kProcessesPerDiagram + kStoresPerDiagram + kFlowsPerDiagram));
 }
 

@@ -160,3 +160,32 @@ TEST_F(DocumentHelpers, ExpandingAnEntryCollectsPrimitivesAndReportsWhatFails)
     EXPECT_NE(text.find("Remote:Thing"), std::string::npos);
     EXPECT_NE(text.find("RECURSIVE LOOP"), std::string::npos);
 }
+
+// A loop through entries made of several parts ends at once: followed level by level it would
+// branch at every level and never end.
+TEST_F(DocumentHelpers, ExpandingALoopOfSeveralPartsEndsWithTheLoopReported)
+{
+    inSlot("MDIC");
+    using K = EntryMakeup::Kind;
+    const std::map<std::string, EntryMakeup> entries = {
+        {"Order", {K::Entry, nullptr, "", {"Head", "Lines", "Lines"}}},
+        {"Head", {K::Entry, nullptr, "", {}}},
+        {"Lines", {K::Entry, nullptr, "", {"Head", "Order", "ORDER", "Lines"}}},
+    };
+    Dictionary.EntryMakeupOf.Register([&](TDocument &, const std::string &name) {
+        for (const auto &[entry, makeup] : entries)
+            if (QString::fromStdString(entry).compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
+                return makeup;
+        return EntryMakeup{};
+    });
+    TFastReport report;
+    report.Init();
+    FastReport = &report;
+    std::vector<std::string> list;
+    EXPECT_FALSE(ExpandEntryToPrimitives("Order", list));
+    EXPECT_EQ(list, std::vector<std::string>{"Head"});
+    report.Finish();
+    FastReport = nullptr;
+    const std::string text(ReportBuffer.data(), ReportBuffer.size());
+    EXPECT_NE(text.find("RECURSIVE LOOP"), std::string::npos) << text;
+}

@@ -306,6 +306,19 @@ TEST_F(DiagramVerifyTest, RangesVisitEachDiagramOnceAndRestoreTheCurrentOne)
     }
 }
 
+TEST_F(DiagramVerifyTest, KindsWithoutRulesSayTheirVerificationIsNotAvailable)
+{
+    make();
+    addProcess("A", 1);
+    doc->itsFileType = "MTSK";
+    EXPECT_TRUE(run(*doc, 520).empty());
+    EXPECT_FALSE(done);
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_NE(boxes[0].find("task models"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("not available"), std::string::npos) << boxes[0];
+    doc->itsFileType = "MDFD";
+}
+
 // Structure charts ----------------------------------------------------------------------------------
 
 class StructureChartVerifyTest : public ReportFixture {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <memory>
 #include <string_view>
 
@@ -67,6 +68,10 @@ struct Expansion {
     int depth = 0;
     bool failed = false;
     bool notAvailableShown = false;
+    // The entries being expanded, from the one asked for down to the current one: an entry that
+    // comes back among its own parts is a loop. Without this a loop through an entry made of two
+    // or more parts would be followed 50 levels deep in every branch, which never ends.
+    std::vector<std::pair<const TDocument *, std::string>> path;
 
     void add(TDocument &dictionary, const std::string &name)
     {
@@ -88,6 +93,13 @@ struct Expansion {
         static constexpr std::array<std::string_view, 5> kMarks{"@", "*", "^", "!", "&"};
         if (std::find(kMarks.begin(), kMarks.end(), name) != kMarks.end())
             return;
+        const std::string key = caseSensitive(dictionary) ? name : upper(name);
+        if (std::find(path.begin(), path.end(), std::make_pair(static_cast<const TDocument *>(&dictionary), key))
+            != path.end()) {
+            failed = true;
+            reportLine(2888, name);
+            return;
+        }
         DictionaryDocumentApi *api = dictionary.DictionaryApi();
         if (!api) {
             // An alias into a document that is no dictionary.
@@ -96,6 +108,7 @@ struct Expansion {
             return;
         }
         ++depth;
+        path.emplace_back(&dictionary, key);
         const EntryMakeup makeup = api->EntryMakeupOf(name);
         switch (makeup.kind) {
         case EntryMakeup::Kind::Undefined:
@@ -123,6 +136,7 @@ struct Expansion {
             notAvailableShown = true;
             break;
         }
+        path.pop_back();
         --depth;
     }
 };
@@ -201,7 +215,7 @@ bool ExpandEntryToPrimitives(const std::string &name, std::vector<std::string> &
     TDocument *dictionary = CurrentDictionaryDocument();
     if (!dictionary || !dictionary->DictionaryApi())
         return false;
-    Expansion expansion{list};
+    Expansion expansion{list, 0, false, false, {}};
     expansion.expand(*dictionary, name);
     return !expansion.failed;
 }

@@ -748,7 +748,7 @@ bool DoCommonBalanceDgm(TDDTextCom &command)
     } else if (type == "MERD" || type == "CLAS" || type == "MOBJ" || type == "MTSK") {
         command.fDoneIt = balanceGeneric(*document);
     } else {
-        ReportNotAvailable("Balancing this kind of diagram");
+        ReportNotAvailable("Balancing the diagrams of " + DiagramKindPlural(*document));
         command.fDoneIt = false;
     }
     AddReportLine(ReportMessageText(kReportComplete));

@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace {
 
 constexpr qint64 kProgressDelayMs = 500;
@@ -186,6 +188,18 @@ std::string NameKey(std::string name, bool caseSensitive)
     if (!caseSensitive)
         UpperShortString(name);
     return name;
+}
+
+std::string DiagramKindPlural(const TMultiDoc &document)
+{
+    static const std::pair<const char *, const char *> kinds[] = {
+        {"DESD", "structure charts"}, {"MDFD", "process models"}, {"MERD", "data models"},   {"CLAS", "class models"},
+        {"MSTD", "state models"},     {"MTSK", "task models"},    {"MOBJ", "object models"}, {"MFRM", "screen models"},
+    };
+    for (const auto &[type, name] : kinds)
+        if (document.itsFileType == type)
+            return name;
+    return "these documents";
 }
 
 std::string ShapeName(const TDgmShape &shape, bool displayed)

@@ -86,5 +86,7 @@ std::string ReportFileName(const TMultiDoc &document);
 std::string CurrentDiagramLabel(const TMultiDoc &document);
 // The key under which the reports compare names: capitals (a to z only) unless case counts.
 std::string NameKey(std::string name, bool caseSensitive);
+// The kind of diagram a document holds, in the plural, for messages ("object diagrams").
+std::string DiagramKindPlural(const TMultiDoc &document);
 // The shape's entry name (false) or displayed name (true).
 std::string ShapeName(const TDgmShape &shape, bool displayed);

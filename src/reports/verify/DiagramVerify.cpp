@@ -546,7 +546,7 @@ bool DoCommonVerifyDgm(TDDTextCom &command)
         command.fDoneIt = walkAndVerify(*document, rules, kProcessType, kDFDExplosion);
     } else {
         // The kind's rules are not built: say so in place of its findings.
-        ReportNotAvailable("Verification of this kind of diagram");
+        ReportNotAvailable("Verifying the diagrams of " + DiagramKindPlural(*document));
         command.fDoneIt = false;
     }
     AddReportLine(ReportMessageText(kReportComplete));
