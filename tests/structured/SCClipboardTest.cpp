@@ -17,6 +17,10 @@
 #include "structured/sc/SCCouples.h"
 #include "structured/sc/SCModuleRelatives.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -411,6 +415,40 @@ TEST_F(SCClipboardTest, CouplesGoOnTheLinkUnderThePress)
     ab->CalcExtent();
     ASSERT_TRUE(FindCoupleLink(*doc, {150, 300}, id, position));
     EXPECT_EQ(position, 1.0f);
+}
+
+TEST_F(SCClipboardTest, TheCoupleToolAsksForTheNewCouplesPropertiesAndCancelTakesItAway)
+{
+    TModule *a = module(*doc, "A", {70, 30});
+    TModule *b = module(*doc, "B", {70, 250});
+    TLink *ab = link(*doc, *a, *b);
+    ASSERT_NE(ab, nullptr);
+    const SPoint middle{ab->GetPointX(1), static_cast<std::int16_t>((ab->GetPointY(1) + ab->GetPointY(2)) / 2)};
+    view->Tool = SCTool::Couple;
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [ok] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (!ok) {
+                dialog->reject();
+                return;
+            }
+            for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                if (button->text().remove('&') == QStringLiteral("OK")) {
+                    button->click();
+                    return;
+                }
+            dialog->accept();
+        });
+        closer.start(5);
+        view->DoMouseCommand(middle);
+        closer.stop();
+        EXPECT_EQ(shapes(*doc, kCoupleType).size(), ok ? 1u : 0u);
+        EXPECT_EQ(IDlstCount(ab->fCoupleLst), ok ? 1 : 0);
+    }
 }
 
 TEST_F(SCClipboardTest, CollapseMovesTheCallingTreeToTheModulesChildDiagram)

@@ -185,8 +185,13 @@ void TSCView::DoMouseCommand(SPoint imagePoint)
             EditTextShapeAt(p);
             break;
         case SCTool::Couple:
-            // A press away from the links makes nothing.
-            AddCoupleAt(*this, p);
+            // A press away from the links makes nothing; a new couple whose dialog is cancelled
+            // goes again.
+            if (TDgmShape *couple = AddCoupleAt(*this, p)) {
+                if (!RunNewShapeProperties(*this, *couple))
+                    fSCDoc->ClearSelectedShapes();
+                ForceRedraw();
+            }
             break;
         default:
             post(std::make_unique<TSCSketch>(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
