@@ -185,8 +185,10 @@ void TSCView::DoMouseCommand(SPoint imagePoint)
             EditTextShapeAt(p);
             break;
         case SCTool::Couple:
-            // A press away from the links makes nothing.
-            AddCoupleAt(*this, p);
+            // A press away from the links makes nothing; a new couple asks for its properties at
+            // once and goes again when they are cancelled.
+            if (TDgmShape *couple = AddCoupleAt(*this, p); couple && !RunNewShapeProperties(*this, *couple))
+                fSCDoc->ClearSelectedShapes();
             break;
         default:
             post(std::make_unique<TSCSketch>(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
