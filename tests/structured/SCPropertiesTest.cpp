@@ -4,12 +4,18 @@
 
 #include "SCTestSupport.h"
 
+#include "runtime/ModalHelper.h"
+#include "shapes/structured/TCouple.h"
+
 #include "structured/sc/SCCommands.h"
 #include "structured/sc/SCShapeDialogs.h"
 #include "structured/sc/SCWindowDialogs.h"
 #include "structured/sc/TSCAttrCmd.h"
+#include "runtime/PointList.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
@@ -342,6 +348,30 @@ TEST_F(SCPropertiesTest, NewShapesWhoseFirstDialogIsCancelledAreRemoved)
     ASSERT_NE(kept.fShape, nullptr);
     EXPECT_EQ(kept.fShape->EntryName(), "Kept");
     EXPECT_TRUE(kept.fCanUndo);
+}
+
+TEST_F(SCPropertiesTest, ACoupleJustPlacedGoesAgainWhenItsDialogIsCancelled)
+{
+    TModule *a = addModule("A", {100, 40});
+    TModule *b = addModule("B", {100, 300});
+    TLink *link = addLink();
+    ASSERT_TRUE(join(*link, *a, true));
+    ASSERT_TRUE(join(*link, *b, false));
+    link->fPointlst = NewPointlstPair(a->fPos, b->fPos);
+    link->CalcExtent();
+    const SPoint middle{a->fPos.X, static_cast<std::int16_t>((a->fPos.Y + b->fPos.Y) / 2)};
+    view->Tool = SCTool::Couple;
+    for (bool ok : {false, true}) {
+        OnNextModal([ok](QWidget *dialog) {
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            if (ok && buttons && buttons->button(QDialogButtonBox::Ok))
+                buttons->button(QDialogButtonBox::Ok)->click();
+            else
+                static_cast<QDialog *>(dialog)->reject();
+        });
+        view->DoMouseCommand(middle);
+        EXPECT_EQ(IDlstCount(link->fCoupleLst), ok ? 1 : 0) << ok;
+    }
 }
 
 TEST_F(SCPropertiesTest, SelectRootModuleChecksARangeWithShift)
