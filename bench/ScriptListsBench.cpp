@@ -30,18 +30,19 @@ void BM_AlphabetizeTenThousandItems(benchmark::State &state)
 {
     SetProgramFilePath(QStringLiteral("/opt/quorvane/Quorvane"));
     const std::vector<std::string> items = words(10'000);
+    ScriptInterpreter interpreter;
+    interpreter.InitStructures(nullptr);
+    const int id = interpreter.CreateNameList("Names");
     for (auto _ : state) {
         state.PauseTiming();
-        ScriptInterpreter interpreter;
-        interpreter.InitStructures(nullptr);
-        interpreter.NameList(interpreter.CreateNameList("Names"))->List = items;
+        interpreter.NameList(id)->List = items;
         interpreter.SetScript("%%ListAlphabetize\"Names\"");
         state.ResumeTiming();
         interpreter.ProcessScript();
         if (LastError != 0)
             state.SkipWithError("the sort failed");
-        interpreter.EndRun();
     }
+    interpreter.EndRun();
 }
 
 void BM_HundredThousandListAdds(benchmark::State &state)

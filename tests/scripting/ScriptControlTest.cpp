@@ -6,7 +6,9 @@
 #include "scripting/dialogs/TQuestionDlg.h"
 
 #include <QLabel>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QThread>
 
 #include <string>
 #include <vector>
@@ -113,6 +115,32 @@ TEST_F(ScriptControl, MessageShowsItsTextAndKeepsTheDialogsPlace)
     EXPECT_TRUE(shown[0].responseHidden);
     EXPECT_EQ(shown[1].text, QStringLiteral("no such variable"));
     EXPECT_EQ(shown[1].place, QPoint(300, 200));
+}
+
+// A run on a worker thread shows its message on the user-interface thread and waits for it.
+TEST_F(ScriptControl, MessageFromAWorkerThreadIsShownOnTheInterfaceThread)
+{
+    QThread *shownOn = nullptr;
+    const QuestionDialogRunner saved = SetQuestionDialogRunner([&](TQuestionDlg &) {
+        shownOn = QThread::currentThread();
+        return int(QDialog::Accepted);
+    });
+    std::string output;
+    QThread *worker = QThread::create([&] {
+        ScriptInterpreter s;
+        s.InitStructures(nullptr);
+        s.SetScript("a%%Message\"hello\"b");
+        s.ProcessScript();
+        output = s.Output();
+        s.EndRun();
+    });
+    worker->start();
+    while (!worker->wait(QDeadlineTimer(10)))
+        QCoreApplication::processEvents();
+    delete worker;
+    SetQuestionDialogRunner(saved);
+    EXPECT_EQ(output, "ab");
+    EXPECT_EQ(shownOn, QCoreApplication::instance()->thread());
 }
 
 TEST_F(ScriptControl, MessageWaitsForNoOneInABatchRun)

@@ -4,10 +4,13 @@
 #include "runtime/dialogs/DialogForm.h"
 #include "scripting/ScriptInterpreter.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QMetaObject>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -61,7 +64,9 @@ QuestionDialogRunner SetQuestionDialogRunner(QuestionDialogRunner next)
     return previous;
 }
 
-std::string ShowQuestionDialog(ScriptInterpreter &s, const QString &caption, const std::string &text, bool wantsAnswer)
+namespace {
+
+std::string showOnThisThread(ScriptInterpreter &s, const QString &caption, const std::string &text, bool wantsAnswer)
 {
     TQuestionDlg *form = nullptr;
     CreateDialogForm(form);
@@ -80,4 +85,21 @@ std::string ShowQuestionDialog(ScriptInterpreter &s, const QString &caption, con
     s.fUserDialogTop = form->y();
     s.fUserDialogLeft = form->x();
     return wantsAnswer ? platform::toCp1252(form->ResponseMemo->toPlainText()) : std::string();
+}
+
+} // namespace
+
+std::string ShowQuestionDialog(ScriptInterpreter &s, const QString &caption, const std::string &text, bool wantsAnswer)
+{
+    // A report run may work on a thread of its own; dialogs live on the user-interface thread,
+    // and the run waits for the answer there.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread()) {
+        std::string answer;
+        QMetaObject::invokeMethod(
+            application, [&] { answer = showOnThisThread(s, caption, text, wantsAnswer); },
+            Qt::BlockingQueuedConnection);
+        return answer;
+    }
+    return showOnThisThread(s, caption, text, wantsAnswer);
 }
