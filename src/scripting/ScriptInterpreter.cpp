@@ -141,7 +141,8 @@ void ScriptInterpreter::InitStructures(TDataDoc *dataDoc)
     fTagTracePrefix.clear();
     fDirectoryName.clear();
     fQuotedStrInExpression.clear();
-    fNameListCount = 0;
+    ClearNameLists();
+    fRandom.seed(std::random_device{}());
     fRelocateableAnchorsMade = false;
 
     gRunning = this;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "scripting/NamedLists.h"
+
 #include <QDateTime>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -163,6 +166,16 @@ public:
     // -1 when no array has that name (case ignored).
     int FindArray(const std::string &name) const;
 
+    // --- Named lists (NamedLists.cpp) ----------------------------------------------------------
+    static constexpr std::size_t kMaxNameLists = 10'000;
+    // The 1-based number of the last list made with exactly this name (cut to 201 characters); 0 when none.
+    int GetNameListID(const std::string &name) const;
+    // The list of that number; null outside 1..count.
+    NameListRec *NameList(int id);
+    // Appends an empty list of the name and gives its number; 0 when the run holds kMaxNameLists.
+    int CreateNameList(const std::string &name);
+    void ClearNameLists();
+
     // --- State (the fields the Parts name) ----------------------------------------------------
     std::string fScript;
     std::int64_t fScriptIndex = 1;
@@ -194,6 +207,9 @@ public:
     std::string fDataBlock;
     std::vector<std::string> fVariableNames, fVariableValues;
     std::vector<ScriptArray> fArrays;
+    std::vector<NameListRec> fNameList; // in order of creation; fNameListCount is its size
+    // The MATH tag's random numbers; seeded once per run.
+    std::mt19937_64 fRandom;
 
     // Where the date and time tags read the clock; tests pin it.
     std::function<QDateTime()> fClock;
@@ -210,8 +226,9 @@ private:
     void rebuildVariableIndex();
     void rebuildArrayIndex();
     const ScriptTagTable *fTable;
-    NoCaseIndex fVariableIndex; // name -> first variable of that name
-    NoCaseIndex fArrayIndex;    // name -> first array of that name
+    NoCaseIndex fVariableIndex;                          // name -> first variable of that name
+    NoCaseIndex fArrayIndex;                             // name -> first array of that name
+    std::unordered_map<std::string, int> fNameListIndex; // exact name -> last list of that name
     int fEvaluationDepth = 0;
     std::int64_t fExpressionTagCalls = 0;
 };

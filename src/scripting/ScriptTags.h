@@ -11,3 +11,11 @@ void RegisterGeneralTags(ScriptTagTable &table);
 // Selections and selection blocks, variables, expressions, arrays and the data block, the WHILE,
 // IF and point-in-rectangle loops and the loop end tags.
 void RegisterVariableTags(ScriptTagTable &table);
+// The string tags, the clipboard tags and the requirement field text (SETFIELD, GETFIELD).
+void RegisterStringTags(ScriptTagTable &table);
+// MATH.
+void RegisterMathTags(ScriptTagTable &table);
+// The named lists and BEGINEACHLIST.
+void RegisterListTags(ScriptTagTable &table);
+// MESSAGE and its dialog.
+void RegisterMessageTag(ScriptTagTable &table);

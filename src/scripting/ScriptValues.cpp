@@ -690,8 +690,7 @@ int ScriptInterpreter::NameKind(const std::string &name) const
         return 1;
     if (FindArray(name) >= 0)
         return 2;
-    // Named lists come with their own tags.
-    return 0;
+    return GetNameListID(name) > 0 ? 3 : 0;
 }
 
 void ScriptInterpreter::ExpandVariableReference(std::string &param)

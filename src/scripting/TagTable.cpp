@@ -364,6 +364,10 @@ ScriptTagTable buildStandardTable()
     // The families built so far, each from its own file.
     RegisterGeneralTags(table);
     RegisterVariableTags(table);
+    RegisterStringTags(table);
+    RegisterMathTags(table);
+    RegisterListTags(table);
+    RegisterMessageTag(table);
     return table;
 }
 

@@ -42,6 +42,25 @@ bool strictSmallInt(const std::string &text, std::int16_t &value)
     return true;
 }
 
+// Asked at the thousandth pass of a WHILE loop while the debugger follows the run: Yes stops in the
+// debugger and goes on, No ends the loop, Cancel goes on without asking again.
+bool ConfirmLongWhileLoop(ScriptInterpreter &s, std::int64_t &passes)
+{
+    if (!s.fDebug || ++passes != 1000)
+        return true;
+    bool yes = false, cancel = false;
+    AskYesNoCancel(2715, yes, cancel);
+    if (cancel)
+        return true;
+    if (!yes)
+        return false;
+    passes = 0;
+    s.fGotoNextTag = true;
+    if (s.fDebugStep)
+        s.fDebugStep(s);
+    return true;
+}
+
 void pointInRectangle(ScriptInterpreter &s, const std::string &, std::string &)
 {
     std::string rest = s.TakeTagParameter(false);
@@ -129,7 +148,10 @@ void RegisterVariableTags(ScriptTagTable &t)
         const std::string expression = s.TakeTagParameter(false);
         s.SkipLineBreak();
         // The guard against endless loops asks only while the script debugger follows the run.
-        s.RunLoop([&](std::int64_t) { return s.DoGetVariable(expression) != "0" && LastError == 0; });
+        std::int64_t passes = 0;
+        s.RunLoop([&](std::int64_t) {
+            return s.DoGetVariable(expression) != "0" && LastError == 0 && ConfirmLongWhileLoop(s, passes);
+        });
     });
     t.Add(F::ScriptLoops, "BEGINEACHIF", [](ScriptInterpreter &s, const std::string &, std::string &) {
         const std::string expression = s.TakeTagParameter(false);

@@ -1,0 +1,3 @@
+#include "requirements/model/RequirementFieldText.h"
+
+std::string RequirementFieldText;
