@@ -2,6 +2,7 @@
 
 #include "runtime/MsgB.h"
 #include "scripting/ScriptTags.h"
+#include "scripting/model/ModelTags.h"
 
 #include <algorithm>
 #include <cctype>
@@ -364,6 +365,9 @@ ScriptTagTable buildStandardTable()
     // The families built so far, each from its own file.
     RegisterGeneralTags(table);
     RegisterVariableTags(table);
+    RegisterEntryTags(table);
+    RegisterDocumentTags(table);
+    RegisterReferenceTags(table);
     return table;
 }
 

@@ -1,0 +1,52 @@
+// The model loops of report scripts on one core: a loop over a dictionary of 200,000 entries that
+// writes each entry's name must run in under two seconds.
+#include "app/options/AppOptions.h"
+#include "dictionary/model/TDictDoc.h"
+#include "runtime/Folders.h"
+#include "runtime/MsgB.h"
+#include "scripting/ScriptInterpreter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+void BM_EntryLoopOver200000EntriesWritingTheirNames(benchmark::State &state)
+{
+    SetProgramFilePath(QStringLiteral("/opt/quorvane/Quorvane"));
+    CreateAppOptions();
+    auto dictionary = std::make_unique<TDataDoc>("MDIC");
+    dictionary->SetNewDocumentDefaults();
+    constexpr int kEntries = 200'000;
+    dictionary->GrowEntryTable(kEntries);
+    for (int i = 0; i < kEntries; ++i) {
+        TDDEntry *entry = dictionary->AddEntry("Sales:Entry" + std::to_string(1'000'000 + i));
+        if (!entry) {
+            state.SkipWithError("the dictionary did not take the entries");
+            return;
+        }
+        entry->Type = 0x400000;
+    }
+    const std::string script = "%%BeginEachDDEntry\r\n%%EntryName\r\n%%EndEach\r\n";
+    for (auto _ : state) {
+        ScriptInterpreter interpreter;
+        interpreter.InitStructures(dictionary.get());
+        interpreter.fDataDoc = dictionary.get();
+        interpreter.SetSelection("UseDD");
+        interpreter.SetScript(script);
+        interpreter.ProcessScript();
+        interpreter.JoinOutput();
+        if (LastError != 0 || interpreter.fReport.size() < std::size_t(kEntries) * 18)
+            state.SkipWithError("the loop did not write every entry");
+        interpreter.EndRun();
+    }
+    state.counters["entries"] = kEntries;
+}
+
+} // namespace
+
+BENCHMARK(BM_EntryLoopOver200000EntriesWritingTheirNames)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
