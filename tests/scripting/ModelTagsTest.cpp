@@ -10,6 +10,9 @@
 #include "runtime/CodeTables.h"
 #include "scripting/services/ScriptModelServices.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <memory>
 
 namespace {
@@ -250,6 +253,67 @@ TEST_F(ModelTagsTest, DataTypeLoopFindsNamespacedTypesByTheirWholeName)
     dictionary->fDefaults.ShowClassEntriesAsTypes = true;
     EXPECT_EQ(runWith("%%BEGINEACHDATATYPEENTRY[%%ENTRYNAME]%%ENDEACH").output, "[Count][Sales:Money][Widget]");
     EXPECT_EQ(runWith("%%BEGINEACHDATATYPEENTRY[%%ENTRYNAME]%%ENDEACH.", {}).output, ".");
+}
+
+// An entry's code reference leads to its place in the code file's page; an entry without one has
+// the empty address, and the file loops visit only the entries with such a file.
+TEST_F(ModelTagsTest, FileReferenceAddressesAndLoops)
+{
+    AppOptions->HTMLExt = ".HTML";
+    TDDEntry *marked = add("Sales:Account", entrykind::Class);
+    add("Plain", 0);
+    TDDEntry *spec = add("Order", 0);
+    std::int32_t code = 0, specFile = 0;
+    std::string codeName = "Account.cpp", specName = "Orders.SPC";
+    dictionary->AddDocRef(code, codeName, "CODE");
+    dictionary->AddDocRef(specFile, specName, "SPEC");
+    ASSERT_GT(code, 0);
+    dictionary->AddEntryReference(*marked, std::int16_t(code), 99, "Account");
+    dictionary->AddEntryReference(*spec, std::int16_t(specFile), 99, "");
+
+    struct Case {
+        const char *entry;
+        const char *tag;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"Sales:Account", "CODEREFERENCEURL", "\"account_cpp.html#account\""},
+        {"Plain", "CODEREFERENCEURL", "\"\""},
+        {"Sales:Account", "SPECREFERENCEURL", "\"\""},
+        {"Order", "SPECREFERENCEURL", "\"orders_spc.html#order\""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(runOnEntry(c.entry, std::string("%%") + c.tag).output, c.expected) << c.entry << " " << c.tag;
+    EXPECT_EQ(runWith("%%BEGINEACHCODEENTRY[%%ENTRYNAME]%%ENDEACH.", {"UseCODE"}).output, "[Sales:Account].");
+    EXPECT_EQ(runWith("%%BEGINEACHCODEENTRY[%%ENTRYNAME]%%ENDEACH.", {}).output, ".");
+
+    // The specification text is the entry's part of its page, cut before the next entry's rule.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile page(folder.path() + "/orders_spc.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<BODY><PRE><A NAME=\"order\"></A><BR><H3>Order</H3>\r\nThe order text\r\n"
+               "<HR Width=80% Align=Center>\r\n<A NAME=\"other\"></A><BR><H3>Other</H3>\r\nelse</PRE></BODY>");
+    page.close();
+    const std::int32_t id = dictionary->FindEntryID("Order");
+    const auto inFolder = [&](ScriptInterpreter &s) {
+        s.fDataDoc = dictionary.get();
+        s.fDirectoryName = folder.path().toStdString();
+        s.PushStackLevel();
+        s.CurrentLevel().WhichEntry = id;
+    };
+    AppOptions->PreformatedSpec = false;
+    EXPECT_EQ(run("[%%ENTRYSPEC]", inFolder).output, "[\r\nThe order text]");
+    AppOptions->PreformatedSpec = true;
+    EXPECT_EQ(run("[%%ENTRYSPEC]", inFolder).output, "[<PRE>\r\nThe order text</PRE>\r\n]");
+    // Without the page the run stops and asks for the specification pages.
+    EXPECT_EQ(run("[%%ENTRYSPEC]",
+                  [&](ScriptInterpreter &s) {
+                      inFolder(s);
+                      s.fDirectoryName = folder.path().toStdString() + "/missing";
+                  })
+                  .error,
+              2738);
 }
 
 // --- Documents, diagrams and objects ------------------------------------------------------------------
