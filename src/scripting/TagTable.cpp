@@ -368,6 +368,7 @@ ScriptTagTable buildStandardTable()
     RegisterEntryTags(table);
     RegisterDocumentTags(table);
     RegisterReferenceTags(table);
+    RegisterRequirementLoops(table);
     return table;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
+#include "app/documents/DocumentSlots.h"
 #include "diagram/DiagramTestSupport.h"
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
@@ -44,6 +45,7 @@ protected:
         app.fDocumentList.clear();
         App = nullptr;
         ScriptModelHooks = ScriptModelServices{};
+        ResetDocumentSlots();
         ScriptRunTest::TearDown();
     }
 
@@ -469,6 +471,87 @@ TEST_F(ModelTagsTest, StateTablesAreWalkedByTheirNamesAndTheirKindsComeThroughTh
     ScriptModelHooks.StateTableKind.Register(
         [](TMultiDoc &, std::int16_t table) -> std::int16_t { return table == 1 ? 5 : 9; });
     EXPECT_EQ(runWith(script, {"UseSTD"}).output, "[State Model][Actions:Unknown Table Type][Events:Event List]");
+}
+
+struct Ref {
+    std::int16_t document;
+    std::string title;
+    std::string object;
+};
+
+TypedBlock targetList(const std::vector<Ref> &refs)
+{
+    TypedBlock list = entryrefs::NewList(std::int64_t(refs.size()), false);
+    for (std::size_t i = 0; i < refs.size(); ++i)
+        entryrefs::SetTargetRef(list, std::int64_t(i + 1), {refs[i].document, refs[i].title, refs[i].object});
+    return list;
+}
+
+// Requirements behind a picture: references name the document by its file name and type (a data
+// model also answers to the class model type), the diagram by title or not at all, and the object.
+TEST_F(ModelTagsTest, RequirementLoopsFollowTheReferencesToThePictureAndItsObjects)
+{
+    add("Pump", 0);
+    add("Valve", 0);
+    TestDiagramDoc &flow = document("MDFD", "Flow.dfd", {{1, "1", "Top"}, {2, "2", "Other"}});
+    addShape(flow, 1, 2, "Pump");
+    addShape(flow, 1, 2, "Valve");
+    document("MERD", "Data.erd", {{1, "1", "Tables"}});
+    document("CLAS", "Classes.cls", {{1, "1", "Tables"}});
+
+    auto requirements = std::make_unique<TDictDoc>("MRQT");
+    app.RemoveDocument(requirements.get());
+    std::int32_t flowRef = 0, dataAsClass = 0, classRef = 0;
+    std::string flowName = "Flow.dfd", dataName = "Data.erd", className = "Classes.cls";
+    requirements->AddDocRef(flowRef, flowName, "MDFD");
+    requirements->AddDocRef(dataAsClass, dataName, "CLAS");
+    requirements->AddDocRef(classRef, className, "MERD");
+    const auto requirement = [&](const std::string &name, const std::vector<Ref> &children,
+                                 const std::vector<Ref> &parents) {
+        TDDEntry *entry = requirements->AddEntry(name);
+        entry->References = targetList(children);
+        const TypedBlock list = targetList(parents);
+        if (!list.isNull())
+            entry->Composition.assign(reinterpret_cast<const char *>(list.data()), std::size_t(list.allocatedSize()));
+    };
+    requirement("R-Whole", {{std::int16_t(flowRef), "", ""}}, {});
+    requirement("R-Top", {{std::int16_t(flowRef), "top", ""}}, {});
+    requirement("R-Pump", {{std::int16_t(flowRef), "Top", "Pump"}}, {});
+    requirement("R-Parent", {}, {{std::int16_t(flowRef), "Top", "Valve"}});
+    requirement("R-NoDocument", {{0, "Top", ""}}, {});
+    requirement("R-Data", {{std::int16_t(dataAsClass), "Tables", ""}}, {});
+    requirement("R-Class", {{std::int16_t(classRef), "Tables", ""}}, {});
+    RqtSlots[1].document = requirements.get();
+    CurrentRqtSlot = 1;
+
+    const std::vector<std::string> selections{"UseDD", "UseRQT", "UseDFD", "UseERD", "UseCLS"};
+    struct Case {
+        std::string script;
+        std::string expected;
+    };
+    const std::string eachDiagram = "%%BEGINEACHDFDDOCUMENT%%BEGINEACHDIAGRAM<%%IMAGENAME>";
+    const std::string end = "%%ENDEACH%%ENDEACH%%ENDEACH";
+    const Case cases[] = {
+        {eachDiagram + "%%BEGINEACHIMAGECHILDRQT[%%CURRENTENTRY\"x\"]%%ENDEACH%%ENDEACH%%ENDEACH",
+         "<Top>[][][]<Other>[]"},
+        {eachDiagram + "%%BEGINEACHIMAGEOBJECT(%%OBJECTENTRYNAME%%BEGINEACHOBJECTCHILDRQT*%%ENDEACH)" + end,
+         "<Top>(Pump***)(Valve**)<Other>"},
+        {eachDiagram + "%%BEGINEACHIMAGEOBJECT(%%OBJECTENTRYNAME%%BEGINEACHOBJECTALLRQT*%%ENDEACH)" + end,
+         "<Top>(Pump***)(Valve***)<Other>"},
+        {eachDiagram + "%%BEGINEACHIMAGEPARENTRQT*%%ENDEACH%%ENDEACH%%ENDEACH", "<Top>*<Other>"},
+        {"%%BEGINEACHERDDOCUMENT%%BEGINEACHDIAGRAM%%BEGINEACHIMAGEALLRQT*%%ENDEACH%%ENDEACH%%ENDEACH", "*"},
+        {"%%BEGINEACHCLASSDOCUMENT%%BEGINEACHDIAGRAM%%BEGINEACHIMAGEALLRQT*%%ENDEACH%%ENDEACH%%ENDEACH", ""},
+    };
+    for (const Case &c : cases) {
+        const RunResult result = runWith(c.script, selections);
+        EXPECT_EQ(result.error, 0) << c.script << result.message;
+        EXPECT_EQ(result.output, c.expected) << c.script;
+    }
+    // The loops need the requirement selection, and a picture.
+    EXPECT_EQ(runWith(eachDiagram + "%%BEGINEACHIMAGECHILDRQT*%%ENDEACH%%ENDEACH%%ENDEACH", {"UseDFD"}).output,
+              "<Top><Other>");
+    EXPECT_EQ(runWith("%%BEGINEACHIMAGECHILDRQT*%%ENDEACH", selections).error, 2622);
+    RqtSlots[1].document = nullptr;
 }
 
 } // namespace

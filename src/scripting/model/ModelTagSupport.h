@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class ScriptInterpreter;
 class TDataDoc;
@@ -43,5 +44,10 @@ std::string EntryPageText(ScriptInterpreter &s, const std::string &kind, const s
 // The loop over the entries behind the current image whose IDs `take` accepts (all with an empty
 // filter), when the selection is set.
 void RunImageEntryLoop(ScriptInterpreter &s, const char *selection, const std::function<bool(std::int32_t)> &take);
+
+// Adds to `names` the requirement entries of the current requirement document whose parent (or
+// child) references name the current diagram or state table (and, with objectLevel, the current
+// object or no object).
+void CollectImageRqtNames(ScriptInterpreter &s, bool parent, bool objectLevel, std::vector<std::string> &names);
 
 } // namespace scriptmodel

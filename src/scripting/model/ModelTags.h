@@ -12,3 +12,5 @@ void RegisterDocumentTags(ScriptTagTable &table);
 // The addresses of entries' code, specification, test and HTML pages, the loops over entries with
 // such files, and an entry's specification and test text.
 void RegisterReferenceTags(ScriptTagTable &table);
+// The loops over the requirements whose references name the current picture or object.
+void RegisterRequirementLoops(ScriptTagTable &table);
