@@ -382,6 +382,25 @@ TEST_F(ModelTagsTest, SortedDiagramLoopsPadNumbersIgnoreCaseAndPassOverUntitledD
     }
 }
 
+// A document that leaves the application's list while a loop walks it (a nested script closed
+// it) is not read again.
+TEST_F(ModelTagsTest, LoopsStopReadingADocumentThatWasClosed)
+{
+    document("MDFD", "Flow.dfd", {{1, "1", "Top"}, {2, "2", "Other"}});
+    int passes = 0;
+    const RunResult result =
+        run("%%BEGINEACHDFDDOCUMENT%%BEGINEACHDIAGRAM[%%IMAGENAME]%%ENDEACH<%%DOCUMENTTITLE>%%ENDEACH",
+            [&](ScriptInterpreter &s) {
+                s.SetSelection("UseDFD");
+                s.fBeforeEachPass = [&](ScriptInterpreter &) {
+                    if (++passes == 3)
+                        app.fDocumentList.clear();
+                };
+            });
+    EXPECT_EQ(result.error, 0) << result.message;
+    EXPECT_EQ(result.output, "[Top]<>");
+}
+
 TEST_F(ModelTagsTest, LoopsWithoutTheirContextStopTheRun)
 {
     document("MDFD", "Flow.dfd", {{1, "1", "Top"}});

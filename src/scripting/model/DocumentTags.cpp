@@ -37,20 +37,12 @@ constexpr MessageNumber kNoCurrentDiagram = 2622;
 
 bool isOpen(const TDocument *document)
 {
-    if (!document)
-        return false;
-    if (!App)
-        return true;
-    const auto &list = App->fDocumentList;
-    return std::find(list.begin(), list.end(), document) != list.end();
+    return DocumentIsOpen(document);
 }
 
-// The current level's document as a diagram document, provided it is still open: a nested script
-// may have closed it.
 TMultiDoc *diagramDocument(ScriptInterpreter &s)
 {
-    TMultiDoc *document = CurrentDiagramDocument(s);
-    return isOpen(document) ? document : nullptr;
+    return CurrentDiagramDocument(s);
 }
 
 bool isStateModel(const TMultiDoc *document)

@@ -287,7 +287,7 @@ void RegisterEntryTags(ScriptTagTable &t)
         if (name.size() > 255)
             name.resize(255);
         StackRec &level = s.CurrentLevel();
-        if (auto *document = dynamic_cast<TDictDoc *>(level.Document))
+        if (auto *document = DocumentIsOpen(level.Document) ? dynamic_cast<TDictDoc *>(level.Document) : nullptr)
             level.WhichEntry = document->FindEntryID(name);
     });
     t.Add(F::ModelLoops, "ACTIVEDICTIONARY", [](ScriptInterpreter &s, const std::string &, std::string &) {

@@ -1,11 +1,15 @@
 #include "scripting/model/ModelTagSupport.h"
 
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/ReportText.h"
 #include "scripting/ScriptInterpreter.h"
+
+#include <algorithm>
 
 namespace scriptmodel {
 
@@ -22,10 +26,23 @@ TDDEntry *CurrentEntry(ScriptInterpreter &s)
     return id > 0 ? s.fDataDoc->EntryAt(id) : nullptr;
 }
 
+bool DocumentIsOpen(const TDocument *document)
+{
+    if (!document)
+        return false;
+    if (!App)
+        return true;
+    const auto &list = App->fDocumentList;
+    return std::find(list.begin(), list.end(), document) != list.end();
+}
+
 TMultiDoc *CurrentDiagramDocument(ScriptInterpreter &s)
 {
+    // A nested script may have closed the level's document: it is compared, never followed.
     TDocument *document = s.CurrentLevel().Document;
-    return IsDiagramDocument(document) ? dynamic_cast<TMultiDoc *>(document) : nullptr;
+    if (!DocumentIsOpen(document) || !IsDiagramDocument(document))
+        return nullptr;
+    return dynamic_cast<TMultiDoc *>(document);
 }
 
 void AddLineBreaksForHTML(const ScriptInterpreter &s, std::string &text)

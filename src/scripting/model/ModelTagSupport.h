@@ -19,7 +19,9 @@ namespace scriptmodel {
 bool CaseSensitive(const ScriptInterpreter &s);
 // The current entry of the run's dictionary: null at level 1, for no entry or no dictionary.
 TDDEntry *CurrentEntry(ScriptInterpreter &s);
-// The current level's document as a diagram document; null when it is none.
+// Whether the document is still in the application's list (always, when there is no application).
+bool DocumentIsOpen(const TDocument *document);
+// The current level's document as a diagram document; null when it is none or no longer open.
 TMultiDoc *CurrentDiagramDocument(ScriptInterpreter &s);
 // With the selection "AddBRforCR", trailing line ends go and "<BR>" comes before each line end.
 void AddLineBreaksForHTML(const ScriptInterpreter &s, std::string &text);
