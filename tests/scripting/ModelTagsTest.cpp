@@ -318,6 +318,27 @@ TEST_F(ModelTagsTest, FileReferenceAddressesAndLoops)
               2738);
 }
 
+// The inheritance graph pictures in the report folder are walked by number, named by the picture
+// format and titled by their root classes.
+TEST_F(ModelTagsTest, InheritanceGraphLoopWalksThePicturesInTheReportFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    AppOptions->ImageFormat = 3;
+    AppOptions->InheritanceGraphClasses[1] = "Account";
+    AppOptions->InheritanceGraphClasses[3] = "Order";
+    for (const char *name : {"graph2.GIF", "graph4.GIF", "graph5.BMP"}) {
+        QFile file(folder.path() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const RunResult result = run("%%BEGINEACHINHERITANCEGRAPH[%%INHERITANCEGRAPHFILE %%INHERITANCEGRAPHTITLE]%%ENDEACH",
+                                 [&](ScriptInterpreter &s) { s.fDirectoryName = folder.path().toStdString(); });
+    EXPECT_EQ(result.error, 0) << result.message;
+    EXPECT_EQ(result.output, "[graph2.GIF Account][graph4.GIF Order]");
+    AppOptions->ImageFormat = 1;
+    EXPECT_EQ(run("%%INHERITANCEGRAPHFILE").output, "graph0.JPG");
+}
+
 // --- Documents, diagrams and objects ------------------------------------------------------------------
 
 TEST_F(ModelTagsTest, DocumentLoopsFollowTheKindNumberOrTheSelections)

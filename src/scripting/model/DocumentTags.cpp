@@ -8,6 +8,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
 #include "diagram/view/TMultiView.h"
+#include "platform/CodePage.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/CharClasses.h"
 #include "runtime/CodeTables.h"
@@ -21,6 +22,8 @@
 #include "scripting/services/ScriptModelServices.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/common/ShapeHandles.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <map>
@@ -455,6 +458,18 @@ void setImageField(ScriptInterpreter &s, bool label)
         record->Fields[std::size_t(index - 1)] = value;
 }
 
+// The picture extension of the report's pictures.
+std::string pictureExtension()
+{
+    const std::int16_t format = AppOptions ? AppOptions->ImageFormat : 0;
+    return format == 1 ? ".JPG" : format == 3 ? ".GIF" : ".BMP";
+}
+
+std::string graphFile(std::int32_t graph)
+{
+    return "graph" + std::to_string(graph) + pictureExtension();
+}
+
 } // namespace
 
 void RegisterDocumentTags(ScriptTagTable &t)
@@ -593,6 +608,33 @@ void RegisterDocumentTags(ScriptTagTable &t)
     t.Add(F::ImagesAndDocuments, "DOCUMENTMETHOD", [](ScriptInterpreter &s, const std::string &, std::string &r) {
         if (TMultiDoc *document = diagramDocument(s))
             r = NotationKeyword(document->Method);
+    });
+
+    t.Add(F::ImagesAndDocuments, "BEGINEACHINHERITANCEGRAPH",
+          [](ScriptInterpreter &s, const std::string &, std::string &) {
+              s.SkipLineBreak();
+              std::string folder = s.fDirectoryName;
+              if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+                  folder += '/';
+              std::int16_t graph = 0;
+              s.RunLoop([&](std::int64_t) {
+                  while (++graph <= 100) {
+                      if (QFileInfo(platform::fromCp1252(folder + graphFile(graph))).isFile()) {
+                          s.CurrentLevel().WhichGraph = graph;
+                          return true;
+                      }
+                  }
+                  return false;
+              });
+          });
+    t.Add(F::ImagesAndDocuments, "INHERITANCEGRAPHTITLE",
+          [](ScriptInterpreter &s, const std::string &, std::string &r) {
+              const std::int16_t graph = s.CurrentLevel().WhichGraph;
+              if (AppOptions && graph >= 1 && graph <= 100)
+                  r = AppOptions->InheritanceGraphClasses[std::size_t(graph - 1)];
+          });
+    t.Add(F::ImagesAndDocuments, "INHERITANCEGRAPHFILE", [](ScriptInterpreter &s, const std::string &, std::string &r) {
+        r = graphFile(s.CurrentLevel().WhichGraph);
     });
 
     t.Add(F::LaunchingWindowObjects, "OBJECTENTRYNAME", [](ScriptInterpreter &s, const std::string &, std::string &r) {
