@@ -37,8 +37,7 @@ protected:
         dictionary = std::make_unique<TDataDoc>("MDIC");
         dictionary->SetNewDocumentDefaults();
         dictionary->fFilename = "C:\\Model\\Project.dic";
-        // Documents join the application's list when they are made; the cases set the list.
-        app.RemoveDocument(dictionary.get());
+        app.AddDocument(dictionary.get());
     }
     void TearDown() override
     {
@@ -346,7 +345,6 @@ TEST_F(ModelTagsTest, DocumentLoopsFollowTheKindNumberOrTheSelections)
     document("MDFD", "Flow.dfd", {{1, "1", "Top"}});
     document("DESD", "Design.sc", {{1, "1", "Main"}});
     document("MERD", "Data.erd", {{1, "1", "Tables"}});
-    app.fDocumentList.push_back(dictionary.get());
     const std::string body = "[%%DOCUMENTTITLE]%%ENDEACH";
     struct Case {
         std::string script;
@@ -420,6 +418,21 @@ TEST_F(ModelTagsTest, LoopsStopReadingADocumentThatWasClosed)
             });
     EXPECT_EQ(result.error, 0) << result.message;
     EXPECT_EQ(result.output, "[Top]<>");
+
+    // The same for the run's dictionary.
+    app.AddDocument(dictionary.get());
+    add("First", 0);
+    add("Second", 0);
+    passes = 0;
+    const RunResult entries = run("%%BEGINEACHDDENTRY[%%ENTRYNAME]%%ENDEACH", [&](ScriptInterpreter &s) {
+        s.fDataDoc = dictionary.get();
+        s.SetSelection("UseDD");
+        s.fBeforeEachPass = [&](ScriptInterpreter &) {
+            if (++passes == 2)
+                app.RemoveDocument(dictionary.get());
+        };
+    });
+    EXPECT_EQ(entries.output, "[First]");
 }
 
 TEST_F(ModelTagsTest, LoopsWithoutTheirContextStopTheRun)
@@ -540,7 +553,7 @@ TEST_F(ModelTagsTest, RequirementLoopsFollowTheReferencesToThePictureAndItsObjec
     document("CLAS", "Classes.cls", {{1, "1", "Tables"}});
 
     auto requirements = std::make_unique<TDictDoc>("MRQT");
-    app.RemoveDocument(requirements.get());
+    app.AddDocument(requirements.get());
     std::int32_t flowRef = 0, dataAsClass = 0, classRef = 0;
     std::string flowName = "Flow.dfd", dataName = "Data.erd", className = "Classes.cls";
     requirements->AddDocRef(flowRef, flowName, "MDFD");

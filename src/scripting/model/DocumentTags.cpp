@@ -297,9 +297,9 @@ void nameLoop(ScriptInterpreter &s, TMultiDoc *document, std::int16_t diagramLev
 {
     std::size_t next = 0;
     s.RunLoop([&](std::int64_t) {
-        while (next < names.size()) {
+        while (next < names.size() && DocumentIsOpen(entries) && isOpen(document)) {
             const std::string &name = names[next++];
-            const std::int32_t id = entries ? entries->FindEntryID(name) : 0;
+            const std::int32_t id = entries->FindEntryID(name);
             if (id == 0)
                 continue;
             StackRec &level = s.CurrentLevel();

@@ -34,6 +34,9 @@ void walkEntries(ScriptInterpreter &s, const std::function<bool(const TDDEntry &
     EntryWalk walk;
     TDDEntry *entry = nullptr;
     s.RunLoop([&](std::int64_t) {
+        // A dictionary closed by the body is not walked further.
+        if (!DocumentIsOpen(dictionary))
+            return false;
         while (dictionary->BinaryEach(walk, dictionary->fState.StartID, entry)) {
             if (take(*entry)) {
                 s.CurrentLevel().WhichEntry = entry->ID;
@@ -114,7 +117,7 @@ void memberLoop(ScriptInterpreter &s, char qualifier)
     TDataDoc *dictionary = s.fDataDoc;
     std::size_t next = 0;
     s.RunLoop([&](std::int64_t) {
-        while (next < names.size()) {
+        while (next < names.size() && DocumentIsOpen(dictionary)) {
             const std::int32_t id = dictionary->FindEntryID(memberEntryName(className, names[next++], qualifier));
             if (id != 0) {
                 s.CurrentLevel().WhichEntry = id;
@@ -137,7 +140,7 @@ void namespaceLoop(ScriptInterpreter &s)
                                                      std::int32_t(dictionary->fNamespaces.size()) - 1);
     std::int32_t record = 0;
     s.RunLoop([&](std::int64_t) {
-        if (record > last)
+        if (record > last || !DocumentIsOpen(dictionary))
             return false;
         s.CurrentLevel().ObjectName = dictionary->fNamespaces[std::size_t(record++)].Name;
         return true;
@@ -173,7 +176,7 @@ void dataTypeLoop(ScriptInterpreter &s)
     }
     std::size_t next = 0;
     s.RunLoop([&](std::int64_t) {
-        if (next >= names.size())
+        if (next >= names.size() || !DocumentIsOpen(dictionary))
             return false;
         const std::string &name = names[next++];
         std::int32_t id = dictionary->FindEntryID(name);

@@ -20,7 +20,7 @@ bool CaseSensitive(const ScriptInterpreter &s)
 
 TDDEntry *CurrentEntry(ScriptInterpreter &s)
 {
-    if (s.fStackLevel <= 1 || !s.fDataDoc)
+    if (s.fStackLevel <= 1 || !DocumentIsOpen(s.fDataDoc))
         return nullptr;
     const std::int32_t id = s.CurrentLevel().WhichEntry;
     return id > 0 ? s.fDataDoc->EntryAt(id) : nullptr;

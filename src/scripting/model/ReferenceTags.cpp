@@ -151,6 +151,8 @@ void fileEntryLoop(ScriptInterpreter &s, const FileKind &kind)
     EntryWalk walk;
     TDDEntry *entry = nullptr;
     s.RunLoop([&](std::int64_t) {
+        if (!DocumentIsOpen(dictionary))
+            return false;
         while (dictionary->BinaryEach(walk, dictionary->fState.StartID, entry)) {
             if (hasFile(s, entry->ID, kind.kind)) {
                 s.CurrentLevel().WhichEntry = entry->ID;

@@ -144,7 +144,7 @@ void requirementLoop(ScriptInterpreter &s, const RequirementLoop &loop)
     }
     auto next = sorted.begin();
     s.RunLoop([&](std::int64_t) {
-        while (next != sorted.end()) {
+        while (next != sorted.end() && DocumentIsOpen(requirements)) {
             const std::int32_t id = requirements->FindEntryID((next++)->second);
             if (id != 0) {
                 s.CurrentLevel().WhichEntry = id;
