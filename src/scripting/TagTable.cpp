@@ -2,6 +2,7 @@
 
 #include "runtime/MsgB.h"
 #include "scripting/ScriptTags.h"
+#include "scripting/model/ModelTags.h"
 
 #include <algorithm>
 #include <cctype>
@@ -368,6 +369,10 @@ ScriptTagTable buildStandardTable()
     RegisterMathTags(table);
     RegisterListTags(table);
     RegisterMessageTag(table);
+    RegisterEntryTags(table);
+    RegisterDocumentTags(table);
+    RegisterReferenceTags(table);
+    RegisterRequirementLoops(table);
     return table;
 }
 

@@ -16,6 +16,7 @@
 #include "app/services/DictionaryServices.h"
 #include "entrydialogs/services/EntryDialogCodeServices.h"
 #include "reports/services/ReportsStateModelServices.h"
+#include "scripting/services/ScriptModelServices.h"
 #include "app/services/PrintServices.h"
 #include "app/services/ProjectServices.h"
 #include "app/services/RequirementServices.h"
@@ -132,7 +133,8 @@ std::vector<HookObject> programHooks()
             hookObject("DictionaryTeamServices", "DictionaryTeamHooks", DictionaryTeamHooks),
             hookObject("DictToolsWindowServices", "DictToolsWindowHooks", DictToolsWindowHooks()),
             hookObject("EntryDialogCodeServices", "EntryDialogCodeHooks", EntryDialogCodeHooks),
-            hookObject("ReportsStateModelServices", "ReportsStateModelHooks", ReportsStateModelHooks)};
+            hookObject("ReportsStateModelServices", "ReportsStateModelHooks", ReportsStateModelHooks),
+            hookObject("ScriptModelServices", "ScriptModelHooks", ScriptModelHooks)};
 }
 
 // The slots the program may leave unregistered: each waits for a subsystem that is not built
@@ -160,6 +162,10 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DiagramImportHooks.ApplyWidgetStatement", "803"},
         {"ToolWindowHooks.MakeScrapbookWindow", "624"},
         {"DiagramCommandHooks.SubdiagramProperties", "625"},
+        // What report scripts read of state tables.
+        {"ScriptModelHooks.StateTableKind", "616"},
+        {"ScriptModelHooks.StateTableNumber", "616"},
+        {"ScriptModelHooks.StateTableCellEntries", "616"},
     };
     return waiting;
 }

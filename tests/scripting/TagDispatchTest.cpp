@@ -37,7 +37,7 @@ TEST_F(TagDispatch, JoinedKeywordsNeedTheirExactLength)
         {"AnchorCounter12", Outcome::Invalid},
         {"Question01", Outcome::Unavailable},
         {"Response1", Outcome::Invalid},
-        {"BeginEachDDEntry001", Outcome::Unavailable},
+        {"BeginEachDDEntry001", Outcome::Runs},
         {"BeginEachDDEntry01", Outcome::Invalid},
         {"TagMyProcedure", Outcome::Unavailable},
         {"TagBeginEachRows", Outcome::Unavailable},

@@ -1,0 +1,3 @@
+#include "scripting/services/ScriptModelServices.h"
+
+ScriptModelServices ScriptModelHooks;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/services/ServiceSlot.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TMultiDoc;
+
+// What report scripts read of the state tables of a state model document, which the state model
+// editor keeps above the interpreter. The table names and their order come from the document
+// itself (TMultiDoc::StateTables); each slot is registered at start-up by the state models, and
+// until then the tags that need it give the empty result and say why in the tag trace.
+struct ScriptModelServices {
+    // The layout of state table `table` (0 Decision Table ... 6 Multiple State Transition Matrix).
+    ServiceSlot<std::int16_t(TMultiDoc &document, std::int16_t table)> StateTableKind;
+    // The number text of state table `table`.
+    ServiceSlot<std::string(TMultiDoc &document, std::int16_t table)> StateTableNumber;
+    // The dictionary entry names the existing cells of state table `table` name, as stored.
+    ServiceSlot<std::vector<std::string>(TMultiDoc &document, std::int16_t table)> StateTableCellEntries;
+};
+
+extern ScriptModelServices ScriptModelHooks;
