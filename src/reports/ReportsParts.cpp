@@ -7,6 +7,7 @@
 #include "diagram/services/DiagramImportServices.h"
 #include "diagram/services/DiagramReportCommands.h"
 #include "reports/balance/DiagramBalance.h"
+#include "reports/lists/DictionaryReportsParts.h"
 #include "reports/text/TDDTextCom.h"
 #include "reports/verify/DiagramVerify.h"
 
@@ -27,6 +28,7 @@ void RegisterReportsParts()
 {
     RegisterTextReportRoutine(kVerifyDiagram, DoCommonVerifyDgm);
     RegisterTextReportRoutine(kBalanceDiagram, DoCommonBalanceDgm);
+    RegisterDictionaryTextReports();
 
     RegisterDiagramReportCommand(kVerifyDiagram, startDiagramReport);
     RegisterDiagramReportCommand(kBalanceDiagram, startDiagramReport);

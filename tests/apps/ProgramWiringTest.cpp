@@ -148,8 +148,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"EntryDialogCodeHooks.EditDataFile", "622"},
         // Reports.
         {"ReportsStateModelHooks.ReadControlSpecification", "616"},
-        {"DictionaryCommandHooks.TextReport", "615"},
-        {"DictionaryWindowHooks.PostTextReport", "615"},
         // Object, state and screen models, the scrapbook and scripting.
         {"DiagramImportHooks.FindStateTable", "616"},
         {"DiagramImportHooks.NewStateTable", "616"},
