@@ -235,7 +235,7 @@ bool RemoveObjectOperation(TObj &object, std::int16_t n, TMultiDoc &document)
     GetObjOperation(object.fOperationRecs, n, record);
     std::vector<std::int16_t> lines;
     if (const TypedBlock *held = object.OperationLines(n)) {
-        std::int16_t position = 0, id = 0;
+        std::int16_t position = 1, id = 0;
         while (NextIDlstItem(position, *held, id))
             lines.push_back(id);
     }
