@@ -86,8 +86,8 @@ TEST_F(ObjectDefaultsTest, SizesOutsideTheirRangesKeepTheOldValueAndSayWhich)
         MessageNumber message;
     };
     const Case cases[] = {
-        {"ObjectWidth", "1", 72, 434},  {"ObjectWidth", "16", 144, 0},     {"ObjectHeight", "17", 36, 435},
-        {"ModuleWidth", "3", 72, 454},  {"ModuleWidth", "4", 36, 0},       {"SubdiagramHeight", "2", 18, 0},
+        {"ObjectWidth", "1", 72, 434},     {"ObjectWidth", "16", 144, 0}, {"ObjectHeight", "17", 36, 435},
+        {"ModuleWidth", "3", 72, 454},     {"ModuleWidth", "4", 36, 0},   {"SubdiagramHeight", "2", 18, 0},
         {"SubdiagramWidth", "1", 54, 201}, {"ModuleHeight", "x", 36, 0},
     };
     for (const Case &c : cases) {

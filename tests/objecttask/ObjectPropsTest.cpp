@@ -111,9 +111,9 @@ TEST_F(ObjectPropsTest, EndKindListsMapEveryKindAndStoreWhatTheRowSays)
         std::int16_t stored; // the kind the row stores when OK is pressed unchanged
     };
     const Case cases[] = {
-        {HeadList::Standard, 1, 0, 1},       {HeadList::Standard, 2, 1, 2},       {HeadList::Standard, 3, 2, 3},
-        {HeadList::Standard, 14, 0, 1},      {HeadList::Communication, 17, 1, 17}, {HeadList::Communication, 20, 4, 20},
-        {HeadList::Communication, 2, 0, 1}, {HeadList::Other, 1, 0, 1},          {HeadList::Other, 3, 1, 2},
+        {HeadList::Standard, 1, 0, 1},      {HeadList::Standard, 2, 1, 2},        {HeadList::Standard, 3, 2, 3},
+        {HeadList::Standard, 14, 0, 1},     {HeadList::Communication, 17, 1, 17}, {HeadList::Communication, 20, 4, 20},
+        {HeadList::Communication, 2, 0, 1}, {HeadList::Other, 1, 0, 1},           {HeadList::Other, 3, 1, 2},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ObjectHeadRow(c.list, c.kind), c.row) << c.kind;
@@ -247,7 +247,8 @@ TEST_F(ObjectPropsTest, SequenceObjectNameKeepsNoFullStopAndCancelMarksANewShape
 
     TObj *fresh = addObject("", {400, 68});
     fresh->fFirstTime = true;
-    auto cancelled = edit<TIntObjAttributes>(*fresh, [](TIntObjAttributes &d) { d.EntryName->setEditText("X"); }, false);
+    auto cancelled = edit<TIntObjAttributes>(
+        *fresh, [](TIntObjAttributes &d) { d.EntryName->setEditText("X"); }, false);
     EXPECT_TRUE(fresh->fCancelNewShape);
     EXPECT_EQ(fresh->EntryName(), "");
 }
@@ -359,7 +360,8 @@ TEST_F(ObjectPropsTest, TimingObjectGetsTwoStatesAtOnceAndFollowsTheEvents)
     AddListName(events, "Stop|{1 sec}|300");
     doc->SetEventList(doc->CurrentLevel, std::move(events));
     TObj *object = addObject("Lamp", {50, 200});
-    edit<TTimingObjPropDlg>(*object, [](TTimingObjPropDlg &d) { EXPECT_TRUE(d.TwoStateRadio->isChecked()); }, false);
+    edit<TTimingObjPropDlg>(
+        *object, [](TTimingObjPropDlg &d) { EXPECT_TRUE(d.TwoStateRadio->isChecked()); }, false);
     EXPECT_EQ(ListNameCount(object->fTimingStateNames), 2);
     EXPECT_EQ(GetListName(object->fTimingStateNames, 1), "Off");
 

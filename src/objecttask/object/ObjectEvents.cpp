@@ -22,8 +22,8 @@ std::vector<std::string> CurrentDiagramEvents(const TOBJDoc &document)
 
 void SyncTimelineStates(const TOBJDoc &document, TObj &object)
 {
-    const std::string first =
-        ListNameCount(object.fTimingStateNames) > 0 ? GetListName(object.fTimingStateNames, 1) : std::string();
+    const std::string first = ListNameCount(object.fTimingStateNames) > 0 ? GetListName(object.fTimingStateNames, 1)
+                                                                          : std::string();
     TypedBlock rebuilt;
     for (const std::string &event : CurrentDiagramEvents(document)) {
         std::string state = first;

@@ -540,13 +540,12 @@ TIntObjAttributes::TIntObjAttributes(TObjAttrCmd &command, bool collectionVisibl
       fCommunication(communication)
 {
     if (collectionVisible || communication) {
-        fLayout->addWidget(CollectionCheckBox =
-                               named<QCheckBox>("CollectionCheckBox", QStringLiteral("Collection")));
+        fLayout->addWidget(CollectionCheckBox = named<QCheckBox>("CollectionCheckBox", QStringLiteral("Collection")));
         CollectionCheckBox->setChecked(command.Old.Collection);
     }
     if (communication) {
-        fLayout->addWidget(ClassUtilityCheckBox =
-                               named<QCheckBox>("ClassUtilityCheckBox", QStringLiteral("Class Utility")));
+        fLayout->addWidget(
+            ClassUtilityCheckBox = named<QCheckBox>("ClassUtilityCheckBox", QStringLiteral("Class Utility")));
         ClassUtilityCheckBox->setChecked(command.Old.ClassUtility);
         auto *form = new QFormLayout;
         form->addRow(QStringLiteral("Concurrency:"), ConcurrencyBox = new QComboBox);
@@ -595,8 +594,8 @@ TTimingObjPropDlg::TTimingObjPropDlg(TObjAttrCmd &command)
     auto *states = new QGroupBox(QStringLiteral("States"));
     auto *statesLayout = new QVBoxLayout(states);
     statesLayout->addWidget(TwoStateRadio = named<QRadioButton>("TwoStateRadio", QStringLiteral("2-State On/Off")));
-    statesLayout->addWidget(MultipleStatesRadio =
-                                named<QRadioButton>("MultipleStatesRadio", QStringLiteral("Multiple States")));
+    statesLayout->addWidget(
+        MultipleStatesRadio = named<QRadioButton>("MultipleStatesRadio", QStringLiteral("Multiple States")));
     statesLayout->addWidget(StateListBox = new QListWidget);
     StateListBox->setObjectName(QStringLiteral("StateListBox"));
     auto *row = new QHBoxLayout;
@@ -707,10 +706,10 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
 {
     const ObjectDialog form = command.Dialog();
     const bool sequence = form == ObjectDialog::ConnectionSequence;
-    setObjectName(QString::fromLatin1(sequence                                          ? "InteractionConnectionAttributes"
+    setObjectName(QString::fromLatin1(sequence ? "InteractionConnectionAttributes"
                                       : form == ObjectDialog::ConnectionCommunication ? "BoochObjConnectionAttributes"
                                       : form == ObjectDialog::ConnectionStandard      ? "ObjConnectAttributes"
-                                                                                       : "FusionConnectionAttributes"));
+                                                                                      : "FusionConnectionAttributes"));
     setWindowTitle(QStringLiteral("Connection Properties"));
     auto *layout = new QVBoxLayout(this);
     auto *formLayout = new QFormLayout;
@@ -759,8 +758,8 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
         auto *type = new QGroupBox(QStringLiteral("Message Type"));
         auto *typeLayout = new QHBoxLayout(type);
         typeLayout->addWidget(MessageRadio = named<QRadioButton>("MessageRadio", QStringLiteral("Message")));
-        typeLayout->addWidget(AsynchronousRadio =
-                                  named<QRadioButton>("AsynchronousRadio", QStringLiteral("Asynchronous")));
+        typeLayout->addWidget(
+            AsynchronousRadio = named<QRadioButton>("AsynchronousRadio", QStringLiteral("Asynchronous")));
         typeLayout->addWidget(ReturnRadio = named<QRadioButton>("ReturnRadio", QStringLiteral("Return")));
         layout->addWidget(type);
         auto *entry = new QGroupBox(QStringLiteral("Dictionary Entry Type"));
@@ -783,10 +782,9 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
             ReturnRadio->setChecked(true);
         // An unnamed message starts with the name of the object it goes to.
         if (const TObjConnect *line = connectionOf(command); line && old.EntryName.empty())
-            if (const TDgmShape *target = command.OBJDoc().ShapeByID(line->fNode2ID);
-                target && target->Typ == kObjType)
-                EntryName->setEditText(ToDisplay(target->EntryName().substr(0, 201)
-                                                 + (old.EntryType == kOperationEntry ? "." : "-")));
+            if (const TDgmShape *target = command.OBJDoc().ShapeByID(line->fNode2ID); target && target->Typ == kObjType)
+                EntryName->setEditText(
+                    ToDisplay(target->EntryName().substr(0, 201) + (old.EntryType == kOperationEntry ? "." : "-")));
         connect(EventRadio, &QRadioButton::clicked, this, &TObjConnectionAttributes::OperationEventChange);
         connect(OperationRadio, &QRadioButton::clicked, this, &TObjConnectionAttributes::OperationEventChange);
         connect(EntryName->lineEdit(), &QLineEdit::returnPressed, this, &TObjConnectionAttributes::OKBtnClick);
@@ -983,8 +981,7 @@ void TBoochCoupleAttributes::OKBtnClick()
         v.DisplayName = BracketGuardCondition(v.DisplayName);
     LastError = 0;
     bool found = false;
-    if (!v.EntryName.empty()
-        && fCommand.OBJDoc().FindNameConflict(0, v.EntryName, found, couple->fIdentifier) && found)
+    if (!v.EntryName.empty() && fCommand.OBJDoc().FindNameConflict(0, v.EntryName, found, couple->fIdentifier) && found)
         LastError = kDuplicateName;
     const bool inverted = couple->fInverted;
     v.LeftRight = RightRadio->isChecked() != inverted;

@@ -53,9 +53,9 @@ struct LanguageRow {
     const char *caption;
     std::int16_t code;
 };
-constexpr LanguageRow kLanguages[] = {{"Default", 0}, {"C/C++", 1},      {"Pascal/Delphi", 2}, {"Java", 3},
-                                      {"Fortran", 9}, {"Basic", 10},     {"SQL", 8},           {"Visual Basic", 5},
-                                      {"C#", 11},     {"Ada", 6},        {"PHP", 4},           {"REALbasic", 13}};
+constexpr LanguageRow kLanguages[] = {{"Default", 0}, {"C/C++", 1},  {"Pascal/Delphi", 2}, {"Java", 3},
+                                      {"Fortran", 9}, {"Basic", 10}, {"SQL", 8},           {"Visual Basic", 5},
+                                      {"C#", 11},     {"Ada", 6},    {"PHP", 4},           {"REALbasic", 13}};
 
 struct BoxRow {
     const char *name;
