@@ -32,6 +32,8 @@ protected:
         DiagramFileFixture::SetUp();
         InitDrawingState();
         EventShiftDown = EventAltDown = EventControlDown = EventDoubleClick = false;
+        // A dialog nobody answers is cancelled rather than waited for.
+        SetObjectDialogRunner([](QDialog &) { return 0; });
     }
     void TearDown() override
     {
@@ -48,6 +50,8 @@ protected:
         doc = std::make_unique<TOBJDoc>();
         doc->IOBJDoc(0);
         doc->Method = method;
+        // New shapes are placed without their first dialog unless a test asks for it.
+        doc->AttrPrompts = false;
         doc->fDocInfo.WindowsStdTextFont = "Arial";
         doc->fDocInfo.WindowsStdTextSize = 10;
         view = doc->MakeView();

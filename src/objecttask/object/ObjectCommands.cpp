@@ -8,6 +8,7 @@
 #include "diagram/model/ShapeHolds.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
+#include "objecttask/object/TObjAttrCmd.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "objecttask/object/TOBJView.h"
 #include "runtime/BlockIO.h"
@@ -418,8 +419,13 @@ void TObjSketch::Doit()
         RedrawView();
     else
         addNewShape();
+    const bool promptsOnCreation = type == kUserSymbolType || type == kPageShapeType || type == kPathType
+                                   || type == kObjType || type == kSimpleModuleType;
+    if (fShape && !fCancelled && promptsOnCreation)
+        promptForProperties();
     if (fShape && !fCancelled && type == kObjConnectType && !fOBJView.LineInProgress
         && !static_cast<TLine *>(fShape)->fLineDrawing) {
+        promptForProperties();
         fShape->CenterName();
         fShape->CalcExtent();
         auto *line = static_cast<TLine *>(fShape);
@@ -429,9 +435,29 @@ void TObjSketch::Doit()
         RedrawView();
     }
     fOBJDoc.UpdateSelectionState();
-    if (fShape && !fCancelled)
-        fOBJDoc.BumpChangeCount();
+    if (fShape && !fCancelled) {
+        if (fShape->fCancelNewShape) {
+            // The new shape's first dialog was cancelled: it goes, and nothing is left to undo.
+            DropNewShape();
+            fCanUndo = false;
+            fOBJDoc.UpdateSelectionState();
+            fOBJDoc.UpdateActivationBars();
+            RedrawView();
+        } else {
+            fOBJDoc.BumpChangeCount();
+        }
+    }
     fOBJView.SetHighlight(hlOff, hlOn);
+}
+
+void TObjSketch::promptForProperties()
+{
+    if (!fShape || !fOBJView.PromptForAttributes())
+        return;
+    fOBJDoc.UpdateSelectionState();
+    TObjAttrCmd properties(kPropertiesCommand, fOBJView);
+    properties.Doit();
+    properties.RememberConnectionStyle();
 }
 
 void TObjSketch::Undoit()

@@ -50,6 +50,8 @@ public:
     bool ContinuesLine = false;
 
 private:
+    // The new shape's first dialog, when the document prompts for properties.
+    void promptForProperties();
     bool isLine() const;
     void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point);
     void trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point);

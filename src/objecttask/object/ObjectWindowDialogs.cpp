@@ -96,6 +96,11 @@ void TCstmObjDlg::Store(TOBJDoc &document) const
     StoreVerifySwitchBoxes(*this, kBoxes, document);
 }
 
+int RunObjectDialog(QDialog &dialog)
+{
+    return runDialog(dialog);
+}
+
 ObjectDialogRunner SetObjectDialogRunner(ObjectDialogRunner replacement)
 {
     ObjectDialogRunner previous = std::move(runner());

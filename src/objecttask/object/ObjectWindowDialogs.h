@@ -28,6 +28,8 @@ public:
 using ObjectDialogRunner = std::function<int(QDialog &)>;
 // Installs a runner and returns the one it replaces (an empty one restores the modal default).
 ObjectDialogRunner SetObjectDialogRunner(ObjectDialogRunner runner);
+// Shows a dialog through the installed runner (1 OK, 0 Cancel).
+int RunObjectDialog(QDialog &dialog);
 
 // Customize Verify Reports (538): on OK every box is stored back and a change counted.
 void RunObjectCustomizeVerifyReports(TOBJDoc &document);

@@ -12,6 +12,8 @@
 #include "objecttask/object/ObjectCommands.h"
 #include "objecttask/object/ObjectEditRules.h"
 #include "objecttask/object/ObjectWindowDialogs.h"
+#include "objecttask/object/TObjAttrCmd.h"
+#include "objecttask/object/TObjectDocumentDefaults.h"
 #include "objecttask/object/TOBJView.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/BlockIO.h"
@@ -309,9 +311,7 @@ void TOBJDoc::DoSetupMenus()
         "The interface specification report of object diagrams is not available in this version of Quorvane.");
     EnableCommand(kCustomizeReports, true);
     EnableCommand(kSizeAndLocation, true);
-    EnableCommand(kDocumentDefaults, false);
-    ExplainUnavailableCommand(kDocumentDefaults, false,
-                              "Document Defaults of object diagrams are not available in this version of Quorvane.");
+    EnableCommand(kDocumentDefaults, true);
 }
 
 void TOBJDoc::DoMenuCommand(CommandNumber number)
@@ -332,10 +332,11 @@ void TOBJDoc::DoMenuCommand(CommandNumber number)
         StuffTitle();
         return;
     case kInterfaceReport:
+        ReportNotAvailable("The interface specification report of object diagrams", FeatureCount::One);
+        return;
     case kDocumentDefaults:
-        ReportNotAvailable(number == kInterfaceReport ? "The interface specification report of object diagrams"
-                                                      : "Document Defaults of object diagrams",
-                           FeatureCount::One);
+        if (auto *view = dynamic_cast<TOBJView *>(fViewLink); view && App)
+            App->PostCommand(MakeObjectDefaultsCommand(*view));
         return;
     case kSizeAndLocation:
         if (App)
@@ -460,8 +461,21 @@ void TOBJDoc::FinishLineDrawing()
     auto *connection = dynamic_cast<TObjConnect *>(SingleSelected ? SelectedShape : nullptr);
     if (!connection)
         return;
-    // The properties of a new connection are asked for once its dialog exists; until then it
-    // keeps what it was drawn with.
+    if (AttrPrompts && view) {
+        TObjAttrCmd properties(kPropertiesCommand, *view);
+        properties.Doit();
+        properties.RememberConnectionStyle();
+    }
+    if (connection->fCancelNewShape) {
+        // The new message's first dialog was cancelled: it goes again.
+        if (view)
+            view->DeselectAll();
+        std::unique_ptr<TDgmShape> removed = RemoveShape(connection);
+        UpdateSelectionState();
+        if (fViewLink)
+            fViewLink->Redraw();
+        return;
+    }
     connection->CenterName();
     connection->CalcExtent();
     if (!Smoothing || connection->CountPoints() == 2)

@@ -24,6 +24,7 @@
 #include "objecttask/object/ObjectCommands.h"
 #include "objecttask/object/ObjectRowCommands.h"
 #include "objecttask/object/ObjectWindowDialogs.h"
+#include "objecttask/object/TObjAttrCmd.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "runtime/IDList.h"
 #include "runtime/InputState.h"
@@ -451,6 +452,8 @@ void TOBJView::DoMouseCommand(SPoint imagePoint)
                 fOBJDoc->UpdateSelectionState();
                 fOBJDoc->SetDefaultColors(*added);
                 fOBJDoc->BumpChangeCount();
+                if (Tool == ObjectTool::Caption)
+                    post(std::make_unique<TObjAttrCmd>(kProperties, *this));
                 ForceRedraw();
             }
             break;
@@ -626,6 +629,20 @@ TDgmShape *TOBJView::AddCoupleAt(SPoint p)
     fOBJDoc->PositionCouple(*couple);
     SelectShape(*couple, true);
     fOBJDoc->UpdateSelectionState();
+    if (PromptForAttributes()) {
+        couple->fFirstTime = true;
+        TObjAttrCmd properties(kProperties, *this);
+        properties.Doit();
+        couple->fFirstTime = false;
+        if (couple->fCancelNewShape) {
+            RemoveFromIDlst(line->fCoupleLst, couple->fIdentifier);
+            DeselectAll();
+            std::unique_ptr<TDgmShape> removed = fOBJDoc->RemoveShape(couple);
+            fOBJDoc->UpdateSelectionState();
+            ForceRedraw();
+            return nullptr;
+        }
+    }
     fOBJDoc->BumpChangeCount();
     ForceRedraw();
     return couple;
@@ -791,10 +808,7 @@ void TOBJView::DoSetupMenus()
     EnableCommand(105, editable);
     EnableCommand(853, true);
     EnableCommand(kDefaultBackground, true);
-    // The properties of object diagram shapes come with their dialogs.
-    EnableCommand(kProperties, false);
-    ExplainUnavailableCommand(kProperties, false,
-                              "Properties of object diagram shapes are not available in this version of Quorvane.");
+    EnableCommand(kProperties, doc.SingleSelected && doc.SelectedShape && !doc.Protected);
 }
 
 void TOBJView::DoMenuCommand(CommandNumber number)
@@ -818,7 +832,10 @@ void TOBJView::DoMenuCommand(CommandNumber number)
         post(std::make_unique<TObjPasteCmd>(*this, false));
         return;
     case kProperties:
-        ReportNotAvailable("Properties of object diagram shapes", FeatureCount::Several);
+        if (fOBJDoc->SingleSelected && fOBJDoc->SelectedShape) {
+            fOBJDoc->SelectedShape->fFirstTime = false;
+            post(std::make_unique<TObjAttrCmd>(kProperties, *this));
+        }
         return;
     case 864:
         ShowShapeEntry();

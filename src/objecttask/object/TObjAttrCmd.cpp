@@ -1,0 +1,273 @@
+#include "objecttask/object/TObjAttrCmd.h"
+
+#include "objecttask/object/ObjectPropertyDialogs.h"
+#include "objecttask/object/ObjectWindowDialogs.h"
+#include "objecttask/object/TOBJDoc.h"
+#include "objecttask/object/TOBJView.h"
+#include "runtime/MsgB.h"
+#include "runtime/dialogs/DialogForm.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/objecttask/TObj.h"
+#include "shapes/objecttask/TObjConnect.h"
+#include "shapes/structured/TCouple.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace {
+
+std::int16_t width(const SRect &r)
+{
+    return static_cast<std::int16_t>(r.Right - r.Left);
+}
+
+ObjShapeValues readValues(const TDgmShape &shape)
+{
+    ObjShapeValues v;
+    v.EntryName = shape.EntryName();
+    v.DisplayName = shape.DisplayName();
+    v.Stereotype = shape.GetStereoType();
+    if (const auto *object = dynamic_cast<const TObj *>(&shape)) {
+        v.Collection = object->fCollectionOfObjects;
+        v.ClassUtility = object->fClassUtility;
+        v.Concurrency = object->fConcurrency;
+    }
+    if (const auto *connection = dynamic_cast<const TObjConnect *>(&shape)) {
+        connection->GetNodeHeads(v.Head1, v.Head2);
+        v.Style = connection->fStyle;
+        v.TerminationName = connection->TerminationName();
+        v.MessageSequence = connection->fMessageSequence;
+        v.EntryType = connection->fEntryType;
+        v.ShowSignature = connection->fShowSignature;
+        v.NameWidth = width(connection->fDisplayNameRect);
+        v.TerminationWidth = width(connection->fTerminationNameRect);
+    }
+    if (const auto *couple = dynamic_cast<const TCouple *>(&shape)) {
+        v.LeftRight = couple->fLeftRight;
+        v.UpDown = couple->fUpDown;
+        v.DataType = couple->fDataType;
+        v.CoupleType = couple->fCoupleType;
+        v.MessageSequence = couple->fMessageSequence;
+    }
+    return v;
+}
+
+bool isConnectionDialog(ObjectDialog dialog)
+{
+    return dialog == ObjectDialog::ConnectionSequence || dialog == ObjectDialog::ConnectionCommunication
+           || dialog == ObjectDialog::ConnectionStandard || dialog == ObjectDialog::ConnectionOther;
+}
+
+} // namespace
+
+ObjectDialog ObjectDialogFor(std::int16_t type, std::int16_t shapeMethod, std::int16_t documentMethod)
+{
+    const bool communication = [](std::int16_t m) { return m == 5 || m == 26; }(shapeMethod);
+    switch (type) {
+    case kCoupleType:
+        return documentMethod == 5 || documentMethod == 26 ? ObjectDialog::OperationCouple : ObjectDialog::Shared;
+    case kObjType:
+        if (shapeMethod == 10)
+            return ObjectDialog::ObjectSequence;
+        if (communication)
+            return ObjectDialog::ObjectCommunication;
+        if (shapeMethod == 1 || shapeMethod == 11)
+            return ObjectDialog::ObjectSequenceCollection;
+        if (shapeMethod == 30)
+            return ObjectDialog::ObjectTiming;
+        return ObjectDialog::ObjectStandard;
+    case kObjConnectType:
+        if (shapeMethod == 10)
+            return ObjectDialog::ConnectionSequence;
+        if (communication)
+            return ObjectDialog::ConnectionCommunication;
+        if (shapeMethod == 9)
+            return ObjectDialog::ConnectionStandard;
+        return ObjectDialog::ConnectionOther;
+    default:
+        return ObjectDialog::Shared;
+    }
+}
+
+TObjAttrCmd::TObjAttrCmd(CommandNumber number, TOBJView &view)
+    : TAttrCmd(number, &view), fOBJView(view), fOBJDoc(view.OBJDoc())
+{}
+
+void TObjAttrCmd::Doit()
+{
+    CurrentShapeDocumentScope shapesAsk(&fOBJDoc.ShapeApi());
+    if (!fShape && fOBJDoc.SingleSelected)
+        fShape = fOBJDoc.SelectedShape;
+    fDialog = fShape ? ObjectDialogFor(fShape->Typ, fShape->fMethod, fOBJDoc.Method) : ObjectDialog::Shared;
+    if (fDialog == ObjectDialog::Shared) {
+        TAttrCmd::Doit();
+        return;
+    }
+    LastError = 0;
+    Changed = false;
+    // A message of the Sequence view is named after the object it goes to, not the diagram.
+    if (fDialog != ObjectDialog::ConnectionSequence)
+        PresetNamespace();
+    Old = New = readValues(*fShape);
+    Before.EntryName = After.EntryName = Old.EntryName;
+    Before.DisplayName = After.DisplayName = Old.DisplayName;
+    Before.Stereotype = After.Stereotype = Old.Stereotype;
+    Before.IconNumber = After.IconNumber = fShape->fIconNum;
+    OldLargeIcon = NewLargeIcon = fShape->fIsLargeIcon;
+
+    TAttrCmd *previous = CurrentAttrCmd;
+    CurrentAttrCmd = this;
+    if (std::unique_ptr<QDialog> dialog = MakeObjectPropertyDialog(*this)) {
+        SetUpCreatedDialog(dialog.get());
+        RunObjectDialog(*dialog);
+    }
+    CurrentAttrCmd = previous;
+
+    if (fShape->fFirstTime && !Changed)
+        fShape->fCancelNewShape = true;
+    RedrawView();
+    if (LastError != 0)
+        ShowLastError();
+    LastError = 0;
+    fOBJDoc.UpdateSelectionState();
+    if (!Changed) {
+        fCanUndo = false;
+        return;
+    }
+    fOBJDoc.BumpChangeCount();
+    if (fOBJDoc.fViewLink)
+        fOBJDoc.fViewLink->ShowCurrentDiagramInContents();
+}
+
+bool TObjAttrCmd::Accept(bool nameProtocol)
+{
+    if (!fShape || LastError != 0)
+        return false;
+    if (!nameProtocol) {
+        apply(New);
+        // The fitted widths are what redo and undo give back.
+        if (const auto *connection = dynamic_cast<const TObjConnect *>(fShape)) {
+            New.NameWidth = width(connection->fDisplayNameRect);
+            New.TerminationWidth = width(connection->fTerminationNameRect);
+        }
+        Changed = true;
+        return true;
+    }
+    After.EntryName = New.EntryName;
+    After.DisplayName = New.DisplayName;
+    After.Stereotype = New.Stereotype;
+    const int scope = CheckNameAndScope();
+    if (scope == kRenameCancelled)
+        return false;
+    auto *object = dynamic_cast<TObj *>(fShape);
+    const bool renamed = !SameName(Old.EntryName, New.EntryName);
+    if (object && renamed && RenameCalls)
+        fOBJDoc.RenameOperationCalls(*object, Old.EntryName, New.EntryName);
+    apply(New);
+    if (const auto *connection = dynamic_cast<const TObjConnect *>(fShape)) {
+        New.NameWidth = width(connection->fDisplayNameRect);
+        New.TerminationWidth = width(connection->fTerminationNameRect);
+    }
+    Changed = true;
+    SyncDictionaryEntry();
+    if (scope == kRenameGlobally)
+        RenameSameNamedShapes();
+    return true;
+}
+
+void TObjAttrCmd::apply(const ObjShapeValues &v)
+{
+    TDgmShape &shape = *fShape;
+    if (auto *connection = dynamic_cast<TObjConnect *>(&shape)) {
+        connection->SetEntryName(v.EntryName);
+        if (fDialog != ObjectDialog::ConnectionStandard)
+            connection->SetDisplayName(v.DisplayName);
+        connection->SetTerminationName(v.TerminationName);
+        connection->fMessageSequence = v.MessageSequence;
+        connection->fEntryType = v.EntryType;
+        connection->fShowSignature = v.ShowSignature;
+        connection->fStyle = v.Style;
+        if (fDialog == ObjectDialog::ConnectionSequence)
+            fOBJDoc.BuildMessageSignature(*connection);
+        // A box narrower than a word would wrap the text letter by letter: the text takes one line.
+        const auto fit = [](std::int16_t kept) { return kept >= 20 ? kept : std::int16_t(1000); };
+        const bool oneLine = fDialog == ObjectDialog::ConnectionSequence || fDialog == ObjectDialog::ConnectionOther;
+        connection->AdjustExtentForText(oneLine ? std::int16_t(1000) : fit(v.NameWidth), fit(v.TerminationWidth));
+        connection->CalcExtent();
+        connection->CenterName();
+        connection->SetNodeHeads(v.Head1, v.Head2);
+        connection->CalcArrows(fOBJDoc.Smoothing);
+        fOBJDoc.RepositionConnectionCouples(*connection);
+        return;
+    }
+    shape.SetEntryName(v.EntryName);
+    shape.SetDisplayName(v.DisplayName);
+    shape.SetStereoType(v.Stereotype);
+    if (auto *object = dynamic_cast<TObj *>(&shape)) {
+        object->fCollectionOfObjects = v.Collection;
+        object->fClassUtility = v.ClassUtility;
+        object->fConcurrency = v.Concurrency;
+        object->Resync();
+        object->CalcExtent();
+        fOBJDoc.AlignOperationConnections(*object);
+        return;
+    }
+    if (auto *couple = dynamic_cast<TCouple *>(&shape)) {
+        couple->fLeftRight = v.LeftRight;
+        couple->fUpDown = v.UpDown;
+        couple->fDataType = v.DataType;
+        couple->fCoupleType = v.CoupleType;
+        couple->fMessageSequence = v.MessageSequence;
+        fOBJDoc.PositionCouple(*couple);
+        return;
+    }
+    shape.CalcExtent();
+}
+
+void TObjAttrCmd::RememberConnectionStyle()
+{
+    auto *connection = dynamic_cast<TObjConnect *>(fShape);
+    if (!connection)
+        return;
+    fOBJDoc.Head1Default = connection->fNode1Head;
+    fOBJDoc.Head2Default = connection->fNode2Head;
+    fOBJDoc.LineStyleDefault = connection->fStyle;
+}
+
+void TObjAttrCmd::Undoit()
+{
+    if (fDialog == ObjectDialog::Shared) {
+        TAttrCmd::Undoit();
+        return;
+    }
+    if (!Changed || LastError != 0)
+        return;
+    CurrentShapeDocumentScope shapesAsk(&fOBJDoc.ShapeApi());
+    apply(Old);
+    fShape->fIconNum = Before.IconNumber;
+    fShape->fIsLargeIcon = OldLargeIcon;
+    if (isConnectionDialog(fDialog))
+        fOBJDoc.UpdateActivationBars();
+    RedrawView();
+    fOBJDoc.UpdateSelectionState();
+}
+
+void TObjAttrCmd::Redoit()
+{
+    if (fDialog == ObjectDialog::Shared) {
+        TAttrCmd::Redoit();
+        return;
+    }
+    if (!Changed || LastError != 0)
+        return;
+    CurrentShapeDocumentScope shapesAsk(&fOBJDoc.ShapeApi());
+    apply(New);
+    fShape->fIconNum = After.IconNumber;
+    fShape->fIsLargeIcon = NewLargeIcon;
+    if (isConnectionDialog(fDialog))
+        fOBJDoc.UpdateActivationBars();
+    RedrawView();
+    fOBJDoc.UpdateSelectionState();
+}
