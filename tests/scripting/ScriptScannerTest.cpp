@@ -95,11 +95,11 @@ const std::vector<ScriptCase> &scannerCases()
         {"EndEach without a loop", "a%%EndEach b", {}, "a", 2615},
         {"EndEach called where no body runs", "a%%BeginEachWhile\"%%EndEach[]\"x%%EndEach b", {}, "a", 2615},
         {"a later tag of the chain is not available yet",
-         "a%%ImageMapName\"abc\"b",
+         "a%%ScrapbookTitle\"abc\"b",
          {},
          "a",
          kCustomMessage,
-         "%%IMAGEMAPNAME: image maps are not available yet in this version of the program."},
+         "%%SCRAPBOOKTITLE: scrapbook tags are not available yet in this version of the program."},
     };
     return cases;
 }
