@@ -99,8 +99,7 @@ TEST(ReportOutput, MarkedEntryNamesBecomeAnchoredHeadings)
     };
     const std::string far(160, '-');
     const Case cases[] = {
-        {"plain", "a /*<Order>*/ b", "/*<", ">*/", false,
-         "a <A NAME=\"order\"></A><BR><H3>Order</H3> b"},
+        {"plain", "a /*<Order>*/ b", "/*<", ">*/", false, "a <A NAME=\"order\"></A><BR><H3>Order</H3> b"},
         {"with rule", "/*<Line Item>*/", "/*<", ">*/", true,
          "<HR Width=80% Align=Center>\r\n<A NAME=\"line item\"></A><BR><H3>Line Item</H3>"},
         {"suffix too far", "/*<" + far + ">*/", "/*<", ">*/", false, "/*<" + far + ">*/"},

@@ -61,7 +61,10 @@ protected:
         ProjectFolderPath = savedProject;
     }
 
-    void script(const std::string &name, const std::string &text) { writeFile(root.path() + "/Scripts/" + QString::fromStdString(name), text); }
+    void script(const std::string &name, const std::string &text)
+    {
+        writeFile(root.path() + "/Scripts/" + QString::fromStdString(name), text);
+    }
 
     // Runs the script `name` into `folder` as the dialog does; the run is kept for inspection.
     void run(const std::string &name, const std::string &folder)
@@ -102,8 +105,8 @@ protected:
 
 TEST_F(ReportRunTest, TheScriptListHidesReservedPrefixesAndOtherExtensions)
 {
-    for (const char *name : {"Tool-Export.HS", "RqtMatrix-Trace.HS", "Chart-Bars.HS", "tool-lower.HS",
-                             "Beta.hs", "alpha.HS", "Notes.txt", "Gamma.HSX", "x.HS", "Delta.Hs"})
+    for (const char *name : {"Tool-Export.HS", "RqtMatrix-Trace.HS", "Chart-Bars.HS", "tool-lower.HS", "Beta.hs",
+                             "alpha.HS", "Notes.txt", "Gamma.HSX", "x.HS", "Delta.Hs"})
         script(name, "text");
     EXPECT_EQ(ListReportScripts(Options().ScriptPath + "/", false),
               (std::vector<std::string>{"alpha", "Beta", "Delta", "tool-lower", "x"}));
@@ -156,8 +159,10 @@ TEST_F(ReportRunTest, PredefinedSelectionsFollowTheKindsInOrder)
 
 TEST_F(ReportRunTest, ReportNamesAreStoredWithoutExtensionAndFileNamesAreLowerCase)
 {
-    const std::pair<std::string, std::string> stored[] = {
-        {"Summary.htm", "Summary"}, {"", "Project Report"}, {"v1.2 Notes.html", "v1.2 Notes"}, {"Plain", "Plain"}};
+    const std::pair<std::string, std::string> stored[] = {{"Summary.htm", "Summary"},
+                                                          {"", "Project Report"},
+                                                          {"v1.2 Notes.html", "v1.2 Notes"},
+                                                          {"Plain", "Plain"}};
     for (const auto &[typed, kept] : stored)
         EXPECT_EQ(StoredReportName(typed), kept) << typed;
     const QDateTime at(QDate(2026, 3, 4), QTime(7, 5));

@@ -27,7 +27,9 @@ bool kindIncluded(const std::string &kind, const AppOptionsRecType &o)
 
 PictureFileFormat formatOf(int imageFormat)
 {
-    return imageFormat == 1 ? PictureFileFormat::JPEG : imageFormat == 3 ? PictureFileFormat::GIF : PictureFileFormat::BMP;
+    return imageFormat == 1   ? PictureFileFormat::JPEG
+           : imageFormat == 3 ? PictureFileFormat::GIF
+                              : PictureFileFormat::BMP;
 }
 
 std::int16_t side(int pixels)
@@ -74,7 +76,8 @@ void ReportRun::MakeDiagramImages()
                 break;
             }
             const std::string name = UniquePictureFileName(fDirectoryName, PictureFileName(title, o.ImageFormat));
-            const QString path = platform::localPath(platform::fileNameToQString(fDirectoryName + NewPictureFileName(name)));
+            const QString path = platform::localPath(
+                platform::fileNameToQString(fDirectoryName + NewPictureFileName(name)));
             if (!WritePictureFile(picture, formatOf(o.ImageFormat), path, quality)) {
                 LastError = 2716;
                 break;

@@ -172,14 +172,12 @@ std::vector<std::string> PredefinedSelections(const AppOptionsRecType &o, const 
     if (!selectionChoice.empty())
         selections.push_back(selectionChoice);
     const std::pair<bool, const char *> kinds[] = {
-        {o.HTMLforDFD, "UseDFD"},       {o.HTMLforERD, "UseERD"},
-        {o.HTMLforSTD, "UseSTD"},       {o.HTMLforClass, "UseCLS"},
-        {o.HTMLforOBJ, "UseOBJ"},       {o.HTMLforSC, "UseSC"},
-        {o.HTMLforTask, "UseTSK"},      {o.HTMLforScreen, "UseSCREEN"},
-        {o.HTMLforDD, "UseDD"},         {o.HTMLforRqt, "UseRQT"},
-        {o.HTMLforSpec, "UseSPEC"},     {o.HTMLforTest, "UseTEST"},
-        {o.HTMLforCode, "UseCODE"},     {o.HTMLforHTML, "UseHTML"},
-        {o.HTMLforScrapbook, "UseSCRAPBOOK"}, {o.HTMLforGlossary, "UseGLOSSARY"},
+        {o.HTMLforDFD, "UseDFD"},           {o.HTMLforERD, "UseERD"},       {o.HTMLforSTD, "UseSTD"},
+        {o.HTMLforClass, "UseCLS"},         {o.HTMLforOBJ, "UseOBJ"},       {o.HTMLforSC, "UseSC"},
+        {o.HTMLforTask, "UseTSK"},          {o.HTMLforScreen, "UseSCREEN"}, {o.HTMLforDD, "UseDD"},
+        {o.HTMLforRqt, "UseRQT"},           {o.HTMLforSpec, "UseSPEC"},     {o.HTMLforTest, "UseTEST"},
+        {o.HTMLforCode, "UseCODE"},         {o.HTMLforHTML, "UseHTML"},     {o.HTMLforScrapbook, "UseSCRAPBOOK"},
+        {o.HTMLforGlossary, "UseGLOSSARY"},
     };
     for (const auto &[on, name] : kinds)
         if (on)
@@ -227,9 +225,9 @@ bool ReportRun::prepareFolder()
         return true;
     const QString projectFolder = ProjectFolderPath.empty() ? QString() : local(ProjectFolderPath);
     const bool isDefault = !ProjectFolderPath.empty()
-                           && QDir::cleanPath(path) == QDir::cleanPath(QDir(projectFolder).filePath(QStringLiteral("HTML Report")));
-    const QStringList kept{QDir::homePath(), projectFolder, local(fScriptPath),
-                           QCoreApplication::applicationDirPath()};
+                           && QDir::cleanPath(path)
+                                  == QDir::cleanPath(QDir(projectFolder).filePath(QStringLiteral("HTML Report")));
+    const QStringList kept{QDir::homePath(), projectFolder, local(fScriptPath), QCoreApplication::applicationDirPath()};
     const AppOptionsRecType &o = Options();
     switch (ToolReportFolder::classify(path, isDefault, kept)) {
     case ToolReportFolder::Action::Nothing:

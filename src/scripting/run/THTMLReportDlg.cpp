@@ -120,14 +120,12 @@ THTMLReportDlg::THTMLReportDlg(QWidget *parent) : QDialog(parent), fRun(std::mak
     auto *kinds = new QGroupBox(QStringLiteral("Include"), this);
     auto *kindLayout = new QGridLayout(kinds);
     const std::pair<const char *, bool *> kindBoxes[] = {
-        {"Process Model", &o.HTMLforDFD},       {"Data Model", &o.HTMLforERD},
-        {"State Model", &o.HTMLforSTD},         {"Class Model", &o.HTMLforClass},
-        {"Object Model", &o.HTMLforOBJ},        {"Structure Model", &o.HTMLforSC},
-        {"Task Model", &o.HTMLforTask},         {"Screen Model", &o.HTMLforScreen},
-        {"Dictionary", &o.HTMLforDD},           {"Requirements", &o.HTMLforRqt},
-        {"Specifications", &o.HTMLforSpec},     {"Test", &o.HTMLforTest},
-        {"Code", &o.HTMLforCode},               {"Referenced HTML", &o.HTMLforHTML},
-        {"Scrapbook", &o.HTMLforScrapbook},     {"Glossary", &o.HTMLforGlossary},
+        {"Process Model", &o.HTMLforDFD}, {"Data Model", &o.HTMLforERD},       {"State Model", &o.HTMLforSTD},
+        {"Class Model", &o.HTMLforClass}, {"Object Model", &o.HTMLforOBJ},     {"Structure Model", &o.HTMLforSC},
+        {"Task Model", &o.HTMLforTask},   {"Screen Model", &o.HTMLforScreen},  {"Dictionary", &o.HTMLforDD},
+        {"Requirements", &o.HTMLforRqt},  {"Specifications", &o.HTMLforSpec},  {"Test", &o.HTMLforTest},
+        {"Code", &o.HTMLforCode},         {"Referenced HTML", &o.HTMLforHTML}, {"Scrapbook", &o.HTMLforScrapbook},
+        {"Glossary", &o.HTMLforGlossary},
     };
     int row = 0;
     for (const auto &[caption, field] : kindBoxes) {
@@ -231,9 +229,9 @@ THTMLReportDlg::THTMLReportDlg(QWidget *parent) : QDialog(parent), fRun(std::mak
         auto *helpLayout = new QVBoxLayout(&help);
         auto *view = new QPlainTextEdit(&help);
         view->setReadOnly(true);
-        view->setPlainText(file.open(QIODevice::ReadOnly) ? platform::fromCp1252(file.readAll().toStdString())
-                                                          : QStringLiteral("The help file %1 was not found.")
-                                                                .arg(text(fHelpFilename)));
+        view->setPlainText(file.open(QIODevice::ReadOnly)
+                               ? platform::fromCp1252(file.readAll().toStdString())
+                               : QStringLiteral("The help file %1 was not found.").arg(text(fHelpFilename)));
         helpLayout->addWidget(view);
         help.resize(600, 400);
         help.exec();
@@ -300,8 +298,8 @@ bool THTMLReportDlg::Init(TDataDoc *dataDoc)
 
     AppOptionsRecType &o = Options();
     if (!QFileInfo(local(fScriptPath)).isDir()) {
-        if (!AskYesNoText("SCRIPT FOLDER", "Script folder not found at " + fScriptPath
-                                               + ".  Would you like to locate it now?"))
+        if (!AskYesNoText("SCRIPT FOLDER",
+                          "Script folder not found at " + fScriptPath + ".  Would you like to locate it now?"))
             return false;
         const std::string picked = SelectFolder(ExpandFolderMacros(o.ScriptPath), true);
         if (picked.empty())
