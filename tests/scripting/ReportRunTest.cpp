@@ -1,9 +1,13 @@
 #include "app/core/AppGlobals.h"
 #include "app/options/AppOptions.h"
+#include "app/services/ToolScriptServices.h"
+#include "app/tools/ToolCommands.h"
+#include "app/tools/ToolHost.h"
 #include "app/tools/ToolReportFolder.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
 #include "scripting/run/ReportRun.h"
+#include "scripting/run/ReportRunParts.h"
 
 #include <QDir>
 #include <QFile>
@@ -275,6 +279,58 @@ TEST_F(ReportRunTest, ACancelledRunEndsLikeAnErrorInsideAnEndlessLoop)
     EXPECT_EQ(report.rfind(" before ", 0), 0u) << report.substr(0, 40);
     EXPECT_EQ(report.find("after"), std::string::npos);
     EXPECT_EQ(LastError, 0);
+}
+
+} // namespace reportruntest
+
+namespace reportruntest {
+
+// The program's options stand behind the tool host, as in the running program.
+class OptionsToolHost : public ToolHost {
+public:
+    ToolsArray tools() const override { return Options().Tools; }
+    void setTools(const ToolsArray &tools) override { Options().Tools = tools; }
+    ToolScriptOptions scriptOptions() const override
+    {
+        const AppOptionsRecType &o = Options();
+        return {o.HTMLReportFolder,  o.ReportName,    o.ScriptPath,
+                o.DefaultScriptName, o.DirectoryName, o.ToolScriptReportFolder};
+    }
+    void setScriptOptions(const ToolScriptOptions &s) override
+    {
+        AppOptionsRecType &o = Options();
+        o.HTMLReportFolder = s.HTMLReportFolder;
+        o.ReportName = s.ReportName;
+        o.ScriptPath = s.ScriptPath;
+        o.DefaultScriptName = s.DefaultScriptName;
+        o.DirectoryName = s.DirectoryName;
+        o.ToolScriptReportFolder = s.ToolScriptReportFolder;
+    }
+    void writeOptions() override {}
+    std::string projectFolderPath() const override { return ProjectFolderPath; }
+    std::string expandFolderMacros(const std::string &text) const override { return text; }
+    std::string findScriptFile(const std::string &name) const override { return name; }
+    void setLastDialogFolder(const std::string &) override {}
+    std::string openDialogFolder() const override { return {}; }
+};
+
+TEST_F(ReportRunTest, AToolScriptNamedWithAFullPathRunsFromThereAndTheOptionsComeBack)
+{
+    OptionsToolHost host;
+    SetToolHost(&host);
+    RegisterReportRunParts();
+    writeFile(root.path() + "/Elsewhere/Tool-Export.HS", "%%NoDictionaryNeeded exported by %%ReportName");
+    Options().DefaultScriptName = "Chosen";
+    Options().ReportName = "Kept Report";
+    const std::string scripts = Options().ScriptPath;
+    DoToolScript((root.path() + "/Elsewhere/Tool-Export.hs").toStdString());
+    SetToolHost(nullptr);
+    RegisterToolScriptRunFactory({});
+    EXPECT_EQ(warnings(), "");
+    EXPECT_EQ(readFile(root.path() + "/Project/Tool Report/tool-export.html"), " exported by Tool-Export");
+    EXPECT_EQ(Options().ScriptPath, scripts);
+    EXPECT_EQ(Options().DefaultScriptName, "Chosen");
+    EXPECT_EQ(Options().ReportName, "Kept Report");
 }
 
 } // namespace reportruntest
