@@ -222,13 +222,20 @@ void TRelocateableAnchors::AddFileName(const std::string &fileName)
 
 bool TRelocateableAnchors::Substitute(std::string &text) const
 {
-    // Only anchors that belong to a file are moved; the exact names find them.
-    std::unordered_map<std::string_view, std::size_t> byName;
-    std::size_t longest = 0;
-    for (std::size_t i = 0; i < fUniqueAnchorNames.size(); ++i) {
-        byName.emplace(fAnchorNames[i], i);
-        longest = std::max(longest, fAnchorNames[i].size());
+    // Only anchors that belong to a file are moved; the exact names find them. The map is made
+    // once for all files (again only when anchors were added since).
+    if (fByName.empty() || fByNameAnchors != fAnchorNames.size() || fByNameUnique != fUniqueAnchorNames.size()) {
+        fByName.clear();
+        fLongest = 0;
+        for (std::size_t i = 0; i < fUniqueAnchorNames.size(); ++i) {
+            fByName.emplace(fAnchorNames[i], i);
+            fLongest = std::max(fLongest, fAnchorNames[i].size());
+        }
+        fByNameAnchors = fAnchorNames.size();
+        fByNameUnique = fUniqueAnchorNames.size();
     }
+    const auto &byName = fByName;
+    const std::size_t longest = fLongest;
     if (byName.empty())
         return false;
     std::string out;
@@ -242,7 +249,7 @@ bool TRelocateableAnchors::Substitute(std::string &text) const
         for (std::size_t end = start; end <= text.size() && end - start <= longest; ++end) {
             if (end < text.size() && isAsciiAlnum(text[end]))
                 continue;
-            const auto hit = byName.find(std::string_view(text).substr(start, end - start));
+            const auto hit = byName.find(text.substr(start, end - start));
             if (hit != byName.end() && hit->second < best) {
                 best = hit->second;
                 bestEnd = end;

@@ -82,4 +82,7 @@ private:
     std::vector<std::string> fAnchorNames, fUniqueAnchorNames, fFileNames;
     std::unordered_map<std::string, std::size_t> fAnchorIndex; // key -> position in fAnchorNames
     std::unordered_map<std::string, bool> fUniqueSet, fFileSet;
+    // The names of the anchors that belong to a file, made once for all files of a report.
+    mutable std::unordered_map<std::string, std::size_t> fByName;
+    mutable std::size_t fByNameAnchors = 0, fByNameUnique = 0, fLongest = 0;
 };
