@@ -69,6 +69,7 @@ void WireProgramCommands()
         RegisterFrameworkCommands(*App);
         RegisterDictToolsCommands(*App);
         RegisterCodeGenCommands(*App);
+        RegisterScriptingCommands(*App);
     } else {
         RegisterDocumentFileCommands();
     }

@@ -1,0 +1,436 @@
+#include "scripting/run/ReportRun.h"
+
+#include "app/options/AppOptions.h"
+#include "app/services/AppHooks.h"
+#include "app/tools/ToolReportFolder.h"
+#include "platform/CodePage.h"
+#include "platform/FileNameText.h"
+#include "platform/LocalPath.h"
+#include "runtime/ExternalTools.h"
+#include "runtime/Folders.h"
+#include "runtime/MsgB.h"
+#include "runtime/dialogs/ProgressDlg.h"
+#include "scripting/output/ReportOutput.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kLongestDefaultScriptName = 225;
+
+QString local(const std::string &stored)
+{
+    return platform::localPath(platform::fileNameToQString(stored));
+}
+
+std::string stored(const QString &localPath)
+{
+    return platform::toCp1252(localPath);
+}
+
+std::string upperAscii(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return text;
+}
+
+std::string lowerAscii(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+bool startsWith(const std::string &text, const std::string &prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool onUiThread()
+{
+    return !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+void setCustomError(const std::string &title, const std::string &text)
+{
+    CustomMessage = title + MessageSeparator + text;
+    LastError = kCustomMessage;
+}
+
+} // namespace
+
+std::vector<std::string> ListReportScripts(const std::string &folder, bool caseSensitive)
+{
+    std::vector<std::string> names;
+    const QDir dir(local(folder));
+    for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
+        const std::string name = stored(file.fileName());
+        if (name.size() <= 2)
+            continue;
+        const std::size_t dot = name.rfind('.');
+        if (dot == std::string::npos || upperAscii(name.substr(dot)) != ".HS")
+            continue;
+        if (startsWith(name, "RqtMatrix-") || startsWith(name, "Tool-") || startsWith(name, "Chart-"))
+            continue;
+        names.push_back(name.substr(0, dot));
+    }
+    std::sort(names.begin(), names.end(), [caseSensitive](const std::string &a, const std::string &b) {
+        if (caseSensitive)
+            return a < b;
+        const std::string la = lowerAscii(a), lb = lowerAscii(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return names;
+}
+
+bool DirectiveParameter(const std::string &script, const std::string &directive, std::string &parameter)
+{
+    const std::size_t at = script.find(directive + '"');
+    if (at == std::string::npos)
+        return false;
+    const std::size_t start = at + directive.size() + 1;
+    const std::size_t end = script.find('"', start);
+    parameter = script.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return true;
+}
+
+void ApplyChangeDefaults(AppOptionsRecType &o, const std::string &parameter, int screenDpi)
+{
+    struct Flag {
+        const char *name;
+        bool AppOptionsRecType::*field;
+    };
+    static const Flag flags[] = {
+        {"OPENDOCUMENTS", &AppOptionsRecType::OpenAllDocuments},
+        {"HORIZONTALRULES", &AppOptionsRecType::HorizontalRules},
+        {"SHOWREPORT", &AppOptionsRecType::ShowReport},
+        {"CONFIRMREPORTOVERWRITE", &AppOptionsRecType::ConfirmReportOverwrite},
+        {"DFD", &AppOptionsRecType::HTMLforDFD},
+        {"ERD", &AppOptionsRecType::HTMLforERD},
+        {"STD", &AppOptionsRecType::HTMLforSTD},
+        {"CLASS", &AppOptionsRecType::HTMLforClass},
+        {"OBJ", &AppOptionsRecType::HTMLforOBJ},
+        {"SC", &AppOptionsRecType::HTMLforSC},
+        {"TASK", &AppOptionsRecType::HTMLforTask},
+        {"SCREEN", &AppOptionsRecType::HTMLforScreen},
+        {"DD", &AppOptionsRecType::HTMLforDD},
+        {"RQT", &AppOptionsRecType::HTMLforRqt},
+        {"SPEC", &AppOptionsRecType::HTMLforSpec},
+        {"TEST", &AppOptionsRecType::HTMLforTest},
+        {"CODE", &AppOptionsRecType::HTMLforCode},
+        {"HTML", &AppOptionsRecType::HTMLforHTML},
+        {"SCRAPBOOK", &AppOptionsRecType::HTMLforScrapbook},
+        {"GLOSSARY", &AppOptionsRecType::HTMLforGlossary},
+        {"PREFORMATTEDSPEC", &AppOptionsRecType::PreformatedSpec},
+        {"IGNOREUNTITLED", &AppOptionsRecType::IgnoreUntitledDiagram},
+        {"CLEANTAGS", &AppOptionsRecType::CleanText},
+        {"SPECIALSYMBOLS", &AppOptionsRecType::SpecialSymbols},
+        {"LINEBREAKSFORSPECS", &AppOptionsRecType::LinebreaksSpec},
+        {"BLACKWITHWHITEBACKGROUNDS", &AppOptionsRecType::ClipboardInBlack},
+        {"IMAGEPAGESIZE", &AppOptionsRecType::MakeImagePaperSize},
+        {"CENTERIMAGEONPAGE", &AppOptionsRecType::CenterImageOnPaper},
+        {"INCLUDETITLEBLOCK", &AppOptionsRecType::IncludeTitleBlock},
+        {"SCALE100", &AppOptionsRecType::ClipboardAt100Scale},
+    };
+    std::size_t start = 0;
+    while (start <= parameter.size()) {
+        std::size_t end = parameter.find(';', start);
+        if (end == std::string::npos)
+            end = parameter.size();
+        const std::string field = upperAscii(parameter.substr(start, end - start));
+        start = end + 1;
+        if (field.size() < 4)
+            continue;
+        const std::string name = field.substr(0, field.size() - 2);
+        const bool value = field.back() == 'T';
+        if (name == "JPEG" || name == "BMP" || name == "GIF") {
+            if (value)
+                o.ImageFormat = name == "JPEG" ? 1 : name == "BMP" ? 2 : 3;
+        } else if (name == "HIGHRESOLUTION") {
+            o.ClipboardDPI = std::int16_t(value ? 4 * screenDpi : screenDpi);
+        } else {
+            for (const Flag &flag : flags)
+                if (name == flag.name)
+                    o.*flag.field = value;
+        }
+    }
+}
+
+std::vector<std::string> PredefinedSelections(const AppOptionsRecType &o, const std::string &selectionChoice)
+{
+    std::vector<std::string> selections{"AddBRforCR", "Windows"};
+    if (!selectionChoice.empty())
+        selections.push_back(selectionChoice);
+    const std::pair<bool, const char *> kinds[] = {
+        {o.HTMLforDFD, "UseDFD"},           {o.HTMLforERD, "UseERD"},       {o.HTMLforSTD, "UseSTD"},
+        {o.HTMLforClass, "UseCLS"},         {o.HTMLforOBJ, "UseOBJ"},       {o.HTMLforSC, "UseSC"},
+        {o.HTMLforTask, "UseTSK"},          {o.HTMLforScreen, "UseSCREEN"}, {o.HTMLforDD, "UseDD"},
+        {o.HTMLforRqt, "UseRQT"},           {o.HTMLforSpec, "UseSPEC"},     {o.HTMLforTest, "UseTEST"},
+        {o.HTMLforCode, "UseCODE"},         {o.HTMLforHTML, "UseHTML"},     {o.HTMLforScrapbook, "UseSCRAPBOOK"},
+        {o.HTMLforGlossary, "UseGLOSSARY"},
+    };
+    for (const auto &[on, name] : kinds)
+        if (on)
+            selections.emplace_back(name);
+    return selections;
+}
+
+std::string StoredReportName(const std::string &typed)
+{
+    std::string name = typed;
+    const std::size_t dot = name.rfind('.');
+    const std::size_t separator = name.find_last_of("/\\");
+    if (dot != std::string::npos && (separator == std::string::npos || dot > separator))
+        name.erase(dot);
+    return name.empty() ? std::string("Project Report") : name;
+}
+
+std::string ReportFileName(const std::string &reportName, bool timestamp, const std::string &extension,
+                           const QDateTime &now)
+{
+    std::string name = reportName;
+    if (timestamp)
+        name += now.toString(QStringLiteral("_yyyyMMdd_HHmm")).toStdString();
+    return lowerAscii(name + extension);
+}
+
+ReportRun::ReportRun() = default;
+ReportRun::~ReportRun() = default;
+
+void ReportRun::progress(const std::string &message)
+{
+    if (ProgressDlg && onUiThread()) {
+        ProgressDlg->SetMessage(platform::fromCp1252(message));
+        QCoreApplication::processEvents();
+    }
+}
+
+bool ReportRun::prepareFolder()
+{
+    // The report folder is emptied before the run. Only a folder this program made for reports
+    // (it holds the marker) or an empty one goes without a word; any other asks, and the user's
+    // home, the project, the scripts and the program are never removed.
+    const QString path = local(fDirectoryName);
+    if (!QFileInfo(path).exists())
+        return true;
+    const QString projectFolder = ProjectFolderPath.empty() ? QString() : local(ProjectFolderPath);
+    const bool isDefault = !ProjectFolderPath.empty()
+                           && QDir::cleanPath(path)
+                                  == QDir::cleanPath(QDir(projectFolder).filePath(QStringLiteral("HTML Report")));
+    const QStringList kept{QDir::homePath(), projectFolder, local(fScriptPath), QCoreApplication::applicationDirPath()};
+    const AppOptionsRecType &o = Options();
+    switch (ToolReportFolder::classify(path, isDefault, kept)) {
+    case ToolReportFolder::Action::Nothing:
+        return true;
+    case ToolReportFolder::Action::Remove:
+        if (o.ConfirmReportOverwrite) {
+            CustomMessage = "Directory " + fDirectoryName + " already exists.  Delete its contents and continue?";
+            if (!AskOkCancel(kCustomMessage))
+                return false;
+        }
+        break;
+    case ToolReportFolder::Action::Ask:
+        if (!AskYesNoText("DELETE FOLDER", "The report folder " + fDirectoryName
+                                               + " was not made by Quorvane for reports.  Delete it with all its "
+                                                 "files before the report is written into it?"))
+            return false;
+        break;
+    case ToolReportFolder::Action::Refuse:
+        setCustomError("FOLDER NOT EMPTIED", "The report folder " + fDirectoryName
+                                                 + " is a root folder or holds your own folders, so a report may "
+                                                   "not empty it.  Choose a folder of its own for the report.");
+        return false;
+    }
+    if (!QDir(path).removeRecursively()) {
+        setCustomError("FOLDER NOT EMPTIED",
+                       "The report folder " + fDirectoryName + " could not be emptied.  The script did not run.");
+        return false;
+    }
+    return true;
+}
+
+bool ReportRun::loadScript()
+{
+    const AppOptionsRecType &o = Options();
+    if (startsWith(o.ReportName, "EmbeddedScript:")) {
+        setCustomError("NOT AVAILABLE", "Scripts kept in the custom data of the project are not available in "
+                                        "this build.  The script did not run.");
+        return false;
+    }
+    const std::string file = fScriptPath + o.DefaultScriptName + ".HS";
+    QFile in(local(file));
+    if (!in.open(QIODevice::ReadOnly)) {
+        setCustomError("NO SUCH SCRIPT", "No Script exists named: " + file);
+        return false;
+    }
+    std::string text = in.readAll().toStdString();
+    // Scripts are kept with CR LF line ends; files written elsewhere may have bare LFs.
+    std::string script;
+    script.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            script += '\r';
+        script += text[i];
+    }
+    SetScript(std::move(script));
+    return true;
+}
+
+void ReportRun::writeReportFile()
+{
+    std::string text = Output();
+    std::string crlf;
+    crlf.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            crlf += '\r';
+        crlf += text[i];
+        // A lone carriage return is a line end too.
+        if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))
+            crlf += '\n';
+    }
+    const QString path = local(fReportFile);
+    if (QFileInfo::exists(path) && !AskYesNoText("CONFIRM", "Replace existing file, " + fReportFile + "?")) {
+        fReportFile.clear();
+        return;
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(crlf.data(), qint64(crlf.size())) != qint64(crlf.size())
+        || !out.commit()) {
+        if (LastError == 0)
+            setCustomError("CANNOT WRITE", "The report file " + fReportFile + " could not be written.");
+        fReportFile.clear();
+    }
+}
+
+void ReportRun::GenerateReport()
+{
+    AppOptionsRecType &o = Options();
+    fReportFile.clear();
+    fFolderMade = false;
+    fDebugMethod = o.DefaultScriptName;
+    fDirectoryName = o.DirectoryName;
+    ClearImageList();
+    if (ProgressDlg && onUiThread()) {
+        ProgressDlg->SetLabel(QStringLiteral("Report Generation In Progress"));
+        ProgressDlg->SetCancellable(true);
+        ProgressDlg->show();
+    }
+    progress("...getting started");
+    fBeforeEachPass = [this](ScriptInterpreter &) {
+        if (LastError == 0 && fCancelRequested && fCancelRequested())
+            setCustomError("REPORT CANCELLED", "The report run was cancelled.");
+    };
+
+    bool go = true;
+    std::string outputPath;
+    if (DirectiveParameter(fLoadedScript, "%%SetOutputPath", outputPath))
+        fDirectoryName = outputPath;
+    if (fDirectoryName.empty())
+        fDirectoryName = fReportFolderBox;
+    if (fDirectoryName.empty()) {
+        setCustomError("NO REPORT FOLDER", "Choose a report folder, or open a project, before generating a report.");
+        go = false;
+    }
+    if (go && !fDirectoryName.empty() && fDirectoryName.back() != '/' && fDirectoryName.back() != '\\')
+        fDirectoryName += '/';
+    o.DirectoryName = fDirectoryName;
+
+    if (go && !fFolderEmptied)
+        go = prepareFolder();
+    if (go)
+        go = loadScript();
+    if (go) {
+        std::string defaults;
+        if (DirectiveParameter(fScript, "%%ChangeDefaults", defaults))
+            ApplyChangeDefaults(o, defaults, ScreenPixelsPerInch);
+        for (const std::string &selection : PredefinedSelections(o, fSelectionChoice))
+            SetSelection(selection);
+        if (fScript.find("%%Debug") != std::string::npos) {
+            fDebug = true;
+            fTagTrace.clear();
+        }
+        fWriteOutputFile = fScript.find("%%NoOutput") == std::string::npos;
+        if (fScript.find("%%NoImages") != std::string::npos)
+            fNeedImages = false;
+        if (fScript.find("%%NoTextFiles") != std::string::npos)
+            fNeedTextFiles = false;
+        if (fScript.find("%%NoBrowserImagesText") != std::string::npos)
+            fNeedImages = fNeedTextFiles = false;
+        if (!fDataDoc && fScript.find("%%NoDictionaryNeeded") == std::string::npos) {
+            LastError = 2803;
+            go = false;
+        }
+    }
+    if (go && fWriteOutputFile) {
+        // The folder keeps the name it was given: on this file system case matters.
+        if (!ToolReportFolder::prepare(local(fDirectoryName)) || !QFileInfo(local(fDirectoryName)).isDir()) {
+            LastError = 2174;
+            go = false;
+        } else {
+            fFolderMade = true;
+            fReportFile = fDirectoryName
+                          + ReportFileName(o.ReportName, o.TimestampReportFile, o.HTMLExt,
+                                           fClock ? fClock() : QDateTime::currentDateTime());
+        }
+    }
+    if (go) {
+        progress("...making diagram images");
+        if (fNeedImages && fWriteOutputFile)
+            MakeDiagramImages();
+        SetSelection(o.ClipboardDPI == ScreenPixelsPerInch ? "ScreenResolution" : "HighResolution");
+        go = LastError == 0;
+    }
+    if (go) {
+        progress("...processing script");
+        fScriptIndex = 1;
+        ProcessScript();
+        progress("...cleaning up");
+        if (fWriteOutputFile)
+            writeReportFile();
+        else
+            fReportFile.clear();
+        if (fFolderMade)
+            DeleteNewImageFiles(fDirectoryName);
+    } else {
+        fReportFile.clear();
+    }
+
+    const MessageNumber error = LastError;
+    if (error != 0)
+        ShowLastError();
+    if (!fReportFile.empty() && error != 2801 && o.ShowReport && !fNoBrowser)
+        OpenInBrowser(fReportFile);
+    cleanUp();
+}
+
+bool ReportRun::UseImage(const std::string &imageName)
+{
+    if (!fImageList.FindByName(imageName))
+        return false;
+    const QString finalPath = local(fDirectoryName + imageName);
+    const QString newPath = local(fDirectoryName + NewPictureFileName(imageName));
+    if (QFileInfo::exists(finalPath) && !QFileInfo::exists(newPath))
+        return true;
+    QFile::remove(finalPath);
+    return QFile::rename(newPath, finalPath);
+}
+
+void ReportRun::cleanUp()
+{
+    fBeforeEachPass = nullptr;
+    LastError = 0;
+    if (Hooks.WriteOptions.Available())
+        Hooks.WriteOptions();
+    EndRun();
+}

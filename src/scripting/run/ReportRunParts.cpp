@@ -1,0 +1,54 @@
+#include "scripting/run/ReportRunParts.h"
+
+#include "app/core/CommandNumbers.h"
+#include "app/core/TApp.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/options/AppOptions.h"
+#include "app/services/ToolScriptServices.h"
+#include "dictionary/model/TDictDoc.h"
+#include "runtime/dialogs/ProgressDlg.h"
+#include "scripting/run/ReportRun.h"
+#include "scripting/run/THTMLReportDlg.h"
+
+#include <memory>
+
+namespace {
+
+// A tool script's run: the starter has set the options (script, report folder) and emptied the
+// folder by its own safety rule.
+class ToolReportRun : public ToolScriptRun {
+public:
+    std::string InitStructures() override
+    {
+        fRun.InitStructures(dynamic_cast<TDataDoc *>(CurrentDictionaryDocument()));
+        return fRun.fScriptPath;
+    }
+
+    void GenerateReport() override
+    {
+        fRun.fReportFolderBox = Options().HTMLReportFolder;
+        fRun.fFolderEmptied = true;
+        const bool ownProgress = ProgressDlg == nullptr;
+        if (ownProgress)
+            ShowPleaseWait();
+        fRun.fCancelRequested = [] { return ProgressDlg && ProgressDlg->Cancelled(); };
+        fRun.GenerateReport();
+        if (ownProgress)
+            ClosePleaseWait();
+    }
+
+private:
+    ReportRun fRun;
+};
+
+} // namespace
+
+void RegisterReportRunParts()
+{
+    RegisterToolScriptRunFactory([] { return std::make_unique<ToolReportRun>(); });
+}
+
+void RegisterReportRunCommands(TApp &app)
+{
+    app.RegisterCommand(cmdHTMLReport, [] { RunHTMLReportCommand(); });
+}

@@ -1,0 +1,415 @@
+#include "scripting/run/THTMLReportDlg.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/options/AppOptions.h"
+#include "dictionary/model/TDictDoc.h"
+#include "app/documents/DocumentSlots.h"
+#include "platform/CodePage.h"
+#include "platform/FileNameText.h"
+#include "platform/LocalPath.h"
+#include "runtime/Folders.h"
+#include "runtime/MsgB.h"
+#include "runtime/dialogs/FilePickers.h"
+#include "runtime/dialogs/ProgressDlg.h"
+#include "scripting/run/ReportRun.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr std::size_t kLongestFileName = 225;
+
+QString text(const std::string &stored)
+{
+    return platform::fromCp1252(stored);
+}
+
+std::string stored(const QString &shown)
+{
+    return platform::toCp1252(shown);
+}
+
+QString local(const std::string &storedPath)
+{
+    return platform::localPath(platform::fileNameToQString(storedPath));
+}
+
+int screenDpi()
+{
+    return ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96;
+}
+
+void showMessage(MessageNumber number)
+{
+    LastError = number;
+    ShowLastError();
+    LastError = 0;
+}
+
+void showCustom(const std::string &title, const std::string &body)
+{
+    CustomMessage = title + MessageSeparator + body;
+    showMessage(kCustomMessage);
+}
+
+} // namespace
+
+THTMLReportDlg::THTMLReportDlg(QWidget *parent) : QDialog(parent), fRun(std::make_unique<ReportRun>())
+{
+    setWindowTitle(QStringLiteral("Generate HTML Report"));
+    setObjectName(QStringLiteral("HTMLReportDlg"));
+    auto *layout = new QGridLayout(this);
+
+    auto *scripts = new QGroupBox(QStringLiteral("Scripts"), this);
+    auto *scriptLayout = new QVBoxLayout(scripts);
+    ScriptListBox = new QListWidget(scripts);
+    ScriptListBox->setObjectName(QStringLiteral("ScriptListBox"));
+    scriptLayout->addWidget(ScriptListBox);
+    DescriptionLabel = new QLabel(scripts);
+    DescriptionLabel->setWordWrap(true);
+    scriptLayout->addWidget(DescriptionLabel);
+    auto *scriptButtons = new QHBoxLayout;
+    HelpBtn = new QPushButton(QStringLiteral("?"), scripts);
+    SelectionBtn = new QPushButton(QStringLiteral("+"), scripts);
+    GraphBtn = new QPushButton(QStringLiteral("G"), scripts);
+    for (QPushButton *button : {HelpBtn, SelectionBtn, GraphBtn}) {
+        button->setFixedWidth(32);
+        button->hide();
+        scriptButtons->addWidget(button);
+    }
+    scriptButtons->addStretch();
+    scriptLayout->addLayout(scriptButtons);
+    layout->addWidget(scripts, 0, 0, 3, 1);
+
+    auto *names = new QGroupBox(QStringLiteral("Report"), this);
+    auto *nameLayout = new QGridLayout(names);
+    ReportNameEdit = new QLineEdit(names);
+    ReportFolderEdit = new QLineEdit(names);
+    OrganizationEdit = new QLineEdit(names);
+    UserNameEdit = new QLineEdit(names);
+    auto *pick = new QPushButton(QStringLiteral("Pick"), names);
+    SameFolderCheckBox = new QCheckBox(QStringLiteral("Same Report Folder for all Projects"), names);
+    nameLayout->addWidget(new QLabel(QStringLiteral("Report Name:"), names), 0, 0);
+    nameLayout->addWidget(ReportNameEdit, 0, 1, 1, 2);
+    nameLayout->addWidget(new QLabel(QStringLiteral("Report Folder:"), names), 1, 0);
+    nameLayout->addWidget(ReportFolderEdit, 1, 1);
+    nameLayout->addWidget(pick, 1, 2);
+    nameLayout->addWidget(SameFolderCheckBox, 2, 1, 1, 2);
+    nameLayout->addWidget(new QLabel(QStringLiteral("Organization:"), names), 3, 0);
+    nameLayout->addWidget(OrganizationEdit, 3, 1, 1, 2);
+    nameLayout->addWidget(new QLabel(QStringLiteral("User Name:"), names), 4, 0);
+    nameLayout->addWidget(UserNameEdit, 4, 1, 1, 2);
+    layout->addWidget(names, 0, 1, 1, 2);
+
+    AppOptionsRecType &o = CreateAppOptions();
+    auto *kinds = new QGroupBox(QStringLiteral("Include"), this);
+    auto *kindLayout = new QGridLayout(kinds);
+    const std::pair<const char *, bool *> kindBoxes[] = {
+        {"Process Model", &o.HTMLforDFD}, {"Data Model", &o.HTMLforERD},       {"State Model", &o.HTMLforSTD},
+        {"Class Model", &o.HTMLforClass}, {"Object Model", &o.HTMLforOBJ},     {"Structure Model", &o.HTMLforSC},
+        {"Task Model", &o.HTMLforTask},   {"Screen Model", &o.HTMLforScreen},  {"Dictionary", &o.HTMLforDD},
+        {"Requirements", &o.HTMLforRqt},  {"Specifications", &o.HTMLforSpec},  {"Test", &o.HTMLforTest},
+        {"Code", &o.HTMLforCode},         {"Referenced HTML", &o.HTMLforHTML}, {"Scrapbook", &o.HTMLforScrapbook},
+        {"Glossary", &o.HTMLforGlossary},
+    };
+    int row = 0;
+    for (const auto &[caption, field] : kindBoxes) {
+        auto *check = new QCheckBox(QString::fromLatin1(caption), kinds);
+        fFlags.emplace_back(check, field);
+        kindLayout->addWidget(check, row / 2, row % 2);
+        ++row;
+    }
+    layout->addWidget(kinds, 1, 1);
+
+    auto *choices = new QGroupBox(QStringLiteral("Options"), this);
+    auto *choiceLayout = new QVBoxLayout(choices);
+    const std::pair<const char *, bool *> optionBoxes[] = {
+        {"Open Document References", &o.OpenAllDocuments},
+        {"Save All Before Starting", &o.SaveAllBeforeStarting},
+        {"Horizontal Rules In Code/Spec/Tests", &o.HorizontalRules},
+        {"Show Finished Report In Browser", &o.ShowReport},
+        {"Confirm Report Overwrite", &o.ConfirmReportOverwrite},
+        {"Timestamp Report File", &o.TimestampReportFile},
+        {"Preformatted Specifications/Tests", &o.PreformatedSpec},
+        {"Linebreaks for Specifications/Tests", &o.LinebreaksSpec},
+        {"Ignore Untitled Diagrams", &o.IgnoreUntitledDiagram},
+        {"Clean Tags in Text", &o.CleanText},
+        {"Low Priority Execution (No Debug)", &o.LowPriorityExecution},
+        {"Special Symbols in Text", &o.SpecialSymbols},
+    };
+    for (const auto &[caption, field] : optionBoxes) {
+        auto *check = new QCheckBox(QString::fromLatin1(caption), choices);
+        if (std::string(caption) == "Clean Tags in Text")
+            check->setToolTip(QStringLiteral(
+                "This option strips HTML tags from dictionary and requirement entries and text specifications when "
+                "generating an HTML report.  The character < followed by an alphabetic character is assumed to be an "
+                "HTML tag up to the closing >."));
+        fFlags.emplace_back(check, field);
+        choiceLayout->addWidget(check);
+    }
+    fHtmSuffixBox = new QCheckBox(QStringLiteral("Use .HTM Suffix"), choices);
+    choiceLayout->addWidget(fHtmSuffixBox);
+    layout->addWidget(choices, 1, 2, 2, 1);
+
+    auto *images = new QGroupBox(QStringLiteral("Images"), this);
+    auto *imageLayout = new QGridLayout(images);
+    JpegRadio = new QRadioButton(QStringLiteral("JPEG"), images);
+    BitmapRadio = new QRadioButton(QStringLiteral("Bitmap"), images);
+    GifRadio = new QRadioButton(QStringLiteral("GIF"), images);
+    imageLayout->addWidget(JpegRadio, 0, 0);
+    imageLayout->addWidget(BitmapRadio, 0, 1);
+    imageLayout->addWidget(GifRadio, 0, 2);
+    auto *resolution = new QWidget(images);
+    auto *resolutionLayout = new QHBoxLayout(resolution);
+    resolutionLayout->setContentsMargins(0, 0, 0, 0);
+    ScreenRadio = new QRadioButton(QStringLiteral("Screen"), resolution);
+    HighRadio = new QRadioButton(QStringLiteral("High"), resolution);
+    resolutionLayout->addWidget(ScreenRadio);
+    resolutionLayout->addWidget(HighRadio);
+    imageLayout->addWidget(resolution, 1, 0, 1, 3);
+    auto *black = new QCheckBox(QStringLiteral("Black With White Backgrounds"), images);
+    auto *scale = new QCheckBox(QStringLiteral("Use 100% Scale"), images);
+    MakeImagePaperSizeCheckBox = new QCheckBox(QStringLiteral("Make Images Match Paper Size"), images);
+    CenterImageCheckBox = new QCheckBox(QStringLiteral("Center Image On Paper"), images);
+    TitleBlockCheckBox = new QCheckBox(QStringLiteral("Include Title Block"), images);
+    fFlags.emplace_back(black, &o.ClipboardInBlack);
+    fFlags.emplace_back(scale, &o.ClipboardAt100Scale);
+    fFlags.emplace_back(MakeImagePaperSizeCheckBox, &o.MakeImagePaperSize);
+    fFlags.emplace_back(CenterImageCheckBox, &o.CenterImageOnPaper);
+    fFlags.emplace_back(TitleBlockCheckBox, &o.IncludeTitleBlock);
+    int imageRow = 2;
+    for (QCheckBox *check : {black, scale, MakeImagePaperSizeCheckBox, CenterImageCheckBox, TitleBlockCheckBox})
+        imageLayout->addWidget(check, imageRow++, 0, 1, 3);
+    layout->addWidget(images, 2, 1);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    OkBtn = buttons->button(QDialogButtonBox::Ok);
+    auto *replacements = buttons->addButton(QStringLiteral("Replacements"), QDialogButtonBox::ActionRole);
+    layout->addWidget(buttons, 3, 0, 1, 3);
+
+    connect(buttons, &QDialogButtonBox::accepted, this, &THTMLReportDlg::OkButtonClick);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(ScriptListBox, &QListWidget::currentRowChanged, this, [this] { ShowScriptDescription(); });
+    connect(ScriptListBox, &QListWidget::itemDoubleClicked, this, [this] { OkButtonClick(); });
+    connect(pick, &QPushButton::clicked, this, [this] {
+        const std::string folder = SelectFolder(stored(ReportFolderEdit->text()), true);
+        if (!folder.empty())
+            ReportFolderEdit->setText(text(folder));
+    });
+    connect(MakeImagePaperSizeCheckBox, &QCheckBox::toggled, this, [this](bool on) {
+        CenterImageCheckBox->setEnabled(on);
+        TitleBlockCheckBox->setEnabled(on);
+    });
+    connect(HighRadio, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && fWarnHighDPI) {
+            fWarnHighDPI = false;
+            LastError = 2711;
+            ShowLastInfo();
+        }
+    });
+    connect(HelpBtn, &QPushButton::clicked, this, [this] {
+        QFile file(local(fScriptPath + fHelpFilename));
+        QDialog help(this);
+        help.setWindowTitle(QStringLiteral("Help for Script: ") + ScriptListBox->currentItem()->text());
+        auto *helpLayout = new QVBoxLayout(&help);
+        auto *view = new QPlainTextEdit(&help);
+        view->setReadOnly(true);
+        view->setPlainText(file.open(QIODevice::ReadOnly)
+                               ? platform::fromCp1252(file.readAll().toStdString())
+                               : QStringLiteral("The help file %1 was not found.").arg(text(fHelpFilename)));
+        helpLayout->addWidget(view);
+        help.resize(600, 400);
+        help.exec();
+    });
+    connect(SelectionBtn, &QPushButton::clicked, this, [this] {
+        const QStringList fields = text(fSelectionButtonStr).split(QLatin1Char(';'));
+        QStringList items = fields.mid(1);
+        for (QString &item : items)
+            item.truncate(200);
+        bool ok = false;
+        const QString chosen = QInputDialog::getItem(this, QStringLiteral("Selection"), fields.value(0), items, 0,
+                                                     false, &ok);
+        if (ok)
+            fSelectionButtonChoice = stored(chosen);
+    });
+    connect(GraphBtn, &QPushButton::clicked, this, [] {
+        showCustom("NOT AVAILABLE", "Root classes for inheritance graphs cannot be chosen in this build; the "
+                                    "script's graphs use the classes already chosen.");
+    });
+    connect(replacements, &QPushButton::clicked, this, [] {
+        showCustom("NOT AVAILABLE", "Special symbol replacements cannot be edited in this build; reports use the "
+                                    "replacements already stored in the options.");
+    });
+}
+
+THTMLReportDlg::~THTMLReportDlg() = default;
+
+void THTMLReportDlg::fillFromOptions()
+{
+    const AppOptionsRecType &o = Options();
+    if (!o.HTMLReportFolder.empty()) {
+        SameFolderCheckBox->setChecked(true);
+        ReportFolderEdit->setText(text(o.HTMLReportFolder));
+    } else if (!ProjectFolderPath.empty()) {
+        ReportFolderEdit->setText(text(ProjectFolderPath + "/HTML Report"));
+    }
+    ReportNameEdit->setText(text(o.ReportName.empty() ? std::string("Project Report") : o.ReportName));
+    OrganizationEdit->setText(text(o.HTMLOrganization));
+    UserNameEdit->setText(text(o.HTMLUserName));
+    for (const auto &[check, field] : fFlags)
+        check->setChecked(*field);
+    fHtmSuffixBox->setChecked(o.HTMLExt == ".HTM" || o.HTMLExt == ".htm");
+    JpegRadio->setChecked(o.ImageFormat == 1);
+    GifRadio->setChecked(o.ImageFormat == 3);
+    BitmapRadio->setChecked(o.ImageFormat != 1 && o.ImageFormat != 3);
+    CenterImageCheckBox->setEnabled(o.MakeImagePaperSize);
+    TitleBlockCheckBox->setEnabled(o.MakeImagePaperSize);
+    fWarnHighDPI = false;
+    ScreenRadio->setAutoExclusive(false);
+    HighRadio->setAutoExclusive(false);
+    ScreenRadio->setChecked(o.ClipboardDPI == screenDpi());
+    HighRadio->setChecked(o.ClipboardDPI == 4 * screenDpi());
+    ScreenRadio->setAutoExclusive(true);
+    HighRadio->setAutoExclusive(true);
+    fWarnHighDPI = true;
+}
+
+bool THTMLReportDlg::Init(TDataDoc *dataDoc)
+{
+    fDataDoc = dataDoc;
+    fRun->InitStructures(dataDoc);
+    fScriptPath = fRun->fScriptPath;
+    fillFromOptions();
+
+    AppOptionsRecType &o = Options();
+    if (!QFileInfo(local(fScriptPath)).isDir()) {
+        if (!AskYesNoText("SCRIPT FOLDER",
+                          "Script folder not found at " + fScriptPath + ".  Would you like to locate it now?"))
+            return false;
+        const std::string picked = SelectFolder(ExpandFolderMacros(o.ScriptPath), true);
+        if (picked.empty())
+            return false;
+        o.ScriptPath = picked;
+        fScriptPath = picked + "/";
+        fRun->fScriptPath = fScriptPath;
+        if (!QFileInfo(local(fScriptPath)).isDir()) {
+            showCustom("SCRIPT FOLDER", "Script folder not found at " + fScriptPath);
+            return false;
+        }
+    }
+    const std::vector<std::string> scripts = ListReportScripts(fScriptPath, false);
+    if (scripts.empty()) {
+        std::string message;
+        GetMessageText(2638, message);
+        showCustom("NO SCRIPTS", message + "\r\r" + fScriptPath);
+        return false;
+    }
+    int selected = 0;
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+        ScriptListBox->addItem(text(scripts[i]));
+        if (scripts[i] == o.DefaultScriptName)
+            selected = int(i);
+    }
+    ScriptListBox->setCurrentRow(selected);
+    ShowScriptDescription();
+    return true;
+}
+
+void THTMLReportDlg::ShowScriptDescription()
+{
+    fHelpFilename.clear();
+    fSelectionButtonStr.clear();
+    fSelectionButtonChoice.clear();
+    fRun->fLoadedScript.clear();
+    std::string description;
+    if (QListWidgetItem *item = ScriptListBox->currentItem()) {
+        QFile file(local(fScriptPath + stored(item->text()) + ".HS"));
+        if (file.open(QIODevice::ReadOnly))
+            fRun->fLoadedScript = file.readAll().toStdString();
+        const std::string &script = fRun->fLoadedScript;
+        DirectiveParameter(script, "%%Description", description);
+        DirectiveParameter(script, "%%Help", fHelpFilename);
+        fHelpFilename = fHelpFilename.substr(0, kLongestFileName);
+        DirectiveParameter(script, "%%SelectionButton", fSelectionButtonStr);
+        const std::size_t first = fSelectionButtonStr.find(';');
+        const std::size_t second = first == std::string::npos ? first : fSelectionButtonStr.find(';', first + 1);
+        if (second != std::string::npos)
+            fSelectionButtonChoice = fSelectionButtonStr.substr(first + 1, second - first - 1).substr(0, 200);
+        GraphBtn->setVisible(script.find("%%BuildInheritanceGraphs") != std::string::npos);
+    } else {
+        GraphBtn->hide();
+    }
+    DescriptionLabel->setText(text(description));
+    HelpBtn->setVisible(!fHelpFilename.empty());
+    SelectionBtn->setVisible(!fSelectionButtonStr.empty());
+}
+
+void THTMLReportDlg::storeOptions()
+{
+    AppOptionsRecType &o = Options();
+    o.HTMLReportFolder = SameFolderCheckBox->isChecked() ? stored(ReportFolderEdit->text()) : std::string();
+    o.HTMLOrganization = stored(OrganizationEdit->text());
+    o.HTMLUserName = stored(UserNameEdit->text());
+    o.ImageFormat = JpegRadio->isChecked() ? 1 : GifRadio->isChecked() ? 3 : 2;
+    for (const auto &[check, field] : fFlags)
+        *field = check->isChecked();
+    o.ReportName = StoredReportName(stored(ReportNameEdit->text()));
+    o.HTMLExt = fHtmSuffixBox->isChecked() ? ".HTM" : ".HTML";
+    if (ScreenRadio->isChecked())
+        o.ClipboardDPI = std::int16_t(screenDpi());
+    else if (HighRadio->isChecked())
+        o.ClipboardDPI = std::int16_t(4 * screenDpi());
+}
+
+void THTMLReportDlg::OkButtonClick()
+{
+    storeOptions();
+    hide();
+    AppOptionsRecType &o = Options();
+    if (o.SaveAllBeforeStarting && App)
+        App->DoSaveAll();
+    o.DirectoryName.clear();
+    if (QListWidgetItem *item = ScriptListBox->currentItem()) {
+        const std::string name = stored(item->text());
+        if (name.size() <= kLongestFileName)
+            o.DefaultScriptName = name;
+    }
+    runReport();
+    accept();
+}
+
+void THTMLReportDlg::runReport()
+{
+    ShowPleaseWait();
+    if (ProgressDlg)
+        ProgressDlg->hide();
+    ReportRun &run = *fRun;
+    run.fReportFolderBox = stored(ReportFolderEdit->text());
+    run.fSelectionChoice = fSelectionButtonChoice;
+    run.fCancelRequested = [] { return ProgressDlg && ProgressDlg->Cancelled(); };
+    run.GenerateReport();
+    ClosePleaseWait();
+}
+
+void RunHTMLReportCommand()
+{
+    TDataDoc *dictionary = dynamic_cast<TDataDoc *>(CurrentDictionaryDocument());
+    THTMLReportDlg dialog;
+    if (dialog.Init(dictionary))
+        dialog.exec();
+}

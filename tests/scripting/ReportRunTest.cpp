@@ -1,0 +1,336 @@
+#include "app/core/AppGlobals.h"
+#include "app/options/AppOptions.h"
+#include "app/services/ToolScriptServices.h"
+#include "app/tools/ToolCommands.h"
+#include "app/tools/ToolHost.h"
+#include "app/tools/ToolReportFolder.h"
+#include "runtime/Folders.h"
+#include "runtime/MsgB.h"
+#include "scripting/run/ReportRun.h"
+#include "scripting/run/ReportRunParts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace reportruntest {
+
+std::string readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("<missing>");
+}
+
+void writeFile(const QString &path, const std::string &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), qint64(text.size()));
+}
+
+// A report run headless: a script folder and a report folder in a temporary place, the options at
+// their factory values (no browser), every box recorded and answered from `answer`.
+class ReportRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateAppOptions();
+        SetFactoryDefaults();
+        AppOptionsRecType &o = Options();
+        o.ShowReport = false;
+        o.ScriptPath = (root.path() + "/Scripts").toStdString();
+        o.ReportName = "Project Report";
+        o.HTMLExt = ".HTML";
+        QDir().mkpath(root.path() + "/Scripts");
+        savedProject = ProjectFolderPath;
+        ProjectFolderPath = (root.path() + "/Project").toStdString();
+        QDir().mkpath(root.path() + "/Project");
+        ResetMessageGlobals();
+        previousBoxes = SetMessageBoxHandler([this](const BoxRequest &request) {
+            boxes.push_back(request);
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(previousBoxes);
+        ResetMessageGlobals();
+        ProjectFolderPath = savedProject;
+    }
+
+    void script(const std::string &name, const std::string &text)
+    {
+        writeFile(root.path() + "/Scripts/" + QString::fromStdString(name), text);
+    }
+
+    // Runs the script `name` into `folder` as the dialog does; the run is kept for inspection.
+    void run(const std::string &name, const std::string &folder)
+    {
+        Options().DefaultScriptName = name;
+        Options().DirectoryName.clear();
+        runner = std::make_unique<ReportRun>();
+        runner->InitStructures(nullptr);
+        runner->fClock = [] { return QDateTime(QDate(2026, 3, 4), QTime(7, 5)); };
+        runner->fLoadedScript = readFile(root.path() + "/Scripts/" + QString::fromStdString(name) + ".HS");
+        runner->fReportFolderBox = folder;
+        runner->GenerateReport();
+    }
+
+    bool askedSomething() const
+    {
+        for (const BoxRequest &box : boxes)
+            if (box.kind != BoxKind::Warning && box.kind != BoxKind::Information)
+                return true;
+        return false;
+    }
+    std::string warnings() const
+    {
+        std::string all;
+        for (const BoxRequest &box : boxes)
+            if (box.kind == BoxKind::Warning)
+                all += box.text + "|";
+        return all;
+    }
+
+    QTemporaryDir root;
+    std::string savedProject;
+    MessageBoxHandler previousBoxes;
+    std::vector<BoxRequest> boxes;
+    BoxAnswer answer = BoxAnswer::Yes;
+    std::unique_ptr<ReportRun> runner;
+};
+
+TEST_F(ReportRunTest, TheScriptListHidesReservedPrefixesAndOtherExtensions)
+{
+    for (const char *name : {"Tool-Export.HS", "RqtMatrix-Trace.HS", "Chart-Bars.HS", "tool-lower.HS", "Beta.hs",
+                             "alpha.HS", "Notes.txt", "Gamma.HSX", "x.HS", "Delta.Hs"})
+        script(name, "text");
+    EXPECT_EQ(ListReportScripts(Options().ScriptPath + "/", false),
+              (std::vector<std::string>{"alpha", "Beta", "Delta", "tool-lower", "x"}));
+}
+
+TEST_F(ReportRunTest, DirectivesTakeTheQuotedTextOfTheirFirstQuotedOccurrence)
+{
+    struct Case {
+        std::string script;
+        bool found;
+        std::string parameter;
+    };
+    const Case cases[] = {
+        {R"(%%Description"Lists every class" body)", true, "Lists every class"},
+        {R"(%%Description without quote %%Description"second")", true, "second"},
+        {R"(%%Description"runs to the end)", true, "runs to the end"},
+        {"%%description\"other case\"", false, ""},
+    };
+    for (const Case &c : cases) {
+        std::string parameter;
+        EXPECT_EQ(DirectiveParameter(c.script, "%%Description", parameter), c.found) << c.script;
+        EXPECT_EQ(parameter, c.parameter) << c.script;
+    }
+}
+
+TEST_F(ReportRunTest, ChangeDefaultsSetsNamedOptionsAndIgnoresTheRest)
+{
+    AppOptionsRecType o;
+    o.HTMLforDFD = true;
+    o.ImageFormat = 1;
+    o.ClipboardDPI = 96;
+    o.HorizontalRules = false;
+    ApplyChangeDefaults(o, "dfd=F;GIF=T;HIGHRESOLUTION=T;UNKNOWN=T;SC;JPEG=F;HorizontalRules=T", 96);
+    EXPECT_FALSE(o.HTMLforDFD);
+    EXPECT_EQ(o.ImageFormat, 3); // JPEG=F chooses nothing
+    EXPECT_EQ(o.ClipboardDPI, 384);
+    EXPECT_TRUE(o.HorizontalRules);
+    ApplyChangeDefaults(o, "HIGHRESOLUTION=F", 96);
+    EXPECT_EQ(o.ClipboardDPI, 96);
+}
+
+TEST_F(ReportRunTest, PredefinedSelectionsFollowTheKindsInOrder)
+{
+    AppOptionsRecType o;
+    o.HTMLforERD = o.HTMLforScreen = o.HTMLforGlossary = true;
+    EXPECT_EQ(PredefinedSelections(o, "Chosen"),
+              (std::vector<std::string>{"AddBRforCR", "Windows", "Chosen", "UseERD", "UseSCREEN", "UseGLOSSARY"}));
+    EXPECT_EQ(PredefinedSelections(o, "").size(), 5u);
+}
+
+TEST_F(ReportRunTest, ReportNamesAreStoredWithoutExtensionAndFileNamesAreLowerCase)
+{
+    const std::pair<std::string, std::string> stored[] = {{"Summary.htm", "Summary"},
+                                                          {"", "Project Report"},
+                                                          {"v1.2 Notes.html", "v1.2 Notes"},
+                                                          {"Plain", "Plain"}};
+    for (const auto &[typed, kept] : stored)
+        EXPECT_EQ(StoredReportName(typed), kept) << typed;
+    const QDateTime at(QDate(2026, 3, 4), QTime(7, 5));
+    EXPECT_EQ(ReportFileName("Project Report", false, ".HTML", at), "project report.html");
+    EXPECT_EQ(ReportFileName("Project Report", true, ".HTM", at), "project report_20260304_0705.htm");
+}
+
+TEST_F(ReportRunTest, ARunWritesTheReportWithCrLfIntoAFolderThatKeepsItsCase)
+{
+    script("Simple.HS", "%%NoDictionaryNeeded<p>Made by %%ReportName</p>\nsecond line\r\n");
+    const std::string folder = (root.path() + "/Project/Out Folder").toStdString();
+    run("Simple", folder);
+    EXPECT_EQ(warnings(), "");
+    const QString report = root.path() + "/Project/Out Folder/project report.html";
+    EXPECT_EQ(readFile(report), "<p>Made by Project Report</p>\r\nsecond line\r\n");
+    EXPECT_EQ(runner->fReportFile, folder + "/project report.html");
+    EXPECT_EQ(Options().DirectoryName, folder + "/");
+    EXPECT_TRUE(QFileInfo::exists(root.path() + "/Project/Out Folder/" + ToolReportFolder::markerName()));
+}
+
+TEST_F(ReportRunTest, DirectivesOfTheScriptDecideWhatTheRunDoes)
+{
+    const std::string folder = (root.path() + "/Project/HTML Report").toStdString();
+    // No output: no report file, but the folder is still emptied first.
+    writeFile(root.path() + "/Project/HTML Report/old.html", "old");
+    script("Quiet.HS", "%%NoDictionaryNeeded%%NoOutput text");
+    run("Quiet", folder);
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/Project/HTML Report/old.html"));
+    EXPECT_EQ(runner->fReportFile, "");
+    EXPECT_FALSE(runner->fWriteOutputFile);
+
+    // Without a dictionary a script needs to say it does without one.
+    script("Needs.HS", "text");
+    run("Needs", folder);
+    EXPECT_NE(warnings().find("Scripts cannot be run without an open dictionary"), std::string::npos) << warnings();
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/Project/HTML Report/project report.html"));
+
+    // The output path the loaded script names wins over the folder box.
+    const std::string elsewhere = (root.path() + "/Project/Named").toStdString();
+    script("Moved.HS", "%%NoDictionaryNeeded%%SetOutputPath\"" + elsewhere + "\"moved");
+    run("Moved", folder);
+    EXPECT_TRUE(QFileInfo::exists(root.path() + "/Project/Named/project report.html"));
+
+    // Changed defaults stay changed and decide the selections; the images and text switches.
+    Options().HTMLforDFD = true;
+    script("Defaults.HS", "%%NoDictionaryNeeded%%ChangeDefaults\"DFD=F;GLOSSARY=T\"%%NoBrowserImagesText x");
+    run("Defaults", folder);
+    EXPECT_FALSE(Options().HTMLforDFD);
+    EXPECT_TRUE(Options().HTMLforGlossary);
+    EXPECT_TRUE(runner->HasSelection("UseGLOSSARY"));
+    EXPECT_FALSE(runner->HasSelection("UseDFD"));
+    EXPECT_FALSE(runner->fNeedImages);
+    EXPECT_FALSE(runner->fNeedTextFiles);
+}
+
+// The report folder is emptied before a run only where that cannot lose the user's work.
+TEST_F(ReportRunTest, TheReportFolderIsRemovedOnlyWhenItIsSafe)
+{
+    struct Case {
+        const char *what;
+        QString folder;
+        bool marked;
+        bool confirm;
+        BoxAnswer answer;
+        bool asked;
+        bool oldFileGone;
+    };
+    const QString own = root.path() + "/Project/HTML Report";
+    const QString other = root.path() + "/Elsewhere/Mine";
+    const Case cases[] = {
+        {"program's own folder", own, false, false, BoxAnswer::Yes, false, true},
+        {"marked folder", other, true, false, BoxAnswer::Yes, false, true},
+        {"marked folder, confirm on, cancelled", other, true, true, BoxAnswer::Cancel, true, false},
+        {"user's folder, confirmed", root.path() + "/Elsewhere/Yours", false, false, BoxAnswer::Ok, true, true},
+        {"user's folder, refused", root.path() + "/Elsewhere/Theirs", false, false, BoxAnswer::Cancel, true, false},
+        {"the project folder", root.path() + "/Project", false, false, BoxAnswer::Yes, false, false},
+        {"the script folder", root.path() + "/Scripts", false, false, BoxAnswer::Yes, false, false},
+        {"the home folder", QDir::homePath(), false, false, BoxAnswer::Yes, false, false},
+        {"a parent of the project", root.path(), false, false, BoxAnswer::Yes, false, false},
+    };
+    script("Simple.HS", "%%NoDictionaryNeeded text");
+    for (const Case &c : cases) {
+        const QString keep = c.folder + "/keep-" + QString::number(qHash(QString::fromLatin1(c.what))) + ".txt";
+        writeFile(keep, "keep");
+        if (c.marked)
+            writeFile(c.folder + "/" + ToolReportFolder::markerName(), "");
+        Options().ConfirmReportOverwrite = c.confirm;
+        answer = c.answer;
+        boxes.clear();
+        run("Simple", c.folder.toStdString());
+        EXPECT_EQ(askedSomething(), c.asked) << c.what;
+        EXPECT_EQ(!QFileInfo::exists(keep), c.oldFileGone) << c.what;
+        QFile::remove(keep);
+    }
+    EXPECT_TRUE(QFileInfo::exists(root.path() + "/Scripts/Simple.HS"));
+}
+
+TEST_F(ReportRunTest, ACancelledRunEndsLikeAnErrorInsideAnEndlessLoop)
+{
+    script("Loop.HS", "%%NoDictionaryNeeded before %%BeginEachWhile\"1\"x%%EndEach after");
+    int polls = 0;
+    Options().DefaultScriptName = "Loop";
+    runner = std::make_unique<ReportRun>();
+    runner->InitStructures(nullptr);
+    runner->fReportFolderBox = (root.path() + "/Project/HTML Report").toStdString();
+    runner->fCancelRequested = [&polls] { return ++polls > 50; };
+    runner->GenerateReport();
+    EXPECT_NE(warnings().find("cancelled"), std::string::npos) << warnings();
+    const std::string report = readFile(root.path() + "/Project/HTML Report/project report.html");
+    EXPECT_EQ(report.rfind(" before ", 0), 0u) << report.substr(0, 40);
+    EXPECT_EQ(report.find("after"), std::string::npos);
+    EXPECT_EQ(LastError, 0);
+}
+
+} // namespace reportruntest
+
+namespace reportruntest {
+
+// The program's options stand behind the tool host, as in the running program.
+class OptionsToolHost : public ToolHost {
+public:
+    ToolsArray tools() const override { return Options().Tools; }
+    void setTools(const ToolsArray &tools) override { Options().Tools = tools; }
+    ToolScriptOptions scriptOptions() const override
+    {
+        const AppOptionsRecType &o = Options();
+        return {o.HTMLReportFolder,  o.ReportName,    o.ScriptPath,
+                o.DefaultScriptName, o.DirectoryName, o.ToolScriptReportFolder};
+    }
+    void setScriptOptions(const ToolScriptOptions &s) override
+    {
+        AppOptionsRecType &o = Options();
+        o.HTMLReportFolder = s.HTMLReportFolder;
+        o.ReportName = s.ReportName;
+        o.ScriptPath = s.ScriptPath;
+        o.DefaultScriptName = s.DefaultScriptName;
+        o.DirectoryName = s.DirectoryName;
+        o.ToolScriptReportFolder = s.ToolScriptReportFolder;
+    }
+    void writeOptions() override {}
+    std::string projectFolderPath() const override { return ProjectFolderPath; }
+    std::string expandFolderMacros(const std::string &text) const override { return text; }
+    std::string findScriptFile(const std::string &name) const override { return name; }
+    void setLastDialogFolder(const std::string &) override {}
+    std::string openDialogFolder() const override { return {}; }
+};
+
+TEST_F(ReportRunTest, AToolScriptNamedWithAFullPathRunsFromThereAndTheOptionsComeBack)
+{
+    OptionsToolHost host;
+    SetToolHost(&host);
+    RegisterReportRunParts();
+    writeFile(root.path() + "/Elsewhere/Tool-Export.HS", "%%NoDictionaryNeeded exported by %%ReportName");
+    Options().DefaultScriptName = "Chosen";
+    Options().ReportName = "Kept Report";
+    const std::string scripts = Options().ScriptPath;
+    DoToolScript((root.path() + "/Elsewhere/Tool-Export.hs").toStdString());
+    SetToolHost(nullptr);
+    RegisterToolScriptRunFactory({});
+    EXPECT_EQ(warnings(), "");
+    EXPECT_EQ(readFile(root.path() + "/Project/Tool Report/tool-export.html"), " exported by Tool-Export");
+    EXPECT_EQ(Options().ScriptPath, scripts);
+    EXPECT_EQ(Options().DefaultScriptName, "Chosen");
+    EXPECT_EQ(Options().ReportName, "Kept Report");
+}
+
+} // namespace reportruntest
