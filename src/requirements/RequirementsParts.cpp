@@ -10,6 +10,7 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/files/DocumentReferenceOffer.h"
 #include "dictionary/services/DictionaryCommandServices.h"
+#include "dictionary/services/DictionaryTeamServices.h"
 #include "dictionary/view/TDictView.h"
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "requirements/dialogs/TTemplateForm.h"
@@ -154,6 +155,8 @@ std::unique_ptr<TDocument> MakeRequirementDocument(TDocument * /*source*/, std::
         LastError = 0;
         return nullptr;
     }
+    if (kind == DocumentKind::TeamRequirement && DictionaryTeamHooks.AttachTeam.Available())
+        DictionaryTeamHooks.AttachTeam(*document);
     return document;
 }
 

@@ -7,6 +7,7 @@
 #include "app/options/AppOptions.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/DictionaryBlocks.h"
+#include "dictionary/team/TeamSettingsBlocks.h"
 #include "dictionary/storage/TextTemplateBlock.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/ByteOrder.h"
@@ -98,7 +99,7 @@ bool plausible(const TeamEntryData &e)
 
 } // namespace
 
-TTeam::TTeam(TDataDoc &document) : fDoc(document)
+TTeam::TTeam(TDictDoc &document) : fDoc(document)
 {
     fKind = document.IsDataDictionary() ? Kind::Dictionary : Kind::Requirements;
     fMyStationName = Options().Name;
@@ -223,13 +224,27 @@ void TTeam::AddChangeRec(std::int16_t changeCode, std::int32_t entryID)
         change.Name = entry->Name;
         if (fDoc.fState.SaveHistory && (changeCode == kChanged || changeCode == kDeleted)) {
             const std::string references = entry->References ? fDoc.ReferencesToText(entry->References, false) : "";
-            history = MakeHistoryRecord(entry->Composition, entry->Definition, references);
+            history = MakeHistoryRecord(compositionText(entry->Composition), entry->Definition, references);
         }
     }
     fNewChanges.push_back(std::move(change));
     fNewHistories.push_back(std::move(history));
     // The Team window shows the pending record at the next idle moment.
     TeamChangePending = true;
+}
+
+std::string TTeam::compositionText(const std::string &composition) const
+{
+    // A requirement's Composition slot holds its parent target list, which people read as text.
+    if (fKind == Kind::Dictionary || composition.size() < std::size_t(entryrefs::kHead))
+        return fKind == Kind::Dictionary ? composition : std::string();
+    TypedBlock list;
+    if (!AllocBlockCopy(list, composition.data(), static_cast<std::int64_t>(composition.size())))
+        return {};
+    const std::int16_t count = list.int16At(0);
+    if (count < 0 || entryrefs::ListBytes(count, false) > list.allocatedSize())
+        return {};
+    return fDoc.ReferencesToText(list, false);
 }
 
 void TTeam::FreezeForOthers()
@@ -400,6 +415,9 @@ bool TTeam::WriteData(BinaryStream &out)
     // a new file: the first save, or Save As, which makes a team file of its own from this station.
     QIODevice *device = out.device();
     const std::int32_t stateOffset = TeamDocStateOffset(fKind);
+    // A requirement document's writer stops after its settings: the reserved blocks are zeros.
+    if (device && fKind == Kind::Requirements && device->pos() == kDocStateOffset + fixedBlocksBytes())
+        appendPadded(out, {}, stateOffset - device->pos());
     if (!device || device->pos() != stateOffset)
         return false;
 
@@ -683,47 +701,71 @@ void TTeam::DeRegister()
     TeamMonitorBusy = wasBusy;
 }
 
+std::int64_t TTeam::fixedBlocksBytes() const
+{
+    // A requirement document keeps only its settings record; the dictionary blocks that follow it
+    // in its file are reserved and never written.
+    if (fKind == Kind::Requirements)
+        return std::int64_t(ddblocks::kDictDocStateBytes) + DefaultsBytes(fKind);
+    return TeamDocStateOffset(fKind) - kDocStateOffset;
+}
+
 std::string TTeam::packFixedBlocks(const DictDocState &state) const
 {
     DictDocState stored = state;
     for (std::size_t i = 0; i < stored.DefaultColors.size(); ++i)
         ColorToRGBColor(stored.DefaultColors[i], stored.MacDefaultColors[i]);
-    std::string bytes(static_cast<std::size_t>(TeamDocStateOffset(fKind) - kDocStateOffset), '\0');
+    std::string bytes(static_cast<std::size_t>(fixedBlocksBytes()), '\0');
     auto *out = reinterpret_cast<std::uint8_t *>(bytes.data());
     out += ddblocks::PackDictDocState(stored, out);
-    out += ddblocks::PackDDDefaults(fDoc.fDefaults, out);
+    if (const auto *kind = dynamic_cast<const TeamSettingsBlocks *>(&fDoc)) {
+        const std::string settings = kind->PackTeamSettings();
+        std::memcpy(out, settings.data(), std::min<std::size_t>(settings.size(), std::size_t(DefaultsBytes(fKind))));
+        return bytes;
+    }
+    const auto *dictionary = dynamic_cast<const TDataDoc *>(&fDoc);
+    if (!dictionary)
+        return bytes;
+    out += ddblocks::PackDDDefaults(dictionary->fDefaults, out);
     static const NamespaceRec none;
     for (std::size_t i = 0; i < kNamespaceRecordCount; ++i)
-        out += ddblocks::PackNamespace(i < fDoc.fNamespaces.size() ? fDoc.fNamespaces[i] : none, out);
-    for (const RootPathRec &record : fDoc.fRootPaths)
+        out += ddblocks::PackNamespace(i < dictionary->fNamespaces.size() ? dictionary->fNamespaces[i] : none, out);
+    for (const RootPathRec &record : dictionary->fRootPaths)
         out += ddblocks::PackRootPath(record, out);
-    for (const LanguageSettingsRec &record : fDoc.fLanguages)
+    for (const LanguageSettingsRec &record : dictionary->fLanguages)
         out += ddblocks::PackLanguageSettings(record, out);
-    for (const SQLDropRec &record : fDoc.fSQLDrops)
+    for (const SQLDropRec &record : dictionary->fSQLDrops)
         out += ddblocks::PackSQLDrop(record, out);
     return bytes;
 }
 
 bool TTeam::readFixedBlocks(QIODevice &device, DictDocState &state)
 {
-    const std::string bytes = readRegion(device, kDocStateOffset, TeamDocStateOffset(fKind) - kDocStateOffset);
+    const std::string bytes = readRegion(device, kDocStateOffset, fixedBlocksBytes());
     const auto *in = reinterpret_cast<const std::uint8_t *>(bytes.data());
     in += ddblocks::UnpackDictDocState(state, in);
     for (std::size_t i = 0; i < state.DefaultColors.size(); ++i)
         state.DefaultColors[i] = RGBColorToColor(state.MacDefaultColors[i]);
+    if (auto *kind = dynamic_cast<TeamSettingsBlocks *>(&fDoc)) {
+        kind->UnpackTeamSettings(bytes.substr(ddblocks::kDictDocStateBytes));
+        return true;
+    }
+    auto *dictionary = dynamic_cast<TDataDoc *>(&fDoc);
+    if (!dictionary)
+        return true;
     DDDefaultsRec defaults;
     in += ddblocks::UnpackDDDefaults(defaults, in);
     std::vector<NamespaceRec> table(kNamespaceRecordCount);
     for (NamespaceRec &record : table)
         in += ddblocks::UnpackNamespace(record, in);
-    for (RootPathRec &record : fDoc.fRootPaths)
+    for (RootPathRec &record : dictionary->fRootPaths)
         in += ddblocks::UnpackRootPath(record, in);
-    for (LanguageSettingsRec &record : fDoc.fLanguages)
+    for (LanguageSettingsRec &record : dictionary->fLanguages)
         in += ddblocks::UnpackLanguageSettings(record, in);
-    for (SQLDropRec &record : fDoc.fSQLDrops)
+    for (SQLDropRec &record : dictionary->fSQLDrops)
         in += ddblocks::UnpackSQLDrop(record, in);
-    fDoc.fDefaults = std::move(defaults);
-    fDoc.fNamespaces = std::move(table);
+    dictionary->fDefaults = std::move(defaults);
+    dictionary->fNamespaces = std::move(table);
     return true;
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 class QIODevice;
-class TDataDoc;
+class TDictDoc;
 
 // What the Consolidation dialog shows of one entry both sides changed, and what the user chose.
 // Texts are composition, definition and references, with carriage-return line ends.
@@ -64,7 +64,7 @@ std::vector<teamfile::TeamChangeRec> ListReduction(const std::vector<teamfile::T
 // writes single regions while the document's lock file is held.
 class TTeam : public DictionaryTeamApi, public DictionaryTeamSessionApi {
 public:
-    explicit TTeam(TDataDoc &document);
+    explicit TTeam(TDictDoc &document);
     ~TTeam() override;
 
     // DictionaryTeamApi
@@ -128,7 +128,7 @@ public:
     bool ReadStoredHistory(std::size_t index, std::string &history);
 
 private:
-    TDataDoc &fDoc;
+    TDictDoc &fDoc;
     teamfile::Kind fKind = teamfile::Kind::Dictionary;
     teamfile::TeamDocState fTeamState;
     std::vector<teamfile::TeamChangeRec> fNewChanges;
@@ -163,8 +163,10 @@ private:
     std::string templatesBlock() const;
     void readDocRefAndNotes(QIODevice &device);
     void writeDocRefAndNotes(QIODevice &device);
+    std::int64_t fixedBlocksBytes() const;
     std::string packFixedBlocks(const DictDocState &state) const;
     bool readFixedBlocks(QIODevice &device, DictDocState &state);
+    std::string compositionText(const std::string &composition) const;
     void contentRecordOf(std::int32_t id, std::string &record, TeamEntryData &data) const;
     void saveEntriesToEntryArray();
 

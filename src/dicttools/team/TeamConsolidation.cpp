@@ -8,6 +8,7 @@
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/DictionaryBlocks.h"
+#include "dictionary/team/TeamSettingsBlocks.h"
 #include "dictionary/view/TDictView.h"
 #include "dicttools/team/TeamMessages.h"
 #include "runtime/ByteOrder.h"
@@ -35,6 +36,7 @@ constexpr MessageNumber kVolumeUnavailable = 2160;
 constexpr MessageNumber kAddedBy = 2136;
 constexpr MessageNumber kInvalidComposition = 2142;
 constexpr MessageNumber kInvalidReference = 2143;
+constexpr MessageNumber kInvalidTarget = 2146;
 constexpr std::int64_t kSpaceNeeded = 10000000;
 
 const char *const kFrozenText = "Save not allowed due to purge command or document reference change by user, ";
@@ -158,7 +160,7 @@ std::array<std::string, 3> TTeam::localTexts(std::int32_t id) const
 {
     std::array<std::string, 3> texts;
     if (const TDDEntry *entry = fDoc.EntryAt(id)) {
-        texts[0] = entry->Composition;
+        texts[0] = compositionText(entry->Composition);
         texts[1] = entry->Definition;
         texts[2] = entry->References ? fDoc.ReferencesToText(entry->References, false) : std::string();
     }
@@ -181,7 +183,7 @@ bool TTeam::storedTexts(std::int32_t id, std::array<std::string, 3> &texts)
     const std::int64_t c = data.theCompositionLen, d = data.theDefinitionLen, r = data.theReferencesLen;
     if (c < 0 || d < 0 || r < 0 || c + d + r != static_cast<std::int64_t>(record.size()))
         return true;
-    texts[0] = record.substr(0, std::size_t(c));
+    texts[0] = compositionText(record.substr(0, std::size_t(c)));
     texts[1] = record.substr(std::size_t(c), std::size_t(d));
     if (r >= 2) {
         TypedBlock list;
@@ -457,14 +459,34 @@ bool TTeam::takeEditedTexts(std::int32_t id, const std::array<std::string, 3> &s
     AddChangeRec(kChanged, id);
     // Each text is asked for again until it parses.
     auto *data = dynamic_cast<TDataDoc *>(&fDoc);
-    for (;;) {
-        const MessageNumber wasError = LastError;
-        LastError = 0;
-        const MessageNumber error = data ? ParseComposition(data, texts[0], nullptr) : 0;
-        LastError = wasError;
-        if (error == 0 || error == 89 || !correction())
-            break;
-        texts[0] = correction()(teammsg::Text(kInvalidComposition), texts[0]);
+    std::string composition = texts[0];
+    if (fKind == Kind::Dictionary) {
+        for (;;) {
+            const MessageNumber wasError = LastError;
+            LastError = 0;
+            const MessageNumber error = data ? ParseComposition(data, texts[0], nullptr) : 0;
+            LastError = wasError;
+            if (error == 0 || error == 89 || !correction())
+                break;
+            texts[0] = correction()(teammsg::Text(kInvalidComposition), texts[0]);
+        }
+        composition = texts[0];
+    } else {
+        // A requirement's parents are a target list: the text goes back into its stored form.
+        for (;;) {
+            const MessageNumber wasError = LastError;
+            LastError = 0;
+            const TypedBlock parents = fDoc.TextToReferences(texts[0], false);
+            const bool ok = LastError == 0 || LastError == 89;
+            LastError = wasError;
+            if (ok || !correction()) {
+                composition = parents.isNull() ? std::string()
+                                               : std::string(reinterpret_cast<const char *>(parents.data()),
+                                                             static_cast<std::size_t>(parents.allocatedSize()));
+                break;
+            }
+            texts[0] = correction()(teammsg::Text(kInvalidTarget), texts[0]);
+        }
     }
     TypedBlock references;
     for (;;) {
@@ -474,10 +496,11 @@ bool TTeam::takeEditedTexts(std::int32_t id, const std::array<std::string, 3> &s
         LastError = wasError;
         if (ok || !correction())
             break;
-        texts[2] = correction()(teammsg::Text(kInvalidReference), texts[2]);
+        texts[2] = correction()(teammsg::Text(fKind == Kind::Dictionary ? kInvalidReference : kInvalidTarget),
+                                texts[2]);
     }
     TDDEntry *entry = fDoc.EntryAt(id);
-    entry->Composition = texts[0];
+    entry->Composition = std::move(composition);
     entry->DropCompositionNames();
     entry->Definition = texts[1];
     entry->References = std::move(references);
@@ -664,6 +687,7 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
     const DictDocState localState = fDoc.fState;
     DictDocState storedState;
     DDDefaultsRec storedDefaults;
+    std::string storedSettings; // a kind's own settings record
     TeamDocState stored;
     std::vector<TeamChangeRec> incoming;
     std::vector<TeamEntryData> working;
@@ -676,6 +700,8 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
         ddblocks::UnpackDictDocState(storedState, in);
         if (fKind == Kind::Dictionary)
             ddblocks::UnpackDDDefaults(storedDefaults, in + ddblocks::kDictDocStateBytes);
+        else
+            storedSettings = blocks.substr(ddblocks::kDictDocStateBytes);
         if (!readTeamDocState(*device, stored))
             return SaveOutcome::Refused;
         if (stored.FreezeTimeStamp != fFreezeTimeStamp) {
@@ -747,8 +773,10 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
     for (std::size_t i = 0; i < storedState.DefaultColors.size(); ++i)
         storedState.DefaultColors[i] = RGBColorToColor(storedState.MacDefaultColors[i]);
     fDoc.fState = storedState;
-    if (fKind == Kind::Dictionary)
-        fDoc.fDefaults = storedDefaults;
+    if (auto *dictionary = dynamic_cast<TDataDoc *>(&fDoc); dictionary && fKind == Kind::Dictionary)
+        dictionary->fDefaults = storedDefaults;
+    else if (auto *kind = dynamic_cast<TeamSettingsBlocks *>(&fDoc))
+        kind->UnpackTeamSettings(storedSettings);
     fOldStartID = storedStartID;
     fTeamState = stored;
     RegisterInStationTable();
@@ -842,10 +870,13 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
         std::string blocks(std::size_t(ddblocks::kDictDocStateBytes + DefaultsBytes(fKind)), '\0');
         auto *out = reinterpret_cast<std::uint8_t *>(blocks.data());
         ddblocks::PackDictDocState(state, out);
-        if (fKind == Kind::Dictionary)
-            ddblocks::PackDDDefaults(fDoc.fDefaults, out + ddblocks::kDictDocStateBytes);
-        else
-            blocks.resize(ddblocks::kDictDocStateBytes);
+        if (const auto *dictionary = dynamic_cast<const TDataDoc *>(&fDoc); dictionary && fKind == Kind::Dictionary) {
+            ddblocks::PackDDDefaults(dictionary->fDefaults, out + ddblocks::kDictDocStateBytes);
+        } else if (const auto *kind = dynamic_cast<const TeamSettingsBlocks *>(&fDoc)) {
+            const std::string settings = kind->PackTeamSettings();
+            std::memcpy(out + ddblocks::kDictDocStateBytes, settings.data(),
+                        std::min<std::size_t>(settings.size(), std::size_t(DefaultsBytes(fKind))));
+        }
         writeRegion(*device, kDocStateOffset, blocks);
     }
     fTeamState.NextChangeID = static_cast<std::int32_t>(fOldChanges.size()) + 1;

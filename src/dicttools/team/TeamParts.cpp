@@ -5,6 +5,7 @@
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/services/DictionaryTeamServices.h"
 #include "dicttools/services/DictToolsWindowServices.h"
+#include "app/documents/DocumentSlots.h"
 #include "app/services/DocumentServices.h"
 #include "app/services/TeamServices.h"
 #include "app/services/ToolWindowServices.h"
@@ -48,7 +49,7 @@ void RegisterTeamParts()
 {
     RegisterTeamDialogs();
     DocumentHooks.ReadTeamTemplate = [](TDocument &document) {
-        auto *dictionary = dynamic_cast<TDataDoc *>(&document);
+        auto *dictionary = dynamic_cast<TDictDoc *>(&document);
         TTeam *team = dictionary && dictionary->IsTeamDocument() ? teamOf(*dictionary) : nullptr;
         if (!team)
             return false;
@@ -67,9 +68,12 @@ void RegisterTeamParts()
         return read;
     };
     TeamHooks.MonitorCurrentTeamDocuments.Register([] {
-        // The requirement document's team object joins once team requirement documents open.
         if (TDataDoc *dictionary = CurrentDictionary(); dictionary && dictionary->IsTeamDocument())
             if (TTeam *team = teamOf(*dictionary))
+                team->Monitor();
+        auto *requirements = dynamic_cast<TDictDoc *>(CurrentRqtDocument());
+        if (requirements && requirements->IsTeamDocument())
+            if (TTeam *team = teamOf(*requirements))
                 team->Monitor();
     });
     TeamHooks.RefreshTeamWindow.Register([] {
@@ -82,7 +86,7 @@ void RegisterTeamParts()
             form->SetButtons();
     });
     DictionaryTeamHooks.AttachTeam.Register(
-        [](TDataDoc &document) { document.AdoptTeamApi(std::make_unique<TTeam>(document)); });
+        [](TDictDoc &document) { document.AdoptTeamApi(std::make_unique<TTeam>(document)); });
     DictionaryCommandHooks.ReadTeamCommon.Register(readCommon);
     DictionaryCommandHooks.WriteTeamCommon.Register([](TDictDoc &document) { writeCommon(document, true); });
     DictionaryNamespaceHooks.TeamReadCommon.Register(readCommon);

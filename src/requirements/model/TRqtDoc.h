@@ -2,6 +2,7 @@
 
 #include "app/services/EntryDocumentApi.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dictionary/team/TeamSettingsBlocks.h"
 #include "dictionary/templates/TemplateFields.h"
 #include "dicttools/defaults/TRqtDfltsDlg.h"
 #include "requirements/model/RqtDefaultsRec.h"
@@ -12,7 +13,7 @@
 // The requirement document: a dictionary document whose entries are requirements. Its Definition
 // fields are written against the document's templates; its Parent and Child fields are reference
 // lists. It adds its own settings record, its file body and XML group, and its menu commands.
-class TRqtDoc : public TDictDoc, public EntryDocumentApi, public RequirementSettingsApi {
+class TRqtDoc : public TDictDoc, public EntryDocumentApi, public RequirementSettingsApi, public TeamSettingsBlocks {
 public:
     // "MRQT" for an own document, "TRQT" for a team document.
     explicit TRqtDoc(std::string fileType = "MRQT");
@@ -32,6 +33,9 @@ public:
     // team layer's).
     void DoWrite() override;
     void DoRead() override;
+    // The settings record, as a team file keeps it after the document state.
+    std::string PackTeamSettings() const override;
+    void UnpackTeamSettings(const std::string &bytes) override;
     void WriteBody();
 
     void WriteDefaultsToXML(TXMLNode &group) override;

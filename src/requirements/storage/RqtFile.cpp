@@ -25,7 +25,9 @@ constexpr std::int16_t kUpgradeDocumentInfo = 800;
 
 void refuseUnavailableTeam()
 {
-    CustomMessage = "NOT AVAILABLE" + MessageSeparator + "Team requirement documents are not available yet.";
+    // Only a program without its team layer gets here: the entries live in the team file.
+    CustomMessage = "NOT AVAILABLE" + MessageSeparator
+                    + "Team requirement documents cannot be used without the team layer.";
     LastError = kCustomMessage;
 }
 
@@ -64,6 +66,22 @@ void TRqtDoc::WriteBody()
     }
     if (!WriteEntryBody(out))
         WriteFailed = true;
+}
+
+std::string TRqtDoc::PackTeamSettings() const
+{
+    std::string bytes(rqtdefaults::kBytes, '\0');
+    rqtdefaults::Pack(fRqtDefaults, reinterpret_cast<std::uint8_t *>(bytes.data()));
+    return bytes;
+}
+
+void TRqtDoc::UnpackTeamSettings(const std::string &bytes)
+{
+    if (bytes.size() < rqtdefaults::kBytes)
+        return;
+    RqtDefaultsRec defaults;
+    rqtdefaults::Unpack(defaults, reinterpret_cast<const std::uint8_t *>(bytes.data()));
+    fRqtDefaults = std::move(defaults);
 }
 
 void TRqtDoc::DoRead()
