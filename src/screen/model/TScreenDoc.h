@@ -1,0 +1,48 @@
+#pragma once
+
+#include "diagram/model/TMultiDoc.h"
+#include "screen/model/ScreenSettingBlock.h"
+
+#include <cstdint>
+#include <memory>
+
+// What the document asks of its window: the width of the palette pane with the Table of
+// Contents (0 when the window has none).
+class ScreenWindowLink {
+public:
+    virtual ~ScreenWindowLink() = default;
+    virtual std::int16_t PaletteWidth() const = 0;
+};
+
+// The screen document ("MFRM", ".SRN"): one user-interface prototype, each diagram one screen.
+// It adds to the diagram document the fourteen-byte setting block (three browse settings and
+// the verification options) and the "ScreenDefaults" XML group.
+class TScreenDoc : public TMultiDoc {
+public:
+    TScreenDoc();
+    ~TScreenDoc() override;
+
+    // The initialiser: command 1025 makes a clipboard document.
+    void IScreenDoc(CommandNumber madeBy);
+    // A clipboard document of the source's settings (the factory's kind 1025).
+    static std::unique_ptr<TScreenDoc> MakeClipboardCopy(const TScreenDoc &source);
+
+    // Files ------------------------------------------------------------------------------------
+    void ReadKindRecord(BinaryStream &file) override;
+    void WriteKindRecord(BinaryStream &file) override;
+    void WriteKindSettingsToXML(TXMLNode &defaults) override;
+    bool ReadKindSettingFromXML(const TXMLNode &key) override;
+    void DoWrite() override;
+
+    ScreenSettingBlock Settings;
+    ScreenWindowLink *fWindow = nullptr;
+};
+
+inline TScreenDoc *AsScreenDoc(TDocument *document)
+{
+    return dynamic_cast<TScreenDoc *>(document);
+}
+
+// Document kind numbers of the factory.
+constexpr std::int16_t kScreenDocumentKind = 18;
+constexpr std::int16_t kScreenClipboardKind = 1025;
