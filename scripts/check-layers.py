@@ -18,9 +18,12 @@ import os
 import re
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# QV_LAYERS_ROOT points the check at another tree (the layer check's own test uses a fixture).
+ROOT = os.environ.get("QV_LAYERS_ROOT") or os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".cpp", ".h", ".inc")
+# Layers that stand apart from the ones below them: the help program builds on these only.
+ONLY_REACHES = {"help": {"platform", "runtime", "help"}}
 
 
 def layer_order():
@@ -65,6 +68,9 @@ def check_includes(top, ranks, programs):
                     if first in ranks and ranks[first] > rank:
                         offences.append(f"{rel}:{number}: {layer} includes {match.group(1)} "
                                         f"of the higher layer {first}")
+                    elif first in ranks and layer in ONLY_REACHES and first not in ONLY_REACHES[layer]:
+                        offences.append(f"{rel}:{number}: {layer} includes {match.group(1)} "
+                                        f"of {first}, which it does not build on")
                     elif first in programs and first not in ranks:
                         offences.append(f"{rel}:{number}: {layer} includes {match.group(1)} "
                                         f"of the program {first}")
@@ -89,6 +95,8 @@ def check_test_links(build_dir, ranks):
         for lib in sorted(set(re.findall(r"libqv_(\w+)\.a", line))):
             if lib in ranks and ranks[lib] > ranks[target]:
                 offences.append(f"test_{target} links qv_{lib} of a higher layer")
+            elif lib in ranks and target in ONLY_REACHES and lib not in ONLY_REACHES[target]:
+                offences.append(f"test_{target} links qv_{lib}, which it does not build on")
     return sorted(set(offences))
 
 

@@ -1,0 +1,125 @@
+#include "help/utilities/HelpMessages.h"
+#include "help/window/THelpForm.h"
+#include "platform/CodePage.h"
+#include "runtime/ScriptedMessageBoxes.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace helpmessagestest {
+
+QString shownText(const BoxRequest &request)
+{
+    return platform::fromCp1252(request.text);
+}
+
+struct HelpErrorFixture : ::testing::Test {
+    void SetUp() override
+    {
+        HelpError = 0;
+        HelpCustomMessage.clear();
+    }
+    void TearDown() override
+    {
+        HelpError = 0;
+        HelpCustomMessage.clear();
+    }
+};
+
+TEST_F(HelpErrorFixture, ShowsNumberedCustomAndFallbackTextsInTheInformationWindow)
+{
+    struct Case {
+        std::int32_t number;
+        QString custom;
+        QString shown;
+    };
+    const QString accented = QStringLiteral("Datei \u00e4\u20ac fehlt: C:/\u00e9t\u00e9/Quorvane.tbnl");
+    const std::vector<Case> cases = {
+        {16, {}, QStringLiteral("Text string not found.")},
+        {kHelpCustomMessage, accented, accented},
+        {kHelpCustomMessage, {}, QStringLiteral("Undefined error message.")},
+        {9999, {}, QStringLiteral("Undefined error message.")},
+    };
+    for (const Case &c : cases) {
+        ScriptedMessageBoxes boxes;
+        HelpError = c.number;
+        HelpCustomMessage = c.custom;
+        ShowHelpError();
+        ASSERT_EQ(boxes.count(), 1u) << c.number;
+        EXPECT_EQ(boxes.last().kind, BoxKind::Information);
+        EXPECT_EQ(shownText(boxes.last()), c.shown) << c.number;
+        EXPECT_EQ(HelpError, c.number) << "ShowHelpError keeps the error word";
+        ShowHelpErrorOnce();
+        EXPECT_EQ(HelpError, 0);
+        ShowHelpError();
+        EXPECT_EQ(boxes.count(), 2u) << "nothing is shown once the word is cleared";
+    }
+}
+
+TEST(HelpMessages, TableEntriesAndGaps)
+{
+    EXPECT_EQ(GetHelpMessageText(1), QStringLiteral("FILE NOT FOUND.  Unable to locate file: "));
+    EXPECT_EQ(GetHelpMessageText(32),
+              QStringLiteral("INVALID UNC PATH.  UNC paths refer to shared folders on networked "
+                             "computers and use the form \\\\computer\\sharedfolder"));
+    for (std::int32_t gap : {0, 4, 10, 17, 26, 42, 44, -1})
+        EXPECT_TRUE(GetHelpMessageText(gap).isEmpty()) << gap;
+}
+
+TEST_F(HelpErrorFixture, QuestionsAreAnsweredThroughTheSeam)
+{
+    ScriptedMessageBoxes boxes({BoxAnswer::No, BoxAnswer::Yes, BoxAnswer::Cancel, BoxAnswer::No});
+    EXPECT_FALSE(AskHelpYesNo(13));
+    EXPECT_EQ(boxes.last().kind, BoxKind::YesNo);
+    EXPECT_EQ(shownText(boxes.last()), GetHelpMessageText(13));
+    EXPECT_TRUE(AskHelpYesNo(13));
+
+    HelpCustomMessage = QString(300, QChar(0x00e9));
+    bool yes = true, cancel = false;
+    AskHelpYesNoCancel(kHelpCustomMessage, yes, cancel);
+    EXPECT_FALSE(yes);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(boxes.last().kind, BoxKind::YesNoCancel);
+    EXPECT_EQ(shownText(boxes.last()), QString(kHelpQuestionLimit, QChar(0x00e9))) << "cut to the question limit";
+    AskHelpYesNoCancel(43, yes, cancel);
+    EXPECT_FALSE(yes);
+    EXPECT_FALSE(cancel);
+}
+
+TEST_F(HelpErrorFixture, WindowReportsAMissingDocumentWithItsPathAndSaysWhatIsNotThereYet)
+{
+    ScriptedMessageBoxes boxes;
+    THelpForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Tobrinel"));
+    const QString missing = QStringLiteral("/nonexistent/folder/Quorvane.tbnl");
+    form.openDocument(missing);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(shownText(boxes.last()), GetHelpMessageText(1) + missing);
+    EXPECT_EQ(HelpError, 0);
+    EXPECT_TRUE(form.documentPath().isEmpty());
+    EXPECT_TRUE(form.statusText().contains(QStringLiteral("not there yet")));
+
+    QTemporaryDir dir;
+    const QString present = dir.filePath(QStringLiteral("Scripts.tbnl"));
+    QFile file(present);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    form.openDocument(present);
+    EXPECT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(form.documentPath(), present);
+    EXPECT_TRUE(form.statusText().contains(present));
+}
+
+TEST(TobrinelProgram, StartsHeadlessAndEndsCleanly)
+{
+    QProcess program;
+    program.start(QStringLiteral(QV_TOBRINEL_PATH), {QStringLiteral("--version")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(program.readAllStandardOutput().startsWith("TobrinelRT "));
+}
+
+} // namespace helpmessagestest
