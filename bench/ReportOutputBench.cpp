@@ -30,7 +30,8 @@ const Report &report()
             std::string text;
             for (int a = 0; a < kAnchorsPerFile; ++a) {
                 const int target = (f * 7919 + a * 104729) % (kFiles * kAnchorsPerFile);
-                text += "<P>Some text of the page <A HREF=\"#entry" + std::to_string(target) + "\">link</A> and more.</P>\r\n";
+                text += "<P>Some text of the page <A HREF=\"#entry" + std::to_string(target)
+                        + "\">link</A> and more.</P>\r\n";
             }
             r.texts.push_back(std::move(text));
         }

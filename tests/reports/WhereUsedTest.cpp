@@ -27,11 +27,10 @@ TEST(WhereUsedMatch, WholePartialAndFollowingTextRules)
         bool matches;
     };
     const Case cases[] = {
-        {"ABCD", "ABC", "", true, false},     {"X.ABC", "ABC", "", true, false},
-        {"(ABC)", "ABC", "", true, true},     {"ABCD", "ABC", "", false, true},
-        {"abc + d", "ABC", "", true, true},   {"ABCD ABC", "ABC", "", true, true},
-        {"X then Y", "Y", "X", false, true},  {"X\rY", "Y", "X", false, false},
-        {"Y before X", "Y", "X", false, false}, {"", "ABC", "", false, false},
+        {"ABCD", "ABC", "", true, false},    {"X.ABC", "ABC", "", true, false},  {"(ABC)", "ABC", "", true, true},
+        {"ABCD", "ABC", "", false, true},    {"abc + d", "ABC", "", true, true}, {"ABCD ABC", "ABC", "", true, true},
+        {"X then Y", "Y", "X", false, true}, {"X\rY", "Y", "X", false, false},   {"Y before X", "Y", "X", false, false},
+        {"", "ABC", "", false, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(WhereUsedMatches(c.text, c.find, c.following, c.whole, false), c.matches)

@@ -200,8 +200,8 @@ QComboBox *namespaceBox(QBoxLayout *layout, const TDictDoc &document)
     box->setEditable(true);
     if (auto *dictionary = dynamic_cast<TDataDoc *>(CurrentDictionaryDocument())) {
         std::vector<std::string> names;
-        for (std::int32_t i = 0; i <= dictionary->NumberOfCodeFolders()
-                                 && static_cast<std::size_t>(i) < dictionary->fNamespaces.size();
+        for (std::int32_t i = 0;
+             i <= dictionary->NumberOfCodeFolders() && static_cast<std::size_t>(i) < dictionary->fNamespaces.size();
              ++i)
             names.push_back(dictionary->fNamespaces[static_cast<std::size_t>(i)].Name);
         if (names.size() > 1) {

@@ -166,8 +166,8 @@ public:
         const auto type = static_cast<std::uint32_t>(entry.Type);
         if ((type & (kModuleKind | kSQLElementKind)) == 0)
             return;
-        static const char *const sqlSections[] = {"ConstraintCode", "DomainCode",   "CharacterCode",
-                                                  "PrivilegeCode",  "MiscStartCode", "MiscEndCode",
+        static const char *const sqlSections[] = {"ConstraintCode", "DomainCode",      "CharacterCode",
+                                                  "PrivilegeCode",  "MiscStartCode",   "MiscEndCode",
                                                   "CollationCode",  "TranslationCode", "AssertionCode"};
         bool found = false;
         std::string code;
