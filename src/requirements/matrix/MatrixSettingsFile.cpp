@@ -13,6 +13,8 @@
 #include <QSaveFile>
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace rqtmatrix {
 
@@ -251,52 +253,44 @@ struct Reader {
         return true;
     }
 
-    bool readViews(const TXMLNode &group, MatrixSettings &settings)
+    // The items of the views' or the queries' group, numbered from 1: an item of another tag is
+    // noted and skipped, and one past the table's size is counted as an overflow and dropped.
+    template <typename Record, typename ReadOne>
+    bool readItems(const TXMLNode &group, std::string_view tag, std::int32_t limit, std::int32_t &count,
+                   std::vector<Record> &table, bool &overflow, ReadOne readOne)
     {
-        settings.MaxView = 0;
+        count = 0;
         std::int32_t pos = 0;
         TXMLNode *child = nullptr;
         while (group.IterateChildren(pos, child)) {
             if (!isItem(child))
                 continue;
-            if (child->TagView() != "View") {
+            if (child->TagView() != tag) {
                 unexpected = true;
                 continue;
             }
-            if (settings.MaxView >= kMaxViews) {
-                viewOverflow = true;
+            if (count >= limit) {
+                overflow = true;
                 continue;
             }
-            ViewRec view;
-            if (!readView(*child, view))
+            Record record;
+            if (!readOne(*child, record))
                 return false;
-            settings.Views[std::size_t(++settings.MaxView)] = std::move(view);
+            table[std::size_t(++count)] = std::move(record);
         }
         return true;
     }
 
+    bool readViews(const TXMLNode &group, MatrixSettings &settings)
+    {
+        return readItems(group, "View", kMaxViews, settings.MaxView, settings.Views, viewOverflow,
+                         [this](const TXMLNode &node, ViewRec &view) { return readView(node, view); });
+    }
+
     bool readQueries(const TXMLNode &group, MatrixSettings &settings)
     {
-        settings.MaxQuery = 0;
-        std::int32_t pos = 0;
-        TXMLNode *child = nullptr;
-        while (group.IterateChildren(pos, child)) {
-            if (!isItem(child))
-                continue;
-            if (child->TagView() != "Query") {
-                unexpected = true;
-                continue;
-            }
-            if (settings.MaxQuery >= kMaxQueries) {
-                queryOverflow = true;
-                continue;
-            }
-            QueryRec query;
-            if (!readQuery(*child, query))
-                return false;
-            settings.Queries[std::size_t(++settings.MaxQuery)] = std::move(query);
-        }
-        return true;
+        return readItems(group, "Query", kMaxQueries, settings.MaxQuery, settings.Queries, queryOverflow,
+                         [this](const TXMLNode &node, QueryRec &query) { return readQuery(node, query); });
     }
 
     void collectWarnings()
