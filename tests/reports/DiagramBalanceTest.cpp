@@ -396,3 +396,49 @@ TEST_F(ClassModelBalanceTest, ChildConnectionsMatchTheParentSubdiagram)
 }
 
 } // namespace balancetest
+
+namespace balancetest {
+
+// State models: a child diagram's loose transitions against the transitions of its subdiagram.
+TEST_F(DiagramBalanceTest, ChildTransitionsMatchTheParentSubdiagram)
+{
+    struct Case {
+        const char *what;
+        const char *termination;
+        bool reversed; // the child's transition points the other way
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"matched", "Idle", false, {}},
+        {"termination not on the parent", "Gone", false, {finding(227, "Gone"), finding(228, "Idle")}},
+        {"directions differ", "Idle", true, {finding(229, "Idle")}},
+    };
+    const auto transition = [this](TDgmShape *from, TDgmShape *to, const std::string &termination, bool reversed) {
+        auto *line = static_cast<TLineWithTermination *>(addShape(*doc, kTransitionType, ""));
+        line->fPointlst = NewPointlstPair({10, 10}, {60, 60});
+        line->fNode1ID = from ? from->fIdentifier : 0;
+        line->fNode2ID = to ? to->fIdentifier : 0;
+        line->fNode1Head = reversed ? kHeadSingleArrow : kHeadNone;
+        line->fNode2Head = reversed ? kHeadNone : kHeadSingleArrow;
+        line->SetTerminationName(termination);
+        for (TDgmShape *node : {from, to})
+            if (node)
+                AddToIDlst(static_cast<TNode *>(node)->fLinelst, line->fIdentifier, true);
+    };
+    for (const Case &c : cases) {
+        make();
+        doc->itsFileType = "MSTD";
+        const std::int16_t parentDiagram = doc->CurrentLevel;
+        auto *sub = static_cast<TExplodeNode *>(addShape(*doc, kPageShapeType, "Running"));
+        transition(sub, addShape(*doc, kStateType, "Idle"), "", false);
+        const std::int16_t child = doc->AddDiagram(parentDiagram, "Running", 1);
+        sub->fExplosionType = kSTDExplosion;
+        sub->fChildDgm = child;
+        doc->SetCurrentLevel(child);
+        transition(addShape(*doc, kStateType, "Busy"), nullptr, c.termination, c.reversed);
+        EXPECT_EQ(findings(run(*doc, 526)), c.expected) << c.what;
+        doc->itsFileType = "MDFD";
+    }
+}
+
+} // namespace balancetest

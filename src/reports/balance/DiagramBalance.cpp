@@ -681,6 +681,121 @@ private:
     TMultiDoc &fDoc;
 };
 
+// State diagrams ------------------------------------------------------------------------------------
+
+class StateBalancer {
+public:
+    explicit StateBalancer(TMultiDoc &document) : fDoc(document) {}
+
+    void Balance(std::int16_t d)
+    {
+        const TExplodeNode *parent = parentShape(fDoc, d, kPageShapeType);
+        if (!parent)
+            return;
+        std::vector<const TLineWithTermination *> loose;
+        if (const auto *shapes = diagramShapes(fDoc, d))
+            for (const auto &shape : *shapes)
+                if (shape->Typ == kTransitionType)
+                    if (const auto *line = dynamic_cast<const TLineWithTermination *>(shape.get());
+                        line && (line->fNode1ID == 0 || line->fNode2ID == 0))
+                        loose.push_back(line);
+        const std::vector<const TLine *> parentLines = linesOf(fDoc, *parent);
+        childSide(*parent, loose, parentLines);
+        parentSide(*parent, loose, parentLines);
+    }
+
+private:
+    const TDgmShape *farShape(const TLine &line, std::int16_t node) const
+    {
+        const std::int16_t other = line.fNode1ID == node ? line.fNode2ID : line.fNode1ID;
+        return other > 0 ? fDoc.ShapeByID(other) : nullptr;
+    }
+    std::string key(const std::string &name) const { return NameKey(name, fDoc.CaseSensitive); }
+
+    void childSide(const TExplodeNode &parent, const std::vector<const TLineWithTermination *> &loose,
+                   const std::vector<const TLine *> &parentLines)
+    {
+        for (const TLineWithTermination *transition : loose) {
+            const std::string termination = transition->TerminationName();
+            if (termination.empty())
+                continue;
+            bool matched = false;
+            bool subdiagram = false;
+            for (const TLine *line : parentLines)
+                if (const TDgmShape *far = farShape(*line, parent.fIdentifier)) {
+                    subdiagram = subdiagram || far->Typ == kPageShapeType;
+                    matched = matched || key(far->Name(false)) == key(termination);
+                }
+            if (!matched && !subdiagram)
+                writeLine(227, termination);
+        }
+    }
+
+    void parentSide(const TExplodeNode &parent, const std::vector<const TLineWithTermination *> &loose,
+                    const std::vector<const TLine *> &parentLines)
+    {
+        for (const TLine *line : parentLines) {
+            const TDgmShape *far = farShape(*line, parent.fIdentifier);
+            const bool subdiagram = far && far->Typ == kPageShapeType;
+            const std::string name = far ? far->Name(false) : std::string();
+            if (name.empty()) {
+                if (!subdiagram)
+                    writeLine(230, name);
+                continue;
+            }
+            Pair mine = pairFrom(*line, parent.fIdentifier);
+            for (const TLine *other : parentLines)
+                if (other != line)
+                    if (const TDgmShape *otherFar = farShape(*other, parent.fIdentifier);
+                        otherFar && otherFar->Name(false) == name)
+                        mine = pairFrom(*other, parent.fIdentifier, mine);
+            Pair theirs{0, 0};
+            for (const TLineWithTermination *transition : loose) {
+                const std::string termination = transition->TerminationName();
+                if (termination.empty())
+                    writeLine(230, termination);
+                else if (key(termination) == key(name))
+                    theirs = pairFromAttachedEnd(*transition, theirs);
+            }
+            if ((theirs.first == 0 || theirs.second == 0) && !subdiagram)
+                writeLine(228, name);
+            else if (theirs != mine)
+                writeLine(229, name);
+        }
+    }
+
+    TMultiDoc &fDoc;
+};
+
+bool balanceStates(TMultiDoc &document)
+{
+    bool toDisk = document.DiagramBalanceToDisk;
+    const int range = AskReportDiagramRange(kBalanceTitle, toDisk);
+    document.DiagramBalanceToDisk = toDisk;
+    if (range < 2 || range > 4)
+        return false;
+    StateBalancer rules(document);
+    const std::string file = ReportFileName(document);
+    DiagramRangeWalk walk(
+        document,
+        [&](std::int16_t d) {
+            const std::string label = trimmed(CurrentDiagramLabel(document));
+            writeBlockHead(kBeginBalance, file, label);
+            rules.Balance(d);
+            writeBlockHead(kEndBalance, file, label);
+            AddReportLine("--------");
+        },
+        [&](std::int16_t d, std::vector<std::int16_t> &children) {
+            if (const auto *shapes = diagramShapes(document, d))
+                for (const auto &shape : *shapes)
+                    if (shape->Typ == kPageShapeType)
+                        if (const auto *node = dynamic_cast<const TExplodeNode *>(shape.get());
+                            node && node->fChildDgm > 0 && node->fExplosionType == kSTDExplosion)
+                            children.push_back(node->fChildDgm);
+        });
+    return walk.Run(range);
+}
+
 bool balanceGeneric(TMultiDoc &document)
 {
     bool toDisk = document.DiagramBalanceToDisk;
@@ -747,6 +862,8 @@ bool DoCommonBalanceDgm(TDDTextCom &command)
         command.fDoneIt = balancer.Run(*document);
     } else if (type == "MERD" || type == "CLAS" || type == "MOBJ" || type == "MTSK") {
         command.fDoneIt = balanceGeneric(*document);
+    } else if (type == "MSTD") {
+        command.fDoneIt = balanceStates(*document);
     } else {
         ReportNotAvailable("Balancing the diagrams of " + DiagramKindPlural(*document));
         command.fDoneIt = false;
