@@ -366,23 +366,6 @@ void TERDForm::keyPressEvent(QKeyEvent *event)
     TDiagramForm::keyPressEvent(event);
 }
 
-void TERDForm::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TERDForm::dropEvent(QDropEvent *event)
-{
-    event->acceptProposedAction();
-    std::vector<std::string> files;
-    for (const QUrl &url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            files.push_back(platform::fileNameFromQString(url.toLocalFile()));
-    if (TMultiDoc *document = AsMultiDoc(Document()))
-        DropImageFiles(*document, files);
-}
-
 void RegisterClassModelWindows()
 {
     RegisterDocumentKind(DocumentKind::DataModel, [](TDocument *, std::int16_t kind) -> std::unique_ptr<TDocument> {

@@ -6,9 +6,11 @@
 #include "app/options/AppOptions.h"
 #include "diagram/commands/DiagramWideCommands.h"
 #include "diagram/commands/TAttrCmd.h"
+#include "diagram/links/DroppedPictures.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/DiagramWidget.h"
 #include "diagram/view/TMultiView.h"
+#include "platform/FileNameText.h"
 #include "runtime/MsgB.h"
 #include "shapes/base/TDgmShape.h"
 #include "runtime/draw/DrawingState.h"
@@ -18,6 +20,10 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -507,4 +513,21 @@ void TDiagramForm::UpdateLockButtons()
         fLockBtn->setIcon(lockIcon(locked));
         fLockBtn->setProperty("picture", picture);
     }
+}
+
+void TDiagramForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TDiagramForm::dropEvent(QDropEvent *event)
+{
+    event->acceptProposedAction();
+    std::vector<std::string> files;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.push_back(platform::fileNameFromQString(url.toLocalFile()));
+    if (TMultiDoc *document = AsMultiDoc(Document()))
+        DropImageFiles(*document, files);
 }

@@ -334,23 +334,6 @@ void TObjectForm::keyPressEvent(QKeyEvent *event)
     TDiagramForm::keyPressEvent(event);
 }
 
-void TObjectForm::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TObjectForm::dropEvent(QDropEvent *event)
-{
-    event->acceptProposedAction();
-    std::vector<std::string> files;
-    for (const QUrl &url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            files.push_back(platform::fileNameFromQString(url.toLocalFile()));
-    if (TMultiDoc *document = AsMultiDoc(Document()))
-        DropImageFiles(*document, files);
-}
-
 void RegisterObjectWindows()
 {
     RegisterDocumentKind(kOBJDocumentKind, [](TDocument *, std::int16_t) -> std::unique_ptr<TDocument> {

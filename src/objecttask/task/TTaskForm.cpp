@@ -336,23 +336,6 @@ void TTaskForm::keyPressEvent(QKeyEvent *event)
     TDiagramForm::keyPressEvent(event);
 }
 
-void TTaskForm::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TTaskForm::dropEvent(QDropEvent *event)
-{
-    event->acceptProposedAction();
-    std::vector<std::string> files;
-    for (const QUrl &url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            files.push_back(platform::fileNameFromQString(url.toLocalFile()));
-    if (TMultiDoc *document = AsMultiDoc(Document()))
-        DropImageFiles(*document, files);
-}
-
 void RegisterTaskWindows()
 {
     RegisterDocumentKind(DocumentKind::Task, [](TDocument *, std::int16_t) -> std::unique_ptr<TDocument> {

@@ -314,23 +314,6 @@ void TDFDForm::keyPressEvent(QKeyEvent *event)
     TDiagramForm::keyPressEvent(event);
 }
 
-void TDFDForm::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TDFDForm::dropEvent(QDropEvent *event)
-{
-    event->acceptProposedAction();
-    std::vector<std::string> files;
-    for (const QUrl &url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            files.push_back(platform::fileNameFromQString(url.toLocalFile()));
-    if (TMultiDoc *document = AsMultiDoc(Document()))
-        DropImageFiles(*document, files);
-}
-
 void RegisterDFDWindows()
 {
     RegisterDocumentKind(DocumentKind::ProcessModel, [](TDocument *, std::int16_t) -> std::unique_ptr<TDocument> {

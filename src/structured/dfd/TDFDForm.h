@@ -33,8 +33,6 @@ protected:
     void BuildPopupMenu(QMenu &menu) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     bool fReady = false;

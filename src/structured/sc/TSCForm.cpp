@@ -281,23 +281,6 @@ void TSCForm::keyPressEvent(QKeyEvent *event)
     TDiagramForm::keyPressEvent(event);
 }
 
-void TSCForm::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TSCForm::dropEvent(QDropEvent *event)
-{
-    event->acceptProposedAction();
-    std::vector<std::string> files;
-    for (const QUrl &url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            files.push_back(platform::fileNameFromQString(url.toLocalFile()));
-    if (TMultiDoc *document = AsMultiDoc(Document()))
-        DropImageFiles(*document, files);
-}
-
 void RegisterSCWindows()
 {
     RegisterDocumentKind(DocumentKind::StructureChart, [](TDocument *, std::int16_t) -> std::unique_ptr<TDocument> {
