@@ -17,6 +17,7 @@
 class TDocument;
 class TMultiView;
 class TDataDoc;
+class TDictDoc;
 class ScriptTagTable;
 
 // The report-script interpreter: a script is text copied to the output, except where a tag
@@ -200,6 +201,9 @@ public:
     bool fMyCaseSensitive = false;
     std::string fScriptPath, fDirectoryName;
     TDataDoc *fDataDoc = nullptr;
+    // The requirement document the requirement tags read while BEGINEACHRQTENTRY walks one that a
+    // document loop chose; null: the current requirement document.
+    TDictDoc *fRqtDoc = nullptr;
     std::array<std::int32_t, 1000> fAnchors{};
     std::array<std::string, 100> fResponseStrs;
     bool fRelocateableAnchorsMade = false;

@@ -373,6 +373,7 @@ ScriptTagTable buildStandardTable()
     RegisterDocumentTags(table);
     RegisterReferenceTags(table);
     RegisterRequirementLoops(table);
+    RegisterRequirementTags(table);
     return table;
 }
 

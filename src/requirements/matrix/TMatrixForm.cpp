@@ -158,16 +158,11 @@ TMatrixForm::TMatrixForm(QWidget *parent) : QWidget(parent)
     fDefnCheck->setObjectName(QStringLiteral("DefnDialogBasedOnViewCheckBox"));
     second->addWidget(fDefnCheck);
     second->addStretch();
-    // Listing, importing, printing and report scripts of the matrix are not built yet.
-    const QString notYet = QStringLiteral(
-        "Not available yet: matrix lists, imports, printing and reports are still to come.");
     for (auto [button, text, name] :
          {std::tuple{&fListBtn, "List", "ListBtn"}, std::tuple{&fImportBtn, "Import", "ImportBtn"},
           std::tuple{&fPrintBtn, "Print", "PrintBtn"}, std::tuple{&fReportBtn, "Report", "ReportBtn"}}) {
         *button = new QPushButton(QString::fromLatin1(text), this);
         (*button)->setObjectName(QString::fromLatin1(name));
-        (*button)->setEnabled(false);
-        (*button)->setToolTip(notYet);
         second->addWidget(*button);
     }
 
@@ -201,6 +196,10 @@ TMatrixForm::TMatrixForm(QWidget *parent) : QWidget(parent)
     connect(fManageViewBtn, &QPushButton::clicked, this, [this] { ManageViewBtnClick(); });
     connect(fManageQueryBtn, &QPushButton::clicked, this, [this] { ManageQueryBtnClick(); });
     connect(fNewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
+    connect(fListBtn, &QPushButton::clicked, this, [this] { ListBtnClick(); });
+    connect(fImportBtn, &QPushButton::clicked, this, [this] { ImportBtnClick(); });
+    connect(fPrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
+    connect(fReportBtn, &QPushButton::clicked, this, [this] { ReportBtnClick(); });
     connect(fShowRqtBtn, &QToolButton::clicked, this, [this] { ShowRqtBtnClick(); });
     connect(fDefnCheck, &QCheckBox::clicked, this, [this] { DefnDialogBasedOnViewCheckBoxClick(); });
     connect(fGrid, &QTableView::doubleClicked, this, [this] { OpenCurrentDefinition(); });

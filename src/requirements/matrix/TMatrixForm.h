@@ -57,6 +57,11 @@ public:
     void ManageViewBtnClick();
     void ManageQueryBtnClick();
     void Reactivate();
+    // List, Import, Print and Report.
+    void ListBtnClick();
+    void ImportBtnClick();
+    void PrintBtnClick();
+    void ReportBtnClick();
 
     QTableView *Grid() const { return fGrid; }
     QComboBox *ViewComboBox() const { return fViewCombo; }

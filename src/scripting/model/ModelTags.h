@@ -14,3 +14,6 @@ void RegisterDocumentTags(ScriptTagTable &table);
 void RegisterReferenceTags(ScriptTagTable &table);
 // The loops over the requirements whose references name the current picture or object.
 void RegisterRequirementLoops(ScriptTagTable &table);
+// The loop over a requirement document's entries and over entries' reference lines, the
+// requirement entry and reference data, and the requirement matrix window's rows and columns.
+void RegisterRequirementTags(ScriptTagTable &table);

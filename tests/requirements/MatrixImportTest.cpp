@@ -1,0 +1,173 @@
+#include "dicttools/DictWindowTestSupport.h"
+
+#include "dictionary/form/EntryFormCommands.h"
+#include "requirements/RequirementsParts.h"
+#include "requirements/matrix/MatrixExchange.h"
+#include "requirements/matrix/MatrixImport.h"
+#include "requirements/matrix/TMatrixForm.h"
+#include "requirements/model/TRqtDoc.h"
+#include "runtime/FileBytes.h"
+#include "runtime/dialogs/FilePickers.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QFile>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace dictwindowtest;
+
+namespace matriximporttest {
+
+// A requirement document in its window with three entries of the standard template.
+class MatrixImport : public DictWindowFixture {
+protected:
+    void SetUp() override
+    {
+        DictWindowFixture::SetUp();
+        RegisterRequirementsParts();
+        Options().ScriptPath = dir.path().toStdString();
+        frame->NewChild("NewRqtCmd");
+        doc = CurrentRqtDoc();
+        ASSERT_TRUE(doc);
+        doc->fState.EntryNameDialogOnNew = false;
+        doc->fFilename = path("Plan.RQT");
+        for (const auto &[name, definition] : std::vector<std::pair<const char *, const char *>>{
+                 {"Login", "#Details\rPriority: Low\rStatus: Open\r##\r#Description\rSign in.\r##\r"},
+                 {"Backup", "#Details\rPriority: High\r##\r"},
+                 {"Audit", "#Details\rPriority: Medium\r##\r"}})
+            saveNew(name, definition);
+        ASSERT_EQ(messages(), "");
+    }
+    void TearDown() override
+    {
+        SetFileDialogHandler({});
+        if (doc)
+            doc->EntryEditPending = false;
+        DictWindowFixture::TearDown();
+    }
+
+    void saveNew(const std::string &name, const std::string &definition)
+    {
+        DoEntryCommand(*doc, kEntryNewCommand);
+        doc->FormApi()->SetNameText(name);
+        doc->FormApi()->SetEntryFormDefinition(definition);
+        doc->EntryEditPending = true;
+        DoEntryCommand(*doc, kEntrySaveCommand);
+    }
+    std::string definitionOf(const std::string &name) const
+    {
+        const TDDEntry *entry = doc->EntryAt(doc->FindEntryID(name));
+        return entry ? entry->Definition : std::string("(none)");
+    }
+    rqtmatrix::ImportOutcome import(const std::string &text, std::int16_t newAction, std::int16_t modifiedAction,
+                                    std::int16_t otherAction)
+    {
+        rqtmatrix::MatrixConfig choices;
+        choices.NewEntryAction = newAction;
+        choices.ModifiedEntryAction = modifiedAction;
+        choices.OtherEntryAction = otherAction;
+        TemplateFieldsType fields;
+        BuildTemplateFieldList(*doc, fields);
+        return rqtmatrix::ApplyImportTable(*doc, rqtmatrix::ReadImportTable(text, rqtmatrix::kCommaDelimited, fields),
+                                           choices);
+    }
+
+    TRqtDoc *doc = nullptr;
+};
+
+} // namespace matriximporttest
+
+using namespace matriximporttest;
+using namespace rqtmatrix;
+
+// "Update Fields" changes only the named fields of the Details section and keeps the other
+// sections; new entries are added with their fields; the report lists each part.
+TEST_F(MatrixImport, UpdateFieldsKeepsOtherFieldsAndSections)
+{
+    const std::string before = definitionOf("Backup");
+    const ImportOutcome outcome = import("Name,Priority,Description\rLogin,High,Replaced?\r,x,y\rReport,Low,Weekly\r",
+                                         kAddNew, kUpdateFields, kIgnore);
+    EXPECT_EQ(messages(), "");
+    EXPECT_FALSE(outcome.Refused);
+    EXPECT_EQ(outcome.Modified, 1);
+    EXPECT_EQ(outcome.Added, 1);
+    EXPECT_EQ(definitionOf("Login"), "#Details\rPriority: High\rStatus: Open\r##\r#Description\rSign in.\r##\r");
+    EXPECT_EQ(definitionOf("Report"), "#Details\rPriority: Low\r##\r#Description\rWeekly##\r");
+    EXPECT_EQ(definitionOf("Backup"), before);
+    EXPECT_EQ(outcome.Report, "Invalid Entry Names:\r\n\t\r\nAdded New Entries:\r\n\tReport\r\n"
+                              "Updated Fields of Modified Entries:\r\n\tLogin\r\n"
+                              "Ignored Other Entries:\r\n\tBackup\r\n\tAudit\r\n");
+}
+
+// "Ignore" for new entries lists them and adds nothing; "Replace" rebuilds the Definition from the
+// row; "Delete" removes the entries the file does not name.
+TEST_F(MatrixImport, IgnoreReplaceAndDeleteOthers)
+{
+    const ImportOutcome outcome = import("Name,Priority\rLogin,High\rNew One,Low\r", kIgnore, kReplaceFieldsAndSections,
+                                         kDeleteOthers);
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(doc->FindEntryID("NewOne"), 0);
+    EXPECT_EQ(definitionOf("Login"), "#Details\rPriority: High\r##\r");
+    EXPECT_EQ(doc->FindEntryID("Backup"), 0);
+    EXPECT_EQ(doc->FindEntryID("Audit"), 0);
+    EXPECT_EQ(outcome.Deleted, 2);
+    EXPECT_EQ(outcome.Report, "Ignored New Entries:\r\n\tNewOne\r\nReplaced Modified Entries:\r\n\tLogin\r\n"
+                              "Deleted Other Entries:\r\n\tBackup\r\n\tAudit\r\n");
+}
+
+// Through the window's Import button: the dialog's choices, the file, the change report. A file
+// without a "Name" column is refused before anything changes, "Delete" chosen or not.
+TEST_F(MatrixImport, TheImportButtonRefusesAFileWithoutNames)
+{
+    TMatrixForm form;
+    form.Init(doc);
+    const std::string file = path("Edited.csv");
+    ASSERT_TRUE(WriteFileBytes(QString::fromStdString(file), "Title,Priority\r\nLogin,High\r\n"));
+    QStringList asked;
+    SetFileDialogHandler([&](const FileDialogRequest &request) {
+        asked << request.filter;
+        return QStringList{QString::fromStdString(file)};
+    });
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QRadioButton *>(QStringLiteral("DeleteOtherRadio"))->setChecked(true);
+        dialog->findChild<QRadioButton *>(QStringLiteral("CommaRadio"))->setChecked(true);
+        dialog->accept();
+    });
+    form.ImportBtnClick();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Comma Delimited (*.csv)|*.csv")});
+    EXPECT_NE(messages().find("no column headed \"Name\""), std::string::npos) << messages();
+    for (const char *name : {"Login", "Backup", "Audit"})
+        EXPECT_NE(doc->FindEntryID(name), 0) << name;
+    EXPECT_EQ(form.Model().Settings.Config.OtherEntryAction, kDeleteOthers);
+}
+
+// The List button writes the table where the user chose, and the choices are kept.
+TEST_F(MatrixImport, TheListButtonWritesTheChosenFormat)
+{
+    TMatrixForm form;
+    form.Init(doc);
+    const std::string file = path("Out.txt");
+    SetFileDialogHandler([&](const FileDialogRequest &request) {
+        EXPECT_EQ(request.fileName, QStringLiteral("Matrix.txt"));
+        return QStringList{QString::fromStdString(file)};
+    });
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QRadioButton *>(QStringLiteral("TabRadio"))->setChecked(true);
+        dialog->accept();
+    });
+    form.ListBtnClick();
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(QString::fromStdString(file), bytes));
+    EXPECT_EQ(bytes.rfind("Name\tPriority\tStatus\tAuthor\t", 0), 0u) << bytes;
+    EXPECT_NE(bytes.find("\rLogin\tLow\tOpen\t"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\tSign in.\t"), std::string::npos) << bytes;
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(form.Model().Settings.Config.ListFormat, kTabDelimited);
+}
