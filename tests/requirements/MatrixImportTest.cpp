@@ -2,7 +2,10 @@
 
 #include "dictionary/form/EntryFormCommands.h"
 #include "requirements/RequirementsParts.h"
+#include "app/printing/PrinterSetup.h"
+#include "app/services/ToolScriptServices.h"
 #include "requirements/matrix/MatrixExchange.h"
+#include "requirements/matrix/MatrixExchangeDialogs.h"
 #include "requirements/matrix/MatrixImport.h"
 #include "requirements/matrix/TMatrixForm.h"
 #include "requirements/model/TRqtDoc.h"
@@ -13,6 +16,9 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPrinter>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -170,4 +176,113 @@ TEST_F(MatrixImport, TheListButtonWritesTheChosenFormat)
     EXPECT_NE(bytes.find("\tSign in.\t"), std::string::npos) << bytes;
     EXPECT_EQ(messages(), "");
     EXPECT_EQ(form.Model().Settings.Config.ListFormat, kTabDelimited);
+}
+
+namespace matriximporttest {
+
+// A report run that records the options it ran with.
+class RecordingRun : public ToolScriptRun {
+public:
+    explicit RecordingRun(std::vector<AppOptionsRecType> &runs, std::string folder)
+        : fRuns(runs), fFolder(std::move(folder))
+    {}
+    std::string InitStructures() override { return fFolder; }
+    void GenerateReport() override { fRuns.push_back(Options()); }
+
+private:
+    std::vector<AppOptionsRecType> &fRuns;
+    std::string fFolder;
+};
+
+} // namespace matriximporttest
+
+// Report lists the "RqtMatrix-" scripts (the prefix exactly), runs the chosen one into "Matrix
+// Report" with the matrix options, and puts every option back; it refuses without a browser and
+// while another requirement document is current.
+TEST_F(MatrixImport, TheReportButtonRunsAMatrixScriptAndRestoresTheOptions)
+{
+    for (const char *file : {"RqtMatrix-Summary.HS", "RqtMatrix-alpha.hs", "rqtmatrix-lower.hs", "RqtMatrix-.HS",
+                             "Other.HS", "RqtMatrix-Notes.txt"})
+        ASSERT_TRUE(WriteFileBytes(dir.filePath(QString::fromLatin1(file)), "x"));
+    const std::string scripts = dir.path().toStdString() + "/";
+    EXPECT_EQ(MatrixReportScripts(scripts), (std::vector<std::string>{"alpha", "Summary"}));
+
+    std::vector<AppOptionsRecType> runs;
+    RegisterToolScriptRunFactory([&] { return std::make_unique<RecordingRun>(runs, scripts); });
+    TMatrixForm form;
+    form.Init(doc);
+    Options().CustomHTMLBrowser = false;
+    form.ReportBtnClick();
+    EXPECT_NE(messages().find("no HTML browser is selected"), std::string::npos) << messages();
+    EXPECT_TRUE(runs.empty());
+
+    // A data dictionary open and a browser chosen.
+    ASSERT_TRUE(newDictionary());
+    ASSERT_EQ(CurrentRqtDoc(), doc);
+    Options().CustomHTMLBrowser = true;
+    Options().HTMLReportFolder = "/somewhere/else/";
+    Options().HTMLforDFD = true;
+    Options().DefaultScriptName = "Summary";
+    const AppOptionsRecType before = Options();
+    QString chosen;
+    QTimer::singleShot(0, [&chosen] {
+        auto *dialog = dynamic_cast<TMatrixReportDlg *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        chosen = dialog->ListBox->currentItem()->text();
+        dialog->accept();
+    });
+    form.ReportBtnClick();
+    EXPECT_EQ(chosen, QStringLiteral("Summary"));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].ReportName, "Summary");
+    EXPECT_EQ(runs[0].DefaultScriptName, "RqtMatrix-Summary");
+    EXPECT_EQ(runs[0].HTMLReportFolder, ProjectFolderPath + "/Matrix Report/");
+    EXPECT_EQ(runs[0].DirectoryName, runs[0].HTMLReportFolder);
+    EXPECT_FALSE(runs[0].HTMLforDFD);
+    EXPECT_TRUE(runs[0].HTMLforRqt);
+    EXPECT_EQ(runs[0].ImageFormat, 3);
+    EXPECT_EQ(Options().HTMLReportFolder, before.HTMLReportFolder);
+    EXPECT_TRUE(Options().HTMLforDFD);
+    EXPECT_EQ(Options().DefaultScriptName, "Summary");
+
+    // Another requirement document made current: the matrix no longer shows it.
+    frame->NewChild("NewRqtCmd");
+    ASSERT_NE(CurrentRqtDoc(), doc);
+    boxes.seen.clear();
+    form.ReportBtnClick();
+    EXPECT_NE(messages().find("different than that used to generate the requirement matrix"), std::string::npos)
+        << messages();
+    EXPECT_EQ(runs.size(), 1u);
+    RegisterToolScriptRunFactory({});
+}
+
+// Print writes the heading lines and one line per shown field; an empty matrix prints the headings.
+TEST_F(MatrixImport, PrintingWritesTheShownRows)
+{
+    TMatrixForm form;
+    form.Init(doc);
+    const QString pdf = dir.filePath(QStringLiteral("matrix.pdf"));
+    SetPrintDialogHandler([&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    form.PrintBtnClick();
+    SetPrintDialogHandler(nullptr);
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+
+    PrintHeading heading{"Plan.RQT", "All Data", "All Requirements", "Ann", "Works", "1/2/2026 10:00"};
+    const std::vector<PrintLine> lines = MatrixPrintLines(form.Model(), heading);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0].size(), 6u);
+    EXPECT_EQ(lines[0][0].Text, "Requirements: ");
+    EXPECT_TRUE(lines[0][0].Bold);
+    EXPECT_EQ(lines[0][1].Text, "Plan.RQT  ");
+    EXPECT_FALSE(lines[0][1].Bold);
+    const std::size_t fields = form.Model().Columns.size();
+    EXPECT_EQ(lines.size(), 4 + 3 * (fields + 1));
+    EXPECT_EQ(lines[4][0].Text, "Name: ");
+
+    MatrixModel empty;
+    EXPECT_EQ(MatrixPrintLines(empty, heading).size(), 4u);
 }
