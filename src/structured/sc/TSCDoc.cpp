@@ -20,6 +20,8 @@
 #include "shapes/structured/TModule.h"
 #include "structured/sc/SCClipboardCommands.h"
 #include "structured/sc/SCCommands.h"
+#include "structured/sc/SCDefaults.h"
+#include "structured/sc/SCImport.h"
 #include "structured/sc/SCEditRules.h"
 #include "structured/sc/SCWindowDialogs.h"
 #include "structured/sc/TSCView.h"
@@ -37,6 +39,7 @@ constexpr CommandNumber kDescendCommand = 2608;
 constexpr CommandNumber kParentDiagramCommand = 2609;
 constexpr CommandNumber kCustomizeReports = 538;
 constexpr CommandNumber kSizeAndLocation = 853;
+constexpr CommandNumber kDocumentDefaults = 854;
 constexpr MessageNumber kTooManyStubs = 37;
 constexpr std::int16_t kLinkArrowHead = 2;
 constexpr MessageNumber kNumberUsed = 149;
@@ -51,21 +54,30 @@ struct UnbuiltCommand {
     CommandNumber number;
     const char *reason;
 };
-constexpr std::array<UnbuiltCommand, 8> kUnbuiltCommands{{
+constexpr std::array<UnbuiltCommand, 6> kUnbuiltCommands{{
     {501, "The structure chart lists are not available in this version of Quorvane."},
     {502, "The structure chart lists are not available in this version of Quorvane."},
     {503, "The structure chart lists are not available in this version of Quorvane."},
     {510, "The structure chart lists are not available in this version of Quorvane."},
-    {504, "Importing a child list is not available in this version of Quorvane."},
     {542, "Code generation from structure charts is not available in this version of Quorvane."},
     {547, "Code generation from structure charts is not available in this version of Quorvane."},
-    {854, "Document Defaults of structure charts are not available in this version of Quorvane."},
 }};
 
 RGBColor stored(int red, int green, int blue)
 {
     return RGBColor{static_cast<std::uint16_t>(red << 8), static_cast<std::uint16_t>(green << 8),
                     static_cast<std::uint16_t>(blue << 8)};
+}
+
+// The application performs and commits a posted command; without one (tests) it happens here.
+void perform(std::unique_ptr<TCommand> command)
+{
+    if (App) {
+        App->PostCommand(std::move(command));
+        return;
+    }
+    command->Doit();
+    command->Commit();
 }
 
 bool isReport(CommandNumber number)
@@ -372,6 +384,8 @@ void TSCDoc::DoSetupMenus()
     EnableCommand(520, DiagramReportCommandAvailable(520));
     EnableCommand(533, DiagramReportCommandAvailable(533));
     EnableCommand(kCustomizeReports, true);
+    EnableCommand(kDocumentDefaults, true);
+    EnableCommand(kImportChildListCommand, !Protected);
     for (CommandNumber n : kReportCommands)
         ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
                                   "The reports of structure charts are not available in this version of Quorvane.");
@@ -407,6 +421,12 @@ void TSCDoc::DoMenuCommand(CommandNumber number)
         if (App)
             App->CommitLastCommand();
         RunSCCustomizeVerifyReports(*this);
+        return;
+    case kImportChildListCommand:
+        perform(std::make_unique<TImportChildList>(*this, dynamic_cast<TView *>(fViewLink)));
+        return;
+    case kDocumentDefaults:
+        perform(std::make_unique<TSCDefaults>(*this, dynamic_cast<TView *>(fViewLink)));
         return;
     case kParentDiagramCommand: {
         const DgmRec *current = UsedDiagram(CurrentLevel);
