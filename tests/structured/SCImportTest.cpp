@@ -2,17 +2,23 @@
 // diagrams it builds, adds or replaces, with library modules, orphans and the rule that a
 // failed import leaves the document as it was.
 
+#include "AppTestSupport.h"
 #include "SCTestSupport.h"
+
+#include "app/clipboard/PrivateClipboard.h"
+#include "app/core/TFrameForm.h"
 
 #include "structured/sc/SCImport.h"
 #include "structured/sc/SCImportParse.h"
 #include "structured/sc/SCWindowDialogs.h"
 
 #include <QFile>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 using namespace sctest;
 
@@ -285,6 +291,44 @@ TEST_F(SCImportTest, TheOrphansDiagramAndItsRefusals)
     boxes.clear();
     ASSERT_TRUE(import("CHILD LIST\rA CALLS B\rP CALLS Q\r", "A", false, true));
     EXPECT_TRUE(shown("ORPHAN DIAGRAM EXISTS"));
+}
+
+// The collapse moves shapes through the private clipboard, which belongs to the main window.
+class SCImportCollapseTest : public SCImportTest {
+protected:
+    void SetUp() override
+    {
+        apptest::ResetFramework();
+        SCImportTest::SetUp();
+        frame = std::make_unique<TFrameForm>();
+        frame->Timer1()->stop();
+    }
+    void TearDown() override
+    {
+        DropPrivateClipboard();
+        view.reset();
+        doc.reset();
+        frame.reset();
+        SCImportTest::TearDown();
+        apptest::ResetFramework();
+    }
+    std::unique_ptr<TFrameForm> frame;
+};
+
+TEST_F(SCImportCollapseTest, WideCallsCollapseIntoChildDiagrams)
+{
+    make();
+    doc->Rec.CollapseOnImport = true;
+    doc->Rec.CollapseLimit = 1;
+    ASSERT_TRUE(import("CHILD LIST\rA CALLS B\rB CALLS C D\rC CALLS E\r", "A", true));
+    auto top = modules(1);
+    ASSERT_TRUE(top.count("B"));
+    EXPECT_EQ(top.count("C"), 0u) << "B's calls moved to its child diagram";
+    const std::int16_t child = top["B"]->fChildDgm;
+    ASSERT_NE(doc->UsedDiagram(child), nullptr);
+    EXPECT_EQ(doc->UsedDiagram(child)->ParentDiagramID, 1);
+    auto below = modules(child);
+    EXPECT_TRUE(below.count("C") && below.count("D") && below.count("E"));
 }
 
 class SCImportFileTest : public SCImportTest {
