@@ -1,14 +1,17 @@
 // The plain-text List reports of structure charts and task diagrams, the unused module list of a
 // child-list import, and the phrases of class connections and structures by notation.
 
+#include "classmodel/ClassModelTestSupport.h"
 #include "objecttask/TaskTestSupport.h"
 #include "structured/SCTestSupport.h"
 
 #include "app/dialogs/ReportDialogs.h"
 #include "reports/text/DiagramTextReports.h"
 #include "reports/text/ReportWalk.h"
+#include "runtime/PointList.h"
 #include "runtime/ReportBuffer.h"
 #include "shapes/objecttask/TTask.h"
+#include "shapes/states/TIsA.h"
 #include "structured/sc/SCImport.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +211,71 @@ TEST_F(TaskTextReportsTest, CommunicationAndUsageNameTheVerbOfEachConnection)
     EXPECT_EQ(std::vector<std::string>(usage.begin() + 2, usage.end()),
               (std::vector<std::string>{"Queue: Jobs", "...Posted to by Task Reader", "Flag: Ready",
                                         "...Pended on by Task Reader with timeout of 20 ms"}));
+}
+
+class ClassTextReportsTest : public classmodeltest::ClassModelFixture {
+protected:
+    void SetUp() override
+    {
+        ClassModelFixture::SetUp();
+        SetReportRangeAsker([](MessageNumber) { return 2; });
+        ListToDisk = false;
+    }
+    void TearDown() override
+    {
+        SetReportRangeAsker(nullptr);
+        FreeReportBuffer();
+        ClassModelFixture::TearDown();
+    }
+
+    // A connection from `one` to `two` (either may be null) with its end kinds, listed on its nodes.
+    void connect(TDgmShape *one, TDgmShape *two, SPoint a, SPoint b, std::int16_t head1, std::int16_t head2)
+    {
+        auto *line = static_cast<TLine *>(addOfType(kConnectionType, SRect{0, 0, 10, 10}));
+        ASSERT_NE(line, nullptr);
+        line->fPointlst = NewPointlstPair(a, b);
+        line->fNode1ID = one ? one->fIdentifier : 0;
+        line->fNode2ID = two ? two->fIdentifier : 0;
+        line->fNode1Head = head1;
+        line->fNode2Head = head2;
+        for (TDgmShape *end : {one, two})
+            if (end)
+                AddToIDlst(static_cast<TNode *>(end)->fLinelst, line->fIdentifier, true);
+    }
+};
+
+TEST_F(ClassTextReportsTest, RelationSpecificationsReadConnectionsAndStructures)
+{
+    make("CLAS", Notation::UML);
+    TEntity *car = addClass("Car", {100, 100, 200, 140});
+    TEntity *wheel = addClass("Wheel", {300, 100, 400, 140});
+    TEntity *sedan = addClass("Sedan", {50, 400, 150, 440});
+    TEntity *coupe = addClass("Coupe", {250, 400, 350, 440});
+    auto *structure = static_cast<TIsA *>(addOfType(kIsAType, {140, 240, 160, 260}, "Kinds"));
+    structure->fPos = {150, 250};
+    structure->fRelationshipType = 1;
+    connect(car, wheel, {200, 120}, {300, 120}, 11, 1);
+    connect(structure, car, {150, 245}, {150, 140}, 1, 1);
+    connect(structure, sedan, {150, 255}, {100, 400}, 1, 1);
+    connect(structure, coupe, {150, 255}, {300, 400}, 1, 1);
+    connect(wheel, nullptr, {350, 140}, {350, 200}, 1, 1);
+
+    const std::vector<std::string> report = lines(run(*doc, 874));
+    ASSERT_GE(report.size(), 2u);
+    EXPECT_EQ(report[0], "RELATION SPECIFICATION");
+    const std::vector<std::string> body(report.begin() + 2, report.end());
+    const std::vector<std::string> expected{"Car uses Wheel.", "Wheel is referenced by Car.",
+                                            "Wheel is associated with parent diagram.",
+                                            "parent diagram is associated with Wheel.",
+                                            "Sedan, Coupe are subtypes of Car."};
+    for (const std::string &line : expected)
+        EXPECT_NE(std::find(body.begin(), body.end(), line), body.end()) << line << " in\n" << run(*doc, 874);
+    EXPECT_EQ(body.size(), expected.size()) << "connections to the structure write nothing";
+
+    // One subtype reads in the singular.
+    auto &lines = static_cast<TNode *>(coupe)->fLinelst;
+    RemoveFromIDlst(static_cast<TNode *>(structure)->fLinelst, GetIDlstItem(lines, 1));
+    EXPECT_NE(run(*doc, 874).find("Sedan is a subtype of Car."), std::string::npos);
 }
 
 } // namespace DiagramTextReportsTest_ns
