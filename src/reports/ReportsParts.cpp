@@ -8,6 +8,7 @@
 #include "diagram/services/DiagramReportCommands.h"
 #include "reports/balance/DiagramBalance.h"
 #include "reports/lists/DictionaryReportsParts.h"
+#include "reports/text/DiagramTextReports.h"
 #include "reports/text/TDDTextCom.h"
 #include "reports/verify/DiagramVerify.h"
 
@@ -29,6 +30,7 @@ void RegisterReportsParts()
     RegisterTextReportRoutine(kVerifyDiagram, DoCommonVerifyDgm);
     RegisterTextReportRoutine(kBalanceDiagram, DoCommonBalanceDgm);
     RegisterDictionaryTextReports();
+    RegisterDiagramTextReports();
 
     RegisterDiagramReportCommand(kVerifyDiagram, startDiagramReport);
     RegisterDiagramReportCommand(kBalanceDiagram, startDiagramReport);

@@ -64,8 +64,8 @@ RGBColor stored(int red, int green, int blue)
 }
 
 // Document menu commands that other parts carry out.
-constexpr std::array<CommandNumber, 20> kHookedCommands{518, 519, 520, 526, 532, 533, 537, 538, 541, 542,
-                                                        545, 546, 547, 548, 549, 550, 551, 854, 873, 874};
+constexpr std::array<CommandNumber, 21> kHookedCommands{518, 519, 520, 526, 532, 533, 537, 538, 541, 542, 545,
+                                                        546, 547, 548, 549, 550, 551, 854, 856, 873, 874};
 
 bool hooked(CommandNumber number)
 {
@@ -324,6 +324,7 @@ void TERDDoc::DoSetupMenus()
         EnableCommand(n, true);
     for (CommandNumber n : {854, 538})
         enableHooked(n, true);
+    enableHooked(856, SingleSelected);
     for (CommandNumber n : {519, 518, 873, 874})
         enableHooked(n, referenced);
     enableHooked(532, ReferencedByRqtDoc);

@@ -33,6 +33,7 @@ constexpr CommandNumber kDocumentDefaults = 854;
 constexpr CommandNumber kCustomizeReports = 538;
 constexpr CommandNumber kTaskCommunication = 881;
 constexpr CommandNumber kResourceUsage = 882;
+constexpr CommandNumber kKeyFromEntry = 856;
 constexpr CommandNumber kDescendCommand = 2608;
 constexpr CommandNumber kParentDiagramCommand = 2609;
 
@@ -186,11 +187,11 @@ void TTaskDoc::DoSetupMenus()
     for (CommandNumber n : kReportCommands)
         ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
                                   "The reports of task diagrams are not available in this version of Quorvane.");
-    // The task communication and resource usage reports belong to the text reports, not built yet.
-    for (CommandNumber n : {kTaskCommunication, kResourceUsage}) {
-        EnableCommand(n, false);
+    // Task Communication, Resource Usage and the key of the selected task come from the text reports.
+    for (CommandNumber n : {kTaskCommunication, kResourceUsage, kKeyFromEntry}) {
+        EnableCommand(n, DiagramReportCommandAvailable(n));
         ExplainUnavailableCommand(
-            n, false,
+            n, DiagramReportCommandAvailable(n),
             "The Task Communication and Resource Usage reports are not available in this version of Quorvane.");
     }
 }
@@ -227,7 +228,10 @@ void TTaskDoc::DoMenuCommand(CommandNumber number)
         return;
     case kTaskCommunication:
     case kResourceUsage:
-        ReportNotAvailable("The Task Communication and Resource Usage reports", FeatureCount::Several);
+    case kKeyFromEntry:
+        if (App)
+            App->CommitLastCommand();
+        RunDiagramReportCommand(*this, number);
         return;
     case kParentDiagramCommand: {
         const DgmRec *current = UsedDiagram(CurrentLevel);

@@ -19,7 +19,10 @@
 #include "shapes/structured/TLink.h"
 #include "shapes/structured/TModule.h"
 #include "structured/sc/SCClipboardCommands.h"
+#include "structured/sc/SCCodeGen.h"
 #include "structured/sc/SCCommands.h"
+#include "structured/sc/SCDefaults.h"
+#include "structured/sc/SCImport.h"
 #include "structured/sc/SCEditRules.h"
 #include "structured/sc/SCWindowDialogs.h"
 #include "structured/sc/TSCView.h"
@@ -37,6 +40,9 @@ constexpr CommandNumber kDescendCommand = 2608;
 constexpr CommandNumber kParentDiagramCommand = 2609;
 constexpr CommandNumber kCustomizeReports = 538;
 constexpr CommandNumber kSizeAndLocation = 853;
+constexpr CommandNumber kDocumentDefaults = 854;
+constexpr CommandNumber kGenerateCode = 542;
+constexpr CommandNumber kCustomizeCode = 547;
 constexpr MessageNumber kTooManyStubs = 37;
 constexpr std::int16_t kLinkArrowHead = 2;
 constexpr MessageNumber kNumberUsed = 149;
@@ -44,23 +50,8 @@ constexpr MessageNumber kInvalidObjectNumber = 9;
 constexpr MessageNumber kUnexpectedXMLData = 2743;
 
 constexpr std::array<CommandNumber, 5> kReportCommands{518, 519, 520, 532, 533};
-
-// The kind's commands that other parts of the program carry out; until they are there the menu
-// items stay disabled and say so.
-struct UnbuiltCommand {
-    CommandNumber number;
-    const char *reason;
-};
-constexpr std::array<UnbuiltCommand, 8> kUnbuiltCommands{{
-    {501, "The structure chart lists are not available in this version of Quorvane."},
-    {502, "The structure chart lists are not available in this version of Quorvane."},
-    {503, "The structure chart lists are not available in this version of Quorvane."},
-    {510, "The structure chart lists are not available in this version of Quorvane."},
-    {504, "Importing a child list is not available in this version of Quorvane."},
-    {542, "Code generation from structure charts is not available in this version of Quorvane."},
-    {547, "Code generation from structure charts is not available in this version of Quorvane."},
-    {854, "Document Defaults of structure charts are not available in this version of Quorvane."},
-}};
+// The lists of the chart and the key of the selected module, written by the text reports.
+constexpr std::array<CommandNumber, 5> kListCommands{501, 502, 503, 510, 856};
 
 RGBColor stored(int red, int green, int blue)
 {
@@ -68,9 +59,21 @@ RGBColor stored(int red, int green, int blue)
                     static_cast<std::uint16_t>(blue << 8)};
 }
 
+// The application performs and commits a posted command; without one (tests) it happens here.
+void perform(std::unique_ptr<TCommand> command)
+{
+    if (App) {
+        App->PostCommand(std::move(command));
+        return;
+    }
+    command->Doit();
+    command->Commit();
+}
+
 bool isReport(CommandNumber number)
 {
-    return std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end();
+    return std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end()
+           || std::find(kListCommands.begin(), kListCommands.end(), number) != kListCommands.end();
 }
 
 } // namespace
@@ -372,13 +375,20 @@ void TSCDoc::DoSetupMenus()
     EnableCommand(520, DiagramReportCommandAvailable(520));
     EnableCommand(533, DiagramReportCommandAvailable(533));
     EnableCommand(kCustomizeReports, true);
+    EnableCommand(kDocumentDefaults, true);
+    EnableCommand(kImportChildListCommand, !Protected);
     for (CommandNumber n : kReportCommands)
         ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
                                   "The reports of structure charts are not available in this version of Quorvane.");
-    for (const UnbuiltCommand &command : kUnbuiltCommands) {
-        EnableCommand(command.number, false);
-        ExplainUnavailableCommand(command.number, false, command.reason);
+    for (CommandNumber n : kListCommands) {
+        EnableCommand(n, DiagramReportCommandAvailable(n));
+        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
+                                  "The structure chart lists are not available in this version of Quorvane.");
     }
+    // Code is generated only in the languages whose generators write module skeletons.
+    const std::int16_t language = CurrentLanguage;
+    EnableCommand(kGenerateCode, language != 8 && language != 3 && language != 6 && language != 5 && language != 13);
+    EnableCommand(kCustomizeCode, true);
 }
 
 void TSCDoc::DoMenuCommand(CommandNumber number)
@@ -407,6 +417,20 @@ void TSCDoc::DoMenuCommand(CommandNumber number)
         if (App)
             App->CommitLastCommand();
         RunSCCustomizeVerifyReports(*this);
+        return;
+    case kGenerateCode:
+        if (App)
+            App->CommitLastCommand();
+        perform(std::make_unique<TSCGenerateCode>(*this, dynamic_cast<TView *>(fViewLink)));
+        return;
+    case kCustomizeCode:
+        CustomizeSCCodeGeneration();
+        return;
+    case kImportChildListCommand:
+        perform(std::make_unique<TImportChildList>(*this, dynamic_cast<TView *>(fViewLink)));
+        return;
+    case kDocumentDefaults:
+        perform(std::make_unique<TSCDefaults>(*this, dynamic_cast<TView *>(fViewLink)));
         return;
     case kParentDiagramCommand: {
         const DgmRec *current = UsedDiagram(CurrentLevel);

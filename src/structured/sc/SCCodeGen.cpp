@@ -1,0 +1,239 @@
+#include "structured/sc/SCCodeGen.h"
+
+#include "app/core/AppGlobals.h"
+#include "codegen/classmodel/GeneratedCodeFiles.h"
+#include "codegen/dialogs/CustomizeCodeGeneration.h"
+#include "codegen/dialogs/GenerateCodeDialogs.h"
+#include "codegen/driver/CodeOutput.h"
+#include "codegen/driver/GenerateEntryCode.h"
+#include "codegen/templates/CodeTemplates.h"
+#include "diagram/model/ShapeIterators.h"
+#include "dictionary/model/TDictDoc.h"
+#include "platform/FileNameText.h"
+#include "runtime/MsgB.h"
+#include "runtime/dialogs/FilePickers.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/base/TDgmShape.h"
+#include "structured/sc/SCWindowDialogs.h"
+#include "structured/sc/TSCDoc.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+namespace lang = codelanguage;
+
+constexpr CommandNumber kGenerateCode = 542;
+constexpr std::int16_t kHeaderMode = 4;
+constexpr std::int16_t kBodyMode = 3;
+constexpr std::int16_t kForwardsMode = 5;
+constexpr std::size_t kNameChars = 200;
+constexpr std::size_t kNamespaceChars = 20;
+constexpr MessageNumber kUnableToCreate = 506;
+constexpr MessageNumber kNoSelectedFile = 2867;
+
+std::string capitals(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+LanguageSettingsRec *settingsOf(TDataDoc &dictionary)
+{
+    LanguageSettingsRec *settings = dictionary.LanguageSettings(CurrentLanguage);
+    return settings ? settings : dictionary.LanguageSettings(lang::Cpp);
+}
+
+// A name whose namespace is not marked for generation in the dictionary is left out.
+bool namespaceGenerates(TDataDoc &dictionary, const std::string &name)
+{
+    const std::size_t colon = name.find(':');
+    if (colon == std::string::npos)
+        return true;
+    const std::int32_t index = dictionary.NamespaceIndexOf(name.substr(0, std::min(colon, kNamespaceChars)));
+    if (index < 0 || static_cast<std::size_t>(index) >= dictionary.fNamespaces.size())
+        return false;
+    return NamespaceRecordAccess(dictionary.fNamespaces[static_cast<std::size_t>(index)]) == kAccessGenerate;
+}
+
+// One pass over the chart's modules with the mode; false when the user stopped the run.
+bool pass(TSCDoc &document, TDataDoc &dictionary, std::int16_t mode, const std::string &path, std::string &text)
+{
+    std::unordered_set<std::string> done;
+    const bool caseSensitive = dictionary.fState.CaseSensitive;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (!GenerationStopped && EachDocumentShapeDo(document, walk, shape)) {
+        if (dictionary.fDefaults.GenerateCodeSelected && !shape->fIsSelected)
+            continue;
+        if (shape->Typ != kModuleType)
+            continue;
+        const std::string name = shape->EntryName().substr(0, kNameChars);
+        if (!done.insert(caseSensitive ? name : capitals(name)).second)
+            continue;
+        if (!namespaceGenerates(dictionary, name))
+            continue;
+        const std::int32_t id = dictionary.FindEntryID(name);
+        if (dictionary.fDefaults.GenerateCodeByNamespace
+            && !(id != 0 && dictionary.EntryInNamespace(id, dictionary.fDefaults.GenCodeForNamespace)))
+            continue;
+        GenerateEntryCode(dictionary, name, mode, 0, 0, path, text);
+    }
+    return !GenerationStopped;
+}
+
+} // namespace
+
+std::string SCCodeBaseName(const std::string &fileName)
+{
+    std::string name = fileName.substr(
+        fileName.find_last_of("/\\") == std::string::npos ? 0 : fileName.find_last_of("/\\") + 1);
+    name = name.substr(0, kNameChars);
+    name = name.substr(0, name.find_first_of("$'-."));
+    for (char &c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool keeps = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '_';
+        if (!keeps)
+            c = '_';
+    }
+    return name;
+}
+
+bool GenerateSCCode(TSCDoc &document, TDataDoc &dictionary, std::int16_t mode, bool newFile,
+                    const std::string &baseName, const std::string &path, std::string &text)
+{
+    const std::int16_t language = CurrentLanguage;
+    const LanguageSettingsRec *settings = settingsOf(dictionary);
+    const std::string classSuffix = settings ? settings->ClassFileSuffix : std::string();
+    const std::string bodySuffix = settings ? settings->BodyFileSuffix : std::string();
+    const bool header = mode == kHeaderMode;
+    if (newFile) {
+        LoadFileHeader(dictionary, text);
+        if (language == lang::Cpp && header)
+            text += "#ifndef " + baseName + "_included\r#define " + baseName + "_included\r\r";
+        else if (language == lang::Cpp)
+            text += "#include \"" + baseName + classSuffix + "\"\r";
+        else if (language == lang::Pascal && header)
+            text += "UNIT " + baseName + ";\r\rINTERFACE\r\r";
+        else if (language == lang::Pascal)
+            text += "{$I " + baseName + bodySuffix + "}\r\rIMPLEMENTATION\r\r";
+        else if (language == lang::PHP)
+            text += "<?php\r\r";
+    }
+    if (language == lang::Pascal && !header && dictionary.fDefaults.GenerateForwards) {
+        text += CodeCommentStart(dictionary) + " Forward Declarations " + CodeCommentEnd(dictionary) + "\r";
+        if (!pass(document, dictionary, kForwardsMode, path, text))
+            return false;
+        text += "\r";
+    }
+    LoadFunctionHeader(dictionary);
+    const bool completed = pass(document, dictionary, mode, path, text);
+    ReleaseFunctionHeader(dictionary);
+    if (!completed)
+        return false;
+    if (newFile) {
+        if (language == lang::Cpp && header)
+            text += "#endif /* " + baseName + "_included */\r";
+        else if (language == lang::PHP)
+            text += "?>\r\r";
+    }
+    return true;
+}
+
+TSCGenerateCode::TSCGenerateCode(TSCDoc &document, TView *view)
+    : TMultiCmd(kGenerateCode, view, &document), fSCDoc(document)
+{
+    fCanUndo = false;
+}
+
+void TSCGenerateCode::GenerateFile(TDataDoc &dictionary, std::int16_t mode)
+{
+    GenerationStopped = false;
+    LastError = 0;
+    const LanguageSettingsRec *settings = settingsOf(dictionary);
+    std::string baseName = SCCodeBaseName(fSCDoc.fFilename.empty() ? std::string("Untitled") : fSCDoc.fFilename);
+    const bool newFile = dictionary.fDefaults.GenerateCodeNewDoc;
+    std::string path;
+    if (newFile) {
+        FileDialogRequest request;
+        request.mode = FileDialogMode::SaveFile;
+        request.title = QStringLiteral("Save Code As");
+        request.fileName = platform::fileNameToQString(
+            baseName + (settings ? (mode == kHeaderMode ? settings->ClassFileSuffix : settings->BodyFileSuffix) : ""));
+        request.filter = QStringLiteral("CODE (*.*)|*.*");
+        const QStringList chosen = RunFileDialog(request);
+        if (chosen.isEmpty()) {
+            LastError = kUnableToCreate;
+            ShowLastError();
+            LastError = 0;
+            return;
+        }
+        path = platform::fileNameFromQString(chosen.first());
+        baseName = SCCodeBaseName(path);
+    } else {
+        path = ChooseOpenCodeWindow();
+        if (path.empty()) {
+            LastError = kNoSelectedFile;
+            ShowLastError();
+            LastError = 0;
+            return;
+        }
+    }
+    std::string text;
+    if (!GenerateSCCode(fSCDoc, dictionary, mode, newFile, baseName, path, text))
+        return;
+    if (!newFile) {
+        InsertIntoCodeWindow(path, text);
+        fIntoCodeWindow = true;
+        return;
+    }
+    if (!WriteGeneratedFile(path, text, dictionary.fDefaults.ConfirmCodeReplacement))
+        return;
+    if (dictionary.fDefaults.OpenGeneratedCode
+        && std::none_of(fGeneratedFiles.begin(), fGeneratedFiles.end(), [&](const std::string &p) {
+               return QString::fromStdString(p).compare(QString::fromStdString(path), Qt::CaseInsensitive) == 0;
+           }))
+        fGeneratedFiles.push_back(path);
+}
+
+void TSCGenerateCode::Doit()
+{
+    TDataDoc *dictionary = CurrentDictionary();
+    if (!dictionary) {
+        ShowCodeGenerationMessage("Generating code from a structure chart needs an open data dictionary.");
+        return;
+    }
+    BeginCodeGenerationRun();
+    const bool headerAndBody = CurrentLanguage == lang::Cpp || CurrentLanguage == lang::Pascal;
+    TGenerateCodeDlg codeDialog;
+    TGenerateSQLDlg sqlDialog;
+    if (headerAndBody)
+        codeDialog.Init(*dictionary);
+    else
+        sqlDialog.Init(*dictionary);
+    while (true) {
+        const int result = headerAndBody ? RunSCDialog(codeDialog) : RunSCDialog(sqlDialog);
+        if (result == 6)
+            GenerateFile(*dictionary, kHeaderMode);
+        else if (result == 7)
+            GenerateFile(*dictionary, kBodyMode);
+        else if (result != 4)
+            break;
+    }
+    if (dictionary->fDefaults.GenerateCodeNewDoc)
+        for (const std::string &file : fGeneratedFiles)
+            OpenGeneratedFile(file);
+}
+
+void CustomizeSCCodeGeneration()
+{
+    if (TDataDoc *dictionary = CurrentDictionary())
+        CustomizeCodeGeneration(*dictionary, CurrentLanguage == lang::Ada);
+    else
+        ShowCodeGenerationMessage("Customizing code generation needs an open data dictionary.");
+}

@@ -1,0 +1,173 @@
+// Code from structure charts: the base name and its include guard, the frames of C++, Pascal and
+// PHP files, forward declarations, a module generated once per file, selected modules only,
+// namespaces with and without their generate mark, and a name without entry.
+
+#include "SCTestSupport.h"
+#include "codegen/CodeGenTestSupport.h"
+
+#include "structured/sc/SCCodeGen.h"
+
+#include <gtest/gtest.h>
+
+namespace SCCodeGenTest_ns {
+
+class SCCodeGenTest : public sctest::SCFixture {
+protected:
+    void SetUp() override
+    {
+        SCFixture::SetUp();
+        CurrentLanguage = 1;
+        dd.SetNewDocumentDefaults();
+        RegisterCodeGenParts();
+        BeginCodeGenerationRun();
+        make();
+        doc->fFilename = path("A-B.SC");
+        dd.LanguageSettings(1)->ClassFileSuffix = ".h";
+        dd.LanguageSettings(1)->BodyFileSuffix = ".cpp";
+    }
+    void TearDown() override
+    {
+        GenerationStopped = false;
+        CurrentLanguage = 1;
+        SCFixture::TearDown();
+    }
+
+    void function(const std::string &name, const std::string &type = "int")
+    {
+        TDDEntry *e = dd.FindEntryID(name) != 0 ? dd.EntryAt(dd.FindEntryID(name)) : dd.AddEntry(name);
+        ASSERT_NE(e, nullptr);
+        e->Type = 0;
+        e->Definition = "#GeneralDetails\r##\r#" + LanguageDetailsName(CurrentLanguage) + "Details\rDataType: " + type
+                        + "\r##";
+    }
+
+    std::string generate(std::int16_t mode, bool newFile = true, const std::string &base = "A")
+    {
+        std::string text;
+        stopped = !GenerateSCCode(*doc, dd, mode, newFile, base, path("out"), text);
+        return text;
+    }
+
+    static std::vector<std::string> lineList(const std::string &text)
+    {
+        std::vector<std::string> out;
+        std::string line;
+        for (char c : text) {
+            if (c == '\r') {
+                out.push_back(line);
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        return out;
+    }
+
+    TDataDoc dd;
+    bool stopped = false;
+};
+
+TEST_F(SCCodeGenTest, TheBaseNameIsAnIdentifier)
+{
+    const struct {
+        const char *file, *base;
+    } cases[] = {
+        {"/work/A-B.SC", "A"},          {"C:\\charts\\Main.sc", "Main"}, {"Out.txt", "Out"},
+        {"/x/my chart.sc", "my_chart"}, {"pay$roll.sc", "pay"},          {"o'brien.sc", "o"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SCCodeBaseName(c.file), c.base) << c.file;
+}
+
+TEST_F(SCCodeGenTest, CppHeaderAndBodyCompileWithEachModuleOnce)
+{
+    function("report");
+    function("summary", "void");
+    addModule("report", {72, 36});
+    addModule("summary", {216, 36});
+    addModule("SUMMARY", {360, 36});
+    doc->SetCurrentLevel(doc->AddDiagram(0, "Two", 0));
+    addModule("summary", {72, 36});
+
+    const std::string header = generate(4);
+    const std::vector<std::string> lines = lineList(header);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front(), "#ifndef A_included");
+    EXPECT_EQ(lines.back(), "#endif /* A_included */");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "void summary();"), 1) << header;
+    const std::string body = generate(3);
+    EXPECT_EQ(lineList(body).front(), "#include \"A.h\"");
+    std::string messages;
+    const std::string whole = header + body.substr(body.find('\r') + 1);
+    EXPECT_EQ(codegentest::CheckCpp(whole, messages), 0) << messages;
+
+    // A chart named with a blank still gives a guard that compiles.
+    const std::string spaced = generate(4, true, SCCodeBaseName("my chart.sc"));
+    EXPECT_EQ(codegentest::CheckCpp(spaced, messages), 0) << messages;
+}
+
+TEST_F(SCCodeGenTest, SelectedModulesOnlyAndCodeIntoAWindowHasNoFrame)
+{
+    function("report");
+    TModule *module = addModule("report", {72, 36});
+    dd.fDefaults.GenerateCodeSelected = true;
+    EXPECT_EQ(generate(4), "#ifndef A_included\r#define A_included\r\r#endif /* A_included */\r");
+    module->fIsSelected = true;
+    EXPECT_NE(generate(4).find("int report();"), std::string::npos);
+    EXPECT_EQ(generate(4, false), "int report();\r");
+}
+
+TEST_F(SCCodeGenTest, PascalAndPhpFrames)
+{
+    CurrentLanguage = 2;
+    dd.LanguageSettings(2)->BodyFileSuffix = ".inc";
+    function("report");
+    addModule("report", {72, 36});
+    dd.fDefaults.GenerateForwards = true;
+    const std::vector<std::string> header = lineList(generate(4));
+    EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 3),
+              (std::vector<std::string>{"UNIT A;", "", "INTERFACE"}));
+    const std::string body = generate(3);
+    const std::vector<std::string> lines = lineList(body);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+              (std::vector<std::string>{"{$I A.inc}", "", "IMPLEMENTATION"}));
+    const std::size_t forwards = body.find(" Forward Declarations ");
+    ASSERT_NE(forwards, std::string::npos);
+    EXPECT_LT(body.find("report", forwards), body.rfind("report")) << body;
+
+    CurrentLanguage = 4;
+    function("report");
+    const std::string php = generate(3);
+    EXPECT_EQ(php.rfind("<?php\r\r", 0), 0u);
+    EXPECT_EQ(php.substr(php.size() - 4), "?>\r\r");
+    std::string messages;
+    EXPECT_EQ(codegentest::RunTool("php", {"-l"}, "check.php", php, messages), 0) << messages;
+}
+
+TEST_F(SCCodeGenTest, NamespacesNeedTheirGenerateMark)
+{
+    ASSERT_TRUE(dd.StoreNamespaceRecord("Sales", "", "Generate", "", "", ""));
+    ASSERT_TRUE(dd.StoreNamespaceRecord("Stock", "", "ReadOnly", "", "", ""));
+    function("Sales:total");
+    function("Stock:count");
+    addModule("Sales:total", {72, 36});
+    addModule("Stock:count", {216, 36});
+    const std::string text = generate(4, false);
+    EXPECT_NE(text.find("total"), std::string::npos) << text;
+    EXPECT_EQ(text.find("count"), std::string::npos) << text;
+}
+
+TEST_F(SCCodeGenTest, ANameWithoutEntryAsksAndNoStopsTheFile)
+{
+    function("report");
+    addModule("missing", {72, 36});
+    addModule("report", {216, 36});
+    apptest::BoxRecorder boxes;
+    boxes.answers.push_back(BoxAnswer::No);
+    generate(4);
+    EXPECT_TRUE(stopped);
+    ASSERT_FALSE(boxes.seen.empty());
+    EXPECT_NE(boxes.seen[0].text.find("missing"), std::string::npos);
+}
+
+} // namespace SCCodeGenTest_ns
