@@ -10,12 +10,15 @@
 #include "objecttask/object/TObjAttrCmd.h"
 #include "runtime/MsgB.h"
 #include "runtime/NameList.h"
+#include "runtime/RuntimeOptions.h"
+#include "shapes/base/ShapeTypes.h"
 #include "shapes/structured/TCouple.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -349,6 +352,94 @@ TEST_F(ObjectPropsTest, CoupleSidesFollowTheInvertedFlag)
     EXPECT_TRUE(couple->fLeftRight); // Left kept: stored negated
     EXPECT_FALSE(couple->fUpDown);
     EXPECT_EQ(couple->fCoupleType, 8);
+}
+
+TEST_F(ObjectPropsTest, CoupleKeepsItsSequenceWhenItsRenameIsCancelledOrRefused)
+{
+    make(ObjectView::Communication);
+    doc->PromptGlobalRename = true;
+    const bool wasInteractive = Interactive;
+    Interactive = true;
+    RuntimeOptionQueries notify = SetRuntimeOptionQueries({});
+    RuntimeOptionQueries withNotice = notify;
+    withNotice.notifySameNameCompatibleTypes = [] { return true; };
+    SetRuntimeOptionQueries(withNotice);
+
+    TObj *from = addObject("Teller", {100, 200});
+    TObj *to = addObject("Vault", {300, 200});
+    TObjConnect *line = addMessage("m", from, to, {{136, 200}, {264, 200}});
+    const auto addCouple = [&](const std::string &name) {
+        auto *couple = static_cast<TCouple *>(addShape(*doc, kCoupleType, name));
+        couple->fLinkID = line->fIdentifier;
+        couple->fRelativeLinkPos = 0.5f;
+        couple->fDataType = 4;
+        couple->fCoupleType = 4;
+        couple->fFirstTime = false; // a new couple is never asked the scope
+        AddToIDlst(line->fCoupleLst, couple->fIdentifier, false);
+        return couple;
+    };
+    TCouple *couple = addCouple("Withdraw");
+    addCouple("Withdraw");
+    addShape(*doc, kPageShapeType, "Ledger");
+    const auto rename = [&](const std::string &name, std::int16_t sequence) {
+        boxes->seen.clear();
+        edit<TBoochCoupleAttributes>(*couple, [&](TBoochCoupleAttributes &d) {
+            d.EntryName->setEditText(QString::fromStdString(name));
+            d.SequenceEdit->setValue(sequence);
+        });
+    };
+    const auto sawMessage = [this](MessageNumber number) {
+        std::string text;
+        GetMessageText(number, text);
+        for (const BoxRequest &box : boxes->seen)
+            if (box.text.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+
+    // The other couple bears the old name: the scope question comes, and Cancel keeps the name.
+    boxes->answers = {BoxAnswer::Cancel};
+    rename("Deposit", 12);
+    EXPECT_EQ(couple->EntryName(), "Withdraw");
+    EXPECT_EQ(couple->fMessageSequence, 12);
+
+    // A subdiagram of that name conflicts: message 8, nothing but the sequence is stored.
+    rename("Ledger", 14);
+    EXPECT_TRUE(sawMessage(8));
+    EXPECT_EQ(couple->EntryName(), "Withdraw");
+    EXPECT_EQ(couple->fMessageSequence, 14);
+
+    // An object of that name is a compatible use: message 62, and the couple takes the name.
+    boxes->answers = {BoxAnswer::No};
+    rename("Vault", 15);
+    EXPECT_TRUE(sawMessage(62));
+    EXPECT_FALSE(sawMessage(8));
+    EXPECT_EQ(couple->EntryName(), "Vault");
+    EXPECT_EQ(couple->fMessageSequence, 15);
+
+    SetRuntimeOptionQueries(notify);
+    Interactive = wasInteractive;
+}
+
+TEST_F(ObjectPropsTest, OtherViewsConnectionStoresTheChosenEntryTypeWithUndo)
+{
+    make(ObjectView::Timing);
+    TObj *from = addObject("A", {100, 200});
+    TObj *to = addObject("B", {300, 200});
+    TObjConnect *line = addMessage("", from, to, {{136, 200}, {264, 200}});
+    line->fEntryType = 103;
+    auto command = edit<TObjConnectionAttributes>(*line, [](TObjConnectionAttributes &d) {
+        ASSERT_NE(d.TypeBtn, nullptr);
+        EXPECT_TRUE(d.TypeBtn->isEnabled());
+        EXPECT_EQ(d.EntryType, 103);
+        d.EntryType = 19; // as "Type" answers
+        d.EntryName->setEditText("Alarm");
+    });
+    EXPECT_EQ(line->fEntryType, 19);
+    command->Undoit();
+    EXPECT_EQ(line->fEntryType, 103);
+    command->Redoit();
+    EXPECT_EQ(line->fEntryType, 19);
 }
 
 TEST_F(ObjectPropsTest, TimingObjectGetsTwoStatesAtOnceAndFollowsTheEvents)

@@ -3,8 +3,13 @@
 #include "diagram/dialogs/DialogNameLists.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
+#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/model/TDictDoc.h"
+#include "app/dialogs/EntryTypeDialogs.h"
 #include "app/documents/DocumentHelpers.h"
 #include "objecttask/object/ObjectCommands.h"
+#include "objecttask/object/ObjectEventDialogs.h"
+#include "objecttask/object/ObjectOperationEntries.h"
 #include "objecttask/object/ObjectEvents.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "objecttask/object/TObjAttrCmd.h"
@@ -50,6 +55,7 @@ constexpr MessageNumber kRenameCallsQuestion = 2544;
 constexpr MessageNumber kInvalidOperationName = 2787;
 constexpr MessageNumber kInvalidEventName = 2791;
 constexpr MessageNumber kDuplicateName = 8;
+constexpr MessageNumber kInvalidOperationEntry = 2603;
 
 constexpr std::int16_t kEventEntry = 19;
 constexpr std::int16_t kOperationEntry = 103;
@@ -378,7 +384,7 @@ void TObjNameAttributes::OKBtnClick()
     v.Stereotype = fCommand.After.Stereotype;
     if (!collect())
         return;
-    if (fCommand.Accept(usesNameProtocol()))
+    if (fCommand.Accept(nameCheck()))
         accept();
     else
         reject();
@@ -393,9 +399,13 @@ TObjectAttributes::TObjectAttributes(TObjAttrCmd &command)
     CollectionCheckBox->setChecked(command.Old.Collection);
     auto *group = new QGroupBox(QStringLiteral("Operation"));
     auto *groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(OperationEdit = new QLineEdit);
+    auto *operationRow = new QHBoxLayout;
+    operationRow->addWidget(OperationEdit = new QLineEdit, 1);
     OperationEdit->setObjectName(QStringLiteral("OperationEdit"));
     OperationEdit->setMaxLength(kObjectNameChars);
+    operationRow->addWidget(OperDDSpeedButton = named<QPushButton>("OperDDSpeedButton", QStringLiteral("...")));
+    OperDDSpeedButton->setAutoDefault(false);
+    groupLayout->addLayout(operationRow);
     auto *flags = new QHBoxLayout;
     flags->addWidget(PublicCheckBox = named<QCheckBox>("PublicCheckBox", QStringLiteral("Public")));
     flags->addWidget(ExceptionCheckBox = named<QCheckBox>("ExceptionCheckBox", QStringLiteral("Exception")));
@@ -408,8 +418,12 @@ TObjectAttributes::TObjectAttributes(TObjAttrCmd &command)
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(NewBtn = named<QPushButton>("NewBtn", QStringLiteral("New")));
     buttons->addWidget(RemoveBtn = named<QPushButton>("RemoveBtn", QStringLiteral("Remove")));
+    buttons->addWidget(DetailsBtn = named<QPushButton>("DetailsBtn", QStringLiteral("Details")));
     NewBtn->setAutoDefault(false);
     RemoveBtn->setAutoDefault(false);
+    DetailsBtn->setAutoDefault(false);
+    EnableDictionaryButton(OperDDSpeedButton, &command.OBJDoc());
+    DetailsBtn->setVisible(DocumentInDictionary(&command.OBJDoc()));
     groupLayout->addLayout(buttons);
     groupLayout->addWidget(OperationList = new QListWidget);
     OperationList->setObjectName(QStringLiteral("OperationList"));
@@ -426,6 +440,8 @@ TObjectAttributes::TObjectAttributes(TObjAttrCmd &command)
     drawList();
     connect(NewBtn, &QPushButton::clicked, this, &TObjectAttributes::NewBtnClick);
     connect(RemoveBtn, &QPushButton::clicked, this, &TObjectAttributes::RemoveBtnClick);
+    connect(DetailsBtn, &QPushButton::clicked, this, &TObjectAttributes::DetailsBtnClick);
+    connect(OperDDSpeedButton, &QPushButton::clicked, this, &TObjectAttributes::OperDDSpeedButtonClick);
     connect(OperationList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { SelectOperation(OperationList->row(item) + 1); });
     finish();
@@ -459,6 +475,15 @@ void TObjectAttributes::StoreOperation()
     CleanName(name);
     NameObjectOperation(*fObject, static_cast<std::int16_t>(Selected), name, PublicCheckBox->isChecked(),
                         ExceptionCheckBox->isChecked(), RightRadio->isChecked());
+    if (fCommand.OBJDoc().AutoEntry)
+        EnsureObjectOperationEntry(fCommand.OBJDoc(), className(), name);
+}
+
+std::string TObjectAttributes::className() const
+{
+    std::string name = FromDisplay(EntryName->currentText()).substr(0, kObjectNameChars);
+    CleanName(name);
+    return name;
 }
 
 void TObjectAttributes::showOperation()
@@ -469,6 +494,9 @@ void TObjectAttributes::showOperation()
     else
         record.isPublic = true;
     OperationEdit->setText(ToDisplay(record.Name));
+    // "Details" opens the operation's entry once there is one.
+    DetailsBtn->setEnabled(DocumentInDictionary(&fCommand.OBJDoc())
+                           && ObjectOperationEntryExists(className(), record.Name));
     PublicCheckBox->setChecked(record.isPublic);
     ExceptionCheckBox->setChecked(record.Exception);
     (record.Placement ? RightRadio : LeftRadio)->setChecked(true);
@@ -520,6 +548,47 @@ void TObjectAttributes::RemoveBtnClick()
             LastError = 0;
         }
     }
+    showOperation();
+    drawList();
+    OperationEdit->setFocus();
+}
+
+void TObjectAttributes::DetailsBtnClick()
+{
+    StoreOperation();
+    TDataDoc *dictionary = CurrentDictionary();
+    std::string name = FromDisplay(OperationEdit->text()).substr(0, kObjectNameChars);
+    CleanName(name);
+    if (dictionary && ObjectOperationEntryExists(className(), name)) {
+        const std::string shown = dictionary->EntryNameByID(dictionary->CurrentEntryID);
+        const std::string selected = dictionary->SingleSelection
+                                         ? dictionary->EntryNameByID(dictionary->SelectedEntryID)
+                                         : std::string();
+        ShowOperationDetails(*dictionary, className() + "." + name);
+        if (!shown.empty() || !selected.empty())
+            dictionary->GotoEntryByName(shown, selected);
+    }
+    showOperation();
+    drawList();
+    OperationEdit->setFocus();
+}
+
+void TObjectAttributes::OperDDSpeedButtonClick()
+{
+    StoreOperation();
+    std::string name = className();
+    if (!PickDictionaryEntryPreselected(name))
+        return;
+    std::int16_t kind = 0;
+    StripQualifierHead(name, kind);
+    if (kind != kDotQualifier) {
+        LastError = kInvalidOperationEntry;
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
+    OperationEdit->setText(ToDisplay(name));
+    StoreOperation();
     showOperation();
     drawList();
     OperationEdit->setFocus();
@@ -624,7 +693,21 @@ TTimingObjPropDlg::TTimingObjPropDlg(TObjAttrCmd &command)
     connect(AddStateBtn, &QPushButton::clicked, this, &TTimingObjPropDlg::AddStateBtnClick);
     connect(RemoveStateBtn, &QPushButton::clicked, this, &TTimingObjPropDlg::RemoveStateBtnClick);
     connect(StateListBox, &QListWidget::itemClicked, this, &TTimingObjPropDlg::StateListBoxClick);
+    fLayout->addWidget(
+        ObjectEventStateBtn = named<QPushButton>("ObjectEventStateBtn", QStringLiteral("Object Event States")));
+    ObjectEventStateBtn->setAutoDefault(false);
+    connect(ObjectEventStateBtn, &QPushButton::clicked, this, &TTimingObjPropDlg::ObjectEventStateBtnClick);
     finish();
+}
+
+void TTimingObjPropDlg::ObjectEventStateBtnClick()
+{
+    OKBtnClick();
+    if (result() != QDialog::Accepted)
+        return;
+    hide();
+    if (fObject)
+        ShowObjectEventStates(fCommand.OBJDoc(), fObject->EntryName());
 }
 
 void TTimingObjPropDlg::fillStates()
@@ -724,9 +807,14 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
         pick->setAutoDefault(false);
         EnableDictionaryButton(pick, &command.OBJDoc());
         nameRow->addWidget(pick);
+        // The dictionary opens on the entry of the object the message goes to.
         connect(pick, &QPushButton::clicked, this, [this] {
             std::string name;
-            if (PickDictionaryEntry(name))
+            if (const TObjConnect *line = connectionOf(fCommand))
+                if (const TDgmShape *target = fCommand.OBJDoc().ShapeByID(line->fNode2ID);
+                    target && target->Typ == kObjType)
+                    name = target->EntryName();
+            if (PickDictionaryEntryPreselected(name))
                 EntryName->setEditText(ToDisplay(name));
         });
     }
@@ -752,7 +840,7 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
     if (Description)
         Description->setText(ToDisplay(old.DisplayName));
     TerminationName->setText(ToDisplay(old.TerminationName));
-    fEntryType = old.EntryType;
+    EntryType = old.EntryType;
 
     if (sequence) {
         auto *type = new QGroupBox(QStringLiteral("Message Type"));
@@ -782,9 +870,12 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
             ReturnRadio->setChecked(true);
         // An unnamed message starts with the name of the object it goes to.
         if (const TObjConnect *line = connectionOf(command); line && old.EntryName.empty())
-            if (const TDgmShape *target = command.OBJDoc().ShapeByID(line->fNode2ID); target && target->Typ == kObjType)
-                EntryName->setEditText(
-                    ToDisplay(target->EntryName().substr(0, 201) + (old.EntryType == kOperationEntry ? "." : "-")));
+            if (const TDgmShape *target = command.OBJDoc().ShapeByID(line->fNode2ID);
+                target && target->Typ == kObjType) {
+                const std::string object = target->EntryName().substr(0, 201);
+                BuildOperationList(object, old.EntryType == kOperationEntry);
+                EntryName->setEditText(ToDisplay(object + (old.EntryType == kOperationEntry ? "." : "-")));
+            }
         connect(EventRadio, &QRadioButton::clicked, this, &TObjConnectionAttributes::OperationEventChange);
         connect(OperationRadio, &QRadioButton::clicked, this, &TObjConnectionAttributes::OperationEventChange);
         connect(EntryName->lineEdit(), &QLineEdit::returnPressed, this, &TObjConnectionAttributes::OKBtnClick);
@@ -810,16 +901,32 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
         if (form == ObjectDialog::ConnectionOther) {
             layout->addWidget(TypeBtn = named<QPushButton>("TypeBtn", QStringLiteral("Type")));
             TypeBtn->setAutoDefault(false);
-            TypeBtn->setEnabled(false);
-            TypeBtn->setToolTip(QStringLiteral("The dictionary type of a message is chosen in the Sequence view."));
+            connect(TypeBtn, &QPushButton::clicked, this, &TObjConnectionAttributes::TypeBtnClick);
         }
     }
     QDialogButtonBox *buttons = addButtons(this, layout, command);
     connect(buttons, &QDialogButtonBox::accepted, this, &TObjConnectionAttributes::OKBtnClick);
 }
 
+void TObjConnectionAttributes::TypeBtnClick()
+{
+    EntryType = AskDictionaryType(EntryType);
+}
+
+void TObjConnectionAttributes::BuildOperationList(const std::string &className, bool operations)
+{
+    const QString text = EntryName->currentText();
+    EntryName->clear();
+    for (const std::string &name : MessageNameList(className, operations))
+        EntryName->addItem(ToDisplay(name));
+    EntryName->setEditText(text);
+}
+
 void TObjConnectionAttributes::OperationEventChange()
 {
+    if (const TObjConnect *line = connectionOf(fCommand))
+        if (const TDgmShape *target = fCommand.OBJDoc().ShapeByID(line->fNode2ID); target && target->Typ == kObjType)
+            BuildOperationList(target->EntryName().substr(0, 201), OperationRadio->isChecked());
     EntryName->setEditText(
         ToDisplay(ConvertMessageName(FromDisplay(EntryName->currentText()), OperationRadio->isChecked())));
 }
@@ -843,13 +950,15 @@ void TObjConnectionAttributes::OKBtnClick()
     v.TerminationName = FromDisplay(TerminationName->text()).substr(0, kObjectNameChars);
     if (form == ObjectDialog::ConnectionStandard)
         CleanName(v.TerminationName);
+    if (form == ObjectDialog::ConnectionOther)
+        v.EntryType = EntryType;
     if (Description)
         v.DisplayName = FromDisplay(Description->text());
     if (SequenceEdit)
         v.MessageSequence = static_cast<std::int16_t>(SequenceEdit->value());
     v.Head1 = ObjectHeadOfRow(list, selectedRow(LeftListBox));
     v.Head2 = ObjectHeadOfRow(list, selectedRow(RightListBox));
-    if (fCommand.Accept(false))
+    if (fCommand.Accept(TObjAttrCmd::NameCheck::None))
         accept();
     else
         reject();
@@ -894,7 +1003,7 @@ void TObjConnectionAttributes::acceptSequence()
         reject();
         return;
     }
-    if (fCommand.Accept(true))
+    if (fCommand.Accept(TObjAttrCmd::NameCheck::CompatibleOnly))
         accept();
     else
         reject();
@@ -953,8 +1062,8 @@ TBoochCoupleAttributes::TBoochCoupleAttributes(TObjAttrCmd &command) : fCommand(
     SequenceEdit->setValue(std::clamp<int>(old.MessageSequence, 0, 99));
     if (const int row = CoupleTypeRow(old.DataType, old.CoupleType); row >= 0)
         TypeListBox->setCurrentRow(row);
-    if (old.DataType == 0)
-        FillEntryNameBox(EntryName, kDataKinds);
+    TypeListBoxClick();
+    connect(TypeListBox, &QListWidget::currentRowChanged, this, &TBoochCoupleAttributes::TypeListBoxClick);
     connect(pick, &QPushButton::clicked, this, [this] {
         std::string name;
         if (PickDictionaryEntry(name))
@@ -963,6 +1072,27 @@ TBoochCoupleAttributes::TBoochCoupleAttributes(TObjAttrCmd &command) : fCommand(
     connect(EntryName->lineEdit(), &QLineEdit::returnPressed, this, &TBoochCoupleAttributes::OKBtnClick);
     QDialogButtonBox *buttons = addButtons(this, layout, command);
     connect(buttons, &QDialogButtonBox::accepted, this, &TBoochCoupleAttributes::OKBtnClick);
+}
+
+void TBoochCoupleAttributes::TypeListBoxClick()
+{
+    const QString text = EntryName->currentText();
+    const int row = selectedRow(TypeListBox);
+    if (row == static_cast<int>(std::size(kCoupleTypes)) - 1) {
+        EntryName->clear();
+        FillEntryNameBox(EntryName, kDataKinds);
+    } else {
+        BuildCoupleNameList();
+    }
+    EntryName->setEditText(text);
+}
+
+void TBoochCoupleAttributes::BuildCoupleNameList()
+{
+    EntryName->clear();
+    if (const auto *couple = dynamic_cast<const TCouple *>(fCommand.fShape))
+        for (const std::string &name : CoupleNameList(fCommand.OBJDoc(), *couple))
+            EntryName->addItem(ToDisplay(name));
 }
 
 void TBoochCoupleAttributes::OKBtnClick()
@@ -990,7 +1120,7 @@ void TBoochCoupleAttributes::OKBtnClick()
     // The sequence is the couple's at once, whatever the name protocol answers.
     v.MessageSequence = static_cast<std::int16_t>(SequenceEdit->value());
     couple->fMessageSequence = v.MessageSequence;
-    const bool accepted = LastError == 0 && fCommand.Accept(true);
+    const bool accepted = LastError == 0 && fCommand.Accept(TObjAttrCmd::NameCheck::Full);
     fCommand.OBJDoc().PositionCouple(*couple);
     if (accepted)
         accept();

@@ -22,6 +22,7 @@
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/view/UnavailableCommandHint.h"
 #include "objecttask/object/ObjectCommands.h"
+#include "objecttask/object/ObjectEventDialogs.h"
 #include "objecttask/object/ObjectRowCommands.h"
 #include "objecttask/object/ObjectWindowDialogs.h"
 #include "objecttask/object/TObjAttrCmd.h"
@@ -429,6 +430,8 @@ void TOBJView::DoMouseCommand(SPoint imagePoint)
         } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
             if (App)
                 App->DoMenuCommand(kTitleBlock);
+        } else if (TimingAxisPress(*fOBJDoc, p)) {
+            // The "Event" or "Time" label opened the events grid.
         } else {
             handled = false;
         }
