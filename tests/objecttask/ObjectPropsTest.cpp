@@ -421,6 +421,66 @@ TEST_F(ObjectPropsTest, CoupleKeepsItsSequenceWhenItsRenameIsCancelledOrRefused)
     Interactive = wasInteractive;
 }
 
+TEST_F(ObjectPropsTest, EachFormTellsOfNamesInUseAsItsViewSays)
+{
+    RuntimeOptionQueries previous = SetRuntimeOptionQueries({});
+    RuntimeOptionQueries withNotice = previous;
+    withNotice.notifySameNameCompatibleTypes = [] { return true; };
+    SetRuntimeOptionQueries(withNotice);
+    std::string duplicate, compatible;
+    GetMessageText(8, duplicate);
+    GetMessageText(62, compatible);
+    const auto saw = [this](const std::string &text) {
+        for (const BoxRequest &box : boxes->seen)
+            if (box.text.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    struct Case {
+        std::int16_t view;
+        bool message; // rename a message rather than an object
+        const char *otherName;
+        std::int16_t otherType;
+        bool warned, noticed;
+    };
+    const Case cases[] = {
+        // The Standard form tells only of a compatible use; the Sequence form of both.
+        {ObjectView::Standard, false, "Ledger", kPageShapeType, false, false},
+        {ObjectView::Standard, false, "Ledger", kObjType, false, true},
+        {ObjectView::Sequence, false, "Ledger", kPageShapeType, true, false},
+        // A Sequence message takes a conflicting name without a word.
+        {ObjectView::Sequence, true, "Ledger", kPageShapeType, false, false},
+        {ObjectView::Sequence, true, "Ledger", kObjType, false, true},
+    };
+    for (const Case &c : cases) {
+        make(c.view);
+        TObj *from = addObject("Clerk", {100, 68});
+        TObj *to = addObject("Account", {300, 68});
+        TObjConnect *line = addMessage("pay", from, to, {{100, 150}, {300, 150}});
+        line->fEntryType = 103;
+        line->SetNodeHeads(1, 2);
+        addShape(*doc, c.otherType, c.otherName);
+        boxes->seen.clear();
+        if (c.message) {
+            edit<TObjConnectionAttributes>(*line, [&c](TObjConnectionAttributes &d) {
+                d.EntryName->setEditText(QString::fromLatin1(c.otherName));
+            });
+            EXPECT_EQ(line->EntryName(), c.otherName);
+        } else if (c.view == ObjectView::Standard) {
+            edit<TObjectAttributes>(*to, [&c](TObjectAttributes &d) {
+                d.EntryName->setEditText(QString::fromLatin1(c.otherName));
+            });
+        } else {
+            edit<TIntObjAttributes>(*to, [&c](TIntObjAttributes &d) {
+                d.EntryName->setEditText(QString::fromLatin1(c.otherName));
+            });
+        }
+        EXPECT_EQ(saw(duplicate), c.warned) << c.view << " " << c.message << " " << c.otherType;
+        EXPECT_EQ(saw(compatible), c.noticed) << c.view << " " << c.message << " " << c.otherType;
+    }
+    SetRuntimeOptionQueries(previous);
+}
+
 TEST_F(ObjectPropsTest, OtherViewsConnectionStoresTheChosenEntryTypeWithUndo)
 {
     make(ObjectView::Timing);
