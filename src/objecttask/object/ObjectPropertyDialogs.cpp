@@ -122,6 +122,13 @@ QDialogButtonBox *addButtons(QDialog *dialog, QVBoxLayout *layout, TObjAttrCmd &
     return buttons;
 }
 
+void captionOKDone(QDialog *dialog)
+{
+    if (auto *box = dialog->findChild<QDialogButtonBox *>())
+        if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("Done"));
+}
+
 int selectedRow(const QListWidget *list)
 {
     return list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1;
@@ -446,9 +453,7 @@ TObjectAttributes::TObjectAttributes(TObjAttrCmd &command)
             [this](QListWidgetItem *item) { SelectOperation(OperationList->row(item) + 1); });
     finish();
     // "Done" stands for OK: the operation rows are already in the object.
-    if (auto *box = findChild<QDialogButtonBox *>())
-        if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral("Done"));
+    captionOKDone(this);
 }
 
 bool TObjectAttributes::eventFilter(QObject *watched, QEvent *event)
@@ -698,6 +703,8 @@ TTimingObjPropDlg::TTimingObjPropDlg(TObjAttrCmd &command)
     ObjectEventStateBtn->setAutoDefault(false);
     connect(ObjectEventStateBtn, &QPushButton::clicked, this, &TTimingObjPropDlg::ObjectEventStateBtnClick);
     finish();
+    // The states are already in the object.
+    captionOKDone(this);
 }
 
 void TTimingObjPropDlg::ObjectEventStateBtnClick()
