@@ -256,6 +256,48 @@ TEST_F(ObjectPropsTest, SequenceObjectNameKeepsNoFullStopAndCancelMarksANewShape
     EXPECT_EQ(fresh->EntryName(), "");
 }
 
+TEST_F(ObjectPropsTest, UnnamedShapesOpenWithTheDiagramsNamespaceButSequenceMessagesWithTheirTarget)
+{
+    struct Case {
+        std::int16_t view;
+        bool message;
+        const char *opensWith;
+    };
+    const Case cases[] = {
+        {ObjectView::Sequence, false, "Sales:"},
+        {ObjectView::Sequence, true, "Account."},
+        {ObjectView::Communication, false, "Sales:"},
+    };
+    for (const Case &c : cases) {
+        make(c.view);
+        doc->UsedDiagram(doc->CurrentLevel)->DiagramTitle = "Sales:Orders";
+        TObj *from = addObject("Clerk", {100, 68});
+        TObj *to = addObject("Account", {300, 68});
+        TObjConnect *line = addMessage("", from, to, {{100, 150}, {300, 150}});
+        line->fEntryType = 103;
+        TObj *unnamed = addObject("", {500, 68});
+        std::string opened;
+        if (c.message)
+            edit<TObjConnectionAttributes>(
+                *line, [&opened](TObjConnectionAttributes &d) { opened = d.EntryName->currentText().toStdString(); },
+                false);
+        else
+            edit<TIntObjAttributes>(
+                *unnamed, [&opened](TIntObjAttributes &d) { opened = d.EntryName->currentText().toStdString(); },
+                false);
+        EXPECT_EQ(opened, c.opensWith) << c.view << " " << c.message;
+        // Cancel leaves the shape as it was.
+        EXPECT_EQ((c.message ? static_cast<TDgmShape *>(line) : unnamed)->EntryName(), "") << c.view;
+    }
+    // Undo gives the unnamed object back, not the prefix it opened with.
+    TObj *object = addObject("", {700, 68});
+    auto command = edit<TIntObjAttributes>(*object,
+                                           [](TIntObjAttributes &d) { d.EntryName->setEditText("Sales:Till"); });
+    EXPECT_EQ(object->EntryName(), "Sales:Till");
+    command->Undoit();
+    EXPECT_EQ(object->EntryName(), "");
+}
+
 TEST_F(ObjectPropsTest, ConnectionPropertiesUndoAndTheNextConnectionTakesTheStyle)
 {
     make(ObjectView::Standard);
@@ -479,6 +521,32 @@ TEST_F(ObjectPropsTest, EachFormTellsOfNamesInUseAsItsViewSays)
         EXPECT_EQ(saw(compatible), c.noticed) << c.view << " " << c.message << " " << c.otherType;
     }
     SetRuntimeOptionQueries(previous);
+}
+
+TEST_F(ObjectPropsTest, AdaObjectNamesAreShorterInTheSequenceAndCommunicationForms)
+{
+    const std::int16_t language = CurrentLanguage;
+    struct Case {
+        std::int16_t language;
+        std::int16_t view;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {6, ObjectView::Sequence, 89},
+        {6, ObjectView::Communication, 19},
+        {1, ObjectView::Communication, 100},
+    };
+    const std::string typed(120, 'n');
+    for (const Case &c : cases) {
+        CurrentLanguage = c.language;
+        make(c.view);
+        TObj *object = addObject("", {200, 68});
+        edit<TIntObjAttributes>(*object, [&typed](TIntObjAttributes &d) {
+            d.EntryName->setEditText(QString::fromStdString(typed));
+        });
+        EXPECT_EQ(object->EntryName(), typed.substr(0, c.kept)) << c.language << " " << c.view;
+    }
+    CurrentLanguage = language;
 }
 
 TEST_F(ObjectPropsTest, OtherViewsConnectionStoresTheChosenEntryTypeWithUndo)

@@ -3,9 +3,11 @@
 #include "diagram/dialogs/DialogNameLists.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
+#include "dictionary/composition/ClassHelpers.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/model/TDictDoc.h"
 #include "app/dialogs/EntryTypeDialogs.h"
+#include "app/core/AppGlobals.h"
 #include "app/documents/DocumentHelpers.h"
 #include "objecttask/object/ObjectCommands.h"
 #include "objecttask/object/ObjectEventDialogs.h"
@@ -38,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -56,6 +59,10 @@ constexpr MessageNumber kInvalidOperationName = 2787;
 constexpr MessageNumber kInvalidEventName = 2791;
 constexpr MessageNumber kDuplicateName = 8;
 constexpr MessageNumber kInvalidOperationEntry = 2603;
+
+constexpr std::int16_t kAdaLanguage = 6;
+constexpr int kAdaSequenceNameChars = 89;
+constexpr int kAdaCommunicationNameChars = 19;
 
 constexpr std::int16_t kEventEntry = 19;
 constexpr std::int16_t kOperationEntry = 103;
@@ -317,10 +324,20 @@ TObjNameAttributes::TObjNameAttributes(TObjAttrCmd &command, const char *objectN
     fLayout->addLayout(form);
 
     EnableDictionaryButton(DDSpeedButton, &command.OBJDoc());
-    FillEntryNameBox(EntryName, kindMask);
+    // For Ada the list offers the classes' package names; a chosen one becomes its class's name.
+    if (CurrentLanguage == kAdaLanguage) {
+        FillPackageNameCombo(EntryName);
+        auto *timer = new QTimer(this);
+        timer->setObjectName(QStringLiteral("Timer1"));
+        timer->setInterval(1000);
+        connect(timer, &QTimer::timeout, this, [this] { PackageComboToClassName(EntryName); });
+        timer->start();
+    } else {
+        FillEntryNameBox(EntryName, kindMask);
+    }
     fFollowName = command.Old.DisplayName.empty();
     fSetting = true;
-    EntryName->setEditText(ToDisplay(command.Old.EntryName));
+    EntryName->setEditText(ToDisplay(command.OpeningName));
     DisplayName->setText(ToDisplay(command.Old.DisplayName));
     fSetting = false;
     connect(EntryName, &QComboBox::editTextChanged, this, &TObjNameAttributes::EntryNameChange);
@@ -382,7 +399,8 @@ void TObjNameAttributes::OKBtnClick()
         return;
     ObjShapeValues &v = fCommand.New;
     v = fCommand.Old;
-    v.EntryName = FromDisplay(EntryName->currentText()).substr(0, kObjectNameChars);
+    v.EntryName =
+        FromDisplay(EntryName->currentText()).substr(0, static_cast<std::size_t>(EntryName->lineEdit()->maxLength()));
     CleanName(v.EntryName);
     // An object name holds no "." (a message's "Object.Operation" is split at it).
     if (usesNameProtocol())
@@ -613,6 +631,9 @@ TIntObjAttributes::TIntObjAttributes(TObjAttrCmd &command, bool collectionVisibl
                          communication ? kAllClassKinds : kClassKinds),
       fCommunication(communication)
 {
+    // Ada names are shorter.
+    if (CurrentLanguage == kAdaLanguage)
+        EntryName->lineEdit()->setMaxLength(communication ? kAdaCommunicationNameChars : kAdaSequenceNameChars);
     if (collectionVisible || communication) {
         fLayout->addWidget(CollectionCheckBox = named<QCheckBox>("CollectionCheckBox", QStringLiteral("Collection")));
         CollectionCheckBox->setChecked(command.Old.Collection);
@@ -843,7 +864,7 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
     layout->addLayout(formLayout);
 
     const ObjShapeValues &old = command.Old;
-    EntryName->setEditText(ToDisplay(old.EntryName));
+    EntryName->setEditText(ToDisplay(command.OpeningName));
     if (Description)
         Description->setText(ToDisplay(old.DisplayName));
     TerminationName->setText(ToDisplay(old.TerminationName));
@@ -1062,7 +1083,7 @@ TBoochCoupleAttributes::TBoochCoupleAttributes(TObjAttrCmd &command) : fCommand(
     const ObjShapeValues &old = command.Old;
     const auto *couple = dynamic_cast<const TCouple *>(command.fShape);
     const bool inverted = couple && couple->fInverted;
-    EntryName->setEditText(ToDisplay(old.EntryName));
+    EntryName->setEditText(ToDisplay(command.OpeningName));
     Description->setText(ToDisplay(old.DisplayName));
     ((old.LeftRight != inverted) ? RightRadio : LeftRadio)->setChecked(true);
     ((old.UpDown != inverted) ? DownRadio : UpRadio)->setChecked(true);

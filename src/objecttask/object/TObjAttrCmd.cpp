@@ -109,10 +109,15 @@ void TObjAttrCmd::Doit()
     LastError = 0;
     Changed = false;
     fEntryFollowed = false;
-    // A message of the Sequence view is named after the object it goes to, not the diagram.
-    if (fDialog != ObjectDialog::ConnectionSequence)
-        PresetNamespace();
     Old = New = readValues(*fShape);
+    // A message of the Sequence view is named after the object it goes to, not the diagram. The
+    // prefix is only what the dialog opens with: Cancel leaves the shape unnamed, and undo too.
+    OpeningName = Old.EntryName;
+    if (fDialog != ObjectDialog::ConnectionSequence) {
+        PresetNamespace();
+        OpeningName = fShape->EntryName();
+        fShape->SetEntryName(Old.EntryName);
+    }
     Before.EntryName = After.EntryName = Old.EntryName;
     Before.DisplayName = After.DisplayName = Old.DisplayName;
     Before.Stereotype = After.Stereotype = Old.Stereotype;

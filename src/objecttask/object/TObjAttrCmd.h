@@ -82,6 +82,8 @@ public:
 
     ObjShapeValues Old;
     ObjShapeValues New;
+    // The name the dialog opens with: an unnamed shape's namespace prefix.
+    std::string OpeningName;
     // The object's answer to "rename operation calls" (asked by the object dialogs).
     bool RenameCalls = false;
 
