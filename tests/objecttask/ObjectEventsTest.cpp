@@ -11,9 +11,11 @@
 #include "objecttask/object/TObjAttrCmd.h"
 #include "runtime/MsgB.h"
 #include "runtime/NameList.h"
+#include "runtime/draw/DrawingImage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -291,6 +293,38 @@ TEST_F(ObjectEventsTest, TheTimingObjectFormOpensObjectEventStateOnItsObject)
     command.Doit();
     EXPECT_EQ(chosen, "Lamp");
     EXPECT_EQ(names(lamp->fTimingTimelineState), std::vector<std::string>{"Start|Off"});
+}
+
+// Whether a pixel of the area is red (any ink when `red` is off); text is smoothed, so red is
+// what is much more red than green or blue.
+bool inkIn(const QImage &image, QRect area, bool red = false)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!image.valid(x, y))
+                continue;
+            const QRgb pixel = image.pixel(x, y);
+            if (red ? qRed(pixel) > 180 && qGreen(pixel) < 120 && qBlue(pixel) < 120 : pixel != qRgb(255, 255, 255))
+                return true;
+        }
+    return false;
+}
+
+TEST_F(ObjectEventsTest, TheAxisLayoutTurnsCentresAndColoursTheLabels)
+{
+    // Palette colour 10 is red.
+    setEvents({"20|V|C|10|400|H||1", "Start|now|200", "Stop|later|320"});
+    view->ForceRedraw();
+    const QImage image = view->Image().picture();
+    ASSERT_FALSE(image.isNull());
+    // "Event" in the event colour; the time axis's labels in black, level and at their events.
+    EXPECT_TRUE(inkIn(image, QRect(10, 20, 40, 14), true));
+    EXPECT_TRUE(inkIn(image, QRect(202, 400, 30, 14)));
+    // "Start" reads upwards half-way between 200 and 320, not level beside its event line.
+    EXPECT_TRUE(inkIn(image, QRect(250, 22, 20, 30), true));
+    EXPECT_FALSE(inkIn(image, QRect(203, 21, 40, 12)));
+    // The last event has no next one: its name stands at its own line.
+    EXPECT_TRUE(inkIn(image, QRect(318, 22, 20, 30), true));
 }
 
 } // namespace objecteventstest
