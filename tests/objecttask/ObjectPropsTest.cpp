@@ -570,6 +570,37 @@ TEST_F(ObjectPropsTest, OtherViewsConnectionStoresTheChosenEntryTypeWithUndo)
     EXPECT_EQ(line->fEntryType, 19);
 }
 
+TEST_F(ObjectPropsTest, TimingStatesAreAddedRenamedAndRemovedAndAnEmptyNameIsOnlyANotice)
+{
+    make(ObjectView::Timing);
+    TObj *object = addObject("Pump", {50, 200});
+    for (const char *state : {"Idle", "Run"})
+        AddListName(object->fTimingStateNames, state);
+    std::vector<std::string> states;
+    edit<TTimingObjPropDlg>(
+        *object,
+        [&](TTimingObjPropDlg &d) {
+            EXPECT_TRUE(d.MultipleStatesRadio->isChecked());
+            d.StateNameEdit->setText("Fault");
+            d.AddStateBtnClick();
+            d.StateListBox->setCurrentRow(0);
+            d.StateNameEdit->setText("Stopped");
+            d.AddStateBtnClick();
+            boxes->seen.clear();
+            d.AddStateBtnClick(); // the edit was emptied
+            ASSERT_EQ(boxes->seen.size(), 1u);
+            EXPECT_EQ(boxes->seen[0].kind, BoxKind::Warning);
+            EXPECT_NE(boxes->seen[0].text.find("Empty State Name"), std::string::npos);
+            d.StateListBox->setCurrentRow(1);
+            d.RemoveStateBtnClick();
+        },
+        false);
+    for (std::int16_t n = 1; n <= ListNameCount(object->fTimingStateNames); ++n)
+        states.push_back(GetListName(object->fTimingStateNames, n));
+    // State edits act at once, whatever the dialog ends with.
+    EXPECT_EQ(states, (std::vector<std::string>{"Stopped", "Fault"}));
+}
+
 TEST_F(ObjectPropsTest, TimingObjectGetsTwoStatesAtOnceAndFollowsTheEvents)
 {
     make(ObjectView::Timing);

@@ -763,7 +763,11 @@ void TTimingObjPropDlg::AddStateBtnClick()
     const std::string name = FromDisplay(StateNameEdit->text()).substr(0, kStateChars);
     const int row = selectedRow(StateListBox);
     if (name.empty()) {
-        AskYesNoText("Object Properties", "Empty State Name");
+        // A notice, not a question: nothing is added.
+        CustomMessage = "Empty State Name";
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
     } else if (row < 0) {
         AddListName(fObject->fTimingStateNames, name);
     } else {
