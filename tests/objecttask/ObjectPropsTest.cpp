@@ -10,12 +10,15 @@
 #include "objecttask/object/TObjAttrCmd.h"
 #include "runtime/MsgB.h"
 #include "runtime/NameList.h"
+#include "runtime/RuntimeOptions.h"
+#include "shapes/base/ShapeTypes.h"
 #include "shapes/structured/TCouple.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -253,6 +256,48 @@ TEST_F(ObjectPropsTest, SequenceObjectNameKeepsNoFullStopAndCancelMarksANewShape
     EXPECT_EQ(fresh->EntryName(), "");
 }
 
+TEST_F(ObjectPropsTest, UnnamedShapesOpenWithTheDiagramsNamespaceButSequenceMessagesWithTheirTarget)
+{
+    struct Case {
+        std::int16_t view;
+        bool message;
+        const char *opensWith;
+    };
+    const Case cases[] = {
+        {ObjectView::Sequence, false, "Sales:"},
+        {ObjectView::Sequence, true, "Account."},
+        {ObjectView::Communication, false, "Sales:"},
+    };
+    for (const Case &c : cases) {
+        make(c.view);
+        doc->UsedDiagram(doc->CurrentLevel)->DiagramTitle = "Sales:Orders";
+        TObj *from = addObject("Clerk", {100, 68});
+        TObj *to = addObject("Account", {300, 68});
+        TObjConnect *line = addMessage("", from, to, {{100, 150}, {300, 150}});
+        line->fEntryType = 103;
+        TObj *unnamed = addObject("", {500, 68});
+        std::string opened;
+        if (c.message)
+            edit<TObjConnectionAttributes>(
+                *line, [&opened](TObjConnectionAttributes &d) { opened = d.EntryName->currentText().toStdString(); },
+                false);
+        else
+            edit<TIntObjAttributes>(
+                *unnamed, [&opened](TIntObjAttributes &d) { opened = d.EntryName->currentText().toStdString(); },
+                false);
+        EXPECT_EQ(opened, c.opensWith) << c.view << " " << c.message;
+        // Cancel leaves the shape as it was.
+        EXPECT_EQ((c.message ? static_cast<TDgmShape *>(line) : unnamed)->EntryName(), "") << c.view;
+    }
+    // Undo gives the unnamed object back, not the prefix it opened with.
+    TObj *object = addObject("", {700, 68});
+    auto command = edit<TIntObjAttributes>(*object,
+                                           [](TIntObjAttributes &d) { d.EntryName->setEditText("Sales:Till"); });
+    EXPECT_EQ(object->EntryName(), "Sales:Till");
+    command->Undoit();
+    EXPECT_EQ(object->EntryName(), "");
+}
+
 TEST_F(ObjectPropsTest, ConnectionPropertiesUndoAndTheNextConnectionTakesTheStyle)
 {
     make(ObjectView::Standard);
@@ -349,6 +394,211 @@ TEST_F(ObjectPropsTest, CoupleSidesFollowTheInvertedFlag)
     EXPECT_TRUE(couple->fLeftRight); // Left kept: stored negated
     EXPECT_FALSE(couple->fUpDown);
     EXPECT_EQ(couple->fCoupleType, 8);
+}
+
+TEST_F(ObjectPropsTest, CoupleKeepsItsSequenceWhenItsRenameIsCancelledOrRefused)
+{
+    make(ObjectView::Communication);
+    doc->PromptGlobalRename = true;
+    const bool wasInteractive = Interactive;
+    Interactive = true;
+    RuntimeOptionQueries notify = SetRuntimeOptionQueries({});
+    RuntimeOptionQueries withNotice = notify;
+    withNotice.notifySameNameCompatibleTypes = [] { return true; };
+    SetRuntimeOptionQueries(withNotice);
+
+    TObj *from = addObject("Teller", {100, 200});
+    TObj *to = addObject("Vault", {300, 200});
+    TObjConnect *line = addMessage("m", from, to, {{136, 200}, {264, 200}});
+    const auto addCouple = [&](const std::string &name) {
+        auto *couple = static_cast<TCouple *>(addShape(*doc, kCoupleType, name));
+        couple->fLinkID = line->fIdentifier;
+        couple->fRelativeLinkPos = 0.5f;
+        couple->fDataType = 4;
+        couple->fCoupleType = 4;
+        couple->fFirstTime = false; // a new couple is never asked the scope
+        AddToIDlst(line->fCoupleLst, couple->fIdentifier, false);
+        return couple;
+    };
+    TCouple *couple = addCouple("Withdraw");
+    addCouple("Withdraw");
+    addShape(*doc, kPageShapeType, "Ledger");
+    const auto rename = [&](const std::string &name, std::int16_t sequence) {
+        boxes->seen.clear();
+        edit<TBoochCoupleAttributes>(*couple, [&](TBoochCoupleAttributes &d) {
+            d.EntryName->setEditText(QString::fromStdString(name));
+            d.SequenceEdit->setValue(sequence);
+        });
+    };
+    const auto sawMessage = [this](MessageNumber number) {
+        std::string text;
+        GetMessageText(number, text);
+        for (const BoxRequest &box : boxes->seen)
+            if (box.text.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+
+    // The other couple bears the old name: the scope question comes, and Cancel keeps the name.
+    boxes->answers = {BoxAnswer::Cancel};
+    rename("Deposit", 12);
+    EXPECT_EQ(couple->EntryName(), "Withdraw");
+    EXPECT_EQ(couple->fMessageSequence, 12);
+
+    // A subdiagram of that name conflicts: message 8, nothing but the sequence is stored.
+    rename("Ledger", 14);
+    EXPECT_TRUE(sawMessage(8));
+    EXPECT_EQ(couple->EntryName(), "Withdraw");
+    EXPECT_EQ(couple->fMessageSequence, 14);
+
+    // An object of that name is a compatible use: message 62, and the couple takes the name.
+    boxes->answers = {BoxAnswer::No};
+    rename("Vault", 15);
+    EXPECT_TRUE(sawMessage(62));
+    EXPECT_FALSE(sawMessage(8));
+    EXPECT_EQ(couple->EntryName(), "Vault");
+    EXPECT_EQ(couple->fMessageSequence, 15);
+
+    SetRuntimeOptionQueries(notify);
+    Interactive = wasInteractive;
+}
+
+TEST_F(ObjectPropsTest, EachFormTellsOfNamesInUseAsItsViewSays)
+{
+    RuntimeOptionQueries previous = SetRuntimeOptionQueries({});
+    RuntimeOptionQueries withNotice = previous;
+    withNotice.notifySameNameCompatibleTypes = [] { return true; };
+    SetRuntimeOptionQueries(withNotice);
+    std::string duplicate, compatible;
+    GetMessageText(8, duplicate);
+    GetMessageText(62, compatible);
+    const auto saw = [this](const std::string &text) {
+        for (const BoxRequest &box : boxes->seen)
+            if (box.text.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    struct Case {
+        std::int16_t view;
+        bool message; // rename a message rather than an object
+        const char *otherName;
+        std::int16_t otherType;
+        bool warned, noticed;
+    };
+    const Case cases[] = {
+        // The Standard form tells only of a compatible use; the Sequence form of both.
+        {ObjectView::Standard, false, "Ledger", kPageShapeType, false, false},
+        {ObjectView::Standard, false, "Ledger", kObjType, false, true},
+        {ObjectView::Sequence, false, "Ledger", kPageShapeType, true, false},
+        // A Sequence message takes a conflicting name without a word.
+        {ObjectView::Sequence, true, "Ledger", kPageShapeType, false, false},
+        {ObjectView::Sequence, true, "Ledger", kObjType, false, true},
+    };
+    for (const Case &c : cases) {
+        make(c.view);
+        TObj *from = addObject("Clerk", {100, 68});
+        TObj *to = addObject("Account", {300, 68});
+        TObjConnect *line = addMessage("pay", from, to, {{100, 150}, {300, 150}});
+        line->fEntryType = 103;
+        line->SetNodeHeads(1, 2);
+        addShape(*doc, c.otherType, c.otherName);
+        boxes->seen.clear();
+        if (c.message) {
+            edit<TObjConnectionAttributes>(*line, [&c](TObjConnectionAttributes &d) {
+                d.EntryName->setEditText(QString::fromLatin1(c.otherName));
+            });
+            EXPECT_EQ(line->EntryName(), c.otherName);
+        } else if (c.view == ObjectView::Standard) {
+            edit<TObjectAttributes>(*to, [&c](TObjectAttributes &d) {
+                d.EntryName->setEditText(QString::fromLatin1(c.otherName));
+            });
+        } else {
+            edit<TIntObjAttributes>(*to, [&c](TIntObjAttributes &d) {
+                d.EntryName->setEditText(QString::fromLatin1(c.otherName));
+            });
+        }
+        EXPECT_EQ(saw(duplicate), c.warned) << c.view << " " << c.message << " " << c.otherType;
+        EXPECT_EQ(saw(compatible), c.noticed) << c.view << " " << c.message << " " << c.otherType;
+    }
+    SetRuntimeOptionQueries(previous);
+}
+
+TEST_F(ObjectPropsTest, AdaObjectNamesAreShorterInTheSequenceAndCommunicationForms)
+{
+    const std::int16_t language = CurrentLanguage;
+    struct Case {
+        std::int16_t language;
+        std::int16_t view;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {6, ObjectView::Sequence, 89},
+        {6, ObjectView::Communication, 19},
+        {1, ObjectView::Communication, 100},
+    };
+    const std::string typed(120, 'n');
+    for (const Case &c : cases) {
+        CurrentLanguage = c.language;
+        make(c.view);
+        TObj *object = addObject("", {200, 68});
+        edit<TIntObjAttributes>(*object, [&typed](TIntObjAttributes &d) {
+            d.EntryName->setEditText(QString::fromStdString(typed));
+        });
+        EXPECT_EQ(object->EntryName(), typed.substr(0, c.kept)) << c.language << " " << c.view;
+    }
+    CurrentLanguage = language;
+}
+
+TEST_F(ObjectPropsTest, OtherViewsConnectionStoresTheChosenEntryTypeWithUndo)
+{
+    make(ObjectView::Timing);
+    TObj *from = addObject("A", {100, 200});
+    TObj *to = addObject("B", {300, 200});
+    TObjConnect *line = addMessage("", from, to, {{136, 200}, {264, 200}});
+    line->fEntryType = 103;
+    auto command = edit<TObjConnectionAttributes>(*line, [](TObjConnectionAttributes &d) {
+        ASSERT_NE(d.TypeBtn, nullptr);
+        EXPECT_TRUE(d.TypeBtn->isEnabled());
+        EXPECT_EQ(d.EntryType, 103);
+        d.EntryType = 19; // as "Type" answers
+        d.EntryName->setEditText("Alarm");
+    });
+    EXPECT_EQ(line->fEntryType, 19);
+    command->Undoit();
+    EXPECT_EQ(line->fEntryType, 103);
+    command->Redoit();
+    EXPECT_EQ(line->fEntryType, 19);
+}
+
+TEST_F(ObjectPropsTest, TimingStatesAreAddedRenamedAndRemovedAndAnEmptyNameIsOnlyANotice)
+{
+    make(ObjectView::Timing);
+    TObj *object = addObject("Pump", {50, 200});
+    for (const char *state : {"Idle", "Run"})
+        AddListName(object->fTimingStateNames, state);
+    std::vector<std::string> states;
+    edit<TTimingObjPropDlg>(
+        *object,
+        [&](TTimingObjPropDlg &d) {
+            EXPECT_TRUE(d.MultipleStatesRadio->isChecked());
+            d.StateNameEdit->setText("Fault");
+            d.AddStateBtnClick();
+            d.StateListBox->setCurrentRow(0);
+            d.StateNameEdit->setText("Stopped");
+            d.AddStateBtnClick();
+            boxes->seen.clear();
+            d.AddStateBtnClick(); // the edit was emptied
+            ASSERT_EQ(boxes->seen.size(), 1u);
+            EXPECT_EQ(boxes->seen[0].kind, BoxKind::Warning);
+            EXPECT_NE(boxes->seen[0].text.find("Empty State Name"), std::string::npos);
+            d.StateListBox->setCurrentRow(1);
+            d.RemoveStateBtnClick();
+        },
+        false);
+    for (std::int16_t n = 1; n <= ListNameCount(object->fTimingStateNames); ++n)
+        states.push_back(GetListName(object->fTimingStateNames, n));
+    // State edits act at once, whatever the dialog ends with.
+    EXPECT_EQ(states, (std::vector<std::string>{"Stopped", "Fault"}));
 }
 
 TEST_F(ObjectPropsTest, TimingObjectGetsTwoStatesAtOnceAndFollowsTheEvents)

@@ -3,8 +3,15 @@
 #include "diagram/dialogs/DialogNameLists.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
+#include "dictionary/composition/ClassHelpers.h"
+#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/model/TDictDoc.h"
+#include "app/dialogs/EntryTypeDialogs.h"
+#include "app/core/AppGlobals.h"
 #include "app/documents/DocumentHelpers.h"
 #include "objecttask/object/ObjectCommands.h"
+#include "objecttask/object/ObjectEventDialogs.h"
+#include "objecttask/object/ObjectOperationEntries.h"
 #include "objecttask/object/ObjectEvents.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "objecttask/object/TObjAttrCmd.h"
@@ -33,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,6 +58,11 @@ constexpr MessageNumber kRenameCallsQuestion = 2544;
 constexpr MessageNumber kInvalidOperationName = 2787;
 constexpr MessageNumber kInvalidEventName = 2791;
 constexpr MessageNumber kDuplicateName = 8;
+constexpr MessageNumber kInvalidOperationEntry = 2603;
+
+constexpr std::int16_t kAdaLanguage = 6;
+constexpr int kAdaSequenceNameChars = 89;
+constexpr int kAdaCommunicationNameChars = 19;
 
 constexpr std::int16_t kEventEntry = 19;
 constexpr std::int16_t kOperationEntry = 103;
@@ -114,6 +127,13 @@ QDialogButtonBox *addButtons(QDialog *dialog, QVBoxLayout *layout, TObjAttrCmd &
     QDialogButtonBox *buttons = AddPropertyButtons(dialog, layout, command);
     QObject::disconnect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     return buttons;
+}
+
+void captionOKDone(QDialog *dialog)
+{
+    if (auto *box = dialog->findChild<QDialogButtonBox *>())
+        if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("Done"));
 }
 
 int selectedRow(const QListWidget *list)
@@ -304,10 +324,20 @@ TObjNameAttributes::TObjNameAttributes(TObjAttrCmd &command, const char *objectN
     fLayout->addLayout(form);
 
     EnableDictionaryButton(DDSpeedButton, &command.OBJDoc());
-    FillEntryNameBox(EntryName, kindMask);
+    // For Ada the list offers the classes' package names; a chosen one becomes its class's name.
+    if (CurrentLanguage == kAdaLanguage) {
+        FillPackageNameCombo(EntryName);
+        auto *timer = new QTimer(this);
+        timer->setObjectName(QStringLiteral("Timer1"));
+        timer->setInterval(1000);
+        connect(timer, &QTimer::timeout, this, [this] { PackageComboToClassName(EntryName); });
+        timer->start();
+    } else {
+        FillEntryNameBox(EntryName, kindMask);
+    }
     fFollowName = command.Old.DisplayName.empty();
     fSetting = true;
-    EntryName->setEditText(ToDisplay(command.Old.EntryName));
+    EntryName->setEditText(ToDisplay(command.OpeningName));
     DisplayName->setText(ToDisplay(command.Old.DisplayName));
     fSetting = false;
     connect(EntryName, &QComboBox::editTextChanged, this, &TObjNameAttributes::EntryNameChange);
@@ -369,7 +399,8 @@ void TObjNameAttributes::OKBtnClick()
         return;
     ObjShapeValues &v = fCommand.New;
     v = fCommand.Old;
-    v.EntryName = FromDisplay(EntryName->currentText()).substr(0, kObjectNameChars);
+    v.EntryName =
+        FromDisplay(EntryName->currentText()).substr(0, static_cast<std::size_t>(EntryName->lineEdit()->maxLength()));
     CleanName(v.EntryName);
     // An object name holds no "." (a message's "Object.Operation" is split at it).
     if (usesNameProtocol())
@@ -378,7 +409,7 @@ void TObjNameAttributes::OKBtnClick()
     v.Stereotype = fCommand.After.Stereotype;
     if (!collect())
         return;
-    if (fCommand.Accept(usesNameProtocol()))
+    if (fCommand.Accept(nameCheck()))
         accept();
     else
         reject();
@@ -393,9 +424,13 @@ TObjectAttributes::TObjectAttributes(TObjAttrCmd &command)
     CollectionCheckBox->setChecked(command.Old.Collection);
     auto *group = new QGroupBox(QStringLiteral("Operation"));
     auto *groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(OperationEdit = new QLineEdit);
+    auto *operationRow = new QHBoxLayout;
+    operationRow->addWidget(OperationEdit = new QLineEdit, 1);
     OperationEdit->setObjectName(QStringLiteral("OperationEdit"));
     OperationEdit->setMaxLength(kObjectNameChars);
+    operationRow->addWidget(OperDDSpeedButton = named<QPushButton>("OperDDSpeedButton", QStringLiteral("...")));
+    OperDDSpeedButton->setAutoDefault(false);
+    groupLayout->addLayout(operationRow);
     auto *flags = new QHBoxLayout;
     flags->addWidget(PublicCheckBox = named<QCheckBox>("PublicCheckBox", QStringLiteral("Public")));
     flags->addWidget(ExceptionCheckBox = named<QCheckBox>("ExceptionCheckBox", QStringLiteral("Exception")));
@@ -408,8 +443,12 @@ TObjectAttributes::TObjectAttributes(TObjAttrCmd &command)
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(NewBtn = named<QPushButton>("NewBtn", QStringLiteral("New")));
     buttons->addWidget(RemoveBtn = named<QPushButton>("RemoveBtn", QStringLiteral("Remove")));
+    buttons->addWidget(DetailsBtn = named<QPushButton>("DetailsBtn", QStringLiteral("Details")));
     NewBtn->setAutoDefault(false);
     RemoveBtn->setAutoDefault(false);
+    DetailsBtn->setAutoDefault(false);
+    EnableDictionaryButton(OperDDSpeedButton, &command.OBJDoc());
+    DetailsBtn->setVisible(DocumentInDictionary(&command.OBJDoc()));
     groupLayout->addLayout(buttons);
     groupLayout->addWidget(OperationList = new QListWidget);
     OperationList->setObjectName(QStringLiteral("OperationList"));
@@ -426,13 +465,13 @@ TObjectAttributes::TObjectAttributes(TObjAttrCmd &command)
     drawList();
     connect(NewBtn, &QPushButton::clicked, this, &TObjectAttributes::NewBtnClick);
     connect(RemoveBtn, &QPushButton::clicked, this, &TObjectAttributes::RemoveBtnClick);
+    connect(DetailsBtn, &QPushButton::clicked, this, &TObjectAttributes::DetailsBtnClick);
+    connect(OperDDSpeedButton, &QPushButton::clicked, this, &TObjectAttributes::OperDDSpeedButtonClick);
     connect(OperationList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { SelectOperation(OperationList->row(item) + 1); });
     finish();
     // "Done" stands for OK: the operation rows are already in the object.
-    if (auto *box = findChild<QDialogButtonBox *>())
-        if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral("Done"));
+    captionOKDone(this);
 }
 
 bool TObjectAttributes::eventFilter(QObject *watched, QEvent *event)
@@ -459,6 +498,15 @@ void TObjectAttributes::StoreOperation()
     CleanName(name);
     NameObjectOperation(*fObject, static_cast<std::int16_t>(Selected), name, PublicCheckBox->isChecked(),
                         ExceptionCheckBox->isChecked(), RightRadio->isChecked());
+    if (fCommand.OBJDoc().AutoEntry)
+        EnsureObjectOperationEntry(fCommand.OBJDoc(), className(), name);
+}
+
+std::string TObjectAttributes::className() const
+{
+    std::string name = FromDisplay(EntryName->currentText()).substr(0, kObjectNameChars);
+    CleanName(name);
+    return name;
 }
 
 void TObjectAttributes::showOperation()
@@ -469,6 +517,9 @@ void TObjectAttributes::showOperation()
     else
         record.isPublic = true;
     OperationEdit->setText(ToDisplay(record.Name));
+    // "Details" opens the operation's entry once there is one.
+    DetailsBtn->setEnabled(DocumentInDictionary(&fCommand.OBJDoc())
+                           && ObjectOperationEntryExists(className(), record.Name));
     PublicCheckBox->setChecked(record.isPublic);
     ExceptionCheckBox->setChecked(record.Exception);
     (record.Placement ? RightRadio : LeftRadio)->setChecked(true);
@@ -525,6 +576,47 @@ void TObjectAttributes::RemoveBtnClick()
     OperationEdit->setFocus();
 }
 
+void TObjectAttributes::DetailsBtnClick()
+{
+    StoreOperation();
+    TDataDoc *dictionary = CurrentDictionary();
+    std::string name = FromDisplay(OperationEdit->text()).substr(0, kObjectNameChars);
+    CleanName(name);
+    if (dictionary && ObjectOperationEntryExists(className(), name)) {
+        const std::string shown = dictionary->EntryNameByID(dictionary->CurrentEntryID);
+        const std::string selected = dictionary->SingleSelection
+                                         ? dictionary->EntryNameByID(dictionary->SelectedEntryID)
+                                         : std::string();
+        ShowOperationDetails(*dictionary, className() + "." + name);
+        if (!shown.empty() || !selected.empty())
+            dictionary->GotoEntryByName(shown, selected);
+    }
+    showOperation();
+    drawList();
+    OperationEdit->setFocus();
+}
+
+void TObjectAttributes::OperDDSpeedButtonClick()
+{
+    StoreOperation();
+    std::string name = className();
+    if (!PickDictionaryEntryPreselected(name))
+        return;
+    std::int16_t kind = 0;
+    StripQualifierHead(name, kind);
+    if (kind != kDotQualifier) {
+        LastError = kInvalidOperationEntry;
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
+    OperationEdit->setText(ToDisplay(name));
+    StoreOperation();
+    showOperation();
+    drawList();
+    OperationEdit->setFocus();
+}
+
 bool TObjectAttributes::collect()
 {
     StoreOperation();
@@ -539,6 +631,9 @@ TIntObjAttributes::TIntObjAttributes(TObjAttrCmd &command, bool collectionVisibl
                          communication ? kAllClassKinds : kClassKinds),
       fCommunication(communication)
 {
+    // Ada names are shorter.
+    if (CurrentLanguage == kAdaLanguage)
+        EntryName->lineEdit()->setMaxLength(communication ? kAdaCommunicationNameChars : kAdaSequenceNameChars);
     if (collectionVisible || communication) {
         fLayout->addWidget(CollectionCheckBox = named<QCheckBox>("CollectionCheckBox", QStringLiteral("Collection")));
         CollectionCheckBox->setChecked(command.Old.Collection);
@@ -624,7 +719,23 @@ TTimingObjPropDlg::TTimingObjPropDlg(TObjAttrCmd &command)
     connect(AddStateBtn, &QPushButton::clicked, this, &TTimingObjPropDlg::AddStateBtnClick);
     connect(RemoveStateBtn, &QPushButton::clicked, this, &TTimingObjPropDlg::RemoveStateBtnClick);
     connect(StateListBox, &QListWidget::itemClicked, this, &TTimingObjPropDlg::StateListBoxClick);
+    fLayout->addWidget(
+        ObjectEventStateBtn = named<QPushButton>("ObjectEventStateBtn", QStringLiteral("Object Event States")));
+    ObjectEventStateBtn->setAutoDefault(false);
+    connect(ObjectEventStateBtn, &QPushButton::clicked, this, &TTimingObjPropDlg::ObjectEventStateBtnClick);
     finish();
+    // The states are already in the object.
+    captionOKDone(this);
+}
+
+void TTimingObjPropDlg::ObjectEventStateBtnClick()
+{
+    OKBtnClick();
+    if (result() != QDialog::Accepted)
+        return;
+    hide();
+    if (fObject)
+        ShowObjectEventStates(fCommand.OBJDoc(), fObject->EntryName());
 }
 
 void TTimingObjPropDlg::fillStates()
@@ -652,7 +763,11 @@ void TTimingObjPropDlg::AddStateBtnClick()
     const std::string name = FromDisplay(StateNameEdit->text()).substr(0, kStateChars);
     const int row = selectedRow(StateListBox);
     if (name.empty()) {
-        AskYesNoText("Object Properties", "Empty State Name");
+        // A notice, not a question: nothing is added.
+        CustomMessage = "Empty State Name";
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
     } else if (row < 0) {
         AddListName(fObject->fTimingStateNames, name);
     } else {
@@ -724,9 +839,14 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
         pick->setAutoDefault(false);
         EnableDictionaryButton(pick, &command.OBJDoc());
         nameRow->addWidget(pick);
+        // The dictionary opens on the entry of the object the message goes to.
         connect(pick, &QPushButton::clicked, this, [this] {
             std::string name;
-            if (PickDictionaryEntry(name))
+            if (const TObjConnect *line = connectionOf(fCommand))
+                if (const TDgmShape *target = fCommand.OBJDoc().ShapeByID(line->fNode2ID);
+                    target && target->Typ == kObjType)
+                    name = target->EntryName();
+            if (PickDictionaryEntryPreselected(name))
                 EntryName->setEditText(ToDisplay(name));
         });
     }
@@ -748,11 +868,11 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
     layout->addLayout(formLayout);
 
     const ObjShapeValues &old = command.Old;
-    EntryName->setEditText(ToDisplay(old.EntryName));
+    EntryName->setEditText(ToDisplay(command.OpeningName));
     if (Description)
         Description->setText(ToDisplay(old.DisplayName));
     TerminationName->setText(ToDisplay(old.TerminationName));
-    fEntryType = old.EntryType;
+    EntryType = old.EntryType;
 
     if (sequence) {
         auto *type = new QGroupBox(QStringLiteral("Message Type"));
@@ -782,9 +902,12 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
             ReturnRadio->setChecked(true);
         // An unnamed message starts with the name of the object it goes to.
         if (const TObjConnect *line = connectionOf(command); line && old.EntryName.empty())
-            if (const TDgmShape *target = command.OBJDoc().ShapeByID(line->fNode2ID); target && target->Typ == kObjType)
-                EntryName->setEditText(
-                    ToDisplay(target->EntryName().substr(0, 201) + (old.EntryType == kOperationEntry ? "." : "-")));
+            if (const TDgmShape *target = command.OBJDoc().ShapeByID(line->fNode2ID);
+                target && target->Typ == kObjType) {
+                const std::string object = target->EntryName().substr(0, 201);
+                BuildOperationList(object, old.EntryType == kOperationEntry);
+                EntryName->setEditText(ToDisplay(object + (old.EntryType == kOperationEntry ? "." : "-")));
+            }
         connect(EventRadio, &QRadioButton::clicked, this, &TObjConnectionAttributes::OperationEventChange);
         connect(OperationRadio, &QRadioButton::clicked, this, &TObjConnectionAttributes::OperationEventChange);
         connect(EntryName->lineEdit(), &QLineEdit::returnPressed, this, &TObjConnectionAttributes::OKBtnClick);
@@ -810,16 +933,32 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
         if (form == ObjectDialog::ConnectionOther) {
             layout->addWidget(TypeBtn = named<QPushButton>("TypeBtn", QStringLiteral("Type")));
             TypeBtn->setAutoDefault(false);
-            TypeBtn->setEnabled(false);
-            TypeBtn->setToolTip(QStringLiteral("The dictionary type of a message is chosen in the Sequence view."));
+            connect(TypeBtn, &QPushButton::clicked, this, &TObjConnectionAttributes::TypeBtnClick);
         }
     }
     QDialogButtonBox *buttons = addButtons(this, layout, command);
     connect(buttons, &QDialogButtonBox::accepted, this, &TObjConnectionAttributes::OKBtnClick);
 }
 
+void TObjConnectionAttributes::TypeBtnClick()
+{
+    EntryType = AskDictionaryType(EntryType);
+}
+
+void TObjConnectionAttributes::BuildOperationList(const std::string &className, bool operations)
+{
+    const QString text = EntryName->currentText();
+    EntryName->clear();
+    for (const std::string &name : MessageNameList(className, operations))
+        EntryName->addItem(ToDisplay(name));
+    EntryName->setEditText(text);
+}
+
 void TObjConnectionAttributes::OperationEventChange()
 {
+    if (const TObjConnect *line = connectionOf(fCommand))
+        if (const TDgmShape *target = fCommand.OBJDoc().ShapeByID(line->fNode2ID); target && target->Typ == kObjType)
+            BuildOperationList(target->EntryName().substr(0, 201), OperationRadio->isChecked());
     EntryName->setEditText(
         ToDisplay(ConvertMessageName(FromDisplay(EntryName->currentText()), OperationRadio->isChecked())));
 }
@@ -843,13 +982,15 @@ void TObjConnectionAttributes::OKBtnClick()
     v.TerminationName = FromDisplay(TerminationName->text()).substr(0, kObjectNameChars);
     if (form == ObjectDialog::ConnectionStandard)
         CleanName(v.TerminationName);
+    if (form == ObjectDialog::ConnectionOther)
+        v.EntryType = EntryType;
     if (Description)
         v.DisplayName = FromDisplay(Description->text());
     if (SequenceEdit)
         v.MessageSequence = static_cast<std::int16_t>(SequenceEdit->value());
     v.Head1 = ObjectHeadOfRow(list, selectedRow(LeftListBox));
     v.Head2 = ObjectHeadOfRow(list, selectedRow(RightListBox));
-    if (fCommand.Accept(false))
+    if (fCommand.Accept(TObjAttrCmd::NameCheck::None))
         accept();
     else
         reject();
@@ -894,7 +1035,7 @@ void TObjConnectionAttributes::acceptSequence()
         reject();
         return;
     }
-    if (fCommand.Accept(true))
+    if (fCommand.Accept(TObjAttrCmd::NameCheck::CompatibleOnly))
         accept();
     else
         reject();
@@ -946,15 +1087,15 @@ TBoochCoupleAttributes::TBoochCoupleAttributes(TObjAttrCmd &command) : fCommand(
     const ObjShapeValues &old = command.Old;
     const auto *couple = dynamic_cast<const TCouple *>(command.fShape);
     const bool inverted = couple && couple->fInverted;
-    EntryName->setEditText(ToDisplay(old.EntryName));
+    EntryName->setEditText(ToDisplay(command.OpeningName));
     Description->setText(ToDisplay(old.DisplayName));
     ((old.LeftRight != inverted) ? RightRadio : LeftRadio)->setChecked(true);
     ((old.UpDown != inverted) ? DownRadio : UpRadio)->setChecked(true);
     SequenceEdit->setValue(std::clamp<int>(old.MessageSequence, 0, 99));
     if (const int row = CoupleTypeRow(old.DataType, old.CoupleType); row >= 0)
         TypeListBox->setCurrentRow(row);
-    if (old.DataType == 0)
-        FillEntryNameBox(EntryName, kDataKinds);
+    TypeListBoxClick();
+    connect(TypeListBox, &QListWidget::currentRowChanged, this, &TBoochCoupleAttributes::TypeListBoxClick);
     connect(pick, &QPushButton::clicked, this, [this] {
         std::string name;
         if (PickDictionaryEntry(name))
@@ -963,6 +1104,27 @@ TBoochCoupleAttributes::TBoochCoupleAttributes(TObjAttrCmd &command) : fCommand(
     connect(EntryName->lineEdit(), &QLineEdit::returnPressed, this, &TBoochCoupleAttributes::OKBtnClick);
     QDialogButtonBox *buttons = addButtons(this, layout, command);
     connect(buttons, &QDialogButtonBox::accepted, this, &TBoochCoupleAttributes::OKBtnClick);
+}
+
+void TBoochCoupleAttributes::TypeListBoxClick()
+{
+    const QString text = EntryName->currentText();
+    const int row = selectedRow(TypeListBox);
+    if (row == static_cast<int>(std::size(kCoupleTypes)) - 1) {
+        EntryName->clear();
+        FillEntryNameBox(EntryName, kDataKinds);
+    } else {
+        BuildCoupleNameList();
+    }
+    EntryName->setEditText(text);
+}
+
+void TBoochCoupleAttributes::BuildCoupleNameList()
+{
+    EntryName->clear();
+    if (const auto *couple = dynamic_cast<const TCouple *>(fCommand.fShape))
+        for (const std::string &name : CoupleNameList(fCommand.OBJDoc(), *couple))
+            EntryName->addItem(ToDisplay(name));
 }
 
 void TBoochCoupleAttributes::OKBtnClick()
@@ -990,7 +1152,7 @@ void TBoochCoupleAttributes::OKBtnClick()
     // The sequence is the couple's at once, whatever the name protocol answers.
     v.MessageSequence = static_cast<std::int16_t>(SequenceEdit->value());
     couple->fMessageSequence = v.MessageSequence;
-    const bool accepted = LastError == 0 && fCommand.Accept(true);
+    const bool accepted = LastError == 0 && fCommand.Accept(TObjAttrCmd::NameCheck::Full);
     fCommand.OBJDoc().PositionCouple(*couple);
     if (accepted)
         accept();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "objecttask/object/TObjAttrCmd.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -16,7 +18,6 @@ class QRadioButton;
 class QSpinBox;
 class QVBoxLayout;
 class TObj;
-class TObjAttrCmd;
 
 // Limits where object names enter.
 constexpr int kObjectNameChars = 100;
@@ -43,6 +44,7 @@ protected:
     virtual bool collect() { return true; }
     // Whether OK asks the rename-scope question and keeps "." out of the name.
     virtual bool usesNameProtocol() const { return true; }
+    virtual TObjAttrCmd::NameCheck nameCheck() const { return TObjAttrCmd::NameCheck::Full; }
     void addStereotypeRow();
     void finish();
 
@@ -63,6 +65,10 @@ public:
 
     void NewBtnClick();
     void RemoveBtnClick();
+    // The operation's entry in its detail dialog; the dictionary window shows what it did before.
+    void DetailsBtnClick();
+    // An operation of the object's class picked in the dictionary.
+    void OperDDSpeedButtonClick();
     // Writes the edited operation back into the object (before every other action).
     void StoreOperation();
     void SelectOperation(int position);
@@ -75,16 +81,20 @@ public:
     QRadioButton *RightRadio = nullptr;
     QPushButton *NewBtn = nullptr;
     QPushButton *RemoveBtn = nullptr;
+    QPushButton *DetailsBtn = nullptr;
+    QPushButton *OperDDSpeedButton = nullptr;
     QListWidget *OperationList = nullptr;
     int Selected = 0; // 1-based; 0 none
 
 protected:
     bool collect() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    TObjAttrCmd::NameCheck nameCheck() const override { return TObjAttrCmd::NameCheck::CompatibleOnly; }
 
 private:
     void showOperation();
     void drawList();
+    std::string className() const;
 };
 
 // "Object Properties" of the Sequence view (with "Collection" for the older codes) and, with
@@ -116,6 +126,8 @@ public:
     void AddStateBtnClick();
     void RemoveStateBtnClick();
     void StateListBoxClick();
+    // "Done", then "Object Event State" with this object chosen.
+    void ObjectEventStateBtnClick();
 
     QRadioButton *TwoStateRadio = nullptr;
     QRadioButton *MultipleStatesRadio = nullptr;
@@ -123,10 +135,12 @@ public:
     QLineEdit *StateNameEdit = nullptr;
     QPushButton *AddStateBtn = nullptr;
     QPushButton *RemoveStateBtn = nullptr;
+    QPushButton *ObjectEventStateBtn = nullptr;
 
 protected:
     bool collect() override;
     bool usesNameProtocol() const override { return false; }
+    TObjAttrCmd::NameCheck nameCheck() const override { return TObjAttrCmd::NameCheck::EntryOnly; }
 
 private:
     void fillStates();
@@ -142,6 +156,8 @@ public:
     void OKBtnClick();
     // The Sequence form: "Operation" or "Event" clicked.
     void OperationEventChange();
+    // The Sequence form's name list: the operations (or events) of the class.
+    void BuildOperationList(const std::string &className, bool operations);
 
     QComboBox *EntryName = nullptr;
     QLineEdit *Description = nullptr;
@@ -156,11 +172,13 @@ public:
     QRadioButton *OperationRadio = nullptr;
     QCheckBox *ShowSignatureCheckBox = nullptr;
     QPushButton *TypeBtn = nullptr;
+    // The other views' form: the message's dictionary entry type, chosen with "Type".
+    std::int16_t EntryType = 0;
+    void TypeBtnClick();
 
 private:
     void acceptSequence();
     TObjAttrCmd &fCommand;
-    std::int16_t fEntryType = 0;
 };
 
 // "Operation Properties": a couple of the Communication view.
@@ -170,6 +188,9 @@ public:
     explicit TBoochCoupleAttributes(TObjAttrCmd &command);
 
     void OKBtnClick();
+    // "Data" lists the dictionary's data entries, an operation type the operations at the ends.
+    void TypeListBoxClick();
+    void BuildCoupleNameList();
 
     QComboBox *EntryName = nullptr;
     QLineEdit *Description = nullptr;

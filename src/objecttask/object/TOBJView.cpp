@@ -22,6 +22,7 @@
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/view/UnavailableCommandHint.h"
 #include "objecttask/object/ObjectCommands.h"
+#include "objecttask/object/ObjectEventDialogs.h"
 #include "objecttask/object/ObjectRowCommands.h"
 #include "objecttask/object/ObjectWindowDialogs.h"
 #include "objecttask/object/TObjAttrCmd.h"
@@ -57,6 +58,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -196,8 +200,27 @@ int numberField(const std::string &item, int n)
     return std::atoi(GetDelimitedField(item, "|", n).c_str());
 }
 
-// The event axis with "Event", the time axis with "Time", and a dotted line from the one to the
-// other at every event, with the event's name and time text.
+// An event's name (or time text) at its axis in the axis colour: turned by 90 degrees, reading up
+// to the axis, on a vertical axis; half-way to the next event on a centred one.
+void eventLabelAt(int x, int next, int axis, const std::string &text, bool vertical, bool centred, SystemColor colour)
+{
+    Canvas &c = *CurrentCanvas;
+    const CanvasFont kept = c.Font;
+    c.Font.Color = colour;
+    const int wide = TextWidthPadded(text), high = TextHeightScaled(text);
+    if (centred && next >= 0)
+        x = (x + next) / 2 - (vertical ? high : wide) / 2;
+    if (vertical) {
+        RotateFont(c.Font, 900);
+        labelAt(x, axis + wide, text);
+    } else {
+        labelAt(x, axis, text);
+    }
+    c.Font = kept;
+}
+
+// The event axis with "Event", the time axis with "Time", each in its colour, and a dotted line
+// from the one to the other at every event, with the event's name and time text.
 void drawTimingAxes(TOBJDoc &document)
 {
     Canvas &c = *CurrentCanvas;
@@ -206,27 +229,30 @@ void drawTimingAxes(TOBJDoc &document)
     if (!EventLayoutItemValid(layout))
         return;
     const int eventAxis = numberField(layout, 1), timeAxis = numberField(layout, 5);
+    const bool eventVertical = GetDelimitedField(layout, "|", 2) == "V";
+    const bool eventCentred = GetDelimitedField(layout, "|", 3) == "C";
+    const bool timeVertical = GetDelimitedField(layout, "|", 6) == "V";
+    const bool timeCentred = GetDelimitedField(layout, "|", 7) == "C";
     const SystemColor eventColour = PaletteColor(numberField(layout, 4));
     const SystemColor timeColour = PaletteColor(numberField(layout, 8));
     c.Pen.Style = PenStyle::Solid;
-    c.Pen.Color = eventColour;
-    labelAt(10, eventAxis, "Event");
-    c.Pen.Color = timeColour;
-    labelAt(10, timeAxis, "Time");
+    eventLabelAt(10, -1, eventAxis, "Event", false, false, eventColour);
+    eventLabelAt(10, -1, timeAxis, "Time", false, false, timeColour);
+    std::vector<std::pair<int, std::string>> valid;
     const std::int16_t count = ListNameCount(events);
-    for (std::int16_t n = 2; n <= count; ++n) {
-        const std::string item = GetListName(events, n);
-        if (!EventItemValid(item))
-            continue;
-        const auto x = static_cast<std::int16_t>(numberField(item, 3));
+    for (std::int16_t n = 2; n <= count; ++n)
+        if (const std::string item = GetListName(events, n); EventItemValid(item))
+            valid.emplace_back(numberField(item, 3), item);
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        const auto x = static_cast<std::int16_t>(valid[i].first);
+        const std::string &item = valid[i].second;
+        const int next = i + 1 < valid.size() ? valid[i + 1].first : -1;
         c.Pen.Color = 0;
         c.Pen.Style = PenStyle::Dot;
         LineZoomed({x, static_cast<std::int16_t>(eventAxis)}, {x, static_cast<std::int16_t>(timeAxis)});
         c.Pen.Style = PenStyle::Solid;
-        c.Pen.Color = eventColour;
-        labelAt(x, eventAxis, GetDelimitedField(item, "|", 1));
-        c.Pen.Color = timeColour;
-        labelAt(x, timeAxis, GetDelimitedField(item, "|", 2));
+        eventLabelAt(x, next, eventAxis, GetDelimitedField(item, "|", 1), eventVertical, eventCentred, eventColour);
+        eventLabelAt(x, next, timeAxis, GetDelimitedField(item, "|", 2), timeVertical, timeCentred, timeColour);
     }
     c.Pen.Color = 0;
 }
@@ -429,6 +455,8 @@ void TOBJView::DoMouseCommand(SPoint imagePoint)
         } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
             if (App)
                 App->DoMenuCommand(kTitleBlock);
+        } else if (TimingAxisPress(*fOBJDoc, p)) {
+            // The "Event" or "Time" label opened the events grid.
         } else {
             handled = false;
         }

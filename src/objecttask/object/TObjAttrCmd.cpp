@@ -1,5 +1,6 @@
 #include "objecttask/object/TObjAttrCmd.h"
 
+#include "diagram/links/ShapeEntries.h"
 #include "objecttask/object/ObjectPropertyDialogs.h"
 #include "objecttask/object/ObjectWindowDialogs.h"
 #include "objecttask/object/TOBJDoc.h"
@@ -107,10 +108,16 @@ void TObjAttrCmd::Doit()
     }
     LastError = 0;
     Changed = false;
-    // A message of the Sequence view is named after the object it goes to, not the diagram.
-    if (fDialog != ObjectDialog::ConnectionSequence)
-        PresetNamespace();
+    fEntryFollowed = false;
     Old = New = readValues(*fShape);
+    // A message of the Sequence view is named after the object it goes to, not the diagram. The
+    // prefix is only what the dialog opens with: Cancel leaves the shape unnamed, and undo too.
+    OpeningName = Old.EntryName;
+    if (fDialog != ObjectDialog::ConnectionSequence) {
+        PresetNamespace();
+        OpeningName = fShape->EntryName();
+        fShape->SetEntryName(Old.EntryName);
+    }
     Before.EntryName = After.EntryName = Old.EntryName;
     Before.DisplayName = After.DisplayName = Old.DisplayName;
     Before.Stereotype = After.Stereotype = Old.Stereotype;
@@ -139,26 +146,60 @@ void TObjAttrCmd::Doit()
     fOBJDoc.BumpChangeCount();
     if (fOBJDoc.fViewLink)
         fOBJDoc.fViewLink->ShowCurrentDiagramInContents();
+    // Requirement references and paths naming the shape follow a new name (the entry's follow-up
+    // did this already where the dialog has the entry follow).
+    if (!fEntryFollowed && !Old.EntryName.empty() && Old.EntryName != New.EntryName) {
+        const DgmRec *diagram = fOBJDoc.UsedDiagram(fShape->fMyLevel);
+        const std::string title = diagram ? diagram->DiagramTitle : std::string();
+        ShowAffectedRqtReferences(fOBJDoc, 2, title, New.EntryName, Old.EntryName);
+        RenamePathReferences(fOBJDoc, 2, title, New.EntryName, Old.EntryName);
+    }
 }
 
-bool TObjAttrCmd::Accept(bool nameProtocol)
+int TObjAttrCmd::askScope(bool warnConflict)
+{
+    const MessageNumber kept = LastError;
+    bool newInUse = false;
+    if (!After.EntryName.empty()) {
+        const bool conflict = fOBJDoc.FindNameConflict(0, After.EntryName, newInUse, fShape->fIdentifier);
+        if (newInUse && !SameName(After.EntryName, Before.EntryName)) {
+            if (!conflict)
+                ShowCompatibleNameNotice();
+            else if (warnConflict)
+                ShowDuplicateNameWarning();
+        }
+    }
+    LastError = kept;
+    if (LastError != 0)
+        return kRenameLocally;
+    return AskRenameScope(newInUse, NameInUse(Before.EntryName));
+}
+
+bool TObjAttrCmd::Accept(NameCheck check)
 {
     if (!fShape || LastError != 0)
         return false;
-    if (!nameProtocol) {
-        apply(New);
+    const auto keepWidths = [this] {
         // The fitted widths are what redo and undo give back.
         if (const auto *connection = dynamic_cast<const TObjConnect *>(fShape)) {
             New.NameWidth = width(connection->fDisplayNameRect);
             New.TerminationWidth = width(connection->fTerminationNameRect);
         }
-        Changed = true;
-        return true;
-    }
+    };
     After.EntryName = New.EntryName;
     After.DisplayName = New.DisplayName;
     After.Stereotype = New.Stereotype;
-    const int scope = CheckNameAndScope();
+    if (check == NameCheck::None || check == NameCheck::EntryOnly) {
+        apply(New);
+        keepWidths();
+        Changed = true;
+        if (check == NameCheck::EntryOnly) {
+            SyncDictionaryEntry();
+            fEntryFollowed = true;
+        }
+        return true;
+    }
+    const int scope = askScope(check == NameCheck::Full);
     if (scope == kRenameCancelled)
         return false;
     auto *object = dynamic_cast<TObj *>(fShape);
@@ -166,12 +207,10 @@ bool TObjAttrCmd::Accept(bool nameProtocol)
     if (object && renamed && RenameCalls)
         fOBJDoc.RenameOperationCalls(*object, Old.EntryName, New.EntryName);
     apply(New);
-    if (const auto *connection = dynamic_cast<const TObjConnect *>(fShape)) {
-        New.NameWidth = width(connection->fDisplayNameRect);
-        New.TerminationWidth = width(connection->fTerminationNameRect);
-    }
+    keepWidths();
     Changed = true;
     SyncDictionaryEntry();
+    fEntryFollowed = true;
     if (scope == kRenameGlobally)
         RenameSameNamedShapes();
     return true;

@@ -64,10 +64,14 @@ public:
     void Undoit() override;
     void Redoit() override;
 
+    // How a dialog's OK treats the new name: the plain connection forms take it as it is; the
+    // Timing form has the dictionary entry follow it; the Standard object form and the Sequence
+    // message tell only of a compatible use (message 62) before asking the rename scope; the other
+    // forms also warn of a conflicting one (message 8).
+    enum class NameCheck { None, EntryOnly, CompatibleOnly, Full };
     // The dialogs' side: the values go into New, then Accept writes them (false when the rename
-    // scope question was cancelled or an error is pending; nothing changes then). Connections of
-    // the plain forms take them without the name protocol.
-    bool Accept(bool nameProtocol);
+    // scope question was cancelled or an error is pending; nothing changes then).
+    bool Accept(NameCheck check);
     // After a connection's dialog: its heads and line style become the document's defaults for
     // the next connection.
     void RememberConnectionStyle();
@@ -78,13 +82,18 @@ public:
 
     ObjShapeValues Old;
     ObjShapeValues New;
+    // The name the dialog opens with: an unnamed shape's namespace prefix.
+    std::string OpeningName;
     // The object's answer to "rename operation calls" (asked by the object dialogs).
     bool RenameCalls = false;
 
 private:
     void apply(const ObjShapeValues &values);
+    int askScope(bool warnConflict);
 
     TOBJView &fOBJView;
     TOBJDoc &fOBJDoc;
     ObjectDialog fDialog = ObjectDialog::Shared;
+    // The dictionary entry followed the name, and with it the requirement references and paths.
+    bool fEntryFollowed = false;
 };
