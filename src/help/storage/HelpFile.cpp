@@ -258,6 +258,9 @@ private:
         };
         elements(general, [&](int, const TXMLNode &e) {
             const std::string_view tag = e.TagView();
+            // The writer leaves out empty texts, so an empty text setting reads as a missing one: it
+            // keeps the value it had, and the document reads the same after it is saved.
+            const bool emptyText = e.GetValue().empty();
             for (const auto &[name, field] : flags)
                 if (tag == name) {
                     m_doc.*field = e.GetBoolValue();
@@ -270,7 +273,8 @@ private:
                 }
             for (const auto &[name, field] : names)
                 if (tag == name) {
-                    m_doc.*field = e.GetValue();
+                    if (!emptyText)
+                        m_doc.*field = e.GetValue();
                     return;
                 }
             if (tag == "Revision") {
@@ -278,8 +282,9 @@ private:
             } else if (tag == "TextSize") {
                 m_doc.WindowsSize = m_doc.MacintoshSize = m_doc.LinuxSize = small(e);
             } else if (tag == "TextFont") {
-                m_doc.WindowsFont = m_doc.MacintoshFont = m_doc.LinuxFont = e.GetValue();
-            } else if (tag == "CustomTitles") {
+                if (!emptyText)
+                    m_doc.WindowsFont = m_doc.MacintoshFont = m_doc.LinuxFont = e.GetValue();
+            } else if (tag == "CustomTitles" && !emptyText) {
                 m_doc.CustomTitles = unicode(e, TextKind::Late, "the custom titles");
             } else if (tag == "GlobalTopicLinks") {
                 m_doc.GlobalLinkCount = heldCount(e, kMaxGlobalLinks, QStringLiteral("global links"));
@@ -576,6 +581,8 @@ private:
             CustomTagData &style = m_doc.CustomTagArray[static_cast<std::size_t>(k)];
             elements(e, [&](int, const TXMLNode &f) {
                 const std::string_view tag = f.TagView();
+                if (f.GetValue().empty())
+                    return; // as missing: the style keeps its reset value
                 if (tag == "TagName")
                     style.TagName = f.GetValue();
                 else if (tag == "Bold")
