@@ -86,11 +86,13 @@ void THelpForm::openDocument(const QString &path)
     m_document->FileName = info.absoluteFilePath();
     m_documentPath = m_document->FileName;
     setWindowTitle(QStringLiteral("Tobrinel - ") + info.completeBaseName());
-    if (ReadHelpFile(*m_document) == HelpReadOutcome::ReadInPart)
-        ShowHelpErrorOnce();
+    const HelpReadOutcome outcome = ReadHelpFile(*m_document);
     m_loader->start(*m_document);
     listTopics();
     showStatus();
+    // Told over the window that already shows what could be read.
+    if (outcome == HelpReadOutcome::ReadInPart)
+        ShowHelpErrorOnce();
 }
 
 void THelpForm::listTopics()
