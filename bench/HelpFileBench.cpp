@@ -7,6 +7,7 @@
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpCodecs.h"
 #include "help/storage/HelpFile.h"
+#include "runtime/XMLNode.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -97,6 +98,17 @@ void BM_OpenHelpDocument(benchmark::State &state)
     state.counters["MB"] = double(QFile(path).size()) / 1e6;
 }
 
+// Only the element tree the reader builds the model from: what opening costs beyond it is the model's.
+void BM_XmlTreeOfHelpDocument(benchmark::State &state)
+{
+    const QString path = files().document;
+    for (auto _ : state) {
+        TXMLNode tree(kXmlDocument);
+        tree.ReadXMLFile(path);
+        benchmark::DoNotOptimize(tree.ChildCount());
+    }
+}
+
 void BM_Libxml2ParseHelpDocument(benchmark::State &state)
 {
     const std::string path = files().document.toStdString();
@@ -170,6 +182,7 @@ void BM_ExpandRuns(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_OpenHelpDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_XmlTreeOfHelpDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Libxml2ParseHelpDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveHelpDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyHelpDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -180,6 +193,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     benchpair::addPair("open / libxml2 parse (bar: 3)", "BM_OpenHelpDocument", "BM_Libxml2ParseHelpDocument");
+    benchpair::addPair("element tree alone / libxml2 parse", "BM_XmlTreeOfHelpDocument", "BM_Libxml2ParseHelpDocument");
     benchpair::addPair("save / file copy (bar: 3)", "BM_SaveHelpDocument", "BM_CopyHelpDocument");
     return benchpair::run(argc, argv);
 }

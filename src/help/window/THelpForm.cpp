@@ -1,6 +1,7 @@
 #include "help/window/THelpForm.h"
 
 #include "help/model/HelpDocument.h"
+#include "help/model/HelpViewState.h"
 #include "help/storage/HelpFile.h"
 #include "help/storage/HelpPictureLoader.h"
 #include "help/utilities/HelpMessages.h"
@@ -30,7 +31,8 @@ QString notThereYet()
 } // namespace
 
 THelpForm::THelpForm(QWidget *parent)
-    : QMainWindow(parent), m_document(std::make_unique<HelpDocument>()), m_loader(new HelpPictureLoader(this))
+    : QMainWindow(parent), m_document(std::make_unique<HelpDocument>()), m_view(std::make_unique<HelpViewState>()),
+      m_loader(new HelpPictureLoader(this))
 {
     setObjectName(QStringLiteral("HelpForm"));
     setWindowTitle(QStringLiteral("Tobrinel"));

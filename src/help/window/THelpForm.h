@@ -9,6 +9,7 @@ class QLabel;
 class QTreeWidget;
 class HelpPictureLoader;
 struct HelpDocument;
+struct HelpViewState;
 
 // The help program's main window. It holds the one open help document and, until the topic pages
 // and navigation are laid out, lists the document's topics by their levels and says plainly what
@@ -28,6 +29,8 @@ public:
     QString statusText() const;
     const HelpDocument &document() const { return *m_document; }
     HelpPictureLoader &pictureLoader() const { return *m_loader; }
+    // The working state of the pages: drawn tags, hot areas, histories, parameters.
+    HelpViewState &viewState() const { return *m_view; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -39,6 +42,7 @@ private:
     QLabel *m_status = nullptr;
     QTreeWidget *m_topics = nullptr;
     std::unique_ptr<HelpDocument> m_document;
+    std::unique_ptr<HelpViewState> m_view;
     HelpPictureLoader *m_loader = nullptr;
     QString m_documentPath;
 };
