@@ -61,6 +61,7 @@ struct ActionLinkRec {
 
 // The navigation history of one viewing page.
 struct HistoryRec {
+    explicit HistoryRec(bool contents = false) : IsContents(contents) {}
     bool IsContents = false;
     bool Recording = true; // shown topics are recorded only while true
     std::int32_t Current = 0;
