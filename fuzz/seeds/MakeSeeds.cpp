@@ -1424,6 +1424,7 @@ void diagramImportSeeds()
 
 // The models' own files and the picture readers (ModelSeeds.cpp).
 void modelSeeds(void (*seed)(const char *, const char *, const std::string &));
+void helpSeeds(void (*seed)(const char *, const char *, const std::string &));
 
 namespace {
 
@@ -1563,5 +1564,6 @@ int main(int argc, char **argv)
     classModelSeeds();
     diagramImportSeeds();
     modelSeeds(seed);
+    helpSeeds(seed);
     return 0;
 }

@@ -1,0 +1,301 @@
+#include "help/storage/HelpCodecs.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+#include <new>
+
+namespace tbnl {
+
+namespace {
+
+constexpr char kDigits[] = "0123456789ABCDEF";
+
+// Digit values by byte, -1 for a byte that is no hex digit: the pixel loops look each up once.
+const std::array<signed char, 256> &digitTable()
+{
+    static const std::array<signed char, 256> table = [] {
+        std::array<signed char, 256> t{};
+        t.fill(-1);
+        for (int c = '0'; c <= '9'; ++c)
+            t[static_cast<std::size_t>(c)] = static_cast<signed char>(c - '0');
+        for (int c = 'A'; c <= 'F'; ++c)
+            t[static_cast<std::size_t>(c)] = static_cast<signed char>(c - 'A' + 10);
+        for (int c = 'a'; c <= 'f'; ++c)
+            t[static_cast<std::size_t>(c)] = static_cast<signed char>(c - 'a' + 10);
+        return t;
+    }();
+    return table;
+}
+
+inline int digitOf(char c)
+{
+    return digitTable()[static_cast<unsigned char>(c)];
+}
+
+inline void appendByte(std::string &out, unsigned value)
+{
+    out.push_back(kDigits[(value >> 4) & 0xF]);
+    out.push_back(kDigits[value & 0xF]);
+}
+
+} // namespace
+
+char HexDigit(int value)
+{
+    return kDigits[value & 0xF];
+}
+
+int HexDigitValue(char c)
+{
+    return digitOf(c);
+}
+
+std::string HexEncode(const unsigned char *bytes, std::size_t count)
+{
+    std::string out;
+    out.reserve(count * 2);
+    for (std::size_t i = 0; i < count; ++i)
+        appendByte(out, bytes[i]);
+    return out;
+}
+
+bool HexDecode(std::string_view text, std::size_t count, unsigned char *bytes)
+{
+    if (text.size() / 2 < count)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int high = digitOf(text[2 * i]), low = digitOf(text[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes[i] = static_cast<unsigned char>(high * 16 + low);
+    }
+    return true;
+}
+
+std::string WideToHex(const QString &text)
+{
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()) * 4);
+    for (const QChar ch : text) {
+        const unsigned unit = ch.unicode();
+        appendByte(out, unit & 0xFF);
+        appendByte(out, unit >> 8);
+    }
+    return out;
+}
+
+bool HexToWide(std::string_view hex, QString &text)
+{
+    text.clear();
+    const std::size_t units = hex.size() / 4;
+    QString out(static_cast<qsizetype>(units), Qt::Uninitialized);
+    QChar *data = out.data();
+    for (std::size_t i = 0; i < units; ++i) {
+        const char *d = hex.data() + 4 * i;
+        const int a = digitOf(d[0]), b = digitOf(d[1]), c = digitOf(d[2]), e = digitOf(d[3]);
+        if ((a | b | c | e) < 0)
+            return false;
+        data[i] = QChar(static_cast<char16_t>((a * 16 + b) + 256 * (c * 16 + e)));
+    }
+    // Digits past the last whole code unit must still be digits: the text is hex or it is not.
+    for (std::size_t i = units * 4; i < hex.size(); ++i)
+        if (digitOf(hex[i]) < 0)
+            return false;
+    text = std::move(out);
+    return true;
+}
+
+std::int32_t StrToIntOrZero(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value : 0;
+}
+
+std::int32_t StrToIntOrZero(const QString &text)
+{
+    return StrToIntOrZero(std::string_view(text.toLatin1().toStdString()));
+}
+
+void PackRuns(std::string &text)
+{
+    const std::size_t length = text.size();
+    std::size_t p = 0;
+    // Most pixel strings pack well; the copy is made only once a run is found.
+    while (p + 4 < length) {
+        std::size_t q = p + 1;
+        while (q < length && text[q] == text[p])
+            ++q;
+        if (q - p > 4)
+            break;
+        p = q;
+    }
+    if (p + 4 >= length)
+        return;
+    std::string out;
+    out.reserve(length / 2);
+    out.append(text, 0, p);
+    char number[24];
+    while (p < length) {
+        std::size_t q = p + 1;
+        while (q < length && text[q] == text[p])
+            ++q;
+        if (q - p > 4) {
+            out.push_back(text[p]);
+            out.push_back('[');
+            const auto result = std::to_chars(number, number + sizeof number, q - p);
+            out.append(number, result.ptr);
+            out.push_back(']');
+        } else {
+            out.append(text, p, q - p);
+        }
+        p = q;
+    }
+    text = std::move(out);
+}
+
+PixelStringFault ExpandRuns(std::string &text, std::size_t limit)
+{
+    std::size_t open = text.find_first_of("[]");
+    if (open == std::string::npos)
+        return text.size() > limit ? PixelStringFault::TooLong : PixelStringFault::None;
+    std::string out;
+    out.reserve(std::min(limit, text.size() * 2));
+    std::size_t from = 0;
+    while (open != std::string::npos) {
+        if (text[open] == ']')
+            return PixelStringFault::StrayRunEnd;
+        out.append(text, from, open - from);
+        if (out.empty())
+            return PixelStringFault::RunWithoutChar;
+        const std::size_t close = text.find(']', open + 1);
+        if (close == std::string::npos)
+            return PixelStringFault::RunWithoutEnd;
+        if (close == open + 1)
+            return PixelStringFault::RunWithoutCount;
+        std::size_t count = 0;
+        for (std::size_t i = open + 1; i < close; ++i) {
+            const char c = text[i];
+            if (c < '0' || c > '9')
+                return PixelStringFault::RunWithoutCount;
+            count = count * 10 + static_cast<std::size_t>(c - '0');
+            if (count > limit)
+                return PixelStringFault::TooLong;
+        }
+        // The run's character was copied with the text before it; it stands for all `count`.
+        const char c = out.back();
+        out.pop_back();
+        if (out.size() + count > limit)
+            return PixelStringFault::TooLong;
+        out.append(count, c);
+        from = close + 1;
+        open = text.find_first_of("[]", from);
+    }
+    if (out.size() + (text.size() - from) > limit)
+        return PixelStringFault::TooLong;
+    out.append(text, from, std::string::npos);
+    text = std::move(out);
+    return PixelStringFault::None;
+}
+
+QString PixelStringFaultText(PixelStringFault fault)
+{
+    switch (fault) {
+    case PixelStringFault::None:
+        return {};
+    case PixelStringFault::RunWithoutEnd:
+        return QStringLiteral("a run of its pixels has no closing \"]\"");
+    case PixelStringFault::RunWithoutCount:
+        return QStringLiteral("a run of its pixels has no number");
+    case PixelStringFault::RunWithoutChar:
+        return QStringLiteral("its pixels begin with a run");
+    case PixelStringFault::StrayRunEnd:
+        return QStringLiteral("its pixels hold a \"]\" without a \"[\"");
+    case PixelStringFault::TooLong:
+        return QStringLiteral("its pixels hold more than its size needs");
+    case PixelStringFault::BadSize:
+        return QStringLiteral("its width or height is not a picture size");
+    case PixelStringFault::TooShort:
+        return QStringLiteral("its pixels are fewer than its size needs");
+    case PixelStringFault::NotHex:
+        return QStringLiteral("its pixels hold a character that is no hexadecimal digit");
+    case PixelStringFault::NoMemory:
+        return QStringLiteral("there is not enough memory for it");
+    }
+    return {};
+}
+
+std::string BitmapToPixelString(const QImage &picture)
+{
+    if (picture.isNull())
+        return {};
+    const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+                           ? picture
+                           : picture.convertToFormat(QImage::Format_RGB32);
+    const int width = rgb.width(), height = rgb.height();
+    std::string text;
+    text.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 6);
+    for (int y = 0; y < height; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            appendByte(text, static_cast<unsigned>(qRed(line[x])));
+            appendByte(text, static_cast<unsigned>(qGreen(line[x])));
+            appendByte(text, static_cast<unsigned>(qBlue(line[x])));
+        }
+    }
+    PackRuns(text);
+    return text;
+}
+
+QImage PixelStringToBitmap(int width, int height, std::string &pixelString, PixelStringFault *fault)
+{
+    PixelStringFault local = PixelStringFault::None;
+    PixelStringFault &why = fault ? *fault : local;
+    why = PixelStringFault::None;
+    if (width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > kMaxPicturePixels) {
+        why = PixelStringFault::BadSize;
+        return {};
+    }
+    const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 6;
+    std::string expanded;
+    try {
+        expanded = pixelString;
+        // An unpacked text may run longer than the picture needs (its tail is not read); runs may
+        // not make it longer still.
+        why = ExpandRuns(expanded, std::max(needed, pixelString.size()));
+        if (why != PixelStringFault::None)
+            return {};
+    } catch (const std::bad_alloc &) {
+        why = PixelStringFault::NoMemory;
+        return {};
+    }
+    if (expanded.size() < needed) {
+        why = PixelStringFault::TooShort;
+        return {};
+    }
+    QImage picture(width, height, QImage::Format_RGB32);
+    if (picture.isNull()) {
+        why = PixelStringFault::NoMemory;
+        return {};
+    }
+    const char *d = expanded.data();
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x, d += 6) {
+            const int r1 = digitOf(d[0]), r2 = digitOf(d[1]), g1 = digitOf(d[2]), g2 = digitOf(d[3]),
+                      b1 = digitOf(d[4]), b2 = digitOf(d[5]);
+            if ((r1 | r2 | g1 | g2 | b1 | b2) < 0) {
+                why = PixelStringFault::NotHex;
+                return {};
+            }
+            line[x] = qRgb(r1 * 16 + r2, g1 * 16 + g2, b1 * 16 + b2);
+        }
+    }
+    pixelString = std::move(expanded);
+    return picture;
+}
+
+} // namespace tbnl

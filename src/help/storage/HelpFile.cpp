@@ -1,0 +1,981 @@
+#include "help/storage/HelpFile.h"
+
+#include "help/storage/HelpCodecs.h"
+#include "help/utilities/HelpMessages.h"
+#include "platform/CodePage.h"
+#include "platform/SaveFile.h"
+#include "platform/WriteFailure.h"
+#include "runtime/FileBytes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <charconv>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+// Reading stops at a number that is not a number, keeping what came before it.
+struct ConversionStop {
+    QString what;
+};
+
+// How a field's text is stored, by the version of the file being read.
+enum class TextKind {
+    Early,    // hex from Version 3: topic titles, bodies, links, index words
+    Narrowed, // hex in Version 4, then taken to 8-bit: topic conditions, condition names
+    Late,     // hex in Version 4: custom titles, table titles, cell and action texts, two indexes
+    Hex,      // always hex: the two indexes that are no longer written
+};
+
+QString fromBytes(std::string_view bytes)
+{
+    return platform::fromCp1252(bytes);
+}
+
+QString quoted(std::string_view text)
+{
+    QString shown = fromBytes(text.substr(0, 40));
+    if (text.size() > 40)
+        shown += QStringLiteral("...");
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+class HelpReader {
+public:
+    explicit HelpReader(HelpDocument &doc) : m_doc(doc) {}
+
+    void readDocument(const TXMLNode &document, bool fileHadBytes)
+    {
+        bool sawRoot = false;
+        try {
+            for (int i = 1; i <= document.ChildCount(); ++i) {
+                const TXMLNode *root = document.ChildAt(i);
+                if (root->fNodeType == kXmlElement && root->TagView() == "Tobrinel") {
+                    sawRoot = true;
+                    readRoot(*root);
+                }
+            }
+        } catch (const ConversionStop &stop) {
+            note(stop.what + QStringLiteral(" Reading stopped there."));
+        }
+        if (!sawRoot && fileHadBytes)
+            note(QStringLiteral("The file holds no help document that could be read."));
+    }
+
+    const QStringList &notes() const { return m_notes; }
+
+private:
+    // Each kind of loss is named once, however often it happens.
+    void note(const QString &text)
+    {
+        if (!m_notes.contains(text))
+            m_notes.append(text);
+    }
+
+    std::int16_t version() const { return m_doc.Version; }
+
+    bool storedAsHex(TextKind kind) const
+    {
+        switch (kind) {
+        case TextKind::Early:
+            return version() >= 3;
+        case TextKind::Narrowed:
+        case TextKind::Late:
+            return version() >= 4;
+        case TextKind::Hex:
+            return true;
+        }
+        return true;
+    }
+
+    QString unicode(std::string_view value, TextKind kind, const char *where)
+    {
+        if (!storedAsHex(kind))
+            return fromBytes(value);
+        QString text;
+        if (tbnl::HexToWide(value, text))
+            return text;
+        note(QStringLiteral("A text of %1 is not in hexadecimal digits; it was taken as it stands.")
+                 .arg(QLatin1String(where)));
+        return fromBytes(value);
+    }
+    QString unicode(const TXMLNode &node, TextKind kind, const char *where)
+    {
+        return unicode(node.GetValue(), kind, where);
+    }
+    std::string narrowed(std::string_view value, const char *where)
+    {
+        if (!storedAsHex(TextKind::Narrowed))
+            return std::string(value);
+        return platform::toCp1252(unicode(value, TextKind::Narrowed, where));
+    }
+
+    static std::int32_t integer(std::string_view text, std::string_view where)
+    {
+        std::string_view digits = text;
+        while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t'))
+            digits.remove_prefix(1);
+        if (!digits.empty() && digits.front() == '+')
+            digits.remove_prefix(1);
+        std::int32_t value = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+            throw ConversionStop{
+                QStringLiteral("%1 in %2 is not a valid integer value.").arg(quoted(text), fromBytes(where))};
+        return value;
+    }
+    static std::int32_t integer(const TXMLNode &node) { return integer(node.GetValue(), node.TagView()); }
+    // 16-bit fields keep the low half of the value, as the format's own reader did.
+    static std::int16_t small(const TXMLNode &node)
+    {
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(integer(node) & 0xFFFF));
+    }
+    static std::int32_t countOf(const TXMLNode &node)
+    {
+        return integer(node.Attribute("Count"), std::string(node.TagView()) + " Count");
+    }
+    // A count held within 0 and a table's capacity; more than it takes is noted.
+    std::int32_t heldCount(const TXMLNode &node, int capacity, const QString &what)
+    {
+        const std::int32_t count = countOf(node);
+        if (count > capacity) {
+            note(QStringLiteral("The file holds more %1 than the %2 a document can take; the rest were left out.")
+                     .arg(what)
+                     .arg(capacity));
+            return capacity;
+        }
+        return std::max(count, 0);
+    }
+    void beyond(int capacity, const QString &what)
+    {
+        note(QStringLiteral("The file holds more %1 than the %2 a document can take; the rest were left out.")
+                 .arg(what)
+                 .arg(capacity));
+    }
+
+    template <class F>
+    static void elements(const TXMLNode &parent, F &&each)
+    {
+        int position = 0;
+        for (int i = 1; i <= parent.ChildCount(); ++i) {
+            const TXMLNode *child = parent.ChildAt(i);
+            if (child->fNodeType != kXmlElement && child->fNodeType != kXmlCDATA)
+                continue;
+            each(++position, *child);
+        }
+    }
+
+    void readRoot(const TXMLNode &root)
+    {
+        elements(root, [&](int, const TXMLNode &e) {
+            const std::string_view tag = e.TagView();
+            if (tag == "General")
+                readGeneral(e);
+            else if (tag == "Topics")
+                readTopics(e);
+            else if (tag == "Actions")
+                readActions(e);
+            else if (tag == "Tables")
+                readTables(e);
+            else if (tag == "CustomTags")
+                readCustomTags(e);
+            else if (readButton(e))
+                return;
+            else if (tag == "PreCompiledIndexMacOS9")
+                readIndex(e, m_doc.PreCompiledIndexMacOS9, TextKind::Hex);
+            else if (tag == "PreCompiledIndexMacOSX")
+                readIndex(e, m_doc.PreCompiledIndexMacOSX, TextKind::Late);
+            else if (tag == "PreCompiledIndexWindows")
+                readIndex(e, m_doc.PreCompiledIndexWindows, TextKind::Late);
+            else if (tag == "PreCompiledIndexLinux")
+                readIndex(e, m_doc.PreCompiledIndexLinux, TextKind::Hex);
+        });
+    }
+
+    void readIndex(const TXMLNode &e, PreCompiledIndex &index, TextKind kind)
+    {
+        index.present = true;
+        index.text = unicode(e, kind, "a precompiled index");
+    }
+
+    bool readButton(const TXMLNode &e)
+    {
+        static const std::pair<const char *, bool HelpDocument::*> buttons[] = {
+            {"IncludeBack", &HelpDocument::IncludeBack},   {"IncludeForward", &HelpDocument::IncludeForward},
+            {"IncludeFind", &HelpDocument::IncludeFind},   {"IncludeFont", &HelpDocument::IncludeFont},
+            {"IncludeOpen", &HelpDocument::IncludeOpen},   {"IncludePrint", &HelpDocument::IncludePrint},
+            {"IncludeAbout", &HelpDocument::IncludeAbout},
+        };
+        for (const auto &[name, field] : buttons)
+            if (e.TagView() == name) {
+                m_doc.*field = e.GetBoolValue();
+                return true;
+            }
+        return false;
+    }
+
+    void readGeneral(const TXMLNode &general)
+    {
+        using D = HelpDocument;
+        static const std::pair<const char *, bool D::*> flags[] = {
+            {"SaveRevisions", &D::SaveRevisions},
+            {"ShowHints", &D::ShowHints},
+            {"ExpandContentsTopics", &D::ExpandContentsTopics},
+            {"ReadOnly", &D::ReadOnly},
+            {"NaturalTopicOrder", &D::NaturalTopicOrder},
+            {"UnderlineLinks", &D::UnderlineLinks},
+            {"UnderlineActions", &D::UnderlineActions},
+            {"OpenFullScreen", &D::OpenFullScreen},
+            {"OpenCenter", &D::OpenCenter},
+            {"OpenTopRight", &D::OpenTopRight},
+            {"OpenNoResize", &D::OpenNoResize},
+            {"OpenNoMinimize", &D::OpenNoMinimize},
+            {"HideIndex", &D::HideIndex},
+        };
+        static const std::pair<const char *, std::int16_t D::*> smalls[] = {
+            {"Version", &D::Version},
+            {"WindowsSize", &D::WindowsSize},
+            {"MacintoshSize", &D::MacintoshSize},
+            {"LinuxSize", &D::LinuxSize},
+            {"ImageSizeLimit", &D::ImageSizeLimit},
+            {"WindowTop", &D::WindowTop},
+            {"WindowLeft", &D::WindowLeft},
+            {"WindowHeight", &D::WindowHeight},
+            {"WindowWidth", &D::WindowWidth},
+            {"ContentsListWidth", &D::ContentsListWidth},
+            {"IndexListWidth", &D::IndexListWidth},
+            {"TopicListWidth", &D::TopicListWidth},
+        };
+        static const std::pair<const char *, std::string D::*> names[] = {
+            {"WindowsFont", &D::WindowsFont},
+            {"MacintoshFont", &D::MacintoshFont},
+            {"LinuxFont", &D::LinuxFont},
+            {"ParameterFile", &D::ParameterFile},
+        };
+        elements(general, [&](int, const TXMLNode &e) {
+            const std::string_view tag = e.TagView();
+            // The writer leaves out empty texts, so an empty text setting reads as a missing one: it
+            // keeps the value it had, and the document reads the same after it is saved.
+            const bool emptyText = e.GetValue().empty();
+            for (const auto &[name, field] : flags)
+                if (tag == name) {
+                    m_doc.*field = e.GetBoolValue();
+                    return;
+                }
+            for (const auto &[name, field] : smalls)
+                if (tag == name) {
+                    m_doc.*field = small(e);
+                    return;
+                }
+            for (const auto &[name, field] : names)
+                if (tag == name) {
+                    if (!emptyText)
+                        m_doc.*field = e.GetValue();
+                    return;
+                }
+            if (tag == "Revision") {
+                m_doc.Revision = integer(e);
+            } else if (tag == "TextSize") {
+                m_doc.WindowsSize = m_doc.MacintoshSize = m_doc.LinuxSize = small(e);
+            } else if (tag == "TextFont") {
+                if (!emptyText)
+                    m_doc.WindowsFont = m_doc.MacintoshFont = m_doc.LinuxFont = e.GetValue();
+            } else if (tag == "CustomTitles" && !emptyText) {
+                m_doc.CustomTitles = unicode(e, TextKind::Late, "the custom titles");
+            } else if (tag == "GlobalTopicLinks") {
+                m_doc.GlobalLinkCount = heldCount(e, kMaxGlobalLinks, QStringLiteral("global links"));
+                elements(e, [&](int k, const TXMLNode &link) {
+                    if (link.TagView() != "TopicLink")
+                        return;
+                    if (k > kMaxGlobalLinks)
+                        return beyond(kMaxGlobalLinks, QStringLiteral("global links"));
+                    readLink(link, m_doc.GlobalLinksArray[k]);
+                });
+            } else if (tag == "Images") {
+                readImages(e);
+            } else if (tag == "Conditionals") {
+                readConditions(e);
+            }
+        });
+    }
+
+    void readLink(const TXMLNode &element, TopicLink &link)
+    {
+        elements(element, [&](int, const TXMLNode &e) {
+            if (e.TagView() == "MatchingWord")
+                link.MatchingWord = unicode(e, TextKind::Early, "a link");
+            else if (e.TagView() == "TopicTitle")
+                link.TopicTitle = unicode(e, TextKind::Early, "a link");
+        });
+    }
+
+    void readConditions(const TXMLNode &conditions)
+    {
+        m_doc.ConditionalCount = heldCount(conditions, kMaxConditions, QStringLiteral("condition names"));
+        elements(conditions, [&](int k, const TXMLNode &e) {
+            if (e.TagView() != "Condition")
+                return;
+            if (k > kMaxConditions)
+                return beyond(kMaxConditions, QStringLiteral("condition names"));
+            m_doc.ConditionalNameArray[k] = narrowed(e.Attribute("Title"), "a condition name");
+            m_doc.ConditionalStates[k] = e.Attribute("State") == "true";
+        });
+    }
+
+    void readImages(const TXMLNode &images)
+    {
+        elements(images, [&](int, const TXMLNode &e) {
+            if (e.TagView() != "Image")
+                return;
+            const std::int32_t n = integer(e.Attribute("ID"), "an image ID");
+            const std::int32_t width = integer(e.Attribute("X"), "an image width");
+            const std::int32_t height = integer(e.Attribute("Y"), "an image height");
+            if (n < 1 || n > kMaxImages) {
+                note(QStringLiteral("Pictures numbered outside 1 to %1 were left out.").arg(kMaxImages));
+                return;
+            }
+            m_doc.ImageCount = std::max(m_doc.ImageCount, n);
+            m_doc.ImageWidths[n] = width;
+            m_doc.ImageHeights[n] = height;
+            m_doc.ImageBackgroundLoad[n] = e.Attribute("Background") == "true";
+            m_doc.ImagePixelStringArray[n] = e.GetValue();
+            m_doc.ImageBitmaps[n] = QImage();
+            m_doc.ImageDamaged[n] = false;
+            if (m_doc.ImageBackgroundLoad[n] || m_doc.ImagePixelStringArray[n].empty())
+                return;
+            tbnl::PixelStringFault fault = tbnl::PixelStringFault::None;
+            m_doc.ImageBitmaps[n] = tbnl::PixelStringToBitmap(width, height, m_doc.ImagePixelStringArray[n], &fault);
+            if (fault != tbnl::PixelStringFault::None) {
+                m_doc.ImageDamaged[n] = true;
+                note(QStringLiteral("Picture %1 could not be read: %2.").arg(n).arg(tbnl::PixelStringFaultText(fault)));
+            }
+        });
+    }
+
+    void readTopics(const TXMLNode &topics)
+    {
+        m_doc.TopicCount = heldCount(topics, kMaxTopics, QStringLiteral("topics"));
+        elements(topics, [&](int k, const TXMLNode &e) {
+            if (e.TagView() != "Topic")
+                return;
+            if (k > kMaxTopics)
+                return beyond(kMaxTopics, QStringLiteral("topics"));
+            TopicRec &topic = m_doc.TopicArray[k];
+            topic = TopicRec{};
+            readTopic(e, topic);
+        });
+    }
+
+    void readTopic(const TXMLNode &element, TopicRec &topic)
+    {
+        elements(element, [&](int, const TXMLNode &e) {
+            const std::string_view tag = e.TagView();
+            if (tag == "Title") {
+                topic.Title = unicode(e, TextKind::Early, "a topic title");
+            } else if (tag == "Condition") {
+                topic.Condition = narrowed(e.GetValue(), "a topic condition");
+            } else if (tag == "ID") {
+                topic.ID = e.GetValue();
+            } else if (tag == "Level") {
+                topic.Level = small(e);
+            } else if (tag == "Expanded") {
+                topic.Expanded = e.GetBoolValue();
+            } else if (tag == "Body") {
+                topic.Body = unicode(e, TextKind::Early, "a topic body");
+            } else if (tag == "TopicLinks") {
+                const std::int32_t c = countOf(e);
+                if (c >= 0 && c < kMaxTopicLinks)
+                    topic.TopicLinks[c + 1].MatchingWord.clear();
+                elements(e, [&](int k, const TXMLNode &link) {
+                    if (link.TagView() != "TopicLink")
+                        return;
+                    if (k > kMaxTopicLinks)
+                        return beyond(kMaxTopicLinks, QStringLiteral("links in one topic"));
+                    readLink(link, topic.TopicLinks[k]);
+                });
+            } else if (tag == "Keywords") {
+                const std::int32_t c = countOf(e);
+                if (c >= 0 && c < kMaxKeywords)
+                    topic.Keywords[c + 1].clear();
+                elements(e, [&](int k, const TXMLNode &word) {
+                    if (word.TagView() != "Keyword")
+                        return;
+                    if (k > kMaxKeywords)
+                        return beyond(kMaxKeywords, QStringLiteral("index words in one topic"));
+                    topic.Keywords[k] = unicode(word, TextKind::Early, "an index word");
+                });
+            }
+        });
+    }
+
+    void readActions(const TXMLNode &actions)
+    {
+        m_doc.ActionCount = heldCount(actions, kMaxActions, QStringLiteral("actions"));
+        elements(actions, [&](int k, const TXMLNode &e) {
+            if (e.TagView() != "Action")
+                return;
+            if (k > kMaxActions)
+                return beyond(kMaxActions, QStringLiteral("actions"));
+            readAction(e, m_doc.ActionArray[k]);
+        });
+    }
+
+    void readAction(const TXMLNode &element, ActionRec &action)
+    {
+        // Version 4 files are read for this program's platforms and Mac OS X only.
+        const bool allPlatforms = version() < 4;
+        elements(element, [&](int, const TXMLNode &e) {
+            const std::string_view tag = e.TagView();
+            if (tag == "Title") {
+                action.Title = unicode(e, TextKind::Late, "an action");
+                return;
+            }
+            for (const ActionPlatformFields &platform : ActionPlatforms()) {
+                const std::string_view prefix = platform.prefix;
+                if (tag.substr(0, prefix.size()) != prefix)
+                    continue;
+                if (!allPlatforms && prefix != "MacOSX" && prefix != "Windows")
+                    return;
+                const std::string_view rest = tag.substr(prefix.size());
+                if (rest == "Action") {
+                    action.*platform.kind = small(e);
+                } else if (rest.size() == 5 && rest.substr(0, 4) == "Edit" && rest[4] >= '1' && rest[4] <= '4') {
+                    action.*platform.edits[static_cast<std::size_t>(rest[4] - '1')] = unicode(e, TextKind::Late,
+                                                                                              "an action");
+                }
+                return;
+            }
+        });
+    }
+
+    void readTables(const TXMLNode &tables)
+    {
+        m_doc.TableCount = heldCount(tables, kMaxTables, QStringLiteral("tables"));
+        elements(tables, [&](int k, const TXMLNode &e) {
+            if (e.TagView() != "Table")
+                return;
+            if (k > kMaxTables)
+                return beyond(kMaxTables, QStringLiteral("tables"));
+            TableRec &table = m_doc.TableArray[k];
+            table.Title.clear();
+            readTable(e, table);
+        });
+    }
+
+    void readTable(const TXMLNode &element, TableRec &table)
+    {
+        static const std::pair<const char *, std::int16_t TableRec::*> margins[] = {
+            {"TopMargin", &TableRec::TopMargin},       {"LeftMargin", &TableRec::LeftMargin},
+            {"BottomMargin", &TableRec::BottomMargin}, {"RightMargin", &TableRec::RightMargin},
+            {"Alignment", &TableRec::Alignment},
+        };
+        elements(element, [&](int, const TXMLNode &e) {
+            const std::string_view tag = e.TagView();
+            for (const auto &[name, field] : margins)
+                if (tag == name) {
+                    table.*field = small(e);
+                    return;
+                }
+            if (tag == "Title") {
+                table.Title = unicode(e, TextKind::Late, "a table title");
+            } else if (tag == "BackgroundColor") {
+                table.BackgroundColor = e.GetValue();
+            } else if (tag == "BorderColor") {
+                table.BorderColor = e.GetValue();
+            } else if (tag == "Rows") {
+                table.RowCount = static_cast<std::int16_t>(heldCount(e, kMaxRows, QStringLiteral("rows in a table")));
+                int n = 0;
+                elements(e, [&](int, const TXMLNode &row) {
+                    if (row.TagView() != "Row")
+                        return;
+                    if (++n > kMaxRows)
+                        return beyond(kMaxRows, QStringLiteral("rows in a table"));
+                    readRow(row, table.Rows[n]);
+                });
+            }
+        });
+    }
+
+    void readRow(const TXMLNode &element, RowRec &row)
+    {
+        elements(element, [&](int, const TXMLNode &e) {
+            if (e.TagView() == "RowHeight") {
+                row.RowHeight = small(e);
+            } else if (e.TagView() == "Columns") {
+                row.ColumnCount = static_cast<std::int16_t>(
+                    heldCount(e, kMaxColumns, QStringLiteral("cells in a table row")));
+                int n = 0;
+                elements(e, [&](int, const TXMLNode &cell) {
+                    if (cell.TagView() != "Column")
+                        return;
+                    if (++n > kMaxColumns)
+                        return beyond(kMaxColumns, QStringLiteral("cells in a table row"));
+                    readCell(cell, row.Columns[n]);
+                });
+            }
+        });
+    }
+
+    void readCell(const TXMLNode &element, ColumnRec &cell)
+    {
+        using C = ColumnRec;
+        static const std::pair<const char *, std::int16_t C::*> numbers[] = {
+            {"ColumnWidth", &C::ColumnWidth},
+            {"WindowsSize", &C::WindowsSize},
+            {"MacintoshSize", &C::MacintoshSize},
+            {"LinuxSize", &C::LinuxSize},
+            {"HorizontalJustification", &C::HorizontalJustification},
+            {"VerticalJustification", &C::VerticalJustification},
+            {"CellMarginTop", &C::CellMarginTop},
+            {"CellMarginLeft", &C::CellMarginLeft},
+            {"CellMarginBottom", &C::CellMarginBottom},
+            {"CellMarginRight", &C::CellMarginRight},
+            {"ImageID", &C::ImageID},
+            {"ActionID", &C::ActionID},
+        };
+        static const std::pair<const char *, bool C::*> flags[] = {
+            {"IsPicture", &C::IsPicture},
+            {"ImageStretch", &C::ImageStretch},
+            {"WrapLines", &C::WrapLines},
+            {"Bold", &C::Bold},
+        };
+        static const std::pair<const char *, std::string C::*> names[] = {
+            {"CellColor", &C::CellColor},         {"TextColor", &C::TextColor}, {"WindowsFont", &C::WindowsFont},
+            {"MacintoshFont", &C::MacintoshFont}, {"LinuxFont", &C::LinuxFont},
+        };
+        elements(element, [&](int, const TXMLNode &e) {
+            const std::string_view tag = e.TagView();
+            if (tag == "Text") {
+                cell.Text = unicode(e, TextKind::Late, "a table cell");
+                return;
+            }
+            for (const auto &[name, field] : numbers)
+                if (tag == name) {
+                    cell.*field = small(e);
+                    return;
+                }
+            for (const auto &[name, field] : flags)
+                if (tag == name) {
+                    cell.*field = e.GetBoolValue();
+                    return;
+                }
+            for (const auto &[name, field] : names)
+                if (tag == name) {
+                    cell.*field = e.GetValue();
+                    return;
+                }
+        });
+    }
+
+    void readCustomTags(const TXMLNode &tags)
+    {
+        elements(tags, [&](int k, const TXMLNode &e) {
+            if (e.TagView() != "CustomTag")
+                return;
+            if (k > kCustomTagCount)
+                return beyond(kCustomTagCount, QStringLiteral("custom styles"));
+            CustomTagData &style = m_doc.CustomTagArray[static_cast<std::size_t>(k)];
+            elements(e, [&](int, const TXMLNode &f) {
+                const std::string_view tag = f.TagView();
+                if (f.GetValue().empty())
+                    return; // as missing: the style keeps its reset value
+                if (tag == "TagName")
+                    style.TagName = f.GetValue();
+                else if (tag == "Bold")
+                    style.Bold = f.GetBoolValue();
+                else if (tag == "Italic")
+                    style.Italic = f.GetBoolValue();
+                else if (tag == "Underline")
+                    style.Underline = f.GetBoolValue();
+                else if (tag == "Color")
+                    style.Color = f.GetValue();
+            });
+        });
+    }
+
+    HelpDocument &m_doc;
+    QStringList m_notes;
+};
+
+HelpReadOutcome finishRead(HelpDocument &doc, const HelpReader &reader)
+{
+    if (reader.notes().isEmpty())
+        return HelpReadOutcome::Read;
+    doc.ReadInPart = true;
+    doc.ReadInPartMessage = QStringLiteral("The help document %1 could be read only in part, and it will not be "
+                                           "saved over its file unless you save it yourself.\n\n")
+                                .arg(QDir::toNativeSeparators(doc.FileName))
+                            + reader.notes().join(QLatin1Char('\n'));
+    HelpCustomMessage = doc.ReadInPartMessage;
+    HelpError = kHelpCustomMessage;
+    return HelpReadOutcome::ReadInPart;
+}
+
+void startRead(HelpDocument &doc)
+{
+    doc.Version = 1;
+    doc.HideIndex = false;
+    doc.PreCompiledIndexMacOS9 = doc.PreCompiledIndexMacOSX = {};
+    doc.PreCompiledIndexWindows = doc.PreCompiledIndexLinux = {};
+    doc.ReadInPart = false;
+    doc.ReadInPartMessage.clear();
+}
+
+} // namespace
+
+HelpReadOutcome ReadHelpFile(HelpDocument &doc)
+{
+    startRead(doc);
+    const QFileInfo info(doc.FileName);
+    if (!info.exists())
+        return HelpReadOutcome::Missing;
+    TXMLNode tree(kXmlDocument);
+    tree.ReadXMLFile(doc.FileName);
+    HelpReader reader(doc);
+    reader.readDocument(tree, info.size() > 0);
+    return finishRead(doc, reader);
+}
+
+HelpReadOutcome ReadHelpText(HelpDocument &doc, std::string_view text)
+{
+    startRead(doc);
+    TXMLNode tree(kXmlDocument);
+    tree.ReadXMLFromText(text);
+    HelpReader reader(doc);
+    reader.readDocument(tree, !text.empty());
+    return finishRead(doc, reader);
+}
+
+// Writing ------------------------------------------------------------------------------------------
+
+namespace {
+
+TXMLNode *element(TXMLNode &parent, const char *tag)
+{
+    TXMLNode *node = parent.CreateChildNode(0, kXmlElement);
+    node->SetAttribute("Name", tag);
+    return node;
+}
+
+// Empty texts are left out: a missing element reads as empty.
+void text(TXMLNode &parent, const char *tag, std::string_view value)
+{
+    if (!value.empty())
+        parent.CreateChildNodeNameValue(tag, value);
+}
+
+void hex(TXMLNode &parent, const char *tag, const QString &value)
+{
+    if (!value.isEmpty())
+        parent.CreateChildNodeNameValue(tag, tbnl::WideToHex(value));
+}
+
+std::string hexOfBytes(std::string_view bytes)
+{
+    return tbnl::WideToHex(platform::fromCp1252(bytes));
+}
+
+void writeLink(TXMLNode &parent, const TopicLink &link)
+{
+    TXMLNode *node = element(parent, "TopicLink");
+    hex(*node, "MatchingWord", link.MatchingWord);
+    hex(*node, "TopicTitle", link.TopicTitle);
+}
+
+void writeGeneral(TXMLNode &root, const HelpDocument &doc)
+{
+    TXMLNode &general = *element(root, "General");
+    general.CreateChildNodeNameIntValue("Version", kHelpFileVersion);
+
+    TXMLNode &links = *element(general, "GlobalTopicLinks");
+    links.SetAttribute("Count", std::to_string(doc.GlobalLinkCount));
+    for (int k = 1; k <= std::min(doc.GlobalLinkCount, kMaxGlobalLinks); ++k)
+        writeLink(links, doc.GlobalLinksArray[k]);
+
+    TXMLNode &images = *element(general, "Images");
+    const int lastImage = std::clamp(doc.ImageCount, 0, kMaxImages);
+    int used = 0;
+    for (int n = 1; n <= lastImage; ++n)
+        used += doc.ImagePixelStringArray[n].empty() ? 0 : 1;
+    images.SetAttribute("Count", std::to_string(used));
+    for (int n = 1; n <= lastImage; ++n) {
+        if (doc.ImagePixelStringArray[n].empty())
+            continue;
+        TXMLNode *image = images.CreateChildNodeNameValue("Image", doc.ImagePixelStringArray[n]);
+        image->SetAttribute("ID", std::to_string(n));
+        image->SetAttribute("X", std::to_string(doc.ImageWidths[n]));
+        image->SetAttribute("Y", std::to_string(doc.ImageHeights[n]));
+        image->SetAttribute("Background", doc.ImageBackgroundLoad[n] ? "true" : "false");
+    }
+
+    TXMLNode &conditions = *element(general, "Conditionals");
+    conditions.SetAttribute("Count", std::to_string(doc.ConditionalCount));
+    for (int k = 1; k <= std::min(doc.ConditionalCount, kMaxConditions); ++k) {
+        TXMLNode *condition = element(conditions, "Condition");
+        condition->SetAttribute("Title", hexOfBytes(doc.ConditionalNameArray[k]));
+        condition->SetAttribute("State", doc.ConditionalStates[k] ? "true" : "false");
+    }
+
+    general.CreateChildNodeNameIntValue("Revision", doc.Revision);
+    general.CreateChildNodeNameIntValue("WindowsSize", doc.WindowsSize);
+    text(general, "WindowsFont", doc.WindowsFont);
+    general.CreateChildNodeNameIntValue("MacintoshSize", doc.MacintoshSize);
+    text(general, "MacintoshFont", doc.MacintoshFont);
+    general.CreateChildNodeNameIntValue("LinuxSize", doc.LinuxSize);
+    text(general, "LinuxFont", doc.LinuxFont);
+    general.CreateChildNodeNameBoolValue("SaveRevisions", doc.SaveRevisions);
+    general.CreateChildNodeNameIntValue("ImageSizeLimit", doc.ImageSizeLimit);
+    general.CreateChildNodeNameBoolValue("ShowHints", doc.ShowHints);
+    general.CreateChildNodeNameBoolValue("ExpandContentsTopics", doc.ExpandContentsTopics);
+    general.CreateChildNodeNameBoolValue("ReadOnly", doc.ReadOnly);
+    general.CreateChildNodeNameBoolValue("NaturalTopicOrder", doc.NaturalTopicOrder);
+    general.CreateChildNodeNameBoolValue("UnderlineLinks", doc.UnderlineLinks);
+    general.CreateChildNodeNameBoolValue("UnderlineActions", doc.UnderlineActions);
+    text(general, "ParameterFile", doc.ParameterFile);
+    hex(general, "CustomTitles", doc.CustomTitles);
+    general.CreateChildNodeNameBoolValue("OpenFullScreen", doc.OpenFullScreen);
+    general.CreateChildNodeNameBoolValue("OpenCenter", doc.OpenCenter);
+    general.CreateChildNodeNameBoolValue("OpenTopRight", doc.OpenTopRight);
+    general.CreateChildNodeNameBoolValue("OpenNoResize", doc.OpenNoResize);
+    general.CreateChildNodeNameBoolValue("OpenNoMinimize", doc.OpenNoMinimize);
+    general.CreateChildNodeNameBoolValue("HideIndex", doc.HideIndex);
+    general.CreateChildNodeNameIntValue("WindowTop", doc.WindowTop);
+    general.CreateChildNodeNameIntValue("WindowLeft", doc.WindowLeft);
+    general.CreateChildNodeNameIntValue("WindowHeight", doc.WindowHeight);
+    general.CreateChildNodeNameIntValue("WindowWidth", doc.WindowWidth);
+    general.CreateChildNodeNameIntValue("ContentsListWidth", doc.ContentsListWidth);
+    general.CreateChildNodeNameIntValue("IndexListWidth", doc.IndexListWidth);
+    general.CreateChildNodeNameIntValue("TopicListWidth", doc.TopicListWidth);
+}
+
+void writeTopics(TXMLNode &root, const HelpDocument &doc)
+{
+    TXMLNode &topics = *element(root, "Topics");
+    topics.SetAttribute("Count", std::to_string(doc.TopicCount));
+    for (int k = 1; k <= std::min(doc.TopicCount, kMaxTopics); ++k) {
+        const TopicRec &topic = doc.TopicArray[k];
+        TXMLNode &node = *element(topics, "Topic");
+        hex(node, "Title", topic.Title);
+        if (!topic.Condition.empty())
+            node.CreateChildNodeNameValue("Condition", hexOfBytes(topic.Condition));
+        text(node, "ID", topic.ID);
+        node.CreateChildNodeNameIntValue("Level", topic.Level);
+        node.CreateChildNodeNameBoolValue("Expanded", topic.Expanded);
+        hex(node, "Body", topic.Body);
+        TXMLNode &links = *element(node, "TopicLinks");
+        const int linkCount = TopicLinkListLength(topic);
+        for (int i = 1; i <= linkCount; ++i)
+            writeLink(links, topic.TopicLinks[i]);
+        links.SetAttribute("Count", std::to_string(linkCount));
+        TXMLNode &words = *element(node, "Keywords");
+        const int wordCount = KeywordListLength(topic);
+        for (int i = 1; i <= wordCount; ++i)
+            hex(words, "Keyword", topic.Keywords[i]);
+        words.SetAttribute("Count", std::to_string(wordCount));
+    }
+}
+
+void writeActions(TXMLNode &root, const HelpDocument &doc)
+{
+    TXMLNode &actions = *element(root, "Actions");
+    actions.SetAttribute("Count", std::to_string(doc.ActionCount));
+    for (int k = 1; k <= std::min(doc.ActionCount, kMaxActions); ++k) {
+        const ActionRec &action = doc.ActionArray[k];
+        TXMLNode &node = *element(actions, "Action");
+        hex(node, "Title", action.Title);
+        for (const ActionPlatformFields &platform : ActionPlatforms()) {
+            const std::string prefix = platform.prefix;
+            node.CreateChildNodeNameIntValue(prefix + "Action", action.*platform.kind);
+            for (std::size_t i = 0; i < 4; ++i)
+                hex(node, (prefix + "Edit" + char('1' + i)).c_str(), action.*platform.edits[i]);
+        }
+    }
+}
+
+void writeTables(TXMLNode &root, const HelpDocument &doc)
+{
+    TXMLNode &tables = *element(root, "Tables");
+    tables.SetAttribute("Count", std::to_string(doc.TableCount));
+    for (int k = 1; k <= std::min(doc.TableCount, kMaxTables); ++k) {
+        const TableRec &table = doc.TableArray[k];
+        TXMLNode &node = *element(tables, "Table");
+        hex(node, "Title", table.Title);
+        text(node, "BackgroundColor", table.BackgroundColor);
+        text(node, "BorderColor", table.BorderColor);
+        node.CreateChildNodeNameIntValue("TopMargin", table.TopMargin);
+        node.CreateChildNodeNameIntValue("LeftMargin", table.LeftMargin);
+        node.CreateChildNodeNameIntValue("BottomMargin", table.BottomMargin);
+        node.CreateChildNodeNameIntValue("RightMargin", table.RightMargin);
+        node.CreateChildNodeNameIntValue("Alignment", table.Alignment);
+        TXMLNode &rows = *element(node, "Rows");
+        rows.SetAttribute("Count", std::to_string(table.RowCount));
+        for (int r = 1; r <= std::min<int>(table.RowCount, kMaxRows); ++r) {
+            const RowRec &row = table.Rows[r];
+            TXMLNode &rowNode = *element(rows, "Row");
+            rowNode.CreateChildNodeNameIntValue("RowHeight", row.RowHeight);
+            TXMLNode &columns = *element(rowNode, "Columns");
+            columns.SetAttribute("Count", std::to_string(row.ColumnCount));
+            for (int c = 1; c <= std::min<int>(row.ColumnCount, kMaxColumns); ++c) {
+                const ColumnRec &cell = row.Columns[c];
+                TXMLNode &cellNode = *element(columns, "Column");
+                cellNode.CreateChildNodeNameIntValue("ColumnWidth", cell.ColumnWidth);
+                cellNode.CreateChildNodeNameBoolValue("IsPicture", cell.IsPicture);
+                cellNode.CreateChildNodeNameBoolValue("ImageStretch", cell.ImageStretch);
+                hex(cellNode, "Text", cell.Text);
+                cellNode.CreateChildNodeNameBoolValue("WrapLines", cell.WrapLines);
+                cellNode.CreateChildNodeNameBoolValue("Bold", cell.Bold);
+                text(cellNode, "CellColor", cell.CellColor);
+                text(cellNode, "TextColor", cell.TextColor);
+                text(cellNode, "WindowsFont", cell.WindowsFont);
+                cellNode.CreateChildNodeNameIntValue("WindowsSize", cell.WindowsSize);
+                text(cellNode, "MacintoshFont", cell.MacintoshFont);
+                cellNode.CreateChildNodeNameIntValue("MacintoshSize", cell.MacintoshSize);
+                text(cellNode, "LinuxFont", cell.LinuxFont);
+                cellNode.CreateChildNodeNameIntValue("LinuxSize", cell.LinuxSize);
+                cellNode.CreateChildNodeNameIntValue("HorizontalJustification", cell.HorizontalJustification);
+                cellNode.CreateChildNodeNameIntValue("VerticalJustification", cell.VerticalJustification);
+                cellNode.CreateChildNodeNameIntValue("CellMarginTop", cell.CellMarginTop);
+                cellNode.CreateChildNodeNameIntValue("CellMarginLeft", cell.CellMarginLeft);
+                cellNode.CreateChildNodeNameIntValue("CellMarginBottom", cell.CellMarginBottom);
+                cellNode.CreateChildNodeNameIntValue("CellMarginRight", cell.CellMarginRight);
+                cellNode.CreateChildNodeNameIntValue("ImageID", cell.ImageID);
+                cellNode.CreateChildNodeNameIntValue("ActionID", cell.ActionID);
+            }
+        }
+    }
+}
+
+void writeCustomTags(TXMLNode &root, const HelpDocument &doc)
+{
+    TXMLNode &tags = *element(root, "CustomTags");
+    tags.SetAttribute("Count", std::to_string(kCustomTagCount));
+    for (int k = 1; k <= kCustomTagCount; ++k) {
+        const CustomTagData &style = doc.CustomTagArray[static_cast<std::size_t>(k)];
+        TXMLNode &node = *element(tags, "CustomTag");
+        text(node, "TagName", style.TagName);
+        node.CreateChildNodeNameBoolValue("Bold", style.Bold);
+        node.CreateChildNodeNameBoolValue("Italic", style.Italic);
+        node.CreateChildNodeNameBoolValue("Underline", style.Underline);
+        text(node, "Color", style.Color);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<TXMLNode> BuildHelpTree(const HelpDocument &doc)
+{
+    auto document = std::make_unique<TXMLNode>(kXmlDocument);
+    TXMLNode &root = *element(*document, "Tobrinel");
+    writeGeneral(root, doc);
+    writeTopics(root, doc);
+    writeActions(root, doc);
+    writeTables(root, doc);
+    writeCustomTags(root, doc);
+    root.CreateChildNodeNameBoolValue("IncludeBack", doc.IncludeBack);
+    root.CreateChildNodeNameBoolValue("IncludeForward", doc.IncludeForward);
+    root.CreateChildNodeNameBoolValue("IncludeFind", doc.IncludeFind);
+    root.CreateChildNodeNameBoolValue("IncludeFont", doc.IncludeFont);
+    root.CreateChildNodeNameBoolValue("IncludeOpen", doc.IncludeOpen);
+    root.CreateChildNodeNameBoolValue("IncludePrint", doc.IncludePrint);
+    root.CreateChildNodeNameBoolValue("IncludeAbout", doc.IncludeAbout);
+    if (doc.PreCompiledIndexMacOSX.present)
+        hex(root, "PreCompiledIndexMacOSX", doc.PreCompiledIndexMacOSX.text);
+    if (doc.PreCompiledIndexWindows.present)
+        hex(root, "PreCompiledIndexWindows", doc.PreCompiledIndexWindows.text);
+    return document;
+}
+
+QString RevisionFolder(const QString &fileName)
+{
+    const bool hasFolder = fileName.contains(QLatin1Char('/'));
+    const QString folder = hasFolder ? QFileInfo(fileName).absolutePath() : QCoreApplication::applicationDirPath();
+    return folder + QStringLiteral("/Revisions");
+}
+
+QString RevisionCopyPath(const QString &fileName, std::int32_t revision)
+{
+    return RevisionFolder(fileName) + QLatin1Char('/') + QFileInfo(fileName).fileName() + QLatin1Char('#')
+           + QString::number(revision);
+}
+
+namespace {
+
+void reportFailure(const QString &text)
+{
+    HelpCustomMessage = text;
+    HelpError = kHelpCustomMessage;
+}
+
+QString reasonFor(const QString &target)
+{
+    const platform::WriteFailure failure = platform::DiagnoseWriteFailure(target);
+    switch (failure.kind) {
+    case platform::WriteFailureKind::Permission:
+        return QStringLiteral("The folder %1 cannot be written to.").arg(QDir::toNativeSeparators(failure.folder));
+    case platform::WriteFailureKind::NoSpace:
+        return QStringLiteral("The disk holding %1 is full.").arg(QDir::toNativeSeparators(failure.folder));
+    case platform::WriteFailureKind::Other:
+        break;
+    }
+    return failure.reason.isEmpty() ? QStringLiteral("The system gave no reason.") : failure.reason;
+}
+
+} // namespace
+
+bool SaveRevisionCopy(const HelpDocument &doc)
+{
+    if (!QFileInfo::exists(doc.FileName))
+        return true;
+    const QString folder = RevisionFolder(doc.FileName);
+    if (!QDir().mkpath(folder)) {
+        reportFailure(QStringLiteral("The folder for revision copies could not be made:\n%1\n\nThe help document "
+                                     "was not saved.")
+                          .arg(QDir::toNativeSeparators(folder)));
+        return false;
+    }
+    // After the document was read again, its number can be one whose copy exists already; that copy
+    // is kept and this one takes the next free number.
+    std::int32_t revision = doc.Revision;
+    while (QFileInfo::exists(RevisionCopyPath(doc.FileName, revision)) && revision < INT32_MAX)
+        ++revision;
+    const QString copy = RevisionCopyPath(doc.FileName, revision);
+    QFile source(doc.FileName);
+    if (!source.copy(copy)) {
+        reportFailure(QStringLiteral("The revision copy of the help document could not be made:\n%1\n%2\n\nThe "
+                                     "help document was not saved.")
+                          .arg(QDir::toNativeSeparators(copy), reasonFor(copy)));
+        return false;
+    }
+    return true;
+}
+
+HelpSaveOutcome WriteHelpFile(HelpDocument &doc, const HelpSaveOptions &options)
+{
+    if (doc.ReadInPart && options.kind == HelpSaveKind::Automatic)
+        return HelpSaveOutcome::NotWritten;
+    const std::unique_ptr<TXMLNode> tree = BuildHelpTree(doc);
+    if (doc.SaveRevisions && !SaveRevisionCopy(doc))
+        return HelpSaveOutcome::Failed;
+    platform::SaveFile file(doc.FileName);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written)
+        written = tree->WriteXMLToOpenFile(file, options.lineEnds);
+    if (written)
+        written = platform::commitSaveFile(file);
+    else if (file.isOpen())
+        file.cancelWriting();
+    if (!written) {
+        reportFailure(QStringLiteral("The help document could not be saved:\n%1\n%2\n\nThe file is as it was "
+                                     "before.")
+                          .arg(QDir::toNativeSeparators(doc.FileName), reasonFor(doc.FileName)));
+        return HelpSaveOutcome::Failed;
+    }
+    ++doc.Revision;
+    doc.ReadInPart = false;
+    doc.ReadInPartMessage.clear();
+    return HelpSaveOutcome::Saved;
+}

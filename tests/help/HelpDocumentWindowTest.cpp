@@ -1,0 +1,110 @@
+#include "help/model/HelpDocument.h"
+#include "help/storage/HelpFile.h"
+#include "help/storage/HelpPictureLoader.h"
+#include "help/utilities/HelpMessages.h"
+#include "help/window/THelpForm.h"
+#include "platform/CodePage.h"
+#include "runtime/ScriptedMessageBoxes.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace helpdocumentwindowtest {
+
+// A document of three topics, the second nested under the first, and one picture for the loader.
+QString writeDocument(const QString &folder)
+{
+    auto doc = std::make_unique<HelpDocument>();
+    ResetHelpDocument(*doc);
+    doc->FileName = folder + QStringLiteral("/Guide.tbnl");
+    doc->TopicCount = 3;
+    doc->TopicArray[1].Title = QStringLiteral("Welcome");
+    doc->TopicArray[1].ID = "Contents";
+    doc->TopicArray[2].Title = QStringLiteral("Caf\u00e9 orders");
+    doc->TopicArray[2].Level = 1;
+    doc->TopicArray[3].Title = QStringLiteral("Index words");
+    doc->ImageCount = 1;
+    doc->ImagePixelStringArray[1] = "0[24]";
+    doc->ImageWidths[1] = doc->ImageHeights[1] = 2;
+    doc->ImageBackgroundLoad[1] = true;
+    EXPECT_EQ(WriteHelpFile(*doc), HelpSaveOutcome::Saved);
+    return doc->FileName;
+}
+
+bool waitUntil(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > 20000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+TEST(HelpDocumentWindow, ListsTheTopicsOfTheDocumentItWasStartedOn)
+{
+    QTemporaryDir dir;
+    const QString file = writeDocument(dir.path());
+    ScriptedMessageBoxes boxes;
+    THelpForm form;
+    form.openDocument(file);
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Tobrinel - Guide"));
+    EXPECT_EQ(form.document().TopicCount, 3);
+
+    auto *list = form.findChild<QTreeWidget *>(QStringLiteral("TopicList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("Welcome"));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Contents"));
+    ASSERT_EQ(list->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->child(0)->text(0), QStringLiteral("Caf\u00e9 orders"));
+    EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("Index words"));
+    EXPECT_TRUE(form.statusText().contains(QStringLiteral("3 topics, 1 pictures")));
+    EXPECT_TRUE(form.statusText().contains(QStringLiteral("not there yet")));
+
+    // The marked picture arrives from the loader thread.
+    ASSERT_TRUE(waitUntil([&] { return !form.document().ImageBitmaps[1].isNull(); }));
+    EXPECT_FALSE(form.statusText().contains(QStringLiteral("still loading")));
+}
+
+TEST(HelpDocumentWindow, ADocumentReadInPartOpensWithAMessage)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Damaged.tbnl"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("<Tobrinel><General><Version>4</Version></General><Topics Count=\"2\"><Topic><Title>4100</Title>"
+              "</Topic><Topic><Level>deep</Level></Topic></Topics></Tobrinel>");
+    out.close();
+    ScriptedMessageBoxes boxes;
+    THelpForm form;
+    form.openDocument(file);
+    ASSERT_EQ(boxes.count(), 1u);
+    const QString shown = platform::fromCp1252(boxes.last().text);
+    EXPECT_TRUE(shown.contains(QStringLiteral("only in part"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\"deep\" in Level"))) << shown.toStdString();
+    EXPECT_EQ(HelpError, 0);
+    EXPECT_TRUE(form.document().ReadInPart);
+    EXPECT_TRUE(form.statusText().contains(QStringLiteral("read only in part")));
+    EXPECT_EQ(form.findChild<QTreeWidget *>(QStringLiteral("TopicList"))->topLevelItemCount(), 2);
+
+    // Another document replaces it whole: nothing of the mark or the topics stays.
+    const QString good = writeDocument(dir.path());
+    form.openDocument(good);
+    EXPECT_FALSE(form.document().ReadInPart);
+    EXPECT_EQ(form.document().TopicArray[2].Title, QStringLiteral("Caf\u00e9 orders"));
+}
+
+} // namespace helpdocumentwindowtest
