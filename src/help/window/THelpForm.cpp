@@ -1,9 +1,12 @@
 #include "help/window/THelpForm.h"
 
+#include "help/dialogs/TAboutDlg.h"
 #include "help/utilities/HelpMessages.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QVBoxLayout>
 
 THelpForm *HelpForm = nullptr;
@@ -33,6 +36,12 @@ THelpForm::THelpForm(QWidget *parent) : QMainWindow(parent)
     layout->addWidget(m_status);
     setCentralWidget(central);
     m_status->setText(QStringLiteral("No help document is open.\n\n") + notThereYet());
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("HelpMenu"));
+    QAction *about = help->addAction(QStringLiteral("&About"));
+    about->setObjectName(QStringLiteral("AboutItem"));
+    connect(about, &QAction::triggered, this,
+            [] { ShowHelpAbout(QStringLiteral("Tobrinel"), QCoreApplication::applicationVersion()); });
     resize(640, 420);
 }
 
