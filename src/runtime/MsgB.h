@@ -58,6 +58,10 @@ struct BoxRequest {
     BoxKind kind;
     std::string title; // only for the Confirmation form
     std::string text;  // Windows-1252 bytes
+    // The same text as UTF-8, from callers whose texts are Unicode (the help program). When set,
+    // a box shows it in place of `text`, which then holds the nearest Windows-1252 form for
+    // handlers that only read that.
+    std::string utf8Text{};
 };
 
 using MessageBoxHandler = std::function<BoxAnswer(const BoxRequest &)>;

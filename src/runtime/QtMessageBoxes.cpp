@@ -18,7 +18,7 @@ BoxAnswer unattendedAnswer(BoxKind kind)
 BoxAnswer showOnUiThread(const BoxRequest &request)
 {
     QWidget *parent = QApplication::activeWindow();
-    const QString text = MessageBoxText(request.text);
+    const QString text = BoxRequestText(request);
 
     if (request.kind == BoxKind::ConfirmationForm) {
         TYesNoFormDlg form(parent);
@@ -81,6 +81,16 @@ BoxAnswer showOnUiThread(const BoxRequest &request)
 QString MessageBoxText(const std::string &bytes)
 {
     QString text = platform::fromCp1252(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString BoxRequestText(const BoxRequest &request)
+{
+    if (request.utf8Text.empty())
+        return MessageBoxText(request.text);
+    QString text = QString::fromUtf8(request.utf8Text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;

@@ -16,3 +16,5 @@ BoxAnswer ShowQtMessageBox(const BoxRequest &request);
 
 // Stored texts end lines with CR alone or CR LF; Qt labels want LF.
 QString MessageBoxText(const std::string &bytes);
+// What a box shows for the request: its UTF-8 text when it has one, else its Windows-1252 text.
+QString BoxRequestText(const BoxRequest &request);

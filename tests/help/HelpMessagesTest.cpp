@@ -1,18 +1,22 @@
 #include "help/utilities/HelpMessages.h"
 #include "help/window/THelpForm.h"
 #include "platform/CodePage.h"
+#include "runtime/QtMessageBoxes.h"
 #include "runtime/ScriptedMessageBoxes.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace helpmessagestest {
 
+// What the Qt boxes show for the request.
 QString shownText(const BoxRequest &request)
 {
-    return platform::fromCp1252(request.text);
+    return BoxRequestText(request);
 }
 
 struct HelpErrorFixture : ::testing::Test {
@@ -36,9 +40,14 @@ TEST_F(HelpErrorFixture, ShowsNumberedCustomAndFallbackTextsInTheInformationWind
         QString shown;
     };
     const QString accented = QStringLiteral("Datei \u00e4\u20ac fehlt: C:/\u00e9t\u00e9/Quorvane.tbnl");
+    // Letters Windows-1252 has not: they reach the box whole.
+    const QString polish = GetHelpMessageText(1) + QStringLiteral("/home/\u0142ukasz/Pomoc.tbnl");
+    const QString mixed = GetHelpMessageText(1) + QStringLiteral("/data/\u20ac\u2026\u4e2d/Scripts.tbnl");
     const std::vector<Case> cases = {
         {16, {}, QStringLiteral("Text string not found.")},
         {kHelpCustomMessage, accented, accented},
+        {kHelpCustomMessage, polish, polish},
+        {kHelpCustomMessage, mixed, mixed},
         {kHelpCustomMessage, {}, QStringLiteral("Undefined error message.")},
         {9999, {}, QStringLiteral("Undefined error message.")},
     };
@@ -56,6 +65,19 @@ TEST_F(HelpErrorFixture, ShowsNumberedCustomAndFallbackTextsInTheInformationWind
         ShowHelpError();
         EXPECT_EQ(boxes.count(), 2u) << "nothing is shown once the word is cleared";
     }
+}
+
+TEST_F(HelpErrorFixture, HandlersThatReadOnlyTheCodePageTextStillGetIt)
+{
+    ScriptedMessageBoxes boxes;
+    HelpCustomMessage = QStringLiteral("Caf\u00e9 \u0142");
+    HelpError = kHelpCustomMessage;
+    ShowHelpErrorOnce();
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().text, "Caf\xe9 ?");
+    EXPECT_EQ(QString::fromStdString(boxes.last().utf8Text), QStringLiteral("Caf\u00e9 \u0142"));
+    // A request without the UTF-8 form shows its Windows-1252 text, as every Quorvane box does.
+    EXPECT_EQ(BoxRequestText(BoxRequest{BoxKind::Warning, {}, "Caf\xe9\r\nline"}), QStringLiteral("Caf\u00e9\nline"));
 }
 
 TEST(HelpMessages, TableEntriesAndGaps)
@@ -120,6 +142,31 @@ TEST(TobrinelProgram, StartsHeadlessAndEndsCleanly)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(program.readAllStandardOutput().startsWith("TobrinelRT "));
+}
+
+TEST(TobrinelProgram, UnattendedStartShowsAMissingDocumentThroughTheSeamAndQuits)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString log = dir.filePath(QStringLiteral("boxes.log"));
+    const QString missing = dir.filePath(QStringLiteral("\u0141\u00f3d\u017a \u20ac\u2026\u4e2d/Quorvane.tbnl"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TOBRINEL_UNATTENDED_LOG"), log);
+    environment.insert(QStringLiteral("HOME"), dir.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QV_TOBRINEL_PATH), {missing});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    QFile boxes(log);
+    ASSERT_TRUE(boxes.open(QIODevice::ReadOnly));
+    const QString shown = QString::fromUtf8(boxes.readAll());
+    EXPECT_EQ(shown, QStringLiteral("1: ") + GetHelpMessageText(1) + missing + QLatin1Char('\n'));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("config/Brantock Software/TobrinelRT.ini"))))
+        << "the options are kept between runs";
 }
 
 } // namespace helpmessagestest

@@ -74,15 +74,16 @@ QString textOrFallback(std::int32_t number)
     return text;
 }
 
-// The runtime's seam carries Windows-1252 text; a character outside it is shown as '?'. The
-// handler is taken and put back at once, so the box goes to whatever answers the program's boxes.
+// The texts are Unicode, so they go through the seam in their UTF-8 form (a path may hold any
+// letter); the Windows-1252 form rides along for handlers that read only that. The handler is taken
+// and put back at once, so the box goes to whatever answers the program's boxes.
 BoxAnswer ask(BoxKind kind, const QString &text, BoxAnswer unattended)
 {
     MessageBoxHandler handler = SetMessageBoxHandler({});
     SetMessageBoxHandler(handler);
     if (!handler)
         return unattended;
-    return handler(BoxRequest{kind, {}, platform::toCp1252(text)});
+    return handler(BoxRequest{kind, {}, platform::toCp1252(text), text.toStdString()});
 }
 
 } // namespace

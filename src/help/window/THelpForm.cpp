@@ -4,15 +4,18 @@
 #include "help/model/HelpViewState.h"
 #include "help/storage/HelpFile.h"
 #include "help/storage/HelpPictureLoader.h"
+#include "help/dialogs/TAboutDlg.h"
 #include "help/utilities/HelpMessages.h"
 #include "platform/CodePage.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
+#include <QMenuBar>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -54,6 +57,12 @@ THelpForm::THelpForm(QWidget *parent)
     layout->addWidget(m_topics, 1);
     setCentralWidget(central);
     m_status->setText(QStringLiteral("No help document is open.\n\n") + notThereYet());
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("HelpMenu"));
+    QAction *about = help->addAction(QStringLiteral("&About"));
+    about->setObjectName(QStringLiteral("AboutItem"));
+    connect(about, &QAction::triggered, this,
+            [] { ShowHelpAbout(QStringLiteral("Tobrinel"), QCoreApplication::applicationVersion()); });
     resize(640, 420);
 
     connect(m_loader, &HelpPictureLoader::pictureLoaded, this, [this](int) { showStatus(); });

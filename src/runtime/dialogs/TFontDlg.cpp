@@ -1,4 +1,4 @@
-#include "app/dialogs/TFontDlg.h"
+#include "runtime/dialogs/TFontDlg.h"
 
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogButtons.h"

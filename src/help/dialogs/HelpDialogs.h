@@ -1,0 +1,36 @@
+#pragma once
+
+#include "runtime/dialogs/DialogForm.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+
+// How the help program makes its dialogs, and its small choosers.
+
+// The parent of the program's dialogs: the help window when it is open.
+QWidget *HelpDialogParent();
+
+// Creates the form as the program's dialogs are made (placed by the user's option, with its dialog
+// tools) and fixes its size at its designed size (or its layout's, when it has none): it cannot be
+// resized. The caller shows
+// it, reads it and frees it.
+template <class Form, class... Args>
+Form *CreateFixedDialog(Form *&form, Args &&...args)
+{
+    CreateDialogForm(form, std::forward<Args>(args)...);
+    if (!form->testAttribute(Qt::WA_Resized))
+        form->adjustSize();
+    form->setFixedSize(form->size().expandedTo(form->minimumSizeHint()));
+    return form;
+}
+
+// The shared open dialog on the folder `initial` with the filter (the system's form, "Text|*.txt");
+// the chosen file, or `initial` when the user cancels.
+QString ChooseOpenFile(const QString &initial, const QString &filter);
+// "Select Folder" is not built yet: says so and hands back the start path.
+QString ChooseFolder(const QString &start, int option);
+// "Default Fonts": size and name change only on OK; true then.
+bool ChooseDefaultFont(std::int16_t &size, QString &name);

@@ -1,0 +1,199 @@
+#include "help/utilities/HelpOptions.h"
+
+#include "help/system/HelpSystem.h"
+#include "help/utilities/HelpMessages.h"
+#include "runtime/FileBytes.h"
+#include "runtime/XMLNode.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <iterator>
+
+AppOptionsRecType AppOptions = FactoryHelpOptions();
+
+namespace {
+
+constexpr std::string_view kRoot = "TobrinelOptions";
+// An options file is a few kilobytes; anything much larger is not one.
+constexpr std::int64_t kLargestOptionsFile = 1 << 20;
+
+constexpr const char *kVerifyNames[kHelpVerifySwitchCount] = {
+    "DuplicateTopicTitle",
+    "InvalidTopicCondition",
+    "InvalidTagSyntax",
+    "InvalidLink",
+    "InvalidLinkDefinition",
+    "UnusedLinkDefinition",
+    "TopicWithoutIndexWords",
+    "UndefinedImageReference",
+    "UnusedImage",
+    "DeleteUnusedLinkDefinition",
+    "DeleteUnusedImage",
+    "UnusedAction",
+    "DeleteUnusedAction",
+    "UnusedCondition",
+    "UnusedParameter",
+    "UndefinedParameterReference",
+    "UndefinedActionReference",
+    "UndefinedActionTopic",
+    "UnusedTable",
+    "DeleteUnusedTable",
+    "UndefinedTableReference",
+};
+
+struct Switch {
+    const char *tag;
+    std::uint8_t AppOptionsRecType::*field;
+};
+constexpr Switch kSwitches[] = {
+    {"DetectLineEnds", &AppOptionsRecType::DetectLineEnds}, {"ExcludeAction", &AppOptionsRecType::ExcludeAction},
+    {"ExcludeText", &AppOptionsRecType::ExcludeText},       {"ExcludePicture", &AppOptionsRecType::ExcludePicture},
+    {"WholeWordsOnly", &AppOptionsRecType::WholeWordsOnly}, {"SearchTitles", &AppOptionsRecType::SearchTitles},
+};
+
+struct Text {
+    const char *tag;
+    std::string AppOptionsRecType::*field;
+};
+constexpr Text kTexts[] = {
+    {"LastOpenedDocument", &AppOptionsRecType::LastOpenedDocument},
+    {"TextLineEnds", &AppOptionsRecType::TextLineEnds},
+    {"XMLLineEnds", &AppOptionsRecType::XMLLineEnds},
+    {"MakerWebAddress", &AppOptionsRecType::MakerWebAddress},
+};
+
+struct History {
+    const char *tag;
+    std::array<std::string, kHelpSearchHistory> AppOptionsRecType::*texts;
+    std::int16_t AppOptionsRecType::*count;
+};
+constexpr History kHistories[] = {
+    {"FindHistory", &AppOptionsRecType::FindTexts, &AppOptionsRecType::FindCount},
+    {"ReplaceHistory", &AppOptionsRecType::ReplaceTexts, &AppOptionsRecType::ReplaceCount},
+};
+
+QString optionsPath(const QString &path)
+{
+    return path.isEmpty() ? tobrinel::GetPreferencesLocalPath() : path;
+}
+
+void report(const QString &text)
+{
+    HelpCustomMessage = text;
+    HelpError = kHelpCustomMessage;
+    ShowHelpErrorOnce();
+}
+
+// A file cut off while it was written elsewhere still parses (the reader is tolerant), so a whole
+// file is one that ends with the root's closing tag.
+bool endsWithRootClose(std::string_view text)
+{
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    const std::string close = "</" + std::string(kRoot) + ">";
+    return text.size() >= close.size() && text.substr(text.size() - close.size()) == close;
+}
+
+} // namespace
+
+AppOptionsRecType FactoryHelpOptions()
+{
+    AppOptionsRecType options;
+    options.TextLineEnds = "Windows";
+    options.XMLLineEnds = "Windows";
+    options.DetectLineEnds = 1;
+    options.Verify.fill(1);
+    for (HelpVerifySwitch deleting :
+         {DeleteUnusedLinkDefinition, DeleteUnusedImage, DeleteUnusedAction, DeleteUnusedTable})
+        options.Verify[deleting] = 0;
+    return options;
+}
+
+std::string HelpOptionsText(const AppOptionsRecType &options)
+{
+    TXMLNode document(kXmlDocument);
+    TXMLNode *root = document.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", kRoot);
+    for (const Text &text : kTexts)
+        root->CreateChildNodeNameValue(text.tag, options.*(text.field));
+    for (const Switch &flag : kSwitches)
+        root->CreateChildNodeNameBoolValue(flag.tag, options.*(flag.field) != 0);
+    TXMLNode *verify = root->CreateChildNodeNameValue("Verify", {});
+    for (int i = 0; i < kHelpVerifySwitchCount; ++i)
+        verify->CreateChildNodeNameBoolValue(kVerifyNames[i], options.Verify[std::size_t(i)] != 0);
+    for (const History &history : kHistories) {
+        TXMLNode *list = root->CreateChildNodeNameValue(history.tag, {});
+        const int count = std::clamp<int>(options.*(history.count), 0, kHelpSearchHistory);
+        for (int i = 0; i < count; ++i)
+            list->CreateChildNodeNameValue("Text", (options.*(history.texts))[std::size_t(i)]);
+    }
+    return document.WriteXMLToText();
+}
+
+bool ParseHelpOptions(std::string_view text, AppOptionsRecType &options)
+{
+    if (!endsWithRootClose(text))
+        return false;
+    TXMLNode document(kXmlDocument);
+    try {
+        document.ReadXMLFromText(text);
+    } catch (const MyException &) {
+        return false;
+    }
+    const TXMLNode *root = document.FindChild(kRoot);
+    if (root == nullptr)
+        return false;
+    AppOptionsRecType read = FactoryHelpOptions();
+    for (const Text &entry : kTexts)
+        if (const TXMLNode *node = root->FindChild(entry.tag))
+            read.*(entry.field) = node->GetValue();
+    for (const Switch &flag : kSwitches)
+        if (const TXMLNode *node = root->FindChild(flag.tag))
+            read.*(flag.field) = node->GetBoolValue() ? 1 : 0;
+    if (const TXMLNode *verify = root->FindChild("Verify")) {
+        for (int i = 0; i < kHelpVerifySwitchCount; ++i)
+            if (const TXMLNode *node = verify->FindChild(kVerifyNames[i]))
+                read.Verify[std::size_t(i)] = node->GetBoolValue() ? 1 : 0;
+    }
+    for (const History &history : kHistories) {
+        const TXMLNode *list = root->FindChild(history.tag);
+        if (list == nullptr)
+            continue;
+        std::int16_t count = 0;
+        std::int32_t position = 0;
+        TXMLNode *child = nullptr;
+        // A hand-edited file may list more texts than the history keeps: the newest are kept.
+        while (count < kHelpSearchHistory && list->IterateChildren(position, child)) {
+            if (child->TagView() == "Text")
+                (read.*(history.texts))[std::size_t(count++)] = child->GetValue();
+        }
+        read.*(history.count) = count;
+    }
+    options = std::move(read);
+    return true;
+}
+
+bool LoadHelpOptions(const QString &path)
+{
+    const QString file = optionsPath(path);
+    AppOptions = FactoryHelpOptions();
+    if (!QFileInfo::exists(file))
+        return true;
+    std::string text;
+    if (ReadFileBytes(file, text, kLargestOptionsFile) && ParseHelpOptions(text, AppOptions))
+        return true;
+    report(QStringLiteral("OPTIONS NOT READ.  The options file could not be read, so the factory settings are "
+                          "used; the file is replaced when Tobrinel closes: ")
+           + file);
+    return false;
+}
+
+bool SaveHelpOptions(const QString &path)
+{
+    const QString file = optionsPath(path);
+    if (WriteFileBytes(file, ExpandLineEnds(HelpOptionsText(AppOptions), LineEnds::CRLF)))
+        return true;
+    report(QStringLiteral("OPTIONS NOT SAVED.  Unable to write the options file: ") + file);
+    return false;
+}

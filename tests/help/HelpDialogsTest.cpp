@@ -1,0 +1,173 @@
+#include "help/dialogs/HelpDialogs.h"
+#include "help/dialogs/TAboutDlg.h"
+#include "help/dialogs/TMsgBoxDlg.h"
+#include "help/utilities/HelpMessages.h"
+#include "help/utilities/HelpOptions.h"
+#include "help/window/THelpForm.h"
+#include "runtime/QtMessageBoxes.h"
+#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/dialogs/FilePickers.h"
+#include "runtime/dialogs/TFontDlg.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace helpdialogstest {
+
+// Runs `act` on the modal dialog of class T once it is shown.
+template <class T>
+void whenShown(std::function<void(T *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *dlg = qobject_cast<T *>(w); dlg != nullptr && dlg->isVisible()) {
+                act(dlg);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no dialog was shown";
+    });
+}
+
+TEST(HelpDialogs, InformationWindowShowsUnicodeTextInItsMemo)
+{
+    const QString text = QStringLiteral(
+        "FILE NOT FOUND.  Unable to locate file: /home/\u0142ukasz/\u20ac\u2026\u4e2d.tbnl");
+    QString shown;
+    QSize size;
+    bool readOnly = false;
+    whenShown<TMsgBoxDlg>([&](TMsgBoxDlg *dlg) {
+        shown = dlg->Memo->toPlainText();
+        size = dlg->size();
+        readOnly = dlg->Memo->isReadOnly();
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Information"));
+        EXPECT_TRUE(dlg->OKBtn->isDefault());
+        dlg->OKBtn->click();
+    });
+    BoxRequest request{BoxKind::Information, {}, "?", text.toStdString()};
+    EXPECT_EQ(ShowHelpMessageBox(request), BoxAnswer::Ok);
+    EXPECT_EQ(shown, text);
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(size, QSize(474, 230));
+}
+
+TEST(HelpDialogs, AboutBoxShowsWhatTheCallerPassesAndNoFeedback)
+{
+    const AppOptionsRecType saved = AppOptions;
+    struct Case {
+        std::string setting;
+        QString opens; // empty: plain text
+    };
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"https://example.org/tobrinel", QStringLiteral("https://example.org/tobrinel")},
+        {"http://example.org/", QStringLiteral("http://example.org/")},
+        {"file:///etc/passwd", {}},
+        {"javascript:alert(1)", {}},
+        {"/usr/bin/xterm", {}},
+        {"not a url at all", {}},
+    };
+    for (const Case &c : cases) {
+        AppOptions.MakerWebAddress = c.setting;
+        TAboutDlg dlg(QStringLiteral("Tobrinel"), QStringLiteral("4.0.3"));
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("About"));
+        EXPECT_EQ(dlg.AppNameLabel->text(), QStringLiteral("Tobrinel 4.0.3"));
+        EXPECT_TRUE(dlg.FeedbackBtn->isHidden());
+        EXPECT_EQ(dlg.webAddress(), c.opens) << c.setting;
+        if (c.opens.isEmpty()) {
+            EXPECT_EQ(dlg.Label1->text(), QStringLiteral("Brantock Software")) << c.setting;
+            EXPECT_FALSE(dlg.Label2Click()) << "nothing to open for " << c.setting;
+        } else {
+            EXPECT_EQ(dlg.Label1->text(), c.opens);
+        }
+    }
+    AppOptions = saved;
+}
+
+TEST(HelpDialogs, HelpMenuOpensTheAboutBoxWithTheProgramsVersion)
+{
+    THelpForm form;
+    QAction *about = form.findChild<QAction *>(QStringLiteral("AboutItem"));
+    ASSERT_NE(about, nullptr);
+    QString name;
+    QSize size;
+    whenShown<TAboutDlg>([&](TAboutDlg *dlg) {
+        name = dlg->AppNameLabel->text();
+        size = dlg->size();
+        EXPECT_EQ(dlg->minimumSize(), dlg->maximumSize()) << "the box has a fixed size";
+        dlg->OKBtn->click();
+    });
+    about->trigger();
+    EXPECT_EQ(name, QStringLiteral("Tobrinel ") + QCoreApplication::applicationVersion());
+    EXPECT_EQ(size, QSize(315, 254));
+}
+
+TEST(HelpDialogs, DefaultFontsHandsBackTheChoiceOnlyOnOk)
+{
+    std::int16_t size = 10;
+    QString name = QStringLiteral("Liberation Serif");
+    whenShown<TFontDlg>([](TFontDlg *dlg) {
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Default Fonts"));
+        const auto mono = dlg->FontListBox->findItems(QStringLiteral("Liberation Mono"), Qt::MatchFixedString);
+        ASSERT_FALSE(mono.isEmpty());
+        emit dlg->FontListBox->itemClicked(mono.first());
+        const auto fourteen = dlg->SizeListBox->findItems(QStringLiteral("14"), Qt::MatchExactly);
+        ASSERT_FALSE(fourteen.isEmpty());
+        emit dlg->SizeListBox->itemClicked(fourteen.first());
+        dlg->accept();
+    });
+    EXPECT_TRUE(ChooseDefaultFont(size, name));
+    EXPECT_EQ(name, QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(size, 14);
+
+    whenShown<TFontDlg>([](TFontDlg *dlg) {
+        emit dlg->FontListBox->itemClicked(dlg->FontListBox->item(0));
+        dlg->reject();
+    });
+    EXPECT_FALSE(ChooseDefaultFont(size, name));
+    EXPECT_EQ(name, QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(size, 14);
+}
+
+TEST(HelpDialogs, ChoosersAnswerOrSayWhatIsNotThereYet)
+{
+    FileDialogRequest asked;
+    QStringList answer = {QStringLiteral("/data/\u0142\u00f3d\u017a.txt")};
+    FileDialogHandler previous = SetFileDialogHandler([&](const FileDialogRequest &request) {
+        asked = request;
+        return answer;
+    });
+    EXPECT_EQ(ChooseOpenFile(QStringLiteral("/data"), QStringLiteral("Text|*.txt")), answer.first());
+    EXPECT_EQ(asked.folder, QStringLiteral("/data"));
+    EXPECT_EQ(asked.filter, QStringLiteral("Text|*.txt"));
+    answer.clear();
+    EXPECT_EQ(ChooseOpenFile(QStringLiteral("/data"), QStringLiteral("Text|*.txt")), QStringLiteral("/data"))
+        << "cancelled: the initial text";
+    SetFileDialogHandler(previous);
+
+    ScriptedMessageBoxes boxes;
+    EXPECT_EQ(ChooseFolder(QStringLiteral("/start"), 0), QStringLiteral("/start"));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(BoxRequestText(boxes.last()).contains(QStringLiteral("Select Folder")));
+    EXPECT_TRUE(BoxRequestText(boxes.last()).contains(QStringLiteral("not available")));
+}
+
+TEST(HelpDialogs, FixedDialogKeepsItsDesignedSize)
+{
+    TMsgBoxDlg *dlg = nullptr;
+    std::unique_ptr<TMsgBoxDlg> owner(CreateFixedDialog(dlg));
+    EXPECT_EQ(dlg->minimumSize(), QSize(474, 230));
+    EXPECT_EQ(dlg->maximumSize(), QSize(474, 230));
+}
+
+} // namespace helpdialogstest

@@ -1,0 +1,164 @@
+#include "help/utilities/HelpMessages.h"
+#include "help/utilities/HelpOptions.h"
+#include "runtime/QtMessageBoxes.h"
+#include "runtime/ScriptedMessageBoxes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace helpoptionstest {
+
+struct OptionsFixture : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        saved = AppOptions;
+        file = dir.filePath(QStringLiteral("TobrinelRT.ini"));
+    }
+    void TearDown() override
+    {
+        AppOptions = saved;
+        HelpError = 0;
+        HelpCustomMessage.clear();
+    }
+    void putFile(const QByteArray &bytes) const
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    QByteArray fileBytes() const
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    AppOptionsRecType saved;
+    QString file;
+};
+
+bool sameOptions(const AppOptionsRecType &a, const AppOptionsRecType &b)
+{
+    return a.LastOpenedDocument == b.LastOpenedDocument && a.TextLineEnds == b.TextLineEnds
+           && a.XMLLineEnds == b.XMLLineEnds && a.DetectLineEnds == b.DetectLineEnds && a.Verify == b.Verify
+           && a.ExcludeAction == b.ExcludeAction && a.ExcludeText == b.ExcludeText
+           && a.ExcludePicture == b.ExcludePicture && a.FindTexts == b.FindTexts && a.FindCount == b.FindCount
+           && a.ReplaceTexts == b.ReplaceTexts && a.ReplaceCount == b.ReplaceCount
+           && a.WholeWordsOnly == b.WholeWordsOnly && a.SearchTitles == b.SearchTitles
+           && a.MakerWebAddress == b.MakerWebAddress;
+}
+
+TEST(HelpOptionsFactory, DetectWindowsLineEndsAndEveryCheckButTheDeletingOnes)
+{
+    const AppOptionsRecType factory = FactoryHelpOptions();
+    EXPECT_EQ(factory.TextLineEnds, "Windows");
+    EXPECT_EQ(factory.XMLLineEnds, "Windows");
+    EXPECT_EQ(factory.DetectLineEnds, 1);
+    for (int i = 0; i < kHelpVerifySwitchCount; ++i) {
+        const bool deletes = i == DeleteUnusedLinkDefinition || i == DeleteUnusedImage || i == DeleteUnusedAction
+                             || i == DeleteUnusedTable;
+        EXPECT_EQ(factory.Verify[std::size_t(i)], deletes ? 0 : 1) << i;
+    }
+    EXPECT_EQ(factory.FindCount, 0);
+    EXPECT_TRUE(factory.LastOpenedDocument.empty());
+}
+
+TEST_F(OptionsFixture, EveryFieldSurvivesASaveAndALoad)
+{
+    AppOptionsRecType set = FactoryHelpOptions();
+    set.LastOpenedDocument = "/home/ann/Help/Caf\xe9 & <Notes>";
+    set.TextLineEnds = "Unix";
+    set.XMLLineEnds = "Macintosh";
+    set.DetectLineEnds = 0;
+    set.Verify.fill(0);
+    set.Verify[UnusedTable] = 1;
+    set.Verify[DeleteUnusedImage] = 1;
+    set.ExcludeAction = 1;
+    set.ExcludePicture = 1;
+    set.FindTexts[0] = "newest ]]> text";
+    set.FindTexts[1] = "  padded  ";
+    set.FindCount = 2;
+    set.ReplaceTexts[0] = "x";
+    set.ReplaceCount = 1;
+    set.WholeWordsOnly = 1;
+    set.SearchTitles = 1;
+    set.MakerWebAddress = "https://example.org/tobrinel";
+    AppOptions = set;
+    ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(SaveHelpOptions(file));
+    AppOptions = AppOptionsRecType{};
+    ASSERT_TRUE(LoadHelpOptions(file));
+    EXPECT_TRUE(sameOptions(AppOptions, set)) << HelpOptionsText(AppOptions);
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_TRUE(fileBytes().endsWith("</TobrinelOptions>\r\n") || fileBytes().endsWith("</TobrinelOptions>"));
+}
+
+TEST_F(OptionsFixture, MissingFileGivesTheFactoryValuesQuietly)
+{
+    ScriptedMessageBoxes boxes;
+    AppOptions.TextLineEnds = "Unix";
+    EXPECT_TRUE(LoadHelpOptions(file));
+    EXPECT_TRUE(sameOptions(AppOptions, FactoryHelpOptions()));
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(OptionsFixture, DamagedFileGivesTheFactoryValuesAndSaysSo)
+{
+    AppOptions = FactoryHelpOptions();
+    AppOptions.TextLineEnds = "Unix";
+    AppOptions.FindTexts[0] = "kept";
+    AppOptions.FindCount = 1;
+    const QByteArray whole = QByteArray::fromStdString(HelpOptionsText(AppOptions));
+    const std::vector<QByteArray> damaged = {
+        whole.left(whole.size() / 2),                        // cut off while written elsewhere
+        QByteArray("\x00\x01\x02\xff binary", 12),           // not XML at all
+        QByteArray("<OtherProgram><A>1</A></OtherProgram>"), // another program's file
+        QByteArray(),                                        // empty
+        QByteArray(2 << 20, 'x'),                            // far too large
+    };
+    for (const QByteArray &bytes : damaged) {
+        putFile(bytes);
+        ScriptedMessageBoxes boxes;
+        AppOptions.TextLineEnds = "Unix";
+        EXPECT_FALSE(LoadHelpOptions(file)) << bytes.left(40).toStdString();
+        EXPECT_TRUE(sameOptions(AppOptions, FactoryHelpOptions()));
+        ASSERT_EQ(boxes.count(), 1u);
+        EXPECT_TRUE(BoxRequestText(boxes.last()).endsWith(file));
+        EXPECT_EQ(fileBytes(), bytes) << "the damaged file is left alone until the options are saved";
+    }
+}
+
+TEST_F(OptionsFixture, HandEditedValuesAreHeldToWhatTheRecordKeeps)
+{
+    QByteArray text = "<TobrinelOptions>\r\n<FindHistory>\r\n";
+    for (int i = 0; i < 14; ++i)
+        text += "<Text>t" + QByteArray::number(i) + "</Text>\r\n";
+    text += "</FindHistory>\r\n<DetectLineEnds>maybe</DetectLineEnds>\r\n</TobrinelOptions>\r\n";
+    putFile(text);
+    ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(LoadHelpOptions(file));
+    EXPECT_EQ(AppOptions.FindCount, kHelpSearchHistory);
+    EXPECT_EQ(AppOptions.FindTexts[0], "t0");
+    EXPECT_EQ(AppOptions.FindTexts[9], "t9");
+    EXPECT_EQ(AppOptions.DetectLineEnds, 0);
+    EXPECT_EQ(AppOptions.TextLineEnds, "Windows") << "what the file leaves out keeps its factory value";
+}
+
+TEST_F(OptionsFixture, FailedSaveIsReportedAndKeepsTheOldFile)
+{
+    putFile("<TobrinelOptions></TobrinelOptions>");
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ScriptedMessageBoxes boxes;
+    const bool saved = SaveHelpOptions(file);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (saved)
+        GTEST_SKIP() << "this account may write into read-only folders";
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(BoxRequestText(boxes.last()).endsWith(file));
+    EXPECT_EQ(fileBytes(), QByteArray("<TobrinelOptions></TobrinelOptions>"));
+}
+
+} // namespace helpoptionstest
