@@ -47,40 +47,23 @@ TEST_F(CellMeaningTest, EachLayoutNamesEntriesByPlace)
     };
     const Case cases[] = {
         // Decision table with markers 2, 4, 4: row 2 names flows up to marker 2.
-        {0, {2, 4, 4}, 2, 1, "A", 12},
-        {0, {2, 4, 4}, 2, 4, "B", 12},
-        {0, {2, 4, 4}, 2, 5, "C", -1},
-        {0, {2, 4, 4}, 3, 1, "D", -1},
-        {1, {1, 2, 4}, 2, 2, "E", 12},
-        {1, {1, 2, 4}, 2, 3, "F", 9},
-        {1, {1, 2, 4}, 2, 5, "G", -1},
-        {2, {1, 2, 3}, 1, 3, "Start", 19},
-        {2, {1, 2, 3}, 4, 1, "Idle", 18},
-        {2, {1, 2, 3}, 4, 3, "DD:Reset counter", 0},
-        {2, {1, 2, 3}, 4, 3, "Reset", -1},
-        {3, {1, 2, 3}, 5, 1, "Idle", 18},
-        {3, {1, 2, 3}, 5, 2, "Go", 19},
-        {3, {1, 2, 3}, 5, 3, "Beep", -1},
-        {3, {1, 2, 3}, 5, 3, "DD:Beep", 0},
-        {3, {1, 2, 3}, 5, 4, "Busy", 18},
-        {3, {1, 2, 3}, 1, 1, "STATE", -1},
-        {4, {1, 2, 3}, 1, 2, "Go", 19},
-        {4, {1, 2, 3}, 3, 1, "Idle", 18},
-        {4, {1, 2, 3}, 3, 3, "2", 18},
-        {4, {1, 2, 3}, 3, 3, "0", -1},
-        {4, {1, 2, 3}, 3, 3, "12", -1},
-        {4, {1, 2, 3}, 3, 3, "x2", -1},
-        {5, {1, 2, 3}, 2, 1, "Tick", 19},
-        {5, {1, 2, 3}, 2, 4, "Clock", 102},
-        {5, {1, 2, 3}, 2, 5, "Timer", 102},
-        {5, {1, 2, 3}, 2, 2, "meaning", -1},
-        {6, {2, 3, 4}, 2, 1, "Off", 18},
-        {6, {2, 3, 4}, 1, 4, "Push", 19},
-        {6, {2, 3, 4}, 1, 3, "STATE\\EVENT", -1},
-        {6, {2, 3, 4}, 5, 3, "Idle", 18},
-        {6, {2, 3, 4}, 5, 4, "DD:Ring", 0},
-        {6, {2, 3, 4}, 5, 4, "Ring", -1},
-        {6, {2, 3, 4}, 5, 1, "DD:Lamp", 0},
+        {0, {2, 4, 4}, 2, 1, "A", 12},       {0, {2, 4, 4}, 2, 4, "B", 12},
+        {0, {2, 4, 4}, 2, 5, "C", -1},       {0, {2, 4, 4}, 3, 1, "D", -1},
+        {1, {1, 2, 4}, 2, 2, "E", 12},       {1, {1, 2, 4}, 2, 3, "F", 9},
+        {1, {1, 2, 4}, 2, 5, "G", -1},       {2, {1, 2, 3}, 1, 3, "Start", 19},
+        {2, {1, 2, 3}, 4, 1, "Idle", 18},    {2, {1, 2, 3}, 4, 3, "DD:Reset counter", 0},
+        {2, {1, 2, 3}, 4, 3, "Reset", -1},   {3, {1, 2, 3}, 5, 1, "Idle", 18},
+        {3, {1, 2, 3}, 5, 2, "Go", 19},      {3, {1, 2, 3}, 5, 3, "Beep", -1},
+        {3, {1, 2, 3}, 5, 3, "DD:Beep", 0},  {3, {1, 2, 3}, 5, 4, "Busy", 18},
+        {3, {1, 2, 3}, 1, 1, "STATE", -1},   {4, {1, 2, 3}, 1, 2, "Go", 19},
+        {4, {1, 2, 3}, 3, 1, "Idle", 18},    {4, {1, 2, 3}, 3, 3, "2", 18},
+        {4, {1, 2, 3}, 3, 3, "0", -1},       {4, {1, 2, 3}, 3, 3, "12", -1},
+        {4, {1, 2, 3}, 3, 3, "x2", -1},      {5, {1, 2, 3}, 2, 1, "Tick", 19},
+        {5, {1, 2, 3}, 2, 4, "Clock", 102},  {5, {1, 2, 3}, 2, 5, "Timer", 102},
+        {5, {1, 2, 3}, 2, 2, "meaning", -1}, {6, {2, 3, 4}, 2, 1, "Off", 18},
+        {6, {2, 3, 4}, 1, 4, "Push", 19},    {6, {2, 3, 4}, 1, 3, "STATE\\EVENT", -1},
+        {6, {2, 3, 4}, 5, 3, "Idle", 18},    {6, {2, 3, 4}, 5, 4, "DD:Ring", 0},
+        {6, {2, 3, 4}, 5, 4, "Ring", -1},    {6, {2, 3, 4}, 5, 1, "DD:Lamp", 0},
         {7, {1, 2, 3}, 2, 1, "A", -1},
     };
     for (const Case &c : cases) {
@@ -138,8 +121,7 @@ TEST_F(CellMeaningTest, ColourSlotsFollowTheLayoutAndItsMarkers)
     };
     for (const Case &c : cases) {
         layout(c.layout, c.markers);
-        EXPECT_EQ(TableCellColorSlot(*doc, 1, c.row, c.column), c.slot)
-            << c.layout << " " << c.row << "," << c.column;
+        EXPECT_EQ(TableCellColorSlot(*doc, 1, c.row, c.column), c.slot) << c.layout << " " << c.row << "," << c.column;
     }
     doc->BackgroundColor[12] = RGBColor{0x1200, 0x3400, 0x5600};
     layout(0, {2, 4, 4});
@@ -180,7 +162,7 @@ TEST_F(CellMeaningTest, BoldRowsNumberedRowsAndLineBreaks)
 TEST_F(CellMeaningTest, CellsDrawTheirBackgroundsTextAndMarkerLines)
 {
     layout(0, {2, 4, 4});
-    doc->BackgroundColor[12] = RGBColor{0, 0xFF00, 0};     // Input: green
+    doc->BackgroundColor[12] = RGBColor{0, 0xFF00, 0};      // Input: green
     doc->BackgroundColor[13] = RGBColor{0xFF00, 0xFF00, 0}; // Output: yellow
     put(3, 1, "In", "In|put")->fColor = 0x0000FF;
     TCellsView view(*doc);
@@ -254,7 +236,8 @@ TEST_F(CellMeaningTest, RequirementReferencesGoToEverySelectedNamedCellAfterOneQ
     DiagramWindowHooks.AppendRequirementReference.Unregister();
     EXPECT_EQ(boxes.size(), 1u);
     ASSERT_EQ(references.size(), 4u);
-    EXPECT_EQ(references[0], (std::pair<std::int32_t, std::string>{4, view.RequirementReferencePrefix() + " \"Off\"\r"}));
+    EXPECT_EQ(references[0],
+              (std::pair<std::int32_t, std::string>{4, view.RequirementReferencePrefix() + " \"Off\"\r"}));
     EXPECT_EQ(references[3].first, 9);
 
     // Only cells that name nothing: the table itself, as one blank name.
@@ -356,6 +339,40 @@ TEST_F(CellMeaningTest, RenamingACellsEntryOntoAnotherEntryKeepsTheOldEntry)
     doc->fTableWindow = nullptr;
     ResetDocumentSlots();
     LastError = 0;
+}
+
+} // namespace cellmeaningtest
+
+namespace cellmeaningtest {
+
+TEST_F(CellMeaningTest, EntryFilesOpenForTheCurrentCellsEntry)
+{
+    layout(3);
+    put(3, 3, "DD:Beep twice");
+    put(3, 1, "Idle");
+    TCellsView view(*doc);
+    std::vector<std::pair<std::string, EntryFileKind>> opened;
+    DiagramWindowHooks.OpenEntryFile.Register([&](const std::string &name, EntryFileKind kind) {
+        opened.emplace_back(name, kind);
+        return name != "Idle";
+    });
+    struct Case {
+        int row, column;
+        CommandNumber command;
+        MessageNumber error;
+    };
+    for (const Case c : {Case{3, 3, 887, 0}, Case{3, 3, 903, 0}, Case{3, 1, 889, 2526}, Case{5, 2, 904, 2526}}) {
+        doc->SelectTableCell(CellKey(std::int16_t(c.row), std::int16_t(c.column)));
+        LastError = 0;
+        view.DoEntryFile(c.command);
+        EXPECT_EQ(LastError, c.error) << c.row << "," << c.column << " " << c.command;
+    }
+    DiagramWindowHooks.OpenEntryFile.Unregister();
+    LastError = 0;
+    const std::vector<std::pair<std::string, EntryFileKind>> expected{{"Beep", EntryFileKind::Code},
+                                                                      {"Beep", EntryFileKind::Notes},
+                                                                      {"Idle", EntryFileKind::Specification}};
+    EXPECT_EQ(opened, expected);
 }
 
 } // namespace cellmeaningtest

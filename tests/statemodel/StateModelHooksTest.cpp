@@ -27,7 +27,7 @@ TEST_F(StateModelHooksTest, ControlSpecificationOfTablesSplitsRowTwoByMarkers)
     put(2, 3, "Valve");
     put(2, 4, "Pump");
     put(2, 5, "Drain");
-    put(3, 1, "1"); // rows below name nothing
+    put(3, 1, "1");              // rows below name nothing
     doc->Rec.Verify[16] = false; // ErrProcessShapeNames
     ControlSpecification spec;
     ASSERT_TRUE(ReadControlSpecification(*doc, 0, 1, spec));

@@ -163,7 +163,9 @@ TEST_F(StateTableFileTest, DamagedTableRecordsAreReadFailedAndNeverReachTheTable
         SRect all{1, 1, 250, 250};
         std::uint32_t position = 0;
         while (read->EachCellInRect(counter, all, position))
-            cellBytes += 4 + 2 + read->Table(1)->CellAt(std::int16_t(position >> 16), std::int16_t(position & 0xFFFF))->GetDiskSize();
+            cellBytes +=
+                4 + 2
+                + read->Table(1)->CellAt(std::int16_t(position >> 16), std::int16_t(position & 0xFFFF))->GetDiskSize();
     }
     const int at = record - cellBytes;
     ASSERT_EQ(wordAt(good, at + 2), 2) << "title size";

@@ -43,8 +43,8 @@ protected:
     {
         const StateTableRec &table = document.CurrentTable();
         std::string text = "DiagramType TABLE\r...Title \"" + table.Title + "\"\r...DiagramNumber \"" + table.Number
-                         + "\"\r...TableType StateTransitionTable\r...ColumnMarkers 1 2 3 4 5 6 7 8 9 10\r"
-                           "...CellWidths";
+                           + "\"\r...TableType StateTransitionTable\r...ColumnMarkers 1 2 3 4 5 6 7 8 9 10\r"
+                             "...CellWidths";
         for (int c = 1; c <= table.BoundsRectangle.Right; ++c)
             text += " " + std::to_string(table.ColumnWidths[std::size_t(c - 1)]);
         text += "\r...CellHeights";

@@ -19,14 +19,10 @@ TEST_F(StateTableTest, HeadingsOfEachLayoutFillRowOneAndResetTheMarkers)
         std::vector<std::string> headings;
     };
     const Case cases[] = {
-        {0, {"INPUTS", "OUTPUTS"}},
-        {1, {"INPUTS", "OUTPUTS", "PROCESS"}},
-        {2, {"STATE\\EVENT"}},
-        {3, {"STATE", "EVENT", "ACTION", "NEXT STATE"}},
-        {4, {"STATE\\EVENT"}},
-        {5, {"LABEL", "MEANING", "EVENT DATA", "SOURCE", "DESTINATION"}},
-        {6, {"INPUTS", "STATE\\EVENT"}},
-        {7, {}},
+        {0, {"INPUTS", "OUTPUTS"}},      {1, {"INPUTS", "OUTPUTS", "PROCESS"}},
+        {2, {"STATE\\EVENT"}},           {3, {"STATE", "EVENT", "ACTION", "NEXT STATE"}},
+        {4, {"STATE\\EVENT"}},           {5, {"LABEL", "MEANING", "EVENT DATA", "SOURCE", "DESTINATION"}},
+        {6, {"INPUTS", "STATE\\EVENT"}}, {7, {}},
     };
     for (const Case &c : cases) {
         make();

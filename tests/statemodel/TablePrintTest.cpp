@@ -28,8 +28,8 @@ TEST_F(TablePrintTest, BandsHoldWhatFitsAndAtLeastOneColumn)
     const std::vector<std::int16_t> thirty(30, 100);
     EXPECT_EQ(TablePageBands(thirty, 0, 1, 1, 850), (Bands{{1, 8}, {9, 16}, {17, 24}, {25, 30}}));
     EXPECT_EQ(TablePageBands(thirty, 0, 1, 1, 800), (Bands{{1, 8}, {9, 16}, {17, 24}, {25, 30}}));
-    EXPECT_EQ(TablePageBands(thirty, 50, 2, 1, 850), (Bands{{1, 4}, {5, 8}, {9, 12}, {13, 16}, {17, 20}, {21, 24},
-                                                              {25, 28}, {29, 30}}));
+    EXPECT_EQ(TablePageBands(thirty, 50, 2, 1, 850),
+              (Bands{{1, 4}, {5, 8}, {9, 12}, {13, 16}, {17, 20}, {21, 24}, {25, 28}, {29, 30}}));
     // A column wider than the page is a band of its own, and the bands end.
     EXPECT_EQ(TablePageBands({100, 2000, 100}, 0, 1, 1, 500), (Bands{{1, 1}, {2, 2}, {3, 3}}));
     EXPECT_EQ(TablePageBands({}, 0, 1, 1, 500), Bands{});

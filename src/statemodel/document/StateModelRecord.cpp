@@ -20,10 +20,11 @@ std::int16_t wordAt(const std::uint8_t *b, int at)
 StateModelRecordBytes StateModelRecordToBytes(const StateModelRec &r)
 {
     StateModelRecordBytes b{};
-    const std::int16_t words[] = {r.StateHeight,    r.StateWidth,         r.SubdiagramHeight, r.SubdiagramWidth,
-                                  r.CurrentTableID, r.NumberOfTables,     r.ReservedA,        r.ReservedB,
-                                  r.TableContentsWidth, r.ShowDiagramTable, r.TableRectangle.Top,
-                                  r.TableRectangle.Left, r.TableRectangle.Bottom, r.TableRectangle.Right};
+    const std::int16_t words[] = {
+        r.StateHeight,           r.StateWidth,          r.SubdiagramHeight,   r.SubdiagramWidth,
+        r.CurrentTableID,        r.NumberOfTables,      r.ReservedA,          r.ReservedB,
+        r.TableContentsWidth,    r.ShowDiagramTable,    r.TableRectangle.Top, r.TableRectangle.Left,
+        r.TableRectangle.Bottom, r.TableRectangle.Right};
     for (int i = 0; i < 14; ++i)
         putWord(b.data(), i * 2, words[i]);
     for (int i = 0; i < kStateModelVerifySwitches; ++i)

@@ -46,7 +46,7 @@ bool isReport(CommandNumber number)
 bool isWindowCommand(CommandNumber number)
 {
     return number == kCustomizeReports || number == kDocumentDefaults || number == kSizeAndLocation
-        || number == kRecalculatePert;
+           || number == kRecalculatePert;
 }
 
 constexpr const char *kWindowCommandsText =
@@ -54,9 +54,7 @@ constexpr const char *kWindowCommandsText =
 
 } // namespace
 
-TSTDDoc::TSTDDoc() : TMultiDoc("MSTD")
-{
-}
+TSTDDoc::TSTDDoc() : TMultiDoc("MSTD") {}
 
 TSTDDoc::~TSTDDoc()
 {

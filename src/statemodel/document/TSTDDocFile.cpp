@@ -62,7 +62,7 @@ std::string storedText(const std::string &text)
 bool validBounds(const SRect &r)
 {
     return r.Left >= 1 && r.Top >= 1 && r.Right >= r.Left && r.Bottom >= r.Top && r.Right <= kMaxTableColumns
-        && r.Bottom <= kMaxTableRows;
+           && r.Bottom <= kMaxTableRows;
 }
 
 // Stored blocks have CR line ends; XML carries CR LF.
@@ -355,7 +355,8 @@ void TSTDDoc::WriteKindSettingsToXML(TXMLNode &defaults)
         defaults.CreateChildNodeNameIntValue(k.name, Rec.*k.field);
     defaults.CreateChildNodeNameRectValue("TableRectangle", Rec.TableRectangle);
     for (int i = 0; i < kStateModelVerifySwitches; ++i)
-        defaults.CreateChildNodeNameBoolValue(StateModelVerifySwitchNames()[std::size_t(i)], Rec.Verify[std::size_t(i)]);
+        defaults.CreateChildNodeNameBoolValue(StateModelVerifySwitchNames()[std::size_t(i)],
+                                              Rec.Verify[std::size_t(i)]);
     defaults.CreateChildNodeNameBoolValue("TableVerifyToDisk", Rec.TableVerifyToDisk);
     defaults.CreateChildNodeNameBoolValue("ErrUnnamedObject", Rec.ErrUnnamedObject);
     defaults.CreateChildNodeNameValue("SimulationData", crToCrLf(SimulationData));
@@ -546,10 +547,11 @@ void TSTDDoc::readTableFromXML(const TXMLNode &table)
         } else if (name == "TableType") {
             slot.TableType = child->GetSmallIntValue();
         } else if (name == "ColumnMarkers" || name == "CellsColumnWidths" || name == "CellsRowHeights") {
-            const std::string_view item = name == "ColumnMarkers" ? "Marker" : name == "CellsColumnWidths" ? "Width"
-                                                                                                          : "Height";
+            const std::string_view item = name == "ColumnMarkers"       ? "Marker"
+                                          : name == "CellsColumnWidths" ? "Width"
+                                                                        : "Height";
             const std::size_t room = name == "ColumnMarkers" ? std::size_t(kTableColumnMarkers)
-                                                              : std::size_t(kMaxTableColumns);
+                                                             : std::size_t(kMaxTableColumns);
             std::int16_t *values = name == "ColumnMarkers"       ? slot.ColumnMarkers.data()
                                    : name == "CellsColumnWidths" ? slot.ColumnWidths.data()
                                                                  : slot.RowHeights.data();

@@ -163,8 +163,7 @@ std::vector<std::string> ScriptStateTableCellEntries(TMultiDoc &document, std::i
     return names;
 }
 
-bool ReadControlSpecification(TMultiDoc &document, std::int16_t diagram, std::int16_t table,
-                              ControlSpecification &out)
+bool ReadControlSpecification(TMultiDoc &document, std::int16_t diagram, std::int16_t table, ControlSpecification &out)
 {
     TSTDDoc *state = AsSTDDoc(&document);
     if (!state)

@@ -29,5 +29,4 @@ std::int16_t ScriptStateTableKind(TMultiDoc &document, std::int16_t table);
 std::string ScriptStateTableNumber(TMultiDoc &document, std::int16_t table);
 std::vector<std::string> ScriptStateTableCellEntries(TMultiDoc &document, std::int16_t table);
 
-bool ReadControlSpecification(TMultiDoc &document, std::int16_t diagram, std::int16_t table,
-                              ControlSpecification &out);
+bool ReadControlSpecification(TMultiDoc &document, std::int16_t diagram, std::int16_t table, ControlSpecification &out);

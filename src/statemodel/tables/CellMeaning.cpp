@@ -61,7 +61,8 @@ bool sameEntryName(const TDictDoc *dictionary, const std::string &a, const std::
 
 std::int32_t NumberedRowReference(const std::string &text, std::int32_t limit)
 {
-    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.empty() || text.size() > 5
+        || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return 0;
     const std::int32_t n = std::stoi(text);
     return n > 0 && n < limit ? n : 0;
@@ -210,7 +211,7 @@ void StoreCellNames(TSTDDoc &document, const std::string &entryName, const std::
         // entry made below is the one the saved cell names.
         name.resize(kCellFileEntryName);
         CustomMessage = "The entry name is longer than " + std::to_string(kCellFileEntryName)
-                      + " characters; the table keeps its first " + std::to_string(kCellFileEntryName) + ": " + name;
+                        + " characters; the table keeps its first " + std::to_string(kCellFileEntryName) + ": " + name;
         LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;
@@ -251,8 +252,8 @@ void SyncCellDictionaryEntry(TSTDDoc &document, std::int16_t mode, const std::st
     SavePendingEntryEdits(*dictionary);
     if (mode == 2 && ConfirmCellEntryRename(document, name)) {
         const StateTableRec &table = document.CurrentTable();
-        RenameCellEntry(document, GetCellEntryName(document, document.Rec.CurrentTableID, table.EditRow, table.EditColumn),
-                        name);
+        RenameCellEntry(document,
+                        GetCellEntryName(document, document.Rec.CurrentTableID, table.EditRow, table.EditColumn), name);
     }
     if (name.empty())
         return;
@@ -267,7 +268,8 @@ bool ConfirmCellEntryRename(TSTDDoc &document, const std::string &newName)
     if (!dictionary)
         return false;
     const StateTableRec &table = document.CurrentTable();
-    const std::string oldName = GetCellEntryName(document, document.Rec.CurrentTableID, table.EditRow, table.EditColumn);
+    const std::string oldName = GetCellEntryName(document, document.Rec.CurrentTableID, table.EditRow,
+                                                 table.EditColumn);
     if (oldName.empty() || newName.empty() || dictionary->FindEntryID(oldName) == 0
         || sameEntryName(dictionary, oldName, newName))
         return false;

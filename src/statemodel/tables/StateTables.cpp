@@ -24,12 +24,9 @@ const std::vector<std::string> &headingsOf(std::int16_t layout)
 {
     static const std::vector<std::string> none;
     static const std::vector<std::vector<std::string>> headings{
-        {"INPUTS", "OUTPUTS"},
-        {"INPUTS", "OUTPUTS", "PROCESS"},
-        {"STATE\\EVENT"},
-        {"STATE", "EVENT", "ACTION", "NEXT STATE"},
-        {"STATE\\EVENT"},
-        {"LABEL", "MEANING", "EVENT DATA", "SOURCE", "DESTINATION"},
+        {"INPUTS", "OUTPUTS"},      {"INPUTS", "OUTPUTS", "PROCESS"},
+        {"STATE\\EVENT"},           {"STATE", "EVENT", "ACTION", "NEXT STATE"},
+        {"STATE\\EVENT"},           {"LABEL", "MEANING", "EVENT DATA", "SOURCE", "DESTINATION"},
         {"INPUTS", "STATE\\EVENT"},
     };
     return layout >= 0 && layout < std::int16_t(headings.size()) ? headings[std::size_t(layout)] : none;
@@ -50,8 +47,7 @@ char systemDateSeparator()
 class StateTablesSnapshot : public KindStateSnapshot {
 public:
     explicit StateTablesSnapshot(const TSTDDoc &document)
-        : fTables(document.fTables.size()), fCurrent(document.Rec.CurrentTableID),
-          fCount(document.Rec.NumberOfTables)
+        : fTables(document.fTables.size()), fCurrent(document.Rec.CurrentTableID), fCount(document.Rec.NumberOfTables)
     {
         for (std::size_t t = 0; t < fTables.size(); ++t) {
             const StateTableRec &from = document.fTables[t];
@@ -211,7 +207,7 @@ std::string TSTDDoc::DuplicateTitle(const std::string &title, int year, int mont
 {
     const auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
     std::string text = title + " " + std::to_string(month) + separator + two(day) + separator + two(year % 100) + "#"
-                     + std::to_string(slot);
+                       + std::to_string(slot);
     return text.substr(0, 255);
 }
 

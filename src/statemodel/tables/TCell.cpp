@@ -37,8 +37,7 @@ std::string cut(const std::string &text, std::size_t n)
 } // namespace
 
 TCell::TCell(TSTDDoc *document, std::int16_t row, std::int16_t column) : fSTDDoc(document), fRow(row), fColumn(column)
-{
-}
+{}
 
 std::unique_ptr<TCell> TCell::Clone() const
 {

@@ -42,9 +42,33 @@ constexpr CommandNumber kDeleteTable = 362;
 constexpr const char *kNoNamespace = "<< No Namespace >>";
 
 // The commands that wait for the table window and its dialogs.
-constexpr CommandNumber kWindowCommands[] = {103, 104, 105, 106, 110, 123, 124, 125, 126, 127, 128, 129, 130,
-                                             351, 362, 363, 401, 406, 860, 886, 887, 889, 894, 903, 904,
-                                             910, 1851, 2631, 2632};
+constexpr MessageNumber kEntryNotFound = 2526;
+constexpr CommandNumber kWindowCommands[] = {103, 104, 105, 106, 110, 123, 124, 125, 126, 127,  128,  129,
+                                             130, 351, 362, 363, 401, 406, 860, 886, 910, 1851, 2631, 2632};
+
+// The entry file each command opens.
+bool entryFileKindOf(CommandNumber number, EntryFileKind &kind)
+{
+    switch (number) {
+    case 887:
+        kind = EntryFileKind::Code;
+        return true;
+    case 889:
+        kind = EntryFileKind::Specification;
+        return true;
+    case 904:
+        kind = EntryFileKind::Test;
+        return true;
+    case 894:
+        kind = EntryFileKind::HTML;
+        return true;
+    case 903:
+        kind = EntryFileKind::Notes;
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::string quoted(const std::string &text)
 {
@@ -75,9 +99,7 @@ std::string CellNameInNamespace(const std::string &entryName, const std::string 
     return name.substr(0, kCellTextLength);
 }
 
-TCellsView::TCellsView(TSTDDoc &document) : TView(&document, nullptr), fStdDoc(document)
-{
-}
+TCellsView::TCellsView(TSTDDoc &document) : TView(&document, nullptr), fStdDoc(document) {}
 
 void TCellsView::DrawCells(Canvas &canvas, const SRect &cells, QPoint origin, std::int32_t scaleNum,
                            std::int32_t scaleDen, const CellDrawingStyle &style)
@@ -89,12 +111,14 @@ void TCellsView::DrawCells(Canvas &canvas, const SRect &cells, QPoint origin, st
     for (std::int32_t column = cells.Left; column <= cells.Right; ++column) {
         if (column < 1 || column > kMaxTableColumns)
             continue;
-        const std::int32_t width = std::max<std::int16_t>(table.ColumnWidths[std::size_t(column - 1)], 0) * scaleNum / den;
+        const std::int32_t width = std::max<std::int16_t>(table.ColumnWidths[std::size_t(column - 1)], 0) * scaleNum
+                                   / den;
         std::int32_t y = origin.y();
         for (std::int32_t row = cells.Top; row <= cells.Bottom; ++row) {
             if (row < 1 || row > kMaxTableRows || !TSTDDoc::CellInRect(row, column, table.BoundsRectangle))
                 continue;
-            const std::int32_t height = std::max<std::int16_t>(table.RowHeights[std::size_t(row - 1)], 0) * scaleNum / den;
+            const std::int32_t height = std::max<std::int16_t>(table.RowHeights[std::size_t(row - 1)], 0) * scaleNum
+                                        / den;
             const QRect rect(x - 1, y - 1, width + 2, height + 2);
             DrawTableCell(canvas, fStdDoc, column, row, rect, false, scaled);
             canvas.Pen = CanvasPen{};
@@ -162,7 +186,9 @@ std::vector<TablePrintPage> TCellsView::PlanPrintPages(std::int32_t pageWidth, s
     for (const auto &[top, bottom] : rowBands) {
         for (const auto &[left, right] : columnBands) {
             TablePrintPage page{SRect{std::int16_t(left), std::int16_t(top), std::int16_t(right), std::int16_t(bottom)},
-                                num, den, {}};
+                                num,
+                                den,
+                                {}};
             page.footer = caption + " Page " + std::to_string(pages.size() + 1) + " of " + std::to_string(total);
             pages.push_back(page);
         }
@@ -228,12 +254,13 @@ bool TCellsView::PrintOn(QPrinter &printer, MergedPrintJob *merged)
         // A screen pixel of the table is a point on paper at resolution / 72; a scaled table
         // scales its text with it.
         style.textScale = double(p.scaleNum) / double(std::max(p.scaleDen, 1)) * 72.0
-                        / double(std::max(printer.resolution(), 1));
+                          / double(std::max(printer.resolution(), 1));
         DrawCells(canvas, p.cells, QPoint(1, 1), p.scaleNum, p.scaleDen, style);
         canvas.Font.Bold = false;
         canvas.Font.Color = 0;
         const int footerY = page.height() / 24 * 23 + 18;
-        canvas.textOut((page.width() - canvas.textWidth(p.footer)) / 2, footerY - canvas.textHeight(p.footer), p.footer);
+        canvas.textOut((page.width() - canvas.textWidth(p.footer)) / 2, footerY - canvas.textHeight(p.footer),
+                       p.footer);
     }
     canvas.end();
     if (merged && ok)
@@ -268,6 +295,8 @@ void TCellsView::DoSetupMenus()
     EnableCommand(kAddParentReference, rqt);
     EnableCommand(kAddChildReference, rqt);
     EnableCommand(kDuplicateTable, fStdDoc.CountStateTables() < kMaxStateTables);
+    for (CommandNumber n : {887, 889, 894, 903, 904})
+        EnableCommand(n, names && DiagramWindowHooks.OpenEntryFile.Available() && IsObjectCmdEnabled(n));
     for (CommandNumber n : kWindowCommands) {
         EnableCommand(n, false);
         ExplainUnavailableCommand(n, false, "The state table window is not available in this version of Quorvane.");
@@ -291,6 +320,15 @@ void TCellsView::DoMenuCommand(CommandNumber number)
     case kAddParentReference:
     case kAddChildReference:
         DoAllocateRqt(number);
+        return;
+    case 887:
+    case 889:
+    case 894:
+    case 903:
+    case 904:
+        DoEntryFile(number);
+        ShowLastError();
+        LastError = 0;
         return;
     case kDuplicateTable:
         fStdDoc.DuplicateStateTable();
@@ -376,7 +414,7 @@ std::vector<std::string> TCellsView::SelectedCellEntryNames() const
 std::string TCellsView::RequirementReferencePrefix() const
 {
     return DocTypeTermText(fStdDoc.itsFileType) + " " + quoted(DocumentFileName(fStdDoc.fFilename)) + " "
-         + quoted(fStdDoc.CurrentTable().Title);
+           + quoted(fStdDoc.CurrentTable().Title);
 }
 
 void TCellsView::DoAllocateRqt(CommandNumber number)
@@ -404,6 +442,30 @@ void TCellsView::DoAllocateRqt(CommandNumber number)
         DiagramWindowHooks.ReselectRequirementEntries(entries);
 }
 
+void TCellsView::DoEntryFile(CommandNumber number)
+{
+    EntryFileKind kind = EntryFileKind::Code;
+    if (!entryFileKindOf(number, kind))
+        return;
+    if (!DiagramWindowHooks.OpenEntryFile.Available()) {
+        ReportNotAvailable("Entry files");
+        return;
+    }
+    LastError = kEntryNotFound;
+    const StateTableRec &table = fStdDoc.CurrentTable();
+    std::int16_t type = 0;
+    if (GetCurrentCellEntryType(fStdDoc, type) && CurrentDictionary())
+        LastError = kInvalidEntryName;
+    if (!fStdDoc.TableCellExists(table.EditRow, table.EditColumn))
+        return;
+    LastError = kEntryNotFound;
+    const std::string name = GetCellEntryName(fStdDoc, fStdDoc.Rec.CurrentTableID, table.EditRow, table.EditColumn);
+    if (name.empty())
+        return;
+    if (DiagramWindowHooks.OpenEntryFile(name, kind))
+        LastError = 0;
+}
+
 void TCellsView::DoDefine()
 {
     const StateTableRec &table = fStdDoc.CurrentTable();
@@ -420,8 +482,8 @@ void TCellsView::DoDefine()
         LastError = kInvalidEntryName;
         return;
     }
-    OpenOrCreateDictionaryEntry(name, type, table.Title.substr(0, 220), DocumentFileName(fStdDoc.fFilename).substr(0, 225),
-                                fStdDoc);
+    OpenOrCreateDictionaryEntry(name, type, table.Title.substr(0, 220),
+                                DocumentFileName(fStdDoc.fFilename).substr(0, 225), fStdDoc);
 }
 
 bool TSTDDoc::PrintStateTable(std::int16_t table, bool showDialog, MergedPrintJob *merged)

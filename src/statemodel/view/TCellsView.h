@@ -62,6 +62,10 @@ public:
     // Show Entry (864): opens or creates the entry of the current cell. LastError 55 when the cell
     // is missing or its name empty.
     void DoDefine();
+    // Code (887), Specification (889), Test (904), HTML (894) and Notes (903) of the current cell's
+    // entry. LastError: 2526 when the cell or its entry is missing, 55 when the entry name is
+    // empty, 0 when the file was opened.
+    void DoEntryFile(CommandNumber number);
 
     TSTDDoc &fStdDoc;
 };

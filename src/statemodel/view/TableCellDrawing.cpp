@@ -78,7 +78,7 @@ void DrawTableCell(Canvas &canvas, TSTDDoc &document, std::int32_t column, std::
     const bool fixed = row == 0 || column == 0;
     const int size = style.fontSize > 0 ? style.fontSize : std::max<int>(1, document.fDocInfo.WindowsStdTextSize);
     canvas.Font.Name = document.fDocInfo.WindowsStdTextFont.empty() ? std::string("Arial")
-                                                                     : document.fDocInfo.WindowsStdTextFont;
+                                                                    : document.fDocInfo.WindowsStdTextFont;
     canvas.Font.Size = std::max(1, int(size * style.textScale + 0.5));
     canvas.Font.Color = kBlack;
     canvas.Font.Bold = false;
