@@ -2,6 +2,7 @@
 
 #include "app/documents/DocumentFactory.h"
 #include "diagram/services/DiagramImportServices.h"
+#include "dictionary/navigation/ReferenceNavigation.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "reports/services/ReportsStateModelServices.h"
 #include "scripting/services/ScriptModelServices.h"
@@ -49,6 +50,7 @@ void RegisterStateModelParts()
     DiagramImportHooks.SelectStateTable.Register(ImportSelectStateTable);
     DiagramImportHooks.PutTableCell.Register(ImportPutTableCell);
     DictionaryNamespaceHooks.RenameStateTableCells.Register(RenameStateTableCells);
+    ReferenceNavigationHooks().SelectStateCellNamed.Register(SelectStateCellNamed);
     ScriptModelHooks.StateTableKind.Register(ScriptStateTableKind);
     ScriptModelHooks.StateTableNumber.Register(ScriptStateTableNumber);
     ScriptModelHooks.StateTableCellEntries.Register(ScriptStateTableCellEntries);

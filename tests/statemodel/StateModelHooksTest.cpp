@@ -105,4 +105,24 @@ TEST_F(StateModelHooksTest, TablesAreAmongThePrintableItemsWithTheirKinds)
     EXPECT_EQ(items[2].kindText, "Event List");
 }
 
+TEST_F(StateModelHooksTest, AReferencedCellIsSelectedByItsEntryName)
+{
+    make();
+    doc->SetStateTableLayout(3);
+    put(4, 3, "DD:Ring bell");
+    put(6, 3, "DD:Ring");
+    put(5, 1, "Idle");
+    FakeTableWindow window;
+    doc->fTableWindow = &window;
+    EXPECT_TRUE(SelectStateCellNamed(*doc, "ring"));
+    EXPECT_EQ(doc->CurrentTable().EditRow, 4);
+    EXPECT_EQ(doc->CurrentTable().EditColumn, 3);
+    EXPECT_EQ(window.selectedCell, (std::pair<std::int32_t, std::int32_t>{4, 3}));
+    EXPECT_TRUE(SelectStateCellNamed(*doc, "Idle"));
+    EXPECT_EQ(doc->CurrentTable().CurrentCell, doc->GetTableCell(5, 1));
+    EXPECT_FALSE(SelectStateCellNamed(*doc, "Busy"));
+    EXPECT_EQ(doc->CurrentTable().EditRow, 5);
+    doc->fTableWindow = nullptr;
+}
+
 } // namespace statemodelhookstest

@@ -131,6 +131,24 @@ bool RenameStateTableCells(TDocument &stateModel, const std::string &key, const 
     return changed;
 }
 
+bool SelectStateCellNamed(TDocument &stateModel, const std::string &name)
+{
+    TSTDDoc *state = AsSTDDoc(&stateModel);
+    if (!state || name.empty())
+        return false;
+    bool found = false;
+    std::uint32_t place = 0;
+    eachCellOf(*state, state->Rec.CurrentTableID, [&](std::int32_t row, std::int32_t column) {
+        if (!found && SameShortString(GetCellEntryName(*state, state->Rec.CurrentTableID, row, column), name, false)) {
+            found = true;
+            place = CellKey(std::int16_t(row), std::int16_t(column));
+        }
+    });
+    if (found)
+        state->SelectTableCell(place);
+    return found;
+}
+
 std::int16_t ScriptStateTableKind(TMultiDoc &document, std::int16_t table)
 {
     TSTDDoc *state = AsSTDDoc(&document);

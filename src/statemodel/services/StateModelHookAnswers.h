@@ -25,6 +25,10 @@ MessageNumber ImportPutTableCell(TMultiDoc &document, std::int16_t column, std::
 // (a "DD:" cell keeps its prefix). True when a cell changed.
 bool RenameStateTableCells(TDocument &stateModel, const std::string &key, const std::string &newName);
 
+// Selects the first cell of the current table whose entry is `name` (letter case aside); false
+// when none names it.
+bool SelectStateCellNamed(TDocument &stateModel, const std::string &name);
+
 std::int16_t ScriptStateTableKind(TMultiDoc &document, std::int16_t table);
 std::string ScriptStateTableNumber(TMultiDoc &document, std::int16_t table);
 std::vector<std::string> ScriptStateTableCellEntries(TMultiDoc &document, std::int16_t table);
