@@ -83,6 +83,7 @@
 #include "requirements/RequirementsParts.h"
 #include "requirements/model/TRqtDoc.h"
 #include "objecttask/object/TOBJDoc.h"
+#include "statemodel/document/TSTDDoc.h"
 #include "shapes/objecttask/TObj.h"
 #include "shapes/objecttask/TObjConnect.h"
 
@@ -629,6 +630,44 @@ void classModelSeeds()
     }
     seed("ClassModelDocument", "rules", std::string(1, '\2') + rulesText);
     seed("ClassModelDocument", "rules-unbalanced", std::string(1, '\2') + "R#((A|~#;;,");
+}
+
+// State models with tables and cells, with and without the simulation block, in the current
+// form and the older table and cell forms.
+void stateModelSeeds()
+{
+    struct Form {
+        const char *name;
+        std::int16_t version;
+        bool simulation;
+    };
+    for (const Form form : {Form{"tables-simulation", 1300, true}, Form{"tables", 1300, false},
+                            Form{"tables-version650", 650, false}, Form{"tables-version605", 605, false}}) {
+        fuzz::setUpOptions();
+        fuzz::setUpShapes();
+        TSTDDoc doc;
+        doc.ISTDDoc(kStateModelKind);
+        doc.CurrentTable().Title = "Main";
+        doc.WriteTableHeadings();
+        doc.GetOrMakeTableCell(10, 5);
+        TCell *cell = doc.GetOrMakeTableCell(3, 2);
+        cell->fEntryName = "DD:Start";
+        cell->fDisplayName = "Start|motor";
+        cell->fColor = 0x0000FF;
+        doc.NewStateTable(true);
+        doc.CurrentTable().Title = "Second";
+        doc.SetStateTableLayout(3);
+        doc.GetOrMakeTableCell(4, 1)->fEntryName = "Idle";
+        if (form.simulation)
+            doc.SimulationData = "RunCount=1\rStartTime=0\r";
+        doc.FileVersion = form.version;
+        const std::string file = fuzz::scratchFile("seed-model.std");
+        QFile::remove(QString::fromStdString(file));
+        doc.SaveAsFile(file, false);
+        std::string bytes;
+        ReadFileBytes(QString::fromStdString(file), bytes);
+        seed("StateModelFile", form.name, bytes);
+    }
 }
 
 } // namespace
@@ -1562,6 +1601,7 @@ int main(int argc, char **argv)
     dictionaryImportSeeds();
     diagramSeeds();
     classModelSeeds();
+    stateModelSeeds();
     diagramImportSeeds();
     modelSeeds(seed);
     helpSeeds(seed);

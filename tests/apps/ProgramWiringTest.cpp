@@ -146,24 +146,12 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         // Requirement documents, their references and the matrix.
         // The data file editor of the report tools.
         {"EntryDialogCodeHooks.EditDataFile", "622"},
-        // Reports.
-        {"ReportsStateModelHooks.ReadControlSpecification", "616"},
         // Object, state and screen models, the scrapbook and scripting.
-        {"DiagramImportHooks.FindStateTable", "616"},
-        {"DiagramImportHooks.NewStateTable", "616"},
-        {"DiagramImportHooks.SelectStateTable", "616"},
-        {"DiagramImportHooks.PutTableCell", "616"},
-        {"DictionaryNamespaceHooks.RenameStateTableCells", "616"},
         {"DiagramCommandHooks.FindDiagramObject", "617"},
         {"DiagramLinkHooks.ShowStateTable", "617"},
-        {"ReferenceNavigationHooks.SelectStateCellNamed", "617"},
         {"DiagramImportHooks.ApplyWidgetStatement", "803"},
         {"ToolWindowHooks.MakeScrapbookWindow", "624"},
         {"DiagramCommandHooks.SubdiagramProperties", "625"},
-        // What report scripts read of state tables.
-        {"ScriptModelHooks.StateTableKind", "616"},
-        {"ScriptModelHooks.StateTableNumber", "616"},
-        {"ScriptModelHooks.StateTableCellEntries", "616"},
     };
     return waiting;
 }

@@ -20,6 +20,7 @@
 #include "runtime/draw/DrawingState.h"
 #include "scripting/ScriptingParts.h"
 #include "shapes/ShapeParts.h"
+#include "statemodel/StateModelParts.h"
 #include "reports/ReportsParts.h"
 #include "structured/StructuredParts.h"
 
@@ -60,6 +61,7 @@ void WireProgramServices()
     RegisterRequirementsParts();
     RegisterReportsParts();
     RegisterScriptingParts();
+    RegisterStateModelParts();
     registerWindowHistoryTargets();
 }
 

@@ -38,6 +38,7 @@ void ImportDocumentSnapshot::Clear()
     fDiagrams.clear();
     fIcons.clear();
     fPictures.clear();
+    fKind.reset();
     fTaken = false;
 }
 
@@ -58,6 +59,9 @@ bool ImportDocumentSnapshot::Take(TMultiDoc &doc)
         fTaken = false;
         return false;
     }
+    fKind.reset();
+    if (auto *source = dynamic_cast<KindSnapshotSource *>(&doc))
+        fKind = source->TakeKindSnapshot();
     fCurrentLevel = doc.CurrentLevel;
     fNumberOfLevels = doc.NumberOfLevels;
     fTableSize = static_cast<std::int16_t>(doc.ShapeTable().size());
@@ -128,6 +132,8 @@ void ImportDocumentSnapshot::SwapWith(TMultiDoc &doc)
         std::swap(slot, picture);
     }
 
+    if (fKind)
+        fKind->SwapWith(doc);
     std::swap(doc.CurrentLevel, fCurrentLevel);
     std::swap(doc.NumberOfLevels, fNumberOfLevels);
     std::swap(doc.LastID, fLastID);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/model/DgmRec.h"
+#include "diagram/model/KindStateSnapshot.h"
 #include "runtime/TypedBlock.h"
 
 #include <cstdint>
@@ -41,6 +42,7 @@ private:
         std::vector<std::unique_ptr<TDgmShape>> shapes;
     };
     std::vector<Diagram> fDiagrams;
+    std::unique_ptr<KindStateSnapshot> fKind; // the kind's own tables, when it has any
     std::map<std::int16_t, TypedBlock> fIcons;
     std::map<std::int16_t, std::unique_ptr<TMyBitmap>> fPictures;
     std::int16_t fCurrentLevel = 1;

@@ -4,6 +4,7 @@
 #include "app/core/TCommand.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
+#include "diagram/services/DiagramModelServices.h"
 #include "diagram/view/TMultiView.h"
 #include "runtime/CodeTables.h"
 #include "runtime/XMLNode.h"
@@ -180,13 +181,26 @@ std::vector<PrintableItem> MultiDocDiagramApi::ListPrintableItems()
         if (record && !record->DiagramTitle.empty())
             items.push_back({record->DiagramTitle, kind, false});
     }
+    if (StateTableNames *tables = fDocument.StateTables()) {
+        for (std::int16_t t = 1; t <= tables->StateTableCount(); ++t)
+            if (tables->StateTableUsed(t) && !tables->StateTableName(t).empty())
+                items.push_back({tables->StateTableName(t), tables->StateTableKindText(t), true});
+    }
     return items;
 }
 
 void MultiDocDiagramApi::PrintItem(const PrintableItem &item, bool showDialog, MergedPrintJob *merged)
 {
+    if (item.isTable) {
+        std::int16_t diagram = 0;
+        std::int16_t table = 0;
+        fDocument.FindDiagramOrTableByName(item.name, diagram, table);
+        if (StateTableNames *tables = fDocument.StateTables(); tables && table > 0)
+            tables->PrintStateTable(table, showDialog, merged);
+        return;
+    }
     TMultiView *view = viewOf(fDocument);
-    if (!view || item.isTable)
+    if (!view)
         return;
     view->DoIdle();
     std::int16_t diagram = 0;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+struct MergedPrintJob;
+
 // What the diagram document model needs of subsystems above it.
 //
 // - The state model document (file type "MSTD") keeps state tables whose names share the name
@@ -19,4 +21,8 @@ public:
     virtual std::int16_t StateTableCount() const = 0;
     virtual bool StateTableUsed(std::int16_t table) const = 0;
     virtual std::string StateTableName(std::int16_t table) const = 0;
+    // The table's kind as Print Diagrams and Tables lists it ("Decision Table" ...).
+    virtual std::string StateTableKindText(std::int16_t) const { return {}; }
+    // Prints the table (in a merged job when one is given); false when nothing was printed.
+    virtual bool PrintStateTable(std::int16_t, bool, MergedPrintJob *) { return false; }
 };

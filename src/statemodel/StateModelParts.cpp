@@ -1,0 +1,58 @@
+#include "statemodel/StateModelParts.h"
+
+#include "app/documents/DocumentFactory.h"
+#include "diagram/services/DiagramImportServices.h"
+#include "dictionary/navigation/ReferenceNavigation.h"
+#include "dictionary/services/DictionaryNamespaceServices.h"
+#include "reports/services/ReportsStateModelServices.h"
+#include "scripting/services/ScriptModelServices.h"
+#include "statemodel/document/TSTDDoc.h"
+#include "statemodel/services/StateModelHookAnswers.h"
+
+#include <algorithm>
+
+namespace {
+
+std::unique_ptr<TDocument> makeStateModel(TDocument *source, std::int16_t kind)
+{
+    auto document = std::make_unique<TSTDDoc>();
+    document->ISTDDoc(kind);
+    if (auto *from = dynamic_cast<TSTDDoc *>(source); from && document->IsClipboardCopy()) {
+        // A clipboard copy takes its source's settings; the counts of its own tables stay its own.
+        const DiagramDocHeader own = *document;
+        static_cast<DiagramDocHeader &>(*document) = *from;
+        document->FileVersion = own.FileVersion;
+        document->LastID = own.LastID;
+        document->MaxID = own.MaxID;
+        document->NumberOfIcons = own.NumberOfIcons;
+        document->NumberOfPictures = own.NumberOfPictures;
+        document->NumberOfLevels = 1;
+        document->CurrentLevel = 1;
+        document->Protected = false;
+        const std::int16_t tables = document->Rec.NumberOfTables;
+        const std::int16_t current = document->Rec.CurrentTableID;
+        document->Rec = from->Rec;
+        document->Rec.NumberOfTables = tables;
+        document->Rec.CurrentTableID = current;
+    }
+    return document;
+}
+
+} // namespace
+
+void RegisterStateModelParts()
+{
+    for (std::int16_t kind : {kStateModelKind, kStateModelShapeClipboardKind, kStateModelCellClipboardKind})
+        RegisterDocumentKind(kind, makeStateModel);
+
+    DiagramImportHooks.FindStateTable.Register(ImportFindStateTable);
+    DiagramImportHooks.NewStateTable.Register(ImportNewStateTable);
+    DiagramImportHooks.SelectStateTable.Register(ImportSelectStateTable);
+    DiagramImportHooks.PutTableCell.Register(ImportPutTableCell);
+    DictionaryNamespaceHooks.RenameStateTableCells.Register(RenameStateTableCells);
+    ReferenceNavigationHooks().SelectStateCellNamed.Register(SelectStateCellNamed);
+    ScriptModelHooks.StateTableKind.Register(ScriptStateTableKind);
+    ScriptModelHooks.StateTableNumber.Register(ScriptStateTableNumber);
+    ScriptModelHooks.StateTableCellEntries.Register(ScriptStateTableCellEntries);
+    ReportsStateModelHooks.ReadControlSpecification.Register(ReadControlSpecification);
+}

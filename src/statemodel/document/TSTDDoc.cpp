@@ -1,0 +1,170 @@
+#include "statemodel/document/TSTDDoc.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "app/documents/DocumentSlots.h"
+#include "diagram/view/UnavailableCommandHint.h"
+#include "reports/text/TDDTextCom.h"
+#include "runtime/MsgB.h"
+#include "shapes/nodes/TNode.h"
+#include "statemodel/document/StateTableWindowLink.h"
+#include "statemodel/tables/CellMeaning.h"
+#include "statemodel/view/TCellsView.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr CommandNumber kSaveCommand = 30;
+constexpr CommandNumber kSaveAsCommand = 32;
+constexpr CommandNumber kMerge = 519;
+constexpr CommandNumber kListDiagrams = 533;
+constexpr CommandNumber kCustomizeReports = 538;
+constexpr CommandNumber kRecalculatePert = 555;
+constexpr CommandNumber kSizeAndLocation = 853;
+constexpr CommandNumber kDocumentDefaults = 854;
+constexpr CommandNumber kDescendCommand = 2608;
+
+// The text reports of the document's Verify and List menus.
+constexpr std::array<CommandNumber, 7> kReportCommands{518, 519, 520, 526, 528, 532, 533};
+constexpr std::int16_t kPertChartMethod = 33;
+
+RGBColor stored(int red, int green, int blue)
+{
+    return RGBColor{static_cast<std::uint16_t>(red << 8), static_cast<std::uint16_t>(green << 8),
+                    static_cast<std::uint16_t>(blue << 8)};
+}
+
+bool isReport(CommandNumber number)
+{
+    return std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end();
+}
+
+// The commands whose dialogs come with the state model window.
+bool isWindowCommand(CommandNumber number)
+{
+    return number == kCustomizeReports || number == kDocumentDefaults || number == kSizeAndLocation
+           || number == kRecalculatePert;
+}
+
+constexpr const char *kWindowCommandsText =
+    "The state model window and its dialogs are not available in this version of Quorvane.";
+
+} // namespace
+
+TSTDDoc::TSTDDoc() : TMultiDoc("MSTD") {}
+
+TSTDDoc::~TSTDDoc()
+{
+    // The cells refer to the document; the tables go before the rest of it.
+    fTables.clear();
+}
+
+void TSTDDoc::ISTDDoc(std::int16_t kind)
+{
+    fForClipboard = kind == kStateModelShapeClipboardKind || kind == kStateModelCellClipboardKind;
+    fReady = false;
+    Rec = StateModelRec();
+    IMultiDoc();
+    DefaultColor[2 - 1] = stored(0, 0, 255);
+    DefaultColor[3 - 1] = stored(255, 0, 0);
+    BackgroundColor[2 - 1] = stored(255, 255, 225);
+    BackgroundColor[4 - 1] = stored(198, 255, 255);
+    BackgroundColor[5 - 1] = stored(225, 225, 225);
+    DoubleClickDescriptions = false;
+    GridOn = true;
+    PerpendicularLines = true;
+    CenterAttachments = false;
+    NamesCling = false;
+    Method = 13;
+    fCellsView = std::make_unique<TCellsView>(*this);
+    SimulationData.clear();
+}
+
+void TSTDDoc::AllocateTables()
+{
+    TMultiDoc::AllocateTables();
+    AllocateStateTables();
+}
+
+// Menus ---------------------------------------------------------------------------------------------
+
+bool TSTDDoc::StateCommandEnabled(CommandNumber number)
+{
+    if (isReport(number)) {
+        if (!TextReportRoutineAvailable(number))
+            return false;
+        if (number == 518 || number == kMerge)
+            return CurrentDictionaryDocument() != nullptr;
+        if (number == 532)
+            return CurrentRqtDocument() != nullptr;
+        return true;
+    }
+    return false;
+}
+
+void TSTDDoc::DoSetupMenus()
+{
+    TMultiDoc::DoSetupMenus();
+    EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
+    EnableCommand(kSaveAsCommand, true);
+    for (CommandNumber n : kReportCommands) {
+        EnableCommand(n, StateCommandEnabled(n));
+        ExplainUnavailableCommand(n, TextReportRoutineAvailable(n),
+                                  "This report of state models is not available in this version of Quorvane.");
+    }
+    for (CommandNumber n : {kCustomizeReports, kDocumentDefaults, kSizeAndLocation, kRecalculatePert}) {
+        EnableCommand(n, false);
+        ExplainUnavailableCommand(n, false, kWindowCommandsText);
+    }
+}
+
+void TSTDDoc::DoMenuCommand(CommandNumber number)
+{
+    if (isReport(number)) {
+        if (!TextReportRoutineAvailable(number)) {
+            ReportNotAvailable("This report of state models");
+            return;
+        }
+        if (number == kMerge)
+            StoreCellEdits(*this);
+        if (App)
+            App->CommitLastCommand();
+        StartTextReport(CurrentDictionaryDocument(), number, this);
+        return;
+    }
+    if (isWindowCommand(number)) {
+        ReportNotAvailable("The state model window and its dialogs", FeatureCount::Several);
+        return;
+    }
+    switch (number) {
+    case kSaveCommand:
+        Save1Click();
+        StuffTitle();
+        return;
+    case kSaveAsCommand:
+        SaveAs1Click(true);
+        StuffTitle();
+        return;
+    case kDescendCommand: {
+        auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
+        if (!node || !UsedDiagram(node->fChildDgm))
+            return;
+        const std::int16_t from = node->fMyLevel;
+        node->fIsSelected = false;
+        if (fViewLink)
+            fViewLink->DeselectAll();
+        SetCurrentLevel(node->fChildDgm);
+        if (DgmRec *child = UsedDiagram(CurrentLevel); child && CurrentLevel != from && UsedDiagram(from))
+            child->ParentDiagramID = from;
+        if (fViewLink)
+            fViewLink->Redraw();
+        return;
+    }
+    default:
+        break;
+    }
+    TMultiDoc::DoMenuCommand(number);
+}

@@ -1,0 +1,499 @@
+#include "statemodel/view/TCellsView.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "app/documents/DocumentPaths.h"
+#include "app/options/AppOptions.h"
+#include "app/printing/PrinterSetup.h"
+#include "app/services/ServiceSlot.h"
+#include "diagram/links/DiagramNavigation.h"
+#include "diagram/services/DiagramWindowServices.h"
+#include "diagram/view/UnavailableCommandHint.h"
+#include "dictionary/model/TDictDoc.h"
+#include "dictionary/services/DictionaryNamespaceServices.h"
+#include "runtime/CodeTables.h"
+#include "runtime/MsgB.h"
+#include "runtime/NameList.h"
+#include "runtime/ShortStrings.h"
+#include "runtime/draw/Canvas.h"
+#include "runtime/draw/DrawingState.h"
+#include "statemodel/document/StateTableWindowLink.h"
+#include "statemodel/document/TSTDDoc.h"
+#include "statemodel/tables/CellMeaning.h"
+
+#include <QPainter>
+#include <QPicture>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr MessageNumber kInvalidEntryName = 55;
+constexpr CommandNumber kPrint = 178;
+constexpr CommandNumber kApplyNamespace = 408;
+constexpr CommandNumber kShowEntry = 864;
+constexpr CommandNumber kAddParentReference = 870;
+constexpr CommandNumber kAddChildReference = 871;
+constexpr CommandNumber kCreateTable = 351;
+constexpr CommandNumber kDuplicateTable = 365;
+constexpr CommandNumber kDeleteTable = 362;
+constexpr const char *kNoNamespace = "<< No Namespace >>";
+
+// The commands that wait for the table window and its dialogs.
+constexpr MessageNumber kEntryNotFound = 2526;
+constexpr CommandNumber kWindowCommands[] = {103, 104, 105, 106, 110, 123, 124, 125, 126, 127,  128,  129,
+                                             130, 351, 362, 363, 401, 406, 860, 886, 910, 1851, 2631, 2632};
+
+// The entry file each command opens.
+bool entryFileKindOf(CommandNumber number, EntryFileKind &kind)
+{
+    switch (number) {
+    case 887:
+        kind = EntryFileKind::Code;
+        return true;
+    case 889:
+        kind = EntryFileKind::Specification;
+        return true;
+    case 904:
+        kind = EntryFileKind::Test;
+        return true;
+    case 894:
+        kind = EntryFileKind::HTML;
+        return true;
+    case 903:
+        kind = EntryFileKind::Notes;
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string quoted(const std::string &text)
+{
+    return QuoteShortString(text);
+}
+
+class TableCanvas : public Canvas {
+public:
+    using Canvas::Canvas;
+    bool Begin() { return beginPainter() != nullptr; }
+};
+
+} // namespace
+
+std::string CellNameInNamespace(const std::string &entryName, const std::string &nameSpace)
+{
+    std::string name = entryName;
+    bool dd = false;
+    if (NamespacePrefix(name) == "DD") {
+        name = StripNamespacePrefix(name);
+        dd = true;
+    }
+    name = StripNamespacePrefix(name);
+    if (nameSpace != kNoNamespace)
+        name = nameSpace + ":" + name;
+    if (dd)
+        name = "DD:" + name;
+    return name.substr(0, kCellTextLength);
+}
+
+TCellsView::TCellsView(TSTDDoc &document) : TView(&document, nullptr), fStdDoc(document) {}
+
+void TCellsView::DrawCells(Canvas &canvas, const SRect &cells, QPoint origin, std::int32_t scaleNum,
+                           std::int32_t scaleDen, const CellDrawingStyle &style)
+{
+    const StateTableRec &table = fStdDoc.CurrentTable();
+    const std::int32_t den = std::max<std::int32_t>(scaleDen, 1);
+    const CellDrawingStyle &scaled = style;
+    std::int32_t x = origin.x();
+    for (std::int32_t column = cells.Left; column <= cells.Right; ++column) {
+        if (column < 1 || column > kMaxTableColumns)
+            continue;
+        const std::int32_t width = std::max<std::int16_t>(table.ColumnWidths[std::size_t(column - 1)], 0) * scaleNum
+                                   / den;
+        std::int32_t y = origin.y();
+        for (std::int32_t row = cells.Top; row <= cells.Bottom; ++row) {
+            if (row < 1 || row > kMaxTableRows || !TSTDDoc::CellInRect(row, column, table.BoundsRectangle))
+                continue;
+            const std::int32_t height = std::max<std::int16_t>(table.RowHeights[std::size_t(row - 1)], 0) * scaleNum
+                                        / den;
+            const QRect rect(x - 1, y - 1, width + 2, height + 2);
+            DrawTableCell(canvas, fStdDoc, column, row, rect, false, scaled);
+            canvas.Pen = CanvasPen{};
+            canvas.Brush = CanvasBrush{0xFFFFFF, BrushStyle::Clear};
+            canvas.rectangle(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+            y += height;
+        }
+        x += width;
+    }
+}
+
+QImage TCellsView::CreateTableImage(const SRect &cells, bool colour)
+{
+    fStdDoc.SaveGridSizes();
+    const StateTableRec &table = fStdDoc.CurrentTable();
+    const SRect clipped = fStdDoc.ClipRectToTable(cells);
+    std::int32_t width = 0, height = 0;
+    for (std::int32_t c = clipped.Left; c <= clipped.Right; ++c)
+        width += std::max<std::int16_t>(table.ColumnWidths[std::size_t(c - 1)], 0);
+    for (std::int32_t r = clipped.Top; r <= clipped.Bottom; ++r)
+        height += std::max<std::int16_t>(table.RowHeights[std::size_t(r - 1)], 0);
+    QImage image(std::max(width, 1) + 2, std::max(height, 1) + 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TableCanvas canvas(&image);
+    CellDrawingStyle style;
+    style.colour = colour;
+    DrawCells(canvas, clipped, QPoint(1, 1), 1, 1, style);
+    canvas.end();
+    return image;
+}
+
+std::vector<TablePrintPage> TCellsView::PlanPrintPages(std::int32_t pageWidth, std::int32_t pageHeight,
+                                                       std::int32_t resolution) const
+{
+    const StateTableRec &table = fStdDoc.CurrentTable();
+    const std::string caption = fStdDoc.fTableWindow ? fStdDoc.fTableWindow->Caption() : fStdDoc.GetTableTitle();
+    const SRect whole{1, 1, table.BoundsRectangle.Right, table.BoundsRectangle.Bottom};
+    std::vector<TablePrintPage> pages;
+    if (table.ScaleTable) {
+        std::int64_t width = 0, height = 0;
+        for (std::int32_t c = 1; c <= whole.Right; ++c)
+            width += std::max<std::int16_t>(table.ColumnWidths[std::size_t(c - 1)], 1);
+        for (std::int32_t r = 1; r <= whole.Bottom; ++r)
+            height += std::max<std::int16_t>(table.RowHeights[std::size_t(r - 1)], 1);
+        const std::int64_t h = std::int64_t(pageHeight) * 11 / 12;
+        TablePrintPage page{whole, std::int32_t(pageWidth), std::int32_t(std::max<std::int64_t>(width, 1)), caption};
+        // The smaller of the two fits: the page width for a wide table, 11/12 of its height for a
+        // tall one.
+        if (h * width < std::int64_t(pageWidth) * height) {
+            page.scaleNum = std::int32_t(h);
+            page.scaleDen = std::int32_t(std::max<std::int64_t>(height, 1));
+        }
+        pages.push_back(page);
+        return pages;
+    }
+    const std::int32_t num = std::max(resolution, 1);
+    const std::int32_t den = 72;
+    std::vector<std::int16_t> widths(table.ColumnWidths.begin(), table.ColumnWidths.begin() + whole.Right);
+    std::vector<std::int16_t> heights(table.RowHeights.begin(), table.RowHeights.begin() + whole.Bottom);
+    // Rows stop above the footer line.
+    const std::int32_t usable = pageHeight / 24 * 23;
+    const auto columnBands = TablePageBands(widths, 0, num, den, pageWidth);
+    const auto rowBands = TablePageBands(heights, 0, num, den, usable);
+    const std::size_t total = columnBands.size() * rowBands.size();
+    for (const auto &[top, bottom] : rowBands) {
+        for (const auto &[left, right] : columnBands) {
+            TablePrintPage page{SRect{std::int16_t(left), std::int16_t(top), std::int16_t(right), std::int16_t(bottom)},
+                                num,
+                                den,
+                                {}};
+            page.footer = caption + " Page " + std::to_string(pages.size() + 1) + " of " + std::to_string(total);
+            pages.push_back(page);
+        }
+    }
+    return pages;
+}
+
+bool TCellsView::DoPrint(bool prompt, MergedPrintJob *merged)
+{
+    QPrinter &printer = merged && merged->printer ? *merged->printer : SharedPrinter();
+    if (!merged) {
+        ResetPrinterSettings(printer);
+        printer.setPageOrientation(fStdDoc.PageOrientation ? QPageLayout::Portrait : QPageLayout::Landscape);
+        if (prompt) {
+            if (!RunPrintDialog(printer))
+                return false;
+            fStdDoc.PageOrientation = printer.pageLayout().orientation() == QPageLayout::Portrait;
+        }
+    }
+    return PrintOn(printer, merged);
+}
+
+bool TCellsView::PrintOn(QPrinter &printer, MergedPrintJob *merged)
+{
+    if (merged && (!merged->printer || !merged->painter))
+        return false;
+    const int keptCursor = CurrentScreenCursor();
+    SetScreenCursor(kCursorHourglass);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const std::vector<TablePrintPage> pages = PlanPrintPages(page.width(), page.height(), printer.resolution());
+    if (!merged)
+        printer.setDocName(QString::fromLatin1(fStdDoc.GetTableTitle().c_str()));
+    CellDrawingStyle style;
+    style.colour = !Options().PrintInBlack;
+    bool ok = true;
+    QPicture mergedPage;
+    TableCanvas canvas;
+    if (merged)
+        canvas.setDevice(&mergedPage);
+    else
+        canvas.setDevice(&printer);
+    if (!merged && !canvas.Begin()) {
+        CustomMessage = "The printer could not be started.";
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
+        ok = false;
+    }
+    for (std::size_t i = 0; i < pages.size() && ok; ++i) {
+        if (i > 0) {
+            if (merged) {
+                canvas.end();
+                merged->painter->drawPicture(0, 0, mergedPage);
+                merged->printer->newPage();
+                mergedPage = QPicture();
+                canvas.setDevice(&mergedPage);
+            } else {
+                printer.newPage();
+            }
+        }
+        const TablePrintPage &p = pages[i];
+        // The cells are laid out in printer pixels; the text keeps its point size.
+        // A screen pixel of the table is a point on paper at resolution / 72; a scaled table
+        // scales its text with it.
+        style.textScale = double(p.scaleNum) / double(std::max(p.scaleDen, 1)) * 72.0
+                          / double(std::max(printer.resolution(), 1));
+        DrawCells(canvas, p.cells, QPoint(1, 1), p.scaleNum, p.scaleDen, style);
+        canvas.Font.Bold = false;
+        canvas.Font.Color = 0;
+        const int footerY = page.height() / 24 * 23 + 18;
+        canvas.textOut((page.width() - canvas.textWidth(p.footer)) / 2, footerY - canvas.textHeight(p.footer),
+                       p.footer);
+    }
+    canvas.end();
+    if (merged && ok)
+        merged->painter->drawPicture(0, 0, mergedPage);
+    SetScreenCursor(keptCursor);
+    return ok && !pages.empty();
+}
+
+// Menus ---------------------------------------------------------------------------------------------------
+
+bool TCellsView::IsObjectCmdEnabled(CommandNumber number)
+{
+    TDataDoc *dictionary = CurrentDictionary();
+    const StateTableRec &table = fStdDoc.CurrentTable();
+    if (!dictionary || !fStdDoc.ListedInDictionary || !fStdDoc.TableCellExists(table.EditRow, table.EditColumn))
+        return false;
+    const std::string name = GetCellEntryName(fStdDoc, fStdDoc.Rec.CurrentTableID, table.EditRow, table.EditColumn);
+    if (dictionary->FindEntryID(name) == 0)
+        return false;
+    return number == 887 || number == 889 || number == 903 || number == 894 || number == 904;
+}
+
+void TCellsView::DoSetupMenus()
+{
+    TView::DoSetupMenus();
+    std::int16_t type = 0;
+    const bool names = GetCurrentCellEntryType(fStdDoc, type);
+    EnableCommand(kApplyNamespace, true);
+    EnableCommand(kPrint, true);
+    EnableCommand(kShowEntry, names && CurrentDictionary() && fStdDoc.ListedInDictionary && !fStdDoc.Protected);
+    const bool rqt = DiagramWindowHooks.SelectedRequirementEntries.Available() && fStdDoc.ListedInRequirements;
+    EnableCommand(kAddParentReference, rqt);
+    EnableCommand(kAddChildReference, rqt);
+    EnableCommand(kDuplicateTable, fStdDoc.CountStateTables() < kMaxStateTables);
+    for (CommandNumber n : {887, 889, 894, 903, 904})
+        EnableCommand(n, names && DiagramWindowHooks.OpenEntryFile.Available() && IsObjectCmdEnabled(n));
+    for (CommandNumber n : kWindowCommands) {
+        EnableCommand(n, false);
+        ExplainUnavailableCommand(n, false, "The state table window is not available in this version of Quorvane.");
+    }
+}
+
+void TCellsView::DoMenuCommand(CommandNumber number)
+{
+    switch (number) {
+    case kPrint:
+        DoPrint(true, nullptr);
+        return;
+    case kApplyNamespace:
+        DoApplyNamespace();
+        return;
+    case kShowEntry:
+        DoDefine();
+        ShowLastError();
+        LastError = 0;
+        return;
+    case kAddParentReference:
+    case kAddChildReference:
+        DoAllocateRqt(number);
+        return;
+    case 887:
+    case 889:
+    case 894:
+    case 903:
+    case 904:
+        DoEntryFile(number);
+        ShowLastError();
+        LastError = 0;
+        return;
+    case kDuplicateTable:
+        fStdDoc.DuplicateStateTable();
+        if (LastError) {
+            ShowLastError();
+            LastError = 0;
+        }
+        return;
+    default:
+        break;
+    }
+    if (std::find(std::begin(kWindowCommands), std::end(kWindowCommands), number) != std::end(kWindowCommands)) {
+        ReportNotAvailable("The state table window");
+        return;
+    }
+    TView::DoMenuCommand(number);
+}
+
+// Cell commands -------------------------------------------------------------------------------------------
+
+void TCellsView::ApplyNamespaceToSelection(const std::string &nameSpace)
+{
+    const std::string chosen = nameSpace.substr(0, 200);
+    StateTableRec &table = fStdDoc.CurrentTable();
+    std::int32_t counter = 0;
+    SRect rect = table.BoundsRectangle;
+    std::uint32_t position = 0;
+    bool changed = false;
+    while (fStdDoc.EachSelectedCellInRect(counter, rect, position)) {
+        TCell *cell = fStdDoc.GetTableCell(std::int32_t(position >> 16), std::int32_t(position & 0xFFFF));
+        if (!cell || cell->fEntryName.empty())
+            continue;
+        cell->fEntryName = CellNameInNamespace(cell->fEntryName, chosen);
+        changed = true;
+    }
+    if (fStdDoc.fTableWindow) {
+        const TCell *current = fStdDoc.GetTableCell(table.EditRow, table.EditColumn);
+        fStdDoc.fTableWindow->SetNameFields(current ? current->fEntryName : std::string(),
+                                            fStdDoc.fTableWindow->DisplayNameField());
+    }
+    if (changed)
+        fStdDoc.BumpChangeCount();
+}
+
+void TCellsView::DoApplyNamespace()
+{
+    TDataDoc *dictionary = CurrentDictionary();
+    if (!DictionaryNamespaceHooks.AskApplyNamespace.Available() || !dictionary) {
+        ReportNotAvailable("Apply Namespace (it needs an open dictionary)");
+        return;
+    }
+    std::string nameSpace;
+    bool diagrams = false;
+    if (!DictionaryNamespaceHooks.AskApplyNamespace(*dictionary, false, nameSpace, diagrams))
+        return;
+    const int keptCursor = CurrentScreenCursor();
+    SetScreenCursor(kCursorHourglass);
+    ApplyNamespaceToSelection(nameSpace);
+    SetScreenCursor(keptCursor);
+}
+
+std::vector<std::string> TCellsView::SelectedCellEntryNames() const
+{
+    std::vector<std::string> names;
+    bool otherSelected = false;
+    const StateTableRec &table = fStdDoc.CurrentTable();
+    std::int32_t counter = 0;
+    SRect rect = table.BoundsRectangle;
+    std::uint32_t position = 0;
+    while (fStdDoc.EachSelectedCellInRect(counter, rect, position)) {
+        const std::int32_t row = std::int32_t(position >> 16), column = std::int32_t(position & 0xFFFF);
+        std::int16_t type = 0;
+        if (fStdDoc.TableCellExists(row, column) && GetCellEntryType(fStdDoc, table.TableType, row, column, type))
+            names.push_back(GetCellEntryName(fStdDoc, fStdDoc.Rec.CurrentTableID, row, column).substr(0, 200));
+        else
+            otherSelected = true;
+    }
+    if (names.empty() && otherSelected)
+        names.emplace_back(" ");
+    return names;
+}
+
+std::string TCellsView::RequirementReferencePrefix() const
+{
+    return DocTypeTermText(fStdDoc.itsFileType) + " " + quoted(DocumentFileName(fStdDoc.fFilename)) + " "
+           + quoted(fStdDoc.CurrentTable().Title);
+}
+
+void TCellsView::DoAllocateRqt(CommandNumber number)
+{
+    if (!DiagramWindowHooks.SelectedRequirementEntries.Available()
+        || !DiagramWindowHooks.AppendRequirementReference.Available()) {
+        ReportNotAvailable("Linking requirements");
+        return;
+    }
+    const std::vector<std::string> names = SelectedCellEntryNames();
+    const std::vector<std::int32_t> entries = DiagramWindowHooks.SelectedRequirementEntries();
+    if (entries.empty() || names.empty())
+        return;
+    if ((entries.size() > 1 || names.size() > 1)
+        && !AskYesNoText("Confirmation",
+                         "Do you want to link all selected requirement entries to the selected cells of this table?"))
+        return;
+    const std::string prefix = RequirementReferencePrefix();
+    for (std::int32_t entry : entries)
+        for (const std::string &name : names)
+            DiagramWindowHooks.AppendRequirementReference(std::int16_t(number), entry,
+                                                          prefix + " " + quoted(name == " " ? std::string() : name)
+                                                              + "\r");
+    if (DiagramWindowHooks.ReselectRequirementEntries.Available())
+        DiagramWindowHooks.ReselectRequirementEntries(entries);
+}
+
+void TCellsView::DoEntryFile(CommandNumber number)
+{
+    EntryFileKind kind = EntryFileKind::Code;
+    if (!entryFileKindOf(number, kind))
+        return;
+    if (!DiagramWindowHooks.OpenEntryFile.Available()) {
+        ReportNotAvailable("Entry files");
+        return;
+    }
+    LastError = kEntryNotFound;
+    const StateTableRec &table = fStdDoc.CurrentTable();
+    std::int16_t type = 0;
+    if (GetCurrentCellEntryType(fStdDoc, type) && CurrentDictionary())
+        LastError = kInvalidEntryName;
+    if (!fStdDoc.TableCellExists(table.EditRow, table.EditColumn))
+        return;
+    LastError = kEntryNotFound;
+    const std::string name = GetCellEntryName(fStdDoc, fStdDoc.Rec.CurrentTableID, table.EditRow, table.EditColumn);
+    if (name.empty())
+        return;
+    if (DiagramWindowHooks.OpenEntryFile(name, kind))
+        LastError = 0;
+}
+
+void TCellsView::DoDefine()
+{
+    const StateTableRec &table = fStdDoc.CurrentTable();
+    std::int16_t type = 0;
+    if (!GetCurrentCellEntryType(fStdDoc, type))
+        return;
+    if (!fStdDoc.TableCellExists(table.EditRow, table.EditColumn)) {
+        LastError = kInvalidEntryName;
+        return;
+    }
+    std::string name = GetCellEntryName(fStdDoc, fStdDoc.Rec.CurrentTableID, table.EditRow, table.EditColumn);
+    CleanName(name);
+    if (name.empty()) {
+        LastError = kInvalidEntryName;
+        return;
+    }
+    OpenOrCreateDictionaryEntry(name, type, table.Title.substr(0, 220),
+                                DocumentFileName(fStdDoc.fFilename).substr(0, 225), fStdDoc);
+}
+
+bool TSTDDoc::PrintStateTable(std::int16_t table, bool showDialog, MergedPrintJob *merged)
+{
+    if (!StateTableUsed(table) || !fCellsView)
+        return false;
+    const std::int16_t kept = Rec.CurrentTableID;
+    SelectStateTable(table);
+    const bool printed = fCellsView->DoPrint(showDialog, merged);
+    if (kept != table)
+        SelectStateTable(kept);
+    return printed;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/core/TView.h"
+#include "runtime/QvTypes.h"
+#include "statemodel/view/TableCellDrawing.h"
+
+#include <QImage>
+#include <QPoint>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Canvas;
+class QPrinter;
+class TSTDDoc;
+struct MergedPrintJob;
+
+// One printed page of a state table: its cell places, the scale the table is drawn at and the
+// footer line.
+struct TablePrintPage {
+    SRect cells;
+    std::int32_t scaleNum = 1;
+    std::int32_t scaleDen = 1;
+    std::string footer;
+};
+
+// The view behind the state table window: it draws and prints the current table and carries out
+// the table window's commands on the cells.
+class TCellsView : public TView {
+public:
+    explicit TCellsView(TSTDDoc &document);
+
+    // Draws the cell places of `cells` (within the table's extent) from `origin`, each place
+    // scaled by scaleNum / scaleDen and framed.
+    void DrawCells(Canvas &canvas, const SRect &cells, QPoint origin, std::int32_t scaleNum, std::int32_t scaleDen,
+                   const CellDrawingStyle &style);
+    // The picture of the cell places at 100 % (the table pictures of reports and the clipboard).
+    QImage CreateTableImage(const SRect &cells, bool colour = true);
+    // The pages the current table prints on, for a page of that size in device pixels at that
+    // resolution (dots per inch).
+    std::vector<TablePrintPage> PlanPrintPages(std::int32_t pageWidth, std::int32_t pageHeight,
+                                               std::int32_t resolution) const;
+    // Prints the current table (with the print dialog when asked; into the merged job when given).
+    // False when nothing was printed.
+    bool DoPrint(bool prompt, MergedPrintJob *merged);
+    // Prints on a printer the caller has set up (tests print to a PDF file this way).
+    bool PrintOn(QPrinter &printer, MergedPrintJob *merged);
+
+    void DoSetupMenus() override;
+    void DoMenuCommand(CommandNumber number) override;
+    bool IsObjectCmdEnabled(CommandNumber number);
+
+    // The namespace applied to every existing cell with an entry name among the selected places.
+    void ApplyNamespaceToSelection(const std::string &nameSpace);
+    void DoApplyNamespace();
+    // The names of the selected places that name entries; a single blank for the table itself.
+    std::vector<std::string> SelectedCellEntryNames() const;
+    // The prefix of the reference lines the table's cells get in requirements.
+    std::string RequirementReferencePrefix() const;
+    void DoAllocateRqt(CommandNumber number);
+    // Show Entry (864): opens or creates the entry of the current cell. LastError 55 when the cell
+    // is missing or its name empty.
+    void DoDefine();
+    // Code (887), Specification (889), Test (904), HTML (894) and Notes (903) of the current cell's
+    // entry. LastError: 2526 when the cell or its entry is missing, 55 when the entry name is
+    // empty, 0 when the file was opened.
+    void DoEntryFile(CommandNumber number);
+
+    TSTDDoc &fStdDoc;
+};
+
+// The namespace applied to one cell entry name ("<< No Namespace >>" strips it); a "DD:" prefix stays
+// in front.
+std::string CellNameInNamespace(const std::string &entryName, const std::string &nameSpace);
