@@ -18,6 +18,7 @@
 #include "objecttask/object/ObjectDiagramParts.h"
 #include "requirements/RequirementsParts.h"
 #include "runtime/draw/DrawingState.h"
+#include "screen/ScreenParts.h"
 #include "scripting/ScriptingParts.h"
 #include "shapes/ShapeParts.h"
 #include "reports/ReportsParts.h"
@@ -60,6 +61,7 @@ void WireProgramServices()
     RegisterRequirementsParts();
     RegisterReportsParts();
     RegisterScriptingParts();
+    RegisterScreenParts();
     registerWindowHistoryTargets();
 }
 
