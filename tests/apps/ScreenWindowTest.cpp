@@ -204,12 +204,13 @@ TEST(ScreenWindow, SplitterDeleteKeyAndPopupFollowTheWindowRules)
     TScreenDoc *doc = form->ScreenDocument();
     ASSERT_TRUE(doc->ShowPackageList);
 
-    // Dropped at exactly 100 the Table of Contents goes; at 40 it comes back on a 50-pixel palette.
+    // Dropped at exactly 100 the Table of Contents goes; at 40 it comes back, on the narrowest
+    // palette that shows the Table of Contents.
     form->ScreenSplitterMoved(100);
     EXPECT_FALSE(doc->ShowPackageList);
     form->ScreenSplitterMoved(40);
     EXPECT_TRUE(doc->ShowPackageList);
-    EXPECT_EQ(form->PaletteWidth(), 50);
+    EXPECT_EQ(form->PaletteWidth(), 100);
     form->ScreenSplitterMoved(100);
     EXPECT_FALSE(doc->ShowPackageList);
     form->ScreenSplitterMoved(120);

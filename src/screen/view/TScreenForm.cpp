@@ -29,6 +29,7 @@ namespace {
 
 constexpr CommandNumber kTableOfContents = 2610;
 constexpr int kHidingSplitterPosition = 100;
+constexpr std::int16_t kNewPaletteWidth = 150;
 
 struct ToolRow {
     const char *name;
@@ -210,7 +211,6 @@ TScreenForm::TScreenForm(QWidget *parent) : TDiagramForm(parent)
                                + QString::fromLatin1(row.unavailable));
         }
     }
-    SetPaletteWidth(150);
     // The rule of the dropped splitter needs one notice per drop, not one per step.
     Splitter()->setOpaqueResize(false);
     connect(Splitter(), &QSplitter::splitterMoved, this, [this](int position) { ScreenSplitterMoved(position); });
@@ -228,6 +228,8 @@ TScreenForm::TScreenForm(QWidget *parent) : TDiagramForm(parent)
     document->fWindow = this;
     std::unique_ptr<TScreenView> view = document->MakeView();
     SetDiagramDocument(std::move(document), std::move(view));
+    // A new screen window's palette; a file read into it brings its own width (ReadyView).
+    SetPaletteWidth(kNewPaletteWidth);
 }
 
 TScreenForm::~TScreenForm()
