@@ -80,6 +80,7 @@
 #include <functional>
 
 #include "app/documents/DocumentSlots.h"
+#include "screen/model/TScreenDoc.h"
 #include "requirements/RequirementsParts.h"
 #include "requirements/model/TRqtDoc.h"
 #include "objecttask/object/TOBJDoc.h"
@@ -1561,6 +1562,48 @@ void objectDiagramSeeds()
     }
 }
 
+// Screen models: a new document and one with a caption, a closed shape and a path on two screens,
+// its browse settings changed and one verification option off.
+void screenFileSeeds()
+{
+    fuzz::setUpShapes();
+    const auto saved = [](TScreenDoc &doc, const char *name) {
+        const std::string file = fuzz::scratchFile(name);
+        QFile::remove(QString::fromStdString(file));
+        doc.SaveAsFile(file, false);
+        std::string bytes;
+        ReadFileBytes(QString::fromStdString(file), bytes);
+        return bytes;
+    };
+    TScreenDoc empty;
+    empty.IScreenDoc(kScreenDocumentKind);
+    empty.SetPageCount(1, 1);
+    seed("ScreenDocumentFile", "new-screen", saved(empty, "seed-empty.srn"));
+
+    TScreenDoc doc;
+    doc.IScreenDoc(kScreenDocumentKind);
+    doc.SetPageCount(1, 1);
+    doc.Settings.Set(ScreenSettingBlock::BrowseWithoutScript, true);
+    doc.Settings.Set(ScreenSettingBlock::ErrDuplicateName, false);
+    for (const std::int16_t type :
+         {std::int16_t(kCaptionType), std::int16_t(kLineSegmentType), std::int16_t(kPathType)}) {
+        std::unique_ptr<TDgmShape> shape = CloneShapeOfType(type);
+        shape->SetEntryName(type == kPathType ? "Next" : "");
+        shape->fPos = {120, 80};
+        shape->SetExtentRect(20, 40);
+        doc.AddShapeToDiagram(shape, true);
+    }
+    const std::int16_t second = doc.AddDiagram(doc.CurrentLevel, "Second", 0);
+    if (second > 0) {
+        doc.SetCurrentLevel(second);
+        std::unique_ptr<TDgmShape> shape = CloneShapeOfType(kCaptionType);
+        shape->fPos = {60, 60};
+        shape->SetExtentRect(10, 30);
+        doc.AddShapeToDiagram(shape, true);
+    }
+    seed("ScreenDocumentFile", "furnished-screen", saved(doc, "seed-furnished.srn"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -1588,6 +1631,7 @@ int main(int argc, char **argv)
     dictionaryFileSeeds();
     requirementFileSeeds();
     objectDiagramSeeds();
+    screenFileSeeds();
     teamFileSeeds();
     textSearchSeeds();
     shapeSeeds();

@@ -108,7 +108,7 @@ TEST(Startup, StartValuesOfTheSharedState)
     EXPECT_EQ(LastError, 0);
     EXPECT_TRUE(Interactive);
     EXPECT_EQ(MessageSeparator, "\r\r");
-    EXPECT_EQ(ScreenEditorMode, 2);
+    EXPECT_EQ(ScreenDisplayMode, 2);
     EXPECT_EQ(DefaultPageMargins, (SRect{72, 72, 72, 72}));
     EXPECT_EQ(ReportEllipsis, "...");
     EXPECT_EQ(ReportIndent, "  ");

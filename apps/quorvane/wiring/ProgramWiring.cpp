@@ -18,6 +18,7 @@
 #include "objecttask/object/ObjectDiagramParts.h"
 #include "requirements/RequirementsParts.h"
 #include "runtime/draw/DrawingState.h"
+#include "screen/ScreenParts.h"
 #include "scripting/ScriptingParts.h"
 #include "shapes/ShapeParts.h"
 #include "statemodel/StateModelParts.h"
@@ -62,6 +63,7 @@ void WireProgramServices()
     RegisterReportsParts();
     RegisterScriptingParts();
     RegisterStateModelParts();
+    RegisterScreenParts();
     registerWindowHistoryTargets();
 }
 

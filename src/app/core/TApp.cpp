@@ -144,7 +144,7 @@ void TApp::IApp()
     DefaultCaptionSize = 8;
     DefaultCaptionStyle = 0;
     DefaultPageMargins = {72, 72, 72, 72};
-    ScreenEditorMode = 2;
+    ScreenDisplayMode = 2;
     ShowRqtRememberedChecks = true;
     CreateCodeChoice = true;
     UndefinedTypeText = messageText(313);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
-// The screen editor's mode; the start-up sets 2, the browse mode is 4. The four screen widget
+// How the screen editor shows fields: 1 their tab number, 2 their sample value (set at start-up),
+// 3 their field name; 4 while browse mode runs. The four screen widget
 // prototypes register through ShapeServices like the other shapes.
-extern std::int16_t ScreenEditorMode;
+extern std::int16_t ScreenDisplayMode;

@@ -24,7 +24,7 @@ TeamServices TeamHooks;
 RequirementServices RequirementHooks;
 bool ShowRqtRememberedChecks = false;
 ScriptingServices ScriptingHooks;
-std::int16_t ScreenEditorMode = 0;
+std::int16_t ScreenDisplayMode = 0;
 std::string UndefinedTypeText;
 bool CreateCodeChoice = false;
 

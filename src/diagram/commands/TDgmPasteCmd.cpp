@@ -113,7 +113,7 @@ bool TDgmPasteCmd::PasteFromClipboard(TMultiDoc &clipboardDocument, std::optiona
         fCancelled = true;
         return false;
     }
-    if (TooManyObjects(clipboardDocument)) {
+    if (fCheckObjectLimit && TooManyObjects(clipboardDocument)) {
         LastError = kTooManyObjects;
         ShowLastError();
         fCancelled = true;

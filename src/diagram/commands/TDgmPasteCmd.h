@@ -62,6 +62,9 @@ public:
 
     bool fInternalTransfer = false;
     bool fCheckSettings = true;
+    // Kinds whose internal transfers move objects within the document (the moved objects are
+    // still counted until the commit) leave the object limit to the Paste command.
+    bool fCheckObjectLimit = true;
 
 protected:
     // Old identifier -> new identifier for this paste only; reset by every commit.

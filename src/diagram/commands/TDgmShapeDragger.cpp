@@ -11,6 +11,8 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 
+#include <vector>
+
 namespace {
 
 constexpr std::int16_t kPertChart = 33;
@@ -18,6 +20,19 @@ constexpr std::int16_t kPertChart = 33;
 bool movesOnlyVertically(TMultiCmd &command, const TDgmShape &shape)
 {
     return shape.Typ == kStateType && shape.fMethod == kPertChart && command.Rules().DescribeNode(shape).stateType == 1;
+}
+
+std::vector<TDgmShape *> selectedShapes(TMultiDoc &doc)
+{
+    std::vector<TDgmShape *> shapes;
+    if (!doc.CurrentShapeList())
+        return shapes;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(doc, walk, shape))
+        if (shape->fIsSelected)
+            shapes.push_back(shape);
+    return shapes;
 }
 
 } // namespace
@@ -35,6 +50,8 @@ TDgmShapeDragger::TDgmShapeDragger(TView *view, TMultiDoc *document) : TMultiCmd
 void TDgmShapeDragger::initialise()
 {
     if (fMultiDoc && fMultiDoc->CurrentShapeList()) {
+        // Members of a selected panel organizer move with it.
+        Rules().SelectOrganizerContents();
         std::int16_t count = 0;
         fMultiDoc->GetSelectionExtent(true, count, fSelectionExtent);
         ShapeWalk walk;
@@ -184,8 +201,12 @@ void TDgmShapeDragger::MoveSelection(std::int16_t dx, std::int16_t dy)
 void TDgmShapeDragger::Doit()
 {
     MoveSelection(fDeltaX, fDeltaY);
-    if (fMultiDoc)
-        fMultiDoc->BumpChangeCount();
+    if (!fMultiDoc)
+        return;
+    // A moved shape belongs to the panel organizer it now lies in.
+    for (TDgmShape *moved : selectedShapes(*fMultiDoc))
+        Rules().AssignParentOrganizer(*moved);
+    fMultiDoc->BumpChangeCount();
 }
 
 void TDgmShapeDragger::Undoit()

@@ -116,6 +116,14 @@ public:
     // The link and relative position of a couple (or message couple); false for other shapes.
     virtual bool CoupleLink(const TDgmShape &, std::int16_t &, float &) const { return false; }
     virtual void SetCoupleLinkPosition(TDgmShape &, float) {}
+
+    // Panels of screen organizers ---------------------------------------------------------------------
+    // After a shape was dragged or placed as text: the kind makes it a member of the panel
+    // organizer that now holds it (or of none).
+    virtual void AssignParentOrganizer(TDgmShape &) {}
+    // Before a drag moves the selection: the kind selects the members of selected organizers, so
+    // that they move along.
+    virtual void SelectOrganizerContents() {}
 };
 
 // The rules every document without its own answers with.

@@ -112,3 +112,12 @@ OrganizerFacts OrganizerFactsOf(const TDgmShape &shape)
         return own->organizer(shape);
     return OrganizerFacts{};
 }
+
+bool ShowOrganizerPanel(TDgmShape &shape, std::int16_t panel)
+{
+    const ShapeViewRules *own = rulesOf(shape.Typ);
+    if (!own || !own->showPanel)
+        return false;
+    own->showPanel(shape, panel);
+    return true;
+}

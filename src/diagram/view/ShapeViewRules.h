@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 class TDgmShape;
 class TMultiView;
@@ -19,6 +21,11 @@ struct OrganizerFacts {
     std::int16_t type = 0;       // the organizer type (1, 6, 9 and 10 keep members of any panel)
     std::int16_t panelCount = 0; // panels of the organizer
     std::int16_t shownPanel = 0; // the panel shown
+    std::int16_t style = 0;      // the organizer style: 8 panels, 9 background, 1 table
+    // The panels' names: the first ";"-separated field of each "|"-separated item of the list.
+    std::vector<std::string> panelNames;
+    bool allScreens = false;  // a background organizer drawn on every screen
+    bool hideOutside = false; // in browse mode nothing outside a background organizer shows
 };
 
 struct ShapeViewRules {
@@ -30,6 +37,8 @@ struct ShapeViewRules {
     std::function<SRect(const TDgmShape &shape)> knobBody;
     // What an organizer (a screen table) tells of its panels.
     std::function<OrganizerFacts(const TDgmShape &shape)> organizer;
+    // Brings an organizer's panel (1-based) to the front.
+    std::function<void(TDgmShape &shape, std::int16_t panel)> showPanel;
 };
 
 void RegisterShapeViewRules(std::int16_t type, ShapeViewRules rules);
@@ -40,3 +49,5 @@ int ShapeHoverCursor(TMultiView &view, const TDgmShape &shape, SPoint point);
 TimeBarAnswer TimeBarUnder(const TDgmShape &shape, SPoint point);
 SRect ShapeBodyForKnobs(const TDgmShape &shape);
 OrganizerFacts OrganizerFactsOf(const TDgmShape &shape);
+// False when the shape's type registered no way to show a panel.
+bool ShowOrganizerPanel(TDgmShape &shape, std::int16_t panel);

@@ -303,6 +303,7 @@ QMenu *TDiagramForm::MakePopupMenu(SPoint diagramPoint)
         item->setCheckable(main && main->isCheckable());
         item->setChecked(main && main->isChecked());
     }
+    AdjustPopupMenu(*menu);
     connect(menu, &QMenu::triggered, this, [this](QAction *item) { Dispatch(CommandNumber(item->data().toInt())); });
     return menu;
 }

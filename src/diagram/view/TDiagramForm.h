@@ -107,6 +107,8 @@ protected:
     // The kind's pop-up items; the base offers the commands every diagram has.
     virtual void BuildPopupMenu(QMenu &menu);
     virtual void PreparePopup(SPoint diagramPoint) { (void)diagramPoint; }
+    // After the items took the main menu's states: a kind's own exceptions.
+    virtual void AdjustPopupMenu(QMenu &menu) { (void)menu; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -7,6 +7,8 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/DiagramWidget.h"
 #include "diagram/view/TMultiView.h"
+
+#include "diagram/services/DiagramEditRules.h"
 #include "platform/CodePage.h"
 #include "runtime/MsgB.h"
 #include "runtime/draw/DrawingState.h"
@@ -109,6 +111,9 @@ void TMultiView::EndTextEdit(bool openNextLine)
         shape->fExtentRect.Right = c16(long(shape->fExtentRect.Left) + kTextCharWidth * long(typed.size()));
         MoveShapeIntoView(*shape);
         shape->CalcCenter();
+        // A text placed on a panel organizer belongs to the panel shown.
+        DiagramEditRules *rules = MultiDoc->EditRules();
+        (rules ? *rules : DefaultEditRules()).AssignParentOrganizer(*shape);
         MultiDoc->BumpChangeCount();
     } else {
         // A text shape of no text is never left behind.

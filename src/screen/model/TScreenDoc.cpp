@@ -1,8 +1,21 @@
 #include "screen/model/TScreenDoc.h"
 
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
+#include "diagram/links/ChildDiagram.h"
+#include "diagram/commands/TReplaceCmd.h"
+#include "diagram/services/DiagramReportCommands.h"
+#include "diagram/view/UnavailableCommandHint.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/XMLNode.h"
+#include "screen/commands/ScreenCommands.h"
+#include "screen/dialogs/ScreenWindowDialogs.h"
+#include "screen/view/ScreenEditRules.h"
+#include "screen/view/TScreenView.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace {
@@ -115,4 +128,182 @@ void TScreenDoc::DoWrite()
     const std::int16_t pane = fWindow ? fWindow->PaletteWidth() : 0;
     fDocInfo.ContentsWidth = pane > 0 ? pane : kDefaultContentsWidth;
     TMultiDoc::DoWrite();
+}
+
+// Menus ---------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr CommandNumber kSaveCommand = 30;
+constexpr CommandNumber kSaveAsCommand = 32;
+constexpr CommandNumber kSizeAndLocation = 853;
+constexpr CommandNumber kDocumentDefaults = 854;
+constexpr CommandNumber kCustomizeReports = 538;
+constexpr CommandNumber kDescendCommand = 2608;
+constexpr std::array<CommandNumber, 5> kReportCommands{518, 519, 520, 532, 533};
+
+TScreenView *screenView(TScreenDoc &document)
+{
+    return dynamic_cast<TScreenView *>(document.fViewLink);
+}
+
+void runAtOnce(std::unique_ptr<TCommand> command)
+{
+    if (!command)
+        return;
+    command->Doit();
+    command->Commit();
+}
+
+void post(std::unique_ptr<TCommand> command)
+{
+    if (command && App)
+        App->PostCommand(std::move(command));
+}
+
+} // namespace
+
+void TScreenDoc::DoSetupMenus()
+{
+    TMultiDoc::DoSetupMenus();
+    EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
+    EnableCommand(kSaveAsCommand, true);
+    EnableCommand(kDocumentDefaults, true);
+    EnableCommand(kCustomizeReports, true);
+    for (CommandNumber n : {520, 533})
+        EnableCommand(n, DiagramReportCommandAvailable(n));
+    for (CommandNumber n : {518, 519})
+        EnableCommand(n, ListedInDictionary && DiagramReportCommandAvailable(n));
+    EnableCommand(532, ListedInRequirements && DiagramReportCommandAvailable(532));
+    for (CommandNumber n : kReportCommands)
+        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
+                                  "The reports of screen models are not available in this version of Quorvane.");
+}
+
+void TScreenDoc::DoMenuCommand(CommandNumber number)
+{
+    if (std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end()) {
+        if (App)
+            App->CommitLastCommand();
+        RunDiagramReportCommand(*this, number);
+        return;
+    }
+    switch (number) {
+    case kSaveCommand:
+        Save1Click();
+        StuffTitle();
+        return;
+    case kSaveAsCommand:
+        SaveAs1Click(true);
+        StuffTitle();
+        return;
+    case kSizeAndLocation:
+        if (App)
+            App->CommitLastCommand();
+        ShowScreenDocSize(*this);
+        return;
+    case kCustomizeReports:
+        if (TScreenView *view = screenView(*this))
+            post(std::make_unique<TScreenErrDlog>(*view));
+        return;
+    case kDocumentDefaults:
+        if (TScreenView *view = screenView(*this))
+            post(std::make_unique<TScreenDefaults>(*view));
+        return;
+    case kDescendCommand:
+        OpenSelectedChildDiagram(*this);
+        return;
+    default:
+        break;
+    }
+    TMultiDoc::DoMenuCommand(number);
+}
+
+std::unique_ptr<TScreenView> TScreenDoc::MakeView()
+{
+    auto view = std::make_unique<TScreenView>(this);
+    view->fActiveHL = 1;
+    return view;
+}
+
+std::unique_ptr<TView> TScreenDoc::MakeModelView()
+{
+    return MakeView();
+}
+
+std::unique_ptr<TCommand> TScreenDoc::MakeClipboardCommand(TView &view, CommandNumber number)
+{
+    auto *screen = dynamic_cast<TScreenView *>(&view);
+    if (!screen)
+        return nullptr;
+    if (number == kCopyCommand)
+        return std::make_unique<TScreenCutCopyCmd>(number, *screen);
+    if (number == kPasteCommand)
+        return std::make_unique<TScreenPasteCmd>(*screen, false);
+    return nullptr;
+}
+
+// Transfers -----------------------------------------------------------------------------------------
+
+void TScreenDoc::ClearSelectedShapes()
+{
+    if (TScreenView *view = screenView(*this))
+        runAtOnce(std::make_unique<TScreenClearCmd>(*view));
+    AnySelected = SingleSelected = false;
+}
+
+void TScreenDoc::CopySelectedShapes()
+{
+    if (TScreenView *view = screenView(*this))
+        runAtOnce(std::make_unique<TScreenCutCopyCmd>(kCopyCommand, *view));
+}
+
+void TScreenDoc::DeleteSelectedShapes()
+{
+    // The selection goes to a clipboard document and off the diagram.
+    if (TScreenView *view = screenView(*this))
+        runAtOnce(std::make_unique<TScreenCutCopyCmd>(kClearCommand, *view));
+}
+
+void TScreenDoc::PasteShapes()
+{
+    if (TScreenView *view = screenView(*this))
+        runAtOnce(std::make_unique<TScreenPasteCmd>(*view, false));
+}
+
+// Kind hooks ----------------------------------------------------------------------------------------
+
+DiagramEditRules *TScreenDoc::EditRules()
+{
+    if (!fEditRules)
+        fEditRules = std::make_unique<ScreenEditRules>(*this);
+    return fEditRules.get();
+}
+
+bool TScreenDoc::ReportsFinding(VerifyFinding finding) const
+{
+    using B = ScreenSettingBlock;
+    switch (finding) {
+    case VerifyFinding::UnnamedObject:
+        return Settings.On(B::ErrUnnamedObject);
+    case VerifyFinding::PathWithoutExplosion:
+        return Settings.On(B::ErrPathWithoutExplosion);
+    case VerifyFinding::DuplicateName:
+        return Settings.On(B::ErrDuplicateName);
+    case VerifyFinding::MismatchingObjectType:
+        return Settings.On(B::ErrMismatchingObjectType);
+    case VerifyFinding::MissingReference:
+        return Settings.On(B::ErrMissingReference);
+    case VerifyFinding::MissingEntry:
+        return Settings.On(B::ErrMissingEntry);
+    case VerifyFinding::InvalidObjectReference:
+        return Settings.On(B::ErrInvalidObjectReference);
+    case VerifyFinding::InvalidRequirementReference:
+        return Settings.On(B::ErrInvalidRequirementReference);
+    case VerifyFinding::UnallocatedTarget:
+        return Settings.On(B::ErrUnallocatedTarget);
+    case VerifyFinding::UndefinedNamespace:
+        return ErrUndefinedNamespace;
+    }
+    return true;
 }

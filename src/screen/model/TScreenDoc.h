@@ -1,10 +1,13 @@
 #pragma once
 
 #include "diagram/model/TMultiDoc.h"
+#include "diagram/model/VerifyFindings.h"
 #include "screen/model/ScreenSettingBlock.h"
 
 #include <cstdint>
 #include <memory>
+
+class TScreenView;
 
 // What the document asks of its window: the width of the palette pane with the Table of
 // Contents (0 when the window has none).
@@ -34,8 +37,37 @@ public:
     bool ReadKindSettingFromXML(const TXMLNode &key) override;
     void DoWrite() override;
 
+    // Menus ------------------------------------------------------------------------------------
+    void DoSetupMenus() override;
+    void DoMenuCommand(CommandNumber number) override;
+    std::unique_ptr<TScreenView> MakeView();
+    std::unique_ptr<TView> MakeModelView() override;
+    std::unique_ptr<TCommand> MakeClipboardCommand(TView &view, CommandNumber number) override;
+
+    // Transfers between diagrams ------------------------------------------------------------------
+    void ClearSelectedShapes() override;
+    void CopySelectedShapes() override;
+    void DeleteSelectedShapes() override;
+    void PasteShapes() override;
+
+    // Kind hooks -----------------------------------------------------------------------------------
+    DiagramEditRules *EditRules() override;
+    // Each kind of finding follows its verification option (the kind's verification filter).
+    bool ReportsFinding(VerifyFinding finding) const;
+
     ScreenSettingBlock Settings;
     ScreenWindowLink *fWindow = nullptr;
+
+    // Browse mode's state, never stored.
+    struct WindowRect {
+        std::int32_t Top = 0, Left = 0, Width = 0, Height = 0;
+    };
+    WindowRect SavedWindowRect;
+    TDgmShape *BrowseFocusShape = nullptr;
+    std::int16_t SavedDisplayMode = 0;
+
+private:
+    std::unique_ptr<DiagramEditRules> fEditRules;
 };
 
 inline TScreenDoc *AsScreenDoc(TDocument *document)

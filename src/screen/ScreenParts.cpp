@@ -1,0 +1,14 @@
+#include "screen/ScreenParts.h"
+
+#include "diagram/model/VerifyFindings.h"
+#include "screen/model/TScreenDoc.h"
+#include "screen/view/TScreenForm.h"
+
+void RegisterScreenParts()
+{
+    RegisterScreenWindows();
+    RegisterVerifyFindingFilter("MFRM", [](const TMultiDoc &document, VerifyFinding finding) {
+        const auto *screen = dynamic_cast<const TScreenDoc *>(&document);
+        return !screen || screen->ReportsFinding(finding);
+    });
+}

@@ -1,0 +1,14 @@
+#include "screen/view/ScreenEditRules.h"
+
+#include "screen/model/TScreenDoc.h"
+#include "screen/view/ScreenOrganizers.h"
+
+void ScreenEditRules::AssignParentOrganizer(TDgmShape &shape)
+{
+    ::AssignParentOrganizer(fDocument, shape);
+}
+
+void ScreenEditRules::SelectOrganizerContents()
+{
+    ::SelectOrganizerContents(fDocument);
+}

@@ -1,0 +1,402 @@
+#include "screen/view/TScreenForm.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/documents/DocumentFactory.h"
+#include "app/documents/FrameDocuments.h"
+#include "runtime/MsgB.h"
+#include "runtime/RuntimeOptions.h"
+#include "screen/commands/TScreenAttrCmd.h"
+#include "screen/view/TScreenView.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
+#include <QSplitter>
+#include <QToolButton>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr CommandNumber kTableOfContents = 2610;
+constexpr int kHidingSplitterPosition = 100;
+constexpr std::int16_t kNewPaletteWidth = 150;
+
+struct ToolRow {
+    const char *name;
+    const char *hint;
+    std::uint16_t tool;
+    // Why the tool cannot be chosen yet; null when it works.
+    const char *unavailable;
+};
+
+constexpr const char *kWidgetsLater = "Screen widgets are not available in this version of Quorvane.";
+
+constexpr std::array<ToolRow, 12> kToolRows{{
+    {"SelectionArrowBtn", "Selection Arrow", ScreenTool::Selection, nullptr},
+    {"CaptionToolBtn", "Caption tool", ScreenTool::Caption, nullptr},
+    {"FieldToolBtn", "Field tool", ScreenTool::Field, kWidgetsLater},
+    {"ButtonToolBtn", "Button tool", ScreenTool::Button, kWidgetsLater},
+    {"MenuToolBtn", "Menu tool", ScreenTool::Menu, kWidgetsLater},
+    {"OrganizerToolBtn", "Organizer tool", ScreenTool::Organizer, kWidgetsLater},
+    {"BrowseToolBtn", "Browse tool", ScreenTool::Browse,
+     "Browsing a screen prototype is not available in this version of Quorvane."},
+    {"PathToolBtn", "Path tool", ScreenTool::Path, nullptr},
+    {"TextToolBtn", "Text tool", ScreenTool::Text, nullptr},
+    {"PolygonToolBtn", "Polygon tool", ScreenTool::Polygon, nullptr},
+    {"ShapeToolBtn", "Shape tool", ScreenTool::Shape, nullptr},
+    {"SymbolToolBtn", "Symbol tool", ScreenTool::Symbol, nullptr},
+}};
+
+struct PopupRow {
+    CommandNumber command;
+    const char *caption;
+};
+
+constexpr PopupRow kPopupRows[] = {
+    {103, "Cu&t"},
+    {104, "&Copy"},
+    {105, "&Paste"},
+    {110, "&Select All"},
+    {0, nullptr},
+    {850, "Bring To &Front"},
+    {851, "Send To &Back"},
+    {896, "&Alignment..."},
+    {907, "Size..."},
+    {855, "&Properties..."},
+    {886, "&Details..."},
+    {887, "&Code..."},
+    {889, "&Specification..."},
+    {888, "Show &Requirements..."},
+    {894, "&HTML..."},
+    {903, "&Notes..."},
+    {904, "&Test..."},
+    {911, "Document Links..."},
+    {864, "Show Dictionary Entry"},
+    {0, nullptr},
+    {408, "Appl&y Namespace..."},
+    {1511, "Line Style: &Plain"},
+    {1512, "Line Style: &Dash"},
+    {1513, "Line Style: &Parallel"},
+    {1514, "Line Style: &Wide"},
+    {1516, "Line Style: Wide &Gray"},
+    {123, "Color: &Green"},
+    {124, "Color: &Yellow"},
+    {125, "Color: Gr&ay"},
+    {126, "Color: &Red"},
+    {127, "Color: &Purple"},
+    {128, "Color: &Blue"},
+    {129, "Color: B&lack"},
+    {131, "Color: Pick a Color..."},
+    {1864, "Background Color..."},
+    {0, nullptr},
+    {350, "Create Diagram..."},
+    {364, "Duplicate Diagram"},
+    {361, "Delete Diagram..."},
+    {860, "Diagram Parameters..."},
+    {2609, "Parent Diagram"},
+};
+
+// The palette's pictures: a small drawing of what each tool makes.
+QIcon toolIcon(std::uint16_t tool)
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1.2));
+    const auto label = [&painter](const char *text, int pixels) {
+        QFont font = painter.font();
+        font.setPixelSize(pixels);
+        painter.setFont(font);
+        painter.drawText(QRectF(0, 0, 20, 18), Qt::AlignCenter, QString::fromLatin1(text));
+    };
+    switch (tool) {
+    case ScreenTool::Selection: {
+        const QPointF arrow[] = {{5, 2}, {5, 16}, {8.5, 12.5}, {11, 18}, {13, 17}, {10.5, 11.5}, {15, 11.5}};
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(arrow, 7);
+        break;
+    }
+    case ScreenTool::Caption:
+        painter.drawRect(QRectF(2.5, 4.5, 15, 11));
+        for (const qreal y : {7.5, 10.0, 12.5})
+            painter.drawLine(QPointF(5, y), QPointF(y == 12.5 ? 11 : 15, y));
+        break;
+    case ScreenTool::Field:
+        painter.drawRect(QRectF(1.5, 6.5, 17, 8));
+        painter.drawLine(QPointF(4, 8.5), QPointF(4, 12.5));
+        break;
+    case ScreenTool::Button:
+        painter.setBrush(QColor(225, 225, 225));
+        painter.drawRoundedRect(QRectF(1.5, 5.5, 17, 10), 3, 3);
+        break;
+    case ScreenTool::Menu:
+        painter.drawRect(QRectF(3.5, 2.5, 13, 15));
+        for (const qreal y : {6.5, 10.5, 14.5})
+            painter.drawLine(QPointF(5.5, y), QPointF(14.5, y));
+        break;
+    case ScreenTool::Organizer:
+        painter.drawRect(QRectF(2.5, 5.5, 15, 12));
+        painter.drawRect(QRectF(2.5, 2.5, 6, 3));
+        painter.drawRect(QRectF(8.5, 2.5, 6, 3));
+        break;
+    case ScreenTool::Browse: {
+        const QPointF hand[] = {{7, 17}, {7, 4}, {9, 3}, {10, 4}, {10, 10}, {15, 11}, {14, 17}};
+        painter.drawPolygon(hand, 7);
+        break;
+    }
+    case ScreenTool::Path: {
+        const QPointF points[] = {{2.5, 16}, {2.5, 6}, {15, 6}};
+        painter.drawPolyline(points, 3);
+        const QPointF head[] = {{17.5, 6}, {13.5, 3.5}, {13.5, 8.5}};
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(head, 3);
+        break;
+    }
+    case ScreenTool::Text:
+        label("Ab", 14);
+        break;
+    case ScreenTool::Polygon: {
+        const QPointF points[] = {{2.5, 15}, {7, 4}, {12, 12}, {17.5, 5}};
+        painter.drawPolyline(points, 4);
+        break;
+    }
+    case ScreenTool::Shape:
+        painter.drawRect(QRectF(3.5, 3.5, 13, 13));
+        break;
+    case ScreenTool::Symbol: {
+        painter.drawRect(QRectF(2.5, 3.5, 15, 13));
+        painter.drawEllipse(QPointF(7, 7.5), 1.8, 1.8);
+        const QPointF hills[] = {{3, 15.5}, {8, 10}, {11, 13}, {13.5, 11}, {17, 15.5}};
+        painter.drawPolyline(hills, 5);
+        break;
+    }
+    default:
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+bool widgetToolWorks(std::uint16_t tool)
+{
+    return ScreenWidgetPropertiesAvailable(static_cast<std::int16_t>(tool));
+}
+
+} // namespace
+
+TScreenForm::TScreenForm(QWidget *parent) : TDiagramForm(parent)
+{
+    setObjectName(QStringLiteral("ScreenForm"));
+    setWindowTitle(QStringLiteral("Screen"));
+    resize(500, 400);
+    setAcceptDrops(true);
+    for (const ToolRow &row : kToolRows) {
+        QToolButton *button = AddTool(row.tool, toolIcon(row.tool), QString::fromLatin1(row.hint),
+                                      QString::fromLatin1(row.name));
+        // A widget tool works once its widget's Properties are there; browsing is later still.
+        const bool works = !row.unavailable || (row.tool != ScreenTool::Browse && widgetToolWorks(row.tool));
+        if (!works) {
+            button->setEnabled(false);
+            button->setToolTip(QString::fromLatin1(row.hint) + QStringLiteral(": ")
+                               + QString::fromLatin1(row.unavailable));
+        }
+    }
+    // The rule of the dropped splitter needs one notice per drop, not one per step.
+    Splitter()->setOpaqueResize(false);
+    connect(Splitter(), &QSplitter::splitterMoved, this, [this](int position) { ScreenSplitterMoved(position); });
+    if (QAbstractButton *symbol = ToolButton(ScreenTool::Symbol))
+        symbol->installEventFilter(this);
+
+    DocumentMaker maker = DocumentKindMaker(DocumentKind::Screen);
+    std::unique_ptr<TDocument> made = maker ? maker(nullptr, DocumentKind::Screen) : nullptr;
+    std::unique_ptr<TScreenDoc> document(dynamic_cast<TScreenDoc *>(made.get()));
+    if (!document)
+        return;
+    made.release();
+    document->itsFileType = "MFRM";
+    document->itsExplosionType = 12;
+    document->fWindow = this;
+    std::unique_ptr<TScreenView> view = document->MakeView();
+    SetDiagramDocument(std::move(document), std::move(view));
+    // A new screen window's palette; a file read into it brings its own width (ReadyView).
+    SetPaletteWidth(kNewPaletteWidth);
+}
+
+TScreenForm::~TScreenForm()
+{
+    if (TScreenDoc *document = ScreenDocument())
+        document->fWindow = nullptr;
+}
+
+TScreenDoc *TScreenForm::ScreenDocument() const
+{
+    return dynamic_cast<TScreenDoc *>(Document());
+}
+
+TScreenView *TScreenForm::ScreenView() const
+{
+    return dynamic_cast<TScreenView *>(View());
+}
+
+QAbstractButton *TScreenForm::ToolButton(std::uint16_t tool) const
+{
+    return Tools()->button(tool);
+}
+
+std::int16_t TScreenForm::PaletteWidth() const
+{
+    return static_cast<std::int16_t>(
+        std::clamp(const_cast<TScreenForm *>(this)->PackageList().Geometry().PaletteWidth, 0, 400));
+}
+
+void TScreenForm::SetPaletteWidth(std::int16_t width)
+{
+    PackageList().Geometry().PaletteWidth = std::clamp<int>(width, 50, 400);
+    PackageList().ArrangePane();
+}
+
+void TScreenForm::ScreenSplitterMoved(int position)
+{
+    TScreenDoc *document = ScreenDocument();
+    if (!document)
+        return;
+    if (position == kHidingSplitterPosition && document->ShowPackageList)
+        document->DoMenuCommand(kTableOfContents);
+    else if (!document->ShowPackageList)
+        document->DoMenuCommand(kTableOfContents);
+    SetPaletteWidth(static_cast<std::int16_t>(std::clamp(position, 50, 400)));
+    ArrangeFormControls();
+    document->BumpChangeCount();
+}
+
+void TScreenForm::ReadyView()
+{
+    TScreenDoc *document = ScreenDocument();
+    TScreenView *view = ScreenView();
+    if (!document || !view)
+        return;
+    fReady = true;
+    if (document->ReadFromFile && document->fDocInfo.ContentsWidth >= 50 && document->fDocInfo.ContentsWidth <= 400)
+        SetPaletteWidth(document->fDocInfo.ContentsWidth);
+    const DgmRec *first = document->UsedDiagram(document->CurrentLevel);
+    if (!document->ReadFromFile && first && first->DiagramTitle.empty())
+        document->ApplyDiagramParams(UseDocumentTemplatesOption() ? 1 : 0);
+    if (const DgmRec *current = document->UsedDiagram(document->CurrentLevel)) {
+        const MessageNumber kept = LastError;
+        document->SetPageCount(current->HPages, current->VPages);
+        LastError = kept;
+    }
+    ArrangeContents();
+    RebuildContents();
+    document->StuffTitle();
+    document->fChangeCount = 0;
+    view->ForceRedraw();
+}
+
+void TScreenForm::FormActivate()
+{
+    TDiagramForm::FormActivate();
+    if (TScreenView *view = ScreenView())
+        view->fActiveHL = 3;
+}
+
+void TScreenForm::FormDeactivate()
+{
+    if (TScreenView *view = ScreenView())
+        view->fActiveHL = 2;
+    TDiagramForm::FormDeactivate();
+}
+
+void TScreenForm::BuildPopupMenu(QMenu &menu)
+{
+    for (const PopupRow &row : kPopupRows) {
+        if (!row.caption)
+            menu.addSeparator();
+        else
+            AddPopupCommand(menu, row.command, QString::fromLatin1(row.caption));
+    }
+}
+
+void TScreenForm::AdjustPopupMenu(QMenu &menu)
+{
+    TScreenDoc *document = ScreenDocument();
+    for (QAction *item : menu.actions()) {
+        const int number = item->data().toInt();
+        // The only screen is never deleted from here; the diagram's parameters always open.
+        if (number == 361)
+            item->setEnabled(item->isEnabled() && document && document->CountDiagrams() > 1);
+        else if (number == 860)
+            item->setEnabled(true);
+    }
+}
+
+void TScreenForm::showEvent(QShowEvent *event)
+{
+    TDiagramForm::showEvent(event);
+    if (!fReady)
+        ReadyView();
+}
+
+bool TScreenForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ToolButton(ScreenTool::Symbol) && event->type() == QEvent::MouseButtonDblClick) {
+        if (TScreenDoc *document = ScreenDocument())
+            document->ManageIcons();
+        return true;
+    }
+    return TDiagramForm::eventFilter(watched, event);
+}
+
+void TScreenForm::keyPressEvent(QKeyEvent *event)
+{
+    TScreenView *view = ScreenView();
+    if (!view)
+        return TDiagramForm::keyPressEvent(event);
+    const bool editing = view->EditedTextShape() != nullptr;
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && !editing) {
+        view->DoMenuCommand(106);
+        if (App)
+            App->DoMenuCommand(106);
+        return;
+    }
+    if (event->key() == Qt::Key_F3) {
+        view->DoMenuCommand(401);
+        if (App)
+            App->DoMenuCommand(401);
+        return;
+    }
+    TDiagramForm::keyPressEvent(event);
+}
+
+void RegisterScreenWindows()
+{
+    RegisterDocumentKind(DocumentKind::Screen, [](TDocument *, std::int16_t) -> std::unique_ptr<TDocument> {
+        auto document = std::make_unique<TScreenDoc>();
+        document->IScreenDoc(kScreenDocumentKind);
+        return document;
+    });
+    RegisterDocumentKind(kScreenClipboardKind, [](TDocument *source, std::int16_t) -> std::unique_ptr<TDocument> {
+        if (auto *screen = dynamic_cast<TScreenDoc *>(source))
+            return TScreenDoc::MakeClipboardCopy(*screen);
+        auto clip = std::make_unique<TScreenDoc>();
+        clip->IScreenDoc(kScreenClipboardKind);
+        return clip;
+    });
+    RegisterDocumentWindowKind(DocumentWindowKind::ScreenModel, [](QWidget *) -> TDocumentWindow * {
+        auto *window = new TScreenForm;
+        if (window->Document())
+            return window;
+        delete window;
+        return nullptr;
+    });
+}

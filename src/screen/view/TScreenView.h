@@ -1,0 +1,69 @@
+#pragma once
+
+#include "diagram/view/TMultiView.h"
+
+#include <cstdint>
+#include <memory>
+
+class TCommand;
+class TScreenDoc;
+
+// Palette tools of screen models and what each makes (the Shape tool draws a closed drawn line;
+// the Browse tool runs the prototype).
+namespace ScreenTool {
+constexpr std::uint16_t Selection = 0;
+constexpr std::uint16_t Caption = 1;
+constexpr std::uint16_t Symbol = 7;
+constexpr std::uint16_t Polygon = 8;
+constexpr std::uint16_t Path = 21;
+constexpr std::uint16_t Field = 22;
+constexpr std::uint16_t Button = 24;
+constexpr std::uint16_t Menu = 25;
+constexpr std::uint16_t Text = 26;
+constexpr std::uint16_t Browse = 27;
+constexpr std::uint16_t Organizer = 28;
+constexpr std::uint16_t Shape = 38;
+} // namespace ScreenTool
+
+// The view of a screen document: turns presses into the kind's commands, keeps objects on the
+// panels of panel organizers and handles the view's menu.
+class TScreenView : public TMultiView {
+public:
+    explicit TScreenView(TScreenDoc *document);
+    ~TScreenView() override;
+
+    TScreenDoc &ScreenDoc() const { return *fScreenDoc; }
+
+    void Draw() override;
+    void DoMouseCommand(SPoint imagePoint) override;
+    void DoSetupMenus() override;
+    void DoMenuCommand(CommandNumber number) override;
+    std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
+    void DrawBeforeShapes() override;
+    void DrawAfterShapes() override;
+
+    // Services of the screen commands and browse mode.
+    void AssignParentOrganizer(TDgmShape &shape);
+    bool HitTestShape(const TDgmShape &shape, SPoint p) const;
+    // A press on a panel organizer's tab; true when it took the press.
+    bool ClickPanelTab(SPoint p);
+    // The selection arrow's press at a diagram point (already unzoomed).
+    void SelectAtPoint(SPoint p);
+    std::unique_ptr<TCommand> PressOnShape(SPoint p, TDgmShape &shape);
+    // The topmost shape of the current diagram under the point that is not on a hidden panel.
+    TDgmShape *ShapeAt(SPoint p) const;
+
+    // Browse mode's hover cycle.
+    TDgmShape *HoverShape = nullptr;
+    std::int16_t HoverPhase = 0;
+    // Where browse mode centres organizers: the middle of the drawing image, or of the
+    // background organizer that hides its outside.
+    SPoint BrowseCentre{0, 0};
+
+private:
+    bool protectedPress();
+    void post(std::unique_ptr<TCommand> command);
+    void placeNewShape(std::int16_t tool, SPoint p);
+
+    TScreenDoc *fScreenDoc;
+};

@@ -1,0 +1,250 @@
+// The screen window in the wired program: File > New Document > Screen Model opens the "Screen"
+// window with its twelve tools (the widget and Browse tools visibly unavailable), objects drawn on
+// it are saved and open again; a second screen document is refused; the splitter and Delete keys
+// follow the window's rules.
+
+#include "apps/FirstStartQuestions.h"
+#include "apps/TemporaryProgramHome.h"
+#include "support/TestSupport.h"
+
+#include "AppTestSupport.h"
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/core/TDocumentWindow.h"
+#include "app/core/TFrameForm.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/options/AppOptions.h"
+#include "diagram/model/ShapeIterators.h"
+#include "platform/CodePage.h"
+#include "quorvane/wiring/ProgramWiring.h"
+#include "runtime/InputState.h"
+#include "screen/model/TScreenDoc.h"
+#include "screen/view/TScreenForm.h"
+#include "screen/view/TScreenView.h"
+#include "shapes/base/ShapeTypes.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace screenwindowtest {
+
+class ScreenProgram {
+public:
+    ScreenProgram()
+    {
+        apptest::ResetFramework();
+        AppOptions.reset();
+        ResetDocumentSlots();
+        FirstStartQuestionsTurnedDown firstStart;
+        WireProgramServices();
+        frame = std::make_unique<TFrameForm>();
+        frame->Timer1()->stop();
+        WireProgramCommands();
+        frame->resize(1000, 760);
+        frame->show();
+        frame->DoIdle();
+        QCoreApplication::processEvents();
+    }
+    ~ScreenProgram()
+    {
+        closeAll();
+        frame.reset();
+        ResetDocumentSlots();
+        apptest::ResetFramework();
+        AppOptions.reset();
+    }
+    void closeAll()
+    {
+        for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+            delete sub;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Runs a frame command with every dialog it opens (Diagram Parameters) answered OK.
+    void run(const std::function<void()> &action)
+    {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            // OK through the dialog's own button, so that what its OK stores is stored.
+            if (auto *box = dialog->findChild<QDialogButtonBox *>(); box && box->button(QDialogButtonBox::Ok))
+                box->button(QDialogButtonBox::Ok)->click();
+            else if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("OKBtn")))
+                ok->click();
+            else
+                dialog->accept();
+        });
+        closer.start(5);
+        action();
+    }
+    TScreenForm *activeScreen() const { return qobject_cast<TScreenForm *>(frame->ActiveDocumentWindow()); }
+    int screenWindows() const
+    {
+        int count = 0;
+        for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+            if (qobject_cast<TScreenForm *>(sub->widget()))
+                ++count;
+        return count;
+    }
+
+    TemporaryProgramHome home;
+    std::unique_ptr<TFrameForm> frame;
+};
+
+std::vector<TDgmShape *> shapesOf(TMultiDoc &doc, std::int16_t type)
+{
+    std::vector<TDgmShape *> found;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(doc, walk, shape))
+        if (shape->Typ == type)
+            found.push_back(shape);
+    return found;
+}
+
+TEST(ScreenWindow, NewScreenModelDrawsSavesAndOpensAgain)
+{
+    ScreenProgram p;
+    p.run([&p] { p.frame->NewChild("NewScreenCmd"); });
+    TScreenForm *form = p.activeScreen();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->objectName(), "ScreenForm");
+    struct Tool {
+        std::uint16_t tool;
+        bool works;
+    };
+    for (const Tool &t :
+         {Tool{ScreenTool::Selection, true}, Tool{ScreenTool::Caption, true}, Tool{ScreenTool::Field, false},
+          Tool{ScreenTool::Button, false}, Tool{ScreenTool::Menu, false}, Tool{ScreenTool::Organizer, false},
+          Tool{ScreenTool::Browse, false}, Tool{ScreenTool::Path, true}, Tool{ScreenTool::Text, true},
+          Tool{ScreenTool::Polygon, true}, Tool{ScreenTool::Shape, true}, Tool{ScreenTool::Symbol, true}}) {
+        QAbstractButton *button = form->ToolButton(t.tool);
+        ASSERT_NE(button, nullptr) << t.tool;
+        EXPECT_FALSE(button->icon().isNull()) << t.tool;
+        EXPECT_EQ(button->isEnabled(), t.works) << t.tool;
+        if (!t.works) {
+            EXPECT_TRUE(button->toolTip().contains("not available")) << t.tool;
+        }
+    }
+    EXPECT_EQ(form->PaletteWidth(), 150);
+
+    // A caption and a closed shape, placed by presses with their tools (their dialogs answered OK).
+    TScreenDoc *doc = form->ScreenDocument();
+    TScreenView *view = form->ScreenView();
+    ASSERT_TRUE(doc && view);
+    EventShiftDown = EventControlDown = EventAltDown = EventDoubleClick = false;
+    for (const std::uint16_t tool : {ScreenTool::Caption, ScreenTool::Shape}) {
+        view->Tool = tool;
+        p.run([view, tool] {
+            const QPoint at = view->DiagramToImage(
+                SPoint{static_cast<std::int16_t>(tool == ScreenTool::Caption ? 60 : 300), 120});
+            const SPoint press{static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y())};
+            view->DoMouseCommand(press);
+            // The release performs the Properties command the press posted.
+            if (App) {
+                App->CompleteCommand(press);
+                App->CommitLastCommand();
+            }
+        });
+    }
+    EXPECT_EQ(shapesOf(*doc, kCaptionType).size(), 1u);
+    EXPECT_EQ(shapesOf(*doc, kLineSegmentType).size(), 1u);
+    doc->Settings.Set(ScreenSettingBlock::BrowseUseShapeIDs, true);
+
+    const std::string file = platform::toCp1252(p.home.filePath("work/Prototype.SRN"));
+    doc->SaveAsFile(file, false);
+    ASSERT_TRUE(QFile::exists(p.home.filePath("work/Prototype.SRN")));
+    p.closeAll();
+    EXPECT_EQ(p.screenWindows(), 0);
+
+    p.run([&p, &file] { p.frame->OpenOld(file, false); });
+    TScreenForm *again = p.activeScreen();
+    ASSERT_NE(again, nullptr);
+    TScreenDoc *read = again->ScreenDocument();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(shapesOf(*read, kCaptionType).size(), 1u);
+    EXPECT_EQ(shapesOf(*read, kLineSegmentType).size(), 1u);
+    EXPECT_TRUE(read->Settings.On(ScreenSettingBlock::BrowseUseShapeIDs));
+    EXPECT_TRUE(again->windowTitle().contains("Prototype.SRN")) << again->windowTitle().toStdString();
+}
+
+TEST(ScreenWindow, ASecondScreenDocumentIsRefused)
+{
+    ScreenProgram p;
+    p.run([&p] { p.frame->NewChild("NewScreenCmd"); });
+    ASSERT_EQ(p.screenWindows(), 1);
+    apptest::BoxRecorder boxes;
+    p.run([&p] { p.frame->NewChild("NewScreenCmd"); });
+    EXPECT_EQ(p.screenWindows(), 1);
+    ASSERT_FALSE(boxes.seen.empty());
+    EXPECT_NE(boxes.seen.back().text.find("Only one Screen document can be open."), std::string::npos);
+}
+
+TEST(ScreenWindow, SplitterDeleteKeyAndPopupFollowTheWindowRules)
+{
+    ScreenProgram p;
+    p.run([&p] { p.frame->NewChild("NewScreenCmd"); });
+    TScreenForm *form = p.activeScreen();
+    ASSERT_NE(form, nullptr);
+    TScreenDoc *doc = form->ScreenDocument();
+    ASSERT_TRUE(doc->ShowPackageList);
+
+    // Dropped at exactly 100 the Table of Contents goes; at 40 it comes back, on the narrowest
+    // palette that shows the Table of Contents.
+    form->ScreenSplitterMoved(100);
+    EXPECT_FALSE(doc->ShowPackageList);
+    form->ScreenSplitterMoved(40);
+    EXPECT_TRUE(doc->ShowPackageList);
+    EXPECT_EQ(form->PaletteWidth(), 100);
+    form->ScreenSplitterMoved(100);
+    EXPECT_FALSE(doc->ShowPackageList);
+    form->ScreenSplitterMoved(120);
+    EXPECT_TRUE(doc->ShowPackageList);
+
+    // Delete while a text is edited in place takes characters, not objects.
+    TScreenView *view = form->ScreenView();
+    view->Tool = ScreenTool::Text;
+    EventShiftDown = EventControlDown = EventAltDown = EventDoubleClick = false;
+    view->DoMouseCommand({40, 40});
+    ASSERT_NE(view->EditedTextShape(), nullptr);
+    view->SelectAll();
+    doc->UpdateSelectionState();
+    const std::size_t before = shapesOf(*doc, kTextType).size();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(form, &del);
+    if (App)
+        App->CommitLastCommand();
+    EXPECT_EQ(shapesOf(*doc, kTextType).size(), before);
+
+    // The pop-up's Delete Diagram is off on a one-screen document; Diagram Parameters is on.
+    view->EndTextEdit(false);
+    std::unique_ptr<QMenu> menu(form->MakePopupMenu(SPoint{10, 10}));
+    bool sawDelete = false;
+    for (QAction *item : menu->actions()) {
+        if (item->data().toInt() == 361) {
+            sawDelete = true;
+            EXPECT_FALSE(item->isEnabled());
+        }
+        if (item->data().toInt() == 860) {
+            EXPECT_TRUE(item->isEnabled());
+        }
+    }
+    EXPECT_TRUE(sawDelete);
+}
+
+} // namespace screenwindowtest
