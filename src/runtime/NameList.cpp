@@ -1,6 +1,7 @@
 #include "runtime/NameList.h"
 
 #include "runtime/CharClasses.h"
+#include "runtime/ExchangeSort.h"
 
 #include "runtime/ItemList.h"
 
@@ -85,37 +86,7 @@ std::uint64_t namePart(std::string_view name, std::size_t from, bool exact)
     return part;
 }
 
-// Where names that compare equal end up, for one group of them, exactly as the exchange sort
-// (for i, for j > i: exchange when name j < name i) leaves them. That sort moves the smallest
-// remaining name to the front on each pass and carries every name it passes over one step along
-// the chain of ever smaller names. Looking only at one group: while smaller names remain, a pass
-// changes the group's order only when the group's first members stand before every smaller name;
-// then the first of those members moves behind the others of them. A member with d smaller names
-// before it in the original list joins that leading run at pass d, and there are as many passes
-// before the group's own turn as there are smaller names (`smaller`). So the order follows from
-// rotations of a growing leading run, without running the quadratic sort.
-//
-// `members` holds the group in original list order; `before[k]` is the count of smaller names
-// before member k.
-void exchangeOrder(std::vector<std::uint32_t> &members, const std::vector<std::uint32_t> &before, std::uint32_t smaller)
-{
-    const std::size_t r = members.size();
-    std::size_t joined = 0;
-    std::uint32_t pass = 0;
-    while (pass < smaller) {
-        while (joined < r && before[joined] <= pass)
-            ++joined;
-        const std::uint32_t next = joined < r ? std::min(before[joined], smaller) : smaller;
-        if (joined >= 2 && next > pass) {
-            const std::size_t shift = (next - pass) % joined;
-            std::rotate(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(shift),
-                        members.begin() + static_cast<std::ptrdiff_t>(joined));
-        }
-        pass = next;
-    }
-}
-
-// Sorts the items in the order the exchange sort gives (see exchangeOrder), in O(n log n) and
+// Sorts the items in the order the exchange sort gives (see ExchangeTieOrder), in O(n log n) and
 // with a fixed number of allocations whatever the count.
 void sortNames(TypedBlock &list, const ListLayout &layout, bool exact)
 {
@@ -199,7 +170,7 @@ void sortNames(TypedBlock &list, const ListLayout &layout, bool exact)
             memberBefore.clear();
             for (std::uint32_t m : members)
                 memberBefore.push_back(before[m]);
-            exchangeOrder(members, memberBefore, from);
+            ExchangeTieOrder(members, memberBefore, from);
             std::copy(members.begin(), members.end(), order.begin() + from);
         }
     }
