@@ -222,9 +222,14 @@ TEST_F(EntryDetailsTest, TypesFilterDictionariesOnlyAndNamespacesIgnoreCase)
     add(dictionary, "sales:Invoice", "")->Type = 2;
     add(dictionary, "Stock:Item", "")->Type = 1;
     add(dictionary, "Plain", "")->Type = 4;
+    add(dictionary, "Untyped", ""); // on no diagram: no kind
     EntryDetailsList list(dictionary);
     list.FillEntries(1, true, {});
     EXPECT_EQ(names(list.Entries), (std::vector<std::string>{"Sales:Order", "Stock:Item"}));
+    // Every kind chosen (the factory mask) lists the entries of no kind too.
+    list.FillEntries(0x7FFFFFFF, true, {});
+    EXPECT_EQ(names(list.Entries),
+              (std::vector<std::string>{"Plain", "sales:Invoice", "Sales:Order", "Stock:Item", "Untyped"}));
     list.FillEntries(0xFFFFFFFF, false, {"SALES"});
     EXPECT_EQ(names(list.Entries), (std::vector<std::string>{"sales:Invoice", "Sales:Order"}));
     list.FillEntries(0xFFFFFFFF, false, {});

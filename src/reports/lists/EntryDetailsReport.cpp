@@ -1,5 +1,6 @@
 #include "reports/lists/EntryDetailsReport.h"
 
+#include "app/dialogs/EntryTypeDialogs.h"
 #include "app/options/AppOptions.h"
 #include "app/tools/ToolCommands.h"
 #include "dictionary/model/EntrySections.h"
@@ -220,12 +221,19 @@ void EntryDetailsList::FillEntries(std::uint32_t typesMask, bool allNamespaces,
     for (const std::string &name : namespaces)
         passingKeys.insert(lower(name));
     const bool dictionary = fDocument.IsDataDictionary();
+    // An entry that stands on no diagram has no kind at all; it is left out only when the user
+    // leaves some kind out, or a dictionary typed in its window would list nothing.
+    std::uint32_t everyKind = 0;
+    for (const EntryTypeBox &box : kEntryTypeBoxes)
+        everyKind |= 1U << box.bit;
+    const bool allKinds = (typesMask & everyKind) == everyKind;
     EntryWalk walk;
     TDDEntry *entry = nullptr;
     while (fDocument.BinaryEach(walk, fDocument.fState.StartID, entry)) {
         if (!entry)
             continue;
-        if (dictionary && (static_cast<std::uint32_t>(entry->Type) & typesMask) == 0)
+        const auto kinds = static_cast<std::uint32_t>(entry->Type);
+        if (dictionary && (kinds == 0 ? !allKinds : (kinds & typesMask) == 0))
             continue;
         if (!allNamespaces && passingKeys.count(lower(namespaceOf(entry->Name))) == 0)
             continue;

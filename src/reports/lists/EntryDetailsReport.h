@@ -96,7 +96,8 @@ public:
     static std::string JoinChecked(const std::vector<CheckedName> &list);
 
     // Refills the entry list in name order, unchecked. Dictionaries leave out entries whose type
-    // shares no bit with `typesMask`; unless `allNamespaces`, an entry whose namespace (the text
+    // shares no bit with `typesMask` (an entry of no type only when the mask leaves a kind out);
+    // unless `allNamespaces`, an entry whose namespace (the text
     // before the first ":") is not among `namespaces` (ignoring case) is left out.
     void FillEntries(std::uint32_t typesMask, bool allNamespaces, const std::vector<std::string> &namespaces);
 
