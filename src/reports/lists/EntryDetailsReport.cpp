@@ -216,6 +216,8 @@ void EntryDetailsList::FillEntries(std::uint32_t typesMask, bool allNamespaces,
                                    const std::vector<std::string> &namespaces)
 {
     Entries.clear();
+    Entries.reserve(std::min<std::size_t>(kEntryDetailsMaxEntries,
+                                          static_cast<std::size_t>(std::max(0, fDocument.fState.NumberOfEntries))));
     Dropped = 0;
     std::unordered_set<std::string> passingKeys;
     for (const std::string &name : namespaces)
@@ -354,8 +356,10 @@ EntryDetailsOutcome EntryDetailsList::WriteReport(const EntryDetailsChoice &choi
             return EntryDetailsOutcome::Cancelled;
         if (!item.Checked)
             continue;
-        // An entry renamed or deleted since the list was filled is skipped.
-        const std::int32_t id = fDocument.FindEntryID(item.Name);
+        // An entry renamed or deleted since the list was filled is skipped; the entry the list
+        // was filled with is almost always still there and is found without a search.
+        const TDDEntry *listed = fDocument.EntryAt(item.ID);
+        const std::int32_t id = listed && listed->Name == item.Name ? item.ID : fDocument.FindEntryID(item.Name);
         if (id == 0)
             continue;
         const EntryDetailsItem entry{id, item.Name, true};
@@ -365,11 +369,11 @@ EntryDetailsOutcome EntryDetailsList::WriteReport(const EntryDetailsChoice &choi
             if (value.empty())
                 continue;
             if (!html) {
-                out += field + ": " + value + "\r";
+                out.append(field).append(": ").append(value).append("\r");
             } else if (first) {
-                out += "<B>" + entryHead + "</B>" + text(value) + "\r<UL>\r";
+                out.append("<B>").append(entryHead).append("</B>").append(text(value)).append("\r<UL>\r");
             } else {
-                out += "<LI><B>" + text(field) + ": </B>" + text(value) + "\r";
+                out.append("<LI><B>").append(text(field)).append(": </B>").append(text(value)).append("\r");
             }
             first = false;
         }
@@ -385,13 +389,13 @@ EntryDetailsOutcome EntryDetailsList::WriteReport(const EntryDetailsChoice &choi
             std::string body = withCrLineEnds(section);
             while (!body.empty() && (body.back() == ' ' || body.back() == '\r'))
                 body.pop_back();
-            out += "<LI><B>" + text(sectionName) + ": </B><BR>\r";
+            out.append("<LI><B>").append(text(sectionName)).append(": </B><BR>\r");
             std::size_t start = 0;
             for (std::size_t end = body.find('\r'); end != std::string::npos; end = body.find('\r', start)) {
-                out += text(body.substr(start, end - start)) + "<BR>\r";
+                out.append(text(body.substr(start, end - start))).append("<BR>\r");
                 start = end + 1;
             }
-            out += text(body.substr(start)) + "\r";
+            out.append(text(body.substr(start))).append("\r");
         }
         if (html)
             out += "</UL>\r";
