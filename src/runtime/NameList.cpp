@@ -1,7 +1,7 @@
 #include "runtime/NameList.h"
 
 #include "runtime/CharClasses.h"
-#include "runtime/ExchangeSortOrder.h"
+#include "runtime/ExchangeSort.h"
 
 #include "runtime/ItemList.h"
 
@@ -86,7 +86,7 @@ std::uint64_t namePart(std::string_view name, std::size_t from, bool exact)
     return part;
 }
 
-// Sorts the items in the order the exchange sort gives (see ExchangeOrderOfGroup), in O(n log n) and
+// Sorts the items in the order the exchange sort gives (see ExchangeTieOrder), in O(n log n) and
 // with a fixed number of allocations whatever the count.
 void sortNames(TypedBlock &list, const ListLayout &layout, bool exact)
 {
@@ -170,7 +170,7 @@ void sortNames(TypedBlock &list, const ListLayout &layout, bool exact)
             memberBefore.clear();
             for (std::uint32_t m : members)
                 memberBefore.push_back(before[m]);
-            ExchangeOrderOfGroup(members, memberBefore, from);
+            ExchangeTieOrder(members, memberBefore, from);
             std::copy(members.begin(), members.end(), order.begin() + from);
         }
     }

@@ -1,7 +1,7 @@
 #include "help/utilities/HelpSort.h"
 
 #include "platform/CodePage.h"
-#include "runtime/ExchangeSortOrder.h"
+#include "runtime/ExchangeSort.h"
 
 #include <string>
 #include <vector>

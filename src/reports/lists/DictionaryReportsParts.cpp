@@ -4,6 +4,7 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
+#include "reports/lists/EntryDetailsDialog.h"
 #include "reports/lists/EntryLists.h"
 #include "reports/text/TDDTextCom.h"
 #include "reports/verify/DictionaryVerify.h"
@@ -35,6 +36,7 @@ void RegisterDictionaryTextReports()
     RegisterTextReportRoutine(kListEntries, DoListEntries);
     RegisterTextReportRoutine(kListRequirements, DoListEntries);
     RegisterTextReportRoutine(kWhereUsed, DoWhereUsed);
+    RegisterTextReportRoutine(kEntryDetails, DoListEntryFieldsSections);
 
     DictionaryCommandHooks.TextReport.Register(
         [](TDataDoc &dictionary, CommandNumber number) { postReport(dictionary, number); });

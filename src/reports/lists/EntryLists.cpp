@@ -157,23 +157,6 @@ void listNamespaces(const TDataDoc &dictionary)
     }
 }
 
-// Re-reads a team document's common state before a list; false: refused, no dialog.
-bool readTeamCommon(TDictDoc &document)
-{
-    if (!document.IsTeamDocument())
-        return true;
-    DictionaryTeamSessionApi *session = document.TeamSession();
-    return !session || session->ReadCommon();
-}
-
-void writeTeamCommon(TDictDoc &document, bool bump)
-{
-    if (!document.IsTeamDocument())
-        return;
-    if (DictionaryTeamSessionApi *session = document.TeamSession())
-        session->WriteCommon(bump);
-}
-
 QCheckBox *check(QBoxLayout *layout, const char *name, const char *caption, bool on)
 {
     auto *box = new QCheckBox(QString::fromLatin1(caption));
@@ -371,6 +354,22 @@ bool namespaceDiffers(const TDictDoc &document, const std::string &name)
 
 } // namespace
 
+bool ReadListTeamCommon(TDictDoc &document)
+{
+    if (!document.IsTeamDocument())
+        return true;
+    DictionaryTeamSessionApi *session = document.TeamSession();
+    return !session || session->ReadCommon();
+}
+
+void WriteListTeamCommon(TDictDoc &document, bool bump)
+{
+    if (!document.IsTeamDocument())
+        return;
+    if (DictionaryTeamSessionApi *session = document.TeamSession())
+        session->WriteCommon(bump);
+}
+
 WhereUsedStrings &CurrentWhereUsedStrings()
 {
     static WhereUsedStrings strings;
@@ -551,7 +550,7 @@ ListDialogAsker SetWhereUsedAsker(ListDialogAsker asker)
 bool DoListEntries(TDDTextCom &command)
 {
     auto *document = dynamic_cast<TDictDoc *>(command.fDictDoc);
-    if (!document || !readTeamCommon(*document))
+    if (!document || !ReadListTeamCommon(*document))
         return false;
     const bool ok = listAsker() ? listAsker()(*document) : showListEntriesDialog(*document);
     bool done = false;
@@ -560,14 +559,14 @@ bool DoListEntries(TDDTextCom &command)
             document->BumpChangeCount();
         done = WriteEntryList(command, *document);
     }
-    writeTeamCommon(*document, true);
+    WriteListTeamCommon(*document, true);
     return done;
 }
 
 bool DoWhereUsed(TDDTextCom &command)
 {
     auto *document = dynamic_cast<TDictDoc *>(command.fDictDoc);
-    if (!document || !readTeamCommon(*document))
+    if (!document || !ReadListTeamCommon(*document))
         return false;
     const bool ok = whereAsker() ? whereAsker()(*document) : showWhereUsedDialog(*document);
     bool done = false;
@@ -576,6 +575,6 @@ bool DoWhereUsed(TDDTextCom &command)
             document->BumpChangeCount();
         done = WriteWhereUsed(command, *document);
     }
-    writeTeamCommon(*document, done);
+    WriteListTeamCommon(*document, done);
     return done;
 }

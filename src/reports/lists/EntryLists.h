@@ -28,6 +28,11 @@ bool WhereUsedMatches(const std::string &text, const std::string &find, const st
 bool WriteEntryList(TDDTextCom &command, TDictDoc &document);
 bool WriteWhereUsed(TDDTextCom &command, TDictDoc &document);
 
+// A team document's common state is read again before a list's dialog (false: refused, no
+// dialog) and written back after it, its time stamp bumped only when `bump`.
+bool ReadListTeamCommon(TDictDoc &document);
+void WriteListTeamCommon(TDictDoc &document, bool bump);
+
 // The routines of commands 523/530 and 527: the team's common state, the dialog, the list.
 bool DoListEntries(TDDTextCom &command);
 bool DoWhereUsed(TDDTextCom &command);
