@@ -121,7 +121,7 @@ void addCatalogue(ScriptTagTable &t)
                       "DOCUMENTSHOW"},
                      "application automation tags");
     t.AddUnavailable(F::ApplicationControl, {"MESSAGE"}, "message dialogs of scripts");
-    t.AddUnavailable(F::ApplicationControl, {"BUILDINHERITANCEGRAPHS"}, "document and diagram tags");
+    t.AddUnavailable(F::ApplicationControl, {"BUILDINHERITANCEGRAPHS"}, "inheritance graph pictures");
     t.AddUnavailable(F::SelectionsAndVariables,
                      {"SETSELECTION", "CLEARSELECTION", "SELECTION", "MULTIPLESELECTION", "ISSELECTION",
                       "BEGINSELECTION", "NOTSELECTION", "SETVARIABLE", "SV", "GETVARIABLE", "GV"},
@@ -373,6 +373,7 @@ ScriptTagTable buildStandardTable()
     RegisterDocumentTags(table);
     RegisterReferenceTags(table);
     RegisterRequirementLoops(table);
+    RegisterPictureTags(table);
     return table;
 }
 

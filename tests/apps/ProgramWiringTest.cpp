@@ -164,6 +164,7 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"ScriptModelHooks.StateTableKind", "616"},
         {"ScriptModelHooks.StateTableNumber", "616"},
         {"ScriptModelHooks.StateTableCellEntries", "616"},
+        {"ScriptModelHooks.StateTablePicture", "616"},
     };
     return waiting;
 }

@@ -14,3 +14,6 @@ void RegisterDocumentTags(ScriptTagTable &table);
 void RegisterReferenceTags(ScriptTagTable &table);
 // The loops over the requirements whose references name the current picture or object.
 void RegisterRequirementLoops(ScriptTagTable &table);
+// The loops over the report's pictures, the current picture's file, anchor and size, the
+// inheritance graph pictures, and the objects selected when the run started.
+void RegisterPictureTags(ScriptTagTable &table);
