@@ -1,5 +1,6 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
+#include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
@@ -137,7 +138,10 @@ void ReportRun::CheckSelectedObjects()
     fSelectedObjects.clear();
     fSelectionDocument = nullptr;
     fSelectedIDs.clear();
-    auto *document = dynamic_cast<TMultiDoc *>(ActiveDocument);
+    // The dialog that starts a run takes the activation from the document windows: the frame's
+    // current window still names the document the user worked in.
+    TView *activeView = FrameForm ? FrameForm->GetActiveView() : nullptr;
+    auto *document = dynamic_cast<TMultiDoc *>(activeView ? activeView->fDocument : ActiveDocument);
     if (!document || !scriptmodel::DocumentIsOpen(document) || !IsDiagramDocument(document))
         return;
     fSelectionDocument = document;
