@@ -7,6 +7,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
+#include "dictionary/model/TDictDoc.h"
 #include "app/services/ToolWindowServices.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/MsgB.h"
@@ -70,7 +71,7 @@ protected:
         ClipboardWindow = form;
         previousBoxes = SetMessageBoxHandler([this](const BoxRequest &request) {
             boxes.push_back(request);
-            return BoxAnswer::Yes;
+            return request.kind == BoxKind::ConfirmationForm ? BoxAnswer::Ok : BoxAnswer::Yes;
         });
         classframetest::MakeUMLClassModel(doc, view);
         doc->fFilename = (root.path() + "/Orders.cls").toStdString();
@@ -205,6 +206,46 @@ TEST_F(ReportPictures, ADiagramOfAModelFileIsPicturedWithoutOpeningAWindow)
     EXPECT_EQ(RuntimePictureServices().diagramPicture((root.path() + "/missing.cls").toStdString(), "Main"), nullptr);
     EXPECT_EQ(App ? App->fDocumentList.size() : 0, open);
     RuntimePictureServices().diagramPicture = nullptr;
+}
+
+// Before a run the documents the dictionary references are opened: a class model found in the
+// project folder opens in its window, one that is missing asks whether to go on without it.
+TEST_F(ReportPictures, ReferencedDocumentsOpenBeforeTheRunAndAMissingOneAsks)
+{
+    const QString project = root.path() + "/Project";
+    QDir().mkpath(project);
+    const std::string saved = ProjectFolderPath;
+    ProjectFolderPath = project.toStdString();
+    WriteFailed = false;
+    doc->fFile = std::make_unique<TMyFileStream>(project + "/Stock.cls", kFileModeCreate);
+    doc->DoWrite();
+    ASSERT_TRUE(!WriteFailed && doc->fFile->commit());
+    doc->fFile.reset();
+
+    TDataDoc dictionary("MDIC");
+    dictionary.SetNewDocumentDefaults();
+    dictionary.fDocumentReferences = {{"Stock.cls", "CLAS"},
+                                      {"Gone.cls", "CLAS"},
+                                      {"../Elsewhere.cls", "CLAS"},
+                                      {"Notes.c", "CODE"}};
+    ReportRun runner;
+    runner.InitStructures(&dictionary);
+    const std::size_t open = App->fDocumentList.size();
+    EXPECT_TRUE(runner.OpenDocumentReferences());
+    EXPECT_EQ(App->fDocumentList.size(), open + 1) << "the class model in the project folder opened";
+    ASSERT_EQ(boxes.size(), 2u) << "the missing model and the name leading out of the project ask";
+    EXPECT_EQ(boxes[0].kind, BoxKind::YesNo);
+    EXPECT_EQ(boxes[0].text, "DOCUMENT UNAVAILABLE\r\rThis document was not found or is locked in your Project or "
+                             "Namespace Folders.  Continue without document Gone.cls?");
+
+    boxes.clear();
+    SetMessageBoxHandler([this](const BoxRequest &request) {
+        boxes.push_back(request);
+        return BoxAnswer::No;
+    });
+    EXPECT_FALSE(runner.OpenDocumentReferences()) << "No at a missing document stops before the run";
+    EXPECT_EQ(boxes.size(), 1u);
+    ProjectFolderPath = saved;
 }
 
 } // namespace reportpicturestest

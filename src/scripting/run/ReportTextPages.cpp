@@ -81,6 +81,13 @@ std::string markerOf(const std::string &marker)
     return encoded;
 }
 
+// Asks message 2620 about the document `name`: true to go on without it.
+bool goOnWithout(const std::string &name)
+{
+    CustomMessage = MessageTextForBox(2620) + name + "?";
+    return AskYesNo(kCustomMessage);
+}
+
 } // namespace
 
 bool ReportRun::WriteTextPages()
@@ -121,7 +128,7 @@ bool ReportRun::WriteTextPages()
             continue;
         QFile file(platform::localPath(platform::fileNameToQString(path)));
         if (!file.open(QIODevice::ReadOnly)) {
-            if (!AskYesNoText("DOCUMENT UNAVAILABLE", MessageTextForBox(2620) + path + "?"))
+            if (!goOnWithout(path))
                 return false;
             continue;
         }
@@ -204,7 +211,7 @@ bool ReportRun::OpenDocumentReferences()
             FrameForm->OpenOldByType(path, kind, false);
             opened = App->fDocumentList.size() > before;
         }
-        if (!opened && !AskYesNoText("DOCUMENT UNAVAILABLE", MessageTextForBox(2620) + reference.FileName + "?"))
+        if (!opened && !goOnWithout(reference.FileName))
             return false;
     }
     return true;
