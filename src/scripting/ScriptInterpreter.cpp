@@ -144,6 +144,7 @@ void ScriptInterpreter::InitStructures(TDataDoc *dataDoc)
     ClearNameLists();
     fRandom.seed(std::random_device{}());
     fRelocateableAnchorsMade = false;
+    fRelocateableAnchors.reset();
 
     gRunning = this;
     LastError = 0;
@@ -261,6 +262,16 @@ void ScriptInterpreter::PassLiteralBlock(bool copy)
         ++fScriptIndex;
 }
 
+void ScriptInterpreter::AnchorWritten(const std::string &anchor)
+{
+    if (!fRelocateableAnchors)
+        return;
+    // "#" and the tag make a reference to the anchor, not its definition.
+    if (fTagStart >= 2 && fTagStart - 2 < std::int64_t(fScript.size()) && fScript[std::size_t(fTagStart - 2)] == '#')
+        return;
+    fRelocateableAnchors->AddAnchor(anchor);
+}
+
 void ScriptInterpreter::ProcessScript()
 {
     fEndEach = false;
@@ -270,6 +281,7 @@ void ScriptInterpreter::ProcessScript()
         fScriptIndex = 1;
     while (fScriptIndex <= std::int64_t(fScript.size()) && !fEndEach && LastError == 0) {
         if (TagStartsAt(fScriptIndex)) {
+            fTagStart = fScriptIndex;
             ReadTagKeyword(keyword);
             ExecuteTag(keyword, result);
             fReport += result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripting/NamedLists.h"
+#include "scripting/output/ReportOutput.h"
 
 #include <QDateTime>
 
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -144,6 +146,9 @@ public:
     void AppendOutput(std::string_view text) { fReport.append(text); }
     StackRec &CurrentLevel() { return fScriptStackRec[static_cast<std::size_t>(fStackLevel - 1)]; }
     void ResetAnchors();
+    // An anchor tag wrote `anchor`: with relocatable anchors on, a tag not written right after
+    // "#" defines it in the file being written.
+    void AnchorWritten(const std::string &anchor);
 
     // --- Values -----------------------------------------------------------------------------
     void DoSetVariable(const std::string &assignment);
@@ -207,6 +212,17 @@ public:
     std::array<std::int32_t, 1000> fAnchors{};
     std::array<std::string, 100> fResponseStrs;
     bool fRelocateableAnchorsMade = false;
+    // The anchors of the report's files, from the first RELOCATEABLEANCHORS tag to the end of
+    // the run; null without one.
+    std::unique_ptr<TRelocateableAnchors> fRelocateableAnchors;
+    // Where the tag being run starts (its first "%").
+    std::int64_t fTagStart = 0;
+    // The pictures of the run, made before the script runs; the picture tags read them and the
+    // image-file tag keeps the files it names.
+    ReportImageList fImageList;
+    // What was selected in the active diagram when the run started: the one selected object's
+    // name, and the names of all selected objects joined by ";".
+    std::string fSelectedObjectName, fSelectedObjects;
     std::int32_t fNameListCount = 0;
     std::string fDataBlock;
     std::vector<std::string> fVariableNames, fVariableValues;

@@ -121,7 +121,7 @@ void addCatalogue(ScriptTagTable &t)
                       "DOCUMENTSHOW"},
                      "application automation tags");
     t.AddUnavailable(F::ApplicationControl, {"MESSAGE"}, "message dialogs of scripts");
-    t.AddUnavailable(F::ApplicationControl, {"BUILDINHERITANCEGRAPHS"}, "document and diagram tags");
+    t.AddUnavailable(F::ApplicationControl, {"BUILDINHERITANCEGRAPHS"}, "inheritance graph pictures");
     t.AddUnavailable(F::SelectionsAndVariables,
                      {"SETSELECTION", "CLEARSELECTION", "SELECTION", "MULTIPLESELECTION", "ISSELECTION",
                       "BEGINSELECTION", "NOTSELECTION", "SETVARIABLE", "SV", "GETVARIABLE", "GV"},
@@ -374,6 +374,7 @@ ScriptTagTable buildStandardTable()
     RegisterReferenceTags(table);
     RegisterRequirementLoops(table);
     RegisterRequirementTags(table);
+    RegisterPictureTags(table);
     return table;
 }
 

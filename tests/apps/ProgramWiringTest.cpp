@@ -152,6 +152,8 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DiagramImportHooks.ApplyWidgetStatement", "803"},
         {"ToolWindowHooks.MakeScrapbookWindow", "624"},
         {"DiagramCommandHooks.SubdiagramProperties", "625"},
+        // What report scripts read of state tables.
+        {"ScriptModelHooks.StateTablePicture", "616"},
     };
     return waiting;
 }

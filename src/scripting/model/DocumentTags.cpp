@@ -238,26 +238,9 @@ TMultiDoc *currentImage(ScriptInterpreter &s, std::int16_t &level, bool diagrams
     return document;
 }
 
-// The shapes of diagram d in drawing order: for the current diagram the walk of the editor (which
-// passes over shapes a cut took away and adds pending ones), for another its stored list.
 void forEachShape(TMultiDoc &document, std::int16_t d, const std::function<void(TDgmShape &)> &visit)
 {
-    if (d <= 0)
-        return;
-    if (d == document.CurrentLevel) {
-        ShapeWalk walk;
-        TDgmShape *shape = nullptr;
-        while (EachDiagramShapeDo(document, walk, shape))
-            visit(*shape);
-        return;
-    }
-    const DgmRec *record = document.UsedDiagram(d);
-    if (!record || !record->ShapeList)
-        return;
-    for (const auto &shape : record->ShapeList->Shapes()) {
-        if (shape)
-            visit(*shape);
-    }
+    ForEachShape(document, d, visit);
 }
 
 // A sorted set of names, each once, compared and sorted by the dictionary's case setting.
@@ -337,6 +320,26 @@ void imageObjectLoop(ScriptInterpreter &s)
 }
 
 } // namespace
+
+void scriptmodel::ForEachShape(TMultiDoc &document, std::int16_t d, const std::function<void(TDgmShape &)> &visit)
+{
+    if (d <= 0)
+        return;
+    if (d == document.CurrentLevel) {
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDiagramShapeDo(document, walk, shape))
+            visit(*shape);
+        return;
+    }
+    const DgmRec *record = document.UsedDiagram(d);
+    if (!record || !record->ShapeList)
+        return;
+    for (const auto &shape : record->ShapeList->Shapes()) {
+        if (shape)
+            visit(*shape);
+    }
+}
 
 void scriptmodel::RunImageEntryLoop(ScriptInterpreter &s, const char *selection,
                                     const std::function<bool(std::int32_t)> &take)

@@ -380,8 +380,11 @@ void RegisterEntryTags(ScriptTagTable &t)
             r = found ? "1" : "0";
         });
     }
-    t.Add(F::DictionaryEntries, "ENTRYANCHOR",
-          entryData([](ScriptInterpreter &, TDDEntry &e) { return "entry" + std::to_string(e.ID); }));
+    t.Add(F::DictionaryEntries, "ENTRYANCHOR", entryData([](ScriptInterpreter &s, TDDEntry &e) {
+              std::string anchor = "entry" + std::to_string(e.ID);
+              s.AnchorWritten(anchor);
+              return anchor;
+          }));
     t.Add(F::DictionaryEntries, "ENTRYANCHORWITHFILENAME", entryData([](ScriptInterpreter &s, TDDEntry &e) {
               return FileNameOnly(s.fDataDoc->fFilename) + "-entry" + std::to_string(e.ID);
           }));

@@ -57,6 +57,16 @@ std::string FileNameOnly(const std::string &path)
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+TDocument *OpenDocumentNamed(const std::string &name)
+{
+    if (!App || name.empty())
+        return nullptr;
+    for (TDocument *document : App->fDocumentList)
+        if (document && FileNameOnly(document->fFilename) == name)
+            return document;
+    return nullptr;
+}
+
 namespace {
 bool ignoreUntitled()
 {

@@ -10,6 +10,7 @@ class TDataDoc;
 class TDocument;
 class TMultiDoc;
 struct TDDEntry;
+class TDgmShape;
 
 // What the model tags share: the context of the current loop level read the same way by every
 // family, and the few conversions their results go through.
@@ -32,17 +33,20 @@ std::string FileNameOnly(const std::string &path);
 bool IsDiagramIncluded(const TMultiDoc &document, std::int16_t diagram);
 bool IsTableIncluded(TMultiDoc &document, std::int16_t table);
 
-// The report page made of a linked file: its name with "." made "_", the page extension, in lower case.
-std::string HTMLPageName(const std::string &fileName);
+// The report page made of a linked file (HTMLPageName) with the page extension of the options.
+std::string PageNameOf(const std::string &fileName);
 // The address of the page of a file of the kind ("CODE", "BROW", "SPEC", "TEST", "HTML"), with the
 // entry's anchor for the kinds whose pages hold entries; empty for another kind.
 std::string LinkURL(const std::string &kind, const std::string &fileName, bool quote, const std::string &anchor);
 // The quoted address of the current entry's file of the kind; two double quotes when it has none.
 std::string EntryReferenceURL(ScriptInterpreter &s, const std::string &kind);
-// The heading that marks an entry's place in a generated page.
-std::string EntryAnchorHeading(const std::string &name);
 // The current entry's part of its specification (kind "SPEC", extension ".SPC") or test page.
 std::string EntryPageText(ScriptInterpreter &s, const std::string &kind, const std::string &extension);
+// The shapes of diagram d in drawing order: for the current diagram the walk of the editor (which
+// passes over shapes a cut took away and adds pending ones), for another its stored list.
+void ForEachShape(TMultiDoc &document, std::int16_t d, const std::function<void(TDgmShape &)> &visit);
+// The open document whose file name without folder is `name`, exactly; null when none is.
+TDocument *OpenDocumentNamed(const std::string &name);
 // The loop over the entries behind the current image whose IDs `take` accepts (all with an empty
 // filter), when the selection is set.
 void RunImageEntryLoop(ScriptInterpreter &s, const char *selection, const std::function<bool(std::int32_t)> &take);

@@ -17,3 +17,6 @@ void RegisterRequirementLoops(ScriptTagTable &table);
 // The loop over a requirement document's entries and over entries' reference lines, the
 // requirement entry and reference data, and the requirement matrix window's rows and columns.
 void RegisterRequirementTags(ScriptTagTable &table);
+// The loops over the report's pictures, the current picture's file, anchor and size, the
+// inheritance graph pictures, and the objects selected when the run started.
+void RegisterPictureTags(ScriptTagTable &table);

@@ -10,6 +10,7 @@
 #include "scripting/TagTable.h"
 #include "scripting/model/ModelTagSupport.h"
 #include "scripting/model/ModelTags.h"
+#include "scripting/output/ReportOutput.h"
 
 #include <QFile>
 
@@ -36,27 +37,22 @@ bool startsWithHttp(const std::string &name)
 
 namespace scriptmodel {
 
-std::string HTMLPageName(const std::string &fileName)
+std::string PageNameOf(const std::string &fileName)
 {
-    std::string page = fileName.substr(0, 225);
-    for (char &c : page) {
-        if (c == '.')
-            c = '_';
-    }
-    return lowered(page + (AppOptions ? AppOptions->HTMLExt : std::string(".html")));
+    return HTMLPageName(fileName, AppOptions ? AppOptions->HTMLExt : std::string(".html"));
 }
 
 std::string LinkURL(const std::string &kind, const std::string &fileName, bool quote, const std::string &anchor)
 {
     std::string url;
     if (kind == "HTML") {
-        url = HTMLPageName(fileName);
+        url = PageNameOf(fileName);
     } else if (kind == "CODE" || kind == "BROW" || kind == "SPEC" || kind == "TEST") {
         // A web address is its own page.
         if (startsWithHttp(fileName))
             url = lowered(fileName);
         else
-            url = lowered(HTMLPageName(fileName) + (anchor.empty() ? std::string() : "#" + anchor));
+            url = lowered(PageNameOf(fileName) + (anchor.empty() ? std::string() : "#" + anchor));
     }
     return quote ? "\"" + url + "\"" : url;
 }
@@ -73,11 +69,6 @@ std::string EntryReferenceURL(ScriptInterpreter &s, const std::string &kind)
     return LinkURL(kind, found.FileName, true, found.Key);
 }
 
-std::string EntryAnchorHeading(const std::string &name)
-{
-    return "<A NAME=\"" + lowered(name) + "\"></A><BR><H3>" + name + "</H3>";
-}
-
 // The entry's part of its specification (or test) page: the text after its heading up to the next
 // entry's rule (or anchor, or the end of the preformatted text or page).
 std::string EntryPageText(ScriptInterpreter &s, const std::string &kind, const std::string &extension)
@@ -92,13 +83,13 @@ std::string EntryPageText(ScriptInterpreter &s, const std::string &kind, const s
     std::string folder = s.fDirectoryName;
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
         folder += '/';
-    QFile page(platform::fromCp1252(folder + HTMLPageName(found.FileName)));
+    QFile page(platform::fromCp1252(folder + PageNameOf(found.FileName)));
     if (!page.open(QIODevice::ReadOnly)) {
         LastError = 2738;
         return {};
     }
     const std::string text = page.readAll().toStdString();
-    const std::string heading = EntryAnchorHeading(found.Key);
+    const std::string heading = EntryAnchorHeading(found.Key, false);
     const std::size_t at = text.find(heading);
     if (at == std::string::npos)
         return {};

@@ -77,6 +77,17 @@ std::string UniquePictureFileName(const std::string &folder, const std::string &
     return name;
 }
 
+void KeepPictureFile(const std::string &folder, const std::string &pictureName)
+{
+    // Only the picture's own name counts: a name from the script never leaves the folder.
+    if (pictureName.empty() || pictureName.find_first_of("/\\") != std::string::npos)
+        return;
+    const std::string dir = withSeparator(folder);
+    const QString from = local(dir + NewPictureFileName(pictureName));
+    if (QFileInfo::exists(from))
+        (void)QFile::rename(from, local(dir + pictureName));
+}
+
 void DeleteNewImageFiles(const std::string &folder)
 {
     QDir dir(local(folder));

@@ -18,6 +18,9 @@ std::string PictureFileName(const std::string &title, int imageFormat);
 std::string UniquePictureFileName(const std::string &folder, const std::string &pictureName);
 // The temporary name of a picture: its extension replaced by ".NEW".
 std::string NewPictureFileName(const std::string &pictureName);
+// A picture a tag asked for: its ".NEW" file in `folder` takes the picture's own name, so that it
+// stays after the run. A move that fails (the picture's file is there already) is ignored.
+void KeepPictureFile(const std::string &folder, const std::string &pictureName);
 // Deletes every ".NEW" file of the folder (pictures no tag asked for).
 void DeleteNewImageFiles(const std::string &folder);
 

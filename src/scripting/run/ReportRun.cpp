@@ -11,6 +11,7 @@
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/ProgressDlg.h"
 #include "scripting/output/ReportOutput.h"
+#include "scripting/output/TextPages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -327,6 +328,7 @@ void ReportRun::GenerateReport()
         ProgressDlg->show();
     }
     progress("...getting started");
+    CheckSelectedObjects();
     fBeforeEachPass = [this](ScriptInterpreter &) {
         if (LastError == 0 && fCancelRequested && fCancelRequested())
             setCustomError("REPORT CANCELLED", "The report run was cancelled.");
@@ -384,6 +386,12 @@ void ReportRun::GenerateReport()
                                            fClock ? fClock() : QDateTime::currentDateTime());
         }
     }
+    if (go && fDataDoc) {
+        fFrames = ReadHeadersFooters(fScript, fScriptPath);
+        progress("...process text files");
+        if (fNeedTextFiles)
+            go = WriteTextPages() && LastError == 0;
+    }
     if (go) {
         progress("...making diagram images");
         if (fNeedImages && fWriteOutputFile)
@@ -400,8 +408,14 @@ void ReportRun::GenerateReport()
             writeReportFile();
         else
             fReportFile.clear();
+        if (fRelocateableAnchors && !fReportFile.empty())
+            fRelocateableAnchors->AddFileName(fReportFile);
         if (fFolderMade)
             DeleteNewImageFiles(fDirectoryName);
+        if (fRelocateableAnchors && !fRelocateableAnchors->SubstituteUniqueAnchorNames(fDirectoryName)
+            && LastError == 0)
+            setCustomError("CANNOT WRITE", "A file of the report in " + fDirectoryName
+                                               + " could not be written again with its anchors.");
     } else {
         fReportFile.clear();
     }
@@ -414,20 +428,9 @@ void ReportRun::GenerateReport()
     cleanUp();
 }
 
-bool ReportRun::UseImage(const std::string &imageName)
-{
-    if (!fImageList.FindByName(imageName))
-        return false;
-    const QString finalPath = local(fDirectoryName + imageName);
-    const QString newPath = local(fDirectoryName + NewPictureFileName(imageName));
-    if (QFileInfo::exists(finalPath) && !QFileInfo::exists(newPath))
-        return true;
-    QFile::remove(finalPath);
-    return QFile::rename(newPath, finalPath);
-}
-
 void ReportRun::cleanUp()
 {
+    restoreSelection();
     fBeforeEachPass = nullptr;
     LastError = 0;
     if (Hooks.WriteOptions.Available())

@@ -2,6 +2,7 @@
 
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/output/ReportOutput.h"
+#include "scripting/output/TextPages.h"
 
 #include <QDateTime>
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 struct AppOptionsRecType;
+class QImage;
+class TMultiDoc;
 
 // The rules of a report run that need no window: which scripts the dialog offers, the directives a
 // script states for its whole run, and the names of what the run writes.
@@ -59,19 +62,31 @@ public:
     // True once the run has passed the making of the report folder.
     bool fFolderMade = false;
 
-    // The pictures of the run, made before the script runs.
-    ReportImageList fImageList;
-
     // Runs one report from the options and the script they name.
     void GenerateReport();
     void ClearImageList() { fImageList.Clear(); }
-    // The image-file tags ask for a picture: its ".NEW" file takes its final name, so that it
-    // stays after the run. False when no such picture was made.
-    bool UseImage(const std::string &imageName);
+    // Records what is selected in the active diagram document for the selection tags.
+    void CheckSelectedObjects();
+    // The pages of the linked files of the kinds the selections ask for; false when the user
+    // stopped at a file that could not be read.
+    bool WriteTextPages();
+    void WriteTextPage(const std::string &fileName, const std::string &kind, const std::string &text);
+    // Opens the documents of included kinds that the dictionary references and that are not open
+    // yet; false when the user stopped at one that could not be opened.
+    bool OpenDocumentReferences();
     // One picture per diagram and state table of the open diagram documents of included kinds.
     void MakeDiagramImages();
 
 private:
+    // Writes one picture under its ".NEW" name and lists it; false (with the error set) when it
+    // could not be made or the list is full.
+    bool writePicture(const QImage &picture, const std::string &title, const std::string &documentName,
+                      std::int16_t dgmID);
+    void makeTablePictures(TMultiDoc &document, const std::string &documentName);
+    void restoreSelection();
+    TextPageFrames fFrames;
+    TMultiDoc *fSelectionDocument = nullptr;
+    std::vector<std::int16_t> fSelectedIDs;
     bool prepareFolder();
     bool loadScript();
     void writeReportFile();

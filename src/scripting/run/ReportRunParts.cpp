@@ -7,6 +7,7 @@
 #include "app/services/ToolScriptServices.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/dialogs/ProgressDlg.h"
+#include "scripting/output/DiagramPictures.h"
 #include "scripting/run/ReportRun.h"
 #include "scripting/run/THTMLReportDlg.h"
 
@@ -46,6 +47,7 @@ private:
 void RegisterReportRunParts()
 {
     RegisterToolScriptRunFactory([] { return std::make_unique<ToolReportRun>(); });
+    RegisterDiagramPictureService();
 }
 
 void RegisterReportRunCommands(TApp &app)

@@ -1,4 +1,5 @@
 #include "scripting/run/THTMLReportDlg.h"
+#include "scripting/run/ReportOptionDialogs.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -247,14 +248,25 @@ THTMLReportDlg::THTMLReportDlg(QWidget *parent) : QDialog(parent), fRun(std::mak
         if (ok)
             fSelectionButtonChoice = stored(chosen);
     });
-    connect(GraphBtn, &QPushButton::clicked, this, [] {
-        showCustom("NOT AVAILABLE", "Root classes for inheritance graphs cannot be chosen in this build; the "
-                                    "script's graphs use the classes already chosen.");
-    });
-    connect(replacements, &QPushButton::clicked, this, [] {
-        showCustom("NOT AVAILABLE", "Special symbol replacements cannot be edited in this build; reports use the "
-                                    "replacements already stored in the options.");
-    });
+    connect(GraphBtn, &QPushButton::clicked, this, [this] { GraphBtnClick(); });
+    connect(replacements, &QPushButton::clicked, this, [this] { ReplacementsButtonClick(); });
+}
+
+void THTMLReportDlg::GraphBtnClick()
+{
+    AppOptionsRecType &o = Options();
+    const std::vector<std::string> classes = fDataDoc ? RootClassCandidates(*fDataDoc) : std::vector<std::string>();
+    TRootClassesDlg dialog(classes, o.InheritanceGraphClasses, this);
+    if (dialog.exec() == QDialog::Accepted)
+        o.InheritanceGraphClasses = dialog.Chosen();
+}
+
+void THTMLReportDlg::ReplacementsButtonClick()
+{
+    AppOptionsRecType &o = Options();
+    TReplacementsDlg dialog(o.Replacements, this);
+    if (dialog.exec() == QDialog::Accepted)
+        o.Replacements = dialog.Replacements();
 }
 
 THTMLReportDlg::~THTMLReportDlg() = default;
@@ -383,6 +395,10 @@ void THTMLReportDlg::OkButtonClick()
     AppOptionsRecType &o = Options();
     if (o.SaveAllBeforeStarting && App)
         App->DoSaveAll();
+    if (o.OpenAllDocuments && !fRun->OpenDocumentReferences()) {
+        reject();
+        return;
+    }
     o.DirectoryName.clear();
     if (QListWidgetItem *item = ScriptListBox->currentItem()) {
         const std::string name = stored(item->text());

@@ -31,6 +31,9 @@ public:
     void ShowScriptDescription();
     // Stores the options and runs the report (the dialog is hidden first).
     void OkButtonClick();
+    // "G": the root classes of the inheritance graphs; "Replacements": the special symbols.
+    void GraphBtnClick();
+    void ReplacementsButtonClick();
 
     QListWidget *ScriptListBox = nullptr;
     QLabel *DescriptionLabel = nullptr;

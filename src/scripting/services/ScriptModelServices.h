@@ -2,6 +2,8 @@
 
 #include "app/services/ServiceSlot.h"
 
+#include <QImage>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +21,9 @@ struct ScriptModelServices {
     ServiceSlot<std::string(TMultiDoc &document, std::int16_t table)> StateTableNumber;
     // The dictionary entry names the existing cells of state table `table` name, as stored.
     ServiceSlot<std::vector<std::string>(TMultiDoc &document, std::int16_t table)> StateTableCellEntries;
+    // The picture of state table `table` as its copy draws it, with the table's title; a null
+    // image when none could be made. Until it is registered reports have no table pictures.
+    ServiceSlot<QImage(TMultiDoc &document, std::int16_t table, std::string &title)> StateTablePicture;
 };
 
 extern ScriptModelServices ScriptModelHooks;
