@@ -6,6 +6,7 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentFactory.h"
 #include "app/documents/DocumentSlots.h"
+#include "diagram/DiagramTestSupport.h"
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
 #include "requirements/RequirementsParts.h"
@@ -228,4 +229,40 @@ TEST_F(RequirementTagsTest, TheMatrixWindowRowByRowAndColumnByColumn)
         << result.output;
     EXPECT_NE(result.output.find("<2:Login[Name(String)=Login][Priority(String)=High]"), std::string::npos)
         << result.output;
+}
+
+// A reference to a diagram of an open document anchors the report's picture of that diagram; a
+// diagram without a picture, or a document that is not open, gives no anchor.
+TEST_F(RequirementTagsTest, AReferenceToADiagramAnchorsItsPicture)
+{
+    auto flow = std::make_unique<diagramtest::TestDiagramDoc>("MDFD");
+    for (DgmRec &record : flow->DgmArray) {
+        record.Used = false;
+        record.ShapeList.reset();
+    }
+    for (const auto &[number, title] : std::vector<std::pair<std::int16_t, std::string>>{{1, "Top"}, {2, "Detail"}}) {
+        DgmRec &record = flow->DgmArray[std::size_t(number - 1)];
+        record.Used = true;
+        record.ShapeList = std::make_unique<TDgmShapeList>();
+        record.DiagramTitle = title;
+    }
+    flow->NumberOfLevels = 2;
+    flow->fFilename = "/model/Flow.dfd";
+    app.fDocumentList.push_back(flow.get());
+    std::int32_t flowRef = 0, closedRef = 0;
+    std::string flowName = "Flow.dfd", closedName = "Closed.dfd";
+    requirements->TDictDoc::AddDocRef(flowRef, flowName, "MDFD");
+    requirements->TDictDoc::AddDocRef(closedRef, closedName, "MDFD");
+    requirement("Alpha", "", {},
+                {{std::int16_t(flowRef), "Detail", ""}, {std::int16_t(flowRef), "Top", ""},
+                 {std::int16_t(closedRef), "Top", ""}});
+    const RunResult result =
+        run("%%BEGINEACHRQTENTRY%%BEGINEACHRQTCHILDREF[%%RQTREFANCHOR]%%ENDEACH%%ENDEACH", [](ScriptInterpreter &s) {
+            s.SetSelection("UseRQT");
+            s.fImageList.Add({"Flow.dfd", 1, "flow_1.png", 100, 80});
+            s.fImageList.Add({"Flow.dfd", 2, "flow_2.png", 100, 80});
+        });
+    EXPECT_EQ(result.error, 0) << result.message;
+    EXPECT_EQ(result.output, "[#image2][#image1][]");
+    std::erase(app.fDocumentList, flow.get());
 }

@@ -1,9 +1,11 @@
 // Requirements in scripts: the loop over a requirement document's entries, the loops over an
 // entry's reference lines, the requirement entry's data and the tags that change it, the data of
 // the current reference, and the requirement matrix window read row by row and column by column.
+#include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
+#include "diagram/model/TMultiDoc.h"
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/templates/TemplateFields.h"
@@ -226,11 +228,25 @@ std::string messageText(MessageNumber number)
     return text;
 }
 
-// The anchor of a reference to a document: the page of a linked file with the target's anchor.
-// A reference to a diagram names its picture; the report's picture list is not open to the tags,
-// so such a reference gives no anchor.
-std::string referenceAnchor(const std::string &fileName, const std::string &type, const std::string &target)
+// The anchor of a reference to a document: for a diagram document that is open, the anchor of
+// the report's picture of the named diagram or state table; for a linked file, its page with the
+// target's anchor; nothing otherwise.
+std::string referenceAnchor(ScriptInterpreter &s, const std::string &fileName, const std::string &type,
+                            const std::string &target)
 {
+    static const char *const kDiagrams[] = {"DESD", "MDFD", "MERD", "CLAS", "MTSK", "MOBJ", "MFRM", "MSTD"};
+    for (const char *kind : kDiagrams) {
+        if (type != kind)
+            continue;
+        auto *document = App ? dynamic_cast<TMultiDoc *>(App->FindOpenDocument(fileName)) : nullptr;
+        if (!document)
+            return {};
+        std::int16_t diagram = 0, table = 0;
+        document->FindDiagramOrTableByName(target, diagram, table);
+        const auto picture = diagram != 0 ? diagram : std::int16_t(-table);
+        const int index = picture != 0 ? s.fImageList.FindIndex(FileNameOnly(document->fFilename), picture) : 0;
+        return index > 0 ? "#image" + std::to_string(index) : std::string();
+    }
     static const char *const kLinked[] = {"CODE", "BROW", "SPEC", "HTML", "TEST"};
     for (const char *kind : kLinked)
         if (type == kind)
@@ -381,10 +397,16 @@ void RegisterRequirementTags(ScriptTagTable &t)
         document.BumpChangeCount();
     });
     t.Add(F::RequirementMatrix, "RQTANCHOR",
-          requirementData([](ScriptInterpreter &, TDictDoc &, TDDEntry &e) { return "rqt" + std::to_string(e.ID); }));
+          requirementData([](ScriptInterpreter &s, TDictDoc &, TDDEntry &e) {
+              std::string anchor = "rqt" + std::to_string(e.ID);
+              s.AnchorWritten(anchor);
+              return anchor;
+          }));
     t.Add(F::RequirementMatrix, "RQTANCHORWITHFILENAME",
-          requirementData([](ScriptInterpreter &, TDictDoc &d, TDDEntry &e) {
-              return FileNameOnly(d.fFilename) + "-rqt" + std::to_string(e.ID);
+          requirementData([](ScriptInterpreter &s, TDictDoc &d, TDDEntry &e) {
+              std::string anchor = FileNameOnly(d.fFilename) + "-rqt" + std::to_string(e.ID);
+              s.AnchorWritten(anchor);
+              return anchor;
           }));
     t.Add(F::LaunchingWindowObjects, "SELECTEDREQUIREMENTS",
           [](ScriptInterpreter &s, const std::string &, std::string &) {
@@ -442,7 +464,7 @@ void RegisterRequirementTags(ScriptTagTable &t)
             return;
         std::string name, type;
         s.fDataDoc->GetDocumentReference(reference.ReferenceID, name, type);
-        r = referenceAnchor(name, type, reference.TargetString);
+        r = referenceAnchor(s, name, type, reference.TargetString);
     });
 
     // The current reference of a requirement.
@@ -481,7 +503,7 @@ void RegisterRequirementTags(ScriptTagTable &t)
         if (reference.DocRefID > 0) {
             std::string name, type;
             document.GetDocumentReference(reference.DocRefID, name, type);
-            r = referenceAnchor(name, type, reference.TargetStr);
+            r = referenceAnchor(s, name, type, reference.TargetStr);
         } else if (reference.DocRefID == kSameDocument) {
             if (const std::int32_t id = document.FindEntryID(reference.TargetStr); id != 0)
                 r = "#Rqt" + std::to_string(id);
