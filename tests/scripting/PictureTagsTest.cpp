@@ -7,12 +7,15 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentSlots.h"
 #include "diagram/DiagramTestSupport.h"
+#include "dictionary/model/TDDEntry.h"
+#include "dictionary/model/TDictDoc.h"
 #include "scripting/output/ReportOutput.h"
 #include "shapes/nodes/TNode.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -223,6 +226,31 @@ TEST_F(PictureTagsTest, TheReferencedImageLoopFollowsChildDiagramsAndPaths)
                 [](ScriptInterpreter &s) { s.SetSelection("UseDFD"); });
     EXPECT_EQ(result.error, 0) << result.message;
     EXPECT_EQ(result.output, "[Flow.dfd Detail][Data.erd Tables][Flow.dfd Zeta]");
+}
+
+// The graphs of the root classes the options name are written into the report folder by their
+// position; a name that is no class of the dictionary makes none.
+TEST_F(PictureTagsTest, InheritanceGraphsAreWrittenForTheChosenRootClasses)
+{
+    TDataDoc dictionary("MDIC");
+    dictionary.SetNewDocumentDefaults();
+    app.AddDocument(&dictionary);
+    dictionary.AddEntry("Shape")->Type = std::int32_t(entrykind::Class);
+    TDDEntry *circle = dictionary.AddEntry("Circle");
+    circle->Type = std::int32_t(entrykind::Class);
+    circle->Composition = "^Shape";
+    AppOptions->InheritanceGraphClasses = {};
+    AppOptions->InheritanceGraphClasses[0] = "Nothing";
+    AppOptions->InheritanceGraphClasses[1] = "Shape";
+    AppOptions->ImageFormat = 3;
+    const RunResult result = runWith(
+        "%%BUILDINHERITANCEGRAPHS%%BEGINEACHINHERITANCEGRAPH[%%INHERITANCEGRAPHTITLE %%INHERITANCEGRAPHFILE]%%ENDEACH",
+        [&](ScriptInterpreter &s) { s.fDataDoc = &dictionary; });
+    app.RemoveDocument(&dictionary);
+    EXPECT_EQ(result.error, 0) << result.message;
+    EXPECT_EQ(result.output, "[Shape graph2.GIF]");
+    EXPECT_FALSE(QImage(folder.filePath(QStringLiteral("graph2.GIF"))).isNull());
+    EXPECT_FALSE(exists("graph1.GIF"));
 }
 
 TEST_F(PictureTagsTest, SelectionTagsGiveWhatWasSelectedWhenTheRunStarted)

@@ -152,9 +152,8 @@ void ReportRun::WriteTextPage(const std::string &fileName, const std::string &ki
     settings.preformatted = o.PreformatedSpec;
     settings.lineBreaks = o.LinebreaksSpec && HasSelection("AddBRforCR");
     settings.tabStops = TabsOption();
-    const std::string markerKind = kind == "BROW" ? std::string("BROW") : kind;
-    settings.keyPrefix = markerOf(GetKeyPrefix(markerKind));
-    settings.keySuffix = markerOf(GetKeySuffix(markerKind));
+    settings.keyPrefix = markerOf(GetKeyPrefix(kind));
+    settings.keySuffix = markerOf(GetKeySuffix(kind));
     if (kind == "CODE" || kind == "BROW") {
         settings.header = fFrames.CodeHeader;
         settings.footer = fFrames.CodeFooter;
