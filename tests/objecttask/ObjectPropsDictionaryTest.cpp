@@ -7,6 +7,7 @@
 
 #include "app/documents/DocumentSlots.h"
 #include "diagram/services/DiagramEditServices.h"
+#include "dictionary/DictionaryFormApi.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/current/EntryCombos.h"
 #include "dictionary/model/TDictDoc.h"
@@ -14,6 +15,7 @@
 #include "objecttask/object/ObjectOperationEntries.h"
 #include "objecttask/object/ObjectPropertyDialogs.h"
 #include "objecttask/object/TObjAttrCmd.h"
+#include "runtime/MsgB.h"
 #include "runtime/NameList.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/structured/TCouple.h"
@@ -60,6 +62,7 @@ protected:
     {
         ResetDictionaryCommandHooks();
         DiagramEditHooks().EntryNamesOfKinds.Unregister();
+        DictionaryWindowHooks.ShowEntriesDialog.Unregister();
         view.reset();
         doc.reset();
         ResetDocumentSlots();
@@ -174,6 +177,47 @@ TEST_F(ObjectPropsDictionaryTest, DetailsOpensTheOperationsEntryAndIsOnlyThereWi
         EXPECT_FALSE(d.OperDDSpeedButton->isEnabled());
         EXPECT_TRUE(d.DetailsBtn->isHidden());
     });
+}
+
+TEST_F(ObjectPropsDictionaryTest, AnOperationPickedInTheDictionaryMustBeAnOperationName)
+{
+    makeListed(ObjectView::Standard);
+    entry("Account", entrykind::Class, "");
+    std::string preselected, answer;
+    DictionaryWindowHooks.ShowEntriesDialog.Register(
+        [&](TDataDoc &, const std::string *preselect, std::string &chosen) {
+            preselected = preselect ? *preselect : std::string();
+            chosen = answer;
+            return true;
+        });
+    TObj *object = addObject("Account", {200, 200});
+    struct Case {
+        const char *chosen;
+        const char *operation; // what the row holds afterwards
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Account.Audit", "Audit", false},
+        {"Account", "Audit", true},        // a class is no operation
+        {"Account-Opened", "Audit", true}, // nor an event
+    };
+    std::vector<std::string> rows;
+    edit<TObjectAttributes>(*object, [&](TObjectAttributes &d) {
+        for (const Case &c : cases) {
+            answer = c.chosen;
+            boxes->seen.clear();
+            d.OperDDSpeedButtonClick();
+            EXPECT_EQ(preselected, "ACCOUNT") << c.chosen;
+            EXPECT_EQ(d.OperationEdit->text().toStdString(), c.operation) << c.chosen;
+            std::string refusal;
+            GetMessageText(2603, refusal);
+            EXPECT_EQ(!boxes->seen.empty() && boxes->seen[0].text.find(refusal) != std::string::npos, c.refused)
+                << c.chosen;
+        }
+    });
+    ObjOperationRec first;
+    GetObjOperation(object->fOperationRecs, 1, first);
+    EXPECT_EQ(first.Name, "Audit");
 }
 
 TEST_F(ObjectPropsDictionaryTest, SequenceMessagesOfferTheTargetClasssOperationsOrEvents)

@@ -232,6 +232,24 @@ TEST_F(ObjectPropsTest, StandardFormGivesANewObjectOneOperationAndEditsItsRows)
     command->Undoit();
     EXPECT_EQ(object->EntryName(), "");
     EXPECT_EQ(object->OperationCount(), 2); // rows act at once and stay
+
+    // Rows added before Cancel stay too, laid out as rows, not over the whole object.
+    edit<TObjectAttributes>(
+        *object,
+        [](TObjectAttributes &d) {
+            d.SelectOperation(2);
+            d.NewBtnClick();
+            d.OperationEdit->setText("Lock");
+            d.SelectOperation(1); // stores the row
+        },
+        false);
+    ASSERT_EQ(operationNames(*object), (std::vector<std::string>{"Open", "Close", "Lock"}));
+    ObjOperationRec first, added;
+    GetObjOperation(object->fOperationRecs, 1, first);
+    GetObjOperation(object->fOperationRecs, 3, added);
+    EXPECT_EQ(added.OperationRect.Bottom - added.OperationRect.Top,
+              first.OperationRect.Bottom - first.OperationRect.Top);
+    EXPECT_GT(added.OperationRect.Top, first.OperationRect.Top);
 }
 
 TEST_F(ObjectPropsTest, SequenceObjectNameKeepsNoFullStopAndCancelMarksANewShape)

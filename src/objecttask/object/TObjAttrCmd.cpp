@@ -131,6 +131,12 @@ void TObjAttrCmd::Doit()
         RunObjectDialog(*dialog);
     }
     CurrentAttrCmd = previous;
+    // The Standard form's rows are the object's at once: without OK they are laid out all the same.
+    if (auto *object = dynamic_cast<TObj *>(fShape); object && fDialog == ObjectDialog::ObjectStandard && !Changed) {
+        object->Resync();
+        object->CalcExtent();
+        fOBJDoc.AlignOperationConnections(*object);
+    }
 
     if (fShape->fFirstTime && !Changed)
         fShape->fCancelNewShape = true;
