@@ -4,6 +4,8 @@
 
 #include "app/dialogs/ReportDialogs.h"
 #include "app/options/AppOptions.h"
+#include "dictionary/DictionaryFormApi.h"
+#include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/model/TDictDoc.h"
 #include "reports/lists/EntryDetailsDialog.h"
 #include "reports/lists/EntryDetailsReport.h"
@@ -104,6 +106,22 @@ std::vector<std::string> names(const std::vector<EntryDetailsItem> &entries, boo
             out.push_back(entry.Name);
     return out;
 }
+
+// A team file that records what the command asks of it.
+class RecordingTeam : public DictionaryTeamApi, public DictionaryTeamSessionApi {
+public:
+    void AddChangeRec(std::int16_t, std::int32_t) override {}
+    void FreezeForOthers() override {}
+    bool ReadCommon() override
+    {
+        ++reads;
+        return grant;
+    }
+    void WriteCommon(bool bump) override { writes.push_back(bump); }
+    bool grant = true;
+    int reads = 0;
+    std::vector<bool> writes;
+};
 
 class EntryDetailsTest : public ::testing::Test {
 protected:
@@ -585,6 +603,42 @@ TEST_F(EntryDetailsTest, AMissingScriptIsReportedOncePerRunAndTheScriptFormHands
     EXPECT_TRUE(scripts.handed.empty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("HTML Scripts folder"), std::string::npos);
+}
+
+TEST_F(EntryDetailsTest, TeamDocumentsReadTheCommonStateFirstAndBumpItOnlyForAReport)
+{
+    struct Case {
+        bool grant;
+        bool generate;
+        bool dialogShown;
+        std::vector<bool> writes;
+    };
+    const Case cases[] = {
+        {false, true, false, {}},
+        {true, false, true, {false}},
+        {true, true, true, {true}},
+    };
+    for (const Case &c : cases) {
+        TDataDoc team("TDIC");
+        add(team, "Shared", "#UserDetails\rOwner: Ops\r##\r");
+        RecordingTeam file;
+        file.grant = c.grant;
+        team.SetTeamApi(&file);
+        bool shown = false;
+        run(team, [&](TListEntryFieldsSectionsDlg &dialog) {
+            shown = true;
+            if (!c.generate)
+                return false;
+            dialog.SelectAllBtn->click();
+            dialog.FieldListBox->item(0)->setCheckState(Qt::Checked);
+            return dialog.OKBtnClick();
+        });
+        EXPECT_EQ(file.reads, 1);
+        EXPECT_EQ(shown, c.dialogShown);
+        EXPECT_EQ(file.writes, c.writes);
+        EXPECT_EQ(done, c.grant && c.generate);
+        team.SetTeamApi(nullptr);
+    }
 }
 
 } // namespace entrydetailstest
