@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -639,6 +640,39 @@ TEST_F(EntryDetailsTest, TeamDocumentsReadTheCommonStateFirstAndBumpItOnlyForARe
         EXPECT_EQ(done, c.grant && c.generate);
         team.SetTeamApi(nullptr);
     }
+}
+
+TEST_F(EntryDetailsTest, UpAndDownMoveTheSelectedItemWithItsCheckMark)
+{
+    TListEntryFieldsSectionsDlg dialog(nullptr);
+    dialog.Init(rqt);
+    QListWidget *fields = dialog.FieldListBox;
+    const auto order = [fields] {
+        std::vector<std::string> out;
+        for (int i = 0; i < fields->count(); ++i)
+            out.push_back(fields->item(i)->text().toStdString()
+                          + (fields->item(i)->checkState() == Qt::Checked ? "+" : ""));
+        return out;
+    };
+    // Nothing selected: neither button.
+    EXPECT_FALSE(dialog.FieldUpBtn->isEnabled());
+    EXPECT_FALSE(dialog.FieldDownBtn->isEnabled());
+    fields->item(0)->setCheckState(Qt::Checked);
+    fields->setCurrentRow(0);
+    EXPECT_FALSE(dialog.FieldUpBtn->isEnabled());
+    EXPECT_TRUE(dialog.FieldDownBtn->isEnabled());
+    dialog.FieldDownBtn->click();
+    dialog.FieldDownBtn->click();
+    EXPECT_EQ(order(), (std::vector<std::string>{"Priority", "Status", "Name+"}));
+    EXPECT_EQ(fields->currentRow(), 2);
+    EXPECT_TRUE(dialog.FieldUpBtn->isEnabled());
+    EXPECT_FALSE(dialog.FieldDownBtn->isEnabled());
+    dialog.FieldUpBtn->click();
+    EXPECT_EQ(order(), (std::vector<std::string>{"Priority", "Name+", "Status"}));
+    // The order is what Generate Report stores.
+    fields->item(2)->setCheckState(Qt::Checked);
+    dialog.StoreState();
+    EXPECT_EQ(Options().ListFieldSectionFields, "Name|Status");
 }
 
 } // namespace entrydetailstest
