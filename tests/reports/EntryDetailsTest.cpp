@@ -3,6 +3,7 @@
 // the Text and HTML reports, the set-ups and the dialog's rules.
 
 #include "app/dialogs/ReportDialogs.h"
+#include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -151,6 +153,7 @@ protected:
         SetEntryDetailsDialogAsker(nullptr);
         SetEntryDetailsSetupAsker(nullptr);
         ResetTextReportRoutines();
+        ResetDocumentSlots();
         FreeReportBuffer();
         LastError = 0;
     }
@@ -673,6 +676,42 @@ TEST_F(EntryDetailsTest, UpAndDownMoveTheSelectedItemWithItsCheckMark)
     fields->item(2)->setCheckState(Qt::Checked);
     dialog.StoreState();
     EXPECT_EQ(Options().ListFieldSectionFields, "Name|Status");
+}
+
+TEST_F(EntryDetailsTest, TheNamespaceListFiltersTheEntriesAndIsStored)
+{
+    TDataDoc dictionary;
+    dictionary.fNamespaces.resize(3);
+    dictionary.fNamespaces[0].Name = "Root";
+    dictionary.fNamespaces[1].Name = "stock";
+    dictionary.fNamespaces[2].Name = "Sales";
+    dictionary.fDefaults.NumberOfCodeFolders = 2;
+    for (const char *name : {"Sales:Order", "Stock:Item", "Stock:Bin", "Loose"})
+        add(dictionary, name, "");
+    ResetDocumentSlots();
+    ASSERT_TRUE(RegisterDictionarySlot(&dictionary, nullptr));
+    CurrentDictionarySlot = static_cast<std::int16_t>(DictionarySlots.SlotOf(&dictionary));
+    Options().ListFieldSectionNamespace = "STOCK";
+
+    TListEntryFieldsSectionsDlg dialog(nullptr);
+    dialog.Init(dictionary);
+    QListWidget *namespaces = dialog.NamespaceListBox;
+    ASSERT_FALSE(namespaces->isHidden());
+    std::vector<std::string> shown;
+    for (int i = 0; i < namespaces->count(); ++i)
+        shown.push_back(namespaces->item(i)->text().toStdString()
+                        + (namespaces->item(i)->checkState() == Qt::Checked ? "+" : ""));
+    // "All Namespaces" first, then the names in the dictionary's order; the stored name checks its
+    // item whatever its case.
+    EXPECT_EQ(shown, (std::vector<std::string>{"All Namespaces", "Root", "Sales", "stock+"}));
+    EXPECT_EQ(names(dialog.Model().Entries), (std::vector<std::string>{"Stock:Bin", "Stock:Item"}));
+    EXPECT_EQ(dialog.EntryCountLabel->text(), QStringLiteral("Showing 2 of 4 entries."));
+
+    namespaces->item(2)->setCheckState(Qt::Checked); // Sales: the click refills the list
+    EXPECT_EQ(names(dialog.Model().Entries), (std::vector<std::string>{"Sales:Order", "Stock:Bin", "Stock:Item"}));
+    EXPECT_EQ(Options().ListFieldSectionNamespace, "Sales|stock");
+    namespaces->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(dialog.Model().Entries.size(), 4u);
 }
 
 } // namespace entrydetailstest
