@@ -3,7 +3,10 @@
 // the Text and HTML reports, the set-ups and the dialog's rules.
 
 #include "app/dialogs/ReportDialogs.h"
+#include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
+#include "dictionary/DictionaryFormApi.h"
+#include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/model/TDictDoc.h"
 #include "reports/lists/EntryDetailsDialog.h"
 #include "reports/lists/EntryDetailsReport.h"
@@ -18,7 +21,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QLabel>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +110,22 @@ std::vector<std::string> names(const std::vector<EntryDetailsItem> &entries, boo
     return out;
 }
 
+// A team file that records what the command asks of it.
+class RecordingTeam : public DictionaryTeamApi, public DictionaryTeamSessionApi {
+public:
+    void AddChangeRec(std::int16_t, std::int32_t) override {}
+    void FreezeForOthers() override {}
+    bool ReadCommon() override
+    {
+        ++reads;
+        return grant;
+    }
+    void WriteCommon(bool bump) override { writes.push_back(bump); }
+    bool grant = true;
+    int reads = 0;
+    std::vector<bool> writes;
+};
+
 class EntryDetailsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -132,6 +153,7 @@ protected:
         SetEntryDetailsDialogAsker(nullptr);
         SetEntryDetailsSetupAsker(nullptr);
         ResetTextReportRoutines();
+        ResetDocumentSlots();
         FreeReportBuffer();
         LastError = 0;
     }
@@ -585,6 +607,111 @@ TEST_F(EntryDetailsTest, AMissingScriptIsReportedOncePerRunAndTheScriptFormHands
     EXPECT_TRUE(scripts.handed.empty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("HTML Scripts folder"), std::string::npos);
+}
+
+TEST_F(EntryDetailsTest, TeamDocumentsReadTheCommonStateFirstAndBumpItOnlyForAReport)
+{
+    struct Case {
+        bool grant;
+        bool generate;
+        bool dialogShown;
+        std::vector<bool> writes;
+    };
+    const Case cases[] = {
+        {false, true, false, {}},
+        {true, false, true, {false}},
+        {true, true, true, {true}},
+    };
+    for (const Case &c : cases) {
+        TDataDoc team("TDIC");
+        add(team, "Shared", "#UserDetails\rOwner: Ops\r##\r");
+        RecordingTeam file;
+        file.grant = c.grant;
+        team.SetTeamApi(&file);
+        bool shown = false;
+        run(team, [&](TListEntryFieldsSectionsDlg &dialog) {
+            shown = true;
+            if (!c.generate)
+                return false;
+            dialog.SelectAllBtn->click();
+            dialog.FieldListBox->item(0)->setCheckState(Qt::Checked);
+            return dialog.OKBtnClick();
+        });
+        EXPECT_EQ(file.reads, 1);
+        EXPECT_EQ(shown, c.dialogShown);
+        EXPECT_EQ(file.writes, c.writes);
+        EXPECT_EQ(done, c.grant && c.generate);
+        team.SetTeamApi(nullptr);
+    }
+}
+
+TEST_F(EntryDetailsTest, UpAndDownMoveTheSelectedItemWithItsCheckMark)
+{
+    TListEntryFieldsSectionsDlg dialog(nullptr);
+    dialog.Init(rqt);
+    QListWidget *fields = dialog.FieldListBox;
+    const auto order = [fields] {
+        std::vector<std::string> out;
+        for (int i = 0; i < fields->count(); ++i)
+            out.push_back(fields->item(i)->text().toStdString()
+                          + (fields->item(i)->checkState() == Qt::Checked ? "+" : ""));
+        return out;
+    };
+    // Nothing selected: neither button.
+    EXPECT_FALSE(dialog.FieldUpBtn->isEnabled());
+    EXPECT_FALSE(dialog.FieldDownBtn->isEnabled());
+    fields->item(0)->setCheckState(Qt::Checked);
+    fields->setCurrentRow(0);
+    EXPECT_FALSE(dialog.FieldUpBtn->isEnabled());
+    EXPECT_TRUE(dialog.FieldDownBtn->isEnabled());
+    dialog.FieldDownBtn->click();
+    dialog.FieldDownBtn->click();
+    EXPECT_EQ(order(), (std::vector<std::string>{"Priority", "Status", "Name+"}));
+    EXPECT_EQ(fields->currentRow(), 2);
+    EXPECT_TRUE(dialog.FieldUpBtn->isEnabled());
+    EXPECT_FALSE(dialog.FieldDownBtn->isEnabled());
+    dialog.FieldUpBtn->click();
+    EXPECT_EQ(order(), (std::vector<std::string>{"Priority", "Name+", "Status"}));
+    // The order is what Generate Report stores.
+    fields->item(2)->setCheckState(Qt::Checked);
+    dialog.StoreState();
+    EXPECT_EQ(Options().ListFieldSectionFields, "Name|Status");
+}
+
+TEST_F(EntryDetailsTest, TheNamespaceListFiltersTheEntriesAndIsStored)
+{
+    TDataDoc dictionary;
+    dictionary.fNamespaces.resize(3);
+    dictionary.fNamespaces[0].Name = "Root";
+    dictionary.fNamespaces[1].Name = "stock";
+    dictionary.fNamespaces[2].Name = "Sales";
+    dictionary.fDefaults.NumberOfCodeFolders = 2;
+    for (const char *name : {"Sales:Order", "Stock:Item", "Stock:Bin", "Loose"})
+        add(dictionary, name, "");
+    ResetDocumentSlots();
+    ASSERT_TRUE(RegisterDictionarySlot(&dictionary, nullptr));
+    CurrentDictionarySlot = static_cast<std::int16_t>(DictionarySlots.SlotOf(&dictionary));
+    Options().ListFieldSectionNamespace = "STOCK";
+
+    TListEntryFieldsSectionsDlg dialog(nullptr);
+    dialog.Init(dictionary);
+    QListWidget *namespaces = dialog.NamespaceListBox;
+    ASSERT_FALSE(namespaces->isHidden());
+    std::vector<std::string> shown;
+    for (int i = 0; i < namespaces->count(); ++i)
+        shown.push_back(namespaces->item(i)->text().toStdString()
+                        + (namespaces->item(i)->checkState() == Qt::Checked ? "+" : ""));
+    // "All Namespaces" first, then the names in the dictionary's order; the stored name checks its
+    // item whatever its case.
+    EXPECT_EQ(shown, (std::vector<std::string>{"All Namespaces", "Root", "Sales", "stock+"}));
+    EXPECT_EQ(names(dialog.Model().Entries), (std::vector<std::string>{"Stock:Bin", "Stock:Item"}));
+    EXPECT_EQ(dialog.EntryCountLabel->text(), QStringLiteral("Showing 2 of 4 entries."));
+
+    namespaces->item(2)->setCheckState(Qt::Checked); // Sales: the click refills the list
+    EXPECT_EQ(names(dialog.Model().Entries), (std::vector<std::string>{"Sales:Order", "Stock:Bin", "Stock:Item"}));
+    EXPECT_EQ(Options().ListFieldSectionNamespace, "Sales|stock");
+    namespaces->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(dialog.Model().Entries.size(), 4u);
 }
 
 } // namespace entrydetailstest
