@@ -626,7 +626,13 @@ TEST_F(ViewEditing, OrganizerMembershipHidesOtherPanels)
 {
     make("MFRM");
     ShapeViewRules table;
-    table.organizer = [](const TDgmShape &shape) { return OrganizerFacts{shape.fCounter, 3, shape.fSequenceNumber}; };
+    table.organizer = [](const TDgmShape &shape) {
+        OrganizerFacts facts;
+        facts.type = shape.fCounter;
+        facts.panelCount = 3;
+        facts.shownPanel = shape.fSequenceNumber;
+        return facts;
+    };
     RegisterShapeViewRules(28, table);
     TDgmShape *organizer = addBase(28, SRect{0, 0, 300, 300});
     organizer->fCounter = 2;        // organizer type

@@ -198,7 +198,9 @@ TScreenForm::TScreenForm(QWidget *parent) : TDiagramForm(parent)
 {
     setObjectName(QStringLiteral("ScreenForm"));
     setWindowTitle(QStringLiteral("Screen"));
-    resize(500, 400);
+    // The frame gives a new window its place; the window is never smaller than 500 by 400.
+    setMinimumSize(500, 400);
+    setAttribute(Qt::WA_Resized, false);
     setAcceptDrops(true);
     for (const ToolRow &row : kToolRows) {
         QToolButton *button = AddTool(row.tool, toolIcon(row.tool), QString::fromLatin1(row.hint),
