@@ -4,6 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentFactory.h"
 #include "app/documents/FrameDocuments.h"
+#include "diagram/commands/TextRefit.h"
 #include "runtime/MsgB.h"
 #include "runtime/RuntimeOptions.h"
 #include "screen/commands/TScreenAttrCmd.h"
@@ -300,6 +301,8 @@ void TScreenForm::ReadyView()
     }
     ArrangeContents();
     RebuildContents();
+    // With smart text adjustment on, text boxes follow the standard font they are shown in.
+    AdjustAllShapeText(*document, view);
     document->StuffTitle();
     document->fChangeCount = 0;
     view->ForceRedraw();
