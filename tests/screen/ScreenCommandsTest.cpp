@@ -201,6 +201,51 @@ TEST_F(ScreenCommandsTest, PropertiesOfAWidgetUndoAndRedoBothTexts)
     UnregisterScreenWidgetProperties(kButtonType);
 }
 
+// An organizer's snapshot: where it stands.
+struct Place : ScreenWidgetSnapshot {
+    SRect extent{};
+    void Restore(TDgmShape &widget) const override { widget.fExtentRect = extent; }
+};
+
+TEST_F(ScreenCommandsTest, UndoingAPanelOrganizersMoveTakesItsMembersBack)
+{
+    ScreenWidgetProperties properties;
+    properties.snapshot = [](const TDgmShape &widget) {
+        auto copy = std::make_unique<Place>();
+        copy->extent = widget.fExtentRect;
+        return copy;
+    };
+    // The dialog's new Left and Top move the organizer 50 to the right and 20 down.
+    properties.dialog = [](TScreenAttrCmd &command) {
+        SRect &r = command.fShape->fExtentRect;
+        r = {static_cast<std::int16_t>(r.Left + 50), static_cast<std::int16_t>(r.Top + 20),
+             static_cast<std::int16_t>(r.Right + 50), static_cast<std::int16_t>(r.Bottom + 20)};
+        return true;
+    };
+    RegisterScreenWidgetProperties(kTableType, properties);
+    TDgmShape *panel = organizer(*doc, {100, 100, 400, 400}, panels(2, {"A", "B"}));
+    TDgmShape *member = add(*doc, kCaptionType, {150, 150, 200, 200});
+    TDgmShape *outsider = add(*doc, kCaptionType, {500, 150, 550, 200});
+    view->AssignParentOrganizer(*member);
+    view->SelectShape(*panel, true);
+    doc->UpdateSelectionState();
+    TScreenAttrCmd command(*view);
+    command.Doit();
+    ASSERT_TRUE(command.Changed);
+    // The dialog moved the organizer alone; undo puts it back and its member with it.
+    command.Undoit();
+    EXPECT_EQ(panel->fExtentRect.Left, 100);
+    EXPECT_EQ(member->fExtentRect.Left, 100);
+    EXPECT_EQ(member->fExtentRect.Top, 130);
+    EXPECT_EQ(outsider->fExtentRect.Left, 500);
+    command.Redoit();
+    EXPECT_EQ(panel->fExtentRect.Left, 150);
+    EXPECT_EQ(member->fExtentRect.Left, 150);
+    EXPECT_EQ(member->fExtentRect.Top, 150);
+    command.Commit();
+    UnregisterScreenWidgetProperties(kTableType);
+}
+
 TEST_F(ScreenCommandsTest, ProtectedDocumentRefusesNewObjects)
 {
     doc->Protected = true;

@@ -4,6 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentFactory.h"
 #include "app/documents/FrameDocuments.h"
+#include "diagram/commands/TextRefit.h"
 #include "runtime/MsgB.h"
 #include "runtime/RuntimeOptions.h"
 #include "screen/commands/TScreenAttrCmd.h"
@@ -198,7 +199,9 @@ TScreenForm::TScreenForm(QWidget *parent) : TDiagramForm(parent)
 {
     setObjectName(QStringLiteral("ScreenForm"));
     setWindowTitle(QStringLiteral("Screen"));
-    resize(500, 400);
+    // The frame gives a new window its place; the window is never smaller than 500 by 400.
+    setMinimumSize(500, 400);
+    setAttribute(Qt::WA_Resized, false);
     setAcceptDrops(true);
     for (const ToolRow &row : kToolRows) {
         QToolButton *button = AddTool(row.tool, toolIcon(row.tool), QString::fromLatin1(row.hint),
@@ -298,6 +301,8 @@ void TScreenForm::ReadyView()
     }
     ArrangeContents();
     RebuildContents();
+    // With smart text adjustment on, text boxes follow the standard font they are shown in.
+    AdjustAllShapeText(*document, view);
     document->StuffTitle();
     document->fChangeCount = 0;
     view->ForceRedraw();
