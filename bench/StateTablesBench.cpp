@@ -119,8 +119,46 @@ void BM_StateTablesXmlExportAndImport(benchmark::State &state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
+// The two halves of the XML round trip apart: building and writing the file, and making the
+// document from a tree already read.
+void BM_StateTablesXmlExport(benchmark::State &state)
+{
+    Files &f = files();
+    if (!f.document) {
+        state.SkipWithError("the document could not be filled");
+        return;
+    }
+    const std::string file = f.path("export_std.xml");
+    for (auto _ : state)
+        f.document->DoWriteToXML(file);
+}
+
+void BM_StateTablesXmlImportFromTree(benchmark::State &state)
+{
+    Files &f = files();
+    if (!f.document) {
+        state.SkipWithError("the document could not be filled");
+        return;
+    }
+    const std::string file = f.path("import_std.xml");
+    f.document->DoWriteToXML(file);
+    TXMLNode tree(kXmlDocument);
+    tree.ReadXML(file);
+    for (auto _ : state) {
+        auto back = std::make_unique<TSTDDoc>();
+        back->ISTDDoc(kStateModelKind);
+        back->ReadFromXML(*tree.ChildAt(1)->ChildAt(1));
+        benchmark::DoNotOptimize(back->CountStateTables());
+        state.PauseTiming();
+        back.reset();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_StateTablesSaveAndReopen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StateTablesXmlExportAndImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StateTablesXmlExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StateTablesXmlImportFromTree)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -90,6 +90,15 @@ TEST_F(CellMeaningTest, EntryNamesResolveDDPrefixesAndNumberedRows)
     EXPECT_FALSE(GetDDCellEntryName(*doc, 1, 3, 6, name));
     EXPECT_EQ(name, "");
 
+    // Layout 6: a "DD:" cell names its entry in the event columns and in the input columns alike.
+    layout(6, {2, 3, 4});
+    put(5, 4, "DD:Ring twice");
+    put(5, 1, "DD:Lamp on");
+    put(2, 1, "Off");
+    EXPECT_EQ(GetCellEntryName(*doc, 1, 5, 4), "Ring");
+    EXPECT_EQ(GetCellEntryName(*doc, 1, 5, 1), "Lamp");
+    EXPECT_EQ(GetCellEntryName(*doc, 1, 2, 1), "Off");
+
     layout(4);
     put(3, 1, "Ready");
     put(4, 2, "2");

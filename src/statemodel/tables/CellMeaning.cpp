@@ -186,7 +186,10 @@ std::string GetCellEntryName(const TSTDDoc &document, std::int16_t slot, std::in
         }
         break;
     case 6:
-        if (row >= 2 && column > m1 + 1 && GetDDCellEntryName(document, slot, row, column, dd))
+        // The input cells below the first row that name an entry do so by their "DD:" name too,
+        // as GetCellEntryType says.
+        if (((row >= 2 && column > m1 + 1) || (row >= 3 && column <= m1))
+            && GetDDCellEntryName(document, slot, row, column, dd))
             name = dd;
         break;
     default:
