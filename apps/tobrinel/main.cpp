@@ -1,3 +1,4 @@
+#include "help/storage/HelpFile.h"
 #include "help/window/THelpForm.h"
 #include "runtime/QtMessageBoxes.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    KeepLargeBuffersInHeap();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tobrinel"));
     QApplication::setOrganizationName(QStringLiteral("Brantock Software"));
