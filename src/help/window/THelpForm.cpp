@@ -6,6 +6,7 @@
 #include "help/storage/HelpPictureLoader.h"
 #include "help/utilities/HelpMessages.h"
 #include "platform/CodePage.h"
+#include "platform/ToolTipDelay.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -89,6 +90,8 @@ void THelpForm::openDocument(const QString &path)
     m_documentPath = m_document->FileName;
     setWindowTitle(QStringLiteral("Tobrinel - ") + info.completeBaseName());
     const HelpReadOutcome outcome = ReadHelpFile(*m_document);
+    // The document decides how soon hints show: half a second, or in effect never.
+    platform::setToolTipDelay(m_document->ShowHints ? 500 : 1000000);
     m_loader->start(*m_document);
     listTopics();
     showStatus();
