@@ -151,23 +151,26 @@ void PackRuns(std::string &text)
         return;
     std::string out;
     out.reserve(length / 2);
-    out.append(text, 0, p);
+    // Text between packed runs is copied in one piece when the next run is found.
+    std::size_t copied = 0;
     char number[24];
+    const char *data = text.data();
     while (p < length) {
         std::size_t q = p + 1;
-        while (q < length && text[q] == text[p])
+        while (q < length && data[q] == data[p])
             ++q;
         if (q - p > 4) {
-            out.push_back(text[p]);
+            out.append(data + copied, p - copied);
+            out.push_back(data[p]);
             out.push_back('[');
             const auto result = std::to_chars(number, number + sizeof number, q - p);
             out.append(number, result.ptr);
             out.push_back(']');
-        } else {
-            out.append(text, p, q - p);
+            copied = q;
         }
         p = q;
     }
+    out.append(data + copied, length - copied);
     text = std::move(out);
 }
 
