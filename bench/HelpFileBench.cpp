@@ -1,12 +1,14 @@
 // The help document file: opening a large document (2,500 topics with 2 KB bodies and 50 index
 // words each, 100 pictures of 200 x 200 with varied pixels, packed) beside libxml2 parsing the same
-// file; saving it (revision copies off) beside copying the file; and the run packing of a 10 MB pixel
-// string both ways.
+// file; saving it (revision copies off) beside copying the file, and beside writing the same bytes
+// the way a save does (flushed to disk, renamed); and the run packing of a 10 MB pixel string both
+// ways.
 #include "PairReport.h"
 
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpCodecs.h"
 #include "help/storage/HelpFile.h"
+#include "platform/SaveFile.h"
 #include "runtime/XMLNode.h"
 
 #include <QCoreApplication>
@@ -137,6 +139,21 @@ void BM_CopyHelpDocument(benchmark::State &state)
     }
 }
 
+// The same bytes written the way every document is saved (a temporary file flushed to disk, then
+// renamed over the old one): the part of saving that is the disk's, not the document's.
+void BM_SaveCopyOfHelpDocument(benchmark::State &state)
+{
+    QFile source(files().document);
+    if (!source.open(QIODevice::ReadOnly))
+        state.SkipWithError("the document cannot be read");
+    const QByteArray bytes = source.readAll();
+    for (auto _ : state) {
+        platform::SaveFile file(files().copy);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !platform::commitSaveFile(file))
+            state.SkipWithError("the copy failed");
+    }
+}
+
 // 10 MB of pixel digits with runs of every length, as a picture of flat areas and noise gives.
 std::string pixelText()
 {
@@ -186,14 +203,19 @@ BENCHMARK(BM_XmlTreeOfHelpDocument)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_Libxml2ParseHelpDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveHelpDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyHelpDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveCopyOfHelpDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PackRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExpandRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
+    // As the help program starts; QV_BENCH_FRESH_HEAP=1 measures the C library's own setting.
+    if (!qEnvironmentVariableIsSet("QV_BENCH_FRESH_HEAP"))
+        KeepLargeBuffersInHeap();
     QCoreApplication application(argc, argv);
     benchpair::addPair("open / libxml2 parse (bar: 3)", "BM_OpenHelpDocument", "BM_Libxml2ParseHelpDocument");
     benchpair::addPair("element tree alone / libxml2 parse", "BM_XmlTreeOfHelpDocument", "BM_Libxml2ParseHelpDocument");
     benchpair::addPair("save / file copy (bar: 3)", "BM_SaveHelpDocument", "BM_CopyHelpDocument");
+    benchpair::addPair("save / same bytes saved to disk", "BM_SaveHelpDocument", "BM_SaveCopyOfHelpDocument");
     return benchpair::run(argc, argv);
 }

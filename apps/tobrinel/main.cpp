@@ -1,5 +1,6 @@
 #include "help/dialogs/TMsgBoxDlg.h"
 #include "help/utilities/HelpOptions.h"
+#include "help/storage/HelpFile.h"
 #include "help/window/THelpForm.h"
 #include "runtime/MsgB.h"
 
@@ -37,6 +38,7 @@ bool startUnattended()
 
 int main(int argc, char **argv)
 {
+    KeepLargeBuffersInHeap();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tobrinel"));
     QApplication::setOrganizationName(QStringLiteral("Brantock Software"));

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTreeWidget>
@@ -77,6 +78,18 @@ TEST(HelpDocumentWindow, ListsTheTopicsOfTheDocumentItWasStartedOn)
     // The marked picture arrives from the loader thread.
     ASSERT_TRUE(waitUntil([&] { return !form.document().ImageBitmaps[1].isNull(); }));
     EXPECT_FALSE(form.statusText().contains(QStringLiteral("still loading")));
+
+    // The document decides how soon hints show.
+    EXPECT_EQ(form.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+    auto quiet = std::make_unique<HelpDocument>();
+    ResetHelpDocument(*quiet);
+    quiet->ShowHints = false;
+    quiet->FileName = dir.filePath(QStringLiteral("Quiet.tbnl"));
+    ASSERT_EQ(WriteHelpFile(*quiet), HelpSaveOutcome::Saved);
+    form.openDocument(quiet->FileName);
+    EXPECT_EQ(form.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 1000000);
+    form.openDocument(file);
+    EXPECT_EQ(form.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
 }
 
 TEST(HelpDocumentWindow, ADocumentReadInPartOpensWithAMessage)

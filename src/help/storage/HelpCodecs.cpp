@@ -33,6 +33,17 @@ inline int digitOf(char c)
     return digitTable()[static_cast<unsigned char>(c)];
 }
 
+// The first "[" or "]" from `from` on, npos when none. (find_first_of asks memchr about each
+// character in turn, which made it the slowest part of opening a document with pictures.)
+std::size_t findRunMark(std::string_view text, std::size_t from)
+{
+    const char *data = text.data();
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (data[i] == '[' || data[i] == ']')
+            return i;
+    return std::string_view::npos;
+}
+
 inline void appendByte(std::string &out, unsigned value)
 {
     out.push_back(kDigits[(value >> 4) & 0xF]);
@@ -75,12 +86,15 @@ bool HexDecode(std::string_view text, std::size_t count, unsigned char *bytes)
 
 std::string WideToHex(const QString &text)
 {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(text.size()) * 4);
+    std::string out(static_cast<std::size_t>(text.size()) * 4, '0');
+    char *d = out.data();
     for (const QChar ch : text) {
         const unsigned unit = ch.unicode();
-        appendByte(out, unit & 0xFF);
-        appendByte(out, unit >> 8);
+        d[0] = kDigits[(unit >> 4) & 0xF];
+        d[1] = kDigits[unit & 0xF];
+        d[2] = kDigits[(unit >> 12) & 0xF];
+        d[3] = kDigits[(unit >> 8) & 0xF];
+        d += 4;
     }
     return out;
 }
@@ -137,42 +151,48 @@ void PackRuns(std::string &text)
         return;
     std::string out;
     out.reserve(length / 2);
-    out.append(text, 0, p);
+    // Text between packed runs is copied in one piece when the next run is found.
+    std::size_t copied = 0;
     char number[24];
+    const char *data = text.data();
     while (p < length) {
         std::size_t q = p + 1;
-        while (q < length && text[q] == text[p])
+        while (q < length && data[q] == data[p])
             ++q;
         if (q - p > 4) {
-            out.push_back(text[p]);
+            out.append(data + copied, p - copied);
+            out.push_back(data[p]);
             out.push_back('[');
             const auto result = std::to_chars(number, number + sizeof number, q - p);
             out.append(number, result.ptr);
             out.push_back(']');
-        } else {
-            out.append(text, p, q - p);
+            copied = q;
         }
         p = q;
     }
+    out.append(data + copied, length - copied);
     text = std::move(out);
 }
 
-PixelStringFault ExpandRuns(std::string &text, std::size_t limit)
+namespace {
+
+// Expands `text` into `out` (emptied first); `out` is left unspecified on a fault.
+PixelStringFault expandInto(std::string_view text, std::string &out, std::size_t limit)
 {
-    std::size_t open = text.find_first_of("[]");
-    if (open == std::string::npos)
-        return text.size() > limit ? PixelStringFault::TooLong : PixelStringFault::None;
-    std::string out;
+    out.clear();
     out.reserve(std::min(limit, text.size() * 2));
     std::size_t from = 0;
-    while (open != std::string::npos) {
+    std::size_t open = findRunMark(text, 0);
+    while (open != std::string_view::npos) {
         if (text[open] == ']')
             return PixelStringFault::StrayRunEnd;
+        if (out.size() + (open - from) > limit)
+            return PixelStringFault::TooLong;
         out.append(text, from, open - from);
         if (out.empty())
             return PixelStringFault::RunWithoutChar;
         const std::size_t close = text.find(']', open + 1);
-        if (close == std::string::npos)
+        if (close == std::string_view::npos)
             return PixelStringFault::RunWithoutEnd;
         if (close == open + 1)
             return PixelStringFault::RunWithoutCount;
@@ -192,13 +212,25 @@ PixelStringFault ExpandRuns(std::string &text, std::size_t limit)
             return PixelStringFault::TooLong;
         out.append(count, c);
         from = close + 1;
-        open = text.find_first_of("[]", from);
+        open = findRunMark(text, from);
     }
     if (out.size() + (text.size() - from) > limit)
         return PixelStringFault::TooLong;
-    out.append(text, from, std::string::npos);
-    text = std::move(out);
+    out.append(text, from, std::string_view::npos);
     return PixelStringFault::None;
+}
+
+} // namespace
+
+PixelStringFault ExpandRuns(std::string &text, std::size_t limit)
+{
+    if (findRunMark(text, 0) == std::string::npos)
+        return text.size() > limit ? PixelStringFault::TooLong : PixelStringFault::None;
+    std::string out;
+    const PixelStringFault fault = expandInto(text, out, limit);
+    if (fault == PixelStringFault::None)
+        text = std::move(out);
+    return fault;
 }
 
 QString PixelStringFaultText(PixelStringFault fault)
@@ -260,19 +292,22 @@ QImage PixelStringToBitmap(int width, int height, std::string &pixelString, Pixe
         return {};
     }
     const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 6;
+    // A string without runs is decoded where it lies; a packed one is expanded into a new string.
+    // An unpacked text may run longer than the picture needs (its tail is not read); runs may not
+    // make it longer still.
+    const bool packed = findRunMark(pixelString, 0) != std::string::npos;
     std::string expanded;
-    try {
-        expanded = pixelString;
-        // An unpacked text may run longer than the picture needs (its tail is not read); runs may
-        // not make it longer still.
-        why = ExpandRuns(expanded, std::max(needed, pixelString.size()));
+    if (packed) {
+        try {
+            why = expandInto(pixelString, expanded, std::max(needed, pixelString.size()));
+        } catch (const std::bad_alloc &) {
+            why = PixelStringFault::NoMemory;
+        }
         if (why != PixelStringFault::None)
             return {};
-    } catch (const std::bad_alloc &) {
-        why = PixelStringFault::NoMemory;
-        return {};
     }
-    if (expanded.size() < needed) {
+    const std::string &digits = packed ? expanded : pixelString;
+    if (digits.size() < needed) {
         why = PixelStringFault::TooShort;
         return {};
     }
@@ -281,7 +316,7 @@ QImage PixelStringToBitmap(int width, int height, std::string &pixelString, Pixe
         why = PixelStringFault::NoMemory;
         return {};
     }
-    const char *d = expanded.data();
+    const char *d = digits.data();
     for (int y = 0; y < height; ++y) {
         auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
         for (int x = 0; x < width; ++x, d += 6) {
@@ -294,7 +329,8 @@ QImage PixelStringToBitmap(int width, int height, std::string &pixelString, Pixe
             line[x] = qRgb(r1 * 16 + r2, g1 * 16 + g2, b1 * 16 + b2);
         }
     }
-    pixelString = std::move(expanded);
+    if (packed)
+        pixelString = std::move(expanded);
     return picture;
 }
 

@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <charconv>
 #include <initializer_list>
 #include <string>
@@ -157,12 +161,14 @@ private:
                  .arg(capacity));
     }
 
+    // Each element child with its position among them. The children are handed out as the tree's own
+    // (ChildAt gives them so), which lets the picture reader take a text instead of copying it.
     template <class F>
     static void elements(const TXMLNode &parent, F &&each)
     {
         int position = 0;
         for (int i = 1; i <= parent.ChildCount(); ++i) {
-            const TXMLNode *child = parent.ChildAt(i);
+            TXMLNode *child = parent.ChildAt(i);
             if (child->fNodeType != kXmlElement && child->fNodeType != kXmlCDATA)
                 continue;
             each(++position, *child);
@@ -256,7 +262,7 @@ private:
             {"LinuxFont", &D::LinuxFont},
             {"ParameterFile", &D::ParameterFile},
         };
-        elements(general, [&](int, const TXMLNode &e) {
+        elements(general, [&](int, TXMLNode &e) {
             const std::string_view tag = e.TagView();
             // The writer leaves out empty texts, so an empty text setting reads as a missing one: it
             // keeps the value it had, and the document reads the same after it is saved.
@@ -326,9 +332,11 @@ private:
         });
     }
 
+    // The tree is this reader's own and is freed after reading: a picture's text is taken from it,
+    // not copied.
     void readImages(const TXMLNode &images)
     {
-        elements(images, [&](int, const TXMLNode &e) {
+        elements(images, [&](int, TXMLNode &e) {
             if (e.TagView() != "Image")
                 return;
             const std::int32_t n = integer(e.Attribute("ID"), "an image ID");
@@ -342,7 +350,7 @@ private:
             m_doc.ImageWidths[n] = width;
             m_doc.ImageHeights[n] = height;
             m_doc.ImageBackgroundLoad[n] = e.Attribute("Background") == "true";
-            m_doc.ImagePixelStringArray[n] = e.GetValue();
+            m_doc.ImagePixelStringArray[n] = std::move(e.fValue);
             m_doc.ImageBitmaps[n] = QImage();
             m_doc.ImageDamaged[n] = false;
             if (m_doc.ImageBackgroundLoad[n] || m_doc.ImagePixelStringArray[n].empty())
@@ -668,10 +676,27 @@ void text(TXMLNode &parent, const char *tag, std::string_view value)
         parent.CreateChildNodeNameValue(tag, value);
 }
 
+// A text that is hex digits (or a pixel string) needs no CDATA: it is taken into its element as it
+// is, without the search for "<" and "&" that other texts go through.
+TXMLNode *digits(TXMLNode &parent, const char *tag, std::string value)
+{
+    TXMLNode *node = element(parent, tag);
+    node->fValue = std::move(value);
+    return node;
+}
+
+bool onlyPixelCharacters(std::string_view text)
+{
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f') || c == '[' || c == ']'))
+            return false;
+    return true;
+}
+
 void hex(TXMLNode &parent, const char *tag, const QString &value)
 {
     if (!value.isEmpty())
-        parent.CreateChildNodeNameValue(tag, tbnl::WideToHex(value));
+        digits(parent, tag, tbnl::WideToHex(value));
 }
 
 std::string hexOfBytes(std::string_view bytes)
@@ -705,7 +730,10 @@ void writeGeneral(TXMLNode &root, const HelpDocument &doc)
     for (int n = 1; n <= lastImage; ++n) {
         if (doc.ImagePixelStringArray[n].empty())
             continue;
-        TXMLNode *image = images.CreateChildNodeNameValue("Image", doc.ImagePixelStringArray[n]);
+        const std::string &pixels = doc.ImagePixelStringArray[n];
+        // A damaged picture keeps the text it was read with, which may need CDATA.
+        TXMLNode *image = onlyPixelCharacters(pixels) ? digits(images, "Image", pixels)
+                                                      : images.CreateChildNodeNameValue("Image", pixels);
         image->SetAttribute("ID", std::to_string(n));
         image->SetAttribute("X", std::to_string(doc.ImageWidths[n]));
         image->SetAttribute("Y", std::to_string(doc.ImageHeights[n]));
@@ -761,7 +789,7 @@ void writeTopics(TXMLNode &root, const HelpDocument &doc)
         TXMLNode &node = *element(topics, "Topic");
         hex(node, "Title", topic.Title);
         if (!topic.Condition.empty())
-            node.CreateChildNodeNameValue("Condition", hexOfBytes(topic.Condition));
+            digits(node, "Condition", hexOfBytes(topic.Condition));
         text(node, "ID", topic.ID);
         node.CreateChildNodeNameIntValue("Level", topic.Level);
         node.CreateChildNodeNameBoolValue("Expanded", topic.Expanded);
@@ -978,4 +1006,13 @@ HelpSaveOutcome WriteHelpFile(HelpDocument &doc, const HelpSaveOptions &options)
     doc.ReadInPart = false;
     doc.ReadInPartMessage.clear();
     return HelpSaveOutcome::Saved;
+}
+
+void KeepLargeBuffersInHeap()
+{
+#if defined(__GLIBC__)
+    constexpr int kKept = 256 << 20;
+    mallopt(M_MMAP_THRESHOLD, kKept);
+    mallopt(M_TRIM_THRESHOLD, kKept);
+#endif
 }

@@ -68,3 +68,10 @@ QString RevisionCopyPath(const QString &fileName, std::int32_t revision);
 // when a copy of that number exists already (a file read again after saves). Nothing to copy when
 // the file does not exist yet. False, with HelpError set, when the copy cannot be made.
 bool SaveRevisionCopy(const HelpDocument &doc);
+
+// A help document is read whole, and a large one passes through buffers of tens of megabytes. Left
+// to itself the C library maps each such buffer fresh from the system and gives it back when freed,
+// so every opening pays again for the memory's first touch (on virtual machines the larger part of
+// the time). Called once at the program's start, this keeps buffers up to 256 MB in the heap, to be
+// used again by the next document. Does nothing where the C library has no such setting.
+void KeepLargeBuffersInHeap();

@@ -7,6 +7,7 @@
 #include "help/dialogs/TAboutDlg.h"
 #include "help/utilities/HelpMessages.h"
 #include "platform/CodePage.h"
+#include "platform/ToolTipDelay.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -98,6 +99,8 @@ void THelpForm::openDocument(const QString &path)
     m_documentPath = m_document->FileName;
     setWindowTitle(QStringLiteral("Tobrinel - ") + info.completeBaseName());
     const HelpReadOutcome outcome = ReadHelpFile(*m_document);
+    // The document decides how soon hints show: half a second, or in effect never.
+    platform::setToolTipDelay(m_document->ShowHints ? 500 : 1000000);
     m_loader->start(*m_document);
     listTopics();
     showStatus();
