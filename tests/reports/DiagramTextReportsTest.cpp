@@ -5,7 +5,9 @@
 #include "objecttask/TaskTestSupport.h"
 #include "structured/SCTestSupport.h"
 
+#include "app/core/AppGlobals.h"
 #include "app/dialogs/ReportDialogs.h"
+#include "app/documents/TCodeDoc.h"
 #include "reports/text/DiagramTextReports.h"
 #include "reports/text/ReportWalk.h"
 #include "runtime/PointList.h"
@@ -13,6 +15,8 @@
 #include "shapes/objecttask/TTask.h"
 #include "shapes/states/TIsA.h"
 #include "structured/sc/SCImport.h"
+
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +127,40 @@ TEST_F(SCTextReportsTest, TheUnusedModuleListNamesUnreachedModulesAndLoops)
                                         "Recursion between modules B and A."}));
     chart("CHILD LIST\rA CALLS B\r", "A");
     EXPECT_EQ(lines(run(*doc, kUnusedModuleReport)), std::vector<std::string>{"UNUSED MODULE LIST"});
+}
+
+TEST_F(SCTextReportsTest, TheKeyOfTheOneSelectedModule)
+{
+    chart("CHILD LIST\rA CALLS B\r", "A");
+    std::vector<TModule *> modules;
+    for (TDgmShape *shape : doc->ShapeTable())
+        if (auto *module = dynamic_cast<TModule *>(shape))
+            modules.push_back(module);
+    ASSERT_EQ(modules.size(), 2u);
+    modules[0]->SetKey("K-17");
+    modules[0]->fIsSelected = true;
+    EXPECT_EQ(run(*doc, 856), "K-17\r");
+    modules[1]->fIsSelected = true;
+    EXPECT_TRUE(run(*doc, 856).empty()) << "two selected modules have no one key";
+}
+
+// The unused module list used to replace the text window's text, which may be the very child list
+// just imported, typed there and saved nowhere.
+TEST_F(SCTextReportsTest, TheUnusedModuleListGoesAfterTheImportedText)
+{
+    chart("CHILD LIST\rA CALLS B\rX CALLS Y\r", "A");
+    TCodeDoc text{14};
+    QPlainTextEdit memo;
+    text.fMemo = &memo;
+    SharedTextDocument = &text;
+    AppendTextToReport = false;
+    memo.setPlainText(QStringLiteral("CHILD LIST\nA CALLS B\nX CALLS Y"));
+    TMultiTextCom(*doc, kUnusedModuleReport).Doit();
+    const QString shown = memo.toPlainText();
+    SharedTextDocument = nullptr;
+    text.fMemo = nullptr;
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("CHILD LIST\nA CALLS B\nX CALLS Y\n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("UNUSED MODULE LIST\nX\nY"))) << shown.toStdString();
 }
 
 TEST(ClassReportPhrases, ConnectionsReadByNotationAndLineEnds)
