@@ -7,7 +7,10 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/dialogs/ReportDialogs.h"
+#include "app/documents/DocumentSlots.h"
 #include "app/documents/TCodeDoc.h"
+#include "dictionary/model/TDDEntry.h"
+#include "dictionary/model/TDictDoc.h"
 #include "reports/text/DiagramTextReports.h"
 #include "reports/text/ReportWalk.h"
 #include "runtime/PointList.h"
@@ -314,6 +317,39 @@ TEST_F(ClassTextReportsTest, RelationSpecificationsReadConnectionsAndStructures)
     auto &lines = static_cast<TNode *>(coupe)->fLinelst;
     RemoveFromIDlst(static_cast<TNode *>(structure)->fLinelst, GetIDlstItem(lines, 1));
     EXPECT_NE(run(*doc, 874).find("Sedan is a subtype of Car."), std::string::npos);
+}
+
+TEST_F(ClassTextReportsTest, EntitySpecificationsListTheMembersOfEachClass)
+{
+    make("CLAS", Notation::UML);
+    TDataDoc dictionary;
+    dictionary.SetNewDocumentDefaults();
+    TDDEntry *account = dictionary.AddEntry("Account");
+    ASSERT_NE(account, nullptr);
+    account->Composition = "*Account'number +\rAccount'owner";
+    account->Definition = "Account.open\rAccount-closed\r";
+    TDDEntry *owner = dictionary.AddEntry("Account'owner");
+    ASSERT_NE(owner, nullptr);
+    owner->Definition = "The holder.";
+    RegisterDictionarySlot(&dictionary, nullptr);
+    CurrentDictionarySlot = static_cast<std::int16_t>(DictionarySlots.SlotOf(&dictionary));
+    addClass("Account");
+    addClass("Ledger", {300, 100, 400, 160});
+
+    const std::vector<std::string> report = lines(run(*doc, 873));
+    ResetDocumentSlots();
+    ASSERT_GE(report.size(), 2u);
+    EXPECT_EQ(report[0], "ENTITY SPECIFICATION");
+    auto at = [&report](const std::string &line) {
+        return std::find(report.begin(), report.end(), line) - report.begin();
+    };
+    for (const char *line : {"Entity: Account", "Attributes:", "...*number", "...owner", "Operations:", "...open",
+                             "Events:", "...closed", "Entity: Ledger"})
+        EXPECT_LT(at(line), static_cast<long>(report.size())) << line;
+    EXPECT_LT(at("Entity: Account"), at("Attributes:"));
+    EXPECT_LT(at("...owner"), at("Operations:"));
+    EXPECT_LT(at("Events:"), at("Entity: Ledger")) << "entities come in name order, a class without entry bare";
+    EXPECT_EQ(report.back(), "Entity: Ledger");
 }
 
 } // namespace DiagramTextReportsTest_ns
