@@ -2,6 +2,7 @@
 // child-list import, and the phrases of class connections and structures by notation.
 
 #include "classmodel/ClassModelTestSupport.h"
+#include "objecttask/ObjectTestSupport.h"
 #include "objecttask/TaskTestSupport.h"
 #include "structured/SCTestSupport.h"
 
@@ -350,6 +351,40 @@ TEST_F(ClassTextReportsTest, EntitySpecificationsListTheMembersOfEachClass)
     EXPECT_LT(at("...owner"), at("Operations:"));
     EXPECT_LT(at("Events:"), at("Entity: Ledger")) << "entities come in name order, a class without entry bare";
     EXPECT_EQ(report.back(), "Entity: Ledger");
+}
+
+class ObjectTextReportsTest : public objtest::ObjectFixture {
+protected:
+    void SetUp() override
+    {
+        ObjectFixture::SetUp();
+        SetReportRangeAsker([](MessageNumber) { return 2; });
+        ListToDisk = false;
+    }
+    void TearDown() override
+    {
+        SetReportRangeAsker(nullptr);
+        FreeReportBuffer();
+        ObjectFixture::TearDown();
+    }
+};
+
+TEST_F(ObjectTextReportsTest, InterfacesListObjectsWithTheirOperations)
+{
+    make();
+    TObj *pump = addObject("Pump", {100, 100});
+    ASSERT_NE(pump, nullptr);
+    for (const char *name : {"start", "stop"}) {
+        ObjOperationRec operation;
+        operation.Name = name;
+        ASSERT_TRUE(pump->AddOperation(operation));
+    }
+    addObject("Alarm", {300, 100});
+    const std::vector<std::string> report = lines(run(*doc, 501));
+    ASSERT_GE(report.size(), 2u);
+    EXPECT_EQ(report[0], "INTERFACE SPECIFICATIONS");
+    EXPECT_EQ(std::vector<std::string>(report.begin() + 2, report.end()),
+              (std::vector<std::string>{"Object: Alarm", "Object: Pump", "Operation: start", "Operation: stop"}));
 }
 
 } // namespace DiagramTextReportsTest_ns
