@@ -2,10 +2,16 @@
 // child-list import, and the phrases of class connections and structures by notation.
 
 #include "classmodel/ClassModelTestSupport.h"
+#include "objecttask/ObjectTestSupport.h"
 #include "objecttask/TaskTestSupport.h"
 #include "structured/SCTestSupport.h"
 
+#include "app/core/AppGlobals.h"
 #include "app/dialogs/ReportDialogs.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/documents/TCodeDoc.h"
+#include "dictionary/model/TDDEntry.h"
+#include "dictionary/model/TDictDoc.h"
 #include "reports/text/DiagramTextReports.h"
 #include "reports/text/ReportWalk.h"
 #include "runtime/PointList.h"
@@ -13,6 +19,8 @@
 #include "shapes/objecttask/TTask.h"
 #include "shapes/states/TIsA.h"
 #include "structured/sc/SCImport.h"
+
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +131,40 @@ TEST_F(SCTextReportsTest, TheUnusedModuleListNamesUnreachedModulesAndLoops)
                                         "Recursion between modules B and A."}));
     chart("CHILD LIST\rA CALLS B\r", "A");
     EXPECT_EQ(lines(run(*doc, kUnusedModuleReport)), std::vector<std::string>{"UNUSED MODULE LIST"});
+}
+
+TEST_F(SCTextReportsTest, TheKeyOfTheOneSelectedModule)
+{
+    chart("CHILD LIST\rA CALLS B\r", "A");
+    std::vector<TModule *> modules;
+    for (TDgmShape *shape : doc->ShapeTable())
+        if (auto *module = dynamic_cast<TModule *>(shape))
+            modules.push_back(module);
+    ASSERT_EQ(modules.size(), 2u);
+    modules[0]->SetKey("K-17");
+    modules[0]->fIsSelected = true;
+    EXPECT_EQ(run(*doc, 856), "K-17\r");
+    modules[1]->fIsSelected = true;
+    EXPECT_TRUE(run(*doc, 856).empty()) << "two selected modules have no one key";
+}
+
+// The unused module list used to replace the text window's text, which may be the very child list
+// just imported, typed there and saved nowhere.
+TEST_F(SCTextReportsTest, TheUnusedModuleListGoesAfterTheImportedText)
+{
+    chart("CHILD LIST\rA CALLS B\rX CALLS Y\r", "A");
+    TCodeDoc text{14};
+    QPlainTextEdit memo;
+    text.fMemo = &memo;
+    SharedTextDocument = &text;
+    AppendTextToReport = false;
+    memo.setPlainText(QStringLiteral("CHILD LIST\nA CALLS B\nX CALLS Y"));
+    TMultiTextCom(*doc, kUnusedModuleReport).Doit();
+    const QString shown = memo.toPlainText();
+    SharedTextDocument = nullptr;
+    text.fMemo = nullptr;
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("CHILD LIST\nA CALLS B\nX CALLS Y\n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("UNUSED MODULE LIST\nX\nY"))) << shown.toStdString();
 }
 
 TEST(ClassReportPhrases, ConnectionsReadByNotationAndLineEnds)
@@ -276,6 +318,73 @@ TEST_F(ClassTextReportsTest, RelationSpecificationsReadConnectionsAndStructures)
     auto &lines = static_cast<TNode *>(coupe)->fLinelst;
     RemoveFromIDlst(static_cast<TNode *>(structure)->fLinelst, GetIDlstItem(lines, 1));
     EXPECT_NE(run(*doc, 874).find("Sedan is a subtype of Car."), std::string::npos);
+}
+
+TEST_F(ClassTextReportsTest, EntitySpecificationsListTheMembersOfEachClass)
+{
+    make("CLAS", Notation::UML);
+    TDataDoc dictionary;
+    dictionary.SetNewDocumentDefaults();
+    TDDEntry *account = dictionary.AddEntry("Account");
+    ASSERT_NE(account, nullptr);
+    account->Composition = "*Account'number +\rAccount'owner";
+    account->Definition = "Account.open\rAccount-closed\r";
+    TDDEntry *owner = dictionary.AddEntry("Account'owner");
+    ASSERT_NE(owner, nullptr);
+    owner->Definition = "The holder.";
+    RegisterDictionarySlot(&dictionary, nullptr);
+    CurrentDictionarySlot = static_cast<std::int16_t>(DictionarySlots.SlotOf(&dictionary));
+    addClass("Account");
+    addClass("Ledger", {300, 100, 400, 160});
+
+    const std::vector<std::string> report = lines(run(*doc, 873));
+    ResetDocumentSlots();
+    ASSERT_GE(report.size(), 2u);
+    EXPECT_EQ(report[0], "ENTITY SPECIFICATION");
+    auto at = [&report](const std::string &line) {
+        return std::find(report.begin(), report.end(), line) - report.begin();
+    };
+    for (const char *line : {"Entity: Account", "Attributes:", "...*number", "...owner", "Operations:", "...open",
+                             "Events:", "...closed", "Entity: Ledger"})
+        EXPECT_LT(at(line), static_cast<long>(report.size())) << line;
+    EXPECT_LT(at("Entity: Account"), at("Attributes:"));
+    EXPECT_LT(at("...owner"), at("Operations:"));
+    EXPECT_LT(at("Events:"), at("Entity: Ledger")) << "entities come in name order, a class without entry bare";
+    EXPECT_EQ(report.back(), "Entity: Ledger");
+}
+
+class ObjectTextReportsTest : public objtest::ObjectFixture {
+protected:
+    void SetUp() override
+    {
+        ObjectFixture::SetUp();
+        SetReportRangeAsker([](MessageNumber) { return 2; });
+        ListToDisk = false;
+    }
+    void TearDown() override
+    {
+        SetReportRangeAsker(nullptr);
+        FreeReportBuffer();
+        ObjectFixture::TearDown();
+    }
+};
+
+TEST_F(ObjectTextReportsTest, InterfacesListObjectsWithTheirOperations)
+{
+    make();
+    TObj *pump = addObject("Pump", {100, 100});
+    ASSERT_NE(pump, nullptr);
+    for (const char *name : {"start", "stop"}) {
+        ObjOperationRec operation;
+        operation.Name = name;
+        ASSERT_TRUE(pump->AddOperation(operation));
+    }
+    addObject("Alarm", {300, 100});
+    const std::vector<std::string> report = lines(run(*doc, 501));
+    ASSERT_GE(report.size(), 2u);
+    EXPECT_EQ(report[0], "INTERFACE SPECIFICATIONS");
+    EXPECT_EQ(std::vector<std::string>(report.begin() + 2, report.end()),
+              (std::vector<std::string>{"Object: Alarm", "Object: Pump", "Operation: start", "Operation: stop"}));
 }
 
 } // namespace DiagramTextReportsTest_ns

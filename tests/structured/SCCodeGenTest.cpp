@@ -5,7 +5,16 @@
 #include "SCTestSupport.h"
 #include "codegen/CodeGenTestSupport.h"
 
+#include "app/documents/DocumentSlots.h"
+#include "runtime/FileBytes.h"
+#include "runtime/dialogs/FilePickers.h"
 #include "structured/sc/SCCodeGen.h"
+#include "codegen/dialogs/GenerateCodeDialogs.h"
+#include "structured/sc/SCWindowDialogs.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +177,46 @@ TEST_F(SCCodeGenTest, ANameWithoutEntryAsksAndNoStopsTheFile)
     EXPECT_TRUE(stopped);
     ASSERT_FALSE(boxes.seen.empty());
     EXPECT_NE(boxes.seen[0].text.find("missing"), std::string::npos);
+}
+
+// The dialog's Generate buttons end it with their own codes; the run used to read every code
+// but OK as Cancel and wrote nothing.
+TEST_F(SCCodeGenTest, TheBatchRunWritesTheFileOfEachGenerateButton)
+{
+    function("report");
+    addModule("report", {72, 36});
+    RegisterDictionarySlot(&dd, nullptr);
+    CurrentDictionarySlot = static_cast<std::int16_t>(DictionarySlots.SlotOf(&dd));
+    dd.fDefaults.GenerateCodeNewDoc = true;
+    dd.fDefaults.ConfirmCodeReplacement = false;
+    // The dialog is shown modally as the user sees it; its buttons are pressed as it shows.
+    int presses = 0;
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&presses] {
+        auto *dialog = qobject_cast<TGenerateCodeDlg *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        QPushButton *buttons[] = {dialog->GenerateHeaderButton, dialog->GenerateBodyButton, dialog->OKBtn};
+        if (presses < 3)
+            buttons[presses++]->click();
+    });
+    presser.start(5);
+    std::vector<std::string> proposed;
+    SetFileDialogHandler([&](const FileDialogRequest &request) {
+        proposed.push_back(request.fileName.toStdString());
+        return QStringList{QString::fromStdString(path(request.fileName.toStdString()))};
+    });
+    TSCGenerateCode command(*doc, view.get());
+    command.Doit();
+    presser.stop();
+    SetFileDialogHandler(nullptr);
+    ResetDocumentSlots();
+    EXPECT_EQ(proposed, (std::vector<std::string>{"A.h", "A.cpp"}));
+    std::string header, body;
+    ReadFileBytes(QString::fromStdString(path("A.h")), header);
+    ReadFileBytes(QString::fromStdString(path("A.cpp")), body);
+    EXPECT_NE(header.find("#ifndef A_included"), std::string::npos) << header;
+    EXPECT_NE(body.find("#include \"A.h\""), std::string::npos) << body;
 }
 
 } // namespace SCCodeGenTest_ns

@@ -648,8 +648,11 @@ void TMultiTextCom::AddText()
         SaveListReport(block, kReportListName);
         return;
     }
-    PutTextInSharedTextWindow(ReportBuffer, AppendTextToReport ? SharedTextPlacement::AppendAfterLineBreak
-                                                               : SharedTextPlacement::Replace);
+    // The import's list goes after the window's text: that text may be the child list just
+    // imported, typed there and saved nowhere else.
+    const bool append = AppendTextToReport || fCommandNumber == kUnusedModuleReport;
+    PutTextInSharedTextWindow(ReportBuffer,
+                              append ? SharedTextPlacement::AppendAfterLineBreak : SharedTextPlacement::Replace);
     BringSharedTextWindowToFront();
 }
 

@@ -52,7 +52,9 @@ int runDialog(QDialog &dialog)
 {
     if (runner())
         return runner()(dialog);
-    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+    // The result as the dialog ends: 1 OK, 0 Cancel, or a dialog's own code (the generation
+    // dialogs end with 6 and 7 for their Generate buttons).
+    return dialog.exec();
 }
 
 const std::vector<DocumentCountRow> &countRows()

@@ -21,7 +21,7 @@ public:
 };
 
 // How the window's dialogs are shown: modally by default; tests answer them. The runner returns
-// the dialog's result (1 OK, 0 Cancel).
+// the dialog's result (1 OK, 0 Cancel, or the dialog's own code).
 using SCDialogRunner = std::function<int(QDialog &)>;
 // Installs a runner and returns the one it replaces (an empty one restores the modal default).
 SCDialogRunner SetSCDialogRunner(SCDialogRunner runner);

@@ -4,6 +4,7 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
+#include "app/options/AskEnableIDReuse.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramReportCommands.h"
 #include "diagram/view/UnavailableCommandHint.h"
@@ -381,14 +382,17 @@ void TSCDoc::DoSetupMenus()
         ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
                                   "The reports of structure charts are not available in this version of Quorvane.");
     for (CommandNumber n : kListCommands) {
-        EnableCommand(n, DiagramReportCommandAvailable(n));
+        // Modules By Header lists nothing while headers are hidden.
+        EnableCommand(n, DiagramReportCommandAvailable(n) && (n != 510 || Rec.HeaderType));
         ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
                                   "The structure chart lists are not available in this version of Quorvane.");
     }
     // Code is generated only in the languages whose generators write module skeletons.
     const std::int16_t language = CurrentLanguage;
-    EnableCommand(kGenerateCode, language != 8 && language != 3 && language != 6 && language != 5 && language != 13);
-    EnableCommand(kCustomizeCode, true);
+    const bool generates = ListedInDictionary && CurrentDictionary() && language != 8 && language != 3 && language != 6
+                           && language != 5 && language != 13;
+    EnableCommand(kGenerateCode, generates);
+    EnableCommand(kCustomizeCode, generates);
 }
 
 void TSCDoc::DoMenuCommand(CommandNumber number)
@@ -427,6 +431,7 @@ void TSCDoc::DoMenuCommand(CommandNumber number)
         CustomizeSCCodeGeneration();
         return;
     case kImportChildListCommand:
+        AskEnableIDReuse();
         perform(std::make_unique<TImportChildList>(*this, dynamic_cast<TView *>(fViewLink)));
         return;
     case kDocumentDefaults:
