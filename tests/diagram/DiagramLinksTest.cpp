@@ -585,4 +585,17 @@ TEST_F(DiagramLinks, NewCaptionsTakeTheCaptionDefaults)
     EXPECT_EQ(caption.fJustification, -1);
     EXPECT_EQ(caption.fCaptionStyle, 3);
     EXPECT_EQ(LastError, 0);
+
+    // A new document has no caption defaults yet: its captions keep the program's font and size
+    // and stay centred, instead of taking a size of 0 that draws no text.
+    TestDiagramDoc fresh;
+    TCaption made;
+    made.ICaption(SRect{0, 0, 40, 20});
+    const std::string programFont = made.fFont;
+    const std::int16_t programSize = made.fSize;
+    fresh.ApplyCaptionDefaults(made);
+    EXPECT_EQ(made.fFont, programFont);
+    EXPECT_GT(made.fSize, 0);
+    EXPECT_EQ(made.fSize, programSize);
+    EXPECT_EQ(made.fJustification, 1);
 }

@@ -48,8 +48,14 @@ void ApplyCaptionDefaultsTo(const TMultiDoc &document, TDgmShape &shape)
     if (!caption)
         return;
     caption->fStyle = document.DefaultCaptionStyle;
-    caption->fFont = fontName(document.DefaultCaptionFont);
-    caption->fSize = document.DefaultCaptionSize;
-    caption->fJustification = document.DefaultCaptionJustification;
     caption->fCaptionStyle = document.DefaultCaptionNoteStyle;
+    // A new document's caption defaults are all unset (no font, size 0, justification 0): its
+    // captions keep the program's defaults the caption was made with, rather than a size that
+    // draws nothing.
+    if (!document.DefaultCaptionFont.empty())
+        caption->fFont = fontName(document.DefaultCaptionFont);
+    if (document.DefaultCaptionSize > 0)
+        caption->fSize = document.DefaultCaptionSize;
+    if (document.DefaultCaptionJustification != 0)
+        caption->fJustification = document.DefaultCaptionJustification;
 }

@@ -305,9 +305,9 @@ void TOBJDoc::DoSetupMenus()
     for (CommandNumber n : kReportCommands)
         ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
                                   "The reports of object diagrams are not available in this version of Quorvane.");
-    EnableCommand(kInterfaceReport, false);
+    EnableCommand(kInterfaceReport, DiagramReportCommandAvailable(kInterfaceReport));
     ExplainUnavailableCommand(
-        kInterfaceReport, false,
+        kInterfaceReport, DiagramReportCommandAvailable(kInterfaceReport),
         "The interface specification report of object diagrams is not available in this version of Quorvane.");
     EnableCommand(kCustomizeReports, true);
     EnableCommand(kSizeAndLocation, true);
@@ -332,7 +332,9 @@ void TOBJDoc::DoMenuCommand(CommandNumber number)
         StuffTitle();
         return;
     case kInterfaceReport:
-        ReportNotAvailable("The interface specification report of object diagrams", FeatureCount::One);
+        if (App)
+            App->CommitLastCommand();
+        RunDiagramReportCommand(*this, number);
         return;
     case kDocumentDefaults:
         if (auto *view = dynamic_cast<TOBJView *>(fViewLink); view && App)
