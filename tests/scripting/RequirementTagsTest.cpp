@@ -10,6 +10,7 @@
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
 #include "requirements/RequirementsParts.h"
+#include "runtime/CodeTables.h"
 #include "requirements/matrix/TMatrixForm.h"
 #include "requirements/model/TRqtDoc.h"
 
