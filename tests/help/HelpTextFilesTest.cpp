@@ -76,6 +76,15 @@ TEST(HelpLineEnds, EveryConventionToEveryOther)
         EXPECT_EQ(ConvertLineEnds(c.text, c.target), c.converted) << c.text << " -> " << c.target;
 }
 
+TEST(HelpLineEnds, WriterEndsLinesAsTheConventionSays)
+{
+    EXPECT_EQ(WriterLineEnds(kMacintoshLineEnds), LineEnds::CR);
+    EXPECT_EQ(WriterLineEnds(kUnixLineEnds), LineEnds::LF);
+    EXPECT_EQ(WriterLineEnds(kWindowsLineEnds), LineEnds::CRLF);
+    EXPECT_EQ(WriterLineEnds("unix"), LineEnds::CRLF) << "names are compared exactly";
+    EXPECT_EQ(WriterLineEnds(""), LineEnds::CRLF);
+}
+
 TEST(HelpLineEnds, ConversionsThatGrowTakeAnyNumberOfLines)
 {
     // More line ends than a fixed scratch margin of half a million bytes would hold.

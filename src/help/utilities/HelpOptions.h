@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The help program's options record (its own; Quorvane's option file is never read). It lives for
 // the whole run and is kept between runs in the preferences file ("TobrinelRT.ini" in the per-user

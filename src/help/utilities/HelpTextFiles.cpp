@@ -89,6 +89,15 @@ QString ConvertLineBreakBars(const QString &text, bool toBars)
     return out;
 }
 
+LineEnds WriterLineEnds(std::string_view convention)
+{
+    if (convention == kMacintoshLineEnds)
+        return LineEnds::CR;
+    if (convention == kUnixLineEnds)
+        return LineEnds::LF;
+    return LineEnds::CRLF;
+}
+
 std::string_view DetectLineEnds(std::string_view text)
 {
     const std::size_t at = text.find_first_of("\r\n");

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "runtime/FileBytes.h"
+
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +31,10 @@ bool SaveTextFile(std::string &buffer, const QString &path, bool writeWithoutAsk
 // Replaces the file (through a temporary file, so a failed write keeps the old one) with the
 // buffer's lines in `convention`; false when the write failed.
 bool WriteTextBuffer(std::string_view buffer, const QString &path, std::string_view convention);
+
+// How the XML writer ends lines for a convention: "Macintosh" CR, "Unix" LF, any other CR LF (the
+// help documents' writer takes the options' XML convention through this).
+LineEnds WriterLineEnds(std::string_view convention);
 
 // The convention the first line end of the text shows; a text without one counts as Macintosh.
 std::string_view DetectLineEnds(std::string_view text);
