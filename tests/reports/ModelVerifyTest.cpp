@@ -5,12 +5,14 @@
 #include "ReportsTestSupport.h"
 
 #include "classmodel/model/TERDDoc.h"
+#include "objecttask/object/TOBJDoc.h"
 #include "objecttask/task/TTaskDoc.h"
 #include "runtime/BlockIO.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/classes/TRelation.h"
 #include "shapes/lines/LineGeometry.h"
 #include "shapes/lines/TLine.h"
+#include "shapes/objecttask/TObj.h"
 
 #include <algorithm>
 #include <functional>
@@ -33,6 +35,7 @@ protected:
     {
         model.reset();
         tasks.reset();
+        objects.reset();
         ReportFixture::TearDown();
     }
     void makeModel()
@@ -70,6 +73,7 @@ protected:
 
     std::unique_ptr<TERDDoc> model;
     std::unique_ptr<TTaskDoc> tasks;
+    std::unique_ptr<TOBJDoc> objects;
 };
 
 TEST_F(ModelVerifyTest, ClassModelRulesReportByTheirSwitches)
@@ -233,6 +237,68 @@ TEST_F(ModelVerifyTest, TaskConnectionsAndNodesReportByTheirSwitches)
             EXPECT_EQ(findings(run(*tasks, 520)), on ? c.expected : std::vector<std::string>{})
                 << c.what << (on ? " (on)" : " (off)");
         }
+    }
+}
+
+// Operations by their messages, messages and modules of an object diagram, each finding by its
+// switch.
+TEST_F(ModelVerifyTest, ObjectOperationsAndMessagesReportByTheirSwitches)
+{
+    const auto build = [this] {
+        objects = std::make_unique<TOBJDoc>();
+        objects->IOBJDoc(0);
+        objects->itsFileType = "MOBJ";
+        objects->Method = 9;
+        objects->SetPageCount(1, 1);
+        TOBJDoc &o = *objects;
+        auto *a = static_cast<TObj *>(node(o, kObjType, "A", {100, 100}));
+        auto *b = static_cast<TObj *>(node(o, kObjType, "B", {300, 100}));
+        a->fMethod = b->fMethod = 9;
+        TLine *toB = line(o, kObjConnectType, a, b, "B.run", kHeadNone, kHeadSingleArrow);
+        TLine *toA = line(o, kObjConnectType, b, a, "A.step", kHeadNone, kHeadSingleArrow);
+        line(o, kObjConnectType, nullptr, nullptr, "");
+        node(o, kSimpleModuleType, "", {500, 500});
+        const auto operation = [](TObj *object, const char *name, bool isPublic, bool exception, TLine *message) {
+            ObjOperationRec rec;
+            rec.Name = name;
+            rec.isPublic = isPublic;
+            rec.Exception = exception;
+            TypedBlock lines;
+            if (message)
+                AddToIDlst(lines, message->fIdentifier, false);
+            object->AddOperation(rec, std::move(lines));
+        };
+        operation(a, "step", false, false, toA);
+        operation(a, "idle", true, false, nullptr);
+        operation(b, "run", true, false, toB);
+        operation(b, "fail", true, true, toB);
+    };
+    struct Row {
+        std::string line;
+        bool OBJSettingsRec::*flag;
+    };
+    const std::vector<Row> rows = {
+        {finding(446, "A.step"), &OBJSettingsRec::ErrMessageIntoPrivateOperation},
+        {finding(445, "A.idle"), &OBJSettingsRec::ErrOperationWithNoMessages},
+        {finding(447, "A.idle"), &OBJSettingsRec::ErrNoMessagesIntoPublicOperation},
+        {finding(448, "B.fail"), &OBJSettingsRec::ErrMessageIntoException},
+        {finding(440, ""), &OBJSettingsRec::UnnamedObjectCheck},
+        {finding(226, ""), &OBJSettingsRec::ErrUnattachedConnection},
+        {finding(100, ""), &OBJSettingsRec::UnnamedObjectCheck},
+        {finding(102, ""), &OBJSettingsRec::ErrNodeWithoutConnection},
+    };
+    std::vector<bool OBJSettingsRec::*> flags{nullptr};
+    for (const Row &row : rows)
+        flags.push_back(row.flag);
+    for (bool OBJSettingsRec::*off : flags) {
+        build();
+        if (off)
+            objects->Rec.*off = false;
+        std::vector<std::string> expected;
+        for (const Row &row : rows)
+            if (row.flag != off)
+                expected.push_back(row.line);
+        EXPECT_EQ(findings(run(*objects, 520)), expected);
     }
 }
 
