@@ -34,9 +34,11 @@ void RegisterReportsParts()
 
     RegisterDiagramReportCommand(kVerifyDiagram, startDiagramReport);
     RegisterDiagramReportCommand(kBalanceDiagram, startDiagramReport);
-    // Class and data models balance their child diagrams; their verification is not built yet.
-    RegisterERDDocumentCommand(kBalanceDiagram,
-                               [](TERDDoc &document, CommandNumber number) { startDiagramReport(document, number); });
+    // Class and data models verify and balance through the same report command.
+    for (const CommandNumber report : {kVerifyDiagram, kBalanceDiagram})
+        RegisterERDDocumentCommand(report, [](TERDDoc &document, CommandNumber number) {
+            startDiagramReport(document, number);
+        });
 
     DiagramImportHooks.AppendReportToTextWindow.Register(
         [](TMultiDoc &document) { RunTextReport(CurrentDictionaryDocument(), kAddText, &document); });

@@ -1,4 +1,5 @@
 #include "reports/verify/DiagramVerify.h"
+#include "reports/verify/ModelVerify.h"
 
 #include "app/documents/DocumentHelpers.h"
 #include "app/services/ServiceSlot.h"
@@ -469,6 +470,16 @@ bool walkAndVerify(TMultiDoc &document, Rules &rules, std::int16_t childType, st
 
 } // namespace
 
+bool WalkVerifyDiagrams(TMultiDoc &document, const std::function<void(std::int16_t)> &rules, std::int16_t childType,
+                        std::int16_t childExplosion)
+{
+    struct Forward {
+        const std::function<void(std::int16_t)> &rules;
+        void VerifyDiagram(std::int16_t d) { rules(d); }
+    } forward{rules};
+    return walkAndVerify(document, forward, childType, childExplosion);
+}
+
 // Duplicate names --------------------------------------------------------------------------------
 
 struct DuplicateNameIndex::Table {
@@ -544,6 +555,8 @@ bool DoCommonVerifyDgm(TDDTextCom &command)
     } else if (auto *dfd = dynamic_cast<TDFDDoc *>(document); dfd && document->itsFileType == "MDFD") {
         DFDVerifier rules(*dfd);
         command.fDoneIt = walkAndVerify(*document, rules, kProcessType, kDFDExplosion);
+    } else if (const std::optional<bool> done = VerifyModelDiagrams(*document)) {
+        command.fDoneIt = *done;
     } else {
         // The kind's rules are not built: say so in place of its findings.
         ReportNotAvailable("Verifying the diagrams of " + DiagramKindPlural(*document));
