@@ -179,11 +179,11 @@ TEST_F(StateDiagramWindowTest, EachToolMakesItsShapeAndOthersAreRefused)
         std::uint16_t tool;
         std::int16_t type;
     };
-    for (const Case &c : {Case{STDTool::Caption, kCaptionType}, Case{STDTool::State, kStateType},
-                          Case{STDTool::Subdiagram, kPageShapeType}, Case{STDTool::Transition, kTransitionType},
-                          Case{STDTool::Path, kPathType}, Case{STDTool::Text, kTextType},
-                          Case{STDTool::Polygon, kLineSegmentType}, Case{STDTool::Shape, kLineSegmentType},
-                          Case{STDTool::Symbol, kUserSymbolType}}) {
+    for (const Case &c :
+         {Case{STDTool::Caption, kCaptionType}, Case{STDTool::State, kStateType},
+          Case{STDTool::Subdiagram, kPageShapeType}, Case{STDTool::Transition, kTransitionType},
+          Case{STDTool::Path, kPathType}, Case{STDTool::Text, kTextType}, Case{STDTool::Polygon, kLineSegmentType},
+          Case{STDTool::Shape, kLineSegmentType}, Case{STDTool::Symbol, kUserSymbolType}}) {
         std::unique_ptr<TDgmShape> shape = view->ChooseShape(static_cast<std::int16_t>(c.tool));
         ASSERT_NE(shape, nullptr) << c.tool;
         EXPECT_EQ(shape->Typ, c.type) << c.tool;
@@ -200,7 +200,8 @@ TEST_F(StateDiagramWindowTest, CaptionAndShapeToolsPlaceTheirShapesAroundThePres
         SRect expected;
     };
     // The view's image is at 100 % with no origin, so the press is the diagram point.
-    for (const Case &c : {Case{STDTool::Caption, SRect{200, 100, 500, 400}}, Case{STDTool::Shape, SRect{150, 50, 250, 150}}}) {
+    for (const Case &c :
+         {Case{STDTool::Caption, SRect{200, 100, 500, 400}}, Case{STDTool::Shape, SRect{150, 50, 250, 150}}}) {
         make(doc, view);
         view->Tool = c.tool;
         view->DoMouseCommand(SPoint{200, 100});

@@ -117,8 +117,8 @@ TEST_F(StateTableWindowTest, AddRowAndColumnStopAtTheMaximum)
     window->AddRowOrColumn(true);
     EXPECT_EQ(table.BoundsRectangle.Bottom, before.Bottom + 1);
     EXPECT_EQ(table.BoundsRectangle.Right, before.Right + 1);
-    doc->ResizeStateTable(CellKey(kMaxTableRows, kMaxTableColumns), CellKey(table.BoundsRectangle.Bottom,
-                                                                               table.BoundsRectangle.Right));
+    doc->ResizeStateTable(CellKey(kMaxTableRows, kMaxTableColumns),
+                          CellKey(table.BoundsRectangle.Bottom, table.BoundsRectangle.Right));
     window->AddRowOrColumn(true);
     window->AddRowOrColumn(false);
     EXPECT_EQ(table.BoundsRectangle.Right, kMaxTableColumns);

@@ -22,10 +22,10 @@ STDDialogRunner &runner()
 const std::vector<DocumentCountRow> &countRows()
 {
     static const std::vector<DocumentCountRow> rows{
-        {"Captions in Document:", 1},    {"States in Document:", 18},   {"Transitions in Document:", 19},
-        {"Paths in Document:", 21},      {"Pictures in Document:", 27}, {"Texts in Document:", 26},
-        {"Polygons in Document:", 8},    {"Symbols in Document:", 7},   {"Subdiagrams in Document:", 15},
-        {"Objects in Document:", 0},     {"Number of STDs:", -1},       {kTablesLabel, kTablesRow},
+        {"Captions in Document:", 1}, {"States in Document:", 18},   {"Transitions in Document:", 19},
+        {"Paths in Document:", 21},   {"Pictures in Document:", 27}, {"Texts in Document:", 26},
+        {"Polygons in Document:", 8}, {"Symbols in Document:", 7},   {"Subdiagrams in Document:", 15},
+        {"Objects in Document:", 0},  {"Number of STDs:", -1},       {kTablesLabel, kTablesRow},
     };
     return rows;
 }
@@ -33,10 +33,9 @@ const std::vector<DocumentCountRow> &countRows()
 const std::vector<BackgroundSwatchRow> &swatchRows()
 {
     static const std::vector<BackgroundSwatchRow> rows{
-        {"Caption", 1},      {"State", 2},     {"Subdiagram", 4},  {"Path", 5},          {"Symbol", 8},
-        {"Header", 11},      {"Title", 12},    {"Input", 13},      {"Output", 14},       {"Process", 15},
-        {"State", 16},       {"Event", 17},    {"Action", 18},     {"Label", 19},        {"Meaning", 20},
-        {"Event Data", 21},  {"Source", 22},   {"Destination", 23},
+        {"Caption", 1}, {"State", 2},  {"Subdiagram", 4}, {"Path", 5},        {"Symbol", 8},  {"Header", 11},
+        {"Title", 12},  {"Input", 13}, {"Output", 14},    {"Process", 15},    {"State", 16},  {"Event", 17},
+        {"Action", 18}, {"Label", 19}, {"Meaning", 20},   {"Event Data", 21}, {"Source", 22}, {"Destination", 23},
     };
     return rows;
 }

@@ -271,6 +271,14 @@ void TSTDForm::ReadyView()
     ArrangeContents();
     RebuildContents();
     document->StuffTitle();
+    // A new document's first table starts as every new table does: headings and ten rows of five
+    // columns.
+    if (!document->ReadFromFile && document->CurrentTable().Cells.empty()) {
+        document->WriteTableHeadings();
+        document->GetOrMakeTableCell(10, 5);
+        document->GetOrMakeTableCell(2, 1);
+        document->SelectTableCell(CellKey(2, 1));
+    }
     makeTableWindow();
     ArrangeStateModelWindows();
     document->fChangeCount = 0;

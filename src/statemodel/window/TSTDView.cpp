@@ -399,8 +399,7 @@ std::unique_ptr<TCommand> TSTDView::transitionPress(TDgmShape &shape, SPoint p)
         return std::make_unique<TNameSizer>(this, &shape, 0);
     if (termination && WantsNameSizer(p, shape, transition.fTerminationNameRect))
         return std::make_unique<TNameSizer>(this, &shape, 2);
-    if (method == kCausalLoopMethod && transition.fCausalSequence != 0
-        && PointInRect(transition.CausalSymbolBox(), p))
+    if (method == kCausalLoopMethod && transition.fCausalSequence != 0 && PointInRect(transition.CausalSymbolBox(), p))
         return std::make_unique<TNamePos>(this, &shape, 4);
     if (named && WantsNameMover(p, shape, transition.fTransitionRect))
         return std::make_unique<TNamePos>(this, &shape, 0);
@@ -525,10 +524,9 @@ void TSTDView::DoSetupMenus()
     EnableCommand(105, editable);
     EnableCommand(kSizeAndLocation, true);
     EnableCommand(kDefaultBackground, true);
-    for (const auto &[command, reason] : {std::pair{kPropertiesCommand, kPropertiesLater},
-                                          std::pair{kGenerateTable, kGenerateLater},
-                                          std::pair{kSimulation, kSimulationLater}, std::pair{kFind, kFindLater},
-                                          std::pair{kFindSame, kFindLater}}) {
+    for (const auto &[command, reason] :
+         {std::pair{kPropertiesCommand, kPropertiesLater}, std::pair{kGenerateTable, kGenerateLater},
+          std::pair{kSimulation, kSimulationLater}, std::pair{kFind, kFindLater}, std::pair{kFindSame, kFindLater}}) {
         EnableCommand(command, false);
         ExplainUnavailableCommand(command, false, reason);
     }
