@@ -5,6 +5,7 @@
 #include "StateModelTestSupport.h"
 
 #include "runtime/RuntimeOptions.h"
+#include "statemodel/window/TSTDForm.h"
 #include "statemodel/window/TTableForm.h"
 
 #include <QCoreApplication>
@@ -123,6 +124,19 @@ TEST_F(StateTableWindowTest, AddRowAndColumnStopAtTheMaximum)
     window->AddRowOrColumn(false);
     EXPECT_EQ(table.BoundsRectangle.Right, kMaxTableColumns);
     EXPECT_EQ(table.BoundsRectangle.Bottom, kMaxTableRows);
+}
+
+TEST_F(StateTableWindowTest, ShowingATableMakesItCurrentAndRefusesUnusedSlots)
+{
+    const std::int16_t second = doc->NewStateTable(true);
+    ASSERT_NE(second, 0);
+    ShowStateTable(*doc, 1);
+    EXPECT_EQ(doc->Rec.CurrentTableID, 1);
+    EXPECT_EQ(window->ListBox->currentRow(), 0);
+    for (const std::int16_t unused : {std::int16_t(0), std::int16_t(999), std::int16_t(1001)}) {
+        ShowStateTable(*doc, unused);
+        EXPECT_EQ(doc->Rec.CurrentTableID, 1) << unused;
+    }
 }
 
 } // namespace statetablewindowtest

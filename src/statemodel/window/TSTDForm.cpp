@@ -294,6 +294,9 @@ void TSTDForm::FormActivate()
 
 void TSTDForm::FormDeactivate()
 {
+    // The table's caption names the file, which a save may just have given or changed.
+    if (TSTDDoc *document = StateDocument())
+        document->UpdateTableCaption();
     if (TSTDView *view = StateView())
         view->fActiveHL = 2;
     TDiagramForm::FormDeactivate();
