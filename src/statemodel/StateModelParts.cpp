@@ -8,6 +8,7 @@
 #include "scripting/services/ScriptModelServices.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/services/StateModelHookAnswers.h"
+#include "statemodel/window/TSTDForm.h"
 
 #include <algorithm>
 
@@ -55,4 +56,5 @@ void RegisterStateModelParts()
     ScriptModelHooks.StateTableNumber.Register(ScriptStateTableNumber);
     ScriptModelHooks.StateTableCellEntries.Register(ScriptStateTableCellEntries);
     ReportsStateModelHooks.ReadControlSpecification.Register(ReadControlSpecification);
+    RegisterStateModelWindow();
 }

@@ -148,7 +148,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"EntryDialogCodeHooks.EditDataFile", "622"},
         // Object, state and screen models, the scrapbook and scripting.
         {"DiagramCommandHooks.FindDiagramObject", "617"},
-        {"DiagramLinkHooks.ShowStateTable", "617"},
         {"DiagramImportHooks.ApplyWidgetStatement", "803"},
         {"ToolWindowHooks.MakeScrapbookWindow", "624"},
         {"DiagramCommandHooks.SubdiagramProperties", "625"},

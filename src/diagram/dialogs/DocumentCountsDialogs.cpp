@@ -74,6 +74,12 @@ void TDocumentSizeDlg::Init(TMultiDoc &document)
     }
 }
 
+void TDocumentSizeDlg::SetCountShown(const char *label, int value)
+{
+    if (auto *shown = findChild<QLabel *>(QString::fromLatin1(label)))
+        shown->setText(QString::number(value));
+}
+
 int TDocumentSizeDlg::CountShown(const QString &label) const
 {
     const auto *value = findChild<QLabel *>(label);

@@ -24,6 +24,8 @@ public:
     void Init(TMultiDoc &document);
     // The count shown after a label; -1 for an unknown label.
     int CountShown(const QString &label) const;
+    // Shows a count the kind keeps outside its shapes after its label.
+    void SetCountShown(const char *label, int value);
 
     QPlainTextEdit *LocationStr = nullptr;
 

@@ -23,7 +23,6 @@ constexpr CommandNumber kMerge = 519;
 constexpr CommandNumber kListDiagrams = 533;
 constexpr CommandNumber kCustomizeReports = 538;
 constexpr CommandNumber kRecalculatePert = 555;
-constexpr CommandNumber kSizeAndLocation = 853;
 constexpr CommandNumber kDocumentDefaults = 854;
 constexpr CommandNumber kDescendCommand = 2608;
 
@@ -42,15 +41,15 @@ bool isReport(CommandNumber number)
     return std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end();
 }
 
-// The commands whose dialogs come with the state model window.
+// The commands whose dialogs are not built yet.
 bool isWindowCommand(CommandNumber number)
 {
-    return number == kCustomizeReports || number == kDocumentDefaults || number == kSizeAndLocation
-           || number == kRecalculatePert;
+    return number == kCustomizeReports || number == kDocumentDefaults || number == kRecalculatePert;
 }
 
 constexpr const char *kWindowCommandsText =
-    "The state model window and its dialogs are not available in this version of Quorvane.";
+    "Document Defaults, Customize Reports and Recalculate Pert Chart of state models are not available in this "
+    "version of Quorvane.";
 
 } // namespace
 
@@ -115,7 +114,8 @@ void TSTDDoc::DoSetupMenus()
         ExplainUnavailableCommand(n, TextReportRoutineAvailable(n),
                                   "This report of state models is not available in this version of Quorvane.");
     }
-    for (CommandNumber n : {kCustomizeReports, kDocumentDefaults, kSizeAndLocation, kRecalculatePert}) {
+    // Size & Location and Default Background Color are the diagram window's.
+    for (CommandNumber n : {kCustomizeReports, kDocumentDefaults, kRecalculatePert}) {
         EnableCommand(n, false);
         ExplainUnavailableCommand(n, false, kWindowCommandsText);
     }
@@ -136,7 +136,8 @@ void TSTDDoc::DoMenuCommand(CommandNumber number)
         return;
     }
     if (isWindowCommand(number)) {
-        ReportNotAvailable("The state model window and its dialogs", FeatureCount::Several);
+        ReportNotAvailable("Document Defaults, Customize Reports and Recalculate Pert Chart of state models",
+                           FeatureCount::Several);
         return;
     }
     switch (number) {

@@ -299,7 +299,8 @@ void TCellsView::DoSetupMenus()
         EnableCommand(n, names && DiagramWindowHooks.OpenEntryFile.Available() && IsObjectCmdEnabled(n));
     for (CommandNumber n : kWindowCommands) {
         EnableCommand(n, false);
-        ExplainUnavailableCommand(n, false, "The state table window is not available in this version of Quorvane.");
+        ExplainUnavailableCommand(n, false,
+                                  "This command on state table cells is not available in this version of Quorvane.");
     }
 }
 
@@ -341,7 +342,7 @@ void TCellsView::DoMenuCommand(CommandNumber number)
         break;
     }
     if (std::find(std::begin(kWindowCommands), std::end(kWindowCommands), number) != std::end(kWindowCommands)) {
-        ReportNotAvailable("The state table window");
+        ReportNotAvailable("This command on state table cells");
         return;
     }
     TView::DoMenuCommand(number);

@@ -1,0 +1,649 @@
+#include "statemodel/commands/STDCommands.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/documents/DocumentFactory.h"
+#include "diagram/commands/CommandView.h"
+#include "diagram/commands/DiagramPictureSwitches.h"
+#include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/PasteNaming.h"
+#include "diagram/model/ShapeHolds.h"
+#include "diagram/model/ShapeIterators.h"
+#include "diagram/model/TDgmShapeList.h"
+#include "runtime/IDList.h"
+#include "runtime/InputState.h"
+#include "runtime/MsgB.h"
+#include "runtime/PointList.h"
+#include "runtime/draw/ScopedDrawingState.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/common/TPath.h"
+#include "shapes/common/TUserSymbol.h"
+#include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
+#include "shapes/states/TState.h"
+#include "shapes/states/TTransition.h"
+#include "statemodel/document/TSTDDoc.h"
+#include "statemodel/window/TSTDView.h"
+
+#include <QGuiApplication>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+SPoint LastStateCopyOffset{0, 0};
+
+namespace {
+
+constexpr CommandNumber kSketchCommand = 1010;
+constexpr CommandNumber kParentAttachmentsCommand = 866;
+
+std::int16_t half(std::int16_t size)
+{
+    return static_cast<std::int16_t>(std::max<int>(size, 2) / 2);
+}
+
+std::int16_t narrow(int value)
+{
+    return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
+}
+
+std::int16_t width(const SRect &r)
+{
+    return narrow(r.Right - r.Left);
+}
+
+SRect spanned(SPoint a, SPoint b)
+{
+    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+
+SRect moved(SRect r, int dx, int dy)
+{
+    return {narrow(r.Left + dx), narrow(r.Top + dy), narrow(r.Right + dx), narrow(r.Bottom + dy)};
+}
+
+bool isStateNode(std::int16_t type)
+{
+    return type == kStateType || type == kPageShapeType;
+}
+
+std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
+{
+    std::vector<TDgmShape *> shapes;
+    if (!doc.CurrentShapeList())
+        return shapes;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(doc, walk, shape))
+        shapes.push_back(shape);
+    return shapes;
+}
+
+bool selected(TMultiDoc &doc, std::int16_t id)
+{
+    const TDgmShape *shape = doc.ShapeByID(id);
+    return shape && shape->fIsSelected;
+}
+
+// A node keeps only the lines that were copied with it.
+void keepCopiedLines(TMultiDoc &doc, TNode &node)
+{
+    std::vector<std::int16_t> kept;
+    std::int16_t position = 1, id = 0;
+    while (NextIDlstItem(position, node.fLinelst, id))
+        if (selected(doc, id))
+            kept.push_back(id);
+    node.fLinelst.reset();
+    for (std::int16_t line : kept)
+        AddToIDlst(node.fLinelst, line, true);
+}
+
+} // namespace
+
+// Detaches the ends of a copied line whose shapes stay behind; with `nameEnds` the shape left
+// behind names the end.
+void DetachUncopiedTransitionEnds(TMultiDoc &doc, TLineWithTermination &line, bool nameEnds)
+{
+    bool changed = false;
+    for (std::int16_t *end : {&line.fNode1ID, &line.fNode2ID}) {
+        if (*end == 0 || selected(doc, *end))
+            continue;
+        if (nameEnds)
+            if (const TDgmShape *left = doc.ShapeByID(*end))
+                line.SetTerminationName(left->EntryName().substr(0, 200));
+        *end = 0;
+        changed = true;
+    }
+    if (!changed)
+        return;
+    if (auto *transition = dynamic_cast<TTransition *>(&line); transition && nameEnds)
+        transition->AdjustExtentForText(width(transition->fDisplayNameRect), 1000);
+    line.PosTermination();
+    line.CalcExtent();
+}
+
+// The base ------------------------------------------------------------------------------------------
+
+TSTDCommand::TSTDCommand(CommandNumber number, TSTDView &view)
+    : TMultiCmd(number, &view), fStateView(view), fStateDoc(view.StateDoc())
+{}
+
+// Sketch ----------------------------------------------------------------------------------------------
+
+TSTDSketch::TSTDSketch(TSTDView &view, std::unique_ptr<TDgmShape> newShape) : TSTDCommand(kSketchCommand, view)
+{
+    fWasDrawing = view.LineInProgress;
+    if (newShape) {
+        fNewShape = std::move(newShape);
+        fShape = fNewShape.get();
+        fShape->fFirstTime = true;
+    } else if (fWasDrawing) {
+        fShape = view.LineShape;
+    }
+    fConstrainsMouse = true;
+    if (!fShape)
+        return;
+    fStateDoc.SelectedShape = fShape;
+    fStateDoc.AnySelected = fStateDoc.SingleSelected = true;
+    if (isLine()) {
+        // The document may take the line out while this command still knows it: the hold
+        // clears fShape then.
+        HoldShape(fStateDoc, &fShape);
+        auto *line = static_cast<TLine *>(fShape);
+        view.LineInProgress = true;
+        view.LineShape = line;
+        line->fLineDrawing = true;
+        fCanUndo = false;
+    }
+}
+
+TSTDSketch::~TSTDSketch()
+{
+    ReleaseShapeHold(&fShape);
+}
+
+bool TSTDSketch::isLine() const
+{
+    return fShape && (fShape->Typ == kLineSegmentType || fShape->Typ == kTransitionType);
+}
+
+TCommand *TSTDSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
+{
+    TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
+    if (!fShape)
+        return nullptr;
+    UnzoomPoint(anchor);
+    UnzoomPoint(next);
+    if (phase != TrackPress && fOutlineShown)
+        toggleOutline();
+    const SPoint point = phase == TrackPress ? anchor : next;
+    fShape->fPos = point;
+    setTrackedExtent(phase, anchor, point);
+    if (isLine())
+        trackLinePoints(phase, anchor, point);
+    if (fShape && fShape->Typ == kTextType && fStateDoc.GridOn) {
+        fShape->fPos.X = static_cast<std::int16_t>(fShape->fPos.X / 6 * 6);
+        fShape->fPos.Y = static_cast<std::int16_t>(fShape->fPos.Y / 12 * 12);
+        fShape->AlignText();
+    }
+    if (phase != TrackRelease && fShape)
+        toggleOutline();
+    return this;
+}
+
+void TSTDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
+{
+    TDgmShape &shape = *fShape;
+    const StateModelRec &rec = fStateDoc.Rec;
+    switch (shape.Typ) {
+    case kUserSymbolType:
+        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
+            symbol->SetExtent();
+        break;
+    case kPageShapeType:
+        shape.SetExtentRect(half(rec.SubdiagramHeight), half(rec.SubdiagramWidth));
+        break;
+    case kStateType:
+        shape.SetExtentRect(half(rec.StateHeight), half(rec.StateWidth));
+        break;
+    case kPathType:
+        shape.SetExtentRect(9, 9);
+        if (auto *path = dynamic_cast<TPath *>(&shape))
+            path->fPathRect = shape.fExtentRect;
+        break;
+    case kTransitionType:
+        shape.fExtentRect = spanned(anchor, point);
+        if (phase == TrackPress && !fWasDrawing) {
+            auto &line = static_cast<TLine &>(shape);
+            line.fNode1Head = fStateDoc.Head1Default;
+            line.fNode2Head = fStateDoc.Head2Default;
+            line.fStyle = fStateDoc.LineStyleDefault;
+        }
+        break;
+    case kLineSegmentType:
+        shape.fExtentRect = spanned(anchor, point);
+        static_cast<TLine &>(shape).fStyle = fStateDoc.LineStyleDefault;
+        break;
+    default:
+        shape.fExtentRect = spanned(anchor, point);
+        break;
+    }
+}
+
+void TSTDSketch::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
+{
+    auto *line = static_cast<TLine *>(fShape);
+    TypedBlock &list = line->fPointlst;
+    const bool transition = line->Typ == kTransitionType;
+    auto add = [this, &list, transition](SPoint p) {
+        if (transition)
+            AddConnectorPoint(*this, list, p);
+        else
+            AddSketchPoint(*this, list, p);
+    };
+    switch (phase) {
+    case TrackPress:
+        if (fWasDrawing)
+            add(anchor);
+        break;
+    case TrackMove:
+        if (fStateView.LineInProgress && line->CountPoints() > 0)
+            SetPointlstItem(list, point, line->CountPoints());
+        break;
+    case TrackRelease:
+        if (!fWasDrawing) {
+            add(anchor);
+            add(point);
+        }
+        break;
+    }
+    if (!fShape)
+        return;
+    if (transition && !fStateView.LineInProgress && line->fLineDrawing) {
+        line->fLineDrawing = false;
+        fStateView.SelectShape(*line, true);
+        fStateDoc.SelectedShape = line;
+    }
+}
+
+void TSTDSketch::toggleOutline()
+{
+    if (!fOutlineShown) {
+        fOutlinePoints.clear();
+        if (isLine()) {
+            const auto *line = static_cast<const TLine *>(fShape);
+            fOutlinePoints = line->Points();
+            if (fOutlinePoints.empty())
+                fOutlinePoints = {SPoint{fShape->fExtentRect.Left, fShape->fExtentRect.Top},
+                                  SPoint{fShape->fExtentRect.Right, fShape->fExtentRect.Bottom}};
+        } else {
+            fOutlineRect = fShape->GetExtent();
+        }
+    }
+    if (fOutlinePoints.empty())
+        ToggleFeedbackRect(*this, fOutlineRect);
+    else
+        ToggleFeedbackPolyline(*this, fOutlinePoints);
+    fOutlineShown = !fOutlineShown;
+}
+
+void TSTDSketch::addNewShape()
+{
+    if (!fNewShape)
+        return;
+    TDgmShape *shape = fNewShape.get();
+    std::unique_ptr<TDgmShape> owned = std::move(fNewShape);
+    const bool added = fStateDoc.AddShapeToDiagram(owned, true);
+    if (!added) {
+        fNewShape = std::move(owned);
+        fShape = shape;
+        DropNewShape();
+        return;
+    }
+    fShape = shape;
+    if (LastError != 0) {
+        DropNewShape();
+        return;
+    }
+    if (!isLine()) {
+        fStateView.SelectShape(*shape, true);
+        fStateDoc.SelectedShape = shape;
+    }
+    RedrawView();
+}
+
+void TSTDSketch::Doit()
+{
+    CurrentShapeDocumentScope shapesAsk(&fStateDoc.ShapeApi());
+    if (!fShape)
+        return;
+    const std::int16_t type = fShape->Typ;
+    if (isLine()) {
+        fShape->CalcExtent();
+    } else if (type == kPageShapeType && fStateDoc.AutoNumbering) {
+        if (auto *page = dynamic_cast<TExplodeNode *>(fShape))
+            page->fNumber = fStateDoc.NextPageNumber();
+    } else if (type == kStateType && fStateDoc.Method == kCausalLoopMethod) {
+        if (auto *state = dynamic_cast<TState *>(fShape))
+            state->fStateType = 21;
+    }
+    if (type != kTransitionType)
+        fStateView.MoveShapeIntoView(*fShape);
+    if (fWasDrawing)
+        RedrawView();
+    else
+        addNewShape();
+
+    // The property dialogs come with their own change; until then new shapes are made without
+    // them, so nothing here asks.
+    if (fShape && !fCancelled && type == kTransitionType && !fStateView.LineInProgress
+        && !static_cast<TLine *>(fShape)->fLineDrawing) {
+        auto *line = static_cast<TLine *>(fShape);
+        if (fStateDoc.Method == kPertChartMethod)
+            line->fNode2Head = 2;
+        fShape->CenterName();
+        fShape->CalcExtent();
+        if (!fStateDoc.Smoothing || line->CountPoints() == 2)
+            fShape->CalcArrows(fStateDoc.Smoothing);
+        RedrawView();
+    }
+    fStateDoc.UpdateSelectionState();
+    if (fShape && !fCancelled) {
+        if (fShape->fCancelNewShape) {
+            DropNewShape();
+            fStateDoc.UpdateSelectionState();
+            RedrawView();
+        } else {
+            fStateDoc.BumpChangeCount();
+        }
+    }
+    fStateView.SetHighlight(hlOff, hlOn);
+}
+
+void TSTDSketch::Undoit()
+{
+    if (fCancelled || !fShape || fWasDrawing)
+        return;
+    if (auto *page = dynamic_cast<TExplodeNode *>(fShape);
+        page && fShape->Typ == kPageShapeType && page->fExplosionType == kSTDExplosion)
+        SetNodeExplosion(*this, 0, 0);
+    fStateView.DeselectAll();
+    fNewShape = RemoveShapeAndRedraw();
+    fStateDoc.UpdateSelectionState();
+}
+
+void TSTDSketch::Redoit()
+{
+    if (fCancelled || !fShape || fWasDrawing)
+        return;
+    fStateView.DeselectAll();
+    addNewShape();
+    fStateDoc.UpdateSelectionState();
+}
+
+// Cut, copy and delete -------------------------------------------------------------------------------
+
+TSTDCutCopyCmd::TSTDCutCopyCmd(CommandNumber number, TSTDView &view)
+    : TReplaceCmd(number, &view), fStateView(view), fStateDoc(view.StateDoc())
+{}
+
+void TSTDCutCopyCmd::Doit()
+{
+    const bool copy = fCommandNumber == kCopyCommand;
+    fStateView.SaveSelectionState(!copy);
+    if (!App) {
+        fCancelled = true;
+        return;
+    }
+    const bool savedPaperSize = ImageCmdMakePaperSize;
+    const bool savedTitleBlock = ImageCmdTitleBlock;
+    const auto restoreSwitches = qScopeGuard([&] {
+        ImageCmdMakePaperSize = savedPaperSize;
+        ImageCmdTitleBlock = savedTitleBlock;
+    });
+    if (EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))
+        ImageCmdMakePaperSize = ImageCmdTitleBlock = true;
+    DocumentMaker maker = DocumentKindMaker(kStateModelShapeClipboardKind);
+    std::unique_ptr<TDocument> madeDocument = maker ? maker(&fStateDoc, kStateModelShapeClipboardKind) : nullptr;
+    std::unique_ptr<TSTDDoc> made(dynamic_cast<TSTDDoc *>(madeDocument.get()));
+    if (!made) {
+        fCancelled = true;
+        return;
+    }
+    madeDocument.release();
+    TSTDDoc *clip = made.get();
+    clip->itsFileType = "MSTD";
+    clip->fDocInfo.WindowsStdTextFont = fStateDoc.fDocInfo.WindowsStdTextFont.substr(0, 31);
+    clip->fDocInfo.WindowsStdTextSize = fStateDoc.fDocInfo.WindowsStdTextSize;
+    std::int16_t count = 0;
+    SRect extent{};
+    fStateDoc.GetSelectionExtent(true, count, extent);
+    auto clipView = std::make_unique<TSTDView>(clip);
+    if (DgmRec *source = fStateDoc.UsedDiagram(fStateDoc.CurrentLevel))
+        if (DgmRec *target = clip->UsedDiagram(clip->CurrentLevel)) {
+            target->DiagramNumber = source->DiagramNumber;
+            target->DiagramTitle = source->DiagramTitle;
+            target->HPages = source->HPages;
+            target->VPages = source->VPages;
+        }
+    SPoint origin{0, 0};
+    {
+        ScopedDrawingState saved;
+        clipView->CalcDrawOrigin(extent, false, false, origin);
+    }
+    if (ImageCmdMakePaperSize)
+        if (const DgmRec *source = fStateDoc.UsedDiagram(fStateDoc.CurrentLevel)) {
+            const auto side = [](std::int32_t pages, std::int16_t page) {
+                return static_cast<std::int16_t>(std::clamp<std::int32_t>(pages * page, 1, 32767));
+            };
+            clip->ClipSize = {side(source->HPages, fStateDoc.PageWide), side(source->VPages, fStateDoc.PageHigh)};
+        }
+    LastStateCopyOffset = origin;
+    clip->SetShapeTableSize(fStateDoc.MaxID);
+
+    std::vector<TDgmShape *> chosen;
+    for (TDgmShape *shape : currentShapes(fStateDoc))
+        if (shape->fIsSelected)
+            chosen.push_back(shape);
+    for (TDgmShape *source : chosen) {
+        std::unique_ptr<TDgmShape> copyOf = source->CloneShape();
+        copyOf->fIsSelected = copyOf->fWasSelected = false;
+        copyOf->fInvisible = copyOf->fWasInvisible = false;
+        if (isStateNode(copyOf->Typ)) {
+            if (auto *node = dynamic_cast<TNode *>(copyOf.get()))
+                keepCopiedLines(fStateDoc, *node);
+            if (copyOf->Typ == kStateType)
+                CopyShapeImage(*source, *clip);
+        } else if (copyOf->Typ == kUserSymbolType || copyOf->Typ == kPictType) {
+            CopyShapeImage(*source, *clip);
+        } else if (copyOf->Typ == kTransitionType) {
+            if (auto *line = dynamic_cast<TLineWithTermination *>(copyOf.get()))
+                DetachUncopiedTransitionEnds(fStateDoc, *line, fNameDanglingEnds);
+        }
+        copyOf->Move(origin);
+        TDgmShape *raw = copyOf.get();
+        if (clip->AddShapeToDiagram(copyOf, false))
+            clip->SetShapeTableEntry(raw);
+    }
+    if (DgmRec *clipDiagram = clip->UsedDiagram(clip->CurrentLevel); clipDiagram && clip->ClipSize.X == 0) {
+        // Without a paper-size picture the clipboard is as large as what it holds.
+        SRect held{0, 0, 0, 0};
+        for (const std::unique_ptr<TDgmShape> &shape : clipDiagram->ShapeList->Shapes()) {
+            held.Right = std::max(held.Right, shape->GetExtent().Right);
+            held.Bottom = std::max(held.Bottom, shape->GetExtent().Bottom);
+        }
+        clip->ClipSize = {held.Right, held.Bottom};
+    }
+
+    TSTDView *clipViewRaw = clipView.release();
+    made.release();
+    TMultiView *const savedSource = PictureTitleBlockSource;
+    if (ImageCmdTitleBlock)
+        PictureTitleBlockSource = &fStateView;
+    App->SetClipboard(clipViewRaw, "MSTD");
+    PictureTitleBlockSource = savedSource;
+    BeginReplace();
+    if (!copy) {
+        RedrawView();
+        fStateDoc.BumpChangeCount();
+    }
+    CheckRemovedShapeReferences();
+}
+
+TSTDClearCmd::TSTDClearCmd(TSTDView &view) : TReplaceCmd(kClearCommand, &view), fStateView(view) {}
+
+void TSTDClearCmd::Doit()
+{
+    fStateView.SaveSelectionState(true);
+    BeginReplace();
+    if (fMultiDoc) {
+        fMultiDoc->AnySelected = fMultiDoc->SingleSelected = false;
+        RedrawView();
+        fMultiDoc->BumpChangeCount();
+    }
+    CheckRemovedShapeReferences();
+}
+
+// Paste -------------------------------------------------------------------------------------------------
+
+TSTDPasteCmd::TSTDPasteCmd(TSTDView &view, bool internalTransfer)
+    : TDgmPasteCmd(&view, !internalTransfer), fStateView(view), fStateDoc(view.StateDoc())
+{
+    fInternalTransfer = fInternalTransfer || internalTransfer;
+}
+
+void TSTDPasteCmd::fixUpPastedShape(TDgmShape &shape)
+{
+    shape.fFirstTime = false;
+    auto *node = dynamic_cast<TExplodeNode *>(&shape);
+    if (node && shape.Typ == kPageShapeType && !DuplicatingDiagram) {
+        node->fExplosionType = 0;
+        node->fChildDgm = 0;
+    }
+    if (shape.Typ == kPageShapeType && !fInternalTransfer && !shape.EntryName().empty()) {
+        const auto inUse = [this](const std::string &candidate) {
+            bool found = false;
+            fStateDoc.FindNameConflict(0, candidate, found, static_cast<std::int16_t>(-kPageShapeType));
+            return found;
+        };
+        if (inUse(shape.EntryName()))
+            shape.SetEntryName(CopyOfName(shape.EntryName(), true, inUse));
+    }
+    shape.AlignText();
+}
+
+void TSTDPasteCmd::FixupPastedShapes()
+{
+    TDgmPasteCmd::FixupPastedShapes();
+    if (fInternalTransfer || DuplicatingDiagram)
+        return;
+    // A pasted subdiagram box leads to a child diagram of its own, made once the paste is kept so
+    // that an undone paste leaves no diagram behind.
+    TDgmShape *const kept = fShape;
+    for (TDgmShape *shape : PastedShapes()) {
+        if (shape->Typ != kPageShapeType)
+            continue;
+        fShape = shape;
+        SetNodeExplosion(*this, kSTDExplosion, -1);
+    }
+    fShape = kept;
+}
+
+void TSTDPasteCmd::Doit()
+{
+    TMultiDoc *clip = PrivateClipboardDocument();
+    if (clip && App && App->GetClipboard("MSTD") && clip->itsFileType == "MSTD") {
+        std::optional<SPoint> point;
+        const bool shift = EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+        if (DuplicatingDiagram || fInternalTransfer || shift)
+            point = SPoint{static_cast<std::int16_t>(-LastStateCopyOffset.X),
+                           static_cast<std::int16_t>(-LastStateCopyOffset.Y)};
+        if (!PasteFromClipboard(*clip, point)) {
+            fStateDoc.PendingCommand = nullptr;
+            return;
+        }
+        if (fNewShapes)
+            for (const std::unique_ptr<TDgmShape> &shape : fNewShapes->Shapes())
+                fixUpPastedShape(*shape);
+        RedrawView();
+        return;
+    }
+    if (!PastePicture())
+        fCancelled = true;
+    fStateDoc.UpdateSelectionState();
+    RedrawView();
+}
+
+// Parent Attachments ------------------------------------------------------------------------------------
+
+TTransitionsFromParent::TTransitionsFromParent(TSTDView &view) : TSTDCommand(kParentAttachmentsCommand, view)
+{
+    fCanUndo = false;
+}
+
+void TTransitionsFromParent::Doit()
+{
+    TSTDDoc &doc = fStateDoc;
+    const std::int16_t childLevel = doc.CurrentLevel;
+    const DgmRec *child = doc.UsedDiagram(childLevel);
+    if (!child || !doc.UsedDiagram(child->ParentDiagramID)) {
+        RedrawView();
+        return;
+    }
+    TExplodeNode *box = nullptr;
+    if (const DgmRec *parent = doc.UsedDiagram(child->ParentDiagramID); parent && parent->ShapeList)
+        for (const std::unique_ptr<TDgmShape> &shape : parent->ShapeList->Shapes())
+            if (auto *node = dynamic_cast<TExplodeNode *>(shape.get());
+                node && shape->Typ == kPageShapeType && node->fChildDgm == childLevel)
+                box = node;
+    if (!box) {
+        RedrawView();
+        return;
+    }
+    std::vector<std::int16_t> lines;
+    std::int16_t position = 1, id = 0;
+    while (NextIDlstItem(position, box->fLinelst, id))
+        lines.push_back(id);
+    int y = 20;
+    for (std::int16_t lineID : lines) {
+        auto *parentLine = dynamic_cast<TTransition *>(doc.ShapeByID(lineID));
+        if (!parentLine)
+            continue;
+        std::unique_ptr<TDgmShape> made = parentLine->CloneShape();
+        auto *copy = dynamic_cast<TTransition *>(made.get());
+        if (!copy || !doc.AddShapeToDiagram(made, true))
+            continue;
+        const std::int16_t at = narrow(y);
+        copy->fPointlst = NewPointlstPair(SPoint{100, at}, SPoint{280, at});
+        copy->fMyLevel = doc.CurrentLevel;
+        copy->fNode1ID = 0;
+        copy->fNode2ID = 0;
+        for (std::int16_t end : {parentLine->fNode1ID, parentLine->fNode2ID}) {
+            if (end == 0 || end == box->fIdentifier)
+                continue;
+            if (const TDgmShape *other = doc.ShapeByID(end); other && isStateNode(other->Typ))
+                copy->SetTerminationName(other->EntryName());
+        }
+        copy->AdjustExtentForText(width(copy->fDisplayNameRect), 200);
+        const SRect t = copy->fDisplayNameRect;
+        const int dx = 190 - (t.Left + (t.Right - t.Left) / 2);
+        const int dy = (y - 5) - (t.Top + (t.Bottom - t.Top) / 2);
+        copy->fTransitionRect = moved(copy->fTransitionRect, dx, dy);
+        copy->fDisplayNameRect = moved(copy->fDisplayNameRect, dx, dy);
+        copy->fActionNameRect = moved(copy->fActionNameRect, dx, dy);
+        if (parentLine->fNode1ID == box->fIdentifier)
+            copy->SwitchNodeHeads();
+        copy->fPos = SPoint{190, at};
+        copy->fIsSelected = copy->fWasSelected = false;
+        copy->CalcArrows(doc.Smoothing);
+        copy->DropSmoothPoints();
+        copy->PosTermination();
+        copy->CalcExtent();
+        y += 20;
+    }
+    doc.BumpChangeCount();
+    RedrawView();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "diagram/view/TMultiView.h"
+
+#include <cstdint>
+#include <memory>
+
+class TCommand;
+class TSTDDoc;
+
+// Palette tools of state diagrams (the Shape tool draws a closed polygon).
+namespace STDTool {
+constexpr std::uint16_t Selection = 0;
+constexpr std::uint16_t Caption = 1;
+constexpr std::uint16_t Symbol = 7;
+constexpr std::uint16_t Polygon = 8;
+constexpr std::uint16_t Subdiagram = 15;
+constexpr std::uint16_t State = 18;
+constexpr std::uint16_t Transition = 19;
+constexpr std::uint16_t Path = 21;
+constexpr std::uint16_t Text = 26;
+constexpr std::uint16_t Shape = 38;
+} // namespace STDTool
+
+// The shape type a tool makes; 0 for the selection arrow and for numbers that are no tool.
+std::int16_t STDToolShapeType(std::int16_t tool);
+
+// The view of a state model's diagrams: turns presses into the kind's commands and handles the
+// view's menu.
+class TSTDView : public TMultiView {
+public:
+    explicit TSTDView(TSTDDoc *document);
+    ~TSTDView() override;
+
+    TSTDDoc &StateDoc() const { return *fStateDoc; }
+
+    void Draw() override;
+    void DoMouseCommand(SPoint imagePoint) override;
+    void DoSetupMenus() override;
+    void DoMenuCommand(CommandNumber number) override;
+    std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
+
+    // The press of the selection arrow at a diagram point (already unzoomed).
+    void ClickAt(SPoint p);
+    // The topmost shape of the current diagram under the point; null for none.
+    TDgmShape *HitShapeAt(SPoint p);
+    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled);
+
+private:
+    bool protectedPress();
+    void post(std::unique_ptr<TCommand> command);
+    bool doubleClickSelected(TDgmShape &single);
+    std::unique_ptr<TCommand> transitionPress(TDgmShape &shape, SPoint p);
+    std::unique_ptr<TCommand> statePress(TDgmShape &shape, SPoint p);
+
+    TSTDDoc *fStateDoc;
+};

@@ -1,0 +1,460 @@
+#include "statemodel/window/TTableForm.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/services/ServiceSlot.h"
+#include "platform/CodePage.h"
+#include "runtime/CharClasses.h"
+#include "runtime/MsgB.h"
+#include "runtime/ShortStrings.h"
+#include "statemodel/document/TSTDDoc.h"
+#include "statemodel/tables/CellMeaning.h"
+#include "statemodel/view/TCellsView.h"
+
+#include <QAbstractTableModel>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace statetablewindow {
+
+// The current table's places as the grid shows them: row r, column c of the model is place
+// (r + 1, c + 1); the text is the displayed name, else the entry name.
+class CellsModel : public QAbstractTableModel {
+public:
+    explicit CellsModel(TSTDDoc *document) : fDocument(document) {}
+
+    void Forget() { fDocument = nullptr; }
+    void Reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() || !fDocument ? 0 : fDocument->CurrentTable().BoundsRectangle.Bottom;
+    }
+    int columnCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() || !fDocument ? 0 : fDocument->CurrentTable().BoundsRectangle.Right;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!fDocument || !index.isValid() || role != Qt::DisplayRole)
+            return {};
+        const TCell *cell = fDocument->GetTableCell(index.row() + 1, index.column() + 1);
+        if (!cell || cell->fDeleted)
+            return {};
+        return platform::fromCp1252(cell->fDisplayName.empty() ? cell->fEntryName : cell->fDisplayName);
+    }
+    QVariant headerData(int section, Qt::Orientation, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    }
+
+private:
+    TSTDDoc *fDocument;
+};
+
+} // namespace statetablewindow
+
+using statetablewindow::CellsModel;
+
+namespace {
+
+constexpr std::int32_t kCreateTable = 351;
+constexpr std::int32_t kDeleteTable = 362;
+constexpr std::int32_t kDeleteCells = 106;
+constexpr std::int32_t kFindSame = 401;
+
+QPushButton *smallButton(const char *text, const char *hint, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(QString::fromLatin1(text), parent);
+    button->setToolTip(QString::fromLatin1(hint));
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedWidth(24);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+TTableForm::TTableForm(TSTDDoc &document, QWidget *parent) : QWidget(parent), fDocument(&document)
+{
+    setObjectName(QStringLiteral("TableForm"));
+    setWindowTitle(QStringLiteral("Table"));
+    auto *layout = new QVBoxLayout(this);
+    auto *panel = new QHBoxLayout;
+    panel->addWidget(new QLabel(QStringLiteral("Name:"), this));
+    EditName = new QLineEdit(this);
+    EditName->setObjectName(QStringLiteral("EditName"));
+    EditName->setMaxLength(60);
+    panel->addWidget(EditName, 1);
+    panel->addWidget(new QLabel(QStringLiteral("Displayed As:"), this));
+    DisplayName = new QLineEdit(this);
+    DisplayName->setObjectName(QStringLiteral("DisplayName"));
+    DisplayName->setMaxLength(225);
+    panel->addWidget(DisplayName, 1);
+    TableInfoBtn = smallButton("?", "Table Parameters", "TableInfoBtn", this);
+    TableAddBtn = smallButton("+", "Table Create", "TableAddBtn", this);
+    TableDeleteBtn = smallButton("-", "Table Delete", "TableDeleteBtn", this);
+    TableAddRow = smallButton("R", "Add Row", "TableAddRow", this);
+    AddColumnBtn = smallButton("C", "Add Column", "SpeedButton2", this);
+    for (QPushButton *button : {TableInfoBtn, TableAddBtn, TableDeleteBtn, TableAddRow, AddColumnBtn})
+        panel->addWidget(button);
+    layout->addLayout(panel);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    ListBox = new QListWidget(splitter);
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    QFont listFont(QStringLiteral("Times New Roman"));
+    listFont.setPointSize(8);
+    ListBox->setFont(listFont);
+    StringGrid = new QTableView(splitter);
+    StringGrid->setObjectName(QStringLiteral("StringGrid"));
+    fModel = new CellsModel(fDocument);
+    StringGrid->setModel(fModel);
+    StringGrid->verticalHeader()->setDefaultSectionSize(16);
+    StringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    splitter->setSizes({fDocument->Rec.TableContentsWidth, 600});
+    layout->addWidget(splitter, 1);
+    resize(760, 420);
+
+    connect(StringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &) {
+                if (!fFilling && current.isValid())
+                    ChangeCurrentCell(current.column() + 1, current.row() + 1);
+            });
+    connect(EditName, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (fEchoName)
+            DisplayName->setText(platform::fromCp1252(DisplayNameOf(platform::toCp1252(text))));
+    });
+    connect(DisplayName, &QLineEdit::textEdited, this, [this](const QString &) { fEchoName = false; });
+    connect(ListBox, &QListWidget::currentRowChanged, this, [this](int line) { tableChosen(line); });
+    connect(TableAddBtn, &QPushButton::clicked, this, [this] { sendToCells(kCreateTable); });
+    connect(TableDeleteBtn, &QPushButton::clicked, this, [this] { sendToCells(kDeleteTable); });
+    connect(TableAddRow, &QPushButton::clicked, this, [this] { AddRowOrColumn(false); });
+    connect(AddColumnBtn, &QPushButton::clicked, this, [this] { AddRowOrColumn(true); });
+    connect(TableInfoBtn, &QPushButton::clicked, this, [] { ReportNotAvailable("The \"Table Parameters\" dialog"); });
+    EditName->installEventFilter(this);
+    DisplayName->installEventFilter(this);
+    StringGrid->installEventFilter(this);
+
+    fDocument->fTableWindow = this;
+    fDocument->SizeTableGrid();
+    RefreshTableList(fDocument->GetTableTitle());
+    fDocument->UpdateTableCaption();
+    const StateTableRec &table = fDocument->CurrentTable();
+    if (table.EditRow >= 1 && table.EditColumn >= 1)
+        SelectGridCell(table.EditRow, table.EditColumn);
+}
+
+TTableForm::~TTableForm()
+{
+    ForgetDocument();
+}
+
+void TTableForm::ForgetDocument()
+{
+    if (fDocument && fDocument->fTableWindow == this)
+        fDocument->fTableWindow = nullptr;
+    fDocument = nullptr;
+    if (fModel)
+        fModel->Forget();
+}
+
+void TTableForm::closeEvent(QCloseEvent *event)
+{
+    // Closing the table closes the document: its diagram window asks about unsaved changes and
+    // takes the table with it.
+    if (fDocument) {
+        StoreCellEdits(*fDocument);
+        event->ignore();
+        if (QWidget *diagram = fDocument->fMainForm) {
+            QWidget *frame = diagram->parentWidget() ? diagram->parentWidget() : diagram;
+            frame->close();
+        }
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+std::string TTableForm::EntryNameField() const
+{
+    return platform::toCp1252(EditName->text());
+}
+
+std::string TTableForm::DisplayNameField() const
+{
+    return platform::toCp1252(DisplayName->text());
+}
+
+void TTableForm::SetNameFields(const std::string &entryName, const std::string &displayName)
+{
+    EditName->setText(platform::fromCp1252(entryName));
+    DisplayName->setText(platform::fromCp1252(displayName));
+}
+
+void TTableForm::SetGridSize(std::int32_t, std::int32_t)
+{
+    fFilling = true;
+    fModel->Reset();
+    fFilling = false;
+}
+
+std::int16_t TTableForm::GridColumnWidth(std::int32_t column) const
+{
+    if (column < 1)
+        return 24;
+    return static_cast<std::int16_t>(std::clamp(StringGrid->columnWidth(column - 1), 0, 32767));
+}
+
+std::int16_t TTableForm::GridRowHeight(std::int32_t row) const
+{
+    if (row < 1)
+        return 16;
+    return static_cast<std::int16_t>(std::clamp(StringGrid->rowHeight(row - 1), 0, 32767));
+}
+
+void TTableForm::SetGridColumnWidth(std::int32_t column, std::int16_t width)
+{
+    // A table that never had a window keeps no sizes: it gets the grid's defaults.
+    if (column >= 1)
+        StringGrid->setColumnWidth(column - 1, width >= 4 ? width : TSTDDoc::kDefaultColumnWidth);
+}
+
+void TTableForm::SetGridRowHeight(std::int32_t row, std::int16_t height)
+{
+    if (row >= 1)
+        StringGrid->setRowHeight(row - 1, height >= 4 ? height : TSTDDoc::kDefaultRowHeight);
+}
+
+void TTableForm::SelectGridCell(std::int32_t row, std::int32_t column)
+{
+    fFilling = true;
+    const QModelIndex index = fModel->index(row - 1, column - 1);
+    StringGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    fFilling = false;
+}
+
+bool TTableForm::GridSelectionHolds(std::int32_t row, std::int32_t column) const
+{
+    return StringGrid->selectionModel()->isSelected(fModel->index(row - 1, column - 1));
+}
+
+void TTableForm::ClearGridSelection()
+{
+    StringGrid->selectionModel()->clearSelection();
+}
+
+void TTableForm::ScrollGridTo(std::int32_t topRow, std::int32_t leftColumn)
+{
+    StringGrid->scrollTo(fModel->index(std::max(topRow - 1, 0), std::max(leftColumn - 1, 0)),
+                         QAbstractItemView::PositionAtTop);
+}
+
+void TTableForm::SetCaption(const std::string &caption)
+{
+    setWindowTitle(platform::fromCp1252(caption));
+}
+
+std::string TTableForm::Caption() const
+{
+    return platform::toCp1252(windowTitle());
+}
+
+std::vector<std::int16_t> TTableForm::BuildList(const TSTDDoc &document)
+{
+    std::vector<std::int16_t> listed;
+    std::vector<std::string> keys;
+    for (std::int16_t slot = 1; slot <= kMaxStateTables; ++slot) {
+        const StateTableRec *table = document.Table(slot);
+        if (!table || !table->Used)
+            continue;
+        const std::string key = PadOutlineNumber(table->Number);
+        std::size_t at = 0;
+        while (at < keys.size() && !(key < keys[at]))
+            ++at;
+        listed.insert(listed.begin() + static_cast<std::ptrdiff_t>(at), slot);
+        keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), key);
+    }
+    return listed;
+}
+
+std::string TTableForm::ListLine(const TSTDDoc &document, std::int16_t slot)
+{
+    const StateTableRec *table = document.Table(slot);
+    if (!table)
+        return {};
+    std::string line;
+    if (!table->Number.empty())
+        line = PadOutlineNumber(table->Number) + "  ";
+    return line + (table->Title.empty() ? std::string("untitled") : table->Title);
+}
+
+void TTableForm::RefreshTableList(const std::string &)
+{
+    if (!fDocument)
+        return;
+    fFilling = true;
+    fTableTitles = BuildList(*fDocument);
+    ListBox->clear();
+    for (std::int16_t slot : fTableTitles) {
+        ListBox->addItem(platform::fromCp1252(ListLine(*fDocument, slot)));
+        if (slot == fDocument->Rec.CurrentTableID)
+            ListBox->setCurrentRow(ListBox->count() - 1);
+    }
+    fModel->Reset();
+    fFilling = false;
+}
+
+void TTableForm::Repaint()
+{
+    StringGrid->viewport()->update();
+}
+
+void TTableForm::tableChosen(int line)
+{
+    if (fFilling || !fDocument || line < 0 || std::size_t(line) >= fTableTitles.size())
+        return;
+    if (App)
+        App->CommitLastCommand();
+    StoreCellEdits(*fDocument);
+    fDocument->SelectStateTable(fTableTitles[std::size_t(line)]);
+    fFilling = true;
+    fModel->Reset();
+    fFilling = false;
+    fDocument->UpdateTableCaption();
+}
+
+void TTableForm::ChangeCurrentCell(std::int32_t column, std::int32_t row)
+{
+    if (!fDocument)
+        return;
+    if (App)
+        App->CommitLastCommand();
+    StateTableRec &table = fDocument->CurrentTable();
+    const bool placed = table.EditRow >= 1 && table.EditColumn >= 1;
+    if (placed && (table.CurrentCell || !EditName->text().isEmpty() || !DisplayName->text().isEmpty())) {
+        StoreCellEdits(*fDocument);
+        if (LastError != 0) {
+            ShowLastError();
+            LastError = 0;
+        }
+        fModel->Reset();
+    }
+    EditName->clear();
+    DisplayName->clear();
+    fDocument->SelectTableCell(CellKey(static_cast<std::int16_t>(row), static_cast<std::int16_t>(column)));
+    EditName->setFocus();
+}
+
+void TTableForm::nameKey(int key)
+{
+    if (!fDocument)
+        return;
+    const StateTableRec &table = fDocument->CurrentTable();
+    std::int32_t row = std::max(table.EditRow, 1);
+    std::int32_t column = std::max(table.EditColumn, 1);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+        row = std::min<std::int32_t>(row + 1, table.BoundsRectangle.Bottom);
+        break;
+    case Qt::Key_Up:
+        row = std::max(row - 1, 1);
+        break;
+    case Qt::Key_Left:
+        column = std::max(column - 1, 1);
+        break;
+    case Qt::Key_Right:
+        column = std::min<std::int32_t>(column + 1, table.BoundsRectangle.Right);
+        break;
+    default:
+        return;
+    }
+    ChangeCurrentCell(column, row);
+    SelectGridCell(row, column);
+    fEchoName = DisplayName->text().isEmpty();
+}
+
+bool TTableForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == StringGrid && key == Qt::Key_Delete) {
+            sendToCells(kDeleteCells);
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            sendToCells(kFindSame);
+            return true;
+        }
+        if (watched == EditName || watched == DisplayName) {
+            switch (key) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Down:
+            case Qt::Key_Up:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+                nameKey(key);
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TTableForm::sendToCells(std::int32_t command)
+{
+    if (!fDocument || !fDocument->fCellsView)
+        return;
+    StoreCellEdits(*fDocument);
+    fDocument->fCellsView->DoMenuCommand(static_cast<CommandNumber>(command));
+    if (App)
+        App->DoMenuCommand(static_cast<CommandNumber>(command));
+    RefreshTableList(fDocument->GetTableTitle());
+}
+
+void TTableForm::AddRowOrColumn(bool column)
+{
+    if (!fDocument)
+        return;
+    if (fDocument->Protected) {
+        LastError = 16;
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
+    const SRect bounds = fDocument->CurrentTable().BoundsRectangle;
+    std::int16_t right = bounds.Right;
+    std::int16_t bottom = bounds.Bottom;
+    if (column)
+        right = static_cast<std::int16_t>(std::min<int>(right + 1, kMaxTableColumns));
+    else
+        bottom = static_cast<std::int16_t>(std::min<int>(bottom + 1, kMaxTableRows));
+    if (right == bounds.Right && bottom == bounds.Bottom)
+        return;
+    fDocument->BumpChangeCount();
+    fDocument->ResizeStateTable(CellKey(bottom, right), CellKey(bounds.Bottom, bounds.Right));
+    fFilling = true;
+    fModel->Reset();
+    fFilling = false;
+}

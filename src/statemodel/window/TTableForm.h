@@ -1,0 +1,86 @@
+#pragma once
+
+#include "statemodel/document/StateTableWindowLink.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableView;
+class TSTDDoc;
+
+namespace statetablewindow {
+class CellsModel;
+}
+
+// The state table window ("TableForm", caption "Table"): the current table of a state model in a
+// grid, the entry-name and displayed-name fields of its current cell above it, and the list of the
+// document's tables beside it. The grid asks only for the places it shows, so tables of 250 by
+// 250 places scroll as fast as small ones.
+class TTableForm : public QWidget, public StateTableWindowLink {
+    Q_OBJECT
+public:
+    explicit TTableForm(TSTDDoc &document, QWidget *parent = nullptr);
+    ~TTableForm() override;
+
+    // StateTableWindowLink
+    std::string EntryNameField() const override;
+    std::string DisplayNameField() const override;
+    void SetNameFields(const std::string &entryName, const std::string &displayName) override;
+    void SetEchoName(bool on) override { fEchoName = on; }
+    void SetGridSize(std::int32_t columns, std::int32_t rows) override;
+    std::int16_t GridColumnWidth(std::int32_t column) const override;
+    std::int16_t GridRowHeight(std::int32_t row) const override;
+    void SetGridColumnWidth(std::int32_t column, std::int16_t width) override;
+    void SetGridRowHeight(std::int32_t row, std::int16_t height) override;
+    void SelectGridCell(std::int32_t row, std::int32_t column) override;
+    bool GridSelectionHolds(std::int32_t row, std::int32_t column) const override;
+    void ClearGridSelection() override;
+    void ScrollGridTo(std::int32_t topRow, std::int32_t leftColumn) override;
+    void SetCaption(const std::string &caption) override;
+    std::string Caption() const override;
+    void RefreshTableList(const std::string &title) override;
+    void Repaint() override;
+
+    // Stores the name fields into the current cell and makes the cell at that place current.
+    void ChangeCurrentCell(std::int32_t column, std::int32_t row);
+    // The used table slots in list order: by padded number, unnumbered first, else in slot order.
+    static std::vector<std::int16_t> BuildList(const TSTDDoc &document);
+    // The list's line of a table: the padded number and two blanks when it has one, then the title
+    // ("untitled" when empty).
+    static std::string ListLine(const TSTDDoc &document, std::int16_t slot);
+    // Adds a row ("R") or a column ("C") to the current table, up to 250.
+    void AddRowOrColumn(bool column);
+    // The detached document forgets the window.
+    void ForgetDocument();
+
+    QLineEdit *EditName = nullptr;
+    QLineEdit *DisplayName = nullptr;
+    QListWidget *ListBox = nullptr;
+    QTableView *StringGrid = nullptr;
+    QPushButton *TableInfoBtn = nullptr;
+    QPushButton *TableAddBtn = nullptr;
+    QPushButton *TableDeleteBtn = nullptr;
+    QPushButton *TableAddRow = nullptr;
+    QPushButton *AddColumnBtn = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void nameKey(int key);
+    void sendToCells(std::int32_t command);
+    void tableChosen(int line);
+
+    TSTDDoc *fDocument;
+    statetablewindow::CellsModel *fModel = nullptr;
+    bool fEchoName = false;
+    bool fFilling = false;
+    std::vector<std::int16_t> fTableTitles;
+};

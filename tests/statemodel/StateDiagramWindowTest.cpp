@@ -1,0 +1,407 @@
+// The state diagram's view and commands inside the program's frame: which shape each tool makes,
+// the caption and shape tools' geometry, sketched states and transitions (remembered heads, PERT
+// arrows, causal-loop state types), cut/copy/paste with undo, paste renaming and child diagrams,
+// Parent Attachments stubs, presses in protected documents, and the window's registration.
+
+#include "AppTestSupport.h"
+#include "app/clipboard/PrivateClipboard.h"
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TFrameForm.h"
+#include "app/documents/FrameDocuments.h"
+#include "diagram/model/ShapeIterators.h"
+#include "runtime/IDList.h"
+#include "runtime/InputState.h"
+#include "runtime/MsgB.h"
+#include "runtime/MyException.h"
+#include "runtime/PointList.h"
+#include "runtime/draw/DrawingState.h"
+#include "shapes/ShapeParts.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
+#include "shapes/states/TState.h"
+#include "shapes/states/TTransition.h"
+#include "statemodel/StateModelParts.h"
+#include "statemodel/commands/STDCommands.h"
+#include "statemodel/document/TSTDDoc.h"
+#include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/window/TSTDView.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace statediagramwindowtest {
+
+class StateDiagramWindowTest : public apptest::FrameFixture {
+protected:
+    void SetUp() override
+    {
+        InitDrawingState();
+        apptest::ResetFramework();
+        RegisterShapeParts();
+        RegisterStateModelParts();
+        frame = std::make_unique<TFrameForm>();
+        frame->Timer1()->stop();
+        boxes = std::make_unique<apptest::BoxRecorder>();
+        EventShiftDown = EventControlDown = EventDoubleClick = EventAltDown = false;
+        SetSTDDialogRunner([](QDialog &) { return 0; });
+        make(doc, view);
+    }
+    void TearDown() override
+    {
+        SetSTDDialogRunner({});
+        DropPrivateClipboard();
+        view.reset();
+        doc.reset();
+        boxes.reset();
+        frame.reset();
+        apptest::ResetFramework();
+    }
+
+    static void make(std::unique_ptr<TSTDDoc> &d, std::unique_ptr<TSTDView> &v, std::int16_t method = 13)
+    {
+        v.reset();
+        d = std::make_unique<TSTDDoc>();
+        d->ISTDDoc(kStateModelKind);
+        d->Method = method;
+        d->GridOn = false;
+        d->AttrPrompts = false;
+        v = std::make_unique<TSTDView>(d.get());
+        d->SetPageCount(2, 2);
+        LastError = 0;
+    }
+
+    // One sketch from the press at `a` to the release at `b`, done and committed.
+    TDgmShape *sketch(std::int16_t tool, SPoint a, SPoint b)
+    {
+        std::unique_ptr<TDgmShape> shape = view->ChooseShape(tool);
+        TDgmShape *raw = shape.get();
+        if (tool == STDTool::Transition)
+            view->LineShape = static_cast<TLine *>(raw);
+        TSTDSketch command(*view, std::move(shape));
+        command.TrackMouse(TrackPress, a, a, a, false);
+        command.TrackMouse(TrackRelease, a, a, b, true);
+        command.Doit();
+        const bool dropped = command.fCancelled;
+        command.Commit();
+        return dropped ? nullptr : raw;
+    }
+
+    // The next click of a line being drawn point by point.
+    void continueLine(SPoint p)
+    {
+        TSTDSketch command(*view, nullptr);
+        command.TrackMouse(TrackPress, p, p, p, false);
+        command.TrackMouse(TrackRelease, p, p, p, true);
+        command.Doit();
+        command.Commit();
+    }
+
+    TDgmShape *state(const std::string &name, SPoint centre)
+    {
+        TDgmShape *made = sketch(STDTool::State, centre, centre);
+        if (made) {
+            made->SetEntryName(name);
+            made->SetDisplayName(name);
+        }
+        view->DeselectAll();
+        return made;
+    }
+
+    TTransition *join(TDgmShape *from, TDgmShape *to, const std::string &name)
+    {
+        std::unique_ptr<TDgmShape> shape = CloneShapeOfType(kTransitionType);
+        shape->SetEntryName(name);
+        auto *line = static_cast<TTransition *>(shape.get());
+        line->fPointlst = NewPointlstPair(from->fPos, to->fPos);
+        line->fNode1ID = from->fIdentifier;
+        line->fNode2ID = to->fIdentifier;
+        line->CalcExtent();
+        if (!doc->AddShapeToDiagram(shape, true))
+            return nullptr;
+        AddToIDlst(static_cast<TNode *>(from)->fLinelst, line->fIdentifier, true);
+        AddToIDlst(static_cast<TNode *>(to)->fLinelst, line->fIdentifier, true);
+        return line;
+    }
+
+    static std::vector<TDgmShape *> shapesOf(TMultiDoc &d, std::int16_t type)
+    {
+        std::vector<TDgmShape *> found;
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDiagramShapeDo(d, walk, shape))
+            if (type == 0 || shape->Typ == type)
+                found.push_back(shape);
+        return found;
+    }
+
+    static std::vector<TDgmShape *> clipboardShapes()
+    {
+        std::vector<TDgmShape *> found;
+        TMultiDoc *clip = PrivateClipboardDocument();
+        if (clip && clip->CurrentShapeList())
+            for (const std::unique_ptr<TDgmShape> &shape : clip->CurrentShapeList()->Shapes())
+                found.push_back(shape.get());
+        return found;
+    }
+
+    void copy(bool nameEnds = false)
+    {
+        TSTDCutCopyCmd command(104, *view);
+        command.fNameDanglingEnds = nameEnds;
+        command.Doit();
+        command.Commit();
+    }
+
+    static bool enabled(CommandNumber n)
+    {
+        const QAction *item = FrameForm ? FrameForm->MenuItemForCommand(n) : nullptr;
+        return item && item->isEnabled();
+    }
+
+    std::unique_ptr<apptest::BoxRecorder> boxes;
+    std::unique_ptr<TSTDDoc> doc;
+    std::unique_ptr<TSTDView> view;
+};
+
+TEST_F(StateDiagramWindowTest, EachToolMakesItsShapeAndOthersAreRefused)
+{
+    struct Case {
+        std::uint16_t tool;
+        std::int16_t type;
+    };
+    for (const Case &c :
+         {Case{STDTool::Caption, kCaptionType}, Case{STDTool::State, kStateType},
+          Case{STDTool::Subdiagram, kPageShapeType}, Case{STDTool::Transition, kTransitionType},
+          Case{STDTool::Path, kPathType}, Case{STDTool::Text, kTextType}, Case{STDTool::Polygon, kLineSegmentType},
+          Case{STDTool::Shape, kLineSegmentType}, Case{STDTool::Symbol, kUserSymbolType}}) {
+        std::unique_ptr<TDgmShape> shape = view->ChooseShape(static_cast<std::int16_t>(c.tool));
+        ASSERT_NE(shape, nullptr) << c.tool;
+        EXPECT_EQ(shape->Typ, c.type) << c.tool;
+    }
+    EXPECT_EQ(view->ChooseShape(STDTool::Shape)->GetPolygonType(), 1);
+    for (std::int16_t refused : {std::int16_t(0), std::int16_t(29), std::int16_t(99)})
+        EXPECT_THROW(view->ChooseShape(refused), MyException) << refused;
+}
+
+TEST_F(StateDiagramWindowTest, CaptionAndShapeToolsPlaceTheirShapesAroundThePress)
+{
+    struct Case {
+        std::uint16_t tool;
+        SRect expected;
+    };
+    // The view's image is at 100 % with no origin, so the press is the diagram point.
+    for (const Case &c :
+         {Case{STDTool::Caption, SRect{200, 100, 500, 400}}, Case{STDTool::Shape, SRect{150, 50, 250, 150}}}) {
+        make(doc, view);
+        view->Tool = c.tool;
+        view->DoMouseCommand(SPoint{200, 100});
+        const std::vector<TDgmShape *> made = shapesOf(*doc, 0);
+        ASSERT_EQ(made.size(), 1u) << c.tool;
+        const SRect r = made.front()->fExtentRect;
+        EXPECT_EQ(r.Left, c.expected.Left) << c.tool;
+        EXPECT_EQ(r.Top, c.expected.Top) << c.tool;
+        EXPECT_EQ(r.Right, c.expected.Right) << c.tool;
+        EXPECT_EQ(r.Bottom, c.expected.Bottom) << c.tool;
+        EXPECT_TRUE(made.front()->fIsSelected) << c.tool;
+    }
+}
+
+TEST_F(StateDiagramWindowTest, SketchedStatesTakeTheDocumentSizeAndUndoTakesThemOut)
+{
+    doc->Rec.StateWidth = 90;
+    doc->Rec.StateHeight = 40;
+    std::unique_ptr<TDgmShape> shape = view->ChooseShape(STDTool::State);
+    TDgmShape *raw = shape.get();
+    TSTDSketch command(*view, std::move(shape));
+    command.TrackMouse(TrackPress, SPoint{300, 300}, SPoint{300, 300}, SPoint{300, 300}, false);
+    command.TrackMouse(TrackRelease, SPoint{300, 300}, SPoint{300, 300}, SPoint{300, 300}, true);
+    command.Doit();
+    EXPECT_EQ(raw->fExtentRect.Right - raw->fExtentRect.Left, 90);
+    EXPECT_EQ(raw->fExtentRect.Bottom - raw->fExtentRect.Top, 40);
+    EXPECT_EQ(shapesOf(*doc, kStateType).size(), 1u);
+    command.Undoit();
+    EXPECT_TRUE(shapesOf(*doc, kStateType).empty());
+    command.Redoit();
+    EXPECT_EQ(shapesOf(*doc, kStateType).size(), 1u);
+    command.Commit();
+}
+
+TEST_F(StateDiagramWindowTest, StateTypesAndTransitionHeadsFollowTheMethod)
+{
+    make(doc, view, kCausalLoopMethod);
+    auto *loopState = dynamic_cast<TState *>(sketch(STDTool::State, {200, 200}, {200, 200}));
+    ASSERT_NE(loopState, nullptr);
+    EXPECT_EQ(loopState->fStateType, 21);
+
+    struct Case {
+        std::int16_t method;
+        std::int16_t head2;
+    };
+    for (const Case &c : {Case{kPertChartMethod, 2}, Case{kMealyMethod, 7}}) {
+        make(doc, view, c.method);
+        doc->Head1Default = 0;
+        doc->Head2Default = 7;
+        doc->LineStyleDefault = 2;
+        TDgmShape *from = state("A", {100, 100});
+        TDgmShape *to = state("B", {300, 100});
+        ASSERT_TRUE(from && to);
+        // Pressed on one state, then clicked on the other, where the transition ends.
+        auto *line = static_cast<TLine *>(sketch(STDTool::Transition, from->fPos, from->fPos));
+        ASSERT_NE(line, nullptr) << c.method;
+        continueLine(to->fPos);
+        EXPECT_FALSE(view->LineInProgress) << c.method;
+        EXPECT_EQ(line->fNode2ID, to->fIdentifier) << c.method;
+        EXPECT_EQ(line->fStyle, 2) << c.method;
+        EXPECT_EQ(line->fNode2Head, c.head2) << c.method;
+    }
+}
+
+TEST_F(StateDiagramWindowTest, CopiedTransitionLosesTheEndLeftBehindNamedWhenAsked)
+{
+    TDgmShape *a = state("Idle", {200, 200});
+    TDgmShape *b = state("Busy", {400, 200});
+    TTransition *line = join(a, b, "start");
+    ASSERT_NE(line, nullptr);
+    view->SelectShape(*a, true);
+    view->SelectShape(*line, true);
+    for (const bool named : {false, true}) {
+        copy(named);
+        TTransition *copied = nullptr;
+        TNode *copiedState = nullptr;
+        for (TDgmShape *shape : clipboardShapes()) {
+            if (auto *l = dynamic_cast<TTransition *>(shape))
+                copied = l;
+            if (auto *n = dynamic_cast<TNode *>(shape))
+                copiedState = n;
+        }
+        ASSERT_NE(copied, nullptr) << named;
+        ASSERT_NE(copiedState, nullptr) << named;
+        EXPECT_EQ(copied->fNode1ID, a->fIdentifier) << named;
+        EXPECT_EQ(copied->fNode2ID, 0) << named;
+        EXPECT_EQ(copied->TerminationName(), named ? "Busy" : "") << named;
+    }
+    EXPECT_EQ(line->fNode2ID, b->fIdentifier);
+}
+
+TEST_F(StateDiagramWindowTest, CutPasteAndUndoKeepTheShapes)
+{
+    TDgmShape *a = state("Idle", {200, 200});
+    view->SelectShape(*a, true);
+    doc->UpdateSelectionState();
+    {
+        TSTDCutCopyCmd cut(103, *view);
+        cut.Doit();
+        EXPECT_TRUE(shapesOf(*doc, kStateType).empty());
+        cut.Undoit();
+        EXPECT_EQ(shapesOf(*doc, kStateType).size(), 1u);
+        cut.Redoit();
+        EXPECT_TRUE(shapesOf(*doc, kStateType).empty());
+        cut.Commit();
+    }
+    TSTDPasteCmd paste(*view, false);
+    paste.Doit();
+    EXPECT_EQ(shapesOf(*doc, kStateType).size(), 1u);
+    paste.Undoit();
+    EXPECT_TRUE(shapesOf(*doc, kStateType).empty());
+    paste.Redoit();
+    paste.Commit();
+    ASSERT_EQ(shapesOf(*doc, kStateType).size(), 1u);
+    EXPECT_EQ(shapesOf(*doc, kStateType).front()->EntryName(), "Idle");
+}
+
+TEST_F(StateDiagramWindowTest, PastedSubdiagramBoxesAreRenamedAndGetTheirOwnChildDiagram)
+{
+    TDgmShape *box = sketch(STDTool::Subdiagram, {200, 200}, {200, 200});
+    ASSERT_NE(box, nullptr);
+    box->SetEntryName("Ready");
+    view->DeselectAll();
+    view->SelectShape(*box, true);
+    doc->UpdateSelectionState();
+    copy();
+    const std::int16_t diagramsBefore = doc->CountDiagrams();
+    TSTDPasteCmd paste(*view, false);
+    paste.Doit();
+    paste.Commit();
+    std::vector<std::string> names;
+    TExplodeNode *pasted = nullptr;
+    for (TDgmShape *shape : shapesOf(*doc, kPageShapeType)) {
+        names.push_back(shape->EntryName());
+        if (shape != box)
+            pasted = dynamic_cast<TExplodeNode *>(shape);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Ready", "Copy1ofReady"}));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->fExplosionType, kSTDExplosion);
+    EXPECT_EQ(doc->CountDiagrams(), diagramsBefore + 1);
+}
+
+TEST_F(StateDiagramWindowTest, ParentAttachmentsBringTheBoxTransitionsDownAsNamedStubs)
+{
+    TDgmShape *box = sketch(STDTool::Subdiagram, {300, 200}, {300, 200});
+    ASSERT_NE(box, nullptr);
+    box->SetEntryName("Work");
+    view->DeselectAll();
+    TDgmShape *idle = state("Idle", {100, 200});
+    ASSERT_NE(join(idle, box, "go"), nullptr);
+    const std::int16_t parent = doc->CurrentLevel;
+    const std::int16_t child = doc->AddDiagram(parent, "Work", 1);
+    ASSERT_NE(child, parent);
+    static_cast<TExplodeNode *>(box)->fExplosionType = kSTDExplosion;
+    static_cast<TExplodeNode *>(box)->fChildDgm = child;
+    doc->SetCurrentLevel(child);
+    doc->UsedDiagram(child)->ParentDiagramID = parent;
+
+    TTransitionsFromParent command(*view);
+    command.Doit();
+    command.Commit();
+    const std::vector<TDgmShape *> stubs = shapesOf(*doc, kTransitionType);
+    ASSERT_EQ(stubs.size(), 1u);
+    auto *stub = static_cast<TTransition *>(stubs.front());
+    EXPECT_EQ(stub->fNode1ID, 0);
+    EXPECT_EQ(stub->fNode2ID, 0);
+    EXPECT_EQ(stub->TerminationName(), "Idle");
+    EXPECT_EQ(stub->GetPointX(1), 100);
+    EXPECT_EQ(stub->GetPointX(2), 280);
+    EXPECT_EQ(stub->GetPointY(1), 20);
+}
+
+TEST_F(StateDiagramWindowTest, ProtectedDocumentsRefuseEditingPressesButKeepSelection)
+{
+    TDgmShape *a = state("Idle", {200, 200});
+    doc->Protected = true;
+    view->Tool = STDTool::State;
+    view->DoMouseCommand(SPoint{400, 400});
+    EXPECT_EQ(shapesOf(*doc, kStateType).size(), 1u);
+    ASSERT_FALSE(boxes->seen.empty());
+    view->Tool = STDTool::Selection;
+    bool handled = false;
+    EXPECT_EQ(view->ClickOnShape(*a, a->fPos, handled), nullptr);
+    EXPECT_TRUE(a->fIsSelected);
+}
+
+TEST_F(StateDiagramWindowTest, UnbuiltCommandsAreDisabledAndTheCountsDialogCountsTables)
+{
+    TDgmShape *a = state("Idle", {200, 200});
+    view->SelectShape(*a, true);
+    doc->UpdateSelectionState();
+    view->DoSetupMenus();
+    EXPECT_FALSE(enabled(855));
+    EXPECT_FALSE(enabled(543));
+    EXPECT_FALSE(enabled(554));
+    EXPECT_TRUE(enabled(104));
+    EXPECT_TRUE(enabled(853));
+    EXPECT_EQ(STDDocSizeCount(*doc, "States in Document:"), 1);
+    EXPECT_EQ(STDDocSizeCount(*doc, "Number of Tables:"), doc->CountStateTables());
+}
+
+} // namespace statediagramwindowtest

@@ -1,0 +1,142 @@
+// The state table window over a document: the list of tables (order and lines), the displayed name
+// following the entry name until typed into, moving with Enter and the arrows at the grid's edges,
+// the name fields stored into cells, and the R and C buttons at the table's maximum.
+
+#include "StateModelTestSupport.h"
+
+#include "runtime/RuntimeOptions.h"
+#include "statemodel/window/TSTDForm.h"
+#include "statemodel/window/TTableForm.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace statetablewindowtest {
+
+class StateTableWindowTest : public statemodeltest::StateModelFixture {
+protected:
+    void SetUp() override
+    {
+        StateModelFixture::SetUp();
+        make();
+        window = std::make_unique<TTableForm>(*doc);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        StateModelFixture::TearDown();
+    }
+
+    static void key(QWidget *field, Qt::Key k)
+    {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &press);
+    }
+    // Types the text into the field as the user would, key by key.
+    static void type(QWidget *field, const QString &text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(field, &press);
+        }
+    }
+
+    std::unique_ptr<TTableForm> window;
+};
+
+TEST_F(StateTableWindowTest, TablesAreListedByPaddedNumberWithUnnumberedFirst)
+{
+    StateTableRec &first = doc->CurrentTable();
+    first.Number.clear();
+    first.Title.clear();
+    struct Made {
+        const char *number;
+        const char *title;
+    };
+    for (const Made &m : {Made{"10", "Ten"}, Made{"2", "Two"}, Made{"1.1", "One"}}) {
+        const std::int16_t slot = doc->NewStateTable(false);
+        ASSERT_NE(slot, 0);
+        doc->Table(slot)->Number = m.number;
+        doc->Table(slot)->Title = m.title;
+    }
+    window->RefreshTableList("");
+    std::vector<std::string> lines;
+    for (int i = 0; i < window->ListBox->count(); ++i)
+        lines.push_back(window->ListBox->item(i)->text().toStdString());
+    EXPECT_EQ(lines, (std::vector<std::string>{"untitled", "01.01  One", "02  Two", "10  Ten"}));
+}
+
+TEST_F(StateTableWindowTest, DisplayedNameFollowsTheEntryNameUntilTypedInto)
+{
+    window->ChangeCurrentCell(2, 2);
+    for (const bool strip : {true, false}) {
+        RuntimeOptionQueries queries;
+        queries.stripNamespaceOnDisplayName = [strip] { return strip; };
+        const RuntimeOptionQueries kept = SetRuntimeOptionQueries(queries);
+        window->ChangeCurrentCell(3, 3);
+        type(window->EditName, QStringLiteral("Ns:Go"));
+        EXPECT_EQ(window->DisplayName->text().toStdString(), strip ? "Go" : "Ns:Go") << strip;
+        window->EditName->clear();
+        window->DisplayName->clear();
+        SetRuntimeOptionQueries(kept);
+    }
+    window->ChangeCurrentCell(4, 4);
+    type(window->DisplayName, QStringLiteral("Mine"));
+    type(window->EditName, QStringLiteral("Other"));
+    EXPECT_EQ(window->DisplayName->text().toStdString(), "Mine");
+}
+
+TEST_F(StateTableWindowTest, NamesAreStoredWhenMovingAndKeysStopAtTheEdges)
+{
+    const SRect bounds = doc->CurrentTable().BoundsRectangle;
+    window->ChangeCurrentCell(1, bounds.Bottom);
+    window->EditName->setText(QStringLiteral("Idle"));
+    key(window->EditName, Qt::Key_Return);
+    EXPECT_EQ(doc->CurrentTable().EditRow, bounds.Bottom);
+    key(window->EditName, Qt::Key_Left);
+    EXPECT_EQ(doc->CurrentTable().EditColumn, 1);
+    key(window->EditName, Qt::Key_Up);
+    EXPECT_EQ(doc->CurrentTable().EditRow, bounds.Bottom - 1);
+    const TCell *stored = doc->GetTableCell(bounds.Bottom, 1);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->fEntryName, "Idle");
+}
+
+TEST_F(StateTableWindowTest, AddRowAndColumnStopAtTheMaximum)
+{
+    StateTableRec &table = doc->CurrentTable();
+    const SRect before = table.BoundsRectangle;
+    window->AddRowOrColumn(false);
+    window->AddRowOrColumn(true);
+    EXPECT_EQ(table.BoundsRectangle.Bottom, before.Bottom + 1);
+    EXPECT_EQ(table.BoundsRectangle.Right, before.Right + 1);
+    doc->ResizeStateTable(CellKey(kMaxTableRows, kMaxTableColumns),
+                          CellKey(table.BoundsRectangle.Bottom, table.BoundsRectangle.Right));
+    window->AddRowOrColumn(true);
+    window->AddRowOrColumn(false);
+    EXPECT_EQ(table.BoundsRectangle.Right, kMaxTableColumns);
+    EXPECT_EQ(table.BoundsRectangle.Bottom, kMaxTableRows);
+}
+
+TEST_F(StateTableWindowTest, ShowingATableMakesItCurrentAndRefusesUnusedSlots)
+{
+    const std::int16_t second = doc->NewStateTable(true);
+    ASSERT_NE(second, 0);
+    ShowStateTable(*doc, 1);
+    EXPECT_EQ(doc->Rec.CurrentTableID, 1);
+    EXPECT_EQ(window->ListBox->currentRow(), 0);
+    for (const std::int16_t unused : {std::int16_t(0), std::int16_t(999), std::int16_t(1001)}) {
+        ShowStateTable(*doc, unused);
+        EXPECT_EQ(doc->Rec.CurrentTableID, 1) << unused;
+    }
+}
+
+} // namespace statetablewindowtest
