@@ -149,7 +149,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         // Object, state and screen models, the scrapbook and scripting.
         {"DiagramCommandHooks.FindDiagramObject", "617"},
         {"DiagramLinkHooks.ShowStateTable", "617"},
-        {"DiagramImportHooks.ApplyWidgetStatement", "803"},
         {"ToolWindowHooks.MakeScrapbookWindow", "624"},
         {"DiagramCommandHooks.SubdiagramProperties", "625"},
         // What report scripts read of state tables.
