@@ -154,7 +154,7 @@ TButtonProperty::TButtonProperty(QWidget *parent, TScreenAttrCmd &command)
     CenterRadio->setObjectName(QStringLiteral("CenterRadio"));
     RightRadio->setObjectName(QStringLiteral("RightRadio"));
     LeftRadio->setObjectName(QStringLiteral("LeftRadio"));
-    grid->addWidget(justBox, 3, 0);
+    grid->addWidget(justBox, 3, 0, 1, 2);
 
     auto *fontRow = new QHBoxLayout;
     CustomFontCheckBox = new QCheckBox(QStringLiteral("Custom Font"));
@@ -173,7 +173,8 @@ TButtonProperty::TButtonProperty(QWidget *parent, TScreenAttrCmd &command)
     fontRow->addWidget(CustomFontCheckBox);
     fontRow->addWidget(FontBtn);
     fontRow->addWidget(FontStyleGroup);
-    grid->addLayout(fontRow, 3, 1);
+    fontRow->addStretch(1);
+    grid->addLayout(fontRow, 4, 0, 1, 2);
     Pages->addTab(general, QStringLiteral("General"));
 
     // Goto Screen
