@@ -7,7 +7,10 @@
 #include "runtime/MyException.h"
 #include "runtime/XMLNode.h"
 #include "runtime/draw/DrawingState.h"
+#include "diagram/import/ImportStatementReader.h"
 #include "screen/widgets/ScreenBrowseHost.h"
+#include "screen/widgets/ScreenWidgetImport.h"
+#include "shapes/importlang/ImportTerms.h"
 #include "screen/widgets/TButtonShape.h"
 
 #include <QImage>
@@ -387,6 +390,47 @@ TEST_F(ButtonWidget, CopyStartsUncheckedWithoutOutline)
     EXPECT_EQ(c->fPeriod, 300);
     EXPECT_EQ(c->fComment, "kept");
     UnregisterShapeClass(TButtonShape::kTypeCode);
+}
+
+} // namespace buttonwidgettest
+
+namespace buttonwidgettest {
+
+TEST_F(ButtonWidget, ImportStatementsSetWhatTheReportWrites)
+{
+    auto b = newButton();
+    struct Case {
+        MessageNumber keyword;
+        std::vector<MessageNumber> words;
+        std::int16_t number;
+        const char *text;
+        MessageNumber error;
+    };
+    const Case cases[] = {
+        {kwButtonStyle, {pwGradientButton}, 0, "", 0},
+        {kwStyle, {pwItalic}, 0, "", 0},
+        {kwJustification, {pwLeft}, 0, "", 0},
+        {kwPeriod, {}, 7, "", 0},
+        {kwChecked, {pwOn}, 0, "", 0},
+        {kwComment, {}, 0, "a|b", 0},
+        {kwButtonStyle, {pwBold}, 0, "", 2016},
+        {kwChecked, {pwCenter}, 0, "", 2016},
+        {kwMinValue, {}, 1, "", 2004},
+    };
+    for (const Case &c : cases) {
+        ImportValues v;
+        v.words = c.words;
+        v.ints[0] = c.number;
+        v.strings = {c.text};
+        EXPECT_EQ(ApplyScreenWidgetStatement(*b, c.keyword, v), c.error) << c.keyword;
+    }
+    EXPECT_EQ(b->fStyleValue, 10);
+    EXPECT_TRUE(b->fWindowsItalic);
+    EXPECT_FALSE(b->fWindowsBold);
+    EXPECT_EQ(b->fJustification, -2);
+    EXPECT_EQ(b->fPeriod, 7);
+    EXPECT_TRUE(b->fChecked);
+    EXPECT_EQ(b->fComment, "a|b");
 }
 
 } // namespace buttonwidgettest
