@@ -3,11 +3,13 @@
 //
 // Input: the file's bytes. A document that opened keeps every shape under its own identifier and
 // its setting bytes 0 or 1 where the program reads them; saved under another name and opened
-// again, it must open with the same shapes and settings.
+// again, it must open with the same shapes and settings. Buttons read their 44-byte record and
+// the blocks after it.
 #include "FuzzDiagramDocument.h"
 #include "FuzzSupport.h"
 
 #include "screen/model/TScreenDoc.h"
+#include "screen/widgets/ScreenWidgets.h"
 
 #include <QFile>
 
@@ -26,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     fuzz::setUp();
     fuzz::setUpOptions();
+    // The widget classes must be there before the prototypes are made.
+    static const bool widgets = (RegisterScreenWidgets(), true);
+    (void)widgets;
     fuzz::setUpShapes();
     const std::string file = fuzz::scratchFile("Prototype.srn");
     fuzz::writeFile(file, std::string_view(reinterpret_cast<const char *>(data), size));

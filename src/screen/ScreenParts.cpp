@@ -3,10 +3,12 @@
 #include "diagram/model/VerifyFindings.h"
 #include "screen/model/TScreenDoc.h"
 #include "screen/view/TScreenForm.h"
+#include "screen/widgets/ScreenWidgets.h"
 
 void RegisterScreenParts()
 {
     RegisterScreenWindows();
+    RegisterScreenWidgets();
     RegisterVerifyFindingFilter("MFRM", [](const TMultiDoc &document, VerifyFinding finding) {
         const auto *screen = dynamic_cast<const TScreenDoc *>(&document);
         return !screen || screen->ReportsFinding(finding);

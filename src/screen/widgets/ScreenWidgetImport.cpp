@@ -1,0 +1,119 @@
+#include "screen/widgets/ScreenWidgetImport.h"
+
+#include "diagram/import/ImportStatementReader.h"
+#include "runtime/BlockIO.h"
+#include "screen/widgets/TButtonShape.h"
+#include "shapes/importlang/ImportTerms.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr MessageNumber kOk = 0;
+constexpr MessageNumber kUnexpectedStatement = 2004;
+constexpr MessageNumber kUnexpectedParameter = 2016;
+constexpr std::size_t kMaxShortText = 255;
+
+std::string cut(const std::string &text)
+{
+    return text.substr(0, std::min(text.size(), kMaxShortText));
+}
+
+MessageNumber onOff(const ImportValues &v, bool &flag)
+{
+    if (v.word(0) != pwOn && v.word(0) != pwOff)
+        return kUnexpectedParameter;
+    flag = v.word(0) == pwOn;
+    return kOk;
+}
+
+MessageNumber applyButton(TButtonShape &b, MessageNumber k, const ImportValues &v)
+{
+    switch (k) {
+    case kwExplosionType:
+        for (std::int16_t code = 0; code <= kScreenExplosion; ++code)
+            if (ExplosionKeyword(code) != 0 && ExplosionKeyword(code) == v.word(0)) {
+                b.fExplosionType = code;
+                return kOk;
+            }
+        return kUnexpectedParameter;
+    case kwSpecificationPath:
+        if (!v.string(0).empty())
+            b.SetFileName(cut(v.string(0)));
+        if (!v.string(1).empty())
+            b.SetKey(cut(v.string(1)));
+        return kOk;
+    case kwNumber:
+        b.fNumber = v.ints[0];
+        return kOk;
+    case kwIcon:
+        b.fIconNum = v.ints[0];
+        return kOk;
+    case kwIconPosition:
+        b.fIconPosition = v.ints[0];
+        return kOk;
+    case kwButtonStyle:
+        for (std::size_t i = 0; i < kButtonStyles.size(); ++i)
+            if (kButtonStyles[i].reportWord == v.word(0)) {
+                b.fStyleValue = static_cast<std::int16_t>(i);
+                return kOk;
+            }
+        return kUnexpectedParameter;
+    case kwFont:
+        b.fWindowsTextFont = cut(v.string(0));
+        return kOk;
+    case kwStyle:
+        b.fWindowsBold = v.word(0) == pwBold;
+        b.fWindowsItalic = v.word(0) == pwItalic;
+        b.fWindowsUnderline = v.word(0) == pwUnderline;
+        b.fWindowsOutline = v.word(0) == pwOutline;
+        return kOk;
+    case kwSize:
+        b.fWindowsTextSize = v.ints[0];
+        return kOk;
+    case kwImageFilename:
+        b.fImageFilename = v.string(0);
+        return kOk;
+    case kwComment:
+        b.fComment = v.string(0);
+        return kOk;
+    case kwCalculations:
+        b.fCalculations = v.string(0);
+        return kOk;
+    case kwLastActiveScreen:
+        return onOff(v, b.fLastActiveForm);
+    case kwBrowseVisible:
+        return onOff(v, b.fBrowseVisible);
+    case kwChecked:
+        return onOff(v, b.fChecked);
+    case kwRunScriptOnHover:
+        return onOff(v, b.fRunScriptOnHover);
+    case kwMode:
+        b.fMode = v.ints[0];
+        return kOk;
+    case kwPeriod:
+        b.fPeriod = v.ints[0];
+        return kOk;
+    case kwJustification:
+        if (v.word(0) == pwLeft)
+            b.fJustification = -2;
+        else if (v.word(0) == pwRight)
+            b.fJustification = -1;
+        else if (v.word(0) == pwCenter)
+            b.fJustification = 1;
+        else
+            return kUnexpectedParameter;
+        return kOk;
+    default:
+        return kUnexpectedStatement;
+    }
+}
+
+} // namespace
+
+MessageNumber ApplyScreenWidgetStatement(TDgmShape &widget, MessageNumber keyword, const ImportValues &values)
+{
+    if (auto *button = dynamic_cast<TButtonShape *>(&widget))
+        return applyButton(*button, keyword, values);
+    return kUnexpectedStatement;
+}
