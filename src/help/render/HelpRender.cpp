@@ -132,6 +132,7 @@ private:
             }
         }
         drawPending(pending);
+        const QString lineEnd = pending;
         pending.clear();
         m_y += m_lineHeight;
         if (m_current < m_tags.size() && m_tags[m_current].Position <= total + n
@@ -141,7 +142,7 @@ private:
             LinkRec &link = m_view.LinkArray[static_cast<std::size_t>(m_view.LinkCount)];
             if (link.Left1 > 1 && link.Right1 == 0) {
                 link.Right1 = m_x;
-                link.Text = pending;
+                link.Text = lineEnd;
             }
         }
         if (m_view.ActionLinkCount >= 1) {
