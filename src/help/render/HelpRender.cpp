@@ -636,7 +636,11 @@ void RenderTopic(const QString &body, bool contentsPage, TopicPage &page, HelpDo
         height = TopicDrawer(canvas, width, parsed, lines, doc, view, services, fonts).draw();
     }
     page.topicHeight = height;
-    page.picture = QImage(width, std::max(std::max(height, page.viewHeight), 1), QImage::Format_RGB32);
+    // A picture of the same size is painted over rather than allocated again: a long topic's picture
+    // is tens of megabytes, and fresh memory costs more to touch than to clear.
+    const QSize size(width, std::max(std::max(height, page.viewHeight), 1));
+    if (page.picture.size() != size || page.picture.format() != QImage::Format_RGB32)
+        page.picture = QImage(size, QImage::Format_RGB32);
     page.picture.fill(Qt::white);
     page.scrollBarShown = page.viewHeight < height;
     QPainter canvas(&page.picture);
