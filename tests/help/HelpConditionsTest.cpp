@@ -12,7 +12,8 @@ namespace helpconditionstest {
 HelpDocument conditionDocument()
 {
     HelpDocument doc;
-    const std::vector<std::pair<std::string, bool>> names = {{"a", true}, {"B", false}, {"c", true}, {"dup", true}, {"DUP", true}};
+    const std::vector<std::pair<std::string, bool>> names = {
+        {"a", true}, {"B", false}, {"c", true}, {"dup", true}, {"DUP", true}};
     for (std::size_t k = 0; k < names.size(); ++k) {
         doc.ConditionalNameArray[k + 1] = names[k].first;
         doc.ConditionalStates[k + 1] = names[k].second;
@@ -78,7 +79,8 @@ TEST(HelpConditions, ExpressionsParseAndEvaluateFromLeftToRight)
 TEST(HelpConditions, TopicsAreIncludedThroughTheirParents)
 {
     HelpDocument doc = conditionDocument();
-    const std::vector<std::pair<int, std::string>> topics = {{-1, ""}, {0, "b"}, {1, "a"}, {2, ""}, {1, "bogus"}, {0, ""}};
+    const std::vector<std::pair<int, std::string>> topics = {{-1, ""}, {0, "b"},     {1, "a"},
+                                                             {2, ""},  {1, "bogus"}, {0, ""}};
     doc.TopicCount = static_cast<int>(topics.size());
     for (int k = 1; k <= doc.TopicCount; ++k) {
         doc.TopicArray[k].Level = static_cast<std::int16_t>(topics[static_cast<std::size_t>(k - 1)].first);

@@ -43,7 +43,8 @@ TEST(HelpTagProperties, FontAndSizeFieldsOfOneTwoAndThreeParts)
         {"Arial", "9", "Arial", "Arial", 9, 9},
     };
     for (const Case &c : cases) {
-        const QString text = QStringLiteral("c//1//2//Red//%1//%2//1//0//1").arg(QString::fromUtf8(c.fonts), QString::fromUtf8(c.sizes));
+        const QString text =
+            QStringLiteral("c//1//2//Red//%1//%2//1//0//1").arg(QString::fromUtf8(c.fonts), QString::fromUtf8(c.sizes));
         const ImageProperties p = ParseImageProperties(text);
         EXPECT_EQ(p.WindowsFont1, c.windowsFont) << c.fonts;
         EXPECT_EQ(p.MacFont1, c.macFont) << c.fonts;

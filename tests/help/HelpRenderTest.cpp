@@ -269,8 +269,8 @@ TEST(HelpRender, TablesMeasureAndHitTest)
         QPoint cell;
     };
     const std::vector<Case> cases = {
-        {{3, 2}, {1, 1}},  {{52, 21}, {1, 1}}, {{53, 2}, {1, 2}}, {{53, 22}, {2, 2}},
-        {{100, 10}, {0, 0}}, {{2, 2}, {0, 0}},  {{112, 41}, {2, 2}}, {{113, 41}, {0, 0}},
+        {{3, 2}, {1, 1}},    {{52, 21}, {1, 1}}, {{53, 2}, {1, 2}},   {{53, 22}, {2, 2}},
+        {{100, 10}, {0, 0}}, {{2, 2}, {0, 0}},   {{112, 41}, {2, 2}}, {{113, 41}, {0, 0}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(HitTestTable(table, c.point), c.cell) << c.point.x() << "," << c.point.y();
@@ -280,6 +280,34 @@ TEST(HelpRender, TablesMeasureAndHitTest)
     table.Rows[1].Columns[2].ColumnWidth = -20;
     table.Rows[1].Columns[3].ColumnWidth = 40;
     EXPECT_EQ(HitTestTable(table, QPoint(40, 5)), QPoint(1, 3));
+}
+
+// Replaces "$$name$$" by a value that itself looks like a parameter.
+class ReplacingServices : public AllShownServices {
+public:
+    int calls = 0;
+    QString ParameterReplacement(const QString &text) override
+    {
+        ++calls;
+        QString out = text;
+        return out.replace(QStringLiteral("$$name$$"), QStringLiteral("$$name$$!"));
+    }
+};
+
+TEST(HelpRender, RedrawingStartsFromTheKeptTextAndClearingBlanksThePage)
+{
+    RenderFixture f;
+    ReplacingServices services;
+    RenderTopic(QStringLiteral("#ifcondition linux\rgone#endcondition\r\nHi $$name$$"), true, f.page, *f.doc, *f.view,
+                services, f.fonts);
+    EXPECT_EQ(f.page.keptText, QStringLiteral("\nHi $$name$$!"));
+    f.page.width = 300;
+    RerenderTopic(true, f.page, *f.doc, *f.view, services, f.fonts);
+    EXPECT_EQ(f.page.keptText, QStringLiteral("\nHi $$name$$!"));
+    EXPECT_EQ(f.page.picture.width(), 300);
+    ClearIndexTopic(f.page);
+    EXPECT_EQ(f.page.picture.size(), QSize(300, 200));
+    EXPECT_EQ(f.page.picture.pixelColor(10, 10), QColor(Qt::white));
 }
 
 } // namespace helprendertest

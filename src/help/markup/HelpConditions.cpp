@@ -40,8 +40,8 @@ std::vector<std::string> conditionWords(const std::string &expression)
 int fixedWord(const std::string &word)
 {
     static const std::pair<const char *, int> table[] = {
-        {"and", kCondAnd},       {"or", kCondOr},          {"xor", kCondXor},         {"not", kCondNot},
-        {"(", kCondOpen},        {")", kCondClose},        {"macosx", kCondMacOSX},   {"macos9", kCondMacOS9},
+        {"and", kCondAnd},         {"or", kCondOr},       {"xor", kCondXor},       {"not", kCondNot},
+        {"(", kCondOpen},          {")", kCondClose},     {"macosx", kCondMacOSX}, {"macos9", kCondMacOS9},
         {"windows", kCondWindows}, {"linux", kCondLinux},
     };
     for (const auto &[text, code] : table)

@@ -98,7 +98,9 @@ ParsedTopic ParseTopicMarkup(const QString &body, bool contentsPage, bool keepAl
             if (lastCode == kTagLink) {
                 const TagRec &last = tags.back();
                 if (!keepAll) {
-                    const QString words = v.mid(0).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'))
+                    const QString words = v.mid(0)
+                                              .remove(QLatin1Char('\r'))
+                                              .remove(QLatin1Char('\n'))
                                               .mid(last.Position, b - 1 - last.Position);
                     if (!services.LinkIsShown(contentsPage, words)) {
                         tags.pop_back();

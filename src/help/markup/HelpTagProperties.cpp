@@ -61,8 +61,8 @@ ImageProperties ParseImageProperties(const QString &text)
     p.PictureID = number(field(text, 2));
     p.Style = std::max(1, number(field(text, 3)));
     const bool styled = !field(text, 4).isEmpty();
-    auto line = [&](int first, std::string &color, std::string &windowsFont, std::string &macFont, std::int32_t &windowsSize,
-                    std::int32_t &macSize, bool &bold, bool &italic, bool &underline) {
+    auto line = [&](int first, std::string &color, std::string &windowsFont, std::string &macFont,
+                    std::int32_t &windowsSize, std::int32_t &macSize, bool &bold, bool &italic, bool &underline) {
         if (styled) {
             color = ansiField(text, first);
             const auto fonts = twoPlatforms(field(text, first + 1));
@@ -157,11 +157,24 @@ ListProperties ParseListProperties(const QString &text)
 QString ListPropertiesToText(const ListProperties &p)
 {
     const QStringList fields = {
-        ansi(p.Bullet),        ansi(p.BulletColor),      EscapeTagText(p.Text1), ansi(p.Color1),
-        flagText(p.Bold1),     flagText(p.Italic1),      EscapeTagText(p.Text2), ansi(p.Color2),
-        flagText(p.Bold2),     flagText(p.Italic2),      EscapeTagText(p.Text3), ansi(p.Color3),
-        flagText(p.Bold3),     flagText(p.Italic3),      flagText(p.LeadingBlank), flagText(p.InsideBlank),
-        flagText(p.TrailingBlank), ansi(p.BackgroundColor),
+        ansi(p.Bullet),
+        ansi(p.BulletColor),
+        EscapeTagText(p.Text1),
+        ansi(p.Color1),
+        flagText(p.Bold1),
+        flagText(p.Italic1),
+        EscapeTagText(p.Text2),
+        ansi(p.Color2),
+        flagText(p.Bold2),
+        flagText(p.Italic2),
+        EscapeTagText(p.Text3),
+        ansi(p.Color3),
+        flagText(p.Bold3),
+        flagText(p.Italic3),
+        flagText(p.LeadingBlank),
+        flagText(p.InsideBlank),
+        flagText(p.TrailingBlank),
+        ansi(p.BackgroundColor),
     };
     return fields.join(kSep);
 }

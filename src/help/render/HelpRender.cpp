@@ -40,8 +40,7 @@ public:
                 HelpDocument &doc, HelpViewState &view, HelpTopicServices &services, const TopicFonts &fonts)
         : m_canvas(canvas), m_width(width), m_tags(parsed.tags), m_lines(lines), m_doc(doc), m_view(view),
           m_services(services), m_fonts(fonts)
-    {
-    }
+    {}
 
     // Returns the height drawn.
     int draw()
@@ -135,8 +134,7 @@ private:
         const QString lineEnd = pending;
         pending.clear();
         m_y += m_lineHeight;
-        if (m_current < m_tags.size() && m_tags[m_current].Position <= total + n
-            && isObjectTag(m_tags[m_current].Code))
+        if (m_current < m_tags.size() && m_tags[m_current].Position <= total + n && isObjectTag(m_tags[m_current].Code))
             applyTag(total, n, n, pending);
         if (m_view.LinkCount >= 1) {
             LinkRec &link = m_view.LinkArray[static_cast<std::size_t>(m_view.LinkCount)];
@@ -608,12 +606,12 @@ std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, i
     return lines;
 }
 
-void RenderTopic(const QString &body, bool contentsPage, TopicPage &page, HelpDocument &doc, HelpViewState &view,
-                 HelpTopicServices &services, const TopicFonts &fonts)
+namespace {
+
+// Draws a text already filtered and with its parameters replaced.
+void drawPrepared(const QString &text, bool contentsPage, TopicPage &page, HelpDocument &doc, HelpViewState &view,
+                  HelpTopicServices &services, const TopicFonts &fonts)
 {
-    QString text = body;
-    ApplyConditionalText(doc, text);
-    text = services.ParameterReplacement(text);
     page.keptText = text;
     page.printEnabled = !text.isEmpty();
     page.failure.clear();
@@ -647,11 +645,22 @@ void RenderTopic(const QString &body, bool contentsPage, TopicPage &page, HelpDo
     TopicDrawer(canvas, width, parsed, lines, doc, view, services, fonts).draw();
 }
 
+} // namespace
+
+void RenderTopic(const QString &body, bool contentsPage, TopicPage &page, HelpDocument &doc, HelpViewState &view,
+                 HelpTopicServices &services, const TopicFonts &fonts)
+{
+    QString text = body;
+    ApplyConditionalText(doc, text);
+    drawPrepared(services.ParameterReplacement(text), contentsPage, page, doc, view, services, fonts);
+}
+
 void RerenderTopic(bool contentsPage, TopicPage &page, HelpDocument &doc, HelpViewState &view,
                    HelpTopicServices &services, const TopicFonts &fonts)
 {
+    // The kept text was filtered and replaced once; a value holding "$$" is not replaced again.
     const QString kept = page.keptText;
-    RenderTopic(kept, contentsPage, page, doc, view, services, fonts);
+    drawPrepared(kept, contentsPage, page, doc, view, services, fonts);
 }
 
 void ClearIndexTopic(TopicPage &page)

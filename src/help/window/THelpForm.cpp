@@ -97,9 +97,8 @@ THelpForm::THelpForm(QWidget *parent)
     splitter->addWidget(reading);
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);
-    connect(m_topics, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        showTopic(item ? item->data(0, Qt::UserRole).toInt() : 0);
-    });
+    connect(m_topics, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *item) { showTopic(item ? item->data(0, Qt::UserRole).toInt() : 0); });
     setCentralWidget(central);
     m_status->setText(QStringLiteral("No help document is open.\n\n") + notThereYet());
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
