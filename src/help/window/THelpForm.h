@@ -6,14 +6,17 @@
 #include <memory>
 
 class QLabel;
+class QScrollArea;
 class QTreeWidget;
+class QTreeWidgetItem;
+struct TopicPage;
 class HelpPictureLoader;
 struct HelpDocument;
 struct HelpViewState;
 
-// The help program's main window. It holds the one open help document and, until the topic pages
-// and navigation are laid out, lists the document's topics by their levels and says plainly what
-// it cannot show yet.
+// The help program's main window. It holds the one open help document, lists its topics by their
+// levels and draws the chosen topic; the Contents and Index trees, history and clicks on links are
+// not there yet, and the window says so.
 class THelpForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -31,19 +34,31 @@ public:
     HelpPictureLoader &pictureLoader() const { return *m_loader; }
     // The working state of the pages: drawn tags, hot areas, histories, parameters.
     HelpViewState &viewState() const { return *m_view; }
+    // The Contents page: the picture of the topic chosen in the list.
+    const TopicPage &contentsPage() const { return *m_page; }
+    // Draws topic n (1-based) on the Contents page; 0 blanks it.
+    void showTopic(int n);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void listTopics();
     void showStatus();
+    // Draws the shown topic at the page's size; `report` tells a topic that cannot be drawn.
+    void drawPage(bool report);
 
     QLabel *m_status = nullptr;
     QTreeWidget *m_topics = nullptr;
+    QLabel *m_topicTitle = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QLabel *m_picture = nullptr;
+    int m_shownTopic = 0;
     std::unique_ptr<HelpDocument> m_document;
     std::unique_ptr<HelpViewState> m_view;
     HelpPictureLoader *m_loader = nullptr;
+    std::unique_ptr<TopicPage> m_page;
     QString m_documentPath;
 };
 

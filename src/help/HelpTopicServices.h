@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// What drawing a topic asks of the navigation and of the parameter file: whether a link run or an
+// action run leads anywhere (and is therefore kept), and the "$$" parameter words replaced in a
+// text. The window's navigation and parameter table answer them; until they are there, the viewer
+// keeps every run and replaces nothing (AllShownServices).
+class HelpTopicServices {
+public:
+    virtual ~HelpTopicServices() = default;
+    // `contentsPage` names the reading page whose current topic owns the local links.
+    virtual bool LinkIsShown(bool contentsPage, const QString &words) = 0;
+    virtual bool ActionIsShown(int actionNumber) = 0;
+    virtual QString ParameterReplacement(const QString &text) = 0;
+};
+
+// Keeps every link and action run and leaves texts as they are.
+class AllShownServices : public HelpTopicServices {
+public:
+    bool LinkIsShown(bool, const QString &) override { return true; }
+    bool ActionIsShown(int) override { return true; }
+    QString ParameterReplacement(const QString &text) override { return text; }
+};

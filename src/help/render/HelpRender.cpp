@@ -1,0 +1,779 @@
+#include "help/render/HelpRender.h"
+
+#include "help/HelpTopicServices.h"
+#include "help/markup/HelpConditions.h"
+#include "help/markup/HelpTagProperties.h"
+#include "help/model/HelpDocument.h"
+#include "help/model/HelpViewState.h"
+#include "help/system/HelpSystem.h"
+#include "help/utilities/HelpTextBox.h"
+#include "platform/CodePage.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kLeft = 5;
+constexpr int kMaxLines = 1000;
+constexpr int kRightGap = 15;
+
+int toInt(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+bool isObjectTag(int code)
+{
+    return code == kTagPicture || code == kTagList || code == kTagTable;
+}
+
+// One pass of drawing a parsed topic on a canvas.
+class TopicDrawer {
+public:
+    TopicDrawer(QPainter &canvas, int width, const ParsedTopic &parsed, const std::vector<QString> &lines,
+                HelpDocument &doc, HelpViewState &view, HelpTopicServices &services, const TopicFonts &fonts)
+        : m_canvas(canvas), m_width(width), m_tags(parsed.tags), m_lines(lines), m_doc(doc), m_view(view),
+          m_services(services), m_fonts(fonts)
+    {}
+
+    // Returns the height drawn.
+    int draw()
+    {
+        plain();
+        m_y = 0;
+        m_current = 0;
+        m_view.LinkCount = 0;
+        m_view.ActionLinkCount = 0;
+        m_view.LineHeight = m_lineHeight = QFontMetrics(m_fonts.base).height();
+        m_x = kLeft;
+        QString pending;
+        if (!m_tags.empty() && m_tags[0].Position == 0)
+            applyTag(0, 0, 0, pending);
+        int total = 0;
+        int gap = 0;
+        for (const QString &line : m_lines) {
+            m_x = kLeft;
+            if (!line.isEmpty()) {
+                m_y += gap;
+                gap = 0;
+                drawLine(line, total);
+                total += static_cast<int>(line.size());
+            } else {
+                gap += m_lineHeight;
+                if (LinkRec *link = openLink())
+                    link->Top1 += m_lineHeight, link->Bottom1 += m_lineHeight;
+                if (ActionLinkRec *action = openAction())
+                    action->Top1 += m_lineHeight, action->Bottom1 += m_lineHeight;
+            }
+        }
+        underline();
+        return m_y;
+    }
+
+private:
+    LinkRec *openLink()
+    {
+        if (m_view.LinkCount < 1 || m_view.LinkArray[static_cast<std::size_t>(m_view.LinkCount)].Right1 != 0)
+            return nullptr;
+        return &m_view.LinkArray[static_cast<std::size_t>(m_view.LinkCount)];
+    }
+    ActionLinkRec *openAction()
+    {
+        if (m_view.ActionLinkCount < 1
+            || m_view.ActionLinkArray[static_cast<std::size_t>(m_view.ActionLinkCount)].Right1 != 0)
+            return nullptr;
+        return &m_view.ActionLinkArray[static_cast<std::size_t>(m_view.ActionLinkCount)];
+    }
+
+    void plain()
+    {
+        m_font = m_fonts.base;
+        m_color = Qt::black;
+    }
+
+    void addStyle(bool bold, bool italic, bool underline)
+    {
+        if (bold)
+            m_font.setBold(true);
+        if (italic)
+            m_font.setItalic(true);
+        if (underline)
+            m_font.setUnderline(true);
+    }
+
+    void drawPending(QString &pending)
+    {
+        if (pending.isEmpty())
+            return;
+        m_canvas.setFont(m_font);
+        m_canvas.setPen(m_color);
+        const QFontMetrics metrics(m_font);
+        m_canvas.drawText(m_x, m_y + metrics.ascent(), pending);
+        m_x += metrics.horizontalAdvance(pending);
+    }
+
+    void drawLine(const QString &line, int total)
+    {
+        QString pending;
+        const int n = static_cast<int>(line.size());
+        for (int i = 1; i <= n; ++i) {
+            pending += line[i - 1];
+            for (int twice = 0; twice < 2; ++twice) {
+                if (m_current < m_tags.size() && m_tags[m_current].Position <= total + i
+                    && !isObjectTag(m_tags[m_current].Code))
+                    applyTag(total, i, n, pending);
+            }
+        }
+        drawPending(pending);
+        const QString lineEnd = pending;
+        pending.clear();
+        m_y += m_lineHeight;
+        if (m_current < m_tags.size() && m_tags[m_current].Position <= total + n && isObjectTag(m_tags[m_current].Code))
+            applyTag(total, n, n, pending);
+        if (m_view.LinkCount >= 1) {
+            LinkRec &link = m_view.LinkArray[static_cast<std::size_t>(m_view.LinkCount)];
+            if (link.Left1 > 1 && link.Right1 == 0) {
+                link.Right1 = m_x;
+                link.Text = lineEnd;
+            }
+        }
+        if (m_view.ActionLinkCount >= 1) {
+            ActionLinkRec &action = m_view.ActionLinkArray[static_cast<std::size_t>(m_view.ActionLinkCount)];
+            if (action.Left1 > 1 && action.Right1 == 0)
+                action.Right1 = m_x;
+        }
+    }
+
+    void applyTag(int total, int i, int n, QString &pending)
+    {
+        for (;;) {
+            drawPending(pending);
+            const TagRec &tag = m_tags[m_current];
+            bool object = false;
+            switch (tag.Code) {
+            case kTagHeader:
+                custom(1);
+                break;
+            case kTagItalic:
+                m_font.setItalic(true);
+                break;
+            case kTagUnderline:
+                m_font.setUnderline(true);
+                break;
+            case kTagBold:
+                m_font.setBold(true);
+                break;
+            case kTagLink:
+                m_linkHasArea = m_view.LinkCount < kMaxLinkAreas;
+                if (m_linkHasArea) {
+                    m_color = QColor(0, 0, 255);
+                    LinkRec &link = m_view.LinkArray[static_cast<std::size_t>(++m_view.LinkCount)];
+                    link = LinkRec{};
+                    startArea(link.Left1, link.Top1, link.Bottom1, i == n && n > 0);
+                }
+                break;
+            case kTagPurple:
+                m_color = QColor(128, 0, 128);
+                break;
+            case kTagGreen:
+                m_color = QColor(0, 128, 0);
+                break;
+            case kTagRed:
+                m_color = QColor(255, 0, 0);
+                break;
+            case kTagYellow:
+                m_color = ColorByName("Dark Yellow");
+                break;
+            case kTagAction: {
+                const int number = toInt(tag.Text);
+                if (number >= 1 && number <= m_doc.ActionCount && m_doc.ActionArray[number].WindowsAction != 0)
+                    m_color = QColor(0, 0, 255);
+                m_actionHasArea = m_view.ActionLinkCount < kMaxActionLinkAreas;
+                if (m_actionHasArea) {
+                    ActionLinkRec &area = m_view.ActionLinkArray[static_cast<std::size_t>(++m_view.ActionLinkCount)];
+                    area = ActionLinkRec{};
+                    area.ActionNumber = number;
+                    startArea(area.Left1, area.Top1, area.Bottom1, i == n && n > 0);
+                }
+                break;
+            }
+            case kTagEnd:
+                plain();
+                object = endRun(pending);
+                break;
+            default:
+                if (tag.Code >= kTagCustom1 && tag.Code <= kTagCustom9)
+                    custom(tag.Code - 19);
+                break;
+            }
+            ++m_current;
+            pending.clear();
+            if (m_current >= m_tags.size())
+                return;
+            const int f = m_tags[m_current].Position;
+            const int at = total + i;
+            if (!((f < at || (f == at && f != 1)) && (object || !isObjectTag(m_tags[m_current].Code))))
+                return;
+        }
+    }
+
+    void custom(int entry)
+    {
+        const CustomTagData &style = m_doc.CustomTagArray[static_cast<std::size_t>(entry)];
+        addStyle(style.Bold, style.Italic, style.Underline);
+        m_color = ColorByName(style.Color);
+    }
+
+    void startArea(std::int32_t &left, std::int32_t &top, std::int32_t &bottom, bool afterLineEnd)
+    {
+        left = m_x;
+        top = m_y;
+        bottom = m_y + m_lineHeight;
+        if (afterLineEnd) {
+            top += m_lineHeight;
+            bottom += m_lineHeight;
+            left = 1;
+        }
+    }
+
+    // The end of a run; true when it drew a picture, list item or table.
+    bool endRun(const QString &pending)
+    {
+        if (m_current == 0)
+            return false;
+        const TagRec &opened = m_tags[m_current - 1];
+        switch (opened.Code) {
+        case kTagLink:
+            if (m_linkHasArea && m_view.LinkCount >= 1) {
+                LinkRec &link = m_view.LinkArray[static_cast<std::size_t>(m_view.LinkCount)];
+                if (link.Right1 == 0) {
+                    ++m_x;
+                    link.Right1 = m_x;
+                    link.Text = pending;
+                } else {
+                    link.Left2 = 1;
+                    link.Top2 = m_y;
+                    link.Right2 = m_x;
+                    link.Bottom2 = m_y + m_lineHeight;
+                    link.Text += pending;
+                }
+            }
+            m_linkHasArea = false;
+            return false;
+        case kTagAction:
+            if (m_actionHasArea && m_view.ActionLinkCount >= 1) {
+                ActionLinkRec &area = m_view.ActionLinkArray[static_cast<std::size_t>(m_view.ActionLinkCount)];
+                if (area.Right1 == 0) {
+                    ++m_x;
+                    area.Right1 = m_x;
+                } else {
+                    area.Left2 = 1;
+                    area.Top2 = m_y;
+                    area.Right2 = m_x;
+                    area.Bottom2 = m_y + m_lineHeight;
+                }
+            }
+            m_actionHasArea = false;
+            return false;
+        case kTagPicture:
+            drawPicture(opened.Text);
+            return true;
+        case kTagList:
+            drawListItem(opened.Text);
+            return true;
+        case kTagTable:
+            drawTable(opened.Text);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void addActionArea(int top, int left, int bottom, int right, int number)
+    {
+        // The area table holds a hundred; hotspots and cells beyond it are not clickable.
+        if (m_view.ActionLinkCount >= kMaxActionLinkAreas)
+            return;
+        ActionLinkRec &area = m_view.ActionLinkArray[static_cast<std::size_t>(++m_view.ActionLinkCount)];
+        area = ActionLinkRec{};
+        area.Top1 = top;
+        area.Left1 = left;
+        area.Bottom1 = bottom;
+        area.Right1 = right;
+        area.ActionNumber = number;
+    }
+
+    QFont captionFont(const std::string &name, int size, bool bold, bool italic, bool underline) const
+    {
+        QFont font = m_fonts.font(m_doc, name, size);
+        font.setBold(bold);
+        font.setItalic(italic);
+        font.setUnderline(underline);
+        return font;
+    }
+
+    void drawPicture(const QString &text)
+    {
+        m_x = kLeft;
+        const ImageProperties p = ParseImageProperties(text);
+        const QString caption = m_services.ParameterReplacement(p.Caption);
+        const QStringList lines = caption.isEmpty() ? QStringList() : caption.split(QLatin1Char('|'));
+        const int n = static_cast<int>(lines.size());
+        // Numbers outside the image table draw the missing-picture placeholder and read nothing.
+        const QImage picture = PictureToDraw(m_doc, p.PictureID);
+        const int pw = picture.width(), ph = picture.height();
+        const QFont font1 = captionFont(p.WindowsFont1, p.WindowsSize1, p.Bold1, p.Italic1, p.Underline1);
+        const QFont font2 = captionFont(p.WindowsFont2, p.WindowsSize2, p.Bold2, p.Italic2, p.Underline2);
+        const int h1 = QFontMetrics(font1).height(), h2 = QFontMetrics(font2).height();
+        const bool same = font1 == font2 && p.Color1 == p.Color2;
+        const int gap = same ? 0 : p.InsideMargin / 2;
+        int cw = 0;
+        for (int k = 0; k < n; ++k)
+            cw = std::max(cw, QFontMetrics(k == 0 ? font1 : font2).horizontalAdvance(lines[k]));
+        const int captionHeight = n == 0 ? 0 : (n == 1 ? h1 : h1 + (n - 1) * h2 + gap);
+        int dy = p.TopMargin;
+        const int style = p.Style;
+        const int bw = (style == 7 || style == 8) ? std::max(pw, cw) : pw + p.InsideMargin + cw;
+        int a = 0;
+        if (p.LeftMargin + bw + p.RightMargin < m_width - kRightGap) {
+            if (p.Alignment == "Center")
+                a = (m_width - (p.LeftMargin + bw + p.RightMargin + kRightGap)) / 2;
+            else if (p.Alignment == "Right")
+                a = m_width - p.LeftMargin - bw - p.RightMargin - kRightGap;
+        }
+        const int x = m_x, y = m_y;
+        int px = x + p.LeftMargin, py = y;
+        auto drawCaption = [&](int left, int top, bool centred) {
+            for (int k = 0; k < n; ++k) {
+                const QFont &font = k == 0 ? font1 : font2;
+                const QFontMetrics metrics(font);
+                const int lineTop = k == 0 ? top : top + h1 + gap + (k - 1) * h2;
+                const int lineLeft = centred ? left + (bw - metrics.horizontalAdvance(lines[k])) / 2 : left;
+                m_canvas.setFont(font);
+                m_canvas.setPen(ColorByName(k == 0 ? p.Color1 : p.Color2));
+                m_canvas.drawText(lineLeft, lineTop + metrics.ascent(), lines[k]);
+            }
+        };
+        if (style == 7 || style == 8) {
+            if (pw < cw)
+                px += (cw - pw) / 2;
+            if (style == 7) {
+                drawCaption(x + a + p.LeftMargin, y + dy, true);
+                dy += captionHeight;
+                py = y + dy + p.InsideMargin;
+                dy += p.InsideMargin + ph + p.BottomMargin;
+            } else {
+                dy += ph + p.InsideMargin;
+                drawCaption(x + a + p.LeftMargin, y + dy, true);
+                dy += captionHeight + p.BottomMargin;
+                py = y + p.TopMargin;
+            }
+        } else {
+            int captionLeft;
+            if (style >= 4 && style <= 6) {
+                px = x + p.LeftMargin + bw + p.InsideMargin - pw;
+                captionLeft = x + a + p.LeftMargin;
+            } else {
+                px = x + p.LeftMargin;
+                captionLeft = x + a + p.LeftMargin + pw + p.InsideMargin;
+            }
+            int captionTop = y + dy;
+            py = y + dy;
+            const int vertical = (style - 1) % 3; // 0 top, 1 middle, 2 bottom
+            if (vertical != 0 && style <= 6) {
+                if (ph < captionHeight)
+                    py = y + dy + (captionHeight - ph) / 2;
+                else
+                    captionTop = y + dy + (vertical == 1 ? (ph - captionHeight) / 2 : ph - captionHeight);
+            }
+            drawCaption(captionLeft, captionTop, false);
+            dy += std::max(captionHeight, ph) + p.BottomMargin;
+        }
+        m_canvas.drawImage(a + px, py, picture);
+        m_y += dy;
+        plain();
+        const QStringList hotspots = p.Hotspots.isEmpty() ? QStringList() : p.Hotspots.split(QLatin1Char('|'));
+        for (const QString &hotspot : hotspots) {
+            const QStringList f = hotspot.split(QLatin1Char(','));
+            const int number = f.size() >= 5 ? toInt(f[4]) : 0;
+            if (number < 1 || number > m_doc.ActionCount)
+                continue;
+            addActionArea(toInt(f[0]) + py, toInt(f[1]) + a + px, toInt(f[2]) + py, toInt(f[3]) + a + px, number);
+        }
+    }
+
+    void drawListItem(const QString &text)
+    {
+        m_x = kLeft;
+        const ListProperties p = ParseListProperties(text);
+        const int L = m_lineHeight;
+        const int d = p.Bullet == "None" ? 10 : 20;
+        const QStringList body = p.Text3.isEmpty() ? QStringList() : p.Text3.split(QLatin1Char('|'));
+        const int m = static_cast<int>(body.size());
+        const int x = m_x;
+        if (p.LeadingBlank)
+            m_y += L;
+        int area = 0;
+        if (!p.Text1.isEmpty())
+            area += L;
+        if (!p.Text1.isEmpty() && !p.Text3.isEmpty() && p.InsideBlank)
+            area += L / 2;
+        if (!p.Text3.isEmpty())
+            area += m * L;
+        const QColor background = ColorByName(p.BackgroundColor);
+        if (area > 0) {
+            m_canvas.setPen(background);
+            m_canvas.setBrush(background);
+            m_canvas.drawRect(QRect(QPoint(x + 13, m_y), QPoint(m_width, m_y + area)));
+        }
+        const QColor bullet = ColorByName(p.BulletColor);
+        m_canvas.setPen(bullet);
+        m_canvas.setBrush(bullet);
+        const int y = m_y;
+        if (p.Bullet == "Dot")
+            m_canvas.drawEllipse(QRect(QPoint(x + d, y + 6), QPoint(x + d + 7, y + 13)));
+        else if (p.Bullet == "Box")
+            m_canvas.drawRect(QRect(QPoint(x + d, y + 6), QPoint(x + d + 7, y + 13)));
+        else if (p.Bullet == "Bar" || p.Bullet == "Plus") {
+            m_canvas.fillRect(QRect(QPoint(x + d - 2, y + 10), QPoint(x + d + 7, y + 11)), bullet);
+            if (p.Bullet == "Plus")
+                m_canvas.fillRect(QRect(QPoint(x + d + 2, y + 6), QPoint(x + d + 3, y + 15)), bullet);
+        } else if (p.Bullet == "Check") {
+            m_canvas.setPen(QPen(bullet, 2));
+            const QPoint check[] = {{x + d, y + 11}, {x + d + 3, y + 14}, {x + d + 8, y + 6}};
+            m_canvas.drawPolyline(check, 3);
+        }
+        m_canvas.setBrush(Qt::NoBrush);
+        auto drawText = [&](int left, const QString &words, const std::string &color, bool bold, bool italic) {
+            QFont font = m_fonts.base;
+            font.setBold(bold);
+            font.setItalic(italic);
+            const QFontMetrics metrics(font);
+            m_canvas.setFont(font);
+            m_canvas.setPen(ColorByName(color));
+            m_canvas.drawText(left, m_y + metrics.ascent(), words);
+            return metrics.horizontalAdvance(words);
+        };
+        const int textLeft = x + 2 * d;
+        if (!p.Text1.isEmpty() || !p.Text2.isEmpty()) {
+            const int w1 = drawText(textLeft, p.Text1, p.Color1, p.Bold1, p.Italic1);
+            if (!p.Text2.isEmpty())
+                drawText(textLeft + w1, QStringLiteral(" - ") + p.Text2, p.Color2, p.Bold2, p.Italic2);
+        }
+        m_y += L;
+        if (!p.Text3.isEmpty() && p.InsideBlank)
+            m_y += L / 2;
+        for (const QString &line : body) {
+            drawText(textLeft, line, p.Color3, p.Bold3, p.Italic3);
+            m_y += L;
+        }
+        if (p.TrailingBlank)
+            m_y += L;
+        plain();
+    }
+
+    void drawTable(const QString &text)
+    {
+        m_x = kLeft;
+        const int t = toInt(text);
+        if (t < 1 || t > m_doc.TableCount || m_doc.TableArray[t].Title.isEmpty())
+            return;
+        const TableRec &table = m_doc.TableArray[t];
+        const QImage bitmap = BuildTableBitmap(m_doc, table, m_services, m_fonts);
+        int c = 0;
+        if (bitmap.width() < m_width - kRightGap) {
+            if (table.Alignment == 1)
+                c = (m_width - kRightGap - bitmap.width()) / 2;
+            else if (table.Alignment == -1)
+                c = m_width - bitmap.width() - kRightGap;
+        }
+        m_canvas.drawImage(m_x + c, m_y, bitmap);
+        int top = m_y + table.TopMargin;
+        for (int r = 1; r <= table.RowCount && r <= kMaxRows; ++r) {
+            const RowRec &row = table.Rows[r];
+            int left = m_x + c + table.LeftMargin;
+            for (int k = 1; k <= row.ColumnCount && k <= kMaxColumns; ++k) {
+                const ColumnRec &cell = row.Columns[k];
+                if (cell.ActionID >= 1 && cell.ActionID <= m_doc.ActionCount)
+                    addActionArea(top, left, top + row.RowHeight, left + cell.ColumnWidth, cell.ActionID);
+                left += cell.ColumnWidth;
+            }
+            top += row.RowHeight;
+        }
+        m_y += bitmap.height();
+    }
+
+    void underline()
+    {
+        m_canvas.setPen(QColor(0, 0, 255));
+        if (m_doc.UnderlineLinks) {
+            for (int k = 1; k <= m_view.LinkCount; ++k) {
+                const LinkRec &l = m_view.LinkArray[static_cast<std::size_t>(k)];
+                m_canvas.drawLine(l.Left1, l.Bottom1 - 1, l.Right1, l.Bottom1 - 1);
+                if (l.Top2 != 0)
+                    m_canvas.drawLine(l.Left2, l.Bottom2 - 1, l.Right2, l.Bottom2 - 1);
+            }
+        }
+        if (m_doc.UnderlineActions) {
+            for (int k = 1; k <= m_view.ActionLinkCount; ++k) {
+                const ActionLinkRec &l = m_view.ActionLinkArray[static_cast<std::size_t>(k)];
+                const int n = l.ActionNumber;
+                if (n < 1 || n > m_doc.ActionCount || m_doc.ActionArray[n].WindowsAction == 0)
+                    continue;
+                m_canvas.drawLine(l.Left1, l.Bottom1 - 1, l.Right1, l.Bottom1 - 1);
+                if (l.Top2 != 0)
+                    m_canvas.drawLine(l.Left2, l.Bottom2 - 1, l.Right2, l.Bottom2 - 1);
+            }
+        }
+    }
+
+    QPainter &m_canvas;
+    int m_width;
+    const std::vector<TagRec> &m_tags;
+    const std::vector<QString> &m_lines;
+    HelpDocument &m_doc;
+    HelpViewState &m_view;
+    HelpTopicServices &m_services;
+    const TopicFonts &m_fonts;
+    QFont m_font;
+    QColor m_color;
+    int m_x = kLeft;
+    int m_y = 0;
+    int m_lineHeight = 0;
+    std::size_t m_current = 0;
+    bool m_linkHasArea = false;
+    bool m_actionHasArea = false;
+};
+
+} // namespace
+
+QFont TopicFonts::font(const HelpDocument &doc, const std::string &name, int size) const
+{
+    QFont result = base;
+    if (!name.empty() && name != "Default")
+        result.setFamily(platform::fromCp1252(name));
+    if (size > 0)
+        result.setPointSize(size);
+    (void)doc;
+    return result;
+}
+
+TopicFonts DocumentFonts(const HelpDocument &doc)
+{
+    TopicFonts fonts;
+    fonts.base = QFont(platform::fromCp1252(doc.WindowsFont), doc.WindowsSize > 0 ? doc.WindowsSize : 12);
+    return fonts;
+}
+
+std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, int width)
+{
+    std::vector<QString> lines;
+    QString text = visible;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.isEmpty())
+        return lines;
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    for (const QString &paragraph : paragraphs) {
+        if (static_cast<int>(lines.size()) >= kMaxLines)
+            break;
+        if (paragraph.isEmpty()) {
+            lines.emplace_back();
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(std::max(1, width));
+            lines.push_back(paragraph.mid(line.textStart(), line.textLength()));
+            if (static_cast<int>(lines.size()) >= kMaxLines)
+                break;
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+namespace {
+
+// Draws a text already filtered and with its parameters replaced.
+void drawPrepared(const QString &text, bool contentsPage, TopicPage &page, HelpDocument &doc, HelpViewState &view,
+                  HelpTopicServices &services, const TopicFonts &fonts)
+{
+    page.keptText = text;
+    page.printEnabled = !text.isEmpty();
+    page.failure.clear();
+    view.LineHeight = QFontMetrics(fonts.base).height();
+    ParsedTopic parsed;
+    try {
+        parsed = ParseTopicMarkup(text, contentsPage, false, services);
+    } catch (const HelpMarkupError &error) {
+        page.failure = QString::fromStdString(error.what());
+        parsed = ParsedTopic{};
+    }
+    const int width = std::max(1, page.width);
+    const std::vector<QString> lines = WrapTopicLines(parsed.visible, fonts.base, width - 30);
+
+    // The first pass measures on a one-line canvas; the second draws at the measured height.
+    QImage measure(width, 1, QImage::Format_RGB32);
+    int height = 0;
+    {
+        QPainter canvas(&measure);
+        height = TopicDrawer(canvas, width, parsed, lines, doc, view, services, fonts).draw();
+    }
+    page.topicHeight = height;
+    // A picture of the same size is painted over rather than allocated again: a long topic's picture
+    // is tens of megabytes, and fresh memory costs more to touch than to clear.
+    const QSize size(width, std::max(std::max(height, page.viewHeight), 1));
+    if (page.picture.size() != size || page.picture.format() != QImage::Format_RGB32)
+        page.picture = QImage(size, QImage::Format_RGB32);
+    page.picture.fill(Qt::white);
+    page.scrollBarShown = page.viewHeight < height;
+    QPainter canvas(&page.picture);
+    TopicDrawer(canvas, width, parsed, lines, doc, view, services, fonts).draw();
+}
+
+} // namespace
+
+void RenderTopic(const QString &body, bool contentsPage, TopicPage &page, HelpDocument &doc, HelpViewState &view,
+                 HelpTopicServices &services, const TopicFonts &fonts)
+{
+    QString text = body;
+    ApplyConditionalText(doc, text);
+    drawPrepared(services.ParameterReplacement(text), contentsPage, page, doc, view, services, fonts);
+}
+
+void RerenderTopic(bool contentsPage, TopicPage &page, HelpDocument &doc, HelpViewState &view,
+                   HelpTopicServices &services, const TopicFonts &fonts)
+{
+    // The kept text was filtered and replaced once; a value holding "$$" is not replaced again.
+    const QString kept = page.keptText;
+    drawPrepared(kept, contentsPage, page, doc, view, services, fonts);
+}
+
+void ClearIndexTopic(TopicPage &page)
+{
+    page.picture = QImage(std::max(1, page.width), std::max(1, page.viewHeight), QImage::Format_RGB32);
+    page.picture.fill(Qt::white);
+    page.scrollBarShown = false;
+    page.keptText.clear();
+    page.topicHeight = 0;
+}
+
+QImage BuildTableBitmap(const HelpDocument &doc, const TableRec &table, HelpTopicServices &services,
+                        const TopicFonts &fonts)
+{
+    int height = 0, widest = 0;
+    const int rows = std::clamp<int>(table.RowCount, 0, kMaxRows);
+    for (int r = 1; r <= rows; ++r) {
+        const RowRec &row = table.Rows[r];
+        height += row.RowHeight;
+        int sum = 0;
+        for (int k = 1; k <= std::clamp<int>(row.ColumnCount, 0, kMaxColumns); ++k)
+            sum += row.Columns[k].ColumnWidth;
+        widest = std::max(widest, sum);
+    }
+    QImage bitmap(std::max(1, table.LeftMargin + widest + table.RightMargin + 1),
+                  std::max(1, table.TopMargin + height + table.BottomMargin + 1), QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    QPainter canvas(&bitmap);
+    const QColor border = ColorByName(table.BorderColor);
+    canvas.setPen(border);
+    canvas.setBrush(ColorByName(table.BackgroundColor));
+    canvas.drawRect(table.LeftMargin, table.TopMargin, widest + 1, height + 1);
+    int top = table.TopMargin;
+    for (int r = 1; r <= rows; ++r) {
+        const RowRec &row = table.Rows[r];
+        const int bottom = top + row.RowHeight;
+        int left = table.LeftMargin;
+        for (int k = 1; k <= std::clamp<int>(row.ColumnCount, 0, kMaxColumns); ++k) {
+            const int right = left + row.Columns[k].ColumnWidth;
+            DrawTableCell(canvas, QRect(QPoint(left, top), QPoint(right, bottom)), doc, table, r, k, services, fonts);
+            canvas.setPen(border);
+            canvas.drawLine(right, top, right, bottom);
+            left = right;
+        }
+        canvas.setPen(border);
+        canvas.drawLine(table.LeftMargin, bottom, table.LeftMargin + widest, bottom);
+        top = bottom;
+    }
+    return bitmap;
+}
+
+void DrawTableCell(QPainter &canvas, const QRect &cell, const HelpDocument &doc, const TableRec &table, int row,
+                   int column, HelpTopicServices &services, const TopicFonts &fonts)
+{
+    if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns)
+        return;
+    const ColumnRec &c = table.Rows[row].Columns[column];
+    const int l = cell.left(), t = cell.top(), r = cell.right(), b = cell.bottom();
+    if (c.CellColor != "Background") {
+        canvas.setPen(ColorByName(table.BorderColor));
+        canvas.setBrush(ColorByName(c.CellColor));
+        canvas.drawRect(l, t, r - l + 1, b - t + 1);
+    }
+    if (c.IsPicture) {
+        const QRect inner(QPoint(l + c.CellMarginLeft + 1, t + c.CellMarginTop + 1),
+                          QPoint(r - c.CellMarginRight - 1, b - c.CellMarginBottom - 1));
+        const QImage picture = PictureToDraw(doc, c.ImageID);
+        if (c.ImageStretch)
+            canvas.drawImage(inner, picture);
+        else
+            canvas.drawImage(inner.topLeft(), picture);
+    } else {
+        const QRect inner(QPoint(l + c.CellMarginLeft + 1, t + c.CellMarginTop + 1),
+                          QPoint(r - c.CellMarginRight - 2, b - c.CellMarginBottom - 2));
+        QFont font = fonts.font(doc, c.WindowsFont, c.WindowsSize);
+        font.setBold(c.Bold);
+        canvas.setFont(font);
+        canvas.setPen(ColorByName(c.TextColor));
+        DrawCellText(canvas, inner, c.Text, c.HorizontalJustification, c.VerticalJustification, c.WrapLines, services);
+    }
+    canvas.setBrush(ColorByName(table.BackgroundColor));
+}
+
+void DrawCellText(QPainter &canvas, const QRect &rect, const QString &text, int horizontal, int vertical, bool wrap,
+                  HelpTopicServices &services)
+{
+    const QString shown = services.ParameterReplacement(text);
+    if (wrap) {
+        DrawTextInBox(canvas, shown, rect, vertical, horizontal);
+        return;
+    }
+    const QFontMetrics metrics(canvas.font());
+    const int h = metrics.height(), w = metrics.horizontalAdvance(shown);
+    const int top = rect.top(), bottom = rect.bottom() + 1, left = rect.left(), right = rect.right() + 1;
+    const int y = vertical == -1 ? top : vertical == 1 ? (top + bottom - h) / 2 : bottom - h;
+    const int x = horizontal == -2 ? left : horizontal == 1 ? (left + right) / 2 - w / 2 : right - w;
+    canvas.drawText(x, y + metrics.ascent(), shown);
+}
+
+QPoint HitTestTable(const TableRec &table, QPoint point)
+{
+    QPoint hit(0, 0);
+    int top = table.TopMargin;
+    for (int r = 1; r <= std::clamp<int>(table.RowCount, 0, kMaxRows); ++r) {
+        const RowRec &row = table.Rows[r];
+        int left = table.LeftMargin;
+        for (int k = 1; k <= std::clamp<int>(row.ColumnCount, 0, kMaxColumns); ++k) {
+            const int right = left + row.Columns[k].ColumnWidth;
+            if (point.x() >= left && point.x() < right && point.y() >= top && point.y() < top + row.RowHeight)
+                hit = QPoint(r, k);
+            left = right;
+        }
+        top += row.RowHeight;
+    }
+    return hit;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "help/markup/HelpMarkup.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <stdexcept>
+#include <vector>
+
+struct HelpDocument;
+struct HelpViewState;
+struct TableRec;
+class HelpTopicServices;
+class QPainter;
+
+// One reading page (Contents or Index): the topic picture drawn at the page's width, the text it
+// was drawn from (markup kept, for redrawing), and whether there is anything to print.
+struct TopicPage {
+    int width = 400;      // of the page's scroll box
+    int viewHeight = 300; // of the page's scroll box
+    QImage picture;
+    QString keptText;
+    bool printEnabled = false;
+    bool scrollBarShown = false;
+    int topicHeight = 0;
+    // Set when the topic could not be drawn: the message says which tag stopped it.
+    QString failure;
+};
+
+// The fonts a topic is drawn in. The program takes the document's; tests fix one.
+struct TopicFonts {
+    // The document font with no style.
+    QFont base;
+    // The font of a caption, cell or custom style: "Default" and size 0 stand for the document's.
+    QFont font(const HelpDocument &doc, const std::string &name, int size) const;
+};
+
+TopicFonts DocumentFonts(const HelpDocument &doc);
+
+// Filters the body's conditional blocks, replaces its parameters, reads its markup and draws it on
+// the page in two passes (measure, then draw at the measured height). Link and action areas go
+// into the view state. A body that cannot be read leaves the page blank with `failure` set.
+void RenderTopic(const QString &body, bool contentsPage, TopicPage &page, HelpDocument &doc, HelpViewState &view,
+                 HelpTopicServices &services, const TopicFonts &fonts);
+// Draws the page's topic again from its kept text (after a resize or a font change).
+void RerenderTopic(bool contentsPage, TopicPage &page, HelpDocument &doc, HelpViewState &view,
+                   HelpTopicServices &services, const TopicFonts &fonts);
+// A blank white picture of the page's size.
+void ClearIndexTopic(TopicPage &page);
+
+// Tables: a bitmap of the whole table, one cell, a cell's text, and which cell holds a point
+// (row and column from 1, the last match winning; 0, 0 for none).
+QImage BuildTableBitmap(const HelpDocument &doc, const TableRec &table, HelpTopicServices &services,
+                        const TopicFonts &fonts);
+void DrawTableCell(QPainter &canvas, const QRect &cell, const HelpDocument &doc, const TableRec &table, int row,
+                   int column, HelpTopicServices &services, const TopicFonts &fonts);
+void DrawCellText(QPainter &canvas, const QRect &rect, const QString &text, int horizontal, int vertical, bool wrap,
+                  HelpTopicServices &services);
+QPoint HitTestTable(const TableRec &table, QPoint point);
+
+// The wrapped lines of a visible text at `width` pixels in `font`, as the page breaks them: each
+// paragraph's lines, an empty paragraph one empty line, at most 1,000 lines.
+std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, int width);

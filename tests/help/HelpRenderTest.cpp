@@ -1,0 +1,313 @@
+#include "help/HelpTopicServices.h"
+#include "help/markup/HelpTagProperties.h"
+#include "help/model/HelpDocument.h"
+#include "help/model/HelpViewState.h"
+#include "help/render/HelpRender.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace helprendertest {
+
+// A document with one 100 by 40 red picture, one action of each kind (1 runs a program, 2 has no
+// Windows kind) and a fixed font, drawn on a page 600 pixels wide.
+struct RenderFixture {
+    std::unique_ptr<HelpDocument> doc = std::make_unique<HelpDocument>();
+    std::unique_ptr<HelpViewState> view = std::make_unique<HelpViewState>();
+    AllShownServices services;
+    TopicFonts fonts;
+    TopicPage page;
+
+    RenderFixture()
+    {
+        fonts.base = QFont(QStringLiteral("Liberation Sans"));
+        fonts.base.setPixelSize(14);
+        doc->ImageCount = 1;
+        doc->ImagePixelStringArray[1] = "x";
+        QImage picture(100, 40, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        doc->ImageBitmaps[1] = picture;
+        doc->ImageWidths[1] = 100;
+        doc->ImageHeights[1] = 40;
+        doc->ActionCount = 2;
+        doc->ActionArray[1].Title = QStringLiteral("Run");
+        doc->ActionArray[1].WindowsAction = 1;
+        doc->ActionArray[2].Title = QStringLiteral("Mac only");
+        page.width = 600;
+        page.viewHeight = 200;
+    }
+    void render(const QString &body) { RenderTopic(body, true, page, *doc, *view, services, fonts); }
+    int lineHeight() const { return QFontMetrics(fonts.base).height(); }
+    int width(const QString &text) const { return QFontMetrics(fonts.base).horizontalAdvance(text); }
+    const LinkRec &link(int n) const { return view->LinkArray[static_cast<std::size_t>(n)]; }
+    const ActionLinkRec &action(int n) const { return view->ActionLinkArray[static_cast<std::size_t>(n)]; }
+    QColor at(int x, int y) const { return page.picture.pixelColor(x, y); }
+};
+
+// A picture tag of picture 1 with a hotspot over the whole picture, so the action area tells where
+// the picture went.
+QString pictureTag(const QString &caption, int style, const std::string &alignment = "Left")
+{
+    ImageProperties p = ParseImageProperties(QString());
+    p.Caption = caption;
+    p.PictureID = 1;
+    p.Style = style;
+    p.Color1 = p.Color2 = "Black";
+    p.Alignment = alignment;
+    p.TopMargin = 10;
+    p.BottomMargin = 10;
+    p.InsideMargin = 10;
+    p.Hotspots = QStringLiteral("0,0,40,100,1");
+    return QStringLiteral("%$[") + ImagePropertiesToText(p) + QStringLiteral("]");
+}
+
+TEST(HelpRender, AnEmptyBodyLeavesAWhitePageAsHighAsTheView)
+{
+    RenderFixture f;
+    f.render(QString());
+    EXPECT_FALSE(f.page.printEnabled);
+    EXPECT_EQ(f.page.picture.size(), QSize(600, 200));
+    EXPECT_EQ(f.at(5, 5), QColor(Qt::white));
+    EXPECT_EQ(f.view->LinkCount, 0);
+    EXPECT_FALSE(f.page.scrollBarShown);
+}
+
+TEST(HelpRender, TwoTagsAtOnePositionAreBothApplied)
+{
+    RenderFixture f;
+    f.render(QStringLiteral("%@[one]%@[two] x"));
+    ASSERT_EQ(f.view->LinkCount, 2);
+    EXPECT_EQ(f.link(1).Left1, 5);
+    EXPECT_EQ(f.link(1).Text, QStringLiteral("one"));
+    EXPECT_EQ(f.link(2).Left1, f.link(1).Right1);
+    EXPECT_EQ(f.link(2).Text, QStringLiteral("two"));
+    EXPECT_EQ(f.link(2).Top1, 0);
+    EXPECT_EQ(f.view->LineHeight, f.lineHeight());
+}
+
+TEST(HelpRender, APictureInMidLineIsDrawnBelowTheLine)
+{
+    RenderFixture f;
+    f.render(QStringLiteral("ab ") + pictureTag(QString(), 1) + QStringLiteral(" cd"));
+    ASSERT_EQ(f.view->ActionLinkCount, 1);
+    const ActionLinkRec &area = f.action(1);
+    EXPECT_EQ(area.Left1, 5);
+    EXPECT_EQ(area.Top1, f.lineHeight() + 10);
+    EXPECT_EQ(area.ActionNumber, 1);
+    EXPECT_EQ(f.at(10, f.lineHeight() + 15), QColor(Qt::red));
+    // The page grows by the picture and its margins.
+    EXPECT_EQ(f.page.topicHeight, f.lineHeight() + 10 + 40 + 10);
+}
+
+TEST(HelpRender, CaptionsStandAboveBesideAndBelow)
+{
+    const QString caption = QStringLiteral("A caption wider than the picture is");
+    RenderFixture probe;
+    const int cw = probe.width(caption);
+    const int h1 = probe.lineHeight();
+    struct Case {
+        int style;
+        int left;
+        int top;
+    };
+    const std::vector<Case> cases = {
+        {1, 5, 10},
+        {4, 5 + (100 + 10 + cw) + 10 - 100, 10},
+        {7, 5 + (cw - 100) / 2, 10 + h1 + 10},
+        {8, 5 + (cw - 100) / 2, 10},
+    };
+    for (const Case &c : cases) {
+        RenderFixture f;
+        f.render(pictureTag(caption, c.style));
+        ASSERT_EQ(f.view->ActionLinkCount, 1) << c.style;
+        EXPECT_EQ(f.action(1).Left1, c.left) << c.style;
+        EXPECT_EQ(f.action(1).Top1, c.top) << c.style;
+    }
+}
+
+TEST(HelpRender, AlignmentMovesTheBlockOnlyWhenItFits)
+{
+    struct Case {
+        int pageWidth;
+        std::string alignment;
+        int left;
+    };
+    const int bw = 100 + 10; // the picture and the inside margin, no caption
+    const std::vector<Case> cases = {
+        {600, "Left", 5},
+        {600, "Center", 5 + (600 - (bw + 15)) / 2},
+        {600, "Right", 5 + 600 - bw - 15},
+        {120, "Center", 5},
+        {120, "Right", 5},
+    };
+    for (const Case &c : cases) {
+        RenderFixture f;
+        f.page.width = c.pageWidth;
+        f.render(pictureTag(QString(), 1, c.alignment));
+        ASSERT_EQ(f.view->ActionLinkCount, 1);
+        EXPECT_EQ(f.action(1).Left1, c.left) << c.alignment << " at " << c.pageWidth;
+    }
+}
+
+TEST(HelpRender, ALinkWrapsOntoASecondRectangleAndIsUnderlined)
+{
+    RenderFixture f;
+    f.doc->UnderlineLinks = true;
+    f.page.width = 30 + f.width(QStringLiteral("aaaa bbbb "));
+    f.render(QStringLiteral("aaaa %@[bbbb cccc] dd"));
+    ASSERT_EQ(f.view->LinkCount, 1);
+    const LinkRec &link = f.link(1);
+    EXPECT_EQ(link.Top1, 0);
+    EXPECT_EQ(link.Top2, f.lineHeight());
+    EXPECT_EQ(link.Left2, 1);
+    EXPECT_EQ(link.Text, QStringLiteral("bbbb cccc"));
+    EXPECT_EQ(f.at(link.Left1 + 2, link.Bottom1 - 1), QColor(0, 0, 255));
+    EXPECT_EQ(f.at(link.Left2 + 2, link.Bottom2 - 1), QColor(0, 0, 255));
+}
+
+TEST(HelpRender, ActionsWithoutAWindowsKindAreNeitherBlueNorUnderlined)
+{
+    RenderFixture f;
+    f.doc->UnderlineActions = true;
+    f.render(QStringLiteral("%A[MMMM//2] %A[MMMM//1]"));
+    ASSERT_EQ(f.view->ActionLinkCount, 2);
+    EXPECT_NE(f.at(f.action(1).Left1 + 2, f.action(1).Bottom1 - 1), QColor(0, 0, 255));
+    EXPECT_EQ(f.at(f.action(2).Left1 + 2, f.action(2).Bottom1 - 1), QColor(0, 0, 255));
+}
+
+TEST(HelpRender, TheHundredAndFirstLinkIsPlainAndAreasStopAtTheTable)
+{
+    RenderFixture f;
+    QString body;
+    for (int k = 0; k < 101; ++k)
+        body += QStringLiteral("%@[w] ");
+    // Hotspots past the hundredth action area are not added either.
+    for (int k = 0; k < 101; ++k)
+        body += QStringLiteral("%A[x//1] ");
+    body += pictureTag(QString(), 1);
+    f.render(body);
+    EXPECT_EQ(f.view->LinkCount, kMaxLinkAreas);
+    EXPECT_EQ(f.view->ActionLinkCount, kMaxActionLinkAreas);
+    EXPECT_EQ(f.link(100).Text, QStringLiteral("w"));
+}
+
+TEST(HelpRender, APictureNumberOutsideTheTablesDrawsThePlaceholderAndChangesNothing)
+{
+    RenderFixture f;
+    ImageProperties p = ParseImageProperties(QString());
+    for (const int number : {0, 501, -3, 2}) {
+        p.PictureID = number;
+        f.render(QStringLiteral("%$[") + ImagePropertiesToText(p) + QStringLiteral("]"));
+        EXPECT_EQ(f.page.topicHeight, 10 + 32 + 10) << number;
+    }
+    EXPECT_EQ(f.doc->ImageWidths[2], 0);
+    EXPECT_EQ(f.doc->ImageCount, 1);
+}
+
+TEST(HelpRender, ListItemsDrawTheirBullets)
+{
+    struct Case {
+        const char *bullet;
+        QPoint inside; // relative to (5 + 20, the item's top)
+    };
+    const std::vector<Case> cases = {
+        {"Dot", {4, 10}}, {"Box", {1, 7}}, {"Bar", {5, 11}}, {"Plus", {3, 14}}, {"Check", {1, 12}},
+    };
+    for (const Case &c : cases) {
+        RenderFixture f;
+        ListProperties p;
+        p.Bullet = c.bullet;
+        p.BulletColor = "Red";
+        p.Text1 = QStringLiteral("Head");
+        p.Text3 = QStringLiteral("one|two");
+        p.BackgroundColor = "White";
+        f.render(QStringLiteral("%L[") + ListPropertiesToText(p) + QStringLiteral("]"));
+        EXPECT_EQ(f.at(25 + c.inside.x(), c.inside.y()), QColor(Qt::red)) << c.bullet;
+        EXPECT_EQ(f.page.topicHeight, 3 * f.lineHeight()) << c.bullet;
+    }
+    RenderFixture none;
+    ListProperties p;
+    p.Bullet = "None";
+    p.BulletColor = "Red";
+    p.LeadingBlank = p.TrailingBlank = true;
+    none.render(QStringLiteral("%L[") + ListPropertiesToText(p) + QStringLiteral("]"));
+    EXPECT_EQ(none.page.topicHeight, 3 * none.lineHeight());
+    for (int x = 0; x < 60; ++x)
+        for (int y = 0; y < none.page.topicHeight; ++y)
+            ASSERT_NE(none.at(x, y), QColor(Qt::red)) << x << "," << y;
+}
+
+TEST(HelpRender, TablesMeasureAndHitTest)
+{
+    RenderFixture f;
+    TableRec table;
+    InitTable(table, 1, 1, 1);
+    table.LeftMargin = 3;
+    table.TopMargin = 2;
+    table.RightMargin = 4;
+    table.BottomMargin = 5;
+    table.RowCount = 2;
+    for (int r = 1; r <= 2; ++r) {
+        InitTableCell(table, r, 1);
+        InitTableCell(table, r, 2);
+        table.Rows[r].ColumnCount = 2;
+        table.Rows[r].RowHeight = 20;
+        table.Rows[r].Columns[1].ColumnWidth = 50;
+        table.Rows[r].Columns[2].ColumnWidth = r == 1 ? 30 : 60;
+    }
+    const QImage bitmap = BuildTableBitmap(*f.doc, table, f.services, f.fonts);
+    EXPECT_EQ(bitmap.size(), QSize(3 + 110 + 4 + 1, 2 + 40 + 5 + 1));
+
+    struct Case {
+        QPoint point;
+        QPoint cell;
+    };
+    const std::vector<Case> cases = {
+        {{3, 2}, {1, 1}},    {{52, 21}, {1, 1}}, {{53, 2}, {1, 2}},   {{53, 22}, {2, 2}},
+        {{100, 10}, {0, 0}}, {{2, 2}, {0, 0}},   {{112, 41}, {2, 2}}, {{113, 41}, {0, 0}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HitTestTable(table, c.point), c.cell) << c.point.x() << "," << c.point.y();
+    // A cell of negative width makes the next one overlap the cell before it: the later one wins.
+    InitTableCell(table, 1, 3);
+    table.Rows[1].ColumnCount = 3;
+    table.Rows[1].Columns[2].ColumnWidth = -20;
+    table.Rows[1].Columns[3].ColumnWidth = 40;
+    EXPECT_EQ(HitTestTable(table, QPoint(40, 5)), QPoint(1, 3));
+}
+
+// Replaces "$$name$$" by a value that itself looks like a parameter.
+class ReplacingServices : public AllShownServices {
+public:
+    int calls = 0;
+    QString ParameterReplacement(const QString &text) override
+    {
+        ++calls;
+        QString out = text;
+        return out.replace(QStringLiteral("$$name$$"), QStringLiteral("$$name$$!"));
+    }
+};
+
+TEST(HelpRender, RedrawingStartsFromTheKeptTextAndClearingBlanksThePage)
+{
+    RenderFixture f;
+    ReplacingServices services;
+    RenderTopic(QStringLiteral("#ifcondition linux\rgone#endcondition\r\nHi $$name$$"), true, f.page, *f.doc, *f.view,
+                services, f.fonts);
+    EXPECT_EQ(f.page.keptText, QStringLiteral("\nHi $$name$$!"));
+    f.page.width = 300;
+    RerenderTopic(true, f.page, *f.doc, *f.view, services, f.fonts);
+    EXPECT_EQ(f.page.keptText, QStringLiteral("\nHi $$name$$!"));
+    EXPECT_EQ(f.page.picture.width(), 300);
+    ClearIndexTopic(f.page);
+    EXPECT_EQ(f.page.picture.size(), QSize(300, 200));
+    EXPECT_EQ(f.page.picture.pixelColor(10, 10), QColor(Qt::white));
+}
+
+} // namespace helprendertest
