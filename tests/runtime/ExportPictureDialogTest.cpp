@@ -120,15 +120,15 @@ TEST(ExportPictureDialog, RegisteredDialogAnswersExportPicture)
     picture.image().fill(Qt::green);
 
     struct Case {
-        const char *typed;     // empty: keep the stored path
-        const char *radio;     // clicked after typing
+        const char *typed; // empty: keep the stored path
+        const char *radio; // clicked after typing
         bool accept;
-        const char *written;   // the file that must exist afterwards, empty for none
+        const char *written; // the file that must exist afterwards, empty for none
         bool mismatch;
     };
     const std::vector<Case> cases{
         {"", "", true, "first.gif", false},
-        {"photo.jpeg", "", true, "", true},             // only ".jpg" agrees with JPEG
+        {"photo.jpeg", "", true, "", true}, // only ".jpg" agrees with JPEG
         {"photo.png", "JPEGRadio", true, "photo.jpg", false},
         {"shot.bmp", "", false, "", false},
     };

@@ -109,9 +109,8 @@ std::vector<std::string> SplitImportLines(const std::string &text)
     return lines;
 }
 
-void ImportDataText(std::vector<std::string> &values, const std::vector<std::string> &lines, char delimiter,
-                    bool byRow, const std::array<int, kImportTargets> &targets, bool useDefault,
-                    const std::string &defaultText)
+void ImportDataText(std::vector<std::string> &values, const std::vector<std::string> &lines, char delimiter, bool byRow,
+                    const std::array<int, kImportTargets> &targets, bool useDefault, const std::string &defaultText)
 {
     std::vector<std::vector<std::string>> table;
     table.reserve(lines.size());

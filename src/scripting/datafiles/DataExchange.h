@@ -28,6 +28,5 @@ inline constexpr int kImportTargets = 10;
 // Only existing values are replaced: an import never grows or shrinks an item, and a text with
 // more lines or fields than an item holds leaves the rest unstored. With `useDefault`, an item's
 // values beyond the imported ones become `defaultText`.
-void ImportDataText(std::vector<std::string> &values, const std::vector<std::string> &lines, char delimiter,
-                    bool byRow, const std::array<int, kImportTargets> &targets, bool useDefault,
-                    const std::string &defaultText);
+void ImportDataText(std::vector<std::string> &values, const std::vector<std::string> &lines, char delimiter, bool byRow,
+                    const std::array<int, kImportTargets> &targets, bool useDefault, const std::string &defaultText);

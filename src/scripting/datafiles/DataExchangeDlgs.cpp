@@ -158,7 +158,8 @@ TImportDataFileDlg::TImportDataFileDlg(const std::vector<std::string> &names, co
     setObjectName(QStringLiteral("ImportDataFileDlg"));
     setWindowTitle(QStringLiteral("Import Data File"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("1. Select the format of the file and the default for undefined values.")));
+    layout->addWidget(
+        new QLabel(QStringLiteral("1. Select the format of the file and the default for undefined values.")));
     QGroupBox *formats = makeFormatRadios(Format, this);
     layout->addWidget(formats);
     auto *defaults = new QHBoxLayout;

@@ -216,9 +216,10 @@ void TDataFileEditorDlg::arraySizeChanged()
     const std::string dimension = b(SizeEdit->text());
     const std::int32_t wanted = DimensionProduct(dimension);
     if (wanted > kDataEditorMaxRows)
-        showMessage("ARRAY TOO LARGE", "An array of " + std::to_string(wanted)
-                                           + " elements is too large for the Data File Editor; it shows and keeps the first "
-                                           + std::to_string(kDataEditorMaxRows) + ".");
+        showMessage("ARRAY TOO LARGE",
+                    "An array of " + std::to_string(wanted)
+                        + " elements is too large for the Data File Editor; it shows and keeps the first "
+                        + std::to_string(kDataEditorMaxRows) + ".");
     const int before = ArrayData->rowCount();
     setGridRows(wanted);
     const int rows = ArrayData->rowCount();
