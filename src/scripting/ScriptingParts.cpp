@@ -1,6 +1,8 @@
 #include "scripting/ScriptingParts.h"
 
+#include "entrydialogs/services/EntryDialogCodeServices.h"
 #include "scripting/TagTable.h"
+#include "scripting/datafiles/DataFileEditorDlg.h"
 #include "scripting/run/ReportRunParts.h"
 
 void RegisterScriptingParts()
@@ -8,6 +10,7 @@ void RegisterScriptingParts()
     // The tag table is made once, at start-up, rather than in the middle of the first run.
     (void)StandardTagTable();
     RegisterReportRunParts();
+    EntryDialogCodeHooks.EditDataFile.Register(EditDataFile);
 }
 
 void RegisterScriptingCommands(TApp &app)

@@ -88,3 +88,21 @@ TEST(DataFile, AVariableWithAQuoteInItsNameKeepsTheOnesAfterIt)
     EXPECT_EQ(values2, values);
     EXPECT_EQ(types2, types);
 }
+
+TEST(DataFile, NamesThatAreNoXmlNamesRoundTripAndPlainNamesKeepTheirTags)
+{
+    QTemporaryDir tmp;
+    const std::string file = (tmp.path() + "/names.data").toStdString();
+    const StringList names{"my 2nd item", "2nd", "a&b\"c", "Caf\xe9 total", "DataItem", "speed", ""};
+    const StringList values(names.size(), "1");
+    const StringList types(names.size(), "variable#");
+    ASSERT_TRUE(WriteDataFile(file, &names, values, types));
+    StringList n, v, t;
+    ReadDataFile(file, n, v, t);
+    EXPECT_EQ(n, (StringList{"my 2nd item", "2nd", "a&b\"c", "Caf\xe9 total", "DataItem", "speed", "DataItem"}));
+    EXPECT_EQ(v, values);
+    EXPECT_EQ(t, types);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(QString::fromStdString(file), bytes));
+    EXPECT_NE(bytes.find("<speed Type="), std::string::npos) << "a name that is a tag stays the tag";
+}

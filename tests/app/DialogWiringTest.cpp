@@ -183,6 +183,6 @@ TEST_F(DialogWiring, PictureServicesReadDataFilesAndKeepTheExportChoice)
     p.storeExportChoice({"/tmp/b.jpg", 3});
     EXPECT_EQ(AppOptions->SaveImageFile, "/tmp/b.jpg");
     EXPECT_EQ(AppOptions->SaveImageFormat, 3);
-    EXPECT_FALSE(p.askExportPicture) << "the dialog comes with the report scripting";
+    EXPECT_TRUE(p.askExportPicture) << "the Export Picture dialog is registered with the picture services";
     RuntimePictureServices() = PictureServices{};
 }

@@ -144,8 +144,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
 {
     static const std::map<std::string, std::string> waiting{
         // Requirement documents, their references and the matrix.
-        // The data file editor of the report tools.
-        {"EntryDialogCodeHooks.EditDataFile", "622"},
         // Object, state and screen models, the scrapbook and scripting.
         {"DiagramCommandHooks.FindDiagramObject", "617"},
         {"DiagramImportHooks.ApplyWidgetStatement", "803"},

@@ -17,6 +17,7 @@
 #include "runtime/Folders.h"
 #include "runtime/Pictures.h"
 #include "runtime/dialogs/DialogOptions.h"
+#include "runtime/dialogs/ExportPictureDlg.h"
 #include "runtime/dialogs/DialogServices.h"
 
 #include <QAction>
@@ -134,6 +135,7 @@ void RegisterPictureServices()
         o.SaveImageFile = choice.path;
         o.SaveImageFormat = choice.format;
     };
+    RegisterExportPictureDialog();
 }
 
 void RegisterDialogServices()

@@ -22,6 +22,29 @@ void reportWriteFailure(const std::string &fileName)
     LastError = 0;
 }
 
+// Item names are any text, but an element's tag must be an XML name: an item whose name is not
+// one is written under a neutral tag with its name in an attribute, so that it reads back as it
+// was (a tag such as "my item" would read back as "my").
+constexpr std::string_view kNeutralItemTag = "DataItem";
+constexpr std::string_view kItemNameAttribute = "ItemName";
+
+bool isXmlNameChar(unsigned char c, bool first)
+{
+    if (c >= 0x80 || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+        return true;
+    return !first && ((c >= '0' && c <= '9') || c == '.' || c == '-');
+}
+
+bool isXmlName(const std::string &name)
+{
+    if (name.empty())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (!isXmlNameChar(static_cast<unsigned char>(name[i]), i == 0))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void ReadDataFile(const std::string &fileName, StringList &names, StringList &values, StringList &types)
@@ -42,7 +65,8 @@ void ReadDataFile(const std::string &fileName, StringList &names, StringList &va
         while (file->IterateChildren(position, variable)) {
             if (variable->fNodeType == kXmlComment || variable->fNodeType == kXmlText)
                 continue;
-            names.push_back(variable->Tag());
+            const std::string stored = variable->Attribute(std::string(kItemNameAttribute));
+            names.push_back(stored.empty() ? variable->Tag() : stored);
             types.push_back(variable->Attribute("Type"));
             values.push_back(variable->GetValue());
         }
@@ -59,8 +83,13 @@ bool WriteDataFile(const std::string &fileName, const StringList *names, const S
         static const std::string none;
         for (size_t i = 0; i < names->size(); ++i) {
             // Lists shorter than the names give empty texts, never a read past their end.
-            TXMLNode *variable = file->CreateChildNodeNameValue((*names)[i], i < values.size() ? values[i] : none);
+            const std::string &name = (*names)[i];
+            const bool plain = isXmlName(name);
+            TXMLNode *variable = file->CreateChildNodeNameValue(plain ? name : std::string(kNeutralItemTag),
+                                                                i < values.size() ? values[i] : none);
             variable->SetAttribute("Type", i < types.size() ? types[i] : none);
+            if (!plain)
+                variable->SetAttribute(std::string(kItemNameAttribute), name);
         }
     }
     if (!doc.WriteXML(fileName)) {
