@@ -12,6 +12,7 @@
 #include "requirements/RequirementsParts.h"
 #include "requirements/matrix/TMatrixForm.h"
 #include "requirements/model/TRqtDoc.h"
+#include "runtime/CodeTables.h"
 
 #include <QTemporaryDir>
 
@@ -254,14 +255,15 @@ TEST_F(RequirementTagsTest, AReferenceToADiagramAnchorsItsPicture)
     requirements->TDictDoc::AddDocRef(flowRef, flowName, "MDFD");
     requirements->TDictDoc::AddDocRef(closedRef, closedName, "MDFD");
     requirement("Alpha", "", {},
-                {{std::int16_t(flowRef), "Detail", ""}, {std::int16_t(flowRef), "Top", ""},
+                {{std::int16_t(flowRef), "Detail", ""},
+                 {std::int16_t(flowRef), "Top", ""},
                  {std::int16_t(closedRef), "Top", ""}});
-    const RunResult result =
-        run("%%BEGINEACHRQTENTRY%%BEGINEACHRQTCHILDREF[%%RQTREFANCHOR]%%ENDEACH%%ENDEACH", [](ScriptInterpreter &s) {
-            s.SetSelection("UseRQT");
-            s.fImageList.Add({"Flow.dfd", 1, "flow_1.png", 100, 80});
-            s.fImageList.Add({"Flow.dfd", 2, "flow_2.png", 100, 80});
-        });
+    const RunResult result = run("%%BEGINEACHRQTENTRY%%BEGINEACHRQTCHILDREF[%%RQTREFANCHOR]%%ENDEACH%%ENDEACH",
+                                 [](ScriptInterpreter &s) {
+                                     s.SetSelection("UseRQT");
+                                     s.fImageList.Add({"Flow.dfd", 1, "flow_1.png", 100, 80});
+                                     s.fImageList.Add({"Flow.dfd", 2, "flow_2.png", 100, 80});
+                                 });
     EXPECT_EQ(result.error, 0) << result.message;
     EXPECT_EQ(result.output, "[#image2][#image1][]");
     std::erase(app.fDocumentList, flow.get());
