@@ -157,6 +157,7 @@ void ScriptInterpreter::InitStructures(TDataDoc *dataDoc)
         InitStackLevel(level);
 
     ResetAnchors();
+    fSplicedFiles.clear();
     for (std::string &response : fResponseStrs)
         response.clear();
 

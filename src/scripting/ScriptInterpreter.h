@@ -215,6 +215,13 @@ public:
     // The anchors of the report's files, from the first RELOCATEABLEANCHORS tag to the end of
     // the run; null without one.
     std::unique_ptr<TRelocateableAnchors> fRelocateableAnchors;
+    // The files READFILE spliced into the script, by level, so that a file that reads itself
+    // meets a nesting limit instead of growing the script without end.
+    struct SplicedFile {
+        int level;
+        std::int64_t start, end; // 1-based, end exclusive
+    };
+    std::vector<SplicedFile> fSplicedFiles;
     // Where the tag being run starts (its first "%").
     std::int64_t fTagStart = 0;
     // The pictures of the run, made before the script runs; the picture tags read them and the

@@ -19,3 +19,9 @@ void RegisterMathTags(ScriptTagTable &table);
 void RegisterListTags(ScriptTagTable &table);
 // MESSAGE and its dialog.
 void RegisterMessageTag(ScriptTagTable &table);
+// The file and folder tags, RESETANCHORS and the anchor counters (storage/FileTags.cpp).
+void RegisterFileTags(ScriptTagTable &table);
+// QUESTIONnn, RESPONSEnn, TOOLnn, the user tags and EXECUTE (tags/NumberedTags.cpp).
+void RegisterNumberedTags(ScriptTagTable &table);
+// The custom data tags (storage/CustomDataTags.cpp).
+void RegisterCustomDataTags(ScriptTagTable &table);

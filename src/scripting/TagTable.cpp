@@ -97,6 +97,14 @@ void StopUnavailableTag(const std::string &keyword, const std::string &what)
     LastError = kCustomMessage;
 }
 
+void StopInvalidTag(const std::string &keyword)
+{
+    std::string text;
+    GetMessageText(2626, text);
+    CustomMessage = text + keyword;
+    LastError = kCustomMessage;
+}
+
 namespace {
 
 // Every keyword of the chain, family by family in the order of the chain, with what the families
@@ -375,6 +383,9 @@ ScriptTagTable buildStandardTable()
     RegisterRequirementLoops(table);
     RegisterRequirementTags(table);
     RegisterPictureTags(table);
+    RegisterFileTags(table);
+    RegisterNumberedTags(table);
+    RegisterCustomDataTags(table);
     return table;
 }
 

@@ -89,5 +89,8 @@ private:
 // Stops the run with the text of a tag that is not available yet.
 void StopUnavailableTag(const std::string &keyword, const std::string &what);
 
+// Stops the run: the keyword is no tag (message 2626 and the keyword).
+void StopInvalidTag(const std::string &keyword);
+
 // The table of the program: the full keyword catalogue and every family built so far.
 const ScriptTagTable &StandardTagTable();

@@ -26,22 +26,25 @@ TEST_F(TagDispatch, JoinedKeywordsNeedTheirExactLength)
         const char *keyword;
         Outcome outcome;
     } cases[] = {
-        {"Tool07", Outcome::Unavailable},
+        {"Tool07", Outcome::Runs},
         {"Tool7", Outcome::Invalid},
         {"Tool107", Outcome::Invalid},
         {"Tool00", Outcome::Invalid},
-        {"Anchor001", Outcome::Unavailable},
+        {"Anchor001", Outcome::Runs},
         {"Anchor1", Outcome::Invalid},
-        {"AnchorCount001", Outcome::Unavailable},
-        {"AnchorCounter123", Outcome::Unavailable},
+        {"AnchorCount001", Outcome::Runs},
+        {"AnchorCounter123", Outcome::Runs},
         {"AnchorCounter12", Outcome::Invalid},
-        {"Question01", Outcome::Unavailable},
+        {"AnchorCountERX", Outcome::Runs},
+        {"QuestionAB", Outcome::Runs}, // no number: no slot, and no dialog
+        {"Response01", Outcome::Runs},
         {"Response1", Outcome::Invalid},
         {"BeginEachDDEntry001", Outcome::Runs},
         {"BeginEachDDEntry01", Outcome::Invalid},
-        {"TagMyProcedure", Outcome::Unavailable},
-        {"TagBeginEachRows", Outcome::Unavailable},
+        {"TagMyProcedure", Outcome::Runs},
+        {"TagBeginEachRows", Outcome::Runs},
         {"Tag", Outcome::Invalid},
+        {"ImageMap", Outcome::Unavailable},
         {"API", Outcome::Runs},
         {"Sqldate", Outcome::Runs},
     };

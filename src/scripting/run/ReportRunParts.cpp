@@ -10,6 +10,7 @@
 #include "scripting/output/DiagramPictures.h"
 #include "scripting/run/ReportRun.h"
 #include "scripting/run/THTMLReportDlg.h"
+#include "scripting/storage/TimerDrivenMethod.h"
 
 #include <memory>
 
@@ -48,6 +49,7 @@ void RegisterReportRunParts()
 {
     RegisterToolScriptRunFactory([] { return std::make_unique<ToolReportRun>(); });
     RegisterDiagramPictureService();
+    RegisterTimerDrivenMethods();
 }
 
 void RegisterReportRunCommands(TApp &app)

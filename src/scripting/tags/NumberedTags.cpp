@@ -1,0 +1,143 @@
+// Tags that carry a number or a name in their keyword: the numbered questions and their answers,
+// the registered tools, and the procedures of the user tag library; and EXECUTE, which starts a
+// program or calls a library procedure. Programs are started with an argument list, never through
+// a command interpreter (RunExternalTool).
+#include "app/options/AppOptions.h"
+#include "runtime/ExternalTools.h"
+#include "runtime/MsgB.h"
+#include "scripting/ScriptInterpreter.h"
+#include "scripting/ScriptTags.h"
+#include "scripting/TagTable.h"
+#include "scripting/dialogs/TQuestionDlg.h"
+#include "scripting/storage/ScriptFiles.h"
+
+#include <QString>
+
+#include <string>
+
+namespace {
+
+int numberAfter(const std::string &keyword, std::size_t prefix)
+{
+    return std::stoi(keyword.substr(prefix));
+}
+
+// The user tag library lives in the script folder only: a library is code, and the script folder
+// is the one place a script's author chose.
+std::string userTagLibrary(const ScriptInterpreter &s)
+{
+    return s.fScriptPath + "UserTag.DLL";
+}
+
+void callUserTag(ScriptInterpreter &s, const std::string &keyword, std::string &result)
+{
+    std::string params;
+    if (!s.fQuotedStrInExpression.empty()) {
+        params = std::move(s.fQuotedStrInExpression);
+        s.fQuotedStrInExpression.clear();
+    } else {
+        params = s.OptionalTagParameter(true);
+    }
+    if (s.fTagStackLevel >= ScriptInterpreter::kMaxStackLevel) {
+        CustomMessage = "USER TAGS NESTED TOO DEEPLY" + MessageSeparator + "The report generation stopped at %%"
+                        + keyword + ": user tags may call each other only "
+                        + std::to_string(ScriptInterpreter::kMaxStackLevel) + " levels deep.";
+        LastError = kCustomMessage;
+        return;
+    }
+    ++s.fTagStackLevel;
+    TagStack &level = s.fTagStack[std::size_t(s.fTagStackLevel - 1)];
+    level.Looping = false;
+    level.Keyword = keyword;
+    const std::string procedure = keyword.substr(3);
+    const auto call = [&] {
+        s.fTagParameters = params;
+        s.fTagReturn.clear();
+        RunExternalTool(userTagLibrary(s), procedure);
+    };
+    call();
+    if (keyword.size() > 12 && keyword.compare(0, 12, "TAGBEGINEACH") == 0) {
+        StackRec &loop = s.CurrentLevel();
+        const std::int64_t savedIndex = loop.ScriptIndex;
+        const std::int64_t bodyStart = s.fScriptIndex;
+        bool again = s.fTagStack[std::size_t(s.fTagStackLevel - 1)].Looping;
+        while (again && LastError == 0) {
+            loop.ScriptIndex = bodyStart;
+            s.fScriptIndex = bodyStart;
+            s.ProcessScript();
+            call();
+            TagStack &now = s.fTagStack[std::size_t(s.fTagStackLevel - 1)];
+            again = now.Looping;
+            now.Looping = false;
+        }
+        s.fScriptIndex = bodyStart;
+        s.SkipToEndEach();
+        loop.ScriptIndex = savedIndex;
+    }
+    result = s.fTagReturn;
+    --s.fTagStackLevel;
+}
+
+constexpr int kInvalid = -2;
+
+// The slot of QUESTIONnn or RESPONSEnn: -1 for two characters that are no number, kInvalid (the
+// run stopped) for a keyword of another length.
+int slotOf(const std::string &keyword)
+{
+    if (keyword.size() != 10) {
+        StopInvalidTag(keyword);
+        return kInvalid;
+    }
+    const char a = keyword[8], b = keyword[9];
+    if (a < '0' || a > '9' || b < '0' || b > '9')
+        return -1;
+    return (a - '0') * 10 + (b - '0');
+}
+
+} // namespace
+
+void RegisterNumberedTags(ScriptTagTable &t)
+{
+    // QUESTION and RESPONSE take any two characters after the keyword; only a number is a slot.
+    for (const int digits : {2, 0}) {
+        t.AddJoined("QUESTION", digits, [](ScriptInterpreter &s, const std::string &k, std::string &) {
+            const int slot = slotOf(k);
+            if (slot == kInvalid)
+                return;
+            const std::string param = s.TakeTagParameter(true);
+            const std::string question = s.FindVariable(param) >= 0 ? s.ValueOrName(param) : param;
+            // A run without a user (batch runs) must not wait for a dialog.
+            if (slot < 0 || !Interactive)
+                return;
+            s.fResponseStrs[std::size_t(slot)] = ShowQuestionDialog(s, QStringLiteral("Question"), question, true);
+        });
+        t.AddJoined("RESPONSE", digits, [](ScriptInterpreter &s, const std::string &k, std::string &r) {
+            const int slot = slotOf(k);
+            if (slot >= 0)
+                r = s.fResponseStrs[std::size_t(slot)];
+        });
+    }
+    t.AddJoined("TOOL", 2, [](ScriptInterpreter &, const std::string &k, std::string &) {
+        const int n = numberAfter(k, 4);
+        if (!AppOptions || n < 1 || n > int(AppOptions->Tools.size()))
+            return;
+        const ToolsRec &tool = AppOptions->Tools[std::size_t(n - 1)];
+        RunExternalTool(tool.Path, tool.Parameters);
+    });
+    t.AddJoined("TAG", 0, callUserTag);
+    t.AddJoined("TAGBEGINEACH", 0, callUserTag);
+
+    t.Add(TagFamily::General, "EXECUTE", [](ScriptInterpreter &s, const std::string &, std::string &) {
+        std::string params = s.TakeTagParameter(true), first;
+        s.TakeParameter(params, first);
+        std::string path = s.DoGetVariable(first);
+        if (LastError != 0)
+            return;
+        if (!IsFullScriptPath(path))
+            path = s.fScriptPath + path;
+        const std::string parameter = params.empty() ? std::string() : s.DoGetVariable(params);
+        if (LastError != 0)
+            return;
+        RunExternalTool(path, parameter);
+    });
+}

@@ -1,0 +1,87 @@
+// Keywords with a number or a name joined to them: question and response slots, TOOL forms by
+// length, user tags of a missing library, and EXECUTE of a missing program.
+#include "ScriptRunFixture.h"
+
+#include "runtime/ExternalTools.h"
+#include "scripting/dialogs/TQuestionDlg.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace numberedtagstest {
+
+using scriptrun::RunResult;
+
+class NumberedTags : public scriptrun::ScriptRunTest {
+protected:
+    RunResult runInFolder(const std::string &script)
+    {
+        return run(script, [this](ScriptInterpreter &s) { s.fScriptPath = folder.path().toStdString() + "/"; });
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(NumberedTags, QuestionsFillTheirResponseSlots)
+{
+    std::vector<QString> asked;
+    const QuestionDialogRunner saved = SetQuestionDialogRunner([&](TQuestionDlg &dlg) {
+        asked.push_back(dlg.QuestionMemo->text());
+        dlg.ResponseMemo->setPlainText(QStringLiteral("answer %1").arg(asked.size()));
+        return int(QDialog::Accepted);
+    });
+    const bool savedInteractive = Interactive;
+    Interactive = true;
+    const RunResult result = run("%%SV\"q='Which model?'\"%%Question05\"q\"%%Question99\"Plain text\""
+                                 "[%%Response05][%%Response06][%%Response99]");
+    Interactive = savedInteractive;
+    SetQuestionDialogRunner(saved);
+    EXPECT_EQ(result.error, 0) << result.message;
+    EXPECT_EQ(result.output, "[answer 1][][answer 2]");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], QStringLiteral("Which model?"));
+    EXPECT_EQ(asked[1], QStringLiteral("Plain text"));
+}
+
+TEST_F(NumberedTags, FormsAreRecognisedByLengthAndDigits)
+{
+    AppOptions->Tools[4].Path = folder.path().toStdString() + "/missing-tool";
+    const struct {
+        const char *script;
+        bool invalid;
+        MessageNumber box; // the runner's message shown, 0 for none
+    } cases[] = {
+        {"%%Tool05", false, kToolNotFound},
+        {"%%Tool00", true, 0},
+        {"%%Tool1X", true, 0},
+        {"%%Tool123", true, 0},
+        {"%%Question1", true, 0},
+        {"%%Response100", true, 0},
+        {"%%Execute\"'missing-program';'x'\"", false, kToolNotFound},
+    };
+    for (const auto &c : cases) {
+        const RunResult result = runInFolder(c.script);
+        EXPECT_EQ(result.message.rfind("INVALID TAG", 0) == 0, c.invalid) << c.script << ": " << result.message;
+        if (c.box != 0) {
+            ASSERT_EQ(result.boxes.size(), 1u) << c.script;
+            EXPECT_EQ(result.boxes[0].text, MessageTextForBox(c.box)) << c.script;
+        } else if (!c.invalid) {
+            EXPECT_TRUE(result.boxes.empty()) << c.script;
+        }
+    }
+}
+
+TEST_F(NumberedTags, UserTagOfAMissingLibraryWritesNothingAndTheRunGoesOn)
+{
+    const RunResult result = runInFolder("a%%TagHello\"x\"b%%TagBeginEachItem\"y\"body%%EndEach c");
+    EXPECT_EQ(result.error, 0) << result.message;
+    // The loop runs no body: nothing tells it to go on.
+    EXPECT_EQ(result.output, "ab c");
+    ASSERT_EQ(result.boxes.size(), 2u);
+    EXPECT_EQ(result.boxes[0].text, MessageTextForBox(kLibraryNotLoaded));
+}
+
+} // namespace numberedtagstest
