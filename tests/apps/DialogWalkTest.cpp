@@ -512,6 +512,10 @@ TEST_F(DialogWalk, EveryButtonOfEveryDialogCanBePressed)
     const std::string hitFile = platform::toCp1252(home.filePath("project/hit.txt"));
     WalkDiagramDoc diagram;
     diagram.fFilename = platform::toCp1252(home.filePath("project/Walk.dfd"));
+    // Caption defaults of the user's own, which a fresh caption does not have yet: Restore
+    // Defaults then has something to restore.
+    diagram.DefaultCaptionFont = "Arial";
+    diagram.DefaultCaptionSize = 14;
 
     const std::vector<DialogMaker> makers = {
         // Application dialogs.
