@@ -516,6 +516,8 @@ TEST_F(DialogWalk, EveryButtonOfEveryDialogCanBePressed)
     // Defaults then has something to restore.
     diagram.DefaultCaptionFont = "Arial";
     diagram.DefaultCaptionSize = 14;
+    diagram.DefaultCaptionJustification = -2;
+    diagram.DefaultCaptionNoteStyle = 1;
 
     const std::vector<DialogMaker> makers = {
         // Application dialogs.
