@@ -396,8 +396,7 @@ void RegisterRequirementTags(ScriptTagTable &t)
         document.SetSectionField(entry->ID, s.ValueOrName(section), s.ValueOrName(field), text);
         document.BumpChangeCount();
     });
-    t.Add(F::RequirementMatrix, "RQTANCHOR",
-          requirementData([](ScriptInterpreter &s, TDictDoc &, TDDEntry &e) {
+    t.Add(F::RequirementMatrix, "RQTANCHOR", requirementData([](ScriptInterpreter &s, TDictDoc &, TDDEntry &e) {
               std::string anchor = "rqt" + std::to_string(e.ID);
               s.AnchorWritten(anchor);
               return anchor;
