@@ -404,4 +404,28 @@ TEST_F(StateDiagramWindowTest, UnbuiltCommandsAreDisabledAndTheCountsDialogCount
     EXPECT_EQ(STDDocSizeCount(*doc, "Number of Tables:"), doc->CountStateTables());
 }
 
+// Properties opens the shared dialogs of captions, closed shapes and symbols; states and
+// transitions wait for theirs, and a protected document opens none.
+TEST_F(StateDiagramWindowTest, PropertiesServeTheSharedShapesOnly)
+{
+    TDgmShape *a = state("Idle", {200, 200});
+    view->SelectShape(*a, true);
+    doc->UpdateSelectionState();
+    view->DoSetupMenus();
+    EXPECT_FALSE(enabled(855));
+
+    view->DeselectAll();
+    view->Tool = STDTool::Caption;
+    view->DoMouseCommand(SPoint{400, 100});
+    doc->UpdateSelectionState();
+    ASSERT_TRUE(doc->SingleSelected);
+    ASSERT_EQ(doc->SelectedShape->Typ, kCaptionType);
+    view->DoSetupMenus();
+    EXPECT_TRUE(enabled(855));
+    doc->Protected = true;
+    view->DoSetupMenus();
+    EXPECT_FALSE(enabled(855));
+    doc->Protected = false;
+}
+
 } // namespace statediagramwindowtest

@@ -285,6 +285,9 @@ void TSTDView::DoMouseCommand(SPoint imagePoint)
                 fStateDoc->SetDefaultColors(*added);
                 fStateDoc->BumpChangeCount();
                 ForceRedraw();
+                // A new caption or closed shape asks for its text and look at once; a caption
+                // left without text goes away again.
+                post(std::make_unique<TAttrCmd>(kPropertiesCommand, this));
             }
             break;
         }
@@ -453,6 +456,12 @@ std::unique_ptr<TCommand> TSTDView::ClickOnShape(TDgmShape &shape, SPoint p, boo
                     BeginTextEdit(&shape, false);
                 }
                 break;
+            case kLineSegmentType:
+            case kCaptionType:
+            case kUserSymbolType:
+                if (!isProtected)
+                    command = std::make_unique<TAttrCmd>(kPropertiesCommand, this);
+                break;
             case kPageShapeType:
                 if (node && node->fExplosionType == kSTDExplosion && !EventShiftDown)
                     fStateDoc->DoMenuCommand(2608);
@@ -524,11 +533,31 @@ void TSTDView::DoSetupMenus()
     EnableCommand(105, editable);
     EnableCommand(kSizeAndLocation, true);
     EnableCommand(kDefaultBackground, true);
+    // The shared shapes (captions, closed shapes, symbols) have their dialogs; states and
+    // transitions get theirs later.
+    const bool sharedProperties = sharedPropertiesShape() != nullptr;
+    EnableCommand(kPropertiesCommand, sharedProperties);
+    ExplainUnavailableCommand(kPropertiesCommand, sharedProperties, kPropertiesLater);
     for (const auto &[command, reason] :
-         {std::pair{kPropertiesCommand, kPropertiesLater}, std::pair{kGenerateTable, kGenerateLater},
-          std::pair{kSimulation, kSimulationLater}, std::pair{kFind, kFindLater}, std::pair{kFindSame, kFindLater}}) {
+         {std::pair{kGenerateTable, kGenerateLater}, std::pair{kSimulation, kSimulationLater},
+          std::pair{kFind, kFindLater}, std::pair{kFindSame, kFindLater}}) {
         EnableCommand(command, false);
         ExplainUnavailableCommand(command, false, reason);
+    }
+}
+
+TDgmShape *TSTDView::sharedPropertiesShape() const
+{
+    TDgmShape *single = fStateDoc->SingleSelected ? fStateDoc->SelectedShape : nullptr;
+    if (!single || fStateDoc->Protected)
+        return nullptr;
+    switch (single->Typ) {
+    case kCaptionType:
+    case kLineSegmentType:
+    case kUserSymbolType:
+        return single;
+    default:
+        return nullptr;
     }
 }
 
@@ -557,7 +586,12 @@ void TSTDView::DoMenuCommand(CommandNumber number)
         ReportNotAvailable("Finding diagram objects");
         return;
     case kPropertiesCommand:
-        ReportNotAvailable("The property dialogs of states and transitions", FeatureCount::Several);
+        if (TDgmShape *shape = sharedPropertiesShape()) {
+            shape->fFirstTime = false;
+            post(std::make_unique<TAttrCmd>(kPropertiesCommand, this));
+        } else {
+            ReportNotAvailable("The property dialogs of states and transitions", FeatureCount::Several);
+        }
         return;
     case kGenerateTable:
         ReportNotAvailable("Generating state tables");

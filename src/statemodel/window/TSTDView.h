@@ -50,6 +50,9 @@ private:
     bool protectedPress();
     void post(std::unique_ptr<TCommand> command);
     bool doubleClickSelected(TDgmShape &single);
+    // The single selected caption, closed shape or symbol, whose shared dialog Properties opens;
+    // null for anything else or in a protected document.
+    TDgmShape *sharedPropertiesShape() const;
     std::unique_ptr<TCommand> transitionPress(TDgmShape &shape, SPoint p);
     std::unique_ptr<TCommand> statePress(TDgmShape &shape, SPoint p);
 
