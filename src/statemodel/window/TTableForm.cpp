@@ -125,6 +125,8 @@ TTableForm::TTableForm(TSTDDoc &document, QWidget *parent) : QWidget(parent), fD
     StringGrid = new QTableView(splitter);
     StringGrid->setObjectName(QStringLiteral("StringGrid"));
     fModel = new CellsModel(fDocument);
+    // The window owns the grid's model (a view does not own the model it is given).
+    fModel->setParent(this);
     StringGrid->setModel(fModel);
     StringGrid->verticalHeader()->setDefaultSectionSize(16);
     StringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
