@@ -149,7 +149,7 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"ToolWindowHooks.MakeScrapbookWindow", "624"},
         {"DiagramCommandHooks.SubdiagramProperties", "625"},
         // What report scripts read of state tables.
-        {"ScriptModelHooks.StateTablePicture", "616"},
+        {"ScriptModelHooks.StateTablePicture", "617"},
     };
     return waiting;
 }
