@@ -11,6 +11,7 @@
 #include "diagram/services/DiagramImportServices.h"
 #include "runtime/IDList.h"
 #include "runtime/ReportBuffer.h"
+#include "runtime/draw/MyBitmap.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/classes/TEntity.h"
 #include "shapes/common/TCaption.h"
@@ -235,6 +236,42 @@ TEST_F(DiagramImportTest, RoundTripOfClassAndStateDocuments)
         ASSERT_EQ(import(*dst, written, &report), kImportComplete) << report << "\n" << written;
         EXPECT_EQ(diagramText(*dst, "Main"), diagramText(*src, "Main"));
     }
+}
+
+// Icons and pictures are written into the icon table and read back pixel for pixel.
+TEST_F(DiagramImportTest, RoundTripOfIconsAndPictures)
+{
+    auto src = newDoc();
+    titleFirstDiagram(*src, "Context");
+    TypedBlock icon;
+    ASSERT_TRUE(AllocBlock(icon, 128));
+    for (std::int64_t i = 0; i < 128; ++i)
+        icon.data()[i] = static_cast<std::uint8_t>(i * 7);
+    ASSERT_TRUE(src->SetUserIcon(kFirstUserIcon, std::move(icon)));
+    std::unique_ptr<TMyBitmap> picture = CreateSizedBitmap(3, 2);
+    ASSERT_TRUE(picture);
+    picture->image().fill(QColor(10, 20, 30));
+    picture->image().setPixelColor(2, 1, QColor(200, 100, 50));
+    const QImage expected = picture->image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(src->SetPicture(kFirstPicture, std::move(picture)));
+
+    const std::string written = DiagramImportTextOf(*src);
+    auto dst = newDoc();
+    std::string report;
+    ASSERT_EQ(import(*dst, written, &report), kImportComplete) << report << "\n" << written;
+    const TypedBlock *readIcon = dst->UserIcon(kFirstUserIcon);
+    ASSERT_TRUE(readIcon && !readIcon->isNull());
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(readIcon->data()), 128),
+              std::string(reinterpret_cast<const char *>(src->UserIcon(kFirstUserIcon)->data()), 128));
+    const TMyBitmap *readPicture = dst->Picture(kFirstPicture);
+    ASSERT_NE(readPicture, nullptr);
+    EXPECT_EQ(readPicture->image().convertToFormat(QImage::Format_RGB32), expected);
+
+    // A document with neither writes no icon table.
+    auto plain = newDoc();
+    titleFirstDiagram(*plain, "Plain");
+    EXPECT_NE(written.find("IconTable"), std::string::npos);
+    EXPECT_EQ(DiagramImportTextOf(*plain).find("IconTable"), std::string::npos);
 }
 
 TEST_F(DiagramImportTest, SyntaxErrorAddsNothingAndReportsTheGroup)

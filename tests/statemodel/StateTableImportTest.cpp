@@ -129,3 +129,42 @@ TEST_F(StateTableImportTest, AFailedImportGivesBackTheTableItReplaced)
 }
 
 } // namespace statetableimporttest
+
+namespace statetableimporttest {
+
+// The diagram listing writes a table's widths and heights whole, however wide the table: read back,
+// none is lost.
+TEST_F(StateTableImportTest, AListedWideTableKeepsEveryWidthAndHeight)
+{
+    make();
+    doc->CurrentTable().Title = "Wide";
+    doc->SetStateTableLayout(3);
+    put(3, 1, "Off");
+    StateTableRec &table = doc->CurrentTable();
+    table.BoundsRectangle.Right = 120;
+    table.BoundsRectangle.Bottom = 80;
+    for (std::size_t c = 0; c < 120; ++c)
+        table.ColumnWidths[c] = static_cast<std::int16_t>(100 + c);
+    for (std::size_t r = 0; r < 80; ++r)
+        table.RowHeights[r] = static_cast<std::int16_t>(16 + r % 7);
+    FreeReportBuffer();
+    doc->ListStateTable(doc->Rec.CurrentTableID);
+    const std::string text = ReportBuffer;
+    FreeReportBuffer();
+    const std::size_t widths = text.find("...CellWidths");
+    ASSERT_NE(widths, std::string::npos) << text;
+    EXPECT_GT(text.find('\r', widths) - widths, 255u);
+
+    auto target = fresh();
+    std::string report;
+    ASSERT_EQ(import(*target, text, report), kImportComplete) << report << "\n" << text;
+    const StateTableRec *read = target->Table(target->FindStateTable("Wide"));
+    ASSERT_NE(read, nullptr);
+    for (std::size_t c = 0; c < 120; ++c)
+        EXPECT_EQ(read->ColumnWidths[c], table.ColumnWidths[c]) << c;
+    for (std::size_t r = 0; r < 80; ++r)
+        EXPECT_EQ(read->RowHeights[r], table.RowHeights[r]) << r;
+    ASSERT_NE(read->CellAt(3, 1), nullptr);
+}
+
+} // namespace statetableimporttest

@@ -840,5 +840,7 @@ void TERDDoc::MergeIntoDictionary()
         return;
     if (App)
         App->CommitLastCommand();
+    MergingGeneratedModel = true;
     RunERDDocumentCommand(*this, 519);
+    MergingGeneratedModel = false;
 }

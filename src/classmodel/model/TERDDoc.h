@@ -97,6 +97,18 @@ public:
     std::int32_t DictionaryChangeCount() const override;
     void ApplyKindShapeDefaults(TDgmShape &shape) override;
     DiagramEditRules *EditRules() override;
+    ReferenceVerifySwitches ReferenceSwitches() const override
+    {
+        ReferenceVerifySwitches switches;
+        switches.MissingEntry = Rec.ErrMissingEntry;
+        switches.MissingReference = Rec.ErrMissingReference;
+        switches.MismatchingObjectType = Rec.ErrMismatchingObjectType;
+        switches.InvalidObjectReference = Rec.ErrInvalidObjectReference;
+        switches.MismatchingInheritance = Rec.ErrMismatchingInheritance;
+        switches.InvalidRequirementReference = Rec.ErrInvalidRequirementReference;
+        switches.UnallocatedTarget = Rec.ErrUnallocatedTarget;
+        return switches;
+    }
 
     // Display helpers ----------------------------------------------------------------------------
     void ApplyDisplaySettings();
@@ -120,6 +132,8 @@ public:
     // Runs the Merge report for this document with the merge dialogs off; nothing without a
     // dictionary or without the report command.
     void MergeIntoDictionary();
+    // Set while MergeIntoDictionary runs: the merge takes this document alone, at once.
+    bool MergingGeneratedModel = false;
 
     // The dictionary's record of this document ------------------------------------------------------
     // The type code the current dictionary records for this document's file ("" when none).

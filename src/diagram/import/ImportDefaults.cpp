@@ -8,6 +8,8 @@
 #include "runtime/ReportBuffer.h"
 #include "runtime/ShortStrings.h"
 #include "runtime/XMLNode.h"
+#include "runtime/draw/MyBitmap.h"
+#include "runtime/draw/PixelText.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/importlang/ImportTerms.h"
@@ -268,17 +270,47 @@ std::string DiagramImportTextOf(TMultiDoc &doc)
         FreeReportBuffer();
     }
     doc.CurrentLevel = kept;
+    AppendIconTableText(doc, out);
+    return out;
+}
+
+void AppendIconTableText(TMultiDoc &doc, std::string &out)
+{
     bool anyImage = false;
     std::string images;
+    // The hexadecimal writer reports to the running report: it is borrowed for a moment so that
+    // the data lands here, whether or not a report is being written.
+    const auto hexData = [&](const std::uint8_t *data, std::int64_t size) {
+        TFastReport *const running = FastReport;
+        FastReport = nullptr;
+        const std::string kept = ReportBuffer;
+        FreeReportBuffer();
+        WriteHexDataToReport(data, size);
+        images += ReportBuffer;
+        FreeReportBuffer();
+        AppendToReportBlock(kept);
+        FastReport = running;
+    };
     for (std::int16_t i = 0; i < kImageTableSlots; ++i) {
         const auto number = static_cast<std::int16_t>(kFirstUserIcon + i);
         if (const TypedBlock *icon = doc.UserIcon(number); icon && !icon->isNull()) {
             anyImage = true;
+            images += '\r';
             appendLine(images, kwIcon, std::to_string(number));
-            FreeReportBuffer();
-            WriteHexDataToReport(icon->data(), icon->allocatedSize());
-            images += ReportBuffer;
-            FreeReportBuffer();
+            hexData(icon->data(), icon->allocatedSize());
+        }
+    }
+    for (std::int16_t i = 0; i < kImageTableSlots; ++i) {
+        const auto number = static_cast<std::int16_t>(kFirstPicture + i);
+        if (const TMyBitmap *picture = doc.Picture(number); picture && !picture->isNull()) {
+            anyImage = true;
+            std::string text = std::to_string(picture->width()) + "|" + std::to_string(picture->height()) + "|";
+            std::string pixels;
+            BitmapToHexByPixels(*picture, pixels);
+            text += pixels;
+            images += '\r';
+            appendLine(images, kwIcon, std::to_string(number));
+            hexData(reinterpret_cast<const std::uint8_t *>(text.data()), static_cast<std::int64_t>(text.size()));
         }
     }
     if (anyImage) {
@@ -286,5 +318,4 @@ std::string DiagramImportTextOf(TMultiDoc &doc)
         appendLine(out, kwDiagramType, ImportTermText(pwIconTable));
         out += images;
     }
-    return out;
 }

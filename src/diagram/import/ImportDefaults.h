@@ -39,6 +39,10 @@ std::int16_t DocumentStandardSize(const TMultiDoc &document);
 // The header of the current diagram in the import language ("DiagramType" to the "Fields" lines),
 // as the diagram text report writes it.
 void AppendDiagramHeaderText(TMultiDoc &document, std::int16_t diagram, std::string &out);
+// The icon table of the document in the import language: every user icon as its 128-byte mask
+// and every picture as "width|height|pixels", both in hexadecimal data; nothing when the document
+// has neither.
+void AppendIconTableText(TMultiDoc &document, std::string &out);
 // The whole document in the import language: every diagram's header and shapes, then the icon
 // table. What the diagram text report writes; used for round trips, benchmarks and seeds.
 std::string DiagramImportTextOf(TMultiDoc &document);

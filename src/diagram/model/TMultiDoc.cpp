@@ -8,6 +8,7 @@
 #include "app/core/TFrameForm.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeHolds.h"
+#include "diagram/model/VerifyFindings.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/ShapeLinks.h"
 #include "diagram/services/DiagramModelServices.h"
@@ -403,6 +404,30 @@ bool TMultiDoc::NextUsedDiagram(std::int16_t &index) const
     }
     index = static_cast<std::int16_t>(last + 1);
     return false;
+}
+
+TMultiDoc::ReferenceVerifySwitches TMultiDoc::ReferenceSwitches() const
+{
+    ReferenceVerifySwitches switches;
+    switches.MissingEntry = ReportsFinding(*this, VerifyFinding::MissingEntry);
+    switches.MissingReference = ReportsFinding(*this, VerifyFinding::MissingReference);
+    switches.MismatchingObjectType = ReportsFinding(*this, VerifyFinding::MismatchingObjectType);
+    switches.InvalidObjectReference = ReportsFinding(*this, VerifyFinding::InvalidObjectReference);
+    switches.InvalidRequirementReference = ReportsFinding(*this, VerifyFinding::InvalidRequirementReference);
+    switches.UnallocatedTarget = ReportsFinding(*this, VerifyFinding::UnallocatedTarget);
+    return switches;
+}
+
+bool TMultiDoc::VerifyFindingEnabled(MessageNumber message) const
+{
+    switch (message) {
+    case 265:
+        return ReportsFinding(*this, VerifyFinding::PathWithoutExplosion);
+    case 495:
+        return ReportsFinding(*this, VerifyFinding::UnnamedObject);
+    default:
+        return true;
+    }
 }
 
 void TMultiDoc::FindDiagramOrTableByName(const std::string &name, std::int16_t &diagram, std::int16_t &table)

@@ -130,6 +130,23 @@ public:
     // The kind's rules for the shared mouse commands (outlines, attachment, what else moves); null
     // gives the defaults (DefaultEditRules).
     virtual DiagramEditRules *EditRules() { return nullptr; }
+    // The kind's switches of the two reference verifications (every finding on for a kind that
+    // has none); the undefined-namespace finding follows the document-wide ErrUndefinedNamespace.
+    struct ReferenceVerifySwitches {
+        bool MissingEntry = true;
+        bool MissingReference = true;
+        bool MismatchingObjectType = true;
+        bool InvalidObjectReference = true;
+        bool MismatchingInheritance = true;
+        bool InvalidRequirementReference = true;
+        bool UnallocatedTarget = true;
+    };
+    // Kinds with a settings record answer from it; the others from the filter they registered
+    // (VerifyFindings.h), or every finding.
+    virtual ReferenceVerifySwitches ReferenceSwitches() const;
+    // Whether the kind's Customize Reports switches let Verify Diagram write the finding of the
+    // message (the kinds whose rules live with their records answer there).
+    virtual bool VerifyFindingEnabled(MessageNumber message) const;
 
     // Document ---------------------------------------------------------------------------------------
     // One more change; the Table of Contents follows.

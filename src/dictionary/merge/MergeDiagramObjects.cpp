@@ -270,11 +270,11 @@ void AddInheritanceMark(TDataDoc &dictionary, TDDEntry &entry, const std::string
     dictionary.MarkEntryChanged(entry.ID);
 }
 
-void MergeObjectNames(TDataDoc &dictionary, TMultiDoc &document, TDgmShape &classBox, TDDEntry &entry)
+std::vector<const TDgmShape *> DiagramSuperclasses(TMultiDoc &document, const TDgmShape &classBox)
 {
-    if (!isClassBox(&classBox))
-        return;
     std::vector<const TDgmShape *> parents;
+    if (!isClassBox(&classBox))
+        return parents;
     switch (document.Method) {
     case 1:
     case 2:
@@ -296,7 +296,19 @@ void MergeObjectNames(TDataDoc &dictionary, TMultiDoc &document, TDgmShape &clas
     default:
         break;
     }
-    for (const TDgmShape *parent : parents)
+    return parents;
+}
+
+bool CompositionMarksClass(const std::string &composition, const std::string &className, bool caseSensitive)
+{
+    return scanComposition(composition, className, caseSensitive).marked.found;
+}
+
+void MergeObjectNames(TDataDoc &dictionary, TMultiDoc &document, TDgmShape &classBox, TDDEntry &entry)
+{
+    if (!isClassBox(&classBox))
+        return;
+    for (const TDgmShape *parent : DiagramSuperclasses(document, classBox))
         AddInheritanceMark(dictionary, entry, parent->EntryName(), drawnAsInterface(*parent));
     if (document.Method == kUMLMethod)
         if (const auto *entity = dynamic_cast<const TEntity *>(&classBox))

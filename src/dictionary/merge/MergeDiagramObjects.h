@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TDataDoc;
 class TDgmShape;
@@ -25,3 +26,10 @@ void MergeObjectNames(TDataDoc &dictionary, TMultiDoc &document, TDgmShape &clas
 // Copies the class box's access default, symbol style, property kind, package and generic
 // parameters into the entry's details.
 void MergeClassShapeDetails(TDataDoc &dictionary, TMultiDoc &document, TDgmShape &classBox, TDDEntry &entry);
+
+// The class boxes the diagram shows as superclasses (and UML interfaces) of the class box, by the
+// document's notation; empty for a shape that is no class box.
+std::vector<const TDgmShape *> DiagramSuperclasses(TMultiDoc &document, const TDgmShape &classBox);
+
+// Whether the Composition names the class as an item marked "^" or "!".
+bool CompositionMarksClass(const std::string &composition, const std::string &className, bool caseSensitive);

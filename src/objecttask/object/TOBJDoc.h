@@ -89,6 +89,17 @@ public:
     bool KindAppendClassToInstance() const override { return Rec.AppendClassToInstance; }
     void ApplyKindShapeDefaults(TDgmShape &shape) override;
     DiagramEditRules *EditRules() override;
+    ReferenceVerifySwitches ReferenceSwitches() const override
+    {
+        ReferenceVerifySwitches switches;
+        switches.MissingEntry = Rec.ErrMissingEntry;
+        switches.MissingReference = Rec.ErrMissingReference;
+        switches.MismatchingObjectType = Rec.ErrMismatchingObjectType;
+        switches.InvalidObjectReference = Rec.ErrInvalidObjectReference;
+        switches.InvalidRequirementReference = Rec.ErrInvalidRequirementReference;
+        switches.UnallocatedTarget = Rec.ErrUnallocatedTarget;
+        return switches;
+    }
 
     // The kind's upkeep ------------------------------------------------------------------------------
     // Whether the diagram computes its activation bars (false outside 1..1000).

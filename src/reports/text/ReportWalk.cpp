@@ -43,6 +43,14 @@ int AskReportDiagramRange(MessageNumber title, bool &toDisk)
     return range;
 }
 
+int AskReportTableRange(MessageNumber title, bool &toDisk)
+{
+    ListToDisk = toDisk;
+    const int range = rangeAsker() ? rangeAsker()(title) : AskTableRange(title);
+    toDisk = ListToDisk;
+    return range;
+}
+
 ReportRangeAsker SetReportRangeAsker(ReportRangeAsker asker)
 {
     ReportRangeAsker previous = std::move(rangeAsker());

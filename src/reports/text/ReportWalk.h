@@ -21,6 +21,8 @@ class TMultiDoc;
 // child diagrams. The List To Disk box starts from `toDisk` and its value is copied back into it
 // whatever the answer.
 int AskReportDiagramRange(MessageNumber title, bool &toDisk);
+// The "Table Range" answer (1 cancelled, 2 this table, 3 all tables) the same way.
+int AskReportTableRange(MessageNumber title, bool &toDisk);
 // Tests answer the question in place of the dialog (an empty asker restores the dialog).
 using ReportRangeAsker = std::function<int(MessageNumber title)>;
 ReportRangeAsker SetReportRangeAsker(ReportRangeAsker asker);

@@ -432,17 +432,6 @@ private:
     DuplicateNameIndex fNames;
 };
 
-void writeVerifyHead(const TMultiDoc &document)
-{
-    std::string time, date;
-    GetTimeAndDate(time, date);
-    std::string head = "\r" + ReportMessageText(kReportHead) + ReportFileName(document) + ReportMessageText(kDateTerm)
-                       + date + "  " + time + "\r--------\r";
-    if (head.size() > kMaxReportLine)
-        head.resize(kMaxReportLine);
-    if (FastReport)
-        FastReport->AddShortStringValue(std::move(head));
-}
 
 // The frame of one diagram's block around the kind's rules.
 template <typename Rules>
@@ -469,6 +458,18 @@ bool walkAndVerify(TMultiDoc &document, Rules &rules, std::int16_t childType, st
 }
 
 } // namespace
+
+void WriteVerifyHead(const TMultiDoc &document)
+{
+    std::string time, date;
+    GetTimeAndDate(time, date);
+    std::string head = "\r" + ReportMessageText(kReportHead) + ReportFileName(document) + ReportMessageText(kDateTerm)
+                       + date + "  " + time + "\r--------\r";
+    if (head.size() > kMaxReportLine)
+        head.resize(kMaxReportLine);
+    if (FastReport)
+        FastReport->AddShortStringValue(std::move(head));
+}
 
 bool WalkVerifyDiagrams(TMultiDoc &document, const std::function<void(std::int16_t)> &rules, std::int16_t childType,
                         std::int16_t childExplosion)
@@ -548,7 +549,7 @@ bool DoCommonVerifyDgm(TDDTextCom &command)
     TMultiDoc *document = command.fDgmDoc;
     if (!document)
         return false;
-    writeVerifyHead(*document);
+    WriteVerifyHead(*document);
     if (auto *sc = dynamic_cast<TSCDoc *>(document); sc && document->itsFileType == "DESD") {
         SCVerifier rules(*sc);
         command.fDoneIt = walkAndVerify(*document, rules, kModuleType, kDesignExplosion);

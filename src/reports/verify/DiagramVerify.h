@@ -18,6 +18,10 @@ class TMultiDoc;
 // rules are built.
 bool DoCommonVerifyDgm(TDDTextCom &command);
 
+// The report head: a line end, "DIAGRAM VERIFICATION REPORT: ", the file name, the date and time,
+// and a line of dashes.
+void WriteVerifyHead(const TMultiDoc &document);
+
 // The frame that every kind's rules run in: asks the range, then writes the BEGIN and END lines
 // of each diagram around `rules` (called with the diagram's number while it is current),
 // descending through the `childType` shapes that explode with `childExplosion`. False when the

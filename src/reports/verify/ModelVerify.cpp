@@ -19,6 +19,8 @@
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
 #include "shapes/objecttask/TObj.h"
+#include "shapes/states/TState.h"
+#include "shapes/states/TTransition.h"
 #include "shapes/structured/TCouple.h"
 
 #include <functional>
@@ -568,6 +570,86 @@ private:
     std::set<std::string> fReceived;
 };
 
+// State diagrams -------------------------------------------------------------------------------------
+
+class StateRules : public KindRules {
+public:
+    explicit StateRules(TMultiDoc &document)
+        : KindRules(document, [&document](MessageNumber m) { return document.VerifyFindingEnabled(m); })
+    {}
+
+    void VerifyDiagram(std::int16_t d) const
+    {
+        const auto *shapes = shapesOf(fDoc, d);
+        if (!shapes)
+            return;
+        for (const auto &owned : *shapes) {
+            const TDgmShape &shape = *owned;
+            const std::string shown = shape.Name(true);
+            switch (shape.Typ) {
+            case kPageShapeType:
+                if (shape.Name(false).empty())
+                    report(218, shown);
+                duplicate(shape, 253);
+                if (attachedLines(shape) == 0)
+                    report(252, shown);
+                break;
+            case kStateType: {
+                if (blank(shape))
+                    report(249, shown);
+                duplicate(shape, 253);
+                // A PERT chart's lanes carry no transitions; only its task nodes must.
+                const auto *state = dynamic_cast<const TState *>(&shape);
+                const bool counted = shape.fMethod != kPertChartMethod || (state && state->fStateType == 2);
+                if (counted && attachedLines(shape) == 0)
+                    report(255, shown);
+                break;
+            }
+            case kTransitionType:
+                if (const auto *transition = dynamic_cast<const TTransition *>(&shape))
+                    this->transition(*transition);
+                break;
+            case kPathType:
+                path(shape);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+private:
+    void transition(const TTransition &line) const
+    {
+        if (line.Name(false).empty())
+            report(250, {});
+        if (line.ActionName().empty())
+            report(251, {});
+        const bool one = line.fNode1ID != 0;
+        const bool two = line.fNode2ID != 0;
+        if (!one && !two)
+            report(254, {});
+        else if (one != two && terminationOf(line).empty())
+            report(225, {});
+    }
+};
+
+// Screens: only their paths.
+class ScreenRules : public KindRules {
+public:
+    explicit ScreenRules(TMultiDoc &document)
+        : KindRules(document, [&document](MessageNumber m) { return document.VerifyFindingEnabled(m); })
+    {}
+
+    void VerifyDiagram(std::int16_t d) const
+    {
+        if (const auto *shapes = shapesOf(fDoc, d))
+            for (const auto &owned : *shapes)
+                if (owned->Typ == kPathType)
+                    path(*owned);
+    }
+};
+
 template <typename Rules>
 bool walk(TMultiDoc &document, const Rules &rules, std::int16_t explosion)
 {
@@ -586,5 +668,12 @@ std::optional<bool> VerifyModelDiagrams(TMultiDoc &document)
         return walk(document, TaskRules(*tasks), kTaskExplosion);
     if (auto *objects = dynamic_cast<TOBJDoc *>(&document); objects && type == "MOBJ")
         return walk(document, ObjectRules(*objects), kObjectExplosion);
+    if (type == "MSTD")
+        return walk(document, StateRules(document), kSTDExplosion);
+    // Screens are verified one at a time: nothing explodes into a screen of the same document.
+    if (type == "MFRM") {
+        const ScreenRules rules(document);
+        return WalkVerifyDiagrams(document, [&rules](std::int16_t d) { rules.VerifyDiagram(d); }, -1, -1);
+    }
     return std::nullopt;
 }

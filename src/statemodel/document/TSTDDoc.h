@@ -56,10 +56,19 @@ public:
 
     // State tables (StateTables.cpp) --------------------------------------------------------------------
     StateTableNames *StateTables() override { return this; }
+    ReferenceVerifySwitches ReferenceSwitches() const override;
     std::int16_t StateTableCount() const override { return Rec.NumberOfTables; }
     bool StateTableUsed(std::int16_t table) const override;
     std::string StateTableName(std::int16_t table) const override;
     std::string StateTableKindText(std::int16_t table) const override;
+    std::vector<TableCellFacts> StateTableCells(std::int16_t table) const override;
+    void ListStateTable(std::int16_t table) override;
+    std::int16_t CurrentStateTable() const override { return Rec.CurrentTableID; }
+    TableLayoutFacts StateTableLayout(std::int16_t table) const override;
+    bool PlaceNamesEntry(std::int16_t table, std::int32_t row, std::int32_t column) const override;
+    bool VerifyFindingEnabled(MessageNumber message) const override;
+    bool *TableVerifyToDiskSetting() override { return &Rec.TableVerifyToDisk; }
+    void MakeStateTableCurrent(std::int16_t table) override { SelectStateTable(table); }
     bool PrintStateTable(std::int16_t table, bool showDialog, MergedPrintJob *merged) override;
 
     // Slot t (1..1000), or null.

@@ -63,6 +63,17 @@ public:
     std::string KindDiagramNumberPrefix() const override;
     void ApplyKindShapeDefaults(TDgmShape &shape) override;
     DiagramEditRules *EditRules() override;
+    ReferenceVerifySwitches ReferenceSwitches() const override
+    {
+        ReferenceVerifySwitches switches;
+        switches.MissingEntry = Rec.ErrMissingEntry;
+        switches.MissingReference = Rec.ErrMissingReference;
+        switches.MismatchingObjectType = Rec.ErrMismatchingObjectType;
+        switches.InvalidObjectReference = Rec.ErrInvalidObjectReference;
+        switches.InvalidRequirementReference = Rec.ErrInvalidRequirementReference;
+        switches.UnallocatedTarget = Rec.ErrUnallocatedTarget;
+        return switches;
+    }
 
     // Inverts Smoothing for the document, the flow prototype and every flow.
     void ToggleSmoothing();

@@ -81,6 +81,17 @@ public:
     // through them.
     void KindDiagramImported(std::int16_t diagram) override;
     DiagramEditRules *EditRules() override;
+    ReferenceVerifySwitches ReferenceSwitches() const override
+    {
+        ReferenceVerifySwitches switches;
+        switches.MissingEntry = Rec.ErrMissingEntry;
+        switches.MissingReference = Rec.ErrMissingReference;
+        switches.MismatchingObjectType = Rec.ErrMismatchingObjectType;
+        switches.InvalidObjectReference = Rec.ErrInvalidObjectReference;
+        switches.InvalidRequirementReference = Rec.ErrInvalidRequirementReference;
+        switches.UnallocatedTarget = Rec.ErrUnallocatedTarget;
+        return switches;
+    }
 
     SCSettingsRec Rec;
     SCWindowLink *fWindow = nullptr;

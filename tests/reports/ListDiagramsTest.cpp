@@ -1,0 +1,76 @@
+// List > Diagrams... on a data flow document: the chosen diagrams in the import language, unique
+// names offered only, and the temporary names of unnamed objects gone after every ending.
+
+#include "ReportsTestSupport.h"
+
+#include "reports/text/ListDiagrams.h"
+
+#include <string>
+#include <vector>
+
+using namespace reportstest;
+
+namespace listdiagramstest {
+
+constexpr CommandNumber kListDiagrams = 533;
+
+class ListDiagramsTest : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        make();
+        doc->UsedDiagram(1)->DiagramTitle = "Context";
+        RegisterTextReportRoutine(kListDiagrams, DoListDgm);
+        SetListDiagramAsker([this](TMultiDoc &, const std::vector<std::string> &names, std::size_t tables,
+                                   ListDiagramChoice &choice) {
+            offered = names;
+            EXPECT_EQ(tables, 0u);
+            choice.checked.assign(names.size(), false);
+            for (std::size_t i = 0; i < names.size(); ++i)
+                choice.checked[i] = names[i] == wanted;
+            return accept;
+        });
+    }
+    void TearDown() override
+    {
+        SetListDiagramAsker(nullptr);
+        ReportFixture::TearDown();
+    }
+
+    std::vector<std::string> offered;
+    std::string wanted = "Context";
+    bool accept = true;
+};
+
+TEST_F(ListDiagramsTest, ChosenDiagramsAreListedUnderTemporaryNames)
+{
+    addProcess("Check Order", 1);
+    TDgmShape *unnamed = addProcess("", 2, {300, 100});
+    ASSERT_NE(unnamed, nullptr);
+    const std::int16_t detail = doc->AddDiagram(1, "Detail", 1);
+    const std::int16_t twin1 = doc->AddDiagram(1, "Twin", 2);
+    const std::int16_t twin2 = doc->AddDiagram(1, "Twin", 3);
+    ASSERT_GT(detail, 0);
+    ASSERT_GT(twin1, 0);
+    ASSERT_GT(twin2, 0);
+
+    const std::string text = run(*doc, kListDiagrams);
+    EXPECT_TRUE(done);
+    // Diagrams of the same name cannot be told apart and are not offered.
+    EXPECT_EQ(offered, (std::vector<std::string>{"Context", "Detail"}));
+    EXPECT_NE(text.find("DiagramType  DFD"), std::string::npos) << text;
+    EXPECT_NE(text.find("...Title  \"Context\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Check Order\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"$Unnamed$-1\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"Detail\""), std::string::npos) << text;
+    EXPECT_TRUE(unnamed->EntryName().empty());
+
+    // Cancelled: nothing listed, and still no name left behind.
+    accept = false;
+    run(*doc, kListDiagrams);
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(unnamed->EntryName().empty());
+}
+
+} // namespace listdiagramstest
