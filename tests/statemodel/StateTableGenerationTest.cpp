@@ -208,6 +208,16 @@ TEST_F(StateTableGenerationTest, ShlaerMellorCellsNumberTheirNextStates)
     EXPECT_EQ(cell(3, 3), (Names{"1", "1"}));
     EXPECT_EQ(shown(2, 3), "");
     EXPECT_EQ(extent(), (std::pair{3, 3}));
+
+    // An unnamed initial state gets a row of its own; the places without a transition stay empty
+    // rather than taking its number.
+    TState *initial = state("");
+    link(initial, a, "Start");
+    newTable(4);
+    GenerateSMStateTransitionTable(*doc, options);
+    EXPECT_EQ(shown(4, 4), "1") << "the unnamed state starts A";
+    for (const auto &[row, column] : {std::pair{2, 3}, std::pair{2, 4}, std::pair{3, 2}, std::pair{4, 2}})
+        EXPECT_EQ(shown(row, column), "") << row << "," << column;
 }
 
 TEST_F(StateTableGenerationTest, MultipleMatrixPutsStatesAfterTheInputColumns)

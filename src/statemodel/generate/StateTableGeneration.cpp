@@ -472,11 +472,13 @@ void GenerateSMStateTransitionTable(TSTDDoc &document, const StateTableGeneratio
             table.setCell(row, column, record.ToState, record.ToState);
         table.stateRow(1, record.ToState);
     }
-    // Each next state becomes the number the table gives its state: its row less the heading.
+    // Each next state becomes the number the table gives its state: its row less the heading. A
+    // place without a next state stays empty, even where an unnamed state (an initial
+    // pseudo-state, say) has a row whose name an empty cell would match.
     for (std::int16_t row = 2; row <= table.fRows; ++row) {
         for (std::int16_t column = 2; column <= table.fColumns; ++column) {
             TCell *cell = document.GetOrMakeTableCell(row, column);
-            if (!cell)
+            if (!cell || cell->fEntryName.empty())
                 continue;
             if (const std::int16_t stateRow = table.findStateRow(1, cell->fEntryName)) {
                 cell->fEntryName = std::to_string(stateRow - 1);
