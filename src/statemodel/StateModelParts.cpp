@@ -1,11 +1,13 @@
 #include "statemodel/StateModelParts.h"
 
 #include "app/documents/DocumentFactory.h"
+#include "diagram/services/DiagramCommandServices.h"
 #include "diagram/services/DiagramImportServices.h"
 #include "dictionary/navigation/ReferenceNavigation.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "reports/services/ReportsStateModelServices.h"
 #include "scripting/services/ScriptModelServices.h"
+#include "statemodel/dialogs/TFindDiagramObject.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/services/StateModelHookAnswers.h"
 #include "statemodel/window/TSTDForm.h"
@@ -46,6 +48,7 @@ void RegisterStateModelParts()
     for (std::int16_t kind : {kStateModelKind, kStateModelShapeClipboardKind, kStateModelCellClipboardKind})
         RegisterDocumentKind(kind, makeStateModel);
 
+    DiagramCommandHooks.FindDiagramObject.Register(FindDiagramObjectDialog);
     DiagramImportHooks.FindStateTable.Register(ImportFindStateTable);
     DiagramImportHooks.NewStateTable.Register(ImportNewStateTable);
     DiagramImportHooks.SelectStateTable.Register(ImportSelectStateTable);

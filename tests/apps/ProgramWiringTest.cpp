@@ -145,7 +145,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
     static const std::map<std::string, std::string> waiting{
         // Requirement documents, their references and the matrix.
         // Object, state and screen models, the scrapbook and scripting.
-        {"DiagramCommandHooks.FindDiagramObject", "617"},
         {"ToolWindowHooks.MakeScrapbookWindow", "624"},
         {"DiagramCommandHooks.SubdiagramProperties", "625"},
         // What report scripts read of state tables.

@@ -396,7 +396,7 @@ TEST_F(StateDiagramWindowTest, UnbuiltCommandsAreDisabledAndTheCountsDialogCount
     doc->UpdateSelectionState();
     view->DoSetupMenus();
     EXPECT_FALSE(enabled(855));
-    EXPECT_FALSE(enabled(543));
+    EXPECT_TRUE(enabled(543));
     EXPECT_FALSE(enabled(554));
     EXPECT_TRUE(enabled(104));
     EXPECT_TRUE(enabled(853));

@@ -8,6 +8,7 @@
 #include "reports/text/TDDTextCom.h"
 #include "runtime/MsgB.h"
 #include "shapes/nodes/TNode.h"
+#include "statemodel/commands/TSTDDefaults.h"
 #include "statemodel/document/StateTableWindowLink.h"
 #include "statemodel/tables/CellMeaning.h"
 #include "statemodel/view/TCellsView.h"
@@ -44,12 +45,11 @@ bool isReport(CommandNumber number)
 // The commands whose dialogs are not built yet.
 bool isWindowCommand(CommandNumber number)
 {
-    return number == kCustomizeReports || number == kDocumentDefaults || number == kRecalculatePert;
+    return number == kCustomizeReports || number == kRecalculatePert;
 }
 
 constexpr const char *kWindowCommandsText =
-    "Document Defaults, Customize Reports and Recalculate Pert Chart of state models are not available in this "
-    "version of Quorvane.";
+    "Customize Reports and Recalculate Pert Chart of state models are not available in this version of Quorvane.";
 
 } // namespace
 
@@ -115,10 +115,11 @@ void TSTDDoc::DoSetupMenus()
                                   "This report of state models is not available in this version of Quorvane.");
     }
     // Size & Location and Default Background Color are the diagram window's.
-    for (CommandNumber n : {kCustomizeReports, kDocumentDefaults, kRecalculatePert}) {
+    for (CommandNumber n : {kCustomizeReports, kRecalculatePert}) {
         EnableCommand(n, false);
         ExplainUnavailableCommand(n, false, kWindowCommandsText);
     }
+    EnableCommand(kDocumentDefaults, fViewLink != nullptr);
 }
 
 void TSTDDoc::DoMenuCommand(CommandNumber number)
@@ -136,8 +137,11 @@ void TSTDDoc::DoMenuCommand(CommandNumber number)
         return;
     }
     if (isWindowCommand(number)) {
-        ReportNotAvailable("Document Defaults, Customize Reports and Recalculate Pert Chart of state models",
-                           FeatureCount::Several);
+        ReportNotAvailable("Customize Reports and Recalculate Pert Chart of state models", FeatureCount::Several);
+        return;
+    }
+    if (number == kDocumentDefaults) {
+        PostSTDDocumentDefaults(*this);
         return;
     }
     switch (number) {

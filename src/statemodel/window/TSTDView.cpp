@@ -34,6 +34,7 @@
 #include "shapes/states/TTransition.h"
 #include "statemodel/commands/STDCommands.h"
 #include "statemodel/document/TSTDDoc.h"
+#include "statemodel/generate/TGenerateTable.h"
 #include "statemodel/window/STDWindowDialogs.h"
 
 #include <QPoint>
@@ -53,14 +54,10 @@ constexpr CommandNumber kSizeAndLocation = 853;
 constexpr CommandNumber kDefaultBackground = 1851;
 constexpr CommandNumber kGenerateTable = 543;
 constexpr CommandNumber kSimulation = 554;
-constexpr CommandNumber kFindSame = 401;
-constexpr CommandNumber kFind = 406;
 
 constexpr const char *kPropertiesLater =
     "The property dialogs of states and transitions are not available in this version of Quorvane.";
-constexpr const char *kGenerateLater = "Generating state tables is not available in this version of Quorvane.";
 constexpr const char *kSimulationLater = "Simulation is not available in this version of Quorvane.";
-constexpr const char *kFindLater = "Finding diagram objects is not available in this version of Quorvane.";
 
 std::int16_t clampCoordinate(int v)
 {
@@ -538,12 +535,9 @@ void TSTDView::DoSetupMenus()
     const bool sharedProperties = sharedPropertiesShape() != nullptr;
     EnableCommand(kPropertiesCommand, sharedProperties);
     ExplainUnavailableCommand(kPropertiesCommand, sharedProperties, kPropertiesLater);
-    for (const auto &[command, reason] :
-         {std::pair{kGenerateTable, kGenerateLater}, std::pair{kSimulation, kSimulationLater},
-          std::pair{kFind, kFindLater}, std::pair{kFindSame, kFindLater}}) {
-        EnableCommand(command, false);
-        ExplainUnavailableCommand(command, false, reason);
-    }
+    EnableCommand(kGenerateTable, current != nullptr);
+    EnableCommand(kSimulation, false);
+    ExplainUnavailableCommand(kSimulation, false, kSimulationLater);
 }
 
 TDgmShape *TSTDView::sharedPropertiesShape() const
@@ -581,10 +575,6 @@ void TSTDView::DoMenuCommand(CommandNumber number)
     case 105:
         post(std::make_unique<TSTDPasteCmd>(*this, false));
         return;
-    case kFind:
-    case kFindSame:
-        ReportNotAvailable("Finding diagram objects");
-        return;
     case kPropertiesCommand:
         if (TDgmShape *shape = sharedPropertiesShape()) {
             shape->fFirstTime = false;
@@ -594,7 +584,7 @@ void TSTDView::DoMenuCommand(CommandNumber number)
         }
         return;
     case kGenerateTable:
-        ReportNotAvailable("Generating state tables");
+        post(std::make_unique<TGenerateTable>(*this));
         return;
     case kSimulation:
         ReportNotAvailable("Simulation");
