@@ -395,7 +395,7 @@ TEST_F(StateDiagramWindowTest, UnbuiltCommandsAreDisabledAndTheCountsDialogCount
     view->SelectShape(*a, true);
     doc->UpdateSelectionState();
     view->DoSetupMenus();
-    EXPECT_FALSE(enabled(855));
+    EXPECT_TRUE(enabled(855));
     EXPECT_TRUE(enabled(543));
     EXPECT_FALSE(enabled(554));
     EXPECT_TRUE(enabled(104));
@@ -404,15 +404,15 @@ TEST_F(StateDiagramWindowTest, UnbuiltCommandsAreDisabledAndTheCountsDialogCount
     EXPECT_EQ(STDDocSizeCount(*doc, "Number of Tables:"), doc->CountStateTables());
 }
 
-// Properties opens the shared dialogs of captions, closed shapes and symbols; states and
-// transitions wait for theirs, and a protected document opens none.
-TEST_F(StateDiagramWindowTest, PropertiesServeTheSharedShapesOnly)
+// Properties opens the dialogs of states and of captions, closed shapes and symbols; a protected
+// document opens none.
+TEST_F(StateDiagramWindowTest, PropertiesServeSelectedShapesOfUnprotectedDocuments)
 {
     TDgmShape *a = state("Idle", {200, 200});
     view->SelectShape(*a, true);
     doc->UpdateSelectionState();
     view->DoSetupMenus();
-    EXPECT_FALSE(enabled(855));
+    EXPECT_TRUE(enabled(855));
 
     view->DeselectAll();
     view->Tool = STDTool::Caption;

@@ -23,6 +23,7 @@
 #include "shapes/nodes/TNode.h"
 #include "shapes/states/TState.h"
 #include "shapes/states/TTransition.h"
+#include "statemodel/dialogs/TSTDAttrCmd.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/TSTDView.h"
 
@@ -337,13 +338,17 @@ void TSTDSketch::Doit()
     else
         addNewShape();
 
-    // The property dialogs come with their own change; until then new shapes are made without
-    // them, so nothing here asks.
+    // A new state asks for its properties at once when the document prompts for them; the
+    // shared shapes ask in their own places.
+    if (fShape && !fCancelled && !fWasDrawing && type == kStateType)
+        PromptForNewShapeProperties(fStateView, *fShape);
     if (fShape && !fCancelled && type == kTransitionType && !fStateView.LineInProgress
         && !static_cast<TLine *>(fShape)->fLineDrawing) {
         auto *line = static_cast<TLine *>(fShape);
         if (fStateDoc.Method == kPertChartMethod)
             line->fNode2Head = 2;
+        else
+            PromptForNewShapeProperties(fStateView, *fShape);
         fShape->CenterName();
         fShape->CalcExtent();
         if (!fStateDoc.Smoothing || line->CountPoints() == 2)

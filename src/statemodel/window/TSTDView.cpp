@@ -33,6 +33,7 @@
 #include "shapes/states/TState.h"
 #include "shapes/states/TTransition.h"
 #include "statemodel/commands/STDCommands.h"
+#include "statemodel/dialogs/TSTDAttrCmd.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/generate/TGenerateTable.h"
 #include "statemodel/window/STDWindowDialogs.h"
@@ -55,8 +56,6 @@ constexpr CommandNumber kDefaultBackground = 1851;
 constexpr CommandNumber kGenerateTable = 543;
 constexpr CommandNumber kSimulation = 554;
 
-constexpr const char *kPropertiesLater =
-    "The property dialogs of states and transitions are not available in this version of Quorvane.";
 constexpr const char *kSimulationLater = "Simulation is not available in this version of Quorvane.";
 
 std::int16_t clampCoordinate(int v)
@@ -284,7 +283,7 @@ void TSTDView::DoMouseCommand(SPoint imagePoint)
                 ForceRedraw();
                 // A new caption or closed shape asks for its text and look at once; a caption
                 // left without text goes away again.
-                post(std::make_unique<TAttrCmd>(kPropertiesCommand, this));
+                post(MakeSTDPropertiesCommand(*this));
             }
             break;
         }
@@ -530,11 +529,15 @@ void TSTDView::DoSetupMenus()
     EnableCommand(105, editable);
     EnableCommand(kSizeAndLocation, true);
     EnableCommand(kDefaultBackground, true);
-    // The shared shapes (captions, closed shapes, symbols) have their dialogs; states and
-    // transitions get theirs later.
-    const bool sharedProperties = sharedPropertiesShape() != nullptr;
-    EnableCommand(kPropertiesCommand, sharedProperties);
-    ExplainUnavailableCommand(kPropertiesCommand, sharedProperties, kPropertiesLater);
+    // States and transitions of the methods whose dialogs are not in this version say so.
+    const bool properties = sharedPropertiesShape() != nullptr;
+    EnableCommand(kPropertiesCommand, properties);
+    const TDgmShape *single = doc.SingleSelected ? doc.SelectedShape : nullptr;
+    const bool unbuilt = single && ChooseSTDPropertiesDialog(single->Typ, doc.Method) == STDPropertiesDialog::Unbuilt;
+    const std::string reason = unbuilt ? std::string(UnbuiltSTDPropertiesName(single->Typ, doc.Method))
+                                             + " are not available in this version of Quorvane."
+                                       : std::string();
+    ExplainUnavailableCommand(kPropertiesCommand, !unbuilt, reason.c_str());
     EnableCommand(kGenerateTable, current != nullptr);
     EnableCommand(kSimulation, false);
     ExplainUnavailableCommand(kSimulation, false, kSimulationLater);
@@ -550,6 +553,10 @@ TDgmShape *TSTDView::sharedPropertiesShape() const
     case kLineSegmentType:
     case kUserSymbolType:
         return single;
+    case kStateType:
+    case kTransitionType:
+        return ChooseSTDPropertiesDialog(single->Typ, fStateDoc->Method) == STDPropertiesDialog::Unbuilt ? nullptr
+                                                                                                         : single;
     default:
         return nullptr;
     }
@@ -578,9 +585,11 @@ void TSTDView::DoMenuCommand(CommandNumber number)
     case kPropertiesCommand:
         if (TDgmShape *shape = sharedPropertiesShape()) {
             shape->fFirstTime = false;
-            post(std::make_unique<TAttrCmd>(kPropertiesCommand, this));
-        } else {
-            ReportNotAvailable("The property dialogs of states and transitions", FeatureCount::Several);
+            post(MakeSTDPropertiesCommand(*this));
+        } else if (const TDgmShape *single = fStateDoc->SingleSelected ? fStateDoc->SelectedShape : nullptr;
+                   single
+                   && ChooseSTDPropertiesDialog(single->Typ, fStateDoc->Method) == STDPropertiesDialog::Unbuilt) {
+            ReportNotAvailable(UnbuiltSTDPropertiesName(single->Typ, fStateDoc->Method), FeatureCount::Several);
         }
         return;
     case kGenerateTable:

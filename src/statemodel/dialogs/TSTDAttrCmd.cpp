@@ -1,0 +1,315 @@
+#include "statemodel/dialogs/TSTDAttrCmd.h"
+
+#include "app/services/ServiceSlot.h"
+#include "diagram/model/DgmRec.h"
+#include "diagram/model/DiagramViewLink.h"
+#include "diagram/model/TMultiDoc.h"
+#include "runtime/MsgB.h"
+#include "runtime/dialogs/DialogForm.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/states/TState.h"
+#include "shapes/states/TTransition.h"
+#include "statemodel/document/TSTDDoc.h"
+#include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/window/TSTDView.h"
+
+#include <QDialog>
+
+namespace {
+
+std::int16_t widthOf(const SRect &r)
+{
+    return static_cast<std::int16_t>(r.Right - r.Left);
+}
+
+} // namespace
+
+STDPropertiesDialog ChooseSTDPropertiesDialog(std::int16_t shapeType, std::int16_t method)
+{
+    if (shapeType == kStateType) {
+        switch (method) {
+        case kHarelMethod:
+        case kHarelDictionaryMethod:
+            return STDPropertiesDialog::HarelState;
+        case kStateTransitionGraphMethod:
+            return STDPropertiesDialog::GraphState;
+        case kCausalLoopMethod:
+            return STDPropertiesDialog::CausalState;
+        case kActivityMethod:
+        case kUseCaseMethod:
+        case kFlowChartMethod:
+        case kBusinessProcessMethod:
+        case kPertChartMethod:
+            return STDPropertiesDialog::Unbuilt;
+        default:
+            return STDPropertiesDialog::State;
+        }
+    }
+    if (shapeType == kTransitionType) {
+        switch (method) {
+        case kStateTransitionGraphMethod:
+            return STDPropertiesDialog::GraphTransition;
+        case kActivityMethod:
+        case kUseCaseMethod:
+            return STDPropertiesDialog::ActivityTransition;
+        case kCausalLoopMethod:
+            return STDPropertiesDialog::CausalTransition;
+        case kBusinessProcessMethod:
+            return STDPropertiesDialog::Unbuilt;
+        default:
+            return STDPropertiesDialog::Transition;
+        }
+    }
+    return STDPropertiesDialog::Shared;
+}
+
+const char *UnbuiltSTDPropertiesName(std::int16_t shapeType, std::int16_t method)
+{
+    if (method == kPertChartMethod)
+        return "The properties of PERT chart tasks";
+    switch (method) {
+    case kActivityMethod:
+        return "The properties of activity diagram states";
+    case kUseCaseMethod:
+        return "The properties of use case diagram states";
+    case kFlowChartMethod:
+        return "The properties of flow chart shapes";
+    case kBusinessProcessMethod:
+        return shapeType == kStateType ? "The properties of business process shapes"
+                                       : "The properties of business process connections";
+    default:
+        return "These properties";
+    }
+}
+
+STDActionControls STDShownActionControls(STDPropertiesDialog dialog, std::int16_t method)
+{
+    switch (dialog) {
+    case STDPropertiesDialog::State:
+        if (method == kMooreMethod)
+            return {true, true};
+        if (method == kMooreDictionaryMethod || method == kShlaerMellorStateMethod)
+            return {true, false};
+        return {false, false};
+    case STDPropertiesDialog::HarelState:
+        return {true, method != kHarelDictionaryMethod};
+    case STDPropertiesDialog::Transition:
+        if (method == kMealyMethod || method == kHarelMethod)
+            return {true, true};
+        if (method == kMealyDictionaryMethod || method == kHarelDictionaryMethod)
+            return {true, false};
+        return {false, false};
+    default:
+        return {false, false};
+    }
+}
+
+int LineHeadToListIndex(std::int16_t head)
+{
+    if (head == 1)
+        return 0;
+    if (head == 3)
+        return 2;
+    return 1;
+}
+
+std::int16_t ListIndexToLineHead(int row)
+{
+    if (row == 1)
+        return 2;
+    if (row == 2)
+        return 3;
+    return 1;
+}
+
+STDShapeValues ReadSTDShapeValues(const TDgmShape &shape)
+{
+    STDShapeValues v;
+    v.EntryName = shape.EntryName();
+    v.DisplayName = shape.DisplayName();
+    v.Extent = shape.fExtentRect;
+    v.IconNumber = shape.fIconNum;
+    v.LargeIcon = shape.fIsLargeIcon;
+    if (const auto *state = dynamic_cast<const TState *>(&shape)) {
+        v.ActionName = state->ActionName();
+        v.LeftJustify = state->fLeftJustifyActions;
+        v.StateType = state->fStateType;
+        v.EntryType = state->fEntryType;
+    } else if (const auto *transition = dynamic_cast<const TTransition *>(&shape)) {
+        v.ActionName = transition->ActionName();
+        v.LeftJustify = transition->fLeftJustifyActions;
+        v.TerminationName = transition->TerminationName();
+        v.Head1 = transition->fNode1Head;
+        v.Head2 = transition->fNode2Head;
+        v.LineStyle = transition->fStyle;
+        v.NameWidth = widthOf(transition->fTransitionRect);
+        v.TerminationWidth = widthOf(transition->fTerminationNameRect);
+        v.CausalSequence = transition->fCausalSequence;
+    }
+    return v;
+}
+
+TSTDAttrCmd::TSTDAttrCmd(CommandNumber number, TSTDView &view)
+    : TAttrCmd(number, &view), fStateView(view), fStateDoc(view.StateDoc())
+{}
+
+std::unique_ptr<TSTDAttrCmd> MakeSTDPropertiesCommand(TSTDView &view)
+{
+    return std::make_unique<TSTDAttrCmd>(kPropertiesCommand, view);
+}
+
+void TSTDAttrCmd::Doit()
+{
+    CurrentShapeDocumentScope shapesAsk(&fStateDoc.ShapeApi());
+    if (!fShape && fStateDoc.SingleSelected)
+        fShape = fStateDoc.SelectedShape;
+    const STDPropertiesDialog which = fShape ? ChooseSTDPropertiesDialog(fShape->Typ, fStateDoc.Method)
+                                             : STDPropertiesDialog::Shared;
+    if (which == STDPropertiesDialog::Shared) {
+        TAttrCmd::Doit();
+        return;
+    }
+    LastError = 0;
+    Changed = false;
+    if (which == STDPropertiesDialog::Unbuilt) {
+        fCanUndo = false;
+        ReportNotAvailable(UnbuiltSTDPropertiesName(fShape->Typ, fStateDoc.Method), FeatureCount::Several);
+        return;
+    }
+    PresetNamespace();
+    Old = New = ReadSTDShapeValues(*fShape);
+    Before.EntryName = After.EntryName = Old.EntryName;
+    Before.DisplayName = After.DisplayName = Old.DisplayName;
+    Before.IconNumber = After.IconNumber = Old.IconNumber;
+    OldLargeIcon = NewLargeIcon = Old.LargeIcon;
+
+    TAttrCmd *previous = CurrentAttrCmd;
+    CurrentAttrCmd = this;
+    if (std::unique_ptr<QDialog> dialog = MakeSTDPropertiesDialog(which, *this)) {
+        SetUpCreatedDialog(dialog.get());
+        RunSTDDialog(*dialog);
+    }
+    CurrentAttrCmd = previous;
+
+    if (fShape->fFirstTime && !Changed)
+        fShape->fCancelNewShape = true;
+    RedrawView();
+    if (LastError != 0)
+        ShowLastError();
+    LastError = 0;
+    fStateDoc.UpdateSelectionState();
+    if (Changed) {
+        fStateDoc.BumpChangeCount();
+        if (fStateDoc.fViewLink)
+            fStateDoc.fViewLink->ShowCurrentDiagramInContents();
+    } else {
+        fCanUndo = false;
+    }
+}
+
+int TSTDAttrCmd::CheckNames()
+{
+    if (LastError != 0)
+        return kRenameCancelled;
+    After.EntryName = New.EntryName;
+    After.DisplayName = New.DisplayName;
+    return CheckNameAndScope();
+}
+
+void TSTDAttrCmd::MarkRenamed()
+{
+    if (!fShape || New.EntryName == Old.EntryName)
+        return;
+    fShape->fSequenceNumber = -1;
+    if (DgmRec *record = fStateDoc.UsedDiagram(fShape->fMyLevel))
+        record->WorkMark = -1;
+}
+
+void TSTDAttrCmd::restore(const STDShapeValues &v)
+{
+    TDgmShape &shape = *fShape;
+    if (auto *state = dynamic_cast<TState *>(&shape)) {
+        const bool relink = Old.StateType != New.StateType || Old.LargeIcon != New.LargeIcon;
+        state->SetEntryName(v.EntryName);
+        state->SetDisplayName(v.DisplayName);
+        state->SetActionName(v.ActionName);
+        state->fLeftJustifyActions = v.LeftJustify;
+        state->fStateType = v.StateType;
+        state->fExtentRect = v.Extent;
+        if (fStateDoc.Method == kStateTransitionGraphMethod) {
+            state->fIconNum = v.IconNumber;
+            state->fEntryType = v.EntryType;
+        }
+        state->fIsLargeIcon = v.LargeIcon;
+        state->CalcCenter();
+        if (relink)
+            ReattachLinesOfNode(*state, false, true);
+    } else if (auto *transition = dynamic_cast<TTransition *>(&shape)) {
+        transition->SetEntryName(v.EntryName);
+        transition->SetDisplayName(v.DisplayName);
+        transition->SetActionName(v.ActionName);
+        transition->SetTerminationName(v.TerminationName);
+        transition->fLeftJustifyActions = v.LeftJustify;
+        transition->AdjustExtentForText(v.NameWidth, v.TerminationWidth);
+        transition->fNode1Head = v.Head1;
+        transition->fNode2Head = v.Head2;
+        transition->fStyle = v.LineStyle;
+        transition->fCausalSequence = v.CausalSequence;
+        transition->CalcExtent();
+        transition->CalcArrows(fStateDoc.Smoothing);
+    }
+    shape.fSequenceNumber = -1;
+    if (DgmRec *record = fStateDoc.UsedDiagram(shape.fMyLevel))
+        record->WorkMark = -1;
+}
+
+void TSTDAttrCmd::Undoit()
+{
+    if (!fShape || ChooseSTDPropertiesDialog(fShape->Typ, fStateDoc.Method) == STDPropertiesDialog::Shared) {
+        TAttrCmd::Undoit();
+        return;
+    }
+    CurrentShapeDocumentScope shapesAsk(&fStateDoc.ShapeApi());
+    if (Changed)
+        restore(Old);
+    RedrawView();
+    fStateDoc.UpdateSelectionState();
+}
+
+void TSTDAttrCmd::Redoit()
+{
+    if (!fShape || ChooseSTDPropertiesDialog(fShape->Typ, fStateDoc.Method) == STDPropertiesDialog::Shared) {
+        TAttrCmd::Redoit();
+        return;
+    }
+    CurrentShapeDocumentScope shapesAsk(&fStateDoc.ShapeApi());
+    if (Changed)
+        restore(New);
+    RedrawView();
+    fStateDoc.UpdateSelectionState();
+}
+
+void TSTDAttrCmd::Commit()
+{
+    // The next transition drawn looks like the last one edited.
+    if (Changed && fShape && fShape->Typ == kTransitionType) {
+        if (const auto *line = dynamic_cast<const TTransition *>(fShape)) {
+            fStateDoc.Head1Default = line->fNode1Head;
+            fStateDoc.Head2Default = line->fNode2Head;
+            fStateDoc.LineStyleDefault = line->fStyle;
+        }
+    }
+    TAttrCmd::Commit();
+}
+
+void PromptForNewShapeProperties(TSTDView &view, TDgmShape &shape)
+{
+    const STDPropertiesDialog which = ChooseSTDPropertiesDialog(shape.Typ, view.StateDoc().Method);
+    if (which == STDPropertiesDialog::Shared || which == STDPropertiesDialog::Unbuilt || !view.PromptForAttributes())
+        return;
+    TSTDAttrCmd command(kPropertiesCommand, view);
+    command.fShape = &shape;
+    command.Doit();
+    command.Commit();
+}

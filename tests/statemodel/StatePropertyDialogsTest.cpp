@@ -1,0 +1,585 @@
+// The state and transition property dialogs of the state model methods, driven through the state
+// model's dialog runner: which dialog a method opens and which action controls it hides, the name
+// skeleton (the displayed name following the name, cleaning, protected documents, the scope
+// question), Harel kinds and concurrency, transition heads and termination names, state
+// transition graphs, undo and redo, and the prompt for new shapes.
+
+#include "AppTestSupport.h"
+#include "app/clipboard/PrivateClipboard.h"
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TFrameForm.h"
+#include "app/options/AppOptions.h"
+#include "diagram/commands/TAttrCmd.h"
+#include "diagram/model/DgmRec.h"
+#include "runtime/IDList.h"
+#include "runtime/InputState.h"
+#include "runtime/MsgB.h"
+#include "runtime/PointList.h"
+#include "runtime/draw/DrawingState.h"
+#include "shapes/ShapeParts.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/nodes/TNode.h"
+#include "shapes/states/TState.h"
+#include "shapes/states/TTransition.h"
+#include "statemodel/StateModelParts.h"
+#include "statemodel/commands/STDCommands.h"
+#include "statemodel/dialogs/StateAttributeDialogs.h"
+#include "statemodel/dialogs/TSTDAttrCmd.h"
+#include "statemodel/document/TSTDDoc.h"
+#include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/window/TSTDView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace statepropertydialogstest {
+
+template <class Control>
+Control *child(QDialog &dialog, const char *name)
+{
+    return dialog.findChild<Control *>(QString::fromLatin1(name));
+}
+
+void setText(QDialog &dialog, const char *name, const char *text)
+{
+    if (auto *box = child<QComboBox>(dialog, name))
+        box->setEditText(QString::fromLatin1(text));
+    else if (auto *edit = child<QLineEdit>(dialog, name))
+        edit->setText(QString::fromLatin1(text));
+    else
+        ADD_FAILURE() << "no control " << name;
+}
+
+void press(QWidget *target, int key)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? QString() : QStringLiteral("x"));
+    QCoreApplication::sendEvent(target, &down);
+}
+
+void clickOK(QDialog &dialog)
+{
+    auto *ok = child<QPushButton>(dialog, "OKBtn");
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+}
+
+class StatePropertyDialogsTest : public apptest::FrameFixture {
+protected:
+    void SetUp() override
+    {
+        InitDrawingState();
+        apptest::ResetFramework();
+        RegisterShapeParts();
+        RegisterStateModelParts();
+        frame = std::make_unique<TFrameForm>();
+        frame->Timer1()->stop();
+        boxes = std::make_unique<apptest::BoxRecorder>();
+        EventShiftDown = EventControlDown = EventDoubleClick = EventAltDown = false;
+        SetSTDDialogRunner([](QDialog &) { return 0; });
+        make(13);
+    }
+    void TearDown() override
+    {
+        SetSTDDialogRunner({});
+        DropPrivateClipboard();
+        view.reset();
+        doc.reset();
+        boxes.reset();
+        frame.reset();
+        apptest::ResetFramework();
+    }
+
+    void make(std::int16_t method)
+    {
+        view.reset();
+        doc = std::make_unique<TSTDDoc>();
+        doc->ISTDDoc(kStateModelKind);
+        doc->Method = method;
+        doc->GridOn = false;
+        doc->AttrPrompts = false;
+        view = std::make_unique<TSTDView>(doc.get());
+        doc->SetPageCount(2, 2);
+        LastError = 0;
+    }
+
+    TDgmShape *sketch(std::int16_t tool, SPoint a, SPoint b)
+    {
+        std::unique_ptr<TDgmShape> shape = view->ChooseShape(tool);
+        TDgmShape *raw = shape.get();
+        if (tool == STDTool::Transition)
+            view->LineShape = static_cast<TLine *>(raw);
+        TSTDSketch command(*view, std::move(shape));
+        command.TrackMouse(TrackPress, a, a, a, false);
+        command.TrackMouse(TrackRelease, a, a, b, true);
+        command.Doit();
+        const bool dropped = command.fCancelled;
+        command.Commit();
+        return dropped ? nullptr : raw;
+    }
+
+    TState *state(const std::string &name, SPoint centre, const std::string &display = std::string())
+    {
+        auto *made = static_cast<TState *>(sketch(STDTool::State, centre, centre));
+        if (made) {
+            made->SetEntryName(name);
+            made->SetDisplayName(display.empty() ? name : display);
+            made->fFirstTime = false;
+        }
+        view->DeselectAll();
+        return made;
+    }
+
+    TTransition *join(TDgmShape *from, TDgmShape *to, const std::string &name)
+    {
+        std::unique_ptr<TDgmShape> shape = CloneShapeOfType(kTransitionType);
+        shape->SetEntryName(name);
+        shape->SetDisplayName(name);
+        auto *line = static_cast<TTransition *>(shape.get());
+        line->fPointlst = NewPointlstPair(from->fPos, to->fPos);
+        line->fNode1ID = from->fIdentifier;
+        line->fNode2ID = to->fIdentifier;
+        line->fNode1Head = 1;
+        line->fNode2Head = 2;
+        line->fFirstTime = false;
+        line->CalcExtent();
+        if (!doc->AddShapeToDiagram(shape, true))
+            return nullptr;
+        AddToIDlst(static_cast<TNode *>(from)->fLinelst, line->fIdentifier, true);
+        AddToIDlst(static_cast<TNode *>(to)->fLinelst, line->fIdentifier, true);
+        return line;
+    }
+
+    // Properties on the shape; `act` plays the user in each dialog that opens.
+    std::unique_ptr<TSTDAttrCmd> properties(TDgmShape &shape, std::function<void(QDialog &)> act)
+    {
+        SetSTDDialogRunner([act](QDialog &dialog) {
+            act(dialog);
+            return dialog.result() == QDialog::Accepted ? 1 : 0;
+        });
+        auto command = MakeSTDPropertiesCommand(*view);
+        command->fShape = &shape;
+        command->Doit();
+        SetSTDDialogRunner([](QDialog &) { return 0; });
+        return command;
+    }
+
+    static bool enabled(CommandNumber n)
+    {
+        const QAction *item = FrameForm ? FrameForm->MenuItemForCommand(n) : nullptr;
+        return item && item->isEnabled();
+    }
+
+    std::unique_ptr<apptest::BoxRecorder> boxes;
+    std::unique_ptr<TSTDDoc> doc;
+    std::unique_ptr<TSTDView> view;
+};
+
+TEST(StatePropertyDialogChoice, MethodsPickTheirDialogAndActionControls)
+{
+    using D = STDPropertiesDialog;
+    struct Row {
+        std::int16_t type, method;
+        D dialog;
+        bool justify, action;
+    };
+    const Row rows[] = {
+        {kStateType, kMealyMethod, D::State, false, false},
+        {kStateType, kMealyDictionaryMethod, D::State, false, false},
+        {kStateType, kMooreMethod, D::State, true, true},
+        {kStateType, kMooreDictionaryMethod, D::State, true, false},
+        {kStateType, kShlaerMellorStateMethod, D::State, true, false},
+        {kStateType, kPetriNetMethod, D::State, false, false},
+        {kStateType, kHarelMethod, D::HarelState, true, true},
+        {kStateType, kHarelDictionaryMethod, D::HarelState, true, false},
+        {kStateType, kStateTransitionGraphMethod, D::GraphState, false, false},
+        {kTransitionType, kMealyMethod, D::Transition, true, true},
+        {kTransitionType, kHarelMethod, D::Transition, true, true},
+        {kTransitionType, kMealyDictionaryMethod, D::Transition, true, false},
+        {kTransitionType, kHarelDictionaryMethod, D::Transition, true, false},
+        {kTransitionType, kMooreMethod, D::Transition, false, false},
+        {kTransitionType, kFlowChartMethod, D::Transition, false, false},
+        {kTransitionType, kPertChartMethod, D::Transition, false, false},
+        {kTransitionType, kStateTransitionGraphMethod, D::GraphTransition, false, false},
+        {kStateType, kActivityMethod, D::Unbuilt, false, false},
+        {kStateType, kCausalLoopMethod, D::CausalState, false, false},
+        {kTransitionType, kCausalLoopMethod, D::CausalTransition, false, false},
+        {kTransitionType, kActivityMethod, D::ActivityTransition, false, false},
+        {kTransitionType, kUseCaseMethod, D::ActivityTransition, false, false},
+        {kTransitionType, kBusinessProcessMethod, D::Unbuilt, false, false},
+        {kCaptionType, kMealyMethod, D::Shared, false, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << "type " << row.type << " method " << row.method);
+        EXPECT_EQ(ChooseSTDPropertiesDialog(row.type, row.method), row.dialog);
+        const STDActionControls shown = STDShownActionControls(row.dialog, row.method);
+        EXPECT_EQ(shown.LeftJustify, row.justify);
+        EXPECT_EQ(shown.Action, row.action);
+    }
+    // Heads and the rows of the "Line Style" lists, both ways.
+    const std::pair<std::int16_t, int> heads[] = {{1, 0}, {2, 1}, {3, 2}, {0, 1}, {7, 1}};
+    for (const auto &[head, row] : heads)
+        EXPECT_EQ(LineHeadToListIndex(head), row) << head;
+    const std::pair<int, std::int16_t> rowsBack[] = {{0, 1}, {1, 2}, {2, 3}, {-1, 1}, {5, 1}};
+    for (const auto &[row, head] : rowsBack)
+        EXPECT_EQ(ListIndexToLineHead(row), head) << row;
+}
+
+// While a state's displayed name was empty and no key went into it, it follows the name (without
+// the namespace when the option says so); a key press ends that, and a named state never follows.
+TEST_F(StatePropertyDialogsTest, DisplayedNameFollowsTheNameUntilAKeyIsPressed)
+{
+    TState *blank = state("Idle", {200, 200});
+    blank->SetDisplayName("");
+    struct Case {
+        bool strip;
+        const char *typed;
+        const char *shown;
+    };
+    for (const Case &c : {Case{true, "Pump:Running", "Running"}, Case{false, "Pump:Running", "Pump:Running"}}) {
+        Options().StripNamespaceOnDisplayName = c.strip;
+        std::string seen;
+        properties(*blank, [&](QDialog &dialog) {
+            setText(dialog, "EntryName", c.typed);
+            seen = child<QLineEdit>(dialog, "DisplayName")->text().toStdString();
+        });
+        EXPECT_EQ(seen, c.shown);
+    }
+    std::string afterKey;
+    properties(*blank, [&](QDialog &dialog) {
+        setText(dialog, "EntryName", "Fill");
+        press(child<QLineEdit>(dialog, "DisplayName"), Qt::Key_Right);
+        setText(dialog, "EntryName", "Drain");
+        afterKey = child<QLineEdit>(dialog, "DisplayName")->text().toStdString();
+    });
+    EXPECT_EQ(afterKey, "Fill");
+
+    TState *named = state("Busy", {400, 200}, "Working hard");
+    std::string kept;
+    properties(*named, [&](QDialog &dialog) {
+        setText(dialog, "EntryName", "Other");
+        kept = child<QLineEdit>(dialog, "DisplayName")->text().toStdString();
+    });
+    EXPECT_EQ(kept, "Working hard");
+}
+
+// OK cleans the name, takes the displayed name and action as typed, and a renamed Mealy state
+// loses its sequence mark (and its diagram's work mark); a displayed name alone keeps them.
+TEST_F(StatePropertyDialogsTest, OkStoresCleanedNamesAndResetsSequenceMarksOnRename)
+{
+    make(kMooreMethod);
+    TState *s = state("Idle", {200, 200});
+    struct Case {
+        const char *typed;
+        const char *stored;
+    };
+    for (const Case &c : {Case{"Wait ing", "Waiting"}, Case{"Pump:", ""}, Case{"a#b%c", "abc"}}) {
+        auto command = properties(*s, [&](QDialog &dialog) {
+            setText(dialog, "EntryName", c.typed);
+            setText(dialog, "DisplayName", "Shown Text");
+            setText(dialog, "ActionName", "open valve; count++");
+            child<QCheckBox>(dialog, "LeftJustifyCheckBox")->setChecked(true);
+            clickOK(dialog);
+        });
+        EXPECT_TRUE(command->Changed);
+        EXPECT_EQ(s->EntryName(), c.stored) << c.typed;
+        EXPECT_EQ(s->DisplayName(), "Shown Text");
+        EXPECT_EQ(s->ActionName(), "open valve; count++");
+        EXPECT_TRUE(s->fLeftJustifyActions);
+    }
+
+    make(kMealyMethod);
+    TState *m = state("Idle", {200, 200});
+    DgmRec *record = doc->UsedDiagram(m->fMyLevel);
+    ASSERT_NE(record, nullptr);
+    m->fSequenceNumber = 4;
+    record->WorkMark = 9;
+    properties(*m, [](QDialog &dialog) {
+        setText(dialog, "DisplayName", "Idle now");
+        clickOK(dialog);
+    });
+    EXPECT_EQ(m->fSequenceNumber, 4);
+    EXPECT_EQ(record->WorkMark, 9);
+    properties(*m, [](QDialog &dialog) {
+        setText(dialog, "EntryName", "Ready");
+        clickOK(dialog);
+    });
+    EXPECT_EQ(m->EntryName(), "Ready");
+    EXPECT_EQ(m->fSequenceNumber, -1);
+    EXPECT_EQ(record->WorkMark, -1);
+}
+
+// A protected document opens the dialog with OK disabled; Enter in the name box changes nothing.
+// Unprotected, Enter is OK.
+TEST_F(StatePropertyDialogsTest, EnterInTheNameBoxIsOkOnlyWhileOkIsEnabled)
+{
+    TState *s = state("Idle", {200, 200});
+    for (const bool protectedDoc : {true, false}) {
+        doc->Protected = protectedDoc;
+        bool okEnabled = true;
+        auto command = properties(*s, [&](QDialog &dialog) {
+            okEnabled = child<QPushButton>(dialog, "OKBtn")->isEnabled();
+            setText(dialog, "EntryName", protectedDoc ? "Locked" : "Open");
+            press(child<QComboBox>(dialog, "EntryName")->lineEdit(), Qt::Key_Return);
+        });
+        EXPECT_EQ(okEnabled, !protectedDoc);
+        EXPECT_EQ(command->Changed, !protectedDoc);
+        EXPECT_EQ(s->EntryName(), protectedDoc ? "Idle" : "Open");
+    }
+}
+
+// Renaming into a name another state bears warns and asks the scope; Cancel there writes nothing.
+TEST_F(StatePropertyDialogsTest, DuplicateNamesWarnAndACancelledScopeWritesNothing)
+{
+    TState *a = state("Idle", {200, 200});
+    state("Busy", {400, 200});
+    doc->PromptGlobalRename = true;
+    boxes->answers.push_back(BoxAnswer::Ok);
+    boxes->answers.push_back(BoxAnswer::Cancel);
+    auto command = properties(*a, [](QDialog &dialog) {
+        setText(dialog, "EntryName", "Busy");
+        clickOK(dialog);
+    });
+    ASSERT_GE(boxes->seen.size(), 2u);
+    EXPECT_NE(boxes->seen[0].text.find("already exists"), std::string::npos) << boxes->seen[0].text;
+    EXPECT_EQ(boxes->seen[1].kind, BoxKind::YesNoCancel);
+    EXPECT_FALSE(command->Changed);
+    EXPECT_EQ(a->EntryName(), "Idle");
+}
+
+// A Harel state changing kind: Standard to Aggregate keeps its size, Standard to History takes
+// the default size of its kind and its lines follow; undo brings the old size back. A type the
+// list lacks stays when OK is pressed without touching the list.
+TEST_F(StatePropertyDialogsTest, HarelKindsKeepOrResetSizesAndUndoRestoresThem)
+{
+    make(kHarelMethod);
+    TState *s = state("Idle", {200, 200});
+    TState *t = state("Busy", {500, 200});
+    TTransition *line = join(s, t, "go");
+    ASSERT_NE(line, nullptr);
+    // Make it large, so that a default size shows.
+    s->fExtentRect = SRect{100, 100, 300, 300};
+    s->CalcCenter();
+    const SRect big = s->fExtentRect;
+
+    auto toAggregate = properties(*s, [](QDialog &dialog) {
+        child<QListWidget>(dialog, "TypeListBox")->setCurrentRow(kAggregateState - 1);
+        clickOK(dialog);
+    });
+    EXPECT_EQ(s->fStateType, kAggregateState);
+    EXPECT_EQ(s->fExtentRect.Right - s->fExtentRect.Left, big.Right - big.Left);
+    toAggregate->Undoit();
+    EXPECT_EQ(s->fStateType, kStandardState);
+
+    auto toHistory = properties(*s, [](QDialog &dialog) {
+        child<QListWidget>(dialog, "TypeListBox")->setCurrentRow(kHistoryState - 1);
+        clickOK(dialog);
+    });
+    EXPECT_EQ(s->fStateType, kHistoryState);
+    EXPECT_LT(s->fExtentRect.Right - s->fExtentRect.Left, big.Right - big.Left);
+    const SPoint attached{static_cast<std::int16_t>(line->GetPointX(1)), static_cast<std::int16_t>(line->GetPointY(1))};
+    EXPECT_LT(std::abs(attached.X - s->fPos.X), 60) << "the line end follows the smaller state";
+    toHistory->Undoit();
+    EXPECT_EQ(s->fStateType, kStandardState);
+    EXPECT_EQ(s->fExtentRect, big);
+    toHistory->Redoit();
+    EXPECT_EQ(s->fStateType, kHistoryState);
+
+    s->fStateType = 21; // pasted from a causal loop diagram
+    bool rowShown = true;
+    properties(*s, [&](QDialog &dialog) {
+        rowShown = child<QListWidget>(dialog, "TypeListBox")->currentRow() >= 0;
+        setText(dialog, "DisplayName", "Renamed");
+        clickOK(dialog);
+    });
+    EXPECT_FALSE(rowShown);
+    EXPECT_EQ(s->fStateType, 21);
+    EXPECT_EQ(s->DisplayName(), "Renamed");
+}
+
+// Cancelling the scope question in a Harel state leaves the dictionary alone: with AutoEntry on
+// and no dictionary open, no "AUTO ENTRY FAIL" follows a rename that did not happen.
+TEST_F(StatePropertyDialogsTest, HarelCancelledScopeDoesNotTouchTheDictionary)
+{
+    make(kHarelMethod);
+    TState *a = state("Idle", {200, 200});
+    state("Busy", {400, 200});
+    doc->PromptGlobalRename = true;
+    doc->AutoEntry = true;
+    boxes->answers.push_back(BoxAnswer::Ok);
+    boxes->answers.push_back(BoxAnswer::Cancel);
+    auto command = properties(*a, [](QDialog &dialog) {
+        setText(dialog, "EntryName", "Busy");
+        clickOK(dialog);
+    });
+    EXPECT_FALSE(command->Changed);
+    EXPECT_EQ(a->EntryName(), "Idle");
+    for (const BoxRequest &box : boxes->seen)
+        EXPECT_EQ(box.text.find("dictionary"), std::string::npos) << box.text;
+
+    // Applied, the same rename does report the missing dictionary.
+    boxes->seen.clear();
+    boxes->answers.clear();
+    properties(*a, [](QDialog &dialog) {
+        setText(dialog, "EntryName", "Fresh");
+        clickOK(dialog);
+    });
+    EXPECT_EQ(a->EntryName(), "Fresh");
+    bool reported = false;
+    for (const BoxRequest &box : boxes->seen)
+        reported = reported || box.text.find("dictionary") != std::string::npos;
+    EXPECT_TRUE(reported);
+}
+
+// "Concurrent Sections" writes the names into the state at once; after it the property dialog
+// cannot be cancelled.
+TEST_F(StatePropertyDialogsTest, ConcurrentSectionsAreWrittenAtOnce)
+{
+    make(kHarelMethod);
+    TState *s = state("Idle", {200, 200});
+    s->fExtentRect = SRect{100, 100, 300, 300};
+    bool cancelHidden = false;
+    properties(*s, [&](QDialog &dialog) {
+        if (dialog.objectName() == QStringLiteral("ConcurrentSections")) {
+            setText(dialog, "Section1", "Left");
+            setText(dialog, "Section2", "Right side of a very long section name that is cut");
+            clickOK(dialog);
+            return;
+        }
+        child<QPushButton>(dialog, "ConcurrencyBtn")->click();
+        cancelHidden = child<QPushButton>(dialog, "CancelBtn")->isHidden();
+        child<QPushButton>(dialog, "CancelBtn")->click();
+    });
+    EXPECT_TRUE(cancelHidden);
+    EXPECT_EQ(s->SectionName(1), "Left");
+    EXPECT_EQ(s->SectionName(2).size(), 40u);
+    EXPECT_EQ(s->UsedSectionCount(), 2);
+}
+
+// A Mealy transition: action, termination name (cleaned), heads from the lists; undo and redo
+// put them back, and the committed heads and style become the next transition's.
+TEST_F(StatePropertyDialogsTest, TransitionHeadsTerminationAndUndo)
+{
+    TState *a = state("Idle", {200, 200});
+    TState *b = state("Busy", {500, 200});
+    TTransition *line = join(a, b, "start");
+    ASSERT_NE(line, nullptr);
+    line->fStyle = 1513;
+    auto command = properties(*line, [](QDialog &dialog) {
+        EXPECT_EQ(child<QListWidget>(dialog, "RightListBox")->currentRow(), 1);
+        setText(dialog, "EntryName", "go now");
+        setText(dialog, "ActionName", "x := 1");
+        setText(dialog, "TerminationName", "Far Away");
+        child<QListWidget>(dialog, "LeftListBox")->setCurrentRow(2);
+        child<QListWidget>(dialog, "RightListBox")->setCurrentRow(0);
+        clickOK(dialog);
+    });
+    EXPECT_EQ(line->EntryName(), "gonow");
+    EXPECT_EQ(line->ActionName(), "x := 1");
+    EXPECT_EQ(line->TerminationName(), "FarAway");
+    EXPECT_EQ(line->fNode1Head, 3);
+    EXPECT_EQ(line->fNode2Head, 1);
+    command->Undoit();
+    EXPECT_EQ(line->EntryName(), "start");
+    EXPECT_EQ(line->ActionName(), "");
+    EXPECT_EQ(line->TerminationName(), "");
+    EXPECT_EQ(line->fNode1Head, 1);
+    EXPECT_EQ(line->fNode2Head, 2);
+    command->Redoit();
+    EXPECT_EQ(line->EntryName(), "gonow");
+    EXPECT_EQ(line->fNode1Head, 3);
+    command->Commit();
+    EXPECT_EQ(doc->Head1Default, 3);
+    EXPECT_EQ(doc->Head2Default, 1);
+    EXPECT_EQ(doc->LineStyleDefault, 1513);
+}
+
+// State transition graphs: a transition's name keeps its blanks, its termination name does not;
+// a state's entry kind comes from "Type".
+TEST_F(StatePropertyDialogsTest, GraphTransitionsKeepTypedNamesAndStatesTheirEntryKind)
+{
+    make(kStateTransitionGraphMethod);
+    TState *a = state("Idle", {200, 200});
+    TState *b = state("Busy", {500, 200});
+    TTransition *line = join(a, b, "start");
+    ASSERT_NE(line, nullptr);
+    properties(*line, [](QDialog &dialog) {
+        EXPECT_EQ(child<QLineEdit>(dialog, "DisplayName"), nullptr);
+        setText(dialog, "NameEdit", "coin inserted");
+        setText(dialog, "TerminationName", "Out side");
+        clickOK(dialog);
+    });
+    EXPECT_EQ(line->EntryName(), "coin inserted");
+    EXPECT_EQ(line->TerminationName(), "Outside");
+
+    a->fEntryType = 18;
+    auto command = properties(*a, [](QDialog &dialog) {
+        setText(dialog, "EntryName", "Ready State");
+        clickOK(dialog);
+    });
+    EXPECT_EQ(a->EntryName(), "ReadyState");
+    EXPECT_EQ(a->fEntryType, 18);
+    command->Undoit();
+    EXPECT_EQ(a->EntryName(), "Idle");
+}
+
+// Properties is offered for states and transitions of the methods with dialogs; the methods still
+// without theirs keep it disabled and say why.
+TEST_F(StatePropertyDialogsTest, PropertiesMenuFollowsTheMethod)
+{
+    struct Case {
+        std::int16_t method;
+        bool offered;
+    };
+    for (const Case &c : {Case{kMealyMethod, true}, Case{kHarelMethod, true}, Case{kStateTransitionGraphMethod, true},
+                          Case{kFlowChartMethod, false}, Case{kPertChartMethod, false}}) {
+        make(c.method);
+        TState *s = state("Idle", {200, 200});
+        view->SelectShape(*s, true);
+        doc->UpdateSelectionState();
+        view->DoSetupMenus();
+        EXPECT_EQ(enabled(kPropertiesCommand), c.offered) << c.method;
+        const QAction *item = FrameForm->MenuItemForCommand(kPropertiesCommand);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->statusTip().isEmpty(), c.offered) << item->statusTip().toStdString();
+        view.reset();
+    }
+}
+
+// With prompts on, a new state asks for its properties; Cancel takes it out again and OK keeps
+// it named.
+TEST_F(StatePropertyDialogsTest, NewStatesAskForTheirPropertiesWhenPrompted)
+{
+    doc->AttrPrompts = true;
+    SetSTDDialogRunner([](QDialog &) { return 0; });
+    EXPECT_EQ(sketch(STDTool::State, {200, 200}, {200, 200}), nullptr);
+
+    SetSTDDialogRunner([](QDialog &dialog) {
+        setText(dialog, "EntryName", "Started");
+        clickOK(dialog);
+        return 1;
+    });
+    TDgmShape *made = sketch(STDTool::State, {300, 300}, {300, 300});
+    SetSTDDialogRunner([](QDialog &) { return 0; });
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->EntryName(), "Started");
+    EXPECT_EQ(made->DisplayName(), "Started");
+}
+
+} // namespace statepropertydialogstest
