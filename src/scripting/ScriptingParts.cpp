@@ -2,6 +2,7 @@
 
 #include "entrydialogs/services/EntryDialogCodeServices.h"
 #include "scripting/TagTable.h"
+#include "scripting/charts/TDrawChartImage.h"
 #include "scripting/datafiles/DataFileEditorDlg.h"
 #include "scripting/run/ReportRunParts.h"
 
@@ -11,6 +12,7 @@ void RegisterScriptingParts()
     (void)StandardTagTable();
     RegisterReportRunParts();
     EntryDialogCodeHooks.EditDataFile.Register(EditDataFile);
+    RegisterChartPictures();
 }
 
 void RegisterScriptingCommands(TApp &app)
