@@ -4,6 +4,7 @@
 #include "scripting/TagTable.h"
 #include "scripting/charts/TDrawChartImage.h"
 #include "scripting/datafiles/DataFileEditorDlg.h"
+#include "scripting/datafiles/TFileNameDlg.h"
 #include "scripting/run/ReportRunParts.h"
 
 void RegisterScriptingParts()
@@ -12,6 +13,8 @@ void RegisterScriptingParts()
     (void)StandardTagTable();
     RegisterReportRunParts();
     EntryDialogCodeHooks.EditDataFile.Register(EditDataFile);
+    EntryDialogCodeHooks.AskDataFileName.Register(
+        [](const std::string &caption, std::string &name) { return AskSimulationFileName(caption, name); });
     RegisterChartPictures();
 }
 

@@ -413,6 +413,25 @@ TEST_F(ChartDrawing, ATableTallerThanTheBitmapCanHoldIsCutWithAMessage)
     EXPECT_NE(drawn.boxes[0].find("CHART TOO BIG"), std::string::npos);
 }
 
+TEST_F(ChartDrawing, AChartBeyondTheBitmapsCapacityGivesTooMuchData)
+{
+    ChartDefinition d;
+    d.chartType = "Table";
+    d.horizontalScroll = d.verticalScroll = 200;
+    DataBuilder data;
+    for (int s = 0; s < 200; ++s) {
+        d.runs.push_back(run("S" + std::to_string(s)));
+        data.series("S" + std::to_string(s), std::vector<double>(300, 1));
+    }
+    Drawn drawn = draw(d, data.lists);
+    EXPECT_TRUE(drawn.trace.tooMuchData);
+    ASSERT_TRUE(drawn.bitmap);
+    EXPECT_EQ(drawn.bitmap->width(), 100);
+    EXPECT_EQ(drawn.bitmap->height(), 40);
+    ASSERT_FALSE(drawn.boxes.empty());
+    EXPECT_NE(drawn.boxes.back().find("CHART TOO BIG"), std::string::npos);
+}
+
 TEST_F(ChartDrawing, NothingToDrawGivesNoDataAndAnUnknownTypeNoPicture)
 {
     ChartDefinition d = chartOfPlotWidth("Line", 500);
