@@ -315,8 +315,7 @@ TEST_F(ChartBuilder, APieOffersNoAllRunsAndARunModeClickIsStored)
     TChartBuilderDlg builder;
     builder.Init("Pie.chrt");
     builder.RunListBox->setCurrentRow(0);
-    builder.RunListBoxClick();
-    EXPECT_FALSE(builder.SelectedRunGroup->isHidden());
+    EXPECT_FALSE(builder.SelectedRunGroup->isHidden()) << "selecting a checked run shows it";
     EXPECT_TRUE(builder.AllRunsRadio->isHidden());
     EXPECT_TRUE(builder.ThisRunRadio->isChecked()) << "a mode-3 run shows This Run in a pie";
     EXPECT_EQ(RunMode(builder.CurrentDefinition().runs[0].colors), 3) << "showing it changes nothing";

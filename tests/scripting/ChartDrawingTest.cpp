@@ -234,6 +234,12 @@ TEST_F(ChartDrawing, LineChartNumbersFallOnTheirStepsAndThinOutOnLongRuns)
     EXPECT_EQ(labels(drawn.trace), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}))
         << "the twelfth number falls beyond the plot";
     EXPECT_EQ(drawn.trace.horizontalNumbers[1].x - drawn.trace.horizontalNumbers[0].x, 50);
+    // The numbers are written under the axis, not only placed.
+    int inked = 0;
+    for (int y = int(drawn.trace.axisY) + 6; y < int(drawn.trace.axisY) + 20; ++y)
+        for (int x = int(drawn.trace.plotLeft) + 20; x < int(drawn.trace.plotLeft) + 480; ++x)
+            inked += pixel(drawn, x, y) != QColor(Qt::white);
+    EXPECT_GT(inked, 20);
 
     drawn = draw(d, DataBuilder()
                         .steps(101)

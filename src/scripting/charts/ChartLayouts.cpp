@@ -128,7 +128,9 @@ void TDrawChartImage::drawHorizontalNumber(const AxisPlot &p, std::int64_t x, co
     if (!(x - w < p.X0 + p.PW))
         return;
     const std::int64_t th = c.textHeight(" ");
-    DrawTextInBox({x - w, p.Yb + 5, x + w, p.Yb + th + 5}, fDef.columnName);
+    ItemStyle style = fDef.columnName;
+    style.Text = text;
+    DrawTextInBox({x - w, p.Yb + 5, x + w, p.Yb + th + 5}, style);
     if (withTick) {
         c.Pen = CanvasPen{kBlack};
         c.moveTo(ChartPixel(x), ChartPixel(p.Yb + 2));

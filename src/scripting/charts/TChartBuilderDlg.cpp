@@ -321,7 +321,7 @@ void TChartBuilderDlg::connectControls()
         connect(radio, &QRadioButton::clicked, this, [this] { DataTypeChanged(); });
     connect(FileNameComboBox, &QComboBox::activated, this, [this] { FileNameComboBoxChange(); });
     connect(DataFileComboBox, &QComboBox::activated, this, [this] { DataFileComboBoxChange(); });
-    connect(RunListBox, &QListWidget::currentRowChanged, this, [this] { RunListBoxClick(); });
+    connect(RunListBox, &QListWidget::itemSelectionChanged, this, [this] { RunListBoxClick(); });
     connect(RunListBox, &QListWidget::itemChanged, this, [this] {
         RunListBoxClick();
         preview();
