@@ -2,7 +2,9 @@
 
 #include "entrydialogs/services/EntryDialogCodeServices.h"
 #include "scripting/TagTable.h"
+#include "scripting/charts/TDrawChartImage.h"
 #include "scripting/datafiles/DataFileEditorDlg.h"
+#include "scripting/datafiles/TFileNameDlg.h"
 #include "scripting/run/ReportRunParts.h"
 
 void RegisterScriptingParts()
@@ -11,6 +13,9 @@ void RegisterScriptingParts()
     (void)StandardTagTable();
     RegisterReportRunParts();
     EntryDialogCodeHooks.EditDataFile.Register(EditDataFile);
+    EntryDialogCodeHooks.AskDataFileName.Register(
+        [](const std::string &caption, std::string &name) { return AskSimulationFileName(caption, name); });
+    RegisterChartPictures();
 }
 
 void RegisterScriptingCommands(TApp &app)

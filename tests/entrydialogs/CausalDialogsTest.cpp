@@ -441,6 +441,19 @@ TEST_F(CausalDialogs, StateDataFiles)
     }
     EXPECT_FALSE(QFile::exists(folder.path() + "/Escape.data"));
     TCausalStateDetailsDlg::SetFileNameAsker(kept);
+
+    // With the report tools' "File Name" dialog registered, that dialog asks for the new name.
+    std::vector<std::string> captions;
+    EntryDialogCodeHooks.AskDataFileName.Register([&](const std::string &caption, std::string &name) {
+        captions.push_back(caption + ":" + name);
+        name = "Flows";
+        return true;
+    });
+    dialog.ReadDataFileComboBox->setCurrentIndex(0);
+    dialog.EditReadFileBtnClick();
+    EXPECT_EQ(captions, (std::vector<std::string>{"File Name:Untitled.data"}));
+    EXPECT_TRUE(QFile::exists(simFolder() + "Flows.data"));
+    EntryDialogCodeHooks.AskDataFileName.Unregister();
 }
 
 // ---- Flow Details -----------------------------------------------------------------------------

@@ -45,6 +45,8 @@ constexpr std::int64_t kMostElements = 100000;
 TCausalStateDetailsDlg::FileNameAsker &fileNameAsker()
 {
     static TCausalStateDetailsDlg::FileNameAsker asker = [](std::string &name) {
+        if (EntryDialogCodeHooks.AskDataFileName.Available())
+            return EntryDialogCodeHooks.AskDataFileName("File Name", name);
         bool ok = false;
         const QString typed = QInputDialog::getText(nullptr, "File Name", "File Name:", QLineEdit::Normal, toQ(name),
                                                     &ok);

@@ -19,6 +19,9 @@ struct EntryDialogCodeServices {
     // the file itself. Registered by the report scripting subsystem; until then the causal state
     // dialog only creates empty data files and says the editor is not available.
     ServiceSlot<void(const std::string &dataFilePath)> EditDataFile;
+    // The report tools' "File Name" dialog, captioned by the caller, for the name of a new data
+    // file; false on Cancel. Until it is registered a plain name question stands in.
+    ServiceSlot<bool(const std::string &caption, std::string &name)> AskDataFileName;
 };
 
 extern EntryDialogCodeServices EntryDialogCodeHooks;

@@ -1,0 +1,395 @@
+#include "app/options/AppOptions.h"
+#include "app/options/DataFile.h"
+#include "runtime/MsgB.h"
+#include "scripting/charts/ChartDefinition.h"
+#include "scripting/charts/TChartBuilderDlg.h"
+#include "scripting/datafiles/TFileNameDlg.h"
+
+#include "runtime/ModalHelper.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace chartbuildertest {
+
+// A builder over a simulation folder of its own, holding one data file of runs, arrays that fit
+// a chart and some that do not, and variables. Boxes are recorded and answered from a queue
+// (Yes when it is empty); names are typed from another.
+class ChartBuilder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fKeptOptions = std::move(AppOptions);
+        CreateAppOptions().SimulationFolder = dir.path().toStdString();
+        fKeptBoxes = SetMessageBoxHandler([this](const BoxRequest &r) {
+            boxes.push_back(r.text);
+            if (answers.empty())
+                return BoxAnswer::Yes;
+            const BoxAnswer answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+        fKeptAsker = SetSimulationFileNameAsker([this](const std::string &, std::string &name) {
+            asked.push_back(name);
+            if (typed.empty())
+                return false;
+            name = typed.front();
+            typed.pop_front();
+            return true;
+        });
+        writeData("Sim.data", {{"RunCount", "2", "variable#"},
+                               {"IncrementCount", "3", "variable#"},
+                               {"Run1_Stock", "1$|~2$|~3", "array##3"},
+                               {"Run2_Stock", "2$|~3$|~4", "array##3"},
+                               {"Population", "5$|~6$|~7", "array#people#3"},
+                               {"Matrix", "1$|~2$|~3$|~4$|~5$|~6", "array##3,2"},
+                               {"NoSize", "1", "array##"},
+                               {"Ragged", "1", "array##3|4"},
+                               {"Names", "a$|~b", "list##2"},
+                               {"Birth", "5", "variable#"},
+                               {"Death", "3", "variable#"}});
+    }
+    void TearDown() override
+    {
+        SetSimulationFileNameAsker(fKeptAsker);
+        SetMessageBoxHandler(fKeptBoxes);
+        AppOptions = std::move(fKeptOptions);
+    }
+
+    struct Item {
+        std::string name, value, type;
+    };
+    void writeData(const char *file, const std::vector<Item> &items)
+    {
+        StringList names, values, types;
+        for (const Item &item : items) {
+            names.push_back(item.name);
+            values.push_back(item.value);
+            types.push_back(item.type);
+        }
+        ASSERT_TRUE(WriteDataFile(pathOf(file), &names, values, types));
+    }
+    std::string pathOf(const char *file) const { return dir.filePath(QString::fromLatin1(file)).toStdString(); }
+    static std::vector<std::string> runItems(const TChartBuilderDlg &builder, bool checkedOnly = false)
+    {
+        std::vector<std::string> items;
+        for (int i = 0; i < builder.RunListBox->count(); ++i)
+            if (!checkedOnly || builder.RunListBox->item(i)->checkState() == Qt::Checked)
+                items.push_back(builder.RunListBox->item(i)->text().toStdString());
+        return items;
+    }
+    static void chooseData(TChartBuilderDlg &builder, const char *file)
+    {
+        builder.DataFileComboBox->setCurrentIndex(builder.DataFileComboBox->findText(QString::fromLatin1(file)));
+        builder.DataFileComboBoxChange();
+    }
+    static void check(TChartBuilderDlg &builder, const char *item)
+    {
+        const auto found = builder.RunListBox->findItems(QString::fromLatin1(item), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        found[0]->setCheckState(Qt::Checked);
+        builder.RunListBox->setCurrentItem(found[0]);
+    }
+    // Presses a chart-type button as a click does.
+    static void press(QToolButton *button) { button->click(); }
+
+    QTemporaryDir dir;
+    std::vector<std::string> boxes;
+    std::deque<BoxAnswer> answers;
+    std::vector<std::string> asked;
+    std::deque<std::string> typed;
+
+private:
+    std::unique_ptr<AppOptionsRecType> fKeptOptions;
+    MessageBoxHandler fKeptBoxes;
+    SimulationFileNameAsker fKeptAsker;
+};
+
+} // namespace chartbuildertest
+
+using namespace chartbuildertest;
+
+TEST_F(ChartBuilder, ANewChartIsNamedSavedAndComesBackAsItWasBuilt)
+{
+    TChartBuilderDlg builder;
+    builder.Init("");
+    EXPECT_EQ(builder.FileNameComboBox->currentText(), QStringLiteral("Create New File"));
+    EXPECT_EQ(builder.PressedChartType(), "ColumnVariable") << "a fresh builder";
+    EXPECT_TRUE(builder.RunListBox->isHidden()) << "no data file chosen yet";
+    builder.ArraysRadio->click();
+    EXPECT_EQ(builder.PressedChartType(), "Line");
+    chooseData(builder, "Sim.data");
+    EXPECT_FALSE(builder.RunListBox->isHidden());
+    EXPECT_EQ(runItems(builder), (std::vector<std::string>{"Run1_Stock", "Run2_Stock", "Population", "Matrix"}))
+        << "arrays of an empty dimension or a ragged one are not offered";
+    check(builder, "Population");
+    check(builder, "Run1_Stock");
+    builder.AllRunsRadio->click();
+    builder.RunNameEdit->setText(QStringLiteral("Stock"));
+    builder.RunNameEditChange();
+    builder.ChartTitleEdit->setText(QStringLiteral("Stocks"));
+    EXPECT_FALSE(builder.PreviewImage().isNull());
+
+    typed = {"Stocks.txt"};
+    builder.OKBtn->click();
+    EXPECT_EQ(builder.result(), QDialog::Accepted);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Untitled.chrt"}));
+    EXPECT_EQ(builder.FileName(), "Stocks.chrt") << "the extension becomes .chrt";
+    ChartDefinition saved;
+    ASSERT_TRUE(ReadChartFile(pathOf("Stocks.chrt"), saved));
+    EXPECT_EQ(saved.chartType, "Line");
+    EXPECT_EQ(saved.dataFile, "Sim.data");
+    EXPECT_EQ(saved.chartTitle.Text, "Stocks");
+    ASSERT_EQ(saved.runs.size(), 2u) << "only checked runs are written, in the list's order";
+    EXPECT_EQ(saved.runs[0], (ChartRun{"Run1_Stock", "Stock", SetRunMode(DefaultRunColors(), 3)}));
+    EXPECT_EQ(saved.runs[1].array, "Population");
+
+    TChartBuilderDlg again;
+    again.Init("Stocks.chrt");
+    EXPECT_EQ(again.FileNameComboBox->currentText(), QStringLiteral("Stocks.chrt"));
+    EXPECT_EQ(again.PressedChartType(), "Line");
+    EXPECT_TRUE(again.ArraysRadio->isChecked());
+    EXPECT_EQ(again.ChartTitleEdit->text(), QStringLiteral("Stocks"));
+    EXPECT_EQ(runItems(again, true), (std::vector<std::string>{"Run1_Stock", "Population"}));
+    EXPECT_EQ(runItems(again), (std::vector<std::string>{"Run1_Stock", "Population", "Run2_Stock", "Matrix"}))
+        << "unchecked items come back unchecked after the saved runs";
+    EXPECT_EQ(again.CurrentDefinition(), saved);
+}
+
+TEST_F(ChartBuilder, CancellingTheNameOfANewChartWritesNothingAndKeepsTheBuilderOpen)
+{
+    TChartBuilderDlg builder;
+    builder.Init("");
+    chooseData(builder, "Sim.data");
+    check(builder, "Birth");
+    builder.OKBtn->click();
+    EXPECT_NE(builder.result(), QDialog::Accepted) << "a cancelled naming is no save";
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.chrt")}, QDir::Files).size(), 0);
+    EXPECT_EQ(runItems(builder, true), (std::vector<std::string>{"Birth"})) << "the edits are still there";
+
+    // Through ShowChartBuilder: the caller's name stays as it was.
+    OnNextModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<TChartBuilderDlg *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->OKBtn->click();
+        dialog->CancelBtn->click();
+    });
+    std::string name = "Kept.chrt";
+    EXPECT_FALSE(ShowChartBuilder(name));
+    EXPECT_EQ(name, "Kept.chrt");
+}
+
+TEST_F(ChartBuilder, ReplacingAnExistingChartAsksAndNoAsksForAnotherName)
+{
+    ASSERT_TRUE(WriteChartFile(pathOf("Old.chrt"), ChartDefinition()));
+    TChartBuilderDlg builder;
+    builder.Init("");
+    builder.ChartTitleEdit->setText(QStringLiteral("New"));
+
+    typed = {"Old", "Other"};
+    answers = {BoxAnswer::No};
+    builder.OKBtn->click();
+    EXPECT_EQ(builder.result(), QDialog::Accepted);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("REPLACE CHART FILE"), std::string::npos);
+    EXPECT_EQ(builder.FileName(), "Other.chrt");
+    ChartDefinition old;
+    ASSERT_TRUE(ReadChartFile(pathOf("Old.chrt"), old));
+    EXPECT_EQ(old.chartTitle.Text, "") << "No left the old chart alone";
+
+    TChartBuilderDlg cancelled;
+    cancelled.Init("");
+    typed = {"Old"};
+    answers = {BoxAnswer::Cancel};
+    cancelled.OKBtn->click();
+    EXPECT_NE(cancelled.result(), QDialog::Accepted) << "Cancel keeps the builder open";
+
+    // An existing chart chosen in the list is rewritten without a question.
+    TChartBuilderDlg existing;
+    existing.Init("Old.chrt");
+    boxes.clear();
+    existing.ChartTitleEdit->setText(QStringLiteral("Rewritten"));
+    existing.OKBtn->click();
+    EXPECT_EQ(existing.result(), QDialog::Accepted);
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_TRUE(ReadChartFile(pathOf("Old.chrt"), old));
+    EXPECT_EQ(old.chartTitle.Text, "Rewritten");
+}
+
+TEST_F(ChartBuilder, AFailedSaveKeepsTheBuilderOpenWithItsEdits)
+{
+    ASSERT_TRUE(WriteChartFile(pathOf("Kept.chrt"), ChartDefinition()));
+    TChartBuilderDlg builder;
+    builder.Init("Kept.chrt");
+    builder.ChartTitleEdit->setText(QStringLiteral("Edited"));
+    const QString moved = dir.path() + QStringLiteral("-moved");
+    ASSERT_TRUE(QDir().rename(dir.path(), moved));
+    QFile blocker(dir.path());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    builder.OKBtn->click();
+    EXPECT_NE(builder.result(), QDialog::Accepted) << "the builder never closes as if saved";
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().find("DATAFILE ERROR"), std::string::npos) << boxes.back();
+    EXPECT_EQ(builder.ChartTitleEdit->text(), QStringLiteral("Edited"));
+    ASSERT_TRUE(QFile::remove(dir.path()));
+    ASSERT_TRUE(QDir().rename(moved, dir.path()));
+    builder.OKBtn->click();
+    EXPECT_EQ(builder.result(), QDialog::Accepted) << "once the folder is back the same Save works";
+}
+
+TEST_F(ChartBuilder, ChartFilesAreReadLeniently)
+{
+    // An unknown chart type, a saved run whose item left the data file, a data file that left
+    // the folder.
+    ChartDefinition odd;
+    odd.chartType = "Line";
+    odd.dataFile = "Sim.data";
+    odd.runs = {{"Gone", "Gone", DefaultRunColors()}, {"Population", "People", DefaultRunColors()}};
+    ASSERT_TRUE(WriteChartFile(pathOf("Odd.chrt"), odd));
+    DataFileLists lists = BuildChartDefinition(odd);
+    lists.values[0] = "Bubble";
+    ASSERT_TRUE(WriteDataFile(pathOf("Unknown.chrt"), &lists.names, lists.values, lists.types));
+    odd.dataFile = "Missing.data";
+    ASSERT_TRUE(WriteChartFile(pathOf("Orphan.chrt"), odd));
+
+    TChartBuilderDlg builder;
+    builder.Init("Odd.chrt");
+    EXPECT_EQ(runItems(builder, true), (std::vector<std::string>{"Population"})) << "the gone run is dropped";
+    TChartBuilderDlg fresh;
+    fresh.Init("Unknown.chrt");
+    EXPECT_EQ(fresh.PressedChartType(), "ColumnVariable") << "an unknown type keeps the pressed button";
+    builder.Init("Orphan.chrt");
+    EXPECT_EQ(builder.DataFileComboBox->currentIndex(), -1) << "a missing data file is not selected";
+    EXPECT_EQ(builder.RunListBox->count(), 0);
+}
+
+TEST_F(ChartBuilder, SwitchingTheDataKindPressesAFittingChartAndRebuildsTheRuns)
+{
+    TChartBuilderDlg builder;
+    builder.Init("");
+    builder.ArraysRadio->click();
+    chooseData(builder, "Sim.data");
+    check(builder, "Population");
+    builder.VariablesRadio->click();
+    EXPECT_EQ(builder.PressedChartType(), "TableVariable");
+    EXPECT_EQ(runItems(builder), (std::vector<std::string>{"RunCount", "IncrementCount", "Birth", "Death"}));
+    EXPECT_TRUE(runItems(builder, true).empty()) << "every variable unchecked";
+    EXPECT_TRUE(builder.LineBtn->isEnabled() == false && builder.PieBtn->isEnabled());
+
+    // Selecting a chart type resets both size scroll bars.
+    builder.HorizontalScrollBar->setValue(3);
+    press(builder.ColumnVariableBtn);
+    EXPECT_EQ(builder.HorizontalScrollBar->value(), 100);
+    EXPECT_EQ(builder.VerticalScrollBar->value(), 100);
+    EXPECT_FALSE(builder.GridlinesCheckBox->isHidden());
+    press(builder.PieBtn);
+    EXPECT_TRUE(builder.GridlinesCheckBox->isHidden()) << "no scale options on a pie";
+}
+
+TEST_F(ChartBuilder, APieOffersNoAllRunsAndARunModeClickIsStored)
+{
+    ChartDefinition pie;
+    pie.chartType = "Pie";
+    pie.dataFile = "Sim.data";
+    pie.runs = {{"Birth", "Births", SetRunMode(DefaultRunColors(), 3)}};
+    ASSERT_TRUE(WriteChartFile(pathOf("Pie.chrt"), pie));
+    TChartBuilderDlg builder;
+    builder.Init("Pie.chrt");
+    builder.RunListBox->setCurrentRow(0);
+    EXPECT_FALSE(builder.SelectedRunGroup->isHidden()) << "selecting a checked run shows it";
+    EXPECT_TRUE(builder.AllRunsRadio->isHidden());
+    EXPECT_TRUE(builder.ThisRunRadio->isChecked()) << "a mode-3 run shows This Run in a pie";
+    EXPECT_EQ(RunMode(builder.CurrentDefinition().runs[0].colors), 3) << "showing it changes nothing";
+    builder.ThisRunRadio->click();
+    EXPECT_EQ(RunMode(builder.CurrentDefinition().runs[0].colors), 1);
+}
+
+TEST_F(ChartBuilder, ThePreviewFitsTheChartIntoItsSquareWithoutEnlargingIt)
+{
+    TChartBuilderDlg builder;
+    builder.Init("");
+    chooseData(builder, "Sim.data");
+    const QColor face = builder.PreviewImage().pixelColor(270, 270);
+    check(builder, "Birth");
+    press(builder.TableVariableBtn);
+    builder.TopMargin->setValue(0);
+    builder.LeftMargin->setValue(0);
+    builder.BottomMargin->setValue(0);
+    builder.RightMargin->setValue(0);
+    builder.HorizontalScrollBar->setValue(0);
+    builder.VerticalScrollBar->setValue(0);
+    builder.NameRowScrollBar->setValue(0);
+    // A 42 by 32 table: drawn at its size in the top-left corner.
+    EXPECT_EQ(builder.PreviewImage().pixelColor(60, 60), face);
+    EXPECT_NE(builder.PreviewImage().pixelColor(1, 1), face);
+    EXPECT_NE(builder.PreviewImage().pixelColor(0, 31), face);
+
+    press(builder.ColumnVariableBtn);
+    builder.HorizontalScrollBar->setValue(200);
+    builder.VerticalScrollBar->setValue(200);
+    // 1154 by 1514, scaled by 277/1514: 211 pixels wide.
+    EXPECT_NE(builder.PreviewImage().pixelColor(205, 270), face);
+    EXPECT_EQ(builder.PreviewImage().pixelColor(215, 270), face);
+}
+
+TEST_F(ChartBuilder, RunsMoveUpAndDownWithTheirNamesAndColours)
+{
+    TChartBuilderDlg builder;
+    builder.Init("");
+    chooseData(builder, "Sim.data");
+    check(builder, "Death");
+    builder.RunNameEdit->setText(QStringLiteral("Deaths"));
+    builder.RunNameEditChange();
+    EXPECT_TRUE(builder.UpBtn->isEnabled());
+    EXPECT_FALSE(builder.DownBtn->isEnabled()) << "the last run";
+    builder.UpBtn->click();
+    EXPECT_EQ(runItems(builder), (std::vector<std::string>{"RunCount", "IncrementCount", "Death", "Birth"}));
+    EXPECT_EQ(builder.RunListBox->currentRow(), 2);
+    EXPECT_EQ(builder.RunListEntries()[2].name, "Deaths");
+    EXPECT_EQ(builder.RunListBox->item(2)->checkState(), Qt::Checked);
+    EXPECT_EQ(builder.RunListBox->item(3)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(ChartBuilder, APictureFileBecomesTheChartsPictureAndABadOneIsRefused)
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 255));
+    const QString picture = dir.filePath(QStringLiteral("logo.bmp"));
+    ASSERT_TRUE(image.save(picture, "BMP"));
+    QFile bad(dir.filePath(QStringLiteral("bad.gif")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+
+    TChartBuilderDlg builder;
+    builder.Init("");
+    ASSERT_TRUE(builder.LoadPicture(picture.toStdString()));
+    ChartDefinition d = builder.CurrentDefinition();
+    EXPECT_EQ(d.pictureWidth, 4);
+    EXPECT_EQ(d.pictureHeight, 3);
+    EXPECT_EQ(d.pictureData.size(), 4u * 3u * 6u);
+    EXPECT_EQ(d.pictureData.substr(0, 6), "0000FF");
+    EXPECT_FALSE(builder.LoadPicture(dir.filePath(QStringLiteral("bad.gif")).toStdString()));
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().find("CANNOT LOAD PICTURE"), std::string::npos);
+    EXPECT_EQ(builder.CurrentDefinition().pictureWidth, 4) << "the previous picture stays";
+}

@@ -1,0 +1,269 @@
+#include "app/options/AppOptions.h"
+#include "app/options/DataFile.h"
+#include "runtime/MsgB.h"
+#include "scripting/charts/ChartDefinition.h"
+#include "scripting/charts/TChartBuilderDlg.h"
+#include "scripting/datafiles/DataFileEditorDlg.h"
+#include "scripting/datafiles/TFileNameDlg.h"
+#include "scripting/datafiles/TManageDataFilesDlg.h"
+
+#include "runtime/ModalHelper.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace managedatafilestest {
+
+// The manager over a simulation folder of its own; names are typed from a queue (an empty queue
+// cancels) and boxes answered Yes unless a test queues other answers.
+class ManageDataFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fKeptOptions = std::move(AppOptions);
+        CreateAppOptions().SimulationFolder = dir.path().toStdString();
+        fKeptBoxes = SetMessageBoxHandler([this](const BoxRequest &r) {
+            boxes.push_back(r.text);
+            if (answers.empty())
+                return BoxAnswer::Yes;
+            const BoxAnswer answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+        fKeptAsker = SetSimulationFileNameAsker([this](const std::string &caption, std::string &name) {
+            captions.push_back(caption);
+            presets.push_back(name);
+            if (typed.empty())
+                return false;
+            name = typed.front();
+            typed.pop_front();
+            return true;
+        });
+        const StringList names{"A"};
+        ASSERT_TRUE(WriteDataFile(pathOf("one.data"), &names, {"1"}, {"variable#"}));
+        ASSERT_TRUE(WriteDataFile(pathOf("two.data"), &names, {"2"}, {"variable#"}));
+        ASSERT_TRUE(WriteChartFile(pathOf("sales.chrt"), ChartDefinition()));
+        QFile other(dir.filePath(QStringLiteral("notes.txt")));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    }
+    void TearDown() override
+    {
+        SetSimulationFileNameAsker(fKeptAsker);
+        SetMessageBoxHandler(fKeptBoxes);
+        AppOptions = std::move(fKeptOptions);
+    }
+    std::string pathOf(const char *file) const { return dir.filePath(QString::fromLatin1(file)).toStdString(); }
+    bool exists(const char *file) const { return QFile::exists(dir.filePath(QString::fromLatin1(file))); }
+    static std::vector<std::string> listed(const TManageDataFilesDlg &manager)
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < manager.ListBox->count(); ++i)
+            names.push_back(manager.ListBox->item(i)->text().toStdString());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string valueOf(const char *file) const
+    {
+        StringList names, values, types;
+        ReadDataFile(pathOf(file), names, values, types);
+        return values.empty() ? std::string() : values[0];
+    }
+
+    QTemporaryDir dir;
+    std::vector<std::string> boxes, captions, presets;
+    std::deque<BoxAnswer> answers;
+    std::deque<std::string> typed;
+
+private:
+    std::unique_ptr<AppOptionsRecType> fKeptOptions;
+    MessageBoxHandler fKeptBoxes;
+    SimulationFileNameAsker fKeptAsker;
+};
+
+} // namespace managedatafilestest
+
+using namespace managedatafilestest;
+
+TEST_F(ManageDataFiles, ListsDataOrChartFilesAndEnablesWhatASelectionAllows)
+{
+    TManageDataFilesDlg manager;
+    EXPECT_EQ(listed(manager), (std::vector<std::string>{"one.data", "two.data"}));
+    EXPECT_FALSE(manager.EditBtn->isEnabled());
+    EXPECT_TRUE(manager.NewBtn->isEnabled());
+    manager.SelectFile("two.data");
+    for (QPushButton *button : {manager.EditBtn, manager.DeleteBtn, manager.RenameBtn, manager.CopyBtn})
+        EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
+    manager.ChartFilesRadio->click();
+    EXPECT_EQ(listed(manager), (std::vector<std::string>{"sales.chrt"}));
+    EXPECT_FALSE(manager.DeleteBtn->isEnabled());
+}
+
+TEST_F(ManageDataFiles, RenameAndCopyGiveTheFileKindsExtension)
+{
+    struct Case {
+        const char *button;
+        const char *typedName;
+        const char *expectedFile;
+        bool oldKept;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {"rename", "b.txt", "b.data", false, "Rename Data File"},
+        {"copy", "c", "c.data", true, "Name Copied Data File"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        const StringList names{"A"};
+        ASSERT_TRUE(WriteDataFile(pathOf("one.data"), &names, {"1"}, {"variable#"}));
+        TManageDataFilesDlg manager;
+        manager.SelectFile("one.data");
+        typed = {c.typedName};
+        presets.clear();
+        captions.clear();
+        (std::string(c.button) == "rename" ? manager.RenameBtn : manager.CopyBtn)->click();
+        EXPECT_EQ(captions, (std::vector<std::string>{c.caption}));
+        EXPECT_EQ(presets, (std::vector<std::string>{"Untitled.data"})) << "the file's own name is not offered";
+        EXPECT_TRUE(exists(c.expectedFile));
+        EXPECT_EQ(exists("one.data"), c.oldKept);
+        EXPECT_EQ(manager.SelectedFile(), c.expectedFile);
+    }
+}
+
+TEST_F(ManageDataFiles, RenamingOntoAnExistingFileFailsAndCopyingOntoOneReplacesIt)
+{
+    TManageDataFilesDlg manager;
+    manager.SelectFile("one.data");
+    typed = {"two"};
+    manager.RenameBtn->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("CANNOT CREATE FILE"), std::string::npos);
+    EXPECT_EQ(valueOf("two.data"), "2") << "the other file is untouched";
+    EXPECT_TRUE(exists("one.data"));
+
+    boxes.clear();
+    manager.SelectFile("one.data");
+    typed = {"two"};
+    manager.CopyBtn->click();
+    EXPECT_TRUE(boxes.empty()) << "no question before a copy replaces a file";
+    EXPECT_EQ(valueOf("two.data"), "1");
+
+    // A typed name with a folder in it names no file of the simulation folder.
+    boxes.clear();
+    manager.SelectFile("one.data");
+    typed = {"../escaped"};
+    manager.CopyBtn->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("../escaped.data"))));
+
+    // Cancel changes nothing.
+    manager.SelectFile("one.data");
+    manager.RenameBtn->click();
+    EXPECT_TRUE(exists("one.data"));
+}
+
+TEST_F(ManageDataFiles, DeleteAsksFirstAndNoKeepsTheFile)
+{
+    TManageDataFilesDlg manager;
+    manager.SelectFile("one.data");
+    answers = {BoxAnswer::No};
+    manager.DeleteBtn->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("DELETE FILE"), std::string::npos);
+    EXPECT_NE(boxes[0].find("one.data"), std::string::npos) << "the question names the file";
+    EXPECT_TRUE(exists("one.data"));
+    manager.SelectFile("one.data");
+    manager.DeleteBtn->click();
+    EXPECT_FALSE(exists("one.data"));
+    EXPECT_EQ(listed(manager), (std::vector<std::string>{"two.data"}));
+}
+
+TEST_F(ManageDataFiles, NewDataFilesAreNamedWrittenEmptyAndEdited)
+{
+    TManageDataFilesDlg manager;
+    manager.NewBtn->click();
+    EXPECT_FALSE(exists("Untitled.data")) << "a cancelled naming writes nothing";
+
+    typed = {"fresh.csv"};
+    OnNextModal([](QWidget *modal) {
+        auto *editor = qobject_cast<TDataFileEditorDlg *>(modal);
+        ASSERT_NE(editor, nullptr) << "the new file opens in the Data File Editor";
+        editor->NewNameBtn->click();
+        editor->OKBtn->click();
+    });
+    manager.NewBtn->click();
+    EXPECT_TRUE(exists("fresh.data"));
+    StringList names, values, types;
+    ReadDataFile(pathOf("fresh.data"), names, values, types);
+    EXPECT_EQ(names.size(), 1u) << "the editor's OK wrote its item";
+    EXPECT_EQ(manager.SelectedFile(), "fresh.data");
+}
+
+TEST_F(ManageDataFiles, EditingAChartOpensTheChartBuilderOnIt)
+{
+    TManageDataFilesDlg manager;
+    manager.ChartFilesRadio->click();
+    manager.SelectFile("sales.chrt");
+    std::string shown;
+    OnNextModal([&shown](QWidget *modal) {
+        auto *builder = qobject_cast<TChartBuilderDlg *>(modal);
+        ASSERT_NE(builder, nullptr);
+        shown = builder->FileNameComboBox->currentText().toStdString();
+        builder->ChartTitleEdit->setText(QStringLiteral("Edited"));
+        builder->OKBtn->click();
+    });
+    manager.EditBtn->click();
+    EXPECT_EQ(shown, "sales.chrt");
+    ChartDefinition saved;
+    ASSERT_TRUE(ReadChartFile(pathOf("sales.chrt"), saved));
+    EXPECT_EQ(saved.chartTitle.Text, "Edited");
+    EXPECT_EQ(manager.SelectedFile(), "sales.chrt");
+}
+
+TEST(FileNameDialog, ShowsTheCallersCaptionAndNameAndGivesBackWhatWasTyped)
+{
+    const SimulationFileNameAsker kept = SetSimulationFileNameAsker({});
+    std::string label;
+    OnNextModal([&label](QWidget *modal) {
+        auto *dialog = qobject_cast<TFileNameDlg *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Rename Chart File"));
+        EXPECT_EQ(dialog->FileNameEdit->text(), QStringLiteral("Untitled.chrt"));
+        label = dialog->Label->text().toStdString();
+        dialog->FileNameEdit->setText(QStringLiteral("Q3"));
+        dialog->OKBtn->click();
+    });
+    std::string name = "Untitled.chrt";
+    EXPECT_TRUE(AskSimulationFileName("Rename Chart File", name));
+    EXPECT_EQ(name, "Q3");
+    EXPECT_EQ(label, kFileNameDlgLabel);
+
+    OnNextModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    EXPECT_FALSE(AskSimulationFileName("File Name", name));
+    EXPECT_EQ(name, "Q3") << "Cancel leaves the name";
+    SetSimulationFileNameAsker(kept);
+
+    const std::pair<const char *, const char *> names[] = {{"b.txt", "b.chrt"},
+                                                           {" spaced ", "spaced.chrt"},
+                                                           {"a.b.c", "a.b.chrt"},
+                                                           {"", ""},
+                                                           {"..", ""},
+                                                           {"sub/x", ""},
+                                                           {"C:x", ""},
+                                                           {"..\\up", ""}};
+    for (const auto &[typedName, file] : names)
+        EXPECT_EQ(SimulationFileName(typedName, ".chrt"), file) << typedName;
+}
