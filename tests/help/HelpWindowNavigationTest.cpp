@@ -375,6 +375,48 @@ TEST(HelpWindowNavigation, TheDocumentsSettingsShapeTheWindow)
     EXPECT_FALSE(v.pages->isTabVisible(1)) << "a hidden index";
 }
 
+TEST(HelpWindowNavigation, ConditionsDecideTheContentsTreeAndTitlesPickTheirMatches)
+{
+    QTemporaryDir dir;
+    auto doc = newDocument(dir.filePath(QStringLiteral("Cond.tbnl")));
+    doc->ConditionalCount = 1;
+    doc->ConditionalNameArray[1] = "Beta";
+    doc->ConditionalStates[1] = false;
+    doc->ExpandContentsTopics = true;
+    addTopic(*doc, QStringLiteral("Intro"), QStringLiteral("intro body"), 0, "Contents");
+    addTopic(*doc, QStringLiteral("Hidden part"), QStringLiteral("hidden body"));
+    addTopic(*doc, QStringLiteral("Child of hidden"), QStringLiteral("child body"), 1);
+    addTopic(*doc, QStringLiteral("Same"), QStringLiteral("fourth body"), 0, "first");
+    addTopic(*doc, QStringLiteral("Same"), QStringLiteral("fifth body"), 0, "second");
+    addTopic(*doc, QStringLiteral("Same"), QStringLiteral("sixth body"), 1, "third");
+    doc->TopicArray[2].Condition = "Beta";
+    doc->TopicArray[4].Condition = "beta";
+    doc->TopicArray[5].Expanded = false;
+    ASSERT_EQ(WriteHelpFile(*doc), HelpSaveOutcome::Saved);
+
+    ScriptedMessageBoxes boxes;
+    Window w(doc->FileName);
+    ASSERT_EQ(w.contents->topLevelItemCount(), 2) << "a topic whose condition fails is left out with its children";
+    EXPECT_EQ(w.contents->topLevelItem(1)->text(0), QStringLiteral("Same"));
+    ASSERT_EQ(w.contents->topLevelItem(1)->childCount(), 1);
+    EXPECT_FALSE(w.contents->topLevelItem(1)->isExpanded()) << "the topic's own expanded state";
+    auto *editor = w.form.findChild<QTreeWidget *>(QStringLiteral("TopicTreeView"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->topLevelItemCount(), 4) << "the editor's tree holds every topic";
+    EXPECT_EQ(editor->topLevelItem(1)->child(0)->text(0), QStringLiteral("Child of hidden"));
+
+    // The ID of a left-out topic still names a title: its last node is selected, and the first topic
+    // of that title whose condition holds is shown.
+    w.form.SelectTopicByID("FIRST");
+    EXPECT_EQ(w.contents->currentItem(), w.contents->topLevelItem(1)->child(0));
+    EXPECT_EQ(w.form.shownTitle(true), QStringLiteral("Same"));
+    EXPECT_TRUE(w.form.contentsPage().keptText.contains(QStringLiteral("fifth body")));
+    EXPECT_EQ(w.form.CurrentTopicID(), "first") << "the first topic of the selected title";
+    w.form.SelectTopicByID("nothing");
+    EXPECT_EQ(w.contents->currentItem(), w.contents->topLevelItem(1)->child(0)) << "an unknown ID changes nothing";
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST(HelpWindowNavigation, AWindowStartedEmbeddedRefusesTheFirstClose)
 {
     Documents docs;

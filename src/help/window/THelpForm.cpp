@@ -9,6 +9,7 @@
 #include "help/render/HelpRender.h"
 #include "help/storage/HelpFile.h"
 #include "help/storage/HelpPictureLoader.h"
+#include "help/window/HelpTreeViews.h"
 #include "help/utilities/HelpMessages.h"
 #include "help/utilities/HelpOptions.h"
 #include "platform/CodePage.h"
@@ -107,23 +108,6 @@ bool areaContains(const Area &area, QPoint p)
 QString programFolder()
 {
     return QFileInfo(ProgramFilePath()).absolutePath();
-}
-
-void collectNodes(QTreeWidgetItem *item, std::vector<QTreeWidgetItem *> &nodes)
-{
-    item->setData(0, kAbsoluteIndexRole, int(nodes.size()));
-    nodes.push_back(item);
-    for (int k = 0; k < item->childCount(); ++k)
-        collectNodes(item->child(k), nodes);
-}
-
-// Numbers every node of the tree in absolute order (each node, then its children).
-std::vector<QTreeWidgetItem *> numberNodes(QTreeWidget *tree)
-{
-    std::vector<QTreeWidgetItem *> nodes;
-    for (int k = 0; k < tree->topLevelItemCount(); ++k)
-        collectNodes(tree->topLevelItem(k), nodes);
-    return nodes;
 }
 
 int absoluteIndexOf(const QTreeWidgetItem *item)
@@ -425,29 +409,20 @@ void THelpForm::BuildTopicTree(QTreeWidget *tree)
     const bool recording = m_view->ContentsHistory.Recording;
     if (contents)
         m_view->ContentsHistory.Recording = false;
-    tree->clear();
     std::vector<int> topics, levels;
+    QStringList titles;
     for (int n = 1; n <= doc.TopicCount; ++n) {
         if (!TopicIsIncluded(doc, n))
             continue;
         topics.push_back(n);
         levels.push_back(doc.TopicArray[n].Level);
+        titles.append(doc.TopicArray[n].Title);
     }
-    const std::vector<int> parents = TopicTreeParents(levels);
-    std::vector<QTreeWidgetItem *> items(topics.size());
-    QList<QTreeWidgetItem *> roots;
-    for (std::size_t k = 0; k < topics.size(); ++k) {
-        items[k] = new QTreeWidgetItem(QStringList{doc.TopicArray[topics[k]].Title});
-        if (parents[k] < 0)
-            roots.append(items[k]);
-        else
-            items[std::size_t(parents[k])]->addChild(items[k]);
-    }
-    tree->addTopLevelItems(roots);
-    std::vector<QTreeWidgetItem *> nodes = numberNodes(tree);
+    std::vector<QTreeWidgetItem *> nodes = FillTopicTree(tree, titles, TopicTreeParents(levels));
     const bool expand = !contents || doc.ExpandContentsTopics;
-    for (std::size_t k = 0; k < items.size(); ++k)
-        items[k]->setExpanded(expand && doc.TopicArray[topics[k]].Expanded);
+    // Nodes are numbered in the order their topics were added.
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        nodes[k]->setExpanded(expand && doc.TopicArray[topics[k]].Expanded);
     if (contents) {
         pageOf(true).nodes = std::move(nodes);
         m_view->ContentsHistory.Recording = recording;
@@ -462,24 +437,9 @@ void THelpForm::buildIndexTree()
     ReadingPage &p = pageOf(false);
     m_view->TreesReady = false;
     m_view->IndexHistory.Recording = false;
-    p.tree->clear();
     const PreCompiledIndex &precompiled = doc.PreCompiledIndexWindows;
-    const std::vector<IndexEntry> entries = precompiled.present && !precompiled.text.isEmpty()
-                                                ? IndexFromText(precompiled.text)
-                                                : IndexFromKeywords(doc);
-    QList<QTreeWidgetItem *> roots;
-    roots.reserve(qsizetype(entries.size()));
-    for (const IndexEntry &entry : entries) {
-        auto *word = new QTreeWidgetItem(QStringList{entry.word});
-        QList<QTreeWidgetItem *> children;
-        children.reserve(entry.titles.size());
-        for (const QString &title : entry.titles)
-            children.append(new QTreeWidgetItem(QStringList{title}));
-        word->addChildren(children);
-        roots.append(word);
-    }
-    p.tree->addTopLevelItems(roots);
-    p.nodes = numberNodes(p.tree);
+    p.nodes = FillIndexTree(p.tree, precompiled.present && !precompiled.text.isEmpty() ? IndexFromText(precompiled.text)
+                                                                                       : IndexFromKeywords(doc));
     m_view->IndexHistory.Recording = true;
     m_view->TreesReady = true;
 }
