@@ -35,6 +35,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -248,7 +249,14 @@ void THelpForm::buildReadingPage(bool contentsPage)
     for (int b = 0; b < kBarButtonCount; ++b) {
         auto *button = new QToolButton(p.titlePanel);
         button->setObjectName(QString::fromLatin1(texts[std::size_t(b)].name) + digit + QStringLiteral("Btn"));
-        button->setIcon(style()->standardIcon(texts[std::size_t(b)].icon));
+        // Some themes' icons have no disabled form; the style greys one so that a disabled
+        // button looks disabled.
+        const QPixmap normal = style()->standardIcon(texts[std::size_t(b)].icon).pixmap(16, 16);
+        QStyleOption option;
+        option.initFrom(button);
+        QIcon icon(normal);
+        icon.addPixmap(style()->generatedIconPixmap(QIcon::Disabled, normal, &option), QIcon::Disabled);
+        button->setIcon(icon);
         button->setToolTip(QString::fromLatin1(texts[std::size_t(b)].hint));
         button->setAutoRaise(true);
         button->resize(22, 22);
@@ -369,17 +377,17 @@ void THelpForm::placeWindow()
     const HelpDocument &doc = *m_document;
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    // The place is that of the window's inside: a frame's position would creep by the title bar's
+    // height each time a document is opened under a window manager that adds the frame later.
     if (doc.OpenFullScreen) {
-        move(0, 0);
-        resize(area.width(), area.height() - 24);
+        setGeometry(0, 0, area.width(), area.height() - 24);
     } else {
+        QPoint at(doc.WindowLeft, doc.WindowTop);
         if (doc.OpenCenter)
-            move((area.width() - doc.WindowWidth) / 2, (area.height() - doc.WindowHeight - 24) / 2);
+            at = {(area.width() - doc.WindowWidth) / 2, (area.height() - doc.WindowHeight - 24) / 2};
         else if (doc.OpenTopRight)
-            move(area.width() - doc.WindowWidth, 0);
-        else
-            move(doc.WindowLeft, doc.WindowTop);
-        resize(doc.WindowWidth, doc.WindowHeight);
+            at = {area.width() - doc.WindowWidth, 0};
+        setGeometry(QRect(at, QSize(doc.WindowWidth, doc.WindowHeight)));
     }
     const bool wasVisible = isVisible();
     const bool minMax = !doc.OpenNoMinimize;
