@@ -3,13 +3,12 @@
 #include "help/markup/HelpConditions.h"
 #include "help/model/HelpDocument.h"
 #include "help/model/HelpViewState.h"
-#include "help/utilities/HelpSort.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 
 #include <QHash>
 
-#include <unordered_set>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -141,10 +140,28 @@ std::vector<IndexEntry> IndexFromText(const QString &text)
     return entries;
 }
 
-QStringList CollectIndexWords(const HelpDocument &doc)
+namespace {
+
+// One spelling of an index word and the included topics whose words hold it exactly.
+struct Spelling {
+    QString word;
+    std::string key; // the sort and merge key: the code page with a to z in capitals
+    QStringList titles;
+    int lastTopic = 0;
+};
+
+// The distinct spellings of the included topics' index words (each topic's words up to its first
+// empty one), in the order first met. One pass with a hash of the exact texts; the code-page key is
+// made once per spelling.
+std::vector<Spelling> collectSpellings(const HelpDocument &doc, bool withTitles)
 {
-    QStringList words;
-    std::unordered_set<std::string> seen;
+    int words = 0;
+    for (int n = 1; n <= doc.TopicCount; ++n)
+        words += KeywordListLength(doc.TopicArray[n]);
+    std::vector<Spelling> spellings;
+    spellings.reserve(std::size_t(words));
+    QHash<QString, int> position;
+    position.reserve(words);
     for (int n = 1; n <= doc.TopicCount; ++n) {
         if (!TopicIsIncluded(doc, n))
             continue;
@@ -152,40 +169,65 @@ QStringList CollectIndexWords(const HelpDocument &doc)
         const int count = KeywordListLength(topic);
         for (int k = 1; k <= count; ++k) {
             const QString &word = topic.Keywords[k];
-            if (seen.insert(foldedUpper(platform::toCp1252(word))).second)
-                words.append(word);
+            auto found = position.constFind(word);
+            if (found == position.constEnd()) {
+                found = position.insert(word, int(spellings.size()));
+                spellings.push_back({word, {}, {}, 0});
+            }
+            Spelling &spelling = spellings[std::size_t(found.value())];
+            // A word given twice in one topic lists the topic once.
+            if (withTitles && spelling.lastTopic != n) {
+                spelling.titles.append(topic.Title);
+                spelling.lastTopic = n;
+            }
         }
     }
-    // Words that differ only in case were merged above, so no two keys are equal and the order
-    // is the one the exchange sort gives.
-    SortHelpStrings(words, false);
+    for (Spelling &spelling : spellings)
+        spelling.key = foldedUpper(platform::toCp1252(spelling.word));
+    return spellings;
+}
+
+// The spellings to list, sorted by key: of the spellings that share a key (words that differ only
+// in case), the one met first. With every key distinct, this is the order SortHelpStrings gives
+// without exact, in O(n log n).
+std::vector<std::size_t> sortedDistinct(const std::vector<Spelling> &spellings)
+{
+    std::vector<std::size_t> order(spellings.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int c = spellings[a].key.compare(spellings[b].key);
+        return c != 0 ? c < 0 : a < b;
+    });
+    std::vector<std::size_t> kept;
+    kept.reserve(order.size());
+    for (const std::size_t k : order)
+        if (kept.empty() || spellings[kept.back()].key != spellings[k].key)
+            kept.push_back(k);
+    return kept;
+}
+
+} // namespace
+
+QStringList CollectIndexWords(const HelpDocument &doc)
+{
+    const std::vector<Spelling> spellings = collectSpellings(doc, false);
+    QStringList words;
+    const std::vector<std::size_t> kept = sortedDistinct(spellings);
+    words.reserve(qsizetype(kept.size()));
+    for (const std::size_t k : kept)
+        words.append(spellings[k].word);
     return words;
 }
 
 std::vector<IndexEntry> IndexFromKeywords(const HelpDocument &doc)
 {
-    const QStringList words = CollectIndexWords(doc);
-    QHash<QString, QStringList> topicsOf;
-    topicsOf.reserve(words.size());
-    for (int n = 1; n <= doc.TopicCount; ++n) {
-        if (!TopicIsIncluded(doc, n))
-            continue;
-        const TopicRec &topic = doc.TopicArray[n];
-        const int count = KeywordListLength(topic);
-        for (int k = 1; k <= count; ++k) {
-            QStringList &titles = topicsOf[topic.Keywords[k]];
-            // A word given twice in one topic lists the topic once.
-            bool again = false;
-            for (int j = 1; j < k && !again; ++j)
-                again = topic.Keywords[j] == topic.Keywords[k];
-            if (!again)
-                titles.append(topic.Title);
-        }
-    }
+    std::vector<Spelling> spellings = collectSpellings(doc, true);
     std::vector<IndexEntry> entries;
-    entries.reserve(std::size_t(words.size()));
-    for (const QString &word : words)
-        entries.push_back({word, topicsOf.value(word)});
+    const std::vector<std::size_t> kept = sortedDistinct(spellings);
+    entries.reserve(kept.size());
+    for (const std::size_t k : kept)
+        entries.push_back({std::move(spellings[k].word), std::move(spellings[k].titles)});
     return entries;
 }
 

@@ -4,20 +4,13 @@
 
 namespace {
 
-void collectNodes(QTreeWidgetItem *item, std::vector<QTreeWidgetItem *> &nodes)
+// Numbered before the node joins the tree: data set on a node in a tree is announced to the view.
+QTreeWidgetItem *numberedNode(const QString &text, std::vector<QTreeWidgetItem *> &nodes)
 {
+    auto *item = new QTreeWidgetItem(QStringList{text});
     item->setData(0, Qt::UserRole, int(nodes.size()));
     nodes.push_back(item);
-    for (int k = 0; k < item->childCount(); ++k)
-        collectNodes(item->child(k), nodes);
-}
-
-std::vector<QTreeWidgetItem *> numberNodes(QTreeWidget *tree)
-{
-    std::vector<QTreeWidgetItem *> nodes;
-    for (int k = 0; k < tree->topLevelItemCount(); ++k)
-        collectNodes(tree->topLevelItem(k), nodes);
-    return nodes;
+    return item;
 }
 
 } // namespace
@@ -26,10 +19,13 @@ std::vector<QTreeWidgetItem *> FillTopicTree(QTreeWidget *tree, const QStringLis
                                              const std::vector<int> &parents)
 {
     tree->clear();
-    std::vector<QTreeWidgetItem *> items(std::size_t(titles.size()));
+    // Each node hangs under one added before it, and last among its parent's children, so the
+    // order of adding is the absolute order.
+    std::vector<QTreeWidgetItem *> items;
+    items.reserve(std::size_t(titles.size()));
     QList<QTreeWidgetItem *> roots;
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        items[k] = new QTreeWidgetItem(QStringList{titles[qsizetype(k)]});
+    for (std::size_t k = 0; k < std::size_t(titles.size()); ++k) {
+        numberedNode(titles[qsizetype(k)], items);
         const int parent = k < parents.size() ? parents[k] : -1;
         if (parent < 0 || std::size_t(parent) >= k)
             roots.append(items[k]);
@@ -38,23 +34,24 @@ std::vector<QTreeWidgetItem *> FillTopicTree(QTreeWidget *tree, const QStringLis
     }
     // Nodes join the tree in one step: a node added to a shown tree costs a relayout each.
     tree->addTopLevelItems(roots);
-    return numberNodes(tree);
+    return items;
 }
 
 std::vector<QTreeWidgetItem *> FillIndexTree(QTreeWidget *tree, const std::vector<IndexEntry> &entries)
 {
     tree->clear();
+    std::vector<QTreeWidgetItem *> nodes;
     QList<QTreeWidgetItem *> roots;
     roots.reserve(qsizetype(entries.size()));
     for (const IndexEntry &entry : entries) {
-        auto *word = new QTreeWidgetItem(QStringList{entry.word});
+        QTreeWidgetItem *word = numberedNode(entry.word, nodes);
         QList<QTreeWidgetItem *> children;
         children.reserve(entry.titles.size());
         for (const QString &title : entry.titles)
-            children.append(new QTreeWidgetItem(QStringList{title}));
+            children.append(numberedNode(title, nodes));
         word->addChildren(children);
         roots.append(word);
     }
     tree->addTopLevelItems(roots);
-    return numberNodes(tree);
+    return nodes;
 }
