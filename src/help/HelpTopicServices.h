@@ -4,8 +4,8 @@
 
 // What drawing a topic asks of the navigation and of the parameter file: whether a link run or an
 // action run leads anywhere (and is therefore kept), and the "$$" parameter words replaced in a
-// text. The window's navigation and parameter table answer them; until they are there, the viewer
-// keeps every run and replaces nothing (AllShownServices).
+// text. The window's navigation answers the first two (NavigationTopicServices); until the
+// parameter file is read, texts are left as they are. AllShownServices keeps every run.
 class HelpTopicServices {
 public:
     virtual ~HelpTopicServices() = default;

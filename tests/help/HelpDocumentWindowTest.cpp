@@ -61,19 +61,19 @@ TEST(HelpDocumentWindow, ListsTheTopicsOfTheDocumentItWasStartedOn)
     THelpForm form;
     form.openDocument(file);
     EXPECT_EQ(boxes.count(), 0u);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Tobrinel - Guide"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Guide Help"));
     EXPECT_EQ(form.document().TopicCount, 3);
 
-    auto *list = form.findChild<QTreeWidget *>(QStringLiteral("TopicList"));
+    auto *list = form.findChild<QTreeWidget *>(QStringLiteral("ContentsTreeView"));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("Welcome"));
-    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Contents"));
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(0)) << "opened at the topic whose ID is Contents";
+    EXPECT_EQ(form.shownTitle(true), QStringLiteral("Welcome"));
     ASSERT_EQ(list->topLevelItem(0)->childCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->child(0)->text(0), QStringLiteral("Caf\u00e9 orders"));
     EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("Index words"));
     EXPECT_TRUE(form.statusText().contains(QStringLiteral("3 topics, 1 pictures")));
-    EXPECT_TRUE(form.statusText().contains(QStringLiteral("not there yet")));
 
     // The marked picture arrives from the loader thread.
     ASSERT_TRUE(waitUntil([&] { return !form.document().ImageBitmaps[1].isNull(); }));
@@ -111,7 +111,7 @@ TEST(HelpDocumentWindow, ADocumentReadInPartOpensWithAMessage)
     EXPECT_EQ(HelpError, 0);
     EXPECT_TRUE(form.document().ReadInPart);
     EXPECT_TRUE(form.statusText().contains(QStringLiteral("read only in part")));
-    EXPECT_EQ(form.findChild<QTreeWidget *>(QStringLiteral("TopicList"))->topLevelItemCount(), 2);
+    EXPECT_EQ(form.findChild<QTreeWidget *>(QStringLiteral("ContentsTreeView"))->topLevelItemCount(), 2);
 
     // Another document replaces it whole: nothing of the mark or the topics stays.
     const QString good = writeDocument(dir.path());

@@ -5,6 +5,7 @@
 #include "runtime/ScriptedMessageBoxes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -110,18 +111,19 @@ TEST_F(HelpErrorFixture, QuestionsAreAnsweredThroughTheSeam)
     EXPECT_FALSE(cancel);
 }
 
-TEST_F(HelpErrorFixture, WindowReportsAMissingDocumentWithItsPathAndSaysWhatIsNotThereYet)
+TEST_F(HelpErrorFixture, WindowReportsAMissingDocumentWithItsPathAndCreatesNothing)
 {
     ScriptedMessageBoxes boxes;
     THelpForm form;
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Tobrinel"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Help"));
     const QString missing = QStringLiteral("/nonexistent/folder/Quorvane.tbnl");
     form.openDocument(missing);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(shownText(boxes.last()), GetHelpMessageText(1) + missing);
     EXPECT_EQ(HelpError, 0);
     EXPECT_TRUE(form.documentPath().isEmpty());
-    EXPECT_TRUE(form.statusText().contains(QStringLiteral("not there yet")));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Help"));
 
     QTemporaryDir dir;
     const QString present = dir.filePath(QStringLiteral("Scripts.tbnl"));

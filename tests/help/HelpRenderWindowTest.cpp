@@ -45,7 +45,7 @@ TEST(HelpRenderWindow, ChoosingATopicDrawsIt)
     THelpForm form;
     form.resize(800, 500);
     form.openDocument(file);
-    auto *list = form.findChild<QTreeWidget *>(QStringLiteral("TopicList"));
+    auto *list = form.findChild<QTreeWidget *>(QStringLiteral("ContentsTreeView"));
     ASSERT_NE(list, nullptr);
     list->setCurrentItem(list->topLevelItem(0));
     const QImage &picture = form.contentsPage().picture;

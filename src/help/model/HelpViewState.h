@@ -67,7 +67,7 @@ struct HistoryRec {
     std::int32_t Current = 0;
     std::int32_t Count = 0; // the last valid entry
     std::array<QString, kMaxHistory + 1> Titles;
-    std::array<std::string, kMaxHistory + 1> Files;          // the help file of each entry, with its extension
+    std::array<QString, kMaxHistory + 1> Files;              // the help file of each entry, with its extension
     std::array<std::int32_t, kMaxHistory + 1> NodeIndexes{}; // -1: no tree node was selected
 };
 

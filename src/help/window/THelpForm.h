@@ -1,32 +1,74 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QLabel;
+class QLineEdit;
 class QScrollArea;
+class QTabWidget;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 struct TopicPage;
 class HelpPictureLoader;
+class NavigationTopicServices;
 struct HelpDocument;
 struct HelpViewState;
+struct HistoryRec;
 
-// The help program's main window. It holds the one open help document, lists its topics by their
-// levels and draws the chosen topic; the Contents and Index trees, history and clicks on links are
-// not there yet, and the window says so.
+// The help program's main window ("Help"): the Contents and Index reading pages, each with its
+// topic tree, title bar, button bar and topic picture, over the one open help document. The Edit
+// and General pages of the authoring mode exist but stay hidden until that mode is built.
 class THelpForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit THelpForm(QWidget *parent = nullptr);
     ~THelpForm() override;
 
-    // Reads the help document the program was started on. A missing file is reported with message 1
-    // and its path; a file read only in part opens with what was read, after a message that says what
-    // was left out. The picture loader of the previous document is stopped first.
+    // Opens the help document at `path` (its full path, ".tbnl" included or not) at the topic whose
+    // ID is "Contents": the program's start. A missing file is reported with message 1 and its
+    // path; a file read only in part opens with what was read, after a message that says what was
+    // left out.
     void openDocument(const QString &path);
+
+    // Opens the document `name` (".tbnl" appended; a name without a folder lies in the program's
+    // folder) and selects the topic with that ID; when the window's caption says the document is
+    // open already, only selects the topic. A missing document is reported and nothing is created
+    // unless `createMissing` (the start-up commands and New), which writes it empty first; a
+    // document that cannot be created is reported. False when nothing was opened.
+    bool OpenHelpFile(const QString &name, const std::string &topicID, bool createMissing = false);
+    // Selects the last Contents node titled as the first topic with that ID (letters folded).
+    void SelectTopicByID(const std::string &id);
+    // Shows the first topic titled `title` whose condition holds on a reading page and records it
+    // in that page's history; an empty title blanks the page.
+    void ShowTopic(const QString &title, bool contentsPage);
+    // Selects the first node, in absolute order, whose text is `title`; false when none.
+    bool SelectTreeNodeByTitle(QTreeWidget *tree, const QString &title);
+    // Follows "[path]title" to the other document; `target` is left holding the title. False, with
+    // the reason shown, when there is no "]" or the document does not exist.
+    bool LoadExternalFile(QString &target, bool contentsPage);
+    // The ID of the topic selected in the tree of the active reading page; empty when none.
+    std::string CurrentTopicID() const;
+    // Back and Forward of a reading page's history.
+    void GoBack(bool contentsPage);
+    void GoForward(bool contentsPage);
+    // A click at `point` of a page's topic picture: the link there, then the action there.
+    void ClickTopicImage(bool contentsPage, QPoint point);
+
+    // The authoring mode sets the edited flag when the reader visits its pages; it is never
+    // cleared, and an edited document is saved before another replaces it and when the window closes.
+    void setEdited() { m_edited = true; }
+    bool edited() const { return m_edited; }
+    // Started with "-Embedding": the first request to close is refused.
+    void setStartedEmbedded(bool embedded) { m_startedEmbedded = embedded; }
 
     QString documentPath() const { return m_documentPath; }
     QString statusText() const;
@@ -34,32 +76,74 @@ public:
     HelpPictureLoader &pictureLoader() const { return *m_loader; }
     // The working state of the pages: drawn tags, hot areas, histories, parameters.
     HelpViewState &viewState() const { return *m_view; }
-    // The Contents page: the picture of the topic chosen in the list.
-    const TopicPage &contentsPage() const { return *m_page; }
-    // Draws topic n (1-based) on the Contents page; 0 blanks it.
-    void showTopic(int n);
+    // The reading pages' topic pictures and the titles they show.
+    const TopicPage &contentsPage() const { return *m_pages[0].topic; }
+    const TopicPage &indexPage() const { return *m_pages[1].topic; }
+    QString shownTitle(bool contentsPage) const { return m_pages[contentsPage ? 0 : 1].title; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void listTopics();
+    // The widgets of one reading page; 0 is Contents, 1 Index.
+    struct ReadingPage {
+        QWidget *page = nullptr;
+        QTreeWidget *tree = nullptr;
+        QWidget *titlePanel = nullptr;
+        QWidget *titleSubPanel = nullptr;
+        QLabel *titleLabel = nullptr;
+        std::array<QToolButton *, 7> buttons{};
+        QScrollArea *scroll = nullptr;
+        QLabel *image = nullptr;
+        std::unique_ptr<TopicPage> topic;
+        QString title;                        // of the topic shown
+        std::vector<QTreeWidgetItem *> nodes; // in absolute order
+    };
+    ReadingPage &pageOf(bool contentsPage) { return m_pages[contentsPage ? 0 : 1]; }
+    HistoryRec &historyOf(bool contentsPage);
+
+    void buildReadingPage(bool contentsPage);
+    void FormResize();
+    void placeWindow();
+    void BuildTopicTree(QTreeWidget *tree);
+    void buildIndexTree();
+    void ensureIndexTree();
+    void ResetHistory(bool contentsPage);
+    void UpdateHistoryButtons();
+    void stepHistory(bool contentsPage, int step);
+    void pageChanged(int index);
+    void makePageActive(bool contentsPage);
+    void contentsTreeChanged(QTreeWidgetItem *item);
+    void indexTreeChanged(QTreeWidgetItem *item);
+    void indexSearchChanged(const QString &text);
+    void followLink(QString target, bool contentsPage);
+    void runAction(int number);
+    void saveIfEdited();
+    void drawPage(bool contentsPage, const QString &body, bool report);
+    void redrawPage(bool contentsPage);
     void showStatus();
-    // Draws the shown topic at the page's size; `report` tells a topic that cannot be drawn.
-    void drawPage(bool report);
 
     QLabel *m_status = nullptr;
-    QTreeWidget *m_topics = nullptr;
-    QLabel *m_topicTitle = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    QLabel *m_picture = nullptr;
-    int m_shownTopic = 0;
+    QTabWidget *m_pageControl = nullptr;
+    QWidget *m_editPage = nullptr;
+    QWidget *m_generalPage = nullptr;
+    QTreeWidget *m_topicTree = nullptr; // the editor's, on the Edit page
+    QLineEdit *m_indexSearch = nullptr;
+    QLabel *m_searchLabel = nullptr;
+    std::array<ReadingPage, 2> m_pages;
     std::unique_ptr<HelpDocument> m_document;
     std::unique_ptr<HelpViewState> m_view;
+    std::unique_ptr<NavigationTopicServices> m_services;
     HelpPictureLoader *m_loader = nullptr;
-    std::unique_ptr<TopicPage> m_page;
     QString m_documentPath;
+    QPoint m_clickPoint;
+    int m_previousPage = 0;
+    bool m_quietPageChange = false;
+    bool m_indexChangeEnabled = true;
+    bool m_edited = false;
+    bool m_startedEmbedded = false;
 };
 
 // The program's one window, for the dialogs and the picture loader; null when none is open.
