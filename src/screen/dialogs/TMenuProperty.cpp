@@ -384,10 +384,16 @@ void TMenuProperty::saveActionTitle()
         title.clear();
         return;
     }
-    action = std::to_string(item + 1);
-    title = action == "1" ? platform::toCp1252(CmdDescription->text())
-                          : (CmdScreenPopup->currentIndex() >= 0 ? platform::toCp1252(CmdScreenPopup->currentText())
-                                                                 : std::string());
+    const std::string chosen = std::to_string(item + 1);
+    if (chosen == "1")
+        title = platform::toCp1252(CmdDescription->text());
+    else if (CmdScreenPopup->currentIndex() >= 0)
+        title = platform::toCp1252(CmdScreenPopup->currentText());
+    else if (chosen != action)
+        title.clear();
+    // A screen the list does not hold (renamed, or from the import) stays the row's target until
+    // another is chosen: showing the row is no reason to lose it.
+    action = chosen;
 }
 
 void TMenuProperty::enableBtns()
