@@ -167,6 +167,8 @@ TMenuProperty::TMenuProperty(QWidget *parent, TScreenAttrCmd &command)
     rowLabel("Screen:");
     CmdScreenPopup = new QComboBox;
     CmdScreenPopup->setObjectName(QStringLiteral("CmdScreenPopup"));
+    CmdScreenPopup->setMinimumWidth(140);
+    CmdScreenPopup->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     rowEditors->addWidget(CmdScreenPopup);
     rowLabel("Description:");
     rowEditors->addWidget(CmdDescription = lineEdit("CmdDescription"), 1);
