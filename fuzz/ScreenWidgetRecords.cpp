@@ -27,12 +27,8 @@ struct Mode {
     std::int16_t version; // 0: XML
 };
 
-constexpr std::array<Mode, 6> kModes{{{kFieldType, 1300},
-                                      {kMenuType, 1300},
-                                      {kButtonType, 1300},
-                                      {kFieldType, 0},
-                                      {kMenuType, 0},
-                                      {kButtonType, 0}}};
+constexpr std::array<Mode, 6> kModes{
+    {{kFieldType, 1300}, {kMenuType, 1300}, {kButtonType, 1300}, {kFieldType, 0}, {kMenuType, 0}, {kButtonType, 0}}};
 
 // Browse mode as far as a widget sees it: every request answered, nothing kept.
 class QuietHost : public ScreenBrowseHost {

@@ -157,9 +157,9 @@ TEST_F(FieldWidget, LabelsByDisplayModeAndThePassword)
         bool password;
         const char *label;
     };
-    for (const Case &c : {Case{1, 1, false, "0"}, Case{1, 2, false, ""}, Case{2, 1, false, "12"},
-                          Case{2, 4, false, ""}, Case{3, 5, false, "Amount"}, Case{4, 1, true, "***"},
-                          Case{4, 1, false, "abc"}, Case{2, 1, true, "12"}, Case{6, 3, false, "12"}}) {
+    for (const Case &c : {Case{1, 1, false, "0"}, Case{1, 2, false, ""}, Case{2, 1, false, "12"}, Case{2, 4, false, ""},
+                          Case{3, 5, false, "Amount"}, Case{4, 1, true, "***"}, Case{4, 1, false, "abc"},
+                          Case{2, 1, true, "12"}, Case{6, 3, false, "12"}}) {
         ScreenDisplayMode = c.mode;
         f->fStyleValue = c.kind;
         f->fPassword = c.password;
@@ -310,8 +310,8 @@ TEST_F(FieldWidget, ResizeKeepsBothSidesWithinTheirLimits)
         std::int16_t width, height;
     };
     // 100 wide, 24 high to start.
-    for (const Case &c : {Case{{10, -7}, 110, 24}, Case{{-83, 5}, 100, 29}, Case{{477, -6}, 100, 18},
-                          Case{{476, 552}, 576, 576}}) {
+    for (const Case &c :
+         {Case{{10, -7}, 110, 24}, Case{{-83, 5}, 100, 29}, Case{{477, -6}, 100, 18}, Case{{476, 552}, 576, 576}}) {
         auto f = newField();
         f->Resize({c.delta.X, 0}, 2);
         f->Resize({0, c.delta.Y}, 3);
@@ -378,6 +378,35 @@ TEST_F(FieldWidget, DrawsEveryKindTheSliderThumbAndTheSwitch)
     canvas.end();
     EXPECT_EQ(image.pixelColor(215, 30), QColor(Qt::white));
     CurrentCanvas = nullptr;
+}
+
+TEST_F(FieldWidget, BrowseModeStartsEndsTheInputAndGivesTheJustificationBack)
+{
+    auto slider = newField({0, 0, 100, 20});
+    slider->fStyleValue = 2;
+    slider->fMinValue = 10;
+    slider->fMaxValue = 20;
+    slider->EnterBrowse();
+    EXPECT_EQ(slider->fBrowseSample, "15");
+
+    auto combo = newField({0, 20, 100, 40});
+    combo->fStyleValue = 4;
+    combo->SetDisplayName("Red");
+    combo->fJustification = 1;
+    combo->EnterBrowse();
+    EXPECT_EQ(combo->fBrowseSample, "Red");
+    EXPECT_EQ(combo->fExtentBottomMenuClosed, 40);
+    combo->fJustification = -1; // the script's read-back changed it
+    combo->fMenuIsOpen = true;
+    combo->fExtentRect.Bottom = 103;
+    const std::string typed = "Blue";
+    combo->EndBrowseInput(&typed);
+    EXPECT_EQ(combo->fBrowseSample, "Blue");
+    EXPECT_FALSE(combo->fMenuIsOpen);
+    EXPECT_EQ(combo->fExtentRect.Bottom, 40);
+    combo->LeaveBrowse();
+    EXPECT_EQ(combo->fJustification, 1);
+    EXPECT_EQ(combo->fExtentBottomMenuClosed, 0);
 }
 
 } // namespace fieldwidgettest

@@ -25,7 +25,8 @@ namespace menuwidgettest {
 
 using screentest::BrowseStandIn;
 
-std::unique_ptr<TMenuShape> newMenu(std::int16_t layout, const std::string &commands, SRect extent = {100, 100, 200, 127})
+std::unique_ptr<TMenuShape> newMenu(std::int16_t layout, const std::string &commands,
+                                    SRect extent = {100, 100, 200, 127})
 {
     auto m = std::make_unique<TMenuShape>();
     m->IMenu(extent);
@@ -205,7 +206,7 @@ TEST_F(MenuWidget, HorizontalBarOpensItsSubmenuRow)
     auto m = newMenu(2, "File:Open;1;o|File:Save;1;s|Quit;1;q");
     draw(*m);
     EXPECT_EQ(m->fExtentRect.Bottom, 127); // one row
-    m->Browse({103, 110});                // File >
+    m->Browse({103, 110});                 // File >
     EXPECT_TRUE(m->fMenuIsOpen);
     EXPECT_EQ(m->fHoverOverCmd, 1);
     draw(*m);
@@ -426,6 +427,36 @@ TEST_F(MenuWidget, ReportLinesImportAndResizeLimits)
         EXPECT_EQ(r->fExtentRect.Right - r->fExtentRect.Left, c.width) << c.delta.X;
         EXPECT_EQ(r->fExtentRect.Bottom - r->fExtentRect.Top, c.height) << c.delta.Y;
     }
+}
+
+TEST_F(MenuWidget, BrowseModeKeepsAndGivesBackTheClosedEdges)
+{
+    BrowseStandIn host;
+    auto m = newMenu(0, "One;1;a|Two;1;b");
+    m->fMenuIsOpen = true;
+    m->fIndex = 2;
+    m->EnterBrowse();
+    EXPECT_FALSE(m->fMenuIsOpen);
+    EXPECT_EQ(m->fIndex, 0);
+    EXPECT_EQ(m->fExtentBottomMenuClosed, 127);
+    m->Browse({110, 105}); // opens
+    draw(*m);
+    EXPECT_EQ(m->fExtentRect.Bottom, 100 + 27 * 3);
+    m->EndBrowseInput(); // another widget was clicked
+    EXPECT_FALSE(m->fMenuIsOpen);
+    EXPECT_EQ(m->fExtentRect, (SRect{100, 100, 200, 127}));
+
+    m->Browse({110, 105});
+    m->fHoverOverCmdSelection = 2;
+    draw(*m);
+    m->ResetBrowseSelection(); // the screen changed
+    EXPECT_FALSE(m->fMenuIsOpen);
+    EXPECT_EQ(m->fHoverOverCmdSelection, 0);
+    EXPECT_EQ(m->fExtentRect.Bottom, 127);
+    m->LeaveBrowse();
+    EXPECT_EQ(m->fExtentTopMenuClosed, 0);
+    EXPECT_EQ(m->fExtentBottomMenuClosed, 0);
+    EXPECT_EQ(m->fExtentRightMenuClosed, 0);
 }
 
 } // namespace menuwidgettest

@@ -104,8 +104,7 @@ TFieldProperty::TFieldProperty(QWidget *parent, TScreenAttrCmd &command)
     place->addRow(QStringLiteral("Left:"), LeftEdit = lineEdit("LeftEdit", QString::number(r.Left)));
     place->addRow(QStringLiteral("Top:"), TopEdit = lineEdit("TopEdit", QString::number(r.Top)));
     place->addRow(QStringLiteral("Width:"), WidthEdit = lineEdit("WidthEdit", QString::number(r.Right - r.Left)));
-    place->addRow(QStringLiteral("Height:"),
-                  HeightEdit = lineEdit("HeightEdit", QString::number(r.Bottom - r.Top)));
+    place->addRow(QStringLiteral("Height:"), HeightEdit = lineEdit("HeightEdit", QString::number(r.Bottom - r.Top)));
     place->addRow(VisibleCheckBox = checkBox("VisibleCheckBox", "Visible"));
     place->addRow(EditableCheckBox = checkBox("EditableCheckBox", "Editable"));
     grid->addLayout(place, 1, 0);
@@ -150,7 +149,8 @@ TFieldProperty::TFieldProperty(QWidget *parent, TScreenAttrCmd &command)
         const std::string p(prefix);
         form->addRow(QStringLiteral("Min Value:"), minEdit = lineEdit((p + "MinValueEdit").c_str()));
         form->addRow(QStringLiteral("Max Value:"), maxEdit = lineEdit((p + "MaxValueEdit").c_str()));
-        form->addRow(QStringLiteral("Slider Style:"), style = styleList((p + "SliderStylePopup").c_str(), {"1", "2", "3"}));
+        form->addRow(QStringLiteral("Slider Style:"),
+                     style = styleList((p + "SliderStylePopup").c_str(), {"1", "2", "3"}));
         FieldTabPanel->addTab(page, QString::fromLatin1(caption));
     };
     sliderPage("Horizontal Slider", HMinValueEdit, HMaxValueEdit, HSliderStylePopup, "H");
@@ -205,12 +205,13 @@ TFieldProperty::TFieldProperty(QWidget *parent, TScreenAttrCmd &command)
             DisplayName->setText(platform::fromCp1252(DisplayNameOf(platform::toCp1252(text))));
     });
     // A key typed in any other edit ends the sample's following of the name.
-    for (QLineEdit *edit : {DisplayName, LeftEdit, TopEdit, WidthEdit, HeightEdit, TabNumberEdit, HMinValueEdit,
-                            HMaxValueEdit, VMinValueEdit, VMaxValueEdit, ComboBoxTabNumberEdit, ChoiceEdit,
-                            SegmentedChoiceEdit})
+    for (QLineEdit *edit :
+         {DisplayName, LeftEdit, TopEdit, WidthEdit, HeightEdit, TabNumberEdit, HMinValueEdit, HMaxValueEdit,
+          VMinValueEdit, VMaxValueEdit, ComboBoxTabNumberEdit, ChoiceEdit, SegmentedChoiceEdit})
         connect(edit, &QLineEdit::textEdited, this, [this] { fFirstTimeEdit = false; });
     const auto ok = [this] {
-        if (Apply())
+        // Enter in the name box is OK too, and as unavailable as the button in a protected document.
+        if (OKBtn->isEnabled() && Apply())
             accept();
     };
     if (NameEdit->lineEdit())

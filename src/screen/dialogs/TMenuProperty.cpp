@@ -142,7 +142,8 @@ TMenuProperty::TMenuProperty(QWidget *parent, TScreenAttrCmd &command)
 
     CmdListBox = new QTableWidget(kRows, 3);
     CmdListBox->setObjectName(QStringLiteral("CmdListBox"));
-    CmdListBox->setHorizontalHeaderLabels({QStringLiteral("Index"), QStringLiteral("Command"), QStringLiteral("SubMenu")});
+    CmdListBox->setHorizontalHeaderLabels(
+        {QStringLiteral("Index"), QStringLiteral("Command"), QStringLiteral("SubMenu")});
     CmdListBox->verticalHeader()->setVisible(false);
     CmdListBox->verticalHeader()->setDefaultSectionSize(20);
     CmdListBox->setColumnWidth(0, 40);
@@ -336,8 +337,9 @@ void TMenuProperty::drawCommands()
         setRowContent(r, {});
     }
     fCommandsBeyondGrid.clear();
-    const std::vector<std::string> commands =
-        fWorkingCommandList.empty() ? std::vector<std::string>{} : SplitDelimitedFields(fWorkingCommandList, "|");
+    const std::vector<std::string> commands = fWorkingCommandList.empty()
+                                                  ? std::vector<std::string>{}
+                                                  : SplitDelimitedFields(fWorkingCommandList, "|");
     for (std::size_t i = 0; i < commands.size(); ++i) {
         if (i >= static_cast<std::size_t>(kRows)) {
             fCommandsBeyondGrid.push_back(commands[i]);

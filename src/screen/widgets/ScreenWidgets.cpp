@@ -57,8 +57,8 @@ class FieldSnapshot : public ScreenWidgetSnapshot {
 public:
     explicit FieldSnapshot(const TField &f)
         : fExtent(f.fExtentRect), fEntryName(f.EntryName()), fDisplayName(f.DisplayName()),
-          fBrowseVisible(f.fBrowseVisible), fRunScriptOnHover(f.fRunScriptOnHover), fRecord(f.PackRecord()),
-          fTexts{f.fCalculations, f.fChoice, f.fComment}
+          fBrowseVisible(f.fBrowseVisible), fRunScriptOnHover(f.fRunScriptOnHover),
+          fRecord(f.PackRecord()), fTexts{f.fCalculations, f.fChoice, f.fComment}
     {}
 
     void Restore(TDgmShape &widget) const override
@@ -91,8 +91,8 @@ public:
     explicit MenuSnapshot(const TMenuShape &m)
         : fExtent(m.fExtentRect), fEntryName(m.EntryName()), fDisplayName(m.DisplayName()),
           fBrowseVisible(m.fBrowseVisible), fRunScriptOnHover(m.fRunScriptOnHover), fBorder(m.fBorder),
-          fCompressed(m.fCompressed), fStyle(m.fStyleValue),
-          fTexts{m.fCloneMaster, m.fCommandList, m.fComment, m.fCalculations}
+          fCompressed(m.fCompressed),
+          fStyle(m.fStyleValue), fTexts{m.fCloneMaster, m.fCommandList, m.fComment, m.fCalculations}
     {}
 
     void Restore(TDgmShape &widget) const override

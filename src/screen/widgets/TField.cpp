@@ -242,11 +242,11 @@ void TField::drawSlider(bool horizontal, const std::string &label)
         PaintOvalZoomed(thumb, kRed);
         FrameOvalZoomed(thumb);
     } else if (horizontal) {
-        polygonZoomed({{clampShort(t - 10), clampShort(T)}, {clampShort(t + 10), clampShort(T)},
-                       {clampShort(t), clampShort(B)}});
+        polygonZoomed(
+            {{clampShort(t - 10), clampShort(T)}, {clampShort(t + 10), clampShort(T)}, {clampShort(t), clampShort(B)}});
     } else {
-        polygonZoomed({{clampShort(L), clampShort(t + 10)}, {clampShort(L), clampShort(t - 10)},
-                       {clampShort(R), clampShort(t)}});
+        polygonZoomed(
+            {{clampShort(L), clampShort(t + 10)}, {clampShort(L), clampShort(t - 10)}, {clampShort(R), clampShort(t)}});
     }
     c.Brush.Color = GetBkgdColor();
     if (!fTemporaryShow || label.empty())
@@ -455,6 +455,34 @@ void TField::Browse(SPoint theMouse)
     host->SetBrowseNote(fComment);
 }
 
+void TField::EnterBrowse()
+{
+    fBrowseSample = DisplayName();
+    if ((fStyleValue == 2 || fStyleValue == 3) && fBrowseSample.empty())
+        fBrowseSample = std::to_string((fMinValue + fMaxValue) / 2);
+    if (fStyleValue == 4)
+        fExtentBottomMenuClosed = fExtentRect.Bottom;
+    fJustificationOriginal = fJustification;
+}
+
+void TField::EndBrowseInput(const std::string *editedText)
+{
+    if (editedText)
+        fBrowseSample = *editedText;
+    if (fMenuIsOpen) {
+        if (fExtentBottomMenuClosed != 0)
+            fExtentRect.Bottom = fExtentBottomMenuClosed;
+        fMenuIsOpen = false;
+    }
+}
+
+void TField::LeaveBrowse()
+{
+    EndBrowseInput(nullptr);
+    fJustification = fJustificationOriginal;
+    fExtentBottomMenuClosed = 0;
+}
+
 void TField::Document()
 {
     TDgmShape::Document();
@@ -485,12 +513,20 @@ void TField::Document()
 Record TField::PackRecord() const
 {
     Record r{};
-    const bool flags[8] = {fBorder,     fEditable,   fInteger,      fMenuIsOpen,
-                           fPassword,   fScrollbars, fShowRulings,  fTemporaryShow};
+    const bool flags[8] = {fBorder,   fEditable,   fInteger,     fMenuIsOpen,
+                           fPassword, fScrollbars, fShowRulings, fTemporaryShow};
     for (std::size_t i = 0; i < 8; ++i)
         r[i] = flags[i] ? 1 : 0;
-    const std::int16_t words[10] = {fExtentBottomMenuClosed, fJustification, fJustificationOriginal, fMaxValue,
-                                    fMinValue, fNumber, fScrollerStyle, fSliderStyle, fStyleValue, fBorderStyle};
+    const std::int16_t words[10] = {fExtentBottomMenuClosed,
+                                    fJustification,
+                                    fJustificationOriginal,
+                                    fMaxValue,
+                                    fMinValue,
+                                    fNumber,
+                                    fScrollerStyle,
+                                    fSliderStyle,
+                                    fStyleValue,
+                                    fBorderStyle};
     for (std::size_t i = 0; i < 10; ++i)
         putInt16(r, 8 + 2 * i, words[i]);
     return r;
@@ -502,8 +538,16 @@ void TField::UnpackRecord(const Record &r)
                       &fPassword, &fScrollbars, &fShowRulings, &fTemporaryShow};
     for (std::size_t i = 0; i < 8; ++i)
         *flags[i] = r[i] != 0;
-    std::int16_t *words[10] = {&fExtentBottomMenuClosed, &fJustification, &fJustificationOriginal, &fMaxValue,
-                               &fMinValue, &fNumber, &fScrollerStyle, &fSliderStyle, &fStyleValue, &fBorderStyle};
+    std::int16_t *words[10] = {&fExtentBottomMenuClosed,
+                               &fJustification,
+                               &fJustificationOriginal,
+                               &fMaxValue,
+                               &fMinValue,
+                               &fNumber,
+                               &fScrollerStyle,
+                               &fSliderStyle,
+                               &fStyleValue,
+                               &fBorderStyle};
     for (std::size_t i = 0; i < 10; ++i)
         *words[i] = getInt16(r, 8 + 2 * i);
     if (fBorderStyle < 0 || fBorderStyle > 2)
@@ -570,26 +614,32 @@ void TField::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
         return;
     }
     const std::string &text = DataNode->GetValue();
-    const std::pair<const char *, std::int16_t *> ints[] = {
-        {"Number", &fNumber},           {"MinValue", &fMinValue},       {"MaxValue", &fMaxValue},
-        {"Style", &fStyleValue},        {"ScrollerStyle", &fScrollerStyle}, {"SliderStyle", &fSliderStyle},
-        {"Justification", &fJustification}, {"BorderStyle", &fBorderStyle}};
+    const std::pair<const char *, std::int16_t *> ints[] = {{"Number", &fNumber},
+                                                            {"MinValue", &fMinValue},
+                                                            {"MaxValue", &fMaxValue},
+                                                            {"Style", &fStyleValue},
+                                                            {"ScrollerStyle", &fScrollerStyle},
+                                                            {"SliderStyle", &fSliderStyle},
+                                                            {"Justification", &fJustification},
+                                                            {"BorderStyle", &fBorderStyle}};
     for (const auto &[name, field] : ints)
         if (NodeName == name) {
             *field = xmlInt(DataNode);
             return;
         }
     const std::pair<const char *, bool *> flags[] = {
-        {"Border", &fBorder},     {"Scrollbars", &fScrollbars},       {"ShowRulings", &fShowRulings},
-        {"Integer", &fInteger},   {"Password", &fPassword},           {"BrowseVisible", &fBrowseVisible},
-        {"Editable", &fEditable}, {"RunScriptOnHover", &fRunScriptOnHover}};
+        {"Border", &fBorder},           {"Scrollbars", &fScrollbars},
+        {"ShowRulings", &fShowRulings}, {"Integer", &fInteger},
+        {"Password", &fPassword},       {"BrowseVisible", &fBrowseVisible},
+        {"Editable", &fEditable},       {"RunScriptOnHover", &fRunScriptOnHover}};
     for (const auto &[name, field] : flags)
         if (NodeName == name) {
             *field = text == "true";
             return;
         }
-    const std::pair<const char *, std::string *> texts[] = {
-        {"Comment", &fComment}, {"Calculations", &fCalculations}, {"Choice", &fChoice}};
+    const std::pair<const char *, std::string *> texts[] = {{"Comment", &fComment},
+                                                            {"Calculations", &fCalculations},
+                                                            {"Choice", &fChoice}};
     for (const auto &[name, field] : texts)
         if (NodeName == name) {
             *field = text;

@@ -32,6 +32,15 @@ public:
     void Browse(SPoint theMouse) override;
 
     void DrawRulings();
+
+    // Browse mode's steps for the field. Entering: the sample becomes the value (a slider without
+    // one starts in the middle of its range), a combo box keeps its closed bottom, the
+    // justification is kept. Ending the input (focus to another widget, or leaving): the text of
+    // the edit box, when one was shown, becomes the value and an open list closes. Leaving also
+    // gives the justification back.
+    void EnterBrowse();
+    void EndBrowseInput(const std::string *editedText);
+    void LeaveBrowse();
     void LimitResizeDelta(SPoint &delta) const;
 
     // The 28-byte little-endian record that follows the base record in the screen file.

@@ -160,9 +160,9 @@ void TMenuShape::IMenu(const SRect &itsExtent)
     fCloneMaster.clear();
     fComment.clear();
     fCalculations.clear();
-    for (std::string *list : {&fDisplayedMenuActions, &fDisplayedMenuCmds, &fDisplayedMenuIndex, &fDisplayedMenuTitles,
-                              &fDisplayedSubMenuActions, &fDisplayedSubMenuCmds, &fDisplayedSubMenuIndex,
-                              &fDisplayedSubMenuTitles})
+    for (std::string *list :
+         {&fDisplayedMenuActions, &fDisplayedMenuCmds, &fDisplayedMenuIndex, &fDisplayedMenuTitles,
+          &fDisplayedSubMenuActions, &fDisplayedSubMenuCmds, &fDisplayedSubMenuIndex, &fDisplayedSubMenuTitles})
         list->clear();
     fMenuIsOpen = false;
     fBorder = false;
@@ -219,8 +219,8 @@ void TMenuShape::BuildDisplayLists(const std::string &commandList)
     std::vector<std::string> top[4], sub[4]; // text, action, title, index
     int k = 0;
     std::string previous;
-    const std::vector<std::string> commands =
-        commandList.empty() ? std::vector<std::string>{} : SplitDelimitedFields(commandList, "|");
+    const std::vector<std::string> commands = commandList.empty() ? std::vector<std::string>{}
+                                                                  : SplitDelimitedFields(commandList, "|");
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const std::string &command = commands[i];
         const std::string name = GetDelimitedField(command, ";", 1);
@@ -495,8 +495,8 @@ void TMenuShape::DrawPopup(const std::string &CommandList, const std::string &Na
         silverLine(row.Left, row.Top, row.Right);
         if (k == fHoverOverSubCmdSelection)
             silverFrame(row);
-        menuText(m.sub[static_cast<std::size_t>(k - 1)], rectOf(row.Left + 5, row.Top + 3, row.Right, row.Bottom),
-                 true, fColor);
+        menuText(m.sub[static_cast<std::size_t>(k - 1)], rectOf(row.Left + 5, row.Top + 3, row.Right, row.Bottom), true,
+                 fColor);
     }
 }
 
@@ -768,6 +768,39 @@ void TMenuShape::Browse(SPoint theMouse)
     host->SetBrowseNote(message);
 }
 
+void TMenuShape::EnterBrowse()
+{
+    fMenuIsOpen = false;
+    fExtentTopMenuClosed = fExtentRect.Top;
+    fExtentBottomMenuClosed = fExtentRect.Bottom;
+    fExtentRightMenuClosed = fExtentRect.Right;
+    fIndex = 0;
+}
+
+void TMenuShape::EndBrowseInput()
+{
+    fHoverOverCmd = 0;
+    if (fMenuIsOpen) {
+        fMenuIsOpen = false;
+        restoreClosedExtent();
+    }
+}
+
+void TMenuShape::ResetBrowseSelection()
+{
+    if (fMenuIsOpen) {
+        fMenuIsOpen = false;
+        restoreClosedExtent();
+    }
+    fHoverOverCmd = fHoverOverCmdSelection = fHoverOverSubCmd = fHoverOverSubCmdSelection = 0;
+}
+
+void TMenuShape::LeaveBrowse()
+{
+    EndBrowseInput();
+    fExtentTopMenuClosed = fExtentBottomMenuClosed = fExtentRightMenuClosed = 0;
+}
+
 void TMenuShape::BrowseHover(SPoint theMouse)
 {
     ScreenBrowseHost *host = ActiveScreenBrowseHost();
@@ -835,10 +868,17 @@ Record TMenuShape::PackRecord() const
     r[1] = fCompressed ? 1 : 0;
     r[2] = fMenuIsOpen ? 1 : 0;
     r[3] = 0;
-    const std::int16_t words[11] = {fDisplayedSubMenuLeft,  fDisplayedSubMenuTop,     fExtentBottomMenuClosed,
-                                    fExtentRightMenuClosed, fExtentTopMenuClosed,     fHoverOverCmd,
-                                    fHoverOverCmdSelection, fHoverOverSubCmd,         fHoverOverSubCmdSelection,
-                                    fIndex,                 fStyleValue};
+    const std::int16_t words[11] = {fDisplayedSubMenuLeft,
+                                    fDisplayedSubMenuTop,
+                                    fExtentBottomMenuClosed,
+                                    fExtentRightMenuClosed,
+                                    fExtentTopMenuClosed,
+                                    fHoverOverCmd,
+                                    fHoverOverCmdSelection,
+                                    fHoverOverSubCmd,
+                                    fHoverOverSubCmdSelection,
+                                    fIndex,
+                                    fStyleValue};
     for (std::size_t i = 0; i < 11; ++i)
         putInt16(r, 4 + 2 * i, words[i]);
     return r;
@@ -849,10 +889,17 @@ void TMenuShape::UnpackRecord(const Record &r)
     fBorder = r[0] != 0;
     fCompressed = r[1] != 0;
     fMenuIsOpen = r[2] != 0;
-    std::int16_t *words[11] = {&fDisplayedSubMenuLeft,  &fDisplayedSubMenuTop,     &fExtentBottomMenuClosed,
-                               &fExtentRightMenuClosed, &fExtentTopMenuClosed,     &fHoverOverCmd,
-                               &fHoverOverCmdSelection, &fHoverOverSubCmd,         &fHoverOverSubCmdSelection,
-                               &fIndex,                 &fStyleValue};
+    std::int16_t *words[11] = {&fDisplayedSubMenuLeft,
+                               &fDisplayedSubMenuTop,
+                               &fExtentBottomMenuClosed,
+                               &fExtentRightMenuClosed,
+                               &fExtentTopMenuClosed,
+                               &fHoverOverCmd,
+                               &fHoverOverCmdSelection,
+                               &fHoverOverSubCmd,
+                               &fHoverOverSubCmdSelection,
+                               &fIndex,
+                               &fStyleValue};
     for (std::size_t i = 0; i < 11; ++i)
         *words[i] = getInt16(r, 4 + 2 * i);
 }

@@ -37,6 +37,15 @@ public:
     void Browse(SPoint theMouse) override;
     void BrowseHover(SPoint theMouse) override;
 
+    // Browse mode's steps for the menu. Entering closes it, keeps its closed edges and clears the
+    // index; ending its input (another widget clicked) clears the clicked entry and closes it onto
+    // its closed edges; a screen change closes it and clears the four hover fields; leaving ends
+    // the input and forgets the closed edges.
+    void EnterBrowse();
+    void EndBrowseInput();
+    void ResetBrowseSelection();
+    void LeaveBrowse();
+
     std::int32_t CommandCount() const;
     std::int16_t ItemSize() const { return fCompressed ? 18 : 27; }
     void LimitResizeDelta(SPoint &delta) const;
