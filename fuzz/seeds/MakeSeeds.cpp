@@ -81,6 +81,10 @@
 
 #include "app/documents/DocumentSlots.h"
 #include "screen/model/TScreenDoc.h"
+#include "screen/widgets/ScreenWidgets.h"
+#include "screen/widgets/TButtonShape.h"
+#include "screen/widgets/TField.h"
+#include "screen/widgets/TMenuShape.h"
 #include "requirements/RequirementsParts.h"
 #include "requirements/model/TRqtDoc.h"
 #include "objecttask/object/TOBJDoc.h"
@@ -1604,6 +1608,57 @@ void screenFileSeeds()
     seed("ScreenDocumentFile", "furnished-screen", saved(doc, "seed-furnished.srn"));
 }
 
+// Fields, menus and buttons (ScreenWidgetRecords; the mode numbers are the target's): a combo box
+// with choices, a pull-down menu with a submenu, an image button with a timer, each in binary and
+// as XML.
+void screenWidgetSeeds()
+{
+    RegisterScreenWidgets();
+    auto binary = [](int mode, TDgmShape &shape) {
+        std::string bytes = streamSeed(mode, [&shape](BinaryStream &s) { shape.WriteToFile(s); });
+        bytes.erase(1, 2); // the loader reads the type code before the shape
+        return bytes;
+    };
+    auto xml = [](int mode, TDgmShape &shape) {
+        TXMLNode root(kXmlDocument);
+        TXMLNode *node = &root;
+        shape.WriteToXML(node);
+        return std::string(1, char(mode)) + root.WriteXMLToText();
+    };
+    std::unique_ptr<TDgmShape> made = MakeShapeOfType(kFieldType, {10, 10, 130, 34});
+    auto &field = static_cast<TField &>(*made);
+    field.SetEntryName("Colour");
+    field.SetDisplayName("Red");
+    field.fStyleValue = 4;
+    field.fChoice = "Red,Green,Blue";
+    field.fMenuIsOpen = true;
+    field.fExtentBottomMenuClosed = 34;
+    field.fComment = "pick|one";
+    seed("ScreenWidgetRecords", "field.bin", binary(0, field));
+    seed("ScreenWidgetRecords", "field.xml", xml(3, field));
+
+    made = MakeShapeOfType(kMenuType, {10, 10, 110, 37});
+    auto &menu = static_cast<TMenuShape &>(*made);
+    menu.SetEntryName("FileMenu");
+    menu.fStyleValue = 0;
+    menu.fCommandList = "File:Open;2;Second|File:Close;3;|Help;1;Shows help";
+    menu.fMenuIsOpen = true;
+    menu.fHoverOverCmd = 1;
+    menu.BuildDisplayLists(menu.fCommandList);
+    seed("ScreenWidgetRecords", "menu.bin", binary(1, menu));
+    seed("ScreenWidgetRecords", "menu.xml", xml(4, menu));
+
+    made = MakeShapeOfType(kButtonType, {10, 10, 110, 40});
+    auto &button = static_cast<TButtonShape &>(*made);
+    button.SetEntryName("Go");
+    button.fStyleValue = 9;
+    button.fImageFilename = "missing.bmp";
+    button.fMode = 2;
+    button.fIconNum = 1000;
+    seed("ScreenWidgetRecords", "button.bin", binary(2, button));
+    seed("ScreenWidgetRecords", "button.xml", xml(5, button));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -1632,6 +1687,7 @@ int main(int argc, char **argv)
     requirementFileSeeds();
     objectDiagramSeeds();
     screenFileSeeds();
+    screenWidgetSeeds();
     teamFileSeeds();
     textSearchSeeds();
     shapeSeeds();

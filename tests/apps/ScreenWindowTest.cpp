@@ -1,5 +1,5 @@
 // The screen window in the wired program: File > New Document > Screen Model opens the "Screen"
-// window with its twelve tools (the widget and Browse tools visibly unavailable), objects drawn on
+// window with its twelve tools (the Organizer and Browse tools visibly unavailable), objects drawn on
 // it are saved and open again; a second screen document is refused; the splitter and Delete keys
 // follow the window's rules.
 
@@ -129,8 +129,8 @@ TEST(ScreenWindow, NewScreenModelDrawsSavesAndOpensAgain)
         bool works;
     };
     for (const Tool &t :
-         {Tool{ScreenTool::Selection, true}, Tool{ScreenTool::Caption, true}, Tool{ScreenTool::Field, false},
-          Tool{ScreenTool::Button, true}, Tool{ScreenTool::Menu, false}, Tool{ScreenTool::Organizer, false},
+         {Tool{ScreenTool::Selection, true}, Tool{ScreenTool::Caption, true}, Tool{ScreenTool::Field, true},
+          Tool{ScreenTool::Button, true}, Tool{ScreenTool::Menu, true}, Tool{ScreenTool::Organizer, false},
           Tool{ScreenTool::Browse, false}, Tool{ScreenTool::Path, true}, Tool{ScreenTool::Text, true},
           Tool{ScreenTool::Polygon, true}, Tool{ScreenTool::Shape, true}, Tool{ScreenTool::Symbol, true}}) {
         QAbstractButton *button = form->ToolButton(t.tool);
@@ -143,16 +143,19 @@ TEST(ScreenWindow, NewScreenModelDrawsSavesAndOpensAgain)
     }
     EXPECT_EQ(form->PaletteWidth(), 150);
 
-    // A caption and a closed shape, placed by presses with their tools (their dialogs answered OK).
+    // A caption, a closed shape, a field and a menu, placed by presses with their tools (their
+    // dialogs answered OK).
     TScreenDoc *doc = form->ScreenDocument();
     TScreenView *view = form->ScreenView();
     ASSERT_TRUE(doc && view);
     EventShiftDown = EventControlDown = EventAltDown = EventDoubleClick = false;
-    for (const std::uint16_t tool : {ScreenTool::Caption, ScreenTool::Shape}) {
+    for (const std::uint16_t tool : {ScreenTool::Caption, ScreenTool::Shape, ScreenTool::Field, ScreenTool::Menu}) {
         view->Tool = tool;
         p.run([view, tool] {
+            const bool left = tool == ScreenTool::Caption || tool == ScreenTool::Field;
+            const bool top = tool == ScreenTool::Caption || tool == ScreenTool::Shape;
             const QPoint at = view->DiagramToImage(
-                SPoint{static_cast<std::int16_t>(tool == ScreenTool::Caption ? 60 : 300), 120});
+                SPoint{static_cast<std::int16_t>(left ? 60 : 300), static_cast<std::int16_t>(top ? 120 : 260)});
             const SPoint press{static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y())};
             view->DoMouseCommand(press);
             // The release performs the Properties command the press posted.
@@ -164,6 +167,8 @@ TEST(ScreenWindow, NewScreenModelDrawsSavesAndOpensAgain)
     }
     EXPECT_EQ(shapesOf(*doc, kCaptionType).size(), 1u);
     EXPECT_EQ(shapesOf(*doc, kLineSegmentType).size(), 1u);
+    EXPECT_EQ(shapesOf(*doc, kFieldType).size(), 1u);
+    EXPECT_EQ(shapesOf(*doc, kMenuType).size(), 1u);
     doc->Settings.Set(ScreenSettingBlock::BrowseUseShapeIDs, true);
 
     const std::string file = platform::toCp1252(p.home.filePath("work/Prototype.SRN"));
@@ -179,6 +184,8 @@ TEST(ScreenWindow, NewScreenModelDrawsSavesAndOpensAgain)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(shapesOf(*read, kCaptionType).size(), 1u);
     EXPECT_EQ(shapesOf(*read, kLineSegmentType).size(), 1u);
+    EXPECT_EQ(shapesOf(*read, kFieldType).size(), 1u);
+    EXPECT_EQ(shapesOf(*read, kMenuType).size(), 1u);
     EXPECT_TRUE(read->Settings.On(ScreenSettingBlock::BrowseUseShapeIDs));
     EXPECT_TRUE(again->windowTitle().contains("Prototype.SRN")) << again->windowTitle().toStdString();
 }

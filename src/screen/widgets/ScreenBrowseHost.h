@@ -25,6 +25,18 @@ public:
     virtual void RunBrowseScript(TDgmShape &widget, const std::string &script, SPoint hotspot, std::int16_t hover) = 0;
     // Every shape of the current screen.
     virtual void ForEachScreenShape(const std::function<void(TDgmShape &)> &visit) = 0;
+
+    // What fields and menus ask besides; a host that has no use for one leaves it as it is.
+    // The Tab key goes on from this tab number.
+    virtual void SetBrowseTabIndex(std::int16_t /*number*/) {}
+    // The widget whose input the next click elsewhere ends (null: none).
+    virtual void SetBrowseFocus(TDgmShape * /*widget*/) {}
+    // Lays the window's in-place edit box over the widget, 6 pixels in from its top-left corner,
+    // B - T - 9 high and `width` wide, with the widget's browse value, and gives it the focus.
+    virtual void ShowBrowseEdit(TDgmShape & /*widget*/, std::int16_t /*width*/) {}
+    virtual void Redraw() {}
+    // The screen of that name (case ignored); 0 when the document has none.
+    virtual std::int16_t FindScreen(const std::string & /*name*/) const { return 0; }
 };
 
 ScreenBrowseHost *ActiveScreenBrowseHost();

@@ -3,6 +3,8 @@
 #include "diagram/import/ImportStatementReader.h"
 #include "runtime/BlockIO.h"
 #include "screen/widgets/TButtonShape.h"
+#include "screen/widgets/TField.h"
+#include "screen/widgets/TMenuShape.h"
 #include "shapes/importlang/ImportTerms.h"
 
 #include <algorithm>
@@ -109,11 +111,130 @@ MessageNumber applyButton(TButtonShape &b, MessageNumber k, const ImportValues &
     }
 }
 
+// Flags of the field and the menu: "On" sets them, any other word clears them.
+bool isOn(const ImportValues &v)
+{
+    return v.word(0) == pwOn;
+}
+
+MessageNumber applyField(TField &f, MessageNumber k, const ImportValues &v)
+{
+    switch (k) {
+    case kwNumber:
+        f.fNumber = v.ints[0];
+        return kOk;
+    case kwCharacteristics:
+        f.fBorder = v.word(0) == pwBorderOn;
+        f.fScrollbars = v.word(1) == pwScrollBarOn;
+        f.fShowRulings = v.word(2) == pwRulingsOn;
+        return kOk;
+    case kwComment:
+        f.fComment = v.string(0);
+        return kOk;
+    case kwCalculations:
+        f.fCalculations = v.string(0);
+        return kOk;
+    case kwChoice:
+        f.fChoice = v.string(0);
+        return kOk;
+    case kwFieldStyle:
+        f.fStyleValue = v.ints[0];
+        return kOk;
+    case kwMinValue:
+        f.fMinValue = v.ints[0];
+        return kOk;
+    case kwMaxValue:
+        f.fMaxValue = v.ints[0];
+        return kOk;
+    case kwInteger:
+        f.fInteger = isOn(v);
+        return kOk;
+    case kwPassword:
+        f.fPassword = isOn(v);
+        return kOk;
+    case kwBrowseVisible:
+        f.fBrowseVisible = isOn(v);
+        return kOk;
+    case kwEditable:
+        f.fEditable = isOn(v);
+        return kOk;
+    case kwScrollerStyle:
+        f.fScrollerStyle = v.ints[0];
+        return kOk;
+    case kwSliderStyle:
+        f.fSliderStyle = v.ints[0];
+        return kOk;
+    case kwJustification:
+        if (v.word(0) == pwLeft)
+            f.fJustification = -2;
+        else if (v.word(0) == pwRight)
+            f.fJustification = -1;
+        else if (v.word(0) == pwCenter)
+            f.fJustification = 1;
+        else
+            return kUnexpectedParameter;
+        return kOk;
+    case kwRunScriptOnHover:
+        f.fRunScriptOnHover = isOn(v);
+        return kOk;
+    case kwBorderStyle:
+        f.fBorderStyle = v.ints[0];
+        return kOk;
+    default:
+        return kUnexpectedStatement;
+    }
+}
+
+MessageNumber applyMenu(TMenuShape &m, MessageNumber k, const ImportValues &v)
+{
+    switch (k) {
+    case kwMenuStyle:
+        for (std::size_t i = 0; i < kMenuLayouts.size(); ++i)
+            if (kMenuLayouts[i].reportWord == v.word(0)) {
+                m.fStyleValue = static_cast<std::int16_t>(i);
+                return kOk;
+            }
+        return kUnexpectedParameter;
+    case kwCloneTitle:
+        m.fCloneMaster = v.string(0);
+        return kOk;
+    case kwComment:
+        m.fComment = v.string(0);
+        return kOk;
+    case kwCalculations:
+        m.fCalculations = v.string(0);
+        return kOk;
+    case kwBrowseVisible:
+        m.fBrowseVisible = isOn(v);
+        return kOk;
+    case kwCompressed:
+        m.fCompressed = isOn(v);
+        return kOk;
+    case kwRunScriptOnHover:
+        m.fRunScriptOnHover = isOn(v);
+        return kOk;
+    case kwBorder:
+        m.fBorder = v.word(0) == pwBorderOn;
+        return kOk;
+    case kwCommandName:
+        if (!m.fCommandList.empty())
+            m.fCommandList += '|';
+        m.fCommandList += v.string(0);
+        return kOk;
+    default:
+        return kUnexpectedStatement;
+    }
+}
+
 } // namespace
 
 MessageNumber ApplyScreenWidgetStatement(TDgmShape &widget, MessageNumber keyword, const ImportValues &values)
 {
     if (auto *button = dynamic_cast<TButtonShape *>(&widget))
         return applyButton(*button, keyword, values);
+    if (auto *field = dynamic_cast<TField *>(&widget))
+        return applyField(*field, keyword, values);
+    if (auto *menu = dynamic_cast<TMenuShape *>(&widget))
+        return applyMenu(*menu, keyword, values);
     return kUnexpectedStatement;
 }
