@@ -2,7 +2,9 @@
 
 #include "diagram/import/ImportStatementReader.h"
 #include "runtime/BlockIO.h"
+#include "screen/widgets/OrganizerWidget.h"
 #include "screen/widgets/TButtonShape.h"
+#include "screen/widgets/TOrganizerShape.h"
 #include "shapes/importlang/ImportTerms.h"
 
 #include <algorithm>
@@ -115,5 +117,7 @@ MessageNumber ApplyScreenWidgetStatement(TDgmShape &widget, MessageNumber keywor
 {
     if (auto *button = dynamic_cast<TButtonShape *>(&widget))
         return applyButton(*button, keyword, values);
+    if (auto *organizer = dynamic_cast<TTable *>(&widget))
+        return ApplyOrganizerStatement(*organizer, keyword, values);
     return kUnexpectedStatement;
 }

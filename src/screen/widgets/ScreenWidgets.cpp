@@ -3,6 +3,7 @@
 #include "diagram/services/DiagramImportServices.h"
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/dialogs/TButtonProperty.h"
+#include "screen/widgets/OrganizerWidget.h"
 #include "screen/widgets/ScreenWidgetImport.h"
 #include "screen/widgets/TButtonShape.h"
 #include "shapes/base/ShapeClasses.h"
@@ -63,5 +64,6 @@ void RegisterScreenWidgets()
                                         return button ? std::make_unique<ButtonSnapshot>(*button) : nullptr;
                                     },
                                     [](TScreenAttrCmd &command) { return ShowButtonProperties(command); }});
+    RegisterOrganizerWidget();
     DiagramImportHooks.ApplyWidgetStatement.Register(ApplyScreenWidgetStatement);
 }
