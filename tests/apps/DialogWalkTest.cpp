@@ -44,6 +44,12 @@
 #include "diagram/dialogs/TSubdiagramAttributes.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/Folders.h"
+#include "screen/commands/TScreenAttrCmd.h"
+#include "screen/dialogs/TOrganizerProperty.h"
+#include "screen/model/TScreenDoc.h"
+#include "screen/view/TScreenView.h"
+#include "screen/widgets/ScreenWidgets.h"
+#include "screen/widgets/TOrganizerShape.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/TDgmShape.h"
@@ -653,6 +659,29 @@ TEST_F(DialogWalk, EveryButtonOfEveryDialogCanBePressed)
         {"Path Properties", propertiesDialog<TPathAttributes>(diagram, kPathType), {}, {}},
         {"Shape Properties", propertiesDialog<TShapePropertyDlg>(diagram, kLineSegmentType), {}, {}},
         {"Icon Manager", [&diagram] { ManageIcons(diagram); }, {}, {}},
+        {"Organizer Properties",
+         [] {
+             RegisterShapeParts();
+             RegisterScreenWidgets();
+             BuildShapePrototypes();
+             TScreenDoc screen;
+             screen.IScreenDoc(kScreenDocumentKind);
+             std::unique_ptr<TScreenView> screenView = screen.MakeView();
+             screen.SetPageCount(2, 2);
+             std::unique_ptr<TDgmShape> made = MakeShapeOfType(kTableType, SRect{20, 20, 220, 160});
+             auto *organizer = static_cast<TTable *>(made.get());
+             organizer->fFieldList = "Name;Name;10;the name|Size;Size;4;the size";
+             screen.AddShapeToDiagram(made, true);
+             organizer->fFirstTime = false;
+             TScreenAttrCmd command(*screenView);
+             command.fShape = organizer;
+             TOrganizerProperty *dlg = nullptr;
+             CreateDialogForm(dlg, FrameForm, command);
+             dlg->exec();
+             delete dlg;
+         },
+         {},
+         {}},
     };
     for (const DialogMaker &maker : makers)
         walk(maker);

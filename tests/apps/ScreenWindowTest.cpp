@@ -130,7 +130,7 @@ TEST(ScreenWindow, NewScreenModelDrawsSavesAndOpensAgain)
     };
     for (const Tool &t :
          {Tool{ScreenTool::Selection, true}, Tool{ScreenTool::Caption, true}, Tool{ScreenTool::Field, true},
-          Tool{ScreenTool::Button, true}, Tool{ScreenTool::Menu, true}, Tool{ScreenTool::Organizer, false},
+          Tool{ScreenTool::Button, true}, Tool{ScreenTool::Menu, true}, Tool{ScreenTool::Organizer, true},
           Tool{ScreenTool::Browse, false}, Tool{ScreenTool::Path, true}, Tool{ScreenTool::Text, true},
           Tool{ScreenTool::Polygon, true}, Tool{ScreenTool::Shape, true}, Tool{ScreenTool::Symbol, true}}) {
         QAbstractButton *button = form->ToolButton(t.tool);

@@ -2,9 +2,11 @@
 
 #include "diagram/import/ImportStatementReader.h"
 #include "runtime/BlockIO.h"
+#include "screen/widgets/OrganizerWidget.h"
 #include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TField.h"
 #include "screen/widgets/TMenuShape.h"
+#include "screen/widgets/TOrganizerShape.h"
 #include "shapes/importlang/ImportTerms.h"
 
 #include <algorithm>
@@ -236,5 +238,7 @@ MessageNumber ApplyScreenWidgetStatement(TDgmShape &widget, MessageNumber keywor
         return applyField(*field, keyword, values);
     if (auto *menu = dynamic_cast<TMenuShape *>(&widget))
         return applyMenu(*menu, keyword, values);
+    if (auto *organizer = dynamic_cast<TTable *>(&widget))
+        return ApplyOrganizerStatement(*organizer, keyword, values);
     return kUnexpectedStatement;
 }

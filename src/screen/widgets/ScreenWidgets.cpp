@@ -5,6 +5,7 @@
 #include "screen/dialogs/TButtonProperty.h"
 #include "screen/dialogs/TFieldProperty.h"
 #include "screen/dialogs/TMenuProperty.h"
+#include "screen/widgets/OrganizerWidget.h"
 #include "screen/widgets/ScreenWidgetImport.h"
 #include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TField.h"
@@ -159,5 +160,6 @@ void RegisterScreenWidgets()
                                         return menu ? std::make_unique<MenuSnapshot>(*menu) : nullptr;
                                     },
                                     [](TScreenAttrCmd &command) { return ShowMenuProperties(command); }});
+    RegisterOrganizerWidget();
     DiagramImportHooks.ApplyWidgetStatement.Register(ApplyScreenWidgetStatement);
 }
