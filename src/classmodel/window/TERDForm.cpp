@@ -59,12 +59,7 @@ constexpr std::array<ToolRow, 12> kToolRows{{
 }};
 
 // The pop-up menu of the kind, by command; line styles and colours follow in groups of their own.
-struct PopupRow {
-    CommandNumber command;
-    const char *caption;
-};
-
-constexpr PopupRow kPopupRows[] = {
+constexpr DiagramPopupRow kPopupRows[] = {
     {103, "Cu&t"},
     {104, "&Copy"},
     {105, "&Paste"},
@@ -181,24 +176,15 @@ QIcon toolIcon(const ToolRow &row)
 
 } // namespace
 
-TERDForm::TERDForm(QWidget *parent) : TDiagramForm(parent)
+TERDForm::TERDForm(QWidget *parent) : TDiagramKindForm(parent, "ERDForm", "ERD", QSize(600, 393))
 {
-    setObjectName(QStringLiteral("ERDForm"));
-    setWindowTitle(QStringLiteral("ERD"));
-    setMinimumSize(600, 393);
-    // The frame gives a new window its size; a minimum is no size of the window's own.
-    setAttribute(Qt::WA_Resized, false);
-    setAcceptDrops(true);
     for (const ToolRow &row : kToolRows)
         AddTool(row.tool, toolIcon(row), QString::fromLatin1(row.hint), QString::fromLatin1(row.name));
+    SetPopupRows(kPopupRows);
 
-    // FormCreate: the document through the application's factory.
-    DocumentMaker maker = DocumentKindMaker(DocumentKind::DataModel);
-    std::unique_ptr<TDocument> made = maker ? maker(nullptr, DocumentKind::DataModel) : nullptr;
-    std::unique_ptr<TERDDoc> document(dynamic_cast<TERDDoc *>(made.get()));
+    std::unique_ptr<TERDDoc> document = MakeKindDocument<TERDDoc>(DocumentKind::DataModel);
     if (!document)
         return;
-    made.release();
     document->itsFileType = "MERD";
     document->itsExplosionType = 5;
     document->fWindow = this;
@@ -221,11 +207,6 @@ TERDDoc *TERDForm::ERDDocument() const
 TERDView *TERDForm::ERDView() const
 {
     return dynamic_cast<TERDView *>(View());
-}
-
-QAbstractButton *TERDForm::ToolButton(std::uint16_t tool) const
-{
-    return Tools()->button(tool);
 }
 
 void TERDForm::UpdateToolStates()
@@ -262,108 +243,35 @@ void TERDForm::EnableNotationTools(bool relationTool, bool structureTool)
     UpdateToolStates();
 }
 
-std::int16_t TERDForm::PaletteWidth() const
-{
-    return static_cast<std::int16_t>(
-        std::clamp(const_cast<TERDForm *>(this)->PackageList().Geometry().PaletteWidth, 0, 400));
-}
-
-void TERDForm::SetPaletteWidth(std::int16_t width)
-{
-    PackageList().Geometry().PaletteWidth = std::clamp<int>(width, 50, 400);
-    PackageList().ArrangePane();
-}
-
 void TERDForm::ReadyView()
 {
     TERDDoc *document = ERDDocument();
-    TERDView *view = ERDView();
-    if (!document || !view)
+    if (!document || !BeginReadyView())
         return;
-    fReady = true;
     const std::int16_t changes = document->fChangeCount;
-    if (document->ReadFromFile && document->fDocInfo.ContentsWidth >= 50 && document->fDocInfo.ContentsWidth <= 400)
-        SetPaletteWidth(document->fDocInfo.ContentsWidth);
+    RestorePaletteWidthFromFile();
     document->EnableNotationTools();
     // A new model's first diagram is set up by the user at once (from templates it is named
     // "Main" unasked): without a title the window caption, the Table of Contents and the
-    // diagram lists had nothing to show for it. A title a template or an XML file already gave
-    // is kept.
-    const DgmRec *first = document->UsedDiagram(document->CurrentLevel);
-    if (!document->ReadFromFile && first && first->DiagramTitle.empty())
-        document->ApplyDiagramParams(UseDocumentTemplatesOption() ? 1 : 0);
-    const std::int16_t level = document->CurrentLevel;
-    if (const DgmRec *current = document->UsedDiagram(level)) {
-        const MessageNumber kept = LastError;
-        document->SetPageCount(current->HPages, current->VPages);
-        LastError = kept;
-    }
+    // diagram lists had nothing to show for it.
+    SetUpFirstDiagram();
     document->ApplyDisplaySettings();
     // The pane's place is settled only once the window has its size: before that the splitter has
     // none to share, and the Table of Contents stayed hidden until it was switched off and on.
     ArrangeContents();
     RebuildContents();
-    document->StuffTitle();
-    document->fChangeCount = document->ReadFromFile ? 0 : changes;
-    view->ForceRedraw();
+    FinishReadyView(document->ReadFromFile ? 0 : changes);
 }
 
 void TERDForm::FormActivate()
 {
-    TDiagramForm::FormActivate();
+    TDiagramKindForm::FormActivate();
     TERDDoc *document = ERDDocument();
     if (!document)
         return;
-    if (TERDView *view = ERDView())
-        view->fActiveHL = 3;
     if (document->DefaultLanguage != 0)
         CurrentLanguage = document->DefaultLanguage;
     UpdateToolStates();
-}
-
-void TERDForm::FormDeactivate()
-{
-    if (TERDView *view = ERDView())
-        view->fActiveHL = 2;
-    TDiagramForm::FormDeactivate();
-}
-
-void TERDForm::BuildPopupMenu(QMenu &menu)
-{
-    for (const PopupRow &row : kPopupRows) {
-        if (!row.caption)
-            menu.addSeparator();
-        else
-            AddPopupCommand(menu, row.command, QString::fromLatin1(row.caption));
-    }
-}
-
-void TERDForm::showEvent(QShowEvent *event)
-{
-    TDiagramForm::showEvent(event);
-    if (!fReady)
-        ReadyView();
-}
-
-void TERDForm::keyPressEvent(QKeyEvent *event)
-{
-    TERDView *view = ERDView();
-    if (!view)
-        return TDiagramForm::keyPressEvent(event);
-    const bool editing = view->EditedTextShape() != nullptr;
-    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && !editing) {
-        view->DoMenuCommand(106);
-        if (App)
-            App->DoMenuCommand(106);
-        return;
-    }
-    if (event->key() == Qt::Key_F3) {
-        view->DoMenuCommand(401);
-        if (App)
-            App->DoMenuCommand(401);
-        return;
-    }
-    TDiagramForm::keyPressEvent(event);
 }
 
 void RegisterClassModelWindows()
@@ -373,11 +281,5 @@ void RegisterClassModelWindows()
         document->IERDDoc(kind == DocumentKind::DataModel ? 0 : kind);
         return document;
     });
-    RegisterDocumentWindowKind(DocumentWindowKind::DataModel, [](QWidget *) -> TDocumentWindow * {
-        auto *window = new TERDForm;
-        if (window->Document())
-            return window;
-        delete window;
-        return nullptr;
-    });
+    RegisterDiagramKindWindow<TERDForm>(DocumentWindowKind::DataModel);
 }

@@ -75,30 +75,6 @@ constexpr CommandNumber kParentAttachments = 866;
 constexpr CommandNumber kCollapse = 867;
 constexpr std::int16_t kObjectDiagramExplosion = 8;
 
-std::int16_t clampCoordinate(int v)
-{
-    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
-}
-
-SRect grown(SRect r, std::int16_t by)
-{
-    r.Left = clampCoordinate(r.Left - by);
-    r.Top = clampCoordinate(r.Top - by);
-    r.Right = clampCoordinate(r.Right + by);
-    r.Bottom = clampCoordinate(r.Bottom + by);
-    return r;
-}
-
-std::int16_t vertexAt(const TLine &line, SPoint p)
-{
-    const std::int16_t count = line.CountPoints();
-    for (std::int16_t n = 1; n <= count; ++n) {
-        if (std::abs(line.GetPointX(n) - p.X) <= 4 && std::abs(line.GetPointY(n) - p.Y) <= 4)
-            return n;
-    }
-    return 0;
-}
-
 // Left and top inclusive, right and bottom exclusive.
 bool insideHalfOpen(const SRect &r, SPoint p)
 {
@@ -107,23 +83,13 @@ bool insideHalfOpen(const SRect &r, SPoint p)
 
 } // namespace
 
-TOBJView::TOBJView(TOBJDoc *document) : TMultiView(document), fOBJDoc(document) {}
+TOBJView::TOBJView(TOBJDoc *document)
+    : TDiagramKindView(document, {ObjectTool::Selection, ObjectTool::Caption, ObjectTool::Shape, ObjectTool::Polygon,
+                                  ObjectTool::Text, ObjectTool::Connection, kObjConnectType}),
+      fOBJDoc(document)
+{}
 
 TOBJView::~TOBJView() = default;
-
-void TOBJView::post(std::unique_ptr<TCommand> command)
-{
-    if (command && App)
-        App->PostCommand(std::move(command));
-}
-
-bool TOBJView::protectedPress()
-{
-    if (!fOBJDoc->Protected)
-        return false;
-    LastError = kReadOnlyDocument;
-    return true;
-}
 
 std::unique_ptr<TDgmShape> TOBJView::ChooseShape(std::int16_t tool)
 {
@@ -384,17 +350,12 @@ void TOBJView::SaveObjSelectionState(bool alsoCouples)
 
 void TOBJView::DoMouseCommand(SPoint imagePoint)
 {
-    fOBJDoc->EndTextEdit(false);
-    const SPoint p = ImageToDiagram(QPoint(imagePoint.X, imagePoint.Y));
-    LastError = 0;
-    if (fOBJDoc->fForClipboard || CurrentDiagramLocked() || !CurrentDiagram())
+    SPoint p;
+    if (!BeginPress(imagePoint, p))
         return;
-
+    TLine *selectedLine = nullptr;
+    const std::int16_t vertex = SelectedLineVertex(p, selectedLine);
     TDgmShape *single = fOBJDoc->SingleSelected ? fOBJDoc->SelectedShape : nullptr;
-    auto *selectedLine = dynamic_cast<TLine *>(single);
-    if (selectedLine && selectedLine->Typ != kLineSegmentType && selectedLine->Typ != kObjConnectType)
-        selectedLine = nullptr;
-    const std::int16_t vertex = selectedLine ? vertexAt(*selectedLine, p) : 0;
 
     if (Tool == ObjectTool::Selection) {
         bool handled = true;
@@ -464,137 +425,46 @@ void TOBJView::DoMouseCommand(SPoint imagePoint)
             ClickAt(p);
     } else if (!protectedPress()) {
         DeselectAll();
-        switch (Tool) {
-        case ObjectTool::Caption:
-        case ObjectTool::Shape: {
-            std::unique_ptr<TDgmShape> shape = ChooseShape(static_cast<std::int16_t>(Tool));
-            TDgmShape *added = shape.get();
-            if (fOBJDoc->AddShapeToDiagram(shape, true) && LastError == 0) {
-                if (Tool == ObjectTool::Caption)
-                    SetRectLTRB(added->fExtentRect, p.X, p.Y, clampCoordinate(p.X + 300), clampCoordinate(p.Y + 300));
-                else
-                    SetRectLTRB(added->fExtentRect, clampCoordinate(p.X - 50), clampCoordinate(p.Y - 50),
-                                clampCoordinate(p.X + 50), clampCoordinate(p.Y + 50));
-                added->CalcCenter();
-                SelectShape(*added, true);
-                fOBJDoc->UpdateSelectionState();
-                fOBJDoc->SetDefaultColors(*added);
-                fOBJDoc->BumpChangeCount();
-                if (Tool == ObjectTool::Caption)
-                    post(std::make_unique<TObjAttrCmd>(kProperties, *this));
-                ForceRedraw();
-            }
-            break;
-        }
-        case ObjectTool::Couple:
+        const auto sketch = [this](std::unique_ptr<TDgmShape> shape) -> std::unique_ptr<TCommand> {
+            return std::make_unique<TObjSketch>(*this, std::move(shape));
+        };
+        // A placed caption asks for its text at once; a placed closed shape keeps its defaults.
+        const auto properties = [this]() -> std::unique_ptr<TCommand> {
+            if (Tool != ObjectTool::Caption)
+                return nullptr;
+            return std::make_unique<TObjAttrCmd>(kProperties, *this);
+        };
+        if (PressCommonTool(p, sketch, properties)) {
+        } else if (Tool == ObjectTool::Couple) {
             AddCoupleAt(p);
-            break;
-        case ObjectTool::Polygon:
-            if (ClickOnPolygon(p, EventDoubleClick)) {
-                std::unique_ptr<TDgmShape> line = TakeSketchShape();
-                if (line || LineInProgress)
-                    post(std::make_unique<TObjSketch>(*this, std::move(line)));
-            }
-            break;
-        case ObjectTool::Connection:
-            if (EventDoubleClick) {
-                if (LineInProgress)
-                    fOBJDoc->FinishLineDrawing();
-            } else if (LineInProgress) {
-                post(std::make_unique<TObjSketch>(*this, nullptr));
-            } else {
-                TDgmShape *hit = HitShapeAt(p);
-                auto *hitLine = dynamic_cast<TLine *>(hit);
-                if (hitLine && InsertLineBend(p, *hitLine)) {
-                    if (TLine *bent = BendLine(); bent && BendVertex() > 0)
-                        post(std::make_unique<TVertexPos>(this, bent, BendVertex()));
-                } else {
-                    std::unique_ptr<TDgmShape> connection = ChooseShape(ObjectTool::Connection);
-                    LineShape = dynamic_cast<TLine *>(connection.get());
-                    post(std::make_unique<TObjSketch>(*this, std::move(connection)));
-                }
-            }
-            break;
-        case ObjectTool::Text:
-            EditTextShapeAt(p);
-            break;
-        default:
-            post(std::make_unique<TObjSketch>(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
-            break;
+        } else {
+            post(sketch(ChooseShape(static_cast<std::int16_t>(Tool))));
         }
     }
-    if (LastError != 0) {
-        ShowLastError();
-        LastError = 0;
-    }
+    ReportPressError();
 }
 
-TDgmShape *TOBJView::HitShapeAt(SPoint p)
+bool TOBJView::HitsKindShape(TDgmShape &shape, SPoint p, bool &hit)
 {
-    TDgmShape *found = nullptr;
-    if (!CurrentDiagram())
-        return nullptr;
-    const bool manualBars = fOBJDoc->Method == ObjectView::Sequence && !fOBJDoc->AutoBarsOn(fOBJDoc->CurrentLevel);
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(*fOBJDoc, walk, shape)) {
-        if (shape->fInvisible)
-            continue;
-        bool hit = false;
-        switch (shape->Typ) {
-        case kLineSegmentType: {
-            auto *line = dynamic_cast<TLine *>(shape);
-            hit = line && line->GetPolygonType() == 0 ? line->PtOnLine(p)
-                                                      : PointInRect(grown(shape->GetExtent(), 4), p);
-            break;
-        }
-        case kPathType: {
-            auto *path = dynamic_cast<TPath *>(shape);
-            hit = PointInRect(shape->CalcBodyRect(), p)
-                  || (path && path->fPathStyle != 2 && !shape->DisplayName().empty()
-                      && PointInRect(path->fTextRect, p));
-            break;
-        }
-        case kObjType: {
-            auto *object = static_cast<TObj *>(shape);
-            hit = object->fMethod == ObjectView::Sequence ? PointInRect(object->fBodyRect, p)
-                                                          : insideHalfOpen(object->GetExtent(), p);
-            if (!hit && manualBars)
-                hit = object->OnTimeBar(p) != 0;
-            break;
-        }
-        case kObjConnectType: {
-            auto *line = static_cast<TObjConnect *>(shape);
-            hit = line->PtOnLine(p);
-            if (!hit && (!line->EntryName().empty() || line->fMessageSequence != 0))
-                hit = PointInRect(line->fDisplayNameRect, p);
-            if (!hit && !line->fTerminationName.isNull() && (line->fNode1ID == 0 || line->fNode2ID == 0))
-                hit = PointInRect(line->fTerminationNameRect, p);
-            break;
-        }
-        default:
-            hit = PointInRect(grown(shape->GetExtent(), 4), p);
-            break;
-        }
-        if (hit)
-            found = shape;
+    if (shape.Typ == kObjType) {
+        auto &object = static_cast<TObj &>(shape);
+        hit = object.fMethod == ObjectView::Sequence ? PointInRect(object.fBodyRect, p)
+                                                     : insideHalfOpen(object.GetExtent(), p);
+        const bool manualBars = fOBJDoc->Method == ObjectView::Sequence && !fOBJDoc->AutoBarsOn(fOBJDoc->CurrentLevel);
+        if (!hit && manualBars)
+            hit = object.OnTimeBar(p) != 0;
+        return true;
     }
-    return found;
-}
-
-void TOBJView::ClickAt(SPoint p)
-{
-    if (TDgmShape *shape = HitShapeAt(p)) {
-        bool handled = false;
-        post(ShapeClicked(*shape, p, handled));
-        return;
+    if (shape.Typ == kObjConnectType) {
+        auto &line = static_cast<TObjConnect &>(shape);
+        hit = line.PtOnLine(p);
+        if (!hit && (!line.EntryName().empty() || line.fMessageSequence != 0))
+            hit = PointInRect(line.fDisplayNameRect, p);
+        if (!hit && !line.fTerminationName.isNull() && (line.fNode1ID == 0 || line.fNode2ID == 0))
+            hit = PointInRect(line.fTerminationNameRect, p);
+        return true;
     }
-    if (!EventShiftDown)
-        DeselectAll();
-    RefreshHandles();
-    auto selector = std::make_unique<TDgmShapeSelector>(kRubberBandCommand, this);
-    selector->fCanUndo = false;
-    post(std::move(selector));
+    return false;
 }
 
 bool TOBJView::LifelinePress(SPoint p)
@@ -699,7 +569,7 @@ std::unique_ptr<TCommand> TOBJView::TimeBarPress(SPoint p, TObj &object)
     return std::make_unique<TTimeBarDragger>(*this, object, bar);
 }
 
-std::unique_ptr<TCommand> TOBJView::ShapeClicked(TDgmShape &shape, SPoint p, bool &handled)
+std::unique_ptr<TCommand> TOBJView::ClickOnShape(TDgmShape &shape, SPoint p, bool &handled)
 {
     handled = false;
     if (!shape.fIsSelected && !EventShiftDown)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/view/TMultiView.h"
+#include "diagram/view/TDiagramKindView.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +29,7 @@ constexpr std::uint16_t Shape = 38;
 // The view of an object document: turns presses into the kind's commands (on operation rows,
 // activation bars and lifelines as well as on shapes), draws the lifelines and bars of the
 // Sequence view and handles the view's menu.
-class TOBJView : public TMultiView {
+class TOBJView : public TDiagramKindView {
 public:
     explicit TOBJView(TOBJDoc *document);
     ~TOBJView() override;
@@ -45,11 +45,7 @@ public:
 
     // Remembers the selection; with alsoCouples the couples of selected connections go with them.
     void SaveObjSelectionState(bool alsoCouples);
-    // The press of the selection arrow at a diagram point (already unzoomed).
-    void ClickAt(SPoint p);
-    // The topmost shape of the current diagram under the point; null for none.
-    TDgmShape *HitShapeAt(SPoint p);
-    std::unique_ptr<TCommand> ShapeClicked(TDgmShape &shape, SPoint p, bool &handled);
+    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
     // The command for a press on a selected object's operation row (its edge sizes it, its inside
     // drags it); null elsewhere.
     std::unique_ptr<TCommand> OperationPress(SPoint p, TObj &object);
@@ -65,9 +61,9 @@ public:
     // Defines the dictionary entry of an operation ("object.operation").
     void DefineOperationEntry(const std::string &fullName);
 
-private:
-    bool protectedPress();
-    void post(std::unique_ptr<TCommand> command);
+protected:
+    bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
 
+private:
     TOBJDoc *fOBJDoc;
 };

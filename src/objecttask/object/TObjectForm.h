@@ -1,11 +1,10 @@
 #pragma once
 
-#include "diagram/view/TDiagramForm.h"
+#include "diagram/view/TDiagramKindForm.h"
 #include "objecttask/object/TOBJDoc.h"
 
 #include <cstdint>
 
-class QAbstractButton;
 class TOBJView;
 
 // The window of an object document ("ObjectForm", caption "Object"): the diagram window with the
@@ -13,7 +12,7 @@ class TOBJView;
 // factory (kind 70), routes Delete, Backspace and F3, file drops and the kind's pop-up menu, and
 // finishes the view once the document was made or read; a new document's first diagram is set up
 // through Diagram Parameters.
-class TObjectForm : public TDiagramForm, public OBJWindowLink {
+class TObjectForm : public TDiagramKindForm, public OBJWindowLink {
     Q_OBJECT
 public:
     explicit TObjectForm(QWidget *parent = nullptr);
@@ -21,23 +20,14 @@ public:
 
     TOBJDoc *OBJDocument() const;
     TOBJView *OBJView() const;
-    QAbstractButton *ToolButton(std::uint16_t tool) const;
 
-    std::int16_t PaletteWidth() const override;
+    std::int16_t PaletteWidth() const override { return TDiagramKindForm::PaletteWidth(); }
     void EnableTool(std::uint16_t tool, bool enabled) override;
-    void SetPaletteWidth(std::int16_t width);
-    void ReadyView();
 
     void FormActivate() override;
-    void FormDeactivate() override;
 
 protected:
-    void BuildPopupMenu(QMenu &menu) override;
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    bool fReady = false;
+    void ReadyKindContents() override;
 };
 
 // Registers the kind: the document makers of kinds 70 and 1027 and the object model window.

@@ -8,15 +8,12 @@
 #include "app/options/AppOptions.h"
 #include "diagram/commands/TDgmCollapseCommand.h"
 #include "diagram/commands/TDgmShapeDragger.h"
-#include "diagram/commands/TDgmShapeSelector.h"
 #include "diagram/commands/TDgmShapeSizer.h"
 #include "diagram/commands/TGotoCommand.h"
 #include "diagram/commands/TNamePos.h"
 #include "diagram/commands/TNameSizer.h"
-#include "diagram/commands/TVertexPos.h"
 #include "diagram/links/DiagramNavigation.h"
 #include "diagram/links/ShapeEntries.h"
-#include "diagram/model/ShapeIterators.h"
 #include "objecttask/task/TaskCommands.h"
 #include "objecttask/task/TaskWindowDialogs.h"
 #include "objecttask/task/TTaskAttrCmd.h"
@@ -50,35 +47,6 @@ constexpr CommandNumber kDefaultBackground = 1851;
 constexpr CommandNumber kParentAttachments = 866;
 constexpr CommandNumber kCollapse = 867;
 constexpr CommandNumber kShowEntry = 864;
-
-std::int16_t clampCoordinate(int v)
-{
-    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
-}
-
-SRect grown(SRect r, std::int16_t by)
-{
-    r.Left = clampCoordinate(r.Left - by);
-    r.Top = clampCoordinate(r.Top - by);
-    r.Right = clampCoordinate(r.Right + by);
-    r.Bottom = clampCoordinate(r.Bottom + by);
-    return r;
-}
-
-std::int16_t vertexAt(const TLine &line, SPoint p)
-{
-    const std::int16_t count = line.CountPoints();
-    for (std::int16_t n = 1; n <= count; ++n) {
-        if (std::abs(line.GetPointX(n) - p.X) <= 4 && std::abs(line.GetPointY(n) - p.Y) <= 4)
-            return n;
-    }
-    return 0;
-}
-
-bool hasUnattachedEnd(const TLine &line)
-{
-    return line.fNode1ID == 0 || line.fNode2ID == 0;
-}
 
 bool isNodeWithKnobs(std::int16_t type)
 {
@@ -134,23 +102,13 @@ std::int16_t TaskToolShapeType(std::int16_t tool)
     }
 }
 
-TTaskView::TTaskView(TTaskDoc *document) : TMultiView(document), fTaskDoc(document) {}
+TTaskView::TTaskView(TTaskDoc *document)
+    : TDiagramKindView(document, {TaskTool::Selection, TaskTool::Caption, TaskTool::Shape, TaskTool::Polygon,
+                                  TaskTool::Text, TaskTool::Connection, kTaskConnectType}),
+      fTaskDoc(document)
+{}
 
 TTaskView::~TTaskView() = default;
-
-void TTaskView::post(std::unique_ptr<TCommand> command)
-{
-    if (command && App)
-        App->PostCommand(std::move(command));
-}
-
-bool TTaskView::protectedPress()
-{
-    if (!fTaskDoc->Protected)
-        return false;
-    LastError = kReadOnlyDocument;
-    return true;
-}
 
 std::unique_ptr<TDgmShape> TTaskView::ChooseShape(std::int16_t tool)
 {
@@ -230,155 +188,37 @@ bool TTaskView::doubleClickSelected(TDgmShape &single)
 
 void TTaskView::DoMouseCommand(SPoint imagePoint)
 {
-    fTaskDoc->EndTextEdit(false);
-    const SPoint p = ImageToDiagram(QPoint(imagePoint.X, imagePoint.Y));
-    LastError = 0;
-    if (fTaskDoc->fForClipboard || CurrentDiagramLocked() || !CurrentDiagram())
+    SPoint p;
+    if (!BeginPress(imagePoint, p))
         return;
-
+    TLine *selectedLine = nullptr;
+    const std::int16_t vertex = SelectedLineVertex(p, selectedLine);
     TDgmShape *single = fTaskDoc->SingleSelected ? fTaskDoc->SelectedShape : nullptr;
-    auto *selectedLine = dynamic_cast<TLine *>(single);
-    if (selectedLine && selectedLine->Typ != kLineSegmentType && selectedLine->Typ != kTaskConnectType)
-        selectedLine = nullptr;
-    const std::int16_t vertex = selectedLine ? vertexAt(*selectedLine, p) : 0;
-
+    const auto sketch = [this](std::unique_ptr<TDgmShape> shape) -> std::unique_ptr<TCommand> {
+        return std::make_unique<TTaskSketch>(*this, std::move(shape));
+    };
     if (Tool == TaskTool::Selection) {
-        bool handled = true;
-        if (vertex > 0) {
-            if (!protectedPress())
-                post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
-        } else if (EventShiftDown && EventDoubleClick) {
-            if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
-                fTaskDoc->DoMenuCommand(kParentDiagram);
-        } else if (EventDoubleClick && single && doubleClickSelected(*single)) {
-        } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
-            if (App)
-                App->DoMenuCommand(kTitleBlock);
-        } else {
-            handled = false;
-        }
-        if (!handled)
-            ClickAt(p);
+        PressSelectionArrow(p, imagePoint, selectedLine, vertex,
+                            [&] { return EventDoubleClick && single && doubleClickSelected(*single); });
     } else if (!protectedPress()) {
         DeselectAll();
-        switch (Tool) {
-        case TaskTool::Caption:
-        case TaskTool::Shape: {
-            std::unique_ptr<TDgmShape> shape = ChooseShape(static_cast<std::int16_t>(Tool));
-            TDgmShape *added = shape.get();
-            if (fTaskDoc->AddShapeToDiagram(shape, true) && LastError == 0) {
-                if (Tool == TaskTool::Caption)
-                    SetRectLTRB(added->fExtentRect, p.X, p.Y, clampCoordinate(p.X + 300), clampCoordinate(p.Y + 300));
-                else
-                    SetRectLTRB(added->fExtentRect, clampCoordinate(p.X - 50), clampCoordinate(p.Y - 50),
-                                clampCoordinate(p.X + 50), clampCoordinate(p.Y + 50));
-                added->CalcCenter();
-                SelectShape(*added, true);
-                fTaskDoc->UpdateSelectionState();
-                fTaskDoc->SetDefaultColors(*added);
-                fTaskDoc->BumpChangeCount();
-                post(std::make_unique<TTaskAttrCmd>(kPropertiesCommand, *this));
-                ForceRedraw();
-            }
-            break;
-        }
-        case TaskTool::Polygon:
-            if (ClickOnPolygon(p, EventDoubleClick)) {
-                std::unique_ptr<TDgmShape> line = TakeSketchShape();
-                if (line || LineInProgress)
-                    post(std::make_unique<TTaskSketch>(*this, std::move(line)));
-            }
-            break;
-        case TaskTool::Connection:
-            if (EventDoubleClick) {
-                if (LineInProgress)
-                    fTaskDoc->FinishLineDrawing();
-            } else if (LineInProgress) {
-                post(std::make_unique<TTaskSketch>(*this, nullptr));
-            } else {
-                TDgmShape *hit = HitShapeAt(p);
-                auto *hitLine = dynamic_cast<TLine *>(hit);
-                if (hitLine && InsertLineBend(p, *hitLine)) {
-                    if (TLine *bent = BendLine(); bent && BendVertex() > 0)
-                        post(std::make_unique<TVertexPos>(this, bent, BendVertex()));
-                } else {
-                    std::unique_ptr<TDgmShape> connection = ChooseShape(TaskTool::Connection);
-                    LineShape = dynamic_cast<TLine *>(connection.get());
-                    post(std::make_unique<TTaskSketch>(*this, std::move(connection)));
-                }
-            }
-            break;
-        case TaskTool::Text:
-            EditTextShapeAt(p);
-            break;
-        default:
-            post(std::make_unique<TTaskSketch>(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
-            break;
-        }
+        const auto properties = [this] { return std::make_unique<TTaskAttrCmd>(kPropertiesCommand, *this); };
+        if (!PressCommonTool(p, sketch, properties))
+            post(sketch(ChooseShape(static_cast<std::int16_t>(Tool))));
     }
-    if (LastError != 0) {
-        ShowLastError();
-        LastError = 0;
-    }
+    ReportPressError();
 }
 
-TDgmShape *TTaskView::HitShapeAt(SPoint p)
+bool TTaskView::HitsKindShape(TDgmShape &shape, SPoint p, bool &hit)
 {
-    TDgmShape *found = nullptr;
-    if (!CurrentDiagram())
-        return nullptr;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(*fTaskDoc, walk, shape)) {
-        if (shape->fInvisible)
-            continue;
-        bool hit = false;
-        switch (shape->Typ) {
-        case kLineSegmentType: {
-            auto *line = dynamic_cast<TLine *>(shape);
-            hit = line && line->GetPolygonType() == 0 ? line->PtOnLine(p)
-                                                      : PointInRect(grown(shape->GetExtent(), 4), p);
-            break;
-        }
-        case kTaskConnectType: {
-            auto *connection = static_cast<TTaskConnect *>(shape);
-            hit = connection->PtOnLine(p)
-                  || (!connection->EntryName().empty() && PointInRect(connection->fDisplayNameRect, p))
-                  || (!connection->TerminationName().empty() && hasUnattachedEnd(*connection)
-                      && PointInRect(connection->fTerminationNameRect, p))
-                  || (connection->fTimePeriod != 0 && PointInRect(connection->fTimeRect, p));
-            break;
-        }
-        case kPathType: {
-            auto *path = dynamic_cast<TPath *>(shape);
-            hit = PointInRect(shape->CalcBodyRect(), p)
-                  || (path && path->fPathStyle != 2 && !shape->DisplayName().empty()
-                      && PointInRect(path->fTextRect, p));
-            break;
-        }
-        default:
-            hit = PointInRect(grown(shape->GetExtent(), 4), p);
-            break;
-        }
-        if (hit)
-            found = shape;
-    }
-    return found;
-}
-
-void TTaskView::ClickAt(SPoint p)
-{
-    if (TDgmShape *shape = HitShapeAt(p)) {
-        bool handled = false;
-        post(ClickOnShape(*shape, p, handled));
-        return;
-    }
-    if (!EventShiftDown)
-        DeselectAll();
-    RefreshHandles();
-    auto selector = std::make_unique<TDgmShapeSelector>(kRubberBandCommand, this);
-    selector->fCanUndo = false;
-    post(std::move(selector));
+    if (shape.Typ != kTaskConnectType)
+        return false;
+    auto &connection = static_cast<TTaskConnect &>(shape);
+    hit = connection.PtOnLine(p) || (!connection.EntryName().empty() && PointInRect(connection.fDisplayNameRect, p))
+          || (!connection.TerminationName().empty() && hasUnattachedEnd(connection)
+              && PointInRect(connection.fTerminationNameRect, p))
+          || (connection.fTimePeriod != 0 && PointInRect(connection.fTimeRect, p));
+    return true;
 }
 
 std::unique_ptr<TCommand> TTaskView::connectionPress(TDgmShape &shape, SPoint p)

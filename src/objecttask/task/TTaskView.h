@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/view/TMultiView.h"
+#include "diagram/view/TDiagramKindView.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,7 +33,7 @@ std::int16_t TaskToolShapeType(std::int16_t tool);
 
 // The view of a task document: turns presses into the kind's commands and handles the view's
 // menu.
-class TTaskView : public TMultiView {
+class TTaskView : public TDiagramKindView {
 public:
     explicit TTaskView(TTaskDoc *document);
     ~TTaskView() override;
@@ -46,15 +46,12 @@ public:
     void DoMenuCommand(CommandNumber number) override;
     std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
 
-    // The press of the selection arrow at a diagram point (already unzoomed).
-    void ClickAt(SPoint p);
-    // The topmost shape of the current diagram under the point; null for none.
-    TDgmShape *HitShapeAt(SPoint p);
-    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled);
+    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
+
+protected:
+    bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
 
 private:
-    bool protectedPress();
-    void post(std::unique_ptr<TCommand> command);
     // The double-click of the arrow on the one selected shape before the hit test; true when
     // it ended the press.
     bool doubleClickSelected(TDgmShape &single);

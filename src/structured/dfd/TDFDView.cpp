@@ -48,9 +48,7 @@ namespace {
 constexpr MessageNumber kReadOnlyDocument = 16;
 constexpr MessageNumber kInvalidProcess = 51;
 constexpr CommandNumber kProperties = 855;
-constexpr CommandNumber kParentDiagram = 2609;
 constexpr CommandNumber kDescend = 2608;
-constexpr CommandNumber kTitleBlock = 719;
 constexpr CommandNumber kDefaultBackground = 1851;
 constexpr CommandNumber kParentAttachments = 866;
 constexpr CommandNumber kCollapse = 867;
@@ -58,30 +56,6 @@ constexpr std::int16_t kChildDiagramExplosion = 1;
 constexpr std::int16_t kOtherDocumentExplosion = 11;
 constexpr int kMaxDecompositionDepth = 50;
 constexpr std::size_t kEntryNameChars = 201;
-
-std::int16_t clampCoordinate(int v)
-{
-    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
-}
-
-SRect grown(SRect r, std::int16_t by)
-{
-    r.Left = clampCoordinate(r.Left - by);
-    r.Top = clampCoordinate(r.Top - by);
-    r.Right = clampCoordinate(r.Right + by);
-    r.Bottom = clampCoordinate(r.Bottom + by);
-    return r;
-}
-
-std::int16_t vertexAt(const TLine &line, SPoint p)
-{
-    const std::int16_t count = line.CountPoints();
-    for (std::int16_t n = 1; n <= count; ++n) {
-        if (std::abs(line.GetPointX(n) - p.X) <= 4 && std::abs(line.GetPointY(n) - p.Y) <= 4)
-            return n;
-    }
-    return 0;
-}
 
 const TDDEntry *entryNamed(const TDataDoc &dictionary, const std::string &name)
 {
@@ -146,23 +120,13 @@ std::string DictionaryFlowText(const TDataDoc &dictionary, const TFlow &flow, bo
     return text;
 }
 
-TDFDView::TDFDView(TDFDDoc *document) : TMultiView(document), fDFDDoc(document) {}
+TDFDView::TDFDView(TDFDDoc *document)
+    : TDiagramKindView(document, {DFDTool::Selection, DFDTool::Caption, DFDTool::Shape, DFDTool::Polygon, DFDTool::Text,
+                                  DFDTool::Flow, kFlowType}),
+      fDFDDoc(document)
+{}
 
 TDFDView::~TDFDView() = default;
-
-void TDFDView::post(std::unique_ptr<TCommand> command)
-{
-    if (command && App)
-        App->PostCommand(std::move(command));
-}
-
-bool TDFDView::protectedPress()
-{
-    if (!fDFDDoc->Protected)
-        return false;
-    LastError = kReadOnlyDocument;
-    return true;
-}
 
 void TDFDView::runProperties()
 {
@@ -256,183 +220,74 @@ void TDFDView::Draw()
 
 void TDFDView::DoMouseCommand(SPoint imagePoint)
 {
-    fDFDDoc->EndTextEdit(false);
-    const SPoint p = ImageToDiagram(QPoint(imagePoint.X, imagePoint.Y));
-    LastError = 0;
-    if (fDFDDoc->fForClipboard || CurrentDiagramLocked() || !CurrentDiagram())
+    SPoint p;
+    if (!BeginPress(imagePoint, p))
         return;
-
+    TLine *selectedLine = nullptr;
+    const std::int16_t vertex = SelectedLineVertex(p, selectedLine);
     TDgmShape *single = fDFDDoc->SingleSelected ? fDFDDoc->SelectedShape : nullptr;
-    auto *selectedLine = dynamic_cast<TLine *>(single);
-    if (selectedLine && selectedLine->Typ != kLineSegmentType && selectedLine->Typ != kFlowType)
-        selectedLine = nullptr;
-    const std::int16_t vertex = selectedLine ? vertexAt(*selectedLine, p) : 0;
-
+    const auto sketch = [this](std::unique_ptr<TDgmShape> shape) -> std::unique_ptr<TCommand> {
+        return std::make_unique<TDFDSketch>(*this, std::move(shape));
+    };
     if (Tool == DFDTool::Selection) {
-        bool handled = true;
-        const AppOptionsRecType &options = Options();
-        if (vertex > 0) {
-            if (!protectedPress())
-                post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
-        } else if (EventShiftDown && EventDoubleClick) {
-            if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
-                fDFDDoc->DoMenuCommand(kParentDiagram);
-        } else if (EventDoubleClick && single
-                   && (single->Typ == kStoreType || single->Typ == kExtEntityType || single->Typ == kFlowType)) {
-            if (EventControlDown)
+        PressSelectionArrow(p, imagePoint, selectedLine, vertex, [&] {
+            if (!EventDoubleClick || !single)
+                return false;
+            if (single->Typ == kStoreType || single->Typ == kExtEntityType || single->Typ == kFlowType) {
+                if (EventControlDown)
+                    DoControlDoubleClickAction(single->EntryName());
+                else if (EventAltDown && SelectedHasEntry(*fDFDDoc))
+                    EditShapeEntry(*fDFDDoc, single->EntryName(), single->GetDictionaryType());
+                else if (Options().NoDoubleclickToDictionary)
+                    DoDoubleClickAction(single->EntryName(), 0);
+                else
+                    ShowShapeEntry();
+                return true;
+            }
+            if (single->Typ == kProcessType && EventControlDown) {
                 DoControlDoubleClickAction(single->EntryName());
-            else if (EventAltDown && SelectedHasEntry(*fDFDDoc))
+                return true;
+            }
+            if (single->Typ == kProcessType && EventAltDown && SelectedHasEntry(*fDFDDoc)) {
                 EditShapeEntry(*fDFDDoc, single->EntryName(), single->GetDictionaryType());
-            else if (options.NoDoubleclickToDictionary)
-                DoDoubleClickAction(single->EntryName(), 0);
-            else
-                ShowShapeEntry();
-        } else if (EventDoubleClick && single && single->Typ == kProcessType && EventControlDown) {
-            DoControlDoubleClickAction(single->EntryName());
-        } else if (EventDoubleClick && single && single->Typ == kProcessType && EventAltDown
-                   && SelectedHasEntry(*fDFDDoc)) {
-            EditShapeEntry(*fDFDDoc, single->EntryName(), single->GetDictionaryType());
-        } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
-            if (App)
-                App->DoMenuCommand(kTitleBlock);
-        } else {
-            handled = false;
-        }
-        if (!handled)
-            ClickAt(p);
+                return true;
+            }
+            return false;
+        });
     } else if (!protectedPress()) {
         DeselectAll();
-        switch (Tool) {
-        case DFDTool::Caption:
-        case DFDTool::Shape: {
-            std::unique_ptr<TDgmShape> shape = ChooseShape(static_cast<std::int16_t>(Tool));
-            TDgmShape *added = shape.get();
-            if (fDFDDoc->AddShapeToDiagram(shape, true) && LastError == 0) {
-                if (Tool == DFDTool::Caption)
-                    SetRectLTRB(added->fExtentRect, p.X, p.Y, clampCoordinate(p.X + 300), clampCoordinate(p.Y + 300));
-                else
-                    SetRectLTRB(added->fExtentRect, clampCoordinate(p.X - 50), clampCoordinate(p.Y - 50),
-                                clampCoordinate(p.X + 50), clampCoordinate(p.Y + 50));
-                added->CalcCenter();
-                SelectShape(*added, true);
-                fDFDDoc->UpdateSelectionState();
-                fDFDDoc->SetDefaultColors(*added);
-                fDFDDoc->BumpChangeCount();
-                post(MakeDFDViewCommand(*this, kProperties));
-                ForceRedraw();
-            }
-            break;
-        }
-        case DFDTool::Polygon:
-            if (ClickOnPolygon(p, EventDoubleClick)) {
-                std::unique_ptr<TDgmShape> line = TakeSketchShape();
-                if (line || LineInProgress)
-                    post(std::make_unique<TDFDSketch>(*this, std::move(line)));
-            }
-            break;
-        case DFDTool::Process:
+        const auto properties = [this] { return MakeDFDViewCommand(*this, kProperties); };
+        if (PressCommonTool(p, sketch, properties)) {
+        } else if (Tool == DFDTool::Process) {
             if (fDFDDoc->IsContextDiagram(fDFDDoc->CurrentLevel))
                 LastError = kInvalidProcess;
             else
-                post(std::make_unique<TDFDSketch>(*this, ChooseShape(DFDTool::Process)));
-            break;
-        case DFDTool::Flow:
-            if (EventDoubleClick) {
-                if (LineInProgress)
-                    fDFDDoc->FinishLineDrawing();
-            } else if (LineInProgress) {
-                post(std::make_unique<TDFDSketch>(*this, nullptr));
-            } else {
-                TDgmShape *hit = HitShapeAt(p);
-                auto *hitLine = dynamic_cast<TLine *>(hit);
-                if (hitLine && InsertLineBend(p, *hitLine)) {
-                    if (TLine *bent = BendLine(); bent && BendVertex() > 0)
-                        post(std::make_unique<TVertexPos>(this, bent, BendVertex()));
-                } else {
-                    std::unique_ptr<TDgmShape> flow = ChooseShape(DFDTool::Flow);
-                    LineShape = dynamic_cast<TLine *>(flow.get());
-                    post(std::make_unique<TDFDSketch>(*this, std::move(flow)));
-                }
-            }
-            break;
-        case DFDTool::Text:
-            EditTextShapeAt(p);
-            break;
-        default:
-            post(std::make_unique<TDFDSketch>(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
-            break;
+                post(sketch(ChooseShape(DFDTool::Process)));
+        } else {
+            post(sketch(ChooseShape(static_cast<std::int16_t>(Tool))));
         }
     }
-    if (LastError != 0) {
-        ShowLastError();
-        LastError = 0;
-    }
+    ReportPressError();
 }
 
-TDgmShape *TDFDView::HitShapeAt(SPoint p)
+bool TDFDView::HitsKindShape(TDgmShape &shape, SPoint p, bool &hit)
 {
-    TDgmShape *found = nullptr;
-    if (!CurrentDiagram())
-        return nullptr;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(*fDFDDoc, walk, shape)) {
-        if (shape->fInvisible)
-            continue;
-        bool hit = false;
-        switch (shape->Typ) {
-        case kLineSegmentType: {
-            auto *line = dynamic_cast<TLine *>(shape);
-            hit = line && line->GetPolygonType() == 0 ? line->PtOnLine(p)
-                                                      : PointInRect(grown(shape->GetExtent(), 4), p);
-            break;
-        }
-        case kFlowType: {
-            auto *flow = static_cast<TFlow *>(shape);
-            hit = flow->PtOnLine(p);
-            if (!hit && !flow->fDisplayedFlow.empty())
-                hit = PointInRect(flow->fTextRect, p) || PointInTurnedRect(flow->fTextRect, p, flow->fRotate);
-            if (!hit && !flow->DisplayName().empty())
-                hit = PointInRect(flow->fTextRect, p);
-            break;
-        }
-        case kCBarType: {
-            auto *bar = dynamic_cast<TCBar *>(shape);
-            hit = bar
-                  && (PointInRect(bar->fCBarRect, p)
-                      || (!shape->DisplayName().empty() && PointInRect(bar->fTextRect, p)));
-            break;
-        }
-        case kPathType: {
-            auto *path = dynamic_cast<TPath *>(shape);
-            hit = PointInRect(shape->CalcBodyRect(), p)
-                  || (path && path->fPathStyle != 2 && !shape->DisplayName().empty()
-                      && PointInRect(path->fTextRect, p));
-            break;
-        }
-        default:
-            hit = PointInRect(grown(shape->GetExtent(), 4), p);
-            break;
-        }
-        if (hit)
-            found = shape;
+    if (shape.Typ == kFlowType) {
+        auto &flow = static_cast<TFlow &>(shape);
+        hit = flow.PtOnLine(p);
+        if (!hit && !flow.fDisplayedFlow.empty())
+            hit = PointInRect(flow.fTextRect, p) || PointInTurnedRect(flow.fTextRect, p, flow.fRotate);
+        if (!hit && !flow.DisplayName().empty())
+            hit = PointInRect(flow.fTextRect, p);
+        return true;
     }
-    return found;
-}
-
-void TDFDView::ClickAt(SPoint p)
-{
-    if (TDgmShape *shape = HitShapeAt(p)) {
-        bool handled = false;
-        post(ClickOnShape(*shape, p, handled));
-        return;
+    if (shape.Typ == kCBarType) {
+        auto *bar = dynamic_cast<TCBar *>(&shape);
+        hit = bar
+              && (PointInRect(bar->fCBarRect, p) || (!shape.DisplayName().empty() && PointInRect(bar->fTextRect, p)));
+        return true;
     }
-    if (!EventShiftDown)
-        DeselectAll();
-    RefreshHandles();
-    auto selector = std::make_unique<TDgmShapeSelector>(kRubberBandCommand, this);
-    selector->fCanUndo = false;
-    post(std::move(selector));
+    return false;
 }
 
 void TDFDView::doubleClickProcess(TDgmShape &process)

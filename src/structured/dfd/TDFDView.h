@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/view/TMultiView.h"
+#include "diagram/view/TDiagramKindView.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +30,7 @@ constexpr std::uint16_t Shape = 38;
 // The view of a data flow document: turns presses into the kind's commands, handles the view's
 // menu and, before every redraw, rebuilds the text of the flows whose names come from the
 // dictionary.
-class TDFDView : public TMultiView {
+class TDFDView : public TDiagramKindView {
 public:
     explicit TDFDView(TDFDDoc *document);
     ~TDFDView() override;
@@ -45,15 +45,12 @@ public:
 
     // Rebuilds the displayed text of every dictionary-driven flow; true when one changed.
     bool RefreshDictionaryFlows();
-    // The press of the selection arrow at a diagram point (already unzoomed).
-    void ClickAt(SPoint p);
-    // The topmost shape of the current diagram under the point; null for none.
-    TDgmShape *HitShapeAt(SPoint p);
-    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled);
+    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
+
+protected:
+    bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
 
 private:
-    bool protectedPress();
-    void post(std::unique_ptr<TCommand> command);
     void doubleClickProcess(TDgmShape &process);
     // Runs the Properties command on the single selected shape at once, when it is there.
     void runProperties();

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "diagram/view/TDiagramForm.h"
+#include "diagram/view/TDiagramKindForm.h"
 #include "structured/sc/TSCDoc.h"
 
 #include <cstdint>
 
-class QAbstractButton;
 class TSCView;
 
 // The window of a structure chart ("DesignForm", caption "Design"): the diagram window with the
 // kind's tools. It makes its document through the factory (kind 11), routes F3, file drops and
 // the kind's pop-up menu, and finishes the view once the document was made or read; a new
 // document's first diagram is set up through Diagram Parameters.
-class TSCForm : public TDiagramForm, public SCWindowLink {
+class TSCForm : public TDiagramKindForm, public SCWindowLink {
     Q_OBJECT
 public:
     explicit TSCForm(QWidget *parent = nullptr);
@@ -20,22 +19,8 @@ public:
 
     TSCDoc *SCDocument() const;
     TSCView *SCView() const;
-    QAbstractButton *ToolButton(std::uint16_t tool) const;
 
-    std::int16_t PaletteWidth() const override;
-    void SetPaletteWidth(std::int16_t width);
-    void ReadyView();
-
-    void FormActivate() override;
-    void FormDeactivate() override;
-
-protected:
-    void BuildPopupMenu(QMenu &menu) override;
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    bool fReady = false;
+    std::int16_t PaletteWidth() const override { return TDiagramKindForm::PaletteWidth(); }
 };
 
 // Registers the kind: the document makers of kinds 11 and 1008 and the "Design" window.

@@ -1,0 +1,232 @@
+#include "diagram/view/TDiagramKindView.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "diagram/commands/TDgmShapeSelector.h"
+#include "diagram/commands/TMultiCmd.h"
+#include "diagram/commands/TVertexPos.h"
+#include "diagram/model/DgmRec.h"
+#include "diagram/model/ShapeIterators.h"
+#include "diagram/model/TMultiDoc.h"
+#include "runtime/InputState.h"
+#include "runtime/MsgB.h"
+#include "runtime/draw/Geometry.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/common/TPath.h"
+#include "shapes/lines/TLine.h"
+
+#include <QPoint>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr MessageNumber kReadOnlyDocument = 16;
+constexpr CommandNumber kParentDiagram = 2609;
+constexpr CommandNumber kTitleBlock = 719;
+
+} // namespace
+
+TDiagramKindView::TDiagramKindView(TMultiDoc *document, const DiagramKindTools &tools)
+    : TMultiView(document), fTools(tools)
+{}
+
+std::int16_t TDiagramKindView::clampCoordinate(int v)
+{
+    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+}
+
+SRect TDiagramKindView::grown(SRect r, std::int16_t by)
+{
+    r.Left = clampCoordinate(r.Left - by);
+    r.Top = clampCoordinate(r.Top - by);
+    r.Right = clampCoordinate(r.Right + by);
+    r.Bottom = clampCoordinate(r.Bottom + by);
+    return r;
+}
+
+std::int16_t TDiagramKindView::vertexAt(const TLine &line, SPoint p)
+{
+    const std::int16_t count = line.CountPoints();
+    for (std::int16_t n = 1; n <= count; ++n) {
+        if (std::abs(line.GetPointX(n) - p.X) <= 4 && std::abs(line.GetPointY(n) - p.Y) <= 4)
+            return n;
+    }
+    return 0;
+}
+
+bool TDiagramKindView::hasUnattachedEnd(const TLine &line)
+{
+    return line.fNode1ID == 0 || line.fNode2ID == 0;
+}
+
+void TDiagramKindView::post(std::unique_ptr<TCommand> command)
+{
+    if (command && App)
+        App->PostCommand(std::move(command));
+}
+
+bool TDiagramKindView::protectedPress()
+{
+    if (!Doc().Protected)
+        return false;
+    LastError = kReadOnlyDocument;
+    return true;
+}
+
+bool TDiagramKindView::BeginPress(SPoint imagePoint, SPoint &p)
+{
+    TMultiDoc &document = Doc();
+    document.EndTextEdit(false);
+    p = ImageToDiagram(QPoint(imagePoint.X, imagePoint.Y));
+    LastError = 0;
+    return !document.fForClipboard && !CurrentDiagramLocked() && CurrentDiagram();
+}
+
+std::int16_t TDiagramKindView::SelectedLineVertex(SPoint p, TLine *&line)
+{
+    TMultiDoc &document = Doc();
+    TDgmShape *single = document.SingleSelected ? document.SelectedShape : nullptr;
+    line = dynamic_cast<TLine *>(single);
+    if (line && line->Typ != kLineSegmentType && line->Typ != fTools.connectorType)
+        line = nullptr;
+    return line ? vertexAt(*line, p) : 0;
+}
+
+void TDiagramKindView::PressSelectionArrow(SPoint p, SPoint imagePoint, TLine *selectedLine, std::int16_t vertex,
+                                           const std::function<bool()> &kindDoubleClick)
+{
+    bool handled = true;
+    if (vertex > 0) {
+        if (!protectedPress())
+            post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
+    } else if (EventShiftDown && EventDoubleClick) {
+        if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
+            Doc().DoMenuCommand(kParentDiagram);
+    } else if (kindDoubleClick && kindDoubleClick()) {
+    } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
+        if (App)
+            App->DoMenuCommand(kTitleBlock);
+    } else {
+        handled = false;
+    }
+    if (!handled)
+        ClickAt(p);
+}
+
+bool TDiagramKindView::PressCommonTool(SPoint p, const SketchMaker &sketch,
+                                       const std::function<std::unique_ptr<TCommand>()> &properties)
+{
+    TMultiDoc &document = Doc();
+    const std::uint16_t tool = Tool;
+    if (tool == fTools.caption || tool == fTools.shape) {
+        std::unique_ptr<TDgmShape> shape = ChooseShape(static_cast<std::int16_t>(tool));
+        TDgmShape *added = shape.get();
+        if (document.AddShapeToDiagram(shape, true) && LastError == 0) {
+            if (tool == fTools.caption)
+                SetRectLTRB(added->fExtentRect, p.X, p.Y, clampCoordinate(p.X + 300), clampCoordinate(p.Y + 300));
+            else
+                SetRectLTRB(added->fExtentRect, clampCoordinate(p.X - 50), clampCoordinate(p.Y - 50),
+                            clampCoordinate(p.X + 50), clampCoordinate(p.Y + 50));
+            added->CalcCenter();
+            SelectShape(*added, true);
+            document.UpdateSelectionState();
+            document.SetDefaultColors(*added);
+            document.BumpChangeCount();
+            if (properties)
+                post(properties());
+            ForceRedraw();
+        }
+    } else if (tool == fTools.polygon) {
+        if (ClickOnPolygon(p, EventDoubleClick)) {
+            std::unique_ptr<TDgmShape> line = TakeSketchShape();
+            if (line || LineInProgress)
+                post(sketch(std::move(line)));
+        }
+    } else if (tool == fTools.connector) {
+        if (EventDoubleClick) {
+            if (LineInProgress)
+                document.FinishLineDrawing();
+        } else if (LineInProgress) {
+            post(sketch(nullptr));
+        } else {
+            TDgmShape *hit = HitShapeAt(p);
+            auto *hitLine = dynamic_cast<TLine *>(hit);
+            if (hitLine && InsertLineBend(p, *hitLine)) {
+                if (TLine *bent = BendLine(); bent && BendVertex() > 0)
+                    post(std::make_unique<TVertexPos>(this, bent, BendVertex()));
+            } else {
+                std::unique_ptr<TDgmShape> connector = ChooseShape(static_cast<std::int16_t>(fTools.connector));
+                LineShape = dynamic_cast<TLine *>(connector.get());
+                post(sketch(std::move(connector)));
+            }
+        }
+    } else if (tool == fTools.text) {
+        EditTextShapeAt(p);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TDiagramKindView::ReportPressError()
+{
+    if (LastError != 0) {
+        ShowLastError();
+        LastError = 0;
+    }
+}
+
+bool TDiagramKindView::HitsKindShape(TDgmShape &shape, SPoint p, bool &hit)
+{
+    (void)shape;
+    (void)p;
+    (void)hit;
+    return false;
+}
+
+TDgmShape *TDiagramKindView::HitShapeAt(SPoint p)
+{
+    TDgmShape *found = nullptr;
+    if (!CurrentDiagram())
+        return nullptr;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(Doc(), walk, shape)) {
+        if (shape->fInvisible)
+            continue;
+        bool hit = false;
+        if (HitsKindShape(*shape, p, hit)) {
+        } else if (shape->Typ == kLineSegmentType) {
+            auto *line = dynamic_cast<TLine *>(shape);
+            hit = line && line->GetPolygonType() == 0 ? line->PtOnLine(p)
+                                                      : PointInRect(grown(shape->GetExtent(), 4), p);
+        } else if (shape->Typ == kPathType) {
+            auto *path = dynamic_cast<TPath *>(shape);
+            hit = PointInRect(shape->CalcBodyRect(), p)
+                  || (path && path->fPathStyle != 2 && !shape->DisplayName().empty()
+                      && PointInRect(path->fTextRect, p));
+        } else {
+            hit = PointInRect(grown(shape->GetExtent(), 4), p);
+        }
+        if (hit)
+            found = shape;
+    }
+    return found;
+}
+
+void TDiagramKindView::ClickAt(SPoint p)
+{
+    if (TDgmShape *shape = HitShapeAt(p)) {
+        bool handled = false;
+        post(ClickOnShape(*shape, p, handled));
+        return;
+    }
+    if (!EventShiftDown)
+        DeselectAll();
+    RefreshHandles();
+    auto selector = std::make_unique<TDgmShapeSelector>(kRubberBandCommand, this);
+    selector->fCanUndo = false;
+    post(std::move(selector));
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "diagram/view/TMultiView.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TCommand;
+class TDgmShape;
+class TLine;
+
+// The tools every levelled diagram kind's palette has, by the kind's numbers.
+struct DiagramKindTools {
+    std::uint16_t selection;
+    std::uint16_t caption;
+    std::uint16_t shape;
+    std::uint16_t polygon;
+    std::uint16_t text;
+    // The kind's connecting line (connection, flow, transition); the drawing of its shape type.
+    std::uint16_t connector;
+    std::int16_t connectorType;
+};
+
+// What presses in every levelled diagram kind's view have in common: the press that starts a
+// shape (Caption and Shape tools place a shape and ask for its properties, the Polygon tool and
+// the kind's connector draw point by point, the Text tool edits in place), the selection arrow's
+// press (a vertex of the selected line moves it, Shift double-click goes to the parent diagram, a
+// double-click on the title block edits it, elsewhere the shape under the mouse or a rubber band),
+// and the hit test of the shapes every kind has. A kind supplies its tools, its sketch command,
+// its hit rules and what a press on one of its shapes does.
+class TDiagramKindView : public TMultiView {
+public:
+    // Makes the kind's sketch command for a new shape (null: the line the view is drawing).
+    using SketchMaker = std::function<std::unique_ptr<TCommand>(std::unique_ptr<TDgmShape> shape)>;
+
+    TDiagramKindView(TMultiDoc *document, const DiagramKindTools &tools);
+
+    // The topmost visible shape of the current diagram under the point (already unzoomed).
+    TDgmShape *HitShapeAt(SPoint p);
+    // The press of the selection arrow at a diagram point, once the kind's own presses passed:
+    // the shape under it (ClickOnShape) or a rubber band.
+    void ClickAt(SPoint p);
+    virtual std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) = 0;
+
+protected:
+    // The start of every press: ends in-place editing and gives the diagram point; false where no
+    // press edits (a clipboard document, a locked or missing diagram).
+    bool BeginPress(SPoint imagePoint, SPoint &p);
+    // The selected line of a plain or the kind's connector type, and the vertex under the point
+    // (0 for none).
+    std::int16_t SelectedLineVertex(SPoint p, TLine *&line);
+    // The selection arrow's press. kindDoubleClick runs after the vertex and parent-diagram
+    // presses and answers whether it took the press.
+    void PressSelectionArrow(SPoint p, SPoint imagePoint, TLine *selectedLine, std::int16_t vertex,
+                             const std::function<bool()> &kindDoubleClick);
+    // The press of a drawing tool every kind has; false for the kind's own tools. properties
+    // gives the command asked for a placed caption or shape (null for none).
+    bool PressCommonTool(SPoint p, const SketchMaker &sketch,
+                         const std::function<std::unique_ptr<TCommand>()> &properties);
+    // Shows the press's error, if any.
+    void ReportPressError();
+    // The kind's hit rule for one shape; false leaves the shape to the shared rules.
+    virtual bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit);
+
+    void post(std::unique_ptr<TCommand> command);
+    // True (and the read-only message noted) when the document is protected.
+    bool protectedPress();
+
+    static std::int16_t clampCoordinate(int v);
+    static SRect grown(SRect r, std::int16_t by);
+    static std::int16_t vertexAt(const TLine &line, SPoint p);
+    static bool hasUnattachedEnd(const TLine &line);
+
+    const DiagramKindTools fTools;
+};
