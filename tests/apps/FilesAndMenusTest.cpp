@@ -17,6 +17,7 @@
 #include "app/services/ProjectServices.h"
 #include "classmodel/view/TERDView.h"
 #include "classmodel/window/TERDForm.h"
+#include "reports/text/ListDiagrams.h"
 #include "platform/CodePage.h"
 #include "quorvane/wiring/ProgramWiring.h"
 #include "runtime/Folders.h"
@@ -356,7 +357,7 @@ TEST(FilesAndMenus, ClassModelsLiveInFoldersOfAnyScript)
 }
 
 // The diagram reports are offered in a class model and say plainly that they are not built yet.
-TEST(FilesAndMenus, DiagramReportsAreOfferedAndSaySoWhenUnavailable)
+TEST(FilesAndMenus, DiagramReportsAreOfferedAndListDiagramsAsksWhichToList)
 {
     Program p;
     for (const QStringList &path :
@@ -367,10 +368,18 @@ TEST(FilesAndMenus, DiagramReportsAreOfferedAndSaySoWhenUnavailable)
         EXPECT_TRUE(item->isEnabled()) << path.join(" > ").toStdString();
     }
     BoxRecorder boxes;
+    std::vector<std::string> offered;
+    const ListDiagramAsker previous = SetListDiagramAsker(
+        [&](TMultiDoc &, const std::vector<std::string> &names, std::size_t, ListDiagramChoice &) {
+            offered = names;
+            return false;
+        });
     p.item({"Report", "List", "Diagrams..."})->trigger();
-    ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_NE(boxes.seen[0].text.find("Report > List > Diagrams..."), std::string::npos) << boxes.seen[0].text;
-    EXPECT_NE(boxes.seen[0].text.find("not available"), std::string::npos) << boxes.seen[0].text;
+    for (int i = 0; i < 50 && offered.empty(); ++i)
+        QCoreApplication::processEvents();
+    SetListDiagramAsker(previous);
+    EXPECT_FALSE(offered.empty()) << "the List Diagram dialog offers the model's diagrams";
+    EXPECT_TRUE(boxes.seen.empty());
 }
 
 // A submenu with nothing to choose in it is greyed like an item.

@@ -54,6 +54,7 @@ TEST_F(ListDiagramsTest, ChosenDiagramsAreListedUnderTemporaryNames)
     ASSERT_GT(detail, 0);
     ASSERT_GT(twin1, 0);
     ASSERT_GT(twin2, 0);
+    doc->UsedDiagram(twin2)->DiagramTitle = "Twin"; // new diagrams get unique titles; a file may not
 
     const std::string text = run(*doc, kListDiagrams);
     EXPECT_TRUE(done);

@@ -9,6 +9,7 @@
 #include "reports/verify/DiagramVerify.h"
 #include "reports/verify/StateTableVerify.h"
 #include "runtime/IDList.h"
+#include "runtime/MsgB.h"
 #include "runtime/PointList.h"
 #include "runtime/ReportBuffer.h"
 #include "shapes/base/ShapeClasses.h"
@@ -40,9 +41,14 @@ std::vector<std::string> findings(const std::string &report)
     return out;
 }
 
+// A finding line as the report writes it, with the report's message separator.
 std::string finding(MessageNumber message, const std::string &name = {})
 {
-    return ReportMessageText(message) + name;
+    const std::string separator = MessageSeparator;
+    MessageSeparator = ".  ";
+    std::string line = ReportMessageText(message) + name;
+    MessageSeparator = separator;
+    return line;
 }
 
 class StateVerifyTest : public StateModelFixture {

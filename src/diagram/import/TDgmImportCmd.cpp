@@ -184,8 +184,11 @@ std::unique_ptr<TMyBitmap> pictureFromText(const std::string &text)
     // Six hexadecimal digits a pixel: a shorter text cannot fill the bitmap and is refused.
     if (pixels.size() < std::size_t(width) * std::size_t(height) * 6)
         return nullptr;
-    std::unique_ptr<TMyBitmap> bitmap = HexToBitmap(width, height, pixels);
-    if (!bitmap || bitmap->isNull())
+    // The listing writes each pixel as red, green and blue (BitmapToHexByPixels): read it the same
+    // way, so a picture comes back in its own colours.
+    std::unique_ptr<TMyBitmap> bitmap = CreateSizedBitmap(width, height);
+    if (!bitmap || bitmap->isNull()
+        || !HexToBitmapPixels(pixels.substr(0, std::size_t(width) * std::size_t(height) * 6), *bitmap))
         return nullptr;
     return bitmap;
 }

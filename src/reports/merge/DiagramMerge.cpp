@@ -19,15 +19,14 @@
 #include "reports/verify/ReferenceVerify.h"
 #include "runtime/CodeTables.h"
 #include "runtime/MsgB.h"
-#include "runtime/NameList.h"
-#include "runtime/ObjOperationList.h"
+#include "runtime/MyException.h"
+#include "runtime/ShortStrings.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/draw/ClassPropertyMarks.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/classes/TEntity.h"
 #include "shapes/common/ShapeHandles.h"
 #include "shapes/lines/TLine.h"
-#include "shapes/objecttask/TObj.h"
 #include "shapes/states/TTransition.h"
 
 #include <QApplication>
@@ -72,21 +71,8 @@ MergeScopeAsker &scopeAsker()
 
 std::string upper(std::string text)
 {
-    for (char &c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+    UpperShortString(text);
     return text;
-}
-
-// A reference list read from a file may carry any type: one the type table does not know carries
-// no data value and counts as no class.
-bool carriesDataValue(std::int16_t type)
-{
-    try {
-        return IsDataValue(type);
-    } catch (const MyException &) {
-        return false;
-    }
 }
 
 std::uint32_t typeOfList(const TypedBlock &list)
@@ -110,21 +96,6 @@ std::string fileNameOf(const TDocument &document)
     if (name.size() > 225)
         name.resize(225);
     return name;
-}
-
-std::int16_t documentNumber(const TDataDoc &dictionary, const TMultiDoc &document)
-{
-    std::int32_t number = 0;
-    std::string name = fileNameOf(document);
-    std::string type;
-    dictionary.FindDocumentReference(number, name, type);
-    return static_cast<std::int16_t>(std::clamp<std::int32_t>(number, 0, 32767));
-}
-
-std::string diagramTitle(const TMultiDoc &document, std::int16_t diagram)
-{
-    const DgmRec *record = document.UsedDiagram(diagram);
-    return record ? record->DiagramTitle : std::string();
 }
 
 // The kinds under which purging keeps a document's records of a name.
@@ -161,7 +132,7 @@ public:
     DocumentMerge(TDataDoc &dictionary, TMultiDoc &document)
         : fDict(dictionary), fDoc(document), fCaseSensitive(dictionary.fState.CaseSensitive),
           fFileName(fileNameOf(document)), fFileType(DictionaryFileType(document)),
-          fNumber(documentNumber(dictionary, document))
+          fNumber(DocumentReferenceNumber(dictionary, document))
     {}
 
     void Run()
@@ -267,34 +238,25 @@ private:
             if (name.empty())
                 continue;
             const std::int16_t type = ExpectedEntryType(*shape, fFileType);
-            const std::string target = diagramTitle(fDoc, shape->fMyLevel);
+            const std::string target = DiagramTitleOf(fDoc, shape->fMyLevel);
             const std::int32_t id = define(name, type, target);
             if (id != 0) {
-                if (!fMerged.count(id) && carriesDataValue(type))
+                if (!fMerged.count(id) && ReferenceTypeCarriesValue(type))
                     purgeOtherUnusedRefs(id, keyOf(name));
                 fMerged.insert(id);
             }
             if (shape->Typ == kObjectShape)
-                mergeOperations(*shape, name, target);
+                mergeOperations(*shape, target);
             if (id != 0)
                 mergeDetails(*shape, type, id);
         }
     }
 
-    void mergeOperations(const TDgmShape &shape, const std::string &owner, const std::string &target)
+    void mergeOperations(const TDgmShape &shape, const std::string &target)
     {
-        const auto *object = dynamic_cast<const TObj *>(&shape);
-        const TypedBlock *list = object ? object->OperationList() : nullptr;
-        if (!list)
-            return;
-        std::int16_t position = 0;
-        ObjOperationRec operation;
-        while (NextObjOperation(position, *list, operation)) {
-            std::string name = owner + "." + operation.Name;
-            CleanName(name);
+        for (const std::string &name : OperationEntryNames(shape))
             if (const std::int32_t id = define(name, kOperationType, target))
                 fMerged.insert(id);
-        }
     }
 
     void mergeDetails(TDgmShape &shape, std::int16_t type, std::int32_t id)

@@ -13,8 +13,10 @@
 #include "runtime/BlockIO.h"
 #include "runtime/CodeTables.h"
 #include "runtime/MsgB.h"
+#include "runtime/MyException.h"
 #include "runtime/NameList.h"
 #include "runtime/ObjOperationList.h"
+#include "runtime/ShortStrings.h"
 #include "runtime/TimeStamp.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/classes/TConnection.h"
@@ -60,26 +62,13 @@ constexpr std::size_t kMaxNamespace = 20;
 
 std::string upper(std::string text)
 {
-    for (char &c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+    UpperShortString(text);
     return text;
 }
 
 std::string keyOf(const std::string &name, bool caseSensitive)
 {
     return caseSensitive ? name : upper(name);
-}
-
-// A reference list read from a file may carry any type: one the type table does not know carries
-// no data value.
-bool carriesDataValue(std::int16_t type)
-{
-    try {
-        return IsDataValue(type);
-    } catch (const MyException &) {
-        return false;
-    }
 }
 
 bool keepsEntry(const TDgmShape &shape)
@@ -101,25 +90,6 @@ void writeHead(MessageNumber title, const TDocument &reference, const TMultiDoc 
     AddReportLine(ReportMessageText(title) + fileNameOf(reference));
     AddReportLine(ReportMessageText(kDiagramsIn) + fileNameOf(document) + ReportMessageText(kDateTerm) + date + "  "
                   + time);
-}
-
-// The position of the document among the references of a dictionary or requirement document; 0
-// when it is not listed.
-std::int16_t documentNumber(const TDictDoc &dictionary, const TMultiDoc &document)
-{
-    std::int32_t number = 0;
-    std::string name = DocumentFileName(document.fFilename);
-    if (name.size() > 225)
-        name.resize(225);
-    std::string type;
-    dictionary.FindDocumentReference(number, name, type);
-    return static_cast<std::int16_t>(std::clamp<std::int32_t>(number, 0, 32767));
-}
-
-std::string diagramTitle(const TMultiDoc &document, std::int16_t diagram)
-{
-    const DgmRec *record = document.UsedDiagram(diagram);
-    return record ? record->DiagramTitle : std::string();
 }
 
 // The twelve kinds in which references and shapes of one name are compared when a reference's
@@ -187,26 +157,6 @@ int shapeKind(const TDgmShape &shape)
     }
 }
 
-std::vector<std::string> operationNames(const TDgmShape &shape)
-{
-    std::vector<std::string> names;
-    const auto *object = dynamic_cast<const TObj *>(&shape);
-    if (!object)
-        return names;
-    const std::string owner = shape.EntryName();
-    std::int16_t position = 0;
-    ObjOperationRec operation;
-    const TypedBlock *list = object->OperationList();
-    if (!list)
-        return names;
-    while (NextObjOperation(position, *list, operation)) {
-        std::string name = owner + "." + operation.Name;
-        CleanName(name);
-        names.push_back(std::move(name));
-    }
-    return names;
-}
-
 bool entryExists(const TDictDoc &dictionary, const std::string &name)
 {
     std::int32_t position = 0;
@@ -269,6 +219,52 @@ std::int32_t tablePlace(std::int16_t table)
 
 } // namespace
 
+std::int16_t DocumentReferenceNumber(const TDictDoc &dictionary, const TMultiDoc &document)
+{
+    std::int32_t number = 0;
+    std::string name = DocumentFileName(document.fFilename);
+    if (name.size() > 225)
+        name.resize(225);
+    std::string type;
+    dictionary.FindDocumentReference(number, name, type);
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(number, 0, 32767));
+}
+
+bool ReferenceTypeCarriesValue(std::int16_t type)
+{
+    try {
+        return IsDataValue(type);
+    } catch (const MyException &) {
+        return false;
+    }
+}
+
+std::vector<std::string> OperationEntryNames(const TDgmShape &shape)
+{
+    std::vector<std::string> names;
+    const auto *object = dynamic_cast<const TObj *>(&shape);
+    if (!object)
+        return names;
+    const std::string owner = shape.EntryName();
+    std::int16_t position = 0;
+    ObjOperationRec operation;
+    const TypedBlock *list = object->OperationList();
+    if (!list)
+        return names;
+    while (NextObjOperation(position, *list, operation)) {
+        std::string name = owner + "." + operation.Name;
+        CleanName(name);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::string DiagramTitleOf(const TMultiDoc &document, std::int16_t diagram)
+{
+    const DgmRec *record = document.UsedDiagram(diagram);
+    return record ? record->DiagramTitle : std::string();
+}
+
 std::int16_t ExpectedEntryType(const TDgmShape &shape, const std::string &dictionaryFileType)
 {
     if (shape.Typ == kClassBox && dictionaryFileType == "MERD") {
@@ -299,7 +295,7 @@ DocumentObjectIndex::DocumentObjectIndex(TMultiDoc &document, const TDictDoc &di
         const std::int32_t diagram = shape->fMyLevel;
         const std::int16_t type = shape->GetDictionaryType();
         if (type == kObjectType)
-            for (const std::string &name : operationNames(*shape)) {
+            for (const std::string &name : OperationEntryNames(*shape)) {
                 addName(fTables->operations, diagram, kOperationType, name);
                 addName(fTables->operations, 0, kOperationType, name);
             }
@@ -370,7 +366,7 @@ public:
     ObjectReferenceCheck(TDictDoc &dictionary, TMultiDoc &document)
         : fDict(dictionary), fDoc(document), fSwitches(document.ReferenceSwitches()),
           fCaseSensitive(dictionary.fState.CaseSensitive), fFileType(DictionaryFileType(document)),
-          fNumber(documentNumber(dictionary, document))
+          fNumber(DocumentReferenceNumber(dictionary, document))
     {
         for (TDgmShape *shape : fDoc.ShapeTable())
             if (shape && keepsEntry(*shape) && !shape->EntryName().empty())
@@ -389,7 +385,7 @@ public:
         if (fDoc.itsFileType == "MOBJ" && fDoc.Method == 9)
             for (TDgmShape *shape : fDoc.ShapeTable())
                 if (shape && shape->Typ == kObjectType)
-                    for (const std::string &name : operationNames(*shape))
+                    for (const std::string &name : OperationEntryNames(*shape))
                         checkOperation(*shape, name);
         if (fDoc.itsFileType == "MSTD")
             if (StateTableNames *tables = fDoc.StateTables())
@@ -437,12 +433,12 @@ private:
             return;
         }
         entry->Referenced = true;
-        const std::int64_t at = findRecord(*entry, diagramTitle(fDoc, shape.fMyLevel));
+        const std::int64_t at = findRecord(*entry, DiagramTitleOf(fDoc, shape.fMyLevel));
         const std::int16_t expected = ExpectedEntryType(shape, fFileType);
         if (at != 0) {
             const std::int16_t type = entryrefs::GetEntryReference(entry->References, at).ObjectType;
             if (type != expected && type != kAnyType) {
-                if (!carriesDataValue(type) || referenceKinds(*entry, at) != shapeKinds(name))
+                if (!ReferenceTypeCarriesValue(type) || referenceKinds(*entry, at) != shapeKinds(name))
                     finding(fSwitches.MismatchingObjectType, kMismatchingType, name);
             }
         }
@@ -453,7 +449,8 @@ private:
         if (at == 0)
             finding(fSwitches.MissingReference, kMissingReference, name);
         const std::size_t colon = name.find(':');
-        if (colon != std::string::npos && fDict.NamespaceIndexOf(name.substr(0, std::min(colon, kMaxNamespace))) < 0)
+        const auto *data = dynamic_cast<const TDataDoc *>(&fDict);
+        if (data && colon != std::string::npos && data->NamespaceIndexOf(name.substr(0, std::min(colon, kMaxNamespace))) < 0)
             finding(fDoc.ErrUndefinedNamespace && ReportsFinding(fDoc, VerifyFinding::UndefinedNamespace), kUndefinedNamespace,
                     name);
     }
@@ -466,7 +463,7 @@ private:
             return;
         }
         entry->Referenced = true;
-        const std::int64_t at = findRecord(*entry, diagramTitle(fDoc, object.fMyLevel));
+        const std::int64_t at = findRecord(*entry, DiagramTitleOf(fDoc, object.fMyLevel));
         if (at == 0) {
             finding(fSwitches.MissingReference, kMissingReference, name);
             return;
@@ -497,7 +494,7 @@ private:
             const std::int16_t type = entryrefs::GetEntryReference(entry->References, i).ObjectType;
             if (type == kAnyType || type == cell.EntryType)
                 continue;
-            if (valueTolerant && carriesDataValue(type))
+            if (valueTolerant && ReferenceTypeCarriesValue(type))
                 continue;
             finding(fSwitches.MismatchingObjectType, kMismatchingType, cell.EntryName);
         }
@@ -567,7 +564,7 @@ class RequirementReferenceCheck {
 public:
     RequirementReferenceCheck(TDictDoc &requirements, TMultiDoc &document)
         : fRqt(requirements), fDoc(document), fSwitches(document.ReferenceSwitches()), fTitles(document),
-          fNumber(documentNumber(requirements, document))
+          fNumber(DocumentReferenceNumber(requirements, document))
     {
         const bool cs = fDoc.CaseSensitive;
         for (TDgmShape *shape : fDoc.ShapeTable()) {
@@ -589,9 +586,9 @@ public:
 
     void Run()
     {
-        const std::size_t slots = static_cast<std::size_t>(std::max<std::int32_t>(fRqt.MaxID(), 0)) + 1;
-        std::vector<char> parentMark(slots, 0);
-        std::vector<char> childMark(slots, 0);
+        const std::size_t count = static_cast<std::size_t>(std::max<std::int32_t>(fRqt.MaxID(), 0)) + 1;
+        std::vector<char> parentMark(count, 0);
+        std::vector<char> childMark(count, 0);
         // Which requirements name each title of this document, parents and children apart.
         std::unordered_map<std::string, std::vector<std::int32_t>> byParentTarget;
         std::unordered_map<std::string, std::vector<std::int32_t>> byChildTarget;
@@ -620,7 +617,7 @@ public:
         };
         for (std::int16_t d = 1; d <= std::min<std::int16_t>(fDoc.NumberOfLevels, kMaxDiagrams); ++d)
             if (fDoc.UsedDiagram(d))
-                allocate(diagramTitle(fDoc, d));
+                allocate(DiagramTitleOf(fDoc, d));
         if (fDoc.itsFileType == "MSTD")
             if (StateTableNames *tables = fDoc.StateTables())
                 for (std::int16_t t = 1; t <= tables->StateTableCount(); ++t)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TDDTextCom;
 class TDictDoc;
@@ -44,3 +45,14 @@ private:
 // document the dictionary records as a data model stands for an entity (13) unless it is drawn
 // as a table (class type 20).
 std::int16_t ExpectedEntryType(const TDgmShape &shape, const std::string &dictionaryFileType);
+
+// The position of the document among the dictionary's (requirement document's) references, by
+// its file name; 0 when it is not listed.
+std::int16_t DocumentReferenceNumber(const TDictDoc &dictionary, const TMultiDoc &document);
+// Whether a reference's object type carries a data value; a type that no table knows (a damaged
+// file) carries none.
+bool ReferenceTypeCarriesValue(std::int16_t type);
+// The title of the document's diagram; empty for a number that holds none.
+std::string DiagramTitleOf(const TMultiDoc &document, std::int16_t diagram);
+// The entry names of an object's operations: the object's name, ".", the operation, cleaned.
+std::vector<std::string> OperationEntryNames(const TDgmShape &object);
