@@ -500,12 +500,13 @@ void TOrganizerProperty::enableBtns()
         both(false);
         break;
     }
-    if (front != BackgroundTab) {
-        const int r = fLastSelectedRow;
-        CloneBtns[front]->setEnabled(r > 0 && r < kGridRows);
-        DeleteBtns[front]->setEnabled(r > 0);
-        UpBtns[front]->setEnabled(r > 1);
-        DownBtns[front]->setEnabled(r > 0 && r < kGridRows);
+    // The row buttons act on the front grid's row; those of the other tabs wait for theirs.
+    for (int tab = TableTab; tab < BackgroundTab; ++tab) {
+        const int r = tab == front ? fLastSelectedRow : 0;
+        CloneBtns[tab]->setEnabled(r > 0 && r < kGridRows);
+        DeleteBtns[tab]->setEnabled(r > 0);
+        UpBtns[tab]->setEnabled(r > 1);
+        DownBtns[tab]->setEnabled(r > 0 && r < kGridRows);
     }
     CalculationsEdit->setVisible(front != BackgroundTab);
 }
