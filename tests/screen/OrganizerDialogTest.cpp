@@ -390,3 +390,43 @@ TEST_F(OrganizerDialogTest, TheReportIsReadBackByTheImport)
 }
 
 } // namespace organizerdialogtest
+
+namespace organizerdialogtest {
+
+// The tabs of each tab type lie along their own edge, and the arrows of a page panel stop at the
+// first and the last panel.
+TEST_F(OrganizerDialogTest, TabsLieAlongTheirEdgeAndPageArrowsStopAtTheEnds)
+{
+    const auto width = [](const std::string &name) { return static_cast<int>(name.size()) * 7; };
+    table->fTableStyle = 8;
+    table->fFieldList = "One;a|Two;b|Three;c";
+    struct Edge {
+        std::int16_t type;
+        SRect first; // the first tab's rectangle
+    };
+    // The organizer spans (100, 100) to (400, 300); "One" is 21 + 20 long.
+    for (const Edge &e :
+         {Edge{2, {101, 100, 142, 127}}, Edge{3, {101, 273, 142, 300}}, Edge{4, {100, 258, 127, 299}},
+          Edge{5, {373, 101, 400, 142}}, Edge{7, {101, 100, 142, 118}}, Edge{8, {101, 282, 142, 300}}}) {
+        table->fOrganizerType = e.type;
+        const std::vector<PanelTab> tabs = PanelTabsOf(*table, width);
+        ASSERT_EQ(tabs.size(), 3u) << e.type;
+        EXPECT_EQ(tabs.front().rect, e.first) << e.type;
+    }
+    table->fOrganizerType = 6;
+    struct Arrow {
+        std::int16_t shown;
+        SPoint at;
+        std::int16_t after;
+    };
+    for (const Arrow &a :
+         {Arrow{1, {105, 295}, 1}, Arrow{1, {395, 295}, 2}, Arrow{3, {395, 295}, 3}, Arrow{3, {105, 295}, 2}}) {
+        table->fIndex = a.shown;
+        bool changed = false;
+        EXPECT_TRUE(ClickPanelTab(*doc, a.at, width, changed));
+        EXPECT_EQ(table->fIndex, a.after) << a.shown << " at " << a.at.X;
+        EXPECT_EQ(changed, a.after != a.shown);
+    }
+}
+
+} // namespace organizerdialogtest
