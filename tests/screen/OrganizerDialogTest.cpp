@@ -210,6 +210,8 @@ TEST_F(OrganizerDialogTest, ToolbarRowsWithoutAnEntryNameAreDropped)
     TOrganizerProperty dialog(nullptr, *command);
     QTableWidget *grid = dialog.Grid(TOrganizerProperty::ToolbarTab);
     EXPECT_EQ(text(grid, 1, 2), "Goto Screen");
+    EXPECT_FALSE(grid->item(0, 4)->icon().isNull()) << "the grid draws the entry's icon";
+    EXPECT_TRUE(grid->item(2, 4)->icon().isNull()) << "icon 0 is none";
     dialog.VerticalScrollerRadio->setChecked(true);
     ASSERT_TRUE(dialog.Apply());
     EXPECT_EQ(table->fTableStyle, 4);
