@@ -432,3 +432,38 @@ TEST_F(OrganizerDialogTest, TabsLieAlongTheirEdgeAndPageArrowsStopAtTheEnds)
 }
 
 } // namespace organizerdialogtest
+
+namespace organizerdialogtest {
+
+// The document's XML, written out as text and read into another screen document, brings the
+// organizer back with its field list and flags.
+TEST_F(OrganizerDialogTest, TheDocumentsXmlBringsTheOrganizerBack)
+{
+    table->SetEntryName("Panels");
+    table->fTableStyle = 8;
+    table->fOrganizerType = 5;
+    table->fFieldList = "One;first|Two;second";
+    table->fColorIcon = true;
+    doc->DoWriteToXML("NODETREE");
+    std::unique_ptr<TXMLNode> tree = TakeDiagramXMLTree();
+    ASSERT_NE(tree, nullptr);
+    TXMLNode parsed;
+    parsed.ReadXMLFromText(tree->WriteXMLToText());
+    TXMLNode *root = parsed.ChildAt(1);
+    TXMLNode *group = root ? root->FindChild("ScreenDocument") : nullptr;
+    ASSERT_NE(group, nullptr) << tree->WriteXMLToText();
+
+    std::unique_ptr<TScreenDoc> read;
+    std::unique_ptr<TScreenView> readView;
+    make(read, readView);
+    read->ReadFromXML(*group);
+    auto *back = dynamic_cast<TTable *>(read->FindShapeByEntryName("Panels"));
+    ASSERT_NE(back, nullptr) << tree->WriteXMLToText();
+    EXPECT_EQ(back->fFieldList, "One;first|Two;second");
+    EXPECT_EQ(back->fTableStyle, 8);
+    EXPECT_EQ(back->fOrganizerType, 5);
+    EXPECT_TRUE(back->fColorIcon);
+    EXPECT_EQ(back->fExtentRect, table->fExtentRect);
+}
+
+} // namespace organizerdialogtest
