@@ -4,7 +4,7 @@
 // Input: the file's bytes. A document that opened keeps every shape under its own identifier and
 // its setting bytes 0 or 1 where the program reads them; saved under another name and opened
 // again, it must open with the same shapes and settings. Buttons read their 44-byte record and
-// the blocks after it.
+// the blocks after it, organizers their 30-byte record, two names and four texts.
 #include "FuzzDiagramDocument.h"
 #include "FuzzSupport.h"
 

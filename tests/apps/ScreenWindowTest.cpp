@@ -15,12 +15,16 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "diagram/model/ShapeIterators.h"
+#include "diagram/view/ShapeViewRules.h"
 #include "platform/CodePage.h"
 #include "quorvane/wiring/ProgramWiring.h"
 #include "runtime/InputState.h"
+#include "screen/dialogs/TOrganizerProperty.h"
 #include "screen/model/TScreenDoc.h"
+#include "screen/view/ScreenOrganizers.h"
 #include "screen/view/TScreenForm.h"
 #include "screen/view/TScreenView.h"
+#include "screen/widgets/TOrganizerShape.h"
 #include "shapes/base/ShapeTypes.h"
 
 #include <QAbstractButton>
@@ -30,6 +34,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -252,6 +258,72 @@ TEST(ScreenWindow, SplitterDeleteKeyAndPopupFollowTheWindowRules)
         }
     }
     EXPECT_TRUE(sawDelete);
+}
+
+// The Organizer tool places a tab panel whose three panels are typed into its dialog; a caption
+// placed while the second panel is shown lies on it, and a press on the first tab hides it.
+TEST(ScreenWindow, ATabPanelPlacedWithItsToolHoldsAndHidesACaption)
+{
+    ScreenProgram p;
+    p.run([&p] { p.frame->NewChild("NewScreenCmd"); });
+    TScreenForm *form = p.activeScreen();
+    ASSERT_NE(form, nullptr);
+    TScreenDoc *doc = form->ScreenDocument();
+    TScreenView *view = form->ScreenView();
+    EventShiftDown = EventControlDown = EventAltDown = EventDoubleClick = false;
+    const auto place = [&](std::uint16_t tool, SPoint at) {
+        view->Tool = tool;
+        const QPoint image = view->DiagramToImage(at);
+        const SPoint press{static_cast<std::int16_t>(image.x()), static_cast<std::int16_t>(image.y())};
+        view->DoMouseCommand(press);
+        if (App) {
+            App->CompleteCommand(press);
+            App->CommitLastCommand();
+        }
+    };
+    QTimer filler;
+    QObject::connect(&filler, &QTimer::timeout, [] {
+        auto *dialog = dynamic_cast<TOrganizerProperty *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->SetFrontTab(TOrganizerProperty::OrganizerTab);
+        QTableWidget *grid = dialog->Grid(TOrganizerProperty::OrganizerTab);
+        const char *const names[] = {"One", "Two", "Three"};
+        for (int row = 0; row < 3; ++row)
+            grid->setItem(row, 1, new QTableWidgetItem(QString::fromLatin1(names[row])));
+        // Room for a caption of its default size.
+        dialog->WidthEdit->setText(QStringLiteral("700"));
+        dialog->HeightEdit->setText(QStringLiteral("600"));
+        dialog->OKBtn->click();
+    });
+    filler.start(5);
+    place(ScreenTool::Organizer, {200, 200});
+    filler.stop();
+    const std::vector<TDgmShape *> organizers = shapesOf(*doc, kTableType);
+    ASSERT_EQ(organizers.size(), 1u);
+    auto *panel = dynamic_cast<TTable *>(organizers.front());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->fTableStyle, TTable::PanelStyle);
+    EXPECT_EQ(panel->fFieldList, "One;|Two;|Three;");
+
+    ShowOrganizerPanel(*panel, 2);
+    view->DeselectAll(); // an organizer that is selected takes no one on
+    const SRect e = panel->fExtentRect;
+    p.run([&] {
+        place(ScreenTool::Caption, {static_cast<std::int16_t>(e.Left + 40), static_cast<std::int16_t>(e.Top + 80)});
+    });
+    const std::vector<TDgmShape *> captions = shapesOf(*doc, kCaptionType);
+    ASSERT_EQ(captions.size(), 1u);
+    const SRect c = captions.front()->fExtentRect;
+    EXPECT_EQ(captions.front()->fParentOrganizerID, panel->fIdentifier)
+        << c.Left << "," << c.Top << "," << c.Right << "," << c.Bottom << " in " << e.Left << "," << e.Top << ","
+        << e.Right << "," << e.Bottom << " selected " << panel->fIsSelected;
+    EXPECT_EQ(captions.front()->fParentOrganizerPanel, 2);
+
+    EXPECT_TRUE(view->ClickPanelTab({static_cast<std::int16_t>(e.Left + 4), static_cast<std::int16_t>(e.Top + 4)}));
+    EXPECT_EQ(panel->fIndex, 1);
+    view->ForceRedraw();
+    EXPECT_TRUE(captions.front()->fParentOrganizerPanelInvisible);
 }
 
 } // namespace screenwindowtest

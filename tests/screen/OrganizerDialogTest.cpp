@@ -210,6 +210,8 @@ TEST_F(OrganizerDialogTest, ToolbarRowsWithoutAnEntryNameAreDropped)
     TOrganizerProperty dialog(nullptr, *command);
     QTableWidget *grid = dialog.Grid(TOrganizerProperty::ToolbarTab);
     EXPECT_EQ(text(grid, 1, 2), "Goto Screen");
+    EXPECT_FALSE(grid->item(0, 4)->icon().isNull()) << "the grid draws the entry's icon";
+    EXPECT_TRUE(grid->item(2, 4)->icon().isNull()) << "icon 0 is none";
     dialog.VerticalScrollerRadio->setChecked(true);
     ASSERT_TRUE(dialog.Apply());
     EXPECT_EQ(table->fTableStyle, 4);
@@ -387,6 +389,81 @@ TEST_F(OrganizerDialogTest, TheReportIsReadBackByTheImport)
     EXPECT_TRUE(back->fVScrollbar);
     EXPECT_EQ(back->fNumber, 4);
     EXPECT_EQ(back->fTransition, 3);
+}
+
+} // namespace organizerdialogtest
+
+namespace organizerdialogtest {
+
+// The tabs of each tab type lie along their own edge, and the arrows of a page panel stop at the
+// first and the last panel.
+TEST_F(OrganizerDialogTest, TabsLieAlongTheirEdgeAndPageArrowsStopAtTheEnds)
+{
+    const auto width = [](const std::string &name) { return static_cast<int>(name.size()) * 7; };
+    table->fTableStyle = 8;
+    table->fFieldList = "One;a|Two;b|Three;c";
+    struct Edge {
+        std::int16_t type;
+        SRect first; // the first tab's rectangle
+    };
+    // The organizer spans (100, 100) to (400, 300); "One" is 21 + 20 long.
+    for (const Edge &e :
+         {Edge{2, {101, 100, 142, 127}}, Edge{3, {101, 273, 142, 300}}, Edge{4, {100, 258, 127, 299}},
+          Edge{5, {373, 101, 400, 142}}, Edge{7, {101, 100, 142, 118}}, Edge{8, {101, 282, 142, 300}}}) {
+        table->fOrganizerType = e.type;
+        const std::vector<PanelTab> tabs = PanelTabsOf(*table, width);
+        ASSERT_EQ(tabs.size(), 3u) << e.type;
+        EXPECT_EQ(tabs.front().rect, e.first) << e.type;
+    }
+    table->fOrganizerType = 6;
+    struct Arrow {
+        std::int16_t shown;
+        SPoint at;
+        std::int16_t after;
+    };
+    for (const Arrow &a :
+         {Arrow{1, {105, 295}, 1}, Arrow{1, {395, 295}, 2}, Arrow{3, {395, 295}, 3}, Arrow{3, {105, 295}, 2}}) {
+        table->fIndex = a.shown;
+        bool changed = false;
+        EXPECT_TRUE(ClickPanelTab(*doc, a.at, width, changed));
+        EXPECT_EQ(table->fIndex, a.after) << a.shown << " at " << a.at.X;
+        EXPECT_EQ(changed, a.after != a.shown);
+    }
+}
+
+} // namespace organizerdialogtest
+
+namespace organizerdialogtest {
+
+// The document's XML, written out as text and read into another screen document, brings the
+// organizer back with its field list and flags.
+TEST_F(OrganizerDialogTest, TheDocumentsXmlBringsTheOrganizerBack)
+{
+    table->SetEntryName("Panels");
+    table->fTableStyle = 8;
+    table->fOrganizerType = 5;
+    table->fFieldList = "One;first|Two;second";
+    table->fColorIcon = true;
+    doc->DoWriteToXML("NODETREE");
+    std::unique_ptr<TXMLNode> tree = TakeDiagramXMLTree();
+    ASSERT_NE(tree, nullptr);
+    TXMLNode parsed;
+    parsed.ReadXMLFromText(tree->WriteXMLToText());
+    TXMLNode *root = parsed.ChildAt(1);
+    TXMLNode *group = root ? root->FindChild("ScreenDocument") : nullptr;
+    ASSERT_NE(group, nullptr) << tree->WriteXMLToText();
+
+    std::unique_ptr<TScreenDoc> read;
+    std::unique_ptr<TScreenView> readView;
+    make(read, readView);
+    read->ReadFromXML(*group);
+    auto *back = dynamic_cast<TTable *>(read->FindShapeByEntryName("Panels"));
+    ASSERT_NE(back, nullptr) << tree->WriteXMLToText();
+    EXPECT_EQ(back->fFieldList, "One;first|Two;second");
+    EXPECT_EQ(back->fTableStyle, 8);
+    EXPECT_EQ(back->fOrganizerType, 5);
+    EXPECT_TRUE(back->fColorIcon);
+    EXPECT_EQ(back->fExtentRect, table->fExtentRect);
 }
 
 } // namespace organizerdialogtest

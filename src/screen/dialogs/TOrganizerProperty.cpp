@@ -14,6 +14,10 @@
 #include "screen/dialogs/ScreenScriptEditor.h"
 #include "screen/model/TScreenDoc.h"
 #include "screen/widgets/TOrganizerShape.h"
+#include "runtime/draw/Canvas.h"
+#include "runtime/draw/DrawingState.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/common/ShapeImages.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,6 +26,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -130,6 +137,37 @@ void setCell(QTableWidget *grid, int row, int column, const QString &text)
         grid->setItem(row, column, item);
     }
     item->setText(text);
+}
+
+// The toolbar grid shows each entry's icon, always in black, beside its number.
+void showIcon(QTableWidget *grid, int row, TTable &table, TScreenDoc &doc)
+{
+    QTableWidgetItem *item = grid->item(row, 4);
+    if (!item)
+        return;
+    const int number = item->text().toInt();
+    if (number == 0) {
+        item->setIcon(QIcon());
+        return;
+    }
+    QImage picture(32, 32, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        Canvas canvas(&picture);
+        Canvas *kept = CurrentCanvas;
+        const SystemColor colour = table.fColor;
+        const std::int16_t zoom = ZoomLevel;
+        CurrentShapeDocumentScope scope(&doc.ShapeApi());
+        CurrentCanvas = &canvas;
+        table.fColor = 0;
+        SetZoomLevel(kDefaultZoomLevel);
+        DrawIconInRect(table, static_cast<std::int16_t>(number), SRect{0, 0, 32, 32}, false, false);
+        canvas.end();
+        table.fColor = colour;
+        CurrentCanvas = kept;
+        SetZoomLevel(zoom);
+    }
+    item->setIcon(QIcon(QPixmap::fromImage(picture)));
 }
 
 } // namespace
@@ -465,6 +503,8 @@ void TOrganizerProperty::fill()
             }
         }
     }
+    if (front == ToolbarTab)
+        refreshIcons();
     enableBtns();
     fBlankDisplayName = before.DisplayName.empty();
     DisplayName->setText(platform::fromCp1252(before.DisplayName));
@@ -472,6 +512,13 @@ void TOrganizerProperty::fill()
     CalculationsEdit->setPlainText(BarsToLines(t.fCalculations));
     FillEntryNameList(32, NameEdit);
     NameEdit->setEditText(platform::fromCp1252(StripNamespacePrefix(before.EntryName)));
+}
+
+void TOrganizerProperty::refreshIcons()
+{
+    QTableWidget *grid = Grid(ToolbarTab);
+    for (int row = 0; row < kGridRows; ++row)
+        showIcon(grid, row, fTable, fCommand.ScreenDoc());
 }
 
 void TOrganizerProperty::enableBtns()
@@ -500,12 +547,13 @@ void TOrganizerProperty::enableBtns()
         both(false);
         break;
     }
-    if (front != BackgroundTab) {
-        const int r = fLastSelectedRow;
-        CloneBtns[front]->setEnabled(r > 0 && r < kGridRows);
-        DeleteBtns[front]->setEnabled(r > 0);
-        UpBtns[front]->setEnabled(r > 1);
-        DownBtns[front]->setEnabled(r > 0 && r < kGridRows);
+    // The row buttons act on the front grid's row; those of the other tabs wait for theirs.
+    for (int tab = TableTab; tab < BackgroundTab; ++tab) {
+        const int r = tab == front ? fLastSelectedRow : 0;
+        CloneBtns[tab]->setEnabled(r > 0 && r < kGridRows);
+        DeleteBtns[tab]->setEnabled(r > 0);
+        UpBtns[tab]->setEnabled(r > 1);
+        DownBtns[tab]->setEnabled(r > 0 && r < kGridRows);
     }
     CalculationsEdit->setVisible(front != BackgroundTab);
 }
@@ -595,6 +643,7 @@ void TOrganizerProperty::cellClicked(Tab tab, int row, int column)
             fTable.fIconNum = c16(cell(grid, row, 4).toInt());
             fCommand.EditIcon(false);
             setCell(grid, row, 4, fTable.fIconNum != 0 ? QString::number(fTable.fIconNum) : QString());
+            showIcon(grid, row, fTable, fCommand.ScreenDoc());
         }
     }
     enableBtns();
@@ -663,6 +712,8 @@ void TOrganizerProperty::CloneRow()
     }
     fLastSelectedRow = std::min(s, kGridRows);
     grid->setCurrentCell(fLastSelectedRow - 1, first);
+    if (tab == ToolbarTab)
+        refreshIcons();
     fCtrlEnabled = true;
     enableBtns();
 }
@@ -681,6 +732,8 @@ void TOrganizerProperty::DeleteRow()
             setCell(grid, row, c, cell(grid, row + 1, c));
     for (int c = first; c < grid->columnCount(); ++c)
         setCell(grid, kGridRows - 1, c, QString());
+    if (tab == ToolbarTab)
+        refreshIcons();
     fCtrlEnabled = true;
     enableBtns();
 }
@@ -701,6 +754,8 @@ void TOrganizerProperty::MoveRow(bool up)
     }
     fLastSelectedRow = other;
     grid->setCurrentCell(other - 1, firstColumn(tab));
+    if (tab == ToolbarTab)
+        refreshIcons();
     fCtrlEnabled = true;
     enableBtns();
 }

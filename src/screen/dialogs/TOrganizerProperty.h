@@ -80,6 +80,7 @@ public:
 private:
     void fill();
     void enableBtns();
+    void refreshIcons();
     void tabChanged();
     void cellClicked(Tab tab, int row, int column);
     std::string chooseFile(bool video) const;

@@ -399,9 +399,8 @@ void TTable::drawInternet(SRect r)
         fIndex = 1;
     const std::string url = RowField(fIndex, 0);
     c.Brush.Style = BrushStyle::Clear;
-    if (url.rfind("http", 0) == 0)
-        DrawTextInRect("Web Page: |" + url, fExtentRect, kJustifyCentre, true);
-    else if (IsLocalHtml(url))
+    // A local HTML page is shown in the window as a web address is.
+    if (url.rfind("http", 0) == 0 || IsLocalHtml(url))
         DrawTextInRect("Web Page: |" + url, fExtentRect, kJustifyCentre, true);
     else
         DrawTextInRect("No Internet or http URL", fExtentRect, kJustifyCentre, true);
