@@ -3,6 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/services/ScreenServices.h"
+#include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/BlockIO.h"
@@ -1012,4 +1013,15 @@ void TMenuShape::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNo
         }
     } else
         TDgmShape::ReadFromXML(NodeName, DataNode);
+}
+
+void DrawOpenMenusOnTop(TMultiDoc &document)
+{
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(document, walk, shape)) {
+        auto *menu = dynamic_cast<TMenuShape *>(shape);
+        if (menu && menu->fMenuIsOpen && !menu->fInvisible && !menu->fParentOrganizerPanelInvisible)
+            menu->Draw();
+    }
 }

@@ -128,3 +128,8 @@ struct MenuLayoutName {
     MessageNumber reportWord;
 };
 extern const std::array<MenuLayoutName, 5> kMenuLayouts;
+
+class TMultiDoc;
+// Draws every open menu of the current screen again, after all other shapes, so that its list
+// lies on top of what it covers.
+void DrawOpenMenusOnTop(TMultiDoc &document);
