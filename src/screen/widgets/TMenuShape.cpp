@@ -196,6 +196,12 @@ std::int32_t TMenuShape::CommandCount() const
     return CountDelimitedFields(fCommandList, "|");
 }
 
+void TMenuShape::SetBrowseIndex(std::int32_t index)
+{
+    const std::int32_t count = CommandCount();
+    fIndex = count > 0 ? clampShort(std::clamp<std::int32_t>(index, 1, count)) : 0;
+}
+
 void TMenuShape::LimitResizeDelta(SPoint &delta) const
 {
     const int height = fExtentRect.Bottom - fExtentRect.Top;
