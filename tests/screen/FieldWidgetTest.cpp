@@ -126,6 +126,14 @@ TEST_F(FieldWidget, ComboBoxOpensPicksAChoiceAndClosesAgain)
     f->Browse({90, 30});
     f->Browse({50, 45});
     EXPECT_EQ(f->fBrowseSample, "");
+
+    // No closed bottom kept (browse mode did not prepare the field): closing keeps the extent.
+    auto unprepared = newField({0, 20, 100, 40});
+    unprepared->fStyleValue = 4;
+    unprepared->Browse({90, 30});
+    unprepared->Browse({90, 30});
+    EXPECT_FALSE(unprepared->fMenuIsOpen);
+    EXPECT_EQ(unprepared->fExtentRect, (SRect{0, 20, 100, 40}));
 }
 
 TEST_F(FieldWidget, TextFieldOpensTheEditBoxAndANonEditableFieldIgnoresClicks)

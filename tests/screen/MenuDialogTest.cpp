@@ -6,6 +6,7 @@
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/dialogs/TMenuProperty.h"
 #include "screen/widgets/ScreenWidgets.h"
+#include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TMenuShape.h"
 
 #include <QCheckBox>
@@ -225,6 +226,31 @@ TEST_F(MenuDialogTest, ProtectedDocumentAndUndoRedoThroughTheCommand)
     EXPECT_EQ(menu->fStyleValue, 0);
     EXPECT_EQ(menu->fCommandList.substr(0, 5), "Go;2;");
     command->Commit();
+}
+
+TEST_F(MenuDialogTest, AnOpenMenuIsDrawnOverTheShapesAfterIt)
+{
+    menu->fStyleValue = 0;
+    menu->fCommandList = "One;1;a|Two;1;b|Three;1;c";
+    menu->fMenuIsOpen = true;
+    menu->fColor = 0;
+    // A filled button drawn after the menu, where the open list lies.
+    auto *button = static_cast<TButtonShape *>(add(*doc, kButtonType, {100, 130, 220, 200}));
+    ASSERT_NE(button, nullptr);
+    button->fStyleValue = 1;
+    view->Draw();
+    // The separator above the second entry, 27 below the first row of the list.
+    const QPoint at = view->DiagramToImage(SPoint{110, 154});
+    const QImage &image = view->Image().picture();
+    ASSERT_TRUE(image.rect().contains(at));
+    EXPECT_EQ(image.pixelColor(at), QColor(192, 192, 192));
+
+    menu->fMenuIsOpen = false;
+    menu->fExtentRect = {100, 100, 200, 127};
+    view->Draw();
+    // Closed, the button covers the place as it covers the rest of its body.
+    const QImage &closed = view->Image().picture();
+    EXPECT_EQ(closed.pixelColor(at), closed.pixelColor(view->DiagramToImage(SPoint{200, 180})));
 }
 
 } // namespace menudialogtest

@@ -413,6 +413,14 @@ TEST_F(MenuWidget, ReportLinesImportAndResizeLimits)
     }
     EXPECT_EQ(in->fCommandList, "A;1;x|B;2;S");
     EXPECT_EQ(in->CommandCount(), 2);
+    // A browse script's index is held within the commands.
+    for (const auto &[set, held] : {std::pair{0, 1}, std::pair{2, 2}, std::pair{40000, 2}, std::pair{-3, 1}}) {
+        in->SetBrowseIndex(set);
+        EXPECT_EQ(in->fIndex, held) << set;
+    }
+    auto none = newMenu(1, "");
+    none->SetBrowseIndex(5);
+    EXPECT_EQ(none->fIndex, 0);
     EXPECT_EQ(ApplyScreenWidgetStatement(*in, kwFieldStyle, v), 2004);
 
     struct Case {

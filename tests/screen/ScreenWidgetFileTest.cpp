@@ -3,7 +3,12 @@
 
 #include "diagram/DiagramFileSupport.h"
 
+#include "diagram/import/ImportDefaults.h"
+#include "diagram/import/TDgmImportCmd.h"
+#include "diagram/model/ShapeIterators.h"
 #include "runtime/MyException.h"
+#include "runtime/ReportBuffer.h"
+#include "shapes/ShapeDocumentApi.h"
 #include "runtime/XMLNode.h"
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/model/TScreenDoc.h"
@@ -148,6 +153,27 @@ TEST_F(ScreenWidgetFileTest, FieldsAndMenusGoThroughTheDocumentXml)
     ASSERT_NE(group, nullptr);
     read->ReadFromXML(*group);
     expectSame(*read, *doc, false);
+}
+
+TEST_F(ScreenWidgetFileTest, TheReportLinesOfFieldsAndMenusAreImportedIntoAScreen)
+{
+    auto src = withWidgets();
+    std::string text;
+    {
+        CurrentShapeDocumentScope scope(&src->ShapeApi());
+        AppendDiagramHeaderText(*src, src->CurrentLevel, text);
+        FreeReportBuffer();
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDiagramShapeDo(*src, walk, shape))
+            shape->Document();
+        text += ReportBuffer;
+        FreeReportBuffer();
+    }
+    auto read = newScreen();
+    TDgmImportCmd command(kImportDiagramsCommand, nullptr, read.get());
+    EXPECT_EQ(command.RunImport(text), kImportComplete) << command.Report() << text;
+    expectSame(*read, *src, false);
 }
 
 } // namespace screenwidgetfiletest

@@ -38,7 +38,7 @@ const std::array<MenuItem, 12> kMenu{{
     {"&Insert Script Tag...", 905, nullptr},
 }};
 
-void runCommand(QPlainTextEdit *editor, CommandNumber command)
+void runCommand(QPlainTextEdit *editor, CommandNumber command, ScriptTemplatePlace templatePlace)
 {
     switch (command) {
     case 900:
@@ -49,8 +49,13 @@ void runCommand(QPlainTextEdit *editor, CommandNumber command)
     case 857: {
         TDataDoc *dictionary = CurrentDictionary();
         std::string text;
-        if (dictionary && ChooseTemplate(*dictionary, text))
-            editor->setPlainText(BarsToLines(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        if (!dictionary || !ChooseTemplate(*dictionary, text))
+            break;
+        const QString lines = BarsToLines(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        if (templatePlace == ScriptTemplatePlace::AtCaret)
+            editor->insertPlainText(lines);
+        else
+            editor->setPlainText(lines);
         break;
     }
     case 905:
@@ -79,7 +84,7 @@ std::string LinesToBars(const QString &shown)
     return platform::toCp1252(stored);
 }
 
-QPlainTextEdit *MakeScreenScriptEditor(QWidget *parent)
+QPlainTextEdit *MakeScreenScriptEditor(QWidget *parent, ScriptTemplatePlace templatePlace)
 {
     auto *editor = new QPlainTextEdit(parent);
     editor->setObjectName(QStringLiteral("CalculationsEdit"));
@@ -100,7 +105,8 @@ QPlainTextEdit *MakeScreenScriptEditor(QWidget *parent)
             editor->addAction(action);
         }
         const CommandNumber command = item.command;
-        QObject::connect(action, &QAction::triggered, editor, [editor, command] { runCommand(editor, command); });
+        QObject::connect(action, &QAction::triggered, editor,
+                         [editor, command, templatePlace] { runCommand(editor, command, templatePlace); });
     }
     QObject::connect(editor, &QWidget::customContextMenuRequested, editor, [editor, menu](const QPoint &at) {
         const bool selection = editor->textCursor().hasSelection();

@@ -202,7 +202,7 @@ TMenuProperty::TMenuProperty(QWidget *parent, TScreenAttrCmd &command)
     auto *scriptLayout = new QVBoxLayout(scriptPage);
     scriptLayout->addWidget(RunScriptOnHoverCheckbox = checkBox("RunScriptOnHoverCheckbox", "Run Script On Hover"));
     scriptLayout->addWidget(new QLabel(QStringLiteral("Calculations and Script:")));
-    CalculationsEdit = MakeScreenScriptEditor(scriptPage);
+    CalculationsEdit = MakeScreenScriptEditor(scriptPage, ScriptTemplatePlace::AtCaret);
     scriptLayout->addWidget(CalculationsEdit, 1);
     PageControl1->addTab(scriptPage, QStringLiteral("Script"));
 

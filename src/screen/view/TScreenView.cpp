@@ -30,6 +30,7 @@
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/dialogs/ScreenWindowDialogs.h"
 #include "screen/model/TScreenDoc.h"
+#include "screen/widgets/TMenuShape.h"
 #include "screen/view/ScreenOrganizers.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TCaption.h"
@@ -170,6 +171,7 @@ void TScreenView::DrawAfterShapes()
 {
     const SPoint imageSize{c16(ImageWidth()), c16(ImageHeight())};
     BrowseCentre = {c16(imageSize.X / 2), c16(imageSize.Y / 2)};
+    DrawOpenMenusOnTop(*fScreenDoc);
     if (!fScreenDoc->BrowseMode())
         return;
     const QColor window = QApplication::palette().color(QPalette::Window);

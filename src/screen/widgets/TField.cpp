@@ -415,15 +415,15 @@ void TField::Browse(SPoint theMouse)
     case 4: {
         const std::vector<std::string> choices = Choices();
         if (x > R - 18) {
-            fMenuIsOpen = !fMenuIsOpen;
-            if (!fMenuIsOpen)
-                fExtentRect.Bottom = fExtentBottomMenuClosed;
+            if (fMenuIsOpen)
+                EndBrowseInput(nullptr);
+            else
+                fMenuIsOpen = true;
         } else if (y > fExtentBottomMenuClosed && fMenuIsOpen) {
             const int row = std::min<int>((y - fExtentBottomMenuClosed) / kChoiceRow + 1,
                                           static_cast<int>(choices.size()));
             fBrowseSample = row >= 1 ? choices[static_cast<std::size_t>(row - 1)] : std::string();
-            fExtentRect.Bottom = fExtentBottomMenuClosed;
-            fMenuIsOpen = false;
+            EndBrowseInput(nullptr);
         } else {
             host->ShowBrowseEdit(*this, clampShort(R - L - 28));
         }
@@ -465,6 +465,8 @@ void TField::EnterBrowse()
     fJustificationOriginal = fJustification;
 }
 
+// Closing the list gives the extent its closed bottom back; outside browse mode there is none kept
+// (0) and the extent stays as it is.
 void TField::EndBrowseInput(const std::string *editedText)
 {
     if (editedText)

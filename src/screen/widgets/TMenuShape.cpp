@@ -3,6 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/services/ScreenServices.h"
+#include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/BlockIO.h"
@@ -193,6 +194,12 @@ std::unique_ptr<TDgmShape> TMenuShape::CloneShape() const
 std::int32_t TMenuShape::CommandCount() const
 {
     return CountDelimitedFields(fCommandList, "|");
+}
+
+void TMenuShape::SetBrowseIndex(std::int32_t index)
+{
+    const std::int32_t count = CommandCount();
+    fIndex = count > 0 ? clampShort(std::clamp<std::int32_t>(index, 1, count)) : 0;
 }
 
 void TMenuShape::LimitResizeDelta(SPoint &delta) const
@@ -1012,4 +1019,15 @@ void TMenuShape::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNo
         }
     } else
         TDgmShape::ReadFromXML(NodeName, DataNode);
+}
+
+void DrawOpenMenusOnTop(TMultiDoc &document)
+{
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(document, walk, shape)) {
+        auto *menu = dynamic_cast<TMenuShape *>(shape);
+        if (menu && menu->fMenuIsOpen && !menu->fInvisible && !menu->fParentOrganizerPanelInvisible)
+            menu->Draw();
+    }
 }

@@ -47,6 +47,8 @@ public:
     void LeaveBrowse();
 
     std::int32_t CommandCount() const;
+    // The index a browse script sets, held within 1 to CommandCount (0 for a menu without commands).
+    void SetBrowseIndex(std::int32_t index);
     std::int16_t ItemSize() const { return fCompressed ? 18 : 27; }
     void LimitResizeDelta(SPoint &delta) const;
 
@@ -128,3 +130,8 @@ struct MenuLayoutName {
     MessageNumber reportWord;
 };
 extern const std::array<MenuLayoutName, 5> kMenuLayouts;
+
+class TMultiDoc;
+// Draws every open menu of the current screen again, after all other shapes, so that its list
+// lies on top of what it covers.
+void DrawOpenMenusOnTop(TMultiDoc &document);
