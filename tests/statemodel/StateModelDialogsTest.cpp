@@ -403,6 +403,27 @@ TEST_F(StateModelDialogsTest, SwitchesNamesAndFontFollowTheDialog)
     EXPECT_EQ(again.MethodListBox->currentRow(), 0) << "an unknown method shows the first row";
 }
 
+// The table window as the font step sees it: its grid repainted or not.
+struct CountingTableWindow : FakeTableWindow {
+    void Repaint() override { ++repaints; }
+    int repaints = 0;
+};
+
+TEST_F(StateModelDialogsTest, OnlyANewStandardFontRefitsTheTextsAndRepaintsTheTable)
+{
+    CountingTableWindow window;
+    doc->fTableWindow = &window;
+    defaults([](TSTDDocumentDefaults &) {});
+    EXPECT_EQ(window.repaints, 0) << "OK with the same font";
+    defaults([](TSTDDocumentDefaults &dialog) { dialog.fTextSize = 12; });
+    EXPECT_EQ(window.repaints, 1);
+    EXPECT_EQ(doc->fDocInfo.WindowsStdTextSize, 12);
+    defaults([](TSTDDocumentDefaults &dialog) { dialog.fTextFont = std::string(40, 'F'); });
+    EXPECT_EQ(window.repaints, 2);
+    EXPECT_EQ(doc->fDocInfo.WindowsStdTextFont, std::string(31, 'F')) << "a font name keeps 31 characters";
+    doc->fTableWindow = nullptr;
+}
+
 // Find ------------------------------------------------------------------------------------------------
 
 TEST_F(StateModelDialogsTest, ObjectTypesAreStoredAsTheDocumentKindNamesThem)
