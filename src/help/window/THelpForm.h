@@ -96,7 +96,7 @@ private:
         QLabel *titleLabel = nullptr;
         std::array<QToolButton *, 7> buttons{};
         QScrollArea *scroll = nullptr;
-        QLabel *image = nullptr;
+        QWidget *image = nullptr; // the topic picture
         std::unique_ptr<TopicPage> topic;
         QString title;                        // of the topic shown
         std::vector<QTreeWidgetItem *> nodes; // in absolute order
