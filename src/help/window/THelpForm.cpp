@@ -437,8 +437,9 @@ void THelpForm::BuildTopicTree(QTreeWidget *tree)
         m_view->ContentsHistory.Recording = false;
     std::vector<int> topics, levels;
     QStringList titles;
-    for (int n = 1; n <= doc.TopicCount; ++n) {
-        if (!TopicIsIncluded(doc, n))
+    const std::vector<char> included = IncludedTopics(doc);
+    for (int n = 1; n < int(included.size()); ++n) {
+        if (!included[std::size_t(n)])
             continue;
         topics.push_back(n);
         levels.push_back(doc.TopicArray[n].Level);
