@@ -417,6 +417,23 @@ TEST(HelpWindowNavigation, ConditionsDecideTheContentsTreeAndTitlesPickTheirMatc
     EXPECT_EQ(boxes.count(), 0u);
 }
 
+TEST(HelpWindowNavigation, APrecompiledIndexIsShownAsItIsWritten)
+{
+    Documents docs([](HelpDocument &doc) {
+        doc.PreCompiledIndexWindows.present = true;
+        doc.PreCompiledIndexWindows.text = QStringLiteral("Zeta<|>Details$|~Alpha<|>Welcome<|>Details$|~");
+    });
+    ScriptedMessageBoxes boxes;
+    Window w(docs.guide);
+    w.pages->setCurrentIndex(1);
+    ASSERT_EQ(w.index->topLevelItemCount(), 2);
+    EXPECT_EQ(w.index->topLevelItem(0)->text(0), QStringLiteral("Zeta")) << "in the order written";
+    ASSERT_EQ(w.index->topLevelItem(1)->childCount(), 2);
+    w.form.findChild<QLineEdit *>(QStringLiteral("IndexSearchEdit"))->setText(QStringLiteral("al"));
+    EXPECT_EQ(w.form.shownTitle(false), QStringLiteral("Welcome"));
+    EXPECT_EQ(w.index->currentItem(), w.index->topLevelItem(1)->child(0));
+}
+
 TEST(HelpWindowNavigation, AWindowStartedEmbeddedRefusesTheFirstClose)
 {
     Documents docs;
