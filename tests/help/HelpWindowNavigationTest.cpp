@@ -233,6 +233,29 @@ TEST(HelpWindowNavigation, AClickInsideALinkAndAnActionFollowsTheLinkThenTellsAb
     EXPECT_TRUE(shown(boxes.last()).contains(QStringLiteral("Run it")));
 }
 
+TEST(HelpWindowNavigation, AClickFollowsOnlyTheLinksOfTheTopicItsPageShows)
+{
+    Documents docs;
+    ScriptedMessageBoxes boxes;
+    Window w(docs.guide);
+    const QPoint link = linkPoint(w.form, QStringLiteral("the details"));
+    ASSERT_FALSE(link.isNull());
+    // The Index page starts blank; the Contents topic's link areas are not its own.
+    w.pages->setCurrentIndex(1);
+    EXPECT_TRUE(w.form.shownTitle(false).isEmpty());
+    clickAt(w.image(false), link);
+    EXPECT_TRUE(w.form.shownTitle(false).isEmpty());
+    EXPECT_EQ(w.form.shownTitle(true), QStringLiteral("Welcome"));
+    EXPECT_EQ(boxes.count(), 0u);
+    // A topic drawn on the Index page makes the Contents page's areas stale until it draws again.
+    w.index->setCurrentItem(w.index->topLevelItem(0)->child(0));
+    ASSERT_EQ(w.form.shownTitle(false), QStringLiteral("Welcome"));
+    w.form.ClickTopicImage(true, link);
+    EXPECT_EQ(w.form.shownTitle(true), QStringLiteral("Welcome"));
+    w.form.ClickTopicImage(false, linkPoint(w.form, QStringLiteral("the details")));
+    EXPECT_EQ(w.form.shownTitle(false), QStringLiteral("Details"));
+}
+
 TEST(HelpWindowNavigation, LinksToOtherDocumentsOpenThemAndBackReturnsWithoutSaving)
 {
     Documents docs;

@@ -594,6 +594,12 @@ void THelpForm::ResetHistory(bool contentsPage)
     p.titleLabel->clear();
     if (!contentsPage) {
         ClearIndexTopic(*p.topic);
+        // A blank page has nothing to click; the areas of the topic drawn before are not its own.
+        if (m_areasPage == 1) {
+            m_view->LinkCount = 0;
+            m_view->ActionLinkCount = 0;
+            m_areasPage = -1;
+        }
         static_cast<TopicImageWidget *>(p.image)->showTopic();
     }
     if (m_document->TopicCount == 0)
@@ -705,6 +711,10 @@ void THelpForm::pageChanged(int index)
 
 void THelpForm::ClickTopicImage(bool contentsPage, QPoint point)
 {
+    // The areas belong to the topic drawn last; on the other page they would name places that
+    // page does not show.
+    if (m_areasPage != (contentsPage ? 0 : 1))
+        return;
     const HelpViewState &view = *m_view;
     // Found before the link is followed: following it draws another topic and its areas.
     int action = 0;
@@ -793,6 +803,7 @@ void THelpForm::drawPage(bool contentsPage, const QString &body, bool report)
     p.topic->width = std::max(100, p.scroll->viewport()->width());
     p.topic->viewHeight = std::max(50, p.scroll->viewport()->height());
     RenderTopic(body, contentsPage, *p.topic, *m_document, *m_view, *m_services, DocumentFonts(*m_document));
+    m_areasPage = contentsPage ? 0 : 1;
     static_cast<TopicImageWidget *>(p.image)->showTopic();
     if (report && !p.topic->failure.isEmpty()) {
         HelpCustomMessage = QStringLiteral("The topic \"%1\" cannot be shown: %2").arg(p.title, p.topic->failure);
@@ -809,6 +820,7 @@ void THelpForm::redrawPage(bool contentsPage)
     p.topic->width = std::max(100, p.scroll->viewport()->width());
     p.topic->viewHeight = std::max(50, p.scroll->viewport()->height());
     RerenderTopic(contentsPage, *p.topic, *m_document, *m_view, *m_services, DocumentFonts(*m_document));
+    m_areasPage = contentsPage ? 0 : 1;
     static_cast<TopicImageWidget *>(p.image)->showTopic();
 }
 

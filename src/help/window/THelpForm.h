@@ -140,6 +140,9 @@ private:
     QString m_documentPath;
     QPoint m_clickPoint;
     int m_previousPage = 0;
+    // The reading page whose topic was drawn last: the link and action areas are that topic's
+    // (0 Contents, 1 Index, -1 none).
+    int m_areasPage = -1;
     bool m_quietPageChange = false;
     bool m_indexChangeEnabled = true;
     bool m_edited = false;
