@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabWidget>
@@ -455,6 +457,37 @@ TEST(HelpWindowNavigation, APrecompiledIndexIsShownAsItIsWritten)
     w.form.findChild<QLineEdit *>(QStringLiteral("IndexSearchEdit"))->setText(QStringLiteral("al"));
     EXPECT_EQ(w.form.shownTitle(false), QStringLiteral("Welcome"));
     EXPECT_EQ(w.index->currentItem(), w.index->topLevelItem(1)->child(0));
+}
+
+TEST(HelpWindowNavigation, TheDocumentPlacesTheWindow)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    struct Case {
+        const char *what;
+        std::function<void(HelpDocument &)> set;
+        QRect expected;
+        bool fixed;
+    };
+    const std::vector<Case> cases = {
+        {"its own place",
+         [](HelpDocument &d) { d.WindowLeft = 30, d.WindowTop = 40, d.WindowWidth = 700, d.WindowHeight = 450; },
+         QRect(30, 40, 700, 450), false},
+        {"centred", [](HelpDocument &d) { d.OpenCenter = true, d.WindowWidth = 600, d.WindowHeight = 400; },
+         QRect((screen.width() - 600) / 2, (screen.height() - 400 - 24) / 2, 600, 400), false},
+        {"top right, fixed",
+         [](HelpDocument &d) { d.OpenTopRight = d.OpenNoResize = true, d.WindowWidth = 500, d.WindowHeight = 300; },
+         QRect(screen.width() - 500, 0, 500, 300), true},
+        {"full screen", [](HelpDocument &d) { d.OpenFullScreen = d.OpenCenter = true; },
+         QRect(0, 0, screen.width(), screen.height() - 24), false},
+    };
+    for (const Case &c : cases) {
+        Documents docs(c.set);
+        ScriptedMessageBoxes boxes;
+        THelpForm form;
+        form.openDocument(docs.guide);
+        EXPECT_EQ(form.geometry(), c.expected) << c.what;
+        EXPECT_EQ(form.minimumSize() == form.maximumSize(), c.fixed) << c.what;
+    }
 }
 
 TEST(HelpWindowNavigation, AWindowStartedEmbeddedRefusesTheFirstClose)
