@@ -4,6 +4,7 @@
 // repeat, in two letter cases) or every word distinct, the largest tree.
 #include "help/model/HelpDocument.h"
 #include "help/navigation/HelpNavigation.h"
+#include "help/storage/HelpFile.h"
 #include "help/window/HelpTreeViews.h"
 
 #include <QApplication>
@@ -73,6 +74,8 @@ BENCHMARK(BM_BuildIndexTree)->Arg(20000)->Arg(0)->Unit(benchmark::kMillisecond)-
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program does at its start.
+    KeepLargeBuffersInHeap();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

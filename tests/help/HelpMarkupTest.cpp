@@ -100,6 +100,27 @@ TEST(HelpMarkup, LinksAreKeptOnlyWhenTheyLeadAnywhere)
     EXPECT_TRUE(services.askedLinks.empty());
 }
 
+TEST(HelpMarkup, ALinkIsAskedForByItsOwnWordsWithoutLineEnds)
+{
+    struct Case {
+        const char *body;
+        std::vector<QString> asked;
+    };
+    const std::vector<Case> cases = {
+        {"a\r\n\r\nb %@[two\r\nlines] c", {QStringLiteral("twolines")}},
+        {"%@[first] x\r\n\r\n%@[second]", {QStringLiteral("first"), QStringLiteral("second")}},
+        {"x\r\r\r%$[1//pic]\r\r%@[after] y", {QStringLiteral("after")}},
+        // A run inside a run that is not kept: the next "]" ends the outer one, asked for whole.
+        {"%@[a %@[b] c] d", {QStringLiteral("b"), QStringLiteral("a b c")}},
+        {"%B[bold] %@[] z", {QString()}},
+    };
+    for (const Case &c : cases) {
+        FixtureServices services;
+        ParseTopicMarkup(QString::fromLatin1(c.body), true, false, services);
+        EXPECT_EQ(services.askedLinks, c.asked) << c.body;
+    }
+}
+
 TEST(HelpMarkup, AnActionWithoutNumberStopsTheTopicWithAMessageNamingTheTag)
 {
     FixtureServices services;

@@ -1,3 +1,4 @@
+#include "help/markup/HelpConditions.h"
 #include "help/model/HelpDocument.h"
 #include "help/model/HelpViewState.h"
 #include "help/navigation/HelpNavigation.h"
@@ -47,6 +48,25 @@ TEST(HelpNavigation, TopicTreesHangEachLevelUnderTheRightNode)
     };
     for (const Case &c : cases)
         EXPECT_EQ(TopicTreeParents(c.levels), c.parents) << c.what;
+}
+
+TEST(HelpNavigation, InclusionFollowsEveryTopicAbove)
+{
+    auto doc = newDocument();
+    const std::vector<std::pair<int, bool>> topics = {
+        {0, true}, {1, false}, {2, true}, {3, true}, {1, true}, {-1, true}, {2, true}, {0, false}, {0, true}, {5, true},
+    };
+    for (const auto &[level, included] : topics) {
+        addTopic(*doc, QStringLiteral("T"), {}, level);
+        doc->TopicArray[doc->TopicCount].Included = included;
+    }
+    const std::vector<char> all = IncludedTopics(*doc);
+    ASSERT_EQ(all.size(), topics.size() + 1);
+    for (int n = 1; n <= doc->TopicCount; ++n)
+        EXPECT_EQ(all[std::size_t(n)] != 0, TopicIsIncluded(*doc, n)) << "topic " << n;
+    EXPECT_EQ(all[3], 0) << "under an excluded parent";
+    EXPECT_EQ(all[5], 1);
+    EXPECT_EQ(all[7], 1) << "under a level -1 topic";
 }
 
 TEST(HelpNavigation, TopicsAreFoundByTitleExactlyAndByIDWithOnlyAToZFolded)

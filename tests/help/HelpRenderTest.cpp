@@ -47,7 +47,8 @@ struct RenderFixture {
     int width(const QString &text) const { return QFontMetrics(fonts.base).horizontalAdvance(text); }
     const LinkRec &link(int n) const { return view->LinkArray[static_cast<std::size_t>(n)]; }
     const ActionLinkRec &action(int n) const { return view->ActionLinkArray[static_cast<std::size_t>(n)]; }
-    QColor at(int x, int y) const { return page.picture.pixelColor(x, y); }
+    // The whole topic: the page's picture holds only the part in view.
+    QColor at(int x, int y) const { return TopicPicture(page).pixelColor(x, y); }
 };
 
 // A picture tag of picture 1 with a hotspot over the whole picture, so the action area tells where
@@ -280,6 +281,28 @@ TEST(HelpRender, TablesMeasureAndHitTest)
     table.Rows[1].Columns[2].ColumnWidth = -20;
     table.Rows[1].Columns[3].ColumnWidth = 40;
     EXPECT_EQ(HitTestTable(table, QPoint(40, 5)), QPoint(1, 3));
+}
+
+TEST(HelpRender, ThePartInViewIsPaintedAsTheWholeTopicShowsIt)
+{
+    RenderFixture f;
+    QString body;
+    for (int k = 0; k < 40; ++k)
+        body += QStringLiteral("Line %1 with %B[bold] and %@[a link] and %R[red] words.\r\n").arg(k);
+    body += pictureTag(QStringLiteral("Caption"), 2) + QStringLiteral("\r\nAfter the picture.");
+    f.render(body);
+    ASSERT_GT(f.page.topicHeight, 3 * f.page.viewHeight);
+    EXPECT_EQ(f.page.picture.size(), QSize(600, 200)) << "only the part in view is a picture";
+    const QImage whole = TopicPicture(f.page);
+    EXPECT_EQ(whole.height(), f.page.topicHeight);
+    EXPECT_EQ(f.page.picture, whole.copy(0, 0, 600, 200));
+    // Views that cut through lines, the picture and the end of the topic.
+    for (const int top : {f.lineHeight() / 2, 7 * f.lineHeight() + 3, f.page.topicHeight - 230, f.page.topicHeight}) {
+        ScrollTopicPage(f.page, top);
+        const int expected = std::min(top, f.page.topicHeight - 200);
+        EXPECT_EQ(f.page.scrollTop, expected);
+        EXPECT_EQ(f.page.picture, whole.copy(0, expected, 600, 200)) << "from row " << top;
+    }
 }
 
 // Replaces "$$name$$" by a value that itself looks like a parameter.

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabWidget>
@@ -233,6 +235,29 @@ TEST(HelpWindowNavigation, AClickInsideALinkAndAnActionFollowsTheLinkThenTellsAb
     EXPECT_TRUE(shown(boxes.last()).contains(QStringLiteral("Run it")));
 }
 
+TEST(HelpWindowNavigation, AClickFollowsOnlyTheLinksOfTheTopicItsPageShows)
+{
+    Documents docs;
+    ScriptedMessageBoxes boxes;
+    Window w(docs.guide);
+    const QPoint link = linkPoint(w.form, QStringLiteral("the details"));
+    ASSERT_FALSE(link.isNull());
+    // The Index page starts blank; the Contents topic's link areas are not its own.
+    w.pages->setCurrentIndex(1);
+    EXPECT_TRUE(w.form.shownTitle(false).isEmpty());
+    clickAt(w.image(false), link);
+    EXPECT_TRUE(w.form.shownTitle(false).isEmpty());
+    EXPECT_EQ(w.form.shownTitle(true), QStringLiteral("Welcome"));
+    EXPECT_EQ(boxes.count(), 0u);
+    // A topic drawn on the Index page makes the Contents page's areas stale until it draws again.
+    w.index->setCurrentItem(w.index->topLevelItem(0)->child(0));
+    ASSERT_EQ(w.form.shownTitle(false), QStringLiteral("Welcome"));
+    w.form.ClickTopicImage(true, link);
+    EXPECT_EQ(w.form.shownTitle(true), QStringLiteral("Welcome"));
+    w.form.ClickTopicImage(false, linkPoint(w.form, QStringLiteral("the details")));
+    EXPECT_EQ(w.form.shownTitle(false), QStringLiteral("Details"));
+}
+
 TEST(HelpWindowNavigation, LinksToOtherDocumentsOpenThemAndBackReturnsWithoutSaving)
 {
     Documents docs;
@@ -415,6 +440,54 @@ TEST(HelpWindowNavigation, ConditionsDecideTheContentsTreeAndTitlesPickTheirMatc
     w.form.SelectTopicByID("nothing");
     EXPECT_EQ(w.contents->currentItem(), w.contents->topLevelItem(1)->child(0)) << "an unknown ID changes nothing";
     EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST(HelpWindowNavigation, APrecompiledIndexIsShownAsItIsWritten)
+{
+    Documents docs([](HelpDocument &doc) {
+        doc.PreCompiledIndexWindows.present = true;
+        doc.PreCompiledIndexWindows.text = QStringLiteral("Zeta<|>Details$|~Alpha<|>Welcome<|>Details$|~");
+    });
+    ScriptedMessageBoxes boxes;
+    Window w(docs.guide);
+    w.pages->setCurrentIndex(1);
+    ASSERT_EQ(w.index->topLevelItemCount(), 2);
+    EXPECT_EQ(w.index->topLevelItem(0)->text(0), QStringLiteral("Zeta")) << "in the order written";
+    ASSERT_EQ(w.index->topLevelItem(1)->childCount(), 2);
+    w.form.findChild<QLineEdit *>(QStringLiteral("IndexSearchEdit"))->setText(QStringLiteral("al"));
+    EXPECT_EQ(w.form.shownTitle(false), QStringLiteral("Welcome"));
+    EXPECT_EQ(w.index->currentItem(), w.index->topLevelItem(1)->child(0));
+}
+
+TEST(HelpWindowNavigation, TheDocumentPlacesTheWindow)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    struct Case {
+        const char *what;
+        std::function<void(HelpDocument &)> set;
+        QRect expected;
+        bool fixed;
+    };
+    const std::vector<Case> cases = {
+        {"its own place",
+         [](HelpDocument &d) { d.WindowLeft = 30, d.WindowTop = 40, d.WindowWidth = 700, d.WindowHeight = 450; },
+         QRect(30, 40, 700, 450), false},
+        {"centred", [](HelpDocument &d) { d.OpenCenter = true, d.WindowWidth = 600, d.WindowHeight = 400; },
+         QRect((screen.width() - 600) / 2, (screen.height() - 400 - 24) / 2, 600, 400), false},
+        {"top right, fixed",
+         [](HelpDocument &d) { d.OpenTopRight = d.OpenNoResize = true, d.WindowWidth = 500, d.WindowHeight = 300; },
+         QRect(screen.width() - 500, 0, 500, 300), true},
+        {"full screen", [](HelpDocument &d) { d.OpenFullScreen = d.OpenCenter = true; },
+         QRect(0, 0, screen.width(), screen.height() - 24), false},
+    };
+    for (const Case &c : cases) {
+        Documents docs(c.set);
+        ScriptedMessageBoxes boxes;
+        THelpForm form;
+        form.openDocument(docs.guide);
+        EXPECT_EQ(form.geometry(), c.expected) << c.what;
+        EXPECT_EQ(form.minimumSize() == form.maximumSize(), c.fixed) << c.what;
+    }
 }
 
 TEST(HelpWindowNavigation, AWindowStartedEmbeddedRefusesTheFirstClose)

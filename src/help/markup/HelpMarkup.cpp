@@ -3,6 +3,8 @@
 #include "help/HelpTopicServices.h"
 #include "help/system/HelpSystem.h"
 
+#include <algorithm>
+
 namespace {
 
 enum class Collect { None, Picture, Action, List, Table };
@@ -53,7 +55,12 @@ ParsedTopic ParseTopicMarkup(const QString &body, bool contentsPage, bool keepAl
     bool hasEscape = false;
     bool inRun = false;
     Collect mode = Collect::None;
+    // Where the visible text stood when each link run kept so far began: a run's words are what
+    // follows its start. A removed run gives the one before it back.
+    std::vector<qsizetype> linkStarts;
     auto append = [&](int code) {
+        if (code == kTagLink)
+            linkStarts.push_back(v.size());
         TagRec tag;
         tag.Code = code;
         tag.Position = b - 1;
@@ -98,12 +105,18 @@ ParsedTopic ParseTopicMarkup(const QString &body, bool contentsPage, bool keepAl
             if (lastCode == kTagLink) {
                 const TagRec &last = tags.back();
                 if (!keepAll) {
-                    const QString words = v.mid(0)
+                    // Only the run's own text is taken: copying the whole text for every link
+                    // made long topics quadratic. Line ends do not count in positions, and only
+                    // line ends can have been trimmed from before the run's start.
+                    const qsizetype start = linkStarts.empty() ? 0 : linkStarts.back();
+                    const QString words = v.mid(std::min(start, v.size()))
                                               .remove(QLatin1Char('\r'))
                                               .remove(QLatin1Char('\n'))
-                                              .mid(last.Position, b - 1 - last.Position);
+                                              .left(b - 1 - last.Position);
                     if (!services.LinkIsShown(contentsPage, words)) {
                         tags.pop_back();
+                        if (!linkStarts.empty())
+                            linkStarts.pop_back();
                         ended = false;
                     }
                 }

@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -122,6 +123,25 @@ std::vector<int> TopicTreeParents(const std::vector<int> &levels)
     return parents;
 }
 
+std::vector<char> IncludedTopics(const HelpDocument &doc)
+{
+    const int count = std::clamp(doc.TopicCount, 0, kMaxTopics);
+    std::vector<char> included(std::size_t(count) + 1, 0);
+    // The parent of a topic is the nearest earlier one of a lower level: the topics kept on the
+    // stack have rising levels, and those not lower than the new topic's can be no one's parent
+    // after it.
+    std::vector<int> stack;
+    for (int n = 1; n <= count; ++n) {
+        const TopicRec &topic = doc.TopicArray[n];
+        while (!stack.empty() && doc.TopicArray[stack.back()].Level >= topic.Level)
+            stack.pop_back();
+        const bool parentIncluded = stack.empty() || included[std::size_t(stack.back())] != 0;
+        included[std::size_t(n)] = topic.Included && parentIncluded ? 1 : 0;
+        stack.push_back(n);
+    }
+    return included;
+}
+
 std::vector<IndexEntry> IndexFromText(const QString &text)
 {
     std::vector<IndexEntry> entries;
@@ -145,25 +165,34 @@ namespace {
 // One spelling of an index word and the included topics whose words hold it exactly.
 struct Spelling {
     QString word;
-    std::string key; // the sort and merge key: the code page with a to z in capitals
     QStringList titles;
     int lastTopic = 0;
+    // The sort and merge key, the code page with a to z in capitals: its place in the keys text.
+    std::size_t keyStart = 0, keyLength = 0;
+};
+
+// Every spelling's key in one text, so that a large index makes one allocation instead of one a word.
+struct Spellings {
+    std::vector<Spelling> list;
+    std::string keys;
+    std::string_view key(std::size_t k) const { return {keys.data() + list[k].keyStart, list[k].keyLength}; }
 };
 
 // The distinct spellings of the included topics' index words (each topic's words up to its first
 // empty one), in the order first met. One pass with a hash of the exact texts; the code-page key is
 // made once per spelling.
-std::vector<Spelling> collectSpellings(const HelpDocument &doc, bool withTitles)
+Spellings collectSpellings(const HelpDocument &doc, bool withTitles)
 {
+    const std::vector<char> included = IncludedTopics(doc);
     int words = 0;
     for (int n = 1; n <= doc.TopicCount; ++n)
         words += KeywordListLength(doc.TopicArray[n]);
-    std::vector<Spelling> spellings;
-    spellings.reserve(std::size_t(words));
+    Spellings spellings;
+    spellings.list.reserve(std::size_t(words));
     QHash<QString, int> position;
     position.reserve(words);
-    for (int n = 1; n <= doc.TopicCount; ++n) {
-        if (!TopicIsIncluded(doc, n))
+    for (int n = 1; n < int(included.size()); ++n) {
+        if (!included[std::size_t(n)])
             continue;
         const TopicRec &topic = doc.TopicArray[n];
         const int count = KeywordListLength(topic);
@@ -171,10 +200,10 @@ std::vector<Spelling> collectSpellings(const HelpDocument &doc, bool withTitles)
             const QString &word = topic.Keywords[k];
             auto found = position.constFind(word);
             if (found == position.constEnd()) {
-                found = position.insert(word, int(spellings.size()));
-                spellings.push_back({word, {}, {}, 0});
+                found = position.insert(word, int(spellings.list.size()));
+                spellings.list.push_back({word, {}, 0, 0, 0});
             }
-            Spelling &spelling = spellings[std::size_t(found.value())];
+            Spelling &spelling = spellings.list[std::size_t(found.value())];
             // A word given twice in one topic lists the topic once.
             if (withTitles && spelling.lastTopic != n) {
                 spelling.titles.append(topic.Title);
@@ -182,27 +211,34 @@ std::vector<Spelling> collectSpellings(const HelpDocument &doc, bool withTitles)
             }
         }
     }
-    for (Spelling &spelling : spellings)
-        spelling.key = foldedUpper(platform::toCp1252(spelling.word));
+    std::size_t length = 0;
+    for (const Spelling &spelling : spellings.list)
+        length += std::size_t(spelling.word.size());
+    spellings.keys.reserve(length);
+    for (Spelling &spelling : spellings.list) {
+        spelling.keyStart = spellings.keys.size();
+        spellings.keys += foldedUpper(platform::toCp1252(spelling.word));
+        spelling.keyLength = spellings.keys.size() - spelling.keyStart;
+    }
     return spellings;
 }
 
 // The spellings to list, sorted by key: of the spellings that share a key (words that differ only
 // in case), the one met first. With every key distinct, this is the order SortHelpStrings gives
 // without exact, in O(n log n).
-std::vector<std::size_t> sortedDistinct(const std::vector<Spelling> &spellings)
+std::vector<std::size_t> sortedDistinct(const Spellings &spellings)
 {
-    std::vector<std::size_t> order(spellings.size());
+    std::vector<std::size_t> order(spellings.list.size());
     for (std::size_t k = 0; k < order.size(); ++k)
         order[k] = k;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const int c = spellings[a].key.compare(spellings[b].key);
+        const int c = spellings.key(a).compare(spellings.key(b));
         return c != 0 ? c < 0 : a < b;
     });
     std::vector<std::size_t> kept;
     kept.reserve(order.size());
     for (const std::size_t k : order)
-        if (kept.empty() || spellings[kept.back()].key != spellings[k].key)
+        if (kept.empty() || spellings.key(kept.back()) != spellings.key(k))
             kept.push_back(k);
     return kept;
 }
@@ -211,23 +247,23 @@ std::vector<std::size_t> sortedDistinct(const std::vector<Spelling> &spellings)
 
 QStringList CollectIndexWords(const HelpDocument &doc)
 {
-    const std::vector<Spelling> spellings = collectSpellings(doc, false);
+    const Spellings spellings = collectSpellings(doc, false);
     QStringList words;
     const std::vector<std::size_t> kept = sortedDistinct(spellings);
     words.reserve(qsizetype(kept.size()));
     for (const std::size_t k : kept)
-        words.append(spellings[k].word);
+        words.append(spellings.list[k].word);
     return words;
 }
 
 std::vector<IndexEntry> IndexFromKeywords(const HelpDocument &doc)
 {
-    std::vector<Spelling> spellings = collectSpellings(doc, true);
+    Spellings spellings = collectSpellings(doc, true);
     std::vector<IndexEntry> entries;
     const std::vector<std::size_t> kept = sortedDistinct(spellings);
     entries.reserve(kept.size());
     for (const std::size_t k : kept)
-        entries.push_back({std::move(spellings[k].word), std::move(spellings[k].titles)});
+        entries.push_back({std::move(spellings.list[k].word), std::move(spellings.list[k].titles)});
     return entries;
 }
 

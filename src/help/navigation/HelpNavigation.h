@@ -41,6 +41,10 @@ LinkTarget FindGlobalLink(const HelpDocument &doc, const QString &words);
 // the way up (levels that jumped) attaches to the deepest node above it.
 std::vector<int> TopicTreeParents(const std::vector<int> &levels);
 
+// For topics 1 to TopicCount (element 0 unused), whether the topic and every topic above it are
+// included, as TopicIsIncluded answers for one topic, for all of them in one pass.
+std::vector<char> IncludedTopics(const HelpDocument &doc);
+
 // One top-level node of the Index tree: an index word and the titles of the topics under it.
 struct IndexEntry {
     QString word;

@@ -33,10 +33,134 @@ bool isObjectTag(int code)
     return code == kTagPicture || code == kTagList || code == kTagTable;
 }
 
+} // namespace
+
+// One painting operation of a topic and the painter's state it needs.
+struct TopicPaintOp {
+    enum Kind { Text, Image, Rect, Ellipse, Fill, Polyline, Line };
+    Kind kind = Text;
+    int top = 0, bottom = 0; // the rows it can touch, bottom excluded
+    QFont font;
+    QPen pen;
+    QBrush brush;
+    QPoint at;
+    QString text;
+    QImage image;
+    QRect rect;
+    QColor color;
+    QPolygon points;
+};
+
+struct TopicPaintList {
+    std::vector<TopicPaintOp> ops;
+};
+
+namespace {
+
+// The canvas of the layout pass: it keeps what would be painted, with the painter's calls the
+// drawing uses, instead of painting it.
+class TopicCanvas {
+public:
+    explicit TopicCanvas(TopicPaintList &list) : m_list(list) {}
+    void setFont(const QFont &font) { m_font = font; }
+    void setPen(const QColor &color) { m_pen = QPen(color); }
+    void setPen(const QPen &pen) { m_pen = pen; }
+    void setBrush(const QColor &color) { m_brush = QBrush(color); }
+    void setBrush(Qt::BrushStyle style) { m_brush = QBrush(style); }
+
+    void drawText(int x, int y, const QString &text)
+    {
+        // Glyphs may reach beyond the font's ascent and descent; a line's height either side is
+        // more than any reaches.
+        const QFontMetrics metrics(m_font);
+        TopicPaintOp &op = add(TopicPaintOp::Text, y - metrics.ascent() - metrics.height(),
+                               y + metrics.descent() + metrics.height() + 1);
+        op.at = {x, y};
+        op.text = text;
+    }
+    void drawImage(int x, int y, const QImage &image)
+    {
+        TopicPaintOp &op = add(TopicPaintOp::Image, y, y + image.height());
+        op.at = {x, y};
+        op.image = image;
+    }
+    void drawRect(const QRect &rect) { addShape(TopicPaintOp::Rect, rect); }
+    void drawEllipse(const QRect &rect) { addShape(TopicPaintOp::Ellipse, rect); }
+    void fillRect(const QRect &rect, const QColor &color) { addShape(TopicPaintOp::Fill, rect).color = color; }
+    void drawPolyline(const QPoint *points, int count)
+    {
+        const QPolygon polygon(QList<QPoint>(points, points + count));
+        addShape(TopicPaintOp::Polyline, polygon.boundingRect()).points = polygon;
+    }
+    void drawLine(int x1, int y1, int x2, int y2)
+    {
+        addShape(TopicPaintOp::Line,
+                 QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))))
+            .points = QPolygon({QPoint(x1, y1), QPoint(x2, y2)});
+    }
+
+private:
+    TopicPaintOp &add(TopicPaintOp::Kind kind, int top, int bottom)
+    {
+        TopicPaintOp &op = m_list.ops.emplace_back();
+        op.kind = kind;
+        op.top = top;
+        op.bottom = bottom;
+        op.font = m_font;
+        op.pen = m_pen;
+        op.brush = m_brush;
+        return op;
+    }
+    TopicPaintOp &addShape(TopicPaintOp::Kind kind, const QRect &rect)
+    {
+        // The pen's width reaches beyond the shape's edges.
+        const int reach = int(m_pen.widthF()) + 2;
+        const QRect bounds = rect.normalized();
+        TopicPaintOp &op = add(kind, bounds.top() - reach, bounds.bottom() + reach + 1);
+        op.rect = rect;
+        return op;
+    }
+
+    TopicPaintList &m_list;
+    QFont m_font;
+    QPen m_pen;
+    QBrush m_brush;
+};
+
+void replay(QPainter &canvas, const TopicPaintOp &op)
+{
+    canvas.setFont(op.font);
+    canvas.setPen(op.pen);
+    canvas.setBrush(op.brush);
+    switch (op.kind) {
+    case TopicPaintOp::Text:
+        canvas.drawText(op.at, op.text);
+        break;
+    case TopicPaintOp::Image:
+        canvas.drawImage(op.at, op.image);
+        break;
+    case TopicPaintOp::Rect:
+        canvas.drawRect(op.rect);
+        break;
+    case TopicPaintOp::Ellipse:
+        canvas.drawEllipse(op.rect);
+        break;
+    case TopicPaintOp::Fill:
+        canvas.fillRect(op.rect, op.color);
+        break;
+    case TopicPaintOp::Polyline:
+        canvas.drawPolyline(op.points);
+        break;
+    case TopicPaintOp::Line:
+        canvas.drawLine(op.points.at(0), op.points.at(1));
+        break;
+    }
+}
+
 // One pass of drawing a parsed topic on a canvas.
 class TopicDrawer {
 public:
-    TopicDrawer(QPainter &canvas, int width, const ParsedTopic &parsed, const std::vector<QString> &lines,
+    TopicDrawer(TopicCanvas &canvas, int width, const ParsedTopic &parsed, const std::vector<QString> &lines,
                 HelpDocument &doc, HelpViewState &view, HelpTopicServices &services, const TopicFonts &fonts)
         : m_canvas(canvas), m_width(width), m_tags(parsed.tags), m_lines(lines), m_doc(doc), m_view(view),
           m_services(services), m_fonts(fonts)
@@ -533,7 +657,7 @@ private:
         }
     }
 
-    QPainter &m_canvas;
+    TopicCanvas &m_canvas;
     int m_width;
     const std::vector<TagRec> &m_tags;
     const std::vector<QString> &m_lines;
@@ -626,23 +750,15 @@ void drawPrepared(const QString &text, bool contentsPage, TopicPage &page, HelpD
     const int width = std::max(1, page.width);
     const std::vector<QString> lines = WrapTopicLines(parsed.visible, fonts.base, width - 30);
 
-    // The first pass measures on a one-line canvas; the second draws at the measured height.
-    QImage measure(width, 1, QImage::Format_RGB32);
-    int height = 0;
-    {
-        QPainter canvas(&measure);
-        height = TopicDrawer(canvas, width, parsed, lines, doc, view, services, fonts).draw();
-    }
+    // The layout pass measures the topic and keeps what it paints; the page then paints the part
+    // in view.
+    auto paint = std::make_shared<TopicPaintList>();
+    TopicCanvas canvas(*paint);
+    const int height = TopicDrawer(canvas, width, parsed, lines, doc, view, services, fonts).draw();
     page.topicHeight = height;
-    // A picture of the same size is painted over rather than allocated again: a long topic's picture
-    // is tens of megabytes, and fresh memory costs more to touch than to clear.
-    const QSize size(width, std::max(std::max(height, page.viewHeight), 1));
-    if (page.picture.size() != size || page.picture.format() != QImage::Format_RGB32)
-        page.picture = QImage(size, QImage::Format_RGB32);
-    page.picture.fill(Qt::white);
+    page.paint = std::move(paint);
     page.scrollBarShown = page.viewHeight < height;
-    QPainter canvas(&page.picture);
-    TopicDrawer(canvas, width, parsed, lines, doc, view, services, fonts).draw();
+    ScrollTopicPage(page, 0);
 }
 
 } // namespace
@@ -670,6 +786,45 @@ void ClearIndexTopic(TopicPage &page)
     page.scrollBarShown = false;
     page.keptText.clear();
     page.topicHeight = 0;
+    page.scrollTop = 0;
+    page.paint.reset();
+}
+
+void PaintTopicPart(QPainter &canvas, const TopicPage &page, const QRect &part)
+{
+    canvas.fillRect(part, Qt::white);
+    if (!page.paint)
+        return;
+    canvas.save();
+    canvas.setClipRect(part);
+    for (const TopicPaintOp &op : page.paint->ops)
+        if (op.bottom > part.top() && op.top <= part.bottom())
+            replay(canvas, op);
+    canvas.restore();
+}
+
+void ScrollTopicPage(TopicPage &page, int top)
+{
+    const int width = std::max(1, page.width);
+    const int height = std::max(1, page.viewHeight);
+    page.scrollTop = std::clamp(top, 0, std::max(0, page.topicHeight - height));
+    // A picture of the same size is painted over rather than allocated again.
+    const QSize size(width, height);
+    if (page.picture.size() != size || page.picture.format() != QImage::Format_RGB32)
+        page.picture = QImage(size, QImage::Format_RGB32);
+    QPainter canvas(&page.picture);
+    canvas.translate(0, -page.scrollTop);
+    PaintTopicPart(canvas, page, QRect(0, page.scrollTop, width, height));
+}
+
+QImage TopicPicture(const TopicPage &page)
+{
+    const int width = std::max(1, page.width);
+    const int height = std::max({1, page.viewHeight, page.topicHeight});
+    QImage picture(width, height, QImage::Format_RGB32);
+    QPainter canvas(&picture);
+    PaintTopicPart(canvas, page, QRect(0, 0, width, height));
+    return picture;
 }
 
 QImage BuildTableBitmap(const HelpDocument &doc, const TableRec &table, HelpTopicServices &services,

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -17,12 +18,21 @@ struct TableRec;
 class HelpTopicServices;
 class QPainter;
 
-// One reading page (Contents or Index): the topic picture drawn at the page's width, the text it
-// was drawn from (markup kept, for redrawing), and whether there is anything to print.
+// What a drawn topic paints, recorded once by the layout pass: each operation with the rows it
+// can touch, so that any part of the topic is painted from the operations that reach it.
+struct TopicPaintList;
+
+// One reading page (Contents or Index): the topic laid out at the page's width, the picture of its
+// visible part, the text it was drawn from (markup kept, for redrawing), and whether there is
+// anything to print.
 struct TopicPage {
     int width = 400;      // of the page's scroll box
     int viewHeight = 300; // of the page's scroll box
+    // The part of the topic in view: `width` by `viewHeight` pixels from the row `scrollTop`.
+    // A long topic is tens of megabytes as one picture; only what is seen is painted.
+    int scrollTop = 0;
     QImage picture;
+    std::shared_ptr<const TopicPaintList> paint;
     QString keptText;
     bool printEnabled = false;
     bool scrollBarShown = false;
@@ -51,6 +61,13 @@ void RerenderTopic(bool contentsPage, TopicPage &page, HelpDocument &doc, HelpVi
                    HelpTopicServices &services, const TopicFonts &fonts);
 // A blank white picture of the page's size.
 void ClearIndexTopic(TopicPage &page);
+
+// Paints the part `part` (in topic pixels) of the page's topic: white, then what reaches it.
+void PaintTopicPart(QPainter &canvas, const TopicPage &page, const QRect &part);
+// Moves the page's view to the row `top` and paints its picture there.
+void ScrollTopicPage(TopicPage &page, int top);
+// The whole topic as one picture, as high as the topic or the view (for printing and tests).
+QImage TopicPicture(const TopicPage &page);
 
 // Tables: a bitmap of the whole table, one cell, a cell's text, and which cell holds a point
 // (row and column from 1, the last match winning; 0, 0 for none).

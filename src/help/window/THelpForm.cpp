@@ -28,7 +28,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -50,25 +52,42 @@ namespace {
 constexpr int kAbsoluteIndexRole = Qt::UserRole;
 constexpr int kTitlePanelHeight = 28;
 
-// A topic picture that reports where a mouse button went down and a click (release inside).
-class TopicImageLabel : public QLabel {
+// A page's topic picture: as large as the topic, it paints only the part the scroll box shows,
+// and reports where a mouse button went down and a click (released inside).
+class TopicImageWidget : public QWidget {
 public:
+    explicit TopicImageWidget(const TopicPage &page) : m_page(page) { setAttribute(Qt::WA_OpaquePaintEvent); }
     std::function<void(QPoint)> pressed;
     std::function<void()> clicked;
 
+    // Takes the size of the topic drawn last.
+    void showTopic()
+    {
+        setFixedSize(std::max(1, m_page.width), std::max({1, m_page.viewHeight, m_page.topicHeight}));
+        update();
+    }
+
 protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter canvas(this);
+        PaintTopicPart(canvas, m_page, event->rect());
+    }
     void mousePressEvent(QMouseEvent *event) override
     {
         if (pressed)
             pressed(event->position().toPoint());
-        QLabel::mousePressEvent(event);
+        QWidget::mousePressEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        QLabel::mouseReleaseEvent(event);
+        QWidget::mouseReleaseEvent(event);
         if (clicked && rect().contains(event->position().toPoint()))
             clicked();
     }
+
+private:
+    const TopicPage &m_page;
 };
 
 struct BarButtonText {
@@ -276,9 +295,8 @@ void THelpForm::buildReadingPage(bool contentsPage)
     // Always there, so that drawing a long topic never narrows the page it was drawn for.
     p.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     p.scroll->setBackgroundRole(QPalette::Base);
-    auto *image = new TopicImageLabel;
+    auto *image = new TopicImageWidget(*p.topic);
     image->setObjectName(prefix + QStringLiteral("TopicImage"));
-    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     image->pressed = [this](QPoint point) { m_clickPoint = point; };
     image->clicked = [this, contentsPage] { ClickTopicImage(contentsPage, m_clickPoint); };
     p.image = image;
@@ -419,8 +437,9 @@ void THelpForm::BuildTopicTree(QTreeWidget *tree)
         m_view->ContentsHistory.Recording = false;
     std::vector<int> topics, levels;
     QStringList titles;
-    for (int n = 1; n <= doc.TopicCount; ++n) {
-        if (!TopicIsIncluded(doc, n))
+    const std::vector<char> included = IncludedTopics(doc);
+    for (int n = 1; n < int(included.size()); ++n) {
+        if (!included[std::size_t(n)])
             continue;
         topics.push_back(n);
         levels.push_back(doc.TopicArray[n].Level);
@@ -575,8 +594,13 @@ void THelpForm::ResetHistory(bool contentsPage)
     p.titleLabel->clear();
     if (!contentsPage) {
         ClearIndexTopic(*p.topic);
-        p.image->setPixmap(QPixmap::fromImage(p.topic->picture));
-        p.image->resize(p.topic->picture.size());
+        // A blank page has nothing to click; the areas of the topic drawn before are not its own.
+        if (m_areasPage == 1) {
+            m_view->LinkCount = 0;
+            m_view->ActionLinkCount = 0;
+            m_areasPage = -1;
+        }
+        static_cast<TopicImageWidget *>(p.image)->showTopic();
     }
     if (m_document->TopicCount == 0)
         ShowTopic(QString(), contentsPage);
@@ -687,6 +711,10 @@ void THelpForm::pageChanged(int index)
 
 void THelpForm::ClickTopicImage(bool contentsPage, QPoint point)
 {
+    // The areas belong to the topic drawn last; on the other page they would name places that
+    // page does not show.
+    if (m_areasPage != (contentsPage ? 0 : 1))
+        return;
     const HelpViewState &view = *m_view;
     // Found before the link is followed: following it draws another topic and its areas.
     int action = 0;
@@ -775,8 +803,8 @@ void THelpForm::drawPage(bool contentsPage, const QString &body, bool report)
     p.topic->width = std::max(100, p.scroll->viewport()->width());
     p.topic->viewHeight = std::max(50, p.scroll->viewport()->height());
     RenderTopic(body, contentsPage, *p.topic, *m_document, *m_view, *m_services, DocumentFonts(*m_document));
-    p.image->setPixmap(QPixmap::fromImage(p.topic->picture));
-    p.image->resize(p.topic->picture.size());
+    m_areasPage = contentsPage ? 0 : 1;
+    static_cast<TopicImageWidget *>(p.image)->showTopic();
     if (report && !p.topic->failure.isEmpty()) {
         HelpCustomMessage = QStringLiteral("The topic \"%1\" cannot be shown: %2").arg(p.title, p.topic->failure);
         HelpError = kHelpCustomMessage;
@@ -792,8 +820,8 @@ void THelpForm::redrawPage(bool contentsPage)
     p.topic->width = std::max(100, p.scroll->viewport()->width());
     p.topic->viewHeight = std::max(50, p.scroll->viewport()->height());
     RerenderTopic(contentsPage, *p.topic, *m_document, *m_view, *m_services, DocumentFonts(*m_document));
-    p.image->setPixmap(QPixmap::fromImage(p.topic->picture));
-    p.image->resize(p.topic->picture.size());
+    m_areasPage = contentsPage ? 0 : 1;
+    static_cast<TopicImageWidget *>(p.image)->showTopic();
 }
 
 void THelpForm::FormResize()

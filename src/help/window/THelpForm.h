@@ -96,7 +96,7 @@ private:
         QLabel *titleLabel = nullptr;
         std::array<QToolButton *, 7> buttons{};
         QScrollArea *scroll = nullptr;
-        QLabel *image = nullptr;
+        QWidget *image = nullptr; // the topic picture
         std::unique_ptr<TopicPage> topic;
         QString title;                        // of the topic shown
         std::vector<QTreeWidgetItem *> nodes; // in absolute order
@@ -140,6 +140,9 @@ private:
     QString m_documentPath;
     QPoint m_clickPoint;
     int m_previousPage = 0;
+    // The reading page whose topic was drawn last: the link and action areas are that topic's
+    // (0 Contents, 1 Index, -1 none).
+    int m_areasPage = -1;
     bool m_quietPageChange = false;
     bool m_indexChangeEnabled = true;
     bool m_edited = false;
