@@ -3,6 +3,7 @@
 #include "runtime/MsgB.h"
 #include "scripting/charts/ChartDefinition.h"
 #include "scripting/charts/TChartBuilderDlg.h"
+#include "scripting/charts/TRunColorsDlg.h"
 #include "scripting/datafiles/TFileNameDlg.h"
 
 #include "runtime/ModalHelper.h"
@@ -252,6 +253,9 @@ TEST_F(ChartBuilder, AFailedSaveKeepsTheBuilderOpenWithItsEdits)
     EXPECT_EQ(builder.ChartTitleEdit->text(), QStringLiteral("Edited"));
     ASSERT_TRUE(QFile::remove(dir.path()));
     ASSERT_TRUE(QDir().rename(moved, dir.path()));
+    ChartDefinition kept;
+    ASSERT_TRUE(ReadChartFile(pathOf("Kept.chrt"), kept));
+    EXPECT_EQ(kept.chartTitle.Text, "") << "the old file is as it was";
     builder.OKBtn->click();
     EXPECT_EQ(builder.result(), QDialog::Accepted) << "once the folder is back the same Save works";
 }
@@ -392,4 +396,30 @@ TEST_F(ChartBuilder, APictureFileBecomesTheChartsPictureAndABadOneIsRefused)
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("CANNOT LOAD PICTURE"), std::string::npos);
     EXPECT_EQ(builder.CurrentDefinition().pictureWidth, 4) << "the previous picture stays";
+}
+
+TEST_F(ChartBuilder, AnAllRunsSeriesGetsItsFifteenColoursFromRunColors)
+{
+    TChartBuilderDlg builder;
+    builder.Init("");
+    builder.ArraysRadio->click();
+    chooseData(builder, "Sim.data");
+    check(builder, "Run1_Stock");
+    builder.AllRunsRadio->click();
+    OnNextModal([](QWidget *modal) {
+        auto *colours = qobject_cast<TRunColorsDlg *>(modal);
+        ASSERT_NE(colours, nullptr) << "an All Runs series opens Run Colors";
+        EXPECT_EQ(colours->RunColorBtns[0]->text(), QStringLiteral("Run 1"));
+        colours->SetRunColor(1, 9);
+        colours->SetRunColor(15, 4);
+        colours->OKBtn->click();
+    });
+    builder.RunColorBtn->click();
+    EXPECT_EQ(builder.CurrentDefinition().runs[0].colors, "3#9#2#3#4#5#6#7#8#9#10#11#12#13#14#4");
+
+    TRunColorsDlg cancelled;
+    cancelled.Init("3#9");
+    cancelled.SetRunColor(2, 5);
+    cancelled.CancelBtn->click();
+    EXPECT_EQ(cancelled.Colors(), "3#9") << "Cancel leaves the entry as given";
 }

@@ -1,8 +1,10 @@
+#include "runtime/DelimitedFields.h"
 #include "runtime/MsgB.h"
 #include "runtime/Pictures.h"
 #include "runtime/draw/Palette.h"
 #include "app/options/DataFile.h"
 #include "scripting/charts/ChartDefinition.h"
+#include "scripting/charts/ChartText.h"
 #include "scripting/charts/TDrawChartImage.h"
 
 #include <QColor>
@@ -438,6 +440,31 @@ TEST_F(ChartDrawing, AChartBeyondTheBitmapsCapacityGivesTooMuchData)
     EXPECT_NE(drawn.boxes.back().find("CHART TOO BIG"), std::string::npos);
 }
 
+TEST_F(ChartDrawing, CountsFromTheDataFileAreHeldToWhatTheFileCanHold)
+{
+    // A step count far beyond any chart: the Too Much Data! picture, not memory for every step.
+    for (const char *type : {"Line", "Column", "Area"}) {
+        ChartDefinition d = chartOfPlotWidth(type, 500);
+        d.runs = {run("A")};
+        Drawn drawn = draw(d, DataBuilder().steps(2000000000).series("A", {1, 2}).lists);
+        EXPECT_TRUE(drawn.trace.tooMuchData) << type;
+        ASSERT_TRUE(drawn.bitmap) << type;
+        EXPECT_EQ(drawn.bitmap->width(), 100) << type;
+    }
+    // A run count beyond reason expands into no more runs than a chart takes.
+    ChartDefinition d;
+    d.runs = {{"Run1_Stock", "Stock", SetRunMode(DefaultRunColors(), 3)}};
+    const DataFileLists chart = BuildChartDefinition(d);
+    const DataFileLists data =
+        DataBuilder().item("RunCount", "2000000000", "variable#").series("Run1_Stock", {1}).lists;
+    TDrawChartImage drawing;
+    drawing.Init(chart, data);
+    drawing.ExpandRunList();
+    EXPECT_EQ(std::int64_t(drawing.Runs().size()), TDrawChartImage::kMaxRuns);
+    EXPECT_EQ(CountDelimitedFields(drawing.MakeArraysFromVariables().values[0], "$|~"), 1)
+        << "the runs the file lacks add nothing";
+}
+
 TEST_F(ChartDrawing, NothingToDrawGivesNoDataAndAnUnknownTypeNoPicture)
 {
     ChartDefinition d = chartOfPlotWidth("Line", 500);
@@ -516,4 +543,19 @@ TEST(ChartPictures, ChartFilesArePicturedByTheChartOnceRegistered)
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width(), 757);
     EXPECT_EQ(picture->height(), 577);
+}
+
+TEST_F(ChartDrawing, WrappedTextsBreakAtBlanksAndStopWhereTheirBoxEnds)
+{
+    QImage image(100, 100, QImage::Format_RGB32);
+    ChartCanvas canvas(&image);
+    const int wide = canvas.textWidth("alpha beta");
+    EXPECT_EQ(WrapChartText(canvas, "alpha beta", wide, 10), (std::vector<std::string>{"alpha beta"}));
+    EXPECT_EQ(WrapChartText(canvas, "alpha beta", wide - 1, 10), (std::vector<std::string>{"alpha", "beta"}));
+    EXPECT_EQ(WrapChartText(canvas, "one|two", 1000, 10), (std::vector<std::string>{"one", "two"}));
+    // A long word in a box narrower than a letter: one letter a line, and no more lines than asked.
+    const std::vector<std::string> letters = WrapChartText(canvas, std::string(20000, 'W'), 0, 12);
+    EXPECT_EQ(letters.size(), 12u);
+    EXPECT_EQ(letters.front(), "W");
+    canvas.end();
 }

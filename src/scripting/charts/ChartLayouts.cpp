@@ -43,14 +43,22 @@ std::vector<double> seriesValues(const std::string &value, std::int64_t count)
 
 } // namespace
 
-std::vector<std::string> WrapChartText(Canvas &canvas, const std::string &text, std::int64_t width)
+std::vector<std::string> WrapChartText(Canvas &canvas, const std::string &text, std::int64_t width,
+                                       std::size_t maxLines)
 {
     std::vector<std::string> lines;
     for (std::string rest : SplitDelimitedFields(text, "|")) {
-        while (!rest.empty() && canvas.textWidth(rest) > width) {
-            std::size_t cut = rest.size();
-            while (cut > 1 && canvas.textWidth(rest.substr(0, cut)) > width)
-                --cut;
+        while (lines.size() < maxLines && !rest.empty() && canvas.textWidth(rest) > width) {
+            // The longest head that fits (at least one character), found by halving.
+            std::size_t low = 1, high = rest.size();
+            while (low < high) {
+                const std::size_t middle = (low + high + 1) / 2;
+                if (canvas.textWidth(rest.substr(0, middle)) <= width)
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            std::size_t cut = low;
             const std::size_t blank = rest.rfind(' ', cut);
             if (blank != std::string::npos && blank > 0)
                 cut = blank;
@@ -59,6 +67,8 @@ std::vector<std::string> WrapChartText(Canvas &canvas, const std::string &text, 
             while (!rest.empty() && rest.front() == ' ')
                 rest.erase(0, 1);
         }
+        if (lines.size() >= maxLines)
+            break;
         lines.push_back(rest);
     }
     if (lines.empty())
@@ -215,6 +225,8 @@ void TDrawChartImage::DrawLineChart()
     const std::int64_t n = fIncrementCount;
     if (fRuns.empty() || n <= 0)
         return NoDataChart();
+    if (tooManySteps())
+        return;
     std::vector<FoundSeries> found;
     double maxY = -1e12, minY = 1e12;
     for (std::size_t r = 0; r < fRuns.size(); ++r) {
@@ -260,6 +272,8 @@ void TDrawChartImage::DrawColumnChart()
     const std::int64_t n = fIncrementCount;
     if (fRuns.empty() || n <= 0)
         return NoDataChart();
+    if (tooManySteps())
+        return;
     std::vector<FoundSeries> found;
     double maxY = -1e12, minY = 1e12;
     for (std::size_t r = 0; r < fRuns.size(); ++r) {
@@ -307,6 +321,8 @@ void TDrawChartImage::DrawAreaChart()
     const std::int64_t n = fIncrementCount;
     if (fRuns.empty() || n <= 0)
         return NoDataChart();
+    if (tooManySteps())
+        return;
     std::vector<FoundSeries> found;
     for (std::size_t r = 0; r < fRuns.size(); ++r)
         if (dataItemExists(fRuns[r].array))

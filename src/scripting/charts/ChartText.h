@@ -30,8 +30,11 @@ inline int ChartPixel(std::int64_t value)
 }
 
 // The lines of a wrapped chart text in the canvas font: "|" forces a break, and a line wider than
-// `width` breaks at its last blank that fits (or is cut to what fits when it has none).
-std::vector<std::string> WrapChartText(Canvas &canvas, const std::string &text, std::int64_t width);
+// `width` breaks at its last blank that fits (or is cut to what fits when it has none). At most
+// `maxLines` lines: a long text in a narrow box stops where the box ends instead of being broken
+// into thousands of lines nobody sees.
+std::vector<std::string> WrapChartText(Canvas &canvas, const std::string &text, std::int64_t width,
+                                       std::size_t maxLines);
 
 // Rounds the top of a scale; shows message 2861 and keeps the value when it is too large.
 bool ReportUnroundableScale(double &maxY);

@@ -40,6 +40,12 @@ std::string withLocaleSeparator(std::string text)
     return text;
 }
 
+// The lines of height `lineHeight` a box of height `height` shows, and one more that it cuts.
+std::size_t linesIn(std::int64_t height, std::int64_t lineHeight)
+{
+    return std::size_t(std::clamp<std::int64_t>(height / lineHeight + 1, 1, 10000));
+}
+
 } // namespace
 
 void ChartCanvas::polyline(std::span<const QPoint> points)
@@ -131,12 +137,27 @@ void TDrawChartImage::Init(const DataFileLists &chart, const DataFileLists &data
     fTrace = {};
 }
 
+int TDrawChartImage::knownRunCount() const
+{
+    return int(std::min<std::int64_t>(SafeAnsiStrToInt(DataValueForName("RunCount")), kMaxRuns));
+}
+
+bool TDrawChartImage::tooManySteps()
+{
+    if (fIncrementCount <= kMaxSteps)
+        return false;
+    tinyBitmap("Too Much Data!", 100, 40);
+    fTrace.tooMuchData = true;
+    showMessage(kChartTooBig);
+    return true;
+}
+
 void TDrawChartImage::ExpandRunList()
 {
     if (fExpanded)
         return;
     fExpanded = true;
-    const int runCount = SafeAnsiStrToInt(DataValueForName("RunCount"));
+    const int runCount = knownRunCount();
     std::vector<ChartRun> expanded;
     for (const ChartRun &run : fRuns) {
         const int mode = RunMode(run.colors);
@@ -168,7 +189,7 @@ TDrawChartImage::VariableSeries TDrawChartImage::MakeArraysFromVariables() const
     VariableSeries series;
     if (!fData || fData->names.empty())
         return series;
-    const int runCount = SafeAnsiStrToInt(DataValueForName("RunCount"));
+    const int runCount = knownRunCount();
     for (const ChartRun &run : fRuns) {
         const int mode = RunMode(run.colors);
         std::string value;
@@ -309,8 +330,9 @@ void TDrawChartImage::DrawTextInBox(const ChartBox &box, const ItemStyle &style)
     Canvas &c = *fCanvas;
     if (style.Wrap) {
         const ChartBox inner{box.Left + 2, box.Top + 2, box.Right - 2, box.Bottom - 2};
-        const std::vector<std::string> lines = WrapChartText(c, style.Text, inner.Right - inner.Left);
-        const std::int64_t lh = c.textHeight(" ");
+        const std::int64_t lh = std::max(1, c.textHeight(" "));
+        const std::vector<std::string> lines = WrapChartText(c, style.Text, inner.Right - inner.Left,
+                                                             linesIn(inner.Bottom - inner.Top, lh));
         std::int64_t y = lines.size() == 1 ? (inner.Top + inner.Bottom) / 2 - lh / 2 : inner.Top;
         for (const std::string &line : lines) {
             const std::int64_t w = c.textWidth(line);
@@ -380,7 +402,8 @@ void TDrawChartImage::DrawVerticalLabel()
         return;
     const std::int64_t b = fHeight - fMarginB - fBottomRuler;
     setFont(style);
-    const std::vector<std::string> lines = WrapChartText(*fCanvas, style.Text, fMarginL);
+    const std::vector<std::string> lines = WrapChartText(*fCanvas, style.Text, fMarginL,
+                                                         linesIn(b - fMarginT, std::max(1, fCanvas->textHeight(" "))));
     std::int64_t w = 0;
     for (const std::string &line : lines)
         w = std::max<std::int64_t>(w, fCanvas->textWidth(line));

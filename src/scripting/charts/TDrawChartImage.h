@@ -87,6 +87,11 @@ public:
     // The largest bitmap a chart is drawn into; larger sizes give the "Too Much Data!" picture.
     static constexpr std::int64_t kMaxSide = 32767;
     static constexpr std::int64_t kMaxPixels = std::int64_t(64) * 1024 * 1024;
+    // The most time steps a chart over time draws, a hundred times what a simulation writes: more
+    // give the "Too Much Data!" picture rather than memory for steps no pixel can tell apart.
+    static constexpr std::int64_t kMaxSteps = 100000;
+    // The most runs an "All Runs" series expands into, whatever "RunCount" says.
+    static constexpr std::int64_t kMaxRuns = 10000;
 
 private:
     bool CreateChartBitmap();
@@ -126,6 +131,9 @@ private:
     void drawCell(const ChartBox &box, const std::string &text, const ItemStyle &style, int colorIndex);
 
     // Helpers of the layouts.
+    int knownRunCount() const;
+    // Gives the "Too Much Data!" picture when "IncrementCount" is beyond kMaxSteps.
+    bool tooManySteps();
     void setFont(const ItemStyle &style);
     void tinyBitmap(const char *text, int width, int height);
     double elementValue(const std::string &item, int element) const;
