@@ -25,6 +25,7 @@
 #include "shapes/states/TTransition.h"
 #include "statemodel/StateModelParts.h"
 #include "statemodel/commands/STDCommands.h"
+#include "statemodel/dialogs/CausalLoopDialogs.h"
 #include "statemodel/dialogs/StateAttributeDialogs.h"
 #include "statemodel/dialogs/TSTDAttrCmd.h"
 #include "statemodel/document/TSTDDoc.h"
@@ -37,9 +38,13 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -580,6 +585,119 @@ TEST_F(StatePropertyDialogsTest, NewStatesAskForTheirPropertiesWhenPrompted)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->EntryName(), "Started");
     EXPECT_EQ(made->DisplayName(), "Started");
+}
+
+// Causal loop states: the checked kind is stored; a type of another method shows no kind and OK
+// keeps it.
+TEST_F(StatePropertyDialogsTest, CausalStatesTakeTheCheckedKind)
+{
+    make(kCausalLoopMethod);
+    TState *s = state("Stock", {200, 200});
+    EXPECT_EQ(s->fStateType, kObjectiveState);
+    auto command = properties(*s, [](QDialog &dialog) {
+        EXPECT_TRUE(child<QRadioButton>(dialog, "ObjectiveRadio")->isChecked());
+        child<QRadioButton>(dialog, "UnborderedRadio")->setChecked(true);
+        clickOK(dialog);
+    });
+    EXPECT_EQ(s->fStateType, kUnborderedState);
+    command->Undoit();
+    EXPECT_EQ(s->fStateType, kObjectiveState);
+
+    s->fStateType = kActorState;
+    bool anyChecked = true;
+    properties(*s, [&](QDialog &dialog) {
+        anyChecked = false;
+        for (const char *name : {"ObjectiveRadio", "SubjectiveRadio", "UnborderedRadio"})
+            anyChecked = anyChecked || child<QRadioButton>(dialog, name)->isChecked();
+        clickOK(dialog);
+    });
+    EXPECT_FALSE(anyChecked);
+    EXPECT_EQ(s->fStateType, kActorState);
+}
+
+// A causal link not yet numbered gets its polarity box above its middle even when cancelled, and
+// a link without a name is offered one made of its ends. OK stores the type, sequence and direction.
+TEST_F(StatePropertyDialogsTest, CausalLinksPlaceTheirPolarityAndStoreTypeSequenceAndDirection)
+{
+    make(kCausalLoopMethod);
+    TState *a = state("Births", {200, 200});
+    TState *b = state("Population", {500, 200});
+    TTransition *link = join(a, b, "");
+    ASSERT_NE(link, nullptr);
+    link->SetDisplayName("");
+    link->fActionNameRect = SRect{0, 0, 0, 0};
+    std::string offered, type;
+    properties(*link, [&](QDialog &dialog) {
+        offered = child<QComboBox>(dialog, "EntryName")->currentText().toStdString();
+        type = child<QLabel>(dialog, "TypeLabel")->text().toStdString();
+        child<QPushButton>(dialog, "CancelBtn")->click();
+    });
+    EXPECT_NE(offered.find("Births"), std::string::npos) << offered;
+    EXPECT_NE(offered.find("Population"), std::string::npos) << offered;
+    EXPECT_EQ(type, "Simple");
+    EXPECT_EQ(link->EntryName(), "");
+    const SPoint middle = link->CenterPointOfLine();
+    EXPECT_EQ(link->fActionNameRect.Right - link->fActionNameRect.Left, 16);
+    EXPECT_EQ((link->fActionNameRect.Top + link->fActionNameRect.Bottom) / 2, middle.Y - 20);
+
+    auto command = properties(*link, [](QDialog &dialog) {
+        setText(dialog, "EntryName", "grows");
+        child<QToolButton>(dialog, "TypeBtn10")->click(); // Increasing
+        child<QSpinBox>(dialog, "SequenceEdit")->setValue(7);
+        child<QRadioButton>(dialog, "LeftRadio")->setChecked(true);
+        clickOK(dialog);
+    });
+    EXPECT_EQ(link->EntryName(), "grows");
+    EXPECT_EQ(link->ActionName(), "Increasing");
+    EXPECT_EQ(link->fCausalSequence, 7);
+    std::int16_t left = 0, right = 0;
+    link->GetNodeHeads(left, right);
+    EXPECT_EQ(left, 2);
+    EXPECT_EQ(right, 1);
+    command->Undoit();
+    EXPECT_EQ(link->fCausalSequence, 0);
+    EXPECT_EQ(link->ActionName(), "Simple"); // an untyped link reads as a simple one
+}
+
+// Activity lines: each end's relationship gives its head, and the right end's Transition or Object
+// Flow decides whether the line is dotted, else the left end's.
+TEST_F(StatePropertyDialogsTest, ActivityRelationshipsGiveHeadsAndLineStyle)
+{
+    using R = ActivityRelationship;
+    struct Case {
+        R left, right;
+        std::int16_t style;
+    };
+    for (const Case &c : {Case{R::ObjectFlow, R::Transition, 1511}, Case{R::Transition, R::ObjectFlow, 1512},
+                          Case{R::ObjectFlow, R::Association, 1512}, Case{R::Generalization, R::Aggregation, 1511}})
+        EXPECT_EQ(ActivityLineStyle(c.left, c.right), c.style);
+    for (const R choice : {R::Association, R::Generalization, R::Transition, R::Aggregation})
+        EXPECT_EQ(ActivityHeadToChoice(ActivityChoiceToHead(choice), 1511), choice);
+    EXPECT_EQ(ActivityHeadToChoice(25, 1512), R::ObjectFlow);
+
+    make(kActivityMethod);
+    TState *a = state("Order", {200, 200});
+    TState *b = state("Ship", {500, 200});
+    TTransition *line = join(a, b, "flow");
+    ASSERT_NE(line, nullptr);
+    line->fStyle = 1511;
+    auto command = properties(*line, [](QDialog &dialog) {
+        setText(dialog, "NameEdit", "paid order");
+        setText(dialog, "DescriptionEdit", "when paid");
+        child<QRadioButton>(dialog, "LeftChoice1")->setChecked(true);
+        child<QRadioButton>(dialog, "RightChoice4")->setChecked(true); // Object Flow
+        clickOK(dialog);
+    });
+    EXPECT_EQ(line->EntryName(), "paidorder");
+    EXPECT_EQ(line->DisplayName(), "when paid");
+    EXPECT_EQ(line->fStyle, 1512);
+    std::int16_t left = 0, right = 0;
+    line->GetNodeHeads(left, right);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 25);
+    command->Undoit();
+    EXPECT_EQ(line->fStyle, 1511);
+    EXPECT_EQ(line->EntryName(), "flow");
 }
 
 } // namespace statepropertydialogstest
