@@ -28,6 +28,7 @@
 #include "statemodel/dialogs/CausalLoopDialogs.h"
 #include "statemodel/dialogs/StateAttributeDialogs.h"
 #include "statemodel/dialogs/TSTDAttrCmd.h"
+#include "statemodel/dialogs/UseCaseDialogs.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/STDWindowDialogs.h"
 #include "statemodel/window/TSTDView.h"
@@ -223,6 +224,7 @@ TEST(StatePropertyDialogChoice, MethodsPickTheirDialogAndActionControls)
         {kTransitionType, kPertChartMethod, D::Transition, false, false},
         {kTransitionType, kStateTransitionGraphMethod, D::GraphTransition, false, false},
         {kStateType, kActivityMethod, D::Unbuilt, false, false},
+        {kStateType, kUseCaseMethod, D::UseCaseState, false, false},
         {kStateType, kCausalLoopMethod, D::CausalState, false, false},
         {kTransitionType, kCausalLoopMethod, D::CausalTransition, false, false},
         {kTransitionType, kActivityMethod, D::ActivityTransition, false, false},
@@ -698,6 +700,51 @@ TEST_F(StatePropertyDialogsTest, ActivityRelationshipsGiveHeadsAndLineStyle)
     command->Undoit();
     EXPECT_EQ(line->fStyle, 1511);
     EXPECT_EQ(line->EntryName(), "flow");
+}
+
+// Use case states: a use case turned actor gets the actor icon when it has none, the default size
+// and the entry kind of external entities; between the use case kinds the size stays; undo puts
+// kind, icon, entry kind and size back.
+TEST_F(StatePropertyDialogsTest, UseCaseKindsSetEntryKindIconAndSize)
+{
+    EXPECT_TRUE(UseCaseKindKeepsSize(kUseCaseState, kUseCaseMarkedState));
+    EXPECT_TRUE(UseCaseKindKeepsSize(kUseCaseMarkedState, kRequirementState));
+    EXPECT_FALSE(UseCaseKindKeepsSize(kRequirementState, kUseCaseState));
+    EXPECT_FALSE(UseCaseKindKeepsSize(kUseCaseState, kActorState));
+
+    make(kUseCaseMethod);
+    TState *s = state("Order", {300, 300});
+    s->fStateType = kUseCaseState;
+    s->fEntryType = 9;
+    s->fIconNum = 0;
+    s->fExtentRect = SRect{200, 250, 400, 350};
+    s->CalcCenter();
+    const SRect wide = s->fExtentRect;
+
+    auto marked = properties(*s, [](QDialog &dialog) {
+        EXPECT_FALSE(child<QPushButton>(dialog, "IconBtn")->isEnabled());
+        child<QRadioButton>(dialog, "MarkedRadio")->setChecked(true);
+        clickOK(dialog);
+    });
+    EXPECT_EQ(s->fStateType, kUseCaseMarkedState);
+    EXPECT_EQ(s->fExtentRect.Right - s->fExtentRect.Left, wide.Right - wide.Left);
+
+    bool iconOffered = false;
+    auto actor = properties(*s, [&](QDialog &dialog) {
+        child<QRadioButton>(dialog, "ActorRadio")->setChecked(true);
+        iconOffered = child<QPushButton>(dialog, "IconBtn")->isEnabled();
+        clickOK(dialog);
+    });
+    EXPECT_TRUE(iconOffered);
+    EXPECT_EQ(s->fStateType, kActorState);
+    EXPECT_EQ(s->fIconNum, kDefaultActorIcon);
+    EXPECT_EQ(s->fEntryType, 11);
+    EXPECT_NE(s->fExtentRect, wide);
+    actor->Undoit();
+    EXPECT_EQ(s->fStateType, kUseCaseMarkedState);
+    EXPECT_EQ(s->fIconNum, 0);
+    EXPECT_EQ(s->fEntryType, 9);
+    EXPECT_EQ(s->fExtentRect.Right - s->fExtentRect.Left, wide.Right - wide.Left);
 }
 
 } // namespace statepropertydialogstest

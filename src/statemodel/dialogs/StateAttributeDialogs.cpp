@@ -16,6 +16,7 @@
 #include "shapes/storage/XmlLists.h"
 #include "statemodel/dialogs/CausalLoopDialogs.h"
 #include "statemodel/dialogs/TSTDAttrCmd.h"
+#include "statemodel/dialogs/UseCaseDialogs.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/STDWindowDialogs.h"
 
@@ -607,6 +608,8 @@ std::unique_ptr<QDialog> MakeSTDPropertiesDialog(STDPropertiesDialog which, TSTD
         return std::make_unique<TSTGTransitionAttributes>(parent);
     case STDPropertiesDialog::ActivityTransition:
         return std::make_unique<TActivityTransitionAttributes>(parent);
+    case STDPropertiesDialog::UseCaseState:
+        return std::make_unique<TUseCaseStateAttributes>(parent);
     case STDPropertiesDialog::CausalState:
         return std::make_unique<TCausalLoopStateDlg>(parent);
     case STDPropertiesDialog::CausalTransition:

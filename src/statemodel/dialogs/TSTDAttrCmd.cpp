@@ -36,8 +36,9 @@ STDPropertiesDialog ChooseSTDPropertiesDialog(std::int16_t shapeType, std::int16
             return STDPropertiesDialog::GraphState;
         case kCausalLoopMethod:
             return STDPropertiesDialog::CausalState;
-        case kActivityMethod:
         case kUseCaseMethod:
+            return STDPropertiesDialog::UseCaseState;
+        case kActivityMethod:
         case kFlowChartMethod:
         case kBusinessProcessMethod:
         case kPertChartMethod:
@@ -71,8 +72,6 @@ const char *UnbuiltSTDPropertiesName(std::int16_t shapeType, std::int16_t method
     switch (method) {
     case kActivityMethod:
         return "The properties of activity diagram states";
-    case kUseCaseMethod:
-        return "The properties of use case diagram states";
     case kFlowChartMethod:
         return "The properties of flow chart shapes";
     case kBusinessProcessMethod:
@@ -237,7 +236,9 @@ void TSTDAttrCmd::restore(const STDShapeValues &v)
         state->fLeftJustifyActions = v.LeftJustify;
         state->fStateType = v.StateType;
         state->fExtentRect = v.Extent;
-        if (fStateDoc.Method == kStateTransitionGraphMethod) {
+        const std::int16_t method = fStateDoc.Method;
+        if (method == kStateTransitionGraphMethod || method == kActivityMethod || method == kUseCaseMethod
+            || method == kFlowChartMethod) {
             state->fIconNum = v.IconNumber;
             state->fEntryType = v.EntryType;
         }

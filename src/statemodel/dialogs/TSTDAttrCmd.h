@@ -43,6 +43,7 @@ enum class STDPropertiesDialog {
     Transition,         // "Transition Properties"
     GraphTransition,    // "Transition Properties" of state transition graphs
     ActivityTransition, // "Transition Properties" of activity and use case diagrams
+    UseCaseState,       // "State Properties" of use case diagrams
     CausalState,        // "Causal Loop State"
     CausalTransition,   // "Causal Loop Transition"
     Unbuilt             // a method whose dialogs this version does not have
