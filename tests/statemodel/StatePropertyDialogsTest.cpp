@@ -12,6 +12,7 @@
 #include "app/options/AppOptions.h"
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/model/DgmRec.h"
+#include "diagram/model/ShapeIterators.h"
 #include "runtime/IDList.h"
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
@@ -184,6 +185,16 @@ protected:
         command->Doit();
         SetSTDDialogRunner([](QDialog &) { return 0; });
         return command;
+    }
+
+    std::vector<TDgmShape *> ShapesOfDiagram() const
+    {
+        std::vector<TDgmShape *> found;
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDiagramShapeDo(*doc, walk, shape))
+            found.push_back(shape);
+        return found;
     }
 
     static bool enabled(CommandNumber n)
@@ -745,6 +756,52 @@ TEST_F(StatePropertyDialogsTest, UseCaseKindsSetEntryKindIconAndSize)
     EXPECT_EQ(s->fIconNum, 0);
     EXPECT_EQ(s->fEntryType, 9);
     EXPECT_EQ(s->fExtentRect.Right - s->fExtentRect.Left, wide.Right - wide.Left);
+}
+
+// A transition drawn point by point and ended in the open asks for its properties when the
+// document prompts for them; Cancel takes it out again.
+TEST_F(StatePropertyDialogsTest, TransitionsEndedByHandAskForTheirProperties)
+{
+    TState *a = state("Idle", {200, 200});
+    doc->AttrPrompts = true;
+    const auto drawn = [&]() -> TDgmShape * {
+        view->DeselectAll();
+        std::unique_ptr<TDgmShape> shape = view->ChooseShape(STDTool::Transition);
+        view->LineShape = static_cast<TLine *>(shape.get());
+        {
+            TSTDSketch first(*view, std::move(shape));
+            first.TrackMouse(TrackPress, a->fPos, a->fPos, a->fPos, false);
+            first.TrackMouse(TrackRelease, a->fPos, a->fPos, a->fPos, true);
+            first.Doit();
+            first.Commit();
+        }
+        for (const SPoint p : {SPoint{400, 260}, SPoint{500, 300}}) {
+            TSTDSketch next(*view, nullptr);
+            next.TrackMouse(TrackPress, p, p, p, false);
+            next.TrackMouse(TrackRelease, p, p, p, true);
+            next.Doit();
+            next.Commit();
+        }
+        doc->FinishLineDrawing();
+        for (TDgmShape *shape : ShapesOfDiagram())
+            if (shape->Typ == kTransitionType)
+                return shape;
+        return nullptr;
+    };
+    SetSTDDialogRunner([](QDialog &dialog) {
+        setText(dialog, "EntryName", "leave");
+        clickOK(dialog);
+        return 1;
+    });
+    TDgmShape *kept = drawn();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->EntryName(), "leave");
+
+    SetSTDDialogRunner([](QDialog &) { return 0; });
+    kept->SetEntryName("first");
+    const std::size_t before = ShapesOfDiagram().size();
+    drawn();
+    EXPECT_EQ(ShapesOfDiagram().size(), before);
 }
 
 } // namespace statepropertydialogstest
