@@ -17,6 +17,8 @@
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/PointList.h"
+#include "runtime/dialogs/FilePickers.h"
+#include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"
@@ -26,6 +28,7 @@
 #include "shapes/states/TTransition.h"
 #include "statemodel/StateModelParts.h"
 #include "statemodel/commands/STDCommands.h"
+#include "statemodel/dialogs/ActivityDialogs.h"
 #include "statemodel/dialogs/CausalLoopDialogs.h"
 #include "statemodel/dialogs/StateAttributeDialogs.h"
 #include "statemodel/dialogs/TSTDAttrCmd.h"
@@ -39,6 +42,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +51,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -234,7 +239,8 @@ TEST(StatePropertyDialogChoice, MethodsPickTheirDialogAndActionControls)
         {kTransitionType, kFlowChartMethod, D::Transition, false, false},
         {kTransitionType, kPertChartMethod, D::Transition, false, false},
         {kTransitionType, kStateTransitionGraphMethod, D::GraphTransition, false, false},
-        {kStateType, kActivityMethod, D::Unbuilt, false, false},
+        {kStateType, kActivityMethod, D::ActivityState, false, false},
+        {kStateType, kFlowChartMethod, D::Unbuilt, false, false},
         {kStateType, kUseCaseMethod, D::UseCaseState, false, false},
         {kStateType, kCausalLoopMethod, D::CausalState, false, false},
         {kTransitionType, kCausalLoopMethod, D::CausalTransition, false, false},
@@ -566,7 +572,7 @@ TEST_F(StatePropertyDialogsTest, PropertiesMenuFollowsTheMethod)
         bool offered;
     };
     for (const Case &c : {Case{kMealyMethod, true}, Case{kHarelMethod, true}, Case{kStateTransitionGraphMethod, true},
-                          Case{kFlowChartMethod, false}, Case{kPertChartMethod, false}}) {
+                          Case{kActivityMethod, true}, Case{kFlowChartMethod, false}, Case{kPertChartMethod, false}}) {
         make(c.method);
         TState *s = state("Idle", {200, 200});
         view->SelectShape(*s, true);
@@ -802,6 +808,93 @@ TEST_F(StatePropertyDialogsTest, TransitionsEndedByHandAskForTheirProperties)
     const std::size_t before = ShapesOfDiagram().size();
     drawn();
     EXPECT_EQ(ShapesOfDiagram().size(), before);
+}
+
+// Activity states: the checked kind gives the entry kind; the interaction group shows only for
+// interactions; a kind of another method stays.
+TEST_F(StatePropertyDialogsTest, ActivityKindsSetTheEntryKindAndShowTheInteractionChoice)
+{
+    make(kActivityMethod);
+    TState *s = state("Pay", {300, 300});
+    s->fStateType = kDecisionState;
+    bool shownForDecision = true, shownForInteraction = false;
+    properties(*s, [&](QDialog &dialog) {
+        shownForDecision = !child<QWidget>(dialog, "InteractionRefRadio")->isHidden()
+                           && child<QWidget>(dialog, "InteractionRefRadio")->isVisibleTo(&dialog);
+        child<QRadioButton>(dialog, "TypeRadio24")->setChecked(true);
+        shownForInteraction = child<QWidget>(dialog, "InteractionRefRadio")->isVisibleTo(&dialog);
+        child<QRadioButton>(dialog, "TypeRadio8")->setChecked(true);
+        clickOK(dialog);
+    });
+    EXPECT_FALSE(shownForDecision);
+    EXPECT_TRUE(shownForInteraction);
+    EXPECT_EQ(s->fStateType, kActivityState);
+    EXPECT_EQ(s->fEntryType, 9);
+
+    s->fStateType = kActorState;
+    properties(*s, [](QDialog &dialog) { clickOK(dialog); });
+    EXPECT_EQ(s->fStateType, kActorState);
+}
+
+// An interaction's picture from a file: one that cannot be read leaves the old picture; one that
+// can replaces it, and Cancel then gives the old one back. An empty clipboard says so.
+TEST_F(StatePropertyDialogsTest, InteractionPicturesLoadBeforeTheOldOneGoes)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString good = folder.filePath(QStringLiteral("new.bmp"));
+    QImage fresh(20, 10, QImage::Format_RGB32);
+    fresh.fill(Qt::red);
+    ASSERT_TRUE(fresh.save(good, "BMP"));
+    const QString broken = folder.filePath(QStringLiteral("broken.bmp"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    EXPECT_TRUE(LoadInteractionPicture(broken.toStdString()).isNull());
+    EXPECT_TRUE(LoadInteractionPicture(folder.filePath(QStringLiteral("new.txt")).toStdString()).isNull());
+    EXPECT_FALSE(LoadInteractionPicture(good.toStdString()).isNull());
+
+    make(kActivityMethod);
+    TState *s = state("Talk", {300, 300});
+    s->fStateType = kInteractionState;
+    QImage old(8, 8, QImage::Format_RGB32);
+    old.fill(Qt::blue);
+    s->fPicture = std::make_unique<TMyBitmap>(old);
+
+    QString answer;
+    FileDialogHandler kept = SetFileDialogHandler([&answer](const FileDialogRequest &) { return QStringList{answer}; });
+    struct Case {
+        QString file;
+        bool ok;
+        int width;
+    };
+    for (const Case &c : {Case{broken, true, 8}, Case{good, false, 8}, Case{good, true, 20}}) {
+        answer = c.file;
+        boxes->answers.push_back(BoxAnswer::Yes);
+        properties(*s, [&](QDialog &dialog) {
+            EXPECT_TRUE(child<QRadioButton>(dialog, "InteractionImageRadio")->isChecked());
+            child<QPushButton>(dialog, "InteractionSelectBtn")->click();
+            if (c.ok)
+                clickOK(dialog);
+            else
+                child<QPushButton>(dialog, "CancelBtn")->click();
+        });
+        ASSERT_TRUE(s->fPicture);
+        EXPECT_EQ(s->fPicture->width(), c.width) << c.file.toStdString() << " ok " << c.ok;
+    }
+    SetFileDialogHandler(kept);
+
+    boxes->seen.clear();
+    boxes->answers.push_back(BoxAnswer::No);
+    properties(*s, [](QDialog &dialog) {
+        child<QPushButton>(dialog, "InteractionSelectBtn")->click();
+        clickOK(dialog);
+    });
+    ASSERT_GE(boxes->seen.size(), 2u);
+    EXPECT_NE(boxes->seen.back().text.find("NO IMAGE IN CLIPBOARD"), std::string::npos) << boxes->seen.back().text;
+    EXPECT_EQ(s->fPicture->width(), 20);
 }
 
 } // namespace statepropertydialogstest

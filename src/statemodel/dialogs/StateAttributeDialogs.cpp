@@ -14,6 +14,7 @@
 #include "shapes/states/TState.h"
 #include "shapes/states/TTransition.h"
 #include "shapes/storage/XmlLists.h"
+#include "statemodel/dialogs/ActivityDialogs.h"
 #include "statemodel/dialogs/CausalLoopDialogs.h"
 #include "statemodel/dialogs/TSTDAttrCmd.h"
 #include "statemodel/dialogs/UseCaseDialogs.h"
@@ -608,6 +609,8 @@ std::unique_ptr<QDialog> MakeSTDPropertiesDialog(STDPropertiesDialog which, TSTD
         return std::make_unique<TSTGTransitionAttributes>(parent);
     case STDPropertiesDialog::ActivityTransition:
         return std::make_unique<TActivityTransitionAttributes>(parent);
+    case STDPropertiesDialog::ActivityState:
+        return std::make_unique<TActivityStateAttributes>(parent);
     case STDPropertiesDialog::UseCaseState:
         return std::make_unique<TUseCaseStateAttributes>(parent);
     case STDPropertiesDialog::CausalState:

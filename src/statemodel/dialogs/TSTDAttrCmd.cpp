@@ -39,6 +39,7 @@ STDPropertiesDialog ChooseSTDPropertiesDialog(std::int16_t shapeType, std::int16
         case kUseCaseMethod:
             return STDPropertiesDialog::UseCaseState;
         case kActivityMethod:
+            return STDPropertiesDialog::ActivityState;
         case kFlowChartMethod:
         case kBusinessProcessMethod:
         case kPertChartMethod:
@@ -70,8 +71,6 @@ const char *UnbuiltSTDPropertiesName(std::int16_t shapeType, std::int16_t method
     if (method == kPertChartMethod)
         return "The properties of PERT chart tasks";
     switch (method) {
-    case kActivityMethod:
-        return "The properties of activity diagram states";
     case kFlowChartMethod:
         return "The properties of flow chart shapes";
     case kBusinessProcessMethod:
@@ -130,6 +129,12 @@ STDShapeValues ReadSTDShapeValues(const TDgmShape &shape)
     v.Extent = shape.fExtentRect;
     v.IconNumber = shape.fIconNum;
     v.LargeIcon = shape.fIsLargeIcon;
+    if (const auto *node = dynamic_cast<const TExplodeNode *>(&shape)) {
+        v.ExplosionType = node->fExplosionType;
+        v.FileName = node->FileName();
+        v.Key = node->Key();
+        v.FileType = node->FileType();
+    }
     if (const auto *state = dynamic_cast<const TState *>(&shape)) {
         v.ActionName = state->ActionName();
         v.LeftJustify = state->fLeftJustifyActions;
@@ -242,6 +247,10 @@ void TSTDAttrCmd::restore(const STDShapeValues &v)
             state->fIconNum = v.IconNumber;
             state->fEntryType = v.EntryType;
         }
+        state->SetFileName(v.FileName);
+        state->SetKey(v.Key);
+        state->SetFileType(v.FileType);
+        state->fExplosionType = v.ExplosionType;
         state->fIsLargeIcon = v.LargeIcon;
         state->CalcCenter();
         if (relink)

@@ -32,6 +32,11 @@ struct STDShapeValues {
     std::int16_t NameWidth = 0;
     std::int16_t TerminationWidth = 0;
     std::uint8_t CausalSequence = 0;
+    // A state's explosion: an activity interaction's reference to a diagram of another document.
+    std::int16_t ExplosionType = 0;
+    std::string FileName;
+    std::string Key;
+    std::string FileType;
 };
 
 // Which dialog Properties opens for a shape of a state model.
@@ -43,6 +48,7 @@ enum class STDPropertiesDialog {
     Transition,         // "Transition Properties"
     GraphTransition,    // "Transition Properties" of state transition graphs
     ActivityTransition, // "Transition Properties" of activity and use case diagrams
+    ActivityState,      // "State Properties" of activity diagrams
     UseCaseState,       // "State Properties" of use case diagrams
     CausalState,        // "Causal Loop State"
     CausalTransition,   // "Causal Loop Transition"
