@@ -29,6 +29,7 @@
 #include "statemodel/StateModelParts.h"
 #include "statemodel/commands/STDCommands.h"
 #include "statemodel/dialogs/ActivityDialogs.h"
+#include "statemodel/dialogs/BusinessProcessDialogs.h"
 #include "statemodel/dialogs/CausalLoopDialogs.h"
 #include "statemodel/dialogs/StateAttributeDialogs.h"
 #include "statemodel/dialogs/TSTDAttrCmd.h"
@@ -246,7 +247,8 @@ TEST(StatePropertyDialogChoice, MethodsPickTheirDialogAndActionControls)
         {kTransitionType, kCausalLoopMethod, D::CausalTransition, false, false},
         {kTransitionType, kActivityMethod, D::ActivityTransition, false, false},
         {kTransitionType, kUseCaseMethod, D::ActivityTransition, false, false},
-        {kTransitionType, kBusinessProcessMethod, D::Unbuilt, false, false},
+        {kTransitionType, kBusinessProcessMethod, D::BPMTransition, false, false},
+        {kStateType, kBusinessProcessMethod, D::Unbuilt, false, false},
         {kCaptionType, kMealyMethod, D::Shared, false, false},
     };
     for (const Row &row : rows) {
@@ -895,6 +897,54 @@ TEST_F(StatePropertyDialogsTest, InteractionPicturesLoadBeforeTheOldOneGoes)
     ASSERT_GE(boxes->seen.size(), 2u);
     EXPECT_NE(boxes->seen.back().text.find("NO IMAGE IN CLIPBOARD"), std::string::npos) << boxes->seen.back().text;
     EXPECT_EQ(s->fPicture->width(), 20);
+}
+
+// Business process connections: each end's relationship gives its head and, with the other end,
+// the line style; reopened, the line shows the same choices.
+TEST_F(StatePropertyDialogsTest, BusinessProcessConnectionsStoreHeadsAndStyle)
+{
+    using R = BPMRelationship;
+    struct Case {
+        R left, right;
+        std::int16_t style, head1, head2;
+        R shownLeft, shownRight;
+    };
+    for (const Case &c : {Case{R::Association, R::SequenceFlow, 1511, 1, 2, R::Sequence, R::SequenceFlow},
+                          Case{R::MessageFlow, R::SequenceFlow, 1512, 23, 2, R::MessageFlow, R::None},
+                          Case{R::Association, R::Association, 1512, 1, 1, R::Association, R::Association},
+                          Case{R::ConversationLink, R::Sequence, 1513, 1, 1, R::ConversationLink, R::ConversationLink},
+                          Case{R::DefaultFlow, R::ConditionalFlow, 1511, 8, 11, R::DefaultFlow, R::ConditionalFlow}}) {
+        EXPECT_EQ(BPMLineStyle(c.left, c.right), c.style);
+        EXPECT_EQ(BPMChoiceToHead(c.left), c.head1);
+        EXPECT_EQ(BPMChoiceToHead(c.right), c.head2);
+        EXPECT_EQ(BPMHeadToChoice(c.head1, c.style), c.shownLeft);
+        EXPECT_EQ(BPMHeadToChoice(c.head2, c.style), c.shownRight);
+    }
+
+    make(kBusinessProcessMethod);
+    TState *a = state("Order", {200, 200});
+    TState *b = state("Ship", {500, 200});
+    TTransition *line = join(a, b, "flow");
+    ASSERT_NE(line, nullptr);
+    line->fStyle = 1511;
+    properties(*line, [](QDialog &dialog) {
+        setText(dialog, "NameEdit", "to ship");
+        child<QRadioButton>(dialog, "LeftChoice4")->setChecked(true);  // Message Flow
+        child<QRadioButton>(dialog, "RightChoice5")->setChecked(true); // Sequence Flow
+        clickOK(dialog);
+    });
+    EXPECT_EQ(line->EntryName(), "toship");
+    EXPECT_EQ(line->fStyle, 1512);
+    std::int16_t left = 0, right = 0;
+    line->GetNodeHeads(left, right);
+    EXPECT_EQ(left, 23);
+    EXPECT_EQ(right, 2);
+    bool shown = false;
+    properties(*line, [&](QDialog &dialog) {
+        shown = child<QRadioButton>(dialog, "LeftChoice4")->isChecked();
+        child<QPushButton>(dialog, "CancelBtn")->click();
+    });
+    EXPECT_TRUE(shown);
 }
 
 } // namespace statepropertydialogstest

@@ -15,6 +15,7 @@
 #include "shapes/states/TTransition.h"
 #include "shapes/storage/XmlLists.h"
 #include "statemodel/dialogs/ActivityDialogs.h"
+#include "statemodel/dialogs/BusinessProcessDialogs.h"
 #include "statemodel/dialogs/CausalLoopDialogs.h"
 #include "statemodel/dialogs/TSTDAttrCmd.h"
 #include "statemodel/dialogs/UseCaseDialogs.h"
@@ -615,6 +616,8 @@ std::unique_ptr<QDialog> MakeSTDPropertiesDialog(STDPropertiesDialog which, TSTD
         return std::make_unique<TUseCaseStateAttributes>(parent);
     case STDPropertiesDialog::CausalState:
         return std::make_unique<TCausalLoopStateDlg>(parent);
+    case STDPropertiesDialog::BPMTransition:
+        return std::make_unique<TBPMTransition>(parent);
     case STDPropertiesDialog::CausalTransition:
         return std::make_unique<TCausalLoopTransitionDlg>(parent);
     default:

@@ -58,7 +58,7 @@ STDPropertiesDialog ChooseSTDPropertiesDialog(std::int16_t shapeType, std::int16
         case kCausalLoopMethod:
             return STDPropertiesDialog::CausalTransition;
         case kBusinessProcessMethod:
-            return STDPropertiesDialog::Unbuilt;
+            return STDPropertiesDialog::BPMTransition;
         default:
             return STDPropertiesDialog::Transition;
         }
@@ -66,7 +66,7 @@ STDPropertiesDialog ChooseSTDPropertiesDialog(std::int16_t shapeType, std::int16
     return STDPropertiesDialog::Shared;
 }
 
-const char *UnbuiltSTDPropertiesName(std::int16_t shapeType, std::int16_t method)
+const char *UnbuiltSTDPropertiesName(std::int16_t /*shapeType*/, std::int16_t method)
 {
     if (method == kPertChartMethod)
         return "The properties of PERT chart tasks";
@@ -74,8 +74,7 @@ const char *UnbuiltSTDPropertiesName(std::int16_t shapeType, std::int16_t method
     case kFlowChartMethod:
         return "The properties of flow chart shapes";
     case kBusinessProcessMethod:
-        return shapeType == kStateType ? "The properties of business process shapes"
-                                       : "The properties of business process connections";
+        return "The properties of business process shapes";
     default:
         return "These properties";
     }

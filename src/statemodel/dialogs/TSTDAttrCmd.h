@@ -52,6 +52,7 @@ enum class STDPropertiesDialog {
     UseCaseState,       // "State Properties" of use case diagrams
     CausalState,        // "Causal Loop State"
     CausalTransition,   // "Causal Loop Transition"
+    BPMTransition,      // "Business Process Model Connection"
     Unbuilt             // a method whose dialogs this version does not have
 };
 
