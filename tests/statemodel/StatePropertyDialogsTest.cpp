@@ -17,6 +17,7 @@
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/PointList.h"
+#include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/DrawingState.h"
@@ -31,6 +32,7 @@
 #include "statemodel/dialogs/ActivityDialogs.h"
 #include "statemodel/dialogs/BusinessProcessDialogs.h"
 #include "statemodel/dialogs/CausalLoopDialogs.h"
+#include "statemodel/dialogs/FlowChartDialogs.h"
 #include "statemodel/dialogs/StateAttributeDialogs.h"
 #include "statemodel/dialogs/TSTDAttrCmd.h"
 #include "statemodel/dialogs/UseCaseDialogs.h"
@@ -241,7 +243,7 @@ TEST(StatePropertyDialogChoice, MethodsPickTheirDialogAndActionControls)
         {kTransitionType, kPertChartMethod, D::Transition, false, false},
         {kTransitionType, kStateTransitionGraphMethod, D::GraphTransition, false, false},
         {kStateType, kActivityMethod, D::ActivityState, false, false},
-        {kStateType, kFlowChartMethod, D::Unbuilt, false, false},
+        {kStateType, kFlowChartMethod, D::FlowChartState, false, false},
         {kStateType, kUseCaseMethod, D::UseCaseState, false, false},
         {kStateType, kCausalLoopMethod, D::CausalState, false, false},
         {kTransitionType, kCausalLoopMethod, D::CausalTransition, false, false},
@@ -574,7 +576,8 @@ TEST_F(StatePropertyDialogsTest, PropertiesMenuFollowsTheMethod)
         bool offered;
     };
     for (const Case &c : {Case{kMealyMethod, true}, Case{kHarelMethod, true}, Case{kStateTransitionGraphMethod, true},
-                          Case{kActivityMethod, true}, Case{kFlowChartMethod, false}, Case{kPertChartMethod, false}}) {
+                          Case{kActivityMethod, true}, Case{kFlowChartMethod, true},
+                          Case{kBusinessProcessMethod, false}, Case{kPertChartMethod, false}}) {
         make(c.method);
         TState *s = state("Idle", {200, 200});
         view->SelectShape(*s, true);
@@ -945,6 +948,88 @@ TEST_F(StatePropertyDialogsTest, BusinessProcessConnectionsStoreHeadsAndStyle)
         child<QPushButton>(dialog, "CancelBtn")->click();
     });
     EXPECT_TRUE(shown);
+}
+
+// Flow chart style codes: the choices give the code and the code shows the choices again.
+TEST(FlowChartStyleCodes, ChoicesAndCodesRoundTrip)
+{
+    struct Case {
+        FlowChartChoices choices;
+        std::int16_t code;
+    };
+    for (const Case &c : {Case{{9, 0, true, 2}, 299}, Case{{5, 1, false, 0}, 15}, Case{{1, 3, false, 4}, 431},
+                          Case{{7, 2, true, 1}, 177}}) {
+        EXPECT_EQ(FlowChartStyleCode(c.choices), c.code);
+        const FlowChartChoices back = FlowChartChoicesOf(static_cast<std::int16_t>(c.code + 10000));
+        EXPECT_EQ(back.textPlace, c.choices.textPlace) << c.code;
+        EXPECT_EQ(back.borderWidth, c.choices.borderWidth) << c.code;
+        EXPECT_EQ(back.iconAtTop, c.choices.iconAtTop) << c.code;
+        EXPECT_EQ(back.shadow, c.choices.shadow) << c.code;
+    }
+    // A tens digit of 0 reads as border 1; exactly 5 as the icon at the top and no width; a text
+    // digit of 0 as Center-Center; no width checked stores border code 4.
+    EXPECT_EQ(FlowChartChoicesOf(3).borderWidth, 1);
+    EXPECT_EQ(FlowChartChoicesOf(50).borderWidth, -1);
+    EXPECT_TRUE(FlowChartChoicesOf(50).iconAtTop);
+    EXPECT_EQ(FlowChartChoicesOf(20).textPlace, 5);
+    EXPECT_EQ(FlowChartStyleCode({5, -1, false, 0}), 45);
+    EXPECT_EQ(PaletteCellAt(100, 40), 32);
+    EXPECT_EQ(PaletteCellAt(0, 0), 1);
+}
+
+// A flow chart state: symbol, colours from the grids, style and No Fill; a delay is made square
+// around its position; undo puts everything back. Cloning takes size, colours, symbol, icon and
+// style from the like-named state at once.
+TEST_F(StatePropertyDialogsTest, FlowChartStatesTakeSymbolColoursStyleAndClones)
+{
+    make(kFlowChartMethod);
+    TState *s = state("Check", {300, 300});
+    s->fStateType = 2;
+    s->fEntryType = 15;
+    s->fExtentRect = SRect{250, 280, 350, 320};
+    s->CalcCenter();
+    const SRect before = s->fExtentRect;
+    auto command = properties(*s, [](QDialog &dialog) {
+        child<QRadioButton>(dialog, "SymbolRadio5")->setChecked(true); // Delay
+        emit child<TColorGrid>(dialog, "BorderColorGrid")->released(100, 40);
+        emit child<TColorGrid>(dialog, "FillColorGrid")->released(0, 0);
+        child<QRadioButton>(dialog, "TextPosition9")->setChecked(true);
+        child<QRadioButton>(dialog, "BorderWidth1")->setChecked(true);
+        child<QRadioButton>(dialog, "IconTopRadio")->setChecked(true);
+        child<QRadioButton>(dialog, "Shadow3")->setChecked(true);
+        child<QCheckBox>(dialog, "TransparentCheckBox")->setChecked(true);
+        clickOK(dialog);
+    });
+    EXPECT_EQ(s->fStateType, 5);
+    EXPECT_EQ(s->fColor, PaletteSystemColor(32));
+    EXPECT_EQ(s->fFill, 1);
+    EXPECT_EQ(s->fEntryType, 10299);
+    EXPECT_EQ(s->fExtentRect.Right - s->fExtentRect.Left, 100);
+    EXPECT_EQ(s->fExtentRect.Bottom - s->fExtentRect.Top, 100);
+    command->Undoit();
+    EXPECT_EQ(s->fStateType, 2);
+    EXPECT_EQ(s->fEntryType, 15);
+    EXPECT_EQ(s->fExtentRect, before);
+
+    TState *source = state("Alpha", {600, 300});
+    source->fExtentRect = SRect{560, 250, 640, 350};
+    source->fStateType = 3;
+    source->fIconNum = 1200;
+    source->fEntryType = 131;
+    state("beta", {800, 300});
+    std::vector<std::string> rows;
+    properties(*s, [&](QDialog &dialog) {
+        auto *clones = child<QComboBox>(dialog, "CloneListBox");
+        for (int n = 0; n < clones->count(); ++n)
+            rows.push_back(clones->itemText(n).toStdString());
+        clones->setCurrentIndex(1);
+        emit clones->activated(1);
+        child<QPushButton>(dialog, "CancelBtn")->click();
+    });
+    EXPECT_EQ(rows, (std::vector<std::string>{"Clone...", "Alpha", "beta"}));
+    EXPECT_EQ(s->fIconNum, 1200);
+    EXPECT_EQ(s->fExtentRect.Right - s->fExtentRect.Left, 80);
+    EXPECT_EQ(s->fExtentRect.Bottom - s->fExtentRect.Top, 100);
 }
 
 } // namespace statepropertydialogstest

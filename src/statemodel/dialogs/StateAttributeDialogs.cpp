@@ -17,6 +17,7 @@
 #include "statemodel/dialogs/ActivityDialogs.h"
 #include "statemodel/dialogs/BusinessProcessDialogs.h"
 #include "statemodel/dialogs/CausalLoopDialogs.h"
+#include "statemodel/dialogs/FlowChartDialogs.h"
 #include "statemodel/dialogs/TSTDAttrCmd.h"
 #include "statemodel/dialogs/UseCaseDialogs.h"
 #include "statemodel/document/TSTDDoc.h"
@@ -612,6 +613,8 @@ std::unique_ptr<QDialog> MakeSTDPropertiesDialog(STDPropertiesDialog which, TSTD
         return std::make_unique<TActivityTransitionAttributes>(parent);
     case STDPropertiesDialog::ActivityState:
         return std::make_unique<TActivityStateAttributes>(parent);
+    case STDPropertiesDialog::FlowChartState:
+        return std::make_unique<TFlowChartStateDlg>(parent);
     case STDPropertiesDialog::UseCaseState:
         return std::make_unique<TUseCaseStateAttributes>(parent);
     case STDPropertiesDialog::CausalState:

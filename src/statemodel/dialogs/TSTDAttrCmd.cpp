@@ -41,6 +41,7 @@ STDPropertiesDialog ChooseSTDPropertiesDialog(std::int16_t shapeType, std::int16
         case kActivityMethod:
             return STDPropertiesDialog::ActivityState;
         case kFlowChartMethod:
+            return STDPropertiesDialog::FlowChartState;
         case kBusinessProcessMethod:
         case kPertChartMethod:
             return STDPropertiesDialog::Unbuilt;
@@ -71,8 +72,6 @@ const char *UnbuiltSTDPropertiesName(std::int16_t /*shapeType*/, std::int16_t me
     if (method == kPertChartMethod)
         return "The properties of PERT chart tasks";
     switch (method) {
-    case kFlowChartMethod:
-        return "The properties of flow chart shapes";
     case kBusinessProcessMethod:
         return "The properties of business process shapes";
     default:
@@ -128,6 +127,8 @@ STDShapeValues ReadSTDShapeValues(const TDgmShape &shape)
     v.Extent = shape.fExtentRect;
     v.IconNumber = shape.fIconNum;
     v.LargeIcon = shape.fIsLargeIcon;
+    v.Color = shape.fColor;
+    v.Fill = shape.fFill;
     if (const auto *node = dynamic_cast<const TExplodeNode *>(&shape)) {
         v.ExplosionType = node->fExplosionType;
         v.FileName = node->FileName();
@@ -245,6 +246,10 @@ void TSTDAttrCmd::restore(const STDShapeValues &v)
             || method == kFlowChartMethod) {
             state->fIconNum = v.IconNumber;
             state->fEntryType = v.EntryType;
+        }
+        if (method == kFlowChartMethod) {
+            state->fColor = v.Color;
+            state->fFill = v.Fill;
         }
         state->SetFileName(v.FileName);
         state->SetKey(v.Key);

@@ -32,6 +32,9 @@ struct STDShapeValues {
     std::int16_t NameWidth = 0;
     std::int16_t TerminationWidth = 0;
     std::uint8_t CausalSequence = 0;
+    // A flow chart symbol's border colour and fill (a palette index).
+    SystemColor Color = 0;
+    std::int16_t Fill = 0;
     // A state's explosion: an activity interaction's reference to a diagram of another document.
     std::int16_t ExplosionType = 0;
     std::string FileName;
@@ -49,6 +52,7 @@ enum class STDPropertiesDialog {
     GraphTransition,    // "Transition Properties" of state transition graphs
     ActivityTransition, // "Transition Properties" of activity and use case diagrams
     ActivityState,      // "State Properties" of activity diagrams
+    FlowChartState,     // "Flow Chart State Properties"
     UseCaseState,       // "State Properties" of use case diagrams
     CausalState,        // "Causal Loop State"
     CausalTransition,   // "Causal Loop Transition"
