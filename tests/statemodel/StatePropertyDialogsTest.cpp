@@ -250,7 +250,8 @@ TEST(StatePropertyDialogChoice, MethodsPickTheirDialogAndActionControls)
         {kTransitionType, kActivityMethod, D::ActivityTransition, false, false},
         {kTransitionType, kUseCaseMethod, D::ActivityTransition, false, false},
         {kTransitionType, kBusinessProcessMethod, D::BPMTransition, false, false},
-        {kStateType, kBusinessProcessMethod, D::Unbuilt, false, false},
+        {kStateType, kBusinessProcessMethod, D::BPMState, false, false},
+        {kStateType, kPertChartMethod, D::Unbuilt, false, false},
         {kCaptionType, kMealyMethod, D::Shared, false, false},
     };
     for (const Row &row : rows) {
@@ -576,8 +577,8 @@ TEST_F(StatePropertyDialogsTest, PropertiesMenuFollowsTheMethod)
         bool offered;
     };
     for (const Case &c : {Case{kMealyMethod, true}, Case{kHarelMethod, true}, Case{kStateTransitionGraphMethod, true},
-                          Case{kActivityMethod, true}, Case{kFlowChartMethod, true},
-                          Case{kBusinessProcessMethod, false}, Case{kPertChartMethod, false}}) {
+                          Case{kActivityMethod, true}, Case{kFlowChartMethod, true}, Case{kBusinessProcessMethod, true},
+                          Case{kPertChartMethod, false}}) {
         make(c.method);
         TState *s = state("Idle", {200, 200});
         view->SelectShape(*s, true);
@@ -1030,6 +1031,67 @@ TEST_F(StatePropertyDialogsTest, FlowChartStatesTakeSymbolColoursStyleAndClones)
     EXPECT_EQ(s->fIconNum, 1200);
     EXPECT_EQ(s->fExtentRect.Right - s->fExtentRect.Left, 80);
     EXPECT_EQ(s->fExtentRect.Bottom - s->fExtentRect.Top, 100);
+}
+
+// Business process shapes: kind and row give the state type; a pool grows to 200 by 200; a new
+// shape gets two lanes (or participants for an activity), a named one keeps its sections; the
+// marker and No Fill make the entry type; a child diagram is made for "New Diagram".
+TEST_F(StatePropertyDialogsTest, BusinessProcessShapesTakeKindsPoolsLanesAndChildDiagrams)
+{
+    int row = -1;
+    EXPECT_EQ(BPMKindOfType(51, row), 0);
+    EXPECT_EQ(row, 50);
+    EXPECT_EQ(BPMKindOfType(74, row), 1);
+    EXPECT_EQ(row, 14);
+    EXPECT_EQ(BPMKindOfType(111, row), 5);
+    EXPECT_EQ(BPMKindOfType(75, row), -1);
+    EXPECT_EQ(GrownPoolExtent(SRect{0, 0, 150, 120}), (SRect{0, 0, 200, 200}));
+    EXPECT_EQ(GrownPoolExtent(SRect{0, 0, 300, 250}), (SRect{0, 0, 300, 250}));
+
+    make(kBusinessProcessMethod);
+    struct Case {
+        const char *radio;
+        const char *list;
+        int listRow;
+        std::int16_t type;
+        const char *firstLane;
+    };
+    for (const Case &c : {Case{"EventRadio", "EventComboBox", 2, 3, "Lane1"},
+                          Case{"ActivityRadio", "ActivityComboBox", 1, 61, "Participant1"},
+                          Case{"PoolRadio", "PoolComboBox", 0, 110, "Lane1"}}) {
+        TState *s = state("", {300, 300});
+        s->SetDisplayName("");
+        s->fExtentRect = SRect{250, 250, 400, 370};
+        s->CalcCenter();
+        properties(*s, [&](QDialog &dialog) {
+            setText(dialog, "EntryName", "Receive Order");
+            child<QRadioButton>(dialog, c.radio)->click();
+            child<QComboBox>(dialog, c.list)->setCurrentIndex(c.listRow);
+            child<QComboBox>(dialog, "MarkerComboBox")->setCurrentIndex(2);
+            child<QCheckBox>(dialog, "TransparentCheckBox")->setChecked(true);
+            clickOK(dialog);
+        });
+        EXPECT_EQ(s->fStateType, c.type) << c.radio;
+        EXPECT_EQ(s->EntryName(), "ReceiveOrder");
+        EXPECT_EQ(s->fEntryType, 10002);
+        EXPECT_EQ(s->SectionName(1), c.firstLane) << c.radio;
+        if (c.type == 110) {
+            EXPECT_EQ(s->fExtentRect.Right - s->fExtentRect.Left, 200);
+            EXPECT_EQ(s->fExtentRect.Bottom - s->fExtentRect.Top, 200);
+        }
+    }
+
+    TState *named = state("Ship", {600, 300});
+    properties(*named, [](QDialog &dialog) {
+        auto *diagrams = child<QListWidget>(dialog, "DgmListBox");
+        diagrams->setCurrentRow(1); // New Diagram
+        emit diagrams->itemClicked(diagrams->item(1));
+        clickOK(dialog);
+    });
+    EXPECT_EQ(named->UsedSectionCount(), 0);
+    EXPECT_EQ(named->fExplosionType, 6);
+    EXPECT_GT(named->fChildDgm, 0);
+    EXPECT_NE(doc->UsedDiagram(named->fChildDgm), nullptr);
 }
 
 } // namespace statepropertydialogstest

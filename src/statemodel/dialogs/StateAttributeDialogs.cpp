@@ -619,6 +619,8 @@ std::unique_ptr<QDialog> MakeSTDPropertiesDialog(STDPropertiesDialog which, TSTD
         return std::make_unique<TUseCaseStateAttributes>(parent);
     case STDPropertiesDialog::CausalState:
         return std::make_unique<TCausalLoopStateDlg>(parent);
+    case STDPropertiesDialog::BPMState:
+        return std::make_unique<TBPMStateDlg>(parent);
     case STDPropertiesDialog::BPMTransition:
         return std::make_unique<TBPMTransition>(parent);
     case STDPropertiesDialog::CausalTransition:

@@ -18,6 +18,9 @@
 
 namespace {
 
+// The explosion into a diagram of this document.
+constexpr std::int16_t kChildExplosionKind = 6;
+
 std::int16_t widthOf(const SRect &r)
 {
     return static_cast<std::int16_t>(r.Right - r.Left);
@@ -43,6 +46,7 @@ STDPropertiesDialog ChooseSTDPropertiesDialog(std::int16_t shapeType, std::int16
         case kFlowChartMethod:
             return STDPropertiesDialog::FlowChartState;
         case kBusinessProcessMethod:
+            return STDPropertiesDialog::BPMState;
         case kPertChartMethod:
             return STDPropertiesDialog::Unbuilt;
         default:
@@ -72,8 +76,6 @@ const char *UnbuiltSTDPropertiesName(std::int16_t /*shapeType*/, std::int16_t me
     if (method == kPertChartMethod)
         return "The properties of PERT chart tasks";
     switch (method) {
-    case kBusinessProcessMethod:
-        return "The properties of business process shapes";
     default:
         return "These properties";
     }
@@ -131,6 +133,7 @@ STDShapeValues ReadSTDShapeValues(const TDgmShape &shape)
     v.Fill = shape.fFill;
     if (const auto *node = dynamic_cast<const TExplodeNode *>(&shape)) {
         v.ExplosionType = node->fExplosionType;
+        v.ChildDiagram = node->fChildDgm;
         v.FileName = node->FileName();
         v.Key = node->Key();
         v.FileType = node->FileType();
@@ -247,14 +250,17 @@ void TSTDAttrCmd::restore(const STDShapeValues &v)
             state->fIconNum = v.IconNumber;
             state->fEntryType = v.EntryType;
         }
-        if (method == kFlowChartMethod) {
+        if (method == kFlowChartMethod || method == kBusinessProcessMethod) {
             state->fColor = v.Color;
             state->fFill = v.Fill;
         }
         state->SetFileName(v.FileName);
         state->SetKey(v.Key);
         state->SetFileType(v.FileType);
-        state->fExplosionType = v.ExplosionType;
+        if (Old.ExplosionType == kChildExplosionKind || New.ExplosionType == kChildExplosionKind)
+            SetNodeExplosion(*this, v.ExplosionType, v.ChildDiagram);
+        else
+            state->fExplosionType = v.ExplosionType;
         state->fIsLargeIcon = v.LargeIcon;
         state->CalcCenter();
         if (relink)

@@ -37,6 +37,7 @@ struct STDShapeValues {
     std::int16_t Fill = 0;
     // A state's explosion: an activity interaction's reference to a diagram of another document.
     std::int16_t ExplosionType = 0;
+    std::int16_t ChildDiagram = 0;
     std::string FileName;
     std::string Key;
     std::string FileType;
@@ -57,6 +58,7 @@ enum class STDPropertiesDialog {
     CausalState,        // "Causal Loop State"
     CausalTransition,   // "Causal Loop Transition"
     BPMTransition,      // "Business Process Model Connection"
+    BPMState,           // "Business Process Model Properties"
     Unbuilt             // a method whose dialogs this version does not have
 };
 
