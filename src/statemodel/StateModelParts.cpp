@@ -6,7 +6,9 @@
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "reports/services/ReportsStateModelServices.h"
 #include "scripting/services/ScriptModelServices.h"
+#include "runtime/dialogs/DialogServices.h"
 #include "statemodel/document/TSTDDoc.h"
+#include "statemodel/pert/TCalendar.h"
 #include "statemodel/services/StateModelHookAnswers.h"
 #include "statemodel/window/TSTDForm.h"
 
@@ -57,4 +59,5 @@ void RegisterStateModelParts()
     ScriptModelHooks.StateTableCellEntries.Register(ScriptStateTableCellEntries);
     ReportsStateModelHooks.ReadControlSpecification.Register(ReadControlSpecification);
     RegisterStateModelWindow();
+    RuntimeDialogServices().showCalendar = ShowCalendar;
 }
