@@ -1,4 +1,5 @@
 #include "statemodel/document/TSTDDoc.h"
+#include "statemodel/pert/PertSchedule.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
@@ -119,6 +120,11 @@ void TSTDDoc::DoSetupMenus()
         EnableCommand(n, false);
         ExplainUnavailableCommand(n, false, kWindowCommandsText);
     }
+    // PERT charts recalculate their schedule.
+    if (Method == kPertChartMethod) {
+        EnableCommand(kRecalculatePert, true);
+        ExplainUnavailableCommand(kRecalculatePert, true, "");
+    }
 }
 
 void TSTDDoc::DoMenuCommand(CommandNumber number)
@@ -133,6 +139,10 @@ void TSTDDoc::DoMenuCommand(CommandNumber number)
         if (App)
             App->CommitLastCommand();
         StartTextReport(CurrentDictionaryDocument(), number, this);
+        return;
+    }
+    if (number == kRecalculatePert && Method == kPertChartMethod) {
+        RecalculatePertChart(*this, QDate::currentDate());
         return;
     }
     if (isWindowCommand(number)) {
