@@ -8,7 +8,9 @@
 #include "reports/services/ReportsStateModelServices.h"
 #include "scripting/services/ScriptModelServices.h"
 #include "statemodel/dialogs/TFindDiagramObject.h"
+#include "runtime/dialogs/DialogServices.h"
 #include "statemodel/document/TSTDDoc.h"
+#include "statemodel/pert/TCalendar.h"
 #include "statemodel/services/StateModelHookAnswers.h"
 #include "statemodel/window/TSTDForm.h"
 
@@ -60,4 +62,5 @@ void RegisterStateModelParts()
     ScriptModelHooks.StateTableCellEntries.Register(ScriptStateTableCellEntries);
     ReportsStateModelHooks.ReadControlSpecification.Register(ReadControlSpecification);
     RegisterStateModelWindow();
+    RuntimeDialogServices().showCalendar = ShowCalendar;
 }

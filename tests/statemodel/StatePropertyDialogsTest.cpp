@@ -12,10 +12,14 @@
 #include "app/options/AppOptions.h"
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/model/DgmRec.h"
+#include "diagram/model/ShapeIterators.h"
 #include "runtime/IDList.h"
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/PointList.h"
+#include "runtime/dialogs/ColorPaletteDlg.h"
+#include "runtime/dialogs/FilePickers.h"
+#include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"
@@ -25,8 +29,13 @@
 #include "shapes/states/TTransition.h"
 #include "statemodel/StateModelParts.h"
 #include "statemodel/commands/STDCommands.h"
+#include "statemodel/dialogs/ActivityDialogs.h"
+#include "statemodel/dialogs/BusinessProcessDialogs.h"
+#include "statemodel/dialogs/CausalLoopDialogs.h"
+#include "statemodel/dialogs/FlowChartDialogs.h"
 #include "statemodel/dialogs/StateAttributeDialogs.h"
 #include "statemodel/dialogs/TSTDAttrCmd.h"
+#include "statemodel/dialogs/UseCaseDialogs.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/STDWindowDialogs.h"
 #include "statemodel/window/TSTDView.h"
@@ -36,10 +45,16 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -180,6 +195,16 @@ protected:
         return command;
     }
 
+    std::vector<TDgmShape *> ShapesOfDiagram() const
+    {
+        std::vector<TDgmShape *> found;
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDiagramShapeDo(*doc, walk, shape))
+            found.push_back(shape);
+        return found;
+    }
+
     static bool enabled(CommandNumber n)
     {
         const QAction *item = FrameForm ? FrameForm->MenuItemForCommand(n) : nullptr;
@@ -217,12 +242,16 @@ TEST(StatePropertyDialogChoice, MethodsPickTheirDialogAndActionControls)
         {kTransitionType, kFlowChartMethod, D::Transition, false, false},
         {kTransitionType, kPertChartMethod, D::Transition, false, false},
         {kTransitionType, kStateTransitionGraphMethod, D::GraphTransition, false, false},
-        {kStateType, kActivityMethod, D::Unbuilt, false, false},
+        {kStateType, kActivityMethod, D::ActivityState, false, false},
+        {kStateType, kFlowChartMethod, D::FlowChartState, false, false},
+        {kStateType, kUseCaseMethod, D::UseCaseState, false, false},
         {kStateType, kCausalLoopMethod, D::CausalState, false, false},
         {kTransitionType, kCausalLoopMethod, D::CausalTransition, false, false},
         {kTransitionType, kActivityMethod, D::ActivityTransition, false, false},
         {kTransitionType, kUseCaseMethod, D::ActivityTransition, false, false},
-        {kTransitionType, kBusinessProcessMethod, D::Unbuilt, false, false},
+        {kTransitionType, kBusinessProcessMethod, D::BPMTransition, false, false},
+        {kStateType, kBusinessProcessMethod, D::BPMState, false, false},
+        {kStateType, kPertChartMethod, D::Unbuilt, false, false},
         {kCaptionType, kMealyMethod, D::Shared, false, false},
     };
     for (const Row &row : rows) {
@@ -548,7 +577,8 @@ TEST_F(StatePropertyDialogsTest, PropertiesMenuFollowsTheMethod)
         bool offered;
     };
     for (const Case &c : {Case{kMealyMethod, true}, Case{kHarelMethod, true}, Case{kStateTransitionGraphMethod, true},
-                          Case{kFlowChartMethod, false}, Case{kPertChartMethod, false}}) {
+                          Case{kActivityMethod, true}, Case{kFlowChartMethod, true}, Case{kBusinessProcessMethod, true},
+                          Case{kPertChartMethod, false}}) {
         make(c.method);
         TState *s = state("Idle", {200, 200});
         view->SelectShape(*s, true);
@@ -580,6 +610,488 @@ TEST_F(StatePropertyDialogsTest, NewStatesAskForTheirPropertiesWhenPrompted)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->EntryName(), "Started");
     EXPECT_EQ(made->DisplayName(), "Started");
+}
+
+// Causal loop states: the checked kind is stored; a type of another method shows no kind and OK
+// keeps it.
+TEST_F(StatePropertyDialogsTest, CausalStatesTakeTheCheckedKind)
+{
+    make(kCausalLoopMethod);
+    TState *s = state("Stock", {200, 200});
+    EXPECT_EQ(s->fStateType, kObjectiveState);
+    auto command = properties(*s, [](QDialog &dialog) {
+        EXPECT_TRUE(child<QRadioButton>(dialog, "ObjectiveRadio")->isChecked());
+        child<QRadioButton>(dialog, "UnborderedRadio")->setChecked(true);
+        clickOK(dialog);
+    });
+    EXPECT_EQ(s->fStateType, kUnborderedState);
+    command->Undoit();
+    EXPECT_EQ(s->fStateType, kObjectiveState);
+
+    s->fStateType = kActorState;
+    bool anyChecked = true;
+    properties(*s, [&](QDialog &dialog) {
+        anyChecked = false;
+        for (const char *name : {"ObjectiveRadio", "SubjectiveRadio", "UnborderedRadio"})
+            anyChecked = anyChecked || child<QRadioButton>(dialog, name)->isChecked();
+        clickOK(dialog);
+    });
+    EXPECT_FALSE(anyChecked);
+    EXPECT_EQ(s->fStateType, kActorState);
+}
+
+// A causal link not yet numbered gets its polarity box above its middle even when cancelled, and
+// a link without a name is offered one made of its ends. OK stores the type, sequence and direction.
+TEST_F(StatePropertyDialogsTest, CausalLinksPlaceTheirPolarityAndStoreTypeSequenceAndDirection)
+{
+    make(kCausalLoopMethod);
+    TState *a = state("Births", {200, 200});
+    TState *b = state("Population", {500, 200});
+    TTransition *link = join(a, b, "");
+    ASSERT_NE(link, nullptr);
+    link->SetDisplayName("");
+    link->fActionNameRect = SRect{0, 0, 0, 0};
+    std::string offered, type;
+    properties(*link, [&](QDialog &dialog) {
+        offered = child<QComboBox>(dialog, "EntryName")->currentText().toStdString();
+        type = child<QLabel>(dialog, "TypeLabel")->text().toStdString();
+        child<QPushButton>(dialog, "CancelBtn")->click();
+    });
+    EXPECT_NE(offered.find("Births"), std::string::npos) << offered;
+    EXPECT_NE(offered.find("Population"), std::string::npos) << offered;
+    EXPECT_EQ(type, "Simple");
+    EXPECT_EQ(link->EntryName(), "");
+    const SPoint middle = link->CenterPointOfLine();
+    EXPECT_EQ(link->fActionNameRect.Right - link->fActionNameRect.Left, 16);
+    EXPECT_EQ((link->fActionNameRect.Top + link->fActionNameRect.Bottom) / 2, middle.Y - 20);
+
+    auto command = properties(*link, [](QDialog &dialog) {
+        setText(dialog, "EntryName", "grows");
+        child<QToolButton>(dialog, "TypeBtn10")->click(); // Increasing
+        child<QSpinBox>(dialog, "SequenceEdit")->setValue(7);
+        child<QRadioButton>(dialog, "LeftRadio")->setChecked(true);
+        clickOK(dialog);
+    });
+    EXPECT_EQ(link->EntryName(), "grows");
+    EXPECT_EQ(link->ActionName(), "Increasing");
+    EXPECT_EQ(link->fCausalSequence, 7);
+    std::int16_t left = 0, right = 0;
+    link->GetNodeHeads(left, right);
+    EXPECT_EQ(left, 2);
+    EXPECT_EQ(right, 1);
+    command->Undoit();
+    EXPECT_EQ(link->fCausalSequence, 0);
+    EXPECT_EQ(link->ActionName(), "Simple"); // an untyped link reads as a simple one
+}
+
+// Activity lines: each end's relationship gives its head, and the right end's Transition or Object
+// Flow decides whether the line is dotted, else the left end's.
+TEST_F(StatePropertyDialogsTest, ActivityRelationshipsGiveHeadsAndLineStyle)
+{
+    using R = ActivityRelationship;
+    struct Case {
+        R left, right;
+        std::int16_t style;
+    };
+    for (const Case &c : {Case{R::ObjectFlow, R::Transition, 1511}, Case{R::Transition, R::ObjectFlow, 1512},
+                          Case{R::ObjectFlow, R::Association, 1512}, Case{R::Generalization, R::Aggregation, 1511}})
+        EXPECT_EQ(ActivityLineStyle(c.left, c.right), c.style);
+    for (const R choice : {R::Association, R::Generalization, R::Transition, R::Aggregation})
+        EXPECT_EQ(ActivityHeadToChoice(ActivityChoiceToHead(choice), 1511), choice);
+    EXPECT_EQ(ActivityHeadToChoice(25, 1512), R::ObjectFlow);
+
+    make(kActivityMethod);
+    TState *a = state("Order", {200, 200});
+    TState *b = state("Ship", {500, 200});
+    TTransition *line = join(a, b, "flow");
+    ASSERT_NE(line, nullptr);
+    line->fStyle = 1511;
+    auto command = properties(*line, [](QDialog &dialog) {
+        setText(dialog, "NameEdit", "paid order");
+        setText(dialog, "DescriptionEdit", "when paid");
+        child<QRadioButton>(dialog, "LeftChoice1")->setChecked(true);
+        child<QRadioButton>(dialog, "RightChoice4")->setChecked(true); // Object Flow
+        clickOK(dialog);
+    });
+    EXPECT_EQ(line->EntryName(), "paidorder");
+    EXPECT_EQ(line->DisplayName(), "when paid");
+    EXPECT_EQ(line->fStyle, 1512);
+    std::int16_t left = 0, right = 0;
+    line->GetNodeHeads(left, right);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 25);
+    command->Undoit();
+    EXPECT_EQ(line->fStyle, 1511);
+    EXPECT_EQ(line->EntryName(), "flow");
+}
+
+// Use case states: a use case turned actor gets the actor icon when it has none, the default size
+// and the entry kind of external entities; between the use case kinds the size stays; undo puts
+// kind, icon, entry kind and size back.
+TEST_F(StatePropertyDialogsTest, UseCaseKindsSetEntryKindIconAndSize)
+{
+    EXPECT_TRUE(UseCaseKindKeepsSize(kUseCaseState, kUseCaseMarkedState));
+    EXPECT_TRUE(UseCaseKindKeepsSize(kUseCaseMarkedState, kRequirementState));
+    EXPECT_FALSE(UseCaseKindKeepsSize(kRequirementState, kUseCaseState));
+    EXPECT_FALSE(UseCaseKindKeepsSize(kUseCaseState, kActorState));
+
+    make(kUseCaseMethod);
+    TState *s = state("Order", {300, 300});
+    s->fStateType = kUseCaseState;
+    s->fEntryType = 9;
+    s->fIconNum = 0;
+    s->fExtentRect = SRect{200, 250, 400, 350};
+    s->CalcCenter();
+    const SRect wide = s->fExtentRect;
+
+    auto marked = properties(*s, [](QDialog &dialog) {
+        EXPECT_FALSE(child<QPushButton>(dialog, "IconBtn")->isEnabled());
+        child<QRadioButton>(dialog, "MarkedRadio")->setChecked(true);
+        clickOK(dialog);
+    });
+    EXPECT_EQ(s->fStateType, kUseCaseMarkedState);
+    EXPECT_EQ(s->fExtentRect.Right - s->fExtentRect.Left, wide.Right - wide.Left);
+
+    bool iconOffered = false;
+    auto actor = properties(*s, [&](QDialog &dialog) {
+        child<QRadioButton>(dialog, "ActorRadio")->setChecked(true);
+        iconOffered = child<QPushButton>(dialog, "IconBtn")->isEnabled();
+        clickOK(dialog);
+    });
+    EXPECT_TRUE(iconOffered);
+    EXPECT_EQ(s->fStateType, kActorState);
+    EXPECT_EQ(s->fIconNum, kDefaultActorIcon);
+    EXPECT_EQ(s->fEntryType, 11);
+    EXPECT_NE(s->fExtentRect, wide);
+    actor->Undoit();
+    EXPECT_EQ(s->fStateType, kUseCaseMarkedState);
+    EXPECT_EQ(s->fIconNum, 0);
+    EXPECT_EQ(s->fEntryType, 9);
+    EXPECT_EQ(s->fExtentRect.Right - s->fExtentRect.Left, wide.Right - wide.Left);
+}
+
+// A transition drawn point by point and ended in the open asks for its properties when the
+// document prompts for them; Cancel takes it out again.
+TEST_F(StatePropertyDialogsTest, TransitionsEndedByHandAskForTheirProperties)
+{
+    TState *a = state("Idle", {200, 200});
+    doc->AttrPrompts = true;
+    const auto drawn = [&]() -> TDgmShape * {
+        view->DeselectAll();
+        std::unique_ptr<TDgmShape> shape = view->ChooseShape(STDTool::Transition);
+        view->LineShape = static_cast<TLine *>(shape.get());
+        {
+            TSTDSketch first(*view, std::move(shape));
+            first.TrackMouse(TrackPress, a->fPos, a->fPos, a->fPos, false);
+            first.TrackMouse(TrackRelease, a->fPos, a->fPos, a->fPos, true);
+            first.Doit();
+            first.Commit();
+        }
+        for (const SPoint p : {SPoint{400, 260}, SPoint{500, 300}}) {
+            TSTDSketch next(*view, nullptr);
+            next.TrackMouse(TrackPress, p, p, p, false);
+            next.TrackMouse(TrackRelease, p, p, p, true);
+            next.Doit();
+            next.Commit();
+        }
+        doc->FinishLineDrawing();
+        for (TDgmShape *shape : ShapesOfDiagram())
+            if (shape->Typ == kTransitionType)
+                return shape;
+        return nullptr;
+    };
+    SetSTDDialogRunner([](QDialog &dialog) {
+        setText(dialog, "EntryName", "leave");
+        clickOK(dialog);
+        return 1;
+    });
+    TDgmShape *kept = drawn();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->EntryName(), "leave");
+
+    SetSTDDialogRunner([](QDialog &) { return 0; });
+    kept->SetEntryName("first");
+    const std::size_t before = ShapesOfDiagram().size();
+    drawn();
+    EXPECT_EQ(ShapesOfDiagram().size(), before);
+}
+
+// Activity states: the checked kind gives the entry kind; the interaction group shows only for
+// interactions; a kind of another method stays.
+TEST_F(StatePropertyDialogsTest, ActivityKindsSetTheEntryKindAndShowTheInteractionChoice)
+{
+    make(kActivityMethod);
+    TState *s = state("Pay", {300, 300});
+    s->fStateType = kDecisionState;
+    bool shownForDecision = true, shownForInteraction = false;
+    properties(*s, [&](QDialog &dialog) {
+        shownForDecision = !child<QWidget>(dialog, "InteractionRefRadio")->isHidden()
+                           && child<QWidget>(dialog, "InteractionRefRadio")->isVisibleTo(&dialog);
+        child<QRadioButton>(dialog, "TypeRadio24")->setChecked(true);
+        shownForInteraction = child<QWidget>(dialog, "InteractionRefRadio")->isVisibleTo(&dialog);
+        child<QRadioButton>(dialog, "TypeRadio8")->setChecked(true);
+        clickOK(dialog);
+    });
+    EXPECT_FALSE(shownForDecision);
+    EXPECT_TRUE(shownForInteraction);
+    EXPECT_EQ(s->fStateType, kActivityState);
+    EXPECT_EQ(s->fEntryType, 9);
+
+    s->fStateType = kActorState;
+    properties(*s, [](QDialog &dialog) { clickOK(dialog); });
+    EXPECT_EQ(s->fStateType, kActorState);
+}
+
+// An interaction's picture from a file: one that cannot be read leaves the old picture; one that
+// can replaces it, and Cancel then gives the old one back. An empty clipboard says so.
+TEST_F(StatePropertyDialogsTest, InteractionPicturesLoadBeforeTheOldOneGoes)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString good = folder.filePath(QStringLiteral("new.bmp"));
+    QImage fresh(20, 10, QImage::Format_RGB32);
+    fresh.fill(Qt::red);
+    ASSERT_TRUE(fresh.save(good, "BMP"));
+    const QString broken = folder.filePath(QStringLiteral("broken.bmp"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    EXPECT_TRUE(LoadInteractionPicture(broken.toStdString()).isNull());
+    EXPECT_TRUE(LoadInteractionPicture(folder.filePath(QStringLiteral("new.txt")).toStdString()).isNull());
+    EXPECT_FALSE(LoadInteractionPicture(good.toStdString()).isNull());
+
+    make(kActivityMethod);
+    TState *s = state("Talk", {300, 300});
+    s->fStateType = kInteractionState;
+    QImage old(8, 8, QImage::Format_RGB32);
+    old.fill(Qt::blue);
+    s->fPicture = std::make_unique<TMyBitmap>(old);
+
+    QString answer;
+    FileDialogHandler kept = SetFileDialogHandler([&answer](const FileDialogRequest &) { return QStringList{answer}; });
+    struct Case {
+        QString file;
+        bool ok;
+        int width;
+    };
+    for (const Case &c : {Case{broken, true, 8}, Case{good, false, 8}, Case{good, true, 20}}) {
+        answer = c.file;
+        boxes->answers.push_back(BoxAnswer::Yes);
+        properties(*s, [&](QDialog &dialog) {
+            EXPECT_TRUE(child<QRadioButton>(dialog, "InteractionImageRadio")->isChecked());
+            child<QPushButton>(dialog, "InteractionSelectBtn")->click();
+            if (c.ok)
+                clickOK(dialog);
+            else
+                child<QPushButton>(dialog, "CancelBtn")->click();
+        });
+        ASSERT_TRUE(s->fPicture);
+        EXPECT_EQ(s->fPicture->width(), c.width) << c.file.toStdString() << " ok " << c.ok;
+    }
+    SetFileDialogHandler(kept);
+
+    boxes->seen.clear();
+    boxes->answers.push_back(BoxAnswer::No);
+    properties(*s, [](QDialog &dialog) {
+        child<QPushButton>(dialog, "InteractionSelectBtn")->click();
+        clickOK(dialog);
+    });
+    ASSERT_GE(boxes->seen.size(), 2u);
+    EXPECT_NE(boxes->seen.back().text.find("NO IMAGE IN CLIPBOARD"), std::string::npos) << boxes->seen.back().text;
+    EXPECT_EQ(s->fPicture->width(), 20);
+}
+
+// Business process connections: each end's relationship gives its head and, with the other end,
+// the line style; reopened, the line shows the same choices.
+TEST_F(StatePropertyDialogsTest, BusinessProcessConnectionsStoreHeadsAndStyle)
+{
+    using R = BPMRelationship;
+    struct Case {
+        R left, right;
+        std::int16_t style, head1, head2;
+        R shownLeft, shownRight;
+    };
+    for (const Case &c : {Case{R::Association, R::SequenceFlow, 1511, 1, 2, R::Sequence, R::SequenceFlow},
+                          Case{R::MessageFlow, R::SequenceFlow, 1512, 23, 2, R::MessageFlow, R::None},
+                          Case{R::Association, R::Association, 1512, 1, 1, R::Association, R::Association},
+                          Case{R::ConversationLink, R::Sequence, 1513, 1, 1, R::ConversationLink, R::ConversationLink},
+                          Case{R::DefaultFlow, R::ConditionalFlow, 1511, 8, 11, R::DefaultFlow, R::ConditionalFlow}}) {
+        EXPECT_EQ(BPMLineStyle(c.left, c.right), c.style);
+        EXPECT_EQ(BPMChoiceToHead(c.left), c.head1);
+        EXPECT_EQ(BPMChoiceToHead(c.right), c.head2);
+        EXPECT_EQ(BPMHeadToChoice(c.head1, c.style), c.shownLeft);
+        EXPECT_EQ(BPMHeadToChoice(c.head2, c.style), c.shownRight);
+    }
+
+    make(kBusinessProcessMethod);
+    TState *a = state("Order", {200, 200});
+    TState *b = state("Ship", {500, 200});
+    TTransition *line = join(a, b, "flow");
+    ASSERT_NE(line, nullptr);
+    line->fStyle = 1511;
+    properties(*line, [](QDialog &dialog) {
+        setText(dialog, "NameEdit", "to ship");
+        child<QRadioButton>(dialog, "LeftChoice4")->setChecked(true);  // Message Flow
+        child<QRadioButton>(dialog, "RightChoice5")->setChecked(true); // Sequence Flow
+        clickOK(dialog);
+    });
+    EXPECT_EQ(line->EntryName(), "toship");
+    EXPECT_EQ(line->fStyle, 1512);
+    std::int16_t left = 0, right = 0;
+    line->GetNodeHeads(left, right);
+    EXPECT_EQ(left, 23);
+    EXPECT_EQ(right, 2);
+    bool shown = false;
+    properties(*line, [&](QDialog &dialog) {
+        shown = child<QRadioButton>(dialog, "LeftChoice4")->isChecked();
+        child<QPushButton>(dialog, "CancelBtn")->click();
+    });
+    EXPECT_TRUE(shown);
+}
+
+// Flow chart style codes: the choices give the code and the code shows the choices again.
+TEST(FlowChartStyleCodes, ChoicesAndCodesRoundTrip)
+{
+    struct Case {
+        FlowChartChoices choices;
+        std::int16_t code;
+    };
+    for (const Case &c : {Case{{9, 0, true, 2}, 299}, Case{{5, 1, false, 0}, 15}, Case{{1, 3, false, 4}, 431},
+                          Case{{7, 2, true, 1}, 177}}) {
+        EXPECT_EQ(FlowChartStyleCode(c.choices), c.code);
+        const FlowChartChoices back = FlowChartChoicesOf(static_cast<std::int16_t>(c.code + 10000));
+        EXPECT_EQ(back.textPlace, c.choices.textPlace) << c.code;
+        EXPECT_EQ(back.borderWidth, c.choices.borderWidth) << c.code;
+        EXPECT_EQ(back.iconAtTop, c.choices.iconAtTop) << c.code;
+        EXPECT_EQ(back.shadow, c.choices.shadow) << c.code;
+    }
+    // A tens digit of 0 reads as border 1; exactly 5 as the icon at the top and no width; a text
+    // digit of 0 as Center-Center; no width checked stores border code 4.
+    EXPECT_EQ(FlowChartChoicesOf(3).borderWidth, 1);
+    EXPECT_EQ(FlowChartChoicesOf(50).borderWidth, -1);
+    EXPECT_TRUE(FlowChartChoicesOf(50).iconAtTop);
+    EXPECT_EQ(FlowChartChoicesOf(20).textPlace, 5);
+    EXPECT_EQ(FlowChartStyleCode({5, -1, false, 0}), 45);
+    EXPECT_EQ(PaletteCellAt(100, 40), 32);
+    EXPECT_EQ(PaletteCellAt(0, 0), 1);
+}
+
+// A flow chart state: symbol, colours from the grids, style and No Fill; a delay is made square
+// around its position; undo puts everything back. Cloning takes size, colours, symbol, icon and
+// style from the like-named state at once.
+TEST_F(StatePropertyDialogsTest, FlowChartStatesTakeSymbolColoursStyleAndClones)
+{
+    make(kFlowChartMethod);
+    TState *s = state("Check", {300, 300});
+    s->fStateType = 2;
+    s->fEntryType = 15;
+    s->fExtentRect = SRect{250, 280, 350, 320};
+    s->CalcCenter();
+    const SRect before = s->fExtentRect;
+    auto command = properties(*s, [](QDialog &dialog) {
+        child<QRadioButton>(dialog, "SymbolRadio5")->setChecked(true); // Delay
+        emit child<TColorGrid>(dialog, "BorderColorGrid")->released(100, 40);
+        emit child<TColorGrid>(dialog, "FillColorGrid")->released(0, 0);
+        child<QRadioButton>(dialog, "TextPosition9")->setChecked(true);
+        child<QRadioButton>(dialog, "BorderWidth1")->setChecked(true);
+        child<QRadioButton>(dialog, "IconTopRadio")->setChecked(true);
+        child<QRadioButton>(dialog, "Shadow3")->setChecked(true);
+        child<QCheckBox>(dialog, "TransparentCheckBox")->setChecked(true);
+        clickOK(dialog);
+    });
+    EXPECT_EQ(s->fStateType, 5);
+    EXPECT_EQ(s->fColor, PaletteSystemColor(32));
+    EXPECT_EQ(s->fFill, 1);
+    EXPECT_EQ(s->fEntryType, 10299);
+    EXPECT_EQ(s->fExtentRect.Right - s->fExtentRect.Left, 100);
+    EXPECT_EQ(s->fExtentRect.Bottom - s->fExtentRect.Top, 100);
+    command->Undoit();
+    EXPECT_EQ(s->fStateType, 2);
+    EXPECT_EQ(s->fEntryType, 15);
+    EXPECT_EQ(s->fExtentRect, before);
+
+    TState *source = state("Alpha", {600, 300});
+    source->fExtentRect = SRect{560, 250, 640, 350};
+    source->fStateType = 3;
+    source->fIconNum = 1200;
+    source->fEntryType = 131;
+    state("beta", {800, 300});
+    std::vector<std::string> rows;
+    properties(*s, [&](QDialog &dialog) {
+        auto *clones = child<QComboBox>(dialog, "CloneListBox");
+        for (int n = 0; n < clones->count(); ++n)
+            rows.push_back(clones->itemText(n).toStdString());
+        clones->setCurrentIndex(1);
+        emit clones->activated(1);
+        child<QPushButton>(dialog, "CancelBtn")->click();
+    });
+    EXPECT_EQ(rows, (std::vector<std::string>{"Clone...", "Alpha", "beta"}));
+    EXPECT_EQ(s->fIconNum, 1200);
+    EXPECT_EQ(s->fExtentRect.Right - s->fExtentRect.Left, 80);
+    EXPECT_EQ(s->fExtentRect.Bottom - s->fExtentRect.Top, 100);
+}
+
+// Business process shapes: kind and row give the state type; a pool grows to 200 by 200; a new
+// shape gets two lanes (or participants for an activity), a named one keeps its sections; the
+// marker and No Fill make the entry type; a child diagram is made for "New Diagram".
+TEST_F(StatePropertyDialogsTest, BusinessProcessShapesTakeKindsPoolsLanesAndChildDiagrams)
+{
+    int row = -1;
+    EXPECT_EQ(BPMKindOfType(51, row), 0);
+    EXPECT_EQ(row, 50);
+    EXPECT_EQ(BPMKindOfType(74, row), 1);
+    EXPECT_EQ(row, 14);
+    EXPECT_EQ(BPMKindOfType(111, row), 5);
+    EXPECT_EQ(BPMKindOfType(75, row), -1);
+    EXPECT_EQ(GrownPoolExtent(SRect{0, 0, 150, 120}), (SRect{0, 0, 200, 200}));
+    EXPECT_EQ(GrownPoolExtent(SRect{0, 0, 300, 250}), (SRect{0, 0, 300, 250}));
+
+    make(kBusinessProcessMethod);
+    struct Case {
+        const char *radio;
+        const char *list;
+        int listRow;
+        std::int16_t type;
+        const char *firstLane;
+    };
+    for (const Case &c : {Case{"EventRadio", "EventComboBox", 2, 3, "Lane1"},
+                          Case{"ActivityRadio", "ActivityComboBox", 1, 61, "Participant1"},
+                          Case{"PoolRadio", "PoolComboBox", 0, 110, "Lane1"}}) {
+        TState *s = state("", {300, 300});
+        s->SetDisplayName("");
+        s->fExtentRect = SRect{250, 250, 400, 370};
+        s->CalcCenter();
+        properties(*s, [&](QDialog &dialog) {
+            setText(dialog, "EntryName", "Receive Order");
+            child<QRadioButton>(dialog, c.radio)->click();
+            child<QComboBox>(dialog, c.list)->setCurrentIndex(c.listRow);
+            child<QComboBox>(dialog, "MarkerComboBox")->setCurrentIndex(2);
+            child<QCheckBox>(dialog, "TransparentCheckBox")->setChecked(true);
+            clickOK(dialog);
+        });
+        EXPECT_EQ(s->fStateType, c.type) << c.radio;
+        EXPECT_EQ(s->EntryName(), "ReceiveOrder");
+        EXPECT_EQ(s->fEntryType, 10002);
+        EXPECT_EQ(s->SectionName(1), c.firstLane) << c.radio;
+        if (c.type == 110) {
+            EXPECT_EQ(s->fExtentRect.Right - s->fExtentRect.Left, 200);
+            EXPECT_EQ(s->fExtentRect.Bottom - s->fExtentRect.Top, 200);
+        }
+    }
+
+    TState *named = state("Ship", {600, 300});
+    properties(*named, [](QDialog &dialog) {
+        auto *diagrams = child<QListWidget>(dialog, "DgmListBox");
+        diagrams->setCurrentRow(1); // New Diagram
+        emit diagrams->itemClicked(diagrams->item(1));
+        clickOK(dialog);
+    });
+    EXPECT_EQ(named->UsedSectionCount(), 0);
+    EXPECT_EQ(named->fExplosionType, 6);
+    EXPECT_GT(named->fChildDgm, 0);
+    EXPECT_NE(doc->UsedDiagram(named->fChildDgm), nullptr);
 }
 
 } // namespace statepropertydialogstest

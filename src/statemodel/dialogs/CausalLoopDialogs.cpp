@@ -6,6 +6,7 @@
 #include "runtime/NameList.h"
 #include "runtime/ShortStrings.h"
 #include "runtime/dialogs/DialogButtons.h"
+#include "runtime/draw/Geometry.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/states/TState.h"
@@ -177,10 +178,9 @@ TCausalLoopTransitionDlg::TCausalLoopTransitionDlg(QWidget *parent)
         // A link not yet numbered has its polarity box put above its middle, to stay.
         if (line.fCausalSequence == 0) {
             const SPoint centre = line.CenterPointOfLine();
-            line.fActionNameRect = SRect{static_cast<std::int16_t>(centre.Y - 8),
-                                         static_cast<std::int16_t>(centre.X - 8),
-                                         static_cast<std::int16_t>(centre.Y + 8),
-                                         static_cast<std::int16_t>(centre.X + 8)};
+            SetRectLTRB(line.fActionNameRect, static_cast<std::int16_t>(centre.X - 8),
+                        static_cast<std::int16_t>(centre.Y - 8), static_cast<std::int16_t>(centre.X + 8),
+                        static_cast<std::int16_t>(centre.Y + 8));
             MoveRectZoomed(line.fActionNameRect, 0, -20);
         }
         if (c.Old.ActionName.empty())

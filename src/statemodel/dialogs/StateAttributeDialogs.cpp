@@ -14,8 +14,12 @@
 #include "shapes/states/TState.h"
 #include "shapes/states/TTransition.h"
 #include "shapes/storage/XmlLists.h"
+#include "statemodel/dialogs/ActivityDialogs.h"
+#include "statemodel/dialogs/BusinessProcessDialogs.h"
 #include "statemodel/dialogs/CausalLoopDialogs.h"
+#include "statemodel/dialogs/FlowChartDialogs.h"
 #include "statemodel/dialogs/TSTDAttrCmd.h"
+#include "statemodel/dialogs/UseCaseDialogs.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/STDWindowDialogs.h"
 
@@ -607,8 +611,18 @@ std::unique_ptr<QDialog> MakeSTDPropertiesDialog(STDPropertiesDialog which, TSTD
         return std::make_unique<TSTGTransitionAttributes>(parent);
     case STDPropertiesDialog::ActivityTransition:
         return std::make_unique<TActivityTransitionAttributes>(parent);
+    case STDPropertiesDialog::ActivityState:
+        return std::make_unique<TActivityStateAttributes>(parent);
+    case STDPropertiesDialog::FlowChartState:
+        return std::make_unique<TFlowChartStateDlg>(parent);
+    case STDPropertiesDialog::UseCaseState:
+        return std::make_unique<TUseCaseStateAttributes>(parent);
     case STDPropertiesDialog::CausalState:
         return std::make_unique<TCausalLoopStateDlg>(parent);
+    case STDPropertiesDialog::BPMState:
+        return std::make_unique<TBPMStateDlg>(parent);
+    case STDPropertiesDialog::BPMTransition:
+        return std::make_unique<TBPMTransition>(parent);
     case STDPropertiesDialog::CausalTransition:
         return std::make_unique<TCausalLoopTransitionDlg>(parent);
     default:

@@ -18,6 +18,9 @@
 
 namespace {
 
+// The explosion into a diagram of this document.
+constexpr std::int16_t kChildExplosionKind = 6;
+
 std::int16_t widthOf(const SRect &r)
 {
     return static_cast<std::int16_t>(r.Right - r.Left);
@@ -36,10 +39,14 @@ STDPropertiesDialog ChooseSTDPropertiesDialog(std::int16_t shapeType, std::int16
             return STDPropertiesDialog::GraphState;
         case kCausalLoopMethod:
             return STDPropertiesDialog::CausalState;
-        case kActivityMethod:
         case kUseCaseMethod:
+            return STDPropertiesDialog::UseCaseState;
+        case kActivityMethod:
+            return STDPropertiesDialog::ActivityState;
         case kFlowChartMethod:
+            return STDPropertiesDialog::FlowChartState;
         case kBusinessProcessMethod:
+            return STDPropertiesDialog::BPMState;
         case kPertChartMethod:
             return STDPropertiesDialog::Unbuilt;
         default:
@@ -56,7 +63,7 @@ STDPropertiesDialog ChooseSTDPropertiesDialog(std::int16_t shapeType, std::int16
         case kCausalLoopMethod:
             return STDPropertiesDialog::CausalTransition;
         case kBusinessProcessMethod:
-            return STDPropertiesDialog::Unbuilt;
+            return STDPropertiesDialog::BPMTransition;
         default:
             return STDPropertiesDialog::Transition;
         }
@@ -64,20 +71,11 @@ STDPropertiesDialog ChooseSTDPropertiesDialog(std::int16_t shapeType, std::int16
     return STDPropertiesDialog::Shared;
 }
 
-const char *UnbuiltSTDPropertiesName(std::int16_t shapeType, std::int16_t method)
+const char *UnbuiltSTDPropertiesName(std::int16_t /*shapeType*/, std::int16_t method)
 {
     if (method == kPertChartMethod)
         return "The properties of PERT chart tasks";
     switch (method) {
-    case kActivityMethod:
-        return "The properties of activity diagram states";
-    case kUseCaseMethod:
-        return "The properties of use case diagram states";
-    case kFlowChartMethod:
-        return "The properties of flow chart shapes";
-    case kBusinessProcessMethod:
-        return shapeType == kStateType ? "The properties of business process shapes"
-                                       : "The properties of business process connections";
     default:
         return "These properties";
     }
@@ -131,6 +129,15 @@ STDShapeValues ReadSTDShapeValues(const TDgmShape &shape)
     v.Extent = shape.fExtentRect;
     v.IconNumber = shape.fIconNum;
     v.LargeIcon = shape.fIsLargeIcon;
+    v.Color = shape.fColor;
+    v.Fill = shape.fFill;
+    if (const auto *node = dynamic_cast<const TExplodeNode *>(&shape)) {
+        v.ExplosionType = node->fExplosionType;
+        v.ChildDiagram = node->fChildDgm;
+        v.FileName = node->FileName();
+        v.Key = node->Key();
+        v.FileType = node->FileType();
+    }
     if (const auto *state = dynamic_cast<const TState *>(&shape)) {
         v.ActionName = state->ActionName();
         v.LeftJustify = state->fLeftJustifyActions;
@@ -237,10 +244,23 @@ void TSTDAttrCmd::restore(const STDShapeValues &v)
         state->fLeftJustifyActions = v.LeftJustify;
         state->fStateType = v.StateType;
         state->fExtentRect = v.Extent;
-        if (fStateDoc.Method == kStateTransitionGraphMethod) {
+        const std::int16_t method = fStateDoc.Method;
+        if (method == kStateTransitionGraphMethod || method == kActivityMethod || method == kUseCaseMethod
+            || method == kFlowChartMethod) {
             state->fIconNum = v.IconNumber;
             state->fEntryType = v.EntryType;
         }
+        if (method == kFlowChartMethod || method == kBusinessProcessMethod) {
+            state->fColor = v.Color;
+            state->fFill = v.Fill;
+        }
+        state->SetFileName(v.FileName);
+        state->SetKey(v.Key);
+        state->SetFileType(v.FileType);
+        if (Old.ExplosionType == kChildExplosionKind || New.ExplosionType == kChildExplosionKind)
+            SetNodeExplosion(*this, v.ExplosionType, v.ChildDiagram);
+        else
+            state->fExplosionType = v.ExplosionType;
         state->fIsLargeIcon = v.LargeIcon;
         state->CalcCenter();
         if (relink)

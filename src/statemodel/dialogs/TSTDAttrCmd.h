@@ -32,6 +32,15 @@ struct STDShapeValues {
     std::int16_t NameWidth = 0;
     std::int16_t TerminationWidth = 0;
     std::uint8_t CausalSequence = 0;
+    // A flow chart symbol's border colour and fill (a palette index).
+    SystemColor Color = 0;
+    std::int16_t Fill = 0;
+    // A state's explosion: an activity interaction's reference to a diagram of another document.
+    std::int16_t ExplosionType = 0;
+    std::int16_t ChildDiagram = 0;
+    std::string FileName;
+    std::string Key;
+    std::string FileType;
 };
 
 // Which dialog Properties opens for a shape of a state model.
@@ -43,8 +52,13 @@ enum class STDPropertiesDialog {
     Transition,         // "Transition Properties"
     GraphTransition,    // "Transition Properties" of state transition graphs
     ActivityTransition, // "Transition Properties" of activity and use case diagrams
+    ActivityState,      // "State Properties" of activity diagrams
+    FlowChartState,     // "Flow Chart State Properties"
+    UseCaseState,       // "State Properties" of use case diagrams
     CausalState,        // "Causal Loop State"
     CausalTransition,   // "Causal Loop Transition"
+    BPMTransition,      // "Business Process Model Connection"
+    BPMState,           // "Business Process Model Properties"
     Unbuilt             // a method whose dialogs this version does not have
 };
 

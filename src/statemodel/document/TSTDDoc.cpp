@@ -1,4 +1,5 @@
 #include "statemodel/document/TSTDDoc.h"
+#include "statemodel/pert/PertSchedule.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
@@ -120,6 +121,11 @@ void TSTDDoc::DoSetupMenus()
         ExplainUnavailableCommand(n, false, kWindowCommandsText);
     }
     EnableCommand(kDocumentDefaults, fViewLink != nullptr);
+    // PERT charts recalculate their schedule.
+    if (Method == kPertChartMethod) {
+        EnableCommand(kRecalculatePert, true);
+        ExplainUnavailableCommand(kRecalculatePert, true, "");
+    }
 }
 
 void TSTDDoc::DoMenuCommand(CommandNumber number)
@@ -134,6 +140,10 @@ void TSTDDoc::DoMenuCommand(CommandNumber number)
         if (App)
             App->CommitLastCommand();
         StartTextReport(CurrentDictionaryDocument(), number, this);
+        return;
+    }
+    if (number == kRecalculatePert && Method == kPertChartMethod) {
+        RecalculatePertChart(*this, QDate::currentDate());
         return;
     }
     if (isWindowCommand(number)) {

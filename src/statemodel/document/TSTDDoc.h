@@ -53,6 +53,9 @@ public:
     void DoMenuCommand(CommandNumber number) override;
     // Whether the document would carry the command out now.
     bool StateCommandEnabled(CommandNumber number);
+    // A transition drawn point by point asks for its properties once it ends, when the document
+    // prompts for them (TransitionPrompt.cpp).
+    void FinishLineDrawing() override;
 
     // State tables (StateTables.cpp) --------------------------------------------------------------------
     StateTableNames *StateTables() override { return this; }
