@@ -134,9 +134,12 @@ bool TDiagramKindView::PressCommonTool(SPoint p, const SketchMaker &sketch,
             document.UpdateSelectionState();
             document.SetDefaultColors(*added);
             document.BumpChangeCount();
+            if (fTools.redrawBeforeProperties)
+                ForceRedraw();
             if (properties)
                 post(properties());
-            ForceRedraw();
+            if (!fTools.redrawBeforeProperties)
+                ForceRedraw();
         }
     } else if (tool == fTools.polygon) {
         if (ClickOnPolygon(p, EventDoubleClick)) {

@@ -20,6 +20,8 @@ struct DiagramKindTools {
     // The kind's connecting line (connection, flow, transition); the drawing of its shape type.
     std::uint16_t connector;
     std::int16_t connectorType;
+    // A placed caption or shape is shown before its properties are asked for.
+    bool redrawBeforeProperties = false;
 };
 
 // What presses in every levelled diagram kind's view have in common: the press that starts a

@@ -165,66 +165,10 @@ TTaskCommand::TTaskCommand(CommandNumber number, TTaskView &view)
 
 // Sketch ----------------------------------------------------------------------------------------------
 
-TTaskSketch::TTaskSketch(TTaskView &view, std::unique_ptr<TDgmShape> newShape) : TTaskCommand(kSketchCommand, view)
-{
-    ContinuesLine = view.LineInProgress;
-    if (newShape) {
-        fNewShape = std::move(newShape);
-        fShape = fNewShape.get();
-        fShape->fFirstTime = true;
-    } else if (ContinuesLine) {
-        fShape = view.LineShape;
-    }
-    fConstrainsMouse = true;
-    if (!fShape)
-        return;
-    fTaskDoc.SelectedShape = fShape;
-    fTaskDoc.AnySelected = fTaskDoc.SingleSelected = true;
-    if (isLine()) {
-        // The document may take the line out while this command still knows it (its drawing
-        // ended on a node and its new properties were cancelled): the hold clears fShape then.
-        HoldShape(fTaskDoc, &fShape);
-        auto *line = static_cast<TLine *>(fShape);
-        view.LineInProgress = true;
-        view.LineShape = line;
-        line->fLineDrawing = true;
-        fCanUndo = false;
-    }
-}
-
-TTaskSketch::~TTaskSketch()
-{
-    ReleaseShapeHold(&fShape);
-}
-
-bool TTaskSketch::isLine() const
-{
-    return fShape && (fShape->Typ == kLineSegmentType || fShape->Typ == kTaskConnectType);
-}
-
-TCommand *TTaskSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
-{
-    TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
-    if (!fShape)
-        return nullptr;
-    UnzoomPoint(anchor);
-    UnzoomPoint(next);
-    if (phase != TrackPress && fOutlineShown)
-        toggleOutline();
-    const SPoint point = phase == TrackPress ? anchor : next;
-    fShape->fPos = point;
-    setTrackedExtent(phase, anchor, point);
-    if (isLine())
-        trackLinePoints(phase, anchor, point);
-    if (fShape && fShape->Typ == kTextType && fTaskDoc.GridOn) {
-        fShape->fPos.X = static_cast<std::int16_t>(fShape->fPos.X / 6 * 6);
-        fShape->fPos.Y = static_cast<std::int16_t>(fShape->fPos.Y / 12 * 12);
-        fShape->AlignText();
-    }
-    if (phase != TrackRelease && fShape)
-        toggleOutline();
-    return this;
-}
+TTaskSketch::TTaskSketch(TTaskView &view, std::unique_ptr<TDgmShape> newShape)
+    : TDgmSketchCmd(view, std::move(newShape), kTaskConnectType), fTaskView(view),
+      fTaskDoc(static_cast<TTaskDoc &>(*fMultiDoc))
+{}
 
 void TTaskSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
 {
@@ -283,88 +227,6 @@ void TTaskSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point
         shape.fExtentRect = spanned(anchor, point);
         break;
     }
-}
-
-void TTaskSketch::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
-{
-    auto *line = static_cast<TLine *>(fShape);
-    TypedBlock &list = line->fPointlst;
-    const bool connection = line->Typ == kTaskConnectType;
-    auto add = [this, &list, connection](SPoint p) {
-        if (connection)
-            AddConnectorPoint(*this, list, p);
-        else
-            AddSketchPoint(*this, list, p);
-    };
-    switch (phase) {
-    case TrackPress:
-        if (ContinuesLine)
-            add(anchor);
-        break;
-    case TrackMove:
-        if (fTaskView.LineInProgress && line->CountPoints() > 0)
-            SetPointlstItem(list, point, line->CountPoints());
-        break;
-    case TrackRelease:
-        if (!ContinuesLine) {
-            add(anchor);
-            add(point);
-        }
-        break;
-    }
-    if (!fShape)
-        return;
-    if (connection && !fTaskView.LineInProgress && line->fLineDrawing) {
-        line->fLineDrawing = false;
-        fTaskView.SelectShape(*line, true);
-        fTaskDoc.SelectedShape = line;
-    }
-}
-
-void TTaskSketch::toggleOutline()
-{
-    if (!fOutlineShown) {
-        fOutlinePoints.clear();
-        if (isLine()) {
-            const auto *line = static_cast<const TLine *>(fShape);
-            fOutlinePoints = line->Points();
-            if (fOutlinePoints.empty())
-                fOutlinePoints = {SPoint{fShape->fExtentRect.Left, fShape->fExtentRect.Top},
-                                  SPoint{fShape->fExtentRect.Right, fShape->fExtentRect.Bottom}};
-        } else {
-            fOutlineRect = fShape->GetExtent();
-        }
-    }
-    if (fOutlinePoints.empty())
-        ToggleFeedbackRect(*this, fOutlineRect);
-    else
-        ToggleFeedbackPolyline(*this, fOutlinePoints);
-    fOutlineShown = !fOutlineShown;
-}
-
-void TTaskSketch::addNewShape()
-{
-    if (!fNewShape)
-        return;
-    TDgmShape *shape = fNewShape.get();
-    std::unique_ptr<TDgmShape> owned = std::move(fNewShape);
-    const bool added = fTaskDoc.AddShapeToDiagram(owned, true);
-    if (!added) {
-        fNewShape = std::move(owned);
-        fShape = shape;
-        DropNewShape();
-        return;
-    }
-    fShape = shape;
-    if (LastError != 0) {
-        DropNewShape();
-        return;
-    }
-    if (!isLine()) {
-        fTaskView.SelectShape(*shape, true);
-        fTaskDoc.SelectedShape = shape;
-    }
-    RedrawView();
 }
 
 void TTaskSketch::promptForProperties()

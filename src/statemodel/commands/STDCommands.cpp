@@ -133,66 +133,10 @@ TSTDCommand::TSTDCommand(CommandNumber number, TSTDView &view)
 
 // Sketch ----------------------------------------------------------------------------------------------
 
-TSTDSketch::TSTDSketch(TSTDView &view, std::unique_ptr<TDgmShape> newShape) : TSTDCommand(kSketchCommand, view)
-{
-    fWasDrawing = view.LineInProgress;
-    if (newShape) {
-        fNewShape = std::move(newShape);
-        fShape = fNewShape.get();
-        fShape->fFirstTime = true;
-    } else if (fWasDrawing) {
-        fShape = view.LineShape;
-    }
-    fConstrainsMouse = true;
-    if (!fShape)
-        return;
-    fStateDoc.SelectedShape = fShape;
-    fStateDoc.AnySelected = fStateDoc.SingleSelected = true;
-    if (isLine()) {
-        // The document may take the line out while this command still knows it: the hold
-        // clears fShape then.
-        HoldShape(fStateDoc, &fShape);
-        auto *line = static_cast<TLine *>(fShape);
-        view.LineInProgress = true;
-        view.LineShape = line;
-        line->fLineDrawing = true;
-        fCanUndo = false;
-    }
-}
-
-TSTDSketch::~TSTDSketch()
-{
-    ReleaseShapeHold(&fShape);
-}
-
-bool TSTDSketch::isLine() const
-{
-    return fShape && (fShape->Typ == kLineSegmentType || fShape->Typ == kTransitionType);
-}
-
-TCommand *TSTDSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
-{
-    TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
-    if (!fShape)
-        return nullptr;
-    UnzoomPoint(anchor);
-    UnzoomPoint(next);
-    if (phase != TrackPress && fOutlineShown)
-        toggleOutline();
-    const SPoint point = phase == TrackPress ? anchor : next;
-    fShape->fPos = point;
-    setTrackedExtent(phase, anchor, point);
-    if (isLine())
-        trackLinePoints(phase, anchor, point);
-    if (fShape && fShape->Typ == kTextType && fStateDoc.GridOn) {
-        fShape->fPos.X = static_cast<std::int16_t>(fShape->fPos.X / 6 * 6);
-        fShape->fPos.Y = static_cast<std::int16_t>(fShape->fPos.Y / 12 * 12);
-        fShape->AlignText();
-    }
-    if (phase != TrackRelease && fShape)
-        toggleOutline();
-    return this;
-}
+TSTDSketch::TSTDSketch(TSTDView &view, std::unique_ptr<TDgmShape> newShape)
+    : TDgmSketchCmd(view, std::move(newShape), kTransitionType), fStateView(view),
+      fStateDoc(static_cast<TSTDDoc &>(*fMultiDoc))
+{}
 
 void TSTDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
 {
@@ -216,7 +160,7 @@ void TSTDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
         break;
     case kTransitionType:
         shape.fExtentRect = spanned(anchor, point);
-        if (phase == TrackPress && !fWasDrawing) {
+        if (phase == TrackPress && !ContinuesLine) {
             auto &line = static_cast<TLine &>(shape);
             line.fNode1Head = fStateDoc.Head1Default;
             line.fNode2Head = fStateDoc.Head2Default;
@@ -231,88 +175,6 @@ void TSTDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
         shape.fExtentRect = spanned(anchor, point);
         break;
     }
-}
-
-void TSTDSketch::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
-{
-    auto *line = static_cast<TLine *>(fShape);
-    TypedBlock &list = line->fPointlst;
-    const bool transition = line->Typ == kTransitionType;
-    auto add = [this, &list, transition](SPoint p) {
-        if (transition)
-            AddConnectorPoint(*this, list, p);
-        else
-            AddSketchPoint(*this, list, p);
-    };
-    switch (phase) {
-    case TrackPress:
-        if (fWasDrawing)
-            add(anchor);
-        break;
-    case TrackMove:
-        if (fStateView.LineInProgress && line->CountPoints() > 0)
-            SetPointlstItem(list, point, line->CountPoints());
-        break;
-    case TrackRelease:
-        if (!fWasDrawing) {
-            add(anchor);
-            add(point);
-        }
-        break;
-    }
-    if (!fShape)
-        return;
-    if (transition && !fStateView.LineInProgress && line->fLineDrawing) {
-        line->fLineDrawing = false;
-        fStateView.SelectShape(*line, true);
-        fStateDoc.SelectedShape = line;
-    }
-}
-
-void TSTDSketch::toggleOutline()
-{
-    if (!fOutlineShown) {
-        fOutlinePoints.clear();
-        if (isLine()) {
-            const auto *line = static_cast<const TLine *>(fShape);
-            fOutlinePoints = line->Points();
-            if (fOutlinePoints.empty())
-                fOutlinePoints = {SPoint{fShape->fExtentRect.Left, fShape->fExtentRect.Top},
-                                  SPoint{fShape->fExtentRect.Right, fShape->fExtentRect.Bottom}};
-        } else {
-            fOutlineRect = fShape->GetExtent();
-        }
-    }
-    if (fOutlinePoints.empty())
-        ToggleFeedbackRect(*this, fOutlineRect);
-    else
-        ToggleFeedbackPolyline(*this, fOutlinePoints);
-    fOutlineShown = !fOutlineShown;
-}
-
-void TSTDSketch::addNewShape()
-{
-    if (!fNewShape)
-        return;
-    TDgmShape *shape = fNewShape.get();
-    std::unique_ptr<TDgmShape> owned = std::move(fNewShape);
-    const bool added = fStateDoc.AddShapeToDiagram(owned, true);
-    if (!added) {
-        fNewShape = std::move(owned);
-        fShape = shape;
-        DropNewShape();
-        return;
-    }
-    fShape = shape;
-    if (LastError != 0) {
-        DropNewShape();
-        return;
-    }
-    if (!isLine()) {
-        fStateView.SelectShape(*shape, true);
-        fStateDoc.SelectedShape = shape;
-    }
-    RedrawView();
 }
 
 void TSTDSketch::Doit()
@@ -332,7 +194,7 @@ void TSTDSketch::Doit()
     }
     if (type != kTransitionType)
         fStateView.MoveShapeIntoView(*fShape);
-    if (fWasDrawing)
+    if (ContinuesLine)
         RedrawView();
     else
         addNewShape();
@@ -365,7 +227,7 @@ void TSTDSketch::Doit()
 
 void TSTDSketch::Undoit()
 {
-    if (fCancelled || !fShape || fWasDrawing)
+    if (fCancelled || !fShape || ContinuesLine)
         return;
     if (auto *page = dynamic_cast<TExplodeNode *>(fShape);
         page && fShape->Typ == kPageShapeType && page->fExplosionType == kSTDExplosion)
@@ -377,7 +239,7 @@ void TSTDSketch::Undoit()
 
 void TSTDSketch::Redoit()
 {
-    if (fCancelled || !fShape || fWasDrawing)
+    if (fCancelled || !fShape || ContinuesLine)
         return;
     fStateView.DeselectAll();
     addNewShape();

@@ -124,66 +124,9 @@ TDFDCommand::TDFDCommand(CommandNumber number, TDFDView &view)
 
 // Sketch ----------------------------------------------------------------------------------------------
 
-TDFDSketch::TDFDSketch(TDFDView &view, std::unique_ptr<TDgmShape> newShape) : TDFDCommand(kSketchCommand, view)
-{
-    ContinuesLine = view.LineInProgress;
-    if (newShape) {
-        fNewShape = std::move(newShape);
-        fShape = fNewShape.get();
-        fShape->fFirstTime = true;
-    } else if (ContinuesLine) {
-        fShape = view.LineShape;
-    }
-    fConstrainsMouse = true;
-    if (!fShape)
-        return;
-    fDFDDoc.SelectedShape = fShape;
-    fDFDDoc.AnySelected = fDFDDoc.SingleSelected = true;
-    if (isLine()) {
-        // The document may take the line out while this command still knows it (its drawing
-        // ended on a node and its new properties were cancelled): the hold clears fShape then.
-        HoldShape(fDFDDoc, &fShape);
-        auto *line = static_cast<TLine *>(fShape);
-        view.LineInProgress = true;
-        view.LineShape = line;
-        line->fLineDrawing = true;
-        fCanUndo = false;
-    }
-}
-
-TDFDSketch::~TDFDSketch()
-{
-    ReleaseShapeHold(&fShape);
-}
-
-bool TDFDSketch::isLine() const
-{
-    return fShape && (fShape->Typ == kLineSegmentType || fShape->Typ == kFlowType);
-}
-
-TCommand *TDFDSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
-{
-    TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
-    if (!fShape)
-        return nullptr;
-    UnzoomPoint(anchor);
-    UnzoomPoint(next);
-    if (phase != TrackPress && fOutlineShown)
-        toggleOutline();
-    const SPoint point = phase == TrackPress ? anchor : next;
-    fShape->fPos = point;
-    setTrackedExtent(phase, anchor, point);
-    if (isLine())
-        trackLinePoints(phase, anchor, point);
-    if (fShape && fShape->Typ == kTextType && fDFDDoc.GridOn) {
-        fShape->fPos.X = static_cast<std::int16_t>(fShape->fPos.X / 6 * 6);
-        fShape->fPos.Y = static_cast<std::int16_t>(fShape->fPos.Y / 12 * 12);
-        fShape->AlignText();
-    }
-    if (phase != TrackRelease && fShape)
-        toggleOutline();
-    return this;
-}
+TDFDSketch::TDFDSketch(TDFDView &view, std::unique_ptr<TDgmShape> newShape)
+    : TDgmSketchCmd(view, std::move(newShape), kFlowType), fDFDView(view), fDFDDoc(static_cast<TDFDDoc &>(*fMultiDoc))
+{}
 
 void TDFDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
 {
@@ -236,89 +179,6 @@ void TDFDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
         shape.fExtentRect = spanned(anchor, point);
         break;
     }
-}
-
-void TDFDSketch::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
-{
-    auto *line = static_cast<TLine *>(fShape);
-    TypedBlock &list = line->fPointlst;
-    const bool flow = line->Typ == kFlowType;
-    auto add = [this, &list, flow](SPoint p) {
-        if (flow)
-            AddConnectorPoint(*this, list, p);
-        else
-            AddSketchPoint(*this, list, p);
-    };
-    switch (phase) {
-    case TrackPress:
-        if (ContinuesLine)
-            add(anchor);
-        break;
-    case TrackMove:
-        if (fDFDView.LineInProgress && line->CountPoints() > 0)
-            SetPointlstItem(list, point, line->CountPoints());
-        break;
-    case TrackRelease:
-        if (!ContinuesLine) {
-            add(anchor);
-            add(point);
-        }
-        break;
-    }
-    if (!fShape)
-        return;
-    if (flow && !fDFDView.LineInProgress && line->fLineDrawing) {
-        line->fLineDrawing = false;
-        fDFDView.SelectShape(*line, true);
-        fDFDDoc.SelectedShape = line;
-    }
-}
-
-void TDFDSketch::toggleOutline()
-{
-    if (!fOutlineShown) {
-        fOutlinePoints.clear();
-        if (isLine()) {
-            const auto *line = static_cast<const TLine *>(fShape);
-            fOutlinePoints = line->Points();
-            if (fOutlinePoints.empty())
-                fOutlinePoints = {SPoint{fShape->fExtentRect.Left, fShape->fExtentRect.Top},
-                                  SPoint{fShape->fExtentRect.Right, fShape->fExtentRect.Bottom}};
-        } else {
-            fOutlineRect = fShape->GetExtent();
-        }
-    }
-    // The outline is drawn on the overlay, over the picture, and leaves the picture untouched.
-    if (fOutlinePoints.empty())
-        ToggleFeedbackRect(*this, fOutlineRect);
-    else
-        ToggleFeedbackPolyline(*this, fOutlinePoints);
-    fOutlineShown = !fOutlineShown;
-}
-
-void TDFDSketch::addNewShape()
-{
-    if (!fNewShape)
-        return;
-    TDgmShape *shape = fNewShape.get();
-    std::unique_ptr<TDgmShape> owned = std::move(fNewShape);
-    const bool added = fDFDDoc.AddShapeToDiagram(owned, true);
-    if (!added) {
-        fNewShape = std::move(owned);
-        fShape = shape;
-        DropNewShape();
-        return;
-    }
-    fShape = shape;
-    if (LastError != 0) {
-        DropNewShape();
-        return;
-    }
-    if (!isLine()) {
-        fDFDView.SelectShape(*shape, true);
-        fDFDDoc.SelectedShape = shape;
-    }
-    RedrawView();
 }
 
 void TDFDSketch::promptForProperties()
