@@ -2,6 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
+#include "diagram/commands/ClipboardCopy.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/LineAttachment.h"
@@ -98,18 +99,6 @@ bool isTaskNode(std::int16_t type)
     default:
         return false;
     }
-}
-
-std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
-{
-    std::vector<TDgmShape *> shapes;
-    if (!doc.CurrentShapeList())
-        return shapes;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(doc, walk, shape))
-        shapes.push_back(shape);
-    return shapes;
 }
 
 bool selected(TMultiDoc &doc, std::int16_t id)
@@ -328,81 +317,22 @@ void TTaskCutCopyCmd::Doit()
         fCancelled = true;
         return;
     }
-    const bool savedPaperSize = ImageCmdMakePaperSize;
-    const bool savedTitleBlock = ImageCmdTitleBlock;
-    const auto restoreSwitches = qScopeGuard([&] {
-        ImageCmdMakePaperSize = savedPaperSize;
-        ImageCmdTitleBlock = savedTitleBlock;
-    });
-    if (EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))
-        ImageCmdMakePaperSize = ImageCmdTitleBlock = true;
-    std::unique_ptr<TTaskDoc> made = TTaskDoc::MakeClipboardCopy(fTaskDoc);
-    TTaskDoc *clip = made.get();
-    std::int16_t count = 0;
-    SRect extent{};
-    fTaskDoc.GetSelectionExtent(true, count, extent);
-    std::unique_ptr<TTaskView> clipView = clip->MakeView();
-    if (DgmRec *source = fTaskDoc.UsedDiagram(fTaskDoc.CurrentLevel))
-        if (DgmRec *target = clip->UsedDiagram(clip->CurrentLevel)) {
-            target->DiagramNumber = source->DiagramNumber;
-            target->DiagramTitle = source->DiagramTitle;
-            target->HPages = source->HPages;
-            target->VPages = source->VPages;
-        }
-    SPoint origin{0, 0};
-    {
-        ScopedDrawingState saved;
-        clipView->CalcDrawOrigin(extent, false, false, origin);
-    }
-    if (ImageCmdMakePaperSize)
-        if (const DgmRec *source = fTaskDoc.UsedDiagram(fTaskDoc.CurrentLevel)) {
-            const auto side = [](std::int32_t pages, std::int16_t page) {
-                return static_cast<std::int16_t>(std::clamp<std::int32_t>(pages * page, 1, 32767));
-            };
-            clip->ClipSize = {side(source->HPages, fTaskDoc.PageWide), side(source->VPages, fTaskDoc.PageHigh)};
-        }
-    LastTaskCopyOffset = origin;
-    clip->SetShapeTableSize(fTaskDoc.MaxID);
-
-    std::vector<TDgmShape *> chosen;
-    for (TDgmShape *shape : currentShapes(fTaskDoc))
-        if (shape->fIsSelected)
-            chosen.push_back(shape);
-    for (TDgmShape *source : chosen) {
-        std::unique_ptr<TDgmShape> copyOf = source->CloneShape();
-        copyOf->fIsSelected = copyOf->fWasSelected = false;
-        copyOf->fInvisible = copyOf->fWasInvisible = false;
-        if (isTaskNode(copyOf->Typ)) {
-            if (auto *node = dynamic_cast<TNode *>(copyOf.get()))
-                keepCopiedLines(fTaskDoc, *node);
-            CopyShapeImage(*source, *clip);
-        } else if (copyOf->Typ == kUserSymbolType || copyOf->Typ == kPictType) {
-            CopyShapeImage(*source, *clip);
-        } else if (auto *connection = dynamic_cast<TTaskConnect *>(copyOf.get())) {
-            detachUncopiedEnds(fTaskDoc, *connection, fInternalTransfer);
-        }
-        copyOf->Move(origin);
-        TDgmShape *raw = copyOf.get();
-        if (clip->AddShapeToDiagram(copyOf, false))
-            clip->SetShapeTableEntry(raw);
-    }
-    if (DgmRec *clipDiagram = clip->UsedDiagram(clip->CurrentLevel); clipDiagram && clip->ClipSize.X == 0) {
-        // Without a paper-size picture the clipboard is as large as what it holds.
-        SRect held{0, 0, 0, 0};
-        for (const std::unique_ptr<TDgmShape> &shape : clipDiagram->ShapeList->Shapes()) {
-            held.Right = std::max(held.Right, shape->GetExtent().Right);
-            held.Bottom = std::max(held.Bottom, shape->GetExtent().Bottom);
-        }
-        clip->ClipSize = {held.Right, held.Bottom};
-    }
-
-    TTaskView *clipViewRaw = clipView.release();
-    made.release();
-    TMultiView *const savedSource = PictureTitleBlockSource;
-    if (ImageCmdTitleBlock)
-        PictureTitleBlockSource = &fTaskView;
-    App->SetClipboard(clipViewRaw, "MTSK");
-    PictureTitleBlockSource = savedSource;
+    std::unique_ptr<TTaskDoc> clip = TTaskDoc::MakeClipboardCopy(fTaskDoc);
+    TTaskDoc *clipDoc = clip.get();
+    std::unique_ptr<TTaskView> clipView = clipDoc->MakeView();
+    LastTaskCopyOffset =
+        CopySelectionToClipboard(fTaskDoc, fTaskView, std::move(clip), std::move(clipView), "MTSK",
+                                 [this, clipDoc](const TDgmShape &source, TDgmShape &copyOf) {
+                                     if (isTaskNode(copyOf.Typ)) {
+                                         if (auto *node = dynamic_cast<TNode *>(&copyOf))
+                                             keepCopiedLines(fTaskDoc, *node);
+                                         CopyShapeImage(source, *clipDoc);
+                                     } else if (copyOf.Typ == kUserSymbolType || copyOf.Typ == kPictType) {
+                                         CopyShapeImage(source, *clipDoc);
+                                     } else if (auto *connection = dynamic_cast<TTaskConnect *>(&copyOf)) {
+                                         detachUncopiedEnds(fTaskDoc, *connection, fInternalTransfer);
+                                     }
+                                 });
     BeginReplace();
     if (!copy) {
         RedrawView();
@@ -503,29 +433,7 @@ void TTaskPasteCmd::FixupPastedShapes()
 
 void TTaskPasteCmd::Doit()
 {
-    TMultiDoc *clip = PrivateClipboardDocument();
-    if (clip && App && App->GetClipboard("MTSK") && clip->itsFileType == "MTSK") {
-        std::optional<SPoint> point;
-        // Paste comes from the menu and the keyboard as often as from a press: the key is read as it
-        // is now, beside the modifiers of the last mouse event.
-        const bool shift = EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-        if (DuplicatingDiagram || fInternalTransfer || shift)
-            point = SPoint{static_cast<std::int16_t>(-LastTaskCopyOffset.X),
-                           static_cast<std::int16_t>(-LastTaskCopyOffset.Y)};
-        if (!PasteFromClipboard(*clip, point)) {
-            fTaskDoc.PendingCommand = nullptr;
-            return;
-        }
-        if (fNewShapes)
-            for (const std::unique_ptr<TDgmShape> &shape : fNewShapes->Shapes())
-                fixUpPastedShape(*shape);
-        RedrawView();
-        return;
-    }
-    if (!PastePicture())
-        fCancelled = true;
-    fTaskDoc.UpdateSelectionState();
-    RedrawView();
+    PasteKindDocument("MTSK", LastTaskCopyOffset, false, [this](TDgmShape &shape) { fixUpPastedShape(shape); });
 }
 
 // Document Defaults, Customize Verify Reports -------------------------------------------------------------

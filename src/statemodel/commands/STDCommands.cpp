@@ -3,6 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentFactory.h"
+#include "diagram/commands/ClipboardCopy.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/LineAttachment.h"
@@ -68,18 +69,6 @@ SRect moved(SRect r, int dx, int dy)
 bool isStateNode(std::int16_t type)
 {
     return type == kStateType || type == kPageShapeType;
-}
-
-std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
-{
-    std::vector<TDgmShape *> shapes;
-    if (!doc.CurrentShapeList())
-        return shapes;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(doc, walk, shape))
-        shapes.push_back(shape);
-    return shapes;
 }
 
 bool selected(TMultiDoc &doc, std::int16_t id)
@@ -260,14 +249,6 @@ void TSTDCutCopyCmd::Doit()
         fCancelled = true;
         return;
     }
-    const bool savedPaperSize = ImageCmdMakePaperSize;
-    const bool savedTitleBlock = ImageCmdTitleBlock;
-    const auto restoreSwitches = qScopeGuard([&] {
-        ImageCmdMakePaperSize = savedPaperSize;
-        ImageCmdTitleBlock = savedTitleBlock;
-    });
-    if (EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))
-        ImageCmdMakePaperSize = ImageCmdTitleBlock = true;
     DocumentMaker maker = DocumentKindMaker(kStateModelShapeClipboardKind);
     std::unique_ptr<TDocument> madeDocument = maker ? maker(&fStateDoc, kStateModelShapeClipboardKind) : nullptr;
     std::unique_ptr<TSTDDoc> made(dynamic_cast<TSTDDoc *>(madeDocument.get()));
@@ -280,73 +261,22 @@ void TSTDCutCopyCmd::Doit()
     clip->itsFileType = "MSTD";
     clip->fDocInfo.WindowsStdTextFont = fStateDoc.fDocInfo.WindowsStdTextFont.substr(0, 31);
     clip->fDocInfo.WindowsStdTextSize = fStateDoc.fDocInfo.WindowsStdTextSize;
-    std::int16_t count = 0;
-    SRect extent{};
-    fStateDoc.GetSelectionExtent(true, count, extent);
     auto clipView = std::make_unique<TSTDView>(clip);
-    if (DgmRec *source = fStateDoc.UsedDiagram(fStateDoc.CurrentLevel))
-        if (DgmRec *target = clip->UsedDiagram(clip->CurrentLevel)) {
-            target->DiagramNumber = source->DiagramNumber;
-            target->DiagramTitle = source->DiagramTitle;
-            target->HPages = source->HPages;
-            target->VPages = source->VPages;
-        }
-    SPoint origin{0, 0};
-    {
-        ScopedDrawingState saved;
-        clipView->CalcDrawOrigin(extent, false, false, origin);
-    }
-    if (ImageCmdMakePaperSize)
-        if (const DgmRec *source = fStateDoc.UsedDiagram(fStateDoc.CurrentLevel)) {
-            const auto side = [](std::int32_t pages, std::int16_t page) {
-                return static_cast<std::int16_t>(std::clamp<std::int32_t>(pages * page, 1, 32767));
-            };
-            clip->ClipSize = {side(source->HPages, fStateDoc.PageWide), side(source->VPages, fStateDoc.PageHigh)};
-        }
-    LastStateCopyOffset = origin;
-    clip->SetShapeTableSize(fStateDoc.MaxID);
-
-    std::vector<TDgmShape *> chosen;
-    for (TDgmShape *shape : currentShapes(fStateDoc))
-        if (shape->fIsSelected)
-            chosen.push_back(shape);
-    for (TDgmShape *source : chosen) {
-        std::unique_ptr<TDgmShape> copyOf = source->CloneShape();
-        copyOf->fIsSelected = copyOf->fWasSelected = false;
-        copyOf->fInvisible = copyOf->fWasInvisible = false;
-        if (isStateNode(copyOf->Typ)) {
-            if (auto *node = dynamic_cast<TNode *>(copyOf.get()))
-                keepCopiedLines(fStateDoc, *node);
-            if (copyOf->Typ == kStateType)
-                CopyShapeImage(*source, *clip);
-        } else if (copyOf->Typ == kUserSymbolType || copyOf->Typ == kPictType) {
-            CopyShapeImage(*source, *clip);
-        } else if (copyOf->Typ == kTransitionType) {
-            if (auto *line = dynamic_cast<TLineWithTermination *>(copyOf.get()))
-                DetachUncopiedTransitionEnds(fStateDoc, *line, fNameDanglingEnds);
-        }
-        copyOf->Move(origin);
-        TDgmShape *raw = copyOf.get();
-        if (clip->AddShapeToDiagram(copyOf, false))
-            clip->SetShapeTableEntry(raw);
-    }
-    if (DgmRec *clipDiagram = clip->UsedDiagram(clip->CurrentLevel); clipDiagram && clip->ClipSize.X == 0) {
-        // Without a paper-size picture the clipboard is as large as what it holds.
-        SRect held{0, 0, 0, 0};
-        for (const std::unique_ptr<TDgmShape> &shape : clipDiagram->ShapeList->Shapes()) {
-            held.Right = std::max(held.Right, shape->GetExtent().Right);
-            held.Bottom = std::max(held.Bottom, shape->GetExtent().Bottom);
-        }
-        clip->ClipSize = {held.Right, held.Bottom};
-    }
-
-    TSTDView *clipViewRaw = clipView.release();
-    made.release();
-    TMultiView *const savedSource = PictureTitleBlockSource;
-    if (ImageCmdTitleBlock)
-        PictureTitleBlockSource = &fStateView;
-    App->SetClipboard(clipViewRaw, "MSTD");
-    PictureTitleBlockSource = savedSource;
+    LastStateCopyOffset =
+        CopySelectionToClipboard(fStateDoc, fStateView, std::move(made), std::move(clipView), "MSTD",
+                                 [this, clip](const TDgmShape &source, TDgmShape &copyOf) {
+                                     if (isStateNode(copyOf.Typ)) {
+                                         if (auto *node = dynamic_cast<TNode *>(&copyOf))
+                                             keepCopiedLines(fStateDoc, *node);
+                                         if (copyOf.Typ == kStateType)
+                                             CopyShapeImage(source, *clip);
+                                     } else if (copyOf.Typ == kUserSymbolType || copyOf.Typ == kPictType) {
+                                         CopyShapeImage(source, *clip);
+                                     } else if (copyOf.Typ == kTransitionType) {
+                                         if (auto *line = dynamic_cast<TLineWithTermination *>(&copyOf))
+                                             DetachUncopiedTransitionEnds(fStateDoc, *line, fNameDanglingEnds);
+                                     }
+                                 });
     BeginReplace();
     if (!copy) {
         RedrawView();
@@ -416,27 +346,7 @@ void TSTDPasteCmd::FixupPastedShapes()
 
 void TSTDPasteCmd::Doit()
 {
-    TMultiDoc *clip = PrivateClipboardDocument();
-    if (clip && App && App->GetClipboard("MSTD") && clip->itsFileType == "MSTD") {
-        std::optional<SPoint> point;
-        const bool shift = EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-        if (DuplicatingDiagram || fInternalTransfer || shift)
-            point = SPoint{static_cast<std::int16_t>(-LastStateCopyOffset.X),
-                           static_cast<std::int16_t>(-LastStateCopyOffset.Y)};
-        if (!PasteFromClipboard(*clip, point)) {
-            fStateDoc.PendingCommand = nullptr;
-            return;
-        }
-        if (fNewShapes)
-            for (const std::unique_ptr<TDgmShape> &shape : fNewShapes->Shapes())
-                fixUpPastedShape(*shape);
-        RedrawView();
-        return;
-    }
-    if (!PastePicture())
-        fCancelled = true;
-    fStateDoc.UpdateSelectionState();
-    RedrawView();
+    PasteKindDocument("MSTD", LastStateCopyOffset, false, [this](TDgmShape &shape) { fixUpPastedShape(shape); });
 }
 
 // Parent Attachments ------------------------------------------------------------------------------------

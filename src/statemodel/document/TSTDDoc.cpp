@@ -1,5 +1,6 @@
 #include "statemodel/document/TSTDDoc.h"
 
+#include "diagram/commands/LevelledDocumentCommands.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
@@ -140,15 +141,9 @@ void TSTDDoc::DoMenuCommand(CommandNumber number)
                            FeatureCount::Several);
         return;
     }
+    if (DoSaveCommand(*this, number))
+        return;
     switch (number) {
-    case kSaveCommand:
-        Save1Click();
-        StuffTitle();
-        return;
-    case kSaveAsCommand:
-        SaveAs1Click(true);
-        StuffTitle();
-        return;
     case kDescendCommand: {
         auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
         if (!node || !UsedDiagram(node->fChildDgm))

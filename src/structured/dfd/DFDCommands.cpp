@@ -25,7 +25,7 @@
 #include "shapes/nodes/TNode.h"
 #include "shapes/structured/TFlow.h"
 #include "shapes/structured/TProcessShape.h"
-#include "structured/common/ClipboardCopy.h"
+#include "diagram/commands/ClipboardCopy.h"
 #include "structured/dfd/DFDEditRules.h"
 #include "structured/dfd/TDFDDoc.h"
 #include "structured/dfd/TDFDView.h"
@@ -446,29 +446,7 @@ void TDFDPasteCmd::fixUpPastedShape(TDgmShape &shape)
 
 void TDFDPasteCmd::Doit()
 {
-    TMultiDoc *clip = PrivateClipboardDocument();
-    if (clip && App && App->GetClipboard("MDFD") && clip->itsFileType == "MDFD") {
-        std::optional<SPoint> point;
-        // Paste comes from the menu and the keyboard as often as from a press: the key is read as it
-        // is now, beside the modifiers of the last mouse event.
-        const bool shift = EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-        if (DuplicatingDiagram || fInternalTransfer || shift)
-            point = SPoint{static_cast<std::int16_t>(-LastDFDCopyOffset.X),
-                           static_cast<std::int16_t>(-LastDFDCopyOffset.Y)};
-        if (!PasteFromClipboard(*clip, point)) {
-            fDFDDoc.PendingCommand = nullptr;
-            return;
-        }
-        if (fNewShapes)
-            for (const std::unique_ptr<TDgmShape> &shape : fNewShapes->Shapes())
-                fixUpPastedShape(*shape);
-        RedrawView();
-        return;
-    }
-    if (!PastePicture())
-        fCancelled = true;
-    fDFDDoc.UpdateSelectionState();
-    RedrawView();
+    PasteKindDocument("MDFD", LastDFDCopyOffset, false, [this](TDgmShape &shape) { fixUpPastedShape(shape); });
 }
 
 // Collapse ----------------------------------------------------------------------------------------------
