@@ -60,6 +60,10 @@ protected:
     // gives the command asked for a placed caption or shape (null for none).
     bool PressCommonTool(SPoint p, const SketchMaker &sketch,
                          const std::function<std::unique_ptr<TCommand>()> &properties);
+    // The new shape a tool makes, of the type the kind gives the tool (0: no tool, which is a
+    // fault): a caption with the document's caption defaults, the Shape tool's closed line, each
+    // in the document's default colours.
+    std::unique_ptr<TDgmShape> MakeToolShape(std::int16_t tool, std::int16_t type);
     // Shows the press's error, if any.
     void ReportPressError();
     // The kind's hit rule for one shape; false leaves the shape to the shared rules.

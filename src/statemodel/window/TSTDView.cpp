@@ -131,19 +131,7 @@ TSTDView::~TSTDView() = default;
 
 std::unique_ptr<TDgmShape> TSTDView::ChooseShape(std::int16_t tool)
 {
-    const std::int16_t type = STDToolShapeType(tool);
-    if (type == 0)
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
-    std::unique_ptr<TDgmShape> shape = CreateShape(type);
-    if (!shape)
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
-    if (tool == STDTool::Caption)
-        fStateDoc->ApplyCaptionDefaults(*shape);
-    if (tool == STDTool::Shape)
-        if (auto *line = dynamic_cast<TLine *>(shape.get()))
-            line->fPolygonType = 1;
-    fStateDoc->SetDefaultColors(*shape);
-    return shape;
+    return MakeToolShape(tool, STDToolShapeType(tool));
 }
 
 void TSTDView::Draw()
