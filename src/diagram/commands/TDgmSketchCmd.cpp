@@ -8,11 +8,15 @@
 #include "runtime/MsgB.h"
 #include "runtime/PointList.h"
 #include "runtime/draw/DrawingState.h"
+#include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
 
-TDgmSketchCmd::TDgmSketchCmd(TMultiView &view, std::unique_ptr<TDgmShape> newShape, std::int16_t connectorType)
-    : TMultiCmd(kSketchLineCommand, &view), fSketchView(view), fConnectorType(connectorType)
+TDgmSketchCmd::TDgmSketchCmd(TMultiView &view, std::unique_ptr<TDgmShape> newShape, std::int16_t connectorType,
+                             std::int16_t explodingType, std::int16_t childExplosion)
+    : TMultiCmd(kSketchLineCommand, &view), fSketchView(view), fConnectorType(connectorType),
+      fExplodingType(explodingType), fChildExplosion(childExplosion)
 {
     TMultiDoc &document = *fMultiDoc;
     ContinuesLine = view.LineInProgress;
@@ -155,4 +159,86 @@ void TDgmSketchCmd::addNewShape()
         fMultiDoc->SelectedShape = shape;
     }
     RedrawView();
+}
+
+bool TDgmSketchCmd::promptsOnCreation(std::int16_t type) const
+{
+    (void)type;
+    return false;
+}
+
+void TDgmSketchCmd::Doit()
+{
+    TMultiDoc &document = *fMultiDoc;
+    CurrentShapeDocumentScope shapesAsk(&document.ShapeApi());
+    if (!fShape)
+        return;
+    const std::int16_t type = fShape->Typ;
+    if (isLine()) {
+        fShape->CalcExtent();
+    } else if (type == fExplodingType && document.AutoNumbering) {
+        if (auto *node = dynamic_cast<TExplodeNode *>(fShape))
+            node->fNumber = nextNodeNumber();
+    }
+    if (type != fConnectorType)
+        fSketchView.MoveShapeIntoView(*fShape);
+    if (ContinuesLine)
+        RedrawView();
+    else
+        addNewShape();
+
+    if (fShape && !fCancelled && promptsOnCreation(type)) {
+        promptForProperties();
+        if (type == fExplodingType && fShape)
+            if (auto *node = dynamic_cast<TExplodeNode *>(fShape)) {
+                KeptExplosionKind = node->fExplosionType;
+                KeptExplosionTarget = node->fChildDgm;
+            }
+    }
+    if (fShape && !fCancelled && type == fConnectorType && !fSketchView.LineInProgress
+        && !static_cast<TLine *>(fShape)->fLineDrawing) {
+        promptForProperties();
+        if (fShape && !fShape->fCancelNewShape) {
+            fShape->CenterName();
+            fShape->CalcExtent();
+            auto *line = static_cast<TLine *>(fShape);
+            if (!document.Smoothing || line->CountPoints() == 2)
+                fShape->CalcArrows(document.Smoothing);
+        }
+        RedrawView();
+    }
+    document.UpdateSelectionState();
+    if (fShape && !fCancelled) {
+        if (fShape->fCancelNewShape) {
+            DropNewShape();
+            document.UpdateSelectionState();
+            RedrawView();
+        } else {
+            document.BumpChangeCount();
+        }
+    }
+    fSketchView.SetHighlight(hlOff, hlOn);
+}
+
+void TDgmSketchCmd::Undoit()
+{
+    if (fCancelled || !fShape || ContinuesLine)
+        return;
+    if (auto *node = dynamic_cast<TExplodeNode *>(fShape);
+        node && fShape->Typ == fExplodingType && node->fExplosionType == fChildExplosion)
+        SetNodeExplosion(*this, 0, 0);
+    fSketchView.DeselectAll();
+    fNewShape = RemoveShapeAndRedraw();
+    fMultiDoc->UpdateSelectionState();
+}
+
+void TDgmSketchCmd::Redoit()
+{
+    if (fCancelled || !fShape || ContinuesLine)
+        return;
+    if (fShape->Typ == fExplodingType && fSketchView.PromptForAttributes() && KeptExplosionKind != 0)
+        SetNodeExplosion(*this, KeptExplosionKind, KeptExplosionTarget);
+    fSketchView.DeselectAll();
+    addNewShape();
+    fMultiDoc->UpdateSelectionState();
 }

@@ -155,7 +155,7 @@ TTaskCommand::TTaskCommand(CommandNumber number, TTaskView &view)
 // Sketch ----------------------------------------------------------------------------------------------
 
 TTaskSketch::TTaskSketch(TTaskView &view, std::unique_ptr<TDgmShape> newShape)
-    : TDgmSketchCmd(view, std::move(newShape), kTaskConnectType), fTaskView(view),
+    : TDgmSketchCmd(view, std::move(newShape), kTaskConnectType, kPageShapeType, kTaskExplosion), fTaskView(view),
       fTaskDoc(static_cast<TTaskDoc &>(*fMultiDoc))
 {}
 
@@ -228,79 +228,14 @@ void TTaskSketch::promptForProperties()
     properties.RememberConnectionStyle();
 }
 
-void TTaskSketch::Doit()
+bool TTaskSketch::promptsOnCreation(std::int16_t type) const
 {
-    CurrentShapeDocumentScope shapesAsk(&fTaskDoc.ShapeApi());
-    if (!fShape)
-        return;
-    const std::int16_t type = fShape->Typ;
-    if (isLine()) {
-        fShape->CalcExtent();
-    } else if (type == kPageShapeType && fTaskDoc.AutoNumbering) {
-        if (auto *page = dynamic_cast<TExplodeNode *>(fShape))
-            page->fNumber = fTaskDoc.NextPageNumber();
-    }
-    if (type != kTaskConnectType)
-        fTaskView.MoveShapeIntoView(*fShape);
-    if (ContinuesLine)
-        RedrawView();
-    else
-        addNewShape();
-
-    if (fShape && !fCancelled && promptsOnCreation(type)) {
-        promptForProperties();
-        if (type == kPageShapeType && fShape)
-            if (auto *page = dynamic_cast<TExplodeNode *>(fShape)) {
-                KeptExplosionKind = page->fExplosionType;
-                KeptExplosionTarget = page->fChildDgm;
-            }
-    }
-    if (fShape && !fCancelled && type == kTaskConnectType && !fTaskView.LineInProgress
-        && !static_cast<TLine *>(fShape)->fLineDrawing) {
-        promptForProperties();
-        if (fShape && !fShape->fCancelNewShape) {
-            fShape->CenterName();
-            fShape->CalcExtent();
-            auto *line = static_cast<TLine *>(fShape);
-            if (!fTaskDoc.Smoothing || line->CountPoints() == 2)
-                fShape->CalcArrows(fTaskDoc.Smoothing);
-        }
-        RedrawView();
-    }
-    fTaskDoc.UpdateSelectionState();
-    if (fShape && !fCancelled) {
-        if (fShape->fCancelNewShape) {
-            DropNewShape();
-            fTaskDoc.UpdateSelectionState();
-            RedrawView();
-        } else {
-            fTaskDoc.BumpChangeCount();
-        }
-    }
-    fTaskView.SetHighlight(hlOff, hlOn);
+    return ::promptsOnCreation(type);
 }
 
-void TTaskSketch::Undoit()
+std::int16_t TTaskSketch::nextNodeNumber()
 {
-    if (fCancelled || !fShape || ContinuesLine)
-        return;
-    if (auto *page = dynamic_cast<TExplodeNode *>(fShape);
-        page && fShape->Typ == kPageShapeType && page->fExplosionType == kTaskExplosion)
-        SetNodeExplosion(*this, 0, 0);
-    fTaskView.DeselectAll();
-    fNewShape = RemoveShapeAndRedraw();
-    fTaskDoc.UpdateSelectionState();
-}
-
-void TTaskSketch::Redoit()
-{
-    if (fCancelled || !fShape || ContinuesLine)
-        return;
-    if (fShape->Typ == kPageShapeType && fTaskView.PromptForAttributes() && KeptExplosionKind != 0)
-        SetNodeExplosion(*this, KeptExplosionKind, KeptExplosionTarget);
-    fTaskView.DeselectAll();
-    addNewShape();
-    fTaskDoc.UpdateSelectionState();
+    return fTaskDoc.NextPageNumber();
 }
 
 // Cut, copy and delete -------------------------------------------------------------------------------

@@ -32,19 +32,14 @@ public:
     // newShape null: the press continues the line the view is drawing point by point.
     TTaskSketch(TTaskView &view, std::unique_ptr<TDgmShape> newShape);
 
-    void Doit() override;
-    void Undoit() override;
-    void Redoit() override;
-
-    std::int16_t KeptExplosionKind = 0;
-    std::int16_t KeptExplosionTarget = 0;
-
     TTaskView &fTaskView;
     TTaskDoc &fTaskDoc;
 
 private:
     void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point) override;
-    void promptForProperties();
+    void promptForProperties() override;
+    bool promptsOnCreation(std::int16_t type) const override;
+    std::int16_t nextNodeNumber() override;
 };
 
 // Cut (103), Copy (104) and the document's internal transfers: the selection goes into a

@@ -125,7 +125,8 @@ TDFDCommand::TDFDCommand(CommandNumber number, TDFDView &view)
 // Sketch ----------------------------------------------------------------------------------------------
 
 TDFDSketch::TDFDSketch(TDFDView &view, std::unique_ptr<TDgmShape> newShape)
-    : TDgmSketchCmd(view, std::move(newShape), kFlowType), fDFDView(view), fDFDDoc(static_cast<TDFDDoc &>(*fMultiDoc))
+    : TDgmSketchCmd(view, std::move(newShape), kFlowType, kProcessType, kChildDiagramExplosion), fDFDView(view),
+      fDFDDoc(static_cast<TDFDDoc &>(*fMultiDoc))
 {}
 
 void TDFDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
@@ -189,79 +190,14 @@ void TDFDSketch::promptForProperties()
     runAtOnce(MakeDFDViewCommand(fDFDView, kPropertiesCommand));
 }
 
-void TDFDSketch::Doit()
+bool TDFDSketch::promptsOnCreation(std::int16_t type) const
 {
-    CurrentShapeDocumentScope shapesAsk(&fDFDDoc.ShapeApi());
-    if (!fShape)
-        return;
-    const std::int16_t type = fShape->Typ;
-    if (isLine()) {
-        fShape->CalcExtent();
-    } else if (type == kProcessType && fDFDDoc.AutoNumbering) {
-        if (auto *process = dynamic_cast<TExplodeNode *>(fShape))
-            process->fNumber = NextProcessNumber(fDFDDoc);
-    }
-    if (type != kFlowType)
-        fDFDView.MoveShapeIntoView(*fShape);
-    if (ContinuesLine)
-        RedrawView();
-    else
-        addNewShape();
-
-    if (fShape && !fCancelled && promptsOnCreation(type)) {
-        promptForProperties();
-        if (type == kProcessType && fShape)
-            if (auto *process = dynamic_cast<TExplodeNode *>(fShape)) {
-                KeptExplosionKind = process->fExplosionType;
-                KeptExplosionTarget = process->fChildDgm;
-            }
-    }
-    if (fShape && !fCancelled && type == kFlowType && !fDFDView.LineInProgress
-        && !static_cast<TLine *>(fShape)->fLineDrawing) {
-        promptForProperties();
-        if (fShape && !fShape->fCancelNewShape) {
-            fShape->CenterName();
-            fShape->CalcExtent();
-            auto *flow = static_cast<TLine *>(fShape);
-            if (!fDFDDoc.Smoothing || flow->CountPoints() == 2)
-                fShape->CalcArrows(fDFDDoc.Smoothing);
-        }
-        RedrawView();
-    }
-    fDFDDoc.UpdateSelectionState();
-    if (fShape && !fCancelled) {
-        if (fShape->fCancelNewShape) {
-            DropNewShape();
-            fDFDDoc.UpdateSelectionState();
-            RedrawView();
-        } else {
-            fDFDDoc.BumpChangeCount();
-        }
-    }
-    fDFDView.SetHighlight(hlOff, hlOn);
+    return ::promptsOnCreation(type);
 }
 
-void TDFDSketch::Undoit()
+std::int16_t TDFDSketch::nextNodeNumber()
 {
-    if (fCancelled || !fShape || ContinuesLine)
-        return;
-    if (auto *process = dynamic_cast<TExplodeNode *>(fShape);
-        process && fShape->Typ == kProcessType && process->fExplosionType == kChildDiagramExplosion)
-        SetNodeExplosion(*this, 0, 0);
-    fDFDView.DeselectAll();
-    fNewShape = RemoveShapeAndRedraw();
-    fDFDDoc.UpdateSelectionState();
-}
-
-void TDFDSketch::Redoit()
-{
-    if (fCancelled || !fShape || ContinuesLine)
-        return;
-    if (fShape->Typ == kProcessType && fDFDView.PromptForAttributes() && KeptExplosionKind != 0)
-        SetNodeExplosion(*this, KeptExplosionKind, KeptExplosionTarget);
-    fDFDView.DeselectAll();
-    addNewShape();
-    fDFDDoc.UpdateSelectionState();
+    return NextProcessNumber(fDFDDoc);
 }
 
 // Cut, copy and delete -------------------------------------------------------------------------------

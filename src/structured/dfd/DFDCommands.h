@@ -31,20 +31,15 @@ public:
     // newShape null: the press continues the line the view is drawing point by point.
     TDFDSketch(TDFDView &view, std::unique_ptr<TDgmShape> newShape);
 
-    void Doit() override;
-    void Undoit() override;
-    void Redoit() override;
-
-    std::int16_t KeptExplosionKind = 0;
-    std::int16_t KeptExplosionTarget = 0;
-
     TDFDView &fDFDView;
     TDFDDoc &fDFDDoc;
 
 private:
     void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point) override;
     // Runs the Properties command on the shape at once, when it is built and asked for.
-    void promptForProperties();
+    void promptForProperties() override;
+    bool promptsOnCreation(std::int16_t type) const override;
+    std::int16_t nextNodeNumber() override;
 };
 
 // Cut (103) and Copy (104): the selection goes into a clipboard document of the kind; a node keeps
