@@ -73,16 +73,11 @@ QIcon toolIcon(std::uint16_t tool)
         painter.drawText(QRectF(0, 0, 20, 18), Qt::AlignCenter, QString::fromLatin1(text));
     };
     switch (tool) {
-    case ScreenTool::Selection: {
-        const QPointF arrow[] = {{5, 2}, {5, 16}, {8.5, 12.5}, {11, 18}, {13, 17}, {10.5, 11.5}, {15, 11.5}};
-        painter.setBrush(Qt::black);
-        painter.drawPolygon(arrow, 7);
+    case ScreenTool::Selection:
+        DrawDiagramToolPicture(painter, DiagramToolPicture::Arrow);
         break;
-    }
     case ScreenTool::Caption:
-        painter.drawRect(QRectF(2.5, 4.5, 15, 11));
-        for (const qreal y : {7.5, 10.0, 12.5})
-            painter.drawLine(QPointF(5, y), QPointF(y == 12.5 ? 11 : 15, y));
+        DrawDiagramToolPicture(painter, DiagramToolPicture::Caption);
         break;
     case ScreenTool::Field:
         painter.drawRect(QRectF(1.5, 6.5, 17, 8));
@@ -107,32 +102,21 @@ QIcon toolIcon(std::uint16_t tool)
         painter.drawPolygon(hand, 7);
         break;
     }
-    case ScreenTool::Path: {
-        const QPointF points[] = {{2.5, 16}, {2.5, 6}, {15, 6}};
-        painter.drawPolyline(points, 3);
-        const QPointF head[] = {{17.5, 6}, {13.5, 3.5}, {13.5, 8.5}};
-        painter.setBrush(Qt::black);
-        painter.drawPolygon(head, 3);
+    case ScreenTool::Path:
+        DrawDiagramToolPicture(painter, DiagramToolPicture::Path);
         break;
-    }
     case ScreenTool::Text:
         label("Ab", 14);
         break;
-    case ScreenTool::Polygon: {
-        const QPointF points[] = {{2.5, 15}, {7, 4}, {12, 12}, {17.5, 5}};
-        painter.drawPolyline(points, 4);
+    case ScreenTool::Polygon:
+        DrawDiagramToolPicture(painter, DiagramToolPicture::Polyline);
         break;
-    }
     case ScreenTool::Shape:
-        painter.drawRect(QRectF(3.5, 3.5, 13, 13));
+        DrawDiagramToolPicture(painter, DiagramToolPicture::Shape);
         break;
-    case ScreenTool::Symbol: {
-        painter.drawRect(QRectF(2.5, 3.5, 15, 13));
-        painter.drawEllipse(QPointF(7, 7.5), 1.8, 1.8);
-        const QPointF hills[] = {{3, 15.5}, {8, 10}, {11, 13}, {13.5, 11}, {17, 15.5}};
-        painter.drawPolyline(hills, 5);
+    case ScreenTool::Symbol:
+        DrawDiagramToolPicture(painter, DiagramToolPicture::Symbol);
         break;
-    }
     default:
         break;
     }
