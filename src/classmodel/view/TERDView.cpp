@@ -71,11 +71,6 @@ void explainCannotResize(const TERDDoc &doc, const TEntity &entity)
     LastError = kCustomMessage;
 }
 
-std::int16_t clampCoordinate(int v)
-{
-    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
-}
-
 bool emptyRect(const SRect &r)
 {
     return r.Right <= r.Left || r.Bottom <= r.Top;
@@ -84,15 +79,6 @@ bool emptyRect(const SRect &r)
 bool inRect(const SRect &r, SPoint p)
 {
     return PointInRect(r, p);
-}
-
-SRect grown(SRect r, std::int16_t by)
-{
-    r.Left = static_cast<std::int16_t>(std::max(-32768, r.Left - by));
-    r.Top = static_cast<std::int16_t>(std::max(-32768, r.Top - by));
-    r.Right = static_cast<std::int16_t>(std::min(32767, r.Right + by));
-    r.Bottom = static_cast<std::int16_t>(std::min(32767, r.Bottom + by));
-    return r;
 }
 
 // The handle of a text rectangle: 6 left and 6 above to 2 right and 6 below the middle of its
@@ -114,16 +100,6 @@ struct NameText {
     bool hasText;
     bool handle; // the handle may be used
 };
-
-std::int16_t vertexAt(const TLine &line, SPoint p)
-{
-    const std::int16_t count = line.CountPoints();
-    for (std::int16_t n = 1; n <= count; ++n) {
-        if (std::abs(line.GetPointX(n) - p.X) <= 4 && std::abs(line.GetPointY(n) - p.Y) <= 4)
-            return n;
-    }
-    return 0;
-}
 
 const AppOptionsRecType &options()
 {
@@ -176,23 +152,13 @@ void openAttributeEntry(TERDDoc &document, const std::string &name)
 
 } // namespace
 
-TERDView::TERDView(TERDDoc *document) : TMultiView(document), fERDDoc(document) {}
+TERDView::TERDView(TERDDoc *document)
+    : TDiagramKindView(document, {ERDTool::Selection, ERDTool::Caption, ERDTool::Shape, ERDTool::Polygon, ERDTool::Text,
+                                  ERDTool::Connection, kConnectionType}),
+      fERDDoc(document)
+{}
 
 TERDView::~TERDView() = default;
-
-void TERDView::post(std::unique_ptr<TCommand> command)
-{
-    if (command && App)
-        App->PostCommand(std::move(command));
-}
-
-bool TERDView::protectedPress()
-{
-    if (!fERDDoc->Protected)
-        return false;
-    LastError = kReadOnlyDocument;
-    return true;
-}
 
 void TERDView::runAtOnce(CommandNumber number)
 {
@@ -235,16 +201,11 @@ std::unique_ptr<TDgmShape> TERDView::ChooseShape(std::int16_t tool)
 
 void TERDView::DoMouseCommand(SPoint imagePoint)
 {
-    fERDDoc->EndTextEdit(false);
-    const SPoint p = ImageToDiagram(QPoint(imagePoint.X, imagePoint.Y));
-    LastError = 0;
-    if (fERDDoc->fForClipboard || CurrentDiagramLocked() || !CurrentDiagram())
+    SPoint p;
+    if (!BeginPress(imagePoint, p))
         return;
-
-    auto *selectedLine = dynamic_cast<TLine *>(fERDDoc->SingleSelected ? fERDDoc->SelectedShape : nullptr);
-    if (selectedLine && selectedLine->Typ != kLineSegmentType && selectedLine->Typ != kConnectionType)
-        selectedLine = nullptr;
-    const std::int16_t vertex = selectedLine ? vertexAt(*selectedLine, p) : 0;
+    TLine *selectedLine = nullptr;
+    const std::int16_t vertex = SelectedLineVertex(p, selectedLine);
 
     if (Tool == ERDTool::Selection) {
         bool handled = false;
@@ -290,7 +251,7 @@ void TERDView::DoMouseCommand(SPoint imagePoint)
             handled = true;
         }
         if (!handled)
-            ClickAtPoint(p);
+            ClickAt(p);
     } else if (!protectedPress()) {
         DeselectAll();
         switch (Tool) {
@@ -346,10 +307,7 @@ void TERDView::DoMouseCommand(SPoint imagePoint)
             break;
         }
     }
-    if (LastError != 0) {
-        ShowLastError();
-        LastError = 0;
-    }
+    ReportPressError();
 }
 
 namespace {
@@ -368,80 +326,41 @@ bool insideEndNode(const TMultiDoc &document, const TConnection &connection, SPo
 
 } // namespace
 
-TDgmShape *TERDView::HitShapeAt(SPoint p)
+bool TERDView::HitsKindShape(TDgmShape &target, SPoint p, bool &hit)
 {
-    TDgmShape *found = nullptr;
-    if (!CurrentDiagram())
-        return nullptr;
+    TDgmShape *shape = &target;
     const bool confine = fERDDoc->Rec.ConfineRelations;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(*fERDDoc, walk, shape)) {
-        if (shape->fInvisible)
-            continue;
-        bool hit = false;
-        switch (shape->Typ) {
-        case kLineSegmentType: {
-            auto *line = dynamic_cast<TLine *>(shape);
-            hit = line && line->GetPolygonType() == 0 ? line->PtOnLine(p) : inRect(grown(shape->GetExtent(), 4), p);
-            break;
-        }
-        case kEntityType: {
-            auto *entity = static_cast<TEntity *>(shape);
-            hit = inRect(grown(entity->GetExtent(), 4), p) || entity->PtOnLollipop(p) > 0
-                  || entity->PtOnLollipopStr(p) > 0;
-            break;
-        }
-        case kRelationType: {
-            auto *relation = static_cast<TRelation *>(shape);
-            hit = confine ? inRect(relation->GetExtent(), p)
-                          : inRect(relation->fRelationRect, p) || inRect(relation->fTextRect, p)
-                                || inRect(relation->fInverseTextRect, p);
-            break;
-        }
-        case kConnectionType: {
-            auto *connection = static_cast<TConnection *>(shape);
-            std::string role1, role2;
-            connection->GetRoleStr(role1, role2);
-            // The part of a line inside a box is not what the user sees there: the box is. A
-            // line end may be kept where the press was, inside the box, while the line shows
-            // only up to the outline.
-            hit = (connection->PtOnLine(p) && !insideEndNode(*fERDDoc, *connection, p))
-                  || inRect(connection->fDisplayNameRect, p) || inRect(connection->fCardinality2Rect, p)
-                  || (lineEndUnattached(*connection) && inRect(connection->fTerminationNameRect, p))
-                  || inRect(connection->fStereoTypeRect, p) || (!role1.empty() && inRect(connection->fRole1NameRect, p))
-                  || (!role2.empty() && inRect(connection->fRole2NameRect, p));
-            break;
-        }
-        case kPathType: {
-            auto *path = dynamic_cast<TPath *>(shape);
-            hit = inRect(shape->CalcBodyRect(), p)
-                  || (path && path->fPathStyle != 2 && !shape->DisplayName().empty() && inRect(path->fTextRect, p));
-            break;
-        }
-        default:
-            hit = inRect(grown(shape->GetExtent(), 4), p);
-            break;
-        }
-        if (hit)
-            found = shape;
+    switch (shape->Typ) {
+    case kEntityType: {
+        auto *entity = static_cast<TEntity *>(shape);
+        hit = inRect(grown(entity->GetExtent(), 4), p) || entity->PtOnLollipop(p) > 0 || entity->PtOnLollipopStr(p) > 0;
+        break;
     }
-    return found;
-}
-
-void TERDView::ClickAtPoint(SPoint p)
-{
-    if (TDgmShape *shape = HitShapeAt(p)) {
-        bool handled = false;
-        post(ClickOnShape(*shape, p, handled));
-        return;
+    case kRelationType: {
+        auto *relation = static_cast<TRelation *>(shape);
+        hit = confine ? inRect(relation->GetExtent(), p)
+                      : inRect(relation->fRelationRect, p) || inRect(relation->fTextRect, p)
+                            || inRect(relation->fInverseTextRect, p);
+        break;
     }
-    if (!EventShiftDown)
-        DeselectAll();
-    RefreshHandles();
-    auto selector = std::make_unique<TDgmShapeSelector>(kRubberBandCommand, this);
-    selector->fCanUndo = false;
-    post(std::move(selector));
+    case kConnectionType: {
+        auto *connection = static_cast<TConnection *>(shape);
+        std::string role1, role2;
+        connection->GetRoleStr(role1, role2);
+        // The part of a line inside a box is not what the user sees there: the box is. A
+        // line end may be kept where the press was, inside the box, while the line shows
+        // only up to the outline.
+        hit = (connection->PtOnLine(p) && !insideEndNode(*fERDDoc, *connection, p))
+              || inRect(connection->fDisplayNameRect, p) || inRect(connection->fCardinality2Rect, p)
+              || (lineEndUnattached(*connection) && inRect(connection->fTerminationNameRect, p))
+              || inRect(connection->fStereoTypeRect, p) || (!role1.empty() && inRect(connection->fRole1NameRect, p))
+              || (!role2.empty() && inRect(connection->fRole2NameRect, p));
+        break;
+    }
+    default:
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<TCommand> TERDView::nameHandleCommand(TDgmShape &shape, SPoint p, bool &handled)

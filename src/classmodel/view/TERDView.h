@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/view/TMultiView.h"
+#include "diagram/view/TDiagramKindView.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +28,7 @@ constexpr std::uint16_t Shape = 38;
 
 // The view of a class or data model document: turns presses into the kind's commands, handles
 // the view's menu, and keeps the member lists of classes current at idle time.
-class TERDView : public TMultiView {
+class TERDView : public TDiagramKindView {
 public:
     explicit TERDView(TERDDoc *document);
     ~TERDView() override;
@@ -43,13 +43,9 @@ public:
     std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
     void PrintDiagram(bool showDialog, bool mergedJob) override;
 
-    // The press of the selection arrow at a diagram point (already unzoomed).
-    void ClickAtPoint(SPoint p);
-    // The topmost shape of the current diagram under the point; null for none.
-    TDgmShape *HitShapeAt(SPoint p);
     // The command a press on a shape asks for (null when none); `handled` when the press did its
     // work without one.
-    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled);
+    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
     void SetClassPresentation(CommandNumber number);
 
     // Member lists (ERDViewMembers.cpp).
@@ -66,9 +62,10 @@ public:
     // How many classes the last UpdateClassMembers refreshed or stripped (tests, benchmarks).
     int fMembersTouched = 0;
 
+protected:
+    bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
+
 private:
-    bool protectedPress();
-    void post(std::unique_ptr<TCommand> command);
     std::unique_ptr<TCommand> nameHandleCommand(TDgmShape &shape, SPoint p, bool &handled);
     bool classDoubleClick(TDgmShape &shape, SPoint p);
     void runAtOnce(CommandNumber number);

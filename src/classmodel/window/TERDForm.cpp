@@ -122,18 +122,12 @@ QIcon toolIcon(const ToolRow &row)
         for (const qreal y : {7.5, 10.0, 12.5})
             painter.drawLine(QPointF(5, y), QPointF(y == 12.5 ? 11 : 15, y));
         break;
-    case ERDTool::Symbol: { // a picture: a sun over hills
-        painter.drawRect(QRectF(2.5, 3.5, 15, 13));
-        painter.drawEllipse(QPointF(7, 7.5), 1.8, 1.8);
-        const QPointF hills[] = {{3, 15.5}, {8, 10}, {11, 13}, {13.5, 11}, {17, 15.5}};
-        painter.drawPolyline(hills, 5);
+    case ERDTool::Symbol: // a picture: a sun over hills
+        DrawDiagramToolPicture(painter, DiagramToolPicture::Symbol);
         break;
-    }
-    case ERDTool::Polygon: { // an open polyline
-        const QPointF points[] = {{2.5, 15}, {7, 4}, {12, 12}, {17.5, 5}};
-        painter.drawPolyline(points, 4);
+    case ERDTool::Polygon: // an open polyline
+        DrawDiagramToolPicture(painter, DiagramToolPicture::Polyline);
         break;
-    }
     case ERDTool::Entity: // a box of three compartments
         painter.drawRect(QRectF(3.5, 2.5, 13, 15));
         painter.drawLine(QPointF(3.5, 7.5), QPointF(16.5, 7.5));
@@ -145,14 +139,9 @@ QIcon toolIcon(const ToolRow &row)
         painter.drawRect(QRectF(11, 11, 4, 3));
         painter.drawLine(QPointF(9, 8.5), QPointF(13, 11));
         break;
-    case ERDTool::Path: { // a bent line with an arrowhead
-        const QPointF points[] = {{2.5, 16}, {2.5, 6}, {15, 6}};
-        painter.drawPolyline(points, 3);
-        const QPointF head[] = {{17.5, 6}, {13.5, 3.5}, {13.5, 8.5}};
-        painter.setBrush(Qt::black);
-        painter.drawPolygon(head, 3);
+    case ERDTool::Path: // a bent line with an arrowhead
+        DrawDiagramToolPicture(painter, DiagramToolPicture::Path);
         break;
-    }
     case ERDTool::Text: { // a text cursor over a line of text
         QFont font = painter.font();
         font.setPixelSize(14);

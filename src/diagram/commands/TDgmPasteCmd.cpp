@@ -2,6 +2,8 @@
 
 #include "app/clipboard/ClipboardDocFiles.h"
 #include "app/clipboard/PrivateClipboard.h"
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
 #include "app/core/TView.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/model/ShapeIterators.h"
@@ -16,6 +18,8 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
+
+#include <QGuiApplication>
 
 #include <algorithm>
 
@@ -169,6 +173,37 @@ bool TDgmPasteCmd::PasteClipboardOrPicture(std::optional<SPoint> pastePoint)
         return pasted;
     }
     fCancelled = true;
+    return false;
+}
+
+bool TDgmPasteCmd::PasteKindDocument(const char *fileType, SPoint lastCopyOffset, bool atCopyPlace,
+                                     const std::function<void(TDgmShape &shape)> &fixUp,
+                                     const std::function<void()> &afterPaste)
+{
+    TMultiDoc *clip = PrivateClipboardDocument();
+    if (clip && App && App->GetClipboard(fileType) && clip->itsFileType == fileType) {
+        std::optional<SPoint> point;
+        // Paste comes from the menu and the keyboard as often as from a press: the key is read as it
+        // is now, beside the modifiers of the last mouse event.
+        const bool shift = EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+        if (DuplicatingDiagram || fInternalTransfer || shift || atCopyPlace)
+            point = SPoint{static_cast<std::int16_t>(-lastCopyOffset.X), static_cast<std::int16_t>(-lastCopyOffset.Y)};
+        if (!PasteFromClipboard(*clip, point)) {
+            fMultiDoc->PendingCommand = nullptr;
+            return false;
+        }
+        if (fNewShapes && fixUp)
+            for (const std::unique_ptr<TDgmShape> &shape : fNewShapes->Shapes())
+                fixUp(*shape);
+        if (afterPaste)
+            afterPaste();
+        RedrawView();
+        return true;
+    }
+    if (!PastePicture())
+        fCancelled = true;
+    fMultiDoc->UpdateSelectionState();
+    RedrawView();
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "diagram/commands/TReplaceCmd.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,14 @@ public:
     // else a bitmap on the system clipboard as a picture shape; false when there is nothing to
     // paste (fCancelled).
     bool PasteClipboardOrPicture(std::optional<SPoint> pastePoint = std::nullopt);
+    // The usual Paste of a levelled kind: the private clipboard's document when it is one of
+    // fileType, at the places it was copied from when a diagram is being duplicated, in an internal
+    // transfer, with Shift held or atCopyPlace (lastCopyOffset back), else centred; each pasted
+    // shape through fixUp, then afterPaste. Without such a document, a picture from the system
+    // clipboard (fCancelled when there is none). True when the kind's document was pasted.
+    bool PasteKindDocument(const char *fileType, SPoint lastCopyOffset, bool atCopyPlace,
+                           const std::function<void(TDgmShape &shape)> &fixUp,
+                           const std::function<void()> &afterPaste = {});
     // The offset that centres `extent` in the visible part of the window.
     SPoint CentredPastePoint(const SRect &extent) const;
 

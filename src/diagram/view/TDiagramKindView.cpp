@@ -10,6 +10,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
+#include "runtime/MyException.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TPath.h"
@@ -134,9 +135,12 @@ bool TDiagramKindView::PressCommonTool(SPoint p, const SketchMaker &sketch,
             document.UpdateSelectionState();
             document.SetDefaultColors(*added);
             document.BumpChangeCount();
+            if (fTools.redrawBeforeProperties)
+                ForceRedraw();
             if (properties)
                 post(properties());
-            ForceRedraw();
+            if (!fTools.redrawBeforeProperties)
+                ForceRedraw();
         }
     } else if (tool == fTools.polygon) {
         if (ClickOnPolygon(p, EventDoubleClick)) {
@@ -168,6 +172,23 @@ bool TDiagramKindView::PressCommonTool(SPoint p, const SketchMaker &sketch,
         return false;
     }
     return true;
+}
+
+std::unique_ptr<TDgmShape> TDiagramKindView::MakeToolShape(std::int16_t tool, std::int16_t type)
+{
+    if (type == 0)
+        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
+    std::unique_ptr<TDgmShape> shape = CreateShape(type);
+    if (!shape)
+        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
+    TMultiDoc &document = Doc();
+    if (tool == fTools.caption)
+        document.ApplyCaptionDefaults(*shape);
+    if (tool == fTools.shape)
+        if (auto *line = dynamic_cast<TLine *>(shape.get()))
+            line->fPolygonType = 1;
+    document.SetDefaultColors(*shape);
+    return shape;
 }
 
 void TDiagramKindView::ReportPressError()

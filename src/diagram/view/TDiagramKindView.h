@@ -20,6 +20,8 @@ struct DiagramKindTools {
     // The kind's connecting line (connection, flow, transition); the drawing of its shape type.
     std::uint16_t connector;
     std::int16_t connectorType;
+    // A placed caption or shape is shown before its properties are asked for.
+    bool redrawBeforeProperties = false;
 };
 
 // What presses in every levelled diagram kind's view have in common: the press that starts a
@@ -58,6 +60,10 @@ protected:
     // gives the command asked for a placed caption or shape (null for none).
     bool PressCommonTool(SPoint p, const SketchMaker &sketch,
                          const std::function<std::unique_ptr<TCommand>()> &properties);
+    // The new shape a tool makes, of the type the kind gives the tool (0: no tool, which is a
+    // fault): a caption with the document's caption defaults, the Shape tool's closed line, each
+    // in the document's default colours.
+    std::unique_ptr<TDgmShape> MakeToolShape(std::int16_t tool, std::int16_t type);
     // Shows the press's error, if any.
     void ReportPressError();
     // The kind's hit rule for one shape; false leaves the shape to the shared rules.

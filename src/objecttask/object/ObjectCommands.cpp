@@ -824,30 +824,10 @@ void TObjPasteCmd::fixUpPastedShape(TDgmShape &shape)
 
 void TObjPasteCmd::Doit()
 {
-    TMultiDoc *clip = PrivateClipboardDocument();
-    if (clip && App && App->GetClipboard("MOBJ") && clip->itsFileType == "MOBJ") {
-        std::optional<SPoint> point;
-        const bool shift = EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-        if (fOBJDoc.Method == ObjectView::Sequence)
-            point = SPoint{0, 0};
-        if (DuplicatingDiagram || fInternalTransfer || shift || fOBJDoc.Method == ObjectView::Sequence)
-            point = SPoint{static_cast<std::int16_t>(-LastObjCopyOffset.X),
-                           static_cast<std::int16_t>(-LastObjCopyOffset.Y)};
-        if (!PasteFromClipboard(*clip, point)) {
-            fOBJDoc.PendingCommand = nullptr;
-            return;
-        }
-        if (fNewShapes)
-            for (const std::unique_ptr<TDgmShape> &shape : fNewShapes->Shapes())
-                fixUpPastedShape(*shape);
-        fOBJDoc.UpdateActivationBars();
-        RedrawView();
-        return;
-    }
-    if (!PastePicture())
-        fCancelled = true;
-    fOBJDoc.UpdateSelectionState();
-    RedrawView();
+    // A sequence diagram's shapes go back to the places they were copied from.
+    PasteKindDocument(
+        "MOBJ", LastObjCopyOffset, fOBJDoc.Method == ObjectView::Sequence,
+        [this](TDgmShape &shape) { fixUpPastedShape(shape); }, [this] { fOBJDoc.UpdateActivationBars(); });
 }
 
 void TObjPasteCmd::Undoit()

@@ -1,5 +1,6 @@
 #include "objecttask/object/TOBJDoc.h"
 
+#include "diagram/commands/LevelledDocumentCommands.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
@@ -322,15 +323,9 @@ void TOBJDoc::DoMenuCommand(CommandNumber number)
         RunDiagramReportCommand(*this, number);
         return;
     }
+    if (DoSaveCommand(*this, number))
+        return;
     switch (number) {
-    case kSaveCommand:
-        Save1Click();
-        StuffTitle();
-        return;
-    case kSaveAsCommand:
-        SaveAs1Click(true);
-        StuffTitle();
-        return;
     case kInterfaceReport:
         if (App)
             App->CommitLastCommand();
@@ -350,17 +345,9 @@ void TOBJDoc::DoMenuCommand(CommandNumber number)
             App->CommitLastCommand();
         RunObjectCustomizeVerifyReports(*this);
         return;
-    case kParentDiagramCommand: {
-        const DgmRec *current = UsedDiagram(CurrentLevel);
-        if (!current || !UsedDiagram(current->ParentDiagramID))
-            return;
-        if (fViewLink)
-            fViewLink->DeselectAll();
-        SetCurrentLevel(current->ParentDiagramID);
-        if (fViewLink)
-            fViewLink->Redraw();
+    case kParentDiagramCommand:
+        ShowParentDiagram(*this);
         return;
-    }
     case kDescendCommand: {
         auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
         if (!node || !UsedDiagram(node->fChildDgm))

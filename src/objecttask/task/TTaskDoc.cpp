@@ -4,6 +4,7 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/services/ServiceSlot.h"
+#include "diagram/commands/LevelledDocumentCommands.h"
 #include "diagram/links/ChildDiagram.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramReportCommands.h"
@@ -205,14 +206,11 @@ void TTaskDoc::DoMenuCommand(CommandNumber number)
         RunDiagramReportCommand(*this, number);
         return;
     }
-    switch (number) {
-    case kSaveCommand:
-        Save1Click();
-        StuffTitle();
+    if (DoSaveCommand(*this, number))
         return;
-    case kSaveAsCommand:
-        SaveAs1Click(true);
-        StuffTitle();
+    switch (number) {
+    case kParentDiagramCommand:
+        ShowParentDiagram(*this);
         return;
     case kSizeAndLocation:
         if (App)
@@ -234,17 +232,6 @@ void TTaskDoc::DoMenuCommand(CommandNumber number)
             App->CommitLastCommand();
         RunDiagramReportCommand(*this, number);
         return;
-    case kParentDiagramCommand: {
-        const DgmRec *current = UsedDiagram(CurrentLevel);
-        if (!current || !UsedDiagram(current->ParentDiagramID))
-            return;
-        if (fViewLink)
-            fViewLink->DeselectAll();
-        SetCurrentLevel(current->ParentDiagramID);
-        if (fViewLink)
-            fViewLink->Redraw();
-        return;
-    }
     case kDescendCommand:
         DescendIntoSelected();
         return;
@@ -315,33 +302,11 @@ void TTaskDoc::PasteShapes()
 
 void TTaskDoc::FinishLineDrawing()
 {
-    CurrentShapeDocumentScope shapesAsk(&ShapeApi());
-    TMultiDoc::FinishLineDrawing();
-    TTaskView *view = taskView(*this);
-    if (view) {
-        view->LineInProgress = false;
-        view->LineShape = nullptr;
-    }
-    UpdateSelectionState();
-    auto *connection = dynamic_cast<TTaskConnect *>(SingleSelected ? SelectedShape : nullptr);
-    if (!connection)
-        return;
-    if (AttrPrompts && view) {
-        TTaskAttrCmd properties(kPropertiesCommand, *view);
+    FinishConnectorDrawing(*this, taskView(*this), kTaskConnectType, [](TMultiView &view) {
+        TTaskAttrCmd properties(kPropertiesCommand, static_cast<TTaskView &>(view));
         properties.Doit();
         properties.RememberConnectionStyle();
-    }
-    if (connection->fCancelNewShape) {
-        ClearSelectedShapes();
-        UpdateSelectionState();
-    } else {
-        connection->CenterName();
-        connection->CalcExtent();
-        if (!Smoothing || connection->Points().size() == 2)
-            connection->CalcArrows(Smoothing);
-    }
-    if (fViewLink)
-        fViewLink->Redraw();
+    });
 }
 
 // Kind hooks ----------------------------------------------------------------------------------------

@@ -112,19 +112,7 @@ TTaskView::~TTaskView() = default;
 
 std::unique_ptr<TDgmShape> TTaskView::ChooseShape(std::int16_t tool)
 {
-    const std::int16_t type = TaskToolShapeType(tool);
-    if (type == 0)
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
-    std::unique_ptr<TDgmShape> shape = CreateShape(type);
-    if (!shape)
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
-    if (tool == TaskTool::Caption)
-        fTaskDoc->ApplyCaptionDefaults(*shape);
-    if (tool == TaskTool::Shape)
-        if (auto *line = dynamic_cast<TLine *>(shape.get()))
-            line->fPolygonType = 1;
-    fTaskDoc->SetDefaultColors(*shape);
-    return shape;
+    return MakeToolShape(tool, TaskToolShapeType(tool));
 }
 
 void TTaskView::Draw()

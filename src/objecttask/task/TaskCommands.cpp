@@ -2,6 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
+#include "diagram/commands/ClipboardCopy.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/LineAttachment.h"
@@ -100,18 +101,6 @@ bool isTaskNode(std::int16_t type)
     }
 }
 
-std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
-{
-    std::vector<TDgmShape *> shapes;
-    if (!doc.CurrentShapeList())
-        return shapes;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(doc, walk, shape))
-        shapes.push_back(shape);
-    return shapes;
-}
-
 bool selected(TMultiDoc &doc, std::int16_t id)
 {
     const TDgmShape *shape = doc.ShapeByID(id);
@@ -165,66 +154,10 @@ TTaskCommand::TTaskCommand(CommandNumber number, TTaskView &view)
 
 // Sketch ----------------------------------------------------------------------------------------------
 
-TTaskSketch::TTaskSketch(TTaskView &view, std::unique_ptr<TDgmShape> newShape) : TTaskCommand(kSketchCommand, view)
-{
-    ContinuesLine = view.LineInProgress;
-    if (newShape) {
-        fNewShape = std::move(newShape);
-        fShape = fNewShape.get();
-        fShape->fFirstTime = true;
-    } else if (ContinuesLine) {
-        fShape = view.LineShape;
-    }
-    fConstrainsMouse = true;
-    if (!fShape)
-        return;
-    fTaskDoc.SelectedShape = fShape;
-    fTaskDoc.AnySelected = fTaskDoc.SingleSelected = true;
-    if (isLine()) {
-        // The document may take the line out while this command still knows it (its drawing
-        // ended on a node and its new properties were cancelled): the hold clears fShape then.
-        HoldShape(fTaskDoc, &fShape);
-        auto *line = static_cast<TLine *>(fShape);
-        view.LineInProgress = true;
-        view.LineShape = line;
-        line->fLineDrawing = true;
-        fCanUndo = false;
-    }
-}
-
-TTaskSketch::~TTaskSketch()
-{
-    ReleaseShapeHold(&fShape);
-}
-
-bool TTaskSketch::isLine() const
-{
-    return fShape && (fShape->Typ == kLineSegmentType || fShape->Typ == kTaskConnectType);
-}
-
-TCommand *TTaskSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
-{
-    TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
-    if (!fShape)
-        return nullptr;
-    UnzoomPoint(anchor);
-    UnzoomPoint(next);
-    if (phase != TrackPress && fOutlineShown)
-        toggleOutline();
-    const SPoint point = phase == TrackPress ? anchor : next;
-    fShape->fPos = point;
-    setTrackedExtent(phase, anchor, point);
-    if (isLine())
-        trackLinePoints(phase, anchor, point);
-    if (fShape && fShape->Typ == kTextType && fTaskDoc.GridOn) {
-        fShape->fPos.X = static_cast<std::int16_t>(fShape->fPos.X / 6 * 6);
-        fShape->fPos.Y = static_cast<std::int16_t>(fShape->fPos.Y / 12 * 12);
-        fShape->AlignText();
-    }
-    if (phase != TrackRelease && fShape)
-        toggleOutline();
-    return this;
-}
+TTaskSketch::TTaskSketch(TTaskView &view, std::unique_ptr<TDgmShape> newShape)
+    : TDgmSketchCmd(view, std::move(newShape), kTaskConnectType, kPageShapeType, kTaskExplosion), fTaskView(view),
+      fTaskDoc(static_cast<TTaskDoc &>(*fMultiDoc))
+{}
 
 void TTaskSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
 {
@@ -285,88 +218,6 @@ void TTaskSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point
     }
 }
 
-void TTaskSketch::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
-{
-    auto *line = static_cast<TLine *>(fShape);
-    TypedBlock &list = line->fPointlst;
-    const bool connection = line->Typ == kTaskConnectType;
-    auto add = [this, &list, connection](SPoint p) {
-        if (connection)
-            AddConnectorPoint(*this, list, p);
-        else
-            AddSketchPoint(*this, list, p);
-    };
-    switch (phase) {
-    case TrackPress:
-        if (ContinuesLine)
-            add(anchor);
-        break;
-    case TrackMove:
-        if (fTaskView.LineInProgress && line->CountPoints() > 0)
-            SetPointlstItem(list, point, line->CountPoints());
-        break;
-    case TrackRelease:
-        if (!ContinuesLine) {
-            add(anchor);
-            add(point);
-        }
-        break;
-    }
-    if (!fShape)
-        return;
-    if (connection && !fTaskView.LineInProgress && line->fLineDrawing) {
-        line->fLineDrawing = false;
-        fTaskView.SelectShape(*line, true);
-        fTaskDoc.SelectedShape = line;
-    }
-}
-
-void TTaskSketch::toggleOutline()
-{
-    if (!fOutlineShown) {
-        fOutlinePoints.clear();
-        if (isLine()) {
-            const auto *line = static_cast<const TLine *>(fShape);
-            fOutlinePoints = line->Points();
-            if (fOutlinePoints.empty())
-                fOutlinePoints = {SPoint{fShape->fExtentRect.Left, fShape->fExtentRect.Top},
-                                  SPoint{fShape->fExtentRect.Right, fShape->fExtentRect.Bottom}};
-        } else {
-            fOutlineRect = fShape->GetExtent();
-        }
-    }
-    if (fOutlinePoints.empty())
-        ToggleFeedbackRect(*this, fOutlineRect);
-    else
-        ToggleFeedbackPolyline(*this, fOutlinePoints);
-    fOutlineShown = !fOutlineShown;
-}
-
-void TTaskSketch::addNewShape()
-{
-    if (!fNewShape)
-        return;
-    TDgmShape *shape = fNewShape.get();
-    std::unique_ptr<TDgmShape> owned = std::move(fNewShape);
-    const bool added = fTaskDoc.AddShapeToDiagram(owned, true);
-    if (!added) {
-        fNewShape = std::move(owned);
-        fShape = shape;
-        DropNewShape();
-        return;
-    }
-    fShape = shape;
-    if (LastError != 0) {
-        DropNewShape();
-        return;
-    }
-    if (!isLine()) {
-        fTaskView.SelectShape(*shape, true);
-        fTaskDoc.SelectedShape = shape;
-    }
-    RedrawView();
-}
-
 void TTaskSketch::promptForProperties()
 {
     if (!fShape || !fTaskView.PromptForAttributes())
@@ -377,79 +228,14 @@ void TTaskSketch::promptForProperties()
     properties.RememberConnectionStyle();
 }
 
-void TTaskSketch::Doit()
+bool TTaskSketch::promptsOnCreation(std::int16_t type) const
 {
-    CurrentShapeDocumentScope shapesAsk(&fTaskDoc.ShapeApi());
-    if (!fShape)
-        return;
-    const std::int16_t type = fShape->Typ;
-    if (isLine()) {
-        fShape->CalcExtent();
-    } else if (type == kPageShapeType && fTaskDoc.AutoNumbering) {
-        if (auto *page = dynamic_cast<TExplodeNode *>(fShape))
-            page->fNumber = fTaskDoc.NextPageNumber();
-    }
-    if (type != kTaskConnectType)
-        fTaskView.MoveShapeIntoView(*fShape);
-    if (ContinuesLine)
-        RedrawView();
-    else
-        addNewShape();
-
-    if (fShape && !fCancelled && promptsOnCreation(type)) {
-        promptForProperties();
-        if (type == kPageShapeType && fShape)
-            if (auto *page = dynamic_cast<TExplodeNode *>(fShape)) {
-                KeptExplosionKind = page->fExplosionType;
-                KeptExplosionTarget = page->fChildDgm;
-            }
-    }
-    if (fShape && !fCancelled && type == kTaskConnectType && !fTaskView.LineInProgress
-        && !static_cast<TLine *>(fShape)->fLineDrawing) {
-        promptForProperties();
-        if (fShape && !fShape->fCancelNewShape) {
-            fShape->CenterName();
-            fShape->CalcExtent();
-            auto *line = static_cast<TLine *>(fShape);
-            if (!fTaskDoc.Smoothing || line->CountPoints() == 2)
-                fShape->CalcArrows(fTaskDoc.Smoothing);
-        }
-        RedrawView();
-    }
-    fTaskDoc.UpdateSelectionState();
-    if (fShape && !fCancelled) {
-        if (fShape->fCancelNewShape) {
-            DropNewShape();
-            fTaskDoc.UpdateSelectionState();
-            RedrawView();
-        } else {
-            fTaskDoc.BumpChangeCount();
-        }
-    }
-    fTaskView.SetHighlight(hlOff, hlOn);
+    return ::promptsOnCreation(type);
 }
 
-void TTaskSketch::Undoit()
+std::int16_t TTaskSketch::nextNodeNumber()
 {
-    if (fCancelled || !fShape || ContinuesLine)
-        return;
-    if (auto *page = dynamic_cast<TExplodeNode *>(fShape);
-        page && fShape->Typ == kPageShapeType && page->fExplosionType == kTaskExplosion)
-        SetNodeExplosion(*this, 0, 0);
-    fTaskView.DeselectAll();
-    fNewShape = RemoveShapeAndRedraw();
-    fTaskDoc.UpdateSelectionState();
-}
-
-void TTaskSketch::Redoit()
-{
-    if (fCancelled || !fShape || ContinuesLine)
-        return;
-    if (fShape->Typ == kPageShapeType && fTaskView.PromptForAttributes() && KeptExplosionKind != 0)
-        SetNodeExplosion(*this, KeptExplosionKind, KeptExplosionTarget);
-    fTaskView.DeselectAll();
-    addNewShape();
-    fTaskDoc.UpdateSelectionState();
+    return fTaskDoc.NextPageNumber();
 }
 
 // Cut, copy and delete -------------------------------------------------------------------------------
@@ -466,81 +252,22 @@ void TTaskCutCopyCmd::Doit()
         fCancelled = true;
         return;
     }
-    const bool savedPaperSize = ImageCmdMakePaperSize;
-    const bool savedTitleBlock = ImageCmdTitleBlock;
-    const auto restoreSwitches = qScopeGuard([&] {
-        ImageCmdMakePaperSize = savedPaperSize;
-        ImageCmdTitleBlock = savedTitleBlock;
-    });
-    if (EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))
-        ImageCmdMakePaperSize = ImageCmdTitleBlock = true;
-    std::unique_ptr<TTaskDoc> made = TTaskDoc::MakeClipboardCopy(fTaskDoc);
-    TTaskDoc *clip = made.get();
-    std::int16_t count = 0;
-    SRect extent{};
-    fTaskDoc.GetSelectionExtent(true, count, extent);
-    std::unique_ptr<TTaskView> clipView = clip->MakeView();
-    if (DgmRec *source = fTaskDoc.UsedDiagram(fTaskDoc.CurrentLevel))
-        if (DgmRec *target = clip->UsedDiagram(clip->CurrentLevel)) {
-            target->DiagramNumber = source->DiagramNumber;
-            target->DiagramTitle = source->DiagramTitle;
-            target->HPages = source->HPages;
-            target->VPages = source->VPages;
-        }
-    SPoint origin{0, 0};
-    {
-        ScopedDrawingState saved;
-        clipView->CalcDrawOrigin(extent, false, false, origin);
-    }
-    if (ImageCmdMakePaperSize)
-        if (const DgmRec *source = fTaskDoc.UsedDiagram(fTaskDoc.CurrentLevel)) {
-            const auto side = [](std::int32_t pages, std::int16_t page) {
-                return static_cast<std::int16_t>(std::clamp<std::int32_t>(pages * page, 1, 32767));
-            };
-            clip->ClipSize = {side(source->HPages, fTaskDoc.PageWide), side(source->VPages, fTaskDoc.PageHigh)};
-        }
-    LastTaskCopyOffset = origin;
-    clip->SetShapeTableSize(fTaskDoc.MaxID);
-
-    std::vector<TDgmShape *> chosen;
-    for (TDgmShape *shape : currentShapes(fTaskDoc))
-        if (shape->fIsSelected)
-            chosen.push_back(shape);
-    for (TDgmShape *source : chosen) {
-        std::unique_ptr<TDgmShape> copyOf = source->CloneShape();
-        copyOf->fIsSelected = copyOf->fWasSelected = false;
-        copyOf->fInvisible = copyOf->fWasInvisible = false;
-        if (isTaskNode(copyOf->Typ)) {
-            if (auto *node = dynamic_cast<TNode *>(copyOf.get()))
-                keepCopiedLines(fTaskDoc, *node);
-            CopyShapeImage(*source, *clip);
-        } else if (copyOf->Typ == kUserSymbolType || copyOf->Typ == kPictType) {
-            CopyShapeImage(*source, *clip);
-        } else if (auto *connection = dynamic_cast<TTaskConnect *>(copyOf.get())) {
-            detachUncopiedEnds(fTaskDoc, *connection, fInternalTransfer);
-        }
-        copyOf->Move(origin);
-        TDgmShape *raw = copyOf.get();
-        if (clip->AddShapeToDiagram(copyOf, false))
-            clip->SetShapeTableEntry(raw);
-    }
-    if (DgmRec *clipDiagram = clip->UsedDiagram(clip->CurrentLevel); clipDiagram && clip->ClipSize.X == 0) {
-        // Without a paper-size picture the clipboard is as large as what it holds.
-        SRect held{0, 0, 0, 0};
-        for (const std::unique_ptr<TDgmShape> &shape : clipDiagram->ShapeList->Shapes()) {
-            held.Right = std::max(held.Right, shape->GetExtent().Right);
-            held.Bottom = std::max(held.Bottom, shape->GetExtent().Bottom);
-        }
-        clip->ClipSize = {held.Right, held.Bottom};
-    }
-
-    TTaskView *clipViewRaw = clipView.release();
-    made.release();
-    TMultiView *const savedSource = PictureTitleBlockSource;
-    if (ImageCmdTitleBlock)
-        PictureTitleBlockSource = &fTaskView;
-    App->SetClipboard(clipViewRaw, "MTSK");
-    PictureTitleBlockSource = savedSource;
+    std::unique_ptr<TTaskDoc> clip = TTaskDoc::MakeClipboardCopy(fTaskDoc);
+    TTaskDoc *clipDoc = clip.get();
+    std::unique_ptr<TTaskView> clipView = clipDoc->MakeView();
+    LastTaskCopyOffset =
+        CopySelectionToClipboard(fTaskDoc, fTaskView, std::move(clip), std::move(clipView), "MTSK",
+                                 [this, clipDoc](const TDgmShape &source, TDgmShape &copyOf) {
+                                     if (isTaskNode(copyOf.Typ)) {
+                                         if (auto *node = dynamic_cast<TNode *>(&copyOf))
+                                             keepCopiedLines(fTaskDoc, *node);
+                                         CopyShapeImage(source, *clipDoc);
+                                     } else if (copyOf.Typ == kUserSymbolType || copyOf.Typ == kPictType) {
+                                         CopyShapeImage(source, *clipDoc);
+                                     } else if (auto *connection = dynamic_cast<TTaskConnect *>(&copyOf)) {
+                                         detachUncopiedEnds(fTaskDoc, *connection, fInternalTransfer);
+                                     }
+                                 });
     BeginReplace();
     if (!copy) {
         RedrawView();
@@ -641,29 +368,7 @@ void TTaskPasteCmd::FixupPastedShapes()
 
 void TTaskPasteCmd::Doit()
 {
-    TMultiDoc *clip = PrivateClipboardDocument();
-    if (clip && App && App->GetClipboard("MTSK") && clip->itsFileType == "MTSK") {
-        std::optional<SPoint> point;
-        // Paste comes from the menu and the keyboard as often as from a press: the key is read as it
-        // is now, beside the modifiers of the last mouse event.
-        const bool shift = EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-        if (DuplicatingDiagram || fInternalTransfer || shift)
-            point = SPoint{static_cast<std::int16_t>(-LastTaskCopyOffset.X),
-                           static_cast<std::int16_t>(-LastTaskCopyOffset.Y)};
-        if (!PasteFromClipboard(*clip, point)) {
-            fTaskDoc.PendingCommand = nullptr;
-            return;
-        }
-        if (fNewShapes)
-            for (const std::unique_ptr<TDgmShape> &shape : fNewShapes->Shapes())
-                fixUpPastedShape(*shape);
-        RedrawView();
-        return;
-    }
-    if (!PastePicture())
-        fCancelled = true;
-    fTaskDoc.UpdateSelectionState();
-    RedrawView();
+    PasteKindDocument("MTSK", LastTaskCopyOffset, false, [this](TDgmShape &shape) { fixUpPastedShape(shape); });
 }
 
 // Document Defaults, Customize Verify Reports -------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/commands/TDgmPasteCmd.h"
+#include "diagram/commands/TDgmSketchCmd.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/commands/TReplaceCmd.h"
 
@@ -26,34 +27,19 @@ public:
 // connection's first and last points attach to the nodes under them. On release the shape is added
 // and selected and its properties asked for; a cancelled dialog takes the new shape out again.
 // Lines drawn point by point cannot be undone.
-class TTaskSketch : public TTaskCommand {
+class TTaskSketch : public TDgmSketchCmd {
 public:
     // newShape null: the press continues the line the view is drawing point by point.
     TTaskSketch(TTaskView &view, std::unique_ptr<TDgmShape> newShape);
-    ~TTaskSketch() override;
-    TTaskSketch(const TTaskSketch &) = delete;
-    TTaskSketch &operator=(const TTaskSketch &) = delete;
 
-    void Doit() override;
-    void Undoit() override;
-    void Redoit() override;
-    TCommand *TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove) override;
-
-    bool ContinuesLine = false;
-    std::int16_t KeptExplosionKind = 0;
-    std::int16_t KeptExplosionTarget = 0;
+    TTaskView &fTaskView;
+    TTaskDoc &fTaskDoc;
 
 private:
-    bool isLine() const;
-    void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point);
-    void trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point);
-    void toggleOutline();
-    void addNewShape();
-    void promptForProperties();
-
-    bool fOutlineShown = false;
-    SRect fOutlineRect{};
-    std::vector<SPoint> fOutlinePoints;
+    void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point) override;
+    void promptForProperties() override;
+    bool promptsOnCreation(std::int16_t type) const override;
+    std::int16_t nextNodeNumber() override;
 };
 
 // Cut (103), Copy (104) and the document's internal transfers: the selection goes into a

@@ -23,7 +23,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TPath.h"
 #include "shapes/lines/TLine.h"
-#include "structured/common/ClipboardCopy.h"
+#include "diagram/commands/ClipboardCopy.h"
 
 #include <QGuiApplication>
 

@@ -1,5 +1,6 @@
 #include "screen/model/TScreenDoc.h"
 
+#include "diagram/commands/LevelledDocumentCommands.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
@@ -188,15 +189,9 @@ void TScreenDoc::DoMenuCommand(CommandNumber number)
         RunDiagramReportCommand(*this, number);
         return;
     }
+    if (DoSaveCommand(*this, number))
+        return;
     switch (number) {
-    case kSaveCommand:
-        Save1Click();
-        StuffTitle();
-        return;
-    case kSaveAsCommand:
-        SaveAs1Click(true);
-        StuffTitle();
-        return;
     case kSizeAndLocation:
         if (App)
             App->CommitLastCommand();

@@ -58,55 +58,6 @@ constexpr std::array<ToolRow, 12> kToolRows{{
     {"SymbolToolBtn", "Symbol tool", ScreenTool::Symbol, nullptr},
 }};
 
-struct PopupRow {
-    CommandNumber command;
-    const char *caption;
-};
-
-constexpr PopupRow kPopupRows[] = {
-    {103, "Cu&t"},
-    {104, "&Copy"},
-    {105, "&Paste"},
-    {110, "&Select All"},
-    {0, nullptr},
-    {850, "Bring To &Front"},
-    {851, "Send To &Back"},
-    {896, "&Alignment..."},
-    {907, "Size..."},
-    {855, "&Properties..."},
-    {886, "&Details..."},
-    {887, "&Code..."},
-    {889, "&Specification..."},
-    {888, "Show &Requirements..."},
-    {894, "&HTML..."},
-    {903, "&Notes..."},
-    {904, "&Test..."},
-    {911, "Document Links..."},
-    {864, "Show Dictionary Entry"},
-    {0, nullptr},
-    {408, "Appl&y Namespace..."},
-    {1511, "Line Style: &Plain"},
-    {1512, "Line Style: &Dash"},
-    {1513, "Line Style: &Parallel"},
-    {1514, "Line Style: &Wide"},
-    {1516, "Line Style: Wide &Gray"},
-    {123, "Color: &Green"},
-    {124, "Color: &Yellow"},
-    {125, "Color: Gr&ay"},
-    {126, "Color: &Red"},
-    {127, "Color: &Purple"},
-    {128, "Color: &Blue"},
-    {129, "Color: B&lack"},
-    {131, "Color: Pick a Color..."},
-    {1864, "Background Color..."},
-    {0, nullptr},
-    {350, "Create Diagram..."},
-    {364, "Duplicate Diagram"},
-    {361, "Delete Diagram..."},
-    {860, "Diagram Parameters..."},
-    {2609, "Parent Diagram"},
-};
-
 // The palette's pictures: a small drawing of what each tool makes.
 QIcon toolIcon(std::uint16_t tool)
 {
@@ -122,16 +73,11 @@ QIcon toolIcon(std::uint16_t tool)
         painter.drawText(QRectF(0, 0, 20, 18), Qt::AlignCenter, QString::fromLatin1(text));
     };
     switch (tool) {
-    case ScreenTool::Selection: {
-        const QPointF arrow[] = {{5, 2}, {5, 16}, {8.5, 12.5}, {11, 18}, {13, 17}, {10.5, 11.5}, {15, 11.5}};
-        painter.setBrush(Qt::black);
-        painter.drawPolygon(arrow, 7);
+    case ScreenTool::Selection:
+        DrawDiagramToolPicture(painter, DiagramToolPicture::Arrow);
         break;
-    }
     case ScreenTool::Caption:
-        painter.drawRect(QRectF(2.5, 4.5, 15, 11));
-        for (const qreal y : {7.5, 10.0, 12.5})
-            painter.drawLine(QPointF(5, y), QPointF(y == 12.5 ? 11 : 15, y));
+        DrawDiagramToolPicture(painter, DiagramToolPicture::Caption);
         break;
     case ScreenTool::Field:
         painter.drawRect(QRectF(1.5, 6.5, 17, 8));
@@ -156,32 +102,21 @@ QIcon toolIcon(std::uint16_t tool)
         painter.drawPolygon(hand, 7);
         break;
     }
-    case ScreenTool::Path: {
-        const QPointF points[] = {{2.5, 16}, {2.5, 6}, {15, 6}};
-        painter.drawPolyline(points, 3);
-        const QPointF head[] = {{17.5, 6}, {13.5, 3.5}, {13.5, 8.5}};
-        painter.setBrush(Qt::black);
-        painter.drawPolygon(head, 3);
+    case ScreenTool::Path:
+        DrawDiagramToolPicture(painter, DiagramToolPicture::Path);
         break;
-    }
     case ScreenTool::Text:
         label("Ab", 14);
         break;
-    case ScreenTool::Polygon: {
-        const QPointF points[] = {{2.5, 15}, {7, 4}, {12, 12}, {17.5, 5}};
-        painter.drawPolyline(points, 4);
+    case ScreenTool::Polygon:
+        DrawDiagramToolPicture(painter, DiagramToolPicture::Polyline);
         break;
-    }
     case ScreenTool::Shape:
-        painter.drawRect(QRectF(3.5, 3.5, 13, 13));
+        DrawDiagramToolPicture(painter, DiagramToolPicture::Shape);
         break;
-    case ScreenTool::Symbol: {
-        painter.drawRect(QRectF(2.5, 3.5, 15, 13));
-        painter.drawEllipse(QPointF(7, 7.5), 1.8, 1.8);
-        const QPointF hills[] = {{3, 15.5}, {8, 10}, {11, 13}, {13.5, 11}, {17, 15.5}};
-        painter.drawPolyline(hills, 5);
+    case ScreenTool::Symbol:
+        DrawDiagramToolPicture(painter, DiagramToolPicture::Symbol);
         break;
-    }
     default:
         break;
     }
@@ -195,14 +130,8 @@ bool widgetToolWorks(std::uint16_t tool)
 
 } // namespace
 
-TScreenForm::TScreenForm(QWidget *parent) : TDiagramForm(parent)
+TScreenForm::TScreenForm(QWidget *parent) : TDiagramKindForm(parent, "ScreenForm", "Screen", QSize(500, 400))
 {
-    setObjectName(QStringLiteral("ScreenForm"));
-    setWindowTitle(QStringLiteral("Screen"));
-    // The frame gives a new window its place; the window is never smaller than 500 by 400.
-    setMinimumSize(500, 400);
-    setAttribute(Qt::WA_Resized, false);
-    setAcceptDrops(true);
     for (const ToolRow &row : kToolRows) {
         QToolButton *button = AddTool(row.tool, toolIcon(row.tool), QString::fromLatin1(row.hint),
                                       QString::fromLatin1(row.name));
@@ -220,12 +149,10 @@ TScreenForm::TScreenForm(QWidget *parent) : TDiagramForm(parent)
     if (QAbstractButton *symbol = ToolButton(ScreenTool::Symbol))
         symbol->installEventFilter(this);
 
-    DocumentMaker maker = DocumentKindMaker(DocumentKind::Screen);
-    std::unique_ptr<TDocument> made = maker ? maker(nullptr, DocumentKind::Screen) : nullptr;
-    std::unique_ptr<TScreenDoc> document(dynamic_cast<TScreenDoc *>(made.get()));
+    SetPopupRows(StandardDiagramPopupRows());
+    std::unique_ptr<TScreenDoc> document = MakeKindDocument<TScreenDoc>(DocumentKind::Screen);
     if (!document)
         return;
-    made.release();
     document->itsFileType = "MFRM";
     document->itsExplosionType = 12;
     document->fWindow = this;
@@ -251,23 +178,6 @@ TScreenView *TScreenForm::ScreenView() const
     return dynamic_cast<TScreenView *>(View());
 }
 
-QAbstractButton *TScreenForm::ToolButton(std::uint16_t tool) const
-{
-    return Tools()->button(tool);
-}
-
-std::int16_t TScreenForm::PaletteWidth() const
-{
-    return static_cast<std::int16_t>(
-        std::clamp(const_cast<TScreenForm *>(this)->PackageList().Geometry().PaletteWidth, 0, 400));
-}
-
-void TScreenForm::SetPaletteWidth(std::int16_t width)
-{
-    PackageList().Geometry().PaletteWidth = std::clamp<int>(width, 50, 400);
-    PackageList().ArrangePane();
-}
-
 void TScreenForm::ScreenSplitterMoved(int position)
 {
     TScreenDoc *document = ScreenDocument();
@@ -282,54 +192,11 @@ void TScreenForm::ScreenSplitterMoved(int position)
     document->BumpChangeCount();
 }
 
-void TScreenForm::ReadyView()
+void TScreenForm::ReadyKindContents()
 {
-    TScreenDoc *document = ScreenDocument();
-    TScreenView *view = ScreenView();
-    if (!document || !view)
-        return;
-    fReady = true;
-    if (document->ReadFromFile && document->fDocInfo.ContentsWidth >= 50 && document->fDocInfo.ContentsWidth <= 400)
-        SetPaletteWidth(document->fDocInfo.ContentsWidth);
-    const DgmRec *first = document->UsedDiagram(document->CurrentLevel);
-    if (!document->ReadFromFile && first && first->DiagramTitle.empty())
-        document->ApplyDiagramParams(UseDocumentTemplatesOption() ? 1 : 0);
-    if (const DgmRec *current = document->UsedDiagram(document->CurrentLevel)) {
-        const MessageNumber kept = LastError;
-        document->SetPageCount(current->HPages, current->VPages);
-        LastError = kept;
-    }
-    ArrangeContents();
-    RebuildContents();
     // With smart text adjustment on, text boxes follow the standard font they are shown in.
-    AdjustAllShapeText(*document, view);
-    document->StuffTitle();
-    document->fChangeCount = 0;
-    view->ForceRedraw();
-}
-
-void TScreenForm::FormActivate()
-{
-    TDiagramForm::FormActivate();
-    if (TScreenView *view = ScreenView())
-        view->fActiveHL = 3;
-}
-
-void TScreenForm::FormDeactivate()
-{
-    if (TScreenView *view = ScreenView())
-        view->fActiveHL = 2;
-    TDiagramForm::FormDeactivate();
-}
-
-void TScreenForm::BuildPopupMenu(QMenu &menu)
-{
-    for (const PopupRow &row : kPopupRows) {
-        if (!row.caption)
-            menu.addSeparator();
-        else
-            AddPopupCommand(menu, row.command, QString::fromLatin1(row.caption));
-    }
+    if (TScreenDoc *document = ScreenDocument())
+        AdjustAllShapeText(*document, ScreenView());
 }
 
 void TScreenForm::AdjustPopupMenu(QMenu &menu)
@@ -345,13 +212,6 @@ void TScreenForm::AdjustPopupMenu(QMenu &menu)
     }
 }
 
-void TScreenForm::showEvent(QShowEvent *event)
-{
-    TDiagramForm::showEvent(event);
-    if (!fReady)
-        ReadyView();
-}
-
 bool TScreenForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ToolButton(ScreenTool::Symbol) && event->type() == QEvent::MouseButtonDblClick) {
@@ -362,46 +222,9 @@ bool TScreenForm::eventFilter(QObject *watched, QEvent *event)
     return TDiagramForm::eventFilter(watched, event);
 }
 
-void TScreenForm::keyPressEvent(QKeyEvent *event)
-{
-    TScreenView *view = ScreenView();
-    if (!view)
-        return TDiagramForm::keyPressEvent(event);
-    const bool editing = view->EditedTextShape() != nullptr;
-    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && !editing) {
-        view->DoMenuCommand(106);
-        if (App)
-            App->DoMenuCommand(106);
-        return;
-    }
-    if (event->key() == Qt::Key_F3) {
-        view->DoMenuCommand(401);
-        if (App)
-            App->DoMenuCommand(401);
-        return;
-    }
-    TDiagramForm::keyPressEvent(event);
-}
-
 void RegisterScreenWindows()
 {
-    RegisterDocumentKind(DocumentKind::Screen, [](TDocument *, std::int16_t) -> std::unique_ptr<TDocument> {
-        auto document = std::make_unique<TScreenDoc>();
-        document->IScreenDoc(kScreenDocumentKind);
-        return document;
-    });
-    RegisterDocumentKind(kScreenClipboardKind, [](TDocument *source, std::int16_t) -> std::unique_ptr<TDocument> {
-        if (auto *screen = dynamic_cast<TScreenDoc *>(source))
-            return TScreenDoc::MakeClipboardCopy(*screen);
-        auto clip = std::make_unique<TScreenDoc>();
-        clip->IScreenDoc(kScreenClipboardKind);
-        return clip;
-    });
-    RegisterDocumentWindowKind(DocumentWindowKind::ScreenModel, [](QWidget *) -> TDocumentWindow * {
-        auto *window = new TScreenForm;
-        if (window->Document())
-            return window;
-        delete window;
-        return nullptr;
-    });
+    RegisterDiagramKindDocuments<TScreenDoc>(DocumentKind::Screen, kScreenDocumentKind, kScreenClipboardKind,
+                                             &TScreenDoc::IScreenDoc);
+    RegisterDiagramKindWindow<TScreenForm>(DocumentWindowKind::ScreenModel);
 }

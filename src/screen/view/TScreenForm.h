@@ -1,11 +1,10 @@
 #pragma once
 
-#include "diagram/view/TDiagramForm.h"
+#include "diagram/view/TDiagramKindForm.h"
 #include "screen/model/TScreenDoc.h"
 
 #include <cstdint>
 
-class QAbstractButton;
 class TScreenView;
 
 // The "Screen" window of a screen document: the diagram window with the kind's twelve tools. It
@@ -13,7 +12,7 @@ class TScreenView;
 // and the kind's pop-up menu, and finishes the view once the document was made or read. The
 // splitter dropped at exactly 100 pixels hides the Table of Contents, dropped anywhere while it
 // is hidden shows it again; the palette keeps 50 to 400 pixels.
-class TScreenForm : public TDiagramForm, public ScreenWindowLink {
+class TScreenForm : public TDiagramKindForm, public ScreenWindowLink {
     Q_OBJECT
 public:
     explicit TScreenForm(QWidget *parent = nullptr);
@@ -21,25 +20,14 @@ public:
 
     TScreenDoc *ScreenDocument() const;
     TScreenView *ScreenView() const;
-    QAbstractButton *ToolButton(std::uint16_t tool) const;
 
-    std::int16_t PaletteWidth() const override;
-    void SetPaletteWidth(std::int16_t width);
-    void ReadyView();
+    std::int16_t PaletteWidth() const override { return TDiagramKindForm::PaletteWidth(); }
     void ScreenSplitterMoved(int position);
 
-    void FormActivate() override;
-    void FormDeactivate() override;
-
 protected:
-    void BuildPopupMenu(QMenu &menu) override;
+    void ReadyKindContents() override;
     void AdjustPopupMenu(QMenu &menu) override;
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    bool fReady = false;
 };
 
 // Registers the kind: the document makers of kinds 18 and 1025 and the screen model window.

@@ -3,6 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentFactory.h"
+#include "diagram/commands/ClipboardCopy.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/LineAttachment.h"
@@ -71,18 +72,6 @@ bool isStateNode(std::int16_t type)
     return type == kStateType || type == kPageShapeType;
 }
 
-std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
-{
-    std::vector<TDgmShape *> shapes;
-    if (!doc.CurrentShapeList())
-        return shapes;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(doc, walk, shape))
-        shapes.push_back(shape);
-    return shapes;
-}
-
 bool selected(TMultiDoc &doc, std::int16_t id)
 {
     const TDgmShape *shape = doc.ShapeByID(id);
@@ -134,66 +123,10 @@ TSTDCommand::TSTDCommand(CommandNumber number, TSTDView &view)
 
 // Sketch ----------------------------------------------------------------------------------------------
 
-TSTDSketch::TSTDSketch(TSTDView &view, std::unique_ptr<TDgmShape> newShape) : TSTDCommand(kSketchCommand, view)
-{
-    fWasDrawing = view.LineInProgress;
-    if (newShape) {
-        fNewShape = std::move(newShape);
-        fShape = fNewShape.get();
-        fShape->fFirstTime = true;
-    } else if (fWasDrawing) {
-        fShape = view.LineShape;
-    }
-    fConstrainsMouse = true;
-    if (!fShape)
-        return;
-    fStateDoc.SelectedShape = fShape;
-    fStateDoc.AnySelected = fStateDoc.SingleSelected = true;
-    if (isLine()) {
-        // The document may take the line out while this command still knows it: the hold
-        // clears fShape then.
-        HoldShape(fStateDoc, &fShape);
-        auto *line = static_cast<TLine *>(fShape);
-        view.LineInProgress = true;
-        view.LineShape = line;
-        line->fLineDrawing = true;
-        fCanUndo = false;
-    }
-}
-
-TSTDSketch::~TSTDSketch()
-{
-    ReleaseShapeHold(&fShape);
-}
-
-bool TSTDSketch::isLine() const
-{
-    return fShape && (fShape->Typ == kLineSegmentType || fShape->Typ == kTransitionType);
-}
-
-TCommand *TSTDSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
-{
-    TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
-    if (!fShape)
-        return nullptr;
-    UnzoomPoint(anchor);
-    UnzoomPoint(next);
-    if (phase != TrackPress && fOutlineShown)
-        toggleOutline();
-    const SPoint point = phase == TrackPress ? anchor : next;
-    fShape->fPos = point;
-    setTrackedExtent(phase, anchor, point);
-    if (isLine())
-        trackLinePoints(phase, anchor, point);
-    if (fShape && fShape->Typ == kTextType && fStateDoc.GridOn) {
-        fShape->fPos.X = static_cast<std::int16_t>(fShape->fPos.X / 6 * 6);
-        fShape->fPos.Y = static_cast<std::int16_t>(fShape->fPos.Y / 12 * 12);
-        fShape->AlignText();
-    }
-    if (phase != TrackRelease && fShape)
-        toggleOutline();
-    return this;
-}
+TSTDSketch::TSTDSketch(TSTDView &view, std::unique_ptr<TDgmShape> newShape)
+    : TDgmSketchCmd(view, std::move(newShape), kTransitionType), fStateView(view),
+      fStateDoc(static_cast<TSTDDoc &>(*fMultiDoc))
+{}
 
 void TSTDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
 {
@@ -217,7 +150,7 @@ void TSTDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
         break;
     case kTransitionType:
         shape.fExtentRect = spanned(anchor, point);
-        if (phase == TrackPress && !fWasDrawing) {
+        if (phase == TrackPress && !ContinuesLine) {
             auto &line = static_cast<TLine &>(shape);
             line.fNode1Head = fStateDoc.Head1Default;
             line.fNode2Head = fStateDoc.Head2Default;
@@ -232,88 +165,6 @@ void TSTDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
         shape.fExtentRect = spanned(anchor, point);
         break;
     }
-}
-
-void TSTDSketch::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
-{
-    auto *line = static_cast<TLine *>(fShape);
-    TypedBlock &list = line->fPointlst;
-    const bool transition = line->Typ == kTransitionType;
-    auto add = [this, &list, transition](SPoint p) {
-        if (transition)
-            AddConnectorPoint(*this, list, p);
-        else
-            AddSketchPoint(*this, list, p);
-    };
-    switch (phase) {
-    case TrackPress:
-        if (fWasDrawing)
-            add(anchor);
-        break;
-    case TrackMove:
-        if (fStateView.LineInProgress && line->CountPoints() > 0)
-            SetPointlstItem(list, point, line->CountPoints());
-        break;
-    case TrackRelease:
-        if (!fWasDrawing) {
-            add(anchor);
-            add(point);
-        }
-        break;
-    }
-    if (!fShape)
-        return;
-    if (transition && !fStateView.LineInProgress && line->fLineDrawing) {
-        line->fLineDrawing = false;
-        fStateView.SelectShape(*line, true);
-        fStateDoc.SelectedShape = line;
-    }
-}
-
-void TSTDSketch::toggleOutline()
-{
-    if (!fOutlineShown) {
-        fOutlinePoints.clear();
-        if (isLine()) {
-            const auto *line = static_cast<const TLine *>(fShape);
-            fOutlinePoints = line->Points();
-            if (fOutlinePoints.empty())
-                fOutlinePoints = {SPoint{fShape->fExtentRect.Left, fShape->fExtentRect.Top},
-                                  SPoint{fShape->fExtentRect.Right, fShape->fExtentRect.Bottom}};
-        } else {
-            fOutlineRect = fShape->GetExtent();
-        }
-    }
-    if (fOutlinePoints.empty())
-        ToggleFeedbackRect(*this, fOutlineRect);
-    else
-        ToggleFeedbackPolyline(*this, fOutlinePoints);
-    fOutlineShown = !fOutlineShown;
-}
-
-void TSTDSketch::addNewShape()
-{
-    if (!fNewShape)
-        return;
-    TDgmShape *shape = fNewShape.get();
-    std::unique_ptr<TDgmShape> owned = std::move(fNewShape);
-    const bool added = fStateDoc.AddShapeToDiagram(owned, true);
-    if (!added) {
-        fNewShape = std::move(owned);
-        fShape = shape;
-        DropNewShape();
-        return;
-    }
-    fShape = shape;
-    if (LastError != 0) {
-        DropNewShape();
-        return;
-    }
-    if (!isLine()) {
-        fStateView.SelectShape(*shape, true);
-        fStateDoc.SelectedShape = shape;
-    }
-    RedrawView();
 }
 
 void TSTDSketch::Doit()
@@ -333,7 +184,7 @@ void TSTDSketch::Doit()
     }
     if (type != kTransitionType)
         fStateView.MoveShapeIntoView(*fShape);
-    if (fWasDrawing)
+    if (ContinuesLine)
         RedrawView();
     else
         addNewShape();
@@ -370,7 +221,7 @@ void TSTDSketch::Doit()
 
 void TSTDSketch::Undoit()
 {
-    if (fCancelled || !fShape || fWasDrawing)
+    if (fCancelled || !fShape || ContinuesLine)
         return;
     if (auto *page = dynamic_cast<TExplodeNode *>(fShape);
         page && fShape->Typ == kPageShapeType && page->fExplosionType == kSTDExplosion)
@@ -382,7 +233,7 @@ void TSTDSketch::Undoit()
 
 void TSTDSketch::Redoit()
 {
-    if (fCancelled || !fShape || fWasDrawing)
+    if (fCancelled || !fShape || ContinuesLine)
         return;
     fStateView.DeselectAll();
     addNewShape();
@@ -403,14 +254,6 @@ void TSTDCutCopyCmd::Doit()
         fCancelled = true;
         return;
     }
-    const bool savedPaperSize = ImageCmdMakePaperSize;
-    const bool savedTitleBlock = ImageCmdTitleBlock;
-    const auto restoreSwitches = qScopeGuard([&] {
-        ImageCmdMakePaperSize = savedPaperSize;
-        ImageCmdTitleBlock = savedTitleBlock;
-    });
-    if (EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))
-        ImageCmdMakePaperSize = ImageCmdTitleBlock = true;
     DocumentMaker maker = DocumentKindMaker(kStateModelShapeClipboardKind);
     std::unique_ptr<TDocument> madeDocument = maker ? maker(&fStateDoc, kStateModelShapeClipboardKind) : nullptr;
     std::unique_ptr<TSTDDoc> made(dynamic_cast<TSTDDoc *>(madeDocument.get()));
@@ -423,73 +266,22 @@ void TSTDCutCopyCmd::Doit()
     clip->itsFileType = "MSTD";
     clip->fDocInfo.WindowsStdTextFont = fStateDoc.fDocInfo.WindowsStdTextFont.substr(0, 31);
     clip->fDocInfo.WindowsStdTextSize = fStateDoc.fDocInfo.WindowsStdTextSize;
-    std::int16_t count = 0;
-    SRect extent{};
-    fStateDoc.GetSelectionExtent(true, count, extent);
     auto clipView = std::make_unique<TSTDView>(clip);
-    if (DgmRec *source = fStateDoc.UsedDiagram(fStateDoc.CurrentLevel))
-        if (DgmRec *target = clip->UsedDiagram(clip->CurrentLevel)) {
-            target->DiagramNumber = source->DiagramNumber;
-            target->DiagramTitle = source->DiagramTitle;
-            target->HPages = source->HPages;
-            target->VPages = source->VPages;
-        }
-    SPoint origin{0, 0};
-    {
-        ScopedDrawingState saved;
-        clipView->CalcDrawOrigin(extent, false, false, origin);
-    }
-    if (ImageCmdMakePaperSize)
-        if (const DgmRec *source = fStateDoc.UsedDiagram(fStateDoc.CurrentLevel)) {
-            const auto side = [](std::int32_t pages, std::int16_t page) {
-                return static_cast<std::int16_t>(std::clamp<std::int32_t>(pages * page, 1, 32767));
-            };
-            clip->ClipSize = {side(source->HPages, fStateDoc.PageWide), side(source->VPages, fStateDoc.PageHigh)};
-        }
-    LastStateCopyOffset = origin;
-    clip->SetShapeTableSize(fStateDoc.MaxID);
-
-    std::vector<TDgmShape *> chosen;
-    for (TDgmShape *shape : currentShapes(fStateDoc))
-        if (shape->fIsSelected)
-            chosen.push_back(shape);
-    for (TDgmShape *source : chosen) {
-        std::unique_ptr<TDgmShape> copyOf = source->CloneShape();
-        copyOf->fIsSelected = copyOf->fWasSelected = false;
-        copyOf->fInvisible = copyOf->fWasInvisible = false;
-        if (isStateNode(copyOf->Typ)) {
-            if (auto *node = dynamic_cast<TNode *>(copyOf.get()))
-                keepCopiedLines(fStateDoc, *node);
-            if (copyOf->Typ == kStateType)
-                CopyShapeImage(*source, *clip);
-        } else if (copyOf->Typ == kUserSymbolType || copyOf->Typ == kPictType) {
-            CopyShapeImage(*source, *clip);
-        } else if (copyOf->Typ == kTransitionType) {
-            if (auto *line = dynamic_cast<TLineWithTermination *>(copyOf.get()))
-                DetachUncopiedTransitionEnds(fStateDoc, *line, fNameDanglingEnds);
-        }
-        copyOf->Move(origin);
-        TDgmShape *raw = copyOf.get();
-        if (clip->AddShapeToDiagram(copyOf, false))
-            clip->SetShapeTableEntry(raw);
-    }
-    if (DgmRec *clipDiagram = clip->UsedDiagram(clip->CurrentLevel); clipDiagram && clip->ClipSize.X == 0) {
-        // Without a paper-size picture the clipboard is as large as what it holds.
-        SRect held{0, 0, 0, 0};
-        for (const std::unique_ptr<TDgmShape> &shape : clipDiagram->ShapeList->Shapes()) {
-            held.Right = std::max(held.Right, shape->GetExtent().Right);
-            held.Bottom = std::max(held.Bottom, shape->GetExtent().Bottom);
-        }
-        clip->ClipSize = {held.Right, held.Bottom};
-    }
-
-    TSTDView *clipViewRaw = clipView.release();
-    made.release();
-    TMultiView *const savedSource = PictureTitleBlockSource;
-    if (ImageCmdTitleBlock)
-        PictureTitleBlockSource = &fStateView;
-    App->SetClipboard(clipViewRaw, "MSTD");
-    PictureTitleBlockSource = savedSource;
+    LastStateCopyOffset =
+        CopySelectionToClipboard(fStateDoc, fStateView, std::move(made), std::move(clipView), "MSTD",
+                                 [this, clip](const TDgmShape &source, TDgmShape &copyOf) {
+                                     if (isStateNode(copyOf.Typ)) {
+                                         if (auto *node = dynamic_cast<TNode *>(&copyOf))
+                                             keepCopiedLines(fStateDoc, *node);
+                                         if (copyOf.Typ == kStateType)
+                                             CopyShapeImage(source, *clip);
+                                     } else if (copyOf.Typ == kUserSymbolType || copyOf.Typ == kPictType) {
+                                         CopyShapeImage(source, *clip);
+                                     } else if (copyOf.Typ == kTransitionType) {
+                                         if (auto *line = dynamic_cast<TLineWithTermination *>(&copyOf))
+                                             DetachUncopiedTransitionEnds(fStateDoc, *line, fNameDanglingEnds);
+                                     }
+                                 });
     BeginReplace();
     if (!copy) {
         RedrawView();
@@ -559,27 +351,7 @@ void TSTDPasteCmd::FixupPastedShapes()
 
 void TSTDPasteCmd::Doit()
 {
-    TMultiDoc *clip = PrivateClipboardDocument();
-    if (clip && App && App->GetClipboard("MSTD") && clip->itsFileType == "MSTD") {
-        std::optional<SPoint> point;
-        const bool shift = EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-        if (DuplicatingDiagram || fInternalTransfer || shift)
-            point = SPoint{static_cast<std::int16_t>(-LastStateCopyOffset.X),
-                           static_cast<std::int16_t>(-LastStateCopyOffset.Y)};
-        if (!PasteFromClipboard(*clip, point)) {
-            fStateDoc.PendingCommand = nullptr;
-            return;
-        }
-        if (fNewShapes)
-            for (const std::unique_ptr<TDgmShape> &shape : fNewShapes->Shapes())
-                fixUpPastedShape(*shape);
-        RedrawView();
-        return;
-    }
-    if (!PastePicture())
-        fCancelled = true;
-    fStateDoc.UpdateSelectionState();
-    RedrawView();
+    PasteKindDocument("MSTD", LastStateCopyOffset, false, [this](TDgmShape &shape) { fixUpPastedShape(shape); });
 }
 
 // Parent Attachments ------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/commands/TDgmPasteCmd.h"
+#include "diagram/commands/TDgmSketchCmd.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/commands/TReplaceCmd.h"
 
@@ -28,31 +29,20 @@ public:
 // first and last points attach to the nodes under them. A transition takes the remembered heads
 // and line style; in a PERT chart its second end gets an arrow. Lines drawn point by point cannot
 // be undone.
-class TSTDSketch : public TSTDCommand {
+class TSTDSketch : public TDgmSketchCmd {
 public:
     // newShape null: the press continues the line the view is drawing point by point.
     TSTDSketch(TSTDView &view, std::unique_ptr<TDgmShape> newShape);
-    ~TSTDSketch() override;
-    TSTDSketch(const TSTDSketch &) = delete;
-    TSTDSketch &operator=(const TSTDSketch &) = delete;
 
     void Doit() override;
     void Undoit() override;
     void Redoit() override;
-    TCommand *TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove) override;
 
-    bool fWasDrawing = false;
+    TSTDView &fStateView;
+    TSTDDoc &fStateDoc;
 
 private:
-    bool isLine() const;
-    void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point);
-    void trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point);
-    void toggleOutline();
-    void addNewShape();
-
-    bool fOutlineShown = false;
-    SRect fOutlineRect{};
-    std::vector<SPoint> fOutlinePoints;
+    void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point) override;
 };
 
 // Cut (103), Copy (104) and the document's internal transfers: the selection goes into a clipboard

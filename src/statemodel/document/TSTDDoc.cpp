@@ -1,6 +1,7 @@
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/pert/PertSchedule.h"
 
+#include "diagram/commands/LevelledDocumentCommands.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
@@ -154,15 +155,9 @@ void TSTDDoc::DoMenuCommand(CommandNumber number)
         PostSTDDocumentDefaults(*this);
         return;
     }
+    if (DoSaveCommand(*this, number))
+        return;
     switch (number) {
-    case kSaveCommand:
-        Save1Click();
-        StuffTitle();
-        return;
-    case kSaveAsCommand:
-        SaveAs1Click(true);
-        StuffTitle();
-        return;
     case kDescendCommand: {
         auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
         if (!node || !UsedDiagram(node->fChildDgm))

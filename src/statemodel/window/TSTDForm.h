@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/view/TDiagramForm.h"
+#include "diagram/view/TDiagramKindForm.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/TTableForm.h"
 
@@ -8,14 +8,13 @@
 
 #include <cstdint>
 
-class QAbstractButton;
 class TSTDView;
 
 // The diagram window of a state model ("STDForm", caption "State Model"): the diagram window with
 // the kind's ten tools. It makes its document through the factory (kind 16), routes Delete,
 // Backspace and F3, file drops and the kind's pop-up menu, and finishes the view once the document
 // was made or read; a new document's first diagram is set up through Diagram Parameters.
-class TSTDForm : public TDiagramForm {
+class TSTDForm : public TDiagramKindForm {
     Q_OBJECT
 public:
     explicit TSTDForm(QWidget *parent = nullptr);
@@ -23,27 +22,19 @@ public:
 
     TSTDDoc *StateDocument() const;
     TSTDView *StateView() const;
-    QAbstractButton *ToolButton(std::uint16_t tool) const;
 
-    void ReadyView();
+    void ReadyView() override;
     // The document's table window; null before the view is ready and without the frame.
     TTableForm *TableWindow() const { return fTable; }
     // Shows the two windows as the document's ShowDiagramTable says: 1 the diagram only, 2 the
     // table only, otherwise both with the table in front.
     void ArrangeStateModelWindows();
 
-    void FormActivate() override;
     void FormDeactivate() override;
-
-protected:
-    void BuildPopupMenu(QMenu &menu) override;
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void makeTableWindow();
 
-    bool fReady = false;
     QPointer<TTableForm> fTable;
 };
 

@@ -46,8 +46,6 @@
 namespace {
 
 constexpr MessageNumber kReadOnlyDocument = 16;
-constexpr CommandNumber kParentDiagram = 2609;
-constexpr CommandNumber kTitleBlock = 719;
 constexpr CommandNumber kParentAttachments = 866;
 constexpr CommandNumber kCollapse = 867;
 constexpr CommandNumber kShowEntry = 864;
@@ -57,35 +55,6 @@ constexpr CommandNumber kGenerateTable = 543;
 constexpr CommandNumber kSimulation = 554;
 
 constexpr const char *kSimulationLater = "Simulation is not available in this version of Quorvane.";
-
-std::int16_t clampCoordinate(int v)
-{
-    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
-}
-
-SRect grown(SRect r, std::int16_t by)
-{
-    r.Left = clampCoordinate(r.Left - by);
-    r.Top = clampCoordinate(r.Top - by);
-    r.Right = clampCoordinate(r.Right + by);
-    r.Bottom = clampCoordinate(r.Bottom + by);
-    return r;
-}
-
-std::int16_t vertexAt(const TLine &line, SPoint p)
-{
-    const std::int16_t count = line.CountPoints();
-    for (std::int16_t n = 1; n <= count; ++n) {
-        if (std::abs(line.GetPointX(n) - p.X) <= 4 && std::abs(line.GetPointY(n) - p.Y) <= 4)
-            return n;
-    }
-    return 0;
-}
-
-bool hasUnattachedEnd(const TLine &line)
-{
-    return line.fNode1ID == 0 || line.fNode2ID == 0;
-}
 
 bool hasName(const TTransition &transition)
 {
@@ -148,39 +117,17 @@ std::int16_t STDToolShapeType(std::int16_t tool)
     }
 }
 
-TSTDView::TSTDView(TSTDDoc *document) : TMultiView(document), fStateDoc(document) {}
+TSTDView::TSTDView(TSTDDoc *document)
+    : TDiagramKindView(document, {STDTool::Selection, STDTool::Caption, STDTool::Shape, STDTool::Polygon, STDTool::Text,
+                                  STDTool::Transition, kTransitionType, true}),
+      fStateDoc(document)
+{}
 
 TSTDView::~TSTDView() = default;
 
-void TSTDView::post(std::unique_ptr<TCommand> command)
-{
-    if (command && App)
-        App->PostCommand(std::move(command));
-}
-
-bool TSTDView::protectedPress()
-{
-    if (!fStateDoc->Protected)
-        return false;
-    LastError = kReadOnlyDocument;
-    return true;
-}
-
 std::unique_ptr<TDgmShape> TSTDView::ChooseShape(std::int16_t tool)
 {
-    const std::int16_t type = STDToolShapeType(tool);
-    if (type == 0)
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
-    std::unique_ptr<TDgmShape> shape = CreateShape(type);
-    if (!shape)
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
-    if (tool == STDTool::Caption)
-        fStateDoc->ApplyCaptionDefaults(*shape);
-    if (tool == STDTool::Shape)
-        if (auto *line = dynamic_cast<TLine *>(shape.get()))
-            line->fPolygonType = 1;
-    fStateDoc->SetDefaultColors(*shape);
-    return shape;
+    return MakeToolShape(tool, STDToolShapeType(tool));
 }
 
 void TSTDView::Draw()
@@ -233,158 +180,41 @@ bool TSTDView::doubleClickSelected(TDgmShape &single)
 
 void TSTDView::DoMouseCommand(SPoint imagePoint)
 {
-    fStateDoc->EndTextEdit(false);
-    const SPoint p = ImageToDiagram(QPoint(imagePoint.X, imagePoint.Y));
-    LastError = 0;
-    if (fStateDoc->IsClipboardCopy() || CurrentDiagramLocked() || !CurrentDiagram())
+    SPoint p;
+    if (!BeginPress(imagePoint, p))
         return;
-
+    TLine *selectedLine = nullptr;
+    const std::int16_t vertex = SelectedLineVertex(p, selectedLine);
     TDgmShape *single = fStateDoc->SingleSelected ? fStateDoc->SelectedShape : nullptr;
-    auto *selectedLine = dynamic_cast<TLine *>(single);
-    if (selectedLine && selectedLine->Typ != kLineSegmentType && selectedLine->Typ != kTransitionType)
-        selectedLine = nullptr;
-    const std::int16_t vertex = selectedLine ? vertexAt(*selectedLine, p) : 0;
-
+    const auto sketch = [this](std::unique_ptr<TDgmShape> shape) -> std::unique_ptr<TCommand> {
+        return std::make_unique<TSTDSketch>(*this, std::move(shape));
+    };
     if (Tool == STDTool::Selection) {
-        bool handled = true;
-        if (vertex > 0) {
-            if (!protectedPress())
-                post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
-        } else if (EventShiftDown && EventDoubleClick) {
-            if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
-                fStateDoc->DoMenuCommand(kParentDiagram);
-        } else if (EventDoubleClick && single && doubleClickSelected(*single)) {
-        } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
-            if (App)
-                App->DoMenuCommand(kTitleBlock);
-        } else {
-            handled = false;
-        }
-        if (!handled)
-            ClickAt(p);
+        PressSelectionArrow(p, imagePoint, selectedLine, vertex,
+                            [&] { return EventDoubleClick && single && doubleClickSelected(*single); });
     } else if (!protectedPress()) {
         DeselectAll();
-        switch (Tool) {
-        case STDTool::Caption:
-        case STDTool::Shape: {
-            std::unique_ptr<TDgmShape> shape = ChooseShape(static_cast<std::int16_t>(Tool));
-            TDgmShape *added = shape.get();
-            if (fStateDoc->AddShapeToDiagram(shape, true) && LastError == 0) {
-                if (Tool == STDTool::Caption)
-                    SetRectLTRB(added->fExtentRect, p.X, p.Y, clampCoordinate(p.X + 300), clampCoordinate(p.Y + 300));
-                else
-                    SetRectLTRB(added->fExtentRect, clampCoordinate(p.X - 50), clampCoordinate(p.Y - 50),
-                                clampCoordinate(p.X + 50), clampCoordinate(p.Y + 50));
-                added->CalcCenter();
-                SelectShape(*added, true);
-                fStateDoc->UpdateSelectionState();
-                fStateDoc->SetDefaultColors(*added);
-                fStateDoc->BumpChangeCount();
-                ForceRedraw();
-                // A new caption or closed shape asks for its text and look at once; a caption
-                // left without text goes away again.
-                post(MakeSTDPropertiesCommand(*this));
-            }
-            break;
-        }
-        case STDTool::Polygon:
-            if (ClickOnPolygon(p, EventDoubleClick)) {
-                std::unique_ptr<TDgmShape> line = TakeSketchShape();
-                if (line || LineInProgress)
-                    post(std::make_unique<TSTDSketch>(*this, std::move(line)));
-            }
-            break;
-        case STDTool::Transition:
-            if (EventDoubleClick) {
-                if (LineInProgress)
-                    fStateDoc->FinishLineDrawing();
-            } else if (LineInProgress) {
-                post(std::make_unique<TSTDSketch>(*this, nullptr));
-            } else {
-                TDgmShape *hit = HitShapeAt(p);
-                auto *hitLine = dynamic_cast<TLine *>(hit);
-                if (hitLine && InsertLineBend(p, *hitLine)) {
-                    if (TLine *bent = BendLine(); bent && BendVertex() > 0)
-                        post(std::make_unique<TVertexPos>(this, bent, BendVertex()));
-                } else {
-                    std::unique_ptr<TDgmShape> transition = ChooseShape(STDTool::Transition);
-                    LineShape = dynamic_cast<TLine *>(transition.get());
-                    post(std::make_unique<TSTDSketch>(*this, std::move(transition)));
-                }
-            }
-            break;
-        case STDTool::Text:
-            EditTextShapeAt(p);
-            break;
-        default:
-            post(std::make_unique<TSTDSketch>(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
-            break;
-        }
+        // A new caption or closed shape asks for its text and look at once; a caption left without
+        // text goes away again.
+        const auto properties = [this] { return MakeSTDPropertiesCommand(*this); };
+        if (!PressCommonTool(p, sketch, properties))
+            post(sketch(ChooseShape(static_cast<std::int16_t>(Tool))));
     }
-    if (LastError != 0) {
-        ShowLastError();
-        LastError = 0;
-    }
+    ReportPressError();
 }
 
-TDgmShape *TSTDView::HitShapeAt(SPoint p)
+bool TSTDView::HitsKindShape(TDgmShape &shape, SPoint p, bool &hit)
 {
-    TDgmShape *found = nullptr;
-    if (!CurrentDiagram())
-        return nullptr;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(*fStateDoc, walk, shape)) {
-        if (shape->fInvisible)
-            continue;
-        bool hit = false;
-        switch (shape->Typ) {
-        case kLineSegmentType: {
-            auto *line = dynamic_cast<TLine *>(shape);
-            hit = line && line->GetPolygonType() == 0 ? line->PtOnLine(p)
-                                                      : PointInRect(grown(shape->GetExtent(), 4), p);
-            break;
-        }
-        case kTransitionType: {
-            auto *transition = dynamic_cast<TTransition *>(shape);
-            hit = transition
-                  && (transition->PtOnLine(p) || (hasName(*transition) && PointInRect(transition->fTransitionRect, p))
-                      || (fStateDoc->Method == kCausalLoopMethod && transition->fCausalSequence != 0
-                          && PointInRect(transition->CausalSymbolBox(), p))
-                      || (!transition->TerminationName().empty() && hasUnattachedEnd(*transition)
-                          && PointInRect(transition->fTerminationNameRect, p)));
-            break;
-        }
-        case kPathType: {
-            auto *path = dynamic_cast<TPath *>(shape);
-            hit = PointInRect(shape->CalcBodyRect(), p)
-                  || (path && path->fPathStyle != 2 && !shape->DisplayName().empty()
-                      && PointInRect(path->fTextRect, p));
-            break;
-        }
-        default:
-            hit = PointInRect(grown(shape->GetExtent(), 4), p);
-            break;
-        }
-        if (hit)
-            found = shape;
-    }
-    return found;
-}
-
-void TSTDView::ClickAt(SPoint p)
-{
-    if (TDgmShape *shape = HitShapeAt(p)) {
-        bool handled = false;
-        post(ClickOnShape(*shape, p, handled));
-        return;
-    }
-    if (!EventShiftDown)
-        DeselectAll();
-    RefreshHandles();
-    auto selector = std::make_unique<TDgmShapeSelector>(kRubberBandCommand, this);
-    selector->fCanUndo = false;
-    post(std::move(selector));
+    if (shape.Typ != kTransitionType)
+        return false;
+    auto *transition = dynamic_cast<TTransition *>(&shape);
+    hit = transition
+          && (transition->PtOnLine(p) || (hasName(*transition) && PointInRect(transition->fTransitionRect, p))
+              || (fStateDoc->Method == kCausalLoopMethod && transition->fCausalSequence != 0
+                  && PointInRect(transition->CausalSymbolBox(), p))
+              || (!transition->TerminationName().empty() && hasUnattachedEnd(*transition)
+                  && PointInRect(transition->fTerminationNameRect, p)));
+    return true;
 }
 
 std::unique_ptr<TCommand> TSTDView::transitionPress(TDgmShape &shape, SPoint p)

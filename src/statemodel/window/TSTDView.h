@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/view/TMultiView.h"
+#include "diagram/view/TDiagramKindView.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +27,7 @@ std::int16_t STDToolShapeType(std::int16_t tool);
 
 // The view of a state model's diagrams: turns presses into the kind's commands and handles the
 // view's menu.
-class TSTDView : public TMultiView {
+class TSTDView : public TDiagramKindView {
 public:
     explicit TSTDView(TSTDDoc *document);
     ~TSTDView() override;
@@ -40,15 +40,12 @@ public:
     void DoMenuCommand(CommandNumber number) override;
     std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
 
-    // The press of the selection arrow at a diagram point (already unzoomed).
-    void ClickAt(SPoint p);
-    // The topmost shape of the current diagram under the point; null for none.
-    TDgmShape *HitShapeAt(SPoint p);
-    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled);
+    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
+
+protected:
+    bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
 
 private:
-    bool protectedPress();
-    void post(std::unique_ptr<TCommand> command);
     bool doubleClickSelected(TDgmShape &single);
     // The single selected caption, closed shape or symbol, whose shared dialog Properties opens;
     // null for anything else or in a protected document.

@@ -25,7 +25,7 @@
 #include "shapes/nodes/TNode.h"
 #include "shapes/structured/TFlow.h"
 #include "shapes/structured/TProcessShape.h"
-#include "structured/common/ClipboardCopy.h"
+#include "diagram/commands/ClipboardCopy.h"
 #include "structured/dfd/DFDEditRules.h"
 #include "structured/dfd/TDFDDoc.h"
 #include "structured/dfd/TDFDView.h"
@@ -124,66 +124,10 @@ TDFDCommand::TDFDCommand(CommandNumber number, TDFDView &view)
 
 // Sketch ----------------------------------------------------------------------------------------------
 
-TDFDSketch::TDFDSketch(TDFDView &view, std::unique_ptr<TDgmShape> newShape) : TDFDCommand(kSketchCommand, view)
-{
-    ContinuesLine = view.LineInProgress;
-    if (newShape) {
-        fNewShape = std::move(newShape);
-        fShape = fNewShape.get();
-        fShape->fFirstTime = true;
-    } else if (ContinuesLine) {
-        fShape = view.LineShape;
-    }
-    fConstrainsMouse = true;
-    if (!fShape)
-        return;
-    fDFDDoc.SelectedShape = fShape;
-    fDFDDoc.AnySelected = fDFDDoc.SingleSelected = true;
-    if (isLine()) {
-        // The document may take the line out while this command still knows it (its drawing
-        // ended on a node and its new properties were cancelled): the hold clears fShape then.
-        HoldShape(fDFDDoc, &fShape);
-        auto *line = static_cast<TLine *>(fShape);
-        view.LineInProgress = true;
-        view.LineShape = line;
-        line->fLineDrawing = true;
-        fCanUndo = false;
-    }
-}
-
-TDFDSketch::~TDFDSketch()
-{
-    ReleaseShapeHold(&fShape);
-}
-
-bool TDFDSketch::isLine() const
-{
-    return fShape && (fShape->Typ == kLineSegmentType || fShape->Typ == kFlowType);
-}
-
-TCommand *TDFDSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
-{
-    TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
-    if (!fShape)
-        return nullptr;
-    UnzoomPoint(anchor);
-    UnzoomPoint(next);
-    if (phase != TrackPress && fOutlineShown)
-        toggleOutline();
-    const SPoint point = phase == TrackPress ? anchor : next;
-    fShape->fPos = point;
-    setTrackedExtent(phase, anchor, point);
-    if (isLine())
-        trackLinePoints(phase, anchor, point);
-    if (fShape && fShape->Typ == kTextType && fDFDDoc.GridOn) {
-        fShape->fPos.X = static_cast<std::int16_t>(fShape->fPos.X / 6 * 6);
-        fShape->fPos.Y = static_cast<std::int16_t>(fShape->fPos.Y / 12 * 12);
-        fShape->AlignText();
-    }
-    if (phase != TrackRelease && fShape)
-        toggleOutline();
-    return this;
-}
+TDFDSketch::TDFDSketch(TDFDView &view, std::unique_ptr<TDgmShape> newShape)
+    : TDgmSketchCmd(view, std::move(newShape), kFlowType, kProcessType, kChildDiagramExplosion), fDFDView(view),
+      fDFDDoc(static_cast<TDFDDoc &>(*fMultiDoc))
+{}
 
 void TDFDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
 {
@@ -238,89 +182,6 @@ void TDFDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
     }
 }
 
-void TDFDSketch::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
-{
-    auto *line = static_cast<TLine *>(fShape);
-    TypedBlock &list = line->fPointlst;
-    const bool flow = line->Typ == kFlowType;
-    auto add = [this, &list, flow](SPoint p) {
-        if (flow)
-            AddConnectorPoint(*this, list, p);
-        else
-            AddSketchPoint(*this, list, p);
-    };
-    switch (phase) {
-    case TrackPress:
-        if (ContinuesLine)
-            add(anchor);
-        break;
-    case TrackMove:
-        if (fDFDView.LineInProgress && line->CountPoints() > 0)
-            SetPointlstItem(list, point, line->CountPoints());
-        break;
-    case TrackRelease:
-        if (!ContinuesLine) {
-            add(anchor);
-            add(point);
-        }
-        break;
-    }
-    if (!fShape)
-        return;
-    if (flow && !fDFDView.LineInProgress && line->fLineDrawing) {
-        line->fLineDrawing = false;
-        fDFDView.SelectShape(*line, true);
-        fDFDDoc.SelectedShape = line;
-    }
-}
-
-void TDFDSketch::toggleOutline()
-{
-    if (!fOutlineShown) {
-        fOutlinePoints.clear();
-        if (isLine()) {
-            const auto *line = static_cast<const TLine *>(fShape);
-            fOutlinePoints = line->Points();
-            if (fOutlinePoints.empty())
-                fOutlinePoints = {SPoint{fShape->fExtentRect.Left, fShape->fExtentRect.Top},
-                                  SPoint{fShape->fExtentRect.Right, fShape->fExtentRect.Bottom}};
-        } else {
-            fOutlineRect = fShape->GetExtent();
-        }
-    }
-    // The outline is drawn on the overlay, over the picture, and leaves the picture untouched.
-    if (fOutlinePoints.empty())
-        ToggleFeedbackRect(*this, fOutlineRect);
-    else
-        ToggleFeedbackPolyline(*this, fOutlinePoints);
-    fOutlineShown = !fOutlineShown;
-}
-
-void TDFDSketch::addNewShape()
-{
-    if (!fNewShape)
-        return;
-    TDgmShape *shape = fNewShape.get();
-    std::unique_ptr<TDgmShape> owned = std::move(fNewShape);
-    const bool added = fDFDDoc.AddShapeToDiagram(owned, true);
-    if (!added) {
-        fNewShape = std::move(owned);
-        fShape = shape;
-        DropNewShape();
-        return;
-    }
-    fShape = shape;
-    if (LastError != 0) {
-        DropNewShape();
-        return;
-    }
-    if (!isLine()) {
-        fDFDView.SelectShape(*shape, true);
-        fDFDDoc.SelectedShape = shape;
-    }
-    RedrawView();
-}
-
 void TDFDSketch::promptForProperties()
 {
     if (!fShape || !fDFDView.PromptForAttributes() || !DFDViewCommandAvailable(kPropertiesCommand))
@@ -329,79 +190,14 @@ void TDFDSketch::promptForProperties()
     runAtOnce(MakeDFDViewCommand(fDFDView, kPropertiesCommand));
 }
 
-void TDFDSketch::Doit()
+bool TDFDSketch::promptsOnCreation(std::int16_t type) const
 {
-    CurrentShapeDocumentScope shapesAsk(&fDFDDoc.ShapeApi());
-    if (!fShape)
-        return;
-    const std::int16_t type = fShape->Typ;
-    if (isLine()) {
-        fShape->CalcExtent();
-    } else if (type == kProcessType && fDFDDoc.AutoNumbering) {
-        if (auto *process = dynamic_cast<TExplodeNode *>(fShape))
-            process->fNumber = NextProcessNumber(fDFDDoc);
-    }
-    if (type != kFlowType)
-        fDFDView.MoveShapeIntoView(*fShape);
-    if (ContinuesLine)
-        RedrawView();
-    else
-        addNewShape();
-
-    if (fShape && !fCancelled && promptsOnCreation(type)) {
-        promptForProperties();
-        if (type == kProcessType && fShape)
-            if (auto *process = dynamic_cast<TExplodeNode *>(fShape)) {
-                KeptExplosionKind = process->fExplosionType;
-                KeptExplosionTarget = process->fChildDgm;
-            }
-    }
-    if (fShape && !fCancelled && type == kFlowType && !fDFDView.LineInProgress
-        && !static_cast<TLine *>(fShape)->fLineDrawing) {
-        promptForProperties();
-        if (fShape && !fShape->fCancelNewShape) {
-            fShape->CenterName();
-            fShape->CalcExtent();
-            auto *flow = static_cast<TLine *>(fShape);
-            if (!fDFDDoc.Smoothing || flow->CountPoints() == 2)
-                fShape->CalcArrows(fDFDDoc.Smoothing);
-        }
-        RedrawView();
-    }
-    fDFDDoc.UpdateSelectionState();
-    if (fShape && !fCancelled) {
-        if (fShape->fCancelNewShape) {
-            DropNewShape();
-            fDFDDoc.UpdateSelectionState();
-            RedrawView();
-        } else {
-            fDFDDoc.BumpChangeCount();
-        }
-    }
-    fDFDView.SetHighlight(hlOff, hlOn);
+    return ::promptsOnCreation(type);
 }
 
-void TDFDSketch::Undoit()
+std::int16_t TDFDSketch::nextNodeNumber()
 {
-    if (fCancelled || !fShape || ContinuesLine)
-        return;
-    if (auto *process = dynamic_cast<TExplodeNode *>(fShape);
-        process && fShape->Typ == kProcessType && process->fExplosionType == kChildDiagramExplosion)
-        SetNodeExplosion(*this, 0, 0);
-    fDFDView.DeselectAll();
-    fNewShape = RemoveShapeAndRedraw();
-    fDFDDoc.UpdateSelectionState();
-}
-
-void TDFDSketch::Redoit()
-{
-    if (fCancelled || !fShape || ContinuesLine)
-        return;
-    if (fShape->Typ == kProcessType && fDFDView.PromptForAttributes() && KeptExplosionKind != 0)
-        SetNodeExplosion(*this, KeptExplosionKind, KeptExplosionTarget);
-    fDFDView.DeselectAll();
-    addNewShape();
-    fDFDDoc.UpdateSelectionState();
+    return NextProcessNumber(fDFDDoc);
 }
 
 // Cut, copy and delete -------------------------------------------------------------------------------
@@ -586,29 +382,7 @@ void TDFDPasteCmd::fixUpPastedShape(TDgmShape &shape)
 
 void TDFDPasteCmd::Doit()
 {
-    TMultiDoc *clip = PrivateClipboardDocument();
-    if (clip && App && App->GetClipboard("MDFD") && clip->itsFileType == "MDFD") {
-        std::optional<SPoint> point;
-        // Paste comes from the menu and the keyboard as often as from a press: the key is read as it
-        // is now, beside the modifiers of the last mouse event.
-        const bool shift = EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-        if (DuplicatingDiagram || fInternalTransfer || shift)
-            point = SPoint{static_cast<std::int16_t>(-LastDFDCopyOffset.X),
-                           static_cast<std::int16_t>(-LastDFDCopyOffset.Y)};
-        if (!PasteFromClipboard(*clip, point)) {
-            fDFDDoc.PendingCommand = nullptr;
-            return;
-        }
-        if (fNewShapes)
-            for (const std::unique_ptr<TDgmShape> &shape : fNewShapes->Shapes())
-                fixUpPastedShape(*shape);
-        RedrawView();
-        return;
-    }
-    if (!PastePicture())
-        fCancelled = true;
-    fDFDDoc.UpdateSelectionState();
-    RedrawView();
+    PasteKindDocument("MDFD", LastDFDCopyOffset, false, [this](TDgmShape &shape) { fixUpPastedShape(shape); });
 }
 
 // Collapse ----------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/commands/TDgmPasteCmd.h"
+#include "diagram/commands/TDgmSketchCmd.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/commands/TReplaceCmd.h"
 
@@ -25,35 +26,20 @@ public:
 // shape's type; flows and polygons are drawn point by point, one command per press, and a flow's
 // first and last points attach to the nodes under them. On release the shape is added and
 // selected; a new process is numbered. Lines drawn point by point cannot be undone.
-class TDFDSketch : public TDFDCommand {
+class TDFDSketch : public TDgmSketchCmd {
 public:
     // newShape null: the press continues the line the view is drawing point by point.
     TDFDSketch(TDFDView &view, std::unique_ptr<TDgmShape> newShape);
-    ~TDFDSketch() override;
-    TDFDSketch(const TDFDSketch &) = delete;
-    TDFDSketch &operator=(const TDFDSketch &) = delete;
 
-    void Doit() override;
-    void Undoit() override;
-    void Redoit() override;
-    TCommand *TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove) override;
-
-    bool ContinuesLine = false;
-    std::int16_t KeptExplosionKind = 0;
-    std::int16_t KeptExplosionTarget = 0;
+    TDFDView &fDFDView;
+    TDFDDoc &fDFDDoc;
 
 private:
-    bool isLine() const;
-    void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point);
-    void trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point);
-    void toggleOutline();
-    void addNewShape();
+    void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point) override;
     // Runs the Properties command on the shape at once, when it is built and asked for.
-    void promptForProperties();
-
-    bool fOutlineShown = false;
-    SRect fOutlineRect{};
-    std::vector<SPoint> fOutlinePoints;
+    void promptForProperties() override;
+    bool promptsOnCreation(std::int16_t type) const override;
+    std::int16_t nextNodeNumber() override;
 };
 
 // Cut (103) and Copy (104): the selection goes into a clipboard document of the kind; a node keeps

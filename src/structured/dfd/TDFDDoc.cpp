@@ -4,6 +4,7 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
+#include "diagram/commands/LevelledDocumentCommands.h"
 #include "diagram/links/ChildDiagram.h"
 #include "diagram/links/DiagramNavigation.h"
 #include "diagram/model/ShapeIterators.h"
@@ -199,14 +200,11 @@ void TDFDDoc::DoMenuCommand(CommandNumber number)
         RunDiagramReportCommand(*this, number);
         return;
     }
-    switch (number) {
-    case kSaveCommand:
-        Save1Click();
-        StuffTitle();
+    if (DoSaveCommand(*this, number))
         return;
-    case kSaveAsCommand:
-        SaveAs1Click(true);
-        StuffTitle();
+    switch (number) {
+    case kParentDiagramCommand:
+        ShowParentDiagram(*this);
         return;
     case kSizeAndLocation:
         if (App)
@@ -223,17 +221,6 @@ void TDFDDoc::DoMenuCommand(CommandNumber number)
             if (std::unique_ptr<TCommand> command = MakeDFDViewCommand(*view, kDocumentDefaults); command && App)
                 App->PostCommand(std::move(command));
         return;
-    case kParentDiagramCommand: {
-        const DgmRec *current = UsedDiagram(CurrentLevel);
-        if (!current || !UsedDiagram(current->ParentDiagramID))
-            return;
-        if (fViewLink)
-            fViewLink->DeselectAll();
-        SetCurrentLevel(current->ParentDiagramID);
-        if (fViewLink)
-            fViewLink->Redraw();
-        return;
-    }
     case kDescendCommand:
         OpenSelectedChildDiagram(*this);
         return;
@@ -313,30 +300,10 @@ void TDFDDoc::PasteShapes()
 
 void TDFDDoc::FinishLineDrawing()
 {
-    CurrentShapeDocumentScope shapesAsk(&ShapeApi());
-    TMultiDoc::FinishLineDrawing();
-    TDFDView *view = dfdView(*this);
-    if (view) {
-        view->LineInProgress = false;
-        view->LineShape = nullptr;
-    }
-    UpdateSelectionState();
-    auto *flow = dynamic_cast<TFlow *>(SingleSelected ? SelectedShape : nullptr);
-    if (!flow)
-        return;
-    if (AttrPrompts && view && DFDViewCommandAvailable(kPropertiesCommand))
-        runAtOnce(MakeDFDViewCommand(*view, kPropertiesCommand));
-    if (flow->fCancelNewShape) {
-        ClearSelectedShapes();
-        UpdateSelectionState();
-    } else {
-        flow->CenterName();
-        flow->CalcExtent();
-        if (!Smoothing || flow->Points().size() == 2)
-            flow->CalcArrows(Smoothing);
-    }
-    if (fViewLink)
-        fViewLink->Redraw();
+    FinishConnectorDrawing(*this, dfdView(*this), kFlowType, [](TMultiView &view) {
+        if (DFDViewCommandAvailable(kPropertiesCommand))
+            runAtOnce(MakeDFDViewCommand(static_cast<TDFDView &>(view), kPropertiesCommand));
+    });
 }
 
 // Kind hooks ----------------------------------------------------------------------------------------

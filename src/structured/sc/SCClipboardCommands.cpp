@@ -15,7 +15,7 @@
 #include "shapes/structured/TLink.h"
 #include "shapes/structured/TModule.h"
 #include "shapes/structured/TStub.h"
-#include "structured/common/ClipboardCopy.h"
+#include "diagram/commands/ClipboardCopy.h"
 #include "structured/sc/SCCommands.h"
 #include "structured/sc/SCEditRules.h"
 #include "structured/sc/TSCDoc.h"

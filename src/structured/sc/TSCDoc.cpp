@@ -1,5 +1,6 @@
 #include "structured/sc/TSCDoc.h"
 
+#include "diagram/commands/LevelledDocumentCommands.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
@@ -403,15 +404,9 @@ void TSCDoc::DoMenuCommand(CommandNumber number)
         RunDiagramReportCommand(*this, number);
         return;
     }
+    if (DoSaveCommand(*this, number))
+        return;
     switch (number) {
-    case kSaveCommand:
-        Save1Click();
-        StuffTitle();
-        return;
-    case kSaveAsCommand:
-        SaveAs1Click(true);
-        StuffTitle();
-        return;
     case kSizeAndLocation:
         if (App)
             App->CommitLastCommand();
@@ -437,17 +432,9 @@ void TSCDoc::DoMenuCommand(CommandNumber number)
     case kDocumentDefaults:
         perform(std::make_unique<TSCDefaults>(*this, dynamic_cast<TView *>(fViewLink)));
         return;
-    case kParentDiagramCommand: {
-        const DgmRec *current = UsedDiagram(CurrentLevel);
-        if (!current || !UsedDiagram(current->ParentDiagramID))
-            return;
-        if (fViewLink)
-            fViewLink->DeselectAll();
-        SetCurrentLevel(current->ParentDiagramID);
-        if (fViewLink)
-            fViewLink->Redraw();
+    case kParentDiagramCommand:
+        ShowParentDiagram(*this);
         return;
-    }
     case kDescendCommand: {
         auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
         if (!node || !UsedDiagram(node->fChildDgm))

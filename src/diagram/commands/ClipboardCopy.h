@@ -10,7 +10,7 @@ class TDgmShape;
 class TMultiDoc;
 class TMultiView;
 
-// Cut and Copy of the structured diagram kinds: every selected shape of the source's current
+// Cut and Copy of the levelled diagram kinds: every selected shape of the source's current
 // diagram is cloned (unselected, shown) into `clip`, a clipboard document of the source's kind
 // with its view; `adjust` then repairs each copy (the references it keeps to shapes that stay
 // behind) and may bring icons along. The copies move so that the selection starts at the

@@ -1,4 +1,4 @@
-#include "structured/common/ClipboardCopy.h"
+#include "diagram/commands/ClipboardCopy.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -9,7 +9,6 @@
 #include "diagram/view/TMultiView.h"
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
-#include "runtime/NameList.h"
 #include "runtime/draw/ScopedDrawingState.h"
 
 #include <QGuiApplication>
@@ -17,13 +16,6 @@
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-
-// Names are stored in at most this many characters; a longer candidate is the last one tried.
-constexpr std::size_t kNameLength = 200;
-
-} // namespace
 
 SPoint CopySelectionToClipboard(TMultiDoc &source, TMultiView &sourceView, std::unique_ptr<TMultiDoc> clip,
                                 std::unique_ptr<TMultiView> clipView, const std::string &typeCode,

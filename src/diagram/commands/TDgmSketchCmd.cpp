@@ -1,0 +1,244 @@
+#include "diagram/commands/TDgmSketchCmd.h"
+
+#include "diagram/commands/CommandView.h"
+#include "diagram/commands/LineAttachment.h"
+#include "diagram/model/ShapeHolds.h"
+#include "diagram/model/TMultiDoc.h"
+#include "diagram/view/TMultiView.h"
+#include "runtime/MsgB.h"
+#include "runtime/PointList.h"
+#include "runtime/draw/DrawingState.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
+
+TDgmSketchCmd::TDgmSketchCmd(TMultiView &view, std::unique_ptr<TDgmShape> newShape, std::int16_t connectorType,
+                             std::int16_t explodingType, std::int16_t childExplosion)
+    : TMultiCmd(kSketchLineCommand, &view), fSketchView(view), fConnectorType(connectorType),
+      fExplodingType(explodingType), fChildExplosion(childExplosion)
+{
+    TMultiDoc &document = *fMultiDoc;
+    ContinuesLine = view.LineInProgress;
+    if (newShape) {
+        fNewShape = std::move(newShape);
+        fShape = fNewShape.get();
+        fShape->fFirstTime = true;
+    } else if (ContinuesLine) {
+        fShape = view.LineShape;
+    }
+    fConstrainsMouse = true;
+    if (!fShape)
+        return;
+    document.SelectedShape = fShape;
+    document.AnySelected = document.SingleSelected = true;
+    if (isLine()) {
+        // The document may take the line out while this command still knows it (its drawing
+        // ended on a node and its new properties were cancelled): the hold clears fShape then.
+        HoldShape(document, &fShape);
+        auto *line = static_cast<TLine *>(fShape);
+        view.LineInProgress = true;
+        view.LineShape = line;
+        line->fLineDrawing = true;
+        fCanUndo = false;
+    }
+}
+
+TDgmSketchCmd::~TDgmSketchCmd()
+{
+    ReleaseShapeHold(&fShape);
+}
+
+bool TDgmSketchCmd::isLine() const
+{
+    return fShape && (fShape->Typ == kLineSegmentType || fShape->Typ == fConnectorType);
+}
+
+TCommand *TDgmSketchCmd::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
+{
+    TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
+    if (!fShape)
+        return nullptr;
+    UnzoomPoint(anchor);
+    UnzoomPoint(next);
+    if (phase != TrackPress && fOutlineShown)
+        toggleOutline();
+    const SPoint point = phase == TrackPress ? anchor : next;
+    fShape->fPos = point;
+    setTrackedExtent(phase, anchor, point);
+    if (isLine())
+        trackLinePoints(phase, anchor, point);
+    if (fShape && fShape->Typ == kTextType && fMultiDoc->GridOn) {
+        fShape->fPos.X = static_cast<std::int16_t>(fShape->fPos.X / 6 * 6);
+        fShape->fPos.Y = static_cast<std::int16_t>(fShape->fPos.Y / 12 * 12);
+        fShape->AlignText();
+    }
+    if (phase != TrackRelease && fShape)
+        toggleOutline();
+    return this;
+}
+
+void TDgmSketchCmd::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
+{
+    auto *line = static_cast<TLine *>(fShape);
+    TypedBlock &list = line->fPointlst;
+    const bool connector = line->Typ == fConnectorType;
+    auto add = [this, &list, connector](SPoint p) {
+        if (connector)
+            AddConnectorPoint(*this, list, p);
+        else
+            AddSketchPoint(*this, list, p);
+    };
+    switch (phase) {
+    case TrackPress:
+        if (ContinuesLine)
+            add(anchor);
+        break;
+    case TrackMove:
+        if (fSketchView.LineInProgress && line->CountPoints() > 0)
+            SetPointlstItem(list, point, line->CountPoints());
+        break;
+    case TrackRelease:
+        if (!ContinuesLine) {
+            add(anchor);
+            add(point);
+        }
+        break;
+    }
+    if (!fShape)
+        return;
+    if (connector && !fSketchView.LineInProgress && line->fLineDrawing) {
+        line->fLineDrawing = false;
+        fSketchView.SelectShape(*line, true);
+        fMultiDoc->SelectedShape = line;
+    }
+}
+
+void TDgmSketchCmd::toggleOutline()
+{
+    if (!fOutlineShown) {
+        fOutlinePoints.clear();
+        if (isLine()) {
+            const auto *line = static_cast<const TLine *>(fShape);
+            fOutlinePoints = line->Points();
+            if (fOutlinePoints.empty())
+                fOutlinePoints = {SPoint{fShape->fExtentRect.Left, fShape->fExtentRect.Top},
+                                  SPoint{fShape->fExtentRect.Right, fShape->fExtentRect.Bottom}};
+        } else {
+            fOutlineRect = fShape->GetExtent();
+        }
+    }
+    // The outline is drawn on the overlay, over the picture, and leaves the picture untouched.
+    if (fOutlinePoints.empty())
+        ToggleFeedbackRect(*this, fOutlineRect);
+    else
+        ToggleFeedbackPolyline(*this, fOutlinePoints);
+    fOutlineShown = !fOutlineShown;
+}
+
+void TDgmSketchCmd::addNewShape()
+{
+    if (!fNewShape)
+        return;
+    TDgmShape *shape = fNewShape.get();
+    std::unique_ptr<TDgmShape> owned = std::move(fNewShape);
+    const bool added = fMultiDoc->AddShapeToDiagram(owned, true);
+    if (!added) {
+        fNewShape = std::move(owned);
+        fShape = shape;
+        DropNewShape();
+        return;
+    }
+    fShape = shape;
+    if (LastError != 0) {
+        DropNewShape();
+        return;
+    }
+    if (!isLine()) {
+        fSketchView.SelectShape(*shape, true);
+        fMultiDoc->SelectedShape = shape;
+    }
+    RedrawView();
+}
+
+bool TDgmSketchCmd::promptsOnCreation(std::int16_t type) const
+{
+    (void)type;
+    return false;
+}
+
+void TDgmSketchCmd::Doit()
+{
+    TMultiDoc &document = *fMultiDoc;
+    CurrentShapeDocumentScope shapesAsk(&document.ShapeApi());
+    if (!fShape)
+        return;
+    const std::int16_t type = fShape->Typ;
+    if (isLine()) {
+        fShape->CalcExtent();
+    } else if (type == fExplodingType && document.AutoNumbering) {
+        if (auto *node = dynamic_cast<TExplodeNode *>(fShape))
+            node->fNumber = nextNodeNumber();
+    }
+    if (type != fConnectorType)
+        fSketchView.MoveShapeIntoView(*fShape);
+    if (ContinuesLine)
+        RedrawView();
+    else
+        addNewShape();
+
+    if (fShape && !fCancelled && promptsOnCreation(type)) {
+        promptForProperties();
+        if (type == fExplodingType && fShape)
+            if (auto *node = dynamic_cast<TExplodeNode *>(fShape)) {
+                KeptExplosionKind = node->fExplosionType;
+                KeptExplosionTarget = node->fChildDgm;
+            }
+    }
+    if (fShape && !fCancelled && type == fConnectorType && !fSketchView.LineInProgress
+        && !static_cast<TLine *>(fShape)->fLineDrawing) {
+        promptForProperties();
+        if (fShape && !fShape->fCancelNewShape) {
+            fShape->CenterName();
+            fShape->CalcExtent();
+            auto *line = static_cast<TLine *>(fShape);
+            if (!document.Smoothing || line->CountPoints() == 2)
+                fShape->CalcArrows(document.Smoothing);
+        }
+        RedrawView();
+    }
+    document.UpdateSelectionState();
+    if (fShape && !fCancelled) {
+        if (fShape->fCancelNewShape) {
+            DropNewShape();
+            document.UpdateSelectionState();
+            RedrawView();
+        } else {
+            document.BumpChangeCount();
+        }
+    }
+    fSketchView.SetHighlight(hlOff, hlOn);
+}
+
+void TDgmSketchCmd::Undoit()
+{
+    if (fCancelled || !fShape || ContinuesLine)
+        return;
+    if (auto *node = dynamic_cast<TExplodeNode *>(fShape);
+        node && fShape->Typ == fExplodingType && node->fExplosionType == fChildExplosion)
+        SetNodeExplosion(*this, 0, 0);
+    fSketchView.DeselectAll();
+    fNewShape = RemoveShapeAndRedraw();
+    fMultiDoc->UpdateSelectionState();
+}
+
+void TDgmSketchCmd::Redoit()
+{
+    if (fCancelled || !fShape || ContinuesLine)
+        return;
+    if (fShape->Typ == fExplodingType && fSketchView.PromptForAttributes() && KeptExplosionKind != 0)
+        SetNodeExplosion(*this, KeptExplosionKind, KeptExplosionTarget);
+    fSketchView.DeselectAll();
+    addNewShape();
+    fMultiDoc->UpdateSelectionState();
+}
