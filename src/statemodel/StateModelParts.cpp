@@ -8,6 +8,7 @@
 #include "scripting/services/ScriptModelServices.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/services/StateModelHookAnswers.h"
+#include "statemodel/services/StateTablePictureAnswer.h"
 #include "statemodel/window/TSTDForm.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ void RegisterStateModelParts()
     ScriptModelHooks.StateTableKind.Register(ScriptStateTableKind);
     ScriptModelHooks.StateTableNumber.Register(ScriptStateTableNumber);
     ScriptModelHooks.StateTableCellEntries.Register(ScriptStateTableCellEntries);
+    ScriptModelHooks.StateTablePicture.Register(StateTableReportPicture);
     ReportsStateModelHooks.ReadControlSpecification.Register(ReadControlSpecification);
     RegisterStateModelWindow();
 }

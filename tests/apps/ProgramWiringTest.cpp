@@ -148,8 +148,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         {"DiagramCommandHooks.FindDiagramObject", "617"},
         {"ToolWindowHooks.MakeScrapbookWindow", "624"},
         {"DiagramCommandHooks.SubdiagramProperties", "625"},
-        // What report scripts read of state tables.
-        {"ScriptModelHooks.StateTablePicture", "617"},
     };
     return waiting;
 }

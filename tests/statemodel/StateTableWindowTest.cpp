@@ -7,11 +7,14 @@
 #include "runtime/RuntimeOptions.h"
 #include "statemodel/window/TSTDForm.h"
 #include "statemodel/window/TTableForm.h"
+#include "statemodel/window/TableWindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +140,34 @@ TEST_F(StateTableWindowTest, ShowingATableMakesItCurrentAndRefusesUnusedSlots)
         ShowStateTable(*doc, unused);
         EXPECT_EQ(doc->Rec.CurrentTableID, 1) << unused;
     }
+}
+
+TEST(TableWindowPlacementTest, TheWindowIsKeptInsideASmallFrame)
+{
+    struct Case {
+        QSize wanted;
+        QPoint proposed;
+        QSize area;
+        QRect placed;
+    };
+    const Case cases[] = {
+        {{640, 360}, {20, 20}, {1200, 800}, {20, 20, 640, 360}},    // room enough: left alone
+        {{640, 360}, {300, 200}, {800, 500}, {160, 140, 640, 360}}, // moved in from the edges
+        {{640, 360}, {30, 30}, {500, 300}, {0, 0, 500, 300}},       // shrunk to the area
+        {{640, 360}, {-10, -5}, {800, 500}, {0, 0, 640, 360}},
+        {{640, 360}, {30, 30}, {0, 0}, {30, 30, 640, 360}}, // not laid out yet
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PlaceInsideArea(c.wanted, c.proposed, c.area), c.placed) << c.proposed.x() << "," << c.area.width();
+
+    QMdiArea area;
+    area.resize(420, 260);
+    area.show();
+    QMdiSubWindow *sub = area.addSubWindow(new QWidget);
+    sub->setGeometry(200, 150, 640, 360);
+    sub->show();
+    KeepInsideArea(*sub);
+    EXPECT_TRUE(QRect(QPoint(0, 0), area.viewport()->size()).contains(sub->geometry()));
 }
 
 } // namespace statetablewindowtest

@@ -4,6 +4,7 @@
 #include "diagram/model/KindStateSnapshot.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
+#include "statemodel/document/STDDiagramApi.h"
 #include "statemodel/document/StateModelRecord.h"
 #include "statemodel/tables/StateTableRec.h"
 
@@ -47,6 +48,8 @@ public:
     void AllocateTables() override;
     // A copy of every table, for an import to take back.
     std::unique_ptr<KindStateSnapshot> TakeKindSnapshot() override;
+
+    DiagramDocumentApi *DiagramApi() override { return &fStdApi; }
 
     // Menus -------------------------------------------------------------------------------------------
     void DoSetupMenus() override;
@@ -144,6 +147,7 @@ private:
 
     std::vector<StateTableRec> fTables;
     std::int16_t fReadingVersion = 0;
+    STDDiagramApi fStdApi{*this};
 
     friend class StateTablesSnapshot;
 };

@@ -35,6 +35,7 @@
 #include "statemodel/commands/STDCommands.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/window/TableContentsToggle.h"
 
 #include <QPoint>
 
@@ -618,6 +619,10 @@ void TSTDView::DoMenuCommand(CommandNumber number)
     case kDefaultBackground:
         ShowSTDDefaultBackground(*fStateDoc);
         ForceRedraw();
+        return;
+    case 2610:
+    case 2631:
+        ToggleStateTableContents(*fStateDoc);
         return;
     default:
         break;

@@ -10,6 +10,7 @@
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/tables/CellMeaning.h"
 #include "statemodel/view/TCellsView.h"
+#include "statemodel/window/TTableParameters.h"
 
 #include <QAbstractTableModel>
 #include <QCloseEvent>
@@ -133,6 +134,12 @@ TTableForm::TTableForm(TSTDDoc &document, QWidget *parent) : QWidget(parent), fD
     StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     splitter->setSizes({fDocument->Rec.TableContentsWidth, 600});
     layout->addWidget(splitter, 1);
+    connect(splitter, &QSplitter::splitterMoved, this, [this](int position) {
+        if (!fDocument || !ListBox->isVisible())
+            return;
+        fDocument->Rec.TableContentsWidth = static_cast<std::int16_t>(std::clamp(position, 50, 400));
+        fDocument->BumpChangeCount();
+    });
     resize(760, 420);
 
     connect(StringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -150,12 +157,20 @@ TTableForm::TTableForm(TSTDDoc &document, QWidget *parent) : QWidget(parent), fD
     connect(TableDeleteBtn, &QPushButton::clicked, this, [this] { sendToCells(kDeleteTable); });
     connect(TableAddRow, &QPushButton::clicked, this, [this] { AddRowOrColumn(false); });
     connect(AddColumnBtn, &QPushButton::clicked, this, [this] { AddRowOrColumn(true); });
-    connect(TableInfoBtn, &QPushButton::clicked, this, [] { ReportNotAvailable("The \"Table Parameters\" dialog"); });
+    connect(TableInfoBtn, &QPushButton::clicked, this, [this] {
+        if (fDocument)
+            RunTableParameters(*fDocument);
+    });
+    connect(ListBox, &QListWidget::itemDoubleClicked, this, [this] {
+        if (fDocument)
+            RunTableParameters(*fDocument);
+    });
     EditName->installEventFilter(this);
     DisplayName->installEventFilter(this);
     StringGrid->installEventFilter(this);
 
     fDocument->fTableWindow = this;
+    ShowTableList(fDocument->ShowPackageList, fDocument->Rec.TableContentsWidth);
     fDocument->SizeTableGrid();
     RefreshTableList(fDocument->GetTableTitle());
     fDocument->UpdateTableCaption();
@@ -326,6 +341,36 @@ void TTableForm::RefreshTableList(const std::string &)
 void TTableForm::Repaint()
 {
     StringGrid->viewport()->update();
+}
+
+void TTableForm::SelectAllPlaces()
+{
+    if (fModel->rowCount({}) == 0 || fModel->columnCount({}) == 0)
+        return;
+    const QItemSelection all(fModel->index(0, 0), fModel->index(fModel->rowCount({}) - 1, fModel->columnCount({}) - 1));
+    StringGrid->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
+    Repaint();
+}
+
+bool TTableForm::PasteIntoNameField(const std::string &text)
+{
+    QLineEdit *field = EditName->hasFocus() ? EditName : DisplayName;
+    field->insert(platform::fromCp1252(text));
+    if (field == DisplayName)
+        fEchoName = false;
+    return true;
+}
+
+void TTableForm::ShowTableList(bool shown, std::int32_t width)
+{
+    auto *splitter = qobject_cast<QSplitter *>(ListBox->parentWidget());
+    if (!splitter)
+        return;
+    const int whole = std::max(splitter->width(), 1);
+    const int list = shown ? std::clamp(width, 50, 400) : 0;
+    ListBox->setVisible(shown);
+    splitter->setHandleWidth(shown ? 3 : 0);
+    splitter->setSizes({list, std::max(whole - list, 1)});
 }
 
 void TTableForm::tableChosen(int line)

@@ -46,6 +46,9 @@ public:
     std::string Caption() const override;
     void RefreshTableList(const std::string &title) override;
     void Repaint() override;
+    void SelectAllPlaces() override;
+    bool PasteIntoNameField(const std::string &text) override;
+    void ShowTableList(bool shown, std::int32_t width) override;
 
     // Stores the name fields into the current cell and makes the cell at that place current.
     void ChangeCurrentCell(std::int32_t column, std::int32_t row);
