@@ -10,7 +10,9 @@
 #include "statemodel/window/TableWindowPlacement.h"
 
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QTableView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -140,6 +142,23 @@ TEST_F(StateTableWindowTest, ShowingATableMakesItCurrentAndRefusesUnusedSlots)
         ShowStateTable(*doc, unused);
         EXPECT_EQ(doc->Rec.CurrentTableID, 1) << unused;
     }
+}
+
+TEST_F(StateTableWindowTest, ADraggedRangeStaysSelectedWhileTheCurrentPlaceFollows)
+{
+    QItemSelectionModel *selection = window->StringGrid->selectionModel();
+    QAbstractItemModel *model = window->StringGrid->model();
+    // A drag from place (2, 1) to (3, 2): the view selects the range and moves the current place.
+    selection->select(QItemSelection(model->index(1, 0), model->index(2, 1)), QItemSelectionModel::ClearAndSelect);
+    selection->setCurrentIndex(model->index(2, 1), QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(doc->CurrentTable().EditRow, 3);
+    EXPECT_EQ(doc->CurrentTable().EditColumn, 2);
+    for (const auto &[row, column] : {std::pair{2, 1}, std::pair{2, 2}, std::pair{3, 1}, std::pair{3, 2}})
+        EXPECT_TRUE(window->GridSelectionHolds(row, column)) << row << "," << column;
+    // A move from the keys selects the one place again.
+    key(window->EditName, Qt::Key_Down);
+    EXPECT_FALSE(window->GridSelectionHolds(2, 1));
+    EXPECT_TRUE(window->GridSelectionHolds(4, 2));
 }
 
 TEST(TableWindowPlacementTest, TheWindowIsKeptInsideASmallFrame)

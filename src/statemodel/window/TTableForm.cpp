@@ -132,6 +132,9 @@ TTableForm::TTableForm(TSTDDoc &document, QWidget *parent) : QWidget(parent), fD
     StringGrid->verticalHeader()->setDefaultSectionSize(16);
     StringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A wider window widens the grid; the list keeps its width.
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
     splitter->setSizes({fDocument->Rec.TableContentsWidth, 600});
     layout->addWidget(splitter, 1);
     connect(splitter, &QSplitter::splitterMoved, this, [this](int position) {
@@ -209,6 +212,11 @@ void TTableForm::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+TView *TTableForm::WindowView() const
+{
+    return fDocument ? fDocument->fCellsView.get() : nullptr;
+}
+
 std::string TTableForm::EntryNameField() const
 {
     return platform::toCp1252(EditName->text());
@@ -261,8 +269,13 @@ void TTableForm::SetGridRowHeight(std::int32_t row, std::int16_t height)
 
 void TTableForm::SelectGridCell(std::int32_t row, std::int32_t column)
 {
-    fFilling = true;
     const QModelIndex index = fModel->index(row - 1, column - 1);
+    // The grid's own current place (a press or a drag over several places) keeps the selection
+    // the user is making; only a move from elsewhere selects the one place.
+    if (index.isValid() && StringGrid->selectionModel()->currentIndex() == index
+        && StringGrid->selectionModel()->isSelected(index))
+        return;
+    fFilling = true;
     StringGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     fFilling = false;
 }
@@ -370,7 +383,7 @@ void TTableForm::ShowTableList(bool shown, std::int32_t width)
     const int list = shown ? std::clamp(width, 50, 400) : 0;
     ListBox->setVisible(shown);
     splitter->setHandleWidth(shown ? 3 : 0);
-    splitter->setSizes({list, std::max(whole - list, 1)});
+    splitter->setSizes({list, std::max(whole - list, 600)});
 }
 
 void TTableForm::tableChosen(int line)
@@ -401,7 +414,8 @@ void TTableForm::ChangeCurrentCell(std::int32_t column, std::int32_t row)
             ShowLastError();
             LastError = 0;
         }
-        fModel->Reset();
+        // Only the texts changed: a reset of the model would drop the selection being made.
+        Repaint();
     }
     EditName->clear();
     DisplayName->clear();
