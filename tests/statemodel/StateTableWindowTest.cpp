@@ -161,6 +161,17 @@ TEST_F(StateTableWindowTest, ADraggedRangeStaysSelectedWhileTheCurrentPlaceFollo
     EXPECT_TRUE(window->GridSelectionHolds(4, 2));
 }
 
+TEST_F(StateTableWindowTest, TheWindowLetsGoOfADocumentFreedBeforeIt)
+{
+    ASSERT_NE(window->WindowView(), nullptr);
+    // The diagram window frees the document while the frame may still ask the table window.
+    doc.reset();
+    EXPECT_EQ(window->WindowView(), nullptr);
+    EXPECT_EQ(window->StringGrid->model()->rowCount({}), 0);
+    window->ChangeCurrentCell(2, 2);
+    window->AddRowOrColumn(true);
+}
+
 TEST(TableWindowPlacementTest, TheWindowIsKeptInsideASmallFrame)
 {
     struct Case {

@@ -34,6 +34,8 @@ public:
     // Paste of plain text goes into the name field that has the focus (the displayed-name field
     // when neither has it); false when the window has no fields to take it.
     virtual bool PasteIntoNameField(const std::string &) { return false; }
+    // The document is being freed: the window must not reach it again.
+    virtual void DocumentGoing() {}
     // The list of tables beside the grid: `width` pixels wide when shown, none when hidden.
     virtual void ShowTableList(bool, std::int32_t) {}
 };

@@ -57,6 +57,11 @@ TSTDDoc::TSTDDoc() : TMultiDoc("MSTD") {}
 
 TSTDDoc::~TSTDDoc()
 {
+    // The table window can outlive the document for a moment while the diagram window closes
+    // (the frame still asks it for its view then).
+    if (fTableWindow)
+        fTableWindow->DocumentGoing();
+    fTableWindow = nullptr;
     // The cells refer to the document; the tables go before the rest of it.
     fTables.clear();
 }

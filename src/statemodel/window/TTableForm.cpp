@@ -187,6 +187,13 @@ TTableForm::~TTableForm()
     ForgetDocument();
 }
 
+void TTableForm::DocumentGoing()
+{
+    fDocument = nullptr;
+    if (fModel)
+        fModel->Forget();
+}
+
 void TTableForm::ForgetDocument()
 {
     if (fDocument && fDocument->fTableWindow == this)

@@ -53,6 +53,7 @@ public:
     void SelectAllPlaces() override;
     bool PasteIntoNameField(const std::string &text) override;
     void ShowTableList(bool shown, std::int32_t width) override;
+    void DocumentGoing() override;
 
     // Stores the name fields into the current cell and makes the cell at that place current.
     void ChangeCurrentCell(std::int32_t column, std::int32_t row);
