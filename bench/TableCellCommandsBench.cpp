@@ -4,6 +4,7 @@
 
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
+#include "app/services/ShapeServices.h"
 #include "diagram/commands/TGotoCommand.h"
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
@@ -74,6 +75,7 @@ void BM_IdleRefreshWithNothingChanged(benchmark::State &state)
     CreateAppOptions();
     InitDrawingState();
     RegisterShapeParts();
+    BuildShapePrototypes();
     RegisterStateModelParts();
     auto doc = std::make_unique<TSTDDoc>();
     doc->ISTDDoc(kStateModelKind);
