@@ -5,6 +5,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
 #include "statemodel/document/STDDiagramApi.h"
+#include "statemodel/document/STDEditRules.h"
 #include "statemodel/document/StateModelRecord.h"
 #include "statemodel/tables/StateTableRec.h"
 
@@ -50,6 +51,7 @@ public:
     std::unique_ptr<KindStateSnapshot> TakeKindSnapshot() override;
 
     DiagramDocumentApi *DiagramApi() override { return &fStdApi; }
+    DiagramEditRules *EditRules() override { return &fStdRules; }
 
     // Menus -------------------------------------------------------------------------------------------
     void DoSetupMenus() override;
@@ -148,6 +150,7 @@ private:
     std::vector<StateTableRec> fTables;
     std::int16_t fReadingVersion = 0;
     STDDiagramApi fStdApi{*this};
+    STDEditRules fStdRules{*this};
 
     friend class StateTablesSnapshot;
 };
