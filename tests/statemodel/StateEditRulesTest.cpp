@@ -1,5 +1,6 @@
 // The rules a state model gives the shared mouse commands: a state's type for its outline, the
-// default sizes kept in the document, and the name rectangles that name handles move and size.
+// default sizes kept in the document, and the name rectangles that name handles move and size;
+// and the document's Customize Verify Reports switches.
 
 #include "AppTestSupport.h"
 
@@ -14,6 +15,11 @@
 #include "shapes/states/TTransition.h"
 #include "statemodel/StateModelParts.h"
 #include "statemodel/document/TSTDDoc.h"
+#include "statemodel/window/STDCustomizeReports.h"
+#include "statemodel/window/STDWindowDialogs.h"
+
+#include <QCheckBox>
+#include <QDialog>
 
 #include <QTimer>
 
@@ -86,6 +92,36 @@ TEST_F(StateEditRulesTest, NameHandlesReachTheNamesOfTransitionsAndStates)
     rules->SetNameRect(state, 0, moved);
     EXPECT_EQ(state.fNameOffset.X, offset.X + 10);
     EXPECT_EQ(state.fNameOffset.Y, offset.Y + 5);
+}
+
+TEST_F(StateEditRulesTest, CustomizeReportsStoresTheSwitchesOnlyOnOk)
+{
+    struct Caption {
+        const char *name, *caption;
+    };
+    for (const Caption &c :
+         {Caption{"ErrUnnamedState", "Unnamed State"}, Caption{"ErrUnnamedDDEntry", "Unnamed DD Entry"},
+          Caption{"ErrSubdiagramWithoutTransition", "Subdiagram Without Transition"}})
+        EXPECT_EQ(VerifySwitchCaption(c.name), c.caption);
+
+    for (const bool ok : {false, true}) {
+        const std::int16_t changes = doc->fChangeCount;
+        SetSTDDialogRunner([ok](QDialog &dialog) {
+            auto &form = dynamic_cast<TCstmSTDDlg &>(dialog);
+            EXPECT_TRUE(form.Box("ErrEmptyCell")->isChecked());
+            form.Box("ErrEmptyCell")->setChecked(false);
+            form.Box("ErrUnnamedPath")->setChecked(false);
+            return ok ? 1 : 0;
+        });
+        doc->DoMenuCommand(538);
+        SetSTDDialogRunner({});
+        const auto &names = StateModelVerifySwitchNames();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const bool cleared = ok && (names[i] == "ErrEmptyCell" || names[i] == "ErrUnnamedPath");
+            EXPECT_EQ(doc->Rec.Verify[i], !cleared) << names[i] << ok;
+        }
+        EXPECT_EQ(doc->fChangeCount != changes, ok);
+    }
 }
 
 } // namespace stateeditrulestest

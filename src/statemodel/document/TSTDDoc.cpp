@@ -11,6 +11,7 @@
 #include "statemodel/document/StateTableWindowLink.h"
 #include "statemodel/tables/CellMeaning.h"
 #include "statemodel/view/TCellsView.h"
+#include "statemodel/window/STDCustomizeReports.h"
 
 #include <algorithm>
 #include <array>
@@ -44,12 +45,11 @@ bool isReport(CommandNumber number)
 // The commands whose dialogs are not built yet.
 bool isWindowCommand(CommandNumber number)
 {
-    return number == kCustomizeReports || number == kDocumentDefaults || number == kRecalculatePert;
+    return number == kDocumentDefaults || number == kRecalculatePert;
 }
 
 constexpr const char *kWindowCommandsText =
-    "Document Defaults, Customize Reports and Recalculate Pert Chart of state models are not available in this "
-    "version of Quorvane.";
+    "Document Defaults and Recalculate Pert Chart of state models are not available in this version of Quorvane.";
 
 } // namespace
 
@@ -120,7 +120,8 @@ void TSTDDoc::DoSetupMenus()
                                   "This report of state models is not available in this version of Quorvane.");
     }
     // Size & Location and Default Background Color are the diagram window's.
-    for (CommandNumber n : {kCustomizeReports, kDocumentDefaults, kRecalculatePert}) {
+    EnableCommand(kCustomizeReports, true);
+    for (CommandNumber n : {kDocumentDefaults, kRecalculatePert}) {
         EnableCommand(n, false);
         ExplainUnavailableCommand(n, false, kWindowCommandsText);
     }
@@ -140,9 +141,14 @@ void TSTDDoc::DoMenuCommand(CommandNumber number)
         StartTextReport(CurrentDictionaryDocument(), number, this);
         return;
     }
+    if (number == kCustomizeReports) {
+        if (App)
+            App->CommitLastCommand();
+        RunSTDCustomizeVerifyReports(*this);
+        return;
+    }
     if (isWindowCommand(number)) {
-        ReportNotAvailable("Document Defaults, Customize Reports and Recalculate Pert Chart of state models",
-                           FeatureCount::Several);
+        ReportNotAvailable("Document Defaults and Recalculate Pert Chart of state models", FeatureCount::Several);
         return;
     }
     switch (number) {
