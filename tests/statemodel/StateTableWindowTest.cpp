@@ -4,6 +4,7 @@
 
 #include "StateModelTestSupport.h"
 
+#include "app/services/DiagramDocumentApi.h"
 #include "runtime/RuntimeOptions.h"
 #include "statemodel/window/TSTDForm.h"
 #include "statemodel/window/TTableForm.h"
@@ -159,6 +160,21 @@ TEST_F(StateTableWindowTest, ADraggedRangeStaysSelectedWhileTheCurrentPlaceFollo
     key(window->EditName, Qt::Key_Down);
     EXPECT_FALSE(window->GridSelectionHolds(2, 1));
     EXPECT_TRUE(window->GridSelectionHolds(4, 2));
+}
+
+TEST_F(StateTableWindowTest, TheDocumentAnswersForItsTableWindowAndTables)
+{
+    DiagramDocumentApi *api = doc->DiagramApi();
+    ASSERT_NE(api, nullptr);
+    EXPECT_EQ(api->StateTableWindow(), window.get());
+    const std::int16_t second = doc->NewStateTable(true);
+    ASSERT_NE(second, 0);
+    api->SelectStateTable(1);
+    EXPECT_EQ(doc->Rec.CurrentTableID, 1);
+    api->SelectStateTable(second);
+    EXPECT_EQ(doc->Rec.CurrentTableID, second);
+    api->SelectStateTable(500);
+    EXPECT_EQ(doc->Rec.CurrentTableID, second) << "an unused slot is refused";
 }
 
 TEST_F(StateTableWindowTest, TheWindowLetsGoOfADocumentFreedBeforeIt)
