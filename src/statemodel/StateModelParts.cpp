@@ -12,6 +12,7 @@
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/pert/TCalendar.h"
 #include "statemodel/services/StateModelHookAnswers.h"
+#include "statemodel/services/StateTablePictureAnswer.h"
 #include "statemodel/window/TSTDForm.h"
 
 #include <algorithm>
@@ -60,6 +61,7 @@ void RegisterStateModelParts()
     ScriptModelHooks.StateTableKind.Register(ScriptStateTableKind);
     ScriptModelHooks.StateTableNumber.Register(ScriptStateTableNumber);
     ScriptModelHooks.StateTableCellEntries.Register(ScriptStateTableCellEntries);
+    ScriptModelHooks.StateTablePicture.Register(StateTableReportPicture);
     ReportsStateModelHooks.ReadControlSpecification.Register(ReadControlSpecification);
     RegisterStateModelWindow();
     RuntimeDialogServices().showCalendar = ShowCalendar;

@@ -147,8 +147,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         // Object, state and screen models, the scrapbook and scripting.
         {"ToolWindowHooks.MakeScrapbookWindow", "624"},
         {"DiagramCommandHooks.SubdiagramProperties", "625"},
-        // What report scripts read of state tables.
-        {"ScriptModelHooks.StateTablePicture", "617"},
     };
     return waiting;
 }

@@ -4,14 +4,20 @@
 
 #include "StateModelTestSupport.h"
 
+#include "app/services/DiagramDocumentApi.h"
 #include "runtime/RuntimeOptions.h"
 #include "statemodel/window/TSTDForm.h"
 #include "statemodel/window/TTableForm.h"
+#include "statemodel/window/TableWindowPlacement.h"
 
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QTableView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +143,77 @@ TEST_F(StateTableWindowTest, ShowingATableMakesItCurrentAndRefusesUnusedSlots)
         ShowStateTable(*doc, unused);
         EXPECT_EQ(doc->Rec.CurrentTableID, 1) << unused;
     }
+}
+
+TEST_F(StateTableWindowTest, ADraggedRangeStaysSelectedWhileTheCurrentPlaceFollows)
+{
+    QItemSelectionModel *selection = window->StringGrid->selectionModel();
+    QAbstractItemModel *model = window->StringGrid->model();
+    // A drag from place (2, 1) to (3, 2): the view selects the range and moves the current place.
+    selection->select(QItemSelection(model->index(1, 0), model->index(2, 1)), QItemSelectionModel::ClearAndSelect);
+    selection->setCurrentIndex(model->index(2, 1), QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(doc->CurrentTable().EditRow, 3);
+    EXPECT_EQ(doc->CurrentTable().EditColumn, 2);
+    for (const auto &[row, column] : {std::pair{2, 1}, std::pair{2, 2}, std::pair{3, 1}, std::pair{3, 2}})
+        EXPECT_TRUE(window->GridSelectionHolds(row, column)) << row << "," << column;
+    // A move from the keys selects the one place again.
+    key(window->EditName, Qt::Key_Down);
+    EXPECT_FALSE(window->GridSelectionHolds(2, 1));
+    EXPECT_TRUE(window->GridSelectionHolds(4, 2));
+}
+
+TEST_F(StateTableWindowTest, TheDocumentAnswersForItsTableWindowAndTables)
+{
+    DiagramDocumentApi *api = doc->DiagramApi();
+    ASSERT_NE(api, nullptr);
+    EXPECT_EQ(api->StateTableWindow(), window.get());
+    const std::int16_t second = doc->NewStateTable(true);
+    ASSERT_NE(second, 0);
+    api->SelectStateTable(1);
+    EXPECT_EQ(doc->Rec.CurrentTableID, 1);
+    api->SelectStateTable(second);
+    EXPECT_EQ(doc->Rec.CurrentTableID, second);
+    api->SelectStateTable(500);
+    EXPECT_EQ(doc->Rec.CurrentTableID, second) << "an unused slot is refused";
+}
+
+TEST_F(StateTableWindowTest, TheWindowLetsGoOfADocumentFreedBeforeIt)
+{
+    ASSERT_NE(window->WindowView(), nullptr);
+    // The diagram window frees the document while the frame may still ask the table window.
+    doc.reset();
+    EXPECT_EQ(window->WindowView(), nullptr);
+    EXPECT_EQ(window->StringGrid->model()->rowCount({}), 0);
+    window->ChangeCurrentCell(2, 2);
+    window->AddRowOrColumn(true);
+}
+
+TEST(TableWindowPlacementTest, TheWindowIsKeptInsideASmallFrame)
+{
+    struct Case {
+        QSize wanted;
+        QPoint proposed;
+        QSize area;
+        QRect placed;
+    };
+    const Case cases[] = {
+        {{640, 360}, {20, 20}, {1200, 800}, {20, 20, 640, 360}},    // room enough: left alone
+        {{640, 360}, {300, 200}, {800, 500}, {160, 140, 640, 360}}, // moved in from the edges
+        {{640, 360}, {30, 30}, {500, 300}, {0, 0, 500, 300}},       // shrunk to the area
+        {{640, 360}, {-10, -5}, {800, 500}, {0, 0, 640, 360}},
+        {{640, 360}, {30, 30}, {0, 0}, {30, 30, 640, 360}}, // not laid out yet
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PlaceInsideArea(c.wanted, c.proposed, c.area), c.placed) << c.proposed.x() << "," << c.area.width();
+
+    QMdiArea area;
+    area.resize(420, 260);
+    area.show();
+    QMdiSubWindow *sub = area.addSubWindow(new QWidget);
+    sub->setGeometry(200, 150, 640, 360);
+    sub->show();
+    KeepInsideArea(*sub);
+    EXPECT_TRUE(QRect(QPoint(0, 0), area.viewport()->size()).contains(sub->geometry()));
 }
 
 } // namespace statetablewindowtest

@@ -8,6 +8,7 @@
 #include "app/core/TDocument.h"
 #include "app/core/TDocumentWindow.h"
 #include "app/core/TView.h"
+#include "app/core/WindowWithView.h"
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
 #include "app/core/BuiltInIcons.h"
@@ -686,7 +687,10 @@ TView *TFrameForm::GetActiveView() const
 {
     const QMdiSubWindow *sub = fMdiArea->currentSubWindow();
     const auto *window = sub ? qobject_cast<TDocumentWindow *>(sub->widget()) : nullptr;
-    return window ? window->View() : nullptr;
+    if (window)
+        return window->View();
+    const auto *other = sub ? dynamic_cast<const WindowWithView *>(sub->widget()) : nullptr;
+    return other ? other->WindowView() : nullptr;
 }
 
 QWidget *TFrameForm::ActiveDocumentWindow() const

@@ -7,8 +7,9 @@ class TMultiDoc;
 // The diagram document as the framework asks it: the clipboard picture's size and scale, the
 // clipboard document files, printing, links to diagrams and what New Project sets. The
 // document's settings carry the names of several questions (ClipSize, ScaleFactor,
-// PageOrientation), so the answers live in this small object that each document owns.
-class MultiDocDiagramApi final : public DiagramDocumentApi {
+// PageOrientation), so the answers live in this small object that each document owns. A kind
+// with more to answer (the state models' table window) derives its own.
+class MultiDocDiagramApi : public DiagramDocumentApi {
 public:
     explicit MultiDocDiagramApi(TMultiDoc &document) : fDocument(document) {}
 

@@ -29,4 +29,13 @@ public:
     // The list of tables was changed; `title` is selected when listed.
     virtual void RefreshTableList(const std::string &title) = 0;
     virtual void Repaint() = 0;
+    // Select All: every place of the grid. A window without a grid ignores it.
+    virtual void SelectAllPlaces() {}
+    // Paste of plain text goes into the name field that has the focus (the displayed-name field
+    // when neither has it); false when the window has no fields to take it.
+    virtual bool PasteIntoNameField(const std::string &) { return false; }
+    // The document is being freed: the window must not reach it again.
+    virtual void DocumentGoing() {}
+    // The list of tables beside the grid: `width` pixels wide when shown, none when hidden.
+    virtual void ShowTableList(bool, std::int32_t) {}
 };

@@ -14,6 +14,7 @@
 #include "statemodel/document/StateTableWindowLink.h"
 #include "statemodel/tables/CellMeaning.h"
 #include "statemodel/view/TCellsView.h"
+#include "statemodel/window/STDCustomizeReports.h"
 
 #include <algorithm>
 #include <array>
@@ -44,14 +45,13 @@ bool isReport(CommandNumber number)
     return std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end();
 }
 
-// The commands whose dialogs are not built yet.
+// Recalculate Pert Chart is a command of PERT charts alone.
 bool isWindowCommand(CommandNumber number)
 {
-    return number == kCustomizeReports || number == kRecalculatePert;
+    return number == kRecalculatePert;
 }
 
-constexpr const char *kWindowCommandsText =
-    "Customize Reports and Recalculate Pert Chart of state models are not available in this version of Quorvane.";
+constexpr const char *kWindowCommandsText = "Recalculate Pert Chart works on PERT charts only.";
 
 } // namespace
 
@@ -59,6 +59,11 @@ TSTDDoc::TSTDDoc() : TMultiDoc("MSTD") {}
 
 TSTDDoc::~TSTDDoc()
 {
+    // The table window can outlive the document for a moment while the diagram window closes
+    // (the frame still asks it for its view then).
+    if (fTableWindow)
+        fTableWindow->DocumentGoing();
+    fTableWindow = nullptr;
     // The cells refer to the document; the tables go before the rest of it.
     fTables.clear();
 }
@@ -117,7 +122,8 @@ void TSTDDoc::DoSetupMenus()
                                   "This report of state models is not available in this version of Quorvane.");
     }
     // Size & Location and Default Background Color are the diagram window's.
-    for (CommandNumber n : {kCustomizeReports, kRecalculatePert}) {
+    EnableCommand(kCustomizeReports, true);
+    for (CommandNumber n : {kRecalculatePert}) {
         EnableCommand(n, false);
         ExplainUnavailableCommand(n, false, kWindowCommandsText);
     }
@@ -147,8 +153,14 @@ void TSTDDoc::DoMenuCommand(CommandNumber number)
         RecalculatePertChart(*this, QDate::currentDate());
         return;
     }
+    if (number == kCustomizeReports) {
+        if (App)
+            App->CommitLastCommand();
+        RunSTDCustomizeVerifyReports(*this);
+        return;
+    }
     if (isWindowCommand(number)) {
-        ReportNotAvailable("Customize Reports and Recalculate Pert Chart of state models", FeatureCount::Several);
+        ReportNotAvailable("Recalculate Pert Chart outside PERT charts");
         return;
     }
     if (number == kDocumentDefaults) {

@@ -4,6 +4,8 @@
 #include "diagram/model/KindStateSnapshot.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
+#include "statemodel/document/STDDiagramApi.h"
+#include "statemodel/document/STDEditRules.h"
 #include "statemodel/document/StateModelRecord.h"
 #include "statemodel/tables/StateTableRec.h"
 
@@ -47,6 +49,9 @@ public:
     void AllocateTables() override;
     // A copy of every table, for an import to take back.
     std::unique_ptr<KindStateSnapshot> TakeKindSnapshot() override;
+
+    DiagramDocumentApi *DiagramApi() override { return &fStdApi; }
+    DiagramEditRules *EditRules() override { return &fStdRules; }
 
     // Menus -------------------------------------------------------------------------------------------
     void DoSetupMenus() override;
@@ -156,6 +161,8 @@ private:
 
     std::vector<StateTableRec> fTables;
     std::int16_t fReadingVersion = 0;
+    STDDiagramApi fStdApi{*this};
+    STDEditRules fStdRules{*this};
 
     friend class StateTablesSnapshot;
 };

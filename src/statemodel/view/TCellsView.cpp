@@ -8,10 +8,12 @@
 #include "app/printing/PrinterSetup.h"
 #include "app/services/ServiceSlot.h"
 #include "diagram/links/DiagramNavigation.h"
+#include "diagram/links/ShapeEntries.h"
 #include "diagram/services/DiagramWindowServices.h"
 #include "diagram/view/UnavailableCommandHint.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
+#include "platform/CodePage.h"
 #include "runtime/CodeTables.h"
 #include "runtime/MsgB.h"
 #include "runtime/NameList.h"
@@ -20,8 +22,15 @@
 #include "runtime/draw/DrawingState.h"
 #include "statemodel/document/StateTableWindowLink.h"
 #include "statemodel/document/TSTDDoc.h"
+#include "statemodel/commands/CellCommands.h"
 #include "statemodel/tables/CellMeaning.h"
+#include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/window/TTableParameters.h"
+#include "statemodel/window/TableContentsToggle.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
@@ -41,10 +50,35 @@ constexpr CommandNumber kDuplicateTable = 365;
 constexpr CommandNumber kDeleteTable = 362;
 constexpr const char *kNoNamespace = "<< No Namespace >>";
 
-// The commands that wait for the table window and its dialogs.
 constexpr MessageNumber kEntryNotFound = 2526;
-constexpr CommandNumber kWindowCommands[] = {103, 104, 105, 106, 110, 123, 124, 125, 126, 127,  128,  129,
-                                             130, 351, 362, 363, 401, 406, 860, 886, 910, 1851, 2631, 2632};
+constexpr MessageNumber kAskDeleteTable = 2745;
+// The commands that wait for the main window's colour grid and the dialogs not built yet.
+constexpr CommandNumber kWindowCommands[] = {130, 886, 910, 2632};
+
+// The colours of the Colour menu (123 Green .. 129 Black) as system colour values.
+SystemColor menuColour(CommandNumber number)
+{
+    constexpr SystemColor colours[] = {0x00FF00, 0x00FFFF, 0xC0C0C0, 0x0000FF, 0xFF00FF, 0xFF0000, 0x000000};
+    return colours[number - 123];
+}
+
+void post(std::unique_ptr<TCommand> command)
+{
+    if (App) {
+        App->PostCommand(std::move(command));
+        App->CompleteCommand(LastMousePoint);
+    } else {
+        command->Doit();
+        command->Commit();
+    }
+}
+
+bool systemClipboardHoldsText()
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+    return data && data->hasText() && !data->hasImage();
+}
 
 // The entry file each command opens.
 bool entryFileKindOf(CommandNumber number, EntryFileKind &kind)
@@ -148,6 +182,47 @@ QImage TCellsView::CreateTableImage(const SRect &cells, bool colour)
     DrawCells(canvas, clipped, QPoint(1, 1), 1, 1, style);
     canvas.end();
     return image;
+}
+
+QImage TCellsView::TablePicture(std::int16_t table, int margin, bool colour)
+{
+    if (!fStdDoc.StateTableUsed(table))
+        return {};
+    // The window's column widths and row heights belong to the table it shows: they are stored
+    // before another table is drawn from its own sizes.
+    fStdDoc.SaveGridSizes();
+    const std::int16_t kept = fStdDoc.Rec.CurrentTableID;
+    fStdDoc.Rec.CurrentTableID = table;
+    const StateTableRec &slot = fStdDoc.CurrentTable();
+    const SRect whole{1, 1, slot.BoundsRectangle.Right, slot.BoundsRectangle.Bottom};
+    std::int32_t width = 0, height = 0;
+    for (std::int32_t c = whole.Left; c <= whole.Right; ++c)
+        width += std::max<std::int16_t>(slot.ColumnWidths[std::size_t(c - 1)], 0);
+    for (std::int32_t r = whole.Top; r <= whole.Bottom; ++r)
+        height += std::max<std::int16_t>(slot.RowHeights[std::size_t(r - 1)], 0);
+    margin = std::max(margin, 1);
+    QImage image(std::max(width, 1) + 2 * margin, std::max(height, 1) + 2 * margin, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        TableCanvas canvas(&image);
+        CellDrawingStyle style;
+        style.colour = colour;
+        DrawCells(canvas, whole, QPoint(margin, margin), 1, 1, style);
+        canvas.end();
+    }
+    fStdDoc.Rec.CurrentTableID = kept;
+    return image;
+}
+
+void TCellsView::Draw()
+{
+    if (!CurrentCanvas)
+        return;
+    CellDrawingStyle style;
+    style.colour = !(fStdDoc.IsClipboardCopy() && Options().ClipboardInBlack) && !(Printing && Options().PrintInBlack);
+    const std::int32_t scale = Printing ? std::max(PrintScaleX, 1) : 1;
+    DrawCells(*CurrentCanvas, fStdDoc.CurrentTable().BoundsRectangle, QPoint(PrintOffsetX + 1, PrintOffsetY + 1), scale,
+              1, style);
 }
 
 std::vector<TablePrintPage> TCellsView::PlanPrintPages(std::int32_t pageWidth, std::int32_t pageHeight,
@@ -294,7 +369,18 @@ void TCellsView::DoSetupMenus()
     const bool rqt = DiagramWindowHooks.SelectedRequirementEntries.Available() && fStdDoc.ListedInRequirements;
     EnableCommand(kAddParentReference, rqt);
     EnableCommand(kAddChildReference, rqt);
-    EnableCommand(kDuplicateTable, fStdDoc.CountStateTables() < kMaxStateTables);
+    const std::int16_t tables = fStdDoc.CountStateTables();
+    EnableCommand(kDuplicateTable, tables < kMaxStateTables);
+    EnableCommand(kCreateTable, tables < kMaxStateTables);
+    EnableCommand(kDeleteTable, tables > 1);
+    EnableCommand(103, !fStdDoc.Protected);
+    EnableCommand(106, !fStdDoc.Protected);
+    EnableCommand(104, true);
+    EnableCommand(105, systemClipboardHoldsText() || (App && App->GetClipboard("CELL")));
+    EnableCommand(110, true);
+    for (CommandNumber n : {123, 124, 125, 126, 127, 128, 129, 401, 406, 363, 860, 1851})
+        EnableCommand(n, true);
+    EnableCheckCommand(2631, true, fStdDoc.ShowPackageList);
     for (CommandNumber n : {887, 889, 894, 903, 904})
         EnableCommand(n, names && DiagramWindowHooks.OpenEntryFile.Available() && IsObjectCmdEnabled(n));
     for (CommandNumber n : kWindowCommands) {
@@ -331,6 +417,56 @@ void TCellsView::DoMenuCommand(CommandNumber number)
         ShowLastError();
         LastError = 0;
         return;
+    case 103:
+    case 104:
+    case 106:
+        post(std::make_unique<TCellEditCommand>(number, *this));
+        return;
+    case 105:
+        if (systemClipboardHoldsText() && fStdDoc.fTableWindow
+            && fStdDoc.fTableWindow->PasteIntoNameField(
+                platform::toCp1252(QGuiApplication::clipboard()->text()).substr(0, kCellTextLength)))
+            return;
+        post(std::make_unique<TCellPasteCmd>(*this));
+        return;
+    case 110:
+        if (fStdDoc.fTableWindow)
+            fStdDoc.fTableWindow->SelectAllPlaces();
+        return;
+    case 123:
+    case 124:
+    case 125:
+    case 126:
+    case 127:
+    case 128:
+    case 129:
+        // The names being typed belong to the current cell before it is coloured.
+        StoreCellEdits(fStdDoc);
+        post(std::make_unique<TRecolorCellCmd>(menuColour(number), *this));
+        return;
+    case 401:
+    case 406:
+        StoreCellEdits(fStdDoc);
+        post(std::make_unique<TTableGotoCommand>(number, *this));
+        return;
+    case 363:
+    case 860:
+        RunTableParameters(fStdDoc);
+        return;
+    case kCreateTable:
+        DoCreateTable();
+        return;
+    case kDeleteTable:
+        DoDeleteTable();
+        return;
+    case 2631:
+        ToggleStateTableContents(fStdDoc);
+        return;
+    case 1851:
+        ShowSTDDefaultBackground(fStdDoc);
+        if (fStdDoc.fTableWindow)
+            fStdDoc.fTableWindow->Repaint();
+        return;
     case kDuplicateTable:
         fStdDoc.DuplicateStateTable();
         if (LastError) {
@@ -346,6 +482,55 @@ void TCellsView::DoMenuCommand(CommandNumber number)
         return;
     }
     TView::DoMenuCommand(number);
+}
+
+void TCellsView::DoCreateTable()
+{
+    if (App)
+        App->CommitLastCommand();
+    StoreCellEdits(fStdDoc);
+    std::int16_t last = 0;
+    for (std::int16_t t = 1; t <= fStdDoc.Rec.NumberOfTables; ++t)
+        if (fStdDoc.StateTableUsed(t))
+            last = t;
+    const std::int16_t made = fStdDoc.NewStateTable(true);
+    if (made == 0) {
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
+    if (!RunTableParameters(fStdDoc) && last != 0) {
+        fStdDoc.SelectStateTable(last);
+        fStdDoc.DeleteStateTable(made);
+    }
+    if (fStdDoc.fTableWindow) {
+        fStdDoc.fTableWindow->RefreshTableList(fStdDoc.CurrentTable().Title);
+        fStdDoc.fTableWindow->Repaint();
+    }
+}
+
+void TCellsView::DoDeleteTable()
+{
+    if (App)
+        App->CommitLastCommand();
+    const std::int16_t old = fStdDoc.Rec.CurrentTableID;
+    std::int16_t target = 0;
+    for (std::int16_t t = 1; t <= fStdDoc.Rec.NumberOfTables; ++t)
+        if (t != old && fStdDoc.StateTableUsed(t))
+            target = t;
+    if (target == 0 || !AskYesNo(kAskDeleteTable))
+        return;
+    const std::string title = fStdDoc.CurrentTable().Title;
+    fStdDoc.SelectStateTable(target);
+    fStdDoc.DeleteStateTable(old);
+    if (!title.empty()) {
+        ShowAffectedRqtReferences(fStdDoc, 1, title, std::nullopt, title);
+        RenamePathReferences(fStdDoc, 1, title, std::string(), title);
+    }
+    if (fStdDoc.fTableWindow) {
+        fStdDoc.fTableWindow->RefreshTableList(fStdDoc.CurrentTable().Title);
+        fStdDoc.fTableWindow->Repaint();
+    }
 }
 
 // Cell commands -------------------------------------------------------------------------------------------

@@ -37,6 +37,10 @@ public:
                    const CellDrawingStyle &style);
     // The picture of the cell places at 100 % (the table pictures of reports and the clipboard).
     QImage CreateTableImage(const SRect &cells, bool colour = true);
+    // The picture of a whole table of the document (any used slot, current or not) with `margin`
+    // white pixels on every side, as reports show it; the table window is not touched. A null
+    // image for an unused slot.
+    QImage TablePicture(std::int16_t table, int margin, bool colour = true);
     // The pages the current table prints on, for a page of that size in device pixels at that
     // resolution (dots per inch).
     std::vector<TablePrintPage> PlanPrintPages(std::int32_t pageWidth, std::int32_t pageHeight,
@@ -47,8 +51,16 @@ public:
     // Prints on a printer the caller has set up (tests print to a PDF file this way).
     bool PrintOn(QPrinter &printer, MergedPrintJob *merged);
 
+    // The whole table on the drawing target (the clipboard's picture of copied cells).
+    void Draw() override;
     void DoSetupMenus() override;
     void DoMenuCommand(CommandNumber number) override;
+    // Create Table (351): a new table with headings and its "Table Parameters"; the table that
+    // was last in the list becomes current again when the dialog is not closed with OK.
+    void DoCreateTable();
+    // Delete Table (362): after the question, the table last in slot order (other than this one)
+    // becomes current and the current one goes.
+    void DoDeleteTable();
     bool IsObjectCmdEnabled(CommandNumber number);
 
     // The namespace applied to every existing cell with an entry name among the selected places.

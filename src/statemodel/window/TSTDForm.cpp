@@ -11,6 +11,7 @@
 #include "shapes/nodes/TNode.h"
 #include "statemodel/window/TSTDView.h"
 #include "statemodel/window/TTableForm.h"
+#include "statemodel/window/TableWindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -115,8 +116,11 @@ void TSTDForm::ArrangeStateModelWindows()
     diagramFrame->setVisible(shown != 2);
     if (shown != 1) {
         if (QMdiArea *area = FrameForm ? FrameForm->MdiArea() : nullptr)
-            if (auto *sub = qobject_cast<QMdiSubWindow *>(tableFrame))
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(tableFrame)) {
+                // A small frame would leave part of the table window outside its window area.
+                KeepInsideArea(*sub);
                 area->setActiveSubWindow(sub);
+            }
     }
 }
 

@@ -37,6 +37,7 @@
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/generate/TGenerateTable.h"
 #include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/window/TableContentsToggle.h"
 
 #include <QPoint>
 
@@ -447,6 +448,10 @@ void TSTDView::DoMenuCommand(CommandNumber number)
     case kDefaultBackground:
         ShowSTDDefaultBackground(*fStateDoc);
         ForceRedraw();
+        return;
+    case 2610:
+    case 2631:
+        ToggleStateTableContents(*fStateDoc);
         return;
     default:
         break;

@@ -39,6 +39,11 @@ public:
     void DoSetupMenus() override;
     void DoMenuCommand(CommandNumber number) override;
     std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
+    void DoIdle() override;
+    // Methods whose actions come from the dictionary (14, 16, 18, 20): the action lists of the
+    // current diagram's transitions or states follow their entries' definitions. Nothing is done
+    // while neither the dictionary nor the document changed. True when a shape changed.
+    bool UpdateDictionaryDetails();
 
     std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
 
@@ -54,4 +59,9 @@ private:
     std::unique_ptr<TCommand> statePress(TDgmShape &shape, SPoint p);
 
     TSTDDoc *fStateDoc;
+    // The dictionary the action lists were read from, whether lists may exist, and the document
+    // change count at the last strip without a dictionary.
+    const void *fDetailsDictionary = nullptr;
+    bool fDetailsMayExist = true;
+    std::int32_t fStripChangeCount = -1;
 };

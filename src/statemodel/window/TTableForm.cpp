@@ -10,6 +10,7 @@
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/tables/CellMeaning.h"
 #include "statemodel/view/TCellsView.h"
+#include "statemodel/window/TTableParameters.h"
 
 #include <QAbstractTableModel>
 #include <QCloseEvent>
@@ -131,8 +132,17 @@ TTableForm::TTableForm(TSTDDoc &document, QWidget *parent) : QWidget(parent), fD
     StringGrid->verticalHeader()->setDefaultSectionSize(16);
     StringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A wider window widens the grid; the list keeps its width.
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
     splitter->setSizes({fDocument->Rec.TableContentsWidth, 600});
     layout->addWidget(splitter, 1);
+    connect(splitter, &QSplitter::splitterMoved, this, [this](int position) {
+        if (!fDocument || !ListBox->isVisible())
+            return;
+        fDocument->Rec.TableContentsWidth = static_cast<std::int16_t>(std::clamp(position, 50, 400));
+        fDocument->BumpChangeCount();
+    });
     resize(760, 420);
 
     connect(StringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -150,12 +160,20 @@ TTableForm::TTableForm(TSTDDoc &document, QWidget *parent) : QWidget(parent), fD
     connect(TableDeleteBtn, &QPushButton::clicked, this, [this] { sendToCells(kDeleteTable); });
     connect(TableAddRow, &QPushButton::clicked, this, [this] { AddRowOrColumn(false); });
     connect(AddColumnBtn, &QPushButton::clicked, this, [this] { AddRowOrColumn(true); });
-    connect(TableInfoBtn, &QPushButton::clicked, this, [] { ReportNotAvailable("The \"Table Parameters\" dialog"); });
+    connect(TableInfoBtn, &QPushButton::clicked, this, [this] {
+        if (fDocument)
+            RunTableParameters(*fDocument);
+    });
+    connect(ListBox, &QListWidget::itemDoubleClicked, this, [this] {
+        if (fDocument)
+            RunTableParameters(*fDocument);
+    });
     EditName->installEventFilter(this);
     DisplayName->installEventFilter(this);
     StringGrid->installEventFilter(this);
 
     fDocument->fTableWindow = this;
+    ShowTableList(fDocument->ShowPackageList, fDocument->Rec.TableContentsWidth);
     fDocument->SizeTableGrid();
     RefreshTableList(fDocument->GetTableTitle());
     fDocument->UpdateTableCaption();
@@ -167,6 +185,13 @@ TTableForm::TTableForm(TSTDDoc &document, QWidget *parent) : QWidget(parent), fD
 TTableForm::~TTableForm()
 {
     ForgetDocument();
+}
+
+void TTableForm::DocumentGoing()
+{
+    fDocument = nullptr;
+    if (fModel)
+        fModel->Forget();
 }
 
 void TTableForm::ForgetDocument()
@@ -192,6 +217,11 @@ void TTableForm::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
+}
+
+TView *TTableForm::WindowView() const
+{
+    return fDocument ? fDocument->fCellsView.get() : nullptr;
 }
 
 std::string TTableForm::EntryNameField() const
@@ -246,8 +276,13 @@ void TTableForm::SetGridRowHeight(std::int32_t row, std::int16_t height)
 
 void TTableForm::SelectGridCell(std::int32_t row, std::int32_t column)
 {
-    fFilling = true;
     const QModelIndex index = fModel->index(row - 1, column - 1);
+    // The grid's own current place (a press or a drag over several places) keeps the selection
+    // the user is making; only a move from elsewhere selects the one place.
+    if (index.isValid() && StringGrid->selectionModel()->currentIndex() == index
+        && StringGrid->selectionModel()->isSelected(index))
+        return;
+    fFilling = true;
     StringGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     fFilling = false;
 }
@@ -328,6 +363,36 @@ void TTableForm::Repaint()
     StringGrid->viewport()->update();
 }
 
+void TTableForm::SelectAllPlaces()
+{
+    if (fModel->rowCount({}) == 0 || fModel->columnCount({}) == 0)
+        return;
+    const QItemSelection all(fModel->index(0, 0), fModel->index(fModel->rowCount({}) - 1, fModel->columnCount({}) - 1));
+    StringGrid->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
+    Repaint();
+}
+
+bool TTableForm::PasteIntoNameField(const std::string &text)
+{
+    QLineEdit *field = EditName->hasFocus() ? EditName : DisplayName;
+    field->insert(platform::fromCp1252(text));
+    if (field == DisplayName)
+        fEchoName = false;
+    return true;
+}
+
+void TTableForm::ShowTableList(bool shown, std::int32_t width)
+{
+    auto *splitter = qobject_cast<QSplitter *>(ListBox->parentWidget());
+    if (!splitter)
+        return;
+    const int whole = std::max(splitter->width(), 1);
+    const int list = shown ? std::clamp(width, 50, 400) : 0;
+    ListBox->setVisible(shown);
+    splitter->setHandleWidth(shown ? 3 : 0);
+    splitter->setSizes({list, std::max(whole - list, 600)});
+}
+
 void TTableForm::tableChosen(int line)
 {
     if (fFilling || !fDocument || line < 0 || std::size_t(line) >= fTableTitles.size())
@@ -356,7 +421,8 @@ void TTableForm::ChangeCurrentCell(std::int32_t column, std::int32_t row)
             ShowLastError();
             LastError = 0;
         }
-        fModel->Reset();
+        // Only the texts changed: a reset of the model would drop the selection being made.
+        Repaint();
     }
     EditName->clear();
     DisplayName->clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/WindowWithView.h"
 #include "statemodel/document/StateTableWindowLink.h"
 
 #include <QWidget>
@@ -22,11 +23,14 @@ class CellsModel;
 // grid, the entry-name and displayed-name fields of its current cell above it, and the list of the
 // document's tables beside it. The grid asks only for the places it shows, so tables of 250 by
 // 250 places scroll as fast as small ones.
-class TTableForm : public QWidget, public StateTableWindowLink {
+class TTableForm : public QWidget, public StateTableWindowLink, public WindowWithView {
     Q_OBJECT
 public:
     explicit TTableForm(TSTDDoc &document, QWidget *parent = nullptr);
     ~TTableForm() override;
+
+    // The menus and commands go to the document's cells view while this window is active.
+    TView *WindowView() const override;
 
     // StateTableWindowLink
     std::string EntryNameField() const override;
@@ -46,6 +50,10 @@ public:
     std::string Caption() const override;
     void RefreshTableList(const std::string &title) override;
     void Repaint() override;
+    void SelectAllPlaces() override;
+    bool PasteIntoNameField(const std::string &text) override;
+    void ShowTableList(bool shown, std::int32_t width) override;
+    void DocumentGoing() override;
 
     // Stores the name fields into the current cell and makes the cell at that place current.
     void ChangeCurrentCell(std::int32_t column, std::int32_t row);
