@@ -191,7 +191,7 @@ void TSTDSketch::Doit()
 
     // A new state asks for its properties at once when the document prompts for them; the
     // shared shapes ask in their own places.
-    if (fShape && !fCancelled && !fWasDrawing && type == kStateType)
+    if (fShape && !fCancelled && !ContinuesLine && type == kStateType)
         PromptForNewShapeProperties(fStateView, *fShape);
     if (fShape && !fCancelled && type == kTransitionType && !fStateView.LineInProgress
         && !static_cast<TLine *>(fShape)->fLineDrawing) {
