@@ -168,6 +168,10 @@ void ScriptInterpreter::InitStructures(TDataDoc *dataDoc)
     fArrays.clear();
     fArrayIndex.clear();
     fDataBlock.clear();
+    fXMLNodes.clear();
+    fDataFileVariableNames.clear();
+    fDataFileVariableTypes.clear();
+    fDataFileVariableValues.clear();
     fEvaluationDepth = 0;
 
     fDataDoc = dataDoc;

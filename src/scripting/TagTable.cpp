@@ -386,6 +386,9 @@ ScriptTagTable buildStandardTable()
     RegisterFileTags(table);
     RegisterNumberedTags(table);
     RegisterCustomDataTags(table);
+    RegisterXmlTags(table);
+    RegisterDataFileTags(table);
+    RegisterImageMapTag(table);
     return table;
 }
 

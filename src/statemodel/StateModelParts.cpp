@@ -55,6 +55,7 @@ void RegisterStateModelParts()
     ScriptModelHooks.StateTableKind.Register(ScriptStateTableKind);
     ScriptModelHooks.StateTableNumber.Register(ScriptStateTableNumber);
     ScriptModelHooks.StateTableCellEntries.Register(ScriptStateTableCellEntries);
+    ScriptModelHooks.StateTableCellAreas.Register(ScriptStateTableCellAreas);
     ReportsStateModelHooks.ReadControlSpecification.Register(ReadControlSpecification);
     RegisterStateModelWindow();
 }
