@@ -22,6 +22,7 @@ class TMultiView;
 class TDataDoc;
 class TDictDoc;
 class TMultiDoc;
+class ScriptMethodOwner;
 class ScriptTagTable;
 
 // The report-script interpreter: a script is text copied to the output, except where a tag
@@ -245,6 +246,9 @@ public:
     // The named XML trees of the run, at most kMaxXMLNodes.
     static constexpr std::size_t kMaxXMLNodes = 100;
     std::vector<XMLNodeRec> fXMLNodes;
+    // What the dialog-tool queue holds for the methods this run queued (made by the first); gone at
+    // the end of the run, so that a method still queued then is dropped.
+    std::unique_ptr<ScriptMethodOwner> fMethodOwner;
     // The data-file lists of the run, kept at the same positions.
     std::vector<std::string> fDataFileVariableNames, fDataFileVariableTypes, fDataFileVariableValues;
     std::int32_t fNameListCount = 0;

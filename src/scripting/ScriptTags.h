@@ -31,3 +31,5 @@ void RegisterXmlTags(ScriptTagTable &table);
 void RegisterDataFileTags(ScriptTagTable &table);
 // IMAGEMAP (model/ImageMapTag.cpp).
 void RegisterImageMapTag(ScriptTagTable &table);
+// APPNEXTWINDOWSCRIPT (storage/WindowScriptTag.cpp).
+void RegisterWindowScriptTag(ScriptTagTable &table);

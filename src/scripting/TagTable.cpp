@@ -389,6 +389,7 @@ ScriptTagTable buildStandardTable()
     RegisterXmlTags(table);
     RegisterDataFileTags(table);
     RegisterImageMapTag(table);
+    RegisterWindowScriptTag(table);
     return table;
 }
 

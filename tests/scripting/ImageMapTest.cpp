@@ -68,7 +68,8 @@ protected:
         node->IExplodeNode(extent);
         node->Typ = type;
         node->fIdentifier = id;
-        node->fPos = SPoint{std::int16_t((extent.Left + extent.Right) / 2), std::int16_t((extent.Top + extent.Bottom) / 2)};
+        node->fPos = SPoint{std::int16_t((extent.Left + extent.Right) / 2),
+                            std::int16_t((extent.Top + extent.Bottom) / 2)};
         node->SetEntryName(entry);
         TExplodeNode &kept = *node;
         doc->DgmArray[0].ShapeList->Append(std::move(node));

@@ -69,14 +69,12 @@ TEST_F(XmlTags, RootsAreReadKeptByLowerCaseNameAndLookedUp)
          "%%ReadXMLRoot\"Tree;a.xml\"%%ReadXMLRoot\"TREE;b.xml\"[%%GetXMLStr\"tree;Model.Name\"]", "[Second]"},
         {"an unknown root or identifier gives nothing",
          "%%ReadXMLRoot\"t;a.xml\"[%%GetXMLStr\"other;Model.Name\"][%%GetXMLStr\"t;Model.None\"]", "[][]"},
-        {"without ';' root and identifier come from the variable",
-         "%%ReadXMLRoot\"t;a.xml\"[%%GetXMLStr\"p\"]", "[First]"},
-        {"the identifier may be a variable",
-         "%%ReadXMLRoot\"t;a.xml\"[%%GetXMLStr\"t;id\"]", "[First]"},
+        {"without ';' root and identifier come from the variable", "%%ReadXMLRoot\"t;a.xml\"[%%GetXMLStr\"p\"]",
+         "[First]"},
+        {"the identifier may be a variable", "%%ReadXMLRoot\"t;a.xml\"[%%GetXMLStr\"t;id\"]", "[First]"},
         {"a value stored as custom data",
          "%%ReadXMLRoot\"t;a.xml\"%%GetXMLCustomData\"t;Model.Name;Kept\"[%%CustomDataToReport\"kept\"]", "[First]"},
-        {"the file name may be held by a variable",
-         "%%ReadXMLRoot\"t;f\"[%%GetXMLStr\"t;Model.Name\"]", "[Second]"},
+        {"the file name may be held by a variable", "%%ReadXMLRoot\"t;f\"[%%GetXMLStr\"t;Model.Name\"]", "[Second]"},
     };
     for (const auto &c : cases) {
         const RunResult result = runIn(c.script);
@@ -170,9 +168,8 @@ TEST_F(ObjectXml, ObjectsAreFoundOnlyByIdentifiersInsideTheShapeTable)
         {"32000", false},
     };
     for (const auto &c : cases) {
-        const RunResult result = run("%%ObjectAtIDXML\"" + c.param + "\"", [&](ScriptInterpreter &s) {
-            s.fStartDiagramDocument = doc.get();
-        });
+        const RunResult result = run("%%ObjectAtIDXML\"" + c.param + "\"",
+                                     [&](ScriptInterpreter &s) { s.fStartDiagramDocument = doc.get(); });
         EXPECT_EQ(result.error, 0) << c.param << ": " << result.message;
         if (c.found) {
             EXPECT_NE(result.output.find("ID=\"" + std::to_string(id) + "\""), std::string::npos) << result.output;

@@ -42,8 +42,8 @@ struct LinkKind {
 
 // The kinds a script names, compared exactly.
 constexpr LinkKind kLinkKinds[] = {
-    {"Diagram", nullptr, nullptr},     {"Dictionary", "UseDD", nullptr}, {"Specification", "UseSPEC", "SPEC"},
-    {"Test", "UseTEST", "TEST"},       {"Code", "UseCODE", "CODE"},      {"HTML", "UseHTML", "HTML"},
+    {"Diagram", nullptr, nullptr}, {"Dictionary", "UseDD", nullptr}, {"Specification", "UseSPEC", "SPEC"},
+    {"Test", "UseTEST", "TEST"},   {"Code", "UseCODE", "CODE"},      {"HTML", "UseHTML", "HTML"},
 };
 
 const LinkKind *linkKind(const std::string &word)

@@ -183,13 +183,14 @@ void RegisterXmlTags(ScriptTagTable &t)
               if (to != std::string::npos && to > from)
                   r = tag.substr(from, to - from);
           });
-    t.Add(F::LaunchingWindowObjects, "SELECTEDOBJECTXML", [](ScriptInterpreter &s, const std::string &, std::string &r) {
-        TMultiDoc *document = s.fStartDiagramDocument;
-        if (!document || s.fStartSelectedID == 0 || !scriptmodel::DocumentIsOpen(document))
-            return;
-        if (TDgmShape *shape = document->ShapeByID(s.fStartSelectedID))
-            r = shapeXMLText(*document, *shape);
-    });
+    t.Add(F::LaunchingWindowObjects, "SELECTEDOBJECTXML",
+          [](ScriptInterpreter &s, const std::string &, std::string &r) {
+              TMultiDoc *document = s.fStartDiagramDocument;
+              if (!document || s.fStartSelectedID == 0 || !scriptmodel::DocumentIsOpen(document))
+                  return;
+              if (TDgmShape *shape = document->ShapeByID(s.fStartSelectedID))
+                  r = shapeXMLText(*document, *shape);
+          });
     t.Add(F::LaunchingWindowObjects, "OBJECTATIDXML", [](ScriptInterpreter &s, const std::string &, std::string &r) {
         std::string params = s.TakeTagParameter(true);
         const std::string id = operand(s, params);
