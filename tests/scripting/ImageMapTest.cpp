@@ -156,6 +156,13 @@ TEST_F(ImageMap, TargetsWithoutPicturesAndPicturesOutsideTheReport)
               kFrameStart + rect(*module, 8 - b.Left, 8 - b.Top, "\"#image0\"") + kFrameEnd);
     EXPECT_EQ(map("\"'other.gif';Diagram\"", {}).output, "|");
     EXPECT_EQ(map("", {}).output, "|");
+    // A picture name that would end the map's name attribute is written as text.
+    ASSERT_TRUE(images.Add({"Flow.dfd", 1, "a\"b&c.gif", 200, 100}));
+    const RunResult odd = run("%%IMAGEMAP\"pic;Diagram\"|", [&](ScriptInterpreter &s) {
+        s.fImageList = images;
+        s.SetVariableValue("pic", "a\"b&c.gif");
+    });
+    EXPECT_EQ(odd.output.rfind("<map name=\"a&quot;b&amp;c\">\r\n", 0), 0u) << odd.output;
     app.fDocumentList.clear();
     EXPECT_EQ(map("\"'top.gif';Diagram\"", {}).output, "|") << "the picture's document is closed";
 }
