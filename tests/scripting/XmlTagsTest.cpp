@@ -188,4 +188,33 @@ TEST_F(ObjectXml, ObjectsAreFoundOnlyByIdentifiersInsideTheShapeTable)
     EXPECT_EQ(run("%%SelectedObjectXML", selected).output, "");
 }
 
+// A document's tree is kept inside a document loop only, under its lower-case name: a second
+// root of the same name in other case replaces the first.
+TEST_F(ObjectXml, DocumentTreesAreKeptByLowerCaseNameInsideDocumentLoops)
+{
+    std::size_t trees = 0;
+    std::string names;
+    bool haveData = true;
+    const auto keep = [&](ScriptInterpreter &s) {
+        s.SetSelection("UseDFD");
+        s.fScriptPath = folder.path().toStdString() + "/";
+        s.fBeforeEachPass = [&](ScriptInterpreter &r) {
+            trees = r.fXMLNodes.size();
+            names.clear();
+            for (const XMLNodeRec &node : r.fXMLNodes) {
+                names += node.Name + ";";
+                haveData = haveData && node.Data != nullptr;
+            }
+        };
+    };
+    const RunResult result = run("%%DocumentXMLRoot\"Outside\"%%BEGINEACHDFDDOCUMENT%%DocumentXMLRoot\"Model\""
+                                 "%%DocumentXMLRoot\"MODEL\"%%DocumentXMLRoot\"Other\"%%ENDEACH"
+                                 "%%BEGINEACHDFDDOCUMENT%%ENDEACH",
+                                 keep);
+    EXPECT_EQ(result.error, 0) << result.message;
+    EXPECT_EQ(trees, std::size_t(2));
+    EXPECT_EQ(names, "model;other;");
+    EXPECT_TRUE(haveData);
+}
+
 } // namespace xmltagstest
