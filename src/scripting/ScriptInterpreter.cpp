@@ -1,4 +1,5 @@
 #include "scripting/ScriptInterpreter.h"
+#include "scripting/storage/TimerDrivenMethod.h"
 
 #include "app/options/AppOptions.h"
 #include "runtime/CharClasses.h"
@@ -129,6 +130,7 @@ void ScriptInterpreter::EndRun()
 {
     if (gRunning == this)
         gRunning = nullptr;
+    fMethodOwner.reset();
 }
 
 void ScriptInterpreter::InitStructures(TDataDoc *dataDoc)
@@ -168,6 +170,10 @@ void ScriptInterpreter::InitStructures(TDataDoc *dataDoc)
     fArrays.clear();
     fArrayIndex.clear();
     fDataBlock.clear();
+    fXMLNodes.clear();
+    fDataFileVariableNames.clear();
+    fDataFileVariableTypes.clear();
+    fDataFileVariableValues.clear();
     fEvaluationDepth = 0;
 
     fDataDoc = dataDoc;

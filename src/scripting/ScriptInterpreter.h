@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripting/NamedLists.h"
+#include "runtime/XMLNode.h"
 #include "scripting/output/ReportOutput.h"
 
 #include <QDateTime>
@@ -20,6 +21,8 @@ class TDocument;
 class TMultiView;
 class TDataDoc;
 class TDictDoc;
+class TMultiDoc;
+class ScriptMethodOwner;
 class ScriptTagTable;
 
 // The report-script interpreter: a script is text copied to the output, except where a tag
@@ -52,6 +55,12 @@ struct StackRec {
 struct TagStack {
     bool Looping = false;
     std::string Keyword;
+};
+
+// A named XML tree of a run (DOCUMENTXMLROOT, READXMLROOT), its name in lower case.
+struct XMLNodeRec {
+    std::string Name;
+    std::unique_ptr<TXMLNode> Data;
 };
 
 // A named array of up to ten dimensions; elements in row-major order (last subscript fastest).
@@ -230,6 +239,18 @@ public:
     // What was selected in the active diagram when the run started: the one selected object's
     // name, and the names of all selected objects joined by ";".
     std::string fSelectedObjectName, fSelectedObjects;
+    // The diagram document active when the run started and its one selected object (0: none or
+    // several), for the object XML tags.
+    TMultiDoc *fStartDiagramDocument = nullptr;
+    std::int16_t fStartSelectedID = 0;
+    // The named XML trees of the run, at most kMaxXMLNodes.
+    static constexpr std::size_t kMaxXMLNodes = 100;
+    std::vector<XMLNodeRec> fXMLNodes;
+    // What the dialog-tool queue holds for the methods this run queued (made by the first); gone at
+    // the end of the run, so that a method still queued then is dropped.
+    std::unique_ptr<ScriptMethodOwner> fMethodOwner;
+    // The data-file lists of the run, kept at the same positions.
+    std::vector<std::string> fDataFileVariableNames, fDataFileVariableTypes, fDataFileVariableValues;
     std::int32_t fNameListCount = 0;
     std::string fDataBlock;
     std::vector<std::string> fVariableNames, fVariableValues;

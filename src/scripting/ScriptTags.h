@@ -25,3 +25,11 @@ void RegisterFileTags(ScriptTagTable &table);
 void RegisterNumberedTags(ScriptTagTable &table);
 // The custom data tags (storage/CustomDataTags.cpp).
 void RegisterCustomDataTags(ScriptTagTable &table);
+// The named XML trees and the XML reading tags (storage/XmlTags.cpp).
+void RegisterXmlTags(ScriptTagTable &table);
+// The data-file tags (storage/DataFileTags.cpp).
+void RegisterDataFileTags(ScriptTagTable &table);
+// IMAGEMAP (model/ImageMapTag.cpp).
+void RegisterImageMapTag(ScriptTagTable &table);
+// APPNEXTWINDOWSCRIPT (storage/WindowScriptTag.cpp).
+void RegisterWindowScriptTag(ScriptTagTable &table);

@@ -386,6 +386,10 @@ ScriptTagTable buildStandardTable()
     RegisterFileTags(table);
     RegisterNumberedTags(table);
     RegisterCustomDataTags(table);
+    RegisterXmlTags(table);
+    RegisterDataFileTags(table);
+    RegisterImageMapTag(table);
+    RegisterWindowScriptTag(table);
     return table;
 }
 

@@ -62,6 +62,7 @@ void RegisterStateModelParts()
     ScriptModelHooks.StateTableNumber.Register(ScriptStateTableNumber);
     ScriptModelHooks.StateTableCellEntries.Register(ScriptStateTableCellEntries);
     ScriptModelHooks.StateTablePicture.Register(StateTableReportPicture);
+    ScriptModelHooks.StateTableCellAreas.Register(ScriptStateTableCellAreas);
     ReportsStateModelHooks.ReadControlSpecification.Register(ReadControlSpecification);
     RegisterStateModelWindow();
     RuntimeDialogServices().showCalendar = ShowCalendar;

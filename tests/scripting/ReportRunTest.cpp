@@ -6,6 +6,7 @@
 #include "app/tools/ToolReportFolder.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
+#include "runtime/NamedValues.h"
 #include "scripting/run/ReportRun.h"
 #include "scripting/run/ReportRunParts.h"
 
@@ -331,6 +332,25 @@ TEST_F(ReportRunTest, AToolScriptNamedWithAFullPathRunsFromThereAndTheOptionsCom
     EXPECT_EQ(Options().ScriptPath, scripts);
     EXPECT_EQ(Options().DefaultScriptName, "Chosen");
     EXPECT_EQ(Options().ReportName, "Kept Report");
+}
+
+} // namespace reportruntest
+
+namespace reportruntest {
+
+// A report named "EmbeddedScript:" and a name runs the custom data of that name (in lower case)
+// that an earlier run stored; no script file is read.
+TEST_F(ReportRunTest, AnEmbeddedScriptRunsFromCustomData)
+{
+    ClearNamedValues();
+    StoreNamedValue("greeting", "%%NoDictionaryNeeded<p>sum %%GV\"1+1\"</p>");
+    Options().ReportName = "EmbeddedScript:Greeting";
+    const std::string folder = (root.path() + "/Project/Embedded").toStdString();
+    run("NoSuchFile", folder);
+    ClearNamedValues();
+    EXPECT_EQ(warnings(), "");
+    EXPECT_EQ(LastError, 0) << CustomMessage;
+    EXPECT_EQ(readFile(QString::fromStdString(runner->fReportFile)), "<p>sum 2</p>");
 }
 
 } // namespace reportruntest

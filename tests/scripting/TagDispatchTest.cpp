@@ -44,7 +44,8 @@ TEST_F(TagDispatch, JoinedKeywordsNeedTheirExactLength)
         {"TagMyProcedure", Outcome::Runs},
         {"TagBeginEachRows", Outcome::Runs},
         {"Tag", Outcome::Invalid},
-        {"ImageMap", Outcome::Unavailable},
+        {"ImageMap", Outcome::Runs},
+        {"ScrapbookTitle", Outcome::Unavailable},
         {"API", Outcome::Runs},
         {"Sqldate", Outcome::Runs},
     };

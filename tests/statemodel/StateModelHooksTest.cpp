@@ -8,6 +8,11 @@
 #include "shapes/states/TTransition.h"
 #include "statemodel/services/StateModelHookAnswers.h"
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 using namespace statemodeltest;
 
 namespace statemodelhookstest {
@@ -85,6 +90,35 @@ TEST_F(StateModelHooksTest, ScriptsReadKindNumberAndNamedCells)
     EXPECT_EQ(ScriptStateTableCellEntries(*doc, 1), (std::vector<std::string>{"Tick", "Clock"}));
     EXPECT_EQ(ScriptStateTableKind(*doc, 2), 0);
     EXPECT_TRUE(ScriptStateTableCellEntries(*doc, 1000).empty());
+}
+
+// Image maps of table pictures: the entry cells lie where the picture draws them, 8 pixels in,
+// after the widths of the columns and the heights of the rows before them.
+TEST_F(StateModelHooksTest, EntryCellsLieWhereTheTablePictureDrawsThem)
+{
+    make();
+    doc->SetStateTableLayout(5);
+    StateTableRec &table = doc->CurrentTable();
+    const std::int16_t widths[] = {50, 60, 70, 80};
+    for (std::size_t i = 0; i < std::size(widths); ++i)
+        table.ColumnWidths[i] = widths[i];
+    table.RowHeights[0] = 20;
+    table.RowHeights[1] = 25;
+    put(2, 1, "Tick");
+    put(2, 2, "a meaning");
+    put(2, 4, "Clock");
+    // Every cell the layout makes an entry cell is listed, in cell order, named or not.
+    std::vector<std::string> names;
+    std::map<std::string, SRect> where;
+    for (const ScriptTableCellArea &area : ScriptStateTableCellAreas(*doc, 1)) {
+        names.push_back(area.Entry);
+        where[area.Entry] = area.Rect;
+    }
+    ASSERT_GE(names.size(), std::size_t(2));
+    EXPECT_LT(std::find(names.begin(), names.end(), "Tick"), std::find(names.begin(), names.end(), "Clock"));
+    EXPECT_EQ(where["Tick"], (SRect{8, 28, 58, 53}));
+    EXPECT_EQ(where["Clock"], (SRect{188, 28, 268, 53}));
+    EXPECT_TRUE(ScriptStateTableCellAreas(*doc, 1000).empty());
 }
 
 TEST_F(StateModelHooksTest, TablesAreAmongThePrintableItemsWithTheirKinds)

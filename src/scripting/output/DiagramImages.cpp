@@ -138,6 +138,8 @@ void ReportRun::CheckSelectedObjects()
     fSelectedObjects.clear();
     fSelectionDocument = nullptr;
     fSelectedIDs.clear();
+    fStartDiagramDocument = nullptr;
+    fStartSelectedID = 0;
     // The dialog that starts a run takes the activation from the document windows: the frame's
     // current window still names the document the user worked in.
     TView *activeView = FrameForm ? FrameForm->GetActiveView() : nullptr;
@@ -145,6 +147,7 @@ void ReportRun::CheckSelectedObjects()
     if (!document || !scriptmodel::DocumentIsOpen(document) || !IsDiagramDocument(document))
         return;
     fSelectionDocument = document;
+    fStartDiagramDocument = document;
     std::vector<std::string> names;
     scriptmodel::ForEachShape(*document, document->CurrentLevel, [&](TDgmShape &shape) {
         if (!shape.fIsSelected)
@@ -152,8 +155,10 @@ void ReportRun::CheckSelectedObjects()
         names.push_back(shape.EntryName());
         fSelectedIDs.push_back(shape.fIdentifier);
     });
-    if (names.size() == 1)
+    if (names.size() == 1) {
         fSelectedObjectName = names.front();
+        fStartSelectedID = fSelectedIDs.front();
+    }
     for (std::size_t i = 0; i < names.size(); ++i)
         fSelectedObjects += (i ? ";" : "") + names[i];
 }

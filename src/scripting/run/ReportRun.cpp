@@ -9,6 +9,7 @@
 #include "runtime/ExternalTools.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
+#include "runtime/NamedValues.h"
 #include "runtime/dialogs/ProgressDlg.h"
 #include "scripting/output/ReportOutput.h"
 #include "scripting/output/TextPages.h"
@@ -264,9 +265,15 @@ bool ReportRun::loadScript()
 {
     const AppOptionsRecType &o = Options();
     if (startsWith(o.ReportName, "EmbeddedScript:")) {
-        setCustomError("NOT AVAILABLE", "Scripts kept in the custom data of the project are not available in "
-                                        "this build.  The script did not run.");
-        return false;
+        // A script that an earlier run stored as custom data; line ends are kept as stored.
+        std::string name = o.ReportName.substr(std::string("EmbeddedScript:").size());
+        for (char &c : name)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        std::string script;
+        LookupNamedValue(name, script);
+        SetScript(std::move(script));
+        return true;
     }
     const std::string file = fScriptPath + o.DefaultScriptName + ".HS";
     QFile in(local(file));

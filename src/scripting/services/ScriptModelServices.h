@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services/ServiceSlot.h"
+#include "runtime/QvTypes.h"
 
 #include <QImage>
 
@@ -9,6 +10,13 @@
 #include <vector>
 
 class TMultiDoc;
+
+// A cell of a state table that names a dictionary entry, with where it lies in the table's picture
+// (pixels, the picture's 8-pixel margin included).
+struct ScriptTableCellArea {
+    std::string Entry;
+    SRect Rect;
+};
 
 // What report scripts read of the state tables of a state model document, which the state model
 // editor keeps above the interpreter. The table names and their order come from the document
@@ -21,6 +29,9 @@ struct ScriptModelServices {
     ServiceSlot<std::string(TMultiDoc &document, std::int16_t table)> StateTableNumber;
     // The dictionary entry names the existing cells of state table `table` name, as stored.
     ServiceSlot<std::vector<std::string>(TMultiDoc &document, std::int16_t table)> StateTableCellEntries;
+    // The cells of state table `table` that name entries by the table's layout, in cell order,
+    // with their rectangles in the table's picture; image maps of table pictures are made of them.
+    ServiceSlot<std::vector<ScriptTableCellArea>(TMultiDoc &document, std::int16_t table)> StateTableCellAreas;
     // The picture of state table `table` as its copy draws it, with the table's title; a null
     // image when none could be made. Until it is registered reports have no table pictures.
     ServiceSlot<QImage(TMultiDoc &document, std::int16_t table, std::string &title)> StateTablePicture;

@@ -181,6 +181,36 @@ std::vector<std::string> ScriptStateTableCellEntries(TMultiDoc &document, std::i
     return names;
 }
 
+std::vector<ScriptTableCellArea> ScriptStateTableCellAreas(TMultiDoc &document, std::int16_t table)
+{
+    std::vector<ScriptTableCellArea> areas;
+    TSTDDoc *state = AsSTDDoc(&document);
+    if (!state)
+        return areas;
+    const StateTableRec *slot = state->Table(table);
+    eachCellOf(*state, table, [&](std::int32_t row, std::int32_t column) {
+        std::int16_t type = 0;
+        if (!GetCellEntryType(*state, slot->TableType, row, column, type))
+            return;
+        // Pictures start 8 pixels in; columns and rows count from 1.
+        int left = 8, top = 8;
+        for (std::int32_t c = 1; c < column && std::size_t(c) <= slot->ColumnWidths.size(); ++c)
+            left += slot->ColumnWidths[std::size_t(c - 1)];
+        for (std::int32_t r = 1; r < row && std::size_t(r) <= slot->RowHeights.size(); ++r)
+            top += slot->RowHeights[std::size_t(r - 1)];
+        const int width = column >= 1 && std::size_t(column) <= slot->ColumnWidths.size()
+                              ? slot->ColumnWidths[std::size_t(column - 1)]
+                              : 0;
+        const int height = row >= 1 && std::size_t(row) <= slot->RowHeights.size()
+                               ? slot->RowHeights[std::size_t(row - 1)]
+                               : 0;
+        const auto clip = [](int v) { return std::int16_t(std::clamp(v, -32768, 32767)); };
+        areas.push_back({GetCellEntryName(*state, table, row, column),
+                         SRect{clip(left), clip(top), clip(left + width), clip(top + height)}});
+    });
+    return areas;
+}
+
 bool ReadControlSpecification(TMultiDoc &document, std::int16_t diagram, std::int16_t table, ControlSpecification &out)
 {
     TSTDDoc *state = AsSTDDoc(&document);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/QvTypes.h"
+#include "scripting/services/ScriptModelServices.h"
 
 #include <cstdint>
 #include <string>
@@ -32,5 +33,6 @@ bool SelectStateCellNamed(TDocument &stateModel, const std::string &name);
 std::int16_t ScriptStateTableKind(TMultiDoc &document, std::int16_t table);
 std::string ScriptStateTableNumber(TMultiDoc &document, std::int16_t table);
 std::vector<std::string> ScriptStateTableCellEntries(TMultiDoc &document, std::int16_t table);
+std::vector<ScriptTableCellArea> ScriptStateTableCellAreas(TMultiDoc &document, std::int16_t table);
 
 bool ReadControlSpecification(TMultiDoc &document, std::int16_t diagram, std::int16_t table, ControlSpecification &out);
