@@ -18,6 +18,7 @@
 #include "runtime/MsgB.h"
 #include "runtime/PointList.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
+#include "runtime/dialogs/DialogServices.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/DrawingState.h"
@@ -36,6 +37,8 @@
 #include "statemodel/dialogs/StateAttributeDialogs.h"
 #include "statemodel/dialogs/TSTDAttrCmd.h"
 #include "statemodel/dialogs/UseCaseDialogs.h"
+#include "statemodel/pert/TCalendar.h"
+#include "statemodel/pert/TPertChartPropDlg.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/STDWindowDialogs.h"
 #include "statemodel/window/TSTDView.h"
@@ -251,7 +254,7 @@ TEST(StatePropertyDialogChoice, MethodsPickTheirDialogAndActionControls)
         {kTransitionType, kUseCaseMethod, D::ActivityTransition, false, false},
         {kTransitionType, kBusinessProcessMethod, D::BPMTransition, false, false},
         {kStateType, kBusinessProcessMethod, D::BPMState, false, false},
-        {kStateType, kPertChartMethod, D::Unbuilt, false, false},
+        {kStateType, kPertChartMethod, D::PertState, false, false},
         {kCaptionType, kMealyMethod, D::Shared, false, false},
     };
     for (const Row &row : rows) {
@@ -578,7 +581,7 @@ TEST_F(StatePropertyDialogsTest, PropertiesMenuFollowsTheMethod)
     };
     for (const Case &c : {Case{kMealyMethod, true}, Case{kHarelMethod, true}, Case{kStateTransitionGraphMethod, true},
                           Case{kActivityMethod, true}, Case{kFlowChartMethod, true}, Case{kBusinessProcessMethod, true},
-                          Case{kPertChartMethod, false}}) {
+                          Case{kPertChartMethod, true}}) {
         make(c.method);
         TState *s = state("Idle", {200, 200});
         view->SelectShape(*s, true);
@@ -1092,6 +1095,68 @@ TEST_F(StatePropertyDialogsTest, BusinessProcessShapesTakeKindsPoolsLanesAndChil
     EXPECT_EQ(named->fExplosionType, 6);
     EXPECT_GT(named->fChildDgm, 0);
     EXPECT_NE(doc->UsedDiagram(named->fChildDgm), nullptr);
+}
+
+// "Pert Chart Properties": Choose Date refuses without Days, else picks the start in the Calendar
+// and works out the end over the schedule's work days; a number another task has is refused;
+// a lane spans the chart; undo puts the task's texts back.
+TEST_F(StatePropertyDialogsTest, PertTasksPickDatesAndKeepTheirNumbersUnique)
+{
+    make(kPertChartMethod);
+    RuntimeDialogServices().showCalendar = ShowCalendar;
+    doc->SimulationData = "TRUE=2026-01-05|Ann=";
+    TState *first = state("Design", {200, 200});
+    TState *task = state("Build", {200, 400});
+    first->fStateType = kPertTask;
+    first->fNumber = 1;
+    task->fStateType = kPertTask;
+
+    std::string number;
+    properties(*task, [&](QDialog &dialog) {
+        number = child<QLineEdit>(dialog, "NumberEdit")->text().toStdString();
+        child<QPushButton>(dialog, "ChooseDateBtn")->click();
+        child<QPushButton>(dialog, "CancelBtn")->click();
+    });
+    EXPECT_EQ(number, "002");
+    ASSERT_FALSE(boxes->seen.empty());
+    EXPECT_NE(boxes->seen.back().text.find("Cannot assign dates until Days value is entered."), std::string::npos);
+
+    boxes->seen.clear();
+    auto command = properties(*task, [&](QDialog &dialog) {
+        if (auto *calendar = dynamic_cast<TCalendar *>(&dialog)) {
+            calendar->Init(QDate(2026, 1, 1));
+            calendar->DayClick(calendar->LabelOfDay(2)); // Friday
+            return;
+        }
+        setText(dialog, "DaysEdit", "1");
+        setText(dialog, "PersonEdit", "Ann");
+        setText(dialog, "NumberEdit", "1");
+        child<QPushButton>(dialog, "ChooseDateBtn")->click();
+        clickOK(dialog);
+    });
+    RuntimeDialogServices().showCalendar = nullptr;
+    EXPECT_EQ(task->SectionName(2), "2026-01-02");
+    EXPECT_EQ(task->SectionName(3), "2026-01-06"); // the weekend and Monday's holiday skipped
+    EXPECT_EQ(task->SectionName(4), "Ann");
+    EXPECT_EQ(task->fNumber, 0);
+    bool refused = false;
+    for (const BoxRequest &box : boxes->seen)
+        refused = refused || box.text.find("Number already used by another Task on this diagram.") != std::string::npos;
+    EXPECT_TRUE(refused);
+    command->Undoit();
+    EXPECT_EQ(task->SectionName(2), "");
+    EXPECT_EQ(task->SectionName(3), "");
+
+    TState *lane = state("Team", {300, 600});
+    lane->fStateType = kPertLane;
+    const std::int16_t bottom = lane->fExtentRect.Bottom;
+    properties(*lane, [](QDialog &dialog) {
+        EXPECT_TRUE(child<QRadioButton>(dialog, "LaneRadio")->isChecked());
+        child<QCheckBox>(dialog, "VerticalCheckBox")->setChecked(true);
+        clickOK(dialog);
+    });
+    EXPECT_EQ(lane->fExtentRect, (SRect{9, static_cast<std::int16_t>(bottom - 18), 209, bottom}));
+    EXPECT_TRUE(lane->fLeftJustifyActions);
 }
 
 } // namespace statepropertydialogstest

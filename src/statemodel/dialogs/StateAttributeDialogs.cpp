@@ -20,6 +20,7 @@
 #include "statemodel/dialogs/FlowChartDialogs.h"
 #include "statemodel/dialogs/TSTDAttrCmd.h"
 #include "statemodel/dialogs/UseCaseDialogs.h"
+#include "statemodel/pert/TPertChartPropDlg.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/STDWindowDialogs.h"
 
@@ -619,6 +620,8 @@ std::unique_ptr<QDialog> MakeSTDPropertiesDialog(STDPropertiesDialog which, TSTD
         return std::make_unique<TUseCaseStateAttributes>(parent);
     case STDPropertiesDialog::CausalState:
         return std::make_unique<TCausalLoopStateDlg>(parent);
+    case STDPropertiesDialog::PertState:
+        return std::make_unique<TPertChartPropDlg>(parent);
     case STDPropertiesDialog::BPMState:
         return std::make_unique<TBPMStateDlg>(parent);
     case STDPropertiesDialog::BPMTransition:

@@ -10,6 +10,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/states/TState.h"
 #include "shapes/states/TTransition.h"
+#include "shapes/storage/XmlLists.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/STDWindowDialogs.h"
 #include "statemodel/window/TSTDView.h"
@@ -48,7 +49,7 @@ STDPropertiesDialog ChooseSTDPropertiesDialog(std::int16_t shapeType, std::int16
         case kBusinessProcessMethod:
             return STDPropertiesDialog::BPMState;
         case kPertChartMethod:
-            return STDPropertiesDialog::Unbuilt;
+            return STDPropertiesDialog::PertState;
         default:
             return STDPropertiesDialog::State;
         }
@@ -143,6 +144,8 @@ STDShapeValues ReadSTDShapeValues(const TDgmShape &shape)
         v.LeftJustify = state->fLeftJustifyActions;
         v.StateType = state->fStateType;
         v.EntryType = state->fEntryType;
+        for (int n = 0; n < 4; ++n)
+            v.PertTexts[static_cast<std::size_t>(n)] = state->SectionName(n + 1);
     } else if (const auto *transition = dynamic_cast<const TTransition *>(&shape)) {
         v.ActionName = transition->ActionName();
         v.LeftJustify = transition->fLeftJustifyActions;
@@ -249,6 +252,13 @@ void TSTDAttrCmd::restore(const STDShapeValues &v)
             || method == kFlowChartMethod) {
             state->fIconNum = v.IconNumber;
             state->fEntryType = v.EntryType;
+        }
+        if (method == kPertChartMethod && v.StateType == kPertTask) {
+            state->CreateConcurrencySections();
+            for (int n = 0; n < 4; ++n)
+                SetConcurrencySection(state->fConcurrency, n + 1, v.PertTexts[static_cast<std::size_t>(n)],
+                                      state->SectionPosition(n + 1));
+            state->fFill = v.Fill;
         }
         if (method == kFlowChartMethod || method == kBusinessProcessMethod) {
             state->fColor = v.Color;

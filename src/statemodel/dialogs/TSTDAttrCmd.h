@@ -3,6 +3,7 @@
 #include "diagram/commands/TAttrCmd.h"
 #include "runtime/QvTypes.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ struct STDShapeValues {
     std::string FileName;
     std::string Key;
     std::string FileType;
+    // A PERT task's Days, Start Date, End Date and Person.
+    std::array<std::string, 4> PertTexts;
 };
 
 // Which dialog Properties opens for a shape of a state model.
@@ -59,6 +62,7 @@ enum class STDPropertiesDialog {
     CausalTransition,   // "Causal Loop Transition"
     BPMTransition,      // "Business Process Model Connection"
     BPMState,           // "Business Process Model Properties"
+    PertState,          // "Pert Chart Properties"
     Unbuilt             // a method whose dialogs this version does not have
 };
 

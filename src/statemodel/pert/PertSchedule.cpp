@@ -140,6 +140,45 @@ std::string PertEndDate(const std::string &start, int days, bool excludeWeekends
     return FormatIsoDate(date);
 }
 
+void CheckConflictingTaskAssignment(TSTDDoc &document, const std::string &taskName, const std::string &person,
+                                    const std::string &end, const std::string &start, std::int32_t taskID)
+{
+    for (TState *other : tasksOf(document, false)) {
+        if (other->fIdentifier == taskID)
+            continue;
+        const PertTask theirs = PertTaskOf(*other);
+        if (theirs.Person == person && PertTasksOverlap(start, end, theirs.Start, theirs.End))
+            report(taskName, person + " is already scheduled to perform \"" + other->DisplayName()
+                                 + "\" during this time frame.");
+    }
+}
+
+bool CheckPreceedingTasks(TSTDDoc &document, const TState &task, const std::string &taskName, const std::string &start)
+{
+    bool passed = true;
+    // A transition whose arrow is at this task leads into it from the task at its other end.
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(document, walk, shape)) {
+        const auto *line = dynamic_cast<const TLine *>(shape);
+        if (!line || shape->Typ != kTransitionType)
+            continue;
+        std::int32_t from = 0;
+        if (line->fNode2ID == task.fIdentifier && line->fNode2Head == kArrowHead)
+            from = line->fNode1ID;
+        else if (line->fNode1ID == task.fIdentifier && line->fNode1Head == kArrowHead)
+            from = line->fNode2ID;
+        const auto *other = dynamic_cast<const TState *>(from != 0 ? document.ShapeByID(static_cast<std::int16_t>(from))
+                                                                   : nullptr);
+        if (other && isTask(*other) && PertTaskOf(*other).End > start) {
+            report(taskName,
+                   "Preceeding task \"" + other->DisplayName() + "\" has an end date after this task starts.");
+            passed = false;
+        }
+    }
+    return passed;
+}
+
 void RecalculatePertChart(TSTDDoc &document, const QDate &today)
 {
     const std::string question =
@@ -168,38 +207,13 @@ void RecalculatePertChart(TSTDDoc &document, const QDate &today)
         SetConcurrencySection(task->fConcurrency, 3, end, task->SectionPosition(3));
         changed = true;
     }
-    const std::vector<TState *> tasks = tasksOf(document, false);
-    for (TState *task : tasks) {
+    for (TState *task : tasksOf(document, false)) {
         const PertTask mine = PertTaskOf(*task);
-        for (TState *other : tasks) {
-            if (other == task)
-                continue;
-            const PertTask theirs = PertTaskOf(*other);
-            if (theirs.Person == mine.Person && PertTasksOverlap(mine.Start, mine.End, theirs.Start, theirs.End))
-                report(task->DisplayName(), mine.Person + " is already scheduled to perform \"" + other->DisplayName()
-                                                + "\" during this time frame.");
-        }
+        CheckConflictingTaskAssignment(document, task->DisplayName(), mine.Person, mine.End, mine.Start,
+                                       task->fIdentifier);
     }
-    for (TState *task : tasks) {
-        const PertTask mine = PertTaskOf(*task);
-        for (TState *other : tasks) {
-            // A transition whose arrow is at this task leads into it from the task at its other end.
-            ShapeWalk walk;
-            TDgmShape *shape = nullptr;
-            while (EachDiagramShapeDo(document, walk, shape)) {
-                const auto *line = dynamic_cast<const TLine *>(shape);
-                if (!line || shape->Typ != kTransitionType)
-                    continue;
-                const bool intoMine = (line->fNode2ID == task->fIdentifier && line->fNode1ID == other->fIdentifier
-                                       && line->fNode2Head == kArrowHead)
-                                      || (line->fNode1ID == task->fIdentifier && line->fNode2ID == other->fIdentifier
-                                          && line->fNode1Head == kArrowHead);
-                if (intoMine && PertTaskOf(*other).End > mine.Start)
-                    report(task->DisplayName(),
-                           "Preceeding task \"" + other->DisplayName() + "\" has an end date after this task starts.");
-            }
-        }
-    }
+    for (TState *task : tasksOf(document, false))
+        CheckPreceedingTasks(document, *task, task->DisplayName(), PertTaskOf(*task).Start);
     if (changed) {
         document.BumpChangeCount();
         if (document.fViewLink)

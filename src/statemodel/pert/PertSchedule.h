@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,13 @@ bool PertTasksOverlap(const std::string &start1, const std::string &end1, const 
 // empty for a start that is not a date.
 std::string PertEndDate(const std::string &start, int days, bool excludeWeekends, const std::string &holidays,
                         const std::string &vacations);
+
+// The checks of a task's dates on the current diagram, each finding in a message ("Analyze" and the
+// task name first when a name is given): another task of the person in the same time frame, and
+// tasks leading into this one that end after it starts (false then).
+void CheckConflictingTaskAssignment(TSTDDoc &document, const std::string &taskName, const std::string &person,
+                                    const std::string &end, const std::string &start, std::int32_t taskID);
+bool CheckPreceedingTasks(TSTDDoc &document, const TState &task, const std::string &taskName, const std::string &start);
 
 // Recalculate Pert Chart (555): after the question, every task of the document that starts after
 // today gets its End Date from its Start Date and Days; then the current diagram's tasks are

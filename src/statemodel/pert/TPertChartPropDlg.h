@@ -1,0 +1,51 @@
+#pragma once
+
+#include "statemodel/dialogs/StateAttributeDialogs.h"
+
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TColorGrid;
+class TSTDDoc;
+
+// The smallest task number from 1 up that no other task of the current diagram has, and whether
+// another task of the current diagram has the number.
+std::int16_t NextFreeTaskNumber(TSTDDoc &document, const TDgmShape *edited);
+bool TaskNumberUsed(TSTDDoc &document, const TDgmShape *edited, std::int16_t number);
+
+// "Pert Chart Properties": a task's number, days, names, person, start and end dates (Choose Date
+// works the end out from the start over work days and checks the person and the preceding tasks)
+// and fill; a lane's displayed name and direction.
+class TPertChartPropDlg : public TSTDNameDialog {
+    Q_OBJECT
+public:
+    explicit TPertChartPropDlg(QWidget *parent = nullptr);
+    void OKBtnClick() override;
+    void ChangeStateType();
+    void ChooseDateClick();
+    void FillColorGridMouseUp(int x, int y);
+
+    QRadioButton *TaskRadio = nullptr;
+    QRadioButton *LaneRadio = nullptr;
+    QLineEdit *NumberEdit = nullptr;
+    QLineEdit *DaysEdit = nullptr;
+    QComboBox *PersonEdit = nullptr;
+    QLineEdit *StartDateEdit = nullptr;
+    QLineEdit *EndDateEdit = nullptr;
+    QPushButton *ChooseDateBtn = nullptr;
+    QPushButton *HolidaysBtn = nullptr;
+    QPushButton *CalendarBtn = nullptr;
+    QCheckBox *VerticalCheckBox = nullptr;
+    TColorGrid *FillColorGrid = nullptr;
+    QLabel *FillColorBtn = nullptr;
+
+private:
+    // Writes the dialog into the shape; false when the number was refused.
+    void apply();
+    QWidget *fTaskFields = nullptr;
+};
