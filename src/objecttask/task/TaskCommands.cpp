@@ -276,19 +276,7 @@ void TTaskCutCopyCmd::Doit()
     CheckRemovedShapeReferences();
 }
 
-TTaskClearCmd::TTaskClearCmd(TTaskView &view) : TReplaceCmd(kClearCommand, &view), fTaskView(view) {}
-
-void TTaskClearCmd::Doit()
-{
-    fTaskView.SaveSelectionState(true);
-    BeginReplace();
-    if (fMultiDoc) {
-        fMultiDoc->AnySelected = fMultiDoc->SingleSelected = false;
-        RedrawView();
-        fMultiDoc->BumpChangeCount();
-    }
-    CheckRemovedShapeReferences();
-}
+TTaskClearCmd::TTaskClearCmd(TTaskView &view) : TDgmClearCmd(view), fTaskView(view) {}
 
 // Paste -------------------------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/commands/TDgmClearCmd.h"
 #include "diagram/commands/TDgmPasteCmd.h"
 #include "diagram/commands/TDgmSketchCmd.h"
 #include "diagram/commands/TMultiCmd.h"
@@ -57,10 +58,9 @@ public:
 };
 
 // Delete (106).
-class TTaskClearCmd : public TReplaceCmd {
+class TTaskClearCmd : public TDgmClearCmd {
 public:
     explicit TTaskClearCmd(TTaskView &view);
-    void Doit() override;
 
     TTaskView &fTaskView;
 };

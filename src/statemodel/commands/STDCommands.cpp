@@ -290,19 +290,7 @@ void TSTDCutCopyCmd::Doit()
     CheckRemovedShapeReferences();
 }
 
-TSTDClearCmd::TSTDClearCmd(TSTDView &view) : TReplaceCmd(kClearCommand, &view), fStateView(view) {}
-
-void TSTDClearCmd::Doit()
-{
-    fStateView.SaveSelectionState(true);
-    BeginReplace();
-    if (fMultiDoc) {
-        fMultiDoc->AnySelected = fMultiDoc->SingleSelected = false;
-        RedrawView();
-        fMultiDoc->BumpChangeCount();
-    }
-    CheckRemovedShapeReferences();
-}
+TSTDClearCmd::TSTDClearCmd(TSTDView &view) : TDgmClearCmd(view), fStateView(view) {}
 
 // Paste -------------------------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/commands/TDgmClearCmd.h"
 #include "diagram/commands/TDgmPasteCmd.h"
 #include "diagram/commands/TDgmSketchCmd.h"
 #include "diagram/commands/TMultiCmd.h"
@@ -59,10 +60,9 @@ public:
 };
 
 // Delete (106).
-class TSTDClearCmd : public TReplaceCmd {
+class TSTDClearCmd : public TDgmClearCmd {
 public:
     explicit TSTDClearCmd(TSTDView &view);
-    void Doit() override;
 
     TSTDView &fStateView;
 };

@@ -253,19 +253,7 @@ void TDFDCutCopyCmd::Doit()
     CheckRemovedShapeReferences();
 }
 
-TDFDClearCmd::TDFDClearCmd(TDFDView &view) : TReplaceCmd(kClearCommand, &view), fDFDView(view) {}
-
-void TDFDClearCmd::Doit()
-{
-    fDFDView.SaveSelectionState(true);
-    BeginReplace();
-    if (fMultiDoc) {
-        fMultiDoc->AnySelected = fMultiDoc->SingleSelected = false;
-        RedrawView();
-        fMultiDoc->BumpChangeCount();
-    }
-    CheckRemovedShapeReferences();
-}
+TDFDClearCmd::TDFDClearCmd(TDFDView &view) : TDgmClearCmd(view), fDFDView(view) {}
 
 // Paste -------------------------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/commands/TDgmClearCmd.h"
 #include "diagram/commands/TDgmPasteCmd.h"
 #include "diagram/commands/TDgmSketchCmd.h"
 #include "diagram/commands/TMultiCmd.h"
@@ -54,10 +55,9 @@ public:
 };
 
 // Delete (106).
-class TDFDClearCmd : public TReplaceCmd {
+class TDFDClearCmd : public TDgmClearCmd {
 public:
     explicit TDFDClearCmd(TDFDView &view);
-    void Doit() override;
 
     TDFDView &fDFDView;
 };

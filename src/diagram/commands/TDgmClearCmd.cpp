@@ -1,0 +1,18 @@
+#include "diagram/commands/TDgmClearCmd.h"
+
+#include "diagram/model/TMultiDoc.h"
+#include "diagram/view/TMultiView.h"
+
+TDgmClearCmd::TDgmClearCmd(TMultiView &view) : TReplaceCmd(kClearCommand, &view), fClearView(view) {}
+
+void TDgmClearCmd::Doit()
+{
+    fClearView.SaveSelectionState(true);
+    BeginReplace();
+    if (fMultiDoc) {
+        fMultiDoc->AnySelected = fMultiDoc->SingleSelected = false;
+        RedrawView();
+        fMultiDoc->BumpChangeCount();
+    }
+    CheckRemovedShapeReferences();
+}
