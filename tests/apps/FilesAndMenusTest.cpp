@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
 #include "app/core/TDocumentWindow.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/FrameDocuments.h"
@@ -368,17 +369,18 @@ TEST(FilesAndMenus, DiagramReportsAreOfferedAndListDiagramsAsksWhichToList)
         EXPECT_TRUE(item->isEnabled()) << path.join(" > ").toStdString();
     }
     BoxRecorder boxes;
-    std::vector<std::string> offered;
+    bool asked = false;
     const ListDiagramAsker previous = SetListDiagramAsker(
-        [&](TMultiDoc &, const std::vector<std::string> &names, std::size_t, ListDiagramChoice &) {
-            offered = names;
+        [&](TMultiDoc &, const std::vector<std::string> &, std::size_t, ListDiagramChoice &) {
+            asked = true;
             return false;
         });
     p.item({"Report", "List", "Diagrams..."})->trigger();
-    for (int i = 0; i < 50 && offered.empty(); ++i)
-        QCoreApplication::processEvents();
+    // The report runs as a posted command, performed when its (menu) click completes.
+    if (App)
+        App->CompleteCommand(SPoint{});
     SetListDiagramAsker(previous);
-    EXPECT_FALSE(offered.empty()) << "the List Diagram dialog offers the model's diagrams";
+    EXPECT_TRUE(asked) << "List Diagrams asks which diagrams to list";
     EXPECT_TRUE(boxes.seen.empty());
 }
 

@@ -22,15 +22,15 @@ protected:
         make();
         doc->UsedDiagram(1)->DiagramTitle = "Context";
         RegisterTextReportRoutine(kListDiagrams, DoListDgm);
-        SetListDiagramAsker([this](TMultiDoc &, const std::vector<std::string> &names, std::size_t tables,
-                                   ListDiagramChoice &choice) {
-            offered = names;
-            EXPECT_EQ(tables, 0u);
-            choice.checked.assign(names.size(), false);
-            for (std::size_t i = 0; i < names.size(); ++i)
-                choice.checked[i] = names[i] == wanted;
-            return accept;
-        });
+        SetListDiagramAsker(
+            [this](TMultiDoc &, const std::vector<std::string> &names, std::size_t tables, ListDiagramChoice &choice) {
+                offered = names;
+                EXPECT_EQ(tables, 0u);
+                choice.checked.assign(names.size(), false);
+                for (std::size_t i = 0; i < names.size(); ++i)
+                    choice.checked[i] = names[i] == wanted;
+                return accept;
+            });
     }
     void TearDown() override
     {

@@ -86,8 +86,8 @@ std::uint32_t typeOfList(const TypedBlock &list)
 
 // The object type a kind bit of an entry's type stands for, so that a record of document 0 keeps
 // the kind when the document's last object of it has gone.
-constexpr std::array<std::int16_t, 31> kKindObjectTypes{2,  11, 14, 18, 19,  24,  25,  29,  30,  10,  12,
-                                                        102, 13, 22, 28, 34,  35,  36,  37,  4,   9,   99,
+constexpr std::array<std::int16_t, 31> kKindObjectTypes{2,   11,  14,  18,  19,  24,  25,  29,  30, 10, 12,
+                                                        102, 13,  22,  28,  34,  35,  36,  37,  4,  9,  99,
                                                         104, 105, 103, 107, 106, 108, 109, 110, 111};
 
 std::string fileNameOf(const TDocument &document)
@@ -302,7 +302,7 @@ private:
     void replaceReferences(TDDEntry &entry, const std::vector<entryrefs::EntryReference> &records)
     {
         entry.References = records.empty() ? TypedBlock()
-                                            : entryrefs::NewList(static_cast<std::int64_t>(records.size()), true);
+                                           : entryrefs::NewList(static_cast<std::int64_t>(records.size()), true);
         for (std::size_t i = 0; i < records.size(); ++i)
             entryrefs::SetEntryReference(entry.References, static_cast<std::int64_t>(i + 1), records[i]);
         fDict.NoteEntryChangedForTeam(entry.ID);
@@ -423,7 +423,8 @@ bool askScope(const std::vector<std::string> &fileNames, std::size_t started, Me
     group->addButton(selected);
     layout->addWidget(all);
     layout->addWidget(selected);
-    auto *note = new QLabel(QStringLiteral("The open diagram documents linked to the active dictionary are listed below."));
+    auto *note = new QLabel(
+        QStringLiteral("The open diagram documents linked to the active dictionary are listed below."));
     note->setWordWrap(true);
     layout->addWidget(note);
     auto *list = new QListWidget;

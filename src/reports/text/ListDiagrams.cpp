@@ -134,8 +134,8 @@ bool askDialog(TMultiDoc &document, const std::vector<std::string> &names, std::
     auto *layout = new QVBoxLayout(&dialog);
     auto *toDisk = MakeNamedControl<QCheckBox>("ListToDiskCheckBox", QStringLiteral("List To Disk"));
     auto *verbose = MakeNamedControl<QCheckBox>("VerboseCheckBox", QStringLiteral("Verbose"));
-    auto *related =
-        MakeNamedControl<QCheckBox>("SelectDictionaryCheckBox", QStringLiteral("Select Related Dictionary"));
+    auto *related = MakeNamedControl<QCheckBox>("SelectDictionaryCheckBox",
+                                                QStringLiteral("Select Related Dictionary"));
     auto *append = MakeNamedControl<QCheckBox>("AppendTextToReportCheckBox", QStringLiteral("Append Text To Report"));
     toDisk->setChecked(choice.toDisk);
     verbose->setChecked(choice.verbose);
@@ -162,10 +162,9 @@ bool askDialog(TMultiDoc &document, const std::vector<std::string> &names, std::
     };
     auto *buttons = new QHBoxLayout;
     auto *active = MakeNamedControl<QPushButton>("ActiveDgmBtn", QStringLiteral("Active Diagram Only"));
-    auto *all = MakeNamedControl<QPushButton>(
-        "AllDiagramsBtn", stateModel ? QStringLiteral("All Diagrams and Tables") : QStringLiteral("All Diagrams"));
-    auto *children =
-        MakeNamedControl<QPushButton>("ActiveAndChildDgmBtn", QStringLiteral("Active and Child Diagrams"));
+    auto *all = MakeNamedControl<QPushButton>("AllDiagramsBtn", stateModel ? QStringLiteral("All Diagrams and Tables")
+                                                                           : QStringLiteral("All Diagrams"));
+    auto *children = MakeNamedControl<QPushButton>("ActiveAndChildDgmBtn", QStringLiteral("Active and Child Diagrams"));
     auto *activeTable = MakeNamedControl<QPushButton>("ActiveTableBtn", QStringLiteral("Active Table Only"));
     activeTable->setVisible(stateModel);
     for (QPushButton *button : {active, all, children, activeTable}) {

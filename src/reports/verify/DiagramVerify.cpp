@@ -432,7 +432,6 @@ private:
     DuplicateNameIndex fNames;
 };
 
-
 // The frame of one diagram's block around the kind's rules.
 template <typename Rules>
 bool walkAndVerify(TMultiDoc &document, Rules &rules, std::int16_t childType, std::int16_t childExplosion)

@@ -673,7 +673,8 @@ std::optional<bool> VerifyModelDiagrams(TMultiDoc &document)
     // Screens are verified one at a time: nothing explodes into a screen of the same document.
     if (type == "MFRM") {
         const ScreenRules rules(document);
-        return WalkVerifyDiagrams(document, [&rules](std::int16_t d) { rules.VerifyDiagram(d); }, -1, -1);
+        return WalkVerifyDiagrams(
+            document, [&rules](std::int16_t d) { rules.VerifyDiagram(d); }, -1, -1);
     }
     return std::nullopt;
 }

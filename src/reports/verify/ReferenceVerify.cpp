@@ -279,8 +279,8 @@ struct DocumentObjectIndex::Tables {
     explicit Tables(TMultiDoc &document) : titles(document) {}
     bool caseSensitive = false;
     TitleIndex titles;
-    PlaceNames names;      // expected type: names of the shapes
-    PlaceNames operations; // object.operation names of objects
+    PlaceNames names;                                            // expected type: names of the shapes
+    PlaceNames operations;                                       // object.operation names of objects
     std::set<std::pair<std::int32_t, std::int16_t>> entryBacked; // places with a 103 or 12 shape that has an entry
 };
 
@@ -450,9 +450,10 @@ private:
             finding(fSwitches.MissingReference, kMissingReference, name);
         const std::size_t colon = name.find(':');
         const auto *data = dynamic_cast<const TDataDoc *>(&fDict);
-        if (data && colon != std::string::npos && data->NamespaceIndexOf(name.substr(0, std::min(colon, kMaxNamespace))) < 0)
-            finding(fDoc.ErrUndefinedNamespace && ReportsFinding(fDoc, VerifyFinding::UndefinedNamespace), kUndefinedNamespace,
-                    name);
+        if (data && colon != std::string::npos
+            && data->NamespaceIndexOf(name.substr(0, std::min(colon, kMaxNamespace))) < 0)
+            finding(fDoc.ErrUndefinedNamespace && ReportsFinding(fDoc, VerifyFinding::UndefinedNamespace),
+                    kUndefinedNamespace, name);
     }
 
     void checkOperation(const TDgmShape &object, const std::string &name)

@@ -94,10 +94,13 @@ void TSTDDoc::ListStateTable(std::int16_t table)
     const StateTableRec *slot = Table(table);
     if (!slot || !slot->Used)
         return;
-    static constexpr std::array<MessageNumber, 7> kKindWords{
-        pwDecisionTable,      pwProcessActivationTable,          pwStateTransitionMatrix,
-        pwStateTransitionTable, pwShlaerMellorStateTransitionTable, pwEventList,
-        pwMultipleStateTransitionMatrix};
+    static constexpr std::array<MessageNumber, 7> kKindWords{pwDecisionTable,
+                                                             pwProcessActivationTable,
+                                                             pwStateTransitionMatrix,
+                                                             pwStateTransitionTable,
+                                                             pwShlaerMellorStateTransitionTable,
+                                                             pwEventList,
+                                                             pwMultipleStateTransitionMatrix};
     CurrentTableScope scope(*this, table);
     ReportAppend(LineSeparator);
     ReportAppend(ImportTermText(kwDiagramType) + "  " + ImportTermText(pwTABLE));
