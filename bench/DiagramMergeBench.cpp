@@ -4,12 +4,14 @@
 
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
+#include "app/services/ShapeServices.h"
 #include "dictionary/model/ReferencesText.h"
 #include "dictionary/model/TDictDoc.h"
 #include "reports/merge/DiagramMerge.h"
 #include "runtime/MsgB.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"
+#include "shapes/base/TDgmShape.h"
 #include "shapes/base/ShapeTypes.h"
 #include "structured/dfd/TDFDDoc.h"
 
