@@ -59,6 +59,11 @@ TSTDDoc::TSTDDoc() : TMultiDoc("MSTD") {}
 
 TSTDDoc::~TSTDDoc()
 {
+    // A command still pending on the document or on its cells view is committed now, while the
+    // cells view it may work through is still there (the diagram document's own farewell comes
+    // after this document's members are gone).
+    if (App)
+        App->ForgetDocument(this);
     // The table window can outlive the document for a moment while the diagram window closes
     // (the frame still asks it for its view then).
     if (fTableWindow)
