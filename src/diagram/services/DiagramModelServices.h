@@ -55,6 +55,4 @@ public:
     virtual bool PlaceNamesEntry(std::int16_t, std::int32_t, std::int32_t) const { return false; }
     // The document's List To Disk setting of Verify Table (null when it keeps none).
     virtual bool *TableVerifyToDiskSetting() { return nullptr; }
-    // Makes the table current (its window follows when one is open).
-    virtual void MakeStateTableCurrent(std::int16_t) {}
 };

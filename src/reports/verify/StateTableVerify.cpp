@@ -20,23 +20,6 @@ constexpr MessageNumber kReportComplete = 347;
 constexpr MessageNumber kUnnamedEntry = 358;
 constexpr MessageNumber kEmptyCell = 359;
 
-// The current table is put back however the walk ends.
-class CurrentTableScope {
-public:
-    explicit CurrentTableScope(StateTableNames &tables) : fTables(tables), fKept(tables.CurrentStateTable()) {}
-    ~CurrentTableScope()
-    {
-        if (fKept != 0 && fTables.CurrentStateTable() != fKept)
-            fTables.MakeStateTableCurrent(fKept);
-    }
-    CurrentTableScope(const CurrentTableScope &) = delete;
-    CurrentTableScope &operator=(const CurrentTableScope &) = delete;
-
-private:
-    StateTableNames &fTables;
-    std::int16_t fKept;
-};
-
 void verifyTable(TMultiDoc &document, StateTableNames &tables, std::int16_t table)
 {
     const std::string label = tables.StateTableName(table);
@@ -88,15 +71,12 @@ bool DoSTDVerifyTable(TDDTextCom &command)
     if (range != 2 && range != 3)
         return false;
     WriteVerifyHead(*document);
-    {
-        const CurrentTableScope keep(*tables);
-        if (range == 2) {
-            verifyTable(*document, *tables, tables->CurrentStateTable());
-        } else {
-            for (std::int16_t t = 1; t <= tables->StateTableCount(); ++t)
-                if (tables->StateTableUsed(t))
-                    verifyTable(*document, *tables, t);
-        }
+    if (range == 2) {
+        verifyTable(*document, *tables, tables->CurrentStateTable());
+    } else {
+        for (std::int16_t t = 1; t <= tables->StateTableCount(); ++t)
+            if (tables->StateTableUsed(t))
+                verifyTable(*document, *tables, t);
     }
     AddReportLine(ReportMessageText(kReportComplete));
     command.AddText();

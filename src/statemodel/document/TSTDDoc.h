@@ -76,8 +76,25 @@ public:
     bool PlaceNamesEntry(std::int16_t table, std::int32_t row, std::int32_t column) const override;
     bool VerifyFindingEnabled(MessageNumber message) const override;
     bool *TableVerifyToDiskSetting() override { return &Rec.TableVerifyToDisk; }
-    void MakeStateTableCurrent(std::int16_t table) override { SelectStateTable(table); }
     bool PrintStateTable(std::int16_t table, bool showDialog, MergedPrintJob *merged) override;
+
+    // Makes a table the current one for a scope (the cell meanings and walks read the current
+    // table) and puts the previous one back at its end; nothing of the window changes.
+    class CurrentTableScope {
+    public:
+        CurrentTableScope(const TSTDDoc &document, std::int16_t table)
+            : fDoc(const_cast<TSTDDoc &>(document)), fKept(document.Rec.CurrentTableID)
+        {
+            fDoc.Rec.CurrentTableID = table;
+        }
+        ~CurrentTableScope() { fDoc.Rec.CurrentTableID = fKept; }
+        CurrentTableScope(const CurrentTableScope &) = delete;
+        CurrentTableScope &operator=(const CurrentTableScope &) = delete;
+
+    private:
+        TSTDDoc &fDoc;
+        std::int16_t fKept;
+    };
 
     // Slot t (1..1000), or null.
     StateTableRec *Table(std::int32_t t);

@@ -23,14 +23,12 @@ void eachCellOf(TSTDDoc &document, std::int16_t table, Visit visit)
     const StateTableRec *slot = document.Table(table);
     if (!slot || !slot->Used)
         return;
-    const std::int16_t kept = document.Rec.CurrentTableID;
-    document.Rec.CurrentTableID = table;
+    const TSTDDoc::CurrentTableScope scope(document, table);
     std::int32_t counter = 0;
     SRect rect = slot->BoundsRectangle;
     std::uint32_t position = 0;
     while (document.EachCellInRect(counter, rect, position))
         visit(std::int32_t(position >> 16), std::int32_t(position & 0xFFFF));
-    document.Rec.CurrentTableID = kept;
 }
 
 std::string labelOf(const std::string &title)
@@ -230,8 +228,6 @@ bool ReadControlSpecification(TMultiDoc &document, std::int16_t diagram, std::in
         out.label = labelOf(slot->Title);
         out.tableKind = slot->TableType;
         const std::int32_t m1 = slot->Marker(1), m2 = slot->Marker(2), m3 = slot->Marker(3);
-        const std::int16_t kept = state->Rec.CurrentTableID;
-        state->Rec.CurrentTableID = table;
         eachCellOf(*state, table, [&](std::int32_t row, std::int32_t column) {
             const std::string name = GetCellEntryName(*state, table, row, column);
             if (name.empty())
@@ -256,7 +252,6 @@ bool ReadControlSpecification(TMultiDoc &document, std::int16_t diagram, std::in
             else if (type == 0)
                 out.actions.push_back(name);
         });
-        state->Rec.CurrentTableID = kept;
         return true;
     }
     const DgmRec *record = state->UsedDiagram(diagram);

@@ -13,23 +13,6 @@
 
 namespace {
 
-// The cell meanings read the current table; this makes another table current for a while.
-class CurrentTableScope {
-public:
-    CurrentTableScope(const TSTDDoc &document, std::int16_t table)
-        : fDoc(const_cast<TSTDDoc &>(document)), fKept(document.Rec.CurrentTableID)
-    {
-        fDoc.Rec.CurrentTableID = table;
-    }
-    ~CurrentTableScope() { fDoc.Rec.CurrentTableID = fKept; }
-    CurrentTableScope(const CurrentTableScope &) = delete;
-    CurrentTableScope &operator=(const CurrentTableScope &) = delete;
-
-private:
-    TSTDDoc &fDoc;
-    std::int16_t fKept;
-};
-
 std::int16_t switchIndex(std::string_view name)
 {
     return static_cast<std::int16_t>(StateModelVerifySwitchIndex(name));
