@@ -8,11 +8,17 @@
 #include "diagram/services/DiagramWindowServices.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/MsgB.h"
+#include "statemodel/tables/CellMeaning.h"
+#include "statemodel/view/TCellsView.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/Palette.h"
 #include "statemodel/services/StateModelHookAnswers.h"
 
 #include <QImage>
+
+#include <algorithm>
+#include <iterator>
+#include <tuple>
 
 using namespace statemodeltest;
 
@@ -382,6 +388,58 @@ TEST_F(CellMeaningTest, EntryFilesOpenForTheCurrentCellsEntry)
                                                                       {"Beep", EntryFileKind::Notes},
                                                                       {"Idle", EntryFileKind::Specification}};
     EXPECT_EQ(opened, expected);
+}
+
+} // namespace cellmeaningtest
+
+namespace cellmeaningtest {
+
+// Details (886) is offered for a cell whose entry the current dictionary holds when a custom
+// detail template fits that entry (the kinds that cells name have no dialog of their own); a
+// place without a cell refuses it with message 55.
+TEST_F(CellMeaningTest, DetailsNeedTheCellsEntryAndAFittingTemplate)
+{
+    TDataDoc dictionary;
+    dictionary.AddEntry("Idle")->Type = 0x800;
+    dictionary.AddEntry("Busy")->Type = 0x400;
+    TypedBlock references;
+    AppendDocumentReference(references, "Lamp.std", "MSTD");
+    ResetDocumentSlots();
+    CurrentDictionarySlot = 1;
+    ASSERT_TRUE(RegisterDictionarySlot(&dictionary, &references));
+    dictionary.fState.EnableTemplates = true;
+    dictionary.fState.DetailTemplate[0].Types = 0x800;
+    dictionary.fState.DetailTemplate[0].Fields[0].FieldName = "Owner";
+
+    layout(3);
+    doc->fFilename = "Lamp.std";
+    doc->ListedInDictionary = true;
+    put(5, 1, "Idle");
+    put(5, 4, "Busy");
+    put(6, 1, "Nowhere");
+    TCellsView view(*doc);
+    struct Case {
+        int row, column;
+        bool offered;
+    };
+    for (const Case c : {Case{5, 1, true}, Case{5, 4, false}, Case{6, 1, false}}) {
+        doc->SelectTableCell(CellKey(std::int16_t(c.row), std::int16_t(c.column)));
+        EXPECT_EQ(view.CanDoDetail(), c.offered) << c.row << "," << c.column;
+    }
+    // A place of a named column without a cell.
+    doc->SelectTableCell(CellKey(7, 1));
+    LastError = 0;
+    EXPECT_FALSE(view.CanDoDetail());
+    EXPECT_EQ(LastError, 55);
+    // Templates off, or no dictionary: nothing is offered.
+    doc->SelectTableCell(CellKey(5, 1));
+    dictionary.fState.EnableTemplates = false;
+    EXPECT_FALSE(view.CanDoDetail());
+    dictionary.fState.EnableTemplates = true;
+    EXPECT_TRUE(view.CanDoDetail());
+    ResetDocumentSlots();
+    EXPECT_FALSE(view.CanDoDetail());
+    LastError = 0;
 }
 
 } // namespace cellmeaningtest

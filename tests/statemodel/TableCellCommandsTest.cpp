@@ -16,10 +16,13 @@
 #include "statemodel/StateModelParts.h"
 #include "statemodel/commands/CellCommands.h"
 #include "statemodel/document/TSTDDoc.h"
+#include "diagram/view/TIndexForm.h"
+#include "statemodel/view/StateTableManager.h"
 #include "statemodel/view/TCellsView.h"
 #include "statemodel/window/STDWindowDialogs.h"
 #include "statemodel/window/TTableParameters.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
@@ -438,6 +441,67 @@ TEST_F(TableCellCommandsTest, ReportPicturesDrawEachTableAtItsOwnSizeAndLeaveThe
     EXPECT_EQ(title, "First");
     EXPECT_EQ(first.width(), 5 * 100 + 2 * 8);
     EXPECT_TRUE(ScriptModelHooks.StateTablePicture(*doc, 7, title).isNull());
+}
+
+} // namespace tablecellcommandstest
+
+namespace tablecellcommandstest {
+
+// Table Manager (2632): the Diagram Manager over the state tables, sorted by their padded
+// numbers; a click makes a table current, Delete takes the selected tables (never all of them)
+// and keeps a table current, and the command opens the dialog from the table window.
+TEST_F(TableCellCommandsTest, TableManagerListsTheTablesByNumberAndDeletesByPosition)
+{
+    doc->CurrentTable().Title = "Start";
+    doc->CurrentTable().Number = "2";
+    const std::int16_t second = doc->NewStateTable(true);
+    doc->CurrentTable().Title = "Second";
+    doc->CurrentTable().Number = "1.10";
+    const std::int16_t third = doc->NewStateTable(true);
+    doc->CurrentTable().Title = "Second";
+    doc->CurrentTable().Number = "1.2";
+    ASSERT_EQ(doc->CountStateTables(), 3);
+
+    StateTableManager tables(*doc, cells());
+    TIndexForm form(*doc, &tables);
+    ASSERT_EQ(form.ListBox->count(), 3);
+    EXPECT_EQ(form.ListBox->item(0)->text().toStdString(), "1.2  Second");
+    EXPECT_EQ(form.ListBox->item(1)->text().toStdString(), "1.10  Second");
+    EXPECT_EQ(form.ListBox->item(2)->text().toStdString(), "2  Start");
+    EXPECT_TRUE(form.ListBox->item(0)->isSelected()); // the current table
+
+    form.ListBox->setCurrentRow(1);
+    form.ListBoxClick();
+    EXPECT_EQ(doc->Rec.CurrentTableID, second);
+
+    // Every table selected: refused, nothing goes.
+    for (int row = 0; row < 3; ++row)
+        form.ListBox->item(row)->setSelected(true);
+    form.DeleteBtnClick();
+    EXPECT_EQ(doc->CountStateTables(), 3);
+
+    // Two tables of the same title: the one at the selected position goes, not its namesake.
+    form.ListBox->clearSelection();
+    form.ListBox->item(1)->setSelected(true);
+    boxes->answers = {BoxAnswer::Yes};
+    form.DeleteBtnClick();
+    EXPECT_EQ(doc->CountStateTables(), 2);
+    EXPECT_FALSE(doc->StateTableUsed(second));
+    EXPECT_TRUE(doc->StateTableUsed(third));
+    EXPECT_TRUE(doc->StateTableUsed(doc->Rec.CurrentTableID));
+    ASSERT_EQ(form.ListBox->count(), 2);
+
+    // The command opens the manager modally from the table window.
+    cells().DoSetupMenus();
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (auto *shown = qobject_cast<TIndexForm *>(QApplication::activeModalWidget())) {
+            opened = shown->ListBox->count() == 2;
+            shown->accept();
+        }
+    });
+    cells().DoMenuCommand(2632);
+    EXPECT_TRUE(opened);
 }
 
 } // namespace tablecellcommandstest

@@ -7,10 +7,12 @@
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
 #include "app/services/ServiceSlot.h"
+#include "codegen/codewindows/RequirementDialogs.h"
 #include "diagram/links/DiagramNavigation.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/services/DiagramWindowServices.h"
 #include "diagram/view/UnavailableCommandHint.h"
+#include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "platform/CodePage.h"
@@ -24,6 +26,8 @@
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/commands/CellCommands.h"
 #include "statemodel/tables/CellMeaning.h"
+#include "requirements/model/TRqtDoc.h"
+#include "statemodel/view/StateTableManager.h"
 #include "statemodel/window/STDWindowDialogs.h"
 #include "statemodel/window/TTableParameters.h"
 #include "statemodel/window/TableContentsToggle.h"
@@ -52,8 +56,13 @@ constexpr const char *kNoNamespace = "<< No Namespace >>";
 
 constexpr MessageNumber kEntryNotFound = 2526;
 constexpr MessageNumber kAskDeleteTable = 2745;
-// The commands that wait for the main window's colour grid and the dialogs not built yet.
-constexpr CommandNumber kWindowCommands[] = {130, 886, 910, 2632};
+constexpr CommandNumber kDetails = 886;
+constexpr CommandNumber kRemoveReferences = 910;
+constexpr CommandNumber kTableManager = 2632;
+// The command that waits for the main window's colour grid.
+constexpr CommandNumber kWindowCommands[] = {130};
+// The entry kinds whose details have a dialog of their own besides the custom templates.
+constexpr std::int16_t kDetailKinds[] = {2, 13, 30, 33, 103, 105};
 
 // The colours of the Colour menu (123 Green .. 129 Black) as system colour values.
 SystemColor menuColour(CommandNumber number)
@@ -355,7 +364,58 @@ bool TCellsView::IsObjectCmdEnabled(CommandNumber number)
     const std::string name = GetCellEntryName(fStdDoc, fStdDoc.Rec.CurrentTableID, table.EditRow, table.EditColumn);
     if (dictionary->FindEntryID(name) == 0)
         return false;
+    if (number == kDetails)
+        return CanDoDetail();
     return number == 887 || number == 889 || number == 903 || number == 894 || number == 904;
+}
+
+bool TCellsView::CanDoDetail()
+{
+    std::int16_t type = 0;
+    TDataDoc *dictionary = CurrentDictionary();
+    if (!GetCurrentCellEntryType(fStdDoc, type) || !dictionary || !fStdDoc.ListedInDictionary)
+        return false;
+    const StateTableRec &table = fStdDoc.CurrentTable();
+    if (!fStdDoc.TableCellExists(table.EditRow, table.EditColumn)) {
+        LastError = kInvalidEntryName;
+        return false;
+    }
+    const std::string name = GetCellEntryName(fStdDoc, fStdDoc.Rec.CurrentTableID, table.EditRow, table.EditColumn);
+    const std::int32_t id = dictionary->FindEntryID(name);
+    const TDDEntry *entry = id != 0 ? dictionary->EntryAt(id) : nullptr;
+    if (!entry)
+        return false;
+    return MatchDetailTemplate(*dictionary, *entry) != 0
+           || std::find(std::begin(kDetailKinds), std::end(kDetailKinds), type) != std::end(kDetailKinds);
+}
+
+void TCellsView::DoDetail()
+{
+    std::int16_t type = 0;
+    if (!GetCurrentCellEntryType(fStdDoc, type))
+        return;
+    const StateTableRec &table = fStdDoc.CurrentTable();
+    if (!fStdDoc.TableCellExists(table.EditRow, table.EditColumn)) {
+        LastError = kInvalidEntryName;
+        return;
+    }
+    const std::string name = GetCellEntryName(fStdDoc, fStdDoc.Rec.CurrentTableID, table.EditRow, table.EditColumn);
+    EditShapeEntry(fStdDoc, name, type);
+}
+
+void TCellsView::DoRemoveRqtReference()
+{
+    TRqtDoc *requirements = CurrentRqtDoc();
+    if (!requirements)
+        return;
+    RqtReferenceTarget target;
+    target.fileName = fStdDoc.fFilename;
+    target.targetType = RqtReferenceTarget::kStateTable;
+    target.title = fStdDoc.CurrentTable().Title;
+    // The table's own references carry no object name: its blank stands for it.
+    for (std::string name : SelectedCellEntryNames())
+        target.selectedObjects.push_back(name == " " ? std::string() : std::move(name));
+    ShowRemoveRqtRefDialog(*requirements, target);
 }
 
 void TCellsView::DoSetupMenus()
@@ -383,6 +443,9 @@ void TCellsView::DoSetupMenus()
     EnableCheckCommand(2631, true, fStdDoc.ShowPackageList);
     for (CommandNumber n : {887, 889, 894, 903, 904})
         EnableCommand(n, names && DiagramWindowHooks.OpenEntryFile.Available() && IsObjectCmdEnabled(n));
+    EnableCommand(kDetails, names && IsObjectCmdEnabled(kDetails));
+    EnableCommand(kRemoveReferences, fStdDoc.ListedInRequirements && CurrentRqtDoc() != nullptr);
+    EnableCommand(kTableManager, true);
     for (CommandNumber n : kWindowCommands) {
         EnableCommand(n, false);
         ExplainUnavailableCommand(n, false,
@@ -476,6 +539,21 @@ void TCellsView::DoMenuCommand(CommandNumber number)
         return;
     default:
         break;
+    }
+    if (number == kDetails) {
+        LastError = 0;
+        DoDetail();
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
+    if (number == kRemoveReferences) {
+        DoRemoveRqtReference();
+        return;
+    }
+    if (number == kTableManager) {
+        ShowStateTableManager(fStdDoc, *this);
+        return;
     }
     if (std::find(std::begin(kWindowCommands), std::end(kWindowCommands), number) != std::end(kWindowCommands)) {
         ReportNotAvailable("This command on state table cells");

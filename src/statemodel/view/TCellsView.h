@@ -78,6 +78,13 @@ public:
     // entry. LastError: 2526 when the cell or its entry is missing, 55 when the entry name is
     // empty, 0 when the file was opened.
     void DoEntryFile(CommandNumber number);
+    // Details (886) is offered for the current cell's entry when a custom detail template fits it
+    // or its kind has a detail dialog of its own. LastError 55 when the cell is missing.
+    bool CanDoDetail();
+    void DoDetail();
+    // Remove References (910): "Remove Requirement Reference" for this document's current table
+    // in the current requirement document.
+    void DoRemoveRqtReference();
 
     TSTDDoc &fStdDoc;
 };
