@@ -146,7 +146,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
         // Requirement documents, their references and the matrix.
         // Object, state and screen models, the scrapbook and scripting.
         {"ToolWindowHooks.MakeScrapbookWindow", "624"},
-        {"DiagramCommandHooks.SubdiagramProperties", "625"},
     };
     return waiting;
 }

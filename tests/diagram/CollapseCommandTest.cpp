@@ -96,7 +96,7 @@ protected:
         view.attach(*doc);
         doc->PageWide = 500;
         doc->PageHigh = 700;
-        DiagramCommandHooks.SubdiagramProperties.Register([this](TMultiCmd &, TDgmShape &shape) {
+        SetSubdiagramPropertiesRunner([this](TMultiCmd &, TDgmShape &shape) {
             ++asked;
             if (!confirm)
                 return false;
@@ -109,6 +109,7 @@ protected:
     }
     void TearDown() override
     {
+        SetSubdiagramPropertiesRunner({});
         DiagramCommandHooks = DiagramCommandServices{};
         doc.reset();
         DiagramFileFixture::TearDown();
@@ -259,7 +260,7 @@ TEST_F(CollapseTest, AFailedCopyTakesAwayEverythingMade)
 
 TEST_F(CollapseTest, WithoutAStandInThePropertiesCommandAsks)
 {
-    DiagramCommandHooks.SubdiagramProperties.Unregister();
+    SetSubdiagramPropertiesRunner({});
     entity(10, 10)->fIsSelected = true;
     entity(200, 10)->fIsSelected = true;
     // "Subdiagram Properties" cancelled: nothing changes.

@@ -16,9 +16,16 @@
 #include "shapes/nodes/TNode.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
+
+SubdiagramPropertiesRunner &runnerSlot()
+{
+    static SubdiagramPropertiesRunner runner;
+    return runner;
+}
 
 // The catalogue's texts: 237 fewer than two selected objects, 238 a selected connection whose
 // objects are both unselected.
@@ -139,8 +146,8 @@ bool TDgmCollapseCommand::CreateSubdiagramShape()
     page->fFirstTime = false;
     fShape = page;
     bool changed = false;
-    if (DiagramCommandHooks.SubdiagramProperties.Available()) {
-        changed = DiagramCommandHooks.SubdiagramProperties(*this, *page);
+    if (const SubdiagramPropertiesRunner &runner = runnerSlot()) {
+        changed = runner(*this, *page);
     } else {
         TAttrCmd properties(kCollapsePropertiesCommand, fView, fMultiDoc);
         properties.fShape = page;
@@ -323,4 +330,11 @@ void TDgmCollapseCommand::removeCollapsedShapes()
     for (TDgmShape *shape : currentShapes(doc))
         shape->fWasSelected = false;
     doc.DeleteSelectedShapes();
+}
+
+SubdiagramPropertiesRunner SetSubdiagramPropertiesRunner(SubdiagramPropertiesRunner runner)
+{
+    SubdiagramPropertiesRunner previous = std::move(runnerSlot());
+    runnerSlot() = std::move(runner);
+    return previous;
 }

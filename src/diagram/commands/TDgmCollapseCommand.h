@@ -2,6 +2,7 @@
 
 #include "diagram/commands/TMultiCmd.h"
 
+#include <functional>
 #include <memory>
 
 // Collapse (867): moves the selection of the current diagram one level down, into the child
@@ -11,8 +12,7 @@
 //
 // The kinds' Copy, Paste and Clear (TMultiDoc::CopySelectedShapes, PasteShapes,
 // DeleteSelectedShapes) move the shapes; the new shape's "Subdiagram Properties" come from the
-// properties command (TAttrCmd, command 892), or from DiagramCommandHooks.SubdiagramProperties
-// when that is registered.
+// properties command (TAttrCmd, command 892), or from the runner a test puts in its place.
 class TDgmCollapseCommand : public TMultiCmd {
 public:
     TDgmCollapseCommand(CommandNumber number, TView *view);
@@ -36,3 +36,9 @@ private:
     // Takes away everything a failed copy or paste left: the new shape and its child diagram.
     void undoPartialCollapse(std::int16_t sourceDiagram);
 };
+
+// Answers the "Subdiagram Properties" of the shape a collapse makes in place of the properties
+// command: true when they were confirmed (the shape is then named and has its child diagram).
+// Tests put a runner of their own here; an empty runner restores the dialog.
+using SubdiagramPropertiesRunner = std::function<bool(TMultiCmd &command, TDgmShape &shape)>;
+SubdiagramPropertiesRunner SetSubdiagramPropertiesRunner(SubdiagramPropertiesRunner runner);

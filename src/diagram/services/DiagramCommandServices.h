@@ -36,10 +36,6 @@ struct DiagramCommandServices {
     // The "Diagram Parameters" form of the generic property dialogs: true on OK with the values
     // read back.
     ServiceSlot<bool(TMultiDoc &document, DiagramParameterValues &values)> EditDiagramParameters;
-    // Stands in for the properties command (892) of the subdiagram shape a collapse makes (scripts
-    // and tests): true when the properties were confirmed (the shape is then named and has its
-    // child diagram). Unregistered, the collapse runs TAttrCmd itself.
-    ServiceSlot<bool(TMultiCmd &command, TDgmShape &shape)> SubdiagramProperties;
     // Object documents: puts the message ends on an object's operations back in line after the
     // object moved or changed size (alignment, object size).
     ServiceSlot<void(TMultiDoc &document, TDgmShape &object)> AlignOperationConnections;
