@@ -184,6 +184,9 @@ THolidaysDlg::THolidaysDlg(const PertSchedule &schedule, QWidget *parent) : QDia
     fPersonIndex = 1;
     VacationEdit->setText(ToDisplay(fPersonVacation[0]));
 
+    // Room for a few years of holidays in the fields.
+    resize(std::max(width(), 640), sizeHint().height());
+
     connect(PersonGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) { nameTyped(item->row()); });
     connect(PersonGrid, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { PersonListBoxClick(row); });

@@ -86,10 +86,10 @@ TMasterCalendarDlg::TMasterCalendarDlg(const PertSchedule &schedule, std::vector
     CalendarPicture = new QLabel;
     CalendarPicture->setObjectName(QStringLiteral("CalendarPicture"));
     CalendarPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(CalendarPicture);
-    scroll->setWidgetResizable(true);
-    layout->addWidget(scroll, 1);
+    fScroll = new QScrollArea;
+    fScroll->setWidget(CalendarPicture);
+    fScroll->setWidgetResizable(true);
+    layout->addWidget(fScroll, 1);
     auto *legend = new QHBoxLayout;
     legend->addWidget(HolidayPanel = legendPanel("HolidayPanel", "Holiday", MasterCalendarHolidayColor(), true));
     legend->addWidget(VacationPanel = legendPanel("VacationPanel", "Vacation", MasterCalendarVacationColor(), true));
@@ -167,7 +167,10 @@ void TMasterCalendarDlg::ShowMonth()
     }
     painter.end();
     CalendarPicture->setPixmap(QPixmap::fromImage(fPicture));
-    CalendarPicture->setMinimumSize(std::min(fPicture.width(), 1200), std::min(fPicture.height(), 500));
+    // The window shows the whole month for a few people and scrolls past a screenful.
+    const int frame = 2 * fScroll->frameWidth() + 4;
+    fScroll->setMinimumSize(std::min(fPicture.width() + frame, kWidestPicture),
+                            std::min(fPicture.height() + frame, kHighestPicture));
 }
 
 void ShowPertMasterCalendar(TSTDDoc &document)

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class TSTDDoc;
 
 // "Master Calendar": one month of the schedule, a row per person and a cell per day coloured by
@@ -23,6 +24,8 @@ public:
     static constexpr int kNameWidth = 150;
     static constexpr int kDayWidth = 25;
     static constexpr int kRowHeight = 20;
+    static constexpr int kWidestPicture = 1300;
+    static constexpr int kHighestPicture = 600;
 
     // `tasks` are the tasks of the whole document; `today` fixes the first month shown.
     TMasterCalendarDlg(const PertSchedule &schedule, std::vector<PertTask> tasks, const QDate &today,
@@ -53,6 +56,7 @@ private:
     PertSchedule fSchedule;
     std::vector<PertTask> fTasks;
     QImage fPicture;
+    QScrollArea *fScroll = nullptr;
 };
 
 // The legend's colours.
