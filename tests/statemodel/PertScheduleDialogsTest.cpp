@@ -289,11 +289,14 @@ TEST_F(PertScheduleDialogsTest, MasterCalendarColoursEachPersonsDays)
     EXPECT_EQ(worked.DayColor(0, QDate(2030, 1, 5)), MasterCalendarHolidayColor());
     EXPECT_EQ(worked.DayColor(0, QDate(2030, 1, 6)), white);
 
+    EXPECT_FALSE(calendar.UpBtn->isEnabled());
     calendar.UpClick();
     EXPECT_EQ(calendar.monthOffset, 0);
     for (int n = 0; n < 70; ++n)
         calendar.DownClick();
     EXPECT_EQ(calendar.monthOffset, TMasterCalendarDlg::kLastMonthOffset);
+    EXPECT_FALSE(calendar.DownBtn->isEnabled());
+    EXPECT_TRUE(calendar.UpBtn->isEnabled());
     EXPECT_EQ(calendar.MonthLabel->text(), QStringLiteral("December 2034"));
     EXPECT_EQ(calendar.Picture().width(), 31 * 25 + 151);
     calendar.DownBtn->click();

@@ -139,6 +139,9 @@ QColor TMasterCalendarDlg::DayColor(int person, const QDate &day) const
 void TMasterCalendarDlg::ShowMonth()
 {
     selectedMonth = NowDay1.addMonths(monthOffset);
+    // The arrows stop at the present month and five years on.
+    UpBtn->setEnabled(monthOffset > 0);
+    DownBtn->setEnabled(monthOffset < kLastMonthOffset);
     MonthLabel->setText(QString::fromLatin1(kCalendarMonths[selectedMonth.month() - 1]) + QLatin1Char(' ')
                         + QString::number(selectedMonth.year()));
     const int days = selectedMonth.daysInMonth();
