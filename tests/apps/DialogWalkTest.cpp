@@ -54,6 +54,9 @@
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/base/ShapeTypes.h"
+#include "statemodel/pert/PertSchedule.h"
+#include "statemodel/pert/THolidaysDlg.h"
+#include "statemodel/pert/TMasterCalendarDlg.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DatePicker.h"
 #include "runtime/dialogs/DefaultsDlg.h"
@@ -69,6 +72,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -592,6 +596,23 @@ TEST_F(DialogWalk, EveryButtonOfEveryDialogCanBePressed)
         {"Relocate Folders from Preferences", [] { App->DoMenuCommand(cmdPreferences); }, {}, {}, "RelocateFoldersBtn"},
         {"Document Names from New Project", [] { App->DoMenuCommand(cmdNewProject); }, {}, {}, "MoreDFD"},
         {"Font from Style", execDialog<TChooseStyleDlg>(), {}, {}, "FontBtn"},
+        // PERT schedule dialogs.
+        {"Holidays & Vacations",
+         [] {
+             std::string schedule = "TRUE=2030-01-01|Ann=2030-02-01";
+             EditPertSchedule(schedule);
+         },
+         {},
+         {}},
+        {"Pick Holidays", execDialog<TPickHolidaysDlg>(), {}, {}},
+        {"Date Range", execDialog<TDateRangeDlg>(), {}, {}},
+        {"Master Calendar",
+         [] {
+             TMasterCalendarDlg calendar(LoadPertSchedule("TRUE=|Ann="), {}, QDate::currentDate(), FrameForm);
+             calendar.exec();
+         },
+         {},
+         {}},
         {"Relocate Folders", execDialog<TRelocateFoldersDlg>([](TRelocateFoldersDlg *d) { d->InitDirect(); }), {}, {}},
         {"Text Hit",
          {},

@@ -189,6 +189,7 @@ void TSTDAttrCmd::Doit()
     }
     PresetNamespace();
     Old = New = ReadSTDShapeValues(*fShape);
+    Old.Schedule = New.Schedule = fStateDoc.SimulationData;
     Before.EntryName = After.EntryName = Old.EntryName;
     Before.DisplayName = After.DisplayName = Old.DisplayName;
     Before.IconNumber = After.IconNumber = Old.IconNumber;
@@ -260,6 +261,8 @@ void TSTDAttrCmd::restore(const STDShapeValues &v)
                                       state->SectionPosition(n + 1));
             state->fFill = v.Fill;
         }
+        if (method == kPertChartMethod)
+            fStateDoc.SimulationData = v.Schedule;
         if (method == kFlowChartMethod || method == kBusinessProcessMethod) {
             state->fColor = v.Color;
             state->fFill = v.Fill;

@@ -44,6 +44,9 @@ struct STDShapeValues {
     std::string FileType;
     // A PERT task's Days, Start Date, End Date and Person.
     std::array<std::string, 4> PertTexts;
+    // A PERT chart's schedule (the document's holidays, people and vacations), which its task
+    // dialog edits with the task.
+    std::string Schedule;
 };
 
 // Which dialog Properties opens for a shape of a state model.

@@ -137,6 +137,14 @@ std::string PertEndDate(const std::string &start, int days, bool excludeWeekends
         return {};
     }
     AddWorkDays(date, days, excludeWeekends, holidays, vacations);
+    // The runtime's count can stop on a Sunday (a listed Saturday moves one day); a task's end
+    // never falls on a weekend that is not worked, nor on a listed day after it.
+    if (days > 0) {
+        while ((excludeWeekends && date.date().dayOfWeek() == Qt::Sunday)
+               || holidays.find(FormatIsoDate(date)) != std::string::npos
+               || vacations.find(FormatIsoDate(date)) != std::string::npos)
+            date = date.addDays(1);
+    }
     return FormatIsoDate(date);
 }
 

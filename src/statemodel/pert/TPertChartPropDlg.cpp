@@ -14,7 +14,10 @@
 #include "shapes/storage/XmlLists.h"
 #include "statemodel/dialogs/TSTDAttrCmd.h"
 #include "statemodel/document/TSTDDoc.h"
+#include "statemodel/pert/PertDates.h"
 #include "statemodel/pert/PertSchedule.h"
+#include "statemodel/pert/THolidaysDlg.h"
+#include "statemodel/pert/TMasterCalendarDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,12 +123,6 @@ TPertChartPropDlg::TPertChartPropDlg(QWidget *parent)
     buttons->addWidget(CalendarBtn = MakeNamedControl<QPushButton>("CalendarBtn", QStringLiteral("Calendar")));
     buttons->addStretch(1);
     Body()->addLayout(buttons);
-    // The schedule's own dialogs are not in this version.
-    for (QPushButton *later : {HolidaysBtn, CalendarBtn}) {
-        later->setEnabled(false);
-        later->setToolTip(QStringLiteral("\"Holidays & Vacations\" and \"Master Calendar\" are not available in "
-                                         "this version of Quorvane."));
-    }
     AddButtons();
 
     auto *state = dynamic_cast<TState *>(fShape);
@@ -140,9 +137,7 @@ TPertChartPropDlg::TPertChartPropDlg(QWidget *parent)
         DaysEdit->setText(ToDisplay(values.Days));
         StartDateEdit->setText(ToDisplay(values.Start));
         EndDateEdit->setText(ToDisplay(values.End));
-        for (const auto &[name, vacation] : LoadPertSchedule(fCommand->fStateDoc.SimulationData).People)
-            if (!name.empty())
-                PersonEdit->addItem(ToDisplay(name));
+        RebuildPersonEdit();
         PersonEdit->setEditText(ToDisplay(values.Person));
         if (fCommand->New.Fill < 1 || fCommand->New.Fill > 32)
             fCommand->New.Fill = kDefaultTaskFill;
@@ -151,8 +146,49 @@ TPertChartPropDlg::TPertChartPropDlg(QWidget *parent)
     connect(TaskRadio, &QRadioButton::toggled, this, &TPertChartPropDlg::ChangeStateType);
     connect(ChooseDateBtn, &QPushButton::clicked, this, &TPertChartPropDlg::ChooseDateClick);
     connect(FillColorGrid, &TColorGrid::released, this, &TPertChartPropDlg::FillColorGridMouseUp);
+    connect(HolidaysBtn, &QPushButton::clicked, this, &TPertChartPropDlg::HolidaysBtnClick);
+    connect(CalendarBtn, &QPushButton::clicked, this, &TPertChartPropDlg::CalendarBtnClick);
     ChangeStateType();
     OpenNames(ObjectKindFlag(kStateType));
+}
+
+void TPertChartPropDlg::RebuildPersonEdit()
+{
+    if (!fCommand)
+        return;
+    const QString typed = PersonEdit->currentText();
+    PersonEdit->clear();
+    for (const auto &[name, vacation] : LoadPertSchedule(fCommand->fStateDoc.SimulationData).People)
+        if (!name.empty())
+            PersonEdit->addItem(ToDisplay(name));
+    PersonEdit->setEditText(typed);
+}
+
+void TPertChartPropDlg::HolidaysBtnClick()
+{
+    if (!fCommand)
+        return;
+    std::string schedule = fCommand->fStateDoc.SimulationData;
+    if (!EditPertSchedule(schedule))
+        return;
+    // The document holds the schedule at once, so that Choose Date and the Master Calendar go by
+    // it; the command keeps it for Undo, and Cancel puts the old one back.
+    fCommand->fStateDoc.SimulationData = schedule;
+    fCommand->New.Schedule = schedule;
+    RebuildPersonEdit();
+}
+
+void TPertChartPropDlg::CalendarBtnClick()
+{
+    if (fCommand)
+        ShowPertMasterCalendar(fCommand->fStateDoc);
+}
+
+void TPertChartPropDlg::reject()
+{
+    if (fCommand && !fCommand->Changed)
+        fCommand->fStateDoc.SimulationData = fCommand->Old.Schedule;
+    TSTDNameDialog::reject();
 }
 
 void TPertChartPropDlg::ChangeStateType()
@@ -191,7 +227,7 @@ void TPertChartPropDlg::ChooseDateClick()
         } catch (const MyException &) {
         }
     }
-    if (PickDate(2017, 10, start)) {
+    if (PickDate(kPertCalendarFirstYear, PertCalendarYears(QDate::currentDate()), start)) {
         const std::string picked = FormatIsoDate(start);
         const PertSchedule schedule = LoadPertSchedule(fCommand->fStateDoc.SimulationData);
         const std::string person = FromDisplay(PersonEdit->currentText());

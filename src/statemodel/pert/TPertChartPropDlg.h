@@ -20,7 +20,8 @@ bool TaskNumberUsed(TSTDDoc &document, const TDgmShape *edited, std::int16_t num
 
 // "Pert Chart Properties": a task's number, days, names, person, start and end dates (Choose Date
 // works the end out from the start over work days and checks the person and the preceding tasks)
-// and fill; a lane's displayed name and direction.
+// and fill; a lane's displayed name and direction; the document's holidays, people and vacations
+// (Holidays) and their month overview (Calendar).
 class TPertChartPropDlg : public TSTDNameDialog {
     Q_OBJECT
 public:
@@ -29,6 +30,13 @@ public:
     void ChangeStateType();
     void ChooseDateClick();
     void FillColorGridMouseUp(int x, int y);
+    // Holidays: "Holidays & Vacations" on the document's schedule; Calendar: the "Master Calendar".
+    void HolidaysBtnClick();
+    void CalendarBtnClick();
+    // The Person list offers the schedule's named people, keeping the text typed there.
+    void RebuildPersonEdit();
+    // Cancel leaves the document's schedule as it was unless the dialog was already applied.
+    void reject() override;
 
     QRadioButton *TaskRadio = nullptr;
     QRadioButton *LaneRadio = nullptr;
