@@ -15,9 +15,7 @@ TEST(ScriptLineEnds, EveryConventionBecomesCrLf)
         {"a\r\nb\r\n", "a\r\nb\r\n"}, // kept
         {"a\nb\n", "a\r\nb\r\n"},     // Unix
         {"a\rb\r", "a\r\nb\r\n"},     // carriage returns alone, as the simulation writes its script
-        {"a\r\r\nb", "a\r\n\r\nb"},
-        {"\n\r", "\r\n\r\n"},
-        {"", ""},
+        {"a\r\r\nb", "a\r\n\r\nb"},   {"\n\r", "\r\n\r\n"}, {"", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ScriptWithCrLfLineEnds(c.text), c.expected) << c.text;

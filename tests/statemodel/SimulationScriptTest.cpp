@@ -99,8 +99,8 @@ TEST(SimulationSettingsText, TextOfAnotherFormGivesAMessageAndDefaults)
         bool debug;
     };
     const Case cases[] = {
-        {"TRUE=2030-01-02|Ann=2030-01-08", 3, false},           // a schedule of another method
-        {"0$|$1$|$s$|$10$|$a$|$b$|$c$|$d$|$e$|$x$|$1$|$0$|$", 3, true}, // run option no number
+        {"TRUE=2030-01-02|Ann=2030-01-08", 3, false},                    // a schedule of another method
+        {"0$|$1$|$s$|$10$|$a$|$b$|$c$|$d$|$e$|$x$|$1$|$0$|$", 3, true},  // run option no number
         {"0$|$1$|$s$|$10$|$a$|$b$|$c$|$d$|$e$|$9$|$0$|$0$|$", 3, false}, // run option out of range
         {"0$|$1$|$s$|$10$|$a$|$b$|$c$|$d$|$e$|$2$|$yes$|$0$|$", 2, false},
     };
@@ -218,8 +218,8 @@ TEST(SimulationScriptText, EmptyModelStillHasEveryBlockAndTheMainRoutine)
     in.debug = true;
     const SimulationScriptResult result = BuildSimulationScriptText(in);
     ASSERT_EQ(result.error, 0);
-    for (const char *name :
-         {"InitializeVariables", "SaveTimeArray", "ReadOutputFile", "StoreTimeArray", "StoreToModel", "StoreToDataFile"}) {
+    for (const char *name : {"InitializeVariables", "SaveTimeArray", "ReadOutputFile", "StoreTimeArray", "StoreToModel",
+                             "StoreToDataFile"}) {
         EXPECT_EQ(linesWith(result.script, std::string("%%CustomDataSet\"") + name + "\"").size(), 1u) << name;
         EXPECT_EQ(linesWith(result.script, std::string("%%CustomDataEnd\"") + name + "\"").size(), 1u) << name;
     }
@@ -232,8 +232,9 @@ TEST(SimulationScriptText, IncrementCountIsClampedAndCountsTimePoints)
     const struct {
         const char *field;
         int count;
-    } cases[] = {{"1", 2}, {"2", 2}, {"10", 10}, {"1000", 1000}, {"1001", 1000}, {"5000", 1000},
-                 {"70000", 1000}, {"99999999999999999999", 1000}, {"-4", 2}, {"", 2}, {"ten", 2}, {" 7 ", 7}};
+    } cases[] = {{"1", 2},       {"2", 2},       {"10", 10},      {"1000", 1000},
+                 {"1001", 1000}, {"5000", 1000}, {"70000", 1000}, {"99999999999999999999", 1000},
+                 {"-4", 2},      {"", 2},        {"ten", 2},      {" 7 ", 7}};
     for (const auto &c : cases) {
         SimulationScriptInput in = smallModel();
         in.settings.fSimIncrementCount = c.field;
@@ -420,8 +421,8 @@ TEST(SimulationReset, DeletesOnlyTargetsInsideTheFolderThatNoVariableReads)
         {"/etc/passwd", false},
         {"C:\\Windows\\win.ini", false},
         {"\\\\server\\share\\x.data", false},
-        {"Inputs.data", false},     // also read as initial values
-        {"INPUTS.DATA", false},     // the same file in another case
+        {"Inputs.data", false}, // also read as initial values
+        {"INPUTS.DATA", false}, // the same file in another case
         {"/work/sim/Inputs.data", false},
         {"/work/sim/Kept.data", true},
     };
@@ -433,15 +434,17 @@ TEST(SimulationReset, DeletesOnlyTargetsInsideTheFolderThatNoVariableReads)
         const SimulationResetPlan plan = PlanSimulationReset(folder, "Simulation Output.data", variables);
         std::vector<std::string> expected{"/work/sim/Simulation Output.data"};
         if (c.removed)
-            expected.push_back(QDir::cleanPath(QString::fromStdString(c.target[0] == '/' ? c.target : folder + c.target)
-                                                   .replace('\\', '/'))
-                                   .toStdString());
+            expected.push_back(
+                QDir::cleanPath(
+                    QString::fromStdString(c.target[0] == '/' ? c.target : folder + c.target).replace('\\', '/'))
+                    .toStdString());
         EXPECT_EQ(plan.remove, expected) << c.target;
-        EXPECT_EQ(plan.refused, c.removed ? std::vector<std::string>{} : std::vector<std::string>{c.target}) << c.target;
+        EXPECT_EQ(plan.refused, c.removed ? std::vector<std::string>{} : std::vector<std::string>{c.target})
+            << c.target;
     }
     // The output file is refused like any target that is also an input.
-    const SimulationResetPlan own =
-        PlanSimulationReset(folder, "Inputs.data", {variable("Speed", "numeric#", "", "Inputs.data")});
+    const SimulationResetPlan own = PlanSimulationReset(folder, "Inputs.data",
+                                                        {variable("Speed", "numeric#", "", "Inputs.data")});
     EXPECT_TRUE(own.remove.empty());
     EXPECT_EQ(own.refused, std::vector<std::string>{"Inputs.data"});
 }

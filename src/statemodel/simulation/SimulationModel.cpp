@@ -30,14 +30,15 @@ public:
     void diagram(std::int16_t d)
     {
         if (std::find(fWalking.begin(), fWalking.end(), d) != fWalking.end()) {
-            record(kCustomMessage, "", "SIMULATION ERROR" + MessageSeparator
-                                           + "A page of this diagram leads back to a diagram that contains it; "
-                                             "that page was not walked again.");
+            record(kCustomMessage, "",
+                   "SIMULATION ERROR" + MessageSeparator
+                       + "A page of this diagram leads back to a diagram that contains it; "
+                         "that page was not walked again.");
             return;
         }
         if (++fVisits > kMostDiagramVisits) {
-            record(kCustomMessage, "", "SIMULATION ERROR" + MessageSeparator
-                                           + "This diagram has too many levels of pages to simulate.");
+            record(kCustomMessage, "",
+                   "SIMULATION ERROR" + MessageSeparator + "This diagram has too many levels of pages to simulate.");
             return;
         }
         fWalking.push_back(d);

@@ -52,7 +52,8 @@ SimulationResetPlan PlanSimulationReset(const std::string &folderText, const std
     for (const std::string &target : targets) {
         const QString path = resolved(folder, target);
         const bool inside = path.startsWith(folder + QLatin1Char('/')) && path.size() > folder.size() + 1;
-        const bool input = std::any_of(inputs.begin(), inputs.end(), [&](const QString &in) { return sameFile(in, path); });
+        const bool input = std::any_of(inputs.begin(), inputs.end(),
+                                       [&](const QString &in) { return sameFile(in, path); });
         if (!inside || input) {
             plan.refused.push_back(target);
             continue;

@@ -100,11 +100,10 @@ bool LoadSimulationSettings(const std::string &data, SimulationSettings &setting
 std::string StoreSimulationSettings(const SimulationSettings &s)
 {
     const std::string sep = kFieldSeparator;
-    std::string text = s.fSimStartTime + sep + s.fSimTimeIncrement + sep + s.fSimTimeUnit + sep
-                       + s.fSimIncrementCount + sep + s.fSimOutputFile + sep + s.fSimDataFile + sep
-                       + s.fSimInitializationScript + sep + s.fSimIterationScript + sep + s.fSimCompletionScript
-                       + sep + std::to_string(s.fSimBuildAndRun) + sep + (s.fSimDebug ? "1" : "0") + sep
-                       + (s.fSimHelperScripts ? "1" : "0") + sep;
+    std::string text = s.fSimStartTime + sep + s.fSimTimeIncrement + sep + s.fSimTimeUnit + sep + s.fSimIncrementCount
+                       + sep + s.fSimOutputFile + sep + s.fSimDataFile + sep + s.fSimInitializationScript + sep
+                       + s.fSimIterationScript + sep + s.fSimCompletionScript + sep + std::to_string(s.fSimBuildAndRun)
+                       + sep + (s.fSimDebug ? "1" : "0") + sep + (s.fSimHelperScripts ? "1" : "0") + sep;
     for (std::size_t i = 0; i < s.fSimChartFiles.size(); ++i) {
         if (i)
             text += kChartSeparator;

@@ -190,23 +190,23 @@ void TCausalLoopSimulationDlg::buildControls()
     };
     OutputFileComboBox = fileRow("Output File:", "OutputFileComboBox", "OutputFileBtn", OutputFileBtn, false);
     DataFileComboBox = fileRow("Data File:", "DataFileComboBox", "DataFileBtn", DataFileBtn, false);
-    HelperScriptsCheckBox =
-        static_cast<QCheckBox *>(named(new QCheckBox(QStringLiteral("Helper Scripts")), "HelperScriptsCheckBox"));
+    HelperScriptsCheckBox = static_cast<QCheckBox *>(
+        named(new QCheckBox(QStringLiteral("Helper Scripts")), "HelperScriptsCheckBox"));
     grid->addWidget(HelperScriptsCheckBox, row++, 0, 1, 3);
-    InitializationScriptComboBox = fileRow("Initialization:", "InitializationScriptComboBox",
-                                           "InitializationScriptBtn", InitializationScriptBtn, true);
-    IterationScriptComboBox =
-        fileRow("Iteration:", "IterationScriptComboBox", "IterationScriptBtn", IterationScriptBtn, true);
-    CompletionScriptComboBox =
-        fileRow("Completion:", "CompletionScriptComboBox", "CompletionScriptBtn", CompletionScriptBtn, true);
+    InitializationScriptComboBox = fileRow("Initialization:", "InitializationScriptComboBox", "InitializationScriptBtn",
+                                           InitializationScriptBtn, true);
+    IterationScriptComboBox = fileRow("Iteration:", "IterationScriptComboBox", "IterationScriptBtn", IterationScriptBtn,
+                                      true);
+    CompletionScriptComboBox = fileRow("Completion:", "CompletionScriptComboBox", "CompletionScriptBtn",
+                                       CompletionScriptBtn, true);
 
     auto *options = new QGroupBox(QStringLiteral("Run Options"));
     options->setObjectName(QStringLiteral("RunOptionsGroup"));
     auto *optionLayout = new QVBoxLayout(options);
     BuildRadio = static_cast<QRadioButton *>(named(new QRadioButton(QStringLiteral("Build Simulation")), "BuildRadio"));
     RunRadio = static_cast<QRadioButton *>(named(new QRadioButton(QStringLiteral("Run Simulation")), "RunRadio"));
-    BuildAndRunRadio =
-        static_cast<QRadioButton *>(named(new QRadioButton(QStringLiteral("Build && Run")), "BuildAndRunRadio"));
+    BuildAndRunRadio = static_cast<QRadioButton *>(
+        named(new QRadioButton(QStringLiteral("Build && Run")), "BuildAndRunRadio"));
     DebugCheckBox = static_cast<QCheckBox *>(named(new QCheckBox(QStringLiteral("Debug Simulation")), "DebugCheckBox"));
     for (QWidget *w : {static_cast<QWidget *>(BuildRadio), static_cast<QWidget *>(RunRadio),
                        static_cast<QWidget *>(BuildAndRunRadio), static_cast<QWidget *>(DebugCheckBox)})
@@ -234,7 +234,8 @@ void TCausalLoopSimulationDlg::buildControls()
     left->addWidget(BooleanGroup);
 
     auto *buttons = new QHBoxLayout;
-    SimScriptBtn = static_cast<QPushButton *>(named(new QPushButton(QStringLiteral("Simulation Script")), "SimScriptBtn"));
+    SimScriptBtn = static_cast<QPushButton *>(
+        named(new QPushButton(QStringLiteral("Simulation Script")), "SimScriptBtn"));
     ResetBtn = static_cast<QPushButton *>(named(new QPushButton(QStringLiteral("Reset")), "ResetBtn"));
     RunBtn = static_cast<QPushButton *>(named(new QPushButton(QStringLiteral("Run")), "RunBtn"));
     DoneBtn = static_cast<QPushButton *>(named(new QPushButton(QStringLiteral("Done")), "DoneBtn"));
@@ -415,7 +416,8 @@ void TCausalLoopSimulationDlg::ShowVariableControl()
             const double maximum = SimulationNumber(v.typeField(3));
             if (!(minimum == 0 && maximum == 0) && minimum != maximum) {
                 track = true;
-                const double position = std::trunc((SimulationNumber(value) - minimum) / (maximum - minimum) * kTrackSteps);
+                const double position = std::trunc((SimulationNumber(value) - minimum) / (maximum - minimum)
+                                                   * kTrackSteps);
                 VariableTrackBar->setValue(int(std::clamp(position, 0.0, double(kTrackSteps))));
             }
         } else if (kind == "boolean") {
@@ -542,7 +544,8 @@ void TCausalLoopSimulationDlg::ResetBtnClick()
 {
     if (listText(OutputFileComboBox) == kCreateNewFile)
         selectText(OutputFileComboBox, kDefaultSimulationOutput);
-    const SimulationResetPlan plan = PlanSimulationReset(fDirectoryName, listText(OutputFileComboBox), fModel.variables);
+    const SimulationResetPlan plan = PlanSimulationReset(fDirectoryName, listText(OutputFileComboBox),
+                                                         fModel.variables);
     for (const std::string &path : plan.remove)
         if (QFileInfo(localFile(path)).isFile())
             ForceDeleteFile(path);
