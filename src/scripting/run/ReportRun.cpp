@@ -15,6 +15,7 @@
 #include "scripting/output/TextPages.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -206,6 +207,20 @@ std::string ReportFileName(const std::string &reportName, bool timestamp, const 
     return lowerAscii(name + extension);
 }
 
+std::string ScriptWithCrLfLineEnds(const std::string &text)
+{
+    std::string script;
+    script.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            script += '\r';
+        script += text[i];
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
+            script += '\n';
+    }
+    return script;
+}
+
 ReportRun::ReportRun() = default;
 ReportRun::~ReportRun() = default;
 
@@ -281,16 +296,7 @@ bool ReportRun::loadScript()
         setCustomError("NO SUCH SCRIPT", "No Script exists named: " + file);
         return false;
     }
-    std::string text = in.readAll().toStdString();
-    // Scripts are kept with CR LF line ends; files written elsewhere may have bare LFs.
-    std::string script;
-    script.reserve(text.size() + text.size() / 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            script += '\r';
-        script += text[i];
-    }
-    SetScript(std::move(script));
+    SetScript(ScriptWithCrLfLineEnds(in.readAll().toStdString()));
     return true;
 }
 
@@ -336,7 +342,16 @@ void ReportRun::GenerateReport()
     }
     progress("...getting started");
     CheckSelectedObjects();
-    fBeforeEachPass = [this](ScriptInterpreter &) {
+    // A starter that shows the progress window modally (the simulation) lets its Cancel be pressed
+    // during long loops: the window alone takes input, so nothing else can start meanwhile.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    fBeforeEachPass = [this, sinceEvents](ScriptInterpreter &) mutable {
+        if (ProgressDlg && ProgressDlg->isModal() && ProgressDlg->isVisible() && onUiThread()
+            && sinceEvents.elapsed() >= 100) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
         if (LastError == 0 && fCancelRequested && fCancelRequested())
             setCustomError("REPORT CANCELLED", "The report run was cancelled.");
     };

@@ -38,6 +38,10 @@ std::string StoredReportName(const std::string &typed);
 std::string ReportFileName(const std::string &reportName, bool timestamp, const std::string &extension,
                            const QDateTime &now);
 
+// Scripts run with CR LF line ends; files written elsewhere may end their lines with LF alone or,
+// as the simulation's generated script does, with CR alone.
+std::string ScriptWithCrLfLineEnds(const std::string &text);
+
 // One report run: the interpreter with the steps around the script (report folder, directives,
 // report file, browser, clean-up). The dialog, tool scripts and the other starters make one, call
 // InitStructures and GenerateReport.

@@ -20,6 +20,7 @@
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/view/UnavailableCommandHint.h"
+#include "dictionary/model/TDictDoc.h"
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
@@ -36,6 +37,7 @@
 #include "statemodel/dialogs/TSTDAttrCmd.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/generate/TGenerateTable.h"
+#include "statemodel/simulation/TCausalLoopSimulationDlg.h"
 #include "statemodel/window/STDWindowDialogs.h"
 #include "statemodel/window/TableContentsToggle.h"
 
@@ -55,7 +57,7 @@ constexpr CommandNumber kDefaultBackground = 1851;
 constexpr CommandNumber kGenerateTable = 543;
 constexpr CommandNumber kSimulation = 554;
 
-constexpr const char *kSimulationLater = "Simulation is not available in this version of Quorvane.";
+constexpr const char *kSimulationNeedsDictionary = "A causal loop simulation needs an open dictionary.";
 
 bool hasName(const TTransition &transition)
 {
@@ -370,8 +372,9 @@ void TSTDView::DoSetupMenus()
                                        : std::string();
     ExplainUnavailableCommand(kPropertiesCommand, !unbuilt, reason.c_str());
     EnableCommand(kGenerateTable, current != nullptr);
-    EnableCommand(kSimulation, false);
-    ExplainUnavailableCommand(kSimulation, false, kSimulationLater);
+    const bool simulation = doc.Method == kCausalLoopMethod && CurrentDictionary() != nullptr;
+    EnableCommand(kSimulation, simulation);
+    ExplainUnavailableCommand(kSimulation, simulation || doc.Method != kCausalLoopMethod, kSimulationNeedsDictionary);
 }
 
 TDgmShape *TSTDView::sharedPropertiesShape() const
@@ -427,7 +430,8 @@ void TSTDView::DoMenuCommand(CommandNumber number)
         post(std::make_unique<TGenerateTable>(*this));
         return;
     case kSimulation:
-        ReportNotAvailable("Simulation");
+        if (fStateDoc->Method == kCausalLoopMethod && CurrentDictionary())
+            ShowCausalLoopSimulation(*fStateDoc);
         return;
     case kShowEntry:
         if (Options().NoDoubleclickToDictionary && fStateDoc->SelectedShape)
