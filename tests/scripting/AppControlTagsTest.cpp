@@ -3,6 +3,7 @@
 #include "ScriptRunFixture.h"
 
 #include "app/services/ToolScriptServices.h"
+#include "platform/ShellOpen.h"
 #include "runtime/NamedValues.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogToolTimer.h"
@@ -217,6 +218,23 @@ TEST_F(AppControlTags, WaitPausesWithoutFreezingTheWindows)
     EXPECT_GE(elapsed, 290);
     EXPECT_LT(elapsed, 3000);
     EXPECT_GE(ticks, 3) << "the event loop ran during the wait";
+}
+
+// URL hands the address to the desktop's handler as one argument; a path written on Windows
+// becomes this machine's path first. No command line is made of either.
+TEST_F(AppControlTags, UrlOpensThroughTheDesktopHandler)
+{
+    QStringList opened;
+    const platform::ShellOpener previous = platform::setShellOpener([&](const QString &target) {
+        opened << target;
+        return true;
+    });
+    const scriptrun::RunResult result = run(
+        "%%URL\"'https://example.com/a b?x=1&y=2'\"%%URL\"'C:\\Docs\\Guide.pdf'\"%%URL\"''\"");
+    platform::setShellOpener(previous);
+    EXPECT_EQ(result.error, 0) << result.message;
+    EXPECT_EQ(opened,
+              (QStringList{QStringLiteral("https://example.com/a b?x=1&y=2"), QStringLiteral("/Docs/Guide.pdf")}));
 }
 
 TEST_F(AppControlTags, NumbersMustBeWhole)
