@@ -160,6 +160,7 @@ TEST_F(AppControlTags, AMenuCommandsWindowScriptFillsInTheDialogItOpens)
                               result = sample.dialog.exec();
                               checked = sample.check->isChecked();
                           },
+                          {},
                           {}});
     const scriptrun::RunResult filled = run("%%AppMenuCommand\"1202;'fill'\"\r\nafter");
     EXPECT_EQ(filled.error, 0) << filled.message;
@@ -183,13 +184,15 @@ TEST_F(AppControlTags, RunWindowScriptRunsTheOldestQueuedScriptNow)
     StoreNamedValue("first", "<1>");
     StoreNamedValue("second", "<2>");
     int runs = 0;
-    SetAppAutomationHost({{}, [&] {
+    SetAppAutomationHost({{},
+                          [&] {
                               ++runs;
                               const std::string name = PendingScriptName;
                               const QPointer<QObject> owner = PendingScriptOwner;
                               DialogToolTimer->Dequeue(PendingScriptName, PendingScriptOwner);
                               RunTimerDrivenMethod(owner, name);
-                          }});
+                          },
+                          {}});
     const scriptrun::RunResult result = run("%%AppNextWindowScript\"'first'\"%%AppNextWindowScript\"'second'\""
                                             "a%%AppRunWindowScript b");
     EXPECT_EQ(result.error, 0) << result.message;
@@ -241,7 +244,7 @@ TEST_F(AppControlTags, NumbersMustBeWhole)
 {
     const char *scripts[] = {"a%%Wait\"'half'\"b", "a%%Wait\"1.5\"b", "a%%AppMenuCommand\"12x;''\"b"};
     int sent = 0;
-    SetAppAutomationHost({[&](int) { ++sent; }, {}});
+    SetAppAutomationHost({[&](int) { ++sent; }, {}, {}});
     for (const char *script : scripts) {
         const scriptrun::RunResult result = run(script);
         EXPECT_EQ(result.error, kCustomMessage) << script;

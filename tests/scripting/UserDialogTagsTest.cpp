@@ -206,6 +206,17 @@ TEST_F(UserDialogTags, ControlTagsOutsideADialogStopTheRun)
     EXPECT_EQ(result.output, "a");
     EXPECT_EQ(run("%%DialogEnd").error, kCustomMessage);
     EXPECT_EQ(shown, 0);
+
+    // A dialog the script never ends is never shown and leaves no loop level open.
+    ScriptInterpreter interpreter;
+    interpreter.InitStructures(nullptr);
+    interpreter.SetScript("%%DialogBegin\"'Open';200;50\"%%DialogEditText\"'Name';name;noaction;noproperty\"x");
+    interpreter.ProcessScript();
+    EXPECT_EQ(LastError, 0) << CustomMessage;
+    EXPECT_EQ(interpreter.Output(), "x");
+    EXPECT_EQ(interpreter.fStackLevel, 1);
+    EXPECT_EQ(shown, 0);
+    interpreter.EndRun();
 }
 
 TEST_F(UserDialogTags, SelectionDialogsPickChoicesWhereTheyWereLeft)

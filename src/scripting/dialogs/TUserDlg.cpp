@@ -270,10 +270,9 @@ void beginDialog(ScriptInterpreter &s, std::string params)
     s.TakeParameter(params, field);
     const int width = SafeAnsiStrToInt(field);
     s.fDialogFieldStart = SafeAnsiStrToInt(params);
-    const int outer = s.fStackLevel;
-    s.PushStackLevel();
-    if (s.fStackLevel == outer)
-        return;
+    // The dialog belongs to the level the tag runs at: a loop opened after it cannot reach it, an
+    // action script (a level deeper) builds its own, and a script that never ends it leaves no
+    // level open behind it.
     auto build = std::make_shared<UserDialogBuild>();
     RunOnUserInterfaceThread([&] {
         TUserDlg *form = nullptr;
@@ -443,7 +442,6 @@ void endDialog(ScriptInterpreter &s, const std::shared_ptr<UserDialogBuild> &bui
         b.form.reset();
     });
     s.CurrentLevel().UserDialog.reset();
-    --s.fStackLevel;
 }
 
 std::pair<QString, QStringList> questionAndChoices(const std::string &params)

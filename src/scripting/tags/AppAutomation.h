@@ -10,6 +10,8 @@ struct AppAutomationHost {
     std::function<void(int command)> sendCommand;
     // Runs the pending window script on the window that is active now (TFrameForm::DoTimerScript).
     std::function<void()> runPendingScript;
+    // Pauses a script for WAIT (WaitKeepingWindowsPainted).
+    std::function<void(int milliseconds)> wait;
 };
 
 // Installs `host` and returns the one it replaces; an empty member falls back to the frame's.

@@ -283,6 +283,9 @@ void RegisterAppControlTags(ScriptTagTable &t)
         int milliseconds = 0;
         if (LastError != 0 || !wholeNumberOrStop(k, text, milliseconds))
             return;
-        WaitKeepingWindowsPainted(milliseconds);
+        if (host().wait)
+            host().wait(milliseconds);
+        else
+            WaitKeepingWindowsPainted(milliseconds);
     });
 }
