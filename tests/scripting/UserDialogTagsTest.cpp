@@ -7,6 +7,7 @@
 #include "scripting/dialogs/TCheckListBox.h"
 #include "scripting/dialogs/TSelectionDlg.h"
 #include "scripting/dialogs/TUserDlg.h"
+#include "scripting/run/THTMLReportDlg.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -256,6 +257,22 @@ TEST_F(UserDialogTags, SelectionDialogsPickChoicesWhereTheyWereLeft)
                   "%%BeginSelection\"Blue\"B%%EndSelection\"Blue\"")
                   .output,
               "RB");
+}
+
+// The report dialog's "+" button asks the script's question in the same Selection dialog.
+TEST_F(UserDialogTags, TheReportDialogsPlusButtonAsksInTheSelectionDialog)
+{
+    THTMLReportDlg dialog;
+    dialog.fSelectionButtonStr = "Which?;Red;Green";
+    answer = [](QDialog &d) {
+        auto &form = static_cast<TSelectionDlg &>(d);
+        EXPECT_EQ(form.QuestionMemo->text(), QStringLiteral("Which?"));
+        form.ListBox->setCurrentRow(1);
+        return int(QDialog::Accepted);
+    };
+    dialog.SelectionBtn->click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(dialog.fSelectionButtonChoice, "Green");
 }
 
 } // namespace userdialogtagstest
