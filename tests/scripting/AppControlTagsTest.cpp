@@ -177,6 +177,12 @@ TEST_F(AppControlTags, AMenuCommandsWindowScriptFillsInTheDialogItOpens)
     EXPECT_EQ(result, int(QDialog::Rejected));
     EXPECT_TRUE(PendingScriptName.empty());
     EXPECT_EQ(timer.Waiting(), 0);
+
+    // A script queued earlier for a later dialog is the one the command's dialog gets.
+    const scriptrun::RunResult earlier = run("%%AppNextWindowScript\"'fill'\"%%AppMenuCommand\"1204;''\"");
+    EXPECT_EQ(earlier.error, 0) << earlier.message;
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(AppControlTags, RunWindowScriptRunsTheOldestQueuedScriptNow)

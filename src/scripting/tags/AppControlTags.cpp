@@ -213,7 +213,8 @@ void RegisterAppControlTags(ScriptTagTable &t)
         int command = 0;
         if (!wholeNumberOrStop(k, number, command) || !queueWindowScript(s, k, method))
             return;
-        if (!method.empty() && PendingScriptName.empty())
+        // With none pending, the oldest queued script (this one, or one queued before) is next.
+        if (DialogToolTimer && PendingScriptName.empty())
             DialogToolTimer->Dequeue(PendingScriptName, PendingScriptOwner);
         // A command that opens a modal dialog returns when the dialog closes; meanwhile the
         // frame's timer runs the pending script on it.
