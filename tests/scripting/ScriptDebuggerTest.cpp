@@ -84,6 +84,11 @@ TEST_F(ScriptDebugger, GoToNextTagStopsBeforeEachTagButTheBlockEnds)
     };
     EXPECT_EQ(stops, expected);
 
+    // The end of a stored custom-data body is a step of its own.
+    stops.clear();
+    run("%%Debug%%CustomDataSet\"m\"body%%CustomDataEnd\"m\"%%GV\"1\"");
+    EXPECT_EQ(stops, (std::vector<std::string>{"%%CustomData", "\"m\"body%%Cus", "%%GV\"1\"", "\"1\""}));
+
     // Continue leaves step mode.
     stops.clear();
     int calls = 0;
