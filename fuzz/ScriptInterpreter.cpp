@@ -4,13 +4,27 @@
 // Input: the script, a NUL, then an expression.
 #include "FuzzSupport.h"
 
+#include "platform/ShellOpen.h"
 #include "runtime/MsgB.h"
 #include "scripting/ScriptExpression.h"
 #include "scripting/ScriptInterpreter.h"
+#include "scripting/dialogs/ScriptDialogRunner.h"
+#include "scripting/tags/AppAutomation.h"
+
+#include <QDialog>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::setUp();
+    // No one answers dialogs, opens addresses, takes commands or waits here: dialogs close at
+    // once, so a script that shows one goes on as if its user closed it.
+    static const bool quiet = [] {
+        SetScriptDialogRunner([](QDialog &) { return 0; });
+        platform::setShellOpener([](const QString &) { return false; });
+        SetAppAutomationHost({[](int) {}, [] {}, [](int) {}});
+        return true;
+    }();
+    (void)quiet;
     const auto f = fuzz::fields(data, size, 2);
     const std::string &script = f[0], &expression = f[1];
 

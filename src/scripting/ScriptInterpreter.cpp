@@ -5,7 +5,9 @@
 #include "runtime/CharClasses.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
+#include "runtime/dialogs/DialogToolTimer.h"
 #include "scripting/TagTable.h"
+#include "scripting/dialogs/TScriptDebugDlg.h"
 
 #include <QFileInfo>
 
@@ -114,6 +116,7 @@ bool startsWith(const std::string &text, const char *prefix)
 ScriptInterpreter::ScriptInterpreter(const ScriptTagTable *table) : fTable(table ? table : &StandardTagTable())
 {
     fAnchors.fill(1);
+    fDebugStep = DoDebugTag;
 }
 
 ScriptInterpreter::~ScriptInterpreter()
@@ -130,6 +133,8 @@ void ScriptInterpreter::EndRun()
 {
     if (gRunning == this)
         gRunning = nullptr;
+    if (fMethodOwner && DialogToolTimer)
+        DialogToolTimer->Purge(fMethodOwner.get());
     fMethodOwner.reset();
 }
 
@@ -138,6 +143,8 @@ void ScriptInterpreter::InitStructures(TDataDoc *dataDoc)
     fForceRealMath = fNoBrowser = fDebug = fDisableDebug = fGotoNextTag = false;
     fWriteOutputFile = fNeedImages = fNeedTextFiles = true;
     fUserDialogTop = fUserDialogLeft = 0;
+    fDialogFieldStart = fButtonTop = fButtonLeft = 0;
+    fScriptDebugActivePage.clear();
     fTagTraceMade = false;
     fTagTrace.clear();
     fTagTracePrefix.clear();
@@ -420,6 +427,7 @@ void ScriptInterpreter::InitStackLevel(int level)
     rec.ScriptIndex = 0;
     rec.Script.clear();
     rec.ObjectName.clear();
+    rec.UserDialog.reset();
     if (level >= 2) {
         const StackRec &outer = fScriptStackRec[std::size_t(level - 2)];
         rec.Document = outer.Document;

@@ -24,6 +24,7 @@ class TDictDoc;
 class TMultiDoc;
 class ScriptMethodOwner;
 class ScriptTagTable;
+struct UserDialogBuild;
 
 // The report-script interpreter: a script is text copied to the output, except where a tag
 // ("%%" and a keyword, perhaps a quoted parameter) stands; the tag runs and its text takes its place.
@@ -49,6 +50,8 @@ struct StackRec {
     bool ContinueLoop = true;
     std::string Script;
     std::string ObjectName;
+    // The dialog that DIALOGBEGIN started at this level and DIALOGEND shows; null when none.
+    std::shared_ptr<UserDialogBuild> UserDialog;
 };
 
 // The exchange area of the user tag library, one record per level.
@@ -166,6 +169,8 @@ public:
     std::string ValueOrName(const std::string &text) const;
     // Index into the variable lists, -1 when no variable has that name (case ignored).
     int FindVariable(const std::string &name) const;
+    // Renames and sets the variable at `index` (the debugger's grid writes its rows back).
+    void SetVariableAt(std::size_t index, const std::string &name, const std::string &value);
     int NameKind(const std::string &name) const;
     void ExpandVariableReference(std::string &param);
     std::int64_t StandardizedDimension(std::string &dimension);
@@ -212,6 +217,10 @@ public:
     bool fWriteOutputFile = true, fNeedImages = true, fNeedTextFiles = true, fNoBrowser = false;
     bool fForceRealMath = false;
     std::int32_t fUserDialogTop = 0, fUserDialogLeft = 0;
+    // The user dialog being built: the left edge of its fields, where its next button goes.
+    std::int32_t fDialogFieldStart = 0, fButtonTop = 0, fButtonLeft = 0;
+    // The page of the script debugger shown when it last closed in this run.
+    std::string fScriptDebugActivePage;
     bool fMyCaseSensitive = false;
     std::string fScriptPath, fDirectoryName;
     TDataDoc *fDataDoc = nullptr;
@@ -264,8 +273,8 @@ public:
     // Called before every pass of every loop; the run's owner may stop a run that takes too long
     // (the Cancel button of a report run) by setting the last-error word here.
     std::function<void(ScriptInterpreter &)> fBeforeEachPass;
-    // A step of the script debugger, until the debugger exists: the tag table and the block
-    // routines call it when fGotoNextTag is set.
+    // A stop in the script debugger: DEBUG, the tag table and the block routines in step mode and
+    // the long-WHILE guard call it. The debugger's window by default; tests put in their own.
     std::function<void(ScriptInterpreter &)> fDebugStep;
 
 private:

@@ -33,3 +33,8 @@ void RegisterDataFileTags(ScriptTagTable &table);
 void RegisterImageMapTag(ScriptTagTable &table);
 // APPNEXTWINDOWSCRIPT (storage/WindowScriptTag.cpp).
 void RegisterWindowScriptTag(ScriptTagTable &table);
+// The application-control tags: dialog controls by name, menu commands and their window scripts,
+// documents by file name, URL and WAIT (tags/AppControlTags.cpp).
+void RegisterAppControlTags(ScriptTagTable &table);
+// DIALOGBEGIN to DIALOGEND, SELECTION and MULTIPLESELECTION (tags/DialogTags.cpp).
+void RegisterDialogTags(ScriptTagTable &table);

@@ -664,6 +664,17 @@ void ScriptInterpreter::rebuildVariableIndex()
         fVariableIndex.emplace(fVariableNames[i], int(i));
 }
 
+void ScriptInterpreter::SetVariableAt(std::size_t index, const std::string &name, const std::string &value)
+{
+    if (index >= fVariableNames.size() || index >= fVariableValues.size())
+        return;
+    fVariableValues[index] = value;
+    if (fVariableNames[index] == name)
+        return;
+    fVariableNames[index] = name;
+    rebuildVariableIndex();
+}
+
 void ScriptInterpreter::SetVariableValue(const std::string &name, const std::string &value)
 {
     if (fVariableIndex.size() != fVariableNames.size())

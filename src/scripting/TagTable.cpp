@@ -390,6 +390,8 @@ ScriptTagTable buildStandardTable()
     RegisterDataFileTags(table);
     RegisterImageMapTag(table);
     RegisterWindowScriptTag(table);
+    RegisterAppControlTags(table);
+    RegisterDialogTags(table);
     return table;
 }
 

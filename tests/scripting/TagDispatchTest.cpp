@@ -218,7 +218,7 @@ TEST_F(TagDispatch, ParametersSplitOutsideBrackets)
 }
 
 // DEBUG does nothing while debugging is disabled, opens the debugger through its seam, and
-// without a debugger stops the run saying so.
+// with the seam emptied stops the run saying so.
 TEST_F(TagDispatch, DebugOpensTheDebuggerOrSaysItIsNotThere)
 {
     int steps = 0;
@@ -228,7 +228,7 @@ TEST_F(TagDispatch, DebugOpensTheDebuggerOrSaysItIsNotThere)
               "a b");
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(run("a%%Debug b", [](ScriptInterpreter &s) { s.fDisableDebug = true; }).output, "a b");
-    const RunResult missing = run("a%%Debug b");
+    const RunResult missing = run("a%%Debug b", [](ScriptInterpreter &s) { s.fDebugStep = nullptr; });
     EXPECT_EQ(missing.output, "a");
     EXPECT_EQ(missing.message.rfind("TAG NOT AVAILABLE YET", 0), 0u) << missing.message;
 }

@@ -54,13 +54,26 @@ TEST_F(WindowScriptTag, AQueuedMethodRunsInItsRunUntilTheRunEnds)
     EXPECT_TRUE(RunTimerDrivenMethod(owner.data(), name));
     EXPECT_EQ(interpreter.Output(), "rest<5>");
 
-    // Queued again, then the run ends: the queue keeps no way to the finished run.
+    // Queued again, then the run ends: the run's entries leave the queue and the pending slot,
+    // and what other runs queued stays in order.
+    ScriptMethodOwner other(interpreter);
     interpreter.SetScript("%%AppNextWindowScript\"'tick'\"");
     interpreter.ProcessScript();
+    timer.Enqueue("theirs", &other);
+    interpreter.SetScript("%%AppNextWindowScript\"'tock'\"");
+    interpreter.ProcessScript();
+    PendingScriptName = "mine";
+    PendingScriptOwner = interpreter.fMethodOwner.get();
     interpreter.EndRun();
+    EXPECT_TRUE(PendingScriptName.empty());
+    EXPECT_TRUE(PendingScriptOwner.isNull());
+    ASSERT_EQ(timer.Waiting(), 1);
     timer.Dequeue(name, owner);
-    EXPECT_EQ(name, "tick");
-    EXPECT_TRUE(owner.isNull());
+    EXPECT_EQ(name, "theirs");
+    EXPECT_EQ(owner.data(), &other);
+    ASSERT_TRUE(timer.Enqueue("next", &other));
+    timer.Dequeue(name, owner);
+    EXPECT_EQ(name, "next");
 }
 
 TEST_F(WindowScriptTag, RunsThatCannotQueueStopSayingWhy)

@@ -48,7 +48,8 @@ constexpr const char *kClosedProperty = "qvDialogClosed";
 constexpr const char *kBindingName = "qvDialogToolBinding";
 
 // Dialogs that scripts themselves own: making one must not take the scripts' dialog away.
-constexpr std::array kScriptOwnedDialogs{"THTMLReportDlg", "TUserDlg", "TScriptDebugDlg", "TQuestionDlg"};
+constexpr std::array kScriptOwnedDialogs{"THTMLReportDlg", "TUserDlg", "TScriptDebugDlg", "TQuestionDlg",
+                                         "TSelectionDlg"};
 // Dialogs whose controls are never listed for script writers.
 constexpr std::array kUnlistedDialogs{"THTMLReportDlg", "TUserDlg"};
 

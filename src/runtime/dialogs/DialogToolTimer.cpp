@@ -67,3 +67,32 @@ bool TDialogToolTimer::Tick()
     ++TickCount;
     return TickCount >= kTicksToRun;
 }
+
+void TDialogToolTimer::Purge(const QObject *owner)
+{
+    if (!owner)
+        return;
+    if (PendingScriptOwner == owner) {
+        PendingScriptName.clear();
+        PendingScriptOwner = nullptr;
+        TickCount = 0;
+    }
+    // The ring is read again from its oldest entry, keeping the order of the others.
+    std::array<std::string, kSlots> names{};
+    std::array<QPointer<QObject>, kSlots> owners{};
+    int kept = 0;
+    std::int32_t index = ReadIndex;
+    for (int i = 0; i < waiting_; ++i) {
+        index = nextSlot(index);
+        if (Owners[index - 1] == owner)
+            continue;
+        names[kept] = Names[index - 1];
+        owners[kept] = Owners[index - 1];
+        ++kept;
+    }
+    Names = names;
+    Owners = owners;
+    waiting_ = kept;
+    ReadIndex = 0;
+    WriteIndex = kept;
+}

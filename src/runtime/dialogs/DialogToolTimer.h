@@ -34,6 +34,9 @@ public:
     // The next queued script, or an empty name and null.
     void Dequeue(std::string &name, QPointer<QObject> &owner);
     bool Tick();
+    // Drops every script `owner` queued, and the pending one when it is `owner`'s: a run that ends
+    // leaves nothing behind for the timer to run into.
+    void Purge(const QObject *owner);
 
     int Waiting() const { return waiting_; }
 

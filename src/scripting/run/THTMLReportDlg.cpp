@@ -14,6 +14,9 @@
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/dialogs/ProgressDlg.h"
 #include "scripting/run/ReportRun.h"
+#include "scripting/dialogs/TMemoDlg.h"
+#include "scripting/dialogs/TUserDlg.h"
+#include "runtime/dialogs/DialogForm.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -22,7 +25,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +32,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -225,28 +229,19 @@ THTMLReportDlg::THTMLReportDlg(QWidget *parent) : QDialog(parent), fRun(std::mak
     });
     connect(HelpBtn, &QPushButton::clicked, this, [this] {
         QFile file(local(fScriptPath + fHelpFilename));
-        QDialog help(this);
-        help.setWindowTitle(QStringLiteral("Help for Script: ") + ScriptListBox->currentItem()->text());
-        auto *helpLayout = new QVBoxLayout(&help);
-        auto *view = new QPlainTextEdit(&help);
-        view->setReadOnly(true);
-        view->setPlainText(file.open(QIODevice::ReadOnly)
-                               ? platform::fromCp1252(file.readAll().toStdString())
-                               : QStringLiteral("The help file %1 was not found.").arg(text(fHelpFilename)));
-        helpLayout->addWidget(view);
-        help.resize(600, 400);
-        help.exec();
+        TMemoDlg *help = nullptr;
+        CreateDialogForm(help, this);
+        const std::unique_ptr<TMemoDlg> owner(help);
+        help->setWindowTitle(QStringLiteral("Help for Script: ") + ScriptListBox->currentItem()->text());
+        help->Memo->setReadOnly(true);
+        help->Memo->setPlainText(file.open(QIODevice::ReadOnly)
+                                     ? platform::fromCp1252(file.readAll().toStdString())
+                                     : QStringLiteral("The help file %1 was not found.").arg(text(fHelpFilename)));
+        help->exec();
     });
     connect(SelectionBtn, &QPushButton::clicked, this, [this] {
-        const QStringList fields = text(fSelectionButtonStr).split(QLatin1Char(';'));
-        QStringList items = fields.mid(1);
-        for (QString &item : items)
-            item.truncate(200);
-        bool ok = false;
-        const QString chosen = QInputDialog::getItem(this, QStringLiteral("Selection"), fields.value(0), items, 0,
-                                                     false, &ok);
-        if (ok)
-            fSelectionButtonChoice = stored(chosen);
+        // The script's "+" question, asked where the last selection dialog was left.
+        fSelectionButtonChoice = ShowSelectionDialog(*fRun, fSelectionButtonStr);
     });
     connect(GraphBtn, &QPushButton::clicked, this, [this] { GraphBtnClick(); });
     connect(replacements, &QPushButton::clicked, this, [this] { ReplacementsButtonClick(); });

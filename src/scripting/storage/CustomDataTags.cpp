@@ -72,6 +72,9 @@ bool takeBody(ScriptInterpreter &s, const std::string &param, std::string &body)
         body.assign(s.fScript, std::size_t(start - 1), std::size_t(tagStart - start));
         s.fScriptIndex = std::int64_t(close) + 2;
         s.TraceTag("CUSTOMDATAEND\"" + param + "\"");
+        // The end tag never reaches the tag table, so a step stops at it here.
+        if (s.fGotoNextTag && s.fDebugStep)
+            s.fDebugStep(s);
         return true;
     }
     s.fScriptIndex = length + 1;
