@@ -121,6 +121,10 @@ private:
     void followLink(QString target, bool contentsPage);
     void runAction(int number);
     void saveIfEdited();
+    // The authoring commands reached from the menu bar until the authoring pages carry them.
+    void buildAuthoringMenu();
+    void showImageLibrary();
+    void showPrintBook();
     void drawPage(bool contentsPage, const QString &body, bool report);
     void redrawPage(bool contentsPage);
     void showStatus();
