@@ -5,6 +5,8 @@
 #include "help/storage/HelpCodecs.h"
 #include "help/utilities/HelpMessages.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMessageBox>
@@ -147,6 +149,40 @@ int TakeFreeImageNumber(HelpDocument &doc)
     return doc.ImageCount;
 }
 
+bool PictureFileIsWhole(const QByteArray &bytes, const QByteArray &format)
+{
+    auto u8 = [&bytes](qsizetype at) { return static_cast<quint8>(bytes.at(at)); };
+    auto le32 = [&](qsizetype at) { return quint32(u8(at)) | quint32(u8(at + 1)) << 8 | quint32(u8(at + 2)) << 16 | quint32(u8(at + 3)) << 24; };
+    auto le16 = [&](qsizetype at) { return quint16(u8(at) | u8(at + 1) << 8); };
+    if (format == "bmp") {
+        if (bytes.size() < 54)
+            return false;
+        const quint32 offset = le32(10);
+        const qint64 width = static_cast<qint32>(le32(18));
+        const qint64 height = static_cast<qint32>(le32(22));
+        const quint16 bits = le16(28);
+        const quint32 compression = le32(30);
+        // Only the uncompressed forms have a known length; run-coded ones are left to the reader.
+        if (compression != 0 && compression != 3)
+            return true;
+        const qint64 stride = (width * bits + 31) / 32 * 4;
+        return width > 0 && stride > 0 && qint64(offset) + stride * std::abs(height) <= bytes.size();
+    }
+    if (format == "jpeg") {
+        // The end-of-image marker, give or take some padding a writer left after it.
+        const qsizetype end = bytes.lastIndexOf(QByteArrayView("\xFF\xD9", 2));
+        return end >= 2 && bytes.size() - end <= 1024;
+    }
+    if (format == "gif") {
+        // The trailer byte, perhaps followed by padding.
+        qsizetype last = bytes.size() - 1;
+        while (last > 0 && bytes.at(last) == '\0')
+            --last;
+        return last > 12 && bytes.at(last) == ';';
+    }
+    return true;
+}
+
 QImage ReadLibraryPicture(const QString &path, PictureReadFault *fault)
 {
     auto fail = [fault](PictureReadFault why) {
@@ -167,9 +203,22 @@ QImage ReadLibraryPicture(const QString &path, PictureReadFault *fault)
     else
         return fail(PictureReadFault::UnknownExtension);
 
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(PictureReadFault::Unreadable);
+    // Even a packed picture this large is more than the library takes; its file is not read in.
+    if (file.size() > kMaxLibraryPicturePixels * 4 + 1'000'000)
+        return fail(PictureReadFault::TooLarge);
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size())
+        return fail(PictureReadFault::Unreadable);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+
     // The extension names the reader; the content is not asked which kind it is, so a file of
     // another kind is refused as the reader finds it wrong.
-    QImageReader reader(path, format);
+    QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     if (!reader.canRead())
         return fail(PictureReadFault::Unreadable);
@@ -178,6 +227,10 @@ QImage ReadLibraryPicture(const QString &path, PictureReadFault *fault)
         return fail(PictureReadFault::Unreadable);
     if (tooLarge(size.width(), size.height()))
         return fail(PictureReadFault::TooLarge);
+    // The readers fill what a cut-off file lacks with a colour of their own and call it read; a
+    // file that ends before its picture does is refused here instead.
+    if (!PictureFileIsWhole(bytes, format))
+        return fail(PictureReadFault::Unreadable);
     QImage image;
     if (!reader.read(&image) || image.isNull() || image.size() != size)
         return fail(PictureReadFault::Unreadable);

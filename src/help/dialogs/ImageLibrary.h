@@ -50,6 +50,10 @@ enum class PictureReadFault { None, UnknownExtension, Unreadable, TooLarge };
 // of that kind. A truncated or mislabelled file gives a null image, a huge one is not decoded.
 QImage ReadLibraryPicture(const QString &path, PictureReadFault *fault = nullptr);
 
+// Whether a picture file of the kind `format` ("bmp", "gif", "jpeg") holds all its picture: an
+// uncompressed bitmap all its rows, a JPEG its end marker, a GIF its trailer.
+bool PictureFileIsWhole(const QByteArray &bytes, const QByteArray &format);
+
 // What the "Image Too Big" window answers.
 enum class TrimScaleAnswer { Trim, Scale, Cancel };
 using TrimScaleChooser = std::function<TrimScaleAnswer()>;
