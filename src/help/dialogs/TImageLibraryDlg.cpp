@@ -80,6 +80,10 @@ TImageLibraryDlg::TImageLibraryDlg(HelpDocument &doc, QWidget *parent) : QDialog
     ExportToClipboardBtn = button(QStringLiteral("Export To Clipboard"), "ExportToClipboardBtn", this);
     BackgroundLoadCheckBox = new QCheckBox(QStringLiteral("Background Load"), this);
     BackgroundLoadCheckBox->setObjectName(QStringLiteral("BackgroundLoadCheckBox"));
+    // Hidden while nothing is selected, without the buttons beside it changing their widths.
+    QSizePolicy keepPlace = BackgroundLoadCheckBox->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    BackgroundLoadCheckBox->setSizePolicy(keepPlace);
     OKBtn = button(QStringLiteral("Done"), "OKBtn", this);
     OKBtn->setDefault(true);
     grid->addWidget(AddBtn, 0, 0);

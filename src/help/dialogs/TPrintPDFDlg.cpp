@@ -59,6 +59,7 @@ TPrintPDFDlg::TPrintPDFDlg(HelpDocument &doc, HelpTopicServices &services, QWidg
     ScaleBar->setRange(5, 10);
     ScaleBar->setValue(10);
     ScaleBar->setTickPosition(QSlider::TicksBelow);
+    ScaleBar->setTickInterval(1);
     right->addWidget(new QLabel(QStringLiteral("Scale:"), this));
     right->addWidget(ScaleBar);
     ContentsCheckBox = new QCheckBox(QStringLiteral("Contents"), this);
