@@ -1,3 +1,4 @@
+#include "help/dialogs/TActionListDlg.h"
 #include "help/dialogs/TImageLibraryDlg.h"
 #include "help/dialogs/TPrintPDFDlg.h"
 #include "help/model/HelpDocument.h"
@@ -17,6 +18,9 @@ void THelpForm::buildAuthoringMenu()
     QAction *images = author->addAction(QStringLiteral("&Image Library..."));
     images->setObjectName(QStringLiteral("ImagesItem"));
     connect(images, &QAction::triggered, this, &THelpForm::showImageLibrary);
+    QAction *actions = author->addAction(QStringLiteral("&Action List..."));
+    actions->setObjectName(QStringLiteral("ActionsItem"));
+    connect(actions, &QAction::triggered, this, &THelpForm::showActionList);
     QAction *book = author->addAction(QStringLiteral("Print PDF &Book..."));
     book->setObjectName(QStringLiteral("BookItem"));
     connect(book, &QAction::triggered, this, &THelpForm::showPrintBook);
@@ -53,4 +57,21 @@ void THelpForm::showPrintBook()
     if (!documentIsOpen(m_documentPath))
         return;
     ShowPrintPDFBook(*m_document, *m_services);
+}
+
+void THelpForm::showActionList()
+{
+    if (!documentIsOpen(m_documentPath))
+        return;
+    ShowActionList(*m_document, QString());
+    // The list changes the action table at once; the pages show the actions as they now are.
+    setEdited();
+    const bool contentsActive = m_pageControl->currentIndex() != 1;
+    redrawPage(!contentsActive);
+    redrawPage(contentsActive);
+}
+
+HelpTopicServices *THelpForm::topicServices() const
+{
+    return m_services.get();
 }
