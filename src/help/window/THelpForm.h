@@ -129,6 +129,7 @@ private:
     void showImageLibrary();
     void showPrintBook();
     void showActionList();
+    void showTableList();
     void drawPage(bool contentsPage, const QString &body, bool report);
     void redrawPage(bool contentsPage);
     void showStatus();

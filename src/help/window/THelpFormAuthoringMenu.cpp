@@ -1,5 +1,6 @@
 #include "help/dialogs/TActionListDlg.h"
 #include "help/dialogs/TImageLibraryDlg.h"
+#include "help/dialogs/TTableListDlg.h"
 #include "help/dialogs/TPrintPDFDlg.h"
 #include "help/model/HelpDocument.h"
 #include "help/navigation/HelpNavigation.h"
@@ -21,6 +22,9 @@ void THelpForm::buildAuthoringMenu()
     QAction *actions = author->addAction(QStringLiteral("&Action List..."));
     actions->setObjectName(QStringLiteral("ActionsItem"));
     connect(actions, &QAction::triggered, this, &THelpForm::showActionList);
+    QAction *tables = author->addAction(QStringLiteral("&Table List..."));
+    tables->setObjectName(QStringLiteral("TablesItem"));
+    connect(tables, &QAction::triggered, this, &THelpForm::showTableList);
     QAction *book = author->addAction(QStringLiteral("Print PDF &Book..."));
     book->setObjectName(QStringLiteral("BookItem"));
     connect(book, &QAction::triggered, this, &THelpForm::showPrintBook);
@@ -65,6 +69,17 @@ void THelpForm::showActionList()
         return;
     ShowActionList(*m_document, QString());
     // The list changes the action table at once; the pages show the actions as they now are.
+    setEdited();
+    const bool contentsActive = m_pageControl->currentIndex() != 1;
+    redrawPage(!contentsActive);
+    redrawPage(contentsActive);
+}
+
+void THelpForm::showTableList()
+{
+    if (!documentIsOpen(m_documentPath))
+        return;
+    ShowTableList(*m_document, QString());
     setEdited();
     const bool contentsActive = m_pageControl->currentIndex() != 1;
     redrawPage(!contentsActive);
