@@ -246,7 +246,10 @@ TEST(ActionDialogs, ActionTopicListsThisDocumentOrAnotherBesideItOrElsewhere)
         {"Setup", {"Welcome", "Setup"}, "Setup", "", "Setup"},
         {"Missing", {"Welcome", "Setup"}, "Welcome", "", "Welcome"},
         {"[Guide.tbnl]Setup", {"Intro", "Setup", "\u00dcbersicht"}, "Setup", "Guide.tbnl", "[Guide.tbnl]Setup"},
-        {"[" + dir.path() + "/other/Far.tbnl]Away", {"Away"}, "Away", dir.path() + "/other/Far.tbnl",
+        {"[" + dir.path() + "/other/Far.tbnl]Away",
+         {"Away"},
+         "Away",
+         dir.path() + "/other/Far.tbnl",
          "[" + dir.path() + "/other/Far.tbnl]Away"},
         {"[Nowhere.tbnl]Gone", {}, "", "Nowhere.tbnl", ""},
     };

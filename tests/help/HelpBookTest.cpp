@@ -96,10 +96,10 @@ TEST(HelpBook, EntriesTakeTheFirstTopicWhoseConditionHoldsAndIndentByLevel)
     doc.TopicArray[3].Title = QStringLiteral("Shared");
     doc.TopicArray[3].Level = 2;
     doc.TopicArray[4].Condition = "Mac"; // nothing of its title prints
-    const std::vector<BookEntry> entries =
-        PrintableBookEntries(doc, {QStringLiteral("Topic 1"), QStringLiteral("Shared"), QStringLiteral("Topic 4"),
-                                   QStringLiteral("Gone")},
-                             3);
+    const std::vector<BookEntry> entries = PrintableBookEntries(doc,
+                                                                {QStringLiteral("Topic 1"), QStringLiteral("Shared"),
+                                                                 QStringLiteral("Topic 4"), QStringLiteral("Gone")},
+                                                                3);
     ASSERT_EQ(entries.size(), 2U);
     EXPECT_EQ(entries[0].topic, 1);
     EXPECT_EQ(entries[0].page, 3);
@@ -139,8 +139,10 @@ TEST(HelpBook, TheIndexListsOnlyPrintedTopicsUnderTheFirstSpelling)
     for (const BookLine &line : lines)
         got.emplace_back(line.text, line.page);
     const std::vector<std::pair<QString, int>> expected = {
-        {QStringLiteral("Setup"), 0}, {QStringLiteral("Topic 1"), 2},
-        {QStringLiteral("Word 4"), 0}, {QStringLiteral("Topic 4"), 4},
+        {QStringLiteral("Setup"), 0},
+        {QStringLiteral("Topic 1"), 2},
+        {QStringLiteral("Word 4"), 0},
+        {QStringLiteral("Topic 4"), 4},
     };
     EXPECT_EQ(got, expected);
 }
@@ -173,8 +175,9 @@ TEST(HelpBook, ATallTopicStillTakesOnePageCutAtItsBottom)
     settings.index = false;
     AllShownServices services;
     std::vector<BookPage> pages;
-    ProduceHelpBook(doc, services, settings, QSize(300, 400), [](QSize) { return 400; },
-                    [&](const BookPage &page) { pages.push_back(page); });
+    ProduceHelpBook(
+        doc, services, settings, QSize(300, 400), [](QSize) { return 400; },
+        [&](const BookPage &page) { pages.push_back(page); });
     ASSERT_EQ(pages.size(), 1U);
     EXPECT_GT(pages[0].fullSize.height(), 400);
     EXPECT_EQ(pages[0].bitmap.height(), 400);
@@ -196,9 +199,9 @@ int pdfPageCount(const QString &path)
     process.start(tool, {path});
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return -1;
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
-            .match(QString::fromLocal8Bit(process.readAllStandardOutput()));
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                                             QRegularExpression::MultilineOption)
+                                              .match(QString::fromLocal8Bit(process.readAllStandardOutput()));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 

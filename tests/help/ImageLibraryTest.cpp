@@ -144,7 +144,8 @@ TEST(ImageLibrary, FittingAsksOnlyAboveTheLimitAndTrimsOrScalesAsAnswered)
         EXPECT_EQ(AddLibraryPicture(doc, picture, selection, answer(c.window)), c.stored) << c.name;
         EXPECT_EQ(boxes.count(), c.boxes) << c.name;
         if (c.boxes > 0) {
-            EXPECT_TRUE(QString::fromStdString(boxes.requests().front().utf8Text).startsWith("IMAGE TOO BIG.")) << c.name;
+            EXPECT_TRUE(QString::fromStdString(boxes.requests().front().utf8Text).startsWith("IMAGE TOO BIG."))
+                << c.name;
         }
         if (!c.stored) {
             EXPECT_EQ(doc.ImageCount, 0) << c.name;
@@ -279,11 +280,16 @@ TEST(ImageLibrary, PictureFilesAreReadByTheirExtensionAndDefensively)
         const char *file;
         PictureReadFault fault;
     } const cases[] = {
-        {"shot.JPG", PictureReadFault::None},       {"plain.bmp", PictureReadFault::None},
-        {"drawn.gif", PictureReadFault::Unreadable}, {"notes.bmp", PictureReadFault::Unreadable},
-        {"huge.bmp", PictureReadFault::TooLarge},    {"cut.bmp", PictureReadFault::Unreadable},
-        {"other.png", PictureReadFault::UnknownExtension}, {"whole.jpg", PictureReadFault::None},
-        {"half.jpg", PictureReadFault::Unreadable},  {"whole.gif", PictureReadFault::None},
+        {"shot.JPG", PictureReadFault::None},
+        {"plain.bmp", PictureReadFault::None},
+        {"drawn.gif", PictureReadFault::Unreadable},
+        {"notes.bmp", PictureReadFault::Unreadable},
+        {"huge.bmp", PictureReadFault::TooLarge},
+        {"cut.bmp", PictureReadFault::Unreadable},
+        {"other.png", PictureReadFault::UnknownExtension},
+        {"whole.jpg", PictureReadFault::None},
+        {"half.jpg", PictureReadFault::Unreadable},
+        {"whole.gif", PictureReadFault::None},
         {"half.gif", PictureReadFault::Unreadable},
     };
     for (const Case &c : cases) {

@@ -196,15 +196,12 @@ int ProduceHelpBook(HelpDocument &doc, HelpTopicServices &services, const BookSe
     // The number of contents pages depends only on how many entries print, so the topics can be
     // numbered before anything is drawn.
     std::vector<BookEntry> entries = PrintableBookEntries(doc, settings.titles, 1);
-    const int contentsPages =
-        settings.contents ? BookListPageCount(static_cast<int>(entries.size()), height) : 0;
+    const int contentsPages = settings.contents ? BookListPageCount(static_cast<int>(entries.size()), height) : 0;
     for (BookEntry &entry : entries)
         entry.page += contentsPages;
 
     int number = 0;
-    auto give = [&](QSize full, QImage bitmap) {
-        sink(BookPage{++number, full, std::move(bitmap)});
-    };
+    auto give = [&](QSize full, QImage bitmap) { sink(BookPage{++number, full, std::move(bitmap)}); };
 
     if (settings.contents) {
         const std::vector<BookLine> lines = BookContentsLines(entries);

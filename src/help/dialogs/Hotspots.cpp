@@ -80,7 +80,12 @@ QString HotspotLinesToText(const HelpDocument &doc, const QStringList &lines)
                 action = n;
         if (action == 0)
             continue;
-        kept << QStringLiteral("%1,%2,%3,%4,%5").arg(line.top).arg(line.left).arg(line.bottom).arg(line.right).arg(action);
+        kept << QStringLiteral("%1,%2,%3,%4,%5")
+                    .arg(line.top)
+                    .arg(line.left)
+                    .arg(line.bottom)
+                    .arg(line.right)
+                    .arg(action);
     }
     return kept.join(QLatin1Char('|'));
 }

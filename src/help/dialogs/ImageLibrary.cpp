@@ -152,7 +152,9 @@ int TakeFreeImageNumber(HelpDocument &doc)
 bool PictureFileIsWhole(const QByteArray &bytes, const QByteArray &format)
 {
     auto u8 = [&bytes](qsizetype at) { return static_cast<quint8>(bytes.at(at)); };
-    auto le32 = [&](qsizetype at) { return quint32(u8(at)) | quint32(u8(at + 1)) << 8 | quint32(u8(at + 2)) << 16 | quint32(u8(at + 3)) << 24; };
+    auto le32 = [&](qsizetype at) {
+        return quint32(u8(at)) | quint32(u8(at + 1)) << 8 | quint32(u8(at + 2)) << 16 | quint32(u8(at + 3)) << 24;
+    };
     auto le16 = [&](qsizetype at) { return quint16(u8(at) | u8(at + 1) << 8); };
     if (format == "bmp") {
         if (bytes.size() < 54)

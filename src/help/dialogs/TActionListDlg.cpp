@@ -231,16 +231,17 @@ void TActionDefnDlg::Fill(const QString &tag)
     TextEdit->setText(text);
     ActionComboBox->clear();
     ActionComboBox->addItems(TitledActions(m_doc));
-    const QString title =
-        action >= 1 && action <= std::min<int>(m_doc.ActionCount, kMaxActions) ? m_doc.ActionArray[action].Title : QString();
+    const QString title = action >= 1 && action <= std::min<int>(m_doc.ActionCount, kMaxActions)
+                              ? m_doc.ActionArray[action].Title
+                              : QString();
     ActionComboBox->setCurrentIndex(
         title.isEmpty() ? -1 : ActionComboBox->findText(title, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 QString TActionDefnDlg::TagText() const
 {
-    const int action =
-        ActionComboBox->currentIndex() >= 0 ? ActionNumberOfTitle(m_doc, ActionComboBox->currentText()) : 0;
+    const int action = ActionComboBox->currentIndex() >= 0 ? ActionNumberOfTitle(m_doc, ActionComboBox->currentText())
+                                                           : 0;
     return JoinActionTag(TextEdit->text(), action);
 }
 

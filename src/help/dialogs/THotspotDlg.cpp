@@ -168,7 +168,7 @@ void THotspotDlg::showSelection()
     QListWidgetItem *current = HotspotList->currentItem();
     const bool selected = current != nullptr && current->isSelected();
     for (QWidget *w : std::initializer_list<QWidget *>{TopEdit, LeftEdit, BottomEdit, RightEdit, TopLabel, LeftLabel,
-                                                        BottomLabel, RightLabel, ActionLabel, ActionComboBox})
+                                                       BottomLabel, RightLabel, ActionLabel, ActionComboBox})
         w->setVisible(selected);
     if (selected) {
         const HotspotLine line = ParseHotspotLine(current->text());
@@ -176,7 +176,8 @@ void THotspotDlg::showSelection()
         LeftEdit->setValue(line.left);
         BottomEdit->setValue(line.bottom);
         RightEdit->setValue(line.right);
-        ActionComboBox->setCurrentIndex(ActionComboBox->findText(line.title, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        ActionComboBox->setCurrentIndex(
+            ActionComboBox->findText(line.title, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
     ImageCanvas->update();
     DeleteBtn->setEnabled(selected);

@@ -193,9 +193,9 @@ TImageDefnDlg::TImageDefnDlg(HelpDocument &doc, QWidget *parent) : QDialog(paren
     layout->addWidget(CaptionEdit, 1, 1, 1, 2);
 
     const QStringList fonts = QStringList{QStringLiteral("Default")} + QFontDatabase::families();
-    auto lineGroup = [&](const QString &title, QComboBox *&colour, QComboBox *&font, QComboBox *&size,
-                         QCheckBox *&bold, QCheckBox *&italic, QCheckBox *&underline, QLineEdit *&macFont,
-                         QLineEdit *&macSize, const char *suffix) {
+    auto lineGroup = [&](const QString &title, QComboBox *&colour, QComboBox *&font, QComboBox *&size, QCheckBox *&bold,
+                         QCheckBox *&italic, QCheckBox *&underline, QLineEdit *&macFont, QLineEdit *&macSize,
+                         const char *suffix) {
         auto *group = new QGroupBox(title, this);
         auto *grid = new QGridLayout(group);
         const QString s = QString::fromLatin1(suffix);
@@ -227,8 +227,8 @@ TImageDefnDlg::TImageDefnDlg(HelpDocument &doc, QWidget *parent) : QDialog(paren
     layout->addWidget(lineGroup(QStringLiteral("Line 1"), ColorPopup, FontNamePopup, FontSizePopup, BoldCheckBox,
                                 ItalicCheckBox, UnderlineCheckBox, MacFont1, MacSize1, ""),
                       2, 1);
-    layout->addWidget(lineGroup(QStringLiteral("Line 2..N"), Color2Popup, FontName2Popup, FontSize2Popup,
-                                Bold2CheckBox, Italic2CheckBox, Underline2CheckBox, MacFont2, MacSize2, "2"),
+    layout->addWidget(lineGroup(QStringLiteral("Line 2..N"), Color2Popup, FontName2Popup, FontSize2Popup, Bold2CheckBox,
+                                Italic2CheckBox, Underline2CheckBox, MacFont2, MacSize2, "2"),
                       2, 2);
 
     auto *right = new QGridLayout;
@@ -264,8 +264,8 @@ TImageDefnDlg::TImageDefnDlg(HelpDocument &doc, QWidget *parent) : QDialog(paren
     }
     right->addLayout(styleRow, row++, 0, 1, 2);
     right->addWidget(new QLabel(QStringLiteral("Alignment:"), this), row, 0);
-    AlignmentPopup = popup("AlignmentPopup", {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")},
-                           this);
+    AlignmentPopup = popup("AlignmentPopup",
+                           {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")}, this);
     right->addWidget(AlignmentPopup, row++, 1);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
@@ -377,8 +377,8 @@ void TImageDefnDlg::paintCanvas(QPainter &painter) const
     }
     const QImage &picture = m_doc.ImageBitmaps[n];
     // The picture's own size, centred on the canvas as the library centres it in a cell.
-    const QRect drawn =
-        ThumbnailPictureRect(QRect(0, 0, kCanvas, kCanvas), picture.width(), picture.height(), picture.size());
+    const QRect drawn = ThumbnailPictureRect(QRect(0, 0, kCanvas, kCanvas), picture.width(), picture.height(),
+                                             picture.size());
     painter.drawImage(drawn, picture);
 }
 

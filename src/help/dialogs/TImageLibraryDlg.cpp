@@ -178,8 +178,7 @@ void TImageLibraryDlg::paintThumbnails(QPainter &painter) const
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(cell.adjusted(-1, -1, 0, 0));
         }
-        const QImage &picture =
-            m_doc.ImageBitmaps[at].isNull() ? PictureLoadingPlaceholder() : m_doc.ImageBitmaps[at];
+        const QImage &picture = m_doc.ImageBitmaps[at].isNull() ? PictureLoadingPlaceholder() : m_doc.ImageBitmaps[at];
         painter.drawImage(ThumbnailPictureRect(cell, m_doc.ImageWidths[at], m_doc.ImageHeights[at], picture.size()),
                           picture);
         painter.setPen(Qt::black);

@@ -337,8 +337,8 @@ void TTableDefnDlg::Load(int number)
         if (m_table.Rows[r].ColumnCount < 1 || m_table.Rows[r].ColumnCount > kMaxColumns) {
             if (m_table.Rows[r].ColumnCount < 1)
                 InitTable(m_table, 0, r, 1);
-            m_table.Rows[r].ColumnCount =
-                static_cast<std::int16_t>(std::clamp<int>(m_table.Rows[r].ColumnCount, 1, kMaxColumns));
+            m_table.Rows[r].ColumnCount = static_cast<std::int16_t>(
+                std::clamp<int>(m_table.Rows[r].ColumnCount, 1, kMaxColumns));
         }
     TitleEdit->setText(m_table.Title);
     TopMargin->setValue(m_table.TopMargin);
@@ -378,7 +378,7 @@ void TTableDefnDlg::pictureLayout(bool picture)
     ImageBtn->setVisible(picture);
     ImageStretchCheckBox->setVisible(picture);
     for (QWidget *w : std::initializer_list<QWidget *>{Memo, BoldCheckBox, WrapCheckBox, TextColorComboBox,
-                                                        HorizontalGroup, VerticalGroup, FontPanel})
+                                                       HorizontalGroup, VerticalGroup, FontPanel})
         w->setVisible(!picture);
 }
 
@@ -390,10 +390,9 @@ void TTableDefnDlg::showCell()
     RowColGroupBox->setTitle(QStringLiteral("Row %1 Column %2 Properties").arg(m_row).arg(m_column));
     RowHeightEdit->setValue(m_table.Rows[m_row].RowHeight);
     ColumnWidth->setValue(cell.ColumnWidth);
-    const QString action =
-        cell.ActionID >= 1 && cell.ActionID <= std::min<int>(m_doc.ActionCount, kMaxActions)
-            ? m_doc.ActionArray[cell.ActionID].Title
-            : QString();
+    const QString action = cell.ActionID >= 1 && cell.ActionID <= std::min<int>(m_doc.ActionCount, kMaxActions)
+                               ? m_doc.ActionArray[cell.ActionID].Title
+                               : QString();
     choose(ActionComboBox, action.isEmpty() ? QStringLiteral("No Action") : action, false);
     (cell.IsPicture ? PictureRadio : TextRadio)->setChecked(true);
     ImageStretchCheckBox->setChecked(cell.ImageStretch);
@@ -402,9 +401,13 @@ void TTableDefnDlg::showCell()
     BoldCheckBox->setChecked(cell.Bold);
     WrapCheckBox->setChecked(cell.WrapLines);
     choose(TextColorComboBox, platform::fromCp1252(cell.TextColor), false);
-    (cell.HorizontalJustification == 1 ? HCenterRadio : cell.HorizontalJustification == -2 ? HLeftRadio : HRightRadio)
+    (cell.HorizontalJustification == 1    ? HCenterRadio
+     : cell.HorizontalJustification == -2 ? HLeftRadio
+                                          : HRightRadio)
         ->setChecked(true);
-    (cell.VerticalJustification == -1 ? VTopRadio : cell.VerticalJustification == 1 ? VCenterRadio : VBottomRadio)
+    (cell.VerticalJustification == -1  ? VTopRadio
+     : cell.VerticalJustification == 1 ? VCenterRadio
+                                       : VBottomRadio)
         ->setChecked(true);
     choose(WindowsFontEdit, platform::fromCp1252(cell.WindowsFont), true);
     choose(WindowsSizeEdit, sizeText(cell.WindowsSize), true);
@@ -433,8 +436,12 @@ void TTableDefnDlg::storeCell()
     cell.WrapLines = WrapCheckBox->isChecked();
     cell.CellColor = platform::toCp1252(CellColorComboBox->currentText());
     cell.TextColor = platform::toCp1252(TextColorComboBox->currentText());
-    cell.HorizontalJustification = static_cast<std::int16_t>(HLeftRadio->isChecked() ? -2 : HCenterRadio->isChecked() ? 1 : -1);
-    cell.VerticalJustification = static_cast<std::int16_t>(VTopRadio->isChecked() ? -1 : VCenterRadio->isChecked() ? 1 : -2);
+    cell.HorizontalJustification = static_cast<std::int16_t>(HLeftRadio->isChecked()     ? -2
+                                                             : HCenterRadio->isChecked() ? 1
+                                                                                         : -1);
+    cell.VerticalJustification = static_cast<std::int16_t>(VTopRadio->isChecked()      ? -1
+                                                           : VCenterRadio->isChecked() ? 1
+                                                                                       : -2);
     cell.Text = CellTextStored(Memo->toPlainText());
     cell.WindowsFont = platform::toCp1252(WindowsFontEdit->currentText());
     cell.MacintoshFont = platform::toCp1252(MacintoshFontEdit->text());

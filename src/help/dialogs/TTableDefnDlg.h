@@ -41,7 +41,10 @@ public:
         int row = 0, column = 0;
         bool excludeAction = false, excludeText = false, excludePicture = false;
     };
-    void setCellChooser(std::function<bool(const TableRec &, CellChoice &)> chooser) { m_cellChooser = std::move(chooser); }
+    void setCellChooser(std::function<bool(const TableRec &, CellChoice &)> chooser)
+    {
+        m_cellChooser = std::move(chooser);
+    }
 
     void AddRowBtnClick();
     void InsertRowBtnClick();
