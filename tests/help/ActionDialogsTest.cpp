@@ -1,5 +1,6 @@
 #include "help/HelpTopicServices.h"
 #include "help/dialogs/HelpActionTable.h"
+#include "help/dialogs/TActionDefnDlg.h"
 #include "help/dialogs/TActionDlg.h"
 #include "help/dialogs/TActionListDlg.h"
 #include "help/dialogs/TActionTopicDlg.h"

@@ -2,6 +2,7 @@
 #include "help/book/HelpBook.h"
 #include "help/dialogs/TPrintPDFDlg.h"
 #include "help/model/HelpDocument.h"
+#include "runtime/ScriptedMessageBoxes.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -246,6 +247,22 @@ TEST(HelpBook, TheBookPrintsToAPdfThatAnotherToolReadsWithItsRange)
         EXPECT_EQ(jobTitle, QStringLiteral("Manual.tbnl"));
         EXPECT_EQ(dlg.printedPages(), c.printed) << c.name;
         EXPECT_EQ(pdfPageCount(pdf), c.printed) << c.name;
+    }
+
+    // A PDF that cannot be written is reported, not taken for a printed book.
+    {
+        ScriptedMessageBoxes boxes;
+        TPrintPDFDlg failing(doc, services);
+        failing.fill();
+        failing.setPrinterChooser([&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.path() + QStringLiteral("/no such folder/book.pdf"));
+            return true;
+        });
+        failing.OKBtnClick();
+        EXPECT_EQ(failing.printedPages(), -1);
+        ASSERT_EQ(boxes.count(), 1U);
+        EXPECT_TRUE(QString::fromStdString(boxes.last().utf8Text).startsWith("PRINT FAILED."));
     }
 
     // A cancelled print dialog prints nothing; unchecked topics leave the book.

@@ -217,6 +217,14 @@ TEST(ImageLibrary, CompressPacksTheStoredStringsOnly)
     EXPECT_EQ(doc.ImageBitmaps[2], before);
     std::string packed = doc.ImagePixelStringArray[2];
     EXPECT_EQ(tbnl::PixelStringToBitmap(30, 20, packed), before);
+
+    // A picture still waiting for the loader keeps the string the loader copied.
+    putPicture(doc, 3, 30, 20, Qt::white);
+    doc.ImagePixelStringArray[3] = expanded;
+    doc.ImageBitmaps[3] = QImage();
+    doc.ImageBackgroundLoad[3] = true;
+    CompressLibraryPictures(doc);
+    EXPECT_EQ(doc.ImagePixelStringArray[3], expanded);
 }
 
 // A BMP header that claims a picture of w by h, with no pixels after it.

@@ -254,6 +254,7 @@ int PrintHelpBook(QPagedPaintDevice &device, HelpDocument &doc, HelpTopicService
     const int scale = std::clamp(settings.scale, 5, 10);
     QPainter painter;
     int printed = 0;
+    bool failed = false;
     // Only the rows that reach the device's bottom edge are drawn: a tall topic is cut there.
     auto visibleRows = [&](QSize full) {
         const QRect target = BookPageTarget(full, ppx, ppy, scale);
@@ -265,9 +266,13 @@ int PrintHelpBook(QPagedPaintDevice &device, HelpDocument &doc, HelpTopicService
     ProduceHelpBook(doc, services, settings, size, visibleRows, [&](const BookPage &page) {
         if (page.number < settings.fromPage || page.number > settings.toPage || page.bitmap.isNull())
             return;
+        if (failed)
+            return;
         if (printed == 0) {
-            if (!painter.begin(&device))
+            if (!painter.begin(&device)) {
+                failed = true;
                 return;
+            }
         } else {
             device.newPage();
         }
@@ -277,7 +282,7 @@ int PrintHelpBook(QPagedPaintDevice &device, HelpDocument &doc, HelpTopicService
         const QRectF drawn(target.left(), target.top(), target.width(), perRow * page.bitmap.height());
         painter.drawImage(drawn, page.bitmap);
     });
-    if (painter.isActive())
-        painter.end();
-    return printed;
+    if (painter.isActive() && !painter.end())
+        failed = true;
+    return failed ? -1 : printed;
 }

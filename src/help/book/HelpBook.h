@@ -91,6 +91,7 @@ int ProduceHelpBook(HelpDocument &doc, HelpTopicServices &services, const BookSe
                     const BookVisibleRows &visibleRows, const BookPageSink &sink);
 
 // Prints the book on `device` (a printer or a PDF writer): the pages in the range, each after a
-// page break but the first. Returns the number of pages printed; false-like 0 when none was.
+// page break but the first. Returns the number of pages printed (0 when none lay in the range), or
+// -1 when the device could not be opened (a PDF file that cannot be written, a printer gone).
 int PrintHelpBook(QPagedPaintDevice &device, HelpDocument &doc, HelpTopicServices &services,
                   const BookSettings &settings);

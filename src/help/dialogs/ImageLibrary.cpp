@@ -335,6 +335,12 @@ void DeleteLibraryPicture(HelpDocument &doc, int number)
 
 void CompressLibraryPictures(HelpDocument &doc)
 {
-    for (int n : UsedPictures(doc))
-        tbnl::PackRuns(doc.ImagePixelStringArray[static_cast<std::size_t>(n)]);
+    for (int n : UsedPictures(doc)) {
+        const auto i = static_cast<std::size_t>(n);
+        // The loader hands a picture over only while its string is the one it copied: one still
+        // waiting is packed by a later Compress, not now, or it would never arrive.
+        if (doc.ImageBackgroundLoad[i] && doc.ImageBitmaps[i].isNull() && !doc.ImageDamaged[i])
+            continue;
+        tbnl::PackRuns(doc.ImagePixelStringArray[i]);
+    }
 }

@@ -72,5 +72,6 @@ bool AddLibraryPicture(HelpDocument &doc, const QImage &source, int &selection, 
 bool ReplaceLibraryPicture(HelpDocument &doc, int number, const QImage &source, const TrimScaleChooser &chooser);
 // Frees the number: pixel string and picture go; topics naming it are left alone.
 void DeleteLibraryPicture(HelpDocument &doc, int number);
-// Packs the runs of every used picture's pixel string; pictures in memory stay as they are.
+// Packs the runs of every used picture's pixel string, except one the loader has yet to decode;
+// pictures in memory stay as they are.
 void CompressLibraryPictures(HelpDocument &doc);

@@ -3,6 +3,7 @@
 #include "help/dialogs/HelpDialogs.h"
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpCodecs.h"
+#include "help/utilities/HelpMessages.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -171,8 +172,14 @@ void TPrintPDFDlg::OKBtnClick()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(chosen.jobTitle);
     const bool go = m_chooser ? m_chooser(printer) : showPrintDialog(printer);
-    if (go)
+    if (go) {
         m_printed = PrintHelpBook(printer, m_doc, m_services, chosen);
+        if (m_printed < 0) {
+            const QString where = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                                                : printer.printerName();
+            ShowInformation(QStringLiteral("PRINT FAILED.  The book could not be printed to: ") + where);
+        }
+    }
     accept();
 }
 

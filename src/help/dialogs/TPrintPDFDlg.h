@@ -31,7 +31,8 @@ public:
     // Who shows the print dialog on a printer freshly set to its defaults; false when cancelled.
     // Tests answer it themselves.
     void setPrinterChooser(std::function<bool(QPrinter &)> chooser) { m_chooser = std::move(chooser); }
-    // Pages printed by the last OK.
+    // Pages printed by the last OK; -1 when the printer or file could not be opened (the user is
+    // told).
     int printedPages() const { return m_printed; }
 
     void SelectAllBtnClick();
