@@ -71,12 +71,12 @@ TActionDlg::TActionDlg(QWidget *parent) : QDialog(parent)
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     auto *general = new QWidget(PageControl);
-    auto *generalLayout = new QHBoxLayout(general);
-    generalLayout->addWidget(new QLabel(QStringLiteral("Title:"), general));
+    auto *generalLayout = new QGridLayout(general);
+    generalLayout->addWidget(new QLabel(QStringLiteral("Title:"), general), 0, 0);
     TitleEdit = new QLineEdit(general);
     TitleEdit->setObjectName(QStringLiteral("TitleEdit"));
-    generalLayout->addWidget(TitleEdit, 1);
-    general->setLayout(generalLayout);
+    generalLayout->addWidget(TitleEdit, 0, 1);
+    generalLayout->setRowStretch(1, 1);
     PageControl->addTab(general, QStringLiteral("General"));
     buildTab(MacOSX, QStringLiteral("MacOSX"), false);
     buildTab(Windows, QStringLiteral("Windows"), true);
