@@ -24,6 +24,7 @@ PACKAGES=(
   fonts-liberation
   clang libclang-rt-dev clang-format python3
   sqlite3 fp-compiler gfortran gnat default-jdk-headless mono-mcs php-cli
+  poppler-utils
 )
 
 # Only the benchmarks need these: the peers some of them measure against.

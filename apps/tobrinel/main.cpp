@@ -3,6 +3,7 @@
 #include "help/storage/HelpFile.h"
 #include "help/window/THelpForm.h"
 #include "runtime/MsgB.h"
+#include "runtime/dialogs/ExportPictureDlg.h"
 
 #include <QApplication>
 #include <QFile>
@@ -53,6 +54,9 @@ int main(int argc, char **argv)
     const bool unattended = startUnattended();
     if (!unattended)
         InstallHelpMessageBoxes();
+    // Export Picture: its Folder button's chooser sets the path to the folder's "ImageFile" with
+    // the format's extension.
+    RegisterExportPictureDialog();
     THelpForm form;
     HelpForm = &form;
     form.show();

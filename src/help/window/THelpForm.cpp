@@ -176,6 +176,7 @@ THelpForm::THelpForm(QWidget *parent)
     statusBar()->addWidget(m_status, 1);
     m_status->setText(QStringLiteral("No help document is open."));
 
+    buildAuthoringMenu();
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
     QAction *about = help->addAction(QStringLiteral("&About"));

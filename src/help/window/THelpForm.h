@@ -20,6 +20,7 @@ class QWidget;
 struct TopicPage;
 class HelpPictureLoader;
 class NavigationTopicServices;
+class HelpTopicServices;
 struct HelpDocument;
 struct HelpViewState;
 struct HistoryRec;
@@ -73,6 +74,8 @@ public:
     QString documentPath() const { return m_documentPath; }
     QString statusText() const;
     const HelpDocument &document() const { return *m_document; }
+    // What drawing asks of the navigation, for the dialogs that draw or pick topics.
+    HelpTopicServices *topicServices() const;
     HelpPictureLoader &pictureLoader() const { return *m_loader; }
     // The working state of the pages: drawn tags, hot areas, histories, parameters.
     HelpViewState &viewState() const { return *m_view; }
@@ -121,6 +124,12 @@ private:
     void followLink(QString target, bool contentsPage);
     void runAction(int number);
     void saveIfEdited();
+    // The authoring commands reached from the menu bar until the authoring pages carry them.
+    void buildAuthoringMenu();
+    void showImageLibrary();
+    void showPrintBook();
+    void showActionList();
+    void showTableList();
     void drawPage(bool contentsPage, const QString &body, bool report);
     void redrawPage(bool contentsPage);
     void showStatus();

@@ -1,0 +1,279 @@
+#include "help/HelpTopicServices.h"
+#include "help/book/HelpBook.h"
+#include "help/dialogs/TPrintPDFDlg.h"
+#include "help/model/HelpDocument.h"
+#include "runtime/ScriptedMessageBoxes.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace helpbooktest {
+
+// Topics "Topic 1" ... "Topic n", each with the index word "Word k" and a short body.
+HelpDocument bookDocument(int topics)
+{
+    HelpDocument doc;
+    doc.WindowsFont = "Liberation Serif";
+    doc.TopicCount = topics;
+    for (int t = 1; t <= topics; ++t) {
+        doc.TopicArray[t].Title = QStringLiteral("Topic %1").arg(t);
+        doc.TopicArray[t].Body = QStringLiteral("The text of topic %1.").arg(t);
+        doc.TopicArray[t].Keywords[1] = QStringLiteral("Word %1").arg(t);
+    }
+    return doc;
+}
+
+QStringList allTitles(const HelpDocument &doc)
+{
+    QStringList titles;
+    for (int t = 1; t <= doc.TopicCount; ++t)
+        titles << doc.TopicArray[t].Title;
+    return titles;
+}
+
+std::vector<BookPage> produce(HelpDocument &doc, const BookSettings &settings, QSize size)
+{
+    AllShownServices services;
+    std::vector<BookPage> pages;
+    ProduceHelpBook(doc, services, settings, size, {}, [&](const BookPage &page) { pages.push_back(page); });
+    return pages;
+}
+
+TEST(HelpBook, PagesAreNumberedThroughTheBookWithAndWithoutContents)
+{
+    HelpDocument doc = bookDocument(10);
+    const QSize page(500, 880); // 40 rows a column
+    ASSERT_EQ(BookRowsPerColumn(880), 40);
+    struct Case {
+        bool contents, index;
+        int firstTopicPage, pages;
+    } const cases[] = {
+        {true, true, 2, 12},
+        {false, true, 1, 11},
+        {true, false, 2, 11},
+        {false, false, 1, 10},
+    };
+    for (const Case &c : cases) {
+        BookSettings settings;
+        settings.titles = allTitles(doc);
+        settings.contents = c.contents;
+        settings.index = c.index;
+        const std::vector<BookPage> pages = produce(doc, settings, page);
+        ASSERT_EQ(static_cast<int>(pages.size()), c.pages) << c.contents << c.index;
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            EXPECT_EQ(pages[i].number, static_cast<int>(i) + 1);
+        const int contentsPages = c.contents ? 1 : 0;
+        const std::vector<BookEntry> entries = PrintableBookEntries(doc, settings.titles, contentsPages + 1);
+        EXPECT_EQ(entries.front().page, c.firstTopicPage);
+        EXPECT_EQ(entries.back().page, c.firstTopicPage + 9);
+    }
+    // 81 entries need a second contents page at 40 rows a column.
+    EXPECT_EQ(BookListPageCount(80, 880), 1);
+    EXPECT_EQ(BookListPageCount(81, 880), 2);
+    // A page too short for a row still lists one a column rather than dividing by nothing.
+    EXPECT_EQ(BookRowsPerColumn(50), 1);
+}
+
+TEST(HelpBook, EntriesTakeTheFirstTopicWhoseConditionHoldsAndIndentByLevel)
+{
+    HelpDocument doc = bookDocument(4);
+    doc.ConditionalNameArray[1] = "Mac";
+    doc.ConditionalStates[1] = false;
+    doc.ConditionalCount = 1;
+    doc.TopicArray[2].Title = QStringLiteral("Shared");
+    doc.TopicArray[2].Condition = "Mac";
+    doc.TopicArray[3].Title = QStringLiteral("Shared");
+    doc.TopicArray[3].Level = 2;
+    doc.TopicArray[4].Condition = "Mac"; // nothing of its title prints
+    const std::vector<BookEntry> entries = PrintableBookEntries(doc,
+                                                                {QStringLiteral("Topic 1"), QStringLiteral("Shared"),
+                                                                 QStringLiteral("Topic 4"), QStringLiteral("Gone")},
+                                                                3);
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_EQ(entries[0].topic, 1);
+    EXPECT_EQ(entries[0].page, 3);
+    EXPECT_EQ(entries[1].topic, 3);
+    EXPECT_EQ(entries[1].page, 4);
+    const std::vector<BookLine> lines = BookContentsLines(entries);
+    EXPECT_EQ(lines[1].text, QStringLiteral("        Shared"));
+}
+
+TEST(HelpBook, TitlesTooWideAreCutUntilTheyFit)
+{
+    const QFont font(QStringLiteral("Liberation Serif"));
+    const QFontMetrics metrics(font);
+    const QString longTitle = QString(80, QLatin1Char('W'));
+    const QString fitted = FitBookTitle(longTitle, metrics, 200);
+    EXPECT_TRUE(fitted.endsWith(QStringLiteral(" ...")));
+    EXPECT_LE(metrics.horizontalAdvance(fitted), 200);
+    EXPECT_LT(fitted.size(), 50 + 4);
+    // The first cut keeps fifty characters when they fit.
+    EXPECT_EQ(FitBookTitle(longTitle, metrics, metrics.horizontalAdvance(QString(50, 'W') + " ...")),
+              QString(50, 'W') + " ...");
+    EXPECT_EQ(FitBookTitle(QStringLiteral("Short"), metrics, 200), QStringLiteral("Short"));
+    // A width nothing fits in ends the cutting rather than looping.
+    EXPECT_EQ(FitBookTitle(longTitle, metrics, 0), QStringLiteral(" ..."));
+}
+
+TEST(HelpBook, TheIndexListsOnlyPrintedTopicsUnderTheFirstSpelling)
+{
+    HelpDocument doc = bookDocument(4);
+    doc.TopicArray[1].Keywords[1] = QStringLiteral("Setup");
+    doc.TopicArray[2].Keywords[1] = QStringLiteral("setup");
+    doc.TopicArray[3].Keywords[1] = QStringLiteral("Hidden"); // topic 3 is not checked
+    const std::vector<BookEntry> entries =
+        PrintableBookEntries(doc, {QStringLiteral("Topic 1"), QStringLiteral("Topic 2"), QStringLiteral("Topic 4")}, 2);
+    const std::vector<BookLine> lines = BookIndexLines(doc, entries);
+    std::vector<std::pair<QString, int>> got;
+    for (const BookLine &line : lines)
+        got.emplace_back(line.text, line.page);
+    const std::vector<std::pair<QString, int>> expected = {
+        {QStringLiteral("Setup"), 0},
+        {QStringLiteral("Topic 1"), 2},
+        {QStringLiteral("Word 4"), 0},
+        {QStringLiteral("Topic 4"), 4},
+    };
+    EXPECT_EQ(got, expected);
+}
+
+TEST(HelpBook, PagesLandFifteenPointsInAndShrinkByTheScale)
+{
+    struct Case {
+        QSize bitmap;
+        int ppx, ppy, scale;
+        QRect target;
+    } const cases[] = {
+        {{500, 800}, 1, 1, 10, QRect(QPoint(15, 15), QPoint(514, 799))},
+        {{500, 800}, 2, 3, 10, QRect(QPoint(30, 45), QPoint(1029, 2399))},
+        {{500, 800}, 1, 1, 5, QRect(QPoint(15, 15), QPoint(256, 399))},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(BookPageTarget(c.bitmap, c.ppx, c.ppy, c.scale), c.target) << c.scale;
+}
+
+TEST(HelpBook, ATallTopicStillTakesOnePageCutAtItsBottom)
+{
+    HelpDocument doc = bookDocument(1);
+    QString body;
+    for (int k = 0; k < 400; ++k)
+        body += QStringLiteral("Line %1\r").arg(k);
+    doc.TopicArray[1].Body = body;
+    BookSettings settings;
+    settings.titles = allTitles(doc);
+    settings.contents = false;
+    settings.index = false;
+    AllShownServices services;
+    std::vector<BookPage> pages;
+    ProduceHelpBook(
+        doc, services, settings, QSize(300, 400), [](QSize) { return 400; },
+        [&](const BookPage &page) { pages.push_back(page); });
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_GT(pages[0].fullSize.height(), 400);
+    EXPECT_EQ(pages[0].bitmap.height(), 400);
+    // The title stands in blue above the topic.
+    bool blue = false;
+    for (int x = 0; x < 100 && !blue; ++x)
+        for (int y = 0; y < 30 && !blue; ++y)
+            blue = pages[0].bitmap.pixelColor(x, y) == QColor(Qt::blue);
+    EXPECT_TRUE(blue);
+}
+
+// The page count of a PDF file as poppler's pdfinfo reads it; -1 when it cannot.
+int pdfPageCount(const QString &path)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (tool.isEmpty())
+        return -1;
+    QProcess process;
+    process.start(tool, {path});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return -1;
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                                             QRegularExpression::MultilineOption)
+                                              .match(QString::fromLocal8Bit(process.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+TEST(HelpBook, TheBookPrintsToAPdfThatAnotherToolReadsWithItsRange)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        << "pdfinfo (poppler-utils, installed by scripts/setup.sh) reads the PDF back";
+    QTemporaryDir dir;
+    HelpDocument doc = bookDocument(12);
+    doc.FileName = dir.path() + QStringLiteral("/Manual.tbnl");
+    AllShownServices services;
+
+    struct Case {
+        const char *name;
+        bool range;
+        const char *from, *to;
+        int printed;
+    } const cases[] = {
+        {"all", false, "1", "100", 14}, // contents, twelve topics, index
+        {"range", true, "3", "4", 2},
+        {"range past the end", true, "13", "99", 2},
+        {"not a number", true, "x", "2", 2},
+    };
+    for (const Case &c : cases) {
+        TPrintPDFDlg dlg(doc, services);
+        dlg.fill();
+        EXPECT_EQ(dlg.TopicCheckListBox->count(), 12);
+        if (c.range) {
+            dlg.RangeRadio->setChecked(true);
+            dlg.FromPageEdit->setText(QString::fromLatin1(c.from));
+            dlg.ToPageEdit->setText(QString::fromLatin1(c.to));
+        }
+        const QString pdf = dir.path() + QStringLiteral("/%1.pdf").arg(QString::fromLatin1(c.name));
+        QString jobTitle;
+        dlg.setPrinterChooser([&](QPrinter &printer) {
+            jobTitle = printer.docName();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        dlg.OKBtnClick();
+        EXPECT_EQ(jobTitle, QStringLiteral("Manual.tbnl"));
+        EXPECT_EQ(dlg.printedPages(), c.printed) << c.name;
+        EXPECT_EQ(pdfPageCount(pdf), c.printed) << c.name;
+    }
+
+    // A PDF that cannot be written is reported, not taken for a printed book.
+    {
+        ScriptedMessageBoxes boxes;
+        TPrintPDFDlg failing(doc, services);
+        failing.fill();
+        failing.setPrinterChooser([&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.path() + QStringLiteral("/no such folder/book.pdf"));
+            return true;
+        });
+        failing.OKBtnClick();
+        EXPECT_EQ(failing.printedPages(), -1);
+        ASSERT_EQ(boxes.count(), 1U);
+        EXPECT_TRUE(QString::fromStdString(boxes.last().utf8Text).startsWith("PRINT FAILED."));
+    }
+
+    // A cancelled print dialog prints nothing; unchecked topics leave the book.
+    TPrintPDFDlg dlg(doc, services);
+    dlg.fill();
+    dlg.setPrinterChooser([](QPrinter &) { return false; });
+    dlg.OKBtnClick();
+    EXPECT_EQ(dlg.printedPages(), 0);
+    dlg.DeselectAllBtnClick();
+    dlg.TopicCheckListBox->item(4)->setCheckState(Qt::Checked);
+    EXPECT_EQ(dlg.settings().titles, QStringList{QStringLiteral("Topic 5")});
+}
+
+} // namespace helpbooktest
