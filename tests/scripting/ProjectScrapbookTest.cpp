@@ -177,8 +177,8 @@ TEST(ScrapbookList, TitlesAreUniqueWithTheirIndentation)
         const char *title;
         bool acceptable;
     } cases[] = {
-        {2, "Plan", false},         {2, "    Plan", true},   {2, "Detail", true}, {2, "    Detail", false},
-        {2, "Untitled", false},     {2, "    Untitled", false}, {2, "", false},   {0, "Plan", true},
+        {2, "Plan", false},     {2, "    Plan", true},      {2, "Detail", true}, {2, "    Detail", false},
+        {2, "Untitled", false}, {2, "    Untitled", false}, {2, "", false},      {0, "Plan", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ScrapbookTitleAcceptable(contents, c.index, c.title), c.acceptable) << "'" << c.title << "'";

@@ -18,7 +18,8 @@ const char *const kScrapbookBuiltinTypes[6] = {"Note", "Model", "Bitmap", "GIF",
 
 namespace {
 
-const char *const kItemFields[7] = {"Title", "ItemType", "Comments", "MacintoshPath", "WindowsPath", "LinuxPath", "Diagram"};
+const char *const kItemFields[7] = {"Title",       "ItemType",  "Comments", "MacintoshPath",
+                                    "WindowsPath", "LinuxPath", "Diagram"};
 const char *const kApplicationFields[5] = {"Title", "Filter", "MacintoshPath", "WindowsPath", "LinuxPath"};
 
 std::string *itemField(ScrapbookItem &item, int i)
