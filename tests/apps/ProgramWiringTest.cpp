@@ -147,7 +147,6 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
     static const std::map<std::string, std::string> waiting{
         // Requirement documents, their references and the matrix.
         // Object, state and screen models, the scrapbook and scripting.
-        {"ToolWindowHooks.MakeScrapbookWindow", "624"},
         {"DiagramCommandHooks.SubdiagramProperties", "625"},
         // Screen browse mode.
         {"ScreenBrowseHooks.ActiveBrowseDocument", "811"},
