@@ -143,8 +143,8 @@ TEST_F(BrowseTags, RefreshHandsTheScriptsVariablesToTheScreen)
     FakeBrowseScreen screen({"Start"});
     screen.objects["Name"] = {};
     screen.objects["Other"] = {true, 7, 5};
-    const RunResult result =
-        run("%%SV\"name.visible = '0'\"%%SV\"NAME.Left = 40\"%%SV\"Name.Color = '1.2.3'\"%%RefreshBrowseScreen");
+    const RunResult result = run(
+        "%%SV\"name.visible = '0'\"%%SV\"NAME.Left = 40\"%%SV\"Name.Color = '1.2.3'\"%%RefreshBrowseScreen");
     EXPECT_EQ(result.error, 0) << result.message;
     EXPECT_FALSE(screen.objects["Name"].visible);
     EXPECT_EQ(screen.objects["Name"].left, 40);
@@ -164,8 +164,8 @@ TEST_F(BrowseTags, GlobalsKeepTheirFirstValue)
 
 TEST_F(BrowseTags, WithoutBrowseModeTheTagsStopTheRunAndSaySo)
 {
-    for (const char *script : {"%%GotoScreen\"'A'\"", "%%RefreshBrowseScreen", "%%AudioPlay\"'Sounds';1\"",
-                               "%%HTMLShow\"'Pages';1\""}) {
+    for (const char *script :
+         {"%%GotoScreen\"'A'\"", "%%RefreshBrowseScreen", "%%AudioPlay\"'Sounds';1\"", "%%HTMLShow\"'Pages';1\""}) {
         const RunResult result = run(std::string("a") + script + "]b");
         EXPECT_EQ(result.error, kCustomMessage) << script;
         EXPECT_NE(result.message.find("not available yet"), std::string::npos) << script << result.message;
@@ -197,7 +197,9 @@ protected:
             QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
-        screen->organizers["Sounds"] = {7, {"tune.wav", "song.mp3", "missing.wav", "clip.xyz"}, QRect(10, 10, 200, 100)};
+        screen->organizers["Sounds"] = {7,
+                                        {"tune.wav", "song.mp3", "missing.wav", "clip.xyz"},
+                                        QRect(10, 10, 200, 100)};
         screen->organizers["Videos"] = {7, {"clip.WMV", "clip.xyz", "CLIP.XYZ"}, QRect(20, 30, 300, 200)};
         screen->organizers["Pages"] = {6, {"http://example.org/a", "no address"}, QRect(5, 5, 100, 80)};
         screen->organizers["Table"] = {1, {"tune.wav"}, QRect()};
@@ -218,7 +220,8 @@ TEST_F(BrowseMedia, VolumesAreClampedToTheDevicesRange)
 {
     const std::pair<const char *, int> cases[] = {{"15", 1000}, {"-3", 0}, {"4", 400}, {"'x'", 0}, {"10", 1000}};
     for (const auto &[volume, device] : cases) {
-        const RunResult result = run(std::string("%%AudioPlay\"'Sounds';1\"%%AudioVolume\"'Sounds';1;") + volume + "\"");
+        const RunResult result = run(std::string("%%AudioPlay\"'Sounds';1\"%%AudioVolume\"'Sounds';1;") + volume
+                                     + "\"");
         EXPECT_EQ(result.error, 0) << result.message;
         ASSERT_NE(player(), nullptr);
         EXPECT_EQ(player()->Volume(), device) << volume;
@@ -289,7 +292,8 @@ TEST_F(BrowseMedia, WebPagesShowOverTheirOrganizerOrInTheBrowser)
     EXPECT_EQ(page->property("address").toString(), QStringLiteral("http://example.org/a"));
     EXPECT_EQ(run("%%HTMLHide\"'Pages';1\"%%HTMLShowBrowser\"'Pages';2\"%%HTMLShowBrowser\"'Pages';1\"").error, 0);
     EXPECT_EQ(page->size(), QSize(1, 1));
-    EXPECT_EQ(opened, QStringList{QStringLiteral("http://example.org/a")}) << "an item without an address opens nothing";
+    EXPECT_EQ(opened, QStringList{QStringLiteral("http://example.org/a")})
+        << "an item without an address opens nothing";
     platform::setShellOpener(previous);
 }
 

@@ -104,8 +104,8 @@ TEST_F(ScrapbookTags, PictureFilesAreNumberedAcrossTheRun)
     EXPECT_EQ(result.error, 0) << result.message;
     const std::string folder = report.path().toStdString() + "/";
     // A missing picture still gives a picture that says so.
-    EXPECT_EQ(result.output, "[" + folder + "picture1.jpg][][" + folder + "picture2.jpg][" + folder
-                                 + "picture3.jpg]picture4.jpg|[]");
+    EXPECT_EQ(result.output,
+              "[" + folder + "picture1.jpg][][" + folder + "picture2.jpg][" + folder + "picture3.jpg]picture4.jpg|[]");
     for (const char *name : {"picture1.jpg", "picture2.jpg", "picture3.jpg", "picture4.jpg"})
         EXPECT_FALSE(QImage(QDir(report.path()).filePath(QString::fromLatin1(name))).isNull()) << name;
 }

@@ -50,11 +50,10 @@ BrowseMediaPlayer::BrowseMediaPlayer(QWidget *host, bool video) : QObject(host),
         row->addStretch();
         connect(fButtons->findChild<QToolButton *>(QStringLiteral("PlayButton")), &QToolButton::clicked, this,
                 [this] { Play(fRepeat); });
-        connect(fButtons->findChild<QToolButton *>(QStringLiteral("PauseButton")), &QToolButton::clicked, this,
-                [this] {
-                    if (fPlayer)
-                        fPlayer->pause();
-                });
+        connect(fButtons->findChild<QToolButton *>(QStringLiteral("PauseButton")), &QToolButton::clicked, this, [this] {
+            if (fPlayer)
+                fPlayer->pause();
+        });
         connect(fButtons->findChild<QToolButton *>(QStringLiteral("PrevButton")), &QToolButton::clicked, this,
                 [this] { SetPosition(0); });
     }
@@ -173,7 +172,8 @@ void HideBrowseWebPage(QWidget *host)
 
 bool BrowseMediaSupported(const QString &file, bool video)
 {
-    static const QStringList videoExtensions = {"wmv", "avi", "wav", "mp4", "m4v", "mov", "mkv", "webm", "ogv", "mpg", "mpeg"};
+    static const QStringList videoExtensions = {"wmv", "avi",  "wav", "mp4", "m4v", "mov",
+                                                "mkv", "webm", "ogv", "mpg", "mpeg"};
     static const QStringList audioExtensions = {"wav", "mp3", "ogg", "oga", "flac", "m4a", "aac", "wma", "aif", "aiff"};
     const QString extension = QFileInfo(file).suffix().toLower();
     return (video ? videoExtensions : audioExtensions).contains(extension);

@@ -280,20 +280,21 @@ void RegisterBrowseTags(ScriptTagTable &t)
     for (const auto &tag : mediaTags) {
         const bool video = tag.video;
         const MediaAction action = tag.action;
-        t.Add(F::BrowseDatesMedia, tag.keyword, [video, action](ScriptInterpreter &s, const std::string &k, std::string &) {
-            media(s, k, video, action);
-        });
+        t.Add(F::BrowseDatesMedia, tag.keyword,
+              [video, action](ScriptInterpreter &s, const std::string &k, std::string &) {
+                  media(s, k, video, action);
+              });
     }
-    const std::pair<const char *, WebAction> webTags[] = {
-        {"HTMLSHOW", WebAction::Show}, {"HTMLHIDE", WebAction::Hide}, {"HTMLSHOWBROWSER", WebAction::Browser}};
+    const std::pair<const char *, WebAction> webTags[] = {{"HTMLSHOW", WebAction::Show},
+                                                          {"HTMLHIDE", WebAction::Hide},
+                                                          {"HTMLSHOWBROWSER", WebAction::Browser}};
     for (const auto &[keyword, action] : webTags) {
         const WebAction a = action;
         t.Add(F::BrowseDatesMedia, keyword,
               [a](ScriptInterpreter &s, const std::string &k, std::string &) { webPage(s, k, a); });
     }
-    for (const char *keyword : {"VIDEOTOP", "VIDEOLEFT", "VIDEOWIDTH", "VIDEOHEIGHT", "HTMLTOP", "HTMLLEFT", "HTMLWIDTH",
-                                "HTMLHEIGHT", "SCREENOFFSETX", "SCREENOFFSETY"})
-        t.Add(F::BrowseDatesMedia, keyword, [](ScriptInterpreter &, const std::string &, std::string &) {
-            plainBox("Mac Only Tag");
-        });
+    for (const char *keyword : {"VIDEOTOP", "VIDEOLEFT", "VIDEOWIDTH", "VIDEOHEIGHT", "HTMLTOP", "HTMLLEFT",
+                                "HTMLWIDTH", "HTMLHEIGHT", "SCREENOFFSETX", "SCREENOFFSETY"})
+        t.Add(F::BrowseDatesMedia, keyword,
+              [](ScriptInterpreter &, const std::string &, std::string &) { plainBox("Mac Only Tag"); });
 }

@@ -144,7 +144,9 @@ std::string SaveRunPicture(ScriptInterpreter &s, const QImage &picture)
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
         folder += '/';
     const std::string path = folder + "picture" + std::to_string(s.fPictureFileID)
-                             + (format == 1 ? ".jpg" : format == 3 ? ".gif" : ".bmp");
+                             + (format == 1   ? ".jpg"
+                                : format == 3 ? ".gif"
+                                              : ".bmp");
     ++s.fPictureFileID;
     const PictureFileFormat kind = format == 1   ? PictureFileFormat::JPEG
                                    : format == 3 ? PictureFileFormat::GIF
