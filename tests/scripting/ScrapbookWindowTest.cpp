@@ -90,6 +90,9 @@ TEST_F(ScrapbookWindow, ShowingItForANewProjectMakesAnEmptyScrapbook)
     EXPECT_EQ(made.Applications, ScrapbookContents{}.Applications);
     EXPECT_TRUE(QFile::exists(LocalFileName(window.PictureFile())));
     EXPECT_FALSE(window.EditBtn->isEnabled());
+    // Closing only puts the window away: the menu command shows it again.
+    EXPECT_FALSE(window.close());
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(ScrapbookWindow, AddingIsWrittenOnlyAfterOkAndKeepsTheSelectionsIndentation)

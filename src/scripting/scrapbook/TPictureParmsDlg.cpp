@@ -207,7 +207,8 @@ void TPictureParmsDlg::SelectFileBtnClick()
         filter = "Chart (*.chrt)|*.chrt";
     else {
         const int slot = FindScrapbookApplication(fContents, bytes(type));
-        filter = bytes(type) + "|" + (slot >= 0 ? fContents.Applications[std::size_t(slot)].Filter : std::string("*.*"));
+        filter = bytes(type) + "|"
+                 + (slot >= 0 ? fContents.Applications[std::size_t(slot)].Filter : std::string("*.*"));
     }
     const std::string chosen = ChooseOpenFile(GetOpenDialogFolder(), filter);
     if (chosen.empty())

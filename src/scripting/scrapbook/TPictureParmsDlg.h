@@ -15,7 +15,8 @@ class QPushButton;
 class TPictureParmsDlg : public QDialog {
     Q_OBJECT
 public:
-    TPictureParmsDlg(const ScrapbookContents &contents, int index, const ScrapbookItem &item, QWidget *parent = nullptr);
+    TPictureParmsDlg(const ScrapbookContents &contents, int index, const ScrapbookItem &item,
+                     QWidget *parent = nullptr);
 
     // The item as the dialog left it after OK.
     const ScrapbookItem &Item() const { return fItem; }

@@ -2,6 +2,7 @@
 
 #include "app/options/AppOptions.h"
 #include "app/services/ToolWindowServices.h"
+#include "app/toolwindows/ToolWindows.h"
 #include "app/documents/LinkedDocuments.h"
 #include "platform/CodePage.h"
 #include "platform/Clipboard.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
@@ -67,8 +69,8 @@ bool askProgram(const std::string &scrapbook, const QString &program)
     if (approved.contains(key))
         return true;
     // The scrapbook is shared: its application paths come from whoever wrote it last.
-    const std::string question = "The Project Scrapbook asks to start this program:\r\r"
-                                 + platform::toCp1252(program) + "\r\rStart it?";
+    const std::string question = "The Project Scrapbook asks to start this program:\r\r" + platform::toCp1252(program)
+                                 + "\r\rStart it?";
     if (!AskYesNoText("START PROGRAM", question))
         return false;
     approved << key;
@@ -215,6 +217,13 @@ void TPictureWindow::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     fPicture = QImage();
     fShown = QImage();
+}
+
+void TPictureWindow::closeEvent(QCloseEvent *event)
+{
+    // The window lives as long as the program; closing it only puts it away with its place kept.
+    event->ignore();
+    HideToolWindow(this);
 }
 
 void TPictureWindow::changeEvent(QEvent *event)
