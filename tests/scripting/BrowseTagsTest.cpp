@@ -2,12 +2,15 @@
 // going to screens and back, the read-back of variables, globals, media and web pages.
 #include "ScriptRunFixture.h"
 
+#include "app/core/TMidi.h"
 #include "diagram/DiagramTestSupport.h"
+#include "platform/MidiOutput.h"
 #include "platform/ShellOpen.h"
 #include "runtime/NamedValues.h"
 #include "runtime/NumberConversions.h"
 #include "scripting/services/ScreenBrowseServices.h"
 #include "scripting/tags/BrowseMediaControls.h"
+#include "scripting/tags/BrowseTags.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -171,6 +174,33 @@ TEST_F(BrowseTags, WithoutBrowseModeTheTagsStopTheRunAndSaySo)
         EXPECT_NE(result.message.find("not available yet"), std::string::npos) << script << result.message;
         EXPECT_EQ(result.output, "a") << script;
     }
+}
+
+// Records the messages a note sends.
+class RecordingMidi : public platform::MidiOutput {
+public:
+    explicit RecordingMidi(std::vector<std::uint32_t> &sent) : fSent(sent) {}
+    bool open(int) override { return true; }
+    void sendShortMessage(std::uint32_t message) override { fSent.push_back(message); }
+    void close() override {}
+
+private:
+    std::vector<std::uint32_t> &fSent;
+};
+
+TEST_F(BrowseTags, NotesPlayTheirInstrumentPitchAndVelocity)
+{
+    std::vector<std::uint32_t> sent;
+    ScriptNoteOutput() = std::make_unique<TMidi>(std::make_unique<RecordingMidi>(sent));
+    ScriptNoteOutput()->InitMIDI();
+    sent.clear();
+    const RunResult result = run("%%SV\"Pitch = 60\"%%NotePlay\"256 + 5;Pitch;100\"");
+    ScriptNoteOutput().reset();
+    EXPECT_EQ(result.error, 0) << result.message;
+    const std::vector<std::uint32_t> expected{TMidi::MIDIEncodeMessage(TMidi::kProgramChange, 5, 0),
+                                              TMidi::MIDIEncodeMessage(TMidi::kNoteOn, 60, 100),
+                                              TMidi::MIDIEncodeMessage(TMidi::kNoteOff, 60, 100)};
+    EXPECT_EQ(sent, expected);
 }
 
 TEST_F(BrowseTags, MacOnlyTagsSayWhatTheyAre)
