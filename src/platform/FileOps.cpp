@@ -236,11 +236,16 @@ LockResult createLockFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
     if (fd < 0) {
+        // errno is read before lstat can change it: a lock that its holder removes just now makes
+        // lstat fail, and the lock is then held (and free a moment later), not a failure.
+        const int error = errno;
+        if (error != EEXIST)
+            return LockResult::Failed;
         // A folder of that name is no lock: it would be "held" for ever.
         struct stat st {};
-        if (errno == EEXIST && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
             return LockResult::Failed;
-        return errno == EEXIST ? LockResult::Held : LockResult::Failed;
+        return LockResult::Held;
     }
     const QByteArray contents = lockContents();
     // A lock whose contents could not be written still locks; it is only never taken for stale.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripting/NamedLists.h"
+#include "runtime/PresentationRules.h"
 #include "runtime/XMLNode.h"
 #include "scripting/output/ReportOutput.h"
 
@@ -245,6 +246,11 @@ public:
     // The pictures of the run, made before the script runs; the picture tags read them and the
     // image-file tag keeps the files it names.
     ReportImageList fImageList;
+    // The project scrapbook's items while BEGINEACHSCRAPBOOK runs, the current one (1-based, 0
+    // outside the loop), and the number of the next picture file the scrapbook and chart tags write.
+    std::vector<PictureRec> fScrapbookItems;
+    std::int32_t fScrapbookIndex = 0;
+    std::int32_t fPictureFileID = 1;
     // What was selected in the active diagram when the run started: the one selected object's
     // name, and the names of all selected objects joined by ";".
     std::string fSelectedObjectName, fSelectedObjects;

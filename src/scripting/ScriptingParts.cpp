@@ -6,6 +6,7 @@
 #include "scripting/datafiles/DataFileEditorDlg.h"
 #include "scripting/datafiles/TFileNameDlg.h"
 #include "scripting/run/ReportRunParts.h"
+#include "scripting/scrapbook/TPictureWindow.h"
 
 void RegisterScriptingParts()
 {
@@ -16,6 +17,7 @@ void RegisterScriptingParts()
     EntryDialogCodeHooks.AskDataFileName.Register(
         [](const std::string &caption, std::string &name) { return AskSimulationFileName(caption, name); });
     RegisterChartPictures();
+    RegisterScrapbookWindow();
 }
 
 void RegisterScriptingCommands(TApp &app)

@@ -3,6 +3,8 @@
 #include "runtime/MsgB.h"
 #include "scripting/ScriptTags.h"
 #include "scripting/model/ModelTags.h"
+#include "scripting/tags/BrowseTags.h"
+#include "scripting/tags/ScrapbookTags.h"
 
 #include <algorithm>
 #include <cctype>
@@ -388,6 +390,8 @@ ScriptTagTable buildStandardTable()
     RegisterCustomDataTags(table);
     RegisterXmlTags(table);
     RegisterDataFileTags(table);
+    RegisterScrapbookTags(table);
+    RegisterBrowseTags(table);
     RegisterImageMapTag(table);
     RegisterWindowScriptTag(table);
     RegisterAppControlTags(table);

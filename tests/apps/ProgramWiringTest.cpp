@@ -16,6 +16,7 @@
 #include "app/services/DictionaryServices.h"
 #include "entrydialogs/services/EntryDialogCodeServices.h"
 #include "reports/services/ReportsStateModelServices.h"
+#include "scripting/services/ScreenBrowseServices.h"
 #include "scripting/services/ScriptModelServices.h"
 #include "app/services/PrintServices.h"
 #include "app/services/ProjectServices.h"
@@ -134,7 +135,8 @@ std::vector<HookObject> programHooks()
             hookObject("DictToolsWindowServices", "DictToolsWindowHooks", DictToolsWindowHooks()),
             hookObject("EntryDialogCodeServices", "EntryDialogCodeHooks", EntryDialogCodeHooks),
             hookObject("ReportsStateModelServices", "ReportsStateModelHooks", ReportsStateModelHooks),
-            hookObject("ScriptModelServices", "ScriptModelHooks", ScriptModelHooks)};
+            hookObject("ScriptModelServices", "ScriptModelHooks", ScriptModelHooks),
+            hookObject("ScreenBrowseServices", "ScreenBrowseHooks", ScreenBrowseHooks)};
 }
 
 // The slots the program may leave unregistered: each waits for a subsystem that is not built
@@ -145,7 +147,15 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
     static const std::map<std::string, std::string> waiting{
         // Requirement documents, their references and the matrix.
         // Object, state and screen models, the scrapbook and scripting.
-        {"ToolWindowHooks.MakeScrapbookWindow", "624"},
+        // Screen browse mode.
+        {"ScreenBrowseHooks.ActiveBrowseDocument", "811"},
+        {"ScreenBrowseHooks.CurrentBrowseScreen", "811"},
+        {"ScreenBrowseHooks.ShowBrowseScreen", "811"},
+        {"ScreenBrowseHooks.PushScreenHistory", "811"},
+        {"ScreenBrowseHooks.PopScreenHistory", "811"},
+        {"ScreenBrowseHooks.RefreshBrowseScreen", "811"},
+        {"ScreenBrowseHooks.FindBrowseOrganizer", "811"},
+        {"ScreenBrowseHooks.BrowseMediaHost", "811"},
     };
     return waiting;
 }

@@ -45,7 +45,7 @@ TEST_F(TagDispatch, JoinedKeywordsNeedTheirExactLength)
         {"TagBeginEachRows", Outcome::Runs},
         {"Tag", Outcome::Invalid},
         {"ImageMap", Outcome::Runs},
-        {"ScrapbookTitle", Outcome::Unavailable},
+        {"MultipleSelection", Outcome::Unavailable},
         {"API", Outcome::Runs},
         {"Sqldate", Outcome::Runs},
     };

@@ -1,0 +1,180 @@
+#include "scripting/tags/BrowseMediaControls.h"
+
+#include "platform/ShellOpen.h"
+
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMediaPlayer>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
+#include <QVideoWidget>
+
+#include <algorithm>
+
+namespace {
+
+const char *const kPlayerName = "MediaPlayer1";
+const char *const kPanelName = "Panel1";
+const char *const kWebName = "WebBrowser1";
+constexpr int kButtonBarHeight = 26;
+
+} // namespace
+
+bool BrowseMediaPlayer::DevicesOn = true;
+
+BrowseMediaPlayer::BrowseMediaPlayer(QWidget *host, bool video) : QObject(host), fHost(host), fVideo(video)
+{
+    setObjectName(QString::fromLatin1(kPlayerName));
+    if (DevicesOn) {
+        fPlayer = new QMediaPlayer(this);
+        fAudio = new QAudioOutput(this);
+        fPlayer->setAudioOutput(fAudio);
+    }
+    if (video) {
+        fPanel = new QVideoWidget(host);
+        fPanel->setObjectName(QString::fromLatin1(kPanelName));
+        if (fPlayer)
+            fPlayer->setVideoOutput(fPanel);
+        fButtons = new QWidget(host);
+        fButtons->setObjectName(QStringLiteral("MediaPlayer1Buttons"));
+        auto *row = new QHBoxLayout(fButtons);
+        row->setContentsMargins(0, 0, 0, 0);
+        for (const char *text : {"Play", "Pause", "Prev"}) {
+            auto *button = new QToolButton(fButtons);
+            button->setText(QString::fromLatin1(text));
+            button->setObjectName(QString::fromLatin1(text) + QStringLiteral("Button"));
+            row->addWidget(button);
+        }
+        row->addStretch();
+        connect(fButtons->findChild<QToolButton *>(QStringLiteral("PlayButton")), &QToolButton::clicked, this,
+                [this] { Play(fRepeat); });
+        connect(fButtons->findChild<QToolButton *>(QStringLiteral("PauseButton")), &QToolButton::clicked, this, [this] {
+            if (fPlayer)
+                fPlayer->pause();
+        });
+        connect(fButtons->findChild<QToolButton *>(QStringLiteral("PrevButton")), &QToolButton::clicked, this,
+                [this] { SetPosition(0); });
+    }
+}
+
+BrowseMediaPlayer::~BrowseMediaPlayer()
+{
+    if (fPlayer)
+        fPlayer->stop();
+    delete fPanel;
+    delete fButtons;
+}
+
+BrowseMediaPlayer *BrowseMediaPlayer::Current(QWidget *host)
+{
+    return host ? host->findChild<BrowseMediaPlayer *>(QString::fromLatin1(kPlayerName), Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
+
+void BrowseMediaPlayer::SetFile(const QString &file)
+{
+    if (file == fFile)
+        return;
+    fFile = file;
+    if (fPlayer)
+        fPlayer->setSource(QUrl::fromLocalFile(file));
+}
+
+void BrowseMediaPlayer::PlaceVideo(const QRect &organizer)
+{
+    if (!fPanel)
+        return;
+    const int width = std::max(1, organizer.width() - 4);
+    const int height = std::max(1, organizer.height() - kButtonBarHeight - 4);
+    fPanel->setGeometry(organizer.left() + 2, organizer.top() + 2, width, height);
+    fButtons->setGeometry(organizer.left() + 2, organizer.top() + 2 + height, width, kButtonBarHeight);
+    fPanel->show();
+    fPanel->raise();
+    fButtons->show();
+    fButtons->raise();
+}
+
+void BrowseMediaPlayer::Play(bool repeat)
+{
+    fRepeat = repeat;
+    if (fPlayer) {
+        fPlayer->setLoops(repeat ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+        fPlayer->play();
+    }
+    fPlaying = true;
+}
+
+void BrowseMediaPlayer::Stop()
+{
+    if (fPlayer)
+        fPlayer->stop();
+    fPlaying = false;
+}
+
+void BrowseMediaPlayer::Forget()
+{
+    Stop();
+    if (fPanel)
+        fPanel->hide();
+    if (fButtons)
+        fButtons->hide();
+    // Off the host at once, so that the next tag makes a new player; gone when control returns.
+    setObjectName(QString());
+    deleteLater();
+}
+
+void BrowseMediaPlayer::SetVolume(int volume)
+{
+    fVolume = std::clamp(volume, 0, 1000);
+    if (fAudio)
+        fAudio->setVolume(float(fVolume) / 1000.0f);
+}
+
+void BrowseMediaPlayer::SetPosition(qint64 milliseconds)
+{
+    if (fPlayer)
+        fPlayer->setPosition(std::max<qint64>(0, milliseconds));
+}
+
+QTextBrowser *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString &address)
+{
+    if (!host)
+        return nullptr;
+    auto *page = host->findChild<QTextBrowser *>(QString::fromLatin1(kWebName), Qt::FindDirectChildrenOnly);
+    if (!page) {
+        page = new QTextBrowser(host);
+        page->setObjectName(QString::fromLatin1(kWebName));
+        page->setOpenLinks(false);
+        QObject::connect(page, &QTextBrowser::anchorClicked, page,
+                         [](const QUrl &url) { platform::openWithAssociatedApplication(url.toString()); });
+    }
+    page->setProperty("address", address);
+    page->setHtml(QStringLiteral("<p><a href=\"%1\">%1</a></p><p>Click the address to open the page in your web "
+                                 "browser.</p>")
+                      .arg(address.toHtmlEscaped()));
+    page->setGeometry(organizer.left() + 2, organizer.top() + 2, std::max(1, organizer.width() - 4),
+                      std::max(1, organizer.height() - 4));
+    page->show();
+    page->raise();
+    return page;
+}
+
+void HideBrowseWebPage(QWidget *host)
+{
+    if (auto *page = host ? host->findChild<QTextBrowser *>(QString::fromLatin1(kWebName), Qt::FindDirectChildrenOnly)
+                          : nullptr) {
+        page->resize(1, 1);
+        page->hide();
+    }
+}
+
+bool BrowseMediaSupported(const QString &file, bool video)
+{
+    static const QStringList videoExtensions = {"wmv", "avi",  "wav", "mp4", "m4v", "mov",
+                                                "mkv", "webm", "ogv", "mpg", "mpeg"};
+    static const QStringList audioExtensions = {"wav", "mp3", "ogg", "oga", "flac", "m4a", "aac", "wma", "aif", "aiff"};
+    const QString extension = QFileInfo(file).suffix().toLower();
+    return (video ? videoExtensions : audioExtensions).contains(extension);
+}

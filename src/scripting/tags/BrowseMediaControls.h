@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QTextBrowser;
+class QVideoWidget;
+class QWidget;
+
+// The media player a browse-mode script plays audio and video with: one at a time on the screen
+// window, kept from tag to tag until a stop tag forgets it. It lives on the window's media host as
+// the child "MediaPlayer1"; video shows in the host's panel "Panel1".
+class BrowseMediaPlayer : public QObject {
+    Q_OBJECT
+public:
+    BrowseMediaPlayer(QWidget *host, bool video);
+    // Off, players keep their state but open no audio or video device (tests and batch runs).
+    static bool DevicesOn;
+    ~BrowseMediaPlayer() override;
+
+    // The current player of the host; null when none or a stop tag forgot it.
+    static BrowseMediaPlayer *Current(QWidget *host);
+
+    const QString &File() const { return fFile; }
+    void SetFile(const QString &file);
+    // Places the video panel inside `organizer` (2 pixels in, the player's buttons below it).
+    void PlaceVideo(const QRect &organizer);
+    // Plays from the current position; with repeat the item starts again whenever it ends.
+    void Play(bool repeat);
+    void Stop();
+    // Stops and puts the player away: the panel shrinks to nothing and the next play makes a new one.
+    void Forget();
+    // The device's volume, 0 to 1000.
+    void SetVolume(int volume);
+    int Volume() const { return fVolume; }
+    void SetPosition(qint64 milliseconds);
+    bool Playing() const { return fPlaying; }
+    bool Repeating() const { return fRepeat; }
+    bool IsVideo() const { return fVideo; }
+    QVideoWidget *Panel() const { return fPanel; }
+
+private:
+    QWidget *fHost;
+    bool fVideo;
+    QMediaPlayer *fPlayer = nullptr;
+    QAudioOutput *fAudio = nullptr;
+    QVideoWidget *fPanel = nullptr;
+    QWidget *fButtons = nullptr;
+    QString fFile;
+    int fVolume = 1000;
+    bool fPlaying = false;
+    bool fRepeat = false;
+};
+
+// The web page of an HTML organizer. This build has no web engine: the page's address is shown as
+// a link over the organizer, and following it opens the desktop's web browser.
+QTextBrowser *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString &address);
+void HideBrowseWebPage(QWidget *host);
+
+// Whether a file of this name can be played as audio or as video (the extension, in any case).
+bool BrowseMediaSupported(const QString &file, bool video);

@@ -1,0 +1,330 @@
+// Scripts that drive a screen window in browse mode, through a stand-in for the screen window:
+// going to screens and back, the read-back of variables, globals, media and web pages.
+#include "ScriptRunFixture.h"
+
+#include "app/core/TMidi.h"
+#include "diagram/DiagramTestSupport.h"
+#include "platform/MidiOutput.h"
+#include "platform/ShellOpen.h"
+#include "runtime/NamedValues.h"
+#include "runtime/NumberConversions.h"
+#include "scripting/services/ScreenBrowseServices.h"
+#include "scripting/tags/BrowseMediaControls.h"
+#include "scripting/tags/BrowseTags.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QVideoWidget>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace browsetagstest {
+
+using diagramtest::TestDiagramDoc;
+using scriptrun::RunResult;
+
+// One object of the stand-in screen, with the properties the read-back below sets.
+struct FakeObject {
+    bool visible = true;
+    int left = 0;
+    std::int32_t color = 0;
+};
+
+// The screen window as browse mode registers it: a document of titled screens, the history, a few
+// named objects and organizers, and a widget to show media on.
+class FakeBrowseScreen {
+public:
+    explicit FakeBrowseScreen(const std::vector<std::string> &titles)
+    {
+        for (DgmRec &record : document.DgmArray) {
+            record.Used = false;
+            record.ShapeList.reset();
+        }
+        for (std::size_t i = 0; i < titles.size(); ++i) {
+            DgmRec &record = document.DgmArray[i];
+            record.Used = true;
+            record.ShapeList = std::make_unique<TDgmShapeList>();
+            record.DiagramNumber = std::to_string(i + 1);
+            record.DiagramTitle = titles[i];
+        }
+        document.NumberOfLevels = std::int16_t(titles.size());
+        document.CurrentLevel = 1;
+        ScreenBrowseServices &h = ScreenBrowseHooks;
+        saved = h;
+        h.ActiveBrowseDocument.Register([this] { return &document; });
+        h.CurrentBrowseScreen.Register([this] { return current; });
+        h.ShowBrowseScreen.Register([this](std::int16_t screen) { current = screen; });
+        h.PushScreenHistory.Register([this] { history.push_back(current); });
+        h.PopScreenHistory.Register([this] {
+            const std::int16_t top = history.empty() ? current : history.back();
+            if (history.size() > 1)
+                history.pop_back();
+            return top;
+        });
+        h.RefreshBrowseScreen.Register([this](const BrowseVariableLookup &lookup) {
+            for (auto &[name, object] : objects) {
+                std::string value;
+                if (lookup(name + ".Visible", value))
+                    object.visible = value == "1";
+                if (lookup(name + ".Left", value))
+                    object.left = std::stoi(value);
+                if (lookup(name + ".Color", value))
+                    object.color = ParseVersionNumber(value);
+            }
+            return true;
+        });
+        h.FindBrowseOrganizer.Register([this](const std::string &name, ScreenBrowseOrganizer &organizer) {
+            const auto found = organizers.find(name);
+            if (found == organizers.end())
+                return false;
+            organizer = found->second;
+            return true;
+        });
+        h.BrowseMediaHost.Register([this] { return &host; });
+    }
+    ~FakeBrowseScreen()
+    {
+        CloseBrowseMediaControls(&host);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScreenBrowseHooks = saved;
+    }
+
+    TestDiagramDoc document{"MFRM"};
+    std::int16_t current = 1;
+    std::vector<std::int16_t> history{1};
+    std::map<std::string, FakeObject> objects;
+    std::map<std::string, ScreenBrowseOrganizer> organizers;
+    QWidget host;
+    ScreenBrowseServices saved;
+};
+
+class BrowseTags : public scriptrun::ScriptRunTest {
+protected:
+    void SetUp() override
+    {
+        ScriptRunTest::SetUp();
+        ClearNamePairs();
+    }
+    void TearDown() override
+    {
+        ClearNamePairs();
+        ScriptRunTest::TearDown();
+    }
+};
+
+TEST_F(BrowseTags, GoingToScreensAndBackToTheLastOne)
+{
+    FakeBrowseScreen screen({"Start", "Orders", "Help"});
+    const struct {
+        const char *script;
+        std::int16_t current;
+    } steps[] = {
+        {"%%GotoScreen\"'Orders'\"", 2},
+        {"%%GotoScreen\"'orders'\"", 2}, // the current screen: no history entry
+        {"%%GotoScreen\"'Nowhere'\"", 2},
+        {"%%GotoScreen\"'LastScreen'\"", 1},
+        {"%%SetVariable\"Target = 'Help'\"%%GotoScreen\"Target\"", 3},
+        {"%%GotoScreen\"'LastScreen'\"", 1},
+        {"%%GotoScreen\"'LastScreen'\"", 1}, // the last entry stays
+    };
+    for (const auto &step : steps) {
+        const RunResult result = run(step.script);
+        EXPECT_EQ(result.error, 0) << step.script << ": " << result.message;
+        EXPECT_EQ(screen.current, step.current) << step.script;
+    }
+}
+
+TEST_F(BrowseTags, RefreshHandsTheScriptsVariablesToTheScreen)
+{
+    FakeBrowseScreen screen({"Start"});
+    screen.objects["Name"] = {};
+    screen.objects["Other"] = {true, 7, 5};
+    const RunResult result = run(
+        "%%SV\"name.visible = '0'\"%%SV\"NAME.Left = 40\"%%SV\"Name.Color = '1.2.3'\"%%RefreshBrowseScreen");
+    EXPECT_EQ(result.error, 0) << result.message;
+    EXPECT_FALSE(screen.objects["Name"].visible);
+    EXPECT_EQ(screen.objects["Name"].left, 40);
+    EXPECT_EQ(screen.objects["Name"].color, 1 + 2 * 256 + 3 * 65536);
+    EXPECT_TRUE(screen.objects["Other"].visible) << "objects without variables keep their values";
+    EXPECT_EQ(screen.objects["Other"].left, 7);
+}
+
+TEST_F(BrowseTags, GlobalsKeepTheirFirstValue)
+{
+    FakeBrowseScreen screen({"Start"});
+    const RunResult result = run("%%Global\"Count = 2 + 3\"%%Global\"Count = 9\"%%Global\"Flag\"");
+    EXPECT_EQ(result.error, 0) << result.message;
+    const std::vector<std::pair<std::string, std::string>> expected{{"Count", "5"}, {"Flag", ""}};
+    EXPECT_EQ(NamePairs(), expected);
+}
+
+TEST_F(BrowseTags, WithoutBrowseModeTheTagsStopTheRunAndSaySo)
+{
+    for (const char *script :
+         {"%%GotoScreen\"'A'\"", "%%RefreshBrowseScreen", "%%AudioPlay\"'Sounds';1\"", "%%HTMLShow\"'Pages';1\""}) {
+        const RunResult result = run(std::string("a") + script + "]b");
+        EXPECT_EQ(result.error, kCustomMessage) << script;
+        EXPECT_NE(result.message.find("not available yet"), std::string::npos) << script << result.message;
+        EXPECT_EQ(result.output, "a") << script;
+    }
+}
+
+// Records the messages a note sends.
+class RecordingMidi : public platform::MidiOutput {
+public:
+    explicit RecordingMidi(std::vector<std::uint32_t> &sent) : fSent(sent) {}
+    bool open(int) override { return true; }
+    void sendShortMessage(std::uint32_t message) override { fSent.push_back(message); }
+    void close() override {}
+
+private:
+    std::vector<std::uint32_t> &fSent;
+};
+
+TEST_F(BrowseTags, NotesPlayTheirInstrumentPitchAndVelocity)
+{
+    std::vector<std::uint32_t> sent;
+    ScriptNoteOutput() = std::make_unique<TMidi>(std::make_unique<RecordingMidi>(sent));
+    ScriptNoteOutput()->InitMIDI();
+    sent.clear();
+    const RunResult result = run("%%SV\"Pitch = 60\"%%NotePlay\"256 + 5;Pitch;100\"");
+    ScriptNoteOutput().reset();
+    EXPECT_EQ(result.error, 0) << result.message;
+    const std::vector<std::uint32_t> expected{TMidi::MIDIEncodeMessage(TMidi::kProgramChange, 5, 0),
+                                              TMidi::MIDIEncodeMessage(TMidi::kNoteOn, 60, 100),
+                                              TMidi::MIDIEncodeMessage(TMidi::kNoteOff, 60, 100)};
+    EXPECT_EQ(sent, expected);
+}
+
+TEST_F(BrowseTags, MacOnlyTagsSayWhatTheyAre)
+{
+    for (const char *keyword : {"VideoTop", "VideoLeft", "VideoWidth", "VideoHeight", "HTMLTop", "HTMLLeft",
+                                "HTMLWidth", "HTMLHeight", "ScreenOffsetX", "ScreenOffsetY"}) {
+        const RunResult result = run(std::string("[%%") + keyword + "]");
+        EXPECT_EQ(result.error, 0) << keyword << result.message;
+        EXPECT_EQ(result.output, "[]") << keyword;
+        ASSERT_EQ(result.boxes.size(), 1u) << keyword;
+        EXPECT_EQ(result.boxes[0].text, "Mac Only Tag");
+    }
+}
+
+class BrowseMedia : public BrowseTags {
+protected:
+    void SetUp() override
+    {
+        BrowseTags::SetUp();
+        BrowseMediaPlayer::DevicesOn = false;
+        screen = std::make_unique<FakeBrowseScreen>(std::vector<std::string>{"Start"});
+        screen->document.fFilename = QDir(folder.path()).filePath("proto.srn").toStdString();
+        for (const char *name : {"tune.wav", "clip.WMV", "clip.xyz", "CLIP.XYZ", "song.mp3"}) {
+            QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        screen->organizers["Sounds"] = {7,
+                                        {"tune.wav", "song.mp3", "missing.wav", "clip.xyz"},
+                                        QRect(10, 10, 200, 100)};
+        screen->organizers["Videos"] = {7, {"clip.WMV", "clip.xyz", "CLIP.XYZ"}, QRect(20, 30, 300, 200)};
+        screen->organizers["Pages"] = {6, {"http://example.org/a", "no address"}, QRect(5, 5, 100, 80)};
+        screen->organizers["Table"] = {1, {"tune.wav"}, QRect()};
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        BrowseMediaPlayer::DevicesOn = true;
+        BrowseTags::TearDown();
+    }
+    BrowseMediaPlayer *player() const { return BrowseMediaPlayer::Current(&screen->host); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<FakeBrowseScreen> screen;
+};
+
+TEST_F(BrowseMedia, VolumesAreClampedToTheDevicesRange)
+{
+    const std::pair<const char *, int> cases[] = {{"15", 1000}, {"-3", 0}, {"4", 400}, {"'x'", 0}, {"10", 1000}};
+    for (const auto &[volume, device] : cases) {
+        const RunResult result = run(std::string("%%AudioPlay\"'Sounds';1\"%%AudioVolume\"'Sounds';1;") + volume
+                                     + "\"");
+        EXPECT_EQ(result.error, 0) << result.message;
+        ASSERT_NE(player(), nullptr);
+        EXPECT_EQ(player()->Volume(), device) << volume;
+    }
+}
+
+TEST_F(BrowseMedia, PlayersAreFoundKeptAndForgotten)
+{
+    EXPECT_EQ(run("%%AudioPlay\"'Sounds';0\"%%AudioPlay\"'Sounds';5\"%%AudioPlay\"'Sounds';3\"%%AudioPlay\"'Table';1\""
+                  "%%AudioPlay\"'Nothing';1\"")
+                  .error,
+              0);
+    EXPECT_EQ(player(), nullptr) << "bad indexes, a missing file, another style or organizer play nothing";
+
+    EXPECT_EQ(run("%%AudioRepeat\"'Sounds';1\"").error, 0);
+    BrowseMediaPlayer *first = player();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->Playing());
+    EXPECT_TRUE(first->Repeating());
+    EXPECT_TRUE(first->File().endsWith(QStringLiteral("/tune.wav"))) << first->File().toStdString();
+
+    EXPECT_EQ(run("%%AudioPlay\"'Sounds';2\"").error, 0);
+    EXPECT_EQ(player(), first) << "the current player is reused";
+    EXPECT_TRUE(first->File().endsWith(QStringLiteral("/song.mp3")));
+    EXPECT_FALSE(first->Repeating());
+
+    EXPECT_EQ(run("%%AudioStop\"'Sounds';2\"").error, 0);
+    EXPECT_EQ(player(), nullptr) << "a stop forgets the player";
+}
+
+TEST_F(BrowseMedia, UnsupportedFormatsAreRefusedInEitherCase)
+{
+    const struct {
+        const char *script;
+        bool refused;
+    } cases[] = {
+        {"%%VideoPlay\"'Videos';1\"", false}, // clip.WMV
+        {"%%VideoPlay\"'Videos';2\"", true},  // clip.xyz
+        {"%%VideoPlay\"'Videos';3\"", true},  // CLIP.XYZ
+        {"%%AudioPlay\"'Sounds';4\"", true},
+    };
+    for (const auto &c : cases) {
+        const RunResult result = run(std::string(c.script) + "%%VideoStop\"'Videos';1\"");
+        EXPECT_EQ(result.error, 0) << c.script;
+        ASSERT_EQ(result.boxes.size(), c.refused ? 1u : 0u) << c.script;
+        if (c.refused) {
+            EXPECT_EQ(result.boxes[0].text.rfind("Unsupported ", 0), 0u) << result.boxes[0].text;
+        }
+    }
+    const RunResult shown = run("%%VideoShow\"'Videos';1\"");
+    ASSERT_NE(player(), nullptr);
+    ASSERT_NE(player()->Panel(), nullptr);
+    EXPECT_EQ(player()->Panel()->geometry().topLeft(), QPoint(22, 32)) << "two pixels inside the organizer";
+    EXPECT_EQ(player()->Panel()->width(), 296);
+}
+
+TEST_F(BrowseMedia, WebPagesShowOverTheirOrganizerOrInTheBrowser)
+{
+    QStringList opened;
+    const platform::ShellOpener previous = platform::setShellOpener([&opened](const QString &target) {
+        opened << target;
+        return true;
+    });
+    EXPECT_EQ(run("%%HTMLShow\"'Pages';1\"").error, 0);
+    auto *page = screen->host.findChild<QTextBrowser *>(QStringLiteral("WebBrowser1"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->geometry(), QRect(7, 7, 96, 76));
+    EXPECT_EQ(page->property("address").toString(), QStringLiteral("http://example.org/a"));
+    EXPECT_EQ(run("%%HTMLHide\"'Pages';1\"%%HTMLShowBrowser\"'Pages';2\"%%HTMLShowBrowser\"'Pages';1\"").error, 0);
+    EXPECT_EQ(page->size(), QSize(1, 1));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("http://example.org/a")})
+        << "an item without an address opens nothing";
+    platform::setShellOpener(previous);
+}
+
+} // namespace browsetagstest

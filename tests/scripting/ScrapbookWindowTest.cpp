@@ -1,0 +1,221 @@
+// The Project Scrapbook window driven as a user drives it, with its dialogs answered in code.
+#include "app/options/AppOptions.h"
+#include "runtime/FileBytes.h"
+#include "runtime/Folders.h"
+#include "runtime/MsgB.h"
+#include "scripting/scrapbook/ProjectScrapbook.h"
+#include "scripting/scrapbook/TPictureParmsDlg.h"
+#include "scripting/scrapbook/TPictureWindow.h"
+#include "scripting/scrapbook/TScrapbookAppDlg.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace scrapbookwindowtest {
+
+class ScrapbookWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateAppOptions();
+        savedProject = ProjectFolderPath;
+        ProjectFolderPath = project.path().toStdString();
+        ResetMessageGlobals();
+        previousBoxes = SetMessageBoxHandler([this](const BoxRequest &request) {
+            boxes.push_back(request);
+            return answer;
+        });
+        window.RunParameters = [this](TPictureParmsDlg &dialog) { return parameters(dialog); };
+        window.ConfirmProgram = [this](const QString &program) {
+            asked << program;
+            return confirm;
+        };
+        window.StartProgram = [this](const QString &program, const QString &file) {
+            started << program + QLatin1Char(' ') + file;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        window.hide();
+        SetMessageBoxHandler(previousBoxes);
+        ResetMessageGlobals();
+        ProjectFolderPath = savedProject;
+    }
+
+    ScrapbookContents contents()
+    {
+        ScrapbookContents read;
+        std::string error;
+        EXPECT_TRUE(ReadScrapbookFile(ScrapbookFileName(ProjectFolderPath), read, error)) << error;
+        return read;
+    }
+    std::vector<std::string> titles()
+    {
+        std::vector<std::string> out;
+        for (const ScrapbookItem &item : contents().Items)
+            out.push_back(item.Title);
+        return out;
+    }
+    void write(const ScrapbookContents &c) { ASSERT_TRUE(WriteScrapbookFile(ScrapbookFileName(ProjectFolderPath), c)); }
+
+    QTemporaryDir project;
+    std::string savedProject;
+    MessageBoxHandler previousBoxes;
+    std::vector<BoxRequest> boxes;
+    BoxAnswer answer = BoxAnswer::Yes;
+    std::function<bool(TPictureParmsDlg &)> parameters = [](TPictureParmsDlg &) { return false; };
+    bool confirm = true;
+    QStringList asked, started;
+    TPictureWindow window;
+};
+
+TEST_F(ScrapbookWindow, ShowingItForANewProjectMakesAnEmptyScrapbook)
+{
+    window.show();
+    const ScrapbookContents made = contents();
+    EXPECT_TRUE(made.Items.empty());
+    EXPECT_EQ(made.Applications, ScrapbookContents{}.Applications);
+    EXPECT_TRUE(QFile::exists(LocalFileName(window.PictureFile())));
+    EXPECT_FALSE(window.EditBtn->isEnabled());
+    // Closing only puts the window away: the menu command shows it again.
+    EXPECT_FALSE(window.close());
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(ScrapbookWindow, AddingIsWrittenOnlyAfterOkAndKeepsTheSelectionsIndentation)
+{
+    ScrapbookContents start;
+    start.Items.push_back({"A", "Note", "", "", "", "", ""});
+    start.Items.push_back({"    B", "Note", "", "", "", "", ""});
+    start.Items.push_back({"C", "Note", "", "", "", "", ""});
+    write(start);
+    window.show();
+    window.SelectTitle("    B");
+
+    window.AddBtnClick(); // cancelled
+    EXPECT_EQ(titles(), (std::vector<std::string>{"A", "    B", "C"}));
+
+    parameters = [](TPictureParmsDlg &dialog) {
+        dialog.TitleEdit->setText(QStringLiteral("Untitled"));
+        dialog.accept(); // refused: the dialog stays open
+        dialog.TitleEdit->setText(QStringLiteral("Notes"));
+        dialog.CommentsMemo->setPlainText(QStringLiteral("one\ntwo"));
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    };
+    window.AddBtnClick();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("unique name"), std::string::npos);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"A", "    B", "    Notes", "C"}));
+    EXPECT_EQ(contents().Items[2].Comments, "one\r\ntwo");
+    EXPECT_EQ(window.SelectedTitle(), "    Notes");
+}
+
+TEST_F(ScrapbookWindow, ArrowsIndentAndReorderAndAVanishedItemIsReported)
+{
+    ScrapbookContents start;
+    start.Items.push_back({"A", "Note", "", "", "", "", ""});
+    start.Items.push_back({"B", "Note", "", "", "", "", ""});
+    write(start);
+    window.show();
+    window.SelectTitle("B");
+    window.IndentBtnClick(true);
+    EXPECT_EQ(window.SelectedTitle(), "    B");
+    EXPECT_TRUE(window.LeftBtn->isEnabled());
+    window.MoveBtnClick(-1);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"    B", "A"}));
+    EXPECT_FALSE(window.UpBtn->isEnabled());
+
+    // Another user removes the item meanwhile.
+    ScrapbookContents other = contents();
+    other.Items.erase(other.Items.begin());
+    write(other);
+    window.EditBtnClick();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("removed by another user"), std::string::npos);
+    EXPECT_EQ(window.SelectedTitle(), "");
+}
+
+TEST_F(ScrapbookWindow, DoubleClicksStartTheItemsApplicationAfterAskingOnce)
+{
+    QFile photo(QDir(project.path()).filePath("photo.bmp"));
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.close();
+    ScrapbookContents start;
+    start.Items.push_back({"Photo", "Bitmap", "", "", "photo.bmp", "", ""});
+    start.Items.push_back({"Text", "Viewer", "", "", "photo.bmp", "", ""});
+    start.Items.push_back({"Words", "Note", "", "", "", "", ""});
+    start.Applications[4] = {"Bitmap", "*.bmp", "", "", "/usr/bin/painter"};
+    write(start);
+    window.show();
+    for (const char *title : {"Words", "Text"}) {
+        window.SelectTitle(title);
+        window.ImageDblClick();
+    }
+    EXPECT_TRUE(started.isEmpty()) << "no application of that name: nothing starts";
+    window.SelectTitle("Photo");
+    window.ImageDblClick();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_TRUE(started[0].startsWith(QStringLiteral("/usr/bin/painter "))) << started[0].toStdString();
+    EXPECT_TRUE(started[0].endsWith(QStringLiteral("/photo.bmp")));
+    EXPECT_EQ(asked.size(), 1);
+    confirm = false;
+    window.ImageDblClick();
+    EXPECT_EQ(started.size(), 1) << "a refused program does not start";
+}
+
+TEST_F(ScrapbookWindow, RenamingAnApplicationRetypesItsItems)
+{
+    ScrapbookContents start;
+    start.Items.push_back({"Doc", "Viewer", "", "", "a.txt", "", ""});
+    start.Applications[0] = {"Viewer", "*.txt", "", "C:\\view.exe", ""};
+    write(start);
+    window.show();
+    window.RunApplications = [](TScrapbookAppDlg &dialog) {
+        dialog.NameEdits[0]->setText(QStringLiteral("Reader"));
+        return true;
+    };
+    window.AppsBtnClick();
+    const ScrapbookContents now = contents();
+    EXPECT_EQ(now.Items[0].ItemType, "Reader");
+    EXPECT_EQ(now.Applications[0].Name, "Reader");
+    EXPECT_EQ(now.Applications[0].WindowsPath, "C:\\view.exe") << "another platform's path is kept";
+    window.RunApplications = [](TScrapbookAppDlg &dialog) {
+        dialog.NameEdits[0]->clear();
+        return true;
+    };
+    window.AppsBtnClick();
+    EXPECT_EQ(contents().Items[0].ItemType, "Note");
+}
+
+TEST_F(ScrapbookWindow, SmallPicturesStandCentred)
+{
+    QImage small(20, 10, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    ASSERT_TRUE(small.save(QDir(project.path()).filePath("small.bmp"), "BMP"));
+    ScrapbookContents start;
+    start.Items.push_back({"Small", "Bitmap", "", "", "small.bmp", "", ""});
+    write(start);
+    window.resize(900, 600);
+    window.show();
+    window.SelectTitle("Small");
+    const QImage &shown = window.ShownPicture();
+    ASSERT_GT(shown.width(), 20);
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::white));
+}
+
+} // namespace scrapbookwindowtest
