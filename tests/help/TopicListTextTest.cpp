@@ -91,17 +91,16 @@ TEST(TopicListText, StripTagsInBothModes)
         EXPECT_EQ(StripTags(c.body, c.mode), c.expected) << c.body.toStdString();
 }
 
-TEST(TopicListText, ListBlocksFollowTheGivenTitles)
+TEST(TopicListText, ListBlocksFollowTheGivenTopics)
 {
     HelpDocument doc = withTitles({QStringLiteral("One"), QStringLiteral("Two")});
     doc.TopicArray[1].Body = QStringLiteral("%B[b]");
     doc.TopicArray[2].Body = QStringLiteral("two");
-    EXPECT_EQ(TopicListText(doc, {QStringLiteral("Two"), QStringLiteral("Gone"), QStringLiteral("One")},
-                            TagStripping::RemoveAll),
+    EXPECT_EQ(TopicListText(doc, {2, 7, 1}, TagStripping::RemoveAll),
               QStringLiteral("%TOPIC Two\r\n\r\ntwo\r\n\r\n%TOPIC One\r\n\r\nb\r\n\r\n"));
     // What List Topics writes, Import reads back.
     HelpDocument copy;
-    QString text = TopicListText(doc, {QStringLiteral("One"), QStringLiteral("Two")}, TagStripping::KeepAll);
+    QString text = TopicListText(doc, {1, 2}, TagStripping::KeepAll);
     text.remove(QLatin1Char('\n'));
     EXPECT_EQ(ImportTopicList(copy, text).imported, 2);
     EXPECT_EQ(copy.TopicArray[1].Body, QStringLiteral("%B[b]"));

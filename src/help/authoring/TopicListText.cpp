@@ -146,18 +146,15 @@ QString StripTags(const QString &body, TagStripping mode)
     return result;
 }
 
-QString TopicListText(const HelpDocument &doc, const QStringList &titles, TagStripping mode)
+QString TopicListText(const HelpDocument &doc, const std::vector<int> &topics, TagStripping mode)
 {
-    QHash<QString, int> first;
-    for (int n = doc.TopicCount; n >= 1; --n)
-        first.insert(doc.TopicArray[n].Title, n);
     const QString lineBreaks = QStringLiteral("\r\n\r\n");
     QString text;
-    for (const QString &title : titles) {
-        const int n = first.value(title, 0);
-        if (n == 0)
+    for (const int n : topics) {
+        if (n < 1 || n > doc.TopicCount)
             continue;
-        text += kTopicMark + title + lineBreaks + StripTags(doc.TopicArray[n].Body, mode) + lineBreaks;
+        const TopicRec &topic = doc.TopicArray[n];
+        text += kTopicMark + topic.Title + lineBreaks + StripTags(topic.Body, mode) + lineBreaks;
     }
     return text;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 struct HelpDocument;
 
 // The topic list text: blocks of "%TOPIC ", the title, a line break, a blank line, the body, a line
@@ -28,7 +30,6 @@ enum class TagStripping { KeepAll, RemoveAll, RemoveLinks };
 // into "]"; RemoveLinks drops only the link marks and keeps the words.
 QString StripTags(const QString &body, TagStripping mode);
 
-// The blocks of the topics with the titles `titles`, in that order (a title no topic has is
-// skipped; a title stands for the first topic that has it), line breaks as carriage return and line
-// feed.
-QString TopicListText(const HelpDocument &doc, const QStringList &titles, TagStripping mode);
+// The blocks of the topics numbered `topics`, in that order (a number outside the table is
+// skipped), line breaks as carriage return and line feed.
+QString TopicListText(const HelpDocument &doc, const std::vector<int> &topics, TagStripping mode);
