@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -312,6 +313,42 @@ TEST(HelpAuthoringWindow, NewAsksBeforeReplacingAFileAndSaveAsRenames)
     EXPECT_EQ(w.form.document().TopicCount, 0);
     EXPECT_EQ(w.form.windowTitle(), QStringLiteral("Fresh Help"));
     EXPECT_EQ(w.pages->currentIndex(), 3);
+}
+
+TEST(HelpAuthoringWindow, TheTagsMenuShowsItsCaptionsAndSaysWhichEditorsWait)
+{
+    QTemporaryDir dir;
+    const QString file = writeDocument(dir.filePath(QStringLiteral("Tags.tbnl")), [](HelpDocument &doc) {
+        addTopic(doc, QStringLiteral("One"), QStringLiteral("a word"));
+        doc.CustomTagArray[4].TagName = "Note";
+    });
+    ScriptedMessageBoxes boxes;
+    Window w(file);
+    w.a.setAuthoringMode(true);
+    w.a.selectTopic(1);
+    w.a.TagsBtn->click();
+    QMenu *menu = w.a.TagsPopupMenu;
+    QStringList shown;
+    for (QAction *item : menu->actions()) {
+        shown.append(item->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
+        const int number = item->objectName().mid(7).toInt();
+        const bool waits = number >= 10 && number <= 13;
+        EXPECT_EQ(item->isEnabled(), !waits) << item->objectName().toStdString();
+        if (waits) {
+            EXPECT_TRUE(item->toolTip().contains(QStringLiteral("not available yet")));
+        }
+    }
+    menu->close();
+    EXPECT_EQ(shown.value(0), QStringLiteral("HEADER %H[header style & color]"));
+    EXPECT_EQ(shown.value(13), QStringLiteral("Note %3[custom style]"));
+    EXPECT_EQ(menu->actions().value(0)->text().count(QLatin1Char('&')), 2) << "the & is no hot-key mark";
+
+    QTextCursor select(w.a.BodyMemo->document());
+    select.setPosition(2);
+    select.setPosition(6, QTextCursor::KeepAnchor);
+    w.a.BodyMemo->setTextCursor(select);
+    menu->actions().value(3)->trigger();
+    EXPECT_EQ(w.a.BodyMemo->toPlainText(), QStringLiteral("a %B[word]"));
 }
 
 } // namespace helpauthoringwindowtest

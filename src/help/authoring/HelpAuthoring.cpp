@@ -542,6 +542,7 @@ void HelpAuthoring::updateGeneralLabels()
 {
     FileLabel->setText(QStringLiteral("File: ") + document().FileName);
     TopicCountLabel->setText(QStringLiteral("Topic Count: ") + QString::number(document().TopicCount));
+    m_form.refreshStatus();
 }
 
 void HelpAuthoring::FillGlobalLinkGrid()
@@ -661,7 +662,8 @@ void HelpAuthoring::TagsBtnClick()
     CommitTopicEdits();
     TagsPopupMenu->clear();
     const auto add = [this](int number, const QString &caption) {
-        QAction *item = TagsPopupMenu->addAction(caption);
+        // "&" is a letter of the caption here, not the mark of a hot key.
+        QAction *item = TagsPopupMenu->addAction(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
         item->setObjectName(QStringLiteral("TagItem%1").arg(number));
         connect(item, &QAction::triggered, this, [this, number] { TagsMenuItemClick(number); });
         return item;

@@ -98,6 +98,8 @@ public:
     void rebuildEditorTree() { BuildTopicTree(m_topicTree); }
     // The document was saved under another name.
     void documentRenamed(const QString &file);
+    // The status line again, after the topic count changed.
+    void refreshStatus() { showStatus(); }
     // Saves an edited document that is not ReadOnly (never a document read in part).
     void saveIfEdited();
 
