@@ -3,7 +3,9 @@
 #include "help/dialogs/TFindReplaceDlg.h"
 #include "help/dialogs/TFindTopicsDlg.h"
 #include "help/dialogs/TLinkDefnDlg.h"
+#include "help/dialogs/TListTopicsDlg.h"
 #include "help/dialogs/TMoveTopicDlg.h"
+#include "help/dialogs/TVerifyDlg.h"
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpFile.h"
 #include "help/utilities/HelpOptions.h"
@@ -16,7 +18,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -349,6 +353,78 @@ TEST(HelpAuthoringWindow, TheTagsMenuShowsItsCaptionsAndSaysWhichEditorsWait)
     w.a.BodyMemo->setTextCursor(select);
     menu->actions().value(3)->trigger();
     EXPECT_EQ(w.a.BodyMemo->toPlainText(), QStringLiteral("a %B[word]"));
+}
+
+TEST(HelpAuthoringWindow, ImportListAndVerifyFromTheGeneralPage)
+{
+    QTemporaryDir dir;
+    const QString file = writeDocument(dir.filePath(QStringLiteral("General.tbnl")), [](HelpDocument &doc) {
+        addTopic(doc, QStringLiteral("Old"), QStringLiteral("%Z[x] here"));
+    });
+    ScriptedMessageBoxes boxes({BoxAnswer::No});
+    Window w(file);
+    w.a.setAuthoringMode(true);
+    // Import from the clipboard (No to the question): line feeds count as line breaks.
+    QGuiApplication::clipboard()->setText(QStringLiteral("%TOPIC Old\r\n\r\nx\r\n%TOPIC New one\r\n\r\nIts body.\r\n"));
+    w.a.ImportBtn->click();
+    const HelpDocument &doc = w.form.document();
+    ASSERT_EQ(doc.TopicCount, 2);
+    EXPECT_EQ(doc.TopicArray[2].Title, QStringLiteral("New one"));
+    EXPECT_EQ(doc.TopicArray[2].Body, QStringLiteral("Its body."));
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_EQ(QString::fromStdString(boxes.last().utf8Text),
+              QStringLiteral("DUPLICATE TOPICS: The following duplicate topics were not imported: Old\r\n\r\n"
+                             "Successfully imported topics: 1"));
+    EXPECT_EQ(w.a.TopicCountLabel->text(), QStringLiteral("Topic Count: 2"));
+
+    // List Topics to the clipboard, tags removed.
+    whenShown<TListTopicsDlg>([](TListTopicsDlg *dlg) {
+        dlg->RemoveAllTagsBtn->setChecked(true);
+        dlg->UnicodeClipboardBtn->setChecked(true);
+        dlg->OKBtnClick();
+    });
+    w.a.ListBtn->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("%TOPIC Old\r\n\r\n%Z[x] here\r\n\r\n%TOPIC New one\r\n\r\nIts body.\r\n\r\n"));
+
+    // Verify runs with the stored switches and shows its report in a window of its own.
+    AppOptionsRecType saved = AppOptions;
+    AppOptions.Verify.fill(0);
+    AppOptions.Verify[InvalidTagSyntax] = 1;
+    w.a.VerifyBtn->click();
+    AppOptions = saved;
+    TVerifyDlg *report = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *dlg = qobject_cast<TVerifyDlg *>(top); dlg && dlg->isVisible())
+            report = dlg;
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->windowTitle(), QStringLiteral("Verify Topic Tags and Links"));
+    EXPECT_EQ(report->Memo->toPlainText(), QStringLiteral("Topic \"Old\" has an invalid tag of the form %Z[\n"));
+    report->close();
+}
+
+TEST(HelpAuthoringWindow, FindNextOnTitlesPassesTheTopicItStandsOn)
+{
+    QTemporaryDir dir;
+    const QString file = writeDocument(dir.filePath(QStringLiteral("Titles.tbnl")), [](HelpDocument &doc) {
+        addTopic(doc, QStringLiteral("Intro"), QString());
+        addTopic(doc, QStringLiteral("Other"), QString());
+        addTopic(doc, QStringLiteral("Introduction"), QString());
+    });
+    ScriptedMessageBoxes boxes;
+    Window w(file);
+    w.a.setAuthoringMode(true);
+    w.a.FindBtn->click();
+    TFindReplaceDlg *dlg = w.a.findReplaceDialog;
+    ASSERT_NE(dlg, nullptr);
+    dlg->NameRadioBtn->setChecked(true);
+    dlg->WholeMatchCheckBox->setChecked(false);
+    dlg->FindComboBox->setCurrentText(QStringLiteral("intro"));
+    dlg->FindNextBtnClick();
+    EXPECT_EQ(w.a.selectedTopic(), 3) << "topic 1 is where the search stands";
+    dlg->FindNextBtnClick();
+    EXPECT_EQ(w.a.selectedTopic(), 1);
+    EXPECT_EQ(boxes.count(), 1u);
 }
 
 } // namespace helpauthoringwindowtest
