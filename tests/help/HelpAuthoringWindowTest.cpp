@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -425,6 +426,46 @@ TEST(HelpAuthoringWindow, FindNextOnTitlesPassesTheTopicItStandsOn)
     dlg->FindNextBtnClick();
     EXPECT_EQ(w.a.selectedTopic(), 1);
     EXPECT_EQ(boxes.count(), 1u);
+}
+
+TEST(HelpAuthoringWindow, ADocumentReadInPartIsWrittenOnlyByTheAuthorsSave)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Damaged.tbnl"));
+    const QByteArray damaged = "<Tobrinel><General><Version>4</Version></General><Topics Count=\"2\"><Topic><Title>4100"
+                               "</Title></Topic><Topic><Level>deep</Level></Topic></Topics></Tobrinel>";
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(damaged);
+    }
+    const QString other = writeDocument(dir.filePath(QStringLiteral("Other.tbnl")), [](HelpDocument &doc) {
+        addTopic(doc, QStringLiteral("Elsewhere"), QString());
+    });
+    const auto bytes = [&file] {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    ScriptedMessageBoxes boxes;
+    ScriptedFiles files;
+    Window w(file);
+    ASSERT_TRUE(w.form.document().ReadInPart);
+    w.a.setAuthoringMode(true);
+    w.a.NewBtn->click();
+    w.a.NameEdit->setText(QStringLiteral("Added"));
+    w.pages->setCurrentIndex(0);
+    files.answers = {other};
+    w.a.OpenFileBtn->click();
+    EXPECT_EQ(w.form.document().TopicArray[1].Title, QStringLiteral("Elsewhere"));
+    EXPECT_EQ(bytes(), damaged) << "leaving the document does not write it over its file";
+
+    w.form.openDocument(file);
+    w.a.setAuthoringMode(true);
+    w.a.NewBtn->click();
+    w.a.NameEdit->setText(QStringLiteral("Added"));
+    w.a.SaveFileBtn->click();
+    EXPECT_NE(bytes(), damaged);
+    EXPECT_TRUE(bytes().contains("Tobrinel"));
 }
 
 } // namespace helpauthoringwindowtest
