@@ -388,6 +388,32 @@ TEST(HelpAuthoringWindow, ImportListAndVerifyFromTheGeneralPage)
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("%TOPIC Old\r\n\r\n%Z[x] here\r\n\r\n%TOPIC New one\r\n\r\nIts body.\r\n\r\n"));
 
+    // Import from a text file (Yes) and List Topics to a text file, both in the options' line ends.
+    const QString listed = dir.filePath(QStringLiteral("Listed.txt"));
+    {
+        QFile out(dir.filePath(QStringLiteral("In.txt")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("%TOPIC Caf\xe9\r\n\r\nFrom a file.\r\n");
+    }
+    {
+        ScriptedFiles files;
+        files.answers = {dir.filePath(QStringLiteral("In.txt")), dir.filePath(QStringLiteral("Listed"))};
+        boxes.push(BoxAnswer::Yes);
+        w.a.ImportBtn->click();
+        ASSERT_EQ(doc.TopicCount, 3);
+        EXPECT_EQ(doc.TopicArray[3].Title, QStringLiteral("Caf\u00e9"));
+        EXPECT_EQ(doc.TopicArray[3].Body, QStringLiteral("From a file."));
+        whenShown<TListTopicsDlg>([](TListTopicsDlg *dlg) {
+            dlg->SelectedTopicsBtn->setChecked(true);
+            dlg->ListBox->item(2)->setCheckState(Qt::Checked);
+            dlg->OKBtnClick();
+        });
+        w.a.ListBtn->click();
+    }
+    QFile in(listed);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), QByteArray("%TOPIC Caf\xe9\r\n\r\nFrom a file.\r\n\r\n"));
+
     // Verify runs with the stored switches and shows its report in a window of its own.
     AppOptionsRecType saved = AppOptions;
     AppOptions.Verify.fill(0);
