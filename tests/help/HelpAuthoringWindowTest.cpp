@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -126,6 +127,10 @@ TEST(HelpAuthoringWindow, AnAuthorAddsNestsSavesAndReopensTopics)
     ScriptedMessageBoxes boxes;
     Window w(file);
     EXPECT_FALSE(w.pages->isTabVisible(2));
+    const QMenu *author = w.form.menuBar()->findChild<QMenu *>(QStringLiteral("AuthorMenu"));
+    ASSERT_NE(author, nullptr);
+    EXPECT_TRUE(author->actions().contains(w.a.AuthoringModeItem));
+    EXPECT_EQ(w.a.AuthoringModeItem->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     w.a.AuthoringModeItem->trigger();
     EXPECT_TRUE(w.pages->isTabVisible(2));
     EXPECT_TRUE(w.pages->isTabVisible(3));

@@ -109,9 +109,17 @@ HelpAuthoring::HelpAuthoring(THelpForm &form) : m_form(form)
     buildEditPage();
     buildGeneralPage();
 
-    QMenu *menu = form.menuBar()->addMenu(QStringLiteral("&Authoring"));
-    menu->setObjectName(QStringLiteral("AuthoringMenu"));
-    AuthoringModeItem = menu->addAction(QStringLiteral("&Authoring Mode"));
+    // The window's Author menu, made here when the window has none yet.
+    QMenu *menu = form.menuBar()->findChild<QMenu *>(QStringLiteral("AuthorMenu"));
+    if (menu == nullptr) {
+        menu = form.menuBar()->addMenu(QStringLiteral("&Author"));
+        menu->setObjectName(QStringLiteral("AuthorMenu"));
+    }
+    AuthoringModeItem = new QAction(QStringLiteral("Authoring &Mode"), menu);
+    const QList<QAction *> items = menu->actions();
+    menu->insertAction(items.isEmpty() ? nullptr : items.first(), AuthoringModeItem);
+    if (!items.isEmpty())
+        menu->insertSeparator(items.first());
     AuthoringModeItem->setObjectName(QStringLiteral("AuthoringModeItem"));
     AuthoringModeItem->setCheckable(true);
     AuthoringModeItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
@@ -850,7 +858,7 @@ QString HelpAuthoring::chooseSaveName()
 
 void HelpAuthoring::NewFileBtnClick()
 {
-    m_form.saveIfEdited();
+    m_form.saveBeforeReplacing();
     const QString path = chooseSaveName();
     if (path.isEmpty())
         return;
@@ -871,7 +879,7 @@ void HelpAuthoring::NewFileBtnClick()
 
 void HelpAuthoring::OpenFileBtnClick()
 {
-    m_form.saveIfEdited();
+    m_form.saveBeforeReplacing();
     FileDialogRequest request;
     request.mode = FileDialogMode::OpenFile;
     request.title = QStringLiteral("Open");

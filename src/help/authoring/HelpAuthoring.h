@@ -23,7 +23,7 @@ class TFindTopicsDlg;
 struct HelpDocument;
 
 // The authoring mode of the help window: the topic editor of the Edit page and the document
-// commands of the General page. The mode is entered from the window's Authoring menu ("Authoring
+// commands of the General page. The mode is entered from the window's Author menu ("Authoring
 // Mode", Ctrl+Shift+A), which shows both pages.
 //
 // The editor knows the topic it shows by its position in the topic tree: node k (0-based, in

@@ -100,8 +100,9 @@ public:
     void documentRenamed(const QString &file);
     // The status line again, after the topic count changed.
     void refreshStatus() { showStatus(); }
-    // Saves an edited document that is not ReadOnly (never a document read in part).
-    void saveIfEdited();
+    // Saves an edited document that is not ReadOnly (never a document read in part), before
+    // another document replaces it.
+    void saveBeforeReplacing() { saveIfEdited(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -142,6 +143,7 @@ private:
     void indexSearchChanged(const QString &text);
     void followLink(QString target, bool contentsPage);
     void runAction(int number);
+    void saveIfEdited();
     void drawPage(bool contentsPage, const QString &body, bool report);
     void redrawPage(bool contentsPage);
     void showStatus();
