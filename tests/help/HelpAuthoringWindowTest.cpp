@@ -7,6 +7,7 @@
 #include "help/dialogs/TMoveTopicDlg.h"
 #include "help/dialogs/TVerifyDlg.h"
 #include "help/model/HelpDocument.h"
+#include "help/model/HelpViewState.h"
 #include "help/storage/HelpFile.h"
 #include "help/utilities/HelpOptions.h"
 #include "help/window/THelpForm.h"
@@ -423,6 +424,14 @@ TEST(HelpAuthoringWindow, ImportListAndVerifyFromTheGeneralPage)
     AppOptionsRecType saved = AppOptions;
     AppOptions.Verify.fill(0);
     AppOptions.Verify[InvalidTagSyntax] = 1;
+    AppOptions.Verify[UnusedParameter] = 1;
+    // The parameter file is read again before parameters are checked.
+    w.a.reloadParameters = [&w] {
+        HelpViewState &view = w.form.viewState();
+        view.ParameterCount = 1;
+        view.ParameterNames[1] = "$$Spare$$";
+        view.ParameterValues[1] = "x";
+    };
     w.a.VerifyBtn->click();
     AppOptions = saved;
     TVerifyDlg *report = nullptr;
@@ -431,7 +440,8 @@ TEST(HelpAuthoringWindow, ImportListAndVerifyFromTheGeneralPage)
             report = dlg;
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->windowTitle(), QStringLiteral("Verify Topic Tags and Links"));
-    EXPECT_EQ(report->Memo->toPlainText(), QStringLiteral("Topic \"Old\" has an invalid tag of the form %Z[\n"));
+    EXPECT_EQ(report->Memo->toPlainText(), QStringLiteral("Topic \"Old\" has an invalid tag of the form %Z[\n"
+                                                          "Unused parameter named \"$$Spare$$\".\n"));
     report->close();
 }
 

@@ -938,6 +938,8 @@ void HelpAuthoring::VerifyBtnClick()
     HelpVerifySwitches switches{};
     for (std::size_t k = 0; k < switches.size(); ++k)
         switches[k] = AppOptions.Verify[k];
+    if (reloadParameters && (switches[UnusedParameter] != 0 || switches[UndefinedParameterReference] != 0))
+        reloadParameters();
     const HelpViewState &view = m_form.viewState();
     HelpParameterList parameters;
     for (int k = 1; k <= std::min(view.ParameterCount, kMaxParameters); ++k)

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QEvent;
@@ -101,6 +103,9 @@ public:
     QPushButton *NewFileBtn = nullptr, *SaveFileBtn = nullptr, *OpenFileBtn = nullptr, *SaveAsBtn = nullptr,
                 *ReopenBtn = nullptr, *ListBtn = nullptr, *ImportBtn = nullptr, *VerifyBtn = nullptr;
     QAction *AuthoringModeItem = nullptr;
+    // Reads the parameter file again; Verify calls it before checking parameters. The window sets
+    // it once it reads parameter files; until then the parameters read last are checked.
+    std::function<void()> reloadParameters;
     QPointer<TFindReplaceDlg> findReplaceDialog;
     QPointer<TFindTopicsDlg> findTopicsDialog;
 
