@@ -16,6 +16,7 @@
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QAction>
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -507,6 +508,38 @@ TEST(HelpAuthoringWindow, ADocumentReadInPartIsWrittenOnlyByTheAuthorsSave)
     w.a.SaveFileBtn->click();
     EXPECT_NE(bytes(), damaged);
     EXPECT_TRUE(bytes().contains("Tobrinel"));
+}
+
+TEST(HelpAuthoringWindow, OnlyWhatTheAuthorEditedIsStoredBack)
+{
+    QTemporaryDir dir;
+    const QString file = writeDocument(dir.filePath(QStringLiteral("Kept.tbnl")), [](HelpDocument &doc) {
+        addTopic(doc, QStringLiteral("Lines"), QStringLiteral("one\ntwo\rthree"));
+        addTopic(doc, QStringLiteral("Target"), QString());
+        doc.GlobalLinkCount = 2;
+        doc.GlobalLinksArray[1] = TopicLink{QString(), QStringLiteral("Target")};
+        doc.GlobalLinksArray[2] = TopicLink{QStringLiteral("go"), QStringLiteral("Target")};
+    });
+    ScriptedMessageBoxes boxes;
+    Window w(file);
+    w.a.setAuthoringMode(true);
+    w.a.selectTopic(1);
+    w.a.selectTopic(2);
+    const HelpDocument &doc = w.form.document();
+    EXPECT_EQ(doc.TopicArray[1].Body, QStringLiteral("one\ntwo\rthree")) << "a body only looked at stays as it was";
+    w.a.SaveFileBtn->click();
+    EXPECT_EQ(doc.GlobalLinkCount, 2) << "an untouched global link grid is not read back";
+
+    // A global link the author types into the grid is saved with the document.
+    QAbstractItemModel *model = w.a.GlobalStringGrid->model();
+    model->setData(model->index(2, 0), QStringLiteral("there"));
+    model->setData(model->index(2, 1), QStringLiteral("Lines"));
+    w.a.SaveFileBtn->click();
+    w.a.ReopenBtn->click();
+    ASSERT_EQ(doc.GlobalLinkCount, 2);
+    EXPECT_EQ(doc.GlobalLinksArray[1].MatchingWord, QStringLiteral("go"));
+    EXPECT_EQ(doc.GlobalLinksArray[2].MatchingWord, QStringLiteral("there"));
+    EXPECT_EQ(doc.GlobalLinksArray[2].TopicTitle, QStringLiteral("Lines"));
 }
 
 } // namespace helpauthoringwindowtest

@@ -358,6 +358,10 @@ void HelpAuthoring::buildGeneralPage()
     layout->addLayout(globals, 2, 1);
     layout->setColumnStretch(1, 1);
 
+    connect(GlobalStringGrid, &QTableWidget::itemChanged, this, [this] {
+        if (!m_fillingGlobalGrid)
+            m_globalGridEdited = true;
+    });
     connect(NewFileBtn, &QPushButton::clicked, this, &HelpAuthoring::NewFileBtnClick);
     connect(SaveFileBtn, &QPushButton::clicked, this, &HelpAuthoring::SaveFileBtnClick);
     connect(OpenFileBtn, &QPushButton::clicked, this, &HelpAuthoring::OpenFileBtnClick);
@@ -466,6 +470,9 @@ void HelpAuthoring::LoadTopicFields()
     QString body = topic.Body;
     body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     BodyMemo->setPlainText(body);
+    // A body the author did not change is not stored back: the editor's own line breaks would
+    // otherwise rewrite a body merely looked at.
+    m_loadedBody = BodyMemo->toPlainText();
     StringGrid->clearContents();
     const int links = TopicLinkListLength(topic);
     for (int k = 1; k <= links; ++k) {
@@ -486,7 +493,10 @@ void HelpAuthoring::CommitTopicEdits()
         return;
     TopicRec &topic = doc.TopicArray[n];
     topic.Title = NameEdit->text();
-    topic.Body = toStoredBreaks(BodyMemo->toPlainText());
+    if (const QString body = BodyMemo->toPlainText(); body != m_loadedBody) {
+        topic.Body = toStoredBreaks(body);
+        m_loadedBody = body;
+    }
     std::vector<std::pair<QString, QString>> rows;
     rows.reserve(kMaxTopicLinks);
     for (int r = 0; r < StringGrid->rowCount(); ++r)
@@ -556,16 +566,24 @@ void HelpAuthoring::updateGeneralLabels()
 void HelpAuthoring::FillGlobalLinkGrid()
 {
     const HelpDocument &doc = document();
+    const bool filling = m_fillingGlobalGrid;
+    m_fillingGlobalGrid = true;
     GlobalStringGrid->clearContents();
     const int count = std::min(doc.GlobalLinkCount, kMaxGlobalLinks);
     for (int k = 1; k <= count; ++k) {
         setCell(GlobalStringGrid, k - 1, 0, doc.GlobalLinksArray[k].MatchingWord);
         setCell(GlobalStringGrid, k - 1, 1, doc.GlobalLinksArray[k].TopicTitle);
     }
+    m_fillingGlobalGrid = filling;
+    m_globalGridEdited = false;
 }
 
 void HelpAuthoring::ReadGlobalLinkGrid()
 {
+    // The grid shows the document's links until the author edits it; only then is it read back.
+    if (!m_globalGridEdited)
+        return;
+    m_globalGridEdited = false;
     HelpDocument &doc = document();
     const int before = std::min(doc.GlobalLinkCount, kMaxGlobalLinks);
     int count = 0;

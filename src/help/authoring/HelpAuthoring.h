@@ -128,5 +128,8 @@ private:
     bool m_mode = false;
     int m_loadedTopic = 0; // the topic whose fields the editor holds; 0 none
     QString m_loadedTitle; // its title when loaded
+    QString m_loadedBody;  // the body editor's text when loaded or last stored
     bool m_loading = false;
+    bool m_fillingGlobalGrid = false;
+    bool m_globalGridEdited = false;
 };
