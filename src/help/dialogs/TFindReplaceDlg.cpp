@@ -70,6 +70,8 @@ TFindReplaceDlg::TFindReplaceDlg(HelpAuthoring &editor, QWidget *parent) : QDial
     ReplaceBtn = button("Replace", "ReplaceBtn");
     ReplaceAllBtn = button("Replace All", "ReplaceAllBtn");
     CloseBtn = button("Close", "CloseBtn");
+    // Enter in the find text searches on.
+    FindNextBtn->setDefault(true);
     buttons->addStretch();
     layout->addLayout(buttons, 1, 2, 4, 1);
 
