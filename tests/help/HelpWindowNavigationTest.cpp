@@ -390,13 +390,14 @@ TEST(HelpWindowNavigation, TheDocumentsSettingsShapeTheWindow)
 
     Documents all([](HelpDocument &doc) { doc.HideIndex = true; });
     Window v(all.guide);
-    for (const char *name : {"Find1Btn", "Font1Btn", "Open1Btn", "Print1Btn", "Print2Btn"}) {
+    for (const char *name : {"Font1Btn", "Print1Btn", "Print2Btn"}) {
         QToolButton *button = v.button(name);
         ASSERT_NE(button, nullptr) << name;
         EXPECT_FALSE(button->isEnabled()) << name;
         EXPECT_TRUE(button->toolTip().contains(QStringLiteral("not available yet"))) << name;
     }
-    EXPECT_TRUE(v.button("About1Btn")->isEnabled());
+    for (const char *name : {"About1Btn", "Find1Btn", "Open1Btn", "Find2Btn", "Open2Btn"})
+        EXPECT_TRUE(v.button(name)->isEnabled()) << name;
     EXPECT_FALSE(v.pages->isTabVisible(1)) << "a hidden index";
 }
 

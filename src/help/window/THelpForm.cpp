@@ -1,6 +1,7 @@
 #include "help/window/THelpForm.h"
 
 #include "help/HelpTopicServices.h"
+#include "help/authoring/HelpAuthoring.h"
 #include "help/dialogs/TAboutDlg.h"
 #include "help/markup/HelpConditions.h"
 #include "help/model/HelpDocument.h"
@@ -96,17 +97,17 @@ struct BarButtonText {
     QStyle::StandardPixmap icon;
 };
 
-// The seven buttons in BarButton order. Find, Font, Open and Print belong to commands that are
-// not built yet; their hints say so while they stay disabled.
+// The seven buttons in BarButton order. Font and Print belong to commands that are not built yet;
+// their hints say so while they stay disabled.
 const std::array<BarButtonText, kBarButtonCount> &barButtonTexts()
 {
     static const std::array<BarButtonText, kBarButtonCount> texts = {{
         {"Back", "Back", QStyle::SP_ArrowBack},
         {"Forward", "Forward", QStyle::SP_ArrowForward},
-        {"Find", "Find is not available yet: it comes with the topic editor.", QStyle::SP_FileDialogContentsView},
+        {"Find", "Find Topics", QStyle::SP_FileDialogContentsView},
         {"Font", "Font is not available yet: it comes with the window's remaining commands.",
          QStyle::SP_FileDialogDetailedView},
-        {"Open", "Open is not available yet: it comes with the topic editor.", QStyle::SP_DialogOpenButton},
+        {"Open", "Open", QStyle::SP_DialogOpenButton},
         {"Print", "Print is not available yet: it comes with printing of topics.", QStyle::SP_FileIcon},
         {"About", "About Tobrinel", QStyle::SP_MessageBoxInformation},
     }};
@@ -184,6 +185,7 @@ THelpForm::THelpForm(QWidget *parent)
     connect(about, &QAction::triggered, this,
             [] { ShowHelpAbout(QStringLiteral("Tobrinel"), QCoreApplication::applicationVersion()); });
     resize(m_document->WindowWidth, m_document->WindowHeight);
+    m_authoring = std::make_unique<HelpAuthoring>(*this);
 
     connect(m_loader, &HelpPictureLoader::pictureLoaded, this, [this](int) {
         showStatus();
@@ -282,7 +284,7 @@ void THelpForm::buildReadingPage(bool contentsPage)
         button->resize(22, 22);
         p.buttons[std::size_t(b)] = button;
     }
-    for (const int b : {kBarFind, kBarFont, kBarOpen, kBarPrint})
+    for (const int b : {kBarFont, kBarPrint})
         p.buttons[std::size_t(b)]->setEnabled(false);
     connect(p.buttons[kBarBack], &QToolButton::clicked, this, [this, contentsPage] { GoBack(contentsPage); });
     connect(p.buttons[kBarForward], &QToolButton::clicked, this, [this, contentsPage] { GoForward(contentsPage); });
@@ -386,6 +388,7 @@ bool THelpForm::OpenHelpFile(const QString &name, const std::string &topicID, bo
     // Told over the window that already shows what could be read.
     if (outcome == HelpReadOutcome::ReadInPart)
         ShowHelpErrorOnce();
+    m_authoring->documentOpened();
     if (!topicID.empty())
         SelectTopicByID(topicID);
     return true;
@@ -688,6 +691,8 @@ void THelpForm::pageChanged(int index)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int previous = m_previousPage;
     m_previousPage = index;
+    if (previous == 2)
+        m_authoring->CommitTopicEdits();
     const bool fromAuthoring = previous == 2 || previous == 3;
     if (index == 2 || index == 3)
         m_edited = true;
@@ -783,8 +788,16 @@ void THelpForm::runAction(int number)
                         .arg(m_document->ActionArray[number].Title));
 }
 
+void THelpForm::documentRenamed(const QString &file)
+{
+    m_documentPath = file;
+    showStatus();
+}
+
 void THelpForm::saveIfEdited()
 {
+    m_authoring->CommitTopicEdits();
+    m_authoring->ReadGlobalLinkGrid();
     // Reading alone never rewrites a document; a document read in part is left alone by the
     // automatic save.
     if (!m_edited || m_document->ReadOnly || m_document->FileName.isEmpty())

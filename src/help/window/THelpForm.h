@@ -17,6 +17,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class HelpAuthoring;
 struct TopicPage;
 class HelpPictureLoader;
 class NavigationTopicServices;
@@ -27,7 +28,7 @@ struct HistoryRec;
 
 // The help program's main window ("Help"): the Contents and Index reading pages, each with its
 // topic tree, title bar, button bar and topic picture, over the one open help document. The Edit
-// and General pages of the authoring mode exist but stay hidden until that mode is built.
+// and General pages of the authoring mode stay hidden until the author enters that mode.
 class THelpForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -83,6 +84,28 @@ public:
     const TopicPage &contentsPage() const { return *m_pages[0].topic; }
     const TopicPage &indexPage() const { return *m_pages[1].topic; }
     QString shownTitle(bool contentsPage) const { return m_pages[contentsPage ? 0 : 1].title; }
+
+    // What the authoring mode (help/authoring/HelpAuthoring.h) works on: the document, the pages
+    // and their trees, the bar buttons.
+    HelpDocument &editableDocument() { return *m_document; }
+    HelpAuthoring &authoring() const { return *m_authoring; }
+    QTabWidget *pageControl() const { return m_pageControl; }
+    QWidget *editPage() const { return m_editPage; }
+    QWidget *generalPage() const { return m_generalPage; }
+    QTreeWidget *editorTree() const { return m_topicTree; }
+    QTreeWidget *readingTree(bool contentsPage) const { return m_pages[contentsPage ? 0 : 1].tree; }
+    QToolButton *barButton(bool contentsPage, int button) const
+    {
+        return m_pages[contentsPage ? 0 : 1].buttons[std::size_t(button)];
+    }
+    void rebuildEditorTree() { BuildTopicTree(m_topicTree); }
+    // The document was saved under another name.
+    void documentRenamed(const QString &file);
+    // The status line again, after the topic count changed.
+    void refreshStatus() { showStatus(); }
+    // Saves an edited document that is not ReadOnly (never a document read in part), before
+    // another document replaces it.
+    void saveBeforeReplacing() { saveIfEdited(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -156,6 +179,7 @@ private:
     bool m_indexChangeEnabled = true;
     bool m_edited = false;
     bool m_startedEmbedded = false;
+    std::unique_ptr<HelpAuthoring> m_authoring; // last: it goes first
 };
 
 // The program's one window, for the dialogs and the picture loader; null when none is open.
