@@ -17,6 +17,7 @@
 #include "entrydialogs/services/EntryDialogCodeServices.h"
 #include "reports/services/ReportsStateModelServices.h"
 #include "scripting/services/ScriptModelServices.h"
+#include "scripting/services/ScreenBrowseServices.h"
 #include "app/services/PrintServices.h"
 #include "app/services/ProjectServices.h"
 #include "app/services/RequirementServices.h"
@@ -134,7 +135,8 @@ std::vector<HookObject> programHooks()
             hookObject("DictToolsWindowServices", "DictToolsWindowHooks", DictToolsWindowHooks()),
             hookObject("EntryDialogCodeServices", "EntryDialogCodeHooks", EntryDialogCodeHooks),
             hookObject("ReportsStateModelServices", "ReportsStateModelHooks", ReportsStateModelHooks),
-            hookObject("ScriptModelServices", "ScriptModelHooks", ScriptModelHooks)};
+            hookObject("ScriptModelServices", "ScriptModelHooks", ScriptModelHooks),
+            hookObject("ScreenBrowseServices", "ScreenBrowseHooks", ScreenBrowseHooks)};
 }
 
 // The slots the program may leave unregistered: each waits for a subsystem that is not built
