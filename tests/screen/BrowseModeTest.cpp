@@ -578,4 +578,72 @@ TEST_F(BrowseMode, TabGoesThroughEditableFieldsByNumberAndStartsAgain)
     EXPECT_EQ(doc->BrowseFocusShape, first);
 }
 
+TEST_F(BrowseMode, HoverRunsWithPhasesOneTwoZeroAndMovesDuringTheWaitStartNothing)
+{
+    auto *button = widget<TButtonShape>(kButtonType, {10, 10, 110, 40}, "Hov");
+    button->fRunScriptOnHover = true;
+    button->fCalculations = "Seen = Hov.Hover";
+    start();
+    std::vector<std::string> hovers;
+    browser->SetScriptRunner([&hovers](const std::string &, const BrowseScript &script) {
+        for (const std::string &line : linesOf(script.Text))
+            if (line.rfind("%%SV\"Hov.Hover = ", 0) == 0)
+                hovers.push_back(line.substr(17, line.size() - 18));
+        return true;
+    });
+    const auto waitOut = [this] {
+        while (browser->HoverWaiting())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    };
+    browser->MouseMove({50, 20});
+    EXPECT_EQ(browser->HoverShape(), button);
+    EXPECT_TRUE(hovers.empty());
+    browser->MouseMove({60, 20});
+    EXPECT_TRUE(browser->HoverWaiting());
+    browser->MouseMove({70, 20});
+    browser->MouseMove({500, 500});
+    EXPECT_EQ(hovers, (std::vector<std::string>{"1"}));
+    waitOut();
+    browser->MouseMove({500, 500});
+    waitOut();
+    EXPECT_EQ(browser->HoverShape(), button);
+    browser->MouseMove({500, 500});
+    waitOut();
+    EXPECT_EQ(hovers, (std::vector<std::string>{"1", "2", "0"}));
+    EXPECT_EQ(browser->HoverShape(), nullptr);
+}
+
+// A window that only records the script it was asked to present.
+class PresentingWindow : public BrowseWindow {
+public:
+    void PresentScript(const std::string &path, const std::string &text) override
+    {
+        presented = text;
+        existed = QFile::exists(QString::fromStdString(path));
+        shownPath = path;
+    }
+    std::string presented, shownPath;
+    bool existed = false;
+};
+
+TEST_F(BrowseMode, APresentedScriptIsShownAndRunsNothing)
+{
+    auto *button = widget<TButtonShape>(kButtonType, {10, 10, 110, 40}, "Go");
+    button->fCalculations = "Go.Top = 300";
+    doc->Settings.Set(ScreenSettingBlock::PresentScriptDuringBrowse, true);
+    PresentingWindow window;
+    browser = std::make_unique<ScreenBrowser>(*doc, *view, &window);
+    browser->SetScriptFolder(folder.path().toStdString());
+    bool ran = false;
+    browser->SetScriptRunner([&ran](const std::string &, const BrowseScript &) { return ran = true; });
+    browser->Enter();
+    EXPECT_FALSE(browser->TimerRunning());
+    browser->Click({50, 20});
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(window.existed);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(window.shownPath)));
+    EXPECT_NE(window.presented.find("%%SV\"Go.Top = 300\"\r%%RefreshBrowseScreen\r"), std::string::npos);
+    EXPECT_EQ(button->fExtentRect.Top, 10);
+}
+
 } // namespace browsemodetest

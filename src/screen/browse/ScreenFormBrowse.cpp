@@ -218,6 +218,11 @@ bool TScreenForm::browseEvent(QObject *watched, QEvent *event)
             fBrowser->MouseMove(view->ImageToDiagram(move->position().toPoint()));
         return false;
     }
+    const bool diagram = watched == Diagram() || watched == Diagram()->Picture();
+    // The release of Tab toggles the selection arrow in edit mode; while browsing Tab is the
+    // prototype's.
+    if (diagram && event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab)
+        return true;
     if (event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent *>(event)->key();
@@ -232,7 +237,7 @@ bool TScreenForm::browseEvent(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if ((watched == Diagram() || watched == Diagram()->Picture()) && key == Qt::Key_Tab) {
+    if (diagram && key == Qt::Key_Tab) {
         fBrowser->Tab();
         return true;
     }
