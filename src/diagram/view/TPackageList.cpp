@@ -492,6 +492,8 @@ void TPackageList::Draw()
             p.setFont(title);
             p.drawText(area, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Browse Mode"));
             area.setTop(area.top() + 2 * kLineHeight);
+            // The note wraps inside what the scroll box shows beside its scroll bar.
+            area.setWidth(std::max(0, fGeometry.ScrollBoxWidth - 35));
         }
         p.setFont(font);
         const std::string &text = fBrowseState ? fBrowseNote : MessageText;
