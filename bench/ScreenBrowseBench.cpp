@@ -60,8 +60,8 @@ Prototype makePrototype(int screens, int perScreen)
             const auto x = static_cast<std::int16_t>(20 + (i % 10) * 110);
             const auto y = static_cast<std::int16_t>(20 + (i / 10) * 40);
             const std::int16_t type = i % 3 == 1 ? kButtonType : kFieldType;
-            std::unique_ptr<TDgmShape> shape =
-                MakeShapeOfType(type, SRect{x, y, static_cast<std::int16_t>(x + 100), static_cast<std::int16_t>(y + 30)});
+            std::unique_ptr<TDgmShape> shape = MakeShapeOfType(type, SRect{x, y, static_cast<std::int16_t>(x + 100),
+                                                                           static_cast<std::int16_t>(y + 30)});
             shape->SetEntryName((type == kButtonType ? "Button" : "Field") + std::to_string(n));
             shape->SetDisplayName("value " + std::to_string(n));
             shape->fBrowseVisible = true;

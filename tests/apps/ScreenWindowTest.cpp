@@ -368,10 +368,10 @@ TEST(ScreenWindow, BrowseModeFollowsAButtonToASecondScreenAndBack)
     const auto press = [form, view](SPoint at) {
         QWidget *picture = form->Diagram()->Picture();
         const QPointF point = view->DiagramToImage(at);
-        QMouseEvent down(QEvent::MouseButtonPress, point, picture->mapToGlobal(point), Qt::LeftButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent up(QEvent::MouseButtonRelease, point, picture->mapToGlobal(point), Qt::LeftButton,
-                       Qt::NoButton, Qt::NoModifier);
+        QMouseEvent down(QEvent::MouseButtonPress, point, picture->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, point, picture->mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
         QApplication::sendEvent(picture, &down);
         QApplication::sendEvent(picture, &up);
         QCoreApplication::processEvents();

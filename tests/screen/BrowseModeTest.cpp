@@ -94,7 +94,8 @@ protected:
         ScreenFrameFixture::TearDown();
     }
 
-    template <class T> T *widget(std::int16_t type, SRect extent, const std::string &name)
+    template <class T>
+    T *widget(std::int16_t type, SRect extent, const std::string &name)
     {
         TDgmShape *shape = add(*doc, type, extent, name);
         auto *typed = dynamic_cast<T *>(shape);
@@ -163,12 +164,24 @@ TEST_F(BrowseMode, ScriptHasTheFixedTagsObjectsInOrderHotspotTimerItemsAndTheClo
     EXPECT_EQ(script.Text.back(), '\r');
 
     const std::vector<std::string> expected = {
-        "%%SV\"Name.Top = 10\"",         "%%SV\"Name.Left = 10\"",      "%%SV\"Name.Height = 20\"",
-        "%%SV\"Name.Width = 100\"",      "%%SV\"Name = 'Ann'\"",        "%%SV\"Name.Visible = 1\"",
-        "%%SV\"Name.Justification = 3\"", "%%SV\"Name.Color = '", "%%SV\"Go.Top = 50\"",
-        "%%SV\"Go.Left = 10\"",          "%%SV\"Go.Height = 30\"",      "%%SV\"Go.Width = 100\"",
-        "%%SV\"Go.Hover = 0\"",          "%%SV\"Go = 'CHECKED'\"",      "%%SV\"Go.Visible = 1\"",
-        "%%SV\"Go.Mode = 2\"",           "%%SV\"Go.Period = 10\"",    "%%SV\"Go.Color = '",
+        "%%SV\"Name.Top = 10\"",
+        "%%SV\"Name.Left = 10\"",
+        "%%SV\"Name.Height = 20\"",
+        "%%SV\"Name.Width = 100\"",
+        "%%SV\"Name = 'Ann'\"",
+        "%%SV\"Name.Visible = 1\"",
+        "%%SV\"Name.Justification = 3\"",
+        "%%SV\"Name.Color = '",
+        "%%SV\"Go.Top = 50\"",
+        "%%SV\"Go.Left = 10\"",
+        "%%SV\"Go.Height = 30\"",
+        "%%SV\"Go.Width = 100\"",
+        "%%SV\"Go.Hover = 0\"",
+        "%%SV\"Go = 'CHECKED'\"",
+        "%%SV\"Go.Visible = 1\"",
+        "%%SV\"Go.Mode = 2\"",
+        "%%SV\"Go.Period = 10\"",
+        "%%SV\"Go.Color = '",
     };
     std::size_t at = indexOf(lines, expected[0]);
     ASSERT_LT(at, lines.size());
@@ -259,8 +272,9 @@ TEST_F(BrowseMode, ValuesWithQuotesPercentsAndLineBreaksReadBackWhole)
     const std::vector<std::string> values = {"it's", "say \"hi\"", "100%% sure", "two\r\nlines", "plain"};
     std::vector<TField *> fields;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        auto *field = widget<TField>(kFieldType, {10, static_cast<std::int16_t>(10 + 40 * i), 110,
-                                                  static_cast<std::int16_t>(30 + 40 * i)},
+        auto *field = widget<TField>(kFieldType,
+                                     {10, static_cast<std::int16_t>(10 + 40 * i), 110,
+                                      static_cast<std::int16_t>(30 + 40 * i)},
                                      "F" + std::to_string(i));
         field->fStyleValue = 1;
         fields.push_back(field);

@@ -172,8 +172,7 @@ void writeNamed(Writer &w, TDgmShape &shape, const std::string &n, std::int16_t 
                                  : button->fBrowseSample == "UNCHECKED" ? false
                                                                         : button->fChecked;
             w.Text(n, checked ? "CHECKED" : "UNCHECKED");
-        }
-        else
+        } else
             w.Text(n, button->fBrowseSample);
         w.Number(n + ".Visible", visible);
         w.Number(n + ".Mode", button->fMode);
@@ -386,8 +385,7 @@ void readColor(const Get &get, SystemColor &colour, const std::string &n)
             colour = *c;
 }
 
-void readWidget(const Get &get, TDgmShape &shape, const std::string &n, BrowseTimers &timers,
-                std::int32_t timerCount)
+void readWidget(const Get &get, TDgmShape &shape, const std::string &n, BrowseTimers &timers, std::int32_t timerCount)
 {
     if (auto *field = dynamic_cast<TField *>(&shape)) {
         if (const auto v = get(n))
@@ -456,8 +454,9 @@ void readUnnamed(const Get &get, TDgmShape &shape, const std::string &n)
             caption->fFont = v->substr(0, kMaxCaptionFontName);
         if (const auto v = get(n + ".FontSize"))
             caption->fSize = c16(std::clamp<long>(SafeAnsiStrToInt(*v), 1, 999));
-        const std::pair<const char *, std::uint8_t> bits[] = {
-            {".Bold", kFontBold}, {".Italic", kFontItalic}, {".Underline", kFontUnderline}};
+        const std::pair<const char *, std::uint8_t> bits[] = {{".Bold", kFontBold},
+                                                              {".Italic", kFontItalic},
+                                                              {".Underline", kFontUnderline}};
         for (const auto &[suffix, bit] : bits) {
             if (const auto v = get(n + suffix)) {
                 if (SafeAnsiStrToInt(*v) != 0)

@@ -48,9 +48,9 @@ bool BrowseNameIsSafe(const std::string &name);
 
 class BrowseTimers;
 
-// Stores the variables that exist (BrowseVariableLookup: the engine's variables by name) into the objects of the document, with the clamps and
-// conversions of each property. A button whose mode the script turned on from 0 restarts its
-// period at `timerCount`.
+// Stores the variables that exist (BrowseVariableLookup: the engine's variables by name) into the objects of the
+// document, with the clamps and conversions of each property. A button whose mode the script turned on from 0 restarts
+// its period at `timerCount`.
 void ReadBackBrowseValues(TScreenDoc &document, const BrowseVariableLookup &lookup, BrowseTimers &timers,
                           std::int32_t timerCount);
 

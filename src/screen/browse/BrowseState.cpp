@@ -125,7 +125,8 @@ std::string DuplicateNameLines(TMultiDoc &document)
         const Bearers &bearers = names.at(*name);
         if (bearers.diagrams.size() < 2)
             continue;
-        lines += "Duplicate object name \"" + *name + "\" on diagram " + BrowseStateFile::diagramName(document, bearers.diagrams[0]);
+        lines += "Duplicate object name \"" + *name + "\" on diagram "
+                 + BrowseStateFile::diagramName(document, bearers.diagrams[0]);
         for (std::size_t i = 1; i < bearers.diagrams.size(); ++i)
             lines += ", on diagram " + BrowseStateFile::diagramName(document, bearers.diagrams[i]);
         lines += '\r';

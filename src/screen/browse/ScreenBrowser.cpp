@@ -500,9 +500,9 @@ std::string ScreenBrowser::writeScriptFile(const std::string &text)
     std::string folder = scriptFolder();
     while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
         folder.pop_back();
-    const std::string stem = ScriptFileStem
-                                 ? ScriptFileStem()
-                                 : platform::toCp1252(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmm")));
+    const std::string stem = ScriptFileStem ? ScriptFileStem()
+                                            : platform::toCp1252(
+                                                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmm")));
     // A file of that name that this run did not make is left alone: the run takes another name.
     for (int n = 1; n <= 100; ++n) {
         const std::string path = folder + "/" + stem + (n == 1 ? std::string() : "_" + std::to_string(n)) + ".hs";
@@ -512,7 +512,8 @@ std::string ScreenBrowser::writeScriptFile(const std::string &text)
                 continue;
             break;
         }
-        const bool written = file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size())
+        const bool written = file.write(text.data(), static_cast<qint64>(text.size()))
+                                 == static_cast<qint64>(text.size())
                              && file.flush();
         file.close();
         if (!written) {

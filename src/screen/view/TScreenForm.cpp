@@ -144,7 +144,8 @@ TScreenForm::TScreenForm(QWidget *parent) : TDiagramKindForm(parent, "ScreenForm
         }
     }
     // After the base has set the view's tool.
-    connect(Tools(), &QButtonGroup::idClicked, this, [this](int id) { SwitchBrowseMode(static_cast<std::uint16_t>(id)); });
+    connect(Tools(), &QButtonGroup::idClicked, this,
+            [this](int id) { SwitchBrowseMode(static_cast<std::uint16_t>(id)); });
     Diagram()->installEventFilter(this);
     // The rule of the dropped splitter needs one notice per drop, not one per step.
     Splitter()->setOpaqueResize(false);
