@@ -486,7 +486,9 @@ TEST_F(BrowseMode, LeavingGivesBackEveryValuePositionAndTheDisplayMode)
     auto *button = widget<TButtonShape>(kButtonType, {10, 10, 110, 40}, "Go");
     button->fStyleValue = 4;
     button->fChecked = false;
-    button->fCalculations = "Go.Top = 300|Go.Left = 200|Field.Visible = 0|Field = 'typed'";
+    button->fCalculations =
+        "Go.Top = 300|Go.Left = 200|Go.Width = 40|Go.Color = '255.0.0'|Field.Visible = 0|Field = 'typed'";
+    button->fColor = MakeSystemColor(0, 0, 255);
     auto *field = widget<TField>(kFieldType, {10, 60, 110, 80}, "Field");
     field->fStyleValue = 1;
     field->SetDisplayName("sample");
@@ -510,6 +512,8 @@ TEST_F(BrowseMode, LeavingGivesBackEveryValuePositionAndTheDisplayMode)
     EXPECT_TRUE(button->fChecked);
     EXPECT_EQ(button->fExtentRect.Top, 300);
     EXPECT_EQ(button->fExtentRect.Left, 200);
+    EXPECT_EQ(button->fExtentRect.Right, 240);
+    EXPECT_EQ(button->fColor, MakeSystemColor(255, 0, 0));
     EXPECT_FALSE(field->fBrowseVisible);
     EXPECT_EQ(field->fBrowseSample, "typed");
     browser->RunBrowseScript(*panel, panel->fCalculations, {0, 0}, 0);
@@ -522,6 +526,8 @@ TEST_F(BrowseMode, LeavingGivesBackEveryValuePositionAndTheDisplayMode)
     EXPECT_FALSE(button->fChecked);
     EXPECT_EQ(button->fExtentRect.Top, 10);
     EXPECT_EQ(button->fExtentRect.Left, 10);
+    EXPECT_EQ(button->fExtentRect.Right, 110);
+    EXPECT_EQ(button->fColor, MakeSystemColor(0, 0, 255));
     EXPECT_TRUE(field->fBrowseVisible);
     EXPECT_EQ(panel->fExtentRect.Top, 300);
     EXPECT_EQ(member->fExtentRect.Top, 320);

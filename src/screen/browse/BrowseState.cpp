@@ -136,11 +136,18 @@ std::string DuplicateNameLines(TMultiDoc &document)
 
 // Kept values ------------------------------------------------------------------------------------------------
 
-void KeepBrowseValues(TScreenDoc &document, BrowseTimers &timers)
+void KeepBrowseValues(TScreenDoc &document, BrowseTimers &timers, KeptLooks *looks)
 {
     const bool useShapeIDs = document.Settings.On(ScreenSettingBlock::BrowseUseShapeIDs);
     timers.Clear();
+    if (looks)
+        *looks = {};
     for (TDgmShape *shape : BrowseStateFile::allShapes(document)) {
+        if (looks) {
+            looks->colours[shape] = shape->fColor;
+            looks->sizes[shape] = {std::int32_t(shape->fExtentRect.Right) - shape->fExtentRect.Left,
+                                   std::int32_t(shape->fExtentRect.Bottom) - shape->fExtentRect.Top};
+        }
         shape->fOriginalTop = shape->fExtentRect.Top;
         shape->fOriginalLeft = shape->fExtentRect.Left;
         shape->fBrowseVisibleOriginal = shape->fBrowseVisible;
@@ -184,11 +191,20 @@ void KeepBrowseValues(TScreenDoc &document, BrowseTimers &timers)
     }
 }
 
-void GiveBackBrowseValues(TScreenDoc &document)
+void GiveBackBrowseValues(TScreenDoc &document, const KeptLooks *looks)
 {
     const bool useShapeIDs = document.Settings.On(ScreenSettingBlock::BrowseUseShapeIDs);
     for (TDgmShape *shape : BrowseStateFile::allShapes(document)) {
         shape->fBrowseVisible = shape->fBrowseVisibleOriginal;
+        if (looks) {
+            if (const auto colour = looks->colours.find(shape); colour != looks->colours.end())
+                shape->fColor = colour->second;
+            if (const auto size = looks->sizes.find(shape); size != looks->sizes.end()) {
+                shape->fExtentRect.Right = BrowseStateFile::c16(long(shape->fExtentRect.Left) + size->second.first);
+                shape->fExtentRect.Bottom = BrowseStateFile::c16(long(shape->fExtentRect.Top) + size->second.second);
+                shape->CalcCenter();
+            }
+        }
         if (auto *field = dynamic_cast<TField *>(shape)) {
             field->LeaveBrowse();
         } else if (auto *button = dynamic_cast<TButtonShape *>(shape)) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TButtonShape;
@@ -51,5 +52,11 @@ std::string DuplicateNameLines(TMultiDoc &document);
 
 // What browse mode keeps of every object when it starts, and gives back when it ends (captions,
 // texts and drawn shapes only with BrowseUseShapeIDs, as only then can a script change them).
-void KeepBrowseValues(TScreenDoc &document, BrowseTimers &timers);
-void GiveBackBrowseValues(TScreenDoc &document);
+// Scripts also set the colour and size of widgets, which their records keep no original of: those
+// are kept here, so that a run of the prototype leaves the document as it found it.
+struct KeptLooks {
+    std::unordered_map<const TDgmShape *, std::uint32_t> colours;
+    std::unordered_map<const TDgmShape *, std::pair<std::int32_t, std::int32_t>> sizes; // width, height
+};
+void KeepBrowseValues(TScreenDoc &document, BrowseTimers &timers, KeptLooks *looks = nullptr);
+void GiveBackBrowseValues(TScreenDoc &document, const KeptLooks *looks = nullptr);

@@ -158,7 +158,7 @@ void ScreenBrowser::Enter()
     ScreenDisplayMode = 4;
     fHistory.Reset(fDocument.CurrentLevel);
 
-    KeepBrowseValues(fDocument, fTimers);
+    KeepBrowseValues(fDocument, fTimers, &fKeptLooks);
     // Background panel organizers (types 9 and 10) stand in the middle of the drawing.
     const SPoint centre = fView.BrowseCentre;
     std::vector<TDgmShape *> shapes;
@@ -213,7 +213,8 @@ void ScreenBrowser::Leave()
     if (fWindow)
         fWindow->SetContentsBrowseState(false);
     HideBrowseControls();
-    GiveBackBrowseValues(fDocument);
+    GiveBackBrowseValues(fDocument, &fKeptLooks);
+    fKeptLooks = {};
     fView.HoverShape = nullptr;
     fView.HoverPhase = 0;
     ScreenDisplayMode = fDocument.SavedDisplayMode;

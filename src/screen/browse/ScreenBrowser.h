@@ -169,6 +169,7 @@ private:
     bool fRunning = false;
     ScreenHistory fHistory;
     BrowseTimers fTimers;
+    KeptLooks fKeptLooks;
     std::int32_t fTimerCount = 0;
     std::int16_t fTabIndex = 0;
     std::string fNote;
