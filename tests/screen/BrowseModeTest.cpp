@@ -418,6 +418,28 @@ TEST_F(BrowseMode, TimersFireByTheirPeriodPastThe16BitCountAndGiveTheirModeBack)
     EXPECT_EQ(once->fMode, 1);
 }
 
+TEST_F(BrowseMode, TicksWhileAScriptRunsStartNoRunOfTheirOwn)
+{
+    auto *button = widget<TButtonShape>(kButtonType, {10, 10, 110, 40}, "Often");
+    button->fMode = 2;
+    button->fPeriod = 1;
+    button->fCalculations = "X = 1";
+    start();
+    int runs = 0;
+    // A message of the engine waits for the user while the timer goes on ticking.
+    browser->SetScriptRunner([this, &runs](const std::string &, const BrowseScript &) {
+        ++runs;
+        browser->TimerTick();
+        browser->TimerTick();
+        return true;
+    });
+    browser->TimerTick();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(browser->TimerCount(), 1);
+    browser->TimerTick();
+    EXPECT_EQ(runs, 2);
+}
+
 // Screens ---------------------------------------------------------------------------------------------------------
 
 TEST_F(BrowseMode, ButtonsGoToChildScreensAndBackAndTheHistoryKeepsTheLatest)

@@ -277,7 +277,7 @@ TDgmShape *ScreenBrowser::HoverShape() const
 void ScreenBrowser::MouseMove(SPoint p)
 {
     // A move while a hover run waits starts nothing: the phases stay in their order.
-    if (!fRunning || fHoverWait.isActive())
+    if (!fRunning || fHoverWait.isActive() || fInScript)
         return;
     TDgmShape *hit = visibleShapeAt(p, false);
     bool cleared = false;
@@ -473,7 +473,7 @@ void ScreenBrowser::HideBrowseControls()
 
 void ScreenBrowser::TimerTick()
 {
-    if (!fRunning)
+    if (!fRunning || fInScript)
         return;
     if (fWindow && fWindow->QuitKeysHeld()) {
         fWindow->ClickSelectionArrow();
@@ -559,13 +559,23 @@ void ScreenBrowser::RunBrowseScript(TDgmShape &widget, const std::string &statem
     const std::string path = writeScriptFile(script.Text);
     if (path.empty())
         return;
+    fInScript = true;
+    // The flag and the file go whatever ends the run.
+    struct RunEnd {
+        ScreenBrowser *browser;
+        QString file;
+        ~RunEnd()
+        {
+            QFile::remove(file);
+            browser->fInScript = false;
+        }
+    } runEnd{this, localPathOf(path)};
     if (present) {
         if (fWindow)
             fWindow->PresentScript(path, script.Text);
     } else if (!fRunner(path, script)) {
         scriptsUnavailable();
     }
-    QFile::remove(localPathOf(path));
     Redraw();
 }
 

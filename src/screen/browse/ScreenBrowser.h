@@ -86,6 +86,8 @@ public:
     void Enter();
     void Leave();
     bool Running() const { return fRunning; }
+    // The window is going: leaving afterwards touches none of its controls.
+    void DetachWindow() { fWindow = nullptr; }
     TScreenDoc &Document() const { return fDocument; }
     TScreenView &View() const { return fView; }
     QWidget *MediaHost() const { return fWindow ? fWindow->MediaHost() : nullptr; }
@@ -183,6 +185,9 @@ private:
     std::string fScriptFolder;
     std::string fLastScriptPath;
     bool fToldScriptsUnavailable = false;
+    // A script runs (a message of the engine may wait for the user meanwhile): ticks and hovers
+    // that come in the while start no run of their own.
+    bool fInScript = false;
     ScreenBrowseHost *fPreviousHost = nullptr;
     OrganizerBrowseControls *fPreviousControls = nullptr;
 };

@@ -169,8 +169,10 @@ TScreenForm::TScreenForm(QWidget *parent) : TDiagramKindForm(parent, "ScreenForm
 TScreenForm::~TScreenForm()
 {
     // Browse mode gives every object back before the document goes.
-    if (fBrowser)
+    if (fBrowser) {
+        fBrowser->DetachWindow();
         fBrowser->Leave();
+    }
     fBrowser.reset();
     if (TScreenDoc *document = ScreenDocument())
         document->fWindow = nullptr;
