@@ -688,4 +688,35 @@ TEST_F(BrowseMode, APresentedScriptIsShownAndRunsNothing)
     EXPECT_EQ(button->fExtentRect.Top, 10);
 }
 
+TEST_F(BrowseMode, TabWalksTheCellsOfATableRowByRowAndThenLeavesIt)
+{
+    for (const bool titled : {false, true}) {
+        doc.reset();
+        make(doc, view);
+        auto *table = widget<TTable>(kTableType, {10, 10, 300, 200}, "Grid");
+        table->SetDisplayName(titled ? "Grid" : "");
+        table->fTableStyle = TTable::TableStyle;
+        table->fFieldList = "A;1;5|B;1;5";
+        table->fNumRows = 2;
+        table->fNumber = 1;
+        start();
+        const auto cell = [table] { return std::pair(table->fSelectedBrowseRow, table->fSelectedBrowseCol); };
+        using Cell = std::pair<std::int16_t, std::int16_t>;
+        EXPECT_EQ(doc->BrowseFocusShape, table) << titled;
+        EXPECT_EQ(cell(), Cell(1, 1)) << titled;
+        browser->Tab();
+        EXPECT_EQ(cell(), Cell(1, 2)) << titled;
+        browser->Tab();
+        EXPECT_EQ(cell(), Cell(2, 1)) << titled;
+        browser->Tab();
+        EXPECT_EQ(cell(), Cell(2, 2)) << titled;
+        browser->Tab();
+        EXPECT_EQ(cell(), Cell(0, 0)) << titled;
+        EXPECT_EQ(doc->BrowseFocusShape, nullptr) << titled;
+        EXPECT_EQ(browser->TabIndex(), 0) << titled;
+        browser->Leave();
+        browser.reset();
+    }
+}
+
 } // namespace browsemodetest

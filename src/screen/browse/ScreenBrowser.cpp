@@ -402,9 +402,12 @@ void ScreenBrowser::Tab()
     fTabIndex = nextNumber;
     EndBrowseEdit(nullptr);
     const SRect &r = next->fExtentRect;
-    if (isTable(next))
-        next->Browse({c16(long(r.Left) + 5), c16(long(r.Top) + 23)});
-    else
+    if (isTable(next)) {
+        // The first cell, where the cells are hit: a point 5 right of the corner lies left of
+        // every cell, and 23 below it in the header of a table with a title.
+        const long title = next->DisplayName().empty() ? 0 : kRowHeight;
+        next->Browse({c16(long(r.Left) + 10), c16(long(r.Top) + kRowHeight + title + 5)});
+    } else
         next->Browse({c16(long(r.Left) + 5), c16(long(r.Top) + 5)});
     Redraw();
 }
