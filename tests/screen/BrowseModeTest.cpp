@@ -719,4 +719,15 @@ TEST_F(BrowseMode, TabWalksTheCellsOfATableRowByRowAndThenLeavesIt)
     }
 }
 
+TEST_F(BrowseMode, WebPagesAndVideosSayOnceThatTheWindowCannotShowThem)
+{
+    start();
+    boxes->seen.clear();
+    browser->ShowWebPage({0, 0, 10, 10}, "page.html");
+    browser->PlayVideo({0, 0, 10, 10}, "film.avi");
+    ASSERT_EQ(boxes->seen.size(), 1u);
+    EXPECT_NE(boxes->seen[0].text.find("not available"), std::string::npos);
+    EXPECT_NE(boxes->seen[0].text.find("page.html"), std::string::npos);
+}
+
 } // namespace browsemodetest

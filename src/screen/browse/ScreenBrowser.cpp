@@ -681,10 +681,22 @@ std::string ScreenBrowser::EditedCellText() const
     return fWindow && fWindow->EditBoxVisible() ? fWindow->EditBoxText() : std::string();
 }
 
+void ScreenBrowser::mediaUnavailable(const std::string &what, const std::string &path)
+{
+    // The organizer sets the browse note after this; a box says it once a run.
+    if (fToldMediaUnavailable)
+        return;
+    fToldMediaUnavailable = true;
+    showMessage(what
+                + " inside the screen window is not available in this version of Quorvane.  The "
+                  "organizer asked for "
+                + path + ".");
+}
+
 void ScreenBrowser::ShowWebPage(const SRect &area, const std::string &path)
 {
     if (!fWindow || !fWindow->ShowWebPage(area, path))
-        SetBrowseNote("Web pages cannot be shown inside the screen window in this version of Quorvane: " + path);
+        mediaUnavailable("Showing web pages", path);
 }
 
 void ScreenBrowser::OpenWebAddress(const std::string &url)
@@ -695,5 +707,5 @@ void ScreenBrowser::OpenWebAddress(const std::string &url)
 void ScreenBrowser::PlayVideo(const SRect &area, const std::string &path)
 {
     if (!fWindow || !fWindow->PlayVideo(area, path))
-        SetBrowseNote("Videos cannot be played inside the screen window in this version of Quorvane: " + path);
+        mediaUnavailable("Playing videos", path);
 }

@@ -164,6 +164,7 @@ private:
     // Writes the script into a new file of the folder; empty when it could not be written.
     std::string writeScriptFile(const std::string &text);
     void scriptsUnavailable();
+    void mediaUnavailable(const std::string &what, const std::string &path);
 
     TScreenDoc &fDocument;
     TScreenView &fView;
@@ -185,6 +186,7 @@ private:
     std::string fScriptFolder;
     std::string fLastScriptPath;
     bool fToldScriptsUnavailable = false;
+    bool fToldMediaUnavailable = false;
     // A script runs (a message of the engine may wait for the user meanwhile): ticks and hovers
     // that come in the while start no run of their own.
     bool fInScript = false;
