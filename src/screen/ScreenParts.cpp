@@ -1,6 +1,7 @@
 #include "screen/ScreenParts.h"
 
 #include "diagram/model/VerifyFindings.h"
+#include "screen/browse/BrowseHooks.h"
 #include "screen/model/TScreenDoc.h"
 #include "screen/view/TScreenForm.h"
 #include "screen/widgets/ScreenWidgets.h"
@@ -9,6 +10,7 @@ void RegisterScreenParts()
 {
     RegisterScreenWindows();
     RegisterScreenWidgets();
+    RegisterScreenBrowseHooks();
     RegisterVerifyFindingFilter("MFRM", [](const TMultiDoc &document, VerifyFinding finding) {
         const auto *screen = dynamic_cast<const TScreenDoc *>(&document);
         return !screen || screen->ReportsFinding(finding);

@@ -18,6 +18,7 @@
 #include "reports/services/ReportsStateModelServices.h"
 #include "scripting/services/ScreenBrowseServices.h"
 #include "scripting/services/ScriptModelServices.h"
+#include "scripting/services/ScreenBrowseServices.h"
 #include "app/services/PrintServices.h"
 #include "app/services/ProjectServices.h"
 #include "app/services/RequirementServices.h"

@@ -1,7 +1,7 @@
 // The screen window in the wired program: File > New Document > Screen Model opens the "Screen"
-// window with its twelve tools (the Organizer and Browse tools visibly unavailable), objects drawn on
-// it are saved and open again; a second screen document is refused; the splitter and Delete keys
-// follow the window's rules.
+// window with its twelve tools, objects drawn on it are saved and open again; a second screen
+// document is refused; the splitter and Delete keys follow the window's rules; the Browse tool runs
+// the prototype with real clicks on the drawing.
 
 #include "apps/FirstStartQuestions.h"
 #include "apps/TemporaryProgramHome.h"
@@ -24,8 +24,15 @@
 #include "screen/view/ScreenOrganizers.h"
 #include "screen/view/TScreenForm.h"
 #include "screen/view/TScreenView.h"
+#include "app/services/ScreenServices.h"
+#include "screen/browse/ScreenBrowser.h"
+#include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TOrganizerShape.h"
+#include "diagram/view/DiagramWidget.h"
+#include "diagram/view/TPackageList.h"
+#include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
+#include <QMouseEvent>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -137,7 +144,7 @@ TEST(ScreenWindow, NewScreenModelDrawsSavesAndOpensAgain)
     for (const Tool &t :
          {Tool{ScreenTool::Selection, true}, Tool{ScreenTool::Caption, true}, Tool{ScreenTool::Field, true},
           Tool{ScreenTool::Button, true}, Tool{ScreenTool::Menu, true}, Tool{ScreenTool::Organizer, true},
-          Tool{ScreenTool::Browse, false}, Tool{ScreenTool::Path, true}, Tool{ScreenTool::Text, true},
+          Tool{ScreenTool::Browse, true}, Tool{ScreenTool::Path, true}, Tool{ScreenTool::Text, true},
           Tool{ScreenTool::Polygon, true}, Tool{ScreenTool::Shape, true}, Tool{ScreenTool::Symbol, true}}) {
         QAbstractButton *button = form->ToolButton(t.tool);
         ASSERT_NE(button, nullptr) << t.tool;
@@ -324,6 +331,74 @@ TEST(ScreenWindow, ATabPanelPlacedWithItsToolHoldsAndHidesACaption)
     EXPECT_EQ(panel->fIndex, 1);
     view->ForceRedraw();
     EXPECT_TRUE(captions.front()->fParentOrganizerPanelInvisible);
+}
+
+// A prototype of two screens: a button on the first goes to the second, whose button goes back to
+// the last active screen. The Browse tool enters browse mode; real presses on the drawing follow
+// the buttons; the selection arrow leaves and gives everything back.
+TEST(ScreenWindow, BrowseModeFollowsAButtonToASecondScreenAndBack)
+{
+    ScreenProgram p;
+    p.run([&p] { p.frame->NewChild("NewScreenCmd"); });
+    TScreenForm *form = p.activeScreen();
+    ASSERT_NE(form, nullptr);
+    TScreenDoc *doc = form->ScreenDocument();
+    TScreenView *view = form->ScreenView();
+    const std::int16_t first = doc->CurrentLevel;
+    const std::int16_t second = doc->AddDiagram(first, "Second", 0);
+    const auto button = [doc](const std::string &name) {
+        std::unique_ptr<TDgmShape> shape = MakeShapeOfType(kButtonType, SRect{100, 100, 220, 130});
+        auto *made = dynamic_cast<TButtonShape *>(shape.get());
+        made->SetEntryName(name);
+        made->SetDisplayName(name);
+        made->fStyleValue = 0;
+        made->fBrowseVisible = true;
+        made->CalcCenter();
+        doc->AddShapeToDiagram(shape, true);
+        return made;
+    };
+    TButtonShape *go = button("Go");
+    go->fChildDgm = second;
+    doc->SetCurrentLevel(second);
+    TButtonShape *back = button("Back");
+    back->fLastActiveForm = true;
+    doc->SetCurrentLevel(first);
+    const std::int16_t displayMode = ScreenDisplayMode;
+
+    const auto press = [form, view](SPoint at) {
+        QWidget *picture = form->Diagram()->Picture();
+        const QPointF point = view->DiagramToImage(at);
+        QMouseEvent down(QEvent::MouseButtonPress, point, picture->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, point, picture->mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(picture, &down);
+        QApplication::sendEvent(picture, &up);
+        QCoreApplication::processEvents();
+    };
+
+    form->ToolButton(ScreenTool::Browse)->click();
+    ASSERT_NE(form->Browser(), nullptr);
+    EXPECT_TRUE(form->Browser()->Running());
+    EXPECT_EQ(ScreenDisplayMode, 4);
+    EXPECT_TRUE(form->PackageList().BrowseState());
+
+    press({150, 115});
+    EXPECT_EQ(doc->CurrentLevel, second);
+    EXPECT_EQ(form->PackageList().BrowseNote(), "Goto Screen Second");
+    press({150, 115});
+    EXPECT_EQ(doc->CurrentLevel, first);
+    EXPECT_EQ(form->PackageList().BrowseNote(), "Goto Last Active Screen");
+
+    form->ToolButton(ScreenTool::Selection)->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Browser(), nullptr);
+    EXPECT_EQ(ScreenDisplayMode, displayMode);
+    EXPECT_FALSE(form->PackageList().BrowseState());
+    EXPECT_EQ(go->fExtentRect.Top, 100);
+    // With the arrow, a press selects the button instead of following it.
+    press({150, 115});
+    EXPECT_EQ(doc->CurrentLevel, first);
 }
 
 } // namespace screenwindowtest

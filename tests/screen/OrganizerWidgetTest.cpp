@@ -6,6 +6,7 @@
 
 #include "app/services/ScreenServices.h"
 #include "diagram/import/ImportStatementReader.h"
+#include "diagram/view/ShapeViewRules.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
 #include "runtime/XMLNode.h"

@@ -480,13 +480,25 @@ void TPackageList::Draw()
         fGeometry.ImageHeight = fImage.height();
         fImage.fill(Qt::white);
     }
-    if (ShowMessage) {
+    if (ShowMessage || fBrowseState) {
         fImage.fill(Qt::white);
-        const QRect area(10, 10, std::max(0, fGeometry.PaletteWidth - 40), std::max(0, fGeometry.ImageWidth - 10));
+        QRect area(10, 10, std::max(0, fGeometry.PaletteWidth - 40), std::max(0, fGeometry.ImageWidth - 10));
         QPainter p(&fImage);
-        p.setFont(QFont(QStringLiteral("Times New Roman"), 8));
+        QFont font(QStringLiteral("Times New Roman"), 8);
+        if (fBrowseState) {
+            // The pane's title in browse mode, then the note the widgets set.
+            QFont title = font;
+            title.setBold(true);
+            p.setFont(title);
+            p.drawText(area, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Browse Mode"));
+            area.setTop(area.top() + 2 * kLineHeight);
+            // The note wraps inside what the scroll box shows beside its scroll bar.
+            area.setWidth(std::max(0, fGeometry.ScrollBoxWidth - 35));
+        }
+        p.setFont(font);
+        const std::string &text = fBrowseState ? fBrowseNote : MessageText;
         p.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                   QString::fromLatin1(MessageText.data(), static_cast<int>(MessageText.size())));
+                   QString::fromLatin1(text.data(), static_cast<int>(text.size())));
     } else {
         chooseBand(fGeometry.ScrollY, fGeometry.ScrollY + std::max(fGeometry.VisibleHeight, 1));
         drawRows();
@@ -574,7 +586,7 @@ void TPackageList::chooseBand(int top, int bottom)
 void TPackageList::EnsureDrawn(int top, int bottom)
 {
     EnsureRows();
-    if (!shown() || ShowMessage || (top >= fBandTop && bottom <= fBandBottom))
+    if (!shown() || ShowMessage || fBrowseState || (top >= fBandTop && bottom <= fBandBottom))
         return;
     chooseBand(top, bottom);
     drawRows();
@@ -609,7 +621,8 @@ void TPackageList::LineToRow(int &row, int &objectIndex)
 
 void TPackageList::ClickAt(int x, int y)
 {
-    if (!fDocument)
+    // In browse mode the pane shows the browse note and has no lines to choose.
+    if (!fDocument || fBrowseState)
         return;
     if (App)
         App->CommitLastCommand();
@@ -698,4 +711,20 @@ void TPackageList::ShowDiagramByName(const std::string &title)
         SelectedLine = static_cast<std::int16_t>(SelectedLine + 1
                                                  + (row.Open ? static_cast<int>(row.Objects.size()) : 0));
     }
+}
+
+void TPackageList::SetBrowseState(bool on)
+{
+    fBrowseState = on;
+    fBrowseNote.clear();
+    Rebuild();
+    Draw();
+}
+
+void TPackageList::SetBrowseNote(const std::string &note)
+{
+    if (!fBrowseState || note == fBrowseNote)
+        return;
+    fBrowseNote = note;
+    Draw();
 }

@@ -85,6 +85,13 @@ public:
     std::string MessageText;
     bool ShowMessage = false;
 
+    // Browse mode of screen models: the pane shows the title "Browse Mode" and the browse note, the
+    // one text that the clicked widgets set, instead of the rows.
+    void SetBrowseState(bool on);
+    bool BrowseState() const { return fBrowseState; }
+    void SetBrowseNote(const std::string &note);
+    const std::string &BrowseNote() const { return fBrowseNote; }
+
     static constexpr int kLineHeight = 16;
     static constexpr int kPaneImageWidth = 376;
     static constexpr int kHiddenPaletteWidth = 24;
@@ -99,6 +106,8 @@ private:
     TMultiDoc *fDocument = nullptr;
     std::vector<PackageRow> fRows;
     bool fStale = true;
+    bool fBrowseState = false;
+    std::string fBrowseNote;
     PackagePaneGeometry fGeometry;
     QImage fImage;
     int fBandTop = 0;

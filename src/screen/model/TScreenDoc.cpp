@@ -4,6 +4,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
+#include "app/services/ScreenServices.h"
 #include "diagram/links/ChildDiagram.h"
 #include "diagram/commands/TReplaceCmd.h"
 #include "diagram/services/DiagramReportCommands.h"
@@ -301,4 +302,9 @@ bool TScreenDoc::ReportsFinding(VerifyFinding finding) const
         return ErrUndefinedNamespace;
     }
     return true;
+}
+
+bool TScreenDoc::BrowseMode() const
+{
+    return ScreenDisplayMode == 4;
 }

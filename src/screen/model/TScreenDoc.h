@@ -52,6 +52,9 @@ public:
 
     // Kind hooks -----------------------------------------------------------------------------------
     DiagramEditRules *EditRules() override;
+    // Browse mode runs while the display mode is 4: the grid and the objects not visible in
+    // browse mode are not drawn.
+    bool BrowseMode() const override;
     // Each kind of finding follows its verification option (the kind's verification filter).
     bool ReportsFinding(VerifyFinding finding) const;
 

@@ -5,6 +5,7 @@
 #include "app/documents/DocumentFactory.h"
 #include "app/documents/FrameDocuments.h"
 #include "diagram/commands/TextRefit.h"
+#include "diagram/view/DiagramWidget.h"
 #include "runtime/MsgB.h"
 #include "runtime/RuntimeOptions.h"
 #include "screen/commands/TScreenAttrCmd.h"
@@ -49,8 +50,7 @@ constexpr std::array<ToolRow, 12> kToolRows{{
     {"ButtonToolBtn", "Button tool", ScreenTool::Button, kWidgetsLater},
     {"MenuToolBtn", "Menu tool", ScreenTool::Menu, kWidgetsLater},
     {"OrganizerToolBtn", "Organizer tool", ScreenTool::Organizer, kWidgetsLater},
-    {"BrowseToolBtn", "Browse tool", ScreenTool::Browse,
-     "Browsing a screen prototype is not available in this version of Quorvane."},
+    {"BrowseToolBtn", "Browse tool", ScreenTool::Browse, nullptr},
     {"PathToolBtn", "Path tool", ScreenTool::Path, nullptr},
     {"TextToolBtn", "Text tool", ScreenTool::Text, nullptr},
     {"PolygonToolBtn", "Polygon tool", ScreenTool::Polygon, nullptr},
@@ -135,14 +135,18 @@ TScreenForm::TScreenForm(QWidget *parent) : TDiagramKindForm(parent, "ScreenForm
     for (const ToolRow &row : kToolRows) {
         QToolButton *button = AddTool(row.tool, toolIcon(row.tool), QString::fromLatin1(row.hint),
                                       QString::fromLatin1(row.name));
-        // A widget tool works once its widget's Properties are there; browsing is later still.
-        const bool works = !row.unavailable || (row.tool != ScreenTool::Browse && widgetToolWorks(row.tool));
+        // A widget tool works once its widget's Properties are there.
+        const bool works = !row.unavailable || widgetToolWorks(row.tool);
         if (!works) {
             button->setEnabled(false);
             button->setToolTip(QString::fromLatin1(row.hint) + QStringLiteral(": ")
                                + QString::fromLatin1(row.unavailable));
         }
     }
+    // After the base has set the view's tool.
+    connect(Tools(), &QButtonGroup::idClicked, this,
+            [this](int id) { SwitchBrowseMode(static_cast<std::uint16_t>(id)); });
+    Diagram()->installEventFilter(this);
     // The rule of the dropped splitter needs one notice per drop, not one per step.
     Splitter()->setOpaqueResize(false);
     connect(Splitter(), &QSplitter::splitterMoved, this, [this](int position) { ScreenSplitterMoved(position); });
@@ -164,6 +168,12 @@ TScreenForm::TScreenForm(QWidget *parent) : TDiagramKindForm(parent, "ScreenForm
 
 TScreenForm::~TScreenForm()
 {
+    // Browse mode gives every object back before the document goes.
+    if (fBrowser) {
+        fBrowser->DetachWindow();
+        fBrowser->Leave();
+    }
+    fBrowser.reset();
     if (TScreenDoc *document = ScreenDocument())
         document->fWindow = nullptr;
 }
@@ -214,6 +224,8 @@ void TScreenForm::AdjustPopupMenu(QMenu &menu)
 
 bool TScreenForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (fBrowser && fBrowser->Running() && browseEvent(watched, event))
+        return true;
     if (watched == ToolButton(ScreenTool::Symbol) && event->type() == QEvent::MouseButtonDblClick) {
         if (TScreenDoc *document = ScreenDocument())
             document->ManageIcons();

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "diagram/view/TDiagramKindForm.h"
+#include "screen/browse/ScreenBrowser.h"
 #include "screen/model/TScreenDoc.h"
 
 #include <cstdint>
+#include <memory>
 
+class QLineEdit;
 class TScreenView;
 
 // The "Screen" window of a screen document: the diagram window with the kind's twelve tools. It
@@ -12,7 +15,10 @@ class TScreenView;
 // and the kind's pop-up menu, and finishes the view once the document was made or read. The
 // splitter dropped at exactly 100 pixels hides the Table of Contents, dropped anywhere while it
 // is hidden shows it again; the palette keeps 50 to 400 pixels.
-class TScreenForm : public TDiagramKindForm, public ScreenWindowLink {
+//
+// The Browse tool runs the document as a prototype (ScreenBrowser); choosing any other tool,
+// closing the window or Meta+Shift ends it.
+class TScreenForm : public TDiagramKindForm, public ScreenWindowLink, public BrowseWindow {
     Q_OBJECT
 public:
     explicit TScreenForm(QWidget *parent = nullptr);
@@ -24,10 +30,40 @@ public:
     std::int16_t PaletteWidth() const override { return TDiagramKindForm::PaletteWidth(); }
     void ScreenSplitterMoved(int position);
 
+    // Browse mode: called after every change of tool; the Browse tool enters it, any other tool
+    // leaves it.
+    void SwitchBrowseMode(std::uint16_t tool);
+    ScreenBrowser *Browser() const { return fBrowser.get(); }
+    QLineEdit *BrowseEditBox() const { return fBrowseEdit; }
+
+    // BrowseWindow.
+    void MaximiseForBrowse() override;
+    void RestoreAfterBrowse() override;
+    void SetContentsBrowseState(bool on) override;
+    void ShowBrowseNote(const std::string &note) override;
+    void ClickSelectionArrow() override;
+    void ShowEditBox(const SRect &box, const std::string &text) override;
+    void HideEditBox() override;
+    bool EditBoxVisible() const override;
+    std::string EditBoxText() const override;
+    bool QuitKeysHeld() const override;
+    void PresentScript(const std::string &path, const std::string &text) override;
+    void RefreshNow() override;
+    QWidget *MediaHost() const override;
+
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void ReadyKindContents() override;
     void AdjustPopupMenu(QMenu &menu) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Browse mode's part of the event filter; true when it took the event.
+    bool browseEvent(QObject *watched, QEvent *event);
+    void leaveBrowseMode();
+
+    std::unique_ptr<ScreenBrowser> fBrowser;
+    QLineEdit *fBrowseEdit = nullptr;
 };
 
 // Registers the kind: the document makers of kinds 18 and 1025 and the screen model window.

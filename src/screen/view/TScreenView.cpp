@@ -26,6 +26,7 @@
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
 #include "runtime/draw/Palette.h"
+#include "screen/browse/ScreenBrowser.h"
 #include "screen/commands/ScreenCommands.h"
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/dialogs/ScreenWindowDialogs.h"
@@ -279,8 +280,10 @@ void TScreenView::DoMouseCommand(SPoint imagePoint)
     const std::int16_t vertex = selectedLine ? vertexAt(*selectedLine, p) : 0;
 
     if (Tool == ScreenTool::Browse) {
-        // Browse mode itself is not built: the tool cannot be chosen.
-        ClickPanelTab(p);
+        if (ScreenBrowser *browser = ScreenBrowser::Active())
+            browser->Click(p);
+        else
+            ClickPanelTab(p);
     } else if (Tool == ScreenTool::Selection) {
         bool handled = true;
         if (vertex > 0) {

@@ -1,0 +1,67 @@
+// A browse script run through the report-script engine.
+
+#include "screen/browse/ScreenBrowser.h"
+
+#include "app/documents/DocumentSlots.h"
+#include "app/tools/ToolCommands.h"
+#include "dictionary/model/TDictDoc.h"
+#include "platform/FileNameText.h"
+#include "platform/LocalPath.h"
+#include "runtime/MsgB.h"
+#include "scripting/ScriptInterpreter.h"
+#include "scripting/TagTable.h"
+
+#include <QFile>
+
+bool RunBrowseScriptInEngine(ScreenBrowser &browser, const std::string &path, const BrowseScript &script)
+{
+    QFile file(platform::localPath(platform::fileNameToQString(path)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::string text;
+        GetMessageText(kNoSuchScriptMessage, text);
+        CustomMessage = text + path;
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
+        return true;
+    }
+    std::string text = file.readAll().toStdString();
+    file.close();
+
+    // The closing tag reads the values back through the screen's hook; an engine that does not
+    // know the tag yet leaves the read-back to this run, after the script.
+    const ScriptTagTable::Row *refresh = StandardTagTable().Find("REFRESHBROWSESCREEN");
+    const bool tagReadsBack = refresh && refresh->available && ScreenBrowseHooks.RefreshBrowseScreen.Available();
+    if (!tagReadsBack) {
+        const std::size_t closing = text.rfind(kRefreshBrowseScreenTag);
+        if (closing != std::string::npos)
+            text.resize(closing);
+    }
+
+    LastError = 0;
+    ScriptInterpreter engine;
+    engine.InitStructures(dynamic_cast<TDataDoc *>(CurrentDictionaryDocument()));
+    const std::size_t slash = path.find_last_of("/\\");
+    engine.fScriptPath = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    // Values the script text cannot carry go straight into the engine's variables.
+    for (const auto &[name, value] : script.Presets)
+        engine.SetVariableValue(name, value);
+    engine.SetScript(std::move(text));
+    engine.ProcessScript();
+    if (!tagReadsBack && LastError == 0) {
+        browser.RefreshFromScript([&engine](const std::string &name, std::string &value) {
+            const int at = engine.FindVariable(name);
+            if (at < 0)
+                return false;
+            value = engine.fVariableValues[static_cast<std::size_t>(at)];
+            return true;
+        });
+    }
+    engine.EndRun();
+    // What stopped the script is reported as the engine words it; browse mode goes on.
+    if (LastError != 0) {
+        ShowLastError();
+        LastError = 0;
+    }
+    return true;
+}
