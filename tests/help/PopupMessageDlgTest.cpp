@@ -17,10 +17,6 @@ void pressOn(QWidget *widget)
     QCoreApplication::sendEvent(widget, &press);
 }
 
-} // namespace popupmessagedlgtest
-
-using namespace popupmessagedlgtest;
-
 TEST(PopupMessageDlg, CountsWrappedLinesAtItsWidth)
 {
     TPopupMessageDlg popup;
@@ -47,3 +43,5 @@ TEST(PopupMessageDlg, AClickOnTheWindowOrItsTextHidesIt)
         EXPECT_FALSE(popup.isVisible());
     }
 }
+
+} // namespace popupmessagedlgtest
