@@ -118,7 +118,6 @@ struct ActionWindow {
     QString path(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
 };
 
-
 TEST(HelpActions, AProgramGetsItsParameterAsOneArgumentWhateverItHolds)
 {
     const QString parameter = QStringLiteral("two words \"quoted\" 'single' $HOME;`x` & \u00e9");
@@ -143,9 +142,10 @@ TEST(HelpActions, LibraryProceduresAreCalledWithAndWithoutTheirArgument)
     const QString library = libraries.filePath(QStringLiteral("HelpActionLibrary.so"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(QV_HELP_ACTION_LIBRARY), library));
     const QString dll = libraries.filePath(QStringLiteral("HELPACTIONLIBRARY.DLL"));
-    ActionWindow w({{kActionExecutable, dll, QStringLiteral("NoArgument"), {}},
-                    {kActionComMethod, library, QStringLiteral("WithArgument"), QStringLiteral("Gr\u00fc\u00dfe $$x$$")},
-                    {kActionComMethod, dll, QStringLiteral("NoArgument"), {}}});
+    ActionWindow w(
+        {{kActionExecutable, dll, QStringLiteral("NoArgument"), {}},
+         {kActionComMethod, library, QStringLiteral("WithArgument"), QStringLiteral("Gr\u00fc\u00dfe $$x$$")},
+         {kActionComMethod, dll, QStringLiteral("NoArgument"), {}}});
     ScriptedMessageBoxes boxes;
     const QString mark = w.path("mark.txt");
     qputenv("QV_HELP_ACTION_MARK", QFile::encodeName(mark));

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -120,7 +121,6 @@ struct ProgramFolder {
     }
 };
 
-
 TEST(HelpControl, ControlTextsActAsTheirCommandsAndReplyOnTheClipboard)
 {
     const std::vector<ControlCase> cases = {
@@ -168,7 +168,8 @@ TEST(HelpControl, ControlTextsActAsTheirCommandsAndReplyOnTheClipboard)
         EXPECT_EQ(quit, c.quit);
         if (c.box) {
             ASSERT_EQ(boxes.count(), 1u);
-            EXPECT_TRUE(boxText(boxes.last()).startsWith(QString::fromLatin1(c.box))) << boxText(boxes.last()).toStdString();
+            EXPECT_TRUE(boxText(boxes.last()).startsWith(QString::fromLatin1(c.box)))
+                << boxText(boxes.last()).toStdString();
         } else {
             EXPECT_EQ(boxes.count(), 0u);
         }
@@ -230,7 +231,7 @@ TEST(HelpControl, TheCommandLineNamesADocumentAndATopicWithLinuxPaths)
         EXPECT_EQ(start.topicID, c.topic);
     }
     for (const QStringList &embedding : {QStringList{QStringLiteral("-Embedding")},
-                                          QStringList{QStringLiteral("/Automation"), QStringLiteral("-Embedding")}}) {
+                                         QStringList{QStringLiteral("/Automation"), QStringLiteral("-Embedding")}}) {
         const CommandLineStart start = ResolveCommandLine(embedding, folder, "Guide");
         EXPECT_TRUE(start.embedded);
         EXPECT_TRUE(start.document.isEmpty());
@@ -328,7 +329,16 @@ TEST(HelpControl, TheControlFileIsPolledByItsDateAndItsDisappearanceEndsTheProgr
 
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     program.writeControl("TobrinelFile:Guide.tbnl=Setup\n", 20);
-    control.PollControlFile();
+    // The window's own timer reads it within a second or so.
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!form.documentPath().isEmpty())
+            loop.quit();
+    });
+    check.start(20);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
     EXPECT_EQ(form.documentPath(), program.guide);
     EXPECT_EQ(form.shownTitle(true), QStringLiteral("Details"));
     EXPECT_EQ(clipboardText(), QString());

@@ -43,13 +43,11 @@ QStringList contentsTitles(const THelpForm &form)
     return titles;
 }
 
-
 TEST(HelpParameters, LinesWithTheSeparatorBecomeParametersUpToTheTablesCapacity)
 {
     auto view = std::make_unique<HelpViewState>();
     ParseParameterLines("$$A$$ = one = two\rno separator here\r$$B$$=x\r$$C$$ = \r = nameless\r$$A$$ = again", *view);
-    EXPECT_EQ(parameterLines(*view),
-              (std::vector<std::string>{"$$A$$=one", "$$C$$=", "=nameless", "$$A$$=again"}));
+    EXPECT_EQ(parameterLines(*view), (std::vector<std::string>{"$$A$$=one", "$$C$$=", "=nameless", "$$A$$=again"}));
     std::string value;
     ASSERT_TRUE(GetParameterValue(*view, "$$A$$", value));
     EXPECT_EQ(value, "again") << "the last of two equal names wins";
@@ -94,8 +92,8 @@ TEST(HelpParameters, OnlyAPlainFileNameInTheProgramsFolderIsRead)
 {
     QTemporaryDir dir;
     writeBytes(dir.filePath(QStringLiteral("Tobrinel.prm")), "$$Name$$ = Ann\n$$Pro$$ = TRUE\n");
-    for (const char *name : {"Tobrinel.prm", "../Tobrinel.prm", "sub/Tobrinel.prm", "sub\\Tobrinel.prm",
-                             "/etc/passwd", "C:Tobrinel.prm", "..", "a..b.prm"}) {
+    for (const char *name : {"Tobrinel.prm", "../Tobrinel.prm", "sub/Tobrinel.prm", "sub\\Tobrinel.prm", "/etc/passwd",
+                             "C:Tobrinel.prm", "..", "a..b.prm"}) {
         SCOPED_TRACE(name);
         ScriptedMessageBoxes boxes;
         auto doc = std::make_unique<HelpDocument>();
