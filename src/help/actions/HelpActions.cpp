@@ -33,9 +33,10 @@ void callProcedure(const QString &path, const std::string &procedure, const std:
 {
     const QString file = platform::resolveSharedLibrary(path);
     const QByteArray name = QByteArray::fromStdString(procedure);
-    const platform::LibraryCallResult result =
-        argument.empty() ? platform::callLibraryProcedure(file, name)
-                         : platform::callLibraryProcedure(file, name, platform::fromCp1252(argument));
+    const platform::LibraryCallResult result = argument.empty()
+                                                   ? platform::callLibraryProcedure(file, name)
+                                                   : platform::callLibraryProcedure(file, name,
+                                                                                    platform::fromCp1252(argument));
     if (result == platform::LibraryCallResult::NotLoaded)
         HelpError = 36;
     else if (result == platform::LibraryCallResult::ProcedureMissing)

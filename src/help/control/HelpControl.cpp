@@ -138,8 +138,10 @@ ControlReply RunControlCommand(HelpControlWindow &window, const std::string &lin
             const std::string what = upperCase(fields.front());
             const std::string value = fieldOf(fields, 1);
             using C = HelpControlWindow::Coordinate;
-            const std::pair<const char *, C> coordinates[] = {
-                {"TOP", C::Top}, {"LEFT", C::Left}, {"WIDTH", C::Width}, {"HEIGHT", C::Height}};
+            const std::pair<const char *, C> coordinates[] = {{"TOP", C::Top},
+                                                              {"LEFT", C::Left},
+                                                              {"WIDTH", C::Width},
+                                                              {"HEIGHT", C::Height}};
             if (what == "TITLE")
                 window.setCaption(platform::fromCp1252(value));
             for (const auto &[name, which] : coordinates) {
@@ -147,7 +149,8 @@ ControlReply RunControlCommand(HelpControlWindow &window, const std::string &lin
                     continue;
                 int pixels = 0;
                 if (!readDecimal(value, pixels)) {
-                    ShowInformation(QStringLiteral("'%1' is not a valid integer value").arg(platform::fromCp1252(value)));
+                    ShowInformation(
+                        QStringLiteral("'%1' is not a valid integer value").arg(platform::fromCp1252(value)));
                     reply.replied = false;
                     return reply;
                 }
@@ -237,7 +240,8 @@ CommandLineStart ResolveCommandLine(const QStringList &arguments, const QString 
         start.topicID = "Contents";
         const QString recorded = platform::fromCp1252(lastOpened);
         if (!recorded.isEmpty())
-            start.document = helpDocumentExists(recorded, programFolder) ? recorded : folder + QStringLiteral("Tobrinel");
+            start.document = helpDocumentExists(recorded, programFolder) ? recorded
+                                                                         : folder + QStringLiteral("Tobrinel");
         else if (helpDocumentExists(folder + QStringLiteral("Ruded Ed"), programFolder))
             start.document = folder + QStringLiteral("Ruded Ed");
         else
@@ -282,8 +286,8 @@ void openOrCreate(THelpForm &form, const QString &name, const std::string &topic
 
 void ParseCommandLine(THelpForm &form, const QStringList &arguments)
 {
-    const CommandLineStart start =
-        ResolveCommandLine(arguments, QFileInfo(ProgramFilePath()).absolutePath(), AppOptions.LastOpenedDocument);
+    const CommandLineStart start = ResolveCommandLine(arguments, QFileInfo(ProgramFilePath()).absolutePath(),
+                                                      AppOptions.LastOpenedDocument);
     form.setStartedEmbedded(start.embedded);
     if (!start.embedded)
         openOrCreate(form, start.document, start.topicID);

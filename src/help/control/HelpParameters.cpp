@@ -50,8 +50,9 @@ void ParseParameterLines(const std::string &text, HelpViewState &view)
         const std::size_t second = line.find(kSeparator, valueStart);
         const int n = ++view.ParameterCount;
         view.ParameterNames[std::size_t(n)] = line.substr(0, first);
-        view.ParameterValues[std::size_t(n)] =
-            line.substr(valueStart, second == std::string::npos ? std::string::npos : second - valueStart);
+        view.ParameterValues[std::size_t(n)] = line.substr(valueStart, second == std::string::npos
+                                                                           ? std::string::npos
+                                                                           : second - valueStart);
     }
 }
 
