@@ -156,6 +156,15 @@ TEST(HelpControl, ControlTextsActAsTheirCommandsAndReplyOnTheClipboard)
         {"/srv/help/Guide\rSetup\rMore", {"open /srv/help/Guide | Setup\rMore"}, kUntouched, nullptr, false},
         {"TobrinelGetTopic\rignored", {}, "Setup", nullptr, false},
         {"", {"select "}, kUntouched, nullptr, false},
+        // Odd texts end in a plain outcome or a message, never worse.
+        {"TobrinelWindow:", {}, "", nullptr, false},
+        {"TobrinelWindow:Width=99999999999", {}, kUntouched, "'99999999999' is not a valid integer value", false},
+        {"TobrinelWindow:Height=+7", {"height 7"}, "", nullptr, false},
+        {"TobrinelFile:", {"open  | "}, "", nullptr, false},
+        {"TobrinelFile:a=b=c", {"open a | b"}, "", nullptr, false},
+        {"Tobrinel\r", {}, "", "Invalid Tobrinel Command", false},
+        {"\r\r\r", {"open  | \r\r"}, kUntouched, nullptr, false},
+        {"\n", {"open  | "}, kUntouched, nullptr, false},
     };
     for (const ControlCase &c : cases) {
         SCOPED_TRACE(c.text);
@@ -293,6 +302,12 @@ TEST(HelpControl, TheWindowStartsAtTheDocumentAndTopicItsCommandLineNames)
         ASSERT_EQ(boxes.count(), 1u);
         EXPECT_EQ(boxText(boxes.last()), GetHelpMessageText(1) + nowhere + QStringLiteral(".tbnl"));
         EXPECT_FALSE(QFileInfo::exists(program.path("Gone")));
+        // A control text without a document name makes no nameless file.
+        HelpFormControl control(form);
+        ProcessControlText(control, "TobrinelFile:=Setup");
+        ASSERT_EQ(boxes.count(), 2u);
+        EXPECT_FALSE(QFileInfo::exists(program.path(".tbnl")));
+        EXPECT_EQ(form.documentPath(), program.path("Fresh.tbnl"));
     }
     {
         THelpForm form;

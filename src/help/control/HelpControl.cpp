@@ -269,11 +269,13 @@ CommandLineStart ResolveCommandLine(const QStringList &arguments, const QString 
 namespace {
 
 // A missing document is created empty, as the command line and the control file may ask; one in a
-// folder that does not exist cannot be, and is reported as not found.
+// folder that does not exist, or without a name, cannot be, and is reported as not found.
 void openOrCreate(THelpForm &form, const QString &name, const std::string &topicID)
 {
     const QString file = HelpDocumentFile(name, QFileInfo(ProgramFilePath()).absolutePath());
-    if (!QFileInfo(file).isFile() && !QFileInfo(file).absoluteDir().exists()) {
+    // An empty name would make a nameless ".tbnl" in the program's folder.
+    const bool unnamed = QFileInfo(name).fileName().trimmed().isEmpty();
+    if (!QFileInfo(file).isFile() && (unnamed || !QFileInfo(file).absoluteDir().exists())) {
         HelpCustomMessage = GetHelpMessageText(1) + file;
         HelpError = kHelpCustomMessage;
         ShowHelpErrorOnce();
