@@ -324,4 +324,34 @@ TEST(HelpActions, TopicActionsJumpInThisDocumentIntoAnotherAndNeverCreateOne)
     EXPECT_FALSE(form.ContentsPageActive());
 }
 
+TEST(HelpActions, ATopicActionIntoAnotherDocumentNeverWritesBackOneReadInPart)
+{
+    ActionWindow w({});
+    const QString damaged = w.path("Damaged.tbnl");
+    {
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        // Its action, then a topic level that is no number: the document is read in part.
+        out.write("<Tobrinel><General><Version>4</Version></General><Actions "
+                  "Count=\"1\"><Action><Title>47006F00</Title><WindowsAction>7</"
+                  "WindowsAction><WindowsEdit1>5B004F0074006800650072002E00740062006E006C005D00460061007200</"
+                  "WindowsEdit1></Action></Actions><Topics "
+                  "Count=\"2\"><Topic><Title>4100</Title><ID>Contents</ID></Topic><Topic><Level>deep</Level></Topic></"
+                  "Topics></Tobrinel>");
+    }
+    const QByteArray before = readFile(damaged);
+    ScriptedMessageBoxes boxes;
+    w.form->openDocument(damaged);
+    ASSERT_TRUE(w.form->document().ReadInPart);
+    ASSERT_EQ(w.form->document().ActionCount, 1);
+    ASSERT_EQ(w.form->document().ActionArray[1].Title, QStringLiteral("Go"));
+    ASSERT_EQ(w.form->document().ActionArray[1].WindowsAction, 7);
+    ASSERT_EQ(w.form->document().ActionArray[1].WindowsEdit1, QStringLiteral("[Other.tbnl]Far"));
+    w.form->setEdited();
+    RunAction(*w.form, 1);
+    EXPECT_EQ(w.form->documentPath(), w.path("Other.tbnl"));
+    EXPECT_EQ(w.form->shownTitle(true), QStringLiteral("Far"));
+    EXPECT_EQ(readFile(damaged), before);
+}
+
 } // namespace helpactionstest
