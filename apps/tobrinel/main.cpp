@@ -1,3 +1,4 @@
+#include "help/control/HelpControl.h"
 #include "help/dialogs/TMsgBoxDlg.h"
 #include "help/utilities/HelpOptions.h"
 #include "help/storage/HelpFile.h"
@@ -57,13 +58,13 @@ int main(int argc, char **argv)
     // Export Picture: its Folder button's chooser sets the path to the folder's "ImageFile" with
     // the format's extension.
     RegisterExportPictureDialog();
+    // The options come first: without arguments the last-opened document is opened.
+    LoadHelpOptions();
     THelpForm form;
     HelpForm = &form;
     form.show();
-    LoadHelpOptions();
     // The document is opened once the window shows, so a missing file's message has its window.
-    if (!arguments.isEmpty())
-        form.openDocument(arguments.first());
+    ParseCommandLine(form, arguments);
     if (unattended)
         QTimer::singleShot(0, &form, &QWidget::close);
     const int result = application.exec();

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <string>
+
 namespace platform {
 
 bool isSharedLibraryPath(const QString &path)
@@ -35,7 +37,11 @@ QString resolveSharedLibrary(const QString &path)
     return local;
 }
 
-LibraryCallResult callLibraryProcedure(const QString &path, const QByteArray &procedure)
+namespace {
+
+// Loads the library, finds the procedure and hands it to `call`; unloads in every case.
+template <class Procedure, class Call>
+LibraryCallResult withProcedure(const QString &path, const QByteArray &procedure, Call call)
 {
     // A bare name would make the loader search the system folders; only the named file is loaded.
     const QString file = QFileInfo(path).absoluteFilePath();
@@ -44,16 +50,28 @@ LibraryCallResult callLibraryProcedure(const QString &path, const QByteArray &pr
     QLibrary library(file);
     if (!library.load())
         return LibraryCallResult::NotLoaded;
-    using Procedure = void (*)();
     const auto entry = procedure.isEmpty() ? nullptr
                                            : reinterpret_cast<Procedure>(library.resolve(procedure.constData()));
     if (!entry) {
         library.unload();
         return LibraryCallResult::ProcedureMissing;
     }
-    entry();
+    call(entry);
     library.unload();
     return LibraryCallResult::Called;
+}
+
+} // namespace
+
+LibraryCallResult callLibraryProcedure(const QString &path, const QByteArray &procedure)
+{
+    return withProcedure<void (*)()>(path, procedure, [](auto entry) { entry(); });
+}
+
+LibraryCallResult callLibraryProcedure(const QString &path, const QByteArray &procedure, const QString &argument)
+{
+    const std::u16string text = argument.toStdU16String();
+    return withProcedure<void (*)(const char16_t *)>(path, procedure, [&text](auto entry) { entry(text.c_str()); });
 }
 
 } // namespace platform

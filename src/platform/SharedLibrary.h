@@ -22,4 +22,8 @@ QString resolveSharedLibrary(const QString &path);
 // work before it returns.
 LibraryCallResult callLibraryProcedure(const QString &path, const QByteArray &procedure);
 
+// The same for a procedure that takes one argument, `extern "C" void procedure(const char16_t *)`:
+// `argument` as a zero-terminated UTF-16 text, valid only during the call.
+LibraryCallResult callLibraryProcedure(const QString &path, const QByteArray &procedure, const QString &argument);
+
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "runtime/ScriptedMessageBoxes.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -213,10 +214,14 @@ TEST(HelpWindowNavigation, ReadsByContentsLinksBackForwardAndTheIndex)
     EXPECT_EQ(boxes.count(), 0u);
 }
 
-TEST(HelpWindowNavigation, AClickInsideALinkAndAnActionFollowsTheLinkThenTellsAboutTheAction)
+TEST(HelpWindowNavigation, AClickInsideALinkAndAnActionFollowsTheLinkThenRunsTheAction)
 {
-    Documents docs;
+    Documents docs([](HelpDocument &doc) {
+        doc.ActionArray[1].WindowsAction = 8;
+        doc.ActionArray[1].WindowsEdit1 = QStringLiteral("Run it ran");
+    });
     ScriptedMessageBoxes boxes;
+    QGuiApplication::clipboard()->clear();
     Window w(docs.guide);
     const QPoint link = linkPoint(w.form, QStringLiteral("the details"));
     ASSERT_FALSE(link.isNull());
@@ -230,9 +235,8 @@ TEST(HelpWindowNavigation, AClickInsideALinkAndAnActionFollowsTheLinkThenTellsAb
     area.Bottom1 = linkArea.Bottom1;
     w.form.ClickTopicImage(true, link);
     EXPECT_EQ(w.form.shownTitle(true), QStringLiteral("Details"));
-    ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_TRUE(shown(boxes.last()).contains(QStringLiteral("not available yet"))) << shown(boxes.last()).toStdString();
-    EXPECT_TRUE(shown(boxes.last()).contains(QStringLiteral("Run it")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Run it ran")) << "the action ran after the link";
+    EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST(HelpWindowNavigation, AClickFollowsOnlyTheLinksOfTheTopicItsPageShows)

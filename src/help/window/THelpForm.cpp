@@ -2,6 +2,8 @@
 
 #include "help/HelpTopicServices.h"
 #include "help/authoring/HelpAuthoring.h"
+#include "help/actions/HelpActions.h"
+#include "help/control/HelpControl.h"
 #include "help/dialogs/TAboutDlg.h"
 #include "help/markup/HelpConditions.h"
 #include "help/model/HelpDocument.h"
@@ -144,9 +146,9 @@ THelpForm::THelpForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("HelpForm"));
     setWindowTitle(QStringLiteral("Help"));
-    m_services = std::make_unique<NavigationTopicServices>(*m_document, [this](bool contents) {
-        return m_pages[contents ? 0 : 1].title;
-    });
+    m_services = std::make_unique<NavigationTopicServices>(
+        *m_document, [this](bool contents) { return m_pages[contents ? 0 : 1].title; },
+        [this](const QString &text) { return ParameterReplacement(text); });
 
     m_pageControl = new QTabWidget(this);
     m_pageControl->setObjectName(QStringLiteral("PageControl"));
@@ -186,6 +188,10 @@ THelpForm::THelpForm(QWidget *parent)
             [] { ShowHelpAbout(QStringLiteral("Tobrinel"), QCoreApplication::applicationVersion()); });
     resize(m_document->WindowWidth, m_document->WindowHeight);
     m_authoring = std::make_unique<HelpAuthoring>(*this);
+    // Whether other programs drive the window is decided now, once for the whole run.
+    m_formControl = std::make_unique<HelpFormControl>(*this);
+    m_controlFile = new HelpControlFile(this, *m_formControl, programFolder());
+    m_controlFile->CheckControlFileMode();
 
     connect(m_loader, &HelpPictureLoader::pictureLoaded, this, [this](int) {
         showStatus();
@@ -366,6 +372,7 @@ bool THelpForm::OpenHelpFile(const QString &name, const std::string &topicID, bo
     m_document->FileName = file;
     m_documentPath = file;
     const HelpReadOutcome outcome = ReadHelpFile(*m_document);
+    ReadParameterFile();
     // The document decides how soon hints show: half a second, or in effect never.
     platform::setToolTipDelay(m_document->ShowHints ? 500 : 1000000);
     placeWindow();
@@ -783,9 +790,7 @@ void THelpForm::runAction(int number)
 {
     if (number < 1 || number > m_document->ActionCount || number > kMaxActions)
         return;
-    ShowInformation(QStringLiteral("Actions are not available yet: the action \"%1\" cannot be run by this "
-                                   "version of the program.")
-                        .arg(m_document->ActionArray[number].Title));
+    RunAction(*this, number);
 }
 
 void THelpForm::documentRenamed(const QString &file)
@@ -889,6 +894,7 @@ void THelpForm::closeEvent(QCloseEvent *event)
     }
     m_loader->terminateAndWait();
     saveIfEdited();
+    m_controlFile->windowClosing();
     if (!AppOptions.LastOpenedDocument.empty() && !m_document->FileName.isEmpty())
         AppOptions.LastOpenedDocument = platform::toCp1252(WithoutExtension(m_document->FileName));
     QMainWindow::closeEvent(event);
@@ -912,6 +918,11 @@ void THelpForm::showStatus()
     if (doc.ReadInPart)
         text += QStringLiteral(". The document was read only in part: it will not be saved over its file by itself.");
     m_status->setText(text);
+}
+
+bool THelpForm::ContentsPageActive() const
+{
+    return m_pageControl->currentIndex() != 1;
 }
 
 QString THelpForm::statusText() const

@@ -20,6 +20,8 @@ class QWidget;
 class HelpAuthoring;
 struct TopicPage;
 class HelpPictureLoader;
+class HelpControlFile;
+class HelpFormControl;
 class NavigationTopicServices;
 class HelpTopicServices;
 struct HelpDocument;
@@ -71,6 +73,16 @@ public:
     bool edited() const { return m_edited; }
     // Started with "-Embedding": the first request to close is refused.
     void setStartedEmbedded(bool embedded) { m_startedEmbedded = embedded; }
+
+    // The parameter file of the open document (help/control): read after each document is opened;
+    // true when a "$$" condition changed. The "$$" words of a text replaced by their values.
+    bool ReadParameterFile();
+    QString ParameterReplacement(const QString &text);
+    // Reads the parameter file again and rebuilds the Contents and Index trees by it.
+    void ReloadParameters();
+    // The control file other programs drive the window with, watched by its Timer1.
+    HelpControlFile &controlFile() const { return *m_controlFile; }
+    bool ContentsPageActive() const;
 
     QString documentPath() const { return m_documentPath; }
     QString statusText() const;
@@ -168,6 +180,8 @@ private:
     std::unique_ptr<HelpDocument> m_document;
     std::unique_ptr<HelpViewState> m_view;
     std::unique_ptr<NavigationTopicServices> m_services;
+    std::unique_ptr<HelpFormControl> m_formControl;
+    HelpControlFile *m_controlFile = nullptr;
     HelpPictureLoader *m_loader = nullptr;
     QString m_documentPath;
     QPoint m_clickPoint;

@@ -1,0 +1,357 @@
+#include "help/actions/HelpActions.h"
+#include "help/actions/TPopupMessageDlg.h"
+#include "help/model/HelpDocument.h"
+#include "help/storage/HelpFile.h"
+#include "help/utilities/HelpMessages.h"
+#include "help/window/THelpForm.h"
+#include "platform/CodePage.h"
+#include "platform/ShellOpen.h"
+#include "runtime/Folders.h"
+#include "runtime/ScriptedMessageBoxes.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QThread>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace helpactionstest {
+
+QString boxText(const BoxRequest &box)
+{
+    return box.utf8Text.empty() ? platform::fromCp1252(box.text) : QString::fromStdString(box.utf8Text);
+}
+
+QByteArray waitForFile(const QString &path)
+{
+    const QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            if (bytes.endsWith('\n'))
+                return bytes;
+        }
+        QThread::msleep(20);
+    }
+    return {};
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct ActionText {
+    int kind;
+    QString edit1, edit2, edit3;
+    bool untitled = false;
+};
+
+void addTopic(HelpDocument &doc, const QString &title, const std::string &id, int level = 0,
+              const std::string &condition = {})
+{
+    TopicRec &topic = doc.TopicArray[++doc.TopicCount];
+    topic.Title = title;
+    topic.Body = title + QStringLiteral(" text.");
+    topic.ID = id;
+    topic.Level = static_cast<std::int16_t>(level);
+    topic.Condition = condition;
+}
+
+// Guide.tbnl (Welcome, Details, and Hidden filtered out by a false condition) and Other.tbnl (Far)
+// in a folder the help program takes for its own; the window opens Guide. `actions` become the
+// document's actions 1, 2, ...
+struct ActionWindow {
+    QTemporaryDir dir;
+    std::unique_ptr<THelpForm> form;
+
+    explicit ActionWindow(const std::vector<ActionText> &actions)
+    {
+        SetProgramFilePath(dir.filePath(QStringLiteral("TobrinelRT")));
+        auto doc = std::make_unique<HelpDocument>();
+        ResetHelpDocument(*doc);
+        doc->FileName = dir.filePath(QStringLiteral("Guide.tbnl"));
+        doc->ConditionalCount = 1;
+        doc->ConditionalNameArray[1] = "Never";
+        doc->ConditionalStates[1] = false;
+        addTopic(*doc, QStringLiteral("Welcome"), "Contents");
+        addTopic(*doc, QStringLiteral("Details"), "Setup", 1);
+        addTopic(*doc, QStringLiteral("Hidden"), "Hidden", 0, "Never");
+        for (const ActionText &a : actions) {
+            ActionRec &action = doc->ActionArray[++doc->ActionCount];
+            if (!a.untitled)
+                action.Title = QStringLiteral("Action %1").arg(doc->ActionCount);
+            action.WindowsAction = static_cast<std::int16_t>(a.kind);
+            action.WindowsEdit1 = a.edit1;
+            action.WindowsEdit2 = a.edit2;
+            action.WindowsEdit3 = a.edit3;
+        }
+        EXPECT_EQ(WriteHelpFile(*doc), HelpSaveOutcome::Saved);
+        auto other = std::make_unique<HelpDocument>();
+        ResetHelpDocument(*other);
+        other->FileName = dir.filePath(QStringLiteral("Other.tbnl"));
+        addTopic(*other, QStringLiteral("Far"), "Far");
+        EXPECT_EQ(WriteHelpFile(*other), HelpSaveOutcome::Saved);
+        form = std::make_unique<THelpForm>();
+        form->show();
+        form->openDocument(dir.filePath(QStringLiteral("Guide.tbnl")));
+    }
+    ~ActionWindow()
+    {
+        form.reset();
+        SetProgramFilePath(QString());
+    }
+    QString path(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
+};
+
+TEST(HelpActions, AProgramGetsItsParameterAsOneArgumentWhateverItHolds)
+{
+    const QString parameter = QStringLiteral("two words \"quoted\" 'single' $HOME;`x` & \u00e9");
+    ActionWindow w({{kActionExecutable, QStringLiteral(QV_ARGUMENT_ECHO_PATH), parameter, {}},
+                    {kActionExecutable, QStringLiteral(QV_ARGUMENT_ECHO_PATH), {}, {}}});
+    ScriptedMessageBoxes boxes;
+    const QString echo = w.path("echo.txt");
+    qputenv("QV_ARGUMENT_ECHO_FILE", QFile::encodeName(echo));
+    RunAction(*w.form, 1);
+    EXPECT_EQ(QString::fromUtf8(waitForFile(echo)), QStringLiteral("1\n") + parameter + QLatin1Char('\n'));
+    QFile::remove(echo);
+    RunAction(*w.form, 2);
+    EXPECT_EQ(waitForFile(echo), QByteArray("0\n")) << "an empty parameter passes no argument";
+    qunsetenv("QV_ARGUMENT_ECHO_FILE");
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST(HelpActions, LibraryProceduresAreCalledWithAndWithoutTheirArgument)
+{
+    QTemporaryDir libraries;
+    // Stored as a Windows library name: the library of that name beside it is called.
+    const QString library = libraries.filePath(QStringLiteral("HelpActionLibrary.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_HELP_ACTION_LIBRARY), library));
+    const QString dll = libraries.filePath(QStringLiteral("HELPACTIONLIBRARY.DLL"));
+    ActionWindow w(
+        {{kActionExecutable, dll, QStringLiteral("NoArgument"), {}},
+         {kActionComMethod, library, QStringLiteral("WithArgument"), QStringLiteral("Gr\u00fc\u00dfe $$x$$")},
+         {kActionComMethod, dll, QStringLiteral("NoArgument"), {}}});
+    ScriptedMessageBoxes boxes;
+    const QString mark = w.path("mark.txt");
+    qputenv("QV_HELP_ACTION_MARK", QFile::encodeName(mark));
+    for (int n = 1; n <= 3; ++n)
+        RunAction(*w.form, n);
+    qunsetenv("QV_HELP_ACTION_MARK");
+    EXPECT_EQ(QString::fromUtf8(readFile(mark)),
+              QStringLiteral("no argument\nargument Gr\u00fc\u00dfe $$x$$\nno argument\n"));
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST(HelpActions, FailuresShowTheirMessagesAndTheProgramCarriesOn)
+{
+    QTemporaryDir libraries;
+    const QString library = libraries.filePath(QStringLiteral("HelpActionLibrary.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_HELP_ACTION_LIBRARY), library));
+    const QString notALibrary = libraries.filePath(QStringLiteral("Broken.dll"));
+    {
+        QFile file(notALibrary);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a library");
+    }
+    struct Case {
+        ActionText action;
+        QString box; // empty: none
+    };
+    const QString com = QStringLiteral("ACTION FAILED.  COM automation is not available on this system.");
+    const std::vector<Case> cases = {
+        {{kActionExecutable, QStringLiteral("/nonexistent/program"), QStringLiteral("x"), {}}, GetHelpMessageText(34)},
+        {{kActionExecutable, QStringLiteral("C:\\Tools\\Missing.exe"), {}, {}}, GetHelpMessageText(34)},
+        {{kActionExecutable, QStringLiteral("/nonexistent/Tools.dll"), QStringLiteral("Run"), {}},
+         GetHelpMessageText(36)},
+        {{kActionExecutable, notALibrary, QStringLiteral("Run"), {}}, GetHelpMessageText(36)},
+        {{kActionExecutable, library, QStringLiteral("Missing"), {}}, GetHelpMessageText(37)},
+        {{kActionComMethod, library, QStringLiteral("Missing"), QStringLiteral("v")}, GetHelpMessageText(37)},
+        {{kActionComMethod, QStringLiteral("Word.Application"), QStringLiteral("TobrinelCommand"), QStringLiteral("v")},
+         com},
+        {{kActionComMethod, QStringLiteral("Word.Application"), QStringLiteral("tobrinelcommand"), {}}, {}},
+        {{kActionExecutable, {}, QStringLiteral("x"), {}}, {}},
+        {{kActionAppleEvent, QStringLiteral("x"), {}, {}}, {}},
+        {{kActionAppleScript, QStringLiteral("x"), {}, {}}, {}},
+        {{kActionNone, QStringLiteral("x"), {}, {}}, {}},
+    };
+    std::vector<ActionText> actions;
+    for (const Case &c : cases)
+        actions.push_back(c.action);
+    ActionWindow w(actions);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].action.edit1.toStdString() + " " + cases[k].action.edit2.toStdString());
+        ScriptedMessageBoxes boxes;
+        RunAction(*w.form, int(k) + 1);
+        if (cases[k].box.isEmpty()) {
+            EXPECT_EQ(boxes.count(), 0u);
+        } else {
+            ASSERT_EQ(boxes.count(), 1u);
+            EXPECT_EQ(boxText(boxes.last()), cases[k].box);
+        }
+        EXPECT_EQ(HelpError, 0) << "the error word is cleared once shown";
+    }
+    ScriptedMessageBoxes boxes;
+    RunExternalTarget("", "x", "");
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxText(boxes.last()), GetHelpMessageText(35));
+}
+
+TEST(HelpActions, PopupSizesFollowTheWidthRulesAndTheGivenSizes)
+{
+    struct Case {
+        QString text, size;
+        int width, height;
+        bool fails;
+    };
+    const std::vector<Case> cases = {
+        {QString(8, QLatin1Char('a')), {}, 60, 0, false},
+        {QString(9, QLatin1Char('a')), {}, 120, 0, false},
+        {QString(50, QLatin1Char('a')), {}, 120, 0, false},
+        {QString(51, QLatin1Char('a')), {}, 200, 0, false},
+        {QString(140, QLatin1Char('a')), {}, 200, 0, false},
+        {QString(141, QLatin1Char('a')), {}, 400, 0, false},
+        {QStringLiteral("short|") + QString(60, QLatin1Char('a')) + QStringLiteral("|x"), {}, 200, 0, false},
+        {QStringLiteral("x"), QStringLiteral("300,80"), 300, 80, false},
+        {QStringLiteral("x"), QStringLiteral("10,5000"), 22, 22, false},
+        {QStringLiteral("x"), QStringLiteral("22,1000"), 22, 1000, false},
+        {QStringLiteral("x"), QStringLiteral("300"), 60, 0, false},
+        {QStringLiteral("x"), QStringLiteral("300,80,5"), 60, 0, false},
+        {QStringLiteral("x"), QStringLiteral("wide,80"), 0, 0, true},
+        {QStringLiteral("x"), QStringLiteral("300,"), 0, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.text.left(10) + QLatin1Char(' ') + c.size).toStdString());
+        const PopupMessageLayout layout = LayoutPopupMessage(c.text, c.size);
+        EXPECT_EQ(!layout.failure.isEmpty(), c.fails);
+        if (c.fails)
+            continue;
+        EXPECT_EQ(layout.width, c.width);
+        EXPECT_EQ(layout.height, c.height);
+    }
+    EXPECT_EQ(LayoutPopupMessage(QStringLiteral("one|two"), {}).text, QStringLiteral("one\r\ntwo"));
+}
+
+TEST(HelpActions, AMessageShowsItsLinesInThePopupCentredOnTheMouse)
+{
+    ActionWindow w({{kActionMessage, QStringLiteral("First|Second"), {}, {}},
+                    {kActionMessage, QStringLiteral("Sized"), QStringLiteral("300,80"), {}},
+                    {kActionMessage, QStringLiteral("Bad"), QStringLiteral("3OO,80"), {}}});
+    ScriptedMessageBoxes boxes;
+    auto *popup = ShowPopupMessage(w.form.get(), QStringLiteral("First|Second"), {}, QPoint(500, 400));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->Memo->toPlainText(), QStringLiteral("First\nSecond"));
+    EXPECT_EQ(popup->size(), QSize(60, 2 * 14 + 14)) << "14 pixels a line and 14 more";
+    EXPECT_EQ(popup->pos(), QPoint(500 - 30, 400 - 21));
+
+    RunAction(*w.form, 2);
+    EXPECT_EQ(popup->size(), QSize(300, 80)) << "the window keeps one popup";
+    EXPECT_EQ(popup->Memo->toPlainText(), QStringLiteral("Sized"));
+    popup->hide();
+    RunAction(*w.form, 3);
+    EXPECT_FALSE(popup->isVisible());
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxText(boxes.last()), QStringLiteral("'3OO' is not a valid integer value"));
+}
+
+TEST(HelpActions, ClipboardMoviesAndAddressesGoToTheDesktop)
+{
+    ActionWindow w({{kActionClipboard, QStringLiteral("Copied \u20ac"), {}, {}},
+                    {kActionURL, QStringLiteral("https://example.org/guide?a=1&b=2"), {}, {}},
+                    {kActionMovie, QStringLiteral("/srv/movies/Intro.mp4"), {}, {}},
+                    {kActionMovie, QStringLiteral("/usr/bin/run.sh"), {}, {}}});
+    ScriptedMessageBoxes boxes;
+    QStringList opened;
+    platform::ShellOpener previous = platform::setShellOpener([&opened](const QString &target) {
+        opened.append(target);
+        return true;
+    });
+    for (int n = 1; n <= 4; ++n)
+        RunAction(*w.form, n);
+    platform::setShellOpener(previous);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Copied \u20ac"));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("https://example.org/guide?a=1&b=2"),
+                                   QStringLiteral("file:///srv/movies/Intro.mp4")}));
+    ASSERT_EQ(boxes.count(), 1u) << "a program file is not opened as a movie";
+    EXPECT_TRUE(boxText(boxes.last()).startsWith(QStringLiteral("ACTION FAILED.")));
+}
+
+TEST(HelpActions, TopicActionsJumpInThisDocumentIntoAnotherAndNeverCreateOne)
+{
+    ActionWindow w({{kActionTopic, QStringLiteral("Details"), {}, {}},
+                    {kActionTopic, QStringLiteral("[Other.tbnl]Far"), {}, {}},
+                    {kActionTopic, QStringLiteral("[Missing.tbnl]Start"), {}, {}},
+                    {kActionTopic, QStringLiteral("Hidden"), {}, {}},
+                    {kActionTopic, QStringLiteral("No such topic"), {}, {}},
+                    {kActionTopic, QStringLiteral("Welcome"), {}, {}, true}});
+    ScriptedMessageBoxes boxes;
+    THelpForm &form = *w.form;
+    RunAction(form, 1);
+    EXPECT_EQ(form.shownTitle(true), QStringLiteral("Details"));
+    // Filtered out, missing, untitled, and numbers outside the table do nothing.
+    for (const int n : {4, 5, 6, 0, 7, -1}) {
+        RunAction(form, n);
+        EXPECT_EQ(form.shownTitle(true), QStringLiteral("Details")) << n;
+    }
+    EXPECT_EQ(boxes.count(), 0u);
+
+    RunAction(form, 3);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxText(boxes.last()), GetHelpMessageText(1) + w.path("Missing.tbnl"));
+    EXPECT_FALSE(QFileInfo::exists(w.path("Missing.tbnl")));
+    EXPECT_EQ(form.documentPath(), w.path("Guide.tbnl"));
+
+    // From the Index page the topic of the other document is shown there.
+    form.findChild<QTabWidget *>(QStringLiteral("PageControl"))->setCurrentIndex(1);
+    RunAction(form, 2);
+    EXPECT_EQ(form.documentPath(), w.path("Other.tbnl"));
+    EXPECT_EQ(form.shownTitle(false), QStringLiteral("Far"));
+    EXPECT_FALSE(form.ContentsPageActive());
+}
+
+TEST(HelpActions, ATopicActionIntoAnotherDocumentNeverWritesBackOneReadInPart)
+{
+    ActionWindow w({});
+    const QString damaged = w.path("Damaged.tbnl");
+    {
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        // Its action, then a topic level that is no number: the document is read in part.
+        out.write("<Tobrinel><General><Version>4</Version></General><Actions "
+                  "Count=\"1\"><Action><Title>47006F00</Title><WindowsAction>7</"
+                  "WindowsAction><WindowsEdit1>5B004F0074006800650072002E00740062006E006C005D00460061007200</"
+                  "WindowsEdit1></Action></Actions><Topics "
+                  "Count=\"2\"><Topic><Title>4100</Title><ID>Contents</ID></Topic><Topic><Level>deep</Level></Topic></"
+                  "Topics></Tobrinel>");
+    }
+    const QByteArray before = readFile(damaged);
+    ScriptedMessageBoxes boxes;
+    w.form->openDocument(damaged);
+    ASSERT_TRUE(w.form->document().ReadInPart);
+    ASSERT_EQ(w.form->document().ActionCount, 1);
+    ASSERT_EQ(w.form->document().ActionArray[1].Title, QStringLiteral("Go"));
+    ASSERT_EQ(w.form->document().ActionArray[1].WindowsAction, 7);
+    ASSERT_EQ(w.form->document().ActionArray[1].WindowsEdit1, QStringLiteral("[Other.tbnl]Far"));
+    w.form->setEdited();
+    RunAction(*w.form, 1);
+    EXPECT_EQ(w.form->documentPath(), w.path("Other.tbnl"));
+    EXPECT_EQ(w.form->shownTitle(true), QStringLiteral("Far"));
+    EXPECT_EQ(readFile(damaged), before);
+}
+
+} // namespace helpactionstest
