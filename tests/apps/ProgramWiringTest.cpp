@@ -18,7 +18,6 @@
 #include "reports/services/ReportsStateModelServices.h"
 #include "scripting/services/ScreenBrowseServices.h"
 #include "scripting/services/ScriptModelServices.h"
-#include "scripting/services/ScreenBrowseServices.h"
 #include "app/services/PrintServices.h"
 #include "app/services/ProjectServices.h"
 #include "app/services/RequirementServices.h"
@@ -145,19 +144,8 @@ std::vector<HookObject> programHooks()
 // change and leaves this list.
 const std::map<std::string, std::string> &unbuiltSubsystemSlots()
 {
-    static const std::map<std::string, std::string> waiting{
-        // Requirement documents, their references and the matrix.
-        // Object, state and screen models, the scrapbook and scripting.
-        // Screen browse mode.
-        {"ScreenBrowseHooks.ActiveBrowseDocument", "811"},
-        {"ScreenBrowseHooks.CurrentBrowseScreen", "811"},
-        {"ScreenBrowseHooks.ShowBrowseScreen", "811"},
-        {"ScreenBrowseHooks.PushScreenHistory", "811"},
-        {"ScreenBrowseHooks.PopScreenHistory", "811"},
-        {"ScreenBrowseHooks.RefreshBrowseScreen", "811"},
-        {"ScreenBrowseHooks.FindBrowseOrganizer", "811"},
-        {"ScreenBrowseHooks.BrowseMediaHost", "811"},
-    };
+    // Every subsystem is built: nothing waits.
+    static const std::map<std::string, std::string> waiting{};
     return waiting;
 }
 
