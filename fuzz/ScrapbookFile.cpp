@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string error;
     if (!ReadScrapbookFile(path, contents, error)) {
         fuzz::require(contents.Items.empty(), "items kept from a file that did not read");
-        UpdateScrapbook(path, [](ScrapbookContents &) { return true; }, error);
+        UpdateScrapbook(
+            path, [](ScrapbookContents &) { return true; }, error);
         QFile kept(QString::fromStdString(path));
         fuzz::require(kept.open(QIODevice::ReadOnly) && kept.readAll() == QByteArray::fromStdString(bytes),
                       "a file that did not read was written over");
