@@ -8,7 +8,10 @@
 #include "scripting/scrapbook/TPictureWindow.h"
 #include "scripting/scrapbook/TScrapbookAppDlg.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,6 +126,27 @@ TEST_F(ScrapbookWindow, AddingIsWrittenOnlyAfterOkAndKeepsTheSelectionsIndentati
     EXPECT_EQ(titles(), (std::vector<std::string>{"A", "    B", "    Notes", "C"}));
     EXPECT_EQ(contents().Items[2].Comments, "one\r\ntwo");
     EXPECT_EQ(window.SelectedTitle(), "    Notes");
+}
+
+TEST_F(ScrapbookWindow, TheCommentsMenuOffersWhatApplies)
+{
+    ScrapbookContents start;
+    start.Items.push_back({"A", "Note", "words", "", "", "", ""});
+    TPictureParmsDlg dialog(start, 0, start.Items[0]);
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    std::unique_ptr<QMenu> menu(dialog.MakeCommentsMenu());
+    std::vector<std::pair<std::string, bool>> actions;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            actions.emplace_back(action->text().toStdString(), action->isEnabled());
+    const std::vector<std::pair<std::string, bool>> expected{{"Undo", false},      {"Cut", false},
+                                                             {"Copy", false},      {"Paste", true},
+                                                             {"Select All", true}, {"Paste Template", true}};
+    EXPECT_EQ(actions, expected);
+    dialog.CommentsMemo->selectAll();
+    menu.reset(dialog.MakeCommentsMenu());
+    EXPECT_TRUE(menu->actions()[1]->isEnabled()) << "Cut with text selected";
+    EXPECT_TRUE(menu->actions()[2]->isEnabled()) << "Copy with text selected";
 }
 
 TEST_F(ScrapbookWindow, ArrowsIndentAndReorderAndAVanishedItemIsReported)

@@ -5,6 +5,10 @@
 #include "app/options/AppOptions.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
+#include "dictionary/commands/DictionaryCommands.h"
+#include "dictionary/model/TDictDoc.h"
+#include "platform/Clipboard.h"
+#include "runtime/dialogs/EditControls.h"
 #include "platform/CodePage.h"
 #include "runtime/CharClasses.h"
 #include "runtime/FileBytes.h"
@@ -19,6 +23,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTextDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -149,6 +155,13 @@ TPictureParmsDlg::TPictureParmsDlg(const ScrapbookContents &contents, int index,
     CommentsMemo->setObjectName(QStringLiteral("CommentsMemo"));
     form->addRow(QStringLiteral("Comments:"), CommentsMemo);
 
+    CommentsMemo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(CommentsMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu *menu = MakeCommentsMenu();
+        menu->exec(CommentsMemo->mapToGlobal(at));
+        delete menu;
+    });
+
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &TPictureParmsDlg::accept);
@@ -218,6 +231,39 @@ void TPictureParmsDlg::SelectFileBtnClick()
     if (TitleEdit->text() == QStringLiteral("Untitled") || TitleEdit->text().isEmpty())
         TitleEdit->setText(QFileInfo(text(stored)).completeBaseName());
     FillDiagramList();
+}
+
+QMenu *TPictureParmsDlg::MakeCommentsMenu()
+{
+    auto *menu = new QMenu(this);
+    const bool selected = CommentsMemo->textCursor().hasSelection();
+    const struct {
+        const char *caption;
+        CommandNumber command;
+        bool enabled;
+    } commands[] = {
+        {"Undo", 101, CommentsMemo->document()->isUndoAvailable()},
+        {"Cut", 103, selected},
+        {"Copy", 104, selected},
+        {"Paste", 105, platform::clipboardHasText()},
+        {"Select All", 110, true},
+    };
+    for (const auto &c : commands) {
+        QAction *action = menu->addAction(QString::fromLatin1(c.caption));
+        action->setEnabled(c.enabled);
+        const CommandNumber command = c.command;
+        connect(action, &QAction::triggered, this, [this, command] { DoEditCommand(command, CommentsMemo); });
+    }
+    menu->addSeparator();
+    QAction *templates = menu->addAction(QStringLiteral("Paste Template"));
+    connect(templates, &QAction::triggered, this, [this] {
+        // Templates belong to the current dictionary; without one there is nothing to choose from.
+        TDataDoc *dictionary = CurrentDictionary();
+        std::string chosen;
+        if (dictionary && ChooseTemplate(*dictionary, chosen))
+            CommentsMemo->setPlainText(commentsToEditor(chosen));
+    });
+    return menu;
 }
 
 void TPictureParmsDlg::accept()

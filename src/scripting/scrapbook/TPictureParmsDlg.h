@@ -7,6 +7,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -25,6 +26,8 @@ public:
     void FillDiagramList();
     void SelectFileBtnClick();
     void accept() override;
+    // The comments' context menu: the edit commands and "Paste Template", enabled as they apply.
+    QMenu *MakeCommentsMenu();
 
     QLineEdit *TitleEdit = nullptr;
     QComboBox *TypeComboBox = nullptr;
