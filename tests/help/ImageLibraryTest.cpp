@@ -3,12 +3,14 @@
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpCodecs.h"
 #include "platform/GifEncoder.h"
+#include "runtime/Pictures.h"
 #include "runtime/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDataStream>
 #include <QFile>
 #include <QKeyEvent>
@@ -358,6 +360,43 @@ TEST(ImageLibrary, ReplaceKeepsTheNumberAndItsFlagAndDeleteFreesIt)
     EXPECT_FALSE(dlg.DeleteBtn->isEnabled());
     EXPECT_EQ(UsedPictures(doc), std::vector<int>{1});
     EXPECT_EQ(boxes.count(), 0U);
+}
+
+TEST(ImageLibrary, ExportWritesTheSelectedPictureAndTheClipboardCarriesItBothWays)
+{
+    QTemporaryDir dir;
+    HelpDocument doc;
+    putPicture(doc, 2, 12, 7, Qt::blue);
+    TImageLibraryDlg dlg(doc);
+    dlg.setTrimScaleChooser(answer(TrimScaleAnswer::Cancel));
+    dlg.setSelection(2);
+
+    PictureServices &services = RuntimePictureServices();
+    const PictureServices saved = services;
+    const std::string path = (dir.path() + QStringLiteral("/ImageFile.bmp")).toStdString();
+    services.exportChoice = nullptr;
+    services.storeExportChoice = nullptr;
+    services.askExportPicture = [&](PictureExportChoice &choice) {
+        choice.path = path;
+        choice.format = 1;
+        return true;
+    };
+    dlg.ExportBtnClick();
+    services = saved;
+    const QImage written(QString::fromStdString(path));
+    EXPECT_EQ(written.size(), QSize(12, 7));
+
+    dlg.ExportToClipboardBtnClick();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(12, 7));
+    ScriptedMessageBoxes boxes;
+    dlg.AddFromClipboardBtnClick();
+    EXPECT_EQ(UsedPictures(doc), (std::vector<int>{1, 2}));
+    EXPECT_EQ(dlg.selection(), 1);
+    QApplication::clipboard()->setText(QStringLiteral("no picture"));
+    dlg.AddFromClipboardBtnClick();
+    ASSERT_EQ(boxes.count(), 1U);
+    EXPECT_TRUE(QString::fromStdString(boxes.last().utf8Text).startsWith("UNSUPPORTED FORMAT."));
+    EXPECT_EQ(UsedPictures(doc).size(), 2U);
 }
 
 TEST(ImageLibrary, EscapeEndsAsDoneAndTheCallerTakesTheSelection)
