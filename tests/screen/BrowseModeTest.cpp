@@ -730,4 +730,32 @@ TEST_F(BrowseMode, WebPagesAndVideosSayOnceThatTheWindowCannotShowThem)
     EXPECT_NE(boxes->seen[0].text.find("page.html"), std::string::npos);
 }
 
+// A window that another document window may cover, and whose keys the test holds.
+class ActivatedWindow : public BrowseWindow {
+public:
+    bool IsActiveWindow() const override { return active; }
+    bool QuitKeysHeld() const override { return quitKeys; }
+    void ClickSelectionArrow() override { ++arrowClicks; }
+    bool active = true;
+    bool quitKeys = false;
+    int arrowClicks = 0;
+};
+
+TEST_F(BrowseMode, TheTimerWaitsWhileAnotherWindowIsActiveAndMetaShiftEndsBrowsing)
+{
+    ActivatedWindow window;
+    browser = std::make_unique<ScreenBrowser>(*doc, *view, &window);
+    browser->Enter();
+    window.active = false;
+    browser->TimerTick();
+    EXPECT_EQ(browser->TimerCount(), 0);
+    window.active = true;
+    browser->TimerTick();
+    EXPECT_EQ(browser->TimerCount(), 1);
+    window.quitKeys = true;
+    browser->TimerTick();
+    EXPECT_EQ(browser->TimerCount(), 1);
+    EXPECT_EQ(window.arrowClicks, 1);
+}
+
 } // namespace browsemodetest

@@ -476,7 +476,7 @@ void ScreenBrowser::HideBrowseControls()
 
 void ScreenBrowser::TimerTick()
 {
-    if (!fRunning || fInScript)
+    if (!fRunning || fInScript || (fWindow && !fWindow->IsActiveWindow()))
         return;
     if (fWindow && fWindow->QuitKeysHeld()) {
         fWindow->ClickSelectionArrow();

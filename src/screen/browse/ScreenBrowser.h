@@ -43,6 +43,8 @@ public:
     virtual bool ShowWebPage(const SRect & /*area*/, const std::string & /*path*/) { return false; }
     virtual bool PlayVideo(const SRect & /*area*/, const std::string & /*path*/) { return false; }
     virtual void HideMediaControls() {}
+    // The window is the active document window (the browse timer waits while another is).
+    virtual bool IsActiveWindow() const { return true; }
     // The left Windows key and Shift are held together.
     virtual bool QuitKeysHeld() const { return false; }
     // Shows a browse script in a new read-only text window.

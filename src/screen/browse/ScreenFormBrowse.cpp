@@ -5,6 +5,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
+#include "app/core/TFrameForm.h"
 #include "app/documents/TCodeDoc.h"
 #include "app/services/AppHooks.h"
 #include "diagram/view/DiagramWidget.h"
@@ -165,6 +166,11 @@ bool TScreenForm::EditBoxVisible() const
 std::string TScreenForm::EditBoxText() const
 {
     return fBrowseEdit ? platform::toCp1252(fBrowseEdit->text()) : std::string();
+}
+
+bool TScreenForm::IsActiveWindow() const
+{
+    return !FrameForm || FrameForm->ActiveDocumentWindow() == this;
 }
 
 bool TScreenForm::QuitKeysHeld() const

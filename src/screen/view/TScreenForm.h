@@ -47,6 +47,7 @@ public:
     bool EditBoxVisible() const override;
     std::string EditBoxText() const override;
     bool QuitKeysHeld() const override;
+    bool IsActiveWindow() const override;
     void PresentScript(const std::string &path, const std::string &text) override;
     void RefreshNow() override;
     QWidget *MediaHost() const override;
