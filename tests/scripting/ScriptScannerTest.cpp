@@ -94,12 +94,6 @@ const std::vector<ScriptCase> &scannerCases()
         {"a while loop whose end is missing stops", "%%SV\"i=0\"%%BeginEachWhile\"1\"%%SV\"i=i+1\"x", {}, "x"},
         {"EndEach without a loop", "a%%EndEach b", {}, "a", 2615},
         {"EndEach called where no body runs", "a%%BeginEachWhile\"%%EndEach[]\"x%%EndEach b", {}, "a", 2615},
-        {"a tag that is not available yet",
-         "a%%MultipleSelection\"abc\"b",
-         {},
-         "a",
-         kCustomMessage,
-         "%%MULTIPLESELECTION: selection dialogs are not available yet in this version of the program."},
     };
     return cases;
 }

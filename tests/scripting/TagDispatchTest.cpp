@@ -4,7 +4,9 @@
 
 #include "app/tools/ToolCommands.h"
 #include "runtime/Folders.h"
+#include "runtime/MsgB.h"
 #include "runtime/dialogs/ScriptTagReference.h"
+#include "scripting/ScriptInterpreter.h"
 #include "scripting/TagTable.h"
 
 #include <set>
@@ -17,7 +19,27 @@ using scriptrun::RunResult;
 
 class TagDispatch : public scriptrun::ScriptRunTest {};
 
-enum class Outcome { Runs, Unavailable, Invalid };
+enum class Outcome { Runs, Invalid };
+
+// A keyword of a family that a table marks as not built stops the run with its reason and keeps
+// the output so far (every family of the program's own table is built).
+TEST_F(TagDispatch, AKeywordOfAFamilyNotBuiltStopsTheRunSayingWhy)
+{
+    ScriptTagTable table;
+    table.AddUnavailable(TagFamily::ScriptDialogs, {"MULTIPLESELECTION"}, "selection dialogs");
+    ScriptInterpreter interpreter(&table);
+    interpreter.InitStructures(nullptr);
+    interpreter.SetScript("a%%MultipleSelection\"abc\"b");
+    interpreter.ProcessScript();
+    EXPECT_EQ(interpreter.Output(), "a");
+    EXPECT_EQ(LastError, kCustomMessage);
+    EXPECT_EQ(CustomMessage.rfind("TAG NOT AVAILABLE YET", 0), 0u) << CustomMessage;
+    EXPECT_NE(CustomMessage.find("selection dialogs are not available yet"), std::string::npos) << CustomMessage;
+    LastError = 0;
+    interpreter.EndRun();
+    for (const ScriptTagTable::Row *row : StandardTagTable().Rows())
+        EXPECT_TRUE(row->available) << row->keyword;
+}
 
 // Keywords with a joined number or name have exact lengths; anything else is an invalid tag.
 TEST_F(TagDispatch, JoinedKeywordsNeedTheirExactLength)
@@ -45,7 +67,6 @@ TEST_F(TagDispatch, JoinedKeywordsNeedTheirExactLength)
         {"TagBeginEachRows", Outcome::Runs},
         {"Tag", Outcome::Invalid},
         {"ImageMap", Outcome::Runs},
-        {"MultipleSelection", Outcome::Unavailable},
         {"API", Outcome::Runs},
         {"Sqldate", Outcome::Runs},
     };
@@ -54,10 +75,6 @@ TEST_F(TagDispatch, JoinedKeywordsNeedTheirExactLength)
         switch (c.outcome) {
         case Outcome::Runs:
             EXPECT_EQ(result.error, 0) << c.keyword << ": " << result.message;
-            break;
-        case Outcome::Unavailable:
-            EXPECT_EQ(result.error, kCustomMessage) << c.keyword;
-            EXPECT_EQ(result.message.rfind("TAG NOT AVAILABLE YET", 0), 0u) << c.keyword << ": " << result.message;
             break;
         case Outcome::Invalid:
             EXPECT_EQ(result.error, kCustomMessage) << c.keyword;

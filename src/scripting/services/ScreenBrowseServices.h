@@ -17,9 +17,9 @@ using BrowseVariableLookup = std::function<bool(const std::string &name, std::st
 
 // An organizer of the screen being browsed, as the media and web tags need it.
 struct ScreenBrowseOrganizer {
-    std::int16_t Style = 0;          // fTableStyle: 1 table, 2 list, 6 HTML pages, 7 media, 8 group
-    std::vector<std::string> Items;  // the "|"-separated entries of fFieldList, in order
-    QRect Shown;                     // where it stands in BrowseMediaHost(), scroll position and zoom applied
+    std::int16_t Style = 0;         // fTableStyle: 1 table, 2 list, 6 HTML pages, 7 media, 8 group
+    std::vector<std::string> Items; // the "|"-separated entries of fFieldList, in order
+    QRect Shown;                    // where it stands in BrowseMediaHost(), scroll position and zoom applied
 };
 
 // What the browse tags of report scripts do to the screen window that is active in browse mode.
