@@ -1,0 +1,102 @@
+#include "help/authoring/GroupCommands.h"
+
+#include "help/authoring/TopicEditing.h"
+#include "platform/CodePage.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string sortKey(const QString &title)
+{
+    std::string key = platform::toCp1252(title);
+    for (char &c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+bool byteLess(const std::string &a, const std::string &b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+}
+
+bool validRange(const HelpDocument &doc, GroupRange range)
+{
+    return range.first >= 1 && range.first <= range.last && range.last <= doc.TopicCount;
+}
+
+} // namespace
+
+GroupRange MakeGroupRange(int a, int b)
+{
+    return a <= b ? GroupRange{a, b} : GroupRange{b, a};
+}
+
+int GroupDeleteTopics(HelpDocument &doc, GroupRange range)
+{
+    if (!validRange(doc, range))
+        return 0;
+    const int count = range.last - range.first + 1;
+    // Each deletion moves the rest of the range up to `first`, so the same position is deleted again.
+    for (int k = 0; k < count; ++k)
+        DeleteTopic(doc, range.first);
+    return count;
+}
+
+int GroupChangeNesting(HelpDocument &doc, GroupRange range, int t)
+{
+    if (t == 0 || !validRange(doc, range) || range.first == 1)
+        return 0;
+    const int firstLevel = doc.TopicArray[range.first].Level;
+    if (t < 0) {
+        if (firstLevel < -t)
+            return 29;
+    } else if (firstLevel + t > doc.TopicArray[range.first - 1].Level + 1) {
+        return 29;
+    }
+    for (int i = range.first; i <= range.last; ++i)
+        doc.TopicArray[i].Level = static_cast<std::int16_t>(doc.TopicArray[i].Level + t);
+    if (t < 0 && range.last < doc.TopicCount) {
+        const int lastLevel = doc.TopicArray[range.last].Level;
+        const int followLevel = doc.TopicArray[range.last + 1].Level;
+        const int excess = followLevel - lastLevel - 1;
+        if (excess > 0) {
+            for (int i = range.last + 1; i <= doc.TopicCount && doc.TopicArray[i].Level >= followLevel; ++i)
+                doc.TopicArray[i].Level = static_cast<std::int16_t>(doc.TopicArray[i].Level - excess);
+        }
+    }
+    return 0;
+}
+
+int GroupAlphabetize(HelpDocument &doc, GroupRange range)
+{
+    if (!validRange(doc, range))
+        return 0;
+    const int level = doc.TopicArray[range.first].Level;
+    for (int i = range.first; i <= range.last; ++i)
+        if (doc.TopicArray[i].Level != level)
+            return 30;
+    for (int j = range.first + 1; j <= range.last; ++j) {
+        const std::string key = sortKey(doc.TopicArray[j].Title);
+        int to = j;
+        for (int k = range.first; k < j; ++k) {
+            if (byteLess(key, sortKey(doc.TopicArray[k].Title))) {
+                to = k;
+                break;
+            }
+        }
+        if (to == j)
+            continue;
+        TopicRec moved = std::move(doc.TopicArray[j]);
+        for (int k = j; k > to; --k)
+            doc.TopicArray[k] = std::move(doc.TopicArray[k - 1]);
+        doc.TopicArray[to] = std::move(moved);
+    }
+    return 0;
+}
