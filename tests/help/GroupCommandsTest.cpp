@@ -121,3 +121,69 @@ TEST(GroupCommands, AlphabetizeKeepsEqualTitlesInOrderAndRefusesMixedLevels)
     EXPECT_EQ(GroupAlphabetize(mixed, {1, 2}), 30);
     EXPECT_EQ(titles(mixed), (QStringList{"b", "a"}));
 }
+
+TEST(GroupCommands, DefaultIDsKeepLettersAndDigitsAndFillOnlyEmptyIDs)
+{
+    EXPECT_EQ(MakeDefaultTopicID("Getting Started: 2 ways!"), "GettingStarted2ways");
+    EXPECT_EQ(MakeDefaultTopicID(QString::fromUtf8("Caf\u00e9 \u00fcber")), "Cafber");
+    EXPECT_EQ(MakeDefaultTopicID(QString(50, 'x') + "y"), std::string(40, 'x'));
+
+    HelpDocument doc = makeDoc({{"One Topic", 0}, {"Two", 0}, {"Three", 0}});
+    doc.TopicArray[2].ID = "kept";
+    EXPECT_EQ(GroupDefaultIDs(doc, {1, 2}), 1);
+    EXPECT_EQ(doc.TopicArray[1].ID, "OneTopic");
+    EXPECT_EQ(doc.TopicArray[2].ID, "kept");
+    EXPECT_EQ(doc.TopicArray[3].ID, ""); // outside the range
+}
+
+TEST(GroupCommands, CopyTitleToIndexSkipsPresentTitlesAndFullLists)
+{
+    HelpDocument doc = makeDoc({{"Fresh", 0}, {"Present", 0}, {"Full", 0}, {"Gap", 0}});
+    doc.TopicArray[2].Keywords[1] = "other";
+    doc.TopicArray[2].Keywords[2] = "Present";
+    for (int k = 1; k <= kMaxKeywords; ++k)
+        doc.TopicArray[3].Keywords[k] = QString("word %1").arg(k);
+    doc.TopicArray[4].Keywords[1] = "a";
+    doc.TopicArray[4].Keywords[3] = "c"; // the list ends at slot 2; the title goes there
+    EXPECT_EQ(GroupCopyTitleToIndex(doc, {1, 4}), 2);
+    EXPECT_EQ(doc.TopicArray[1].Keywords[1], "Fresh");
+    EXPECT_EQ(doc.TopicArray[2].Keywords[3], "");
+    EXPECT_EQ(doc.TopicArray[3].Keywords[kMaxKeywords], QString("word %1").arg(kMaxKeywords));
+    EXPECT_EQ(doc.TopicArray[4].Keywords[2], "Gap");
+}
+
+TEST(GroupCommands, GlobalLinkPerTitleAddsReportsMismatchAndStopsAtTheLimit)
+{
+    HelpDocument doc = makeDoc({{"Intro", 0}, {"Setup", 0}, {"Usage", 0}});
+    doc.GlobalLinkCount = 1;
+    doc.GlobalLinksArray[1] = TopicLink{"setup", "Usage"}; // same words without case, other target
+    const std::vector<GroupMessage> messages = GroupGlobalLinkPerTitle(doc, {1, 3});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].number, 31);
+    EXPECT_EQ(messages[0].title, "Setup");
+    ASSERT_EQ(doc.GlobalLinkCount, 3);
+    EXPECT_EQ(doc.GlobalLinksArray[2].MatchingWord, "Intro");
+    EXPECT_EQ(doc.GlobalLinksArray[2].TopicTitle, "Intro");
+    EXPECT_EQ(doc.GlobalLinksArray[3].MatchingWord, "Usage");
+
+    // Run again: every title has its link now and nothing is added.
+    EXPECT_EQ(GroupGlobalLinkPerTitle(doc, {1, 3}).size(), 1u);
+    EXPECT_EQ(doc.GlobalLinkCount, 3);
+
+    HelpDocument full = makeDoc({{"New", 0}});
+    full.GlobalLinkCount = kMaxGlobalLinks;
+    const std::vector<GroupMessage> limit = GroupGlobalLinkPerTitle(full, {1, 1});
+    ASSERT_EQ(limit.size(), 1u);
+    EXPECT_EQ(limit[0].number, 12);
+    EXPECT_EQ(full.GlobalLinkCount, kMaxGlobalLinks);
+}
+
+TEST(GroupCommands, IDListHoldsTheNonEmptyIDsOfTheRange)
+{
+    HelpDocument doc = makeDoc({{"a", 0}, {"b", 0}, {"c", 0}, {"d", 0}});
+    doc.TopicArray[1].ID = "before";
+    doc.TopicArray[2].ID = "One";
+    doc.TopicArray[4].ID = "Three";
+    EXPECT_EQ(GroupIDListText(doc, MakeGroupRange(4, 2)), "One\rThree\r");
+    EXPECT_EQ(GroupIDListText(doc, {3, 3}), "");
+}

@@ -1,6 +1,7 @@
 #include "help/authoring/GroupCommands.h"
 
 #include "help/authoring/TopicEditing.h"
+#include "help/navigation/HelpNavigation.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -99,4 +100,93 @@ int GroupAlphabetize(HelpDocument &doc, GroupRange range)
         doc.TopicArray[to] = std::move(moved);
     }
     return 0;
+}
+
+std::string MakeDefaultTopicID(const QString &title)
+{
+    std::string id;
+    for (const QChar ch : title) {
+        const char16_t u = ch.unicode();
+        if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'))
+            id.push_back(static_cast<char>(u));
+        if (id.size() == 40)
+            break;
+    }
+    return id;
+}
+
+int GroupCopyTitleToIndex(HelpDocument &doc, GroupRange range)
+{
+    if (!validRange(doc, range))
+        return 0;
+    int changed = 0;
+    for (int i = range.first; i <= range.last; ++i) {
+        TopicRec &topic = doc.TopicArray[i];
+        int freeSlot = 0;
+        bool present = false;
+        for (int k = 1; k <= kMaxKeywords; ++k) {
+            const QString &word = std::as_const(topic.Keywords)[k];
+            if (word == topic.Title)
+                present = true;
+            if (word.isEmpty() && freeSlot == 0)
+                freeSlot = k;
+        }
+        if (!present && freeSlot != 0) {
+            topic.Keywords[freeSlot] = topic.Title;
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+int GroupDefaultIDs(HelpDocument &doc, GroupRange range)
+{
+    if (!validRange(doc, range))
+        return 0;
+    int changed = 0;
+    for (int i = range.first; i <= range.last; ++i) {
+        TopicRec &topic = doc.TopicArray[i];
+        if (topic.ID.empty()) {
+            topic.ID = MakeDefaultTopicID(topic.Title);
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+std::vector<GroupMessage> GroupGlobalLinkPerTitle(HelpDocument &doc, GroupRange range)
+{
+    std::vector<GroupMessage> messages;
+    if (!validRange(doc, range))
+        return messages;
+    for (int i = range.first; i <= range.last; ++i) {
+        const QString title = doc.TopicArray[i].Title;
+        const LinkTarget found = FindGlobalLink(doc, title);
+        if (found.number == 0) {
+            if (doc.GlobalLinkCount >= kMaxGlobalLinks) {
+                messages.push_back({12, title});
+                continue;
+            }
+            ++doc.GlobalLinkCount;
+            TopicLink &link = doc.GlobalLinksArray[doc.GlobalLinkCount];
+            link.MatchingWord = title;
+            link.TopicTitle = title;
+        } else if (found.title != title) {
+            messages.push_back({31, title});
+        }
+    }
+    return messages;
+}
+
+std::string GroupIDListText(const HelpDocument &doc, GroupRange range)
+{
+    std::string text;
+    if (!validRange(doc, range))
+        return text;
+    for (int i = range.first; i <= range.last; ++i) {
+        const std::string &id = doc.TopicArray[i].ID;
+        if (!id.empty())
+            text += id + '\r';
+    }
+    return text;
 }

@@ -2,6 +2,11 @@
 
 #include "help/model/HelpDocument.h"
 
+#include <QString>
+
+#include <string>
+#include <vector>
+
 // The operations of the "Group" command that reshape a run of consecutive topics. They work on the
 // topic table by position, so two topics with the same title in a range are both handled.
 
@@ -22,3 +27,27 @@ int GroupChangeNesting(HelpDocument &doc, GroupRange range, int t);
 // Sorts the range by title (A to Z without case, as Windows-1252 bytes), keeping equal titles in
 // their order. Returns 0 when done, or 30 when the range mixes nesting levels (nothing moves).
 int GroupAlphabetize(HelpDocument &doc, GroupRange range);
+
+// The ID a topic gets by default: the ASCII letters and digits of its title, at most 40 of them.
+std::string MakeDefaultTopicID(const QString &title);
+
+// Puts each topic's title into its first free index word unless it is already one of them (nothing
+// when all 50 are used). Returns the number of topics changed.
+int GroupCopyTitleToIndex(HelpDocument &doc, GroupRange range);
+
+// Gives each topic of the range without an ID its default ID. Returns the number of topics changed.
+int GroupDefaultIDs(HelpDocument &doc, GroupRange range);
+
+// A message the group command shows: its number and the title it concerns.
+struct GroupMessage {
+    int number = 0;
+    QString title;
+};
+
+// Makes a global link from each title of the range to its topic, unless one with those matching
+// words exists. Returns the messages to show: 12 when the link table is full, 31 when an existing
+// link leads elsewhere.
+std::vector<GroupMessage> GroupGlobalLinkPerTitle(HelpDocument &doc, GroupRange range);
+
+// The text of the ID list: every non-empty ID of the range, each followed by a carriage return.
+std::string GroupIDListText(const HelpDocument &doc, GroupRange range);
