@@ -187,3 +187,51 @@ TEST(GroupCommands, IDListHoldsTheNonEmptyIDsOfTheRange)
     EXPECT_EQ(GroupIDListText(doc, MakeGroupRange(4, 2)), "One\rThree\r");
     EXPECT_EQ(GroupIDListText(doc, {3, 3}), "");
 }
+
+TEST(GroupCommands, LinkMatchingWordsTagsWholeWordsOutsideTags)
+{
+    struct Case {
+        const char *words;
+        const char *body;
+        bool firstOnly;
+        const char *after;
+    };
+    const std::vector<Case> cases = {
+        {"help", "Get help now", false, "Get %@[help] now"},
+        {"help", "HELP me", false, "%@[help] me"},
+        {"help", "help and help", false, "%@[help] and %@[help]"},
+        {"help", "help and help", true, "%@[help] and help"},
+        {"help", "helpful unhelp", false, "helpful unhelp"},
+        {"help", "see %@[get help] here", false, "see %@[get help] here"},
+        {"help", "[help]", false, "[help]"},
+        // A rejected occurrence skips past the next few characters, so a close second one stays.
+        {"help", "xhelp help", false, "xhelp help"},
+        {"help", "", false, ""},
+    };
+    for (const Case &c : cases) {
+        QString body = QString::fromLatin1(c.body);
+        LinkMatchingWords(QString::fromLatin1(c.words), body, c.firstOnly);
+        EXPECT_EQ(body, QString::fromLatin1(c.after)) << c.body;
+    }
+}
+
+TEST(GroupCommands, GroupLinkMatchingSkipsTheTopicsOwnTitleAndReportsProgress)
+{
+    HelpDocument doc = makeDoc({{"Setup", 0}, {"Usage", 0}, {"Other", 0}});
+    doc.TopicArray[1].Body = "Setup comes before Usage.";
+    doc.TopicArray[2].Body = "After setup, usage.";
+    doc.TopicArray[3].Body = "Setup";
+    doc.GlobalLinkCount = 2;
+    doc.GlobalLinksArray[1] = TopicLink{"Setup", "Setup"};
+    doc.GlobalLinksArray[2] = TopicLink{"Usage", "Usage"};
+    std::vector<std::pair<int, int>> steps;
+    EXPECT_EQ(GroupLinkMatchingWords(doc, {1, 2}, false,
+                                     [&](int done, int total) {
+                                         steps.push_back({done, total});
+                                     }),
+              2);
+    EXPECT_EQ(doc.TopicArray[1].Body, "Setup comes before %@[Usage].");
+    EXPECT_EQ(doc.TopicArray[2].Body, "After %@[Setup], usage.");
+    EXPECT_EQ(doc.TopicArray[3].Body, "Setup"); // outside the range
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+}

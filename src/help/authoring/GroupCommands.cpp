@@ -2,6 +2,7 @@
 
 #include "help/authoring/TopicEditing.h"
 #include "help/navigation/HelpNavigation.h"
+#include "help/utilities/HelpTextTools.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -189,4 +190,88 @@ std::string GroupIDListText(const HelpDocument &doc, GroupRange range)
             text += id + '\r';
     }
     return text;
+}
+
+namespace {
+
+// Not inside a tag: scanning left from the occurrence, a "]" comes before any "[" (or neither).
+bool outsideTag(const QString &body, qsizetype start)
+{
+    for (qsizetype i = start - 1; i >= 0; --i) {
+        if (body[i] == QLatin1Char(']'))
+            return true;
+        if (body[i] == QLatin1Char('['))
+            return false;
+    }
+    return true;
+}
+
+bool qualifies(const QString &body, qsizetype start, qsizetype length)
+{
+    const qsizetype end = start + length;
+    if (start > 0 && (IsAlphaNumeric(body[start - 1]) || body[start - 1] == QLatin1Char('[')))
+        return false;
+    if (end < body.size() && (IsAlphaNumeric(body[end]) || body[end] == QLatin1Char(']')))
+        return false;
+    return outsideTag(body, start);
+}
+
+} // namespace
+
+int LinkMatchingWords(const QString &words, QString &body, bool firstOnly)
+{
+    if (words.isEmpty())
+        return 0;
+    const QString tag = QStringLiteral("%@[") + words + QLatin1Char(']');
+    int made = 0;
+    int position = 1;
+    while (FindTextFrom(words, body, position)) {
+        const qsizetype start = position - 1;
+        if (qualifies(body, start, words.size())) {
+            body.replace(start, words.size(), tag);
+            ++made;
+            if (firstOnly)
+                break;
+            // The search goes on at the same place and meets the words inside the new tag.
+        } else {
+            position += 4 + int(words.size());
+        }
+    }
+    return made;
+}
+
+int GroupLinkMatchingWords(HelpDocument &doc, GroupRange range, bool firstOnly,
+                           const std::function<void(int done, int total)> &progress)
+{
+    if (!validRange(doc, range))
+        return 0;
+    const int linkCount = std::clamp(doc.GlobalLinkCount, 0, kMaxGlobalLinks);
+    std::vector<QString> upperWords;
+    upperWords.reserve(static_cast<std::size_t>(linkCount));
+    for (int k = 1; k <= linkCount; ++k)
+        upperWords.push_back(std::as_const(doc.GlobalLinksArray)[k].MatchingWord.toUpper());
+    const int total = range.last - range.first + 1;
+    int made = 0;
+    for (int i = range.first; i <= range.last; ++i) {
+        TopicRec &topic = doc.TopicArray[i];
+        // Words the body does not hold cannot be tagged, so most links are passed over after one
+        // search of the upper-cased body; it is upper-cased again only when a tag changes it.
+        QString upperBody = topic.Body.toUpper();
+        for (int k = 1; k <= linkCount; ++k) {
+            const QString &upper = upperWords[static_cast<std::size_t>(k - 1)];
+            if (upper.isEmpty() || !upperBody.contains(upper))
+                continue;
+            const TopicLink &link = std::as_const(doc.GlobalLinksArray)[k];
+            if (link.MatchingWord == topic.Title)
+                continue;
+            const int tags = LinkMatchingWords(link.MatchingWord, topic.Body, firstOnly);
+            if (tags > 0) {
+                made += tags;
+                upperBody = topic.Body.toUpper();
+            }
+        }
+        if (progress)
+            progress(i - range.first + 1, total);
+    }
+    return made;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,3 +52,15 @@ std::vector<GroupMessage> GroupGlobalLinkPerTitle(HelpDocument &doc, GroupRange 
 
 // The text of the ID list: every non-empty ID of the range, each followed by a carriage return.
 std::string GroupIDListText(const HelpDocument &doc, GroupRange range);
+
+// Wraps the occurrences of a link's matching words in `body` in link tags ("%@[" words "]"), the
+// stored spelling replacing the one found. An occurrence counts only as a whole word outside any
+// tag; after one that does not count the search goes on 4 characters plus the words' length past
+// its start. With `firstOnly` it stops after the first tag made. Returns the number of tags made.
+int LinkMatchingWords(const QString &words, QString &body, bool firstOnly);
+
+// Runs LinkMatchingWords on the body of each topic of the range for every global link in table
+// order, except links whose words are the topic's own title. `progress` (may be empty) hears the
+// number of topics done and the range's size after each topic. Returns the number of tags made.
+int GroupLinkMatchingWords(HelpDocument &doc, GroupRange range, bool firstOnly,
+                           const std::function<void(int done, int total)> &progress = {});
