@@ -202,7 +202,8 @@ TEST_F(CausalLoopSimulationDialogTest, MissingIncompleteOrLoopingDiagramsStopThe
         std::function<void(CausalLoopSimulationDialogTest &)> make;
         const char *says;
     } cases[] = {
-        {"missing entry", [](CausalLoopSimulationDialogTest &t) { t.add(kStateType, "Ghost"); }, "Missing entry: Ghost"},
+        {"missing entry", [](CausalLoopSimulationDialogTest &t) { t.add(kStateType, "Ghost"); },
+         "Missing entry: Ghost"},
         {"no kind",
          [](CausalLoopSimulationDialogTest &t) {
              t.add(kStateType, "Bare");
