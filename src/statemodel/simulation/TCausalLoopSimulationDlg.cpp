@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -744,10 +745,14 @@ void TCausalLoopSimulationDlg::ShowChart()
         TabControl->setTabText(page, QString::number(page + 1));
     }
     if (!fPicture) {
-        QImage note(170, 30, QImage::Format_RGB32);
+        // 170 by 30, wider when the font the text is drawn in needs it.
+        const QString text = QStringLiteral("Click Chart Button to Configure");
+        const QFontMetrics metrics(ChartImage->font());
+        QImage note(std::max(170, metrics.horizontalAdvance(text) + 20), 30, QImage::Format_RGB32);
         note.fill(Qt::white);
         QPainter painter(&note);
-        painter.drawText(10, 10 + painter.fontMetrics().ascent(), QStringLiteral("Click Chart Button to Configure"));
+        painter.setFont(ChartImage->font());
+        painter.drawText(10, 10 + metrics.ascent(), text);
         painter.end();
         fPicture = std::make_unique<TMyBitmap>(note);
     }
