@@ -188,6 +188,8 @@ THelpForm::THelpForm(QWidget *parent)
             [] { ShowHelpAbout(QStringLiteral("Tobrinel"), QCoreApplication::applicationVersion()); });
     resize(m_document->WindowWidth, m_document->WindowHeight);
     m_authoring = std::make_unique<HelpAuthoring>(*this);
+    // Verify checks the parameters as the parameter file holds them now.
+    m_authoring->reloadParameters = [this] { ReadParameterFile(); };
     // Whether other programs drive the window is decided now, once for the whole run.
     m_formControl = std::make_unique<HelpFormControl>(*this);
     m_controlFile = new HelpControlFile(this, *m_formControl, programFolder());
