@@ -2,6 +2,9 @@
 #include "help/authoring/TopicSearch.h"
 #include "help/dialogs/TFindReplaceDlg.h"
 #include "help/dialogs/TFindTopicsDlg.h"
+#include "help/authoring/TopicTags.h"
+#include "help/dialogs/TActionDefnDlg.h"
+#include "help/dialogs/TImageLibraryDlg.h"
 #include "help/dialogs/TLinkDefnDlg.h"
 #include "help/dialogs/TListTopicsDlg.h"
 #include "help/dialogs/TMoveTopicDlg.h"
@@ -327,7 +330,7 @@ TEST(HelpAuthoringWindow, NewAsksBeforeReplacingAFileAndSaveAsRenames)
     EXPECT_EQ(w.pages->currentIndex(), 3);
 }
 
-TEST(HelpAuthoringWindow, TheTagsMenuShowsItsCaptionsAndSaysWhichEditorsWait)
+TEST(HelpAuthoringWindow, TheTagsMenuShowsItsCaptionsAndSaysWhichEditorWaits)
 {
     QTemporaryDir dir;
     const QString file = writeDocument(dir.filePath(QStringLiteral("Tags.tbnl")), [](HelpDocument &doc) {
@@ -344,7 +347,7 @@ TEST(HelpAuthoringWindow, TheTagsMenuShowsItsCaptionsAndSaysWhichEditorsWait)
     for (QAction *item : menu->actions()) {
         shown.append(item->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
         const int number = item->objectName().mid(7).toInt();
-        const bool waits = number >= 10 && number <= 13;
+        const bool waits = number == 12; // the list item editor
         EXPECT_EQ(item->isEnabled(), !waits) << item->objectName().toStdString();
         if (waits) {
             EXPECT_TRUE(item->toolTip().contains(QStringLiteral("not available yet")));
@@ -361,6 +364,41 @@ TEST(HelpAuthoringWindow, TheTagsMenuShowsItsCaptionsAndSaysWhichEditorsWait)
     w.a.BodyMemo->setTextCursor(select);
     menu->actions().value(3)->trigger();
     EXPECT_EQ(w.a.BodyMemo->toPlainText(), QStringLiteral("a %B[word]"));
+}
+
+// The action tag's item opens "Action Definition" on the selected words and puts the tag it builds
+// in their place; Cancel leaves the body as it was.
+TEST(HelpAuthoringWindow, TheActionTagItemOpensItsDialog)
+{
+    QTemporaryDir dir;
+    const QString file = writeDocument(dir.filePath(QStringLiteral("Acts.tbnl")), [](HelpDocument &doc) {
+        addTopic(doc, QStringLiteral("One"), QStringLiteral("a word"));
+    });
+    ScriptedMessageBoxes boxes;
+    Window w(file);
+    w.a.setAuthoringMode(true);
+    w.a.selectTopic(1);
+    const auto selectWord = [&w] {
+        QTextCursor select(w.a.BodyMemo->document());
+        select.setPosition(2);
+        select.setPosition(6, QTextCursor::KeepAnchor);
+        w.a.BodyMemo->setTextCursor(select);
+    };
+    selectWord();
+    whenShown<TActionDefnDlg>([](TActionDefnDlg *dlg) { dlg->reject(); });
+    w.a.TagsMenuItemClick(11);
+    EXPECT_EQ(w.a.BodyMemo->toPlainText(), QStringLiteral("a word"));
+
+    selectWord();
+    bool shown = false;
+    whenShown<TActionDefnDlg>([&shown](TActionDefnDlg *dlg) {
+        shown = dlg->TextEdit->text() == QStringLiteral("word");
+        dlg->TextEdit->setText(QStringLiteral("words"));
+        dlg->accept();
+    });
+    w.a.TagsMenuItemClick(11);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(w.a.BodyMemo->toPlainText(), QStringLiteral("a ") + TagsMenuPrefix(11) + QStringLiteral("[words//0]"));
 }
 
 TEST(HelpAuthoringWindow, ImportListAndVerifyFromTheGeneralPage)
@@ -540,6 +578,30 @@ TEST(HelpAuthoringWindow, OnlyWhatTheAuthorEditedIsStoredBack)
     EXPECT_EQ(doc.GlobalLinksArray[1].MatchingWord, QStringLiteral("go"));
     EXPECT_EQ(doc.GlobalLinksArray[2].MatchingWord, QStringLiteral("there"));
     EXPECT_EQ(doc.GlobalLinksArray[2].TopicTitle, QStringLiteral("Lines"));
+}
+
+// The General page's Images, Actions, Tables and Book buttons open their dialogs on the document.
+TEST(HelpAuthoringWindow, TheGeneralPagesListButtonsOpenTheirDialogs)
+{
+    QTemporaryDir dir;
+    const QString file = writeDocument(dir.filePath(QStringLiteral("Lists.tbnl")), [](HelpDocument &doc) {
+        addTopic(doc, QStringLiteral("One"), QStringLiteral("a word"));
+    });
+    ScriptedMessageBoxes boxes;
+    Window w(file);
+    w.a.setAuthoringMode(true);
+    for (const char *name : {"ImagesBtn", "ActionsBtn", "TablesBtn", "BookBtn"}) {
+        auto *button = w.form.findChild<QPushButton *>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isEnabled()) << name;
+    }
+    bool opened = false;
+    whenShown<TImageLibraryDlg>([&opened](TImageLibraryDlg *dlg) {
+        opened = true;
+        dlg->reject();
+    });
+    w.form.findChild<QPushButton *>(QStringLiteral("ImagesBtn"))->click();
+    EXPECT_TRUE(opened);
 }
 
 } // namespace helpauthoringwindowtest

@@ -6,6 +6,9 @@
 #include "help/authoring/TopicTags.h"
 #include "help/dialogs/HelpDialogs.h"
 #include "help/dialogs/HelpTopicLists.h"
+#include "help/dialogs/TActionDefnDlg.h"
+#include "help/dialogs/TImageDefnDlg.h"
+#include "help/dialogs/TTableRefDlg.h"
 #include "help/dialogs/TFindReplaceDlg.h"
 #include "help/dialogs/TFindTopicsDlg.h"
 #include "help/dialogs/TLinkDefnDlg.h"
@@ -324,13 +327,13 @@ void HelpAuthoring::buildGeneralPage()
         {"Default IDs", "DefaultIDsBtn", nullptr, "the group commands and defaults of the authoring mode"},
         {"List", "ListBtn", &ListBtn, nullptr},
         {"Import", "ImportBtn", &ImportBtn, nullptr},
-        {"Images", "ImagesBtn", nullptr, "the image library"},
-        {"Actions", "ActionsBtn", nullptr, "the action dialogs"},
+        {"Images", "ImagesBtn", nullptr, nullptr},
+        {"Actions", "ActionsBtn", nullptr, nullptr},
         {"Conditionals", "ConditionalsBtn", nullptr, "the other authoring dialogs"},
-        {"Tables", "TablesBtn", nullptr, "the table dialogs"},
+        {"Tables", "TablesBtn", nullptr, nullptr},
         {"Defaults", "DefaultsBtn", nullptr, "the group commands and defaults of the authoring mode"},
         {"Verify", "VerifyBtn", &VerifyBtn, nullptr},
-        {"Book", "BookBtn", nullptr, "printing a book of topics"},
+        {"Book", "BookBtn", nullptr, nullptr},
         {"Guides", "GuidesBtn", nullptr, "the other authoring dialogs"},
     };
     int k = 0;
@@ -370,6 +373,18 @@ void HelpAuthoring::buildGeneralPage()
     connect(ListBtn, &QPushButton::clicked, this, &HelpAuthoring::ListBtnClick);
     connect(ImportBtn, &QPushButton::clicked, this, &HelpAuthoring::ImportBtnClick);
     connect(VerifyBtn, &QPushButton::clicked, this, &HelpAuthoring::VerifyBtnClick);
+    // The document's pictures, actions and tables and the printed book: the topic being edited is
+    // stored first, so the dialogs see what the author typed.
+    const std::pair<const char *, void (THelpForm::*)()> lists[] = {{"ImagesBtn", &THelpForm::showImageLibrary},
+                                                                    {"ActionsBtn", &THelpForm::showActionList},
+                                                                    {"TablesBtn", &THelpForm::showTableList},
+                                                                    {"BookBtn", &THelpForm::showPrintBook}};
+    for (const auto &[name, show] : lists)
+        if (auto *button = page->findChild<QPushButton *>(QString::fromLatin1(name)))
+            connect(button, &QPushButton::clicked, this, [this, show] {
+                CommitTopicEdits();
+                (m_form.*show)();
+            });
 }
 
 void HelpAuthoring::setAuthoringMode(bool on)
@@ -696,11 +711,7 @@ void HelpAuthoring::TagsBtnClick()
     };
     for (int number = 1; number <= 13; ++number) {
         QAction *item = add(number, TagsMenuCaption(number));
-        const char *missing = number == 10   ? "the picture dialogs"
-                              : number == 11 ? "the action dialogs"
-                              : number == 12 ? "the list item dialog"
-                              : number == 13 ? "the table dialogs"
-                                             : nullptr;
+        const char *missing = number == 12 ? "the list item dialog" : nullptr;
         if (missing) {
             item->setEnabled(false);
             item->setToolTip(unavailable("This tag's editor", missing));
@@ -720,18 +731,16 @@ void HelpAuthoring::TagsMenuItemClick(int number)
     CommitTopicEdits();
     if (m_loadedTopic == 0)
         return;
-    if (number >= 10 && number <= 13) {
-        ShowInformation(QStringLiteral("NOT AVAILABLE.  The editors of picture, action, list and table tags are not "
-                                       "available in this version of Tobrinel."));
+    if (number == 12) {
+        ShowInformation(QStringLiteral("NOT AVAILABLE.  The editor of list item tags is not available in this "
+                                       "version of Tobrinel."));
         return;
     }
     const QString body = BodyMemo->toPlainText();
     const QTextCursor cursor = BodyMemo->textCursor();
     const TagInsertion edit = ApplyTagsMenuItem(body, cursor.selectionStart(),
                                                 cursor.selectionEnd() - cursor.selectionStart(), number,
-                                                [this](int item, QString &text) {
-                                                    return item == 5 ? DefineLink(text) : false;
-                                                });
+                                                [this](int item, QString &text) { return editTag(item, text); });
     if (edit.message != 0) {
         HelpError = edit.message;
         ShowHelpErrorOnce();
@@ -746,6 +755,27 @@ void HelpAuthoring::TagsMenuItemClick(int number)
     replace.setPosition(edit.caret);
     BodyMemo->setTextCursor(replace);
     BodyMemo->setFocus();
+}
+
+// The editor of a Tags menu item on the text inside its tag's brackets: links, and the picture,
+// action and table tags through their dialogs. True when the editor was confirmed.
+bool HelpAuthoring::editTag(int number, QString &text)
+{
+    HelpDocument &doc = document();
+    switch (number) {
+    case 5:
+        return DefineLink(text);
+    case 10: {
+        ImageDefinitionDialog dialog(doc);
+        return EditImageProperties(text, dialog, m_rememberedTags);
+    }
+    case 11:
+        return EditActionReference(doc, text);
+    case 13:
+        return EditTableReference(doc, text);
+    default:
+        return false;
+    }
 }
 
 bool HelpAuthoring::DefineLink(QString &words)

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "help/markup/HelpTagProperties.h"
+
 #include <functional>
 
 class QAction;
@@ -69,6 +71,7 @@ public:
     void FindTopicBtnClick();
     // "Link Definition" for words without a link; false when cancelled.
     bool DefineLink(QString &words);
+    bool editTag(int number, QString &text);
 
     // Document commands of the General page.
     void NewFileBtnClick();
@@ -132,4 +135,6 @@ private:
     bool m_loading = false;
     bool m_fillingGlobalGrid = false;
     bool m_globalGridEdited = false;
+    // The settings of the last picture edited in this run, offered for the next new picture tag.
+    RememberedTagProperties m_rememberedTags;
 };

@@ -119,6 +119,13 @@ public:
     // another document replaces it.
     void saveBeforeReplacing() { saveIfEdited(); }
 
+    // The image library, the action and table lists and Print PDF Book on the open document (the
+    // Author menu and the General page's buttons).
+    void showImageLibrary();
+    void showPrintBook();
+    void showActionList();
+    void showTableList();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -161,10 +168,6 @@ private:
     void saveIfEdited();
     // The authoring commands reached from the menu bar until the authoring pages carry them.
     void buildAuthoringMenu();
-    void showImageLibrary();
-    void showPrintBook();
-    void showActionList();
-    void showTableList();
     void drawPage(bool contentsPage, const QString &body, bool report);
     void redrawPage(bool contentsPage);
     void showStatus();
