@@ -540,93 +540,55 @@ void TTableDefnDlg::WindowsSizeEditChange()
     ColumnEditingChange();
 }
 
-namespace {
-
-// Runs a row or column command with the handlers quiet, then shows the new current cell.
-template <class Command>
-void runCommand(bool &guard, Command &&command)
+// Runs a row or column command with the handlers quiet, then shows the new current cell. `rows`
+// says whether the command added (1) or removed (-1) a row of the row list.
+void TTableDefnDlg::runTableCommand(bool storeFirst, int rows, const std::function<bool()> &command)
 {
-    guard = false;
-    command();
-    guard = true;
-}
-
-} // namespace
-
-void TTableDefnDlg::AddRowBtnClick()
-{
-    runCommand(m_guard, [this] {
+    m_guard = false;
+    if (storeFirst)
         storeCell();
-        if (!AddTableRow(m_table, m_row, m_column))
-            return;
-        RowListBox->addItem(QStringLiteral("Row %1").arg(m_table.RowCount));
-        RowListBox->setCurrentRow(m_row - 1);
+    if (command()) {
+        if (rows > 0)
+            RowListBox->addItem(QStringLiteral("Row %1").arg(m_table.RowCount));
+        else if (rows < 0)
+            delete RowListBox->takeItem(RowListBox->count() - 1);
+        if (rows != 0)
+            RowListBox->setCurrentRow(m_row - 1);
         fillColumns();
         showCell();
         setButtons();
-    });
+    }
+    m_guard = true;
+}
+
+void TTableDefnDlg::AddRowBtnClick()
+{
+    runTableCommand(true, 1, [this] { return AddTableRow(m_table, m_row, m_column); });
 }
 
 void TTableDefnDlg::InsertRowBtnClick()
 {
-    runCommand(m_guard, [this] {
-        storeCell();
-        if (!InsertTableRow(m_table, m_row, m_column))
-            return;
-        RowListBox->addItem(QStringLiteral("Row %1").arg(m_table.RowCount));
-        RowListBox->setCurrentRow(m_row - 1);
-        fillColumns();
-        showCell();
-        setButtons();
-    });
+    runTableCommand(true, 1, [this] { return InsertTableRow(m_table, m_row, m_column); });
 }
 
 void TTableDefnDlg::DeleteRowBtnClick()
 {
-    runCommand(m_guard, [this] {
-        if (!DeleteTableRow(m_table, m_row, m_column))
-            return;
-        delete RowListBox->takeItem(RowListBox->count() - 1);
-        RowListBox->setCurrentRow(m_row - 1);
-        fillColumns();
-        showCell();
-        setButtons();
-    });
+    runTableCommand(false, -1, [this] { return DeleteTableRow(m_table, m_row, m_column); });
 }
 
 void TTableDefnDlg::AddColumnBtnClick()
 {
-    runCommand(m_guard, [this] {
-        storeCell();
-        if (!AddTableColumn(m_table, m_row, m_column))
-            return;
-        fillColumns();
-        showCell();
-        setButtons();
-    });
+    runTableCommand(true, 0, [this] { return AddTableColumn(m_table, m_row, m_column); });
 }
 
 void TTableDefnDlg::InsertColumnBtnClick()
 {
-    runCommand(m_guard, [this] {
-        storeCell();
-        if (!InsertTableColumn(m_table, m_row, m_column))
-            return;
-        fillColumns();
-        showCell();
-        setButtons();
-    });
+    runTableCommand(true, 0, [this] { return InsertTableColumn(m_table, m_row, m_column); });
 }
 
 void TTableDefnDlg::DeleteColumnBtnClick()
 {
-    runCommand(m_guard, [this] {
-        if (!DeleteTableColumn(m_table, m_row, m_column))
-            return;
-        fillColumns();
-        showCell();
-        setButtons();
-    });
+    runTableCommand(false, 0, [this] { return DeleteTableColumn(m_table, m_row, m_column); });
 }
 
 void TTableDefnDlg::RowListBoxClick()

@@ -124,6 +124,7 @@ public:
 private:
     void showCell();
     void storeCell();
+    void runTableCommand(bool storeFirst, int rows, const std::function<bool()> &command);
     void storeTable();
     void setButtons();
     void redraw();
