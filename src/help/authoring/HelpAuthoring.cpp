@@ -375,16 +375,17 @@ void HelpAuthoring::buildGeneralPage()
     connect(VerifyBtn, &QPushButton::clicked, this, &HelpAuthoring::VerifyBtnClick);
     // The document's pictures, actions and tables and the printed book: the topic being edited is
     // stored first, so the dialogs see what the author typed.
-    const std::pair<const char *, void (THelpForm::*)()> lists[] = {{"ImagesBtn", &THelpForm::showImageLibrary},
-                                                                    {"ActionsBtn", &THelpForm::showActionList},
-                                                                    {"TablesBtn", &THelpForm::showTableList},
-                                                                    {"BookBtn", &THelpForm::showPrintBook}};
-    for (const auto &[name, show] : lists)
+    const auto opens = [this, page](const char *name, const std::function<void()> &show) {
         if (auto *button = page->findChild<QPushButton *>(QString::fromLatin1(name)))
             connect(button, &QPushButton::clicked, this, [this, show] {
                 CommitTopicEdits();
-                (m_form.*show)();
+                show();
             });
+    };
+    opens("ImagesBtn", [this] { m_form.showImageLibrary(); });
+    opens("ActionsBtn", [this] { m_form.showActionList(); });
+    opens("TablesBtn", [this] { m_form.showTableList(); });
+    opens("BookBtn", [this] { m_form.showPrintBook(); });
 }
 
 void HelpAuthoring::setAuthoringMode(bool on)
