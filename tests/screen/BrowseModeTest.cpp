@@ -686,6 +686,7 @@ TEST_F(BrowseMode, APresentedScriptIsShownAndRunsNothing)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(window.shownPath)));
     EXPECT_NE(window.presented.find("%%SV\"Go.Top = 300\"\r%%RefreshBrowseScreen\r"), std::string::npos);
     EXPECT_EQ(button->fExtentRect.Top, 10);
+    browser.reset(); // leaves browse mode while its window is still there
 }
 
 TEST_F(BrowseMode, TabWalksTheCellsOfATableRowByRowAndThenLeavesIt)
@@ -756,6 +757,7 @@ TEST_F(BrowseMode, TheTimerWaitsWhileAnotherWindowIsActiveAndMetaShiftEndsBrowsi
     browser->TimerTick();
     EXPECT_EQ(browser->TimerCount(), 1);
     EXPECT_EQ(window.arrowClicks, 1);
+    browser.reset(); // leaves browse mode while its window is still there
 }
 
 } // namespace browsemodetest

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <deque>
 #include <vector>
 
 // The one help document the help program has open: topics, links, actions, tables, pictures,
@@ -68,7 +69,9 @@ private:
         static const T record{};
         return record;
     }
-    std::vector<T> m_items;
+    // A deque keeps the records where they are when it grows, so `a[n + 1] = a[n]`, which takes
+    // the right-hand record before the left-hand one grows the table, stays sound.
+    std::deque<T> m_items;
 };
 
 struct TopicLink {
