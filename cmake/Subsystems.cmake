@@ -1,9 +1,20 @@
-# One static library per subsystem folder under src/, in layer order. A subsystem links the platform
+# One library per subsystem folder under src/, in layer order. A subsystem links the platform
 # layer and every lower-numbered subsystem that exists; nothing links upwards (higher layers register
 # hooks at start-up instead).
 set(QV_SUBSYSTEMS
   runtime app shapes diagram dictionary classmodel dicttools entrydialogs codegen
   structured objecttask requirements reports scripting statemodel screen help)
+
+# The subsystem libraries are static, so that the programs load quickly. The sanitized test build
+# makes them shared instead: every test, fuzz replay and benchmark program would otherwise carry its
+# own instrumented copy of the whole system (a hundred to three hundred megabytes each, some sixteen
+# gigabytes in all), where shared libraries keep one copy and link in a fraction of the time.
+option(QV_SHARED_LIBS "Build the subsystem libraries as shared libraries" OFF)
+if(QV_SHARED_LIBS)
+  set(QV_LIBRARY_TYPE SHARED)
+else()
+  set(QV_LIBRARY_TYPE STATIC)
+endif()
 
 set(QV_WARNINGS -Wall -Wextra)
 if(QV_WERROR)

@@ -92,7 +92,7 @@ def check_test_links(build_dir, ranks):
             target = None
         if target is None or target not in ranks:
             continue
-        for lib in sorted(set(re.findall(r"libqv_(\w+)\.a", line))):
+        for lib in sorted(set(re.findall(r"libqv_(\w+)\.(?:a|so)\b", line))):
             if lib in ranks and ranks[lib] > ranks[target]:
                 offences.append(f"test_{target} links qv_{lib} of a higher layer")
             elif lib in ranks and target in ONLY_REACHES and lib not in ONLY_REACHES[target]:

@@ -80,10 +80,13 @@ case "${1:-test}" in
     fi
     # The tests run once, in a build with AddressSanitizer and UBSan, so that a memory fault or
     # undefined behaviour fails the run even where the plain program would not have crashed. It
-    # has a folder of its own, so that `run` keeps its plain build.
-    configure build-test -DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON -DQV_SANITIZE=ON
+    # has a folder of its own, so that `run` keeps its plain build. Its subsystem libraries are
+    # shared: linked statically, every test, fuzz replay and benchmark program carried its own
+    # instrumented copy of the system, and the folder outgrew the disk.
+    TEST_FLAGS=(-DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON -DQV_SANITIZE=ON -DQV_SHARED_LIBS=ON)
+    configure build-test "${TEST_FLAGS[@]}"
     python3 scripts/check-layers.py --build-dir build-test
-    build build-test -DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON -DQV_SANITIZE=ON
+    build build-test "${TEST_FLAGS[@]}"
     run_sanitized_tests build-test ;;
   bench)
     install_deps "${BENCH_PACKAGES[@]}"
@@ -91,7 +94,7 @@ case "${1:-test}" in
     for b in build-release/bench/bench_*; do [ -x "$b" ] && "$b"; done ;;
   asan)
     install_deps
-    build build-asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_SHARED_LIBS=ON -DQV_BUILD_BENCH=OFF
     run_sanitized_tests build-asan ;;
   fuzz)
     install_deps
