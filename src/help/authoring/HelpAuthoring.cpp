@@ -111,6 +111,7 @@ HelpAuthoring::HelpAuthoring(THelpForm &form) : m_form(form)
     setObjectName(QStringLiteral("HelpAuthoring"));
     buildEditPage();
     buildGeneralPage();
+    installKeyHandling();
 
     // The window's Author menu, made here when the window has none yet.
     QMenu *menu = form.menuBar()->findChild<QMenu *>(QStringLiteral("AuthorMenu"));
@@ -268,8 +269,6 @@ void HelpAuthoring::buildEditPage()
     DeleteBtn = push("Delete", "DeleteBtn");
     MoveBtn = push("Move", "MoveBtn");
     GroupBtn = push("Group", "GroupBtn");
-    GroupBtn->setEnabled(false);
-    GroupBtn->setToolTip(unavailable("Group", "the group commands of the topic editor"));
     layout->addWidget(buttonPanel);
 
     TagsPopupMenu = new QMenu(panel);
@@ -298,6 +297,7 @@ void HelpAuthoring::buildEditPage()
     connect(NewBtn, &QPushButton::clicked, this, &HelpAuthoring::NewBtnClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &HelpAuthoring::DeleteBtnClick);
     connect(MoveBtn, &QPushButton::clicked, this, &HelpAuthoring::MoveBtnClick);
+    connect(GroupBtn, &QPushButton::clicked, this, &HelpAuthoring::GroupBtnClick);
 }
 
 void HelpAuthoring::buildGeneralPage()
@@ -324,7 +324,7 @@ void HelpAuthoring::buildGeneralPage()
         {"Open", "OpenFileBtn", &OpenFileBtn, nullptr},
         {"Save As", "SaveAsBtn", &SaveAsBtn, nullptr},
         {"Reopen", "ReopenBtn", &ReopenBtn, nullptr},
-        {"Default IDs", "DefaultIDsBtn", nullptr, "the group commands and defaults of the authoring mode"},
+        {"Default IDs", "DefaultIDsBtn", &DefaultIDsBtn, nullptr},
         {"List", "ListBtn", &ListBtn, nullptr},
         {"Import", "ImportBtn", &ImportBtn, nullptr},
         {"Images", "ImagesBtn", nullptr, nullptr},
@@ -373,6 +373,7 @@ void HelpAuthoring::buildGeneralPage()
     connect(ListBtn, &QPushButton::clicked, this, &HelpAuthoring::ListBtnClick);
     connect(ImportBtn, &QPushButton::clicked, this, &HelpAuthoring::ImportBtnClick);
     connect(VerifyBtn, &QPushButton::clicked, this, &HelpAuthoring::VerifyBtnClick);
+    connect(DefaultIDsBtn, &QPushButton::clicked, this, &HelpAuthoring::DefaultIDBtnClick);
     // The document's pictures, actions and tables and the printed book: the topic being edited is
     // stored first, so the dialogs see what the author typed.
     const auto opens = [this, page](const char *name, const std::function<void()> &show) {
