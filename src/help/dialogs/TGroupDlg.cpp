@@ -50,7 +50,11 @@ TGroupDlg::TGroupDlg(const HelpDocument &doc, QWidget *parent) : QDialog(parent)
     check(LinkFirstOccurranceOnlyCheckBox, "Link First Occurrance Only", "LinkFirstOccurranceOnlyCheckBox", 2, 1);
     check(ListIDToDiskCheckBox, "List ID To Disk", "ListIDToDiskCheckBox", 3, 1);
     // The first-occurrence choice belongs to the linking under which it stands.
-    LinkFirstOccurranceOnlyCheckBox->setContentsMargins(20, 0, 0, 0);
+    checks->removeWidget(LinkFirstOccurranceOnlyCheckBox);
+    auto *indented = new QHBoxLayout;
+    indented->addSpacing(20);
+    indented->addWidget(LinkFirstOccurranceOnlyCheckBox);
+    checks->addLayout(indented, 2, 1);
     layout->addLayout(checks);
 
     auto *nesting = new QGroupBox(QStringLiteral("Change Nesting Level"), this);
