@@ -204,6 +204,29 @@ TEST(GroupCommandWindow, TheShownTopicKeepsItsPlaceAndItsFieldsShowItsNewIDAndIn
     EXPECT_EQ(w.doc().TopicArray[2].ID, "ber20Setup");
 }
 
+TEST(GroupCommandWindow, FillingTheListsAgainKeepsEachChosenTitleWhileItLasts)
+{
+    HelpDocument doc;
+    for (const char *title : {"One", "Two", "Three"})
+        doc.TopicArray[++doc.TopicCount].Title = QString::fromLatin1(title);
+    TGroupDlg dlg(doc);
+    dlg.FillTopicLists();
+    ASSERT_EQ(dlg.FromComboBox->count(), 3);
+    EXPECT_EQ(dlg.ToComboBox->itemText(2), QStringLiteral("Three"));
+    pick(dlg.FromComboBox, 1);
+    pick(dlg.ToComboBox, 2);
+    doc.TopicArray[2].Title = QStringLiteral("Renamed");
+    doc.TopicArray[4].Title = QStringLiteral("Four");
+    doc.TopicCount = 4;
+    dlg.FillTopicLists();
+    EXPECT_EQ(dlg.FromComboBox->count(), 4);
+    EXPECT_EQ(dlg.FromComboBox->currentIndex(), -1) << "its title is gone";
+    EXPECT_EQ(dlg.ToComboBox->currentText(), QStringLiteral("Three"));
+    EXPECT_EQ(dlg.nestingChange(), 0);
+    dlg.NestingButtons[0]->setChecked(true);
+    EXPECT_EQ(dlg.nestingChange(), -3);
+}
+
 TEST(GroupCommandWindow, CancelOrAnEndWithoutATopicChangesNothing)
 {
     const std::vector<std::pair<const char *, std::function<void(TGroupDlg *)>>> endings = {
