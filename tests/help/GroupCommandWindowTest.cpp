@@ -227,6 +227,20 @@ TEST(GroupCommandWindow, FillingTheListsAgainKeepsEachChosenTitleWhileItLasts)
     EXPECT_EQ(dlg.nestingChange(), -3);
 }
 
+TEST(GroupCommandWindow, GroupIsOfferedWhileTheDocumentHasTopics)
+{
+    QTemporaryDir dir;
+    const QString file = writeDocument(dir.filePath(QStringLiteral("Empty.tbnl")), {});
+    ScriptedMessageBoxes boxes;
+    Window w(file);
+    EXPECT_FALSE(w.a.GroupBtn->isEnabled());
+    w.a.NewBtn->click();
+    EXPECT_TRUE(w.a.GroupBtn->isEnabled());
+    w.a.DeleteBtn->click();
+    EXPECT_EQ(w.doc().TopicCount, 0);
+    EXPECT_FALSE(w.a.GroupBtn->isEnabled());
+}
+
 TEST(GroupCommandWindow, CancelOrAnEndWithoutATopicChangesNothing)
 {
     const std::vector<std::pair<const char *, std::function<void(TGroupDlg *)>>> endings = {

@@ -463,6 +463,7 @@ void HelpAuthoring::SetTopicEditing(bool on)
     const bool topics = document().TopicCount > 0;
     MoveBtn->setEnabled(topics && on);
     FindBtn->setEnabled(topics);
+    GroupBtn->setEnabled(topics);
     for (QWidget *w :
          std::initializer_list<QWidget *>{DeleteBtn, UpBtn, DownBtn, LeftBtn, RightBtn, TagsBtn, StringGrid})
         w->setEnabled(on);
