@@ -452,7 +452,12 @@ TEST(GroupCommandWindow, EditPageKeysMakeAndDeleteTopicsAndExplainReadOnlyFields
         ASSERT_EQ(texts.size(), 2u) << field->objectName().toStdString();
         EXPECT_EQ(texts[1], GetHelpMessageText(25));
     }
+    // The Enter that closed the box goes down there and is let go over the field: that brings no
+    // new box, or the box could not be closed from the keyboard.
     boxes.clear();
+    QKeyEvent enterUp(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.a.ConditionEdit, &enterUp);
+    EXPECT_EQ(boxes.count(), 0u);
 
     w.a.selectTopic(2);
     w.a.BodyMemo->setFocus();

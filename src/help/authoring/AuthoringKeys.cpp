@@ -5,13 +5,16 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSet>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 namespace {
 
-// Sees every key released in the program and hands those meant for the help window's focused
-// control to the editor, once each: a key event travels on to the parents of that control too.
+// Sees every key of the program and hands the releases meant for the help window's focused control
+// to the editor, once each: a key event travels on to the parents of that control too. A release
+// counts only when its key went down in the window: the key that closed a message box is let go
+// over the window afterwards, and must not bring the box back.
 class AuthoringKeyFilter : public QObject {
 public:
     AuthoringKeyFilter(HelpAuthoring &authoring, THelpForm &form)
@@ -26,19 +29,25 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyRelease) {
-            const auto *key = static_cast<const QKeyEvent *>(event);
-            QWidget *focus = m_form.focusWidget();
-            // A key held down repeats its press; it is released once.
-            if (!key->isAutoRepeat() && watched == (focus ? focus : static_cast<QWidget *>(&m_form)))
-                m_authoring.FormKeyUp(focus, key->key());
-        }
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+            return QObject::eventFilter(watched, event);
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        QWidget *focus = m_form.focusWidget();
+        // A key held down repeats its press; it is released once.
+        if (key->isAutoRepeat() || watched != (focus ? focus : static_cast<QWidget *>(&m_form)))
+            return QObject::eventFilter(watched, event);
+        if (type == QEvent::KeyPress)
+            m_down.insert(key->key());
+        else if (m_down.remove(key->key()))
+            m_authoring.FormKeyUp(focus, key->key());
         return QObject::eventFilter(watched, event);
     }
 
 private:
     HelpAuthoring &m_authoring;
     THelpForm &m_form;
+    QSet<int> m_down; // keys gone down in the window and not yet released
 };
 
 } // namespace
