@@ -402,33 +402,43 @@ TEST(GroupCommandWindow, TheIDListIsWrittenWhereTheAuthorSaysAndCancelWritesNoth
     EXPECT_EQ(boxes.count(), 0u);
 }
 
-TEST(GroupCommandWindow, DefaultIDsFillEmptyIDsOnlyAfterYes)
+TEST(GroupCommandWindow, DefaultIDsFillEmptyIDsOnlyAfterYesAndKeepAnIDBeingTyped)
 {
-    for (const bool yes : {false, true}) {
+    struct Case {
+        const char *what;
+        BoxAnswer answer;
+        QString typed;     // in the shown topic's ID field, not yet stored
+        QString shownID;   // the field afterwards
+        std::string other; // the ID of a topic not shown
+    };
+    const Case cases[] = {
+        {"No", BoxAnswer::No, QString(), QString(), ""},
+        {"Yes", BoxAnswer::Yes, QString(), QStringLiteral("Showntopic"), "Needsone"},
+        {"Yes while an ID is typed", BoxAnswer::Yes, QStringLiteral("Mine"), QStringLiteral("Mine"), "Needsone"},
+    };
+    for (const Case &c : cases) {
         QTemporaryDir dir;
         const QString file = writeDocument(dir.filePath(QStringLiteral("Defaults.tbnl")),
                                            {{QStringLiteral("Has ID"), QString(), 0, "Kept"},
                                             {QStringLiteral("Needs one"), QString()},
-                                            {QStringLiteral("Shown topic"), QString()},
-                                            {QStringLiteral("Typed"), QString()}});
-        ScriptedMessageBoxes boxes({yes ? BoxAnswer::Yes : BoxAnswer::No});
+                                            {QStringLiteral("Shown topic"), QString()}});
+        ScriptedMessageBoxes boxes({c.answer});
         Window w(file);
-        // An ID typed but not yet stored counts as the topic's.
-        w.a.selectTopic(4);
-        w.a.IDEdit->setText(QStringLiteral("Mine"));
         w.a.selectTopic(3);
+        w.a.IDEdit->setText(c.typed);
         w.form.pageControl()->setCurrentWidget(w.form.generalPage());
         QPushButton *button = w.form.generalPage()->findChild<QPushButton *>(QStringLiteral("DefaultIDsBtn"));
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->isEnabled());
         button->click();
-        ASSERT_EQ(boxes.count(), 1u);
+        ASSERT_EQ(boxes.count(), 1u) << c.what;
         EXPECT_EQ(boxTexts(boxes)[0], GetHelpMessageText(27));
         const HelpDocument &doc = w.doc();
-        EXPECT_EQ(doc.TopicArray[1].ID, "Kept");
-        EXPECT_EQ(doc.TopicArray[2].ID, yes ? "Needsone" : "");
-        EXPECT_EQ(w.a.IDEdit->text(), yes ? QStringLiteral("Showntopic") : QString());
-        EXPECT_EQ(doc.TopicArray[4].ID, "Mine");
+        EXPECT_EQ(doc.TopicArray[1].ID, "Kept") << c.what;
+        EXPECT_EQ(doc.TopicArray[2].ID, c.other) << c.what;
+        EXPECT_EQ(w.a.IDEdit->text(), c.shownID) << c.what;
+        w.a.selectTopic(1);
+        EXPECT_EQ(platform::fromCp1252(doc.TopicArray[3].ID), c.shownID) << c.what;
     }
 }
 
