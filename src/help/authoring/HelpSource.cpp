@@ -92,7 +92,8 @@ QList<Block> readBlocks(const QString &source, const QString &where, QStringList
             continue;
         }
         const QString line = raw.trimmed();
-        if (raw.startsWith(QStringLiteral("  ")) && open && !blocks.isEmpty() && blocks.last().kind == BlockKind::Bullet) {
+        if (raw.startsWith(QStringLiteral("  ")) && open && !blocks.isEmpty()
+            && blocks.last().kind == BlockKind::Bullet) {
             blocks.last().text += QLatin1Char(' ') + line;
             continue;
         }
@@ -104,8 +105,8 @@ QList<Block> readBlocks(const QString &source, const QString &where, QStringList
             if (item.contains(QLatin1Char('%')) || item.contains(QLatin1Char('[')) || item.contains(QLatin1Char(']')))
                 errors.append(where2 + QStringLiteral("a list item holds markup"));
             if (item.size() > kMaxListItemLength)
-                errors.append(where2 + QStringLiteral("a list item is longer than ") + QString::number(kMaxListItemLength)
-                              + QStringLiteral(" characters"));
+                errors.append(where2 + QStringLiteral("a list item is longer than ")
+                              + QString::number(kMaxListItemLength) + QStringLiteral(" characters"));
             blocks.append({BlockKind::ListItem, item});
             open = false;
         } else if (line.startsWith(QStringLiteral("* "))) {
@@ -276,7 +277,8 @@ bool ParseHelpSourceTopic(const QString &text, const QString &file, HelpSourceTo
         errors.append(file + QStringLiteral(": the topic has no title"));
     if (topic.id.isEmpty())
         errors.append(file + QStringLiteral(": the topic has no ID"));
-    else if (!platform::holdsOnlyCp1252(topic.id) || topic.id.contains(QLatin1Char(' ')) || topic.id.contains(QLatin1Char('/')))
+    else if (!platform::holdsOnlyCp1252(topic.id) || topic.id.contains(QLatin1Char(' '))
+             || topic.id.contains(QLatin1Char('/')))
         errors.append(file + QStringLiteral(": the ID \"") + topic.id
                       + QStringLiteral("\" must be one word of Windows-1252 characters without \"/\""));
     if (!hasLevel && errors.size() == before)
@@ -285,7 +287,8 @@ bool ParseHelpSourceTopic(const QString &text, const QString &file, HelpSourceTo
         errors.append(file + QStringLiteral(": more than ") + QString::number(kMaxKeywords - 1)
                       + QStringLiteral(" index words"));
     if (topic.links.size() > kMaxTopicLinks)
-        errors.append(file + QStringLiteral(": more than ") + QString::number(kMaxTopicLinks) + QStringLiteral(" links"));
+        errors.append(file + QStringLiteral(": more than ") + QString::number(kMaxTopicLinks)
+                      + QStringLiteral(" links"));
     topic.body = lines.mid(n).join(QLatin1Char('\n'));
     return errors.size() == before;
 }
@@ -373,7 +376,8 @@ bool BuildHelpDocumentFromSource(const QString &folder, HelpDocument &doc, QStri
     if (files.isEmpty())
         errors.append(folder + QStringLiteral(": no topic files (*.topic)"));
     if (files.size() > kMaxTopics)
-        errors.append(folder + QStringLiteral(": more than ") + QString::number(kMaxTopics) + QStringLiteral(" topics"));
+        errors.append(folder + QStringLiteral(": more than ") + QString::number(kMaxTopics)
+                      + QStringLiteral(" topics"));
     QList<HelpSourceTopic> topics;
     for (const QString &name : files) {
         QFile file(dir.filePath(name));
@@ -438,7 +442,7 @@ bool BuildHelpDocumentFromSource(const QString &folder, HelpDocument &doc, QStri
         rec.Title = t.title;
         rec.ID = platform::toCp1252(t.id);
         rec.Level = static_cast<std::int16_t>(t.level);
-        rec.Expanded = t.level == 0;
+        rec.Expanded = true;
         rec.Condition = platform::toCp1252(t.condition);
         if (!t.condition.isEmpty() && !ParseCondition(doc, rec.Condition).valid)
             errors.append(t.file + QStringLiteral(": the condition is not valid"));
@@ -462,10 +466,9 @@ bool BuildHelpDocumentFromSource(const QString &folder, HelpDocument &doc, QStri
 QStringList VerifyShippedHelpDocument(HelpDocument &doc)
 {
     HelpVerifySwitches switches{};
-    for (const HelpVerifySwitch s :
-         {DuplicateTopicTitle, InvalidTopicCondition, InvalidTagSyntax, InvalidLink, InvalidLinkDefinition,
-          TopicWithoutIndexWords, UndefinedImageReference, UndefinedActionReference, UndefinedActionTopic,
-          UndefinedTableReference})
+    for (const HelpVerifySwitch s : {DuplicateTopicTitle, InvalidTopicCondition, InvalidTagSyntax, InvalidLink,
+                                     InvalidLinkDefinition, TopicWithoutIndexWords, UndefinedImageReference,
+                                     UndefinedActionReference, UndefinedActionTopic, UndefinedTableReference})
         switches[s] = 1;
     const QString report = VerifyHelpDocument(doc, switches, {});
     if (report.startsWith(QStringLiteral("SUCCESS.")))
