@@ -102,7 +102,7 @@ QList<Block> readBlocks(const QString &source, const QString &where, QStringList
             open = false;
         } else if (line.startsWith(QStringLiteral("- "))) {
             const QString item = line.mid(2).trimmed();
-            if (item.contains(QLatin1Char('%')) || item.contains(QLatin1Char('[')) || item.contains(QLatin1Char(']')))
+            if (holdsTagStart(item))
                 errors.append(where2 + QStringLiteral("a list item holds markup"));
             if (item.size() > kMaxListItemLength)
                 errors.append(where2 + QStringLiteral("a list item is longer than ")

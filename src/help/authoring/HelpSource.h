@@ -27,7 +27,8 @@ struct HelpDocument;
 // links there. The body is Tobrinel's markup, written as paragraphs:
 //   - lines that follow each other are one paragraph (joined by a blank); an empty line ends it;
 //   - "# text" is a header line (the header style, "%H[...]");
-//   - "- text" is a list item with a dot (plain text only, one line);
+//   - "- text" is a list item with a dot (plain text without tags, one line; "- term :: text" sets
+//     the term in bold);
 //   - "* text" is a bullet paragraph that wraps and may hold markup; lines indented by two blanks
 //     continue it;
 //   - lines indented by four blanks are example lines, kept as they are in the code style ("]"
