@@ -35,7 +35,8 @@ void writeSource(const QTemporaryDir &dir, const std::map<QString, QString> &fil
 
 QString contents(const QString &extra = {})
 {
-    return QStringLiteral("Title: Start\nID: Contents\nLevel: 0\nIndex: start\n") + extra + QStringLiteral("\nHello.\n");
+    return QStringLiteral("Title: Start\nID: Contents\nLevel: 0\nIndex: start\n") + extra
+           + QStringLiteral("\nHello.\n");
 }
 
 std::vector<int> codes(const ParsedTopic &parsed)
@@ -58,12 +59,18 @@ TEST(HelpSource, BodiesReadAsTheMarkupTheyStandFor)
     const std::vector<Case> cases = {
         {"lines join into paragraphs", QStringLiteral("one\ntwo\n\n\nthree"), QStringLiteral("one two\r\rthree"), {}},
         {"a header line", QStringLiteral("# Head\nText"), QStringLiteral("Head\rText"), {kTagHeader, kTagEnd}},
-        {"a bullet continued by an indented line", QStringLiteral("* a %B[b]\n  c\n* d"),
-         bullet + QStringLiteral("a b c\r") + bullet + QStringLiteral("d"), {kTagBold, kTagEnd}},
-        {"example lines keep their brackets and blanks", QStringLiteral("    x[1] = y\n\n    z"),
-         QStringLiteral("    x[1] = y\r\r    z"), {kTagCustom1, kTagEnd, kTagCustom1, kTagEnd}},
-        {"list items leave no empty lines", QStringLiteral("Para\n- One :: two\n- Three\nAfter"),
-         QStringLiteral("Para\rAfter"), {kTagList, kTagEnd, kTagList, kTagEnd}},
+        {"a bullet continued by an indented line",
+         QStringLiteral("* a %B[b]\n  c\n* d"),
+         bullet + QStringLiteral("a b c\r") + bullet + QStringLiteral("d"),
+         {kTagBold, kTagEnd}},
+        {"example lines keep their brackets and blanks",
+         QStringLiteral("    x[1] = y\n\n    z"),
+         QStringLiteral("    x[1] = y\r\r    z"),
+         {kTagCustom1, kTagEnd, kTagCustom1, kTagEnd}},
+        {"list items leave no empty lines",
+         QStringLiteral("Para\n- One :: two\n- Three\nAfter"),
+         QStringLiteral("Para\rAfter"),
+         {kTagList, kTagEnd, kTagList, kTagEnd}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,9 +85,9 @@ TEST(HelpSource, BodiesReadAsTheMarkupTheyStandFor)
 
     QStringList errors;
     AllShownServices services;
-    const ParsedTopic list =
-        ParseTopicMarkup(HelpSourceBody(QStringLiteral("Para\n- One :: two\n- Three\nAfter"), {}, errors), true,
-                         false, services);
+    const ParsedTopic list = ParseTopicMarkup(HelpSourceBody(QStringLiteral("Para\n- One :: two\n- Three\nAfter"), {},
+                                                             errors),
+                                              true, false, services);
     ASSERT_EQ(list.tags.size(), 4u);
     const ListProperties first = ParseListProperties(list.tags[0].Text);
     const ListProperties second = ParseListProperties(list.tags[2].Text);
@@ -107,11 +114,14 @@ TEST(HelpSource, UnsoundSourcesAreRefusedWithTheirReasons)
         {"a first topic that is not Contents",
          {{"a.topic", "Title: A\nID: First\nLevel: 0\n\nx"}},
          "the first topic must have the ID \"Contents\""},
-        {"two topics of one ID", {{"a.topic", contents()}, {"b.topic", "Title: B\nID: contents\nLevel: 1\n\nx"}},
+        {"two topics of one ID",
+         {{"a.topic", contents()}, {"b.topic", "Title: B\nID: contents\nLevel: 1\n\nx"}},
          "the ID \"contents\" is used by a.topic"},
-        {"two topics of one title", {{"a.topic", contents()}, {"b.topic", "Title: START\nID: B\nLevel: 1\n\nx"}},
+        {"two topics of one title",
+         {{"a.topic", contents()}, {"b.topic", "Title: START\nID: B\nLevel: 1\n\nx"}},
          "is used by a.topic too"},
-        {"a level that jumps", {{"a.topic", contents()}, {"b.topic", "Title: B\nID: B\nLevel: 2\n\nx"}},
+        {"a level that jumps",
+         {{"a.topic", contents()}, {"b.topic", "Title: B\nID: B\nLevel: 2\n\nx"}},
          "level 2 follows level 0"},
         {"a link to no topic", {{"a.topic", contents("Link: here = Nowhere\n")}}, "names no topic \"Nowhere\""},
         {"an alias to no topic", {{"a.topic", contents("Alias: here = Nowhere\n")}}, "names no topic \"Nowhere\""},
@@ -119,9 +129,12 @@ TEST(HelpSource, UnsoundSourcesAreRefusedWithTheirReasons)
         {"an example line that would start a tag",
          {{"a.topic", contents() + QStringLiteral("\n    %B[x]\n")}},
          "an example line holds a tag start"},
-        {"a list item with markup", {{"a.topic", contents() + QStringLiteral("\n- %B[x]\n")}}, "a list item holds markup"},
+        {"a list item with markup",
+         {{"a.topic", contents() + QStringLiteral("\n- %B[x]\n")}},
+         "a list item holds markup"},
         {"an unknown setting", {{"a.topic", contents()}, {"document.txt", "Colour: red\n"}}, "unknown setting"},
-        {"a colour that is none", {{"a.topic", contents()}, {"document.txt", "HeaderColor: Teal\n"}},
+        {"a colour that is none",
+         {{"a.topic", contents()}, {"document.txt", "HeaderColor: Teal\n"}},
          "bad value \"Teal\""},
         {"no topics at all", {{"document.txt", "Size: 10\n"}}, "no topic files"},
     };
@@ -168,8 +181,10 @@ TEST(HelpSource, ASoundSourceBecomesTheDocumentTheHelpProgramReads)
                      });
     const QString output = dir.filePath(QStringLiteral("Doc.tbnl"));
     QStringList errors;
-    ASSERT_TRUE(WriteHelpDocumentFromSource(dir.path(), output, errors)) << errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Revisions")))) << "a generated document keeps no revisions";
+    ASSERT_TRUE(WriteHelpDocumentFromSource(dir.path(), output, errors))
+        << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Revisions"))))
+        << "a generated document keeps no revisions";
 
     HelpDocument doc;
     doc.FileName = output;
@@ -196,7 +211,10 @@ TEST(HelpSource, ASoundSourceBecomesTheDocumentTheHelpProgramReads)
 // The documents the build writes beside Quorvane, from the repository's help source.
 class ShippedHelpDocuments : public ::testing::TestWithParam<const char *> {
 protected:
-    QString source() const { return QStringLiteral(QV_HELP_SOURCE_DIR "/") + QString::fromLatin1(GetParam()).toLower(); }
+    QString source() const
+    {
+        return QStringLiteral(QV_HELP_SOURCE_DIR "/") + QString::fromLatin1(GetParam()).toLower();
+    }
     QString built() const
     {
         return QStringLiteral(QV_HELP_DOCUMENT_DIR "/") + QString::fromLatin1(GetParam()) + QStringLiteral(".tbnl");
@@ -207,7 +225,8 @@ TEST_P(ShippedHelpDocuments, AreBuiltUpToDateAndReadWholeWithEveryLinkResolving)
 {
     HelpDocument fromSource;
     QStringList errors;
-    ASSERT_TRUE(BuildHelpDocumentFromSource(source(), fromSource, errors)) << errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(BuildHelpDocumentFromSource(source(), fromSource, errors))
+        << errors.join(QLatin1Char('\n')).toStdString();
 
     HelpDocument doc;
     doc.FileName = built();
