@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +34,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -488,6 +491,30 @@ TEST(HelpDefaults, ParameterFileEditorWritesOnlyPlainNamesInTheProgramsFolder)
     }
 }
 
+TEST(HelpDefaults, OkTakesOnlyAPlainParameterFileName)
+{
+    Window w([](HelpDocument &doc) { doc.ParameterFile = "Old.prm"; });
+    ScriptedMessageBoxes boxes;
+    w.defaults([&](TDefaultDlg *dlg) {
+        for (const char *unsafe : {"../x.prm", "sub/x.prm", "/etc/passwd", "D:x.prm"}) {
+            dlg->ParameterFileEdit->setText(QString::fromLatin1(unsafe));
+            dlg->OKBtn->click();
+            EXPECT_TRUE(dlg->isVisible()) << unsafe;
+            EXPECT_EQ(w.doc().ParameterFile, "Old.prm") << unsafe;
+        }
+        dlg->ParameterFileEdit->setText(QStringLiteral("Site.prm"));
+        dlg->OKBtn->click();
+    });
+    EXPECT_EQ(boxes.count(), 4u);
+    EXPECT_EQ(w.doc().ParameterFile, "Site.prm");
+    w.defaults([](TDefaultDlg *dlg) {
+        dlg->ParameterFileEdit->clear();
+        dlg->OKBtn->click();
+    });
+    EXPECT_EQ(w.doc().ParameterFile, "") << "none at all is taken";
+    EXPECT_EQ(boxes.count(), 4u);
+}
+
 TEST(HelpDefaults, ParameterEditorShowsTheFileItEdits)
 {
     Window w;
@@ -579,6 +606,11 @@ TEST(HelpDefaults, FontsTakeEffectAtOnceAndAreSavedOnlyWhenChosenOnAWritableDocu
         auto *title = w.form->findChild<QLabel *>(QStringLiteral("ContentsTitleLabel"));
         EXPECT_EQ(title->font().family() == QStringLiteral("Liberation Mono"), c.applied);
         EXPECT_TRUE(title->font().bold()) << "the title label takes the name only";
+        // The link grid's rows grow with the font; its headings keep theirs.
+        const QTableWidget *grid = w.form->authoring().GlobalStringGrid;
+        EXPECT_EQ(grid->font().family() == QStringLiteral("Liberation Mono"), c.applied);
+        EXPECT_NE(grid->horizontalHeader()->font().family(), QStringLiteral("Liberation Mono"));
+        EXPECT_GE(grid->verticalHeader()->defaultSectionSize(), QFontMetrics(grid->font()).height());
         EXPECT_EQ(TopicPicture(w.form->contentsPage()) != before, c.applied) << "the topic is drawn again";
         EXPECT_EQ(boxes.count(), 0u);
     }

@@ -1,8 +1,10 @@
 #include "help/dialogs/TDefaultDlg.h"
 
+#include "help/control/HelpParameters.h"
 #include "help/dialogs/TParameterFileDlg.h"
 #include "help/model/HelpDocument.h"
 #include "help/system/HelpSystem.h"
+#include "help/utilities/HelpMessages.h"
 #include "help/window/THelpForm.h"
 #include "platform/CodePage.h"
 
@@ -49,7 +51,7 @@ QComboBox *colorList(QWidget *parent, const QString &name)
     auto *list = named(new QComboBox(parent), name);
     for (const std::string &color : ColorNames())
         list->addItem(platform::fromCp1252(color));
-    list->setFixedWidth(90);
+    list->setFixedWidth(96);
     return list;
 }
 
@@ -192,7 +194,7 @@ TDefaultDlg::TDefaultDlg(QWidget *parent) : QDialog(parent)
         }
         auto *name = named(new QLineEdit(styles), QStringLiteral("Name%1").arg(k));
         name->setMaxLength(kStyleNameLength);
-        name->setFixedWidth(80);
+        name->setFixedWidth(74);
         NameEdits[std::size_t(k)] = name;
         stylesLayout->addWidget(name, k - 1, 0);
         for (int c = 0; c < 3; ++c)
@@ -244,7 +246,7 @@ TDefaultDlg::TDefaultDlg(QWidget *parent) : QDialog(parent)
     layout->addLayout(right, 0, 1);
     resize(751, 511);
 
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(OKBtn, &QPushButton::clicked, this, &TDefaultDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(WindowsFontBtn, &QPushButton::clicked, this, &TDefaultDlg::FontBtnClick);
     connect(EditParameterFileBtn, &QPushButton::clicked, this, &TDefaultDlg::EditParameterFileBtnClick);
@@ -340,6 +342,20 @@ void TDefaultDlg::readSettings(HelpDocument &doc) const
 QString TDefaultDlg::customTitles() const
 {
     return CustomContents->text() + kTitleSeparator + CustomIndex->text() + kTitleSeparator + CustomSearch->text();
+}
+
+void TDefaultDlg::OKBtnClick()
+{
+    // The document may name only a file of the program's folder; the author corrects any other.
+    const QString name = ParameterFileEdit->text();
+    if (!name.isEmpty() && !IsPlainParameterFileName(platform::toCp1252(name))) {
+        ShowInformation(QStringLiteral("INVALID PARAMETER FILE NAME.  \"%1\" cannot be the parameter file: it must "
+                                       "be a file name in the program's folder, without folders or \"..\".")
+                            .arg(name));
+        ParameterFileEdit->setFocus();
+        return;
+    }
+    accept();
 }
 
 void TDefaultDlg::EditParameterFileBtnClick()

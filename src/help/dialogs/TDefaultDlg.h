@@ -40,6 +40,9 @@ public:
     // The three custom titles joined as the document keeps them.
     QString customTitles() const;
 
+    // OK: taken only with a parameter file name that is plain (or none); otherwise the author is
+    // told and the dialog stays.
+    void OKBtnClick();
     // "Edit": the parameter file of the program's folder in the "Parameter File" editor.
     void EditParameterFileBtnClick();
     // "Windows Font": the document font, applied and saved at once.

@@ -12,6 +12,8 @@
 #include "platform/CodePage.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +23,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -51,11 +54,28 @@ void THelpForm::ApplyDocumentFont()
     }
     m_indexSearch->setFont(font);
     HelpAuthoring &a = *m_authoring;
-    for (QWidget *control :
-         std::initializer_list<QWidget *>{a.NameEdit, a.StringGrid, a.KeywordMemo, a.BodyMemo, a.IDEdit,
-                                          a.ConditionEdit, a.GlobalStringGrid, a.TopicTreeView})
+    for (QWidget *control : std::initializer_list<QWidget *>{a.NameEdit, a.KeywordMemo, a.BodyMemo, a.IDEdit,
+                                                             a.ConditionEdit, a.TopicTreeView})
         if (control)
             control->setFont(font);
+    // The link grids' cells take the font and rows high enough for it; their headings stay as they
+    // are, so the column captions keep fitting.
+    for (QTableWidget *grid : {a.StringGrid, a.GlobalStringGrid}) {
+        if (!grid)
+            continue;
+        for (QHeaderView *header : {grid->horizontalHeader(), grid->verticalHeader()})
+            if (!header->testAttribute(Qt::WA_SetFont)) {
+                // Named in full, so that nothing of the grid's font reaches it.
+                QFont kept = header->font();
+                kept.setFamily(kept.family());
+                kept.setPointSizeF(kept.pointSizeF());
+                kept.setWeight(kept.weight());
+                kept.setStyle(kept.style());
+                header->setFont(kept);
+            }
+        grid->setFont(font);
+        grid->verticalHeader()->setDefaultSectionSize(std::max(20, QFontMetrics(font).height() + 4));
+    }
 }
 
 void THelpForm::FontBtnClick()
