@@ -616,6 +616,32 @@ TEST(HelpDefaults, FontsTakeEffectAtOnceAndAreSavedOnlyWhenChosenOnAWritableDocu
     }
 }
 
+TEST(HelpDefaults, APartlyReadDocumentKeepsItsFileThroughFontAndDefaults)
+{
+    Window w;
+    const QString damaged = w.dir.filePath(QStringLiteral("Damaged.tbnl"));
+    QByteArray bytes("<Tobrinel><General><Version>4</Version></General><Topics Count=\"2\"><Topic><Title>0041"
+                     "</Title></Topic><Topic><Level>deep</Level></Topic></Topics></Tobrinel>");
+    {
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    ScriptedMessageBoxes boxes;
+    w.form->openDocument(damaged);
+    ASSERT_TRUE(w.doc().ReadInPart);
+    answerFontDialog(true);
+    w.form->barButton(true, kBarFont)->click();
+    EXPECT_EQ(w.doc().WindowsFont, "Liberation Mono") << "the font holds for this reading";
+    w.defaults([](TDefaultDlg *dlg) {
+        dlg->ReadOnlyCheckBox->setChecked(true);
+        dlg->OKBtn->click();
+    });
+    QFile in(damaged);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), bytes) << "what was not read is not written away";
+}
+
 // The pages of a PDF file: its page objects, not the page tree's node.
 int pdfPageCount(const QString &file)
 {
