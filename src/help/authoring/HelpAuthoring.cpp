@@ -331,7 +331,7 @@ void HelpAuthoring::buildGeneralPage()
         {"Actions", "ActionsBtn", nullptr, nullptr},
         {"Conditionals", "ConditionalsBtn", nullptr, "the other authoring dialogs"},
         {"Tables", "TablesBtn", nullptr, nullptr},
-        {"Defaults", "DefaultsBtn", nullptr, "the group commands and defaults of the authoring mode"},
+        {"Defaults", "DefaultsBtn", nullptr, nullptr},
         {"Verify", "VerifyBtn", &VerifyBtn, nullptr},
         {"Book", "BookBtn", nullptr, nullptr},
         {"Guides", "GuidesBtn", nullptr, "the other authoring dialogs"},
@@ -387,6 +387,7 @@ void HelpAuthoring::buildGeneralPage()
     opens("ActionsBtn", [this] { m_form.showActionList(); });
     opens("TablesBtn", [this] { m_form.showTableList(); });
     opens("BookBtn", [this] { m_form.showPrintBook(); });
+    opens("DefaultsBtn", [this] { m_form.DefaultsBtnClick(); });
 }
 
 void HelpAuthoring::setAuthoringMode(bool on)
