@@ -14,7 +14,10 @@
 #include "help/dialogs/TLinkDefnDlg.h"
 #include "help/dialogs/TListTopicsDlg.h"
 #include "help/dialogs/TMoveTopicDlg.h"
+#include "help/dialogs/TConditionalDlg.h"
+#include "help/dialogs/TGuideDlg.h"
 #include "help/dialogs/TVerifyDlg.h"
+#include "help/dialogs/TVerifyOptionsDlg.h"
 #include "help/model/HelpDocument.h"
 #include "help/model/HelpViewState.h"
 #include "help/navigation/HelpNavigation.h"
@@ -329,12 +332,12 @@ void HelpAuthoring::buildGeneralPage()
         {"Import", "ImportBtn", &ImportBtn, nullptr},
         {"Images", "ImagesBtn", nullptr, nullptr},
         {"Actions", "ActionsBtn", nullptr, nullptr},
-        {"Conditionals", "ConditionalsBtn", nullptr, "the other authoring dialogs"},
+        {"Conditionals", "ConditionalsBtn", nullptr, nullptr},
         {"Tables", "TablesBtn", nullptr, nullptr},
         {"Defaults", "DefaultsBtn", nullptr, "the group commands and defaults of the authoring mode"},
         {"Verify", "VerifyBtn", &VerifyBtn, nullptr},
         {"Book", "BookBtn", nullptr, nullptr},
-        {"Guides", "GuidesBtn", nullptr, "the other authoring dialogs"},
+        {"Guides", "GuidesBtn", nullptr, nullptr},
     };
     int k = 0;
     for (const Button &b : list) {
@@ -386,6 +389,11 @@ void HelpAuthoring::buildGeneralPage()
     opens("ActionsBtn", [this] { m_form.showActionList(); });
     opens("TablesBtn", [this] { m_form.showTableList(); });
     opens("BookBtn", [this] { m_form.showPrintBook(); });
+    opens("ConditionalsBtn", [this] {
+        if (ConditionalsBtnClick(document(), &m_form))
+            m_form.setEdited();
+    });
+    opens("GuidesBtn", [this] { GuidesBtnClick(&m_form); });
 }
 
 void HelpAuthoring::setAuthoringMode(bool on)
@@ -982,6 +990,8 @@ void HelpAuthoring::ReopenBtnClick()
 
 void HelpAuthoring::VerifyBtnClick()
 {
+    if (!AskVerifyOptions(AppOptions.Verify, &m_form))
+        return;
     CommitTopicEdits();
     ReadGlobalLinkGrid();
     HelpVerifySwitches switches{};
