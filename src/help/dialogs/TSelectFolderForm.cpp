@@ -106,6 +106,8 @@ TSelectFolderForm::TSelectFolderForm(QWidget *parent) : QDialog(parent)
     foot->addWidget(NewFolderBtn);
     foot->addStretch();
     layout->addLayout(foot);
+    // Takes the room of the folder tree while the typed-path mode hides it.
+    layout->addStretch();
     addOkCancel(this, layout);
 
     connect(UNCBtn, &QRadioButton::clicked, this, &TSelectFolderForm::UNCBtnClick);
@@ -117,6 +119,15 @@ TSelectFolderForm::TSelectFolderForm(QWidget *parent) : QDialog(parent)
                 if (current.isValid())
                     m_folder = withoutTrailingSeparator(m_model->filePath(current));
             });
+    // The model reads folders in the background: once the folders above the current one are in,
+    // the current one is brought into view again.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString &loaded) {
+        if (!m_folder.startsWith(loaded))
+            return;
+        const QModelIndex current = m_model->index(m_folder);
+        if (current.isValid())
+            DirectoryListBox->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    });
     resize(340, 385);
 }
 
@@ -173,6 +184,8 @@ void TSelectFolderForm::setCurrentFolder(const QString &folder)
     m_folder = withoutTrailingSeparator(absolute);
     const QModelIndex index = m_model->index(m_folder);
     if (index.isValid()) {
+        for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+            DirectoryListBox->expand(above);
         DirectoryListBox->setCurrentIndex(index);
         DirectoryListBox->expand(index);
         DirectoryListBox->scrollTo(index);
