@@ -9,6 +9,7 @@
 #include "help/dialogs/TListTopicsDlg.h"
 #include "help/dialogs/TMoveTopicDlg.h"
 #include "help/dialogs/TVerifyDlg.h"
+#include "help/dialogs/TVerifyOptionsDlg.h"
 #include "help/model/HelpDocument.h"
 #include "help/model/HelpViewState.h"
 #include "help/storage/HelpFile.h"
@@ -471,6 +472,12 @@ TEST(HelpAuthoringWindow, ImportListAndVerifyFromTheGeneralPage)
         view.ParameterNames[1] = "$$Spare$$";
         view.ParameterValues[1] = "x";
     };
+    // The options dialog asks first, showing the stored switches.
+    whenShown<TVerifyOptionsDlg>([](TVerifyOptionsDlg *dlg) {
+        EXPECT_TRUE(dlg->CheckBoxes[InvalidTagSyntax]->isChecked());
+        EXPECT_FALSE(dlg->CheckBoxes[UnusedTable]->isChecked());
+        dlg->accept();
+    });
     w.a.VerifyBtn->click();
     AppOptions = saved;
     TVerifyDlg *report = nullptr;

@@ -14,7 +14,10 @@
 #include "help/dialogs/TLinkDefnDlg.h"
 #include "help/dialogs/TListTopicsDlg.h"
 #include "help/dialogs/TMoveTopicDlg.h"
+#include "help/dialogs/TConditionalDlg.h"
+#include "help/dialogs/TGuideDlg.h"
 #include "help/dialogs/TVerifyDlg.h"
+#include "help/dialogs/TVerifyOptionsDlg.h"
 #include "help/model/HelpDocument.h"
 #include "help/model/HelpViewState.h"
 #include "help/navigation/HelpNavigation.h"
@@ -329,12 +332,12 @@ void HelpAuthoring::buildGeneralPage()
         {"Import", "ImportBtn", &ImportBtn, nullptr},
         {"Images", "ImagesBtn", nullptr, nullptr},
         {"Actions", "ActionsBtn", nullptr, nullptr},
-        {"Conditionals", "ConditionalsBtn", nullptr, "the other authoring dialogs"},
+        {"Conditionals", "ConditionalsBtn", nullptr, nullptr},
         {"Tables", "TablesBtn", nullptr, nullptr},
         {"Defaults", "DefaultsBtn", nullptr, nullptr},
         {"Verify", "VerifyBtn", &VerifyBtn, nullptr},
         {"Book", "BookBtn", nullptr, nullptr},
-        {"Guides", "GuidesBtn", nullptr, "the other authoring dialogs"},
+        {"Guides", "GuidesBtn", nullptr, nullptr},
     };
     int k = 0;
     for (const Button &b : list) {
@@ -388,6 +391,11 @@ void HelpAuthoring::buildGeneralPage()
     opens("TablesBtn", [this] { m_form.showTableList(); });
     opens("BookBtn", [this] { m_form.showPrintBook(); });
     opens("DefaultsBtn", [this] { m_form.DefaultsBtnClick(); });
+    opens("ConditionalsBtn", [this] {
+        if (ConditionalsBtnClick(document(), &m_form))
+            m_form.setEdited();
+    });
+    opens("GuidesBtn", [this] { GuidesBtnClick(&m_form); });
 }
 
 void HelpAuthoring::setAuthoringMode(bool on)
@@ -985,6 +993,8 @@ void HelpAuthoring::ReopenBtnClick()
 
 void HelpAuthoring::VerifyBtnClick()
 {
+    if (!AskVerifyOptions(AppOptions.Verify, &m_form))
+        return;
     CommitTopicEdits();
     ReadGlobalLinkGrid();
     HelpVerifySwitches switches{};
