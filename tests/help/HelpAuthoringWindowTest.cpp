@@ -331,7 +331,7 @@ TEST(HelpAuthoringWindow, NewAsksBeforeReplacingAFileAndSaveAsRenames)
     EXPECT_EQ(w.pages->currentIndex(), 3);
 }
 
-TEST(HelpAuthoringWindow, TheTagsMenuShowsItsCaptionsAndSaysWhichEditorWaits)
+TEST(HelpAuthoringWindow, TheTagsMenuShowsItsCaptionsWithEveryItemAtWork)
 {
     QTemporaryDir dir;
     const QString file = writeDocument(dir.filePath(QStringLiteral("Tags.tbnl")), [](HelpDocument &doc) {
@@ -347,12 +347,7 @@ TEST(HelpAuthoringWindow, TheTagsMenuShowsItsCaptionsAndSaysWhichEditorWaits)
     QStringList shown;
     for (QAction *item : menu->actions()) {
         shown.append(item->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
-        const int number = item->objectName().mid(7).toInt();
-        const bool waits = number == 12; // the list item editor
-        EXPECT_EQ(item->isEnabled(), !waits) << item->objectName().toStdString();
-        if (waits) {
-            EXPECT_TRUE(item->toolTip().contains(QStringLiteral("not available yet")));
-        }
+        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
     }
     menu->close();
     EXPECT_EQ(shown.value(0), QStringLiteral("HEADER %H[header style & color]"));

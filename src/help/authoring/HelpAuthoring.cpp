@@ -8,6 +8,7 @@
 #include "help/dialogs/HelpTopicLists.h"
 #include "help/dialogs/TActionDefnDlg.h"
 #include "help/dialogs/TImageDefnDlg.h"
+#include "help/dialogs/TListItemDefnDlg.h"
 #include "help/dialogs/TTableRefDlg.h"
 #include "help/dialogs/TFindReplaceDlg.h"
 #include "help/dialogs/TFindTopicsDlg.h"
@@ -721,14 +722,8 @@ void HelpAuthoring::TagsBtnClick()
         connect(item, &QAction::triggered, this, [this, number] { TagsMenuItemClick(number); });
         return item;
     };
-    for (int number = 1; number <= 13; ++number) {
-        QAction *item = add(number, TagsMenuCaption(number));
-        const char *missing = number == 12 ? "the list item dialog" : nullptr;
-        if (missing) {
-            item->setEnabled(false);
-            item->setToolTip(unavailable("This tag's editor", missing));
-        }
-    }
+    for (int number = 1; number <= 13; ++number)
+        add(number, TagsMenuCaption(number));
     const HelpDocument &doc = document();
     for (int k = 1; k <= 9; ++k) {
         const std::string &name = doc.CustomTagArray[std::size_t(k + 1)].TagName;
@@ -743,11 +738,6 @@ void HelpAuthoring::TagsMenuItemClick(int number)
     CommitTopicEdits();
     if (m_loadedTopic == 0)
         return;
-    if (number == 12) {
-        ShowInformation(QStringLiteral("NOT AVAILABLE.  The editor of list item tags is not available in this "
-                                       "version of Tobrinel."));
-        return;
-    }
     const QString body = BodyMemo->toPlainText();
     const QTextCursor cursor = BodyMemo->textCursor();
     const TagInsertion edit = ApplyTagsMenuItem(body, cursor.selectionStart(),
@@ -783,6 +773,10 @@ bool HelpAuthoring::editTag(int number, QString &text)
     }
     case 11:
         return EditActionReference(doc, text);
+    case 12: {
+        ListItemDefinitionDialog dialog;
+        return EditListProperties(text, dialog, m_rememberedTags);
+    }
     case 13:
         return EditTableReference(doc, text);
     default:
@@ -835,7 +829,7 @@ bool HelpAuthoring::DefineLink(QString &words)
     return true;
 }
 
-void HelpAuthoring::bodyDoubleClicked()
+void HelpAuthoring::BodyMemoMouseDown()
 {
     const QString body = BodyMemo->toPlainText();
     if (const int code = FindTagAtCaret(body, BodyMemo->textCursor().position()); code != 0)
@@ -847,7 +841,7 @@ bool HelpAuthoring::eventFilter(QObject *watched, QEvent *event)
     // A double click inside a picture, action, list or table tag edits that tag; the click is
     // handled first, so the caret stands where it went.
     if (watched == BodyMemo->viewport() && event->type() == QEvent::MouseButtonDblClick)
-        QTimer::singleShot(0, this, &HelpAuthoring::bodyDoubleClicked);
+        QTimer::singleShot(0, this, &HelpAuthoring::BodyMemoMouseDown);
     return QObject::eventFilter(watched, event);
 }
 

@@ -127,7 +127,7 @@ private:
     void installKeyHandling();
     void treeChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void nameEdited(const QString &text);
-    void bodyDoubleClicked();
+    void BodyMemoMouseDown();
     void layOutBody();
     // Saves the document; false when the write failed (the old file stays).
     bool save();
@@ -142,6 +142,7 @@ private:
     bool m_loading = false;
     bool m_fillingGlobalGrid = false;
     bool m_globalGridEdited = false;
-    // The settings of the last picture edited in this run, offered for the next new picture tag.
+    // The settings of the last picture and list item edited in this run, offered for the next new
+    // tag of each kind.
     RememberedTagProperties m_rememberedTags;
 };
