@@ -190,8 +190,8 @@ TEST(EntryKeys, CaseAndLengthOfKeys)
 TEST(EntryKeys, EveryByteFoldsAndCodesAsItsOwn)
 {
     const auto folded = [](unsigned char c) { return char(c >= 'a' && c <= 'z' ? c - 32 : c); };
-    for (const std::size_t length : {std::size_t(1), std::size_t(7), std::size_t(8), std::size_t(13),
-                                     std::size_t(48), std::size_t(53), kKeyStringLength + 4}) {
+    for (const std::size_t length : {std::size_t(1), std::size_t(7), std::size_t(8), std::size_t(13), std::size_t(48),
+                                     std::size_t(53), kKeyStringLength + 4}) {
         for (std::size_t place = 0; place < length; place += (length > 16 ? 5 : 1)) {
             for (int value = 0; value < 256; ++value) {
                 std::string name(length, 'q');

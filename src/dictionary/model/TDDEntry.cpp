@@ -20,8 +20,8 @@ std::string MakeEntryKey(std::string_view name, bool caseSensitive)
     for (; i + 8 <= key.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes + i, sizeof word);
-        const std::uint64_t low = word & ~kTops;                  // each byte below 0x80
-        const std::uint64_t fromA = low + (0x80 - 'a') * kOnes;   // top bit: at least 'a'
+        const std::uint64_t low = word & ~kTops;                    // each byte below 0x80
+        const std::uint64_t fromA = low + (0x80 - 'a') * kOnes;     // top bit: at least 'a'
         const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kOnes; // top bit: beyond 'z'
         const std::uint64_t lower = fromA & ~pastZ & ~word & kTops;
         word ^= lower >> 2;
