@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -308,9 +309,14 @@ int main(int argc, char **argv)
     SetMessageBoxHandler([](const BoxRequest &) { return BoxAnswer::Yes; });
     if (argc == 4 && std::string(argv[1]) == "--open-save")
         return openAndSave(argv[2], argv[3]);
-    // The large dictionary written to a file of one's choosing, for a profiler run of --open-save.
-    if (argc == 3 && std::string(argv[1]) == "--write")
-        return writeDictionary(argv[2], kEntries) > 0 ? 0 : 1;
+    // The large dictionary (or one of the given number of entries) written to a file of one's
+    // choosing, for a profiler or memory run of --open-save.
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--write") {
+        const int entries = argc == 4 ? std::atoi(argv[3]) : kEntries;
+        if (entries < 1 || entries > kEntries)
+            return 2;
+        return writeDictionary(argv[2], entries) > 0 ? 0 : 1;
+    }
     benchpair::addPair("open and save 200,000 entries against cat, time (ms)", "BM_OpenAndSave200k", "BM_CatCopy", {},
                        true);
     benchpair::addPair("the same as a whole process against cp (ms)", "BM_OpenAndSaveProcess", "BM_CpCopy", {}, true);

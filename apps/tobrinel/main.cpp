@@ -1,10 +1,12 @@
 #include "help/control/HelpControl.h"
 #include "help/dialogs/TMsgBoxDlg.h"
+#include "help/dialogs/TSelectFolderForm.h"
 #include "help/utilities/HelpOptions.h"
 #include "help/storage/HelpFile.h"
 #include "help/window/THelpForm.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/ExportPictureDlg.h"
+#include "runtime/dialogs/FilePickers.h"
 
 #include <QApplication>
 #include <QFile>
@@ -58,6 +60,8 @@ int main(int argc, char **argv)
     // Export Picture: its Folder button's chooser sets the path to the folder's "ImageFile" with
     // the format's extension.
     RegisterExportPictureDialog();
+    // Folder choices (Export Picture's Folder button) show the program's own "Select Folder".
+    SetFolderChooser(ChooseFolder);
     // The options come first: without arguments the last-opened document is opened.
     LoadHelpOptions();
     THelpForm form;

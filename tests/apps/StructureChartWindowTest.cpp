@@ -37,6 +37,9 @@
 #include <functional>
 #include <memory>
 
+// The framework helpers (ResetFramework and the box recorder) are apptest's.
+using namespace apptest;
+
 namespace scwindowtest {
 
 class ChartProgram {

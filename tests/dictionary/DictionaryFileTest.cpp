@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <utility>
 
 using namespace doctest;
 
@@ -221,6 +222,40 @@ TEST_F(DictionaryFile, AFactoryDictionarySavesAndOpensUnchanged)
     EXPECT_EQ(back->TextTemplateText(2), "Author:\rDate:\r");
     EXPECT_EQ(back->EntryAt(back->FindEntryID("order'date"))->Definition, "Definition of Order'Date\r");
     EXPECT_EQ(CurrentLanguage, 1);
+}
+
+// Saving what was opened, unchanged, writes the body it was read from byte for byte: entries with
+// one and several references, with empty and long texts, names past the key's length and in
+// both cases, in sparse slots.
+TEST_F(DictionaryFile, AnOpenedDictionarySavesItsBodyByteForByte)
+{
+    auto doc = furnished();
+    ASSERT_TRUE(doc->GrowEntryTable(40));
+    TDDEntry *order = doc->EntryAt(doc->FindEntryID("Order"));
+    ASSERT_NE(order, nullptr);
+    doc->AddEntryReference(*order, 1, 11, "Order");
+    doc->AddEntryReference(*order, 2, 12, "Order placed");
+    doc->ReservedEntryID = 30;
+    TDDEntry *wide = doc->AddEntry(std::string(230, 'w') + "Tail");
+    ASSERT_NE(wide, nullptr);
+    wide->Definition = std::string(5000, 'd') + "\r";
+    doc->AddEntryReference(*wide, 1, 3, std::string(220, 't'));
+    doc->AddEntry("lower case only");
+    doc->AddEntry("Sales:Order'Line Number");
+
+    doc->SaveAsFile(path("First.dd"), false);
+    ASSERT_EQ(LastError, 0);
+    const std::pair<const char *, const char *> rounds[] = {{"First.dd", "Second.dd"}, {"Second.dd", "Third.dd"}};
+    for (const auto &[from, to] : rounds) {
+        auto back = newDictionary();
+        back->DoOpen(path(from));
+        ASSERT_TRUE(OpenSucceeded) << from;
+        back->SaveAsFile(path(to), false);
+        ASSERT_EQ(LastError, 0) << to;
+        const std::string before = readFile(path(from));
+        const std::string after = readFile(path(to));
+        ASSERT_TRUE(after.substr(bodyStart(after)) == before.substr(bodyStart(before))) << to;
+    }
 }
 
 TEST_F(DictionaryFile, KeysAreMadeFromTheNamesOnReading)

@@ -185,6 +185,37 @@ TEST(EntryKeys, CaseAndLengthOfKeys)
     EXPECT_EQ(doc.FindEntryID(longName.substr(0, 201) + "different tail"), longEntry->ID);
 }
 
+// Keys and their codes are made several bytes at a time: every byte value, in every place of a
+// word and of the tail after the last whole word, gives the key and code a byte at a time would.
+TEST(EntryKeys, EveryByteFoldsAndCodesAsItsOwn)
+{
+    const auto folded = [](unsigned char c) { return char(c >= 'a' && c <= 'z' ? c - 32 : c); };
+    for (const std::size_t length : {std::size_t(1), std::size_t(7), std::size_t(8), std::size_t(13), std::size_t(48),
+                                     std::size_t(53), kKeyStringLength + 4}) {
+        for (std::size_t place = 0; place < length; place += (length > 16 ? 5 : 1)) {
+            for (int value = 0; value < 256; ++value) {
+                std::string name(length, 'q');
+                name[place] = char(value);
+                std::string expected = name.substr(0, std::min(length, kKeyStringLength));
+                for (char &c : expected)
+                    c = folded(static_cast<unsigned char>(c));
+                const std::string key = MakeEntryKey(name, false);
+                ASSERT_EQ(key, expected) << "length " << length << " place " << place << " byte " << value;
+                ASSERT_EQ(MakeEntryKey(name, true), name.substr(0, expected.size()));
+
+                const EntryKeyCode code = EntryKeyCode::Of(key);
+                for (std::size_t i = 0; i < kEntryKeyCodeBytes; ++i) {
+                    const auto byte = std::uint8_t(code.Words[i / 8] >> (8 * (7 - i % 8)));
+                    ASSERT_EQ(byte, i < key.size() ? std::uint8_t(key[i]) : 0) << "code byte " << i;
+                }
+                if (key.size() <= kEntryKeyCodeBytes) {
+                    ASSERT_EQ(code.Key(std::uint32_t(key.size())), key);
+                }
+            }
+        }
+    }
+}
+
 TEST(EntryTree, DuplicateAndMissingKeysShowTheirMessagesAndChangeNothing)
 {
     ScriptedMessageBoxes boxes;

@@ -9,6 +9,7 @@
 #include "help/dialogs/TListTopicsDlg.h"
 #include "help/dialogs/TMoveTopicDlg.h"
 #include "help/dialogs/TVerifyDlg.h"
+#include "help/dialogs/TVerifyOptionsDlg.h"
 #include "help/model/HelpDocument.h"
 #include "help/model/HelpViewState.h"
 #include "help/storage/HelpFile.h"
@@ -330,7 +331,7 @@ TEST(HelpAuthoringWindow, NewAsksBeforeReplacingAFileAndSaveAsRenames)
     EXPECT_EQ(w.pages->currentIndex(), 3);
 }
 
-TEST(HelpAuthoringWindow, TheTagsMenuShowsItsCaptionsAndSaysWhichEditorWaits)
+TEST(HelpAuthoringWindow, TheTagsMenuShowsItsCaptionsWithEveryItemAtWork)
 {
     QTemporaryDir dir;
     const QString file = writeDocument(dir.filePath(QStringLiteral("Tags.tbnl")), [](HelpDocument &doc) {
@@ -346,12 +347,7 @@ TEST(HelpAuthoringWindow, TheTagsMenuShowsItsCaptionsAndSaysWhichEditorWaits)
     QStringList shown;
     for (QAction *item : menu->actions()) {
         shown.append(item->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
-        const int number = item->objectName().mid(7).toInt();
-        const bool waits = number == 12; // the list item editor
-        EXPECT_EQ(item->isEnabled(), !waits) << item->objectName().toStdString();
-        if (waits) {
-            EXPECT_TRUE(item->toolTip().contains(QStringLiteral("not available yet")));
-        }
+        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
     }
     menu->close();
     EXPECT_EQ(shown.value(0), QStringLiteral("HEADER %H[header style & color]"));
@@ -471,6 +467,12 @@ TEST(HelpAuthoringWindow, ImportListAndVerifyFromTheGeneralPage)
         view.ParameterNames[1] = "$$Spare$$";
         view.ParameterValues[1] = "x";
     };
+    // The options dialog asks first, showing the stored switches.
+    whenShown<TVerifyOptionsDlg>([](TVerifyOptionsDlg *dlg) {
+        EXPECT_TRUE(dlg->CheckBoxes[InvalidTagSyntax]->isChecked());
+        EXPECT_FALSE(dlg->CheckBoxes[UnusedTable]->isChecked());
+        dlg->accept();
+    });
     w.a.VerifyBtn->click();
     AppOptions = saved;
     TVerifyDlg *report = nullptr;

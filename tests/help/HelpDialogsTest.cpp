@@ -139,7 +139,7 @@ TEST(HelpDialogs, DefaultFontsHandsBackTheChoiceOnlyOnOk)
     EXPECT_EQ(size, 14);
 }
 
-TEST(HelpDialogs, ChoosersAnswerOrSayWhatIsNotThereYet)
+TEST(HelpDialogs, OpenChooserAnswersOrKeepsTheInitialText)
 {
     FileDialogRequest asked;
     QStringList answer = {QStringLiteral("/data/\u0142\u00f3d\u017a.txt")};
@@ -154,12 +154,6 @@ TEST(HelpDialogs, ChoosersAnswerOrSayWhatIsNotThereYet)
     EXPECT_EQ(ChooseOpenFile(QStringLiteral("/data"), QStringLiteral("Text|*.txt")), QStringLiteral("/data"))
         << "cancelled: the initial text";
     SetFileDialogHandler(previous);
-
-    ScriptedMessageBoxes boxes;
-    EXPECT_EQ(ChooseFolder(QStringLiteral("/start"), 0), QStringLiteral("/start"));
-    ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_TRUE(BoxRequestText(boxes.last()).contains(QStringLiteral("Select Folder")));
-    EXPECT_TRUE(BoxRequestText(boxes.last()).contains(QStringLiteral("not available")));
 }
 
 TEST(HelpDialogs, FixedDialogKeepsItsDesignedSize)

@@ -394,14 +394,11 @@ TEST(HelpWindowNavigation, TheDocumentsSettingsShapeTheWindow)
 
     Documents all([](HelpDocument &doc) { doc.HideIndex = true; });
     Window v(all.guide);
-    for (const char *name : {"Font1Btn", "Print1Btn", "Print2Btn"}) {
-        QToolButton *button = v.button(name);
-        ASSERT_NE(button, nullptr) << name;
-        EXPECT_FALSE(button->isEnabled()) << name;
-        EXPECT_TRUE(button->toolTip().contains(QStringLiteral("not available yet"))) << name;
-    }
-    for (const char *name : {"About1Btn", "Find1Btn", "Open1Btn", "Find2Btn", "Open2Btn"})
+    for (const char *name : {"About1Btn", "Find1Btn", "Open1Btn", "Find2Btn", "Open2Btn", "Font1Btn", "Font2Btn"})
         EXPECT_TRUE(v.button(name)->isEnabled()) << name;
+    // Print has something to print only where a topic is shown: the Contents page shows its first.
+    EXPECT_TRUE(v.button("Print1Btn")->isEnabled());
+    EXPECT_FALSE(v.button("Print2Btn")->isEnabled());
     EXPECT_FALSE(v.pages->isTabVisible(1)) << "a hidden index";
 }
 

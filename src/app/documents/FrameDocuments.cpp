@@ -708,8 +708,13 @@ void LaunchHelpFile(const std::string &name)
 #else
     const QString viewer = folder + QStringLiteral("TobrinelRT");
 #endif
+    // The help opens at its Contents topic: a document named alone would open with no topic shown.
+    // A missing document is named alone, so that Tobrinel's message names the file it looked for.
+    std::string document = platform::toCp1252(folder) + name;
+    if (QFileInfo(platform::fromCp1252(document)).isFile())
+        document += "/Contents";
     if (QFileInfo(viewer).isFile())
-        RunExternalTool(platform::toCp1252(viewer), platform::toCp1252(folder) + name);
+        RunExternalTool(platform::toCp1252(viewer), document);
     else
         ShowPlainMessage("Tobrinel Not Found\r\n\r\n" + platform::toCp1252(viewer));
 }

@@ -3,17 +3,33 @@
 #include "runtime/SlabPool.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 std::string MakeEntryKey(std::string_view name, bool caseSensitive)
 {
     std::string key(name.substr(0, std::min(name.size(), kKeyStringLength)));
-    if (!caseSensitive) {
-        // Without a branch per byte, so that the loop runs over many bytes at once.
-        for (char &c : key) {
-            const bool lower = static_cast<unsigned char>(c - 'a') < 26;
-            c = static_cast<char>(c - (lower ? 'a' - 'A' : 0));
-        }
+    if (caseSensitive)
+        return key;
+    // Eight bytes at a time (opening a dictionary makes one key per entry): a byte's top bit
+    // marks it a to z, and that bit moved down to 0x20 takes the letter to its capital.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kTops = 0x8080808080808080ULL;
+    char *bytes = key.data();
+    std::size_t i = 0;
+    for (; i + 8 <= key.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        const std::uint64_t low = word & ~kTops;                    // each byte below 0x80
+        const std::uint64_t fromA = low + (0x80 - 'a') * kOnes;     // top bit: at least 'a'
+        const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kOnes; // top bit: beyond 'z'
+        const std::uint64_t lower = fromA & ~pastZ & ~word & kTops;
+        word ^= lower >> 2;
+        std::memcpy(bytes + i, &word, sizeof word);
+    }
+    for (; i < key.size(); ++i) {
+        const bool lower = static_cast<unsigned char>(bytes[i] - 'a') < 26;
+        bytes[i] = static_cast<char>(bytes[i] - (lower ? 'a' - 'A' : 0));
     }
     return key;
 }
@@ -63,11 +79,14 @@ EntryKeyCode EntryKeyCode::Of(std::string_view key)
     unsigned char bytes[kEntryKeyCodeBytes] = {};
     if (!key.empty())
         std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), kEntryKeyCodeBytes));
+    // Each word a whole load, turned big-endian where the machine is not: opening a dictionary
+    // makes one code per entry.
     EntryKeyCode code;
     for (std::size_t w = 0; w < kWords; ++w) {
-        std::uint64_t word = 0;
-        for (std::size_t i = 0; i < 8; ++i)
-            word = word << 8 | bytes[w * 8 + i];
+        std::uint64_t word;
+        std::memcpy(&word, bytes + w * 8, sizeof word);
+        if constexpr (std::endian::native == std::endian::little)
+            word = __builtin_bswap64(word);
         code.Words[w] = word;
     }
     return code;

@@ -6,6 +6,7 @@
 #include "dictionary/menus/DataDocMenus.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/view/TDictView.h"
+#include "platform/LargePageHeap.h"
 #include "runtime/CharClasses.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
@@ -25,6 +26,8 @@ constexpr MessageNumber kDeletingMissingEntry = 56;
 constexpr MessageNumber kDuplicateEntryName = 57;
 constexpr MessageNumber kTooManyEntries = 63;
 constexpr MessageNumber kInsufficientMemory = 7;
+// From a table of this many slots on, the heap is asked for large pages before the table grows.
+constexpr std::int32_t kLargeTableSlots = 20000;
 
 void prefetchForWrite(const void *address)
 {
@@ -88,6 +91,10 @@ bool TDictDoc::GrowEntryTable(std::int32_t count)
         show(kTooManyEntries);
         return false;
     }
+    // The table and its index of a large dictionary are megabytes of their own: without the hint
+    // first, they would be mapped apart from the heap in small pages, each a fault of its own.
+    if (fState.MaxID + count >= kLargeTableSlots)
+        platform::PreferLargePagesForHeap();
     try {
         fEntryTable.resize(static_cast<std::size_t>(fState.MaxID + count));
         fLinks.resize(fEntryTable.size());

@@ -8,13 +8,17 @@
 #include "help/dialogs/HelpTopicLists.h"
 #include "help/dialogs/TActionDefnDlg.h"
 #include "help/dialogs/TImageDefnDlg.h"
+#include "help/dialogs/TListItemDefnDlg.h"
 #include "help/dialogs/TTableRefDlg.h"
 #include "help/dialogs/TFindReplaceDlg.h"
 #include "help/dialogs/TFindTopicsDlg.h"
 #include "help/dialogs/TLinkDefnDlg.h"
 #include "help/dialogs/TListTopicsDlg.h"
 #include "help/dialogs/TMoveTopicDlg.h"
+#include "help/dialogs/TConditionalDlg.h"
+#include "help/dialogs/TGuideDlg.h"
 #include "help/dialogs/TVerifyDlg.h"
+#include "help/dialogs/TVerifyOptionsDlg.h"
 #include "help/model/HelpDocument.h"
 #include "help/model/HelpViewState.h"
 #include "help/navigation/HelpNavigation.h"
@@ -111,6 +115,7 @@ HelpAuthoring::HelpAuthoring(THelpForm &form) : m_form(form)
     setObjectName(QStringLiteral("HelpAuthoring"));
     buildEditPage();
     buildGeneralPage();
+    installKeyHandling();
 
     // The window's Author menu, made here when the window has none yet.
     QMenu *menu = form.menuBar()->findChild<QMenu *>(QStringLiteral("AuthorMenu"));
@@ -268,8 +273,6 @@ void HelpAuthoring::buildEditPage()
     DeleteBtn = push("Delete", "DeleteBtn");
     MoveBtn = push("Move", "MoveBtn");
     GroupBtn = push("Group", "GroupBtn");
-    GroupBtn->setEnabled(false);
-    GroupBtn->setToolTip(unavailable("Group", "the group commands of the topic editor"));
     layout->addWidget(buttonPanel);
 
     TagsPopupMenu = new QMenu(panel);
@@ -298,6 +301,7 @@ void HelpAuthoring::buildEditPage()
     connect(NewBtn, &QPushButton::clicked, this, &HelpAuthoring::NewBtnClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &HelpAuthoring::DeleteBtnClick);
     connect(MoveBtn, &QPushButton::clicked, this, &HelpAuthoring::MoveBtnClick);
+    connect(GroupBtn, &QPushButton::clicked, this, &HelpAuthoring::GroupBtnClick);
 }
 
 void HelpAuthoring::buildGeneralPage()
@@ -324,17 +328,17 @@ void HelpAuthoring::buildGeneralPage()
         {"Open", "OpenFileBtn", &OpenFileBtn, nullptr},
         {"Save As", "SaveAsBtn", &SaveAsBtn, nullptr},
         {"Reopen", "ReopenBtn", &ReopenBtn, nullptr},
-        {"Default IDs", "DefaultIDsBtn", nullptr, "the group commands and defaults of the authoring mode"},
+        {"Default IDs", "DefaultIDsBtn", &DefaultIDsBtn, nullptr},
         {"List", "ListBtn", &ListBtn, nullptr},
         {"Import", "ImportBtn", &ImportBtn, nullptr},
         {"Images", "ImagesBtn", nullptr, nullptr},
         {"Actions", "ActionsBtn", nullptr, nullptr},
-        {"Conditionals", "ConditionalsBtn", nullptr, "the other authoring dialogs"},
+        {"Conditionals", "ConditionalsBtn", nullptr, nullptr},
         {"Tables", "TablesBtn", nullptr, nullptr},
-        {"Defaults", "DefaultsBtn", nullptr, "the group commands and defaults of the authoring mode"},
+        {"Defaults", "DefaultsBtn", nullptr, nullptr},
         {"Verify", "VerifyBtn", &VerifyBtn, nullptr},
         {"Book", "BookBtn", nullptr, nullptr},
-        {"Guides", "GuidesBtn", nullptr, "the other authoring dialogs"},
+        {"Guides", "GuidesBtn", nullptr, nullptr},
     };
     int k = 0;
     for (const Button &b : list) {
@@ -373,6 +377,7 @@ void HelpAuthoring::buildGeneralPage()
     connect(ListBtn, &QPushButton::clicked, this, &HelpAuthoring::ListBtnClick);
     connect(ImportBtn, &QPushButton::clicked, this, &HelpAuthoring::ImportBtnClick);
     connect(VerifyBtn, &QPushButton::clicked, this, &HelpAuthoring::VerifyBtnClick);
+    connect(DefaultIDsBtn, &QPushButton::clicked, this, &HelpAuthoring::DefaultIDBtnClick);
     // The document's pictures, actions and tables and the printed book: the topic being edited is
     // stored first, so the dialogs see what the author typed.
     const auto opens = [this, page](const char *name, const std::function<void()> &show) {
@@ -386,6 +391,12 @@ void HelpAuthoring::buildGeneralPage()
     opens("ActionsBtn", [this] { m_form.showActionList(); });
     opens("TablesBtn", [this] { m_form.showTableList(); });
     opens("BookBtn", [this] { m_form.showPrintBook(); });
+    opens("DefaultsBtn", [this] { m_form.DefaultsBtnClick(); });
+    opens("ConditionalsBtn", [this] {
+        if (ConditionalsBtnClick(document(), &m_form))
+            m_form.setEdited();
+    });
+    opens("GuidesBtn", [this] { GuidesBtnClick(&m_form); });
 }
 
 void HelpAuthoring::setAuthoringMode(bool on)
@@ -462,6 +473,7 @@ void HelpAuthoring::SetTopicEditing(bool on)
     const bool topics = document().TopicCount > 0;
     MoveBtn->setEnabled(topics && on);
     FindBtn->setEnabled(topics);
+    GroupBtn->setEnabled(topics);
     for (QWidget *w :
          std::initializer_list<QWidget *>{DeleteBtn, UpBtn, DownBtn, LeftBtn, RightBtn, TagsBtn, StringGrid})
         w->setEnabled(on);
@@ -710,14 +722,8 @@ void HelpAuthoring::TagsBtnClick()
         connect(item, &QAction::triggered, this, [this, number] { TagsMenuItemClick(number); });
         return item;
     };
-    for (int number = 1; number <= 13; ++number) {
-        QAction *item = add(number, TagsMenuCaption(number));
-        const char *missing = number == 12 ? "the list item dialog" : nullptr;
-        if (missing) {
-            item->setEnabled(false);
-            item->setToolTip(unavailable("This tag's editor", missing));
-        }
-    }
+    for (int number = 1; number <= 13; ++number)
+        add(number, TagsMenuCaption(number));
     const HelpDocument &doc = document();
     for (int k = 1; k <= 9; ++k) {
         const std::string &name = doc.CustomTagArray[std::size_t(k + 1)].TagName;
@@ -732,11 +738,6 @@ void HelpAuthoring::TagsMenuItemClick(int number)
     CommitTopicEdits();
     if (m_loadedTopic == 0)
         return;
-    if (number == 12) {
-        ShowInformation(QStringLiteral("NOT AVAILABLE.  The editor of list item tags is not available in this "
-                                       "version of Tobrinel."));
-        return;
-    }
     const QString body = BodyMemo->toPlainText();
     const QTextCursor cursor = BodyMemo->textCursor();
     const TagInsertion edit = ApplyTagsMenuItem(body, cursor.selectionStart(),
@@ -772,6 +773,10 @@ bool HelpAuthoring::editTag(int number, QString &text)
     }
     case 11:
         return EditActionReference(doc, text);
+    case 12: {
+        ListItemDefinitionDialog dialog;
+        return EditListProperties(text, dialog, m_rememberedTags);
+    }
     case 13:
         return EditTableReference(doc, text);
     default:
@@ -824,7 +829,7 @@ bool HelpAuthoring::DefineLink(QString &words)
     return true;
 }
 
-void HelpAuthoring::bodyDoubleClicked()
+void HelpAuthoring::BodyMemoMouseDown()
 {
     const QString body = BodyMemo->toPlainText();
     if (const int code = FindTagAtCaret(body, BodyMemo->textCursor().position()); code != 0)
@@ -836,7 +841,7 @@ bool HelpAuthoring::eventFilter(QObject *watched, QEvent *event)
     // A double click inside a picture, action, list or table tag edits that tag; the click is
     // handled first, so the caret stands where it went.
     if (watched == BodyMemo->viewport() && event->type() == QEvent::MouseButtonDblClick)
-        QTimer::singleShot(0, this, &HelpAuthoring::bodyDoubleClicked);
+        QTimer::singleShot(0, this, &HelpAuthoring::BodyMemoMouseDown);
     return QObject::eventFilter(watched, event);
 }
 
@@ -982,6 +987,8 @@ void HelpAuthoring::ReopenBtnClick()
 
 void HelpAuthoring::VerifyBtnClick()
 {
+    if (!AskVerifyOptions(AppOptions.Verify, &m_form))
+        return;
     CommitTopicEdits();
     ReadGlobalLinkGrid();
     HelpVerifySwitches switches{};

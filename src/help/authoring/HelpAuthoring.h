@@ -82,6 +82,11 @@ public:
     void VerifyBtnClick();
     void ImportBtnClick();
     void ListBtnClick();
+    // "Group" on the Edit page and "Default IDs" on the General page.
+    void GroupBtnClick();
+    void DefaultIDBtnClick();
+    // A key released with `focus` the window's focused control: the Edit page's keys.
+    void FormKeyUp(QWidget *focus, int key);
     // The global link grid and the document's global links.
     void FillGlobalLinkGrid();
     void ReadGlobalLinkGrid();
@@ -105,6 +110,7 @@ public:
     QTableWidget *GlobalStringGrid = nullptr;
     QPushButton *NewFileBtn = nullptr, *SaveFileBtn = nullptr, *OpenFileBtn = nullptr, *SaveAsBtn = nullptr,
                 *ReopenBtn = nullptr, *ListBtn = nullptr, *ImportBtn = nullptr, *VerifyBtn = nullptr;
+    QPushButton *DefaultIDsBtn = nullptr;
     QAction *AuthoringModeItem = nullptr;
     // Reads the parameter file again; Verify calls it before checking parameters. The window sets
     // it once it reads parameter files; until then the parameters read last are checked.
@@ -118,9 +124,10 @@ protected:
 private:
     void buildEditPage();
     void buildGeneralPage();
+    void installKeyHandling();
     void treeChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void nameEdited(const QString &text);
-    void bodyDoubleClicked();
+    void BodyMemoMouseDown();
     void layOutBody();
     // Saves the document; false when the write failed (the old file stays).
     bool save();
@@ -135,6 +142,7 @@ private:
     bool m_loading = false;
     bool m_fillingGlobalGrid = false;
     bool m_globalGridEdited = false;
-    // The settings of the last picture edited in this run, offered for the next new picture tag.
+    // The settings of the last picture and list item edited in this run, offered for the next new
+    // tag of each kind.
     RememberedTagProperties m_rememberedTags;
 };

@@ -23,14 +23,6 @@ QString ChooseOpenFile(const QString &initial, const QString &filter)
     return chosen.isEmpty() ? initial : chosen.first();
 }
 
-QString ChooseFolder(const QString &start, int)
-{
-    ShowInformation(QStringLiteral("NOT AVAILABLE.  The Select Folder dialog is not available in this version "
-                                   "of Tobrinel; the folder stays: ")
-                    + start);
-    return start;
-}
-
 bool ChooseDefaultFont(std::int16_t &size, QString &name)
 {
     TFontDlg *dlg = nullptr;

@@ -31,7 +31,5 @@ Form *CreateFixedDialog(Form *&form, Args &&...args)
 // The shared open dialog on the folder `initial` with the filter (the system's form, "Text|*.txt");
 // the chosen file, or `initial` when the user cancels.
 QString ChooseOpenFile(const QString &initial, const QString &filter);
-// "Select Folder" is not built yet: says so and hands back the start path.
-QString ChooseFolder(const QString &start, int option);
 // "Default Fonts": size and name change only on OK; true then.
 bool ChooseDefaultFont(std::int16_t &size, QString &name);

@@ -99,18 +99,16 @@ struct BarButtonText {
     QStyle::StandardPixmap icon;
 };
 
-// The seven buttons in BarButton order. Font and Print belong to commands that are not built yet;
-// their hints say so while they stay disabled.
+// The seven buttons in BarButton order.
 const std::array<BarButtonText, kBarButtonCount> &barButtonTexts()
 {
     static const std::array<BarButtonText, kBarButtonCount> texts = {{
         {"Back", "Back", QStyle::SP_ArrowBack},
         {"Forward", "Forward", QStyle::SP_ArrowForward},
         {"Find", "Find Topics", QStyle::SP_FileDialogContentsView},
-        {"Font", "Font is not available yet: it comes with the window's remaining commands.",
-         QStyle::SP_FileDialogDetailedView},
+        {"Font", "Font", QStyle::SP_FileDialogDetailedView},
         {"Open", "Open", QStyle::SP_DialogOpenButton},
-        {"Print", "Print is not available yet: it comes with printing of topics.", QStyle::SP_FileIcon},
+        {"Print", "Print", QStyle::SP_FileIcon},
         {"About", "About Tobrinel", QStyle::SP_MessageBoxInformation},
     }};
     return texts;
@@ -292,8 +290,10 @@ void THelpForm::buildReadingPage(bool contentsPage)
         button->resize(22, 22);
         p.buttons[std::size_t(b)] = button;
     }
-    for (const int b : {kBarFont, kBarPrint})
-        p.buttons[std::size_t(b)]->setEnabled(false);
+    // Nothing to print until a topic is shown.
+    p.buttons[kBarPrint]->setEnabled(false);
+    connect(p.buttons[kBarFont], &QToolButton::clicked, this, &THelpForm::FontBtnClick);
+    connect(p.buttons[kBarPrint], &QToolButton::clicked, this, &THelpForm::PrintBtnClick);
     connect(p.buttons[kBarBack], &QToolButton::clicked, this, [this, contentsPage] { GoBack(contentsPage); });
     connect(p.buttons[kBarForward], &QToolButton::clicked, this, [this, contentsPage] { GoForward(contentsPage); });
     connect(p.buttons[kBarAbout], &QToolButton::clicked, this,
@@ -375,6 +375,7 @@ bool THelpForm::OpenHelpFile(const QString &name, const std::string &topicID, bo
     m_documentPath = file;
     const HelpReadOutcome outcome = ReadHelpFile(*m_document);
     ReadParameterFile();
+    ApplyDocumentFont();
     // The document decides how soon hints show: half a second, or in effect never.
     platform::setToolTipDelay(m_document->ShowHints ? 500 : 1000000);
     placeWindow();
@@ -607,6 +608,7 @@ void THelpForm::ResetHistory(bool contentsPage)
     p.titleLabel->clear();
     if (!contentsPage) {
         ClearIndexTopic(*p.topic);
+        p.buttons[kBarPrint]->setEnabled(false);
         // A blank page has nothing to click; the areas of the topic drawn before are not its own.
         if (m_areasPage == 1) {
             m_view->LinkCount = 0;
@@ -825,6 +827,7 @@ void THelpForm::drawPage(bool contentsPage, const QString &body, bool report)
     p.topic->viewHeight = std::max(50, p.scroll->viewport()->height());
     RenderTopic(body, contentsPage, *p.topic, *m_document, *m_view, *m_services, DocumentFonts(*m_document));
     m_areasPage = contentsPage ? 0 : 1;
+    p.buttons[kBarPrint]->setEnabled(p.topic->printEnabled);
     static_cast<TopicImageWidget *>(p.image)->showTopic();
     if (report && !p.topic->failure.isEmpty()) {
         HelpCustomMessage = QStringLiteral("The topic \"%1\" cannot be shown: %2").arg(p.title, p.topic->failure);

@@ -126,6 +126,17 @@ public:
     void showActionList();
     void showTableList();
 
+    // The document font to the trees, the title labels (name only) and the editor's controls; the
+    // topic pictures are drawn in it.
+    void ApplyDocumentFont();
+    // The reading pages' Font button (also "Windows Font" in Defaults): the chosen font takes
+    // effect at once and the document is saved with it, unless it is ReadOnly. Cancel changes nothing.
+    void FontBtnClick();
+    // The reading pages' Print button: the active page's topic on one page, after the print dialog.
+    void PrintBtnClick();
+    // The General page's Defaults: the document's settings in the "Defaults" dialog.
+    void DefaultsBtnClick();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -92,6 +92,12 @@ std::string expanded(const std::string &path)
     return ExpandFolderMacros(path);
 }
 
+FolderChooser &folderChooser()
+{
+    static FolderChooser chooser;
+    return chooser;
+}
+
 ShiftQuery &shiftQuery()
 {
     static ShiftQuery query;
@@ -181,6 +187,11 @@ QStringList askOpen(FileDialogMode mode, const std::string &folder, const std::s
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
 {
     return std::exchange(fileDialogHandler(), std::move(handler));
+}
+
+FolderChooser SetFolderChooser(FolderChooser chooser)
+{
+    return std::exchange(folderChooser(), std::move(chooser));
 }
 
 ShiftQuery SetShiftQuery(ShiftQuery query)
@@ -472,6 +483,14 @@ std::string FindScriptFile(const std::string &name)
 
 std::string SelectFolder(const std::string &start, bool emptyOnCancel)
 {
+    if (const FolderChooser &chooser = folderChooser()) {
+        const QString local = platform::localPath(qPath(start));
+        const QString chosen = chooser(local, emptyOnCancel);
+        // The start handed back unchanged keeps its stored form.
+        if (chosen == local && !chosen.isEmpty())
+            return start;
+        return b(chosen);
+    }
     FileDialogRequest r;
     r.mode = FileDialogMode::SelectFolder;
     r.title = QStringLiteral("Select Folder");

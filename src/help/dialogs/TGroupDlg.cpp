@@ -1,0 +1,95 @@
+#include "help/dialogs/TGroupDlg.h"
+
+#include "help/dialogs/HelpTopicLists.h"
+#include "help/model/HelpDocument.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TGroupDlg::TGroupDlg(const HelpDocument &doc, QWidget *parent) : QDialog(parent), m_doc(doc)
+{
+    setObjectName(QStringLiteral("GroupDlg"));
+    setWindowTitle(QStringLiteral("Group Commands"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    FromComboBox = new QComboBox(this);
+    FromComboBox->setObjectName(QStringLiteral("FromComboBox"));
+    ToComboBox = new QComboBox(this);
+    ToComboBox->setObjectName(QStringLiteral("ToComboBox"));
+    for (QComboBox *box : {FromComboBox, ToComboBox}) {
+        box->setMaxVisibleItems(30);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(40);
+    }
+    form->addRow(QStringLiteral("Starting Topic:"), FromComboBox);
+    form->addRow(QStringLiteral("Ending Topic:"), ToComboBox);
+    layout->addLayout(form);
+
+    auto *checks = new QGridLayout;
+    const auto check = [this, checks](QCheckBox *&box, const char *caption, const char *name, int row, int column) {
+        box = new QCheckBox(QString::fromLatin1(caption), this);
+        box->setObjectName(QString::fromLatin1(name));
+        checks->addWidget(box, row, column);
+    };
+    check(AlphabetizeCheckBox, "Alphabetize Topics", "AlphabetizeCheckBox", 0, 0);
+    check(DeleteCheckBox, "Delete Topics", "DeleteCheckBox", 1, 0);
+    check(CopyTitleToIndexCheckBox, "Copy Title To Index", "CopyTitleToIndexCheckBox", 2, 0);
+    check(GenerateDefaultIDCheckBox, "Generate Default ID", "GenerateDefaultIDCheckBox", 3, 0);
+    check(MakeGlobalLinkForTopicTitleCheckBox, "Make Global Link For Topic Title",
+          "MakeGlobalLinkForTopicTitleCheckBox", 0, 1);
+    check(LinkMatchingWordsThroughGlobalLinksCheckBox, "Link Matching Words Through Global Links",
+          "LinkMatchingWordsThroughGlobalLinksCheckBox", 1, 1);
+    check(LinkFirstOccurranceOnlyCheckBox, "Link First Occurrance Only", "LinkFirstOccurranceOnlyCheckBox", 2, 1);
+    check(ListIDToDiskCheckBox, "List ID To Disk", "ListIDToDiskCheckBox", 3, 1);
+    // The first-occurrence choice belongs to the linking under which it stands.
+    checks->removeWidget(LinkFirstOccurranceOnlyCheckBox);
+    auto *indented = new QHBoxLayout;
+    indented->addSpacing(20);
+    indented->addWidget(LinkFirstOccurranceOnlyCheckBox);
+    checks->addLayout(indented, 2, 1);
+    layout->addLayout(checks);
+
+    auto *nesting = new QGroupBox(QStringLiteral("Change Nesting Level"), this);
+    nesting->setObjectName(QStringLiteral("NestingGroupBox"));
+    auto *nestingLayout = new QHBoxLayout(nesting);
+    const char *names[] = {"Minus3Btn", "Minus2Btn", "Minus1Btn", "ZeroBtn", "Plus1Btn", "Plus2Btn", "Plus3Btn"};
+    const char *captions[] = {"-3", "-2", "-1", "0", "+1", "+2", "+3"};
+    for (std::size_t k = 0; k < NestingButtons.size(); ++k) {
+        NestingButtons[k] = new QRadioButton(QString::fromLatin1(captions[k]), nesting);
+        NestingButtons[k]->setObjectName(QString::fromLatin1(names[k]));
+        nestingLayout->addWidget(NestingButtons[k]);
+    }
+    NestingButtons[3]->setChecked(true);
+    layout->addWidget(nesting);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    resize(469, 226);
+}
+
+void TGroupDlg::FillTopicLists()
+{
+    FillTopicCombo(FromComboBox, m_doc);
+    FillTopicCombo(ToComboBox, m_doc);
+}
+
+int TGroupDlg::nestingChange() const
+{
+    for (std::size_t k = 0; k < NestingButtons.size(); ++k)
+        if (NestingButtons[k]->isChecked())
+            return int(k) - 3;
+    return 0;
+}
