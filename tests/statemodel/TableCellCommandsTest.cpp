@@ -7,9 +7,11 @@
 #include "StateModelTestSupport.h"
 
 #include "app/clipboard/PrivateClipboard.h"
+#include "app/core/CommandNumbers.h"
 #include "app/core/TFrameForm.h"
 #include "diagram/commands/TGotoCommand.h"
 #include "runtime/MsgB.h"
+#include "runtime/dialogs/ColorPaletteDlg.h"
 #include "scripting/services/ScriptModelServices.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
@@ -207,6 +209,29 @@ TEST_F(TableCellCommandsTest, RecolouringAndUndoTouchOnlyTheSelectedCells)
     red.Redoit();
     EXPECT_EQ(doc->GetTableCell(3, 2)->fColor, 0x0000FFu);
     EXPECT_EQ(doc->GetTableCell(4, 1)->fColor, 0x123456u);
+}
+
+// The state table window shows the main window's colour grid whatever is selected, and its command
+// recolours the selected cells with the colour last picked there (nothing before the first pick).
+TEST_F(TableCellCommandsTest, TheToolBarColourGridRecoloursTheSelectedCells)
+{
+    put(3, 1, "A")->fColor = 0x00FF00;
+    put(4, 1, "Outside")->fColor = 0x123456;
+    select(3, 1, 3, 1);
+    frame->SetupSpeedBtns();
+    EXPECT_FALSE(frame->ColorGridShown());
+    cells().DoSetupMenus();
+    EXPECT_TRUE(frame->ColorGridShown());
+
+    cells().DoMenuCommand(cmdColorGrid);
+    EXPECT_EQ(doc->GetTableCell(3, 1)->fColor, 0x00FF00u) << "no colour picked yet";
+    frame->ColorGridMouseUp(4 * 12 + 3, 2 * 12 + 3); // column 5 of row 2: palette number 21
+    cells().DoMenuCommand(cmdColorGrid);
+    EXPECT_EQ(doc->GetTableCell(3, 1)->fColor, PaletteSystemColor(21));
+    EXPECT_EQ(doc->GetTableCell(4, 1)->fColor, 0x123456u);
+    ASSERT_TRUE(App->fLastCommand);
+    App->fLastCommand->Undoit();
+    EXPECT_EQ(doc->GetTableCell(3, 1)->fColor, 0x00FF00u);
 }
 
 TEST_F(TableCellCommandsTest, ABlockPastesInReadingOrderOverALargerSelectionAndAloneOverOnePlace)

@@ -12,6 +12,7 @@
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
 #include "app/core/BuiltInIcons.h"
+#include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "app/dialogs/TPDFGuidesDlg.h"
 #include "app/services/DictionaryServices.h"
@@ -106,6 +107,8 @@ TFrameForm::TFrameForm(QWidget *parent) : QMainWindow(parent)
     fMdiArea->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(fMdiArea);
     connect(fMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        if (sub)
+            yieldMenuShortcuts(*sub);
         auto *window = sub ? qobject_cast<TDocumentWindow *>(sub->widget()) : nullptr;
         if (window == fActiveWindow)
             return;
@@ -203,8 +206,10 @@ void TFrameForm::buildMenus()
             item = parent->addAction(captions.last());
             if (entry.objectName)
                 item->setObjectName(QString::fromLatin1(entry.objectName));
-            if (entry.shortcut)
+            if (entry.shortcut) {
                 item->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+                fMenuShortcuts.append(item->shortcut());
+            }
             if (entry.action == ItemAction::Command)
                 connect(item, &QAction::triggered, this, [this, item] { CommandClick(item); });
             else
@@ -352,11 +357,12 @@ void TFrameForm::buildToolBar()
             break;
         }
     }
-    fColorGrid = new QLabel(this);
-    fColorGrid->setObjectName(QStringLiteral("ColorGrid"));
+    fColorGrid = new TColorGrid(this);
     fColorGrid->setToolTip(QStringLiteral("Color selected object"));
-    fToolbar->addWidget(fColorGrid);
-    fColorGrid->hide();
+    connect(fColorGrid, &TColorGrid::released, this, &TFrameForm::ColorGridMouseUp);
+    // A widget on a tool bar is shown and hidden through its place there, not by itself.
+    fColorGridItem = fToolbar->addWidget(fColorGrid);
+    fColorGridItem->setVisible(false);
 }
 
 void TFrameForm::buildNewDocumentPopup()
@@ -382,6 +388,61 @@ void TFrameForm::buildNewDocumentPopup()
 QWidget *TFrameForm::ColorGrid() const
 {
     return fColorGrid;
+}
+
+void TFrameForm::ColorGridMouseUp(int x, int y)
+{
+    fColorGridPick = PaletteCellAt(x, y);
+    DispatchCommand(cmdColorGrid);
+    SetupSpeedBtns();
+}
+
+void TFrameForm::ShowColorGrid()
+{
+    fColorGridItem->setVisible(true);
+}
+
+bool TFrameForm::ColorGridShown() const
+{
+    return fColorGridItem->isVisible();
+}
+
+SystemColor TFrameForm::ColorGridColor() const
+{
+    return PaletteSystemColor(fColorGridPick);
+}
+
+void ShowToolBarColorGrid()
+{
+    if (FrameForm)
+        FrameForm->ShowColorGrid();
+}
+
+bool ToolBarColorPicked()
+{
+    return FrameForm && FrameForm->ColorGridPick() != 0;
+}
+
+SystemColor ToolBarColor()
+{
+    return FrameForm ? FrameForm->ColorGridColor() : 0;
+}
+
+// A window inside the frame brings keys of its own: the toolkit gives each one's system menu
+// Ctrl+W (with Ctrl+F4) for Close. A key that the main menu also claims would be ambiguous and do
+// nothing at all, so the window keeps only the keys the menu leaves free: Ctrl+W stays Properties.
+void TFrameForm::yieldMenuShortcuts(QMdiSubWindow &sub) const
+{
+    for (QAction *action : sub.actions()) {
+        const QList<QKeySequence> shortcuts = action->shortcuts();
+        QList<QKeySequence> kept;
+        for (const QKeySequence &keys : shortcuts) {
+            if (!fMenuShortcuts.contains(keys))
+                kept.append(keys);
+        }
+        if (kept.size() != shortcuts.size())
+            action->setShortcuts(kept);
+    }
 }
 
 QAction *TFrameForm::MenuItemForCommand(CommandNumber number) const
@@ -600,7 +661,7 @@ void TFrameForm::runItemAction(const MenuEntry &entry, QAction *)
 void TFrameForm::SetupSpeedBtns()
 {
     DisableSpeedButtons();
-    fColorGrid->hide();
+    fColorGridItem->setVisible(false);
     MenuClick();
     for (const ToolButtonEntry &entry : ToolBarTable()) {
         QAction *button = fButtons.value(QString::fromLatin1(entry.objectName));
