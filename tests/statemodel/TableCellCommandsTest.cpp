@@ -22,6 +22,7 @@
 #include "statemodel/view/StateTableManager.h"
 #include "statemodel/view/TCellsView.h"
 #include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/window/TTableForm.h"
 #include "statemodel/window/TTableParameters.h"
 
 #include <QApplication>
@@ -30,6 +31,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -232,6 +235,21 @@ TEST_F(TableCellCommandsTest, TheToolBarColourGridRecoloursTheSelectedCells)
     ASSERT_TRUE(App->fLastCommand);
     App->fLastCommand->Undoit();
     EXPECT_EQ(doc->GetTableCell(3, 1)->fColor, 0x00FF00u);
+}
+
+// A table window is no document window of its own: activating it sets the tool bar up all the same,
+// so the colour grid is there to click.
+TEST_F(TableCellCommandsTest, ActivatingATableWindowShowsTheToolBarColourGrid)
+{
+    frame->SetupSpeedBtns();
+    ASSERT_FALSE(frame->ColorGridShown());
+    auto *table = new TTableForm(*doc);
+    QMdiSubWindow *sub = frame->MdiArea()->addSubWindow(table);
+    frame->MdiArea()->setActiveSubWindow(sub);
+    EXPECT_EQ(frame->GetActiveView(), &cells());
+    EXPECT_TRUE(frame->ColorGridShown());
+    delete sub;
+    doc->fTableWindow = &window;
 }
 
 TEST_F(TableCellCommandsTest, ABlockPastesInReadingOrderOverALargerSelectionAndAloneOverOnePlace)

@@ -110,13 +110,18 @@ TFrameForm::TFrameForm(QWidget *parent) : QMainWindow(parent)
         if (sub)
             yieldMenuShortcuts(*sub);
         auto *window = sub ? qobject_cast<TDocumentWindow *>(sub->widget()) : nullptr;
-        if (window == fActiveWindow)
-            return;
-        if (fActiveWindow)
-            fActiveWindow->FormDeactivate();
-        fActiveWindow = window;
-        if (window)
-            window->FormActivate();
+        if (window != fActiveWindow) {
+            if (fActiveWindow)
+                fActiveWindow->FormDeactivate();
+            fActiveWindow = window;
+            if (window)
+                window->FormActivate();
+        }
+        // A document window sets up the tool bar as it activates; another window with a view (a
+        // state table) needs it done here, or the buttons and the colour grid keep the last
+        // window's state.
+        if (sub && !window && dynamic_cast<const WindowWithView *>(sub->widget()))
+            SetupSpeedBtns();
     });
 
     buildMenus();
