@@ -31,9 +31,11 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QItemSelectionModel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -238,7 +240,7 @@ TEST_F(TableCellCommandsTest, TheToolBarColourGridRecoloursTheSelectedCells)
 }
 
 // A table window is no document window of its own: activating it sets the tool bar up all the same,
-// so the colour grid is there to click.
+// so the colour grid is there to click, and a click recolours the place selected in its grid.
 TEST_F(TableCellCommandsTest, ActivatingATableWindowShowsTheToolBarColourGrid)
 {
     frame->SetupSpeedBtns();
@@ -248,6 +250,11 @@ TEST_F(TableCellCommandsTest, ActivatingATableWindowShowsTheToolBarColourGrid)
     frame->MdiArea()->setActiveSubWindow(sub);
     EXPECT_EQ(frame->GetActiveView(), &cells());
     EXPECT_TRUE(frame->ColorGridShown());
+    put(3, 2, "Go");
+    table->StringGrid->selectionModel()->select(table->StringGrid->model()->index(2, 1),
+                                                QItemSelectionModel::ClearAndSelect);
+    frame->ColorGridMouseUp(1 * 12 + 2, 1 * 12 + 2);
+    EXPECT_EQ(doc->GetTableCell(3, 2)->fColor, PaletteSystemColor(10)) << "the place selected in the window's grid";
     delete sub;
     doc->fTableWindow = &window;
 }
