@@ -246,7 +246,8 @@ TEST_F(WindowFixture, TheToolBarColourGridRecoloursTheSelection)
     const struct {
         QPoint at;
         int palette;
-    } clicks[] = {{{2, 2}, 1}, {{3 * 12 + 5, 12 + 1}, 12}, {{95, 46}, 32}, {{300, 200}, 32}, {{7 * 12 - 1, 3 * 12}, 31}};
+    } clicks[] = {
+        {{2, 2}, 1}, {{3 * 12 + 5, 12 + 1}, 12}, {{95, 46}, 32}, {{300, 200}, 32}, {{7 * 12 - 1, 3 * 12}, 31}};
     auto *grid = frame->ColorGrid();
     for (const auto &click : clicks) {
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(click.at), grid->mapToGlobal(QPointF(click.at)),

@@ -392,8 +392,8 @@ TEST_F(HelpFileFixture, WhatWasReadAroundAConversionErrorStays)
 
 struct DamageCase {
     const char *what;
-    const char *written; // the first occurrence of this in the written document...
-    const char *damaged; // ...becomes this
+    const char *written;                      // the first occurrence of this in the written document...
+    const char *damaged;                      // ...becomes this
     std::function<void(HelpDocument &)> lost; // what the damage costs, done on the original
     const char *message;
 };
@@ -407,16 +407,18 @@ TEST_F(HelpFileFixture, ADamagedNumberLosesOnlyTheElementHoldingIt)
          [](HelpDocument &d) { d.TopicArray[2].Level = 0; }, "\"one\" in Level"},
         {"a topic's link count", "<TopicLinks Count=\"1\">", "<TopicLinks Count=\"1x\">",
          [](HelpDocument &d) { d.TopicArray[1].TopicLinks[1] = {}; }, "\"1x\" in TopicLinks Count"},
-        {"the topic count", "<Topics Count=\"2\">", "<Topics Count=\"two\">",
-         [](HelpDocument &d) { d.TopicCount = 0; }, "The Topics element holding it was left out"},
+        {"the topic count", "<Topics Count=\"2\">", "<Topics Count=\"two\">", [](HelpDocument &d) { d.TopicCount = 0; },
+         "The Topics element holding it was left out"},
         {"a picture's number", "<Image ID=\"1\"", "<Image ID=\"#1\"",
          [](HelpDocument &d) { d.ImagePixelStringArray[1].clear(); }, "\"#1\" in an image ID"},
         {"a setting", "<WindowTop>159</WindowTop>", "<WindowTop>1 59</WindowTop>",
          [](HelpDocument &d) { d.WindowTop = freshDocument()->WindowTop; }, "\"1 59\" in WindowTop"},
         {"a cell", "<CellMarginRight>3</CellMarginRight>", "<CellMarginRight>3.</CellMarginRight>",
          [](HelpDocument &d) {
-             d.TableArray[1].Rows[1].Columns[2].CellMarginRight = freshDocument()->TableArray[1].Rows[1].Columns[2].CellMarginRight;
-         }, "\"3.\" in CellMarginRight"},
+             d.TableArray[1].Rows[1].Columns[2].CellMarginRight =
+                 freshDocument()->TableArray[1].Rows[1].Columns[2].CellMarginRight;
+         },
+         "\"3.\" in CellMarginRight"},
     };
     const std::string written = treeText(*smallDocument());
     for (const DamageCase &c : cases) {

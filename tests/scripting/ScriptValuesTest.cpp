@@ -226,8 +226,9 @@ TEST_F(ScriptValues, NumberTextsAndFormatting)
 // grows past 1E15 or shrinks below 1E-5 goes on computing instead of turning into text.
 TEST_F(ScriptValues, NumbersWrittenWithAnExponentReadBackAsNumbers)
 {
-    const double values[] = {1e15,    1.002e-6, -1.002e-6, 1e-5 * 0.5, 9.99999999999999e14, 123456789012345e6,
-                             1e-300,  -2.5e300, 1.5e-7,    1e20,       0.1,                 -4096.125};
+    const double values[] = {
+        1e15,   1.002e-6, -1.002e-6, 1e-5 * 0.5, 9.99999999999999e14, 123456789012345e6, 1e-300, -2.5e300,
+        1.5e-7, 1e20,     0.1,       -4096.125};
     for (const double v : values) {
         const std::string text = ScriptExpression::FormatReal(v);
         EXPECT_TRUE(ScriptExpression::IsNumberToken(text)) << text;
