@@ -367,6 +367,9 @@ void TFrameForm::buildToolBar()
     connect(fColorGrid, &TColorGrid::released, this, &TFrameForm::ColorGridMouseUp);
     // A widget on a tool bar is shown and hidden through its place there, not by itself.
     fColorGridItem = fToolbar->addWidget(fColorGrid);
+    // The grid is taller than the buttons: the bar keeps its height whether the grid shows or not,
+    // so the windows below do not move each time a selection comes or goes.
+    fToolbar->setMinimumHeight(fToolbar->sizeHint().height());
     fColorGridItem->setVisible(false);
 }
 
