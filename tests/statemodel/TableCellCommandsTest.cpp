@@ -26,6 +26,7 @@
 #include "statemodel/window/TTableParameters.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
@@ -240,7 +241,8 @@ TEST_F(TableCellCommandsTest, TheToolBarColourGridRecoloursTheSelectedCells)
 }
 
 // A table window is no document window of its own: activating it sets the tool bar up all the same,
-// so the colour grid is there to click, and a click recolours the place selected in its grid.
+// so the colour grid is there to click, and a click recolours the place selected in its grid, which
+// shows the colour.
 TEST_F(TableCellCommandsTest, ActivatingATableWindowShowsTheToolBarColourGrid)
 {
     frame->SetupSpeedBtns();
@@ -255,6 +257,10 @@ TEST_F(TableCellCommandsTest, ActivatingATableWindowShowsTheToolBarColourGrid)
                                                 QItemSelectionModel::ClearAndSelect);
     frame->ColorGridMouseUp(1 * 12 + 2, 1 * 12 + 2);
     EXPECT_EQ(doc->GetTableCell(3, 2)->fColor, PaletteSystemColor(10)) << "the place selected in the window's grid";
+    const QModelIndex place = table->StringGrid->model()->index(2, 1);
+    EXPECT_EQ(place.data(Qt::ForegroundRole).value<QBrush>().color(), ToQColor(PaletteSystemColor(10)))
+        << "the window shows the colour";
+    EXPECT_FALSE(table->StringGrid->model()->index(2, 0).data(Qt::ForegroundRole).isValid());
     delete sub;
     doc->fTableWindow = &window;
 }
