@@ -159,9 +159,28 @@ bool ScriptExpression::IsNumberToken(const std::string &text)
 {
     if (text.empty())
         return false;
-    for (char c : text) {
+    // FormatReal writes very large and very small values with an exponent ("1.002E-6", "1E20"); a
+    // value the interpreter wrote must read back as a number, or the next sum would append to it as
+    // text. So after the digits, "." and "-" of a number text, "E", an optional "-" and digits may follow.
+    const std::size_t exponent = text.find('E');
+    const std::size_t mantissaEnd = exponent == std::string::npos ? text.size() : exponent;
+    if (mantissaEnd == 0)
+        return false;
+    for (std::size_t i = 0; i < mantissaEnd; ++i) {
+        const char c = text[i];
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-'))
             return false;
+    }
+    if (exponent != std::string::npos) {
+        std::size_t i = exponent + 1;
+        if (i < text.size() && text[i] == '-')
+            ++i;
+        if (i >= text.size())
+            return false;
+        for (; i < text.size(); ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+        }
     }
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

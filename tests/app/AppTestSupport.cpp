@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "app/clipboard/PrivateClipboard.h"
+#include "app/core/WindowHistory.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/services/ServiceSlot.h"
 #include "app/services/ShapeServices.h"
@@ -64,6 +65,9 @@ void ResetFramework()
     Entries = EntryScript{};
     Code = CodeScript{};
     UnregisterShapePrototypes();
+    // The recent windows list lives as long as the process: one test's windows, whose files are
+    // gone with its folder, must not be offered to the next.
+    WindowHistory.fill(WindowHistoryRec{});
 }
 
 BoxRecorder::BoxRecorder()

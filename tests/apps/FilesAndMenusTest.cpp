@@ -34,6 +34,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QEventLoop>
+#include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
@@ -163,10 +165,17 @@ private:
 // The files the dialog lists in `folder` once it has been read (its model applies the filter).
 QStringList listed(QFileDialog &dialog, const QString &folder)
 {
+    // The dialog's model reads folders on a thread of its own, slower when earlier tests of the
+    // same process left it more to do: wait by the clock, not by rounds of events, which pass at
+    // once while nothing has arrived yet.
     auto *model = dialog.findChild<QFileSystemModel *>();
     QStringList names;
-    for (int wait = 0; model && wait < 400; ++wait) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QElapsedTimer clock;
+    clock.start();
+    while (model && clock.elapsed() < 10000) {
+        QEventLoop pause;
+        QTimer::singleShot(10, &pause, &QEventLoop::quit);
+        pause.exec();
         const QModelIndex root = model->index(folder);
         if (model->canFetchMore(root))
             model->fetchMore(root);
@@ -174,7 +183,7 @@ QStringList listed(QFileDialog &dialog, const QString &folder)
         for (int row = 0; row < model->rowCount(root); ++row)
             if (!model->isDir(model->index(row, 0, root)))
                 names << model->fileName(model->index(row, 0, root));
-        if (!names.isEmpty() && wait > 20)
+        if (!names.isEmpty() && clock.elapsed() > 200)
             break;
     }
     return names;

@@ -5,6 +5,8 @@
 #include "ViewTestSupport.h"
 
 #include "AppTestSupport.h"
+#include "app/core/CommandNumbers.h"
+#include "app/core/MenuTable.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/printing/PrinterSetup.h"
 #include "diagram/commands/DiagramCommandTable.h"
@@ -19,6 +21,7 @@
 #include "runtime/CodeTables.h"
 #include "runtime/Folders.h"
 #include "runtime/IDList.h"
+#include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/InputState.h"
 #include "shapes/lines/TLine.h"
 
@@ -27,13 +30,20 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
+#include <map>
+#include <set>
 
 using namespace viewtest;
 
@@ -216,6 +226,75 @@ TEST_F(WindowFixture, MenuColoursPostARecolourCommand)
     EXPECT_TRUE(enabled(126));
     form->Dispatch(126); // red
     EXPECT_EQ(process->fColor, SystemColor(255));
+}
+
+// A release on the tool bar's colour grid picks the palette colour under it and recolours the
+// selection as one undoable command; the grid shows only while a selection can take a colour.
+TEST_F(WindowFixture, TheToolBarColourGridRecoloursTheSelection)
+{
+    frame->SetupSpeedBtns();
+    EXPECT_FALSE(frame->ColorGridShown()) << "no diagram window";
+    TDiagramForm *form = open();
+    TMultiDoc &d = *form->MultiDocument();
+    TDgmShape *process = box(d, 9, SRect{10, 10, 60, 50});
+    d.UpdateSelectionState();
+    EXPECT_FALSE(frame->ColorGridShown()) << "nothing selected";
+    process->fIsSelected = true;
+    d.UpdateSelectionState();
+    EXPECT_TRUE(frame->ColorGridShown());
+
+    const struct {
+        QPoint at;
+        int palette;
+    } clicks[] = {
+        {{2, 2}, 1}, {{3 * 12 + 5, 12 + 1}, 12}, {{95, 46}, 32}, {{300, 200}, 32}, {{7 * 12 - 1, 3 * 12}, 31}};
+    auto *grid = frame->ColorGrid();
+    for (const auto &click : clicks) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(click.at), grid->mapToGlobal(QPointF(click.at)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid, &release);
+        EXPECT_EQ(frame->ColorGridPick(), click.palette) << click.at.x() << "," << click.at.y();
+        EXPECT_EQ(process->fColor, PaletteSystemColor(click.palette)) << click.palette;
+    }
+    frame->ColorGridMouseUp(2, 2);
+    ASSERT_EQ(process->fColor, PaletteSystemColor(1));
+    form->Dispatch(cmdUndo);
+    EXPECT_EQ(process->fColor, PaletteSystemColor(31)) << "the last grid colour is undone alone";
+}
+
+// A key that two live actions claim does nothing (the toolkit reports it ambiguous): while a diagram
+// window is active, every key of the main menu belongs to its menu item alone.
+TEST_F(WindowFixture, EachMainMenuShortcutIsClaimedOnceInADiagramWindow)
+{
+    open();
+    std::set<QAction *> live;
+    std::function<void(QMenu *)> walk = [&](QMenu *menu) {
+        for (QAction *item : menu->actions()) {
+            live.insert(item);
+            if (item->menu())
+                walk(item->menu());
+        }
+    };
+    for (QAction *top : frame->menuBar()->actions())
+        if (top->menu())
+            walk(top->menu());
+    // Context menus only work while they are open; keys of every other widget work in the frame.
+    for (QWidget *widget : frame->findChildren<QWidget *>())
+        if (!qobject_cast<QMenu *>(widget))
+            for (QAction *action : widget->actions())
+                live.insert(action);
+    std::map<QString, int> claims;
+    for (QAction *action : live)
+        for (const QKeySequence &keys : action->shortcuts())
+            ++claims[keys.toString()];
+    int menuKeys = 0;
+    for (const MenuEntry &entry : MainMenuTable()) {
+        if (!entry.shortcut)
+            continue;
+        ++menuKeys;
+        EXPECT_EQ(claims[QKeySequence(QString::fromLatin1(entry.shortcut)).toString()], 1) << entry.shortcut;
+    }
+    EXPECT_GT(menuKeys, 0);
 }
 
 TEST_F(WindowFixture, WindowTitleNamesKindFileNumberAndTitle)

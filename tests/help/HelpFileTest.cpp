@@ -375,7 +375,7 @@ TEST_F(HelpFileFixture, PartialReadsAreMarkedReportedAndNotSavedAutomatically)
     }
 }
 
-TEST_F(HelpFileFixture, WhatWasReadBeforeAConversionErrorStays)
+TEST_F(HelpFileFixture, WhatWasReadAroundAConversionErrorStays)
 {
     auto doc = freshDocument();
     ASSERT_EQ(ReadHelpText(*doc, helpFile(topics(3, 1)
@@ -386,7 +386,59 @@ TEST_F(HelpFileFixture, WhatWasReadBeforeAConversionErrorStays)
     EXPECT_EQ(doc->TopicCount, 3);
     EXPECT_EQ(doc->TopicArray[1].Title, QStringLiteral("A"));
     EXPECT_EQ(doc->ActionArray[1].Title, QStringLiteral("B"));
-    EXPECT_EQ(doc->TableCount, 0) << "reading stopped before the tables";
+    EXPECT_EQ(doc->ActionArray[1].WindowsAction, 0);
+    EXPECT_EQ(doc->TableCount, 1) << "reading goes on after the damaged action";
+}
+
+struct DamageCase {
+    const char *what;
+    const char *written;                      // the first occurrence of this in the written document...
+    const char *damaged;                      // ...becomes this
+    std::function<void(HelpDocument &)> lost; // what the damage costs, done on the original
+    const char *message;
+};
+
+// A damaged number in a written document loses the element it is in and nothing else: every section
+// after it (actions, tables, custom styles, buttons, indexes) reads back as written.
+TEST_F(HelpFileFixture, ADamagedNumberLosesOnlyTheElementHoldingIt)
+{
+    const DamageCase cases[] = {
+        {"a topic's level", "<Level>1</Level>", "<Level>one</Level>",
+         [](HelpDocument &d) { d.TopicArray[2].Level = 0; }, "\"one\" in Level"},
+        {"a topic's link count", "<TopicLinks Count=\"1\">", "<TopicLinks Count=\"1x\">",
+         [](HelpDocument &d) { d.TopicArray[1].TopicLinks[1] = {}; }, "\"1x\" in TopicLinks Count"},
+        {"the topic count", "<Topics Count=\"2\">", "<Topics Count=\"two\">", [](HelpDocument &d) { d.TopicCount = 0; },
+         "The Topics element holding it was left out"},
+        {"a picture's number", "<Image ID=\"1\"", "<Image ID=\"#1\"",
+         [](HelpDocument &d) { d.ImagePixelStringArray[1].clear(); }, "\"#1\" in an image ID"},
+        {"a setting", "<WindowTop>159</WindowTop>", "<WindowTop>1 59</WindowTop>",
+         [](HelpDocument &d) { d.WindowTop = freshDocument()->WindowTop; }, "\"1 59\" in WindowTop"},
+        {"a cell", "<CellMarginRight>3</CellMarginRight>", "<CellMarginRight>3.</CellMarginRight>",
+         [](HelpDocument &d) {
+             d.TableArray[1].Rows[1].Columns[2].CellMarginRight =
+                 freshDocument()->TableArray[1].Rows[1].Columns[2].CellMarginRight;
+         },
+         "\"3.\" in CellMarginRight"},
+    };
+    const std::string written = treeText(*smallDocument());
+    for (const DamageCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = written;
+        const std::size_t at = text.find(c.written);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(c.written).size(), c.damaged);
+
+        auto back = freshDocument();
+        HelpError = 0;
+        ASSERT_EQ(ReadHelpText(*back, text), HelpReadOutcome::ReadInPart);
+        EXPECT_TRUE(back->ReadInPartMessage.contains(QString::fromUtf8(c.message)))
+            << back->ReadInPartMessage.toStdString();
+        auto expected = smallDocument();
+        c.lost(*expected);
+        if (!back->ImagePixelStringArray[1].empty())
+            back->ImagePixelStringArray[1] = expected->ImagePixelStringArray[1]; // kept unpacked once decoded
+        EXPECT_EQ(treeText(*back), treeText(*expected));
+    }
 }
 
 TEST_F(HelpFileFixture, ADocumentReadInPartIsSavedWhenTheUserAsks)

@@ -3,6 +3,7 @@
 
 #include "scripting/ScriptExpression.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,37 @@ TEST_F(ScriptValues, NumberTextsAndFormatting)
                    {0.1 + 0.2, "0.3"}};
     for (const auto &f : formats)
         EXPECT_EQ(ScriptExpression::FormatReal(f.value), f.text) << f.value;
+}
+
+// A value the interpreter writes in exponent form is a number when it is read again: a variable that
+// grows past 1E15 or shrinks below 1E-5 goes on computing instead of turning into text.
+TEST_F(ScriptValues, NumbersWrittenWithAnExponentReadBackAsNumbers)
+{
+    const double values[] = {
+        1e15,   1.002e-6, -1.002e-6, 1e-5 * 0.5, 9.99999999999999e14, 123456789012345e6, 1e-300, -2.5e300,
+        1.5e-7, 1e20,     0.1,       -4096.125};
+    for (const double v : values) {
+        const std::string text = ScriptExpression::FormatReal(v);
+        EXPECT_TRUE(ScriptExpression::IsNumberToken(text)) << text;
+        EXPECT_NEAR(ScriptExpression::ToReal(text), v, std::abs(v) * 1e-14) << text;
+    }
+    for (const char *text : {"E5", "1E", "1E-", "1E+5", "1E5.5", "1EE5", "1E-5-", "E", "1e-5", "1E 5"})
+        EXPECT_FALSE(ScriptExpression::IsNumberToken(text)) << text;
+
+    const struct {
+        const char *script;
+        const char *output;
+    } cases[] = {
+        {"%%SV\"x=100000000000*1000000000\"%%SV\"x=x*2\"%%GV\"x\"", "2E20"},
+        {"%%SV\"x=0.000001*1.0\"%%SV\"x=x+x\"%%GV\"x\"", "2E-6"},
+        {"%%SV\"x=0.000001*1.0\"%%SV\"y=1.0*x\"%%GV\"y*1000000\"", "1"},
+        {"%%SV\"x=100000000000*1000000000\"%%SV\"y=90000000000*1000000000\"%%GV\"x>y\"", "1"},
+    };
+    for (const auto &c : cases) {
+        const RunResult result = run(c.script);
+        EXPECT_EQ(result.error, 0) << c.script << ": " << result.message;
+        EXPECT_EQ(result.output, c.output) << c.script;
+    }
 }
 
 TEST_F(ScriptValues, BeginEachPtInRectTakesLeftAndTopInside)

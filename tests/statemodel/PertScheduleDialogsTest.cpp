@@ -5,6 +5,7 @@
 
 #include "AppTestSupport.h"
 #include "app/core/TFrameForm.h"
+#include "app/options/AppOptions.h"
 #include "diagram/model/DgmRec.h"
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
@@ -356,6 +357,44 @@ TEST_F(PertScheduleDialogsTest, RangesAndPickedDaysAreAppended)
     EXPECT_EQ(afterRange, "2030-02-01,2030-03-03,2030-03-04");
     EXPECT_EQ(afterPick, "2030-02-01,2030-03-03,2030-03-04,2030-03-04"); // appended as picked
     EXPECT_EQ(doc->SimulationData, "TRUE=2030-02-01|Ann=");
+}
+
+// A double-click on a task is a state's double-click: it leads to the task's dictionary entry (none
+// without a dictionary), or, with the user's double-click action set to Properties, to "Pert Chart
+// Properties" through the undoable properties command.
+TEST_F(PertScheduleDialogsTest, ADoubleClickOnATaskFollowsTheDoubleClickOptions)
+{
+    TState *design = task("Design", SPoint{200, 200});
+    const struct {
+        bool noDoubleClickToDictionary;
+        std::int16_t action;
+        std::vector<std::string> dialogs;
+    } cases[] = {
+        {false, 0, {}},
+        {true, 0, {}},
+        {true, 5, {"Pert Chart Properties"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.action);
+        Options().NoDoubleclickToDictionary = c.noDoubleClickToDictionary;
+        Options().DoubleclickAction = c.action;
+        std::vector<std::string> opened;
+        SetSTDDialogRunner([&opened](QDialog &dialog) {
+            opened.push_back(dialog.windowTitle().toStdString());
+            return 0;
+        });
+        view->SelectShape(*design, true);
+        doc->UpdateSelectionState();
+        view->Tool = STDTool::Selection;
+        EventDoubleClick = true;
+        view->DoMouseCommand(design->fPos);
+        App->CompleteCommand(LastMousePoint);
+        EventDoubleClick = false;
+        EXPECT_EQ(opened, c.dialogs);
+        EXPECT_TRUE(boxes->seen.empty()) << boxes->seen.front().text;
+    }
+    Options().NoDoubleclickToDictionary = false;
+    Options().DoubleclickAction = 0;
 }
 
 } // namespace pertscheduledialogstest

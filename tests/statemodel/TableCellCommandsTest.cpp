@@ -7,9 +7,11 @@
 #include "StateModelTestSupport.h"
 
 #include "app/clipboard/PrivateClipboard.h"
+#include "app/core/CommandNumbers.h"
 #include "app/core/TFrameForm.h"
 #include "diagram/commands/TGotoCommand.h"
 #include "runtime/MsgB.h"
+#include "runtime/dialogs/ColorPaletteDlg.h"
 #include "scripting/services/ScriptModelServices.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
@@ -20,15 +22,21 @@
 #include "statemodel/view/StateTableManager.h"
 #include "statemodel/view/TCellsView.h"
 #include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/window/TTableForm.h"
 #include "statemodel/window/TTableParameters.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QItemSelectionModel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -207,6 +215,54 @@ TEST_F(TableCellCommandsTest, RecolouringAndUndoTouchOnlyTheSelectedCells)
     red.Redoit();
     EXPECT_EQ(doc->GetTableCell(3, 2)->fColor, 0x0000FFu);
     EXPECT_EQ(doc->GetTableCell(4, 1)->fColor, 0x123456u);
+}
+
+// The state table window shows the main window's colour grid whatever is selected, and its command
+// recolours the selected cells with the colour last picked there (nothing before the first pick).
+TEST_F(TableCellCommandsTest, TheToolBarColourGridRecoloursTheSelectedCells)
+{
+    put(3, 1, "A")->fColor = 0x00FF00;
+    put(4, 1, "Outside")->fColor = 0x123456;
+    select(3, 1, 3, 1);
+    frame->SetupSpeedBtns();
+    EXPECT_FALSE(frame->ColorGridShown());
+    cells().DoSetupMenus();
+    EXPECT_TRUE(frame->ColorGridShown());
+
+    cells().DoMenuCommand(cmdColorGrid);
+    EXPECT_EQ(doc->GetTableCell(3, 1)->fColor, 0x00FF00u) << "no colour picked yet";
+    frame->ColorGridMouseUp(4 * 12 + 3, 2 * 12 + 3); // column 5 of row 2: palette number 21
+    cells().DoMenuCommand(cmdColorGrid);
+    EXPECT_EQ(doc->GetTableCell(3, 1)->fColor, PaletteSystemColor(21));
+    EXPECT_EQ(doc->GetTableCell(4, 1)->fColor, 0x123456u);
+    ASSERT_TRUE(App->fLastCommand);
+    App->fLastCommand->Undoit();
+    EXPECT_EQ(doc->GetTableCell(3, 1)->fColor, 0x00FF00u);
+}
+
+// A table window is no document window of its own: activating it sets the tool bar up all the same,
+// so the colour grid is there to click, and a click recolours the place selected in its grid, which
+// shows the colour.
+TEST_F(TableCellCommandsTest, ActivatingATableWindowShowsTheToolBarColourGrid)
+{
+    frame->SetupSpeedBtns();
+    ASSERT_FALSE(frame->ColorGridShown());
+    auto *table = new TTableForm(*doc);
+    QMdiSubWindow *sub = frame->MdiArea()->addSubWindow(table);
+    frame->MdiArea()->setActiveSubWindow(sub);
+    EXPECT_EQ(frame->GetActiveView(), &cells());
+    EXPECT_TRUE(frame->ColorGridShown());
+    put(3, 2, "Go");
+    table->StringGrid->selectionModel()->select(table->StringGrid->model()->index(2, 1),
+                                                QItemSelectionModel::ClearAndSelect);
+    frame->ColorGridMouseUp(1 * 12 + 2, 1 * 12 + 2);
+    EXPECT_EQ(doc->GetTableCell(3, 2)->fColor, PaletteSystemColor(10)) << "the place selected in the window's grid";
+    const QModelIndex place = table->StringGrid->model()->index(2, 1);
+    EXPECT_EQ(place.data(Qt::ForegroundRole).value<QBrush>().color(), ToQColor(PaletteSystemColor(10)))
+        << "the window shows the colour";
+    EXPECT_FALSE(table->StringGrid->model()->index(2, 0).data(Qt::ForegroundRole).isValid());
+    delete sub;
+    doc->fTableWindow = &window;
 }
 
 TEST_F(TableCellCommandsTest, ABlockPastesInReadingOrderOverALargerSelectionAndAloneOverOnePlace)

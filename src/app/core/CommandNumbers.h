@@ -18,6 +18,7 @@ enum : CommandNumber {
     cmdRestoreFromBackup = 86,
     cmdOpenCode = 87,
     cmdUndo = 101,
+    cmdColorGrid = 130, // the tool bar's colour grid: recolour the selection with its last pick
     cmdPrintSetup = 176,
     cmdPrint = 178,
     cmdPrintProject = 179,

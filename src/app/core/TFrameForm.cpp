@@ -12,6 +12,7 @@
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
 #include "app/core/BuiltInIcons.h"
+#include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "app/dialogs/TPDFGuidesDlg.h"
 #include "app/services/DictionaryServices.h"
@@ -106,14 +107,21 @@ TFrameForm::TFrameForm(QWidget *parent) : QMainWindow(parent)
     fMdiArea->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(fMdiArea);
     connect(fMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        if (sub)
+            yieldMenuShortcuts(*sub);
         auto *window = sub ? qobject_cast<TDocumentWindow *>(sub->widget()) : nullptr;
-        if (window == fActiveWindow)
-            return;
-        if (fActiveWindow)
-            fActiveWindow->FormDeactivate();
-        fActiveWindow = window;
-        if (window)
-            window->FormActivate();
+        if (window != fActiveWindow) {
+            if (fActiveWindow)
+                fActiveWindow->FormDeactivate();
+            fActiveWindow = window;
+            if (window)
+                window->FormActivate();
+        }
+        // A document window sets up the tool bar as it activates; another window with a view (a
+        // state table) needs it done here, or the buttons and the colour grid keep the last
+        // window's state.
+        if (sub && !window && dynamic_cast<const WindowWithView *>(sub->widget()))
+            SetupSpeedBtns();
     });
 
     buildMenus();
@@ -203,8 +211,10 @@ void TFrameForm::buildMenus()
             item = parent->addAction(captions.last());
             if (entry.objectName)
                 item->setObjectName(QString::fromLatin1(entry.objectName));
-            if (entry.shortcut)
+            if (entry.shortcut) {
                 item->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+                fMenuShortcuts.append(item->shortcut());
+            }
             if (entry.action == ItemAction::Command)
                 connect(item, &QAction::triggered, this, [this, item] { CommandClick(item); });
             else
@@ -352,11 +362,15 @@ void TFrameForm::buildToolBar()
             break;
         }
     }
-    fColorGrid = new QLabel(this);
-    fColorGrid->setObjectName(QStringLiteral("ColorGrid"));
+    fColorGrid = new TColorGrid(this);
     fColorGrid->setToolTip(QStringLiteral("Color selected object"));
-    fToolbar->addWidget(fColorGrid);
-    fColorGrid->hide();
+    connect(fColorGrid, &TColorGrid::released, this, &TFrameForm::ColorGridMouseUp);
+    // A widget on a tool bar is shown and hidden through its place there, not by itself.
+    fColorGridItem = fToolbar->addWidget(fColorGrid);
+    // The grid is taller than the buttons: the bar keeps its height whether the grid shows or not,
+    // so the windows below do not move each time a selection comes or goes.
+    fToolbar->setMinimumHeight(fToolbar->sizeHint().height());
+    fColorGridItem->setVisible(false);
 }
 
 void TFrameForm::buildNewDocumentPopup()
@@ -382,6 +396,61 @@ void TFrameForm::buildNewDocumentPopup()
 QWidget *TFrameForm::ColorGrid() const
 {
     return fColorGrid;
+}
+
+void TFrameForm::ColorGridMouseUp(int x, int y)
+{
+    fColorGridPick = PaletteCellAt(x, y);
+    DispatchCommand(cmdColorGrid);
+    SetupSpeedBtns();
+}
+
+void TFrameForm::ShowColorGrid()
+{
+    fColorGridItem->setVisible(true);
+}
+
+bool TFrameForm::ColorGridShown() const
+{
+    return fColorGridItem->isVisible();
+}
+
+SystemColor TFrameForm::ColorGridColor() const
+{
+    return PaletteSystemColor(fColorGridPick);
+}
+
+void ShowToolBarColorGrid()
+{
+    if (FrameForm)
+        FrameForm->ShowColorGrid();
+}
+
+bool ToolBarColorPicked()
+{
+    return FrameForm && FrameForm->ColorGridPick() != 0;
+}
+
+SystemColor ToolBarColor()
+{
+    return FrameForm ? FrameForm->ColorGridColor() : 0;
+}
+
+// A window inside the frame brings keys of its own: the toolkit gives each one's system menu
+// Ctrl+W (with Ctrl+F4) for Close. A key that the main menu also claims would be ambiguous and do
+// nothing at all, so the window keeps only the keys the menu leaves free: Ctrl+W stays Properties.
+void TFrameForm::yieldMenuShortcuts(QMdiSubWindow &sub) const
+{
+    for (QAction *action : sub.actions()) {
+        const QList<QKeySequence> shortcuts = action->shortcuts();
+        QList<QKeySequence> kept;
+        for (const QKeySequence &keys : shortcuts) {
+            if (!fMenuShortcuts.contains(keys))
+                kept.append(keys);
+        }
+        if (kept.size() != shortcuts.size())
+            action->setShortcuts(kept);
+    }
 }
 
 QAction *TFrameForm::MenuItemForCommand(CommandNumber number) const
@@ -600,7 +669,7 @@ void TFrameForm::runItemAction(const MenuEntry &entry, QAction *)
 void TFrameForm::SetupSpeedBtns()
 {
     DisableSpeedButtons();
-    fColorGrid->hide();
+    fColorGridItem->setVisible(false);
     MenuClick();
     for (const ToolButtonEntry &entry : ToolBarTable()) {
         QAction *button = fButtons.value(QString::fromLatin1(entry.objectName));

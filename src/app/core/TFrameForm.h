@@ -3,6 +3,8 @@
 #include "runtime/QvTypes.h"
 
 #include <QHash>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -10,8 +12,9 @@
 #include <string>
 
 class QAction;
-class QLabel;
+class TColorGrid;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -90,6 +93,13 @@ public:
     void BuildWindowList();
     QMenu *NewDeveloperPopupMenu() const { return fNewDeveloperPopupMenu; }
     QWidget *ColorGrid() const;
+    // The tool bar's colour grid: a click picks a palette colour and sends command 130, which the
+    // active view answers by recolouring its selection with ColorGridColor().
+    void ColorGridMouseUp(int x, int y);
+    void ShowColorGrid();
+    bool ColorGridShown() const;
+    int ColorGridPick() const { return fColorGridPick; } // palette number 1 to 32; 0 before the first
+    SystemColor ColorGridColor() const;
 
     // Start-up, idle and shut-down
     void FormActivate();
@@ -131,13 +141,17 @@ private:
     void runItemAction(const MenuEntry &entry, QAction *item);
     bool itemActionAvailable(const MenuEntry &entry) const;
     void enableOwnHandlerItems();
+    void yieldMenuShortcuts(QMdiSubWindow &sub) const;
 
     QMdiArea *fMdiArea = nullptr;
     QToolBar *fToolbar = nullptr;
-    QLabel *fColorGrid = nullptr;
+    TColorGrid *fColorGrid = nullptr;
+    QAction *fColorGridItem = nullptr; // the grid's place on the tool bar, which shows or hides it
+    int fColorGridPick = 0;
     QMenu *fNewDeveloperPopupMenu = nullptr;
     QTimer *fTimer = nullptr;
     QHash<CommandNumber, QAction *> fCommandItems;
+    QList<QKeySequence> fMenuShortcuts; // the keys the main menu's items claim
     QHash<QString, QMenu *> fSubmenus;  // keyed by the caption path
     QHash<QString, QMenu *> fTopMenus;  // keyed by object name
     QHash<QString, QAction *> fButtons; // tool bar, by object name

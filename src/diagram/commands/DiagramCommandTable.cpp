@@ -1,6 +1,8 @@
 #include "diagram/commands/DiagramCommandTable.h"
 
 #include "app/core/AppGlobals.h"
+#include "app/core/CommandNumbers.h"
+#include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/core/TCommand.h"
 #include "app/services/ServiceSlot.h"
@@ -36,6 +38,7 @@ bool builtIn(CommandNumber number)
     if (number >= 123 && number <= 129)
         return true;
     switch (number) {
+    case cmdColorGrid:
     case kPickColorMenuCommand:
     case kFindNextCommand:
     case kFindCommand:
@@ -85,9 +88,13 @@ bool runBuiltIn(TMultiView &view, CommandNumber number, std::int32_t value)
         }
         return true;
     }
-    std::unique_ptr<TCommand> command = number >= 123 && number <= 129
-                                            ? MakeDiagramWideCommand(kRecolorCommand, &view, menuColour(number))
-                                            : MakeDiagramWideCommand(number, &view);
+    std::unique_ptr<TCommand> command;
+    if (number >= 123 && number <= 129)
+        command = MakeDiagramWideCommand(kRecolorCommand, &view, menuColour(number));
+    else if (number == cmdColorGrid)
+        command = ToolBarColorPicked() ? MakeDiagramWideCommand(kRecolorCommand, &view, ToolBarColor()) : nullptr;
+    else
+        command = MakeDiagramWideCommand(number, &view);
     if (!command)
         return number == kTitleBlockCommand;
     if (App) {

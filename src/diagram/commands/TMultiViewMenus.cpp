@@ -6,6 +6,7 @@
 
 #include "app/clipboard/ClipboardDocFiles.h"
 #include "app/core/AppGlobals.h"
+#include "app/core/CommandNumbers.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
@@ -281,6 +282,8 @@ void TMultiView::DoSetupMenus()
         for (CommandNumber n = 123; n <= 129; ++n)
             enableRegistered(n, true);
         enableRegistered(131, true);
+        if (DiagramCommandAvailable(cmdColorGrid))
+            ShowToolBarColorGrid();
         enableRegistered(896, doc->itsFileType != "DESD");
         enableRegistered(907, doc->itsFileType != "DESD");
     }

@@ -22,7 +22,7 @@
 
 namespace {
 
-// Reading stops at a number that is not a number, keeping what came before it.
+// A number that is not a number: the element it is in is left out (HelpReader::elements).
 struct ConversionStop {
     QString what;
 };
@@ -55,16 +55,12 @@ public:
     void readDocument(const TXMLNode &document, bool fileHadBytes)
     {
         bool sawRoot = false;
-        try {
-            for (int i = 1; i <= document.ChildCount(); ++i) {
-                const TXMLNode *root = document.ChildAt(i);
-                if (root->fNodeType == kXmlElement && root->TagView() == "Tobrinel") {
-                    sawRoot = true;
-                    readRoot(*root);
-                }
+        for (int i = 1; i <= document.ChildCount(); ++i) {
+            const TXMLNode *root = document.ChildAt(i);
+            if (root->fNodeType == kXmlElement && root->TagView() == "Tobrinel") {
+                sawRoot = true;
+                readRoot(*root);
             }
-        } catch (const ConversionStop &stop) {
-            note(stop.what + QStringLiteral(" Reading stopped there."));
         }
         if (!sawRoot && fileHadBytes)
             note(QStringLiteral("The file holds no help document that could be read."));
@@ -163,15 +159,26 @@ private:
 
     // Each element child with its position among them. The children are handed out as the tree's own
     // (ChildAt gives them so), which lets the picture reader take a text instead of copying it.
+    //
+    // A number that is not a number loses only the element it damages: the innermost element being
+    // read is left out (a field keeps its value from before, a record or list whose Count or ID is
+    // damaged is not read), and every element after it is still read. Stopping at the first damaged
+    // number would throw away the rest of the document, and a later save would lose it for good.
     template <class F>
-    static void elements(const TXMLNode &parent, F &&each)
+    void elements(const TXMLNode &parent, F &&each)
     {
         int position = 0;
         for (int i = 1; i <= parent.ChildCount(); ++i) {
             TXMLNode *child = parent.ChildAt(i);
             if (child->fNodeType != kXmlElement && child->fNodeType != kXmlCDATA)
                 continue;
-            each(++position, *child);
+            try {
+                each(++position, *child);
+            } catch (const ConversionStop &stop) {
+                note(stop.what
+                     + QStringLiteral(" The %1 element holding it was left out; the rest of the file was read.")
+                           .arg(fromBytes(child->TagView())));
+            }
         }
     }
 

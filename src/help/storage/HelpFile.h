@@ -28,8 +28,9 @@ enum class HelpReadOutcome {
 // decoded here; the caller starts the picture loader for the others.
 //
 // Every element position, Count and ID is checked against the tables' capacities. What a table
-// cannot take, a number that is not a number (reading stops there, as the format asks) and a damaged
-// picture are left out and named in the message; the document is then marked as read in part.
+// cannot take, the element holding a number that is not a number (a field, or a record or list whose
+// Count or ID it is) and a damaged picture are left out and named in the message; everything else,
+// before and after, is read. The document is then marked as read in part.
 HelpReadOutcome ReadHelpFile(HelpDocument &doc);
 // The same for a file's text already in memory (tests, the fuzz target).
 HelpReadOutcome ReadHelpText(HelpDocument &doc, std::string_view text);

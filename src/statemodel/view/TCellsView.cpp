@@ -1,6 +1,7 @@
 #include "statemodel/view/TCellsView.h"
 
 #include "app/core/AppGlobals.h"
+#include "app/core/CommandNumbers.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentPaths.h"
@@ -11,7 +12,6 @@
 #include "diagram/links/DiagramNavigation.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/services/DiagramWindowServices.h"
-#include "diagram/view/UnavailableCommandHint.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
@@ -59,8 +59,6 @@ constexpr MessageNumber kAskDeleteTable = 2745;
 constexpr CommandNumber kDetails = 886;
 constexpr CommandNumber kRemoveReferences = 910;
 constexpr CommandNumber kTableManager = 2632;
-// The command that waits for the main window's colour grid.
-constexpr CommandNumber kWindowCommands[] = {130};
 // The entry kinds whose details have a dialog of their own besides the custom templates.
 constexpr std::int16_t kDetailKinds[] = {2, 13, 30, 33, 103, 105};
 
@@ -446,11 +444,7 @@ void TCellsView::DoSetupMenus()
     EnableCommand(kDetails, names && IsObjectCmdEnabled(kDetails));
     EnableCommand(kRemoveReferences, fStdDoc.ListedInRequirements && CurrentRqtDoc() != nullptr);
     EnableCommand(kTableManager, true);
-    for (CommandNumber n : kWindowCommands) {
-        EnableCommand(n, false);
-        ExplainUnavailableCommand(n, false,
-                                  "This command on state table cells is not available in this version of Quorvane.");
-    }
+    ShowToolBarColorGrid();
 }
 
 void TCellsView::DoMenuCommand(CommandNumber number)
@@ -507,6 +501,12 @@ void TCellsView::DoMenuCommand(CommandNumber number)
         StoreCellEdits(fStdDoc);
         post(std::make_unique<TRecolorCellCmd>(menuColour(number), *this));
         return;
+    case cmdColorGrid:
+        if (!ToolBarColorPicked())
+            return;
+        StoreCellEdits(fStdDoc);
+        post(std::make_unique<TRecolorCellCmd>(ToolBarColor(), *this));
+        return;
     case 401:
     case 406:
         StoreCellEdits(fStdDoc);
@@ -553,10 +553,6 @@ void TCellsView::DoMenuCommand(CommandNumber number)
     }
     if (number == kTableManager) {
         ShowStateTableManager(fStdDoc, *this);
-        return;
-    }
-    if (std::find(std::begin(kWindowCommands), std::end(kWindowCommands), number) != std::end(kWindowCommands)) {
-        ReportNotAvailable("This command on state table cells");
         return;
     }
     TView::DoMenuCommand(number);

@@ -7,12 +7,14 @@
 #include "runtime/CharClasses.h"
 #include "runtime/MsgB.h"
 #include "runtime/ShortStrings.h"
+#include "runtime/dialogs/ColorPaletteDlg.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/tables/CellMeaning.h"
 #include "statemodel/view/TCellsView.h"
 #include "statemodel/window/TTableParameters.h"
 
 #include <QAbstractTableModel>
+#include <QBrush>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -53,11 +55,15 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!fDocument || !index.isValid() || role != Qt::DisplayRole)
+        if (!fDocument || !index.isValid() || (role != Qt::DisplayRole && role != Qt::ForegroundRole))
             return {};
         const TCell *cell = fDocument->GetTableCell(index.row() + 1, index.column() + 1);
         if (!cell || cell->fDeleted)
             return {};
+        // A cell's colour (the Colour menu, the tool bar's grid) is its text's colour, on screen as
+        // in pictures and print; 0 is the plain black of an uncoloured cell.
+        if (role == Qt::ForegroundRole)
+            return cell->fColor != 0 ? QVariant(QBrush(ToQColor(cell->fColor))) : QVariant();
         return platform::fromCp1252(cell->fDisplayName.empty() ? cell->fEntryName : cell->fDisplayName);
     }
     QVariant headerData(int section, Qt::Orientation, int role) const override
