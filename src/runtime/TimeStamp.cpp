@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cstdio>
+
 namespace {
 
 const QDate kDateOrigin(1899, 12, 30);
@@ -139,8 +141,9 @@ QDateTime ParseIsoDate(const std::string &text)
 
 std::string FormatIsoDate(const QDate &date)
 {
-    const auto twoDigits = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
-    return std::to_string(date.year()) + "-" + twoDigits(date.month()) + "-" + twoDigits(date.day());
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%02d-%02d", date.year(), date.month(), date.day());
+    return text;
 }
 
 std::string FormatIsoDate(const QDateTime &date)
