@@ -71,6 +71,19 @@ int startAsTheProgram(int argc, char **argv)
     return result;
 }
 
+// The program's menus as the peer reads them.
+bool writeMenus(const QString &path)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    for (const TopMenu &top : TopMenus())
+        out.write(QByteArray(top.caption) + "\t\t\n");
+    for (const MenuEntry &entry : MainMenuTable())
+        out.write(QByteArray(entry.menu) + '\t' + entry.path + '\t' + (entry.shortcut ? entry.shortcut : "") + '\n');
+    return true;
+}
+
 struct Fixture {
     QTemporaryDir home{QDir::tempPath() + "/qv-startup-XXXXXX"};
     QString menus;
@@ -79,14 +92,7 @@ struct Fixture {
     Fixture()
     {
         menus = home.filePath(QStringLiteral("menus.txt"));
-        QFile out(menus);
-        if (out.open(QIODevice::WriteOnly)) {
-            for (const TopMenu &top : TopMenus())
-                out.write(QByteArray(top.caption) + "\t\t\n");
-            for (const MenuEntry &entry : MainMenuTable())
-                out.write(QByteArray(entry.menu) + '\t' + entry.path + '\t' + (entry.shortcut ? entry.shortcut : "")
-                          + '\n');
-        }
+        writeMenus(menus);
         peer = QCoreApplication::applicationDirPath() + QStringLiteral("/peer_BareMainWindow");
     }
 };
@@ -139,6 +145,9 @@ int main(int argc, char **argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "--start-as-the-program") == 0)
         return startAsTheProgram(1, argv);
+    // For counting instructions of each start by hand (valgrind): the menu file the peer reads.
+    if (argc == 3 && std::strcmp(argv[1], "--write-menus") == 0)
+        return writeMenus(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     QCoreApplication application(argc, argv);
     benchpair::addPair("start-up to the first paint of the main window (ms)", "BM_StartQuorvane",
                        "BM_StartBareQtMainWindow", {}, true);
