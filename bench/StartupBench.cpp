@@ -1,8 +1,10 @@
 // Start-up to a usable main window: the program's own start (as main() runs it: the services
 // wired, the frame and its helper form made, the commands wired, the frame shown) beside a bare Qt
 // main window with the same menus (peer_BareMainWindow). Each is a fresh process that ends at its
-// main window's first paint; the time is the whole process, from its start to its end.
-// Goal: at most 1.2 times the bare window.
+// main window's first paint; the time is the whole process, from its start to its end. The goal
+// figure is a returning user's start; a first start, which asks a question first, is given beside.
+// Goal: at most 1.2 times the bare window. For instruction counts, which a loaded machine does not
+// move, run each start under valgrind --tool=callgrind by hand (--write-menus gives the peer's file).
 #include "PairReport.h"
 
 #include "app/core/AppGlobals.h"
@@ -35,9 +37,9 @@ public:
     }
 };
 
-// A fresh home makes every start a first start, which asks for an HTML browser before the frame
-// shows: the question is put off ("Do It Later") as soon as it shows, as a returning user's start
-// never asks it. Its showing counts towards the program's time.
+// A first start (a fresh home) asks for an HTML browser before the frame shows where the desktop
+// has no opener of web pages: the question is put off ("Do It Later") as soon as it shows, as a
+// returning user's start never asks it. Its showing counts towards the first start's time.
 class PutOffFirstStartQuestions : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -103,22 +105,46 @@ Fixture &fixture()
     return f;
 }
 
-void runProcess(benchmark::State &state, const QString &program, const QStringList &arguments)
+// Starts `program` once, waiting for it to end; false when it did not reach its first paint.
+bool startOnce(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(program, arguments);
+    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        child.kill();
+        child.waitForFinished();
+        return false;
+    }
+    return true;
+}
+
+// A returning user's start (the options the first start writes are there) or, with `firstStart`,
+// a start in a home of its own each time, which asks the first start's question.
+void runProcess(benchmark::State &state, const QString &program, const QStringList &arguments, bool firstStart = false)
 {
     Fixture &f = fixture();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // A home of its own: the program's settings and recent files are not the user's.
-    environment.insert(QStringLiteral("HOME"), f.home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), f.home.filePath(QStringLiteral("config")));
+    const QString home = f.home.filePath(firstStart ? QStringLiteral("first") : QStringLiteral("returning"));
+    const QString config = home + QStringLiteral("/config");
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QDir().mkpath(home);
+    // The returning user has started once before.
+    if (!firstStart && !QDir(config).exists() && !startOnce(program, arguments, environment)) {
+        state.SkipWithError("the process did not reach its first paint");
+        return;
+    }
     for (auto _ : state) {
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(program, arguments);
-        if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            child.kill();
-            child.waitForFinished();
+        if (firstStart) {
+            state.PauseTiming();
+            QDir(config).removeRecursively();
+            state.ResumeTiming();
+        }
+        if (!startOnce(program, arguments, environment)) {
             state.SkipWithError("the process did not reach its first paint");
             break;
         }
@@ -130,6 +156,11 @@ void BM_StartQuorvane(benchmark::State &state)
     runProcess(state, QCoreApplication::applicationFilePath(), {QStringLiteral("--start-as-the-program")});
 }
 
+void BM_StartQuorvaneFirstTime(benchmark::State &state)
+{
+    runProcess(state, QCoreApplication::applicationFilePath(), {QStringLiteral("--start-as-the-program")}, true);
+}
+
 void BM_StartBareQtMainWindow(benchmark::State &state)
 {
     runProcess(state, fixture().peer, {fixture().menus});
@@ -138,6 +169,7 @@ void BM_StartBareQtMainWindow(benchmark::State &state)
 // Nine runs of three starts each; the medians make the ratio.
 BENCHMARK(BM_StartBareQtMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(9);
 BENCHMARK(BM_StartQuorvane)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(9);
+BENCHMARK(BM_StartQuorvaneFirstTime)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(9);
 
 } // namespace
 
@@ -151,5 +183,7 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     benchpair::addPair("start-up to the first paint of the main window (ms)", "BM_StartQuorvane",
                        "BM_StartBareQtMainWindow", {}, true);
+    benchpair::addPair("first start, with its question (ms)", "BM_StartQuorvaneFirstTime", "BM_StartBareQtMainWindow",
+                       {}, true);
     return benchpair::run(argc, argv);
 }
