@@ -1,5 +1,8 @@
 #include "platform/GifEncoder.h"
 
+#include <QLibrary>
+#include <QStringList>
+
 #include <gif_lib.h>
 
 #include <unordered_map>
@@ -8,6 +11,53 @@
 namespace platform {
 
 namespace {
+
+// libgif is loaded when a GIF picture is first written: a start that writes none does not load it.
+// Its functions are called through this table, each typed as gif_lib.h declares it.
+#define QV_GIF_FUNCTIONS(F)                                                                                            \
+    F(EGifCloseFile)                                                                                                   \
+    F(EGifOpen)                                                                                                        \
+    F(EGifPutImageDesc)                                                                                                \
+    F(EGifPutLine)                                                                                                     \
+    F(EGifPutScreenDesc)                                                                                               \
+    F(GifErrorString)                                                                                                  \
+    F(GifFreeMapObject)                                                                                                \
+    F(GifMakeMapObject)                                                                                                \
+    F(GifQuantizeBuffer)
+
+struct GifLibrary {
+#define QV_GIF_POINTER(name) decltype(&::name) name = nullptr;
+    QV_GIF_FUNCTIONS(QV_GIF_POINTER)
+#undef QV_GIF_POINTER
+    QString error; // empty once every function was found
+};
+
+const GifLibrary &gifLibrary()
+{
+    static const GifLibrary library = [] {
+        GifLibrary loaded;
+        // Kept for the life of the process, as a linked library would be.
+        static QLibrary file;
+        file.setFileName(QStringLiteral(QV_LIBGIF_SONAME));
+        file.setLoadHints(QLibrary::PreventUnloadHint);
+        if (!file.load()) {
+            loaded.error = QStringLiteral("The GIF library could not be loaded (%1).").arg(file.errorString());
+            return loaded;
+        }
+        QStringList missing;
+#define QV_GIF_RESOLVE(name)                                                                                           \
+    loaded.name = reinterpret_cast<decltype(loaded.name)>(file.resolve(#name));                                        \
+    if (!loaded.name)                                                                                                  \
+        missing << QStringLiteral(#name);
+        QV_GIF_FUNCTIONS(QV_GIF_RESOLVE)
+#undef QV_GIF_RESOLVE
+        if (!missing.isEmpty())
+            loaded.error = QStringLiteral("The GIF library %1 lacks %2.")
+                               .arg(QStringLiteral(QV_LIBGIF_SONAME), missing.join(QStringLiteral(", ")));
+        return loaded;
+    }();
+    return library;
+}
 
 int appendToArray(GifFileType *gif, const GifByteType *bytes, int length)
 {
@@ -60,8 +110,8 @@ bool quantised(const QImage &rgb, IndexedPicture &out)
     int size = 256;
     out.colours.assign(256, GifColorType{0, 0, 0});
     out.pixels.resize(count);
-    if (GifQuantizeBuffer(unsigned(rgb.width()), unsigned(rgb.height()), &size, red.data(), green.data(), blue.data(),
-                          out.pixels.data(), out.colours.data())
+    if (gifLibrary().GifQuantizeBuffer(unsigned(rgb.width()), unsigned(rgb.height()), &size, red.data(), green.data(),
+                                       blue.data(), out.pixels.data(), out.colours.data())
         != GIF_OK)
         return false;
     out.colours.resize(size_t(size));
@@ -82,6 +132,10 @@ QByteArray encodeGif(const QImage &image, QString *error)
         setError(error, QStringLiteral("The picture is empty or too large for a GIF file."));
         return {};
     }
+    if (!gifLibrary().error.isEmpty()) {
+        setError(error, gifLibrary().error);
+        return {};
+    }
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     IndexedPicture picture;
     if (!exactPalette(rgb, picture) && !quantised(rgb, picture)) {
@@ -96,22 +150,23 @@ QByteArray encodeGif(const QImage &image, QString *error)
 
     QByteArray bytes;
     int status = 0;
-    GifFileType *gif = EGifOpen(&bytes, appendToArray, &status);
+    GifFileType *gif = gifLibrary().EGifOpen(&bytes, appendToArray, &status);
     if (!gif) {
-        setError(error, QString::fromLatin1(GifErrorString(status)));
+        setError(error, QString::fromLatin1(gifLibrary().GifErrorString(status)));
         return {};
     }
-    ColorMapObject *map = GifMakeMapObject(1 << bits, picture.colours.data());
-    bool ok = map && EGifPutScreenDesc(gif, rgb.width(), rgb.height(), bits, 0, map) == GIF_OK
-              && EGifPutImageDesc(gif, 0, 0, rgb.width(), rgb.height(), false, nullptr) == GIF_OK;
+    ColorMapObject *map = gifLibrary().GifMakeMapObject(1 << bits, picture.colours.data());
+    bool ok = map && gifLibrary().EGifPutScreenDesc(gif, rgb.width(), rgb.height(), bits, 0, map) == GIF_OK
+              && gifLibrary().EGifPutImageDesc(gif, 0, 0, rgb.width(), rgb.height(), false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < rgb.height(); ++y)
-        ok = EGifPutLine(gif, picture.pixels.data() + size_t(y) * size_t(rgb.width()), rgb.width()) == GIF_OK;
+        ok = gifLibrary().EGifPutLine(gif, picture.pixels.data() + size_t(y) * size_t(rgb.width()), rgb.width())
+             == GIF_OK;
     if (!ok)
-        setError(error, QString::fromLatin1(GifErrorString(gif->Error)));
-    GifFreeMapObject(map);
-    if (EGifCloseFile(gif, &status) != GIF_OK && ok) {
+        setError(error, QString::fromLatin1(gifLibrary().GifErrorString(gif->Error)));
+    gifLibrary().GifFreeMapObject(map);
+    if (gifLibrary().EGifCloseFile(gif, &status) != GIF_OK && ok) {
         ok = false;
-        setError(error, QString::fromLatin1(GifErrorString(status)));
+        setError(error, QString::fromLatin1(gifLibrary().GifErrorString(status)));
     }
     return ok ? bytes : QByteArray();
 }

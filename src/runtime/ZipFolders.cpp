@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -27,16 +28,84 @@
 
 namespace {
 
+// libzip, with the compression and cryptography libraries it brings, is loaded when an archive is
+// first packed or unpacked: a start that touches no archive neither loads nor relocates them. Its
+// functions are called through this table, each typed as zip.h declares it.
+#define QV_ZIP_FUNCTIONS(F)                                                                                            \
+    F(close)                                                                                                           \
+    F(dir_add)                                                                                                         \
+    F(discard)                                                                                                         \
+    F(error_fini)                                                                                                      \
+    F(error_init_with_code)                                                                                            \
+    F(error_strerror)                                                                                                  \
+    F(fclose)                                                                                                          \
+    F(file_add)                                                                                                        \
+    F(file_get_external_attributes)                                                                                    \
+    F(file_set_external_attributes)                                                                                    \
+    F(file_strerror)                                                                                                   \
+    F(fopen_index)                                                                                                     \
+    F(fread)                                                                                                           \
+    F(get_archive_comment)                                                                                             \
+    F(get_name)                                                                                                        \
+    F(get_num_entries)                                                                                                 \
+    F(open)                                                                                                            \
+    F(set_archive_comment)                                                                                             \
+    F(set_file_compression)                                                                                            \
+    F(source_buffer)                                                                                                   \
+    F(source_file)                                                                                                     \
+    F(source_free)                                                                                                     \
+    F(stat_index)                                                                                                      \
+    F(stat_init)                                                                                                       \
+    F(strerror)
+
+struct ZipLibrary {
+#define QV_ZIP_POINTER(name) decltype(&::zip_##name) name = nullptr;
+    QV_ZIP_FUNCTIONS(QV_ZIP_POINTER)
+#undef QV_ZIP_POINTER
+    QString error; // empty once every function was found
+};
+
+const ZipLibrary &zipLibrary()
+{
+    static const ZipLibrary library = [] {
+        ZipLibrary loaded;
+        // Kept for the life of the process, as a linked library would be.
+        static QLibrary file;
+        file.setFileName(QStringLiteral(QV_LIBZIP_SONAME));
+        file.setLoadHints(QLibrary::PreventUnloadHint);
+        if (!file.load()) {
+            loaded.error = QStringLiteral("the zip library could not be loaded (%1)").arg(file.errorString());
+            return loaded;
+        }
+        QStringList missing;
+#define QV_ZIP_RESOLVE(name)                                                                                           \
+    loaded.name = reinterpret_cast<decltype(loaded.name)>(file.resolve("zip_" #name));                                 \
+    if (!loaded.name)                                                                                                  \
+        missing << QStringLiteral("zip_" #name);
+        QV_ZIP_FUNCTIONS(QV_ZIP_RESOLVE)
+#undef QV_ZIP_RESOLVE
+        if (!missing.isEmpty())
+            loaded.error = QStringLiteral("the zip library %1 lacks %2")
+                               .arg(QStringLiteral(QV_LIBZIP_SONAME), missing.join(QStringLiteral(", ")));
+        return loaded;
+    }();
+    return library;
+}
+
+} // namespace
+
+namespace {
+
 using platform::FolderTreeEntry;
 using Kind = FolderTreeEntry::Kind;
 
 struct ArchiveCloser {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
+    void operator()(zip_t *archive) const { zipLibrary().discard(archive); }
 };
 using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
 
 struct EntryCloser {
-    void operator()(zip_file_t *file) const { zip_fclose(file); }
+    void operator()(zip_file_t *file) const { zipLibrary().fclose(file); }
 };
 using EntryPtr = std::unique_ptr<zip_file_t, EntryCloser>;
 
@@ -169,7 +238,7 @@ int folderModeOfComment(const QByteArray &comment)
 // What the archive holds; `why` says what is wrong with it when the answer is false.
 bool readDirectory(zip_t *archive, std::vector<ArchiveEntry> &entries, QString &why)
 {
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = zipLibrary().get_num_entries(archive, 0);
     if (count < 0) {
         why = QStringLiteral("its directory cannot be read");
         return false;
@@ -179,12 +248,12 @@ bool readDirectory(zip_t *archive, std::vector<ArchiveEntry> &entries, QString &
         e.index = zip_uint64_t(i);
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(archive, e.index, 0, &system, &attributes) != 0) {
+        if (zipLibrary().file_get_external_attributes(archive, e.index, 0, &system, &attributes) != 0) {
             why = QStringLiteral("an entry cannot be read");
             return false;
         }
         e.unixMade = system == ZIP_OPSYS_UNIX;
-        const char *name = zip_get_name(archive, e.index, e.unixMade ? ZIP_FL_ENC_RAW : ZIP_FL_ENC_GUESS);
+        const char *name = zipLibrary().get_name(archive, e.index, e.unixMade ? ZIP_FL_ENC_RAW : ZIP_FL_ENC_GUESS);
         if (!name) {
             why = QStringLiteral("an entry has no name");
             return false;
@@ -198,8 +267,8 @@ bool readDirectory(zip_t *archive, std::vector<ArchiveEntry> &entries, QString &
             return false;
         }
         zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive, e.index, 0, &stat) != 0) {
+        zipLibrary().stat_init(&stat);
+        if (zipLibrary().stat_index(archive, e.index, 0, &stat) != 0) {
             why = QStringLiteral("the entry \"%1\" cannot be read").arg(shown(e.rawName));
             return false;
         }
@@ -236,15 +305,15 @@ bool readDirectory(zip_t *archive, std::vector<ArchiveEntry> &entries, QString &
 template <typename Sink>
 bool readEntry(zip_t *archive, const ArchiveEntry &e, Sink &&sink, QString &why)
 {
-    EntryPtr entry(zip_fopen_index(archive, e.index, 0));
+    EntryPtr entry(zipLibrary().fopen_index(archive, e.index, 0));
     if (!entry) {
         why = QStringLiteral("the entry \"%1\" cannot be read: %2")
-                  .arg(shown(e.rawName), QString::fromUtf8(zip_strerror(archive)));
+                  .arg(shown(e.rawName), QString::fromUtf8(zipLibrary().strerror(archive)));
         return false;
     }
     std::vector<char> buffer(64 * 1024);
     zip_int64_t read = 0, total = 0;
-    while ((read = zip_fread(entry.get(), buffer.data(), buffer.size())) > 0) {
+    while ((read = zipLibrary().fread(entry.get(), buffer.data(), buffer.size())) > 0) {
         total += read;
         if (total > e.listed.size) {
             why = QStringLiteral("the entry \"%1\" holds more than the archive declares").arg(shown(e.rawName));
@@ -258,7 +327,7 @@ bool readEntry(zip_t *archive, const ArchiveEntry &e, Sink &&sink, QString &why)
     }
     if (read < 0) {
         why = QStringLiteral("the entry \"%1\" is damaged: %2")
-                  .arg(shown(e.rawName), QString::fromUtf8(zip_file_strerror(entry.get())));
+                  .arg(shown(e.rawName), QString::fromUtf8(zipLibrary().file_strerror(entry.get())));
         return false;
     }
     if (total != e.listed.size) {
@@ -296,7 +365,7 @@ bool writeEmptyArchive(const QString &path, const QByteArray &comment)
 bool verifyArchive(const QString &path, const std::vector<FolderTreeEntry> &folder, QString &why)
 {
     int error = 0;
-    ArchivePtr archive(zip_open(fileSystemName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    ArchivePtr archive(zipLibrary().open(fileSystemName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!archive) {
         why = QStringLiteral("the archive written cannot be read back");
         return false;
@@ -396,12 +465,12 @@ void setWhy(std::string *reason, const QString &why)
 int extractAll(const QString &archivePath, const QByteArray &target, unsigned umask)
 {
     int error = 0;
-    ArchivePtr archive(zip_open(fileSystemName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    ArchivePtr archive(zipLibrary().open(fileSystemName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!archive) {
         zip_error_t ze;
-        zip_error_init_with_code(&ze, error);
-        const QString why = QString::fromUtf8(zip_error_strerror(&ze));
-        zip_error_fini(&ze);
+        zipLibrary().error_init_with_code(&ze, error);
+        const QString why = QString::fromUtf8(zipLibrary().error_strerror(&ze));
+        zipLibrary().error_fini(&ze);
         refuse(archivePath, why);
     }
     std::vector<ArchiveEntry> entries;
@@ -501,7 +570,7 @@ int extractAll(const QString &archivePath, const QByteArray &target, unsigned um
     for (auto it = folderModes.rbegin(); it != folderModes.rend(); ++it)
         platform::setMode(it->first, it->second);
     int length = 0;
-    const char *comment = zip_get_archive_comment(archive.get(), &length, ZIP_FL_ENC_RAW);
+    const char *comment = zipLibrary().get_archive_comment(archive.get(), &length, ZIP_FL_ENC_RAW);
     return comment && length > 0 ? folderModeOfComment(QByteArray(comment, qsizetype(length))) : -1;
 }
 
@@ -527,6 +596,10 @@ bool ZipFolder(const std::string &archiveName, const std::string &folderName, st
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isDir() || folderInfo.isSymLink()) {
         setWhy(reason, QStringLiteral("the folder does not exist"));
+        return false;
+    }
+    if (!zipLibrary().error.isEmpty()) {
+        setWhy(reason, zipLibrary().error);
         return false;
     }
     const QByteArray root = fileSystemName(folder);
@@ -578,49 +651,50 @@ bool ZipFolder(const std::string &archiveName, const std::string &folderName, st
     // libzip writes a temporary file and renames it over the archive on close, so an older
     // archive stays untouched until the new one is complete.
     int error = 0;
-    ArchivePtr archive(zip_open(fileSystemName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    ArchivePtr archive(zipLibrary().open(fileSystemName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
     if (!archive)
         return finish(false);
     for (const FolderTreeEntry &e : entries) {
         // Names go in byte for byte; libzip marks the ones that are UTF-8 as such for other tools.
         zip_int64_t index = -1;
         if (e.kind == Kind::Folder) {
-            index = zip_dir_add(archive.get(), e.name.constData(), ZIP_FL_ENC_GUESS);
+            index = zipLibrary().dir_add(archive.get(), e.name.constData(), ZIP_FL_ENC_GUESS);
         } else {
             zip_source_t *source = nullptr;
             if (e.kind == Kind::Link) {
                 // The buffer is the entry's data: the link's target, as written.
-                source = zip_source_buffer(archive.get(), e.linkTarget.constData(), zip_uint64_t(e.linkTarget.size()),
-                                           0);
+                source = zipLibrary().source_buffer(archive.get(), e.linkTarget.constData(),
+                                                    zip_uint64_t(e.linkTarget.size()), 0);
             } else {
-                source = zip_source_file(archive.get(), joined(root, e.name).constData(), 0, -1);
+                source = zipLibrary().source_file(archive.get(), joined(root, e.name).constData(), 0, -1);
             }
             if (!source)
                 return finish(false);
-            index = zip_file_add(archive.get(), e.name.constData(), source, ZIP_FL_ENC_GUESS);
+            index = zipLibrary().file_add(archive.get(), e.name.constData(), source, ZIP_FL_ENC_GUESS);
             if (index < 0) {
-                zip_source_free(source);
+                zipLibrary().source_free(source);
                 return finish(false);
             }
             const zip_int32_t method = e.kind == Kind::Link ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
             // Level 6, zip's own: libzip's default (9) takes several times as long for an archive
             // hardly smaller.
-            if (zip_set_file_compression(archive.get(), zip_uint64_t(index), method, method == ZIP_CM_DEFLATE ? 6 : 0)
+            if (zipLibrary().set_file_compression(archive.get(), zip_uint64_t(index), method,
+                                                  method == ZIP_CM_DEFLATE ? 6 : 0)
                 != 0)
                 return finish(false);
         }
         if (index < 0
-            || zip_file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                                externalAttributes(e))
+            || zipLibrary().file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                                         externalAttributes(e))
                    != 0)
             return finish(false);
     }
     if (setGroupId) {
         const QByteArray comment = folderModeComment(unsigned(folderMode));
-        if (zip_set_archive_comment(archive.get(), comment.constData(), zip_uint16_t(comment.size())) != 0)
+        if (zipLibrary().set_archive_comment(archive.get(), comment.constData(), zip_uint16_t(comment.size())) != 0)
             return finish(false);
     }
-    if (zip_close(archive.get()) != 0)
+    if (zipLibrary().close(archive.get()) != 0)
         return finish(false); // the archive object is discarded, and with it the temporary file
     archive.release();
     return finish(true);
@@ -631,6 +705,9 @@ bool UnzipToFolder(const std::string &archiveName, const std::string &folderName
     const QString archivePath = local(archiveName);
     if (!QFileInfo(archivePath).isFile())
         return false;
+    if (!zipLibrary().error.isEmpty())
+        RaiseMyException(platform::toCp1252(
+            QStringLiteral("The archive %1 cannot be unpacked: %2.").arg(archivePath, zipLibrary().error)));
     const QString folder = QDir::cleanPath(local(folderName));
     const QFileInfo target(folder);
     const bool replacing = target.exists() || target.isSymLink();

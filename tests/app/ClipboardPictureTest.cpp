@@ -24,6 +24,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -383,6 +384,60 @@ TEST(ToolWindows, ToggleBetweenChildOfTheMainWindowAndHiddenOwnWindow)
     delete team;
     TeamWindow = nullptr;
     ResetFramework();
+}
+
+// The frame's first activation makes the tool windows a project reopens by name; the requirement
+// matrix and the global search are offered at once but made only when first shown, once.
+TEST_F(ClipboardPicture, TheMatrixAndSearchWindowsAreMadeWhenFirstShown)
+{
+    QWidget frame;
+    std::map<ToolWindowKind, int> made;
+    const auto maker = [&made](ToolWindowKind kind) {
+        return [&made, kind](QWidget *owner) -> QWidget * {
+            ++made[kind];
+            return new QWidget(owner);
+        };
+    };
+    for (auto [slot, kind] : {std::pair{&ToolWindowHooks.MakeTeamWindow, ToolWindowKind::Team},
+                              std::pair{&ToolWindowHooks.MakeMatrixWindow, ToolWindowKind::Matrix},
+                              std::pair{&ToolWindowHooks.MakeScrapbookWindow, ToolWindowKind::Scrapbook},
+                              std::pair{&ToolWindowHooks.MakeGlobalSearchWindow, ToolWindowKind::GlobalSearch}})
+        slot->Register(maker(kind));
+    MakeToolWindows(&frame);
+    EXPECT_EQ(made, (std::map<ToolWindowKind, int>{{ToolWindowKind::Team, 1}, {ToolWindowKind::Scrapbook, 1}}));
+    EXPECT_EQ(MatrixWindow, nullptr);
+    EXPECT_EQ(GlobalSearchWindow, nullptr);
+    for (const ToolWindowKind kind :
+         {ToolWindowKind::Team, ToolWindowKind::Matrix, ToolWindowKind::Scrapbook, ToolWindowKind::GlobalSearch})
+        EXPECT_TRUE(ToolWindowOffered(kind)) << int(kind);
+
+    // Asked for without a requirement document, the matrix is not made.
+    DoRequirementMatrixWindow();
+    EXPECT_EQ(MatrixWindow, nullptr);
+    RequirementHooks.RequirementDocIsCurrent.Register([] { return true; });
+    ToolWindowHooks.InitMatrixWindow.Register([] {});
+    ToolWindowHooks.ClearMatrixDocument.Register([] {});
+    QTemporaryDir scripts;
+    AppOptions->ScriptPath = scripts.path().toStdString();
+    for (const bool shown : {true, false, true}) {
+        DoRequirementMatrixWindow();
+        ASSERT_NE(MatrixWindow, nullptr);
+        EXPECT_EQ(ToolWindowVisible(MatrixWindow), shown);
+    }
+    EXPECT_EQ(made[ToolWindowKind::Matrix], 1);
+
+    QWidget *search = MakeToolWindow(ToolWindowKind::GlobalSearch);
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->parentWidget(), &frame) << "it belongs to the frame, as the others do";
+    EXPECT_EQ(MakeToolWindow(ToolWindowKind::GlobalSearch), search);
+    EXPECT_EQ(made[ToolWindowKind::GlobalSearch], 1);
+    EXPECT_FALSE(search->isVisible()) << "made hidden";
+
+    delete MatrixWindow.data();
+    ToolWindowHooks.MakeMatrixWindow = {};
+    EXPECT_FALSE(ToolWindowOffered(ToolWindowKind::Matrix)) << "nothing to make it with";
+    EXPECT_EQ(MakeToolWindow(ToolWindowKind::Matrix), nullptr);
+    LastError = 0;
 }
 
 TEST_F(ClipboardPicture, MatrixNeedsARequirementDocumentAndTheScriptFolder)

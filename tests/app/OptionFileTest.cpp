@@ -21,6 +21,8 @@
 
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A private per-user folder and program folder, and a record of every box shown.
@@ -135,6 +137,34 @@ TEST_F(OptionFileTest, FirstStartWritesTheFactoryOptionFile)
                       "CustomApplications Tools ReopenProjects ReopenFiles UserNameList TitleBlock "
                       "GlobalSearch ImageFileCommand ");
     EXPECT_EQ(fileText(optionFile()).substr(0, 27), "\r\n<QuorvanePreferences>\r\n\r\n");
+}
+
+// A start or an end that changed no option leaves the file as it was (no wait for the disk); a
+// changed option, or a file others may read, is written anew.
+TEST_F(OptionFileTest, UnchangedOptionsAreNotWrittenAgain)
+{
+    CheckOptionFile();
+    ASSERT_TRUE(QFile::exists(optionFile()));
+    const auto fileNumber = [this] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(optionFile()).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    const ino_t first = fileNumber();
+    ASSERT_NE(first, ino_t(0));
+    EXPECT_TRUE(WriteOptions());
+    EXPECT_EQ(fileNumber(), first) << "nothing changed";
+
+    AppOptions->HTMLBrowser = "/opt/another/browser";
+    EXPECT_TRUE(WriteOptions());
+    const ino_t changed = fileNumber();
+    EXPECT_NE(changed, first);
+    EXPECT_NE(fileText(optionFile()).find("/opt/another/browser"), std::string::npos);
+
+    ASSERT_TRUE(QFile::setPermissions(optionFile(), QFile::permissions(optionFile()) | QFileDevice::ReadOther));
+    EXPECT_TRUE(WriteOptions());
+    EXPECT_NE(fileNumber(), changed) << "written anew to make it private again";
+    EXPECT_EQ(QFile::permissions(optionFile()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    EXPECT_TRUE(boxes.empty());
 }
 
 // The default title block of new diagrams is kept in the option file and read back.

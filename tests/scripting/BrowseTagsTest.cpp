@@ -4,6 +4,7 @@
 
 #include "app/core/TMidi.h"
 #include "diagram/DiagramTestSupport.h"
+#include "platform/MediaPlayback.h"
 #include "platform/MidiOutput.h"
 #include "platform/ShellOpen.h"
 #include "runtime/NamedValues.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBrowser>
-#include <QVideoWidget>
 #include <QWidget>
 
 #include <map>
@@ -304,6 +304,8 @@ TEST_F(BrowseMedia, UnsupportedFormatsAreRefusedInEitherCase)
     const RunResult shown = run("%%VideoShow\"'Videos';1\"");
     ASSERT_NE(player(), nullptr);
     ASSERT_NE(player()->Panel(), nullptr);
+    // The panel comes from the media module, which the program loads only now.
+    EXPECT_TRUE(player()->Panel()->inherits("QVideoWidget")) << platform::mediaModuleError().toStdString();
     EXPECT_EQ(player()->Panel()->geometry().topLeft(), QPoint(22, 32)) << "two pixels inside the organizer";
     EXPECT_EQ(player()->Panel()->width(), 296);
 }

@@ -520,8 +520,9 @@ void TApp::DoSetupMenus()
     EnableCommand(cmdTeamWindow, false);
     for (CommandNumber n : {cmdSQLElements, cmdGlossary, cmdDataTypes, cmdStereotypes})
         enableApp(n, dictionary);
-    if (MatrixWindow)
-        enableCheckApp(cmdRequirementMatrix, requirementDocIsCurrent(), ToolWindowVisible(MatrixWindow));
+    if (ToolWindowOffered(ToolWindowKind::Matrix))
+        enableCheckApp(cmdRequirementMatrix, requirementDocIsCurrent(),
+                       MatrixWindow && ToolWindowVisible(MatrixWindow));
     else
         EnableCheckCommand(cmdRequirementMatrix, false, false);
     setupLanguageMenu();

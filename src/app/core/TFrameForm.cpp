@@ -4,6 +4,7 @@
 #include "app/core/CommandNumbers.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/MenuTable.h"
+#include "app/core/StandardToolIcon.h"
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
 #include "app/core/TDocumentWindow.h"
@@ -307,7 +308,7 @@ QIcon ProgramIcon()
 QIcon ToolBarIcon(const ToolButtonEntry &entry)
 {
     if (entry.standardPixmap >= 0)
-        return QApplication::style()->standardIcon(QStyle::StandardPixmap(entry.standardPixmap));
+        return LazyStandardIcon(QStyle::StandardPixmap(entry.standardPixmap));
     const std::optional<IconMask> mask = GetBuiltInIcon(entry.icon);
     if (!mask)
         return {};

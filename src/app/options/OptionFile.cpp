@@ -10,6 +10,7 @@
 #include "runtime/MsgB.h"
 #include "runtime/XMLNode.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -823,6 +824,29 @@ void ReadOptions()
         ShowLastError();
 }
 
+namespace {
+
+// Whether the option file already holds exactly these options, private to its owner. Rewriting it
+// then changes nothing but costs a wait for the disk at every start and end of the program.
+bool sameAsOnDisk(const TXMLNode &doc, const XmlWriteOptions &options)
+{
+    QFile existing(OptionFileLocalPath());
+    constexpr QFileDevice::Permissions others = QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions permissions = existing.permissions();
+    if ((permissions & others) || !(permissions & QFileDevice::ReadOwner) || !(permissions & QFileDevice::WriteOwner))
+        return false;
+    if (!existing.open(QIODevice::ReadOnly))
+        return false;
+    QBuffer text;
+    text.open(QIODevice::WriteOnly);
+    const bool written = doc.WriteXMLToOpenFile(text, options.lineEnds);
+    return written && existing.size() == text.size() && existing.readAll() == text.data();
+}
+
+} // namespace
+
 bool WriteOptions()
 {
     if (!AppOptions)
@@ -854,6 +878,8 @@ bool WriteOptions()
     // Readable by its owner only: the file names programs that the Tools menu runs.
     XmlWriteOptions options;
     options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (sameAsOnDisk(doc, options))
+        return true; // a returning user's start: nothing to write, and no wait for the disk
     if (!doc.WriteXMLFile(OptionFileLocalPath(), options)) {
         LastError = kPreferencesError;
         ShowLastError();

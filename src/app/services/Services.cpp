@@ -49,15 +49,61 @@ void makeHidden(QPointer<QWidget> &window, const ServiceSlot<QWidget *(QWidget *
     window->hide();
 }
 
+// The window the tool windows belong to, given at the frame's first activation.
+QPointer<QWidget> &toolWindowOwner()
+{
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
 } // namespace
 
 void MakeToolWindows(QWidget *owner)
 {
+    toolWindowOwner() = owner;
     makeHidden(ClipboardWindow, ToolWindowHooks.MakeClipboardWindow, owner);
     makeHidden(TeamWindow, ToolWindowHooks.MakeTeamWindow, owner);
-    makeHidden(MatrixWindow, ToolWindowHooks.MakeMatrixWindow, owner);
     makeHidden(ScrapbookWindow, ToolWindowHooks.MakeScrapbookWindow, owner);
-    makeHidden(GlobalSearchWindow, ToolWindowHooks.MakeGlobalSearchWindow, owner);
+}
+
+QWidget *MakeToolWindow(ToolWindowKind kind)
+{
+    QWidget *owner = toolWindowOwner();
+    switch (kind) {
+    case ToolWindowKind::Clipboard:
+        makeHidden(ClipboardWindow, ToolWindowHooks.MakeClipboardWindow, owner);
+        return ClipboardWindow;
+    case ToolWindowKind::Team:
+        makeHidden(TeamWindow, ToolWindowHooks.MakeTeamWindow, owner);
+        return TeamWindow;
+    case ToolWindowKind::Matrix:
+        makeHidden(MatrixWindow, ToolWindowHooks.MakeMatrixWindow, owner);
+        return MatrixWindow;
+    case ToolWindowKind::Scrapbook:
+        makeHidden(ScrapbookWindow, ToolWindowHooks.MakeScrapbookWindow, owner);
+        return ScrapbookWindow;
+    case ToolWindowKind::GlobalSearch:
+        makeHidden(GlobalSearchWindow, ToolWindowHooks.MakeGlobalSearchWindow, owner);
+        return GlobalSearchWindow;
+    }
+    return nullptr;
+}
+
+bool ToolWindowOffered(ToolWindowKind kind)
+{
+    switch (kind) {
+    case ToolWindowKind::Clipboard:
+        return ClipboardWindow || ToolWindowHooks.MakeClipboardWindow.Available();
+    case ToolWindowKind::Team:
+        return TeamWindow || ToolWindowHooks.MakeTeamWindow.Available();
+    case ToolWindowKind::Matrix:
+        return MatrixWindow || ToolWindowHooks.MakeMatrixWindow.Available();
+    case ToolWindowKind::Scrapbook:
+        return ScrapbookWindow || ToolWindowHooks.MakeScrapbookWindow.Available();
+    case ToolWindowKind::GlobalSearch:
+        return GlobalSearchWindow || ToolWindowHooks.MakeGlobalSearchWindow.Available();
+    }
+    return false;
 }
 
 void ResetAllHooks()

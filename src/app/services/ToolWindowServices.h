@@ -40,5 +40,12 @@ extern QPointer<QWidget> MatrixWindow;
 extern QPointer<QWidget> ScrapbookWindow;
 extern QPointer<QWidget> GlobalSearchWindow;
 
-// Makes each registered tool window that does not exist yet, as a normal hidden window.
+// Makes the clipboard, team and scrapbook windows, each registered one that does not exist yet,
+// as normal hidden windows belonging to `owner` (the frame, at its first activation): a project
+// reopens them by name. The requirement matrix and the global search, the costliest to make and
+// looked at by nothing before they show, are made when first shown, by MakeToolWindow.
 void MakeToolWindows(QWidget *owner);
+// The tool window of `kind`, made (hidden) if it does not exist yet; null without a maker.
+QWidget *MakeToolWindow(ToolWindowKind kind);
+// Whether the tool window of `kind` exists or can be made: its menu item is offered then.
+bool ToolWindowOffered(ToolWindowKind kind);

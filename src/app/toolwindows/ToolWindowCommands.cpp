@@ -69,7 +69,7 @@ void DoClipboardWindow()
 
 void DoGlobalSearch()
 {
-    if (!toggle(GlobalSearchWindow))
+    if (!toggle(MakeToolWindow(ToolWindowKind::GlobalSearch)))
         ReportNotAvailable("Global Text Search");
 }
 
@@ -94,10 +94,10 @@ void DoTeamWindow()
 
 void DoRequirementMatrixWindow()
 {
-    QWidget *window = MatrixWindow;
-    if (!window || !RequirementHooks.RequirementDocIsCurrent())
+    if (!ToolWindowOffered(ToolWindowKind::Matrix) || !RequirementHooks.RequirementDocIsCurrent())
         return;
-    if (ToolWindowVisible(window)) {
+    QWidget *window = MatrixWindow;
+    if (window && ToolWindowVisible(window)) {
         HideToolWindow(window);
         ToolWindowHooks.ClearMatrixDocument();
         return;
@@ -110,6 +110,9 @@ void DoRequirementMatrixWindow()
         ShowLastError();
         return;
     }
+    window = MakeToolWindow(ToolWindowKind::Matrix);
+    if (!window)
+        return;
     ShowToolWindow(window, [] { ToolWindowHooks.InitMatrixWindow(); });
 }
 
@@ -159,12 +162,15 @@ void DoStereotypes()
 
 void RegisterToolWindowCommands(TApp &app)
 {
-    // A tool window's item is offered only once its window has been made.
+    // A tool window's item is offered only once its window has been made, or for the requirement
+    // matrix and the global search, which are made when first shown, once they can be.
     app.RegisterCommand(cmdClipboardWindow, DoClipboardWindow, [] { return bool(ClipboardWindow); });
     app.RegisterCommand(cmdTeamWindow, DoTeamWindow, [] { return bool(TeamWindow); });
-    app.RegisterCommand(cmdRequirementMatrix, DoRequirementMatrixWindow, [] { return bool(MatrixWindow); });
+    app.RegisterCommand(cmdRequirementMatrix, DoRequirementMatrixWindow,
+                        [] { return ToolWindowOffered(ToolWindowKind::Matrix); });
     app.RegisterCommand(cmdScrapbook, DoPictureWindow, [] { return bool(ScrapbookWindow); });
-    app.RegisterCommand(cmdGlobalSearch, DoGlobalSearch, [] { return bool(GlobalSearchWindow); });
+    app.RegisterCommand(cmdGlobalSearch, DoGlobalSearch,
+                        [] { return ToolWindowOffered(ToolWindowKind::GlobalSearch); });
     // The dictionary tool dialogs are offered once the dictionary tools have registered them.
     app.RegisterCommand(cmdGlossary, DoGlossary, [] { return ToolWindowHooks.MakeGlossaryDialog.Available(); });
     app.RegisterCommand(cmdCompareDictionaries, DoCompareDictionary,

@@ -1,15 +1,15 @@
 #include "scripting/tags/BrowseMediaControls.h"
 
+#include "platform/CodePage.h"
+#include "platform/MediaPlayback.h"
 #include "platform/ShellOpen.h"
+#include "runtime/MsgB.h"
 
-#include <QAudioOutput>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QMediaPlayer>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
-#include <QVideoWidget>
 
 #include <algorithm>
 
@@ -20,6 +20,19 @@ const char *const kPanelName = "Panel1";
 const char *const kWebName = "WebBrowser1";
 constexpr int kButtonBarHeight = 26;
 
+// Said once a run: a script that plays media on a machine without the media module plays silently.
+void reportNoMediaModule()
+{
+    static bool reported = false;
+    if (reported)
+        return;
+    reported = true;
+    CustomMessage = platform::toCp1252(platform::mediaModuleError());
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
+}
+
 } // namespace
 
 bool BrowseMediaPlayer::DevicesOn = true;
@@ -27,16 +40,18 @@ bool BrowseMediaPlayer::DevicesOn = true;
 BrowseMediaPlayer::BrowseMediaPlayer(QWidget *host, bool video) : QObject(host), fHost(host), fVideo(video)
 {
     setObjectName(QString::fromLatin1(kPlayerName));
+    if (video) {
+        fPanel = platform::makeVideoPanel(host);
+        fPanel->setObjectName(QString::fromLatin1(kPanelName));
+    }
     if (DevicesOn) {
-        fPlayer = new QMediaPlayer(this);
-        fAudio = new QAudioOutput(this);
-        fPlayer->setAudioOutput(fAudio);
+        fPlayer = platform::makeMediaPlayer(fPanel);
+        if (!fPlayer)
+            reportNoMediaModule();
+        else
+            fPlayer->SetVolume(float(fVolume) / 1000.0f);
     }
     if (video) {
-        fPanel = new QVideoWidget(host);
-        fPanel->setObjectName(QString::fromLatin1(kPanelName));
-        if (fPlayer)
-            fPlayer->setVideoOutput(fPanel);
         fButtons = new QWidget(host);
         fButtons->setObjectName(QStringLiteral("MediaPlayer1Buttons"));
         auto *row = new QHBoxLayout(fButtons);
@@ -52,7 +67,7 @@ BrowseMediaPlayer::BrowseMediaPlayer(QWidget *host, bool video) : QObject(host),
                 [this] { Play(fRepeat); });
         connect(fButtons->findChild<QToolButton *>(QStringLiteral("PauseButton")), &QToolButton::clicked, this, [this] {
             if (fPlayer)
-                fPlayer->pause();
+                fPlayer->Pause();
         });
         connect(fButtons->findChild<QToolButton *>(QStringLiteral("PrevButton")), &QToolButton::clicked, this,
                 [this] { SetPosition(0); });
@@ -61,8 +76,8 @@ BrowseMediaPlayer::BrowseMediaPlayer(QWidget *host, bool video) : QObject(host),
 
 BrowseMediaPlayer::~BrowseMediaPlayer()
 {
-    if (fPlayer)
-        fPlayer->stop();
+    // The player first: it shows its video in the panel.
+    fPlayer.reset();
     delete fPanel;
     delete fButtons;
 }
@@ -79,7 +94,7 @@ void BrowseMediaPlayer::SetFile(const QString &file)
         return;
     fFile = file;
     if (fPlayer)
-        fPlayer->setSource(QUrl::fromLocalFile(file));
+        fPlayer->SetSource(file);
 }
 
 void BrowseMediaPlayer::PlaceVideo(const QRect &organizer)
@@ -100,8 +115,8 @@ void BrowseMediaPlayer::Play(bool repeat)
 {
     fRepeat = repeat;
     if (fPlayer) {
-        fPlayer->setLoops(repeat ? QMediaPlayer::Infinite : QMediaPlayer::Once);
-        fPlayer->play();
+        fPlayer->SetLoopsForever(repeat);
+        fPlayer->Play();
     }
     fPlaying = true;
 }
@@ -109,7 +124,7 @@ void BrowseMediaPlayer::Play(bool repeat)
 void BrowseMediaPlayer::Stop()
 {
     if (fPlayer)
-        fPlayer->stop();
+        fPlayer->Stop();
     fPlaying = false;
 }
 
@@ -128,14 +143,14 @@ void BrowseMediaPlayer::Forget()
 void BrowseMediaPlayer::SetVolume(int volume)
 {
     fVolume = std::clamp(volume, 0, 1000);
-    if (fAudio)
-        fAudio->setVolume(float(fVolume) / 1000.0f);
+    if (fPlayer)
+        fPlayer->SetVolume(float(fVolume) / 1000.0f);
 }
 
 void BrowseMediaPlayer::SetPosition(qint64 milliseconds)
 {
     if (fPlayer)
-        fPlayer->setPosition(std::max<qint64>(0, milliseconds));
+        fPlayer->SetPosition(std::max<qint64>(0, milliseconds));
 }
 
 QTextBrowser *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString &address)

@@ -4,11 +4,14 @@
 #include <QRect>
 #include <QString>
 
-class QAudioOutput;
-class QMediaPlayer;
+#include <memory>
+
 class QTextBrowser;
-class QVideoWidget;
 class QWidget;
+
+namespace platform {
+class MediaPlayer;
+}
 
 // The media player a browse-mode script plays audio and video with: one at a time on the screen
 // window, kept from tag to tag until a stop tag forgets it. It lives on the window's media host as
@@ -40,14 +43,14 @@ public:
     bool Playing() const { return fPlaying; }
     bool Repeating() const { return fRepeat; }
     bool IsVideo() const { return fVideo; }
-    QVideoWidget *Panel() const { return fPanel; }
+    // The video panel (a video widget of the media module, or a plain panel without it).
+    QWidget *Panel() const { return fPanel; }
 
 private:
     QWidget *fHost;
     bool fVideo;
-    QMediaPlayer *fPlayer = nullptr;
-    QAudioOutput *fAudio = nullptr;
-    QVideoWidget *fPanel = nullptr;
+    QWidget *fPanel = nullptr;
+    std::unique_ptr<platform::MediaPlayer> fPlayer;
     QWidget *fButtons = nullptr;
     QString fFile;
     int fVolume = 1000;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+
+// A player of one audio or video file. Qt Multimedia, and the sound, codec and network libraries
+// it brings, live in a module of their own (qv_media) that is loaded when the first player or
+// video panel is made: a start that plays nothing neither loads nor relocates them.
+class MediaPlayer {
+public:
+    virtual ~MediaPlayer() = default;
+    virtual void SetSource(const QString &file) = 0;
+    virtual void SetLoopsForever(bool endless) = 0;
+    virtual void Play() = 0;
+    virtual void Pause() = 0;
+    virtual void Stop() = 0;
+    virtual void SetVolume(float volume) = 0; // 0 to 1
+    virtual void SetPosition(qint64 milliseconds) = 0;
+};
+
+// A player that shows its video in `videoPanel` (made by makeVideoPanel; null for sound only).
+// Null when the media module cannot be loaded: mediaModuleError() says why.
+std::unique_ptr<MediaPlayer> makeMediaPlayer(QWidget *videoPanel);
+// A panel that shows video, a child of `parent`; a plain panel when the module cannot be loaded.
+QWidget *makeVideoPanel(QWidget *parent);
+// Empty once the module has loaded (or before it was first needed); else why it could not load.
+QString mediaModuleError();
+
+} // namespace platform
+
+// The module's entry points, looked up by name.
+using QvMakeMediaPlayerFunction = platform::MediaPlayer *(*)(QWidget *videoPanel);
+using QvMakeVideoPanelFunction = QWidget *(*)(QWidget *parent);
+inline constexpr const char *kQvMakeMediaPlayer = "qvMakeMediaPlayer";
+inline constexpr const char *kQvMakeVideoPanel = "qvMakeVideoPanel";
