@@ -41,6 +41,16 @@ std::vector<Entry> sortedEntries(std::vector<Entry> entries)
 
 } // namespace
 
+QComboBox *NewTopicCombo(QWidget *parent, const char *name)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMaxVisibleItems(30);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(40);
+    return box;
+}
+
 void FillTopicCombo(QComboBox *box, const HelpDocument &doc)
 {
     const int selected = SelectedTopicNumber(box);

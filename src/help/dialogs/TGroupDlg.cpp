@@ -20,15 +20,8 @@ TGroupDlg::TGroupDlg(const HelpDocument &doc, QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Group Commands"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    FromComboBox = new QComboBox(this);
-    FromComboBox->setObjectName(QStringLiteral("FromComboBox"));
-    ToComboBox = new QComboBox(this);
-    ToComboBox->setObjectName(QStringLiteral("ToComboBox"));
-    for (QComboBox *box : {FromComboBox, ToComboBox}) {
-        box->setMaxVisibleItems(30);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(40);
-    }
+    FromComboBox = NewTopicCombo(this, "FromComboBox");
+    ToComboBox = NewTopicCombo(this, "ToComboBox");
     form->addRow(QStringLiteral("Starting Topic:"), FromComboBox);
     form->addRow(QStringLiteral("Ending Topic:"), ToComboBox);
     layout->addLayout(form);

@@ -28,11 +28,7 @@ TLinkDefnDlg::TLinkDefnDlg(HelpDocument &doc, QWidget *parent) : QDialog(parent)
     auto *form = new QFormLayout;
     MatchingWordEdit = new QLineEdit(this);
     MatchingWordEdit->setObjectName(QStringLiteral("MatchingWordEdit"));
-    TopicTitleComboBox = new QComboBox(this);
-    TopicTitleComboBox->setObjectName(QStringLiteral("TopicTitleComboBox"));
-    TopicTitleComboBox->setMaxVisibleItems(30);
-    TopicTitleComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    TopicTitleComboBox->setMinimumContentsLength(40);
+    TopicTitleComboBox = NewTopicCombo(this, "TopicTitleComboBox");
     form->addRow(QStringLiteral("Matching Words:"), MatchingWordEdit);
     form->addRow(QStringLiteral("Topic Title:"), TopicTitleComboBox);
     layout->addLayout(form);

@@ -20,15 +20,8 @@ TMoveTopicDlg::TMoveTopicDlg(HelpDocument &doc, QWidget *parent) : QDialog(paren
     setWindowTitle(QStringLiteral("Move Topics"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    FromComboBox = new QComboBox(this);
-    FromComboBox->setObjectName(QStringLiteral("FromComboBox"));
-    ToComboBox = new QComboBox(this);
-    ToComboBox->setObjectName(QStringLiteral("ToComboBox"));
-    for (QComboBox *box : {FromComboBox, ToComboBox}) {
-        box->setMaxVisibleItems(30);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(40);
-    }
+    FromComboBox = NewTopicCombo(this, "FromComboBox");
+    ToComboBox = NewTopicCombo(this, "ToComboBox");
     form->addRow(QStringLiteral("From Topic:"), FromComboBox);
     form->addRow(QStringLiteral("To Topic:"), ToComboBox);
     layout->addLayout(form);
