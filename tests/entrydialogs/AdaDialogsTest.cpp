@@ -26,6 +26,8 @@
 #include "runtime/MsgB.h"
 #include "runtime/ScriptedMessageBoxes.h"
 
+#include "ModalSteps.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,21 +61,7 @@ constexpr std::uint32_t kOperationBit = 0x1000000;
 constexpr std::uint32_t kComponentBit = 0x8000000;
 constexpr std::uint32_t kRelationBit = 0x4;
 
-// Runs the step on the next modal dialog that appears; the step closes it.
-void whenShown(std::function<void(QWidget &)> step)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal->property("adaSeen").toBool())
-            return;
-        modal->setProperty("adaSeen", true);
-        timer->stop();
-        timer->deleteLater();
-        step(*modal);
-    });
-    timer->start(5);
-}
+using entrydialogstest::whenShown;
 
 class AdaDialogs : public ::testing::Test {
 protected:

@@ -19,6 +19,8 @@
 #include "runtime/TMemberPreviousNext.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
+#include "ModalSteps.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,21 +110,7 @@ protected:
     std::unique_ptr<TDataDoc> doc;
 };
 
-// Runs the step on the next modal dialog that appears (each dialog once); the step closes it.
-void whenShown(std::function<void(QWidget &)> step)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal->property("seen").toBool())
-            return;
-        modal->setProperty("seen", true);
-        timer->stop();
-        timer->deleteLater();
-        step(*modal);
-    });
-    timer->start(5);
-}
+using entrydialogstest::whenShown;
 
 TEST_F(CSharpDialogs, AttributeAccessAndQualifiersRoundTrip)
 {

@@ -19,6 +19,8 @@
 #include "runtime/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/FilePickers.h"
 
+#include "HelpTestDialogs.h"
+
 #include <QAction>
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -100,19 +102,7 @@ struct ScriptedFiles {
     ~ScriptedFiles() { SetFileDialogHandler(previous); }
 };
 
-// Runs `act` on the visible top-level dialog of class T once the event loop turns.
-template <class T>
-void whenShown(std::function<void(T *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *dlg = qobject_cast<T *>(w); dlg != nullptr && dlg->isVisible()) {
-                act(dlg);
-                return;
-            }
-        ADD_FAILURE() << "no dialog was shown";
-    });
-}
+using helptest::whenShown;
 
 struct Window {
     THelpForm form;

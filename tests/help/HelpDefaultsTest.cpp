@@ -16,6 +16,8 @@
 #include "runtime/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/TFontDlg.h"
 
+#include "HelpTestDialogs.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,19 +52,7 @@
 
 namespace helpdefaultstest {
 
-// Runs `act` on the visible top-level dialog of class T once the event loop turns.
-template <class T>
-void whenShown(std::function<void(T *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *dlg = qobject_cast<T *>(w); dlg != nullptr && dlg->isVisible()) {
-                act(dlg);
-                return;
-            }
-        ADD_FAILURE() << "no dialog was shown";
-    });
-}
+using helptest::whenShown;
 
 QString writeDocument(const QString &file, const std::function<void(HelpDocument &)> &fill)
 {

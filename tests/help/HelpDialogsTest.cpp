@@ -9,6 +9,8 @@
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/dialogs/TFontDlg.h"
 
+#include "HelpTestDialogs.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -24,20 +26,7 @@
 
 namespace helpdialogstest {
 
-// Runs `act` on the modal dialog of class T once it is shown.
-template <class T>
-void whenShown(std::function<void(T *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *dlg = qobject_cast<T *>(w); dlg != nullptr && dlg->isVisible()) {
-                act(dlg);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no dialog was shown";
-    });
-}
+using helptest::whenShown;
 
 TEST(HelpDialogs, InformationWindowShowsUnicodeTextInItsMemo)
 {
