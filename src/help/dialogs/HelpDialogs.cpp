@@ -5,6 +5,12 @@
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/dialogs/TFontDlg.h"
 
+#include <QRadioButton>
+#include <QGroupBox>
+#include <QDialogButtonBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QHBoxLayout>
 #include <memory>
 
 QWidget *HelpDialogParent()
@@ -34,4 +40,44 @@ bool ChooseDefaultFont(std::int16_t &size, QString &name)
     size = dlg->fSampleSize;
     name = dlg->fSampleName;
     return true;
+}
+
+QHBoxLayout *NewOkCancelRow(QDialog *dialog, QPushButton *&ok, QPushButton *&cancel)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("OKBtn"));
+    ok->setDefault(true);
+    cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
+QDialogButtonBox *NewOkCancelBox(QDialog *dialog)
+{
+    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
+    box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return box;
+}
+
+QGroupBox *NewNestingGroup(QWidget *parent, std::array<QRadioButton *, 7> &buttons)
+{
+    auto *group = new QGroupBox(QStringLiteral("Change Nesting Level"), parent);
+    group->setObjectName(QStringLiteral("NestingGroupBox"));
+    auto *layout = new QHBoxLayout(group);
+    const char *names[] = {"Minus3Btn", "Minus2Btn", "Minus1Btn", "ZeroBtn", "Plus1Btn", "Plus2Btn", "Plus3Btn"};
+    const char *captions[] = {"-3", "-2", "-1", "0", "+1", "+2", "+3"};
+    for (std::size_t k = 0; k < buttons.size(); ++k) {
+        buttons[k] = new QRadioButton(QString::fromLatin1(captions[k]), group);
+        buttons[k]->setObjectName(QString::fromLatin1(names[k]));
+        layout->addWidget(buttons[k]);
+    }
+    buttons[3]->setChecked(true);
+    return group;
 }

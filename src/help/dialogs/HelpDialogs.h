@@ -4,9 +4,16 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <utility>
 
+class QDialog;
+class QDialogButtonBox;
+class QGroupBox;
+class QRadioButton;
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 // How the help program makes its dialogs, and its small choosers.
@@ -27,6 +34,15 @@ Form *CreateFixedDialog(Form *&form, Args &&...args)
     form->setFixedSize(form->size().expandedTo(form->minimumSizeHint()));
     return form;
 }
+
+// The right-aligned row of a dialog's "OK" (the default button) and "Cancel", named OKBtn and
+// CancelBtn; the caller connects them and places the row.
+QHBoxLayout *NewOkCancelRow(QDialog *dialog, QPushButton *&ok, QPushButton *&cancel);
+// The same as a button box whose "OK" accepts the dialog and "Cancel" rejects it.
+QDialogButtonBox *NewOkCancelBox(QDialog *dialog);
+// The group "Change Nesting Level" with its radio buttons "-3" … "+3" (Minus3Btn … Plus3Btn), "0"
+// checked.
+QGroupBox *NewNestingGroup(QWidget *parent, std::array<QRadioButton *, 7> &buttons);
 
 // The shared open dialog on the folder `initial` with the filter (the system's form, "Text|*.txt");
 // the chosen file, or `initial` when the user cancels.

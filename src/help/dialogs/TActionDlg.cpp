@@ -81,15 +81,7 @@ TActionDlg::TActionDlg(QWidget *parent) : QDialog(parent)
     buildTab(MacOSX, QStringLiteral("MacOSX"), false);
     buildTab(Windows, QStringLiteral("Windows"), true);
     layout->addWidget(PageControl);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    QHBoxLayout *buttons = NewOkCancelRow(this, OKBtn, CancelBtn);
     layout->addLayout(buttons);
     resize(726, 354);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);

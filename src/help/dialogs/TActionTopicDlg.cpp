@@ -36,15 +36,7 @@ TActionTopicDlg::TActionTopicDlg(const HelpDocument &doc, HelpTopicServices *ser
     ExternalFileEdit->setObjectName(QStringLiteral("ExternalFileEdit"));
     ExternalFileEdit->setReadOnly(true);
     grid->addWidget(ExternalFileEdit, 1, 1, 1, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    QHBoxLayout *buttons = NewOkCancelRow(this, OKBtn, CancelBtn);
     grid->addLayout(buttons, 2, 0, 1, 3);
     connect(ExternalBtn, &QCheckBox::clicked, this, &TActionTopicDlg::ExternalBtnClick);
     connect(OKBtn, &QPushButton::clicked, this, &TActionTopicDlg::OKBtnClick);

@@ -1,5 +1,7 @@
 #include "help/dialogs/TCellPropertyDlg.h"
 
+#include "help/dialogs/HelpDialogs.h"
+
 #include "help/dialogs/HelpTableEditing.h"
 #include "help/utilities/HelpOptions.h"
 
@@ -32,15 +34,7 @@ TCellPropertyDlg::TCellPropertyDlg(const TableRec &table, QWidget *parent) : QDi
     layout->addWidget(ExcludeActionCheckBox);
     layout->addWidget(ExcludeTextCheckBox);
     layout->addWidget(ExcludePictureCheckBox);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    QHBoxLayout *buttons = NewOkCancelRow(this, OKBtn, CancelBtn);
     layout->addLayout(buttons);
     connect(OKBtn, &QPushButton::clicked, this, &TCellPropertyDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,7 @@
 #include "help/dialogs/TMoveTopicDlg.h"
 
+#include "help/dialogs/HelpDialogs.h"
+
 #include "help/dialogs/HelpTopicLists.h"
 #include "help/model/HelpDocument.h"
 
@@ -40,24 +42,9 @@ TMoveTopicDlg::TMoveTopicDlg(HelpDocument &doc, QWidget *parent) : QDialog(paren
     order->addWidget(MoveSubtreeCheckBox);
     layout->addLayout(order);
 
-    auto *nesting = new QGroupBox(QStringLiteral("Change Nesting Level"), this);
-    auto *nestingLayout = new QHBoxLayout(nesting);
-    const char *names[] = {"Minus3Btn", "Minus2Btn", "Minus1Btn", "ZeroBtn", "Plus1Btn", "Plus2Btn", "Plus3Btn"};
-    const char *captions[] = {"-3", "-2", "-1", "0", "+1", "+2", "+3"};
-    for (std::size_t k = 0; k < NestingButtons.size(); ++k) {
-        NestingButtons[k] = new QRadioButton(QString::fromLatin1(captions[k]), nesting);
-        NestingButtons[k]->setObjectName(QString::fromLatin1(names[k]));
-        nestingLayout->addWidget(NestingButtons[k]);
-    }
-    NestingButtons[3]->setChecked(true);
-    layout->addWidget(nesting);
+    layout->addWidget(NewNestingGroup(this, NestingButtons));
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(NewOkCancelBox(this));
 
     (m_doc.NaturalTopicOrder ? NaturalRadioButton : AlphabeticalRadioButton)->setChecked(true);
     FillTopicLists();

@@ -38,16 +38,6 @@ QString withoutTrailingSeparator(QString folder)
     return folder;
 }
 
-void addOkCancel(QDialog *dlg, QBoxLayout *layout)
-{
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
-    layout->addWidget(buttons);
-}
-
 } // namespace
 
 TFolderNameDlg::TFolderNameDlg(QWidget *parent) : QDialog(parent)
@@ -60,7 +50,7 @@ TFolderNameDlg::TFolderNameDlg(QWidget *parent) : QDialog(parent)
     NameEdit->setObjectName(QStringLiteral("NameEdit"));
     form->addRow(QStringLiteral("Folder Name:"), NameEdit);
     layout->addLayout(form);
-    addOkCancel(this, layout);
+    layout->addWidget(NewOkCancelBox(this));
     resize(266, 90);
 }
 
@@ -108,7 +98,7 @@ TSelectFolderForm::TSelectFolderForm(QWidget *parent) : QDialog(parent)
     layout->addLayout(foot);
     // Takes the room of the folder tree while the typed-path mode hides it.
     layout->addStretch();
-    addOkCancel(this, layout);
+    layout->addWidget(NewOkCancelBox(this));
 
     connect(UNCBtn, &QRadioButton::clicked, this, &TSelectFolderForm::UNCBtnClick);
     connect(DriveBtn, &QRadioButton::clicked, this, &TSelectFolderForm::DriveBtnClick);

@@ -28,15 +28,7 @@ TTableRefDlg::TTableRefDlg(HelpDocument &doc, QWidget *parent) : QDialog(parent)
     TableListBtn->setObjectName(QStringLiteral("TableListBtn"));
     TableListBtn->setAutoDefault(false);
     grid->addWidget(TableListBtn, 0, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    QHBoxLayout *buttons = NewOkCancelRow(this, OKBtn, CancelBtn);
     grid->addLayout(buttons, 1, 0, 1, 3);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
