@@ -4,6 +4,9 @@
 #include "app/search/GlobalTextSearch.h"
 #include "app/search/TGlobalSearchDlg.h"
 #include "app/search/TTextHitViewer.h"
+#include "app/services/ToolWindowServices.h"
+#include "app/toolwindows/ToolWindowCommands.h"
+#include "app/toolwindows/ToolWindows.h"
 #include "platform/CodePage.h"
 #include "runtime/services/ExternalToolServices.h"
 
@@ -15,8 +18,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -43,6 +51,11 @@ GlobalSearchSettings find(const std::string &text, bool caseSensitive = false, b
     s.wholeWords = wholeWords;
     s.wildcards = wildcards;
     return s;
+}
+
+QMdiSubWindow *subWindowHolding(const QWidget *window)
+{
+    return qobject_cast<QMdiSubWindow *>(window->parentWidget());
 }
 
 } // namespace
@@ -287,4 +300,42 @@ TEST_F(GlobalSearchWindowTest, ClickingAHitSelectsItsLine)
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->TextMemo->textCursor().selectedText(), QString("two hit") + QChar(0x2029));
     viewer->close();
+}
+
+// However the user puts the shown window away (its frame's close button, closing the dialog, or
+// Escape), nothing of it stays in the main window's work area, and the menu item shows it again.
+TEST_F(GlobalSearchWindowTest, PuttingTheWindowAwayLeavesNoFrameInTheWorkArea)
+{
+    ToolWindowHooks.MakeGlobalSearchWindow.Register([](QWidget *owner) -> QWidget * {
+        auto *window = new TGlobalSearchDlg(owner);
+        window->Init();
+        return window;
+    });
+    QMdiArea *area = frame->MdiArea();
+    ASSERT_NE(area, nullptr);
+    const auto framesLeft = [area] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return area->subWindowList().size();
+    };
+    const std::pair<const char *, std::function<void(TGlobalSearchDlg *)>> ways[] = {
+        {"the frame's close button", [](TGlobalSearchDlg *dlg) { subWindowHolding(dlg)->close(); }},
+        {"the dialog closed", [](TGlobalSearchDlg *dlg) { dlg->close(); }},
+        {"Escape", [](TGlobalSearchDlg *dlg) { dlg->reject(); }},
+    };
+    for (const auto &[way, putAway] : ways) {
+        DoGlobalSearch();
+        auto *dlg = qobject_cast<TGlobalSearchDlg *>(GlobalSearchWindow.data());
+        ASSERT_NE(dlg, nullptr) << way;
+        ASSERT_TRUE(ToolWindowVisible(dlg)) << way;
+        ASSERT_NE(subWindowHolding(dlg), nullptr) << way;
+        EXPECT_EQ(framesLeft(), 1) << way;
+
+        dlg->FindTextEdit->setText(QString::fromLatin1(way));
+        putAway(dlg);
+        EXPECT_FALSE(ToolWindowVisible(dlg)) << way;
+        EXPECT_EQ(framesLeft(), 0) << way;
+        EXPECT_EQ(AppOptions->GlobalFindText, way) << "the settings are kept";
+        EXPECT_EQ(GlobalSearchWindow.data(), dlg) << way << ": hidden, not freed";
+    }
+    delete GlobalSearchWindow.data();
 }

@@ -67,21 +67,6 @@ void RegisterShellDialogs(TApp &app)
         window->Init();
         return window;
     });
-    app.RegisterCommand(cmdGlobalSearch, [] {
-        QWidget *window = GlobalSearchWindow;
-        if (!window && ToolWindowHooks.MakeGlobalSearchWindow.Available()) {
-            window = ToolWindowHooks.MakeGlobalSearchWindow(FrameForm);
-            GlobalSearchWindow = window;
-        }
-        if (!window)
-            return;
-        if (window->isVisible()) {
-            window->close();
-        } else {
-            window->show();
-            window->raise();
-        }
-    });
 
     Hooks.ShowWelcomeWindow.Register([] {
         if (!welcomeForm())

@@ -7,6 +7,7 @@
 #include "app/options/AppOptions.h"
 #include "app/search/GlobalTextSearch.h"
 #include "app/search/TTextHitViewer.h"
+#include "app/toolwindows/ToolWindows.h"
 #include "platform/CodePage.h"
 #include "runtime/ExternalTools.h"
 #include "runtime/MsgB.h"
@@ -435,11 +436,25 @@ void TGlobalSearchDlg::FormClose()
     }
 }
 
-void TGlobalSearchDlg::closeEvent(QCloseEvent *event)
+void TGlobalSearchDlg::putAway()
 {
     CancelSearch();
     FormClose();
+    // Out of the main window's work area as well: hiding only the dialog would leave its empty
+    // child-window frame behind there.
+    HideToolWindow(this);
+}
+
+void TGlobalSearchDlg::closeEvent(QCloseEvent *event)
+{
     // Hidden, never freed: the window keeps its lists for the rest of the run.
     event->ignore();
-    hide();
+    putAway();
+}
+
+void TGlobalSearchDlg::done(int result)
+{
+    // Escape rejects the dialog without a close event; it puts the window away all the same.
+    setResult(result);
+    putAway();
 }

@@ -64,8 +64,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void done(int result) override;
 
 private:
+    // Stops a search, keeps the settings and hides the window, out of the main window too.
+    void putAway();
     void searchFinished(std::vector<std::string> unreadable);
     void appendResults(const std::vector<std::string> &lines, int done);
     void joinWorker();
