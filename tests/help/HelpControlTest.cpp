@@ -289,6 +289,17 @@ TEST(HelpControl, TheWindowStartsAtTheDocumentAndTopicItsCommandLineNames)
         EXPECT_EQ(form.documentPath(), program.guide);
         EXPECT_EQ(form.shownTitle(true), QStringLiteral("Details"));
     }
+    for (const QString &bare : {program.guide, program.path("Guide")}) {
+        // Named without a topic, the document opens at its first Contents topic, not a blank page.
+        SCOPED_TRACE(bare.toStdString());
+        THelpForm form;
+        form.show();
+        ParseCommandLine(form, {bare});
+        EXPECT_EQ(form.documentPath(), program.guide);
+        EXPECT_EQ(form.shownTitle(true), QStringLiteral("Welcome"));
+        ASSERT_NE(form.readingTree(true)->currentItem(), nullptr);
+        EXPECT_EQ(form.readingTree(true)->currentItem()->text(0), QStringLiteral("Welcome"));
+    }
     {
         // A missing document beside the program is made; one in a missing folder is reported.
         THelpForm form;

@@ -291,8 +291,13 @@ void ParseCommandLine(THelpForm &form, const QStringList &arguments)
     const CommandLineStart start = ResolveCommandLine(arguments, QFileInfo(ProgramFilePath()).absolutePath(),
                                                       AppOptions.LastOpenedDocument);
     form.setStartedEmbedded(start.embedded);
-    if (!start.embedded)
-        openOrCreate(form, start.document, start.topicID);
+    if (start.embedded)
+        return;
+    openOrCreate(form, start.document, start.topicID);
+    // A document named without a topic opens at its first Contents topic, as the Contents page
+    // shows when it is entered, rather than on a blank page.
+    if (start.topicID.empty())
+        form.ShowFirstContentsTopic();
 }
 
 // --- The control file -----------------------------------------------------------------------------

@@ -68,7 +68,7 @@ CommandLineStart ResolveCommandLine(const QStringList &arguments, const QString 
 
 // The start of the window's life once it is made: opens what the command line names (creating
 // a missing document, or reporting one that cannot be created) or marks the window as started for
-// automation.
+// automation. A document named without a topic shows its first Contents topic.
 void ParseCommandLine(THelpForm &form, const QStringList &arguments);
 
 // The control file of one window: decided at start, polled by `Timer1` while its mode is on.

@@ -537,6 +537,14 @@ void THelpForm::contentsTreeChanged(QTreeWidgetItem *item)
     ShowTopic(item->text(0), true);
 }
 
+void THelpForm::ShowFirstContentsTopic()
+{
+    ReadingPage &p = pageOf(true);
+    if (!ContentsPageActive() || !p.title.isEmpty() || p.tree->currentItem() || p.nodes.empty())
+        return;
+    p.tree->setCurrentItem(p.nodes.front());
+}
+
 void THelpForm::indexTreeChanged(QTreeWidgetItem *item)
 {
     if (!m_view->TreesReady || !m_indexChangeEnabled || !item)

@@ -51,6 +51,9 @@ public:
     bool OpenHelpFile(const QString &name, const std::string &topicID, bool createMissing = false);
     // Selects the last Contents node titled as the first topic with that ID (letters folded).
     void SelectTopicByID(const std::string &id);
+    // When the Contents page is active and shows no topic, selects the first Contents node, which
+    // shows its topic, as entering the Contents page does; nothing when the tree is empty.
+    void ShowFirstContentsTopic();
     // Shows the first topic titled `title` whose condition holds on a reading page and records it
     // in that page's history; an empty title blanks the page.
     void ShowTopic(const QString &title, bool contentsPage);
