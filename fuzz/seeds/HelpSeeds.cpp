@@ -1,4 +1,7 @@
-// Seeds of the help document target, written by the help program's own writer.
+// Seeds of the help program's fuzz targets, written by its own writer:
+//   fuzz_make_help_seeds <corpus folder>
+// It links what the help program links and nothing of Quorvane's.
+#include "SeedFolder.h"
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpFile.h"
 
@@ -6,8 +9,6 @@
 #include <string>
 
 namespace {
-
-using SeedWriter = void (*)(const char *, const char *, const std::string &);
 
 std::string withPixels(const std::string &file, const std::string &sizeAndPixels)
 {
@@ -50,10 +51,9 @@ std::unique_ptr<HelpDocument> everyKindOfRecord()
     return doc;
 }
 
-} // namespace
-
-void helpSeeds(SeedWriter seed)
+void helpFileSeeds()
 {
+    const auto seed = fuzz::writeSeed;
     const std::string current = BuildHelpTree(*everyKindOfRecord())->WriteXMLToText();
     seed("HelpFile", "every-kind-of-record", withPixels(current, std::string("\x02\x01", 2) + "FF0000F[6]"));
     seed("HelpFile", "version-2-plain-texts",
@@ -68,4 +68,14 @@ void helpSeeds(SeedWriter seed)
                     "</Title><TopicLinks Count=\"1\"><TopicLink><MatchingWord>4100</MatchingWord></TopicLink>"
                     "</TopicLinks></Topic><Topic><Level>x</Level></Topic></Topics></Tobrinel>",
                     std::string("\x02\x02", 2) + "F[6]]0[17]"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!fuzz::startSeedWriter(argc, argv))
+        return 2;
+    helpFileSeeds();
+    return 0;
 }

@@ -1,10 +1,13 @@
-// Writes the seed corpora of the fuzz targets with the program's own writers:
+// Writes the seed corpora of Quorvane's fuzz targets with the program's own writers:
 //   fuzz_make_seeds <corpus folder>
+// The help program's seeds are written by fuzz_make_help_seeds (HelpSeeds.cpp), which links only
+// what the help program links.
 // Each target gets a few inputs in the layout its LLVMFuzzerTestOneInput reads (see there).
 #include "../FuzzDiagramDocument.h"
 #include "../FuzzDocument.h"
 #include "../FuzzSupport.h"
 #include "../ZeroRuns.h"
+#include "SeedFolder.h"
 #include "app/documents/DocumentFactory.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 #include "dicttools/team/TeamParts.h"
@@ -94,13 +97,9 @@
 
 namespace {
 
-QString corpusRoot;
-
 void seed(const char *target, const char *name, const std::string &bytes)
 {
-    const QString dir = corpusRoot + QLatin1Char('/') + QLatin1String(target);
-    QDir().mkpath(dir);
-    fuzz::writeFile((dir + QLatin1Char('/') + QLatin1String(name)).toStdString(), bytes);
+    fuzz::writeSeed(target, name, bytes);
 }
 
 // The bytes a writer puts on a stream, behind one mode byte.
@@ -1468,7 +1467,6 @@ void diagramImportSeeds()
 
 // The models' own files and the picture readers (ModelSeeds.cpp).
 void modelSeeds(void (*seed)(const char *, const char *, const std::string &));
-void helpSeeds(void (*seed)(const char *, const char *, const std::string &));
 
 namespace {
 
@@ -1663,12 +1661,8 @@ void screenWidgetSeeds()
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    if (!fuzz::startSeedWriter(argc, argv))
         return 2;
-    }
-    fuzz::setUp();
-    corpusRoot = QString::fromLocal8Bit(argv[1]);
     typedBlockSeeds();
     xmlSeeds();
     titleBlockSeeds();
@@ -1704,6 +1698,5 @@ int main(int argc, char **argv)
     stateModelSeeds();
     diagramImportSeeds();
     modelSeeds(seed);
-    helpSeeds(seed);
     return 0;
 }
