@@ -4,6 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
 #include "app/documents/DocumentPaths.h"
+#include "app/toolwindows/ToolWindows.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dicttools/team/TTeam.h"
 #include "dicttools/team/TeamMessages.h"
@@ -210,9 +211,10 @@ void TTeamForm::resizeEvent(QResizeEvent *event)
 
 void TTeamForm::closeEvent(QCloseEvent *event)
 {
-    // The window lives as long as the program: closing hides it.
+    // The window lives as long as the program: closing hides it, and takes it out of the main
+    // window's work area, whose child-window frame would otherwise stay there empty.
     event->ignore();
-    hide();
+    HideToolWindow(this);
 }
 
 void TTeamForm::FormResize()

@@ -1,12 +1,17 @@
 #include "TeamTestSupport.h"
 
 #include "app/core/AppGlobals.h"
+#include "app/core/TFrameForm.h"
+#include "app/toolwindows/ToolWindows.h"
 #include "dicttools/team/TeamMessages.h"
 #include "dicttools/teamwindow/TTeamForm.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace {
@@ -297,3 +302,29 @@ TEST_F(TeamWindowForm, HistoryIsShownOnlyWhereOneWasKept)
 }
 
 } // namespace
+
+// Shown in the main window and closed there (its frame's close button or the window itself), the
+// Team window leaves no empty frame behind, and shows again.
+TEST_F(TeamWindowForm, ClosingTheShownWindowLeavesNoFrameInTheMainWindow)
+{
+    TFrameForm frame;
+    QMdiArea *area = frame.MdiArea();
+    ASSERT_NE(area, nullptr);
+    auto *form = new TTeamForm(&frame);
+    const auto framesLeft = [area] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return area->subWindowList().size();
+    };
+    for (const bool byFrame : {true, false}) {
+        SCOPED_TRACE(byFrame ? "the frame's close button" : "the window closed");
+        ShowToolWindow(form);
+        ASSERT_TRUE(ToolWindowVisible(form));
+        auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(framesLeft(), 1);
+        byFrame ? sub->close() : form->close();
+        EXPECT_FALSE(ToolWindowVisible(form));
+        EXPECT_EQ(framesLeft(), 0);
+    }
+    delete form;
+}
