@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QHBoxLayout>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <memory>
 
 QWidget *HelpDialogParent()
@@ -54,6 +56,28 @@ QHBoxLayout *NewOkCancelRow(QDialog *dialog, QPushButton *&ok, QPushButton *&can
     row->addWidget(ok);
     row->addWidget(cancel);
     return row;
+}
+
+QListWidget *NewListWithButtons(QDialog *dialog, std::initializer_list<ListDialogButton> buttons, QPushButton *&done)
+{
+    auto *layout = new QHBoxLayout(dialog);
+    auto *list = new QListWidget(dialog);
+    list->setObjectName(QStringLiteral("List"));
+    layout->addWidget(list, 1);
+    auto *column = new QVBoxLayout;
+    for (const ListDialogButton &b : buttons) {
+        b.button = new QPushButton(QString::fromLatin1(b.caption), dialog);
+        b.button->setObjectName(QString::fromLatin1(b.name));
+        b.button->setAutoDefault(false);
+        column->addWidget(b.button);
+    }
+    column->addStretch(1);
+    done = new QPushButton(QStringLiteral("Done"), dialog);
+    done->setObjectName(QStringLiteral("OKBtn"));
+    done->setDefault(true);
+    column->addWidget(done);
+    layout->addLayout(column);
+    return list;
 }
 
 QDialogButtonBox *NewOkCancelBox(QDialog *dialog)

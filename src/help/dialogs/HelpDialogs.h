@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <utility>
 
 class QDialog;
@@ -13,8 +15,10 @@ class QDialogButtonBox;
 class QGroupBox;
 class QRadioButton;
 class QHBoxLayout;
+class QListWidget;
 class QPushButton;
 class QWidget;
+struct HelpDocument;
 
 // How the help program makes its dialogs, and its small choosers.
 
@@ -40,6 +44,30 @@ Form *CreateFixedDialog(Form *&form, Args &&...args)
 QHBoxLayout *NewOkCancelRow(QDialog *dialog, QPushButton *&ok, QPushButton *&cancel);
 // The same as a button box whose "OK" accepts the dialog and "Cancel" rejects it.
 QDialogButtonBox *NewOkCancelBox(QDialog *dialog);
+// A button of a list dialog's column: where it is kept, its name and its caption.
+struct ListDialogButton {
+    QPushButton *&button;
+    const char *name;
+    const char *caption;
+};
+// The body of the action and table lists: the list "List" filling the dialog's left, and at its
+// right a column of `buttons` (never the default), a stretch and "Done" (OKBtn, the default). The
+// caller connects them.
+QListWidget *NewListWithButtons(QDialog *dialog, std::initializer_list<ListDialogButton> buttons, QPushButton *&done);
+
+// Shows a list of the document's titled items (a dialog made on the document, with `Fill` and
+// `selectedTitle`) with `current` selected; the title selected when it closed, else `current`.
+template <class ListDialog>
+QString ShowTitledList(HelpDocument &doc, const QString &current)
+{
+    ListDialog *dlg = nullptr;
+    std::unique_ptr<ListDialog> owner(CreateFixedDialog(dlg, doc, HelpDialogParent()));
+    dlg->Fill(current);
+    dlg->exec();
+    const QString selected = dlg->selectedTitle();
+    return selected.isEmpty() ? current : selected;
+}
+
 // The group "Change Nesting Level" with its radio buttons "-3" … "+3" (Minus3Btn … Plus3Btn), "0"
 // checked.
 QGroupBox *NewNestingGroup(QWidget *parent, std::array<QRadioButton *, 7> &buttons);

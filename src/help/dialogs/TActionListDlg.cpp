@@ -6,10 +6,8 @@
 #include "help/model/HelpDocument.h"
 #include "help/utilities/HelpMessages.h"
 
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
@@ -33,28 +31,8 @@ TActionListDlg::TActionListDlg(HelpDocument &doc, QWidget *parent) : QDialog(par
 {
     setObjectName(QStringLiteral("ActionListDlg"));
     setWindowTitle(QStringLiteral("Action List"));
-    auto *layout = new QHBoxLayout(this);
-    List = new QListWidget(this);
-    List->setObjectName(QStringLiteral("List"));
-    layout->addWidget(List, 1);
-    auto *buttons = new QVBoxLayout;
-    AddBtn = new QPushButton(QStringLiteral("Add"), this);
-    AddBtn->setObjectName(QStringLiteral("AddBtn"));
-    EditBtn = new QPushButton(QStringLiteral("Edit"), this);
-    EditBtn->setObjectName(QStringLiteral("EditBtn"));
-    DeleteBtn = new QPushButton(QStringLiteral("Delete"), this);
-    DeleteBtn->setObjectName(QStringLiteral("DeleteBtn"));
-    OKBtn = new QPushButton(QStringLiteral("Done"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    for (QPushButton *b : {AddBtn, EditBtn, DeleteBtn})
-        b->setAutoDefault(false);
-    buttons->addWidget(AddBtn);
-    buttons->addWidget(EditBtn);
-    buttons->addWidget(DeleteBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    layout->addLayout(buttons);
+    List = NewListWithButtons(
+        this, {{AddBtn, "AddBtn", "Add"}, {EditBtn, "EditBtn", "Edit"}, {DeleteBtn, "DeleteBtn", "Delete"}}, OKBtn);
     resize(420, 320);
     connect(AddBtn, &QPushButton::clicked, this, &TActionListDlg::AddBtnClick);
     connect(EditBtn, &QPushButton::clicked, this, &TActionListDlg::EditBtnClick);
@@ -171,10 +149,5 @@ void TActionListDlg::reject()
 
 QString ShowActionList(HelpDocument &doc, const QString &current)
 {
-    TActionListDlg *dlg = nullptr;
-    std::unique_ptr<TActionListDlg> owner(CreateFixedDialog(dlg, doc, HelpDialogParent()));
-    dlg->Fill(current);
-    dlg->exec();
-    const QString selected = dlg->selectedTitle();
-    return selected.isEmpty() ? current : selected;
+    return ShowTitledList<TActionListDlg>(doc, current);
 }

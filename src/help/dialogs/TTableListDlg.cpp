@@ -6,41 +6,21 @@
 #include "help/model/HelpDocument.h"
 #include "help/utilities/HelpMessages.h"
 
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 TTableListDlg::TTableListDlg(HelpDocument &doc, QWidget *parent) : QDialog(parent), m_doc(doc)
 {
     setObjectName(QStringLiteral("TableListDlg"));
     setWindowTitle(QStringLiteral("Table List"));
-    auto *layout = new QHBoxLayout(this);
-    List = new QListWidget(this);
-    List->setObjectName(QStringLiteral("List"));
-    layout->addWidget(List, 1);
-    auto *buttons = new QVBoxLayout;
-    AddBtn = new QPushButton(QStringLiteral("Add"), this);
-    AddBtn->setObjectName(QStringLiteral("AddBtn"));
-    EditBtn = new QPushButton(QStringLiteral("Edit"), this);
-    EditBtn->setObjectName(QStringLiteral("EditBtn"));
-    CopyBtn = new QPushButton(QStringLiteral("Copy"), this);
-    CopyBtn->setObjectName(QStringLiteral("CopyBtn"));
-    DeleteBtn = new QPushButton(QStringLiteral("Delete"), this);
-    DeleteBtn->setObjectName(QStringLiteral("DeleteBtn"));
-    OKBtn = new QPushButton(QStringLiteral("Done"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    for (QPushButton *b : {AddBtn, EditBtn, CopyBtn, DeleteBtn}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    layout->addLayout(buttons);
+    List = NewListWithButtons(this,
+                              {{AddBtn, "AddBtn", "Add"},
+                               {EditBtn, "EditBtn", "Edit"},
+                               {CopyBtn, "CopyBtn", "Copy"},
+                               {DeleteBtn, "DeleteBtn", "Delete"}},
+                              OKBtn);
     resize(420, 320);
     connect(AddBtn, &QPushButton::clicked, this, &TTableListDlg::AddBtnClick);
     connect(EditBtn, &QPushButton::clicked, this, &TTableListDlg::EditBtnClick);
@@ -141,10 +121,5 @@ void TTableListDlg::DeleteBtnClick()
 
 QString ShowTableList(HelpDocument &doc, const QString &current)
 {
-    TTableListDlg *dlg = nullptr;
-    std::unique_ptr<TTableListDlg> owner(CreateFixedDialog(dlg, doc, HelpDialogParent()));
-    dlg->Fill(current);
-    dlg->exec();
-    const QString selected = dlg->selectedTitle();
-    return selected.isEmpty() ? current : selected;
+    return ShowTitledList<TTableListDlg>(doc, current);
 }
