@@ -1,5 +1,6 @@
 #include "help/dialogs/TImageDefnDlg.h"
 
+#include "help/dialogs/HelpChoiceLists.h"
 #include "help/dialogs/HelpDialogs.h"
 #include "help/dialogs/ImageLibrary.h"
 #include "help/dialogs/THotspotDlg.h"
@@ -133,31 +134,6 @@ QStringList sizeTexts()
     return {QStringLiteral("Default"), "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28"};
 }
 
-QStringList colourTexts()
-{
-    QStringList names;
-    for (const std::string &name : ColorNames())
-        names << QString::fromStdString(name);
-    return names;
-}
-
-// Selects `text` in the list; a name the list lacks shows as its first entry, except a font name,
-// which joins the list so that it is kept.
-void choose(QComboBox *box, const QString &text, bool keepUnknown)
-{
-    int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0 && keepUnknown && !text.isEmpty()) {
-        box->addItem(text);
-        index = box->count() - 1;
-    }
-    box->setCurrentIndex(std::max(0, index));
-}
-
-QString sizeText(int size)
-{
-    return size == 0 ? QStringLiteral("Default") : QString::number(size);
-}
-
 int sizeValue(const QString &text)
 {
     return text == QLatin1String("Default") ? 0 : tbnl::StrToIntOrZero(text);
@@ -199,7 +175,7 @@ TImageDefnDlg::TImageDefnDlg(HelpDocument &doc, QWidget *parent) : QDialog(paren
         auto *group = new QGroupBox(title, this);
         auto *grid = new QGridLayout(group);
         const QString s = QString::fromLatin1(suffix);
-        colour = popup(s.isEmpty() ? "ColorPopup" : "Color2Popup", colourTexts(), group);
+        colour = popup(s.isEmpty() ? "ColorPopup" : "Color2Popup", HelpColourNames(), group);
         font = popup(s.isEmpty() ? "FontNamePopup" : "FontName2Popup", fonts, group);
         size = popup(s.isEmpty() ? "FontSizePopup" : "FontSize2Popup", sizeTexts(), group);
         bold = check(QStringLiteral("Bold"), s.isEmpty() ? "BoldCheckBox" : "Bold2CheckBox", group);
@@ -299,12 +275,12 @@ void TImageDefnDlg::Fill(const ImageProperties &p)
     RightMarginEdit->setValue(p.RightMargin);
     InsideMarginEdit->setValue(p.InsideMargin);
     SetStyle(p.Style);
-    choose(ColorPopup, platform::fromCp1252(p.Color1), false);
-    choose(Color2Popup, platform::fromCp1252(p.Color2), false);
-    choose(FontNamePopup, platform::fromCp1252(p.WindowsFont1), true);
-    choose(FontName2Popup, platform::fromCp1252(p.WindowsFont2), true);
-    choose(FontSizePopup, sizeText(p.WindowsSize1), false);
-    choose(FontSize2Popup, sizeText(p.WindowsSize2), false);
+    ChooseListText(ColorPopup, platform::fromCp1252(p.Color1), false);
+    ChooseListText(Color2Popup, platform::fromCp1252(p.Color2), false);
+    ChooseListText(FontNamePopup, platform::fromCp1252(p.WindowsFont1), true);
+    ChooseListText(FontName2Popup, platform::fromCp1252(p.WindowsFont2), true);
+    ChooseListText(FontSizePopup, FontSizeText(p.WindowsSize1), false);
+    ChooseListText(FontSize2Popup, FontSizeText(p.WindowsSize2), false);
     BoldCheckBox->setChecked(p.Bold1);
     ItalicCheckBox->setChecked(p.Italic1);
     UnderlineCheckBox->setChecked(p.Underline1);
@@ -312,10 +288,10 @@ void TImageDefnDlg::Fill(const ImageProperties &p)
     Italic2CheckBox->setChecked(p.Italic2);
     Underline2CheckBox->setChecked(p.Underline2);
     MacFont1->setText(platform::fromCp1252(p.MacFont1));
-    MacSize1->setText(sizeText(p.MacSize1));
+    MacSize1->setText(FontSizeText(p.MacSize1));
     MacFont2->setText(platform::fromCp1252(p.MacFont2));
-    MacSize2->setText(sizeText(p.MacSize2));
-    choose(AlignmentPopup, platform::fromCp1252(p.Alignment), false);
+    MacSize2->setText(FontSizeText(p.MacSize2));
+    ChooseListText(AlignmentPopup, platform::fromCp1252(p.Alignment), false);
     m_hotspots = p.Hotspots;
     ShowPicture(p.PictureID);
     HotspotBtn->setVisible(m_picture != 0);

@@ -1,5 +1,6 @@
 #include "help/dialogs/TListItemDefnDlg.h"
 
+#include "help/dialogs/HelpChoiceLists.h"
 #include "help/dialogs/HelpDialogs.h"
 #include "help/model/HelpDocument.h"
 #include "platform/CodePage.h"
@@ -23,18 +24,10 @@
 
 namespace {
 
-QStringList colourNames()
-{
-    QStringList names;
-    for (const std::string &name : ColorNames())
-        names << QString::fromStdString(name);
-    return names;
-}
-
 // A background is mostly white, so its list offers white first; the rest keep their order.
 QStringList backgroundNames()
 {
-    QStringList names = colourNames();
+    QStringList names = HelpColourNames();
     names.move(names.indexOf(QStringLiteral("White")), 0);
     return names;
 }
@@ -95,7 +88,7 @@ TListItemDefnDlg::TListItemDefnDlg(QWidget *parent) : QDialog(parent)
         bulletRow->addWidget(*radio);
     }
     NoneRadio->setChecked(true);
-    BulletColorComboBox = colourList("BulletColorComboBox", colourNames(), bulletGroup);
+    BulletColorComboBox = colourList("BulletColorComboBox", HelpColourNames(), bulletGroup);
     bulletRow->addWidget(BulletColorComboBox);
     layout->addWidget(bulletGroup);
 
@@ -120,7 +113,7 @@ TListItemDefnDlg::TListItemDefnDlg(QWidget *parent) : QDialog(parent)
         const std::string suffix = std::to_string(n);
         bold = check("Bold", ("Bold" + suffix + "CheckBox").c_str(), this);
         italic = check("Italic", ("Italic" + suffix + "CheckBox").c_str(), this);
-        colour = colourList(("Color" + suffix + "ComboBox").c_str(), colourNames(), this);
+        colour = colourList(("Color" + suffix + "ComboBox").c_str(), HelpColourNames(), this);
         auto *row = new QHBoxLayout;
         row->addWidget(bold);
         row->addWidget(italic);

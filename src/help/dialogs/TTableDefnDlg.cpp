@@ -2,6 +2,7 @@
 
 #include "help/HelpTopicServices.h"
 #include "help/dialogs/HelpActionTable.h"
+#include "help/dialogs/HelpChoiceLists.h"
 #include "help/dialogs/HelpDialogs.h"
 #include "help/dialogs/HelpTableEditing.h"
 #include "help/dialogs/TCellPropertyDlg.h"
@@ -61,31 +62,6 @@ QRadioButton *radio(const QString &text, const char *name, QWidget *parent)
     auto *r = new QRadioButton(text, parent);
     r->setObjectName(QString::fromLatin1(name));
     return r;
-}
-
-QStringList colourNames()
-{
-    QStringList names;
-    for (const std::string &name : ColorNames())
-        names << QString::fromStdString(name);
-    return names;
-}
-
-// Selects `text`; a colour the list lacks shows as its first entry, while a font or size the list
-// lacks joins it, so that storing the cell keeps what it had.
-void choose(QComboBox *box, const QString &text, bool keepUnknown)
-{
-    int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0 && keepUnknown && !text.isEmpty()) {
-        box->addItem(text);
-        index = box->count() - 1;
-    }
-    box->setCurrentIndex(std::max(0, index));
-}
-
-QString sizeText(int size)
-{
-    return size == 0 ? QStringLiteral("Default") : QString::number(size);
 }
 
 std::int16_t sizeValue(const QString &text)
@@ -148,10 +124,10 @@ TTableDefnDlg::TTableDefnDlg(HelpDocument &doc, QWidget *parent) : QDialog(paren
     marginGrid->addWidget(RightMargin, 1, 3);
     tableRow->addWidget(margins, 1, 0, 2, 2);
     tableRow->addWidget(new QLabel(QStringLiteral("Background:"), this), 1, 2);
-    BackgroundColorComboBox = list("BackgroundColorComboBox", colourNames(), this);
+    BackgroundColorComboBox = list("BackgroundColorComboBox", HelpColourNames(), this);
     tableRow->addWidget(BackgroundColorComboBox, 1, 3);
     tableRow->addWidget(new QLabel(QStringLiteral("Border:"), this), 2, 2);
-    BorderColorComboBox = list("BorderColorComboBox", colourNames(), this);
+    BorderColorComboBox = list("BorderColorComboBox", HelpColourNames(), this);
     tableRow->addWidget(BorderColorComboBox, 2, 3);
     auto *alignment = new QHBoxLayout;
     alignment->addWidget(new QLabel(QStringLiteral("Alignment:"), this));
@@ -206,7 +182,7 @@ TTableDefnDlg::TTableDefnDlg(HelpDocument &doc, QWidget *parent) : QDialog(paren
     cell->addWidget(TextRadio, 1, 0);
     cell->addWidget(PictureRadio, 1, 1);
     cell->addWidget(new QLabel(QStringLiteral("Cell Color:"), RowColGroupBox), 1, 2);
-    CellColorComboBox = list("CellColorComboBox", QStringList{QStringLiteral("Background")} + colourNames(),
+    CellColorComboBox = list("CellColorComboBox", QStringList{QStringLiteral("Background")} + HelpColourNames(),
                              RowColGroupBox);
     cell->addWidget(CellColorComboBox, 1, 3);
     Memo = new QPlainTextEdit(RowColGroupBox);
@@ -224,7 +200,7 @@ TTableDefnDlg::TTableDefnDlg(HelpDocument &doc, QWidget *parent) : QDialog(paren
     WrapCheckBox->setObjectName(QStringLiteral("WrapCheckBox"));
     cell->addWidget(BoldCheckBox, 4, 0);
     cell->addWidget(WrapCheckBox, 4, 1);
-    TextColorComboBox = list("TextColorComboBox", colourNames(), RowColGroupBox);
+    TextColorComboBox = list("TextColorComboBox", HelpColourNames(), RowColGroupBox);
     cell->addWidget(TextColorComboBox, 4, 3);
     HorizontalGroup = new QGroupBox(QStringLiteral("Horizontal Justification"), RowColGroupBox);
     auto *h = new QHBoxLayout(HorizontalGroup);
@@ -345,8 +321,8 @@ void TTableDefnDlg::Load(int number)
     LeftMargin->setValue(m_table.LeftMargin);
     BottomMargin->setValue(m_table.BottomMargin);
     RightMargin->setValue(m_table.RightMargin);
-    choose(BackgroundColorComboBox, platform::fromCp1252(m_table.BackgroundColor), false);
-    choose(BorderColorComboBox, platform::fromCp1252(m_table.BorderColor), false);
+    ChooseListText(BackgroundColorComboBox, platform::fromCp1252(m_table.BackgroundColor), false);
+    ChooseListText(BorderColorComboBox, platform::fromCp1252(m_table.BorderColor), false);
     (m_table.Alignment == 1 ? CenterRadio : m_table.Alignment == -1 ? RightRadio : LeftRadio)->setChecked(true);
     ActionComboBox->clear();
     ActionComboBox->addItems(QStringList{QStringLiteral("No Action")} + TitledActions(m_doc));
@@ -393,14 +369,14 @@ void TTableDefnDlg::showCell()
     const QString action = cell.ActionID >= 1 && cell.ActionID <= std::min<int>(m_doc.ActionCount, kMaxActions)
                                ? m_doc.ActionArray[cell.ActionID].Title
                                : QString();
-    choose(ActionComboBox, action.isEmpty() ? QStringLiteral("No Action") : action, false);
+    ChooseListText(ActionComboBox, action.isEmpty() ? QStringLiteral("No Action") : action, false);
     (cell.IsPicture ? PictureRadio : TextRadio)->setChecked(true);
     ImageStretchCheckBox->setChecked(cell.ImageStretch);
-    choose(CellColorComboBox, platform::fromCp1252(cell.CellColor), false);
+    ChooseListText(CellColorComboBox, platform::fromCp1252(cell.CellColor), false);
     Memo->setPlainText(CellTextShown(cell.Text));
     BoldCheckBox->setChecked(cell.Bold);
     WrapCheckBox->setChecked(cell.WrapLines);
-    choose(TextColorComboBox, platform::fromCp1252(cell.TextColor), false);
+    ChooseListText(TextColorComboBox, platform::fromCp1252(cell.TextColor), false);
     (cell.HorizontalJustification == 1    ? HCenterRadio
      : cell.HorizontalJustification == -2 ? HLeftRadio
                                           : HRightRadio)
@@ -409,10 +385,10 @@ void TTableDefnDlg::showCell()
      : cell.VerticalJustification == 1 ? VCenterRadio
                                        : VBottomRadio)
         ->setChecked(true);
-    choose(WindowsFontEdit, platform::fromCp1252(cell.WindowsFont), true);
-    choose(WindowsSizeEdit, sizeText(cell.WindowsSize), true);
+    ChooseListText(WindowsFontEdit, platform::fromCp1252(cell.WindowsFont), true);
+    ChooseListText(WindowsSizeEdit, FontSizeText(cell.WindowsSize), true);
     MacintoshFontEdit->setText(platform::fromCp1252(cell.MacintoshFont));
-    MacintoshSizeEdit->setText(sizeText(cell.MacintoshSize));
+    MacintoshSizeEdit->setText(FontSizeText(cell.MacintoshSize));
     CellTopEdit->setValue(cell.CellMarginTop);
     CellLeftEdit->setValue(cell.CellMarginLeft);
     CellBottomEdit->setValue(cell.CellMarginBottom);
