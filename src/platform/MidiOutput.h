@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 
@@ -20,6 +22,12 @@ public:
 // The system's MIDI output: the ALSA sequencer. Device n is the n-th port that accepts events from
 // other clients, with the kernel's "Midi Through" ports counted last so that a synthesizer or a
 // real instrument is preferred when there is one.
+// The ALSA library is loaded when an output is first opened; without it no device opens.
 std::unique_ptr<MidiOutput> createSystemMidiOutput();
+// The same through the ALSA library in `alsaLibraryFile` (a file name or a SONAME).
+std::unique_ptr<MidiOutput> createSystemMidiOutput(const QString &alsaLibraryFile);
+// Empty when the ALSA library loads and has every function MIDI output calls; else why not. Loads it.
+QString systemMidiError();
+QString systemMidiError(const QString &alsaLibraryFile);
 
 } // namespace platform
