@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -403,13 +404,27 @@ TEST_F(ClipboardPicture, TheMatrixAndSearchWindowsAreMadeWhenFirstShown)
                               std::pair{&ToolWindowHooks.MakeScrapbookWindow, ToolWindowKind::Scrapbook},
                               std::pair{&ToolWindowHooks.MakeGlobalSearchWindow, ToolWindowKind::GlobalSearch}})
         slot->Register(maker(kind));
-    MakeToolWindows(&frame);
-    EXPECT_EQ(made, (std::map<ToolWindowKind, int>{{ToolWindowKind::Team, 1}, {ToolWindowKind::Scrapbook, 1}}));
-    EXPECT_EQ(MatrixWindow, nullptr);
-    EXPECT_EQ(GlobalSearchWindow, nullptr);
+    SetToolWindowOwner(&frame);
+    EXPECT_TRUE(made.empty()) << "the frame's first activation makes none of them";
+    for (QPointer<QWidget> *window : {&TeamWindow, &MatrixWindow, &ScrapbookWindow, &GlobalSearchWindow})
+        EXPECT_EQ(*window, nullptr);
     for (const ToolWindowKind kind :
          {ToolWindowKind::Team, ToolWindowKind::Matrix, ToolWindowKind::Scrapbook, ToolWindowKind::GlobalSearch})
         EXPECT_TRUE(ToolWindowOffered(kind)) << int(kind);
+
+    // Shown from the Window menu, each is made once.
+    ToolWindowHooks.SetTeamButtons.Register([] {});
+    for (const auto &[show, window, kind] :
+         {std::tuple{&DoTeamWindow, &TeamWindow, ToolWindowKind::Team},
+          std::tuple{&DoPictureWindow, &ScrapbookWindow, ToolWindowKind::Scrapbook}}) {
+        for (const bool shown : {true, false}) {
+            show();
+            ASSERT_NE(*window, nullptr) << int(kind);
+            EXPECT_EQ(ToolWindowVisible(*window), shown) << int(kind);
+        }
+        EXPECT_EQ(made[kind], 1) << int(kind);
+        EXPECT_EQ(MakeToolWindow(kind), *window) << int(kind);
+    }
 
     // Asked for without a requirement document, the matrix is not made.
     DoRequirementMatrixWindow();

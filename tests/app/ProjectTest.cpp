@@ -258,6 +258,44 @@ TEST(ProjectSlotPaths, OnlySubFoldersOfTheProjectFollowIt)
               root + "/Old/Shop/Sub/A.CLS");
 }
 
+// A project remembers a shown tool window by name. Reopened in a later run that has not shown it
+// yet, the window is made then, shown inside the frame where it was, and made only once.
+TEST_F(ProjectTest, AToolWindowNotYetMadeIsMadeWhenAProjectReopensIt)
+{
+    BoxRecorder boxes;
+    ProjectFileName = "Ann.PJ";
+    int made = 0;
+    ToolWindowHooks.MakeTeamWindow.Register([&made](QWidget *owner) {
+        ++made;
+        return new QWidget(owner);
+    });
+    QWidget *team = MakeToolWindow(ToolWindowKind::Team);
+    ASSERT_NE(team, nullptr);
+    ShowToolWindow(team);
+    FrameWindowOf(team)->setGeometry(20, 30, 300, 200);
+    openDocument(inProject("A.DFD"), "MDFD", {10, 10, 300, 200});
+    DoSaveProject();
+    // The next run starts without it.
+    HideToolWindow(team);
+    delete team;
+    closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(TeamWindow, nullptr);
+
+    OpenProject(projectPath());
+    ASSERT_NE(TeamWindow, nullptr) << "the project asked for it by name";
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(ToolWindowVisible(TeamWindow));
+    auto *sub = qobject_cast<QMdiSubWindow *>(FrameWindowOf(TeamWindow));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->mdiArea(), frame->MdiArea());
+    EXPECT_EQ(sub->geometry(), QRect(20, 30, 300, 200));
+    EXPECT_EQ(opened, std::vector<std::string>{inProject("A.DFD")});
+    HideToolWindow(TeamWindow);
+    delete TeamWindow.data();
+    ToolWindowHooks.MakeTeamWindow = {};
+}
+
 TEST_F(ProjectTest, ToolWindowsAndFarPlacesComeBackInsideTheFrame)
 {
     BoxRecorder boxes;

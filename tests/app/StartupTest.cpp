@@ -150,7 +150,8 @@ TEST(Startup, MissingConfiguredFoldersAreListedAndPreferencesOffered)
     ResetFramework();
 }
 
-TEST(Startup, ToolWindowsAreMadeHiddenAtTheFirstActivation)
+// A start makes no tool window: the Window menu offers each, and its item makes it when first shown.
+TEST(Startup, ToolWindowsAreOfferedAtTheStartAndMadeWhenFirstShown)
 {
     ResetFramework();
     int made = 0;
@@ -163,23 +164,25 @@ TEST(Startup, ToolWindowsAreMadeHiddenAtTheFirstActivation)
         frame.Timer1()->stop();
         // The program registers the tool windows' commands once the application object exists.
         RegisterToolWindowCommands(*App);
-        EXPECT_EQ(TeamWindow, nullptr);
         frame.show();
         frame.FormActivate();
-        ASSERT_NE(TeamWindow, nullptr);
-        EXPECT_FALSE(TeamWindow->isVisible());
-        EXPECT_TRUE(TeamWindow->isWindow());
-        EXPECT_EQ(made, 1);
+        EXPECT_EQ(TeamWindow, nullptr);
+        EXPECT_EQ(made, 0);
 
-        // Window > Team shows and hides it, with its check mark.
+        // Window > Team is offered before the window exists, then shows and hides it, with its
+        // check mark; the window is made once.
         frame.MenuClick();
         QAction *team = frame.MenuItemForCommand(2623);
         EXPECT_TRUE(team->isEnabled());
         EXPECT_FALSE(team->isChecked());
-        team->trigger();
-        EXPECT_TRUE(TeamWindow->isVisible());
-        frame.MenuClick();
-        EXPECT_TRUE(team->isChecked());
+        for (const bool shown : {true, false, true}) {
+            team->trigger();
+            ASSERT_NE(TeamWindow, nullptr);
+            EXPECT_EQ(TeamWindow->isVisible(), shown);
+            frame.MenuClick();
+            EXPECT_EQ(team->isChecked(), shown);
+        }
+        EXPECT_EQ(made, 1);
         frame.close();
     }
     ResetFramework();

@@ -45,9 +45,10 @@ int pictureSide(std::int16_t units, int scale, float zoom, std::int16_t margin, 
     return int(std::nearbyint(double(product) * double(zoom)));
 }
 
+// The clipboard window, made when a copy first draws its picture or an export first needs it.
 TClipboardForm *clipboardForm()
 {
-    return qobject_cast<TClipboardForm *>(ClipboardWindow.data());
+    return qobject_cast<TClipboardForm *>(MakeToolWindow(ToolWindowKind::Clipboard));
 }
 
 // The picture of `size`, white, or a null image when it cannot be made.
@@ -260,7 +261,7 @@ void RegisterPictureExportCommands(TApp &app)
 {
     // Offered while the Clipboard window is there (and, by the menu set-up, a picture is on the
     // clipboard).
-    const auto clipboardWindow = [] { return bool(ClipboardWindow); };
+    const auto clipboardWindow = [] { return ToolWindowOffered(ToolWindowKind::Clipboard); };
     app.RegisterCommand(
         cmdSaveClipboardJPEG, [] { GenerateJPEG({}); }, clipboardWindow);
     app.RegisterCommand(

@@ -226,11 +226,18 @@ void SetApplicationActiveQuery(std::function<bool()> query)
 
 void InstallClipboardWindow()
 {
-    ToolWindowHooks.MakeClipboardWindow.Register([](QWidget *owner) -> QWidget * { return new TClipboardForm(owner); });
+    ToolWindowHooks.MakeClipboardWindow.Register([](QWidget *owner) -> QWidget * {
+        auto *form = new TClipboardForm(owner);
+        // Made when first asked for, it shows what the clipboard holds now, as it would had it
+        // been there when the program became active.
+        if (AppOptions && activeQuery()())
+            form->TakeSystemClipboard();
+        return form;
+    });
     Hooks.RefreshClipboardWindow.Register(RefreshClipboardWindow);
     DialogServices &services = RuntimeDialogServices();
     services.clipboardWindowEdit = []() -> QTextEdit * {
-        auto *form = qobject_cast<TClipboardForm *>(ClipboardWindow.data());
+        auto *form = qobject_cast<TClipboardForm *>(MakeToolWindow(ToolWindowKind::Clipboard));
         return form ? form->Memo : nullptr;
     };
     services.dropPrivateClipboard = DropPrivateClipboard;

@@ -489,9 +489,9 @@ void TApp::enableCheckApp(CommandNumber number, bool enabled, bool checked)
 void TApp::DoSetupMenus()
 {
     const bool dictionary = dictionaryIsCurrent();
-    if (ScrapbookWindow)
+    if (ToolWindowOffered(ToolWindowKind::Scrapbook))
         enableCheckApp(cmdScrapbook, QFileInfo(localFolder(ProjectFolderPath)).isDir(),
-                       ToolWindowVisible(ScrapbookWindow));
+                       ScrapbookWindow && ToolWindowVisible(ScrapbookWindow));
     else
         EnableCheckCommand(cmdScrapbook, false, false);
     enableApp(cmdPrintProject, true);
@@ -529,16 +529,16 @@ void TApp::DoSetupMenus()
     enableApp(cmdCompareDictionaries, dictionary);
     enableApp(cmdNewTeamDictionary, true);
     enableApp(cmdNewTeamRequirement, true);
-    if (TeamWindow)
-        enableCheckApp(cmdTeamWindow, true, ToolWindowVisible(TeamWindow));
+    if (ToolWindowOffered(ToolWindowKind::Team))
+        enableCheckApp(cmdTeamWindow, true, TeamWindow && ToolWindowVisible(TeamWindow));
     enableApp(cmdNewText, SharedTextDocument == nullptr);
     if (dictionary)
         enableApp(cmdInheritanceGraph, DictionaryHooks.FreeInheritanceSlot() != 0);
     enableApp(cmdSaveAll, std::any_of(fDocumentList.begin(), fDocumentList.end(),
                                       [](const TDocument *d) { return d != SharedTextDocument && d->HasChanges(); }));
     enableApp(cmdChooseProjectFolder, true);
-    if (ClipboardWindow)
-        enableCheckApp(cmdClipboardWindow, true, ToolWindowVisible(ClipboardWindow));
+    if (ToolWindowOffered(ToolWindowKind::Clipboard))
+        enableCheckApp(cmdClipboardWindow, true, ClipboardWindow && ToolWindowVisible(ClipboardWindow));
 }
 
 void TApp::DoSetupProjectSave()

@@ -818,7 +818,7 @@ void TFrameForm::FormActivate()
         return;
     fFirstTime = false;
     unsetCursor();
-    MakeToolWindows(this);
+    SetToolWindowOwner(this);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             ApplicationActivate();

@@ -157,7 +157,8 @@ void RegisterDialogServices()
             App->CommitLastCommand();
     };
     s.clipboardWindowEdit = []() -> QTextEdit * {
-        return ClipboardWindow ? ClipboardWindow->findChild<QTextEdit *>(QStringLiteral("Memo")) : nullptr;
+        QWidget *window = MakeToolWindow(ToolWindowKind::Clipboard);
+        return window ? window->findChild<QTextEdit *>(QStringLiteral("Memo")) : nullptr;
     };
     s.undoCaption = undoCaption;
     s.setUndoCaption = [](const QString &caption) { SetCommandCaption(cmdUndo, platform::toCp1252(caption)); };

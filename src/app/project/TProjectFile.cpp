@@ -86,14 +86,16 @@ UpgradeProjectQuestion &upgradeQuestion()
 struct ToolWindowSlot {
     const char *name;
     QPointer<QWidget> *window;
+    ToolWindowKind kind;
 };
 
 // The tool windows a project remembers, in the order their slots are written.
 const std::array<ToolWindowSlot, 3> &toolWindowSlots()
 {
-    static const std::array<ToolWindowSlot, 3> windows = {{{kPictureWindowName, &ScrapbookWindow},
-                                                           {kClipboardWindowName, &ClipboardWindow},
-                                                           {kTeamWindowName, &TeamWindow}}};
+    static const std::array<ToolWindowSlot, 3> windows = {
+        {{kPictureWindowName, &ScrapbookWindow, ToolWindowKind::Scrapbook},
+         {kClipboardWindowName, &ClipboardWindow, ToolWindowKind::Clipboard},
+         {kTeamWindowName, &TeamWindow, ToolWindowKind::Team}}};
     return windows;
 }
 
@@ -463,7 +465,8 @@ void TProjectFile::openSlot(const ProjectDocRec &slot)
 {
     for (const ToolWindowSlot &tool : toolWindowSlots()) {
         if (slot.DocName == tool.name) {
-            if (QWidget *window = *tool.window) {
+            // A tool window not shown since the start is made now.
+            if (QWidget *window = MakeToolWindow(tool.kind)) {
                 // Inside the frame, like every tool window the user shows: a window of its own
                 // would take the place's numbers as screen positions, over the menu bar.
                 ShowToolWindow(window);

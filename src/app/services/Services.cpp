@@ -58,12 +58,9 @@ QPointer<QWidget> &toolWindowOwner()
 
 } // namespace
 
-void MakeToolWindows(QWidget *owner)
+void SetToolWindowOwner(QWidget *owner)
 {
     toolWindowOwner() = owner;
-    makeHidden(ClipboardWindow, ToolWindowHooks.MakeClipboardWindow, owner);
-    makeHidden(TeamWindow, ToolWindowHooks.MakeTeamWindow, owner);
-    makeHidden(ScrapbookWindow, ToolWindowHooks.MakeScrapbookWindow, owner);
 }
 
 QWidget *MakeToolWindow(ToolWindowKind kind)

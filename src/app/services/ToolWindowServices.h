@@ -8,9 +8,9 @@
 class QDialog;
 #include <QWidget>
 
-// The five tool windows made at the frame's first activation and hidden until asked for. Each is
-// made by the subsystem that owns it through a registered maker; a window without a maker is
-// simply not there, and the menus treat it as absent.
+// The five tool windows, each made (hidden) when first shown or first asked for, by the subsystem
+// that owns it through a registered maker; a window without a maker is simply not there, and the
+// menus treat it as absent. A start-up pays for none of them.
 enum class ToolWindowKind { Clipboard, Team, Matrix, Scrapbook, GlobalSearch };
 
 struct ToolWindowServices {
@@ -40,11 +40,10 @@ extern QPointer<QWidget> MatrixWindow;
 extern QPointer<QWidget> ScrapbookWindow;
 extern QPointer<QWidget> GlobalSearchWindow;
 
-// Makes the clipboard, team and scrapbook windows, each registered one that does not exist yet,
-// as normal hidden windows belonging to `owner` (the frame, at its first activation): a project
-// reopens them by name. The requirement matrix and the global search, the costliest to make and
-// looked at by nothing before they show, are made when first shown, by MakeToolWindow.
-void MakeToolWindows(QWidget *owner);
+// The window the tool windows belong to (the frame, at its first activation). Each is made when
+// first shown, or when first asked for by name (a project reopening it, a copy drawing its picture
+// into the clipboard window), by MakeToolWindow; until then its pointer above is null.
+void SetToolWindowOwner(QWidget *owner);
 // The tool window of `kind`, made (hidden) if it does not exist yet; null without a maker.
 QWidget *MakeToolWindow(ToolWindowKind kind);
 // Whether the tool window of `kind` exists or can be made: its menu item is offered then.

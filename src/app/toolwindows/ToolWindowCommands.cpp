@@ -64,7 +64,7 @@ void runTypesDialog(std::int16_t kind, const char *feature)
 
 void DoClipboardWindow()
 {
-    toggle(ClipboardWindow);
+    toggle(MakeToolWindow(ToolWindowKind::Clipboard));
 }
 
 void DoGlobalSearch()
@@ -75,7 +75,7 @@ void DoGlobalSearch()
 
 void DoPictureWindow()
 {
-    QWidget *window = ScrapbookWindow;
+    QWidget *window = MakeToolWindow(ToolWindowKind::Scrapbook);
     toggle(window, [window] {
         // The scrapbook keeps where it was: left, top, width, height.
         window->setProperty("fPosition", QRect(window->pos(), window->size()));
@@ -84,7 +84,7 @@ void DoPictureWindow()
 
 void DoTeamWindow()
 {
-    toggle(TeamWindow, {}, [] {
+    toggle(MakeToolWindow(ToolWindowKind::Team), {}, [] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QApplication::restoreOverrideCursor();
         TeamWindow->raise();
@@ -162,13 +162,13 @@ void DoStereotypes()
 
 void RegisterToolWindowCommands(TApp &app)
 {
-    // A tool window's item is offered only once its window has been made, or for the requirement
-    // matrix and the global search, which are made when first shown, once they can be.
-    app.RegisterCommand(cmdClipboardWindow, DoClipboardWindow, [] { return bool(ClipboardWindow); });
-    app.RegisterCommand(cmdTeamWindow, DoTeamWindow, [] { return bool(TeamWindow); });
+    // A tool window's item is offered once its window can be made: each is made when first shown.
+    app.RegisterCommand(cmdClipboardWindow, DoClipboardWindow,
+                        [] { return ToolWindowOffered(ToolWindowKind::Clipboard); });
+    app.RegisterCommand(cmdTeamWindow, DoTeamWindow, [] { return ToolWindowOffered(ToolWindowKind::Team); });
     app.RegisterCommand(cmdRequirementMatrix, DoRequirementMatrixWindow,
                         [] { return ToolWindowOffered(ToolWindowKind::Matrix); });
-    app.RegisterCommand(cmdScrapbook, DoPictureWindow, [] { return bool(ScrapbookWindow); });
+    app.RegisterCommand(cmdScrapbook, DoPictureWindow, [] { return ToolWindowOffered(ToolWindowKind::Scrapbook); });
     app.RegisterCommand(cmdGlobalSearch, DoGlobalSearch,
                         [] { return ToolWindowOffered(ToolWindowKind::GlobalSearch); });
     // The dictionary tool dialogs are offered once the dictionary tools have registered them.

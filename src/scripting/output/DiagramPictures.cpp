@@ -16,7 +16,7 @@ namespace {
 
 TClipboardForm *scratch()
 {
-    return qobject_cast<TClipboardForm *>(ClipboardWindow.data());
+    return qobject_cast<TClipboardForm *>(MakeToolWindow(ToolWindowKind::Clipboard));
 }
 
 // Frees a model opened without a window: its view first, which the framework may still know.

@@ -212,7 +212,7 @@ void TActivityStateAttributes::choosePicture()
         fPictureChanged = true;
         return;
     }
-    auto *clipboard = qobject_cast<TClipboardForm *>(ClipboardWindow.data());
+    auto *clipboard = qobject_cast<TClipboardForm *>(MakeToolWindow(ToolWindowKind::Clipboard));
     const QImage held = clipboard ? clipboard->Picture().picture() : QImage();
     if (held.isNull()) {
         CustomMessage = std::string("NO IMAGE IN CLIPBOARD") + MessageSeparator
