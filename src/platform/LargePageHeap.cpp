@@ -26,6 +26,11 @@ namespace platform {
 
 namespace {
 
+// The size of a large page on x86-64 and the common ARM kernels.
+constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
+// MADV_COLLAPSE (Linux 6.1), which the C library's headers may not name yet.
+constexpr int kCollapse = 25;
+
 // "always [madvise] never": the hint counts unless large pages are switched off.
 bool largePagesAvailable()
 {
@@ -49,6 +54,13 @@ bool PreferLargePagesForHeap(std::size_t reserve)
     // marked area, and what grows after it again is not marked.
     ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(reserve + (std::size_t(64) << 20)));
     ::mallopt(M_TOP_PAD, static_cast<int>(reserve));
+    // The heap's new part begins at a large-page boundary: what lay between the break and the
+    // next boundary could only ever be had in small pages. The library takes a break moved by
+    // someone else as a new, separate part of its heap; the skipped addresses are never touched.
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    const std::uintptr_t skip = (kLargePage - start % kLargePage) % kLargePage;
+    if (skip > 0)
+        ::sbrk(static_cast<std::intptr_t>(skip));
     auto *const before = static_cast<char *>(::sbrk(0));
     // Small blocks until the break moves: the library then takes the reserve with them.
     void *probe[64] = {};
@@ -71,6 +83,12 @@ bool PreferLargePagesForHeap(std::size_t reserve)
     if (to <= from)
         return false;
     given = ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE) == 0;
+    // The library wrote the first block's head before the area could be marked, so its first
+    // large page went to small pages, and so would everything placed there (the model's first
+    // two megabytes). The kernel is asked to make it one large page now; kernels before 6.1 do
+    // not know the request, and the page stays as it is.
+    if (given && to - from >= kLargePage)
+        ::madvise(reinterpret_cast<void *>(from), kLargePage, kCollapse);
     return given;
 }
 

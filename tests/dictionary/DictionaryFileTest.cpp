@@ -225,8 +225,8 @@ TEST_F(DictionaryFile, AFactoryDictionarySavesAndOpensUnchanged)
 }
 
 // Saving what was opened, unchanged, writes the body it was read from byte for byte: entries with
-// one and several references, with empty and long texts, names past the key's length and in
-// both cases, in sparse slots.
+// one and several references, with empty and long texts (one of megabytes, more than is written
+// to the file at a time), names past the key's length and in both cases, in sparse slots.
 TEST_F(DictionaryFile, AnOpenedDictionarySavesItsBodyByteForByte)
 {
     auto doc = furnished();
@@ -242,6 +242,8 @@ TEST_F(DictionaryFile, AnOpenedDictionarySavesItsBodyByteForByte)
     doc->AddEntryReference(*wide, 1, 3, std::string(220, 't'));
     doc->AddEntry("lower case only");
     doc->AddEntry("Sales:Order'Line Number");
+    const std::string huge = std::string(std::size_t(3) << 20, 'h') + "\r";
+    doc->AddEntry("Huge")->Definition = huge;
 
     doc->SaveAsFile(path("First.dd"), false);
     ASSERT_EQ(LastError, 0);
@@ -250,6 +252,7 @@ TEST_F(DictionaryFile, AnOpenedDictionarySavesItsBodyByteForByte)
         auto back = newDictionary();
         back->DoOpen(path(from));
         ASSERT_TRUE(OpenSucceeded) << from;
+        EXPECT_TRUE(back->EntryAt(back->FindEntryID("Huge"))->Definition == huge) << from;
         back->SaveAsFile(path(to), false);
         ASSERT_EQ(LastError, 0) << to;
         const std::string before = readFile(path(from));

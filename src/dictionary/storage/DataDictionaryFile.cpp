@@ -12,6 +12,7 @@
 #include "dictionary/storage/DictionaryBody.h"
 #include "dictionary/storage/EntryRecord.h"
 #include "dictionary/storage/TextTemplateBlock.h"
+#include "platform/LargePageHeap.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/ByteOrder.h"
 #include "runtime/MsgB.h"
@@ -147,18 +148,25 @@ void TDataDoc::DoRead()
     DocumentVersion = state.Ver;
     if (!CheckDocumentVersion())
         return;
+    // The tables below are a megabyte, the entries of a large dictionary many more: once the
+    // stored count says the model will be large, all of it is had in large pages (fresh small
+    // pages cost a fault each).
+    if (state.NumberOfEntries >= ddbody::kLargeDictionaryEntries)
+        platform::PreferLargePagesForHeap();
 
-    // Every stored record is taken; records a short table does not hold keep their fresh values.
+    // Every stored record is taken whole (unpacking sets every field); records a short table does
+    // not hold keep their fresh values.
     const std::size_t namespaces = state.Ver <= kLastShortNamespaceTable ? kOldNamespaceRecordCount
                                                                          : kNamespaceRecordCount;
     if (reader.left() < static_cast<std::int64_t>(
             namespaces * ddblocks::kNamespaceRecBytes + kRootPathCount * ddblocks::kRootPathRecBytes
             + kLanguageCount * ddblocks::kLanguageSettingsBytes + kSQLDropCount * ddblocks::kSQLDropRecBytes))
         RaiseMyException("Read Failed");
-    std::vector<NamespaceRec> table(fNamespaces);
-    table.resize(kNamespaceRecordCount);
+    std::vector<NamespaceRec> table(kNamespaceRecordCount);
     for (std::size_t i = 0; i < namespaces; ++i)
         ddblocks::UnpackNamespace(table[i], reader.take(ddblocks::kNamespaceRecBytes));
+    for (std::size_t i = namespaces; i < std::min(fNamespaces.size(), kNamespaceRecordCount); ++i)
+        table[i] = fNamespaces[i];
     std::array<RootPathRec, kRootPathCount> rootPaths;
     for (RootPathRec &record : rootPaths)
         ddblocks::UnpackRootPath(record, reader.take(ddblocks::kRootPathRecBytes));

@@ -13,19 +13,12 @@
 
 using namespace ddbody;
 
-namespace {
-
-// From this many entries on, opening asks for the heap in large pages.
-constexpr std::int32_t kLargeDictionaryEntries = 20000;
-
-} // namespace
-
 bool TDictDoc::WriteEntryBody(BodyWriter &out)
 {
-    std::string &body = out.buffer();
     for (std::int32_t id = 1; id <= MaxID(); ++id) {
         if (const TDDEntry *entry = EntryAt(id)) {
-            AppendEntryRecord(*entry, body);
+            const EntryRecordForm form = EntryRecordFormOf(*entry);
+            PutEntryRecord(*entry, form, out.grow(form.bytes));
             if (!out.flush())
                 return false;
         }
@@ -34,20 +27,20 @@ bool TDictDoc::WriteEntryBody(BodyWriter &out)
     // The document references: the length of what follows, an owner slot no reader uses (zeros),
     // the count and the references.
     const std::size_t references = std::min(fDocumentReferences.size(), kMaxDocumentReferences);
-    putBE32(body, static_cast<std::int32_t>(6 + kDocumentReferenceBytes * references));
-    putBE32(body, 0);
-    putBE16(body, static_cast<std::int16_t>(references));
+    out.putBE32(static_cast<std::int32_t>(6 + kDocumentReferenceBytes * references));
+    out.putBE32(0);
+    out.putBE16(static_cast<std::int16_t>(references));
     for (std::size_t i = 0; i < references; ++i) {
         const DocumentReference &ref = fDocumentReferences[i];
-        putShortString(body, ref.FileName, 225);
+        out.putShortString(ref.FileName, 225);
         std::string type = ref.FileType.substr(0, 4);
         type.resize(4, ' ');
-        body += type;
+        out.append(type);
         out.flush();
     }
 
-    putBE32(body, static_cast<std::int32_t>(fNoteText.size()));
-    body += fNoteText;
+    out.putBE32(static_cast<std::int32_t>(fNoteText.size()));
+    out.append(fNoteText);
 
     if (!out.flush(true))
         return false;

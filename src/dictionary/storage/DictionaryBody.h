@@ -17,59 +17,87 @@
 namespace ddbody {
 
 constexpr std::size_t kDocumentReferenceBytes = 230;
-
-inline void putBE32(std::string &out, std::int32_t value)
-{
-    const auto v = static_cast<std::uint32_t>(value);
-    const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                           static_cast<char>(v)};
-    out.append(bytes, 4);
-}
-
-inline void putBE16(std::string &out, std::int16_t value)
-{
-    const auto v = static_cast<std::uint16_t>(value);
-    out.push_back(static_cast<char>(v >> 8));
-    out.push_back(static_cast<char>(v));
-}
-
-// A text of at most `capacity` characters as capacity + 1 bytes.
-inline void putShortString(std::string &out, const std::string &text, std::size_t capacity)
-{
-    const std::size_t n = std::min(text.size(), capacity);
-    out.push_back(static_cast<char>(n));
-    out.append(text, 0, n);
-    out.append(capacity - n, '\0');
-}
+// From this many entries on, opening asks for the heap in large pages.
+constexpr std::int32_t kLargeDictionaryEntries = 20000;
 
 // Hands the body to the file in pieces through one buffer of its own: a dictionary's body runs to
-// many megabytes, and fresh memory for all of it at once costs more than the writing.
+// many megabytes, and fresh memory for all of it at once costs more than the writing. Records
+// are formatted straight into the buffer, which is never cleared first: every byte given out by
+// grow() is written by its caller.
 class BodyWriter {
 public:
-    explicit BodyWriter(BinaryStream &stream) : fStream(stream) { fBuffer.reserve(kPiece + kPiece / 4); }
+    explicit BodyWriter(BinaryStream &stream)
+        : fStream(stream), fCapacity(kPiece + kPiece / 4), fBuffer(new char[fCapacity])
+    {}
 
-    std::string &buffer() { return fBuffer; }
     // Writes what the buffer holds once it is full enough (always when `all`).
     bool flush(bool all = false)
     {
-        if (fBuffer.empty() || (!all && fBuffer.size() < kPiece))
+        if (fSize == 0 || (!all && fSize < kPiece))
             return true;
-        const bool written = fStream.writeBytes(fBuffer.data(), static_cast<std::int64_t>(fBuffer.size()));
-        fBuffer.clear();
+        const bool written = fStream.writeBytes(fBuffer.get(), static_cast<std::int64_t>(fSize));
+        fSize = 0;
         return written;
     }
-    // Room for `count` more bytes at the buffer's end.
+    // Room for `count` more bytes at the buffer's end, every one of them for the caller to fill.
     std::uint8_t *grow(std::size_t count)
     {
-        const std::size_t at = fBuffer.size();
-        fBuffer.resize(at + count);
-        return reinterpret_cast<std::uint8_t *>(fBuffer.data() + at);
+        if (count > fCapacity - fSize)
+            enlarge(count);
+        char *const at = fBuffer.get() + fSize;
+        fSize += count;
+        return reinterpret_cast<std::uint8_t *>(at);
+    }
+    void append(std::string_view bytes)
+    {
+        if (!bytes.empty())
+            std::memcpy(grow(bytes.size()), bytes.data(), bytes.size());
+    }
+    void putBE32(std::int32_t value)
+    {
+        const auto v = static_cast<std::uint32_t>(value);
+        std::uint8_t *const at = grow(4);
+        at[0] = static_cast<std::uint8_t>(v >> 24);
+        at[1] = static_cast<std::uint8_t>(v >> 16);
+        at[2] = static_cast<std::uint8_t>(v >> 8);
+        at[3] = static_cast<std::uint8_t>(v);
+    }
+    void putBE16(std::int16_t value)
+    {
+        const auto v = static_cast<std::uint16_t>(value);
+        std::uint8_t *const at = grow(2);
+        at[0] = static_cast<std::uint8_t>(v >> 8);
+        at[1] = static_cast<std::uint8_t>(v);
+    }
+    // A text of at most `capacity` characters as capacity + 1 bytes.
+    void putShortString(std::string_view text, std::size_t capacity)
+    {
+        const std::size_t n = std::min(text.size(), capacity);
+        std::uint8_t *const at = grow(capacity + 1);
+        at[0] = static_cast<std::uint8_t>(n);
+        if (n > 0)
+            std::memcpy(at + 1, text.data(), n);
+        std::memset(at + 1 + n, 0, capacity - n);
     }
 
 private:
     static constexpr std::size_t kPiece = 1 << 20;
+
+    // A record larger than the room left (a text of many megabytes) gets a larger buffer.
+    void enlarge(std::size_t count)
+    {
+        const std::size_t wanted = std::max(fSize + count, 2 * fCapacity);
+        std::unique_ptr<char[]> larger(new char[wanted]);
+        if (fSize > 0)
+            std::memcpy(larger.get(), fBuffer.get(), fSize);
+        fBuffer = std::move(larger);
+        fCapacity = wanted;
+    }
+
     BinaryStream &fStream;
-    std::string fBuffer;
+    std::size_t fCapacity;
+    std::unique_ptr<char[]> fBuffer;
+    std::size_t fSize = 0;
 };
 
 // Reads the body through a window over the file, every length checked against what the file

@@ -191,40 +191,67 @@ std::int32_t RequiredIntAttribute(const TXMLNode &node, const char *name)
     return static_cast<std::int32_t>(number);
 }
 
+EntryRecordForm EntryRecordFormOf(const TDDEntry &entry)
+{
+    EntryRecordForm form;
+    const bool dictionary = entry.IsDictionaryEntry;
+    if (!entry.References.isNull()) {
+        form.count = entryrefs::Count(entry.References, dictionary);
+        form.referencesSize = static_cast<std::size_t>(entryrefs::ListBytes(form.count, dictionary));
+    }
+    form.nameLength = std::min<std::size_t>(entry.Name.size(), 255);
+    form.nameStored = form.nameLength > 0 || entry.EmptyNameStored;
+    form.bytes = static_cast<std::size_t>(kEntryRecordHeadBytes) + (form.nameStored ? form.nameLength + 1 : 0)
+                 + entry.Definition.size() + entry.Composition.size() + form.referencesSize;
+    return form;
+}
+
+namespace {
+
+std::uint8_t *putText(std::uint8_t *at, const std::string &text)
+{
+    if (!text.empty())
+        std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+} // namespace
+
+void PutEntryRecord(const TDDEntry &entry, const EntryRecordForm &form, std::uint8_t *out)
+{
+    putLE32(&out[0], entry.ID);
+    putLE32(&out[4], entry.Weight);
+    putLE32(&out[8], entry.LeftID);
+    putLE32(&out[12], entry.RightID);
+    putLE32(&out[16], entry.SelectionID);
+    putLE32(&out[20], entry.Type);
+    putLE32(&out[24], static_cast<std::int32_t>(entry.Definition.size()));
+    putLE32(&out[28], static_cast<std::int32_t>(entry.Composition.size()));
+    putLE32(&out[32], static_cast<std::int32_t>(form.referencesSize));
+    std::memset(&out[36], 0, 2);
+    putLE16(&out[38], static_cast<std::int16_t>(form.nameStored ? form.nameLength + 1 : 0));
+    std::memset(&out[40], 0, 2);
+    std::uint8_t *at = out + kEntryRecordHeadBytes;
+    if (form.nameStored) {
+        *at++ = static_cast<std::uint8_t>(form.nameLength);
+        if (form.nameLength > 0)
+            std::memcpy(at, entry.Name.data(), form.nameLength);
+        at += form.nameLength;
+    }
+    at = putText(at, entry.Definition);
+    at = putText(at, entry.Composition);
+    if (form.referencesSize > 0) {
+        entry.References.readBytes(0, at, static_cast<std::int64_t>(form.referencesSize));
+        putLE16(at, static_cast<std::int16_t>(form.count));
+    }
+}
+
 void AppendEntryRecord(const TDDEntry &entry, std::string &out)
 {
-    const bool dictionary = entry.IsDictionaryEntry;
-    // The list as stored (listBytes), put straight into the record.
-    const std::int64_t count = entry.References.isNull() ? -1 : entryrefs::Count(entry.References, dictionary);
-    const std::size_t referencesSize = count < 0 ? 0
-                                                 : static_cast<std::size_t>(entryrefs::ListBytes(count, dictionary));
-    const std::size_t nameLength = std::min<std::size_t>(entry.Name.size(), 255);
-    const bool storedEmptyName = nameLength == 0 && entry.EmptyNameStored;
-    std::array<std::uint8_t, kEntryRecordHeadBytes> head{};
-    putLE32(&head[0], entry.ID);
-    putLE32(&head[4], entry.Weight);
-    putLE32(&head[8], entry.LeftID);
-    putLE32(&head[12], entry.RightID);
-    putLE32(&head[16], entry.SelectionID);
-    putLE32(&head[20], entry.Type);
-    putLE32(&head[24], static_cast<std::int32_t>(entry.Definition.size()));
-    putLE32(&head[28], static_cast<std::int32_t>(entry.Composition.size()));
-    putLE32(&head[32], static_cast<std::int32_t>(referencesSize));
-    putLE16(&head[38], static_cast<std::int16_t>(nameLength == 0 && !storedEmptyName ? 0 : nameLength + 1));
-    out.append(reinterpret_cast<const char *>(head.data()), head.size());
-    if (nameLength > 0 || storedEmptyName) {
-        out.push_back(static_cast<char>(nameLength));
-        out.append(entry.Name, 0, nameLength);
-    }
-    out += entry.Definition;
-    out += entry.Composition;
-    if (referencesSize > 0) {
-        const std::size_t at = out.size();
-        out.resize(at + referencesSize);
-        auto *list = reinterpret_cast<std::uint8_t *>(out.data() + at);
-        entry.References.readBytes(0, list, static_cast<std::int64_t>(referencesSize));
-        putLE16(list, static_cast<std::int16_t>(count));
-    }
+    const EntryRecordForm form = EntryRecordFormOf(entry);
+    const std::size_t at = out.size();
+    out.resize(at + form.bytes);
+    PutEntryRecord(entry, form, reinterpret_cast<std::uint8_t *>(out.data() + at));
 }
 
 void WriteEntryRecord(const TDDEntry &entry, BinaryStream &stream)
