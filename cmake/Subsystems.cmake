@@ -20,6 +20,11 @@ set(QV_WARNINGS -Wall -Wextra)
 if(QV_WERROR)
   list(APPEND QV_WARNINGS -Werror)
 endif()
+# gcc 12 at -O3 reports overlapping copies inside std::string's operator+ that cannot happen
+# (`s += "|" + other`); the false reports stopped a Release build with QV_WERROR.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND QV_WARNINGS $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 
 # Warnings (errors with QV_WERROR) for our own code, and the shared precompiled headers.
 function(qv_own_code_warnings target)
