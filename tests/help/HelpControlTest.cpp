@@ -301,6 +301,15 @@ TEST(HelpControl, TheWindowStartsAtTheDocumentAndTopicItsCommandLineNames)
         EXPECT_EQ(form.readingTree(true)->currentItem()->text(0), QStringLiteral("Welcome"));
     }
     {
+        // The control file's "TobrinelFile:Filename" opens the same way.
+        THelpForm form;
+        form.show();
+        HelpFormControl control(form);
+        ProcessControlText(control, "TobrinelFile:" + program.guide.toStdString());
+        EXPECT_EQ(form.documentPath(), program.guide);
+        EXPECT_EQ(form.shownTitle(true), QStringLiteral("Welcome"));
+    }
+    {
         // A missing document beside the program is made; one in a missing folder is reported.
         THelpForm form;
         form.show();

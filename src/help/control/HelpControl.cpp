@@ -282,6 +282,10 @@ void openOrCreate(THelpForm &form, const QString &name, const std::string &topic
         return;
     }
     form.OpenHelpFile(name, topicID, true);
+    // A document named without a topic opens at its first Contents topic, as the Contents page
+    // shows when it is entered, rather than on a blank page.
+    if (topicID.empty())
+        form.ShowFirstContentsTopic();
 }
 
 } // namespace
@@ -294,10 +298,6 @@ void ParseCommandLine(THelpForm &form, const QStringList &arguments)
     if (start.embedded)
         return;
     openOrCreate(form, start.document, start.topicID);
-    // A document named without a topic opens at its first Contents topic, as the Contents page
-    // shows when it is entered, rather than on a blank page.
-    if (start.topicID.empty())
-        form.ShowFirstContentsTopic();
 }
 
 // --- The control file -----------------------------------------------------------------------------
