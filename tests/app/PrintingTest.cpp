@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "platform/Printing.h"
 
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
@@ -12,10 +13,11 @@
 #include <QPushButton>
 #include <QListWidget>
 #include <QPainter>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -37,11 +39,11 @@ protected:
         CreateAppOptions();
         SetFactoryDefaults();
         PrintHooks = PrintServices{};
-        SharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+        SharedPrinter().setOutputFormat(platform::Printer::PdfFormat);
         SharedPrinter().setResolution(600);
-        SetPrintDialogHandler([this](QPrinter &printer) {
+        SetPrintDialogHandler([this](platform::Printer &printer) {
             ++dialogs;
-            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFormat(platform::Printer::PdfFormat);
             printer.setOutputFileName(dir.filePath(QStringLiteral("job%1.pdf").arg(++jobs)));
             return answer;
         });
@@ -67,7 +69,7 @@ protected:
             [this](TDocument &, const PrintableItem &item, bool showDialog, MergedPrintJob *merged) {
                 const int pages = item.name.find("two pages") != std::string::npos ? 2 : 1;
                 printedItems.push_back(item.name);
-                auto draw = [&](QPrinter &printer, QPainter &painter) {
+                auto draw = [&](platform::Printer &printer, QPainter &painter) {
                     for (int p = 0; p < pages; ++p) {
                         if (p > 0)
                             printer.newPage();
@@ -78,14 +80,14 @@ protected:
                     draw(*merged->printer, *merged->painter);
                     return;
                 }
-                QPrinter &printer = SharedPrinter();
+                platform::Printer &printer = SharedPrinter();
                 if (showDialog) {
                     if (!RunPrintDialog(printer))
                         return;
                 } else {
                     printer.setOutputFileName(dir.filePath(QStringLiteral("job%1.pdf").arg(++jobs)));
                 }
-                QPainter painter(&printer);
+                QPainter painter(printer.device());
                 draw(printer, painter);
             });
     }
@@ -143,8 +145,10 @@ TEST_F(PrintingTest, PaperSizeDialogKeepsTheGoodFiguresAndRefusesTheBad)
 
 TEST_F(PrintingTest, PrinterPageGivesScalesAndAnUprightPage)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::unique_ptr<platform::Printer> madePrinter = platform::makePrinter(platform::Printer::HighResolution);
+    ASSERT_NE(madePrinter, nullptr) << platform::printingModuleError().toStdString();
+    platform::Printer &printer = *madePrinter;
+    printer.setOutputFormat(platform::Printer::PdfFormat);
     printer.setResolution(600);
     printer.setPageSize(QPageSize(QPageSize::Letter));
     printer.setPageOrientation(QPageLayout::Portrait);
@@ -267,4 +271,30 @@ TEST_F(PrintingTest, CancellingAMergedJobPrintsNothing)
     stale.DiagramListBox->item(stale.DiagramListBox->count() - 1)->setCheckState(Qt::Checked);
     stale.OKBtnClick();
     EXPECT_TRUE(printedItems.empty());
+}
+
+// Without the print module a printer is a stand-in: nothing is valid or painted, and its dialogs say
+// why nothing prints instead of opening.
+TEST_F(PrintingTest, WithoutThePrintModuleTheDialogsSayWhyNothingPrints)
+{
+    QTemporaryDir empty;
+    platform::setPrintingModuleFolder(empty.path());
+    const std::unique_ptr<platform::Printer> printer = MakePrinterOrStandIn(platform::Printer::HighResolution);
+    platform::setPrintingModuleFolder({});
+    ASSERT_NE(printer, nullptr);
+    EXPECT_FALSE(printer->isValid());
+    EXPECT_EQ(printer->device(), nullptr);
+
+    const PrinterDialogHandler previous = SetPrintDialogHandler(nullptr);
+    const PrinterDialogHandler previousSetup = SetPageSetupDialogHandler(nullptr);
+    apptest::BoxRecorder boxes;
+    EXPECT_FALSE(RunPrintDialog(*printer));
+    EXPECT_FALSE(RunPageSetupDialog(*printer));
+    SetPrintDialogHandler(previous);
+    SetPageSetupDialogHandler(previousSetup);
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    for (const auto &box : boxes.seen)
+        EXPECT_NE(box.text.find("the print module (qv_print) could not be loaded"), std::string::npos) << box.text;
+
+    EXPECT_NE(platform::makePrinter(), nullptr) << "found again in the usual places";
 }

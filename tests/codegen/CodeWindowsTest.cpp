@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "platform/Printing.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -37,7 +38,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QGroupBox>
@@ -519,9 +520,9 @@ TEST_F(CodeWindows, PrintWritesTheLinesThroughThePrintDialogsPrinter)
     TCodeWindowDoc &code = openCode("print.cpp", "int a;\r\n\tint b;\r\nint c;");
     const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
     bool asked = false;
-    const PrinterDialogHandler before = SetPrintDialogHandler([&](QPrinter &printer) {
+    const PrinterDialogHandler before = SetPrintDialogHandler([&](platform::Printer &printer) {
         asked = true;
-        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFormat(platform::Printer::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
     });

@@ -1,6 +1,7 @@
 // What the framework asks of every diagram document through its interface: printing, the
 // clipboard picture's size, settings by their XML keys.
 #include "ViewTestSupport.h"
+#include "platform/Printing.h"
 
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
@@ -8,7 +9,7 @@
 #include "runtime/CodeTables.h"
 
 #include <QFile>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QTemporaryDir>
 
 namespace diagramapitest {
@@ -73,8 +74,8 @@ TEST_F(DiagramApi, PrintingAnItemPrintsThatDiagram)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString pdf = folder.filePath("item.pdf");
-    QPrinter &printer = SharedPrinter();
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    platform::Printer &printer = SharedPrinter();
+    printer.setOutputFormat(platform::Printer::PdfFormat);
     printer.setOutputFileName(pdf);
     printer.setResolution(72);
     Options().SelectedPrinter = 4;

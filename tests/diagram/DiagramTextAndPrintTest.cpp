@@ -2,6 +2,7 @@
 // onto a diagram shown offscreen.
 
 #include "ViewTestSupport.h"
+#include "platform/Printing.h"
 
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
@@ -19,7 +20,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -309,14 +310,14 @@ protected:
         ViewFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
         pdf = folder.filePath("diagram.pdf");
-        QPrinter &printer = SharedPrinter();
-        printer.setOutputFormat(QPrinter::PdfFormat);
+        platform::Printer &printer = SharedPrinter();
+        printer.setOutputFormat(platform::Printer::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setResolution(72);
-        previous = SetPrintDialogHandler([this](QPrinter &p) {
+        previous = SetPrintDialogHandler([this](platform::Printer &p) {
             ++dialogs;
             if (rangeFrom > 0) {
-                p.setPrintRange(QPrinter::PageRange);
+                p.setPrintRange(platform::Printer::PageRange);
                 p.setFromTo(rangeFrom, rangeTo);
             }
             return answer;
@@ -461,9 +462,9 @@ TEST_F(DiagramPrinting, AMergedJobPrintsOnTheCallersPages)
 {
     make("MDFD", 2, 1);
     addShape(7, SRect{20, 20, 80, 80});
-    QPrinter &printer = SharedPrinter();
+    platform::Printer &printer = SharedPrinter();
     {
-        QPainter painter(&printer);
+        QPainter painter(printer.device());
         MergedPrintJob job{&printer, &painter};
         view->MergedJob = &job;
         view->PrintDiagram(true, true);

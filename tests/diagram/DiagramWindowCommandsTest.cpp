@@ -3,6 +3,7 @@
 // and the Diagram Manager.
 
 #include "ViewTestSupport.h"
+#include "platform/Printing.h"
 
 #include "AppTestSupport.h"
 #include "app/core/CommandNumbers.h"
@@ -36,7 +37,7 @@
 #include <QMenuBar>
 #include <QMenu>
 #include <QMdiSubWindow>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -707,8 +708,8 @@ TEST_F(WindowFixture, ManagerPrintsTwoDiagramsAndReturnsToTheCurrentOne)
     d.Diagram(1)->DiagramNumber = "1";
     QTemporaryDir out;
     Options().SelectedPrinter = 4; // no paper check: the shared printer's page is whatever it is
-    QPrinter &printer = SharedPrinter();
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    platform::Printer &printer = SharedPrinter();
+    printer.setOutputFormat(platform::Printer::PdfFormat);
     printer.setOutputFileName(out.path() + QStringLiteral("/print.pdf"));
     TIndexForm manager(d, nullptr);
     manager.ListBox->selectAll();

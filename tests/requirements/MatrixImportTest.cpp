@@ -1,4 +1,5 @@
 #include "dicttools/DictWindowTestSupport.h"
+#include "platform/Printing.h"
 
 #include "dictionary/form/EntryFormCommands.h"
 #include "requirements/RequirementsParts.h"
@@ -18,7 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -262,8 +263,8 @@ TEST_F(MatrixImport, PrintingWritesTheShownRows)
     TMatrixForm form;
     form.Init(doc);
     const QString pdf = dir.filePath(QStringLiteral("matrix.pdf"));
-    SetPrintDialogHandler([&](QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
+    SetPrintDialogHandler([&](platform::Printer &printer) {
+        printer.setOutputFormat(platform::Printer::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
     });

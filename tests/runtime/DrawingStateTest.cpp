@@ -1,10 +1,11 @@
 #include "RecordingCanvas.h"
+#include "platform/Printing.h"
 
 #include "runtime/draw/DrawingImage.h"
 #include "runtime/draw/DrawingState.h"
 
 #include <QBuffer>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QSvgGenerator>
 #include <QTemporaryDir>
 
@@ -318,15 +319,17 @@ TEST(Targets, PdfAndSvgReceiveTheSameFigures)
     QTemporaryDir dir;
     const QString pdf = dir.filePath("page.pdf");
     {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
+        const std::unique_ptr<platform::Printer> madePrinter = platform::makePrinter(platform::Printer::HighResolution);
+        ASSERT_NE(madePrinter, nullptr) << platform::printingModuleError().toStdString();
+        platform::Printer &printer = *madePrinter;
+        printer.setOutputFormat(platform::Printer::PdfFormat);
         printer.setOutputFileName(pdf);
-        Canvas canvas(&printer);
+        Canvas canvas(printer.device());
         DrawingStateScope scope(nullptr);
         PrinterCanvas = &canvas;
         Printing = true;
-        PrintScaleX = printer.logicalDpiX() / 72;
-        PrintScaleY = printer.logicalDpiY() / 72;
+        PrintScaleX = printer.device()->logicalDpiX() / 72;
+        PrintScaleY = printer.device()->logicalDpiY() / 72;
         SetDrawingTarget(&scope.target);
         ASSERT_EQ(CurrentCanvas, &canvas);
         PaintRectZoomed({20, 20, 120, 80}, 0x00C0FF);

@@ -3,9 +3,11 @@
 // page, and a real print job into a PDF file.
 
 #include "StateModelTestSupport.h"
+#include "platform/Printing.h"
 
 #include <QFile>
-#include <QPrinter>
+#include <QPagedPaintDevice>
+#include <memory>
 
 using namespace statemodeltest;
 
@@ -81,8 +83,10 @@ TEST_F(TablePrintTest, PrintingWritesEveryPageOfTheJob)
     doc->CurrentTable().Title = "Printed";
     put(2, 1, "Motor", "Motor|on");
     TCellsView view(*doc);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::unique_ptr<platform::Printer> madePrinter = platform::makePrinter(platform::Printer::HighResolution);
+    ASSERT_NE(madePrinter, nullptr) << platform::printingModuleError().toStdString();
+    platform::Printer &printer = *madePrinter;
+    printer.setOutputFormat(platform::Printer::PdfFormat);
     const QString file = QString::fromStdString(path("table.pdf"));
     printer.setOutputFileName(file);
     printer.setPageOrientation(QPageLayout::Portrait);

@@ -12,13 +12,11 @@
 #include "app/services/DiagramDocumentApi.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
+#include "platform/CodePage.h"
 #include "runtime/draw/DrawingState.h"
 
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
-
 #include <memory>
+#include <utility>
 
 bool ClipboardFileBusy = false;
 
@@ -57,7 +55,7 @@ QPageLayout::Orientation orientationOf(bool portrait)
     return portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
 }
 
-void setUpDiagramPage(TDocument &document, QPrinter &printer)
+void setUpDiagramPage(TDocument &document, platform::Printer &printer)
 {
     DiagramDocumentApi *diagram = document.DiagramApi();
     if (!diagram)
@@ -66,12 +64,71 @@ void setUpDiagramPage(TDocument &document, QPrinter &printer)
     diagram->SetupPrinterPage();
 }
 
+// The shared printer when the print module cannot be loaded: nothing is valid or painted, and a
+// dialog asked for says why instead.
+class UnavailablePrinter final : public platform::Printer {
+public:
+    explicit UnavailablePrinter(QString why) : m_why(std::move(why)) {}
+    QPagedPaintDevice *device() override { return nullptr; }
+    bool isValid() const override { return false; }
+    int resolution() const override { return 0; }
+    void setResolution(int) override {}
+    QPageLayout pageLayout() const override { return m_layout; }
+    bool setPageOrientation(QPageLayout::Orientation orientation) override
+    {
+        m_layout.setOrientation(orientation);
+        return true;
+    }
+    bool setPageSize(const QPageSize &size) override
+    {
+        m_layout.setPageSize(size);
+        return true;
+    }
+    bool newPage() override { return false; }
+    void setDocName(const QString &) override {}
+    QString printerName() const override { return {}; }
+    PrintRange printRange() const override { return m_range; }
+    void setPrintRange(PrintRange range) override { m_range = range; }
+    int fromPage() const override { return 0; }
+    int toPage() const override { return 0; }
+    void setFromTo(int, int) override {}
+    OutputFormat outputFormat() const override { return NativeFormat; }
+    void setOutputFormat(OutputFormat) override {}
+    QString outputFileName() const override { return {}; }
+    void setOutputFileName(const QString &) override {}
+    void resetToPrinterDefaults() override {}
+    bool runPrintDialog(QWidget *, bool) override { return sayWhy(); }
+    bool runPageSetupDialog(QWidget *) override { return sayWhy(); }
+
+private:
+    bool sayWhy() const
+    {
+        CustomMessage = platform::toCp1252(m_why);
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
+        return false;
+    }
+
+    QPageLayout m_layout{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()};
+    PrintRange m_range = AllPages;
+    QString m_why;
+};
+
 } // namespace
 
-QPrinter &SharedPrinter()
+platform::Printer &SharedPrinter()
 {
-    static std::unique_ptr<QPrinter> printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    static const std::unique_ptr<platform::Printer> printer = MakePrinterOrStandIn(platform::Printer::HighResolution);
     return *printer;
+}
+
+std::unique_ptr<platform::Printer> MakePrinterOrStandIn(platform::Printer::PrinterMode mode)
+{
+    std::unique_ptr<platform::Printer> made = platform::makePrinter(mode);
+    if (made)
+        return made;
+    return std::make_unique<UnavailablePrinter>(platform::printingModuleError());
 }
 
 bool HasPrinter()
@@ -93,25 +150,21 @@ PrinterDialogHandler SetPageSetupDialogHandler(PrinterDialogHandler handler)
     return previous;
 }
 
-bool RunPrintDialog(QPrinter &printer, bool offerSelection)
+bool RunPrintDialog(platform::Printer &printer, bool offerSelection)
 {
     if (const PrinterDialogHandler &handler = printDialogHandler())
         return handler(printer);
-    QPrintDialog dialog(&printer, FrameForm);
-    if (offerSelection)
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
-    return dialog.exec() == QDialog::Accepted;
+    return printer.runPrintDialog(FrameForm, offerSelection);
 }
 
-bool RunPageSetupDialog(QPrinter &printer)
+bool RunPageSetupDialog(platform::Printer &printer)
 {
     if (const PrinterDialogHandler &handler = pageSetupDialogHandler())
         return handler(printer);
-    QPageSetupDialog dialog(&printer, FrameForm);
-    return dialog.exec() == QDialog::Accepted;
+    return printer.runPageSetupDialog(FrameForm);
 }
 
-void PrinterSetupPaperSize(QPrinter &printer)
+void PrinterSetupPaperSize(platform::Printer &printer)
 {
     if (ClipboardFileBusy || !AppOptions)
         return;
@@ -144,7 +197,7 @@ void ApplyPaperSize()
     PrinterSetupPaperSize();
     if (!App || !AppOptions)
         return;
-    QPrinter &printer = SharedPrinter();
+    platform::Printer &printer = SharedPrinter();
     if (AppOptions->ApplyPaperSizeToAll) {
         for (TDocument *document : App->fDocumentList) {
             if (IsDiagramDocument(document))
@@ -159,7 +212,7 @@ void DoPrinterSetup()
 {
     if (!HasPrinter() || !AppOptions)
         return;
-    QPrinter &printer = SharedPrinter();
+    platform::Printer &printer = SharedPrinter();
     TDocument *document = activeDocument();
     bool portrait = AppOptions->PrinterOrientation == TPrinterOrientation::poPortrait;
     if (DiagramDocumentApi *diagram = IsDiagramDocument(document) ? document->DiagramApi() : nullptr)

@@ -18,7 +18,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
-#include <QPrinter>
+#include "platform/Printing.h"
+
+#include <QPagedPaintDevice>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -176,12 +178,12 @@ void TPrintProjectDlg::OKBtnClick()
         }))
         return;
 
-    QPrinter &printer = SharedPrinter();
+    platform::Printer &printer = SharedPrinter();
     QPainter painter;
     MergedPrintJob job{&printer, &painter};
     if (merged) {
         ResetPrinterSettings(printer);
-        if (!RunPrintDialog(printer) || !painter.begin(&printer))
+        if (!RunPrintDialog(printer) || !painter.begin(printer.device()))
             return;
         showDialog = false;
     }

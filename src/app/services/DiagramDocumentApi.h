@@ -9,7 +9,9 @@
 #include <vector>
 
 class QPainter;
-class QPrinter;
+namespace platform {
+class Printer;
+}
 class QWidget;
 class TCommand;
 class TView;
@@ -25,7 +27,7 @@ struct PrintableItem {
 // has started (further pages of its own with printer->newPage()), and neither begins nor ends
 // the job.
 struct MergedPrintJob {
-    QPrinter *printer = nullptr;
+    platform::Printer *printer = nullptr;
     QPainter *painter = nullptr;
 };
 

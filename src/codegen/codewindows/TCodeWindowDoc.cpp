@@ -29,7 +29,7 @@
 #include <QFontMetrics>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -178,10 +178,10 @@ void TCodeWindowDoc::DoPrint()
 {
     if (!fMemo)
         return;
-    QPrinter &printer = SharedPrinter();
+    platform::Printer &printer = SharedPrinter();
     const bool landscape = AppOptions && AppOptions->PrinterOrientation == TPrinterOrientation::poLandscape;
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setPrintRange(QPrinter::AllPages);
+    printer.setPrintRange(platform::Printer::AllPages);
     if (!RunPrintDialog(printer, true))
         return;
     if (AppOptions)
@@ -192,21 +192,21 @@ void TCodeWindowDoc::DoPrint()
     QTextDocument *text = fMemo->document();
     int first = 0;
     int last = text->blockCount() - 1;
-    if (printer.printRange() == QPrinter::Selection) {
+    if (printer.printRange() == platform::Printer::Selection) {
         const QTextCursor cursor = fMemo->textCursor();
         first = text->findBlock(cursor.selectionStart()).blockNumber();
         last = text->findBlock(cursor.selectionEnd()).blockNumber();
     }
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!painter.begin(printer.device())) {
         CustomMessage = "The printer could not be started.";
         LastError = kCustomMessage;
         ShowLastError();
         return;
     }
-    const QFont font(fMemo->font(), &printer);
+    const QFont font(fMemo->font(), printer.device());
     painter.setFont(font);
-    const QFontMetrics metrics(font, &printer);
+    const QFontMetrics metrics(font, printer.device());
     const int lineHeight = metrics.lineSpacing();
     const int pageHeight = printer.pageLayout().paintRectPixels(printer.resolution()).height();
     int y = metrics.ascent();

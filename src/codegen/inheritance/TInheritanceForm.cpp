@@ -35,7 +35,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -477,17 +477,18 @@ bool TInheritanceForm::Print()
 {
     if (fTree.MaxNode() == 0 || !HasPrinter())
         return false;
-    QPrinter &printer = SharedPrinter();
+    platform::Printer &printer = SharedPrinter();
     if (!RunPrintDialog(printer))
         return false;
     printer.setDocName(windowTitle());
     const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
     const PageGrid grid = InheritancePageGrid(fTree.PictureWidth(), fTree.PictureHeight(), landscape);
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(printer.device()))
         return false;
     // Picture pixels are printed at three quarters of a point each.
-    const double scaleX = printer.logicalDpiX() / 72.0 * 0.75, scaleY = printer.logicalDpiY() / 72.0 * 0.75;
+    const double scaleX = printer.device()->logicalDpiX() / 72.0 * 0.75,
+                 scaleY = printer.device()->logicalDpiY() / 72.0 * 0.75;
     for (int page = 0; page < grid.Rows * grid.Columns; ++page) {
         if (page > 0 && !printer.newPage())
             break;

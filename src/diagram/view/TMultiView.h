@@ -24,7 +24,9 @@ class TDgmShapeList;
 class TLine;
 class TMultiDoc;
 class TCommand;
-class QPrinter;
+namespace platform {
+class Printer;
+}
 struct MergedPrintJob;
 struct DgmRec;
 
@@ -307,7 +309,7 @@ protected:
     void DrawPageBreaks();
     void BlinkRubberBand();
     void HoverTest(SPoint p);
-    bool PaperTooLarge(const QPrinter &printer) const;
+    bool PaperTooLarge(const platform::Printer &printer) const;
     // The part of a picture of `extent` the back buffer should hold: all of it without a widget,
     // else the visible part with a margin for scrolling.
     QRect WantedWindow(QSize extent) const;

@@ -14,14 +14,13 @@
 
 #include <QPainter>
 #include <QPicture>
-#include <QPrinter>
 
 namespace {
 
 constexpr std::int16_t kNoPaperCheckPrinter = 4;
 
 // The print scale as the page set-up leaves it: dots per inch / 72, whole numbers, at least 1.
-void setPrintScaleFrom(const QPrinter &printer)
+void setPrintScaleFrom(const platform::Printer &printer)
 {
     const int scale = std::max(1, printer.resolution() / 72);
     PrintScaleX = PrintScaleY = scale;
@@ -36,7 +35,7 @@ public:
 
 } // namespace
 
-bool TMultiView::PaperTooLarge(const QPrinter &printer) const
+bool TMultiView::PaperTooLarge(const platform::Printer &printer) const
 {
     const AppOptionsRecType &options = Options();
     if (options.SelectedPrinter == kNoPaperCheckPrinter)
@@ -74,7 +73,7 @@ void TMultiView::PrintDiagram(bool showDialog, bool mergedJob)
         SetCursor(0);
         return;
     }
-    QPrinter &printer = merged ? *merged->printer : SharedPrinter();
+    platform::Printer &printer = merged ? *merged->printer : SharedPrinter();
     if (!mergedJob)
         ResetPrinterSettings(printer);
     DeselectAll();
@@ -83,7 +82,7 @@ void TMultiView::PrintDiagram(bool showDialog, bool mergedJob)
     const std::int16_t down = CurrentDiagram()->VPages;
     const int pages = across * down;
     if (!mergedJob) {
-        printer.setPrintRange(QPrinter::AllPages);
+        printer.setPrintRange(platform::Printer::AllPages);
         printer.setFromTo(1, pages);
         printer.setPageOrientation(doc.PageOrientation ? QPageLayout::Portrait : QPageLayout::Landscape);
     }
@@ -100,7 +99,7 @@ void TMultiView::PrintDiagram(bool showDialog, bool mergedJob)
         ScopedDrawingState keep;
         std::uint8_t rememberedZoom = 0;
         int from = 1, to = pages;
-        if (showDialog && !mergedJob && printer.printRange() != QPrinter::AllPages && printer.fromPage() > 0) {
+        if (showDialog && !mergedJob && printer.printRange() != platform::Printer::AllPages && printer.fromPage() > 0) {
             from = std::max(1, printer.fromPage());
             to = std::min(pages, std::max(from, printer.toPage()));
         }
@@ -111,7 +110,7 @@ void TMultiView::PrintDiagram(bool showDialog, bool mergedJob)
         if (merged)
             printerCanvas.setDevice(&mergedPage);
         else
-            printerCanvas.setDevice(&printer);
+            printerCanvas.setDevice(printer.device());
         printerCanvas.FontPixelsPerInch = printer.resolution();
         PrinterCanvas = &printerCanvas;
         PrinterPrinting = true;

@@ -27,7 +27,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -217,7 +217,7 @@ void TMatrixForm::PrintBtnClick()
     if (!fRqtDoc)
         return;
     WaitCursor wait;
-    QPrinter &printer = SharedPrinter();
+    platform::Printer &printer = SharedPrinter();
     if (!RunPrintDialog(printer))
         return;
     const AppOptionsRecType *options = AppOptions.get();
@@ -247,7 +247,7 @@ void TMatrixForm::PrintBtnClick()
     QTextDocument page;
     page.setDefaultFont(font());
     page.setHtml(html);
-    page.print(&printer);
+    page.print(printer.device());
 }
 
 void TMatrixForm::ReportBtnClick()

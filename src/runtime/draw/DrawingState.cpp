@@ -4,8 +4,7 @@
 #include "runtime/draw/Geometry.h"
 
 #include <QPageLayout>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include "platform/Printing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -180,17 +179,9 @@ std::int16_t PrinterFontSize(std::int16_t size)
     return clamp16(long(size) + GetDrawingOptions().PrinterFontSizeAdjustment);
 }
 
-void ResetPrinterSettings(QPrinter &printer)
+void ResetPrinterSettings(platform::Printer &printer)
 {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
-    printer.setPrinterName(printer.printerName());
-    if (info.isNull())
-        return;
-    printer.setPageSize(info.defaultPageSize());
-    printer.setDuplex(QPrinter::DuplexMode(info.defaultDuplexMode()));
-    printer.setColorMode(info.defaultColorMode() == QPrinter::GrayScale ? QPrinter::GrayScale : QPrinter::Color);
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setCopyCount(1);
+    printer.resetToPrinterDefaults();
 }
 
 std::int16_t ZoomValue(std::int16_t value)

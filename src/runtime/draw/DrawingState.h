@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
-class QPrinter;
+namespace platform {
+class Printer;
+}
 
 // The process-wide drawing state and the primitives every diagram figure goes through.
 //
@@ -73,7 +75,7 @@ void ResetDrawingState();
 void SetFeedbackPen(HLState from, HLState to);
 std::int16_t PrinterFontSize(std::int16_t size);
 // Loads the printer's own default page settings again, keeping the printer chosen.
-void ResetPrinterSettings(QPrinter &printer);
+void ResetPrinterSettings(platform::Printer &printer);
 
 // Zoom arithmetic; halves round to the even neighbour.
 std::int16_t ZoomValue(std::int16_t value);

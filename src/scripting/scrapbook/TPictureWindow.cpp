@@ -1,6 +1,7 @@
 #include "scripting/scrapbook/TPictureWindow.h"
 
 #include "app/options/AppOptions.h"
+#include "app/printing/PrinterSetup.h"
 #include "app/services/ToolWindowServices.h"
 #include "app/toolwindows/ToolWindows.h"
 #include "app/documents/LinkedDocuments.h"
@@ -30,8 +31,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
@@ -500,15 +499,14 @@ void TPictureWindow::PrintBtnClick()
 {
     if (fShown.isNull())
         return;
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::unique_ptr<platform::Printer> printer = MakePrinterOrStandIn(platform::Printer::ScreenResolution);
+    if (!printer->runPrintDialog(this, false))
         return;
-    printer.setDocName(text(fSelected));
+    printer->setDocName(text(fSelected));
     QImage picture = fShown;
     if (AppOptions && AppOptions->PrintInBlack)
         picture = picture.convertToFormat(QImage::Format_Mono);
-    QPainter painter(&printer);
+    QPainter painter(printer->device());
     const QRect page = painter.viewport();
     const double scale = std::min(double(page.height()) / picture.height(), double(page.width()) / picture.width());
     painter.drawImage(QRect(0, 0, int(picture.width() * scale), int(picture.height() * scale)), picture);

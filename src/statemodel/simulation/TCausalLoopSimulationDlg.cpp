@@ -45,7 +45,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -802,7 +802,7 @@ void TCausalLoopSimulationDlg::PrintBtnClick()
 {
     if (!fPicture || fPicture->isNull())
         return;
-    QPrinter &printer = SharedPrinter();
+    platform::Printer &printer = SharedPrinter();
     if (!RunPrintDialog(printer))
         return;
     printer.setDocName(toQ(chartFileOfPage(TabControl->currentIndex())));
@@ -814,7 +814,7 @@ void TCausalLoopSimulationDlg::PrintBtnClick()
             picture = mono.get();
     }
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!painter.begin(printer.device())) {
         showCustom("PRINT ERROR" + MessageSeparator + "The chart could not be printed.");
         return;
     }

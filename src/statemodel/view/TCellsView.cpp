@@ -37,7 +37,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPicture>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 #include <algorithm>
 
@@ -280,7 +280,7 @@ std::vector<TablePrintPage> TCellsView::PlanPrintPages(std::int32_t pageWidth, s
 
 bool TCellsView::DoPrint(bool prompt, MergedPrintJob *merged)
 {
-    QPrinter &printer = merged && merged->printer ? *merged->printer : SharedPrinter();
+    platform::Printer &printer = merged && merged->printer ? *merged->printer : SharedPrinter();
     if (!merged) {
         ResetPrinterSettings(printer);
         printer.setPageOrientation(fStdDoc.PageOrientation ? QPageLayout::Portrait : QPageLayout::Landscape);
@@ -293,7 +293,7 @@ bool TCellsView::DoPrint(bool prompt, MergedPrintJob *merged)
     return PrintOn(printer, merged);
 }
 
-bool TCellsView::PrintOn(QPrinter &printer, MergedPrintJob *merged)
+bool TCellsView::PrintOn(platform::Printer &printer, MergedPrintJob *merged)
 {
     if (merged && (!merged->printer || !merged->painter))
         return false;
@@ -311,7 +311,7 @@ bool TCellsView::PrintOn(QPrinter &printer, MergedPrintJob *merged)
     if (merged)
         canvas.setDevice(&mergedPage);
     else
-        canvas.setDevice(&printer);
+        canvas.setDevice(printer.device());
     if (!merged && !canvas.Begin()) {
         CustomMessage = "The printer could not be started.";
         LastError = kCustomMessage;

@@ -12,7 +12,9 @@
 #include <vector>
 
 class Canvas;
-class QPrinter;
+namespace platform {
+class Printer;
+}
 class TSTDDoc;
 struct MergedPrintJob;
 
@@ -49,7 +51,7 @@ public:
     // False when nothing was printed.
     bool DoPrint(bool prompt, MergedPrintJob *merged);
     // Prints on a printer the caller has set up (tests print to a PDF file this way).
-    bool PrintOn(QPrinter &printer, MergedPrintJob *merged);
+    bool PrintOn(platform::Printer &printer, MergedPrintJob *merged);
 
     // The whole table on the drawing target (the clipboard's picture of copied cells).
     void Draw() override;
