@@ -341,24 +341,28 @@ QIcon ToolBarIcon(const ToolButtonEntry &entry)
     const std::optional<IconMask> mask = GetBuiltInIcon(entry.icon);
     if (!mask)
         return {};
-    QImage picture(kIconMaskSize, kIconMaskSize, QImage::Format_ARGB32);
-    picture.fill(Qt::transparent);
-    for (int row = 0; row < kIconMaskSize; ++row)
+    // Drawn for dark desktops too: a light button face behind the one-bit picture. The face is the
+    // same for every button, so it is drawn once; the picture's set bits are black on it.
+    static const QImage face = [] {
+        QImage image(kIconMaskSize, kIconMaskSize, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(250, 250, 250));
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(0, 0, kIconMaskSize, kIconMaskSize), 4, 4);
+        painter.end();
+        return image;
+    }();
+    QImage picture = face.copy();
+    for (int row = 0; row < kIconMaskSize; ++row) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(row));
         for (int column = 0; column < kIconMaskSize; ++column)
             if (IconMaskBit(*mask, column, row))
-                picture.setPixel(column, row, qRgb(0, 0, 0));
-    // Drawn for dark desktops too: a light button face behind the one-bit picture.
-    QImage face(kIconMaskSize, kIconMaskSize, QImage::Format_ARGB32);
-    face.fill(Qt::transparent);
-    QPainter painter(&face);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(250, 250, 250));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(0, 0, kIconMaskSize, kIconMaskSize), 4, 4);
-    painter.drawImage(0, 0, picture);
-    painter.end();
+                line[column] = qRgb(0, 0, 0);
+    }
     return QIcon(QPixmap::fromImage(
-        face.scaled(kToolBarIconSize, kToolBarIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        picture.scaled(kToolBarIconSize, kToolBarIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TFrameForm::buildToolBar()
