@@ -24,6 +24,7 @@
 #include "platform/LocalPath.h"
 #include "runtime/MsgB.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -213,6 +214,10 @@ void TFrameForm::buildMenus()
             if (entry.objectName)
                 sub->setObjectName(QString::fromLatin1(entry.objectName));
             item = sub->menuAction();
+            item->setData(int(entry.number));
+            // The menu setup leaves these to their owners: until an owner offers one, it is off.
+            if (KeptByDisableCommands(entry.number))
+                item->setEnabled(false);
             if (entry.action == ItemAction::Reopen) {
                 // Built when the menu holding it opens too: an empty submenu never opens, so a
                 // list that was empty at start-up would never show the files opened since.
@@ -225,27 +230,29 @@ void TFrameForm::buildMenus()
         } else {
             QMenu *parent = submenuFor(top, topCaption, above);
             const std::string_view caption = bar == std::string_view::npos ? path : path.substr(bar + 1);
-            item = parent->addAction(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
+            // Made whole before it joins its menu: every change to an item in a menu is news the
+            // menu takes in, and these are not news to anyone yet.
+            item = new QAction(QString::fromLatin1(caption.data(), qsizetype(caption.size())), parent);
             if (entry.objectName)
                 item->setObjectName(QString::fromLatin1(entry.objectName));
             if (entry.shortcut) {
                 item->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
                 fMenuShortcuts.append(item->shortcut());
             }
+            item->setData(int(entry.number));
+            // The menu setup leaves these to their owners: until an owner offers one, it is off.
+            if (KeptByDisableCommands(entry.number))
+                item->setEnabled(false);
             if (entry.action == ItemAction::Command)
                 connect(item, &QAction::triggered, this, [this, item] { CommandClick(item); });
             else
                 connect(item, &QAction::triggered, this, [this, &entry, item] { runItemAction(entry, item); });
+            parent->addAction(item);
             if (entry.number == 408)
                 fHistoryInsertIndex = int(parent->actions().size());
         }
-        item->setData(int(entry.number));
-
         if (entry.number != 0 && !NeverDisabled(entry.number))
             fCommandItems.insert(entry.number, item);
-        // The menu setup leaves these to their owners: until an owner offers one, it is off.
-        if (KeptByDisableCommands(entry.number))
-            item->setEnabled(false);
         if (entry.number == 0 || NeverDisabled(entry.number) || entry.number == cmdOpenCode)
             fOwnHandlerItems.append({&entry, item});
     }
