@@ -2,10 +2,12 @@
 
 #include "app/core/CommandNumbers.h"
 #include "app/core/MenuTable.h"
+#include "app/core/TFrameForm.h"
 #include "app/project/ProjectWindowPlaces.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/ToolWindowServices.h"
 
+#include <QImage>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +16,7 @@
 #include <QToolBar>
 #include <QTemporaryDir>
 #include <set>
+#include <vector>
 
 using namespace apptest;
 
@@ -275,4 +278,33 @@ TEST_F(MenuFixture, ToolBarButtonsShowPicturesWithTheirCaptionsAsTips)
         EXPECT_EQ(button->toolTip(), QString::fromLatin1(entry.hint));
     }
     EXPECT_FALSE(QApplication::windowIcon().isNull()) << "the program's own picture";
+}
+
+// The built-in pictures share one drawn button face: each shows its own mask on it, the same
+// however many were made before it, with the face's rounded corners left clear.
+TEST_F(MenuFixture, BuiltInToolBarPicturesEachShowTheirOwnMaskOnTheFace)
+{
+    std::vector<const ToolButtonEntry *> builtIn;
+    for (const ToolButtonEntry &entry : ToolBarTable())
+        if (entry.standardPixmap < 0)
+            builtIn.push_back(&entry);
+    ASSERT_GE(builtIn.size(), 2u);
+    const QSize side(kToolBarIconSize, kToolBarIconSize);
+    const auto image = [&side](const ToolButtonEntry &entry) {
+        return ToolBarIcon(entry).pixmap(side).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    std::vector<QImage> first;
+    for (const ToolButtonEntry *entry : builtIn)
+        first.push_back(image(*entry));
+    for (std::size_t i = 0; i < builtIn.size(); ++i) {
+        const QImage again = image(*builtIn[i]);
+        EXPECT_EQ(again, first[i]) << builtIn[i]->objectName;
+        EXPECT_LT(qAlpha(again.pixel(0, 0)), 255) << builtIn[i]->objectName << ": the corner is clear";
+        int dark = 0;
+        for (int y = 0; y < again.height(); ++y)
+            for (int x = 0; x < again.width(); ++x)
+                dark += qAlpha(again.pixel(x, y)) == 255 && qGray(again.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 0) << builtIn[i]->objectName << ": the mask shows";
+    }
+    EXPECT_NE(first[0], first[1]);
 }

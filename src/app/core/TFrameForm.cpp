@@ -24,6 +24,7 @@
 #include "platform/LocalPath.h"
 #include "runtime/MsgB.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -43,6 +44,9 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -157,82 +161,114 @@ TFrameForm::~TFrameForm()
         FrameForm = nullptr;
 }
 
-QMenu *TFrameForm::submenuFor(QMenu *top, const QString &topCaption, const QStringList &captions, int depth)
+// The submenu at the caption path `path` ("Generate|Code") below `top`, made with the submenus
+// above it when first asked for. The table's texts are read where they stand: a caption becomes a
+// QString only where a submenu or an item is made.
+QMenu *TFrameForm::submenuFor(QMenu *top, std::string_view topCaption, std::string_view path)
 {
-    QMenu *parent = top;
-    QString key = topCaption;
-    for (int i = 0; i < depth; ++i) {
-        key += QLatin1Char('|') + captions[i];
-        QMenu *sub = fSubmenus.value(key);
-        if (!sub) {
-            sub = parent->addMenu(captions[i]);
-            sub->setObjectName(submenuObjectName(captions[i]));
-            fSubmenus.insert(key, sub);
-        }
-        parent = sub;
-    }
-    return parent;
+    if (path.empty())
+        return top;
+    QByteArray key;
+    key.reserve(qsizetype(topCaption.size() + 1 + path.size()));
+    key.append(topCaption.data(), qsizetype(topCaption.size())).append('|').append(path.data(), qsizetype(path.size()));
+    if (QMenu *known = fSubmenus.value(key))
+        return known;
+    const std::size_t bar = path.rfind('|');
+    QMenu *parent = bar == std::string_view::npos ? top : submenuFor(top, topCaption, path.substr(0, bar));
+    const std::string_view caption = bar == std::string_view::npos ? path : path.substr(bar + 1);
+    const QString text = QString::fromLatin1(caption.data(), qsizetype(caption.size()));
+    QMenu *sub = parent->addMenu(text);
+    sub->setObjectName(submenuObjectName(text));
+    fSubmenus.insert(key, sub);
+    fSubmenuOrder.push_back({sub, int(std::count(path.begin(), path.end(), '|')), text == QLatin1String("Line Style")});
+    if (!fSubmenuByCaption.contains(text))
+        fSubmenuByCaption.insert(text, sub);
+    return sub;
 }
 
 void TFrameForm::buildMenus()
 {
-    QHash<QString, QMenu *> byCaption;
+    std::vector<std::pair<std::string_view, QMenu *>> tops;
     for (const ::TopMenu &top : TopMenus()) {
         QMenu *menu = menuBar()->addMenu(QString::fromLatin1(top.caption));
         menu->setObjectName(QString::fromLatin1(top.objectName));
         connect(menu, &QMenu::aboutToShow, this, &TFrameForm::MenuClick);
         if (menu->objectName() == QLatin1String("WindowMenu"))
             connect(menu, &QMenu::aboutToShow, this, &TFrameForm::BuildWindowList);
-        byCaption.insert(QString::fromLatin1(top.caption), menu);
+        tops.emplace_back(top.caption, menu);
         fTopMenus.insert(menu->objectName(), menu);
     }
 
     for (const MenuEntry &entry : MainMenuTable()) {
-        const QString topCaption = QString::fromLatin1(entry.menu);
-        QMenu *top = byCaption.value(topCaption);
-        const QStringList captions = QString::fromLatin1(entry.path).split(QLatin1Char('|'));
+        const std::string_view topCaption(entry.menu);
+        const auto topIt = std::find_if(tops.cbegin(), tops.cend(),
+                                        [&](const auto &t) { return t.first == topCaption; });
+        QMenu *top = topIt == tops.cend() ? nullptr : topIt->second;
+        const std::string_view path(entry.path);
+        const std::size_t bar = path.rfind('|');
+        const std::string_view above = bar == std::string_view::npos ? std::string_view() : path.substr(0, bar);
         QAction *item = nullptr;
 
         if (entry.action == ItemAction::SubmenuCommand || entry.action == ItemAction::Reopen) {
-            QMenu *sub = submenuFor(top, topCaption, captions, int(captions.size()));
+            QMenu *sub = submenuFor(top, topCaption, path);
             if (entry.objectName)
                 sub->setObjectName(QString::fromLatin1(entry.objectName));
             item = sub->menuAction();
+            item->setData(int(entry.number));
+            // The menu setup leaves these to their owners: until an owner offers one, it is off.
+            if (KeptByDisableCommands(entry.number))
+                item->setEnabled(false);
             if (entry.action == ItemAction::Reopen) {
                 // Built when the menu holding it opens too: an empty submenu never opens, so a
                 // list that was empty at start-up would never show the files opened since.
                 const auto build = [sub] { Hooks.BuildReopenMenu(sub); };
-                QMenu *holder = submenuFor(top, topCaption, captions, int(captions.size()) - 1);
+                QMenu *holder = submenuFor(top, topCaption, above);
                 connect(holder, &QMenu::aboutToShow, this, build);
                 connect(sub, &QMenu::aboutToShow, this, build);
                 fOwnHandlerItems.append({&entry, item});
             }
         } else {
-            QMenu *parent = submenuFor(top, topCaption, captions, int(captions.size()) - 1);
-            item = parent->addAction(captions.last());
+            QMenu *parent = submenuFor(top, topCaption, above);
+            const std::string_view caption = bar == std::string_view::npos ? path : path.substr(bar + 1);
+            // Made whole before it joins its menu: every change to an item in a menu is news the
+            // menu takes in, and these are not news to anyone yet.
+            item = new QAction(QString::fromLatin1(caption.data(), qsizetype(caption.size())), parent);
             if (entry.objectName)
                 item->setObjectName(QString::fromLatin1(entry.objectName));
             if (entry.shortcut) {
                 item->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
                 fMenuShortcuts.append(item->shortcut());
             }
+            item->setData(int(entry.number));
+            // The menu setup leaves these to their owners: until an owner offers one, it is off.
+            if (KeptByDisableCommands(entry.number))
+                item->setEnabled(false);
             if (entry.action == ItemAction::Command)
                 connect(item, &QAction::triggered, this, [this, item] { CommandClick(item); });
             else
                 connect(item, &QAction::triggered, this, [this, &entry, item] { runItemAction(entry, item); });
+            parent->addAction(item);
             if (entry.number == 408)
                 fHistoryInsertIndex = int(parent->actions().size());
         }
-        item->setData(int(entry.number));
-
         if (entry.number != 0 && !NeverDisabled(entry.number))
             fCommandItems.insert(entry.number, item);
-        // The menu setup leaves these to their owners: until an owner offers one, it is off.
-        if (KeptByDisableCommands(entry.number))
-            item->setEnabled(false);
         if (entry.number == 0 || NeverDisabled(entry.number) || entry.number == cmdOpenCode)
             fOwnHandlerItems.append({&entry, item});
     }
+
+    // What every menu setup walks is found once: inner submenus first, so that a submenu holding
+    // only greyed submenus is greyed too, and those whose state follows their items.
+    std::stable_sort(fSubmenuOrder.begin(), fSubmenuOrder.end(),
+                     [](const SubmenuState &a, const SubmenuState &b) { return a.depth > b.depth; });
+    for (SubmenuState &state : fSubmenuOrder)
+        state.ownHandler = std::any_of(fOwnHandlerItems.cbegin(), fOwnHandlerItems.cend(),
+                                       [&state](const auto &own) { return own.second == state.menu->menuAction(); });
+    for (const char *caption : FollowingSubmenus()) {
+        if (QMenu *submenu = SubmenuByCaption(QString::fromLatin1(caption)))
+            fFollowingSubmenus.push_back(submenu);
+    }
+    fLineStyleMenu = SubmenuByCaption(QStringLiteral("Line Style"));
 }
 
 void TFrameForm::BuildWindowList()
@@ -312,24 +348,28 @@ QIcon ToolBarIcon(const ToolButtonEntry &entry)
     const std::optional<IconMask> mask = GetBuiltInIcon(entry.icon);
     if (!mask)
         return {};
-    QImage picture(kIconMaskSize, kIconMaskSize, QImage::Format_ARGB32);
-    picture.fill(Qt::transparent);
-    for (int row = 0; row < kIconMaskSize; ++row)
+    // Drawn for dark desktops too: a light button face behind the one-bit picture. The face is the
+    // same for every button, so it is drawn once; the picture's set bits are black on it.
+    static const QImage face = [] {
+        QImage image(kIconMaskSize, kIconMaskSize, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(250, 250, 250));
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(0, 0, kIconMaskSize, kIconMaskSize), 4, 4);
+        painter.end();
+        return image;
+    }();
+    QImage picture = face.copy();
+    for (int row = 0; row < kIconMaskSize; ++row) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(row));
         for (int column = 0; column < kIconMaskSize; ++column)
             if (IconMaskBit(*mask, column, row))
-                picture.setPixel(column, row, qRgb(0, 0, 0));
-    // Drawn for dark desktops too: a light button face behind the one-bit picture.
-    QImage face(kIconMaskSize, kIconMaskSize, QImage::Format_ARGB32);
-    face.fill(Qt::transparent);
-    QPainter painter(&face);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(250, 250, 250));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(0, 0, kIconMaskSize, kIconMaskSize), 4, 4);
-    painter.drawImage(0, 0, picture);
-    painter.end();
+                line[column] = qRgb(0, 0, 0);
+    }
     return QIcon(QPixmap::fromImage(
-        face.scaled(kToolBarIconSize, kToolBarIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        picture.scaled(kToolBarIconSize, kToolBarIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TFrameForm::buildToolBar()
@@ -466,11 +506,7 @@ QAction *TFrameForm::ItemByName(const QString &objectName) const
 
 QMenu *TFrameForm::SubmenuByCaption(const QString &caption) const
 {
-    for (auto it = fSubmenus.cbegin(); it != fSubmenus.cend(); ++it) {
-        if (it.key().section(QLatin1Char('|'), -1) == caption)
-            return it.value();
-    }
-    return nullptr;
+    return fSubmenuByCaption.value(caption, nullptr);
 }
 
 QMenu *TFrameForm::TopMenu(const QString &objectName) const
@@ -507,17 +543,11 @@ void TFrameForm::MenuClick()
     // only greyed submenus is greyed too. Submenus filled as they open (Reopen) keep what their own
     // handlers say; one that a command or a view switches (Language, Line Style) is only greyed
     // here when it has nothing to offer.
-    QList<QString> keys = fSubmenus.keys();
-    std::sort(keys.begin(), keys.end(),
-              [](const QString &a, const QString &b) { return a.count(QLatin1Char('|')) > b.count(QLatin1Char('|')); });
-    for (const QString &key : std::as_const(keys)) {
-        QMenu *submenu = fSubmenus.value(key);
-        const bool ownHandler = std::any_of(fOwnHandlerItems.cbegin(), fOwnHandlerItems.cend(),
-                                            [submenu](const auto &own) { return own.second == submenu->menuAction(); });
-        if (ownHandler || submenu->actions().isEmpty())
+    for (const SubmenuState &state : fSubmenuOrder) {
+        QMenu *submenu = state.menu;
+        if (state.ownHandler || submenu->actions().isEmpty())
             continue;
-        const bool keptByOwner = submenu->menuAction()->data().toInt() != 0
-                                 || key.section(QLatin1Char('|'), -1) == QLatin1String("Line Style");
+        const bool keptByOwner = submenu->menuAction()->data().toInt() != 0 || state.lineStyle;
         if (!keptByOwner || submenu->menuAction()->isEnabled())
             EnableSubmenu(submenu);
     }
@@ -529,16 +559,14 @@ void TFrameForm::DisableCommands()
         if (!KeptByDisableCommands(it.key()))
             it.value()->setEnabled(false);
     }
-    if (QMenu *lineStyle = SubmenuByCaption(QStringLiteral("Line Style")))
-        lineStyle->menuAction()->setEnabled(false);
+    if (fLineStyleMenu)
+        fLineStyleMenu->menuAction()->setEnabled(false);
 }
 
 void TFrameForm::EnableSubmenus()
 {
-    for (const char *caption : FollowingSubmenus()) {
-        if (QMenu *submenu = SubmenuByCaption(QString::fromLatin1(caption)))
-            EnableSubmenu(submenu);
-    }
+    for (QMenu *submenu : fFollowingSubmenus)
+        EnableSubmenu(submenu);
 }
 
 void TFrameForm::EnableSubmenu(QMenu *submenu)

@@ -2,6 +2,7 @@
 
 #include "runtime/QvTypes.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
@@ -10,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class QAction;
 class TColorGrid;
@@ -137,7 +140,7 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildNewDocumentPopup();
-    QMenu *submenuFor(QMenu *top, const QString &topCaption, const QStringList &captions, int depth);
+    QMenu *submenuFor(QMenu *top, std::string_view topCaption, std::string_view path);
     void runItemAction(const MenuEntry &entry, QAction *item);
     bool itemActionAvailable(const MenuEntry &entry) const;
     void enableOwnHandlerItems();
@@ -151,8 +154,18 @@ private:
     QMenu *fNewDeveloperPopupMenu = nullptr;
     QTimer *fTimer = nullptr;
     QHash<CommandNumber, QAction *> fCommandItems;
-    QList<QKeySequence> fMenuShortcuts; // the keys the main menu's items claim
-    QHash<QString, QMenu *> fSubmenus;  // keyed by the caption path
+    QList<QKeySequence> fMenuShortcuts;        // the keys the main menu's items claim
+    QHash<QByteArray, QMenu *> fSubmenus;      // keyed by the caption path, "&Report|Generate|Code"
+    QHash<QString, QMenu *> fSubmenuByCaption; // the first submenu made with each caption
+    struct SubmenuState {
+        QMenu *menu;
+        int depth; // the bars in its path below the top menu
+        bool lineStyle;
+        bool ownHandler = false; // filled as it opens (Reopen)
+    };
+    std::vector<SubmenuState> fSubmenuOrder; // deepest first
+    std::vector<QMenu *> fFollowingSubmenus; // those whose enabled state follows their items
+    QMenu *fLineStyleMenu = nullptr;
     QHash<QString, QMenu *> fTopMenus;  // keyed by object name
     QHash<QString, QAction *> fButtons; // tool bar, by object name
     QList<QPair<const MenuEntry *, QAction *>> fOwnHandlerItems;
