@@ -588,7 +588,18 @@ bool AllocBlockCopyCompact(TypedBlock &block, const void *bytes, std::int64_t si
     if (size < 0)
         return false;
     const auto *from = static_cast<const std::uint8_t *>(bytes);
+    // Thirty-two bytes at a time, then eight: a list's zeros run to some two hundred bytes an item.
     std::int64_t held = size;
+    for (std::uint64_t words[4]; held >= 32; held -= 32) {
+        std::memcpy(words, from + held - 32, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) != 0)
+            break;
+    }
+    for (std::uint64_t word = 0; held >= 8; held -= 8) {
+        std::memcpy(&word, from + held - 8, sizeof word);
+        if (word != 0)
+            break;
+    }
     while (held > 0 && from[held - 1] == 0)
         --held;
     if (size - held > std::int64_t(UINT32_MAX))
