@@ -225,6 +225,12 @@ std::uint8_t *growMappedBlock(std::uint8_t *block, std::size_t oldBytes, std::si
 
 } // namespace
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// A dictionary keeps one block in each of its up to 200,000 entries: the flags and the zero tail's
+// count sit in the room the bytes' own fields leave.
+static_assert(sizeof(TypedBlock) == sizeof(BlockBytes));
+#endif
+
 BlockBytes::BlockBytes(BlockBytes &&other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0)), mapped_(std::exchange(other.mapped_, false))
@@ -358,7 +364,8 @@ void BlockBytes::release()
 }
 
 TypedBlock::TypedBlock(TypedBlock &&other) noexcept
-    : bytes_(std::move(other.bytes_)), allocated_(std::exchange(other.allocated_, false))
+    : bytes_(std::move(other.bytes_)), allocated_(std::exchange(other.allocated_, false)),
+      zeroTail_(std::exchange(other.zeroTail_, 0))
 {}
 
 TypedBlock &TypedBlock::operator=(TypedBlock &&other) noexcept
@@ -366,6 +373,7 @@ TypedBlock &TypedBlock::operator=(TypedBlock &&other) noexcept
     if (this != &other) {
         bytes_ = std::move(other.bytes_);
         allocated_ = std::exchange(other.allocated_, false);
+        zeroTail_ = std::exchange(other.zeroTail_, 0);
     }
     return *this;
 }
@@ -374,6 +382,38 @@ void TypedBlock::reset()
 {
     bytes_.release();
     allocated_ = false;
+    zeroTail_ = 0;
+}
+
+bool TypedBlock::holdTail() const
+{
+    // Growing gives the new bytes as zeros, which is what the tail reads as.
+    if (!requestWithRecovery(bytes_, allocatedSize()))
+        return false;
+    zeroTail_ = 0;
+    return true;
+}
+
+std::uint8_t *TypedBlock::holdZeroTail() const
+{
+    if (!holdTail())
+        throw std::bad_alloc();
+    return bytes_.data();
+}
+
+std::uint8_t *TypedBlock::heldUpTo(std::int64_t end)
+{
+    return end <= heldSize() || holdTail() ? bytes_.data() : nullptr;
+}
+
+void TypedBlock::copyOut(std::int64_t offset, void *destination, std::int64_t count) const
+{
+    auto *to = static_cast<std::uint8_t *>(destination);
+    const std::int64_t held = std::clamp<std::int64_t>(heldSize() - offset, 0, count);
+    if (held > 0)
+        std::memcpy(to, bytes_.data() + offset, static_cast<std::size_t>(held));
+    if (held < count)
+        std::memset(to + held, 0, static_cast<std::size_t>(count - held));
 }
 
 bool TypedBlock::inRange(std::int64_t offset, std::int64_t count) const
@@ -383,20 +423,27 @@ bool TypedBlock::inRange(std::int64_t offset, std::int64_t count) const
 
 std::uint8_t TypedBlock::byteAt(std::int64_t offset) const
 {
-    return inRange(offset, 1) ? bytes_[static_cast<std::size_t>(offset)] : 0;
+    return inRange(offset, 1) && offset < heldSize() ? bytes_[static_cast<std::size_t>(offset)] : 0;
 }
 
 void TypedBlock::setByteAt(std::int64_t offset, std::uint8_t value)
 {
-    if (inRange(offset, 1))
-        bytes_[static_cast<std::size_t>(offset)] = value;
+    if (!inRange(offset, 1))
+        return;
+    if (std::uint8_t *bytes = heldUpTo(offset + 1))
+        bytes[offset] = value;
 }
 
 std::int16_t TypedBlock::int16At(std::int64_t offset) const
 {
     if (!inRange(offset, 2))
         return 0;
-    const auto *p = bytes_.data() + offset;
+    std::uint8_t tail[2];
+    const std::uint8_t *p = bytes_.data() + offset;
+    if (offset + 2 > heldSize()) {
+        copyOut(offset, tail, 2);
+        p = tail;
+    }
     return static_cast<std::int16_t>(p[0] | (p[1] << 8));
 }
 
@@ -404,7 +451,10 @@ void TypedBlock::setInt16At(std::int64_t offset, std::int16_t value)
 {
     if (!inRange(offset, 2))
         return;
-    auto *p = bytes_.data() + offset;
+    std::uint8_t *bytes = heldUpTo(offset + 2);
+    if (!bytes)
+        return;
+    auto *p = bytes + offset;
     const auto v = static_cast<std::uint16_t>(value);
     p[0] = static_cast<std::uint8_t>(v & 0xFF);
     p[1] = static_cast<std::uint8_t>(v >> 8);
@@ -414,7 +464,12 @@ std::int32_t TypedBlock::int32At(std::int64_t offset) const
 {
     if (!inRange(offset, 4))
         return 0;
-    const auto *p = bytes_.data() + offset;
+    std::uint8_t tail[4];
+    const std::uint8_t *p = bytes_.data() + offset;
+    if (offset + 4 > heldSize()) {
+        copyOut(offset, tail, 4);
+        p = tail;
+    }
     const std::uint32_t v = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
                             | (std::uint32_t(p[3]) << 24);
     return static_cast<std::int32_t>(v);
@@ -424,7 +479,10 @@ void TypedBlock::setInt32At(std::int64_t offset, std::int32_t value)
 {
     if (!inRange(offset, 4))
         return;
-    auto *p = bytes_.data() + offset;
+    std::uint8_t *bytes = heldUpTo(offset + 4);
+    if (!bytes)
+        return;
+    auto *p = bytes + offset;
     const auto v = static_cast<std::uint32_t>(value);
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -438,7 +496,9 @@ std::string TypedBlock::shortStringAt(std::int64_t offset, int fieldBytes) const
     length = std::min(length, allocatedSize() - offset - 1);
     if (length <= 0)
         return {};
-    return std::string(reinterpret_cast<const char *>(bytes_.data() + offset + 1), static_cast<std::size_t>(length));
+    std::string text(static_cast<std::size_t>(length), '\0');
+    copyOut(offset + 1, text.data(), length);
+    return text;
 }
 
 void TypedBlock::setShortStringAt(std::int64_t offset, int fieldBytes, const std::string &text)
@@ -447,32 +507,42 @@ void TypedBlock::setShortStringAt(std::int64_t offset, int fieldBytes, const std
     if (offset < 0 || room < 1)
         return;
     const auto length = std::min<std::size_t>({text.size(), std::size_t(room - 1), 255});
-    bytes_[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(length);
-    std::memcpy(bytes_.data() + offset + 1, text.data(), length);
+    std::uint8_t *bytes = heldUpTo(offset + 1 + static_cast<std::int64_t>(length));
+    if (!bytes)
+        return;
+    std::uint8_t *field = bytes + offset;
+    field[0] = static_cast<std::uint8_t>(length);
+    std::memcpy(field + 1, text.data(), length);
 }
 
 void TypedBlock::readBytes(std::int64_t offset, void *destination, std::int64_t count) const
 {
     if (count > 0 && inRange(offset, count))
-        std::memcpy(destination, bytes_.data() + offset, static_cast<std::size_t>(count));
+        copyOut(offset, destination, count);
 }
 
 void TypedBlock::writeBytes(std::int64_t offset, const void *source, std::int64_t count)
 {
-    if (count > 0 && inRange(offset, count))
-        std::memcpy(bytes_.data() + offset, source, static_cast<std::size_t>(count));
+    if (count <= 0 || !inRange(offset, count))
+        return;
+    if (std::uint8_t *bytes = heldUpTo(offset + count))
+        std::memcpy(bytes + offset, source, static_cast<std::size_t>(count));
 }
 
 void TypedBlock::fillBytes(std::int64_t offset, std::uint8_t value, std::int64_t count)
 {
-    if (count > 0 && inRange(offset, count))
-        std::memset(bytes_.data() + offset, value, static_cast<std::size_t>(count));
+    if (count <= 0 || !inRange(offset, count))
+        return;
+    if (std::uint8_t *bytes = heldUpTo(offset + count))
+        std::memset(bytes + offset, value, static_cast<std::size_t>(count));
 }
 
 void TypedBlock::moveWithin(std::int64_t from, std::int64_t to, std::int64_t count)
 {
-    if (count > 0 && inRange(from, count) && inRange(to, count))
-        std::memmove(bytes_.data() + to, bytes_.data() + from, static_cast<std::size_t>(count));
+    if (count > 0 && inRange(from, count) && inRange(to, count)) {
+        if (std::uint8_t *bytes = heldUpTo(std::max(from, to) + count))
+            std::memmove(bytes + to, bytes + from, static_cast<std::size_t>(count));
+    }
 }
 
 void AllocReserveBlock(std::int64_t size)
@@ -496,6 +566,7 @@ bool AllocBlock(TypedBlock &block, std::int64_t size)
         return false;
     block.bytes_ = std::move(bytes);
     block.allocated_ = true;
+    block.zeroTail_ = 0;
     return true;
 }
 
@@ -508,6 +579,38 @@ bool AllocBlockCopy(TypedBlock &block, const void *bytes, std::int64_t size)
         return false;
     block.bytes_ = std::move(copy);
     block.allocated_ = true;
+    block.zeroTail_ = 0;
+    return true;
+}
+
+bool AllocBlockCopyCompact(TypedBlock &block, const void *bytes, std::int64_t size)
+{
+    if (size < 0)
+        return false;
+    const auto *from = static_cast<const std::uint8_t *>(bytes);
+    // Thirty-two bytes at a time, then eight: a list's zeros run to some two hundred bytes an item.
+    std::int64_t held = size;
+    for (std::uint64_t words[4]; held >= 32; held -= 32) {
+        std::memcpy(words, from + held - 32, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) != 0)
+            break;
+    }
+    for (std::uint64_t word = 0; held >= 8; held -= 8) {
+        std::memcpy(&word, from + held - 8, sizeof word);
+        if (word != 0)
+            break;
+    }
+    while (held > 0 && from[held - 1] == 0)
+        --held;
+    if (size - held > std::int64_t(UINT32_MAX))
+        return AllocBlockCopy(block, bytes, size);
+    BlockBytes copy;
+    // Nothing but zeros holds no bytes at all: the first pointer into it makes them.
+    if (held > 0 && !requestWithRecovery(copy, held, from))
+        return false;
+    block.bytes_ = std::move(copy);
+    block.allocated_ = true;
+    block.zeroTail_ = static_cast<std::uint32_t>(size - held);
     return true;
 }
 
@@ -569,7 +672,7 @@ TypedBlock CopyTypedBlock(const TypedBlock &block, std::int16_t kind)
     const std::int64_t size = kind == kLongKeyStrlst ? block.allocatedSize()
                                                      : std::min(TypedBlockSize(block, kind), block.allocatedSize());
     if (AllocBlock(copy, size))
-        copy.writeBytes(0, block.data(), size);
+        block.readBytes(0, copy.data(), size);
     return copy;
 }
 
@@ -584,8 +687,10 @@ bool ResizeTypedBlock(TypedBlock &block, std::int64_t newSize, std::int16_t kind
         return AllocBlock(block, newSize);
     // Growing within the spare room of the vector keeps the same bytes; growing beyond it lets
     // the vector double, which is what makes appending amortised constant time.
+    // The zero tail needs no copying: the bytes it grows by are zeros, as the tail read.
     if (!requestWithRecovery(block.bytes_, newSize))
         return false;
+    block.zeroTail_ = 0;
     return true;
 }
 

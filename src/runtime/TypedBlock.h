@@ -88,9 +88,12 @@ public:
     explicit operator bool() const { return allocated_; }
 
     // Bytes the block has room for (for a long name list more than TypedBlockSize counts).
-    std::int64_t allocatedSize() const { return static_cast<std::int64_t>(bytes_.size()); }
-    std::uint8_t *data() { return bytes_.data(); }
-    const std::uint8_t *data() const { return bytes_.data(); }
+    std::int64_t allocatedSize() const { return static_cast<std::int64_t>(bytes_.size()) + zeroTail_; }
+    // The bytes in place. A block whose zero tail is only counted (AllocBlockCopyCompact) is given
+    // it in memory first, which throws std::bad_alloc when memory has run out (the box has told
+    // the user); a write into the tail that finds no memory is dropped.
+    std::uint8_t *data() { return zeroTail_ == 0 ? bytes_.data() : holdZeroTail(); }
+    const std::uint8_t *data() const { return zeroTail_ == 0 ? bytes_.data() : holdZeroTail(); }
 
     // Frees the block; the variable becomes null.
     void reset();
@@ -124,11 +127,25 @@ private:
     // As AllocBlock, with the new block holding a copy of `size` bytes from `bytes`.
     bool AllocBlockCopy(TypedBlock &block, const void *bytes, std::int64_t size);
     friend bool AllocBlockCopy(TypedBlock &block, const void *bytes, std::int64_t size);
+    friend bool AllocBlockCopyCompact(TypedBlock &block, const void *bytes, std::int64_t size);
     friend bool ResizeTypedBlock(TypedBlock &block, std::int64_t newSize, std::int16_t kind);
     bool inRange(std::int64_t offset, std::int64_t count) const;
+    // Bytes held in memory (the rest, up to allocatedSize, are the zero tail).
+    std::int64_t heldSize() const { return static_cast<std::int64_t>(bytes_.size()); }
+    // Copies a range inside the block out, the zero tail as zeros.
+    void copyOut(std::int64_t offset, void *destination, std::int64_t count) const;
+    // The bytes up to `end` in memory, for writing; null when memory ran out.
+    std::uint8_t *heldUpTo(std::int64_t end);
+    // Takes the zero tail into memory: false (nothing changed) when memory ran out.
+    bool holdTail() const;
+    std::uint8_t *holdZeroTail() const;
 
-    BlockBytes bytes_;
+    // Mutable for the zero tail alone: taking it into memory changes no byte the block reads as.
+    [[no_unique_address]] mutable BlockBytes bytes_;
     bool allocated_ = false;
+    // Zero bytes that follow the held ones without taking memory: a list read from a file is mostly
+    // the unused room of its items' fixed-size texts.
+    mutable std::uint32_t zeroTail_ = 0;
 };
 
 // The low-memory reserve: allocated at start-up and given back at the first failed allocation.
@@ -139,6 +156,12 @@ bool HasReserveBlock();
 // and the allocation retried once: success shows "MEMORY LOW" (2706), failure "OUT OF MEMORY"
 // (2708) and leaves `block` as it was. Returns whether `block` holds the new block.
 bool AllocBlock(TypedBlock &block, std::int64_t size);
+
+// As AllocBlockCopy, holding the bytes up to the last one that is not zero and only counting the
+// zeros after it. Reading such a block costs nothing more; the first write into, or pointer to,
+// the counted zeros takes them into memory. For blocks read in great numbers and seldom changed
+// (an entry's reference list).
+bool AllocBlockCopyCompact(TypedBlock &block, const void *bytes, std::int64_t size);
 
 // Byte size of the block by its kind and counts; 0 for null, unknown kinds and kind 17.
 std::int64_t TypedBlockSize(const TypedBlock &block, std::int16_t kind);

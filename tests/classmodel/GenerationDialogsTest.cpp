@@ -9,6 +9,7 @@
 #include "classmodel/gendialogs/TClassModelFromDictionaryDlg.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "dictionary/DictionaryParts.h"
+#include "dictionary/composition/CompositionParser.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
@@ -168,6 +169,24 @@ TEST_F(GenerationDialogsTest, ClassClustersCountDescendantsAndKeepTiesInListOrde
     EXPECT_EQ(dialog.DiagramEdit->currentText(), QStringLiteral("B"));
     dialog.Timer1Timer();
     EXPECT_EQ(dialog.SelectedClassesLabel->text(), QStringLiteral("Selected Classes To Include: 1 of 6"));
+}
+
+// Names parsed by any earlier use (a verify, a generator) are parsed afresh, not counted as none.
+TEST_F(GenerationDialogsTest, ClassClustersCountTheSameWhenTheNamesWereParsedBefore)
+{
+    for (const auto &[name, composition] : {std::pair{"A", ""}, {"B", "^A"}, {"C", "^B"}})
+        CachedCompositionNames(*dictionary, *entry(name, entrykind::Class, composition));
+    TClassModelFromDictionaryDlg dialog;
+    dialog.BuildClassList();
+    QStringList counts;
+    answers.push_back([&](QDialog &d) {
+        auto *grid = static_cast<TSelectBaseClassDlg &>(d).StringGrid;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            counts << grid->item(r, 1)->text();
+        return 2;
+    });
+    dialog.FindBaseClassBtnClick();
+    EXPECT_EQ(counts, (QStringList{"2", "1", "0"}));
 }
 
 TEST_F(GenerationDialogsTest, UndefinedClassesAreCountedAcrossCaseAndBecomeExternalStubs)

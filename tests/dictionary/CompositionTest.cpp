@@ -212,7 +212,7 @@ TEST_F(UndefinedEntries, CachedNamesAreParsedOnceUntilTheCompositionChanges)
     TDDEntry *e = doc.AddEntry("Order");
     e->Composition = "*Id + Total";
     EXPECT_EQ(CachedCompositionNames(doc, *e), (Names{"*", "Id", "Total"}));
-    EXPECT_TRUE(e->CompositionNamesValid);
+    EXPECT_TRUE(e->CompositionNamesValid());
     e->Composition = "Other";
     EXPECT_EQ(CachedCompositionNames(doc, *e), (Names{"*", "Id", "Total"}));
     e->DropCompositionNames();

@@ -9,6 +9,10 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 namespace {
 
 std::string recordBytes(const TDDEntry &entry)
@@ -101,6 +105,51 @@ TEST(EntryRecord, TextsAndReferencesOfBothLayoutsRoundTrip)
     const TDDEntry rqtBack = readRecord(recordBytes(rqt), false);
     EXPECT_EQ(rqtBack.Composition, rqt.Composition);
     EXPECT_EQ(entryrefs::GetTargetRef(rqtBack.References, 1).Name, "Box");
+}
+
+// A list read from a record holds only its bytes up to the last that is not zero: every edit must
+// still land as in the list the record was written from.
+TEST(EntryRecord, AListReadBackTakesEditsAsTheListItWasWrittenFrom)
+{
+    const auto made = [] {
+        TDDEntry entry;
+        InitEntry(entry, true);
+        entry.ID = 3;
+        entry.Name = "Order";
+        entry.References = entryrefs::NewList(2, true);
+        entryrefs::SetEntryReference(entry.References, 1, {3, 14, "Order Entry"});
+        entryrefs::SetEntryReference(entry.References, 2, {1, 11, "Ship"});
+        return entry;
+    };
+    using Edit = std::function<void(TypedBlock &)>;
+    const std::pair<const char *, Edit> edits[] = {
+        {"nothing", [](TypedBlock &) {}},
+        {"a longer last target",
+         [](TypedBlock &list) {
+             entryrefs::SetEntryReference(list, 2, {1, 11, std::string(200, 'T')});
+         }},
+        {"a shorter first target",
+         [](TypedBlock &list) {
+             entryrefs::SetEntryReference(list, 1, {3, 14, "O"});
+         }},
+        {"a third item",
+         [](TypedBlock &list) {
+             ASSERT_TRUE(ResizeTypedBlock(list, entryrefs::ListBytes(3, true), kEntryReferenceList));
+             list.setInt16At(0, 3);
+             entryrefs::SetEntryReference(list, 3, {9, 103, "Third"});
+         }},
+        {"the bytes in place", [](TypedBlock &list) { list.data()[list.allocatedSize() - 1] = 0; }},
+    };
+    for (const auto &[what, edit] : edits) {
+        TDDEntry fresh = made();
+        TDDEntry back = readRecord(recordBytes(fresh));
+        edit(fresh.References);
+        edit(back.References);
+        EXPECT_EQ(recordBytes(back), recordBytes(fresh)) << what;
+        EXPECT_EQ(entryrefs::GetEntryReference(back.References, 2).TargetString,
+                  entryrefs::GetEntryReference(fresh.References, 2).TargetString)
+            << what;
+    }
 }
 
 TEST(EntryRecord, AReferenceListOfTwoBytesHoldsNoItems)

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -58,10 +62,10 @@ TEST(MemberLists, AddingAMember)
 {
     TDDEntry withProperties;
     withProperties.Composition = kClassComposition;
-    withProperties.CompositionNamesValid = true;
+    withProperties.CompositionNames = std::make_unique<std::vector<std::string>>();
     AddMemberToComposition(withProperties, "@", "Weight");
     EXPECT_EQ(withProperties.Composition, "* Key +\r@ Other'Ref +\r@Weight +\rShape$Size +\rShape$Count");
-    EXPECT_FALSE(withProperties.CompositionNamesValid);
+    EXPECT_FALSE(withProperties.CompositionNamesValid());
 
     TDDEntry plain;
     plain.Composition = "* Key";

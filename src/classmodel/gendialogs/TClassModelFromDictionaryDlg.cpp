@@ -286,7 +286,7 @@ void TClassModelFromDictionaryDlg::FindBaseClassBtnClick()
             TDDEntry *e = dd->EntryAt(id);
             if (!e || (static_cast<std::uint32_t>(e->Type) & entrykind::ClassLike) == 0)
                 continue;
-            e->CompositionNames.clear();
+            e->DropCompositionNames();
             CachedCompositionNames(*dd, *e);
         }
         for (int row = 0; row < PackageCheckListBox->count(); ++row)

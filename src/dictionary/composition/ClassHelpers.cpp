@@ -74,9 +74,9 @@ std::vector<std::int32_t> referrers(const TDataDoc &dictionary, std::int32_t cla
         return found;
     for (std::int32_t id = 1; id <= dictionary.MaxID(); ++id) {
         const TDDEntry *entry = dictionary.EntryAt(id);
-        if (!entry || id == classID || !isClassLike(*entry) || !entry->CompositionNamesValid)
+        if (!entry || id == classID || !isClassLike(*entry) || !entry->CompositionNamesValid())
             continue;
-        const std::vector<std::string> &items = entry->CompositionNames;
+        const std::vector<std::string> &items = *entry->CompositionNames;
         for (std::size_t i = 0; i + 1 < items.size(); ++i) {
             bool marked = false;
             for (const char *mark : marks)

@@ -7,6 +7,7 @@
 #include "runtime/MsgB.h"
 #include "runtime/TextMacros.h"
 
+#include <memory>
 #include <unordered_set>
 
 namespace {
@@ -392,11 +393,10 @@ void CreateUndefinedEntries(TDataDoc &document, const std::vector<std::string> &
 
 const std::vector<std::string> &CachedCompositionNames(TDataDoc &document, TDDEntry &entry)
 {
-    if (!entry.CompositionNamesValid) {
-        std::vector<std::string> names;
-        ParseComposition(&document, entry.Composition, &names);
+    if (!entry.CompositionNames) {
+        auto names = std::make_unique<std::vector<std::string>>();
+        ParseComposition(&document, entry.Composition, names.get());
         entry.CompositionNames = std::move(names);
-        entry.CompositionNamesValid = true;
     }
-    return entry.CompositionNames;
+    return *entry.CompositionNames;
 }

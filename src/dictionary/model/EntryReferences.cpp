@@ -59,8 +59,8 @@ void TDictDoc::AddEntryReference(TDDEntry &entry, std::int16_t referenceID, std:
     if (grown.isNull())
         return;
     if (count > 0)
-        grown.writeBytes(entryrefs::kHead, entry.References.data() + entryrefs::kHead,
-                         count * entryrefs::kEntryReferenceBytes);
+        entry.References.readBytes(entryrefs::kHead, grown.data() + entryrefs::kHead,
+                                   count * entryrefs::kEntryReferenceBytes);
     const std::int16_t kind = creating && objectKind == 32 ? std::int16_t(103) : objectKind;
     entryrefs::SetEntryReference(grown, count + 1, {referenceID, kind, cutTarget});
     entry.References = std::move(grown);

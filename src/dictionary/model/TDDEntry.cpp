@@ -47,6 +47,11 @@ int CompareEntryKeys(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// Every byte of an entry is paid 200,000 times over in opening a large dictionary.
+static_assert(sizeof(TDDEntry) <= 200);
+#endif
+
 namespace {
 
 SlabPool &entryPool()

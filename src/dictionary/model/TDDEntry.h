@@ -3,6 +3,7 @@
 #include "runtime/TypedBlock.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,8 @@ std::size_t FirstQualifier(std::string_view name);
 
 // One dictionary entry. Texts are Windows-1252 bytes with CR line ends; an empty string is "no
 // text". In a requirement document the Composition slot holds the parent reference list bytes.
+// A dictionary holds up to 200,000 entries, each made afresh on opening: the members are ordered
+// so that no padding falls between them, and what few entries use takes no room in the others.
 struct TDDEntry {
     std::string Key;
     std::string Definition;
@@ -87,8 +90,9 @@ struct TDDEntry {
     std::int32_t RightID = 0;
     std::int32_t SelectionID = 0;
     std::int32_t Type = 0;
-    std::vector<std::string> CompositionNames; // cache of the names the Composition uses
-    bool CompositionNamesValid = false;
+    // The names the Composition uses, once parsed (CachedCompositionNames); null until then and
+    // after every change of the Composition. Most entries are never asked for them.
+    std::unique_ptr<std::vector<std::string>> CompositionNames;
     std::int16_t ChangeCount = 0;
     bool Referenced = false;
     std::uint8_t ListStatus = kListPlain;
@@ -98,17 +102,14 @@ struct TDDEntry {
     bool EmptyNameStored = false;
 
     std::int16_t ReferencesKind() const { return IsDictionaryEntry ? kEntryReferenceList : kTargetRefList; }
+    bool CompositionNamesValid() const { return CompositionNames != nullptr; }
 
     // Entries come from a pool of their own: a dictionary holds up to 200,000 of them, made and
     // freed together.
     static void *operator new(std::size_t size);
     static void operator delete(void *block, std::size_t size);
     // Drops the cached Composition names (whenever the Composition changes).
-    void DropCompositionNames()
-    {
-        CompositionNames.clear();
-        CompositionNamesValid = false;
-    }
+    void DropCompositionNames() { CompositionNames.reset(); }
 };
 
 // Clears every field (the entry stays the same object) and sets the layout flag.

@@ -318,7 +318,10 @@ void takeParts(TDDEntry &entry, const RecordLengths &lengths, std::string_view b
     const std::string_view references = part(lengths.references);
     if (!references.empty() && !listLengthAgrees(references, entry.IsDictionaryEntry))
         RaiseMyException("Read Failed");
-    entry.References = blockOf(references);
+    // Most of a stored list is the unused room of its texts: only the bytes before it are held.
+    entry.References.reset();
+    if (!references.empty())
+        AllocBlockCopyCompact(entry.References, references.data(), static_cast<std::int64_t>(references.size()));
     entry.DropCompositionNames();
     entry.ChangeCount = 0;
 }

@@ -233,8 +233,10 @@ public:
         LastError = 0;
         std::vector<std::string> names;
         const MessageNumber parseError = ParseComposition(&fDoc, entry.Composition, &names);
-        entry.CompositionNames = names;
-        entry.CompositionNamesValid = parseError == 0;
+        if (parseError == 0)
+            entry.CompositionNames = std::make_unique<std::vector<std::string>>(names);
+        else
+            entry.DropCompositionNames();
         if (parseError == 0 && LastError == 0)
             fDoc.WalkComposition(entry.ID, entry.Name, true, entry.References, entry.Composition);
         PendingFinding(entry);
