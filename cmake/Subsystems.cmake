@@ -26,6 +26,19 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND QV_WARNINGS $<$<CONFIG:Release>:-Wno-restrict>)
 endif()
 
+# Libraries loaded by their SONAME when first used rather than linked (so that a start does not load
+# them): defines `define`="<soname>" for the one source file that loads the library, read from the
+# library file's real name up to its major version.
+function(qv_soname_definition source define library_file stem)
+  file(REAL_PATH ${library_file} _real)
+  get_filename_component(_name ${_real} NAME)
+  string(REGEX MATCH "^${stem}\\.so\\.[0-9]+" _soname "${_name}")
+  if(NOT _soname)
+    message(FATAL_ERROR "${stem}'s SONAME cannot be told from ${_real}")
+  endif()
+  set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS ${define}="${_soname}")
+endfunction()
+
 # Warnings (errors with QV_WERROR) for our own code, and the shared precompiled headers.
 function(qv_own_code_warnings target)
   target_compile_options(${target} PRIVATE ${QV_WARNINGS})

@@ -6,11 +6,4 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # archive is first packed or unpacked (see ZipFolders.cpp), so a start does not load it.
 target_include_directories(qv_runtime PRIVATE ${LIBZIP_INCLUDE_DIRS})
 find_library(QV_LIBZIP_FILE NAMES zip HINTS ${LIBZIP_LIBRARY_DIRS} REQUIRED)
-file(REAL_PATH ${QV_LIBZIP_FILE} _libzip_real)
-get_filename_component(_libzip_name ${_libzip_real} NAME)
-string(REGEX MATCH "^libzip\\.so\\.[0-9]+" QV_LIBZIP_SONAME "${_libzip_name}")
-if(NOT QV_LIBZIP_SONAME)
-  message(FATAL_ERROR "libzip's SONAME cannot be told from ${_libzip_real}")
-endif()
-set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/runtime/ZipFolders.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-             QV_LIBZIP_SONAME="${QV_LIBZIP_SONAME}")
+qv_soname_definition(${CMAKE_CURRENT_SOURCE_DIR}/runtime/ZipFolders.cpp QV_LIBZIP_SONAME ${QV_LIBZIP_FILE} libzip)
