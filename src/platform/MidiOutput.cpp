@@ -59,6 +59,9 @@ const AlsaLibrary &alsaLibrary(const QString &fileName)
         delete file;
         return loaded;
     }
+    // The list is never destroyed, so nothing unloads the library at exit.
+    static auto *kept = new std::vector<QLibrary *>;
+    kept->push_back(file);
     QStringList missing;
 #define QV_ALSA_RESOLVE(name)                                                                                          \
     loaded.name = reinterpret_cast<decltype(loaded.name)>(file->resolve(#name));                                       \

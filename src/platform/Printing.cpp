@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -44,7 +45,6 @@ const PrintModule &loadedPrintModule()
     }
     QStringList errors;
     for (const QString &folder : folders) {
-        // Kept for the life of the process once loaded: printers made by the module live until its end.
         auto library = std::make_unique<QLibrary>(folder + QStringLiteral("/qv_print"));
         library->setLoadHints(QLibrary::PreventUnloadHint);
         if (!library->load()) {
@@ -53,7 +53,10 @@ const PrintModule &loadedPrintModule()
         }
         module.makePrinter = reinterpret_cast<QvMakePrinterFunction>(library->resolve(kQvMakePrinter));
         if (module.makePrinter) {
-            static_cast<void>(library.release()); // kept, as said above
+            // Kept for the life of the process: printers made by the module live until its end. The
+            // list is never destroyed, so nothing unloads the module at exit.
+            static auto *kept = new std::vector<QLibrary *>;
+            kept->push_back(library.release());
             return module;
         }
         errors << QStringLiteral("%1 lacks the printer's entry point").arg(library->fileName());
