@@ -14,6 +14,8 @@
 #include "app/services/ToolScriptServices.h"
 #include "app/services/ToolWindowServices.h"
 
+#include <utility>
+
 AppHooks Hooks;
 DocumentServices DocumentHooks;
 ProjectServices ProjectHooks;
@@ -37,16 +39,24 @@ QPointer<QWidget> GlobalSearchWindow;
 
 namespace {
 
-void makeHidden(QPointer<QWidget> &window, const ServiceSlot<QWidget *(QWidget *)> &maker, QWidget *owner)
+// Each kind's window and the hook that makes it.
+using ToolWindowPlace = std::pair<QPointer<QWidget> &, const ServiceSlot<QWidget *(QWidget *)> &>;
+
+ToolWindowPlace placeOf(ToolWindowKind kind)
 {
-    if (window || !maker.Available())
-        return;
-    window = maker(owner);
-    if (!window)
-        return;
-    // A tool window is a window of its own beside the frame, never an MDI child.
-    window->setWindowFlag(Qt::Window, true);
-    window->hide();
+    switch (kind) {
+    case ToolWindowKind::Clipboard:
+        return {ClipboardWindow, ToolWindowHooks.MakeClipboardWindow};
+    case ToolWindowKind::Team:
+        return {TeamWindow, ToolWindowHooks.MakeTeamWindow};
+    case ToolWindowKind::Matrix:
+        return {MatrixWindow, ToolWindowHooks.MakeMatrixWindow};
+    case ToolWindowKind::Scrapbook:
+        return {ScrapbookWindow, ToolWindowHooks.MakeScrapbookWindow};
+    case ToolWindowKind::GlobalSearch:
+        break;
+    }
+    return {GlobalSearchWindow, ToolWindowHooks.MakeGlobalSearchWindow};
 }
 
 // The window the tool windows belong to, given at the frame's first activation.
@@ -65,42 +75,22 @@ void SetToolWindowOwner(QWidget *owner)
 
 QWidget *MakeToolWindow(ToolWindowKind kind)
 {
-    QWidget *owner = toolWindowOwner();
-    switch (kind) {
-    case ToolWindowKind::Clipboard:
-        makeHidden(ClipboardWindow, ToolWindowHooks.MakeClipboardWindow, owner);
-        return ClipboardWindow;
-    case ToolWindowKind::Team:
-        makeHidden(TeamWindow, ToolWindowHooks.MakeTeamWindow, owner);
-        return TeamWindow;
-    case ToolWindowKind::Matrix:
-        makeHidden(MatrixWindow, ToolWindowHooks.MakeMatrixWindow, owner);
-        return MatrixWindow;
-    case ToolWindowKind::Scrapbook:
-        makeHidden(ScrapbookWindow, ToolWindowHooks.MakeScrapbookWindow, owner);
-        return ScrapbookWindow;
-    case ToolWindowKind::GlobalSearch:
-        makeHidden(GlobalSearchWindow, ToolWindowHooks.MakeGlobalSearchWindow, owner);
-        return GlobalSearchWindow;
+    auto [window, maker] = placeOf(kind);
+    if (window || !maker.Available())
+        return window;
+    window = maker(toolWindowOwner());
+    if (window) {
+        // A tool window is a window of its own beside the frame, never an MDI child.
+        window->setWindowFlag(Qt::Window, true);
+        window->hide();
     }
-    return nullptr;
+    return window;
 }
 
 bool ToolWindowOffered(ToolWindowKind kind)
 {
-    switch (kind) {
-    case ToolWindowKind::Clipboard:
-        return ClipboardWindow || ToolWindowHooks.MakeClipboardWindow.Available();
-    case ToolWindowKind::Team:
-        return TeamWindow || ToolWindowHooks.MakeTeamWindow.Available();
-    case ToolWindowKind::Matrix:
-        return MatrixWindow || ToolWindowHooks.MakeMatrixWindow.Available();
-    case ToolWindowKind::Scrapbook:
-        return ScrapbookWindow || ToolWindowHooks.MakeScrapbookWindow.Available();
-    case ToolWindowKind::GlobalSearch:
-        return GlobalSearchWindow || ToolWindowHooks.MakeGlobalSearchWindow.Available();
-    }
-    return false;
+    const auto [window, maker] = placeOf(kind);
+    return window || maker.Available();
 }
 
 void ResetAllHooks()
