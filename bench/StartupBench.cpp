@@ -1,24 +1,19 @@
-// Start-up to a usable main window: the program's own start (as main() runs it: the services
-// wired, the frame and its helper form made, the commands wired, the frame shown) beside a bare Qt
-// main window with the same menus (peer_BareMainWindow). Each is a fresh process that ends at its
-// main window's first paint; the time is the whole process, from its start to its end. The goal
-// figure is a returning user's start; a first start, which asks a question first, is given beside.
-// Goal: at most 1.2 times the bare window. For instruction counts, which a loaded machine does not
-// move, run each start under valgrind --tool=callgrind by hand (--write-menus gives the peer's file).
+// Start-up to a usable main window: the program's own start (start_Quorvane: as main() runs it, the
+// services wired, the frame and its helper form made, the commands wired, the frame shown) beside a
+// bare Qt main window with the same menus (peer_BareMainWindow). Each is a fresh process of its own,
+// linked as a program is, that ends at its main window's first paint; the time is the whole process,
+// from its start to its end. The goal figure is a returning user's start; a first start, which asks
+// a question first, is given beside. Goal: at most 1.2 times the bare window. For instruction counts,
+// which a loaded machine does not move, run each start under valgrind --tool=callgrind by hand
+// (--write-menus gives the peer's file). --start-as-the-program runs the same start inside this
+// program, which also carries the benchmark library.
 #include "PairReport.h"
 
-#include "app/core/AppGlobals.h"
 #include "app/core/MenuTable.h"
-#include "app/core/TApp.h"
-#include "app/core/TFrameForm.h"
-#include "app/core/TLibForm.h"
-#include "quorvane/wiring/ProgramWiring.h"
-#include "runtime/QtMessageBoxes.h"
+#include "startup/ProgramStart.h"
 
-#include <QApplication>
-#include <QDialog>
+#include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,52 +21,6 @@
 #include <cstring>
 
 namespace {
-
-class FirstPaint : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            QCoreApplication::quit();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// A first start (a fresh home) asks for an HTML browser before the frame shows where the desktop
-// has no opener of web pages: the question is put off ("Do It Later") as soon as it shows, as a
-// returning user's start never asks it. Its showing counts towards the first start's time.
-class PutOffFirstStartQuestions : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto *dialog = qobject_cast<QDialog *>(watched))
-                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// The program's start, line for line as in apps/quorvane/main.cpp, ending at the first paint.
-int startAsTheProgram(int argc, char **argv)
-{
-    QApplication application(argc, argv);
-    PutOffFirstStartQuestions putOff;
-    application.installEventFilter(&putOff);
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    QApplication::setOrganizationName(QStringLiteral("Brantock Software"));
-    InstallQtMessageBoxes();
-    WireProgramServices();
-    TFrameForm frame;
-    TLibForm libForm;
-    LibForm = &libForm;
-    WireProgramCommands();
-    FirstPaint firstPaint;
-    frame.installEventFilter(&firstPaint);
-    frame.show();
-    const int result = application.exec();
-    LibForm = nullptr;
-    return result;
-}
 
 // The program's menus as the peer reads them.
 bool writeMenus(const QString &path)
@@ -89,12 +38,14 @@ bool writeMenus(const QString &path)
 struct Fixture {
     QTemporaryDir home{QDir::tempPath() + "/qv-startup-XXXXXX"};
     QString menus;
+    QString program;
     QString peer;
 
     Fixture()
     {
         menus = home.filePath(QStringLiteral("menus.txt"));
         writeMenus(menus);
+        program = QCoreApplication::applicationDirPath() + QStringLiteral("/start_Quorvane");
         peer = QCoreApplication::applicationDirPath() + QStringLiteral("/peer_BareMainWindow");
     }
 };
@@ -153,12 +104,12 @@ void runProcess(benchmark::State &state, const QString &program, const QStringLi
 
 void BM_StartQuorvane(benchmark::State &state)
 {
-    runProcess(state, QCoreApplication::applicationFilePath(), {QStringLiteral("--start-as-the-program")});
+    runProcess(state, fixture().program, {});
 }
 
 void BM_StartQuorvaneFirstTime(benchmark::State &state)
 {
-    runProcess(state, QCoreApplication::applicationFilePath(), {QStringLiteral("--start-as-the-program")}, true);
+    runProcess(state, fixture().program, {}, true);
 }
 
 void BM_StartBareQtMainWindow(benchmark::State &state)
@@ -176,7 +127,7 @@ BENCHMARK(BM_StartQuorvaneFirstTime)->Unit(benchmark::kMillisecond)->UseRealTime
 int main(int argc, char **argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "--start-as-the-program") == 0)
-        return startAsTheProgram(1, argv);
+        return StartAsTheProgram(1, argv);
     // For counting instructions of each start by hand (valgrind): the menu file the peer reads.
     if (argc == 3 && std::strcmp(argv[1], "--write-menus") == 0)
         return writeMenus(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
