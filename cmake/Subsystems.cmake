@@ -41,9 +41,9 @@ endfunction()
 
 # Link options of the programs a user starts (and of the start the start-up benchmark times). Their
 # relative relocations are packed into a table of bitmaps (DT_RELR, glibc 2.36 and binutils 2.38 on):
-# Quorvane's 23,000 take 8 KB instead of 550 KB, so a start maps and faults in fewer of its pages
-# (ten page faults fewer a start, where a page fault costs 15 to 25 microseconds on a virtual machine).
-# Where the linker cannot pack them, the usual table stays.
+# Quorvane's 23,000 take 8 KB instead of 550 KB, so a start faults in fewer of its pages (ten fewer;
+# measured on a virtual machine, a page fault costs 13 to 25 microseconds there). The loader does the
+# same work either way. Where the linker cannot pack them, the usual table stays.
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" QV_LINKER_PACKS_RELATIVE_RELOCS)
 function(qv_program_link_options target)
