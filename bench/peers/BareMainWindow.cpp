@@ -1,6 +1,7 @@
 // The peer of the start-up benchmark: a bare Qt main window with the program's menus (read from the
 // file named on the command line: one item a line, "menu<TAB>path<TAB>shortcut", the path's
-// captions separated by '|'), shown, and left at its first paint.
+// captions separated by '|'), shown at the size given after the file (width and height: the size the
+// program's frame shows at, so that both paint as many pixels), and left at its first paint.
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -56,6 +57,8 @@ int main(int argc, char **argv)
         if (!fields[2].isEmpty())
             item->setShortcut(QKeySequence(QString::fromLatin1(fields[2])));
     }
+    if (argc >= 4)
+        window.resize(QString::fromLocal8Bit(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]).toInt());
     FirstPaint firstPaint;
     window.installEventFilter(&firstPaint);
     window.show();

@@ -10,17 +10,36 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFile>
+#include <QWidget>
 
 namespace {
 
+// Ends the start at the frame's first paint, first writing the frame's size ("width height") to
+// `sizeFile` when one is named.
 class FirstPaint : public QObject {
 public:
+    explicit FirstPaint(const char *sizeFile) : sizeFile_(sizeFile) {}
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
+            if (sizeFile_ != nullptr)
+                writeSize(static_cast<QWidget *>(watched)->size());
             QCoreApplication::quit();
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    void writeSize(const QSize &size) const
+    {
+        QFile out(QString::fromLocal8Bit(sizeFile_));
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height()) + '\n');
+    }
+
+    const char *sizeFile_;
 };
 
 // A first start (a fresh home) asks for an HTML browser before the frame shows where the desktop
@@ -39,7 +58,7 @@ public:
 
 } // namespace
 
-int StartAsTheProgram(int argc, char **argv)
+int StartAsTheProgram(int argc, char **argv, const char *sizeFile)
 {
     QApplication application(argc, argv);
     PutOffFirstStartQuestions putOff;
@@ -52,7 +71,7 @@ int StartAsTheProgram(int argc, char **argv)
     TLibForm libForm;
     LibForm = &libForm;
     WireProgramCommands();
-    FirstPaint firstPaint;
+    FirstPaint firstPaint(sizeFile);
     frame.installEventFilter(&firstPaint);
     frame.show();
     const int result = application.exec();
