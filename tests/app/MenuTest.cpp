@@ -7,6 +7,7 @@
 #include "app/services/DictionaryServices.h"
 #include "app/services/ToolWindowServices.h"
 
+#include <QAction>
 #include <QImage>
 #include <QMenu>
 #include <QMdiArea>
@@ -54,6 +55,28 @@ TEST_F(MenuFixture, TableMapsEveryNumberOnceAndLeavesOutTheNeverDisabledFour)
     EXPECT_EQ(mapped, 219);
     for (CommandNumber n : {1, 409, 890, 891})
         EXPECT_EQ(frame->MenuItemForCommand(n), nullptr) << n;
+}
+
+// The frame runs a menu setup as it starts; what it shows from then on is what that setup left,
+// however its items were made.
+TEST(MenuStart, TheItemsStartAsAMenuSetupLeavesThem)
+{
+    ResetFramework();
+    {
+        TFrameForm frame;
+        frame.Timer1()->stop();
+        const auto states = [&frame] {
+            std::vector<std::pair<QString, bool>> seen;
+            for (const QAction *item : frame.menuBar()->findChildren<QAction *>())
+                seen.emplace_back(item->objectName() + QLatin1Char('|') + item->text(), item->isEnabled());
+            return seen;
+        };
+        const auto atStart = states();
+        EXPECT_GT(atStart.size(), 240u);
+        frame.MenuClick();
+        EXPECT_EQ(states(), atStart);
+    }
+    ResetFramework();
 }
 
 TEST_F(MenuFixture, DisableCommandsLeavesTheKeptItemsAndTakesTheLineStyleSubmenu)
