@@ -17,8 +17,8 @@ ProgramStyle::ProgramStyle(const QString &baseKey) : platform::ToolTipDelayStyle
 
 QIcon ProgramStyle::standardIcon(StandardPixmap picture, const QStyleOption *option, const QWidget *widget) const
 {
-    const bool extensionButton =
-        picture == SP_ToolBarHorizontalExtensionButton || picture == SP_ToolBarVerticalExtensionButton;
+    const bool extensionButton = picture == SP_ToolBarHorizontalExtensionButton
+                                 || picture == SP_ToolBarVerticalExtensionButton;
     // A plain option is kept whole; one of a kind of its own is not copied, so that picture is
     // made at once.
     if (!extensionButton || (option && option->type != QStyleOption::SO_Default))

@@ -5,8 +5,8 @@
 // The program's style: the desktop style with the tool-tip delay of the options, installed before
 // the first window is made (so the options never replace the style of windows already polished),
 // and with the pictures of the menu bar's and tool bar's extension buttons read only when one of
-// those buttons is first drawn. Qt makes those buttons, hidden, with every menu bar and tool bar;
-// reading their pictures (three sizes of each) was a twentieth of a start.
+// those buttons is first drawn. Qt makes those buttons, hidden, with every menu bar and tool bar,
+// and reads every size of their pictures as it makes them.
 class ProgramStyle : public platform::ToolTipDelayStyle {
 public:
     explicit ProgramStyle(const QString &baseKey);
