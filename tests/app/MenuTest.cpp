@@ -140,6 +140,28 @@ TEST_F(MenuFixture, ItemsCarryCaptionsShortcutsAndNumbers)
     EXPECT_EQ(frame->findChild<QMenu *>("NewDeveloperPopupMenu")->actions().size(), 18);
 }
 
+// Every key of the table reads as the keys the user's desktop names, and no two items share one.
+TEST_F(MenuFixture, EveryItemKeyIsTheKeyItsTableTextNames)
+{
+    int keyed = 0;
+    QList<QKeySequence> seen;
+    for (const MenuEntry &entry : MainMenuTable()) {
+        if (!entry.shortcut)
+            continue;
+        ++keyed;
+        QAction *item = entry.number != 0 ? frame->MenuItemForCommand(entry.number) : nullptr;
+        if (!item && entry.objectName)
+            item = frame->ItemByName(QString::fromLatin1(entry.objectName));
+        ASSERT_NE(item, nullptr) << entry.path;
+        const QKeySequence expected(QString::fromLatin1(entry.shortcut), QKeySequence::NativeText);
+        EXPECT_FALSE(expected.isEmpty()) << entry.shortcut;
+        EXPECT_EQ(item->shortcut(), expected) << entry.path;
+        EXPECT_FALSE(seen.contains(expected)) << entry.shortcut;
+        seen << expected;
+    }
+    EXPECT_EQ(keyed, 33);
+}
+
 TEST_F(MenuFixture, ToolBarButtonsFollowTheirMenuItems)
 {
     EXPECT_EQ(ToolBarTable().size(), 23u);

@@ -239,7 +239,10 @@ void TFrameForm::buildMenus()
             if (entry.objectName)
                 item->setObjectName(QString::fromLatin1(entry.objectName));
             if (entry.shortcut) {
-                item->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+                // The table's keys are written as Qt's portable text, which reads without the
+                // translated key names that the native form looks through first.
+                item->setShortcut(
+                    QKeySequence::fromString(QString::fromLatin1(entry.shortcut), QKeySequence::PortableText));
                 fMenuShortcuts.append(item->shortcut());
             }
             item->setData(int(entry.number));
