@@ -1,31 +1,18 @@
 #include "platform/ToolTipDelay.h"
 
 #include <QApplication>
-#include <QProxyStyle>
 
 #include <algorithm>
 
 namespace platform {
 
-namespace {
-
-// Qt asks the style for the tool-tip delay; everything else goes to the style underneath.
-class ToolTipDelayStyle : public QProxyStyle {
-public:
-    explicit ToolTipDelayStyle(const QString &baseKey) : QProxyStyle(baseKey) {}
-
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == SH_ToolTip_WakeUpDelay)
-            return delay;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-
-    int delay = 0;
-};
-
-} // namespace
+int ToolTipDelayStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                                 QStyleHintReturn *returnData) const
+{
+    if (hint == SH_ToolTip_WakeUpDelay)
+        return delay;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
 
 void setToolTipDelay(int milliseconds)
 {

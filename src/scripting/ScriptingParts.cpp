@@ -1,7 +1,6 @@
 #include "scripting/ScriptingParts.h"
 
 #include "entrydialogs/services/EntryDialogCodeServices.h"
-#include "scripting/TagTable.h"
 #include "scripting/charts/TDrawChartImage.h"
 #include "scripting/datafiles/DataFileEditorDlg.h"
 #include "scripting/datafiles/TFileNameDlg.h"
@@ -10,8 +9,6 @@
 
 void RegisterScriptingParts()
 {
-    // The tag table is made once, at start-up, rather than in the middle of the first run.
-    (void)StandardTagTable();
     RegisterReportRunParts();
     EntryDialogCodeHooks.EditDataFile.Register(EditDataFile);
     EntryDialogCodeHooks.AskDataFileName.Register(

@@ -92,5 +92,6 @@ void StopUnavailableTag(const std::string &keyword, const std::string &what);
 // Stops the run: the keyword is no tag (message 2626 and the keyword).
 void StopInvalidTag(const std::string &keyword);
 
-// The table of the program: the full keyword catalogue and every family built so far.
+// The table of the program: the full keyword catalogue and every family built so far. Made when
+// a script first needs it (a few hundred rows that a start without scripts need not build).
 const ScriptTagTable &StandardTagTable();

@@ -7,6 +7,7 @@
 #include "app/services/DictionaryServices.h"
 #include "app/services/ToolWindowServices.h"
 
+#include <QAction>
 #include <QImage>
 #include <QMenu>
 #include <QMdiArea>
@@ -54,6 +55,28 @@ TEST_F(MenuFixture, TableMapsEveryNumberOnceAndLeavesOutTheNeverDisabledFour)
     EXPECT_EQ(mapped, 219);
     for (CommandNumber n : {1, 409, 890, 891})
         EXPECT_EQ(frame->MenuItemForCommand(n), nullptr) << n;
+}
+
+// The frame runs a menu setup as it starts; what it shows from then on is what that setup left,
+// however its items were made.
+TEST(MenuStart, TheItemsStartAsAMenuSetupLeavesThem)
+{
+    ResetFramework();
+    {
+        TFrameForm frame;
+        frame.Timer1()->stop();
+        const auto states = [&frame] {
+            std::vector<std::pair<QString, bool>> seen;
+            for (const QAction *item : frame.menuBar()->findChildren<QAction *>())
+                seen.emplace_back(item->objectName() + QLatin1Char('|') + item->text(), item->isEnabled());
+            return seen;
+        };
+        const auto atStart = states();
+        EXPECT_GT(atStart.size(), 240u);
+        frame.MenuClick();
+        EXPECT_EQ(states(), atStart);
+    }
+    ResetFramework();
 }
 
 TEST_F(MenuFixture, DisableCommandsLeavesTheKeptItemsAndTakesTheLineStyleSubmenu)
@@ -115,6 +138,28 @@ TEST_F(MenuFixture, ItemsCarryCaptionsShortcutsAndNumbers)
     EXPECT_NE(frame->findChild<QObject *>("MdiArea"), nullptr);
     EXPECT_NE(frame->findChild<QObject *>("NewDeveloperPopupMenu"), nullptr);
     EXPECT_EQ(frame->findChild<QMenu *>("NewDeveloperPopupMenu")->actions().size(), 18);
+}
+
+// Every key of the table reads as the keys the user's desktop names, and no two items share one.
+TEST_F(MenuFixture, EveryItemKeyIsTheKeyItsTableTextNames)
+{
+    int keyed = 0;
+    QList<QKeySequence> seen;
+    for (const MenuEntry &entry : MainMenuTable()) {
+        if (!entry.shortcut)
+            continue;
+        ++keyed;
+        QAction *item = entry.number != 0 ? frame->MenuItemForCommand(entry.number) : nullptr;
+        if (!item && entry.objectName)
+            item = frame->ItemByName(QString::fromLatin1(entry.objectName));
+        ASSERT_NE(item, nullptr) << entry.path;
+        const QKeySequence expected(QString::fromLatin1(entry.shortcut), QKeySequence::NativeText);
+        EXPECT_FALSE(expected.isEmpty()) << entry.shortcut;
+        EXPECT_EQ(item->shortcut(), expected) << entry.path;
+        EXPECT_FALSE(seen.contains(expected)) << entry.shortcut;
+        seen << expected;
+    }
+    EXPECT_EQ(keyed, 33);
 }
 
 TEST_F(MenuFixture, ToolBarButtonsFollowTheirMenuItems)

@@ -2,6 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/FrameworkParts.h"
+#include "app/core/ProgramStyle.h"
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
 #include "app/core/WindowHistory.h"
@@ -45,6 +46,8 @@ void registerWindowHistoryTargets()
 
 void WireProgramServices()
 {
+    // Before any window is made, so that none is polished twice.
+    InstallProgramStyle();
     InitDrawingState();
     RegisterFrameworkParts();
     // Before the application object makes its prototype shapes.

@@ -6,7 +6,8 @@
 // a function of the part that this calls); the program and the tests that drive the whole program
 // wire it the same way.
 
-// Before the frame: drawing state, the framework's own parts, then each subsystem's services.
+// Before the frame: the program's style, drawing state, the framework's own parts, then each
+// subsystem's services.
 void WireProgramServices();
 // After the frame (and so the application object): the commands of every part.
 void WireProgramCommands();

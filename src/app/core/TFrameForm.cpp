@@ -2,6 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
+#include "app/core/LazyIcon.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/MenuTable.h"
 #include "app/core/StandardToolIcon.h"
@@ -104,9 +105,11 @@ TFrameForm::TFrameForm(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Quorvane"));
     resize(1024, 700);
     // Every window of the program, the frame's children and its dialogs, shows the program's own
-    // picture rather than the toolkit's.
-    QApplication::setWindowIcon(ProgramIcon());
-    setWindowIcon(ProgramIcon());
+    // picture rather than the toolkit's. It is drawn when a window first shows it, once for all,
+    // at the sizes ProgramIcon draws.
+    const QIcon icon = LazyIcon(ProgramIcon, {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)});
+    QApplication::setWindowIcon(icon);
+    setWindowIcon(icon);
 
     fMdiArea = new QMdiArea(this);
     fMdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -236,12 +239,18 @@ void TFrameForm::buildMenus()
             if (entry.objectName)
                 item->setObjectName(QString::fromLatin1(entry.objectName));
             if (entry.shortcut) {
-                item->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+                // The table's keys are written as Qt's portable text, which reads without the
+                // translated key names that the native form looks through first.
+                item->setShortcut(
+                    QKeySequence::fromString(QString::fromLatin1(entry.shortcut), QKeySequence::PortableText));
                 fMenuShortcuts.append(item->shortcut());
             }
             item->setData(int(entry.number));
             // The menu setup leaves these to their owners: until an owner offers one, it is off.
-            if (KeptByDisableCommands(entry.number))
+            // Every other numbered item is turned off by the first menu setup, which the frame runs
+            // before it is shown, and on again when it is offered: made off here, it is not news
+            // to its menu twice.
+            if (KeptByDisableCommands(entry.number) || (entry.number != 0 && !NeverDisabled(entry.number)))
                 item->setEnabled(false);
             if (entry.action == ItemAction::Command)
                 connect(item, &QAction::triggered, this, [this, item] { CommandClick(item); });

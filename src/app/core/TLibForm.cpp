@@ -6,9 +6,16 @@
 TLibForm::TLibForm(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("LibForm"));
-    ClipEdit = new QTextEdit(this);
-    ClipEdit->setObjectName(QStringLiteral("ClipEdit"));
     hide();
+}
+
+QTextEdit *TLibForm::ClipEdit()
+{
+    if (!fClipEdit) {
+        fClipEdit = new QTextEdit(this);
+        fClipEdit->setObjectName(QStringLiteral("ClipEdit"));
+    }
+    return fClipEdit;
 }
 
 QFileDialog *TLibForm::SaveDialog()
