@@ -4,8 +4,10 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -29,6 +31,15 @@ constexpr std::size_t kHeaderBytes = (sizeof(SlabPool *) * 8 + 63) / 64 * 64;
 
 } // namespace
 
+void SlabPool::Lock::lock() noexcept
+{
+    while (fHeld.exchange(true, std::memory_order_acquire)) {
+        // Waits without writing, so the holder's line stays where it is.
+        while (fHeld.load(std::memory_order_relaxed))
+            std::this_thread::yield();
+    }
+}
+
 SlabPool::SlabPool(std::size_t blockSize) : fBlockSize(std::max<std::size_t>((blockSize + 15) / 16 * 16, 16))
 {
     static_assert(sizeof(Slab) <= kHeaderBytes, "the slab header outgrew its room");
@@ -39,7 +50,7 @@ SlabPool::SlabPool(std::size_t blockSize) : fBlockSize(std::max<std::size_t>((bl
 SlabPool::~SlabPool()
 {
     // Blocks still in use keep their slabs: the pool lives as long as the program.
-    std::lock_guard<std::mutex> lock(fMutex);
+    const std::lock_guard<Lock> hold(fLock);
     while (fPartial) {
         Slab *slab = fPartial;
         unlinkPartial(slab);
@@ -90,7 +101,7 @@ void SlabPool::unlinkPartial(Slab *slab)
 
 void *SlabPool::Allocate()
 {
-    std::lock_guard<std::mutex> lock(fMutex);
+    const std::lock_guard<Lock> hold(fLock);
     if (!fPartial)
         linkPartial(newSlab());
     Slab *slab = fPartial;
@@ -114,7 +125,7 @@ void SlabPool::Free(void *block)
     if (!block)
         return;
     auto *slab = reinterpret_cast<Slab *>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
-    std::lock_guard<std::mutex> lock(fMutex);
+    const std::lock_guard<Lock> hold(fLock);
     *static_cast<void **>(block) = slab->FreeList;
     slab->FreeList = block;
     --slab->Live;
@@ -132,13 +143,13 @@ void SlabPool::Free(void *block)
 
 std::size_t SlabPool::SlabCount() const
 {
-    std::lock_guard<std::mutex> lock(fMutex);
+    const std::lock_guard<Lock> hold(fLock);
     return fSlabs;
 }
 
 std::size_t SlabPool::BlocksInUse() const
 {
-    std::lock_guard<std::mutex> lock(fMutex);
+    const std::lock_guard<Lock> hold(fLock);
     return fInUse;
 }
 

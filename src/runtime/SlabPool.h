@@ -1,8 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 
 // A pool of equal-sized blocks for objects that a document makes by the hundred thousand (its
 // entries, its shapes). Blocks are cut from 2 MB slabs, and from the second slab on the system may
@@ -12,6 +12,17 @@
 //
 // Safe to use from several threads. A block must go back to the pool it came from.
 class SlabPool {
+    // Held for a few instructions of bookkeeping at a time, and nearly always by one thread: a
+    // system mutex cost more than the whole of making or freeing a block. A waiter yields.
+    class Lock {
+    public:
+        void lock() noexcept;
+        void unlock() noexcept { fHeld.store(false, std::memory_order_release); }
+
+    private:
+        std::atomic<bool> fHeld{false};
+    };
+
 public:
     // Blocks of `blockSize` bytes (rounded up to 16); std::length_error beyond kMaxBlockBytes.
     explicit SlabPool(std::size_t blockSize);
@@ -38,7 +49,7 @@ private:
     void unlinkPartial(Slab *slab);
 
     const std::size_t fBlockSize;
-    mutable std::mutex fMutex;
+    mutable Lock fLock;
     Slab *fPartial = nullptr; // slabs with a free block, the one to cut from first
     std::size_t fSlabs = 0;
     std::size_t fInUse = 0;

@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -53,6 +54,42 @@ TEST(SlabPool, BlocksAreDistinctKeepTheirBytesAndEmptySlabsGoBack)
     EXPECT_EQ(pool.SlabCount(), 1u);
     pool.Free(nullptr);
     EXPECT_EQ(pool.BlocksInUse(), 0u);
+}
+
+// Threads making and freeing blocks of one pool at once: no block is handed to two of them, every
+// block keeps what its thread wrote, and the count comes back to zero.
+TEST(SlabPool, ThreadsShareAPoolWithoutLosingABlock)
+{
+    SlabPool pool(48);
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 20;
+    constexpr int kHeld = 12000; // more than a slab's worth over all threads, so slabs come and go
+    std::vector<int> faults(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&pool, &faults, t] {
+            std::vector<std::uint64_t *> held;
+            for (int round = 0; round < kRounds; ++round) {
+                for (int i = 0; i < kHeld; ++i) {
+                    auto *block = static_cast<std::uint64_t *>(pool.Allocate());
+                    block[1] = std::uint64_t(t) << 32 | std::uint64_t(i);
+                    held.push_back(block);
+                }
+                for (int i = 0; i < kHeld; ++i) {
+                    if (held[std::size_t(i)][1] != (std::uint64_t(t) << 32 | std::uint64_t(i)))
+                        ++faults[std::size_t(t)];
+                    pool.Free(held[std::size_t(i)]);
+                }
+                held.clear();
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(faults[std::size_t(t)], 0) << "thread " << t;
+    EXPECT_EQ(pool.BlocksInUse(), 0u);
+    EXPECT_EQ(pool.SlabCount(), 1u);
 }
 
 TEST(SlabPool, BlockSizesAreRoundedAndBounded)
