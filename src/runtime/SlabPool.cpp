@@ -23,6 +23,7 @@ struct SlabPool::Slab {
     char *End = nullptr;
     std::size_t Live = 0;
     bool Partial = false;
+    bool Mapped = false; // a mapping of its own rather than a heap block
 };
 
 namespace {
@@ -40,7 +41,8 @@ void SlabPool::Lock::lock() noexcept
     }
 }
 
-SlabPool::SlabPool(std::size_t blockSize) : fBlockSize(std::max<std::size_t>((blockSize + 15) / 16 * 16, 16))
+SlabPool::SlabPool(std::size_t blockSize, FirstSlab first)
+    : fBlockSize(std::max<std::size_t>((blockSize + 15) / 16 * 16, 16)), fFirst(first)
 {
     static_assert(sizeof(Slab) <= kHeaderBytes, "the slab header outgrew its room");
     if (blockSize > kMaxBlockBytes)
@@ -55,13 +57,60 @@ SlabPool::~SlabPool()
         Slab *slab = fPartial;
         unlinkPartial(slab);
         if (slab->Live == 0)
-            std::free(slab);
+            freeSlab(slab);
     }
+}
+
+namespace {
+
+#if defined(__linux__)
+// A slab-aligned mapping of its own; nullptr when there is none.
+void *mapSlab()
+{
+    constexpr std::size_t span = 2 * SlabPool::kSlabBytes;
+    void *raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + SlabPool::kSlabBytes - 1) & ~(SlabPool::kSlabBytes - 1);
+    if (aligned > start)
+        munmap(raw, aligned - start);
+    const std::uintptr_t end = aligned + SlabPool::kSlabBytes;
+    if (start + span > end)
+        munmap(reinterpret_cast<void *>(end), start + span - end);
+    return reinterpret_cast<void *>(aligned);
+}
+#endif
+
+} // namespace
+
+void SlabPool::freeSlab(Slab *slab)
+{
+    const bool mapped = slab->Mapped;
+    slab->~Slab();
+#if defined(__linux__)
+    if (mapped) {
+        munmap(slab, kSlabBytes);
+        return;
+    }
+#else
+    (void)mapped;
+#endif
+    std::free(slab);
 }
 
 SlabPool::Slab *SlabPool::newSlab()
 {
-    void *memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
+    void *memory = nullptr;
+    bool mapped = false;
+#if defined(__linux__)
+    if (fSlabs == 0 && fFirst == FirstSlab::OwnMapping) {
+        memory = mapSlab();
+        mapped = memory != nullptr;
+    }
+#endif
+    if (!memory)
+        memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
     if (!memory)
         throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -71,6 +120,7 @@ SlabPool::Slab *SlabPool::newSlab()
         madvise(memory, kSlabBytes, MADV_HUGEPAGE);
 #endif
     auto *slab = new (memory) Slab;
+    slab->Mapped = mapped;
     slab->Unused = static_cast<char *>(memory) + kHeaderBytes;
     slab->End = slab->Unused + (kSlabBytes - kHeaderBytes) / fBlockSize * fBlockSize;
     ++fSlabs;
@@ -135,8 +185,7 @@ void SlabPool::Free(void *block)
     // An empty slab goes back unless it is the only one with room left.
     if (slab->Live == 0 && (slab->Prev || slab->Next)) {
         unlinkPartial(slab);
-        slab->~Slab();
-        std::free(slab);
+        freeSlab(slab);
         --fSlabs;
     }
 }

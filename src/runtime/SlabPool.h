@@ -24,8 +24,14 @@ class SlabPool {
     };
 
 public:
+    // Where the first slab comes from. The heap is cheapest for a pool that fills many slabs, but
+    // once a large model has had the heap moved to large pages, a slab there costs its whole 2 MB
+    // at its first block. A pool of which a program may use a few blocks only (one size class of
+    // many) has its first slab in a mapping of its own, in small pages, each taken when touched.
+    enum class FirstSlab { Heap, OwnMapping };
+
     // Blocks of `blockSize` bytes (rounded up to 16); std::length_error beyond kMaxBlockBytes.
-    explicit SlabPool(std::size_t blockSize);
+    explicit SlabPool(std::size_t blockSize, FirstSlab first = FirstSlab::Heap);
     ~SlabPool();
     SlabPool(const SlabPool &) = delete;
     SlabPool &operator=(const SlabPool &) = delete;
@@ -48,7 +54,10 @@ private:
     void linkPartial(Slab *slab);
     void unlinkPartial(Slab *slab);
 
+    void freeSlab(Slab *slab);
+
     const std::size_t fBlockSize;
+    const FirstSlab fFirst;
     mutable Lock fLock;
     Slab *fPartial = nullptr; // slabs with a free block, the one to cut from first
     std::size_t fSlabs = 0;

@@ -233,7 +233,7 @@ namespace {
 // closing, and the heap's bookkeeping for each cost several times the copying of its bytes. A block
 // on the heap is always larger than this, so its room tells which of the two holds it.
 constexpr std::size_t kPoolClassBytes = 16;
-constexpr std::size_t kPooledBlockBytes = 256;
+constexpr std::size_t kPooledBlockBytes = 128;
 constexpr std::size_t kPoolClasses = kPooledBlockBytes / kPoolClassBytes;
 
 bool isPooled(std::size_t capacity)
@@ -253,7 +253,7 @@ SlabPool &poolOfRoom(std::size_t room)
     static SlabPool *const *const pools = [] {
         auto **made = new SlabPool *[kPoolClasses];
         for (std::size_t i = 0; i < kPoolClasses; ++i)
-            made[i] = new SlabPool((i + 1) * kPoolClassBytes);
+            made[i] = new SlabPool((i + 1) * kPoolClassBytes, SlabPool::FirstSlab::OwnMapping);
         return made;
     }();
     return *pools[room / kPoolClassBytes - 1];

@@ -14,10 +14,13 @@
 namespace {
 
 // Blocks over several slabs, freed in random order and reused: no block is handed out twice while
-// in use, every block keeps its bytes, and slabs are given back when they empty (all but one).
-TEST(SlabPool, BlocksAreDistinctKeepTheirBytesAndEmptySlabsGoBack)
+// in use, every block keeps its bytes, and slabs are given back when they empty (all but one),
+// whether the first slab came from the heap or from a mapping of its own.
+class SlabPoolOfFirstSlab : public ::testing::TestWithParam<SlabPool::FirstSlab> {};
+
+TEST_P(SlabPoolOfFirstSlab, BlocksAreDistinctKeepTheirBytesAndEmptySlabsGoBack)
 {
-    SlabPool pool(200);
+    SlabPool pool(200, GetParam());
     EXPECT_EQ(pool.BlockSize(), 208u);
     const std::size_t perSlab = SlabPool::kSlabBytes / pool.BlockSize();
     const std::size_t count = perSlab * 3 + 17;
@@ -55,6 +58,9 @@ TEST(SlabPool, BlocksAreDistinctKeepTheirBytesAndEmptySlabsGoBack)
     pool.Free(nullptr);
     EXPECT_EQ(pool.BlocksInUse(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(SlabPool, SlabPoolOfFirstSlab,
+                         ::testing::Values(SlabPool::FirstSlab::Heap, SlabPool::FirstSlab::OwnMapping));
 
 // Threads making and freeing blocks of one pool at once: no block is handed to two of them, every
 // block keeps what its thread wrote, and the count comes back to zero.

@@ -175,7 +175,7 @@ TEST(BlockBytesTest, LargeBlocksKeepTheirBytesAndHandOutOnlyZeros)
 TEST(BlockBytesTest, GrowingAcrossEveryKindOfHoldingKeepsTheBytes)
 {
     // From nothing, through sizes just either side of where small blocks end, to a mapped one.
-    const std::size_t steps[] = {0, 1, 15, 16, 17, 100, 255, 256, 257, 300, 700, 5000, std::size_t(9) << 20};
+    const std::size_t steps[] = {0, 1, 15, 16, 17, 100, 127, 128, 129, 255, 256, 257, 700, 5000, std::size_t(9) << 20};
     BlockBytes bytes;
     std::size_t old = 0;
     for (const std::size_t size : steps) {
@@ -195,7 +195,7 @@ TEST(BlockBytesTest, GrowingAcrossEveryKindOfHoldingKeepsTheBytes)
     EXPECT_TRUE(typedBlockTestAllBytesAre(bytes.data() + 40, 160, 0));
 
     // Copies of every small size and either side of the limit, freed and made again.
-    for (const std::size_t size : {1, 24, 100, 256, 257, 400}) {
+    for (const std::size_t size : {1, 24, 100, 128, 129, 256, 257, 400}) {
         const std::vector<std::uint8_t> source(size, 0xC3);
         for (int round = 0; round < 2; ++round) {
             BlockBytes copy;
