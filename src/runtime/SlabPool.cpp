@@ -4,8 +4,10 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -21,6 +23,7 @@ struct SlabPool::Slab {
     char *End = nullptr;
     std::size_t Live = 0;
     bool Partial = false;
+    bool Mapped = false; // a mapping of its own rather than a heap block
 };
 
 namespace {
@@ -29,7 +32,17 @@ constexpr std::size_t kHeaderBytes = (sizeof(SlabPool *) * 8 + 63) / 64 * 64;
 
 } // namespace
 
-SlabPool::SlabPool(std::size_t blockSize) : fBlockSize(std::max<std::size_t>((blockSize + 15) / 16 * 16, 16))
+void SlabPool::Lock::lock() noexcept
+{
+    while (fHeld.exchange(true, std::memory_order_acquire)) {
+        // Waits without writing, so the holder's line stays where it is.
+        while (fHeld.load(std::memory_order_relaxed))
+            std::this_thread::yield();
+    }
+}
+
+SlabPool::SlabPool(std::size_t blockSize, FirstSlab first)
+    : fBlockSize(std::max<std::size_t>((blockSize + 15) / 16 * 16, 16)), fFirst(first)
 {
     static_assert(sizeof(Slab) <= kHeaderBytes, "the slab header outgrew its room");
     if (blockSize > kMaxBlockBytes)
@@ -39,18 +52,65 @@ SlabPool::SlabPool(std::size_t blockSize) : fBlockSize(std::max<std::size_t>((bl
 SlabPool::~SlabPool()
 {
     // Blocks still in use keep their slabs: the pool lives as long as the program.
-    std::lock_guard<std::mutex> lock(fMutex);
+    const std::lock_guard<Lock> hold(fLock);
     while (fPartial) {
         Slab *slab = fPartial;
         unlinkPartial(slab);
         if (slab->Live == 0)
-            std::free(slab);
+            freeSlab(slab);
     }
+}
+
+namespace {
+
+#if defined(__linux__)
+// A slab-aligned mapping of its own; nullptr when there is none.
+void *mapSlab()
+{
+    constexpr std::size_t span = 2 * SlabPool::kSlabBytes;
+    void *raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + SlabPool::kSlabBytes - 1) & ~(SlabPool::kSlabBytes - 1);
+    if (aligned > start)
+        munmap(raw, aligned - start);
+    const std::uintptr_t end = aligned + SlabPool::kSlabBytes;
+    if (start + span > end)
+        munmap(reinterpret_cast<void *>(end), start + span - end);
+    return reinterpret_cast<void *>(aligned);
+}
+#endif
+
+} // namespace
+
+void SlabPool::freeSlab(Slab *slab)
+{
+    const bool mapped = slab->Mapped;
+    slab->~Slab();
+#if defined(__linux__)
+    if (mapped) {
+        munmap(slab, kSlabBytes);
+        return;
+    }
+#else
+    (void)mapped;
+#endif
+    std::free(slab);
 }
 
 SlabPool::Slab *SlabPool::newSlab()
 {
-    void *memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
+    void *memory = nullptr;
+    bool mapped = false;
+#if defined(__linux__)
+    if (fSlabs == 0 && fFirst == FirstSlab::OwnMapping) {
+        memory = mapSlab();
+        mapped = memory != nullptr;
+    }
+#endif
+    if (!memory)
+        memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
     if (!memory)
         throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -60,6 +120,7 @@ SlabPool::Slab *SlabPool::newSlab()
         madvise(memory, kSlabBytes, MADV_HUGEPAGE);
 #endif
     auto *slab = new (memory) Slab;
+    slab->Mapped = mapped;
     slab->Unused = static_cast<char *>(memory) + kHeaderBytes;
     slab->End = slab->Unused + (kSlabBytes - kHeaderBytes) / fBlockSize * fBlockSize;
     ++fSlabs;
@@ -90,7 +151,7 @@ void SlabPool::unlinkPartial(Slab *slab)
 
 void *SlabPool::Allocate()
 {
-    std::lock_guard<std::mutex> lock(fMutex);
+    const std::lock_guard<Lock> hold(fLock);
     if (!fPartial)
         linkPartial(newSlab());
     Slab *slab = fPartial;
@@ -114,7 +175,7 @@ void SlabPool::Free(void *block)
     if (!block)
         return;
     auto *slab = reinterpret_cast<Slab *>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
-    std::lock_guard<std::mutex> lock(fMutex);
+    const std::lock_guard<Lock> hold(fLock);
     *static_cast<void **>(block) = slab->FreeList;
     slab->FreeList = block;
     --slab->Live;
@@ -124,21 +185,20 @@ void SlabPool::Free(void *block)
     // An empty slab goes back unless it is the only one with room left.
     if (slab->Live == 0 && (slab->Prev || slab->Next)) {
         unlinkPartial(slab);
-        slab->~Slab();
-        std::free(slab);
+        freeSlab(slab);
         --fSlabs;
     }
 }
 
 std::size_t SlabPool::SlabCount() const
 {
-    std::lock_guard<std::mutex> lock(fMutex);
+    const std::lock_guard<Lock> hold(fLock);
     return fSlabs;
 }
 
 std::size_t SlabPool::BlocksInUse() const
 {
-    std::lock_guard<std::mutex> lock(fMutex);
+    const std::lock_guard<Lock> hold(fLock);
     return fInUse;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 
 // A pool of equal-sized blocks for objects that a document makes by the hundred thousand (its
 // entries, its shapes). Blocks are cut from 2 MB slabs, and from the second slab on the system may
@@ -12,9 +12,26 @@
 //
 // Safe to use from several threads. A block must go back to the pool it came from.
 class SlabPool {
+    // Held for a few instructions of bookkeeping at a time, and nearly always by one thread: a
+    // system mutex cost more than the whole of making or freeing a block. A waiter yields.
+    class Lock {
+    public:
+        void lock() noexcept;
+        void unlock() noexcept { fHeld.store(false, std::memory_order_release); }
+
+    private:
+        std::atomic<bool> fHeld{false};
+    };
+
 public:
+    // Where the first slab comes from. The heap is cheapest for a pool that fills many slabs, but
+    // once a large model has had the heap moved to large pages, a slab there costs its whole 2 MB
+    // at its first block. A pool of which a program may use a few blocks only (one size class of
+    // many) has its first slab in a mapping of its own, in small pages, each taken when touched.
+    enum class FirstSlab { Heap, OwnMapping };
+
     // Blocks of `blockSize` bytes (rounded up to 16); std::length_error beyond kMaxBlockBytes.
-    explicit SlabPool(std::size_t blockSize);
+    explicit SlabPool(std::size_t blockSize, FirstSlab first = FirstSlab::Heap);
     ~SlabPool();
     SlabPool(const SlabPool &) = delete;
     SlabPool &operator=(const SlabPool &) = delete;
@@ -37,8 +54,11 @@ private:
     void linkPartial(Slab *slab);
     void unlinkPartial(Slab *slab);
 
+    void freeSlab(Slab *slab);
+
     const std::size_t fBlockSize;
-    mutable std::mutex fMutex;
+    const FirstSlab fFirst;
+    mutable Lock fLock;
     Slab *fPartial = nullptr; // slabs with a free block, the one to cut from first
     std::size_t fSlabs = 0;
     std::size_t fInUse = 0;

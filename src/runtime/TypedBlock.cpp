@@ -1,6 +1,7 @@
 #include "runtime/TypedBlock.h"
 
 #include "runtime/MsgB.h"
+#include "runtime/SlabPool.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -225,6 +226,66 @@ std::uint8_t *growMappedBlock(std::uint8_t *block, std::size_t oldBytes, std::si
 
 } // namespace
 
+namespace {
+
+// Small blocks come from pools of 16-byte classes rather than the C heap: a dictionary holds one in
+// each of its up to 200,000 entries (its reference list as read), all made on opening and freed on
+// closing, and the heap's bookkeeping for each cost several times the copying of its bytes. A block
+// on the heap is always larger than this, so its room tells which of the two holds it.
+constexpr std::size_t kPoolClassBytes = 16;
+constexpr std::size_t kPooledBlockBytes = 128;
+constexpr std::size_t kPoolClasses = kPooledBlockBytes / kPoolClassBytes;
+
+bool isPooled(std::size_t capacity)
+{
+    return capacity <= kPooledBlockBytes;
+}
+
+// The room of a pooled block for `size` bytes (a class of its own even for none).
+std::size_t pooledRoom(std::size_t size)
+{
+    return std::max<std::size_t>((size + kPoolClassBytes - 1) / kPoolClassBytes, 1) * kPoolClassBytes;
+}
+
+SlabPool &poolOfRoom(std::size_t room)
+{
+    // Made at first use and never destroyed: a block may be freed by a static object at exit.
+    static SlabPool *const *const pools = [] {
+        auto **made = new SlabPool *[kPoolClasses];
+        for (std::size_t i = 0; i < kPoolClasses; ++i)
+            made[i] = new SlabPool((i + 1) * kPoolClassBytes, SlabPool::FirstSlab::OwnMapping);
+        return made;
+    }();
+    return *pools[room / kPoolClassBytes - 1];
+}
+
+// A block with room for `size` bytes (their values unset): pooled when small, from the heap
+// otherwise. `room` is set to what it holds. Throws std::bad_alloc.
+std::uint8_t *takeHeld(std::size_t size, std::size_t &room)
+{
+    if (isPooled(size)) {
+        room = pooledRoom(size);
+        return static_cast<std::uint8_t *>(poolOfRoom(room).Allocate());
+    }
+    auto *block = static_cast<std::uint8_t *>(std::malloc(size));
+    if (!block)
+        throw std::bad_alloc();
+    room = size;
+    return block;
+}
+
+void giveBackHeld(std::uint8_t *block, std::size_t room)
+{
+    if (!block)
+        return;
+    if (isPooled(room))
+        poolOfRoom(room).Free(block);
+    else
+        std::free(block);
+}
+
+} // namespace
+
 #if defined(__GNUC__) && defined(__x86_64__)
 // A dictionary keeps one block in each of its up to 200,000 entries: the flags and the zero tail's
 // count sit in the room the bytes' own fields leave.
@@ -295,7 +356,7 @@ void BlockBytes::resize(std::size_t size)
             }
             if (grown && data_) {
                 std::memcpy(grown, data_, size_);
-                std::free(data_);
+                giveBackHeld(data_, capacity_);
             }
         }
         if (!grown)
@@ -309,13 +370,29 @@ void BlockBytes::resize(std::size_t size)
         return;
     }
 #endif
-    if (!data_) {
+    if (isPooled(room)) {
+        std::size_t pooled = 0;
+        std::uint8_t *fresh = takeHeld(room, pooled);
+        if (size_ > 0)
+            std::memcpy(fresh, data_, size_);
+        std::memset(fresh + size_, 0, size - size_);
+        giveBackHeld(data_, capacity_);
+        data_ = fresh;
+        size_ = size;
+        capacity_ = pooled;
+        return;
+    }
+    if (!data_ || isPooled(capacity_)) {
         // A fresh block: calloc hands over zeroed pages without touching them.
-        auto *fresh = static_cast<std::uint8_t *>(std::calloc(std::max<std::size_t>(size, 1), 1));
+        auto *fresh = static_cast<std::uint8_t *>(std::calloc(room, 1));
         if (!fresh)
             throw std::bad_alloc();
+        if (size_ > 0)
+            std::memcpy(fresh, data_, size_);
+        giveBackHeld(data_, capacity_);
         data_ = fresh;
-        size_ = capacity_ = size;
+        size_ = size;
+        capacity_ = room;
         return;
     }
     auto *grown = static_cast<std::uint8_t *>(std::realloc(data_, room));
@@ -340,12 +417,12 @@ void BlockBytes::assignCopy(const std::uint8_t *bytes, std::size_t size)
             std::memcpy(data_, bytes, size);
         return;
     }
-    auto *fresh = static_cast<std::uint8_t *>(std::malloc(size));
-    if (!fresh)
-        throw std::bad_alloc();
+    std::size_t room = 0;
+    std::uint8_t *fresh = takeHeld(size, room);
     std::memcpy(fresh, bytes, size);
     data_ = fresh;
-    size_ = capacity_ = size;
+    size_ = size;
+    capacity_ = room;
 }
 
 void BlockBytes::release()
@@ -359,7 +436,7 @@ void BlockBytes::release()
         return;
     }
 #endif
-    std::free(std::exchange(data_, nullptr));
+    giveBackHeld(std::exchange(data_, nullptr), capacity_);
     size_ = capacity_ = 0;
 }
 
@@ -604,11 +681,18 @@ bool AllocBlockCopyCompact(TypedBlock &block, const void *bytes, std::int64_t si
         --held;
     if (size - held > std::int64_t(UINT32_MAX))
         return AllocBlockCopy(block, bytes, size);
-    BlockBytes copy;
-    // Nothing but zeros holds no bytes at all: the first pointer into it makes them.
-    if (held > 0 && !requestWithRecovery(copy, held, from))
-        return false;
-    block.bytes_ = std::move(copy);
+    // Nothing but zeros holds no bytes at all: the first pointer into it makes them. A block that
+    // holds no memory yet (a list read into a fresh entry) takes the copy straight; a failed
+    // request leaves it as it was either way.
+    if (block.bytes_.data() == nullptr) {
+        if (held > 0 && !requestWithRecovery(block.bytes_, held, from))
+            return false;
+    } else {
+        BlockBytes copy;
+        if (held > 0 && !requestWithRecovery(copy, held, from))
+            return false;
+        block.bytes_ = std::move(copy);
+    }
     block.allocated_ = true;
     block.zeroTail_ = static_cast<std::uint32_t>(size - held);
     return true;

@@ -261,6 +261,29 @@ TEST_F(DictionaryFile, AnOpenedDictionarySavesItsBodyByteForByte)
     }
 }
 
+// A save cut short anywhere in the body (the fixed blocks, the entries, the template texts at the
+// end) is reported as failed and leaves the old file as it was.
+TEST_F(DictionaryFile, ASaveCutShortInTheBodyFailsAndKeepsTheOldFile)
+{
+    auto doc = furnished();
+    for (int i = 0; i < 4; ++i)
+        doc->AddEntry("Large " + std::to_string(i))->Definition = std::string(std::size_t(1) << 20, 'x') + "\r";
+    doc->SaveAsFile(path("Whole.dd"), false);
+    ASSERT_EQ(LastError, 0);
+    const auto whole = static_cast<unsigned long long>(readFile(path("Whole.dd")).size());
+    for (const unsigned long long limit : {2ULL << 20, 6ULL << 20, whole - 20}) {
+        writeFile(path("Kept.dd"), "the old file");
+        {
+            const qvtest::ScopedFileSizeLimit cut(limit);
+            doc->SaveAsFile(path("Kept.dd"), false);
+        }
+        EXPECT_TRUE(WriteFailed) << limit;
+        EXPECT_EQ(readFile(path("Kept.dd")), "the old file") << limit;
+        LastError = 0;
+        WriteFailed = false;
+    }
+}
+
 TEST_F(DictionaryFile, KeysAreMadeFromTheNamesOnReading)
 {
     for (const bool caseSensitive : {false, true}) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 using blocktest::blockOf;
 
@@ -165,6 +166,49 @@ TEST(BlockBytesTest, LargeBlocksKeepTheirBytesAndHandOutOnlyZeros)
         reused.resize(size * 2);
         EXPECT_TRUE(typedBlockTestAllBytesAre(reused.data(), size / 3, 0x77)) << size;
         EXPECT_TRUE(typedBlockTestAllBytesAre(reused.data() + size / 3, size * 2 - size / 3, 0)) << size;
+    }
+}
+
+// Small blocks are held apart from the larger ones, so growing one moves it between the two (and
+// on to a mapping of its own): at every step it keeps its bytes and the new ones read zero, and a
+// block freed small leaves no bytes behind for the next one of its size.
+TEST(BlockBytesTest, GrowingAcrossEveryKindOfHoldingKeepsTheBytes)
+{
+    // From nothing, through sizes just either side of where small blocks end, to a mapped one.
+    const std::size_t steps[] = {0, 1, 15, 16, 17, 100, 127, 128, 129, 255, 256, 257, 700, 5000, std::size_t(9) << 20};
+    BlockBytes bytes;
+    std::size_t old = 0;
+    for (const std::size_t size : steps) {
+        bytes.resize(size);
+        ASSERT_EQ(bytes.size(), size);
+        ASSERT_TRUE(typedBlockTestAllBytesAre(bytes.data() + old, size - old, 0)) << size;
+        for (std::size_t i = old; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
+        for (std::size_t i = 0; i < size; ++i)
+            ASSERT_EQ(bytes[i], static_cast<std::uint8_t>(i * 7 + 1)) << size << " at " << i;
+        old = size;
+    }
+    // A shrink keeps the leading bytes, and growing again hands out zeros, not what was there.
+    bytes.resize(40);
+    bytes.resize(200);
+    EXPECT_EQ(bytes[39], static_cast<std::uint8_t>(39 * 7 + 1));
+    EXPECT_TRUE(typedBlockTestAllBytesAre(bytes.data() + 40, 160, 0));
+
+    // Copies of every small size and either side of the limit, freed and made again.
+    for (const std::size_t size : {1, 24, 100, 128, 129, 256, 257, 400}) {
+        const std::vector<std::uint8_t> source(size, 0xC3);
+        for (int round = 0; round < 2; ++round) {
+            BlockBytes copy;
+            copy.assignCopy(source.data(), size);
+            ASSERT_EQ(copy.size(), size);
+            EXPECT_TRUE(typedBlockTestAllBytesAre(copy.data(), size, 0xC3)) << size;
+            copy.resize(size + 1);
+            EXPECT_EQ(copy[size], 0) << size;
+            EXPECT_TRUE(typedBlockTestAllBytesAre(copy.data(), size, 0xC3)) << size;
+        }
+        BlockBytes fresh;
+        fresh.resize(size);
+        EXPECT_TRUE(typedBlockTestAllBytesAre(fresh.data(), size, 0)) << size;
     }
 }
 

@@ -77,8 +77,9 @@ bool TDictDoc::IsTeamDocument() const
 
 TDDEntry *TDictDoc::NewEntry()
 {
+    // A fresh entry already holds what InitEntry gives: only the layout flag is the document's.
     auto *entry = new TDDEntry;
-    InitEntry(*entry, IsDataDictionary());
+    entry->IsDictionaryEntry = IsDataDictionary();
     return entry;
 }
 

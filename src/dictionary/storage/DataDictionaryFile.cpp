@@ -94,7 +94,9 @@ void TDataDoc::WriteBody()
         return;
     }
 
-    WriteEntryBody(out);
+    // The stream has marked a refused piece; a body cut short is a failed save whatever marked it.
+    if (!WriteEntryBody(out))
+        WriteFailed = true;
 }
 
 void TDataDoc::DoRead()

@@ -36,7 +36,8 @@ bool TDictDoc::WriteEntryBody(BodyWriter &out)
         std::string type = ref.FileType.substr(0, 4);
         type.resize(4, ' ');
         out.append(type);
-        out.flush();
+        if (!out.flush())
+            return false;
     }
 
     out.putBE32(static_cast<std::int32_t>(fNoteText.size()));
@@ -45,7 +46,7 @@ bool TDictDoc::WriteEntryBody(BodyWriter &out)
     if (!out.flush(true))
         return false;
     WriteTemplateTexts(*this, *fFile);
-    return true;
+    return !fFile->anyWriteFailed();
 }
 
 void TDictDoc::ReadEntryBody(BodyReader &reader, bool tableWasEmpty)
