@@ -1,11 +1,15 @@
 #include "app/core/StandardToolIcon.h"
 
+#include "platform/ToolTipDelay.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
+#include <QProxyStyle>
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -47,7 +51,9 @@ int sideFor(int side)
 
 class LazyStandardIconEngine : public QIconEngine {
 public:
-    explicit LazyStandardIconEngine(QStyle::StandardPixmap picture) : fPicture(picture) {}
+    LazyStandardIconEngine(QStyle::StandardPixmap picture, PrebuiltStandardPicture prebuilt)
+        : fPicture(picture), fPrebuilt(std::move(prebuilt))
+    {}
 
     QIconEngine *clone() const override { return new LazyStandardIconEngine(*this); }
     QString key() const override { return QStringLiteral("LazyStandardIcon"); }
@@ -101,10 +107,24 @@ private:
         return fIcon;
     }
 
+    // The prebuilt picture holds where nothing would draw it differently from when it was made.
+    bool prebuiltDraws(const QSize &size) const
+    {
+        return size == fPrebuilt.requested && !fPrebuilt.picture.isNull() && QIcon::themeName().isEmpty()
+               && (fPrebuilt.style.isEmpty() || PictureStyleName() == fPrebuilt.style);
+    }
+
     // The icon to draw a picture of `size` device pixels from, with the file of that size read.
     // A desktop with an icon theme gets the style's own icon, which follows the theme.
     QIcon &iconFor(const QSize &size)
     {
+        if (prebuiltDraws(size)) {
+            // One pixmap of the picture as drawn: Qt makes the other modes from it as it would from
+            // the picture it scales to this size.
+            if (fPrebuiltIcon.isNull())
+                fPrebuiltIcon = QIcon(QPixmap::fromImage(fPrebuilt.picture));
+            return fPrebuiltIcon;
+        }
         if (fWhole || !stemOf(fPicture) || !QIcon::themeName().isEmpty())
             return whole();
         const int side = sideFor(std::max(size.width(), size.height()));
@@ -118,6 +138,8 @@ private:
     }
 
     QStyle::StandardPixmap fPicture;
+    PrebuiltStandardPicture fPrebuilt;
+    QIcon fPrebuiltIcon;
     QIcon fIcon;
     unsigned fRead = 0; // the sizes read, one bit each in the order of kSides
     bool fWhole = false;
@@ -133,7 +155,17 @@ QString StandardPictureFile(QStyle::StandardPixmap picture, int side)
     return QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(QLatin1String(stem)).arg(side);
 }
 
-QIcon LazyStandardIcon(QStyle::StandardPixmap picture)
+QIcon LazyStandardIcon(QStyle::StandardPixmap picture, PrebuiltStandardPicture prebuilt)
 {
-    return QIcon(new LazyStandardIconEngine(picture));
+    return QIcon(new LazyStandardIconEngine(picture, std::move(prebuilt)));
+}
+
+QString PictureStyleName()
+{
+    const QStyle *style = QApplication::style();
+    if (platform::isToolTipDelayStyle(style))
+        style = static_cast<const QProxyStyle *>(style)->baseStyle();
+    if (!style || qobject_cast<const QProxyStyle *>(style))
+        return {};
+    return style->name();
 }

@@ -4,15 +4,14 @@
 #include "app/core/CommandNumbers.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/MenuTable.h"
-#include "app/core/StandardToolIcon.h"
 #include "app/core/TApp.h"
+#include "app/core/ToolBarPictures.h"
 #include "app/core/TDocument.h"
 #include "app/core/TDocumentWindow.h"
 #include "app/core/TView.h"
 #include "app/core/WindowWithView.h"
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
-#include "app/core/BuiltInIcons.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "app/dialogs/TPDFGuidesDlg.h"
@@ -339,37 +338,6 @@ QIcon ProgramIcon()
         icon.addPixmap(picture);
     }
     return icon;
-}
-
-QIcon ToolBarIcon(const ToolButtonEntry &entry)
-{
-    if (entry.standardPixmap >= 0)
-        return LazyStandardIcon(QStyle::StandardPixmap(entry.standardPixmap));
-    const std::optional<IconMask> mask = GetBuiltInIcon(entry.icon);
-    if (!mask)
-        return {};
-    // Drawn for dark desktops too: a light button face behind the one-bit picture. The face is the
-    // same for every button, so it is drawn once; the picture's set bits are black on it.
-    static const QImage face = [] {
-        QImage image(kIconMaskSize, kIconMaskSize, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(QColor(250, 250, 250));
-        painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(QRectF(0, 0, kIconMaskSize, kIconMaskSize), 4, 4);
-        painter.end();
-        return image;
-    }();
-    QImage picture = face.copy();
-    for (int row = 0; row < kIconMaskSize; ++row) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(row));
-        for (int column = 0; column < kIconMaskSize; ++column)
-            if (IconMaskBit(*mask, column, row))
-                line[column] = qRgb(0, 0, 0);
-    }
-    return QIcon(QPixmap::fromImage(
-        picture.scaled(kToolBarIconSize, kToolBarIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TFrameForm::buildToolBar()
