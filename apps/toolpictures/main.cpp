@@ -3,11 +3,12 @@
 // compiles in (app/core/ToolBarPictures.cpp). A start then shows them without decoding Qt's picture
 // files or drawing the built-in ones; the program checks that it runs with the same Qt.
 #include "app/core/MenuTable.h"
-#include "app/core/StandardToolIcon.h"
 #include "app/core/ToolBarPictures.h"
 
 #include <QApplication>
 #include <QColorSpace>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -24,9 +25,9 @@ namespace {
 // The style whose own pictures are taken: Qt's default where the desktop names none.
 constexpr char kStyle[] = "fusion";
 
-QByteArray pictureArray(const QImage &image, int number)
+QByteArray pictureArray(const QImage &image, const QByteArray &name)
 {
-    QByteArray text = "constexpr std::uint32_t kToolPicturePixels" + QByteArray::number(number) + "[] = {";
+    QByteArray text = "constexpr std::uint32_t " + name + "[] = {";
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const quint32 *>(image.constScanLine(y));
         text += "\n   ";
@@ -87,26 +88,33 @@ int main(int argc, char **argv)
         const int icon = entry.standardPixmap >= 0 ? 0 : entry.icon;
         if (!made.insert({entry.standardPixmap, icon}).second)
             continue;
-        QImage picture = MakeToolBarIcon(entry).pixmap(QSize(kToolBarIconSize, kToolBarIconSize)).toImage();
-        if (picture.isNull()) {
+        const QIcon source = MakeToolBarIcon(entry);
+        const QSize size(kToolBarIconSize, kToolBarIconSize);
+        QImage picture = source.pixmap(size).toImage();
+        QImage greyed = source.pixmap(size, QIcon::Disabled).toImage();
+        if (picture.isNull() || greyed.isNull()) {
             std::fprintf(stderr, "qv_make_tool_pictures: no picture for %s\n", entry.objectName);
             return 1;
         }
         if (!is32Bits(picture.format()))
             picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (!is32Bits(greyed.format()))
+            greyed = greyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QByteArray colourSpace;
-        if (!colourSpaceText(picture.colorSpace(), colourSpace)) {
-            // Left to be made at the start, as it is where no picture was made in advance.
-            std::fprintf(stderr, "qv_make_tool_pictures: %s left out: its colour space has no name\n",
-                         entry.objectName);
+        // Left out, to be made at the start as where no picture was made in advance: one whose
+        // colour space has no name, or whose greyed picture is kept in another form.
+        if (!colourSpaceText(picture.colorSpace(), colourSpace) || greyed.size() != picture.size()
+            || greyed.format() != picture.format() || greyed.colorSpace() != picture.colorSpace()) {
+            std::fprintf(stderr, "qv_make_tool_pictures: %s left out\n", entry.objectName);
             continue;
         }
-        const int number = pictures++;
-        arrays += pictureArray(picture, number);
+        const QByteArray number = QByteArray::number(pictures++);
+        arrays += pictureArray(picture, "kToolPicturePixels" + number);
+        arrays += pictureArray(greyed, "kToolPictureGreyed" + number);
         table += "    {" + QByteArray::number(entry.standardPixmap) + ", " + QByteArray::number(icon) + ", "
                  + QByteArray::number(picture.width()) + ", " + QByteArray::number(picture.height()) + ", "
-                 + QByteArray::number(int(picture.format())) + ", " + colourSpace + ", kToolPicturePixels"
-                 + QByteArray::number(number) + "}, // " + entry.objectName + "\n";
+                 + QByteArray::number(int(picture.format())) + ", " + colourSpace + ", kToolPicturePixels" + number
+                 + ", kToolPictureGreyed" + number + "}, // " + entry.objectName + "\n";
     }
     table += "};\n";
 
@@ -118,6 +126,9 @@ int main(int argc, char **argv)
     out.write("// Made by qv_make_tool_pictures at build time; not to be edited.\n");
     out.write("constexpr char kToolPicturesQt[] = \"" + QByteArray(qVersion()) + "\";\n");
     out.write("constexpr char kToolPicturesStyle[] = \"" + QByteArray(kStyle) + "\";\n");
+    // The style greys a picture towards the palette's disabled window colour.
+    const QRgb window = QGuiApplication::palette().color(QPalette::Disabled, QPalette::Window).rgb();
+    out.write("constexpr QRgb kToolPicturesDisabledWindow = 0x" + QByteArray::number(window, 16) + "u;\n");
     out.write(arrays);
     out.write(table);
     if (!out.commit()) {

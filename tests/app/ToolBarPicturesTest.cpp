@@ -1,5 +1,4 @@
 #include "app/core/MenuTable.h"
-#include "app/core/StandardToolIcon.h"
 #include "app/core/ToolBarPictures.h"
 #include "platform/ToolTipDelay.h"
 
@@ -9,6 +8,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QProxyStyle>
 
@@ -111,6 +111,27 @@ TEST(ToolBarPictures, ShowThePixelsTheirSourcesMake)
                 << entry.objectName << " at twice the pixels, mode " << int(mode);
         }
     }
+}
+
+// The style greys pictures towards the palette's disabled window colour: a desktop's palette of
+// another colour gets them greyed for it.
+TEST(ToolBarPictures, AreGreyedForTheDesktopsPalette)
+{
+    const QPalette old = QGuiApplication::palette();
+    QPalette dark = old;
+    dark.setColor(QPalette::Disabled, QPalette::Window, QColor(40, 44, 52));
+    QApplication::setPalette(dark);
+    const QSize toolSize(kToolBarIconSize, kToolBarIconSize);
+    int differ = 0;
+    for (const ToolButtonEntry &entry : ToolBarTable()) {
+        const QImage greyed = pixelsOf(ToolBarIcon(entry).pixmap(toolSize, QIcon::Disabled));
+        EXPECT_EQ(greyed, pixelsOf(MakeToolBarIcon(entry).pixmap(toolSize, QIcon::Disabled))) << entry.objectName;
+        QApplication::setPalette(old);
+        differ += greyed != pixelsOf(ToolBarIcon(entry).pixmap(toolSize, QIcon::Disabled));
+        QApplication::setPalette(dark);
+    }
+    QApplication::setPalette(old);
+    EXPECT_GT(differ, 0) << "the palette changes the greyed pictures";
 }
 
 // A style of the desktop's own draws its own standard pictures, and an icon theme all of them: the

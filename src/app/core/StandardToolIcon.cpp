@@ -1,15 +1,11 @@
 #include "app/core/StandardToolIcon.h"
 
-#include "platform/ToolTipDelay.h"
-
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
-#include <QProxyStyle>
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 namespace {
 
@@ -51,9 +47,7 @@ int sideFor(int side)
 
 class LazyStandardIconEngine : public QIconEngine {
 public:
-    LazyStandardIconEngine(QStyle::StandardPixmap picture, PrebuiltStandardPicture prebuilt)
-        : fPicture(picture), fPrebuilt(std::move(prebuilt))
-    {}
+    explicit LazyStandardIconEngine(QStyle::StandardPixmap picture) : fPicture(picture) {}
 
     QIconEngine *clone() const override { return new LazyStandardIconEngine(*this); }
     QString key() const override { return QStringLiteral("LazyStandardIcon"); }
@@ -89,9 +83,12 @@ public:
     void virtual_hook(int id, void *data) override
     {
         if (id == QIconEngine::ScaledPixmapHook) {
+            // The size asked for is in device pixels already: the icon drawn from is asked as the
+            // caller asked, for the logical size at the scale.
             auto *argument = static_cast<QIconEngine::ScaledPixmapArgument *>(data);
-            argument->pixmap = iconFor(argument->size * argument->scale)
-                                   .pixmap(argument->size, argument->scale, argument->mode, argument->state);
+            argument->pixmap = iconFor(argument->size)
+                                   .pixmap(argument->size / argument->scale, argument->scale, argument->mode,
+                                           argument->state);
             return;
         }
         QIconEngine::virtual_hook(id, data);
@@ -107,24 +104,10 @@ private:
         return fIcon;
     }
 
-    // The prebuilt picture holds where nothing would draw it differently from when it was made.
-    bool prebuiltDraws(const QSize &size) const
-    {
-        return size == fPrebuilt.requested && !fPrebuilt.picture.isNull() && QIcon::themeName().isEmpty()
-               && (fPrebuilt.style.isEmpty() || PictureStyleName() == fPrebuilt.style);
-    }
-
     // The icon to draw a picture of `size` device pixels from, with the file of that size read.
     // A desktop with an icon theme gets the style's own icon, which follows the theme.
     QIcon &iconFor(const QSize &size)
     {
-        if (prebuiltDraws(size)) {
-            // One pixmap of the picture as drawn: Qt makes the other modes from it as it would from
-            // the picture it scales to this size.
-            if (fPrebuiltIcon.isNull())
-                fPrebuiltIcon = QIcon(QPixmap::fromImage(fPrebuilt.picture));
-            return fPrebuiltIcon;
-        }
         if (fWhole || !stemOf(fPicture) || !QIcon::themeName().isEmpty())
             return whole();
         const int side = sideFor(std::max(size.width(), size.height()));
@@ -138,8 +121,6 @@ private:
     }
 
     QStyle::StandardPixmap fPicture;
-    PrebuiltStandardPicture fPrebuilt;
-    QIcon fPrebuiltIcon;
     QIcon fIcon;
     unsigned fRead = 0; // the sizes read, one bit each in the order of kSides
     bool fWhole = false;
@@ -155,17 +136,7 @@ QString StandardPictureFile(QStyle::StandardPixmap picture, int side)
     return QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(QLatin1String(stem)).arg(side);
 }
 
-QIcon LazyStandardIcon(QStyle::StandardPixmap picture, PrebuiltStandardPicture prebuilt)
+QIcon LazyStandardIcon(QStyle::StandardPixmap picture)
 {
-    return QIcon(new LazyStandardIconEngine(picture, std::move(prebuilt)));
-}
-
-QString PictureStyleName()
-{
-    const QStyle *style = QApplication::style();
-    if (platform::isToolTipDelayStyle(style))
-        style = static_cast<const QProxyStyle *>(style)->baseStyle();
-    if (!style || qobject_cast<const QProxyStyle *>(style))
-        return {};
-    return style->name();
+    return QIcon(new LazyStandardIconEngine(picture));
 }

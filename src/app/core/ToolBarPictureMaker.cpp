@@ -2,10 +2,13 @@
 #include "app/core/MenuTable.h"
 #include "app/core/StandardToolIcon.h"
 #include "app/core/ToolBarPictures.h"
+#include "platform/ToolTipDelay.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 
 #include <optional>
 
@@ -47,4 +50,14 @@ bool ToolPictureFollowsStyle(const ToolButtonEntry &entry)
 {
     return entry.standardPixmap >= 0
            && StandardPictureFile(QStyle::StandardPixmap(entry.standardPixmap), kToolBarIconSize).isEmpty();
+}
+
+QString PictureStyleName()
+{
+    const QStyle *style = QApplication::style();
+    if (platform::isToolTipDelayStyle(style))
+        style = static_cast<const QProxyStyle *>(style)->baseStyle();
+    if (!style || qobject_cast<const QProxyStyle *>(style))
+        return {};
+    return style->name();
 }
