@@ -347,12 +347,17 @@ void TFrameForm::buildToolBar()
     fToolbar->setMovable(false);
     fToolbar->setIconSize(QSize(kToolBarIconSize, kToolBarIconSize));
     fToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Each button's action is made whole before the bar makes its button: a change to an action on
+    // the bar is sent on to its button.
+    QList<QAction *> buttons;
     for (const ToolButtonEntry &entry : ToolBarTable()) {
-        QAction *button = fToolbar->addAction(ToolBarIcon(entry), QString::fromLatin1(entry.hint));
+        const QString hint = QString::fromLatin1(entry.hint);
+        auto *button = new QAction(ToolBarIcon(entry), hint, fToolbar);
         button->setObjectName(QString::fromLatin1(entry.objectName));
-        button->setToolTip(QString::fromLatin1(entry.hint));
+        button->setToolTip(hint);
         button->setData(int(entry.number));
         fButtons.insert(button->objectName(), button);
+        buttons.append(button);
         switch (entry.action) {
         case ButtonAction::Command:
             connect(button, &QAction::triggered, this, [this, button] { DoSpeedBtn(button); });
@@ -371,6 +376,9 @@ void TFrameForm::buildToolBar()
             break;
         }
     }
+    // As they stand until the menus are set up.
+    DisableSpeedButtons();
+    fToolbar->addActions(buttons);
     fColorGrid = new TColorGrid(this);
     fColorGrid->setToolTip(QStringLiteral("Color selected object"));
     connect(fColorGrid, &TColorGrid::released, this, &TFrameForm::ColorGridMouseUp);
