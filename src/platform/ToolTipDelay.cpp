@@ -27,4 +27,9 @@ void setToolTipDelay(int milliseconds)
     style->delay = std::max(0, milliseconds);
 }
 
+bool isToolTipDelayStyle(const QStyle *style)
+{
+    return dynamic_cast<const ToolTipDelayStyle *>(style) != nullptr;
+}
+
 } // namespace platform

@@ -24,4 +24,8 @@ public:
     int delay = 0;
 };
 
+// Whether `style` is that thin style: everything but the delay it draws and answers as the style
+// beneath it (QProxyStyle::baseStyle) does.
+bool isToolTipDelayStyle(const QStyle *style);
+
 } // namespace platform

@@ -81,6 +81,22 @@ TEST(StandardToolIcon, DrawsAsTheStylesOwnIconAtEverySizeAndMode)
                     << paintedDifference;
             }
         }
+        // A screen of twice or one and a half times the pixels asks for pictures of that many
+        // pixels, which are drawn at the tool bar's size.
+        for (const qreal scale : {2.0, 1.5}) {
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+                const QSize side(kToolBarIconSize, kToolBarIconSize);
+                const QPixmap lazy = LazyStandardIcon(picture).pixmap(side, scale, mode);
+                const QPixmap own = style.pixmap(side, scale, mode);
+                EXPECT_EQ(lazy.size(), own.size()) << entry.objectName << " at scale " << scale;
+                EXPECT_EQ(lazy.devicePixelRatio(), own.devicePixelRatio()) << entry.objectName;
+                const int difference =
+                    largestDifference(lazy.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                                      own.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+                EXPECT_TRUE(difference >= 0 && difference <= allowedDifference(mode))
+                    << entry.objectName << " at scale " << scale << ", mode " << int(mode) << ": " << difference;
+            }
+        }
         const QIcon lazy = LazyStandardIcon(picture);
         EXPECT_FALSE(lazy.isNull()) << entry.objectName;
         EXPECT_EQ(lazy.actualSize(QSize(kToolBarIconSize, kToolBarIconSize)),

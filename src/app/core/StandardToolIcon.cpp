@@ -83,9 +83,12 @@ public:
     void virtual_hook(int id, void *data) override
     {
         if (id == QIconEngine::ScaledPixmapHook) {
+            // The size asked for is in device pixels already: the icon drawn from is asked as the
+            // caller asked, for the logical size at the scale.
             auto *argument = static_cast<QIconEngine::ScaledPixmapArgument *>(data);
-            argument->pixmap = iconFor(argument->size * argument->scale)
-                                   .pixmap(argument->size, argument->scale, argument->mode, argument->state);
+            argument->pixmap = iconFor(argument->size)
+                                   .pixmap(argument->size / argument->scale, argument->scale, argument->mode,
+                                           argument->state);
             return;
         }
         QIconEngine::virtual_hook(id, data);

@@ -5,15 +5,14 @@
 #include "app/core/LazyIcon.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/MenuTable.h"
-#include "app/core/StandardToolIcon.h"
 #include "app/core/TApp.h"
+#include "app/core/ToolBarPictures.h"
 #include "app/core/TDocument.h"
 #include "app/core/TDocumentWindow.h"
 #include "app/core/TView.h"
 #include "app/core/WindowWithView.h"
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
-#include "app/core/BuiltInIcons.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "app/dialogs/TPDFGuidesDlg.h"
@@ -350,37 +349,6 @@ QIcon ProgramIcon()
     return icon;
 }
 
-QIcon ToolBarIcon(const ToolButtonEntry &entry)
-{
-    if (entry.standardPixmap >= 0)
-        return LazyStandardIcon(QStyle::StandardPixmap(entry.standardPixmap));
-    const std::optional<IconMask> mask = GetBuiltInIcon(entry.icon);
-    if (!mask)
-        return {};
-    // Drawn for dark desktops too: a light button face behind the one-bit picture. The face is the
-    // same for every button, so it is drawn once; the picture's set bits are black on it.
-    static const QImage face = [] {
-        QImage image(kIconMaskSize, kIconMaskSize, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(QColor(250, 250, 250));
-        painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(QRectF(0, 0, kIconMaskSize, kIconMaskSize), 4, 4);
-        painter.end();
-        return image;
-    }();
-    QImage picture = face.copy();
-    for (int row = 0; row < kIconMaskSize; ++row) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(row));
-        for (int column = 0; column < kIconMaskSize; ++column)
-            if (IconMaskBit(*mask, column, row))
-                line[column] = qRgb(0, 0, 0);
-    }
-    return QIcon(QPixmap::fromImage(
-        picture.scaled(kToolBarIconSize, kToolBarIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-}
-
 void TFrameForm::buildToolBar()
 {
     fToolbar = addToolBar(QStringLiteral("Toolbar"));
@@ -388,12 +356,17 @@ void TFrameForm::buildToolBar()
     fToolbar->setMovable(false);
     fToolbar->setIconSize(QSize(kToolBarIconSize, kToolBarIconSize));
     fToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Each button's action is made whole before the bar makes its button: a change to an action on
+    // the bar is sent on to its button.
+    QList<QAction *> buttons;
     for (const ToolButtonEntry &entry : ToolBarTable()) {
-        QAction *button = fToolbar->addAction(ToolBarIcon(entry), QString::fromLatin1(entry.hint));
+        const QString hint = QString::fromLatin1(entry.hint);
+        auto *button = new QAction(ToolBarIcon(entry), hint, fToolbar);
         button->setObjectName(QString::fromLatin1(entry.objectName));
-        button->setToolTip(QString::fromLatin1(entry.hint));
+        button->setToolTip(hint);
         button->setData(int(entry.number));
         fButtons.insert(button->objectName(), button);
+        buttons.append(button);
         switch (entry.action) {
         case ButtonAction::Command:
             connect(button, &QAction::triggered, this, [this, button] { DoSpeedBtn(button); });
@@ -412,6 +385,9 @@ void TFrameForm::buildToolBar()
             break;
         }
     }
+    // As they stand until the menus are set up.
+    DisableSpeedButtons();
+    fToolbar->addActions(buttons);
     fColorGrid = new TColorGrid(this);
     fColorGrid->setToolTip(QStringLiteral("Color selected object"));
     connect(fColorGrid, &TColorGrid::released, this, &TFrameForm::ColorGridMouseUp);

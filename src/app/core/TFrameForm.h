@@ -31,8 +31,6 @@ class QIcon;
 // A plain box that shows even while Interactive is off.
 void ShowPlainMessage(const std::string &text);
 
-// The picture of a tool bar button.
-QIcon ToolBarIcon(const ToolButtonEntry &entry);
 // The program's own picture, for its windows.
 QIcon ProgramIcon();
 
