@@ -236,9 +236,23 @@ constexpr std::size_t kPoolClassBytes = 16;
 constexpr std::size_t kPooledBlockBytes = 128;
 constexpr std::size_t kPoolClasses = kPooledBlockBytes / kPoolClassBytes;
 
+// Under AddressSanitizer every block comes from the C heap, so that a read or write past a small
+// block's end is reported rather than landing in its pooled neighbour.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolSmallBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolSmallBlocks = false;
+#else
+constexpr bool kPoolSmallBlocks = true;
+#endif
+#else
+constexpr bool kPoolSmallBlocks = true;
+#endif
+
 bool isPooled(std::size_t capacity)
 {
-    return capacity <= kPooledBlockBytes;
+    return kPoolSmallBlocks && capacity <= kPooledBlockBytes;
 }
 
 // The room of a pooled block for `size` bytes (a class of its own even for none).
