@@ -58,6 +58,16 @@ QString localPath(const QString &stored)
     QString folder = absolute ? QStringLiteral("/") : QString();
     if (unc)
         folder = QStringLiteral("//");
+    // A path that exists as written needs no matching: one probe instead of one per component.
+    // (Only a path whose every component exists can exist, so the loop below would keep them all.)
+    if (!parts.isEmpty()) {
+        QString whole = folder + parts.join(QLatin1Char('/'));
+        if (QFileInfo::exists(whole)) {
+            if (p.endsWith(QLatin1Char('/')))
+                whole += QLatin1Char('/');
+            return whole;
+        }
+    }
     QString result = folder;
     for (const QString &part : parts) {
         const QString probeFolder = result.isEmpty()

@@ -9,6 +9,7 @@ struct ToolsRec {
     std::string Name;
     std::string Path;
     std::string Parameters;
+    bool operator==(const ToolsRec &) const = default;
 };
 
 // The Open Code command's filter of one language.
@@ -16,4 +17,5 @@ struct LanguageSpecificPrefs {
     std::string FilterName;
     std::string Filter;
     bool UseBrowse = false;
+    bool operator==(const LanguageSpecificPrefs &) const = default;
 };

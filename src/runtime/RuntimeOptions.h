@@ -17,6 +17,7 @@ using TabStops = std::array<std::int16_t, 15>;
 struct ReplacementRec {
     std::string Ch;
     std::string Text;
+    bool operator==(const ReplacementRec &) const = default;
 };
 
 struct RuntimeOptionQueries {

@@ -1095,6 +1095,11 @@ void TXMLNode::ReadXMLFile(const QString &localPath)
     XmlTreeBuilder::readKept(*this, std::move(bytes), size, true);
 }
 
+void TXMLNode::ReadXMLFileBytes(std::string_view bytes)
+{
+    XmlTreeBuilder::readKept(*this, copyOf(bytes.data(), bytes.size()), bytes.size(), true);
+}
+
 void TXMLNode::ReadXMLFromOpenFile(QIODevice &stream)
 {
     const QByteArray bytes = stream.readAll();

@@ -111,6 +111,8 @@ public:
     // Reads the file into this (document) node; a missing file leaves the tree empty.
     void ReadXML(const std::string &fileName);
     void ReadXMLFile(const QString &localPath); // a path of this machine, taken exactly
+    // Parses the bytes of a file that the caller has read whole, exactly as ReadXMLFile does.
+    void ReadXMLFileBytes(std::string_view bytes);
     void ReadXMLFromOpenFile(QIODevice &stream);
     // Parses text that is already in memory, exactly as the file readers do after loading.
     void ReadXMLFromText(std::string_view text);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -70,6 +71,13 @@ protected:
     {
         QDir().mkpath(tmp.path() + "/config/Brantock Software");
         ASSERT_TRUE(WriteFileBytes(optionFile(), "<QuorvanePreferences>" + groups + "</QuorvanePreferences>"));
+    }
+
+    // The file's inode: a write replaces the file, so a new number means it was written.
+    ino_t fileNumber() const
+    {
+        struct stat info {};
+        return ::stat(QFile::encodeName(optionFile()).constData(), &info) == 0 ? info.st_ino : ino_t(0);
     }
 
     std::string valueAt(const std::string &path) const
@@ -145,10 +153,6 @@ TEST_F(OptionFileTest, UnchangedOptionsAreNotWrittenAgain)
 {
     CheckOptionFile();
     ASSERT_TRUE(QFile::exists(optionFile()));
-    const auto fileNumber = [this] {
-        struct stat info {};
-        return ::stat(QFile::encodeName(optionFile()).constData(), &info) == 0 ? info.st_ino : ino_t(0);
-    };
     const ino_t first = fileNumber();
     ASSERT_NE(first, ino_t(0));
     EXPECT_TRUE(WriteOptions());
@@ -165,6 +169,122 @@ TEST_F(OptionFileTest, UnchangedOptionsAreNotWrittenAgain)
     EXPECT_NE(fileNumber(), changed) << "written anew to make it private again";
     EXPECT_EQ(QFile::permissions(optionFile()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
     EXPECT_TRUE(boxes.empty());
+}
+
+// A returning user's start writes nothing: the frame's place, taken before the frame shows, is
+// written by the end of the run, with every other change. A crash after the start finds the file
+// as the last run left it.
+TEST_F(OptionFileTest, AReturningStartWritesNothingAndTheEndWritesWhatChanged)
+{
+    QWidget frame;
+    frame.setGeometry(10, 20, 640, 480);
+    OptionFileHooksInUse().mainWindow = [&frame] { return &frame; };
+    desktopBrowser = "/usr/bin/xdg-open";
+    CheckOptionFile();
+    ASSERT_TRUE(QFile::exists(optionFile())) << "a first start keeps its answers at once";
+    EXPECT_EQ(valueAt("QuorvanePreferences.General.HTMLBrowser"), "/usr/bin/xdg-open");
+    EXPECT_EQ(valueAt("QuorvanePreferences.General.WindowLeft"), "10");
+    const ino_t first = fileNumber();
+    const std::string firstText = fileText(optionFile());
+
+    AppOptions.reset();
+    frame.setGeometry(0, 0, 300, 200); // where the frame stands before the stored place is applied
+    CheckOptionFile();
+    EXPECT_EQ(fileNumber(), first);
+    EXPECT_EQ(fileText(optionFile()), firstText);
+
+    frame.setGeometry(30, 40, 640, 480); // the frame moved during the run
+    AppOptions->ShowWelcomeScreen = !AppOptions->ShowWelcomeScreen;
+    ASSERT_TRUE(WriteOptions());
+    EXPECT_NE(fileNumber(), first);
+    EXPECT_EQ(valueAt("QuorvanePreferences.General.WindowLeft"), "30");
+    EXPECT_EQ(valueAt("QuorvanePreferences.General.ShowWelcomeScreen"),
+              AppOptions->ShowWelcomeScreen ? "true" : "false");
+
+    const ino_t second = fileNumber();
+    ASSERT_TRUE(WriteOptions());
+    EXPECT_EQ(fileNumber(), second) << "an end that changed nothing writes nothing";
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A run that starts and ends without changing anything leaves every option as the last run wrote
+// it, and a change made during the run is there at the next start.
+TEST_F(OptionFileTest, AStartAndEndKeepEveryOption)
+{
+    CheckOptionFile();
+    AppOptionsRecType &o = *AppOptions;
+    o.Name = "Ann";
+    o.Tools[0] = {"One", "/bin/one", "%f"};
+    o.ReopenFiles[0] = "/models/a.dfd";
+    o.FontSubstitute[0] = {"Arial", 10, "Helvetica", 12};
+    o.TitleBlock.Record.RowCount = 2;
+    o.TitleBlock.Record.Rows[1].Columns[2].Text = "Approved";
+    o.ListEntryDetailsSetup[2].Fields = "Name";
+    ASSERT_TRUE(WriteOptions());
+    const AppOptionsRecType written = o;
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        AppOptions.reset();
+        CheckOptionFile();
+        EXPECT_TRUE(*AppOptions == written);
+        ASSERT_TRUE(WriteOptions());
+    }
+
+    AppOptions->TitleBlock.Record.Rows[1].Columns[2].Text = "Draft";
+    ASSERT_TRUE(WriteOptions());
+    AppOptions.reset();
+    CheckOptionFile();
+    EXPECT_EQ(AppOptions->TitleBlock.Record.Rows[1].Columns[2].Text, "Draft");
+    EXPECT_EQ(AppOptions->Tools[0].Path, "/bin/one");
+    EXPECT_TRUE(boxes.empty());
+}
+
+// What a start finds is written at once only where waiting could lose it: a file the reader had to
+// pass over something in is made whole again; an older version's file is stamped by the end.
+TEST_F(OptionFileTest, AStartWritesAtOnceOnlyWhatMustNotWait)
+{
+    struct Case {
+        const char *groups;
+        bool writtenAtStart;
+    } cases[] = {
+        {"<General><Version>1100</Version><Name>Kim</Name></General>", false},
+        {"<General><Name>Kim</Name><Bogus>1</Bogus></General>", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.groups);
+        writeOptionFile(c.groups);
+        const ino_t before = fileNumber();
+        boxes.clear();
+        CheckOptionFile();
+        EXPECT_EQ(AppOptions->Name, "Kim");
+        EXPECT_EQ(fileNumber() != before, c.writtenAtStart);
+        EXPECT_EQ(fileText(optionFile()).find("Bogus"), std::string::npos);
+        ASSERT_TRUE(WriteOptions());
+        EXPECT_EQ(valueAt("QuorvanePreferences.General.Version"), "1300");
+        EXPECT_EQ(valueAt("QuorvanePreferences.General.Name"), "Kim");
+    }
+}
+
+// The file on disk is what counts: when another copy of the program wrote it after this one read
+// it, an end with unchanged options still writes them.
+TEST_F(OptionFileTest, AFileChangedByAnotherCopyIsWrittenAgain)
+{
+    CheckOptionFile();
+    AppOptions->Name = "Mine";
+    ASSERT_TRUE(WriteOptions());
+    writeOptionFile("<General><Name>Theirs</Name></General>");
+    ASSERT_TRUE(WriteOptions());
+    EXPECT_EQ(valueAt("QuorvanePreferences.General.Name"), "Mine");
+
+    // Read over a changed record (a cancelled dialog reads the file again): the next write compares
+    // the file's text.
+    AppOptions->Name = "Changed";
+    ReadOptions();
+    EXPECT_EQ(AppOptions->Name, "Mine");
+    const ino_t before = fileNumber();
+    ASSERT_TRUE(WriteOptions());
+    EXPECT_EQ(fileNumber(), before);
 }
 
 // The default title block of new diagrams is kept in the option file and read back.

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 TEST(LocalPath, WindowsFormsBecomeLocal)
 {
     EXPECT_EQ(platform::localPath(QStringLiteral("C:\\NoSuchQv\\Models\\Shop.DD")),
@@ -27,6 +29,16 @@ TEST(LocalPath, ComponentsMatchWithoutRegardToCase)
 
     QString stored = tmp.path() + QStringLiteral("\\PROJECT ONE\\diagrams\\main.dfd");
     EXPECT_EQ(platform::localPath(stored), tmp.path() + QStringLiteral("/Project One/Diagrams/Main.DFD"));
+
+    // A path that exists as written comes back in the same form as one that had to be matched:
+    // separators made single and "/", a trailing one kept, "." and ".." left where they stand.
+    const std::pair<QString, QString> existing[] = {
+        {"/Project One/Diagrams/Main.DFD", "/Project One/Diagrams/Main.DFD"},
+        {"\\Project One\\\\Diagrams\\", "/Project One/Diagrams/"},
+        {"/Project One/./../Project One/Diagrams", "/Project One/./../Project One/Diagrams"},
+    };
+    for (const auto &[written, local] : existing)
+        EXPECT_EQ(platform::localPath(tmp.path() + written), tmp.path() + local) << written.toStdString();
 
     // A missing file keeps its written name inside the matched folder.
     stored = tmp.path() + QStringLiteral("\\project one\\New.DFD");

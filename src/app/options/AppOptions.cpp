@@ -44,6 +44,11 @@ RuntimeOptionQueries appOptionQueries()
 
 } // namespace
 
+bool TitleBlockOption::operator==(const TitleBlockOption &other) const
+{
+    return SameTitleBlock(Record, other.Record);
+}
+
 AppOptionsRecType &CreateAppOptions()
 {
     if (!AppOptions)

@@ -29,18 +29,21 @@ struct ListEntryDetailsSetupRec {
     std::string FieldValue;
     std::string Script;
     std::string EntrySort;
+    bool operator==(const ListEntryDetailsSetupRec &) const = default;
 };
 
 struct PaperSizeType {
     std::string PrinterName;
     std::int16_t XPixels = 0;
     std::int16_t YPixels = 0;
+    bool operator==(const PaperSizeType &) const = default;
 };
 
 struct CustomAppType {
     std::string Name;
     std::string Filter;
     std::string Path;
+    bool operator==(const CustomAppType &) const = default;
 };
 
 enum class TPrinterOrientation : std::uint8_t { poPortrait, poLandscape };
@@ -61,6 +64,9 @@ struct TitleBlockOption {
             CopyTitleBlock(other.Record, Record);
         return *this;
     }
+    // Equal when the option file would hold the same title block: its picture is stored as its
+    // pixel text and its size.
+    bool operator==(const TitleBlockOption &other) const;
     TitleBlockRec Record;
 };
 
@@ -266,6 +272,9 @@ struct AppOptionsRecType {
     bool OpenExternalsToBalance = false;
     bool MaintainClipboardFile = false;
     std::string DefaultIconFolder;
+
+    // Every field, stored or not, is compared.
+    bool operator==(const AppOptionsRecType &) const = default;
 };
 
 // The options of the run: null until the start-up creates them (CheckOptionFile).

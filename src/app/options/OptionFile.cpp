@@ -5,6 +5,7 @@
 #include "app/options/UserList.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
+#include "runtime/BinaryStream.h"
 #include "runtime/FileBytes.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
@@ -19,6 +20,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <variant>
@@ -87,33 +89,45 @@ void writeKeys(TXMLNode &parent, const Rec &rec, std::span<const Key<Rec>> keys)
     }
 }
 
+// The key named `tag`, looked for from `next` on and then from the start: a file lists its keys in
+// the writer's order, so the key after the last one found is usually the one. `next` moves past
+// the key found.
+template <typename Rec>
+const Key<Rec> *findKey(std::span<const Key<Rec>> keys, std::string_view tag, size_t &next)
+{
+    const size_t count = keys.size();
+    for (size_t step = 0, i = next < count ? next : 0; step < count; ++step, i = i + 1 < count ? i + 1 : 0) {
+        if (keys[i].key == tag) {
+            next = i + 1;
+            return &keys[i];
+        }
+    }
+    return nullptr;
+}
+
 // Sets the field named by the node's tag; false when no key has that name.
 template <typename Rec>
-bool readKey(const TXMLNode &node, Rec &rec, std::span<const Key<Rec>> keys)
+bool readKey(const TXMLNode &node, Rec &rec, std::span<const Key<Rec>> keys, size_t &next)
 {
-    const std::string tag = node.Tag();
-    for (const Key<Rec> &k : keys) {
-        if (k.key != tag)
-            continue;
-        std::visit(
-            [&](auto member) {
-                using T = std::remove_cvref_t<decltype(rec.*member)>;
-                if constexpr (std::is_same_v<T, std::string>)
-                    rec.*member = node.GetValue();
-                else if constexpr (std::is_same_v<T, bool>)
-                    rec.*member = node.GetBoolValue();
-                else if constexpr (std::is_same_v<T, TPrinterOrientation>)
-                    rec.*member = node.GetBoolValue() ? TPrinterOrientation::poPortrait
-                                                      : TPrinterOrientation::poLandscape;
-                else if constexpr (std::is_same_v<T, std::int16_t>)
-                    rec.*member = node.GetSmallIntValue();
-                else
-                    rec.*member = node.GetLongIntValue();
-            },
-            k.field);
-        return true;
-    }
-    return false;
+    const Key<Rec> *k = findKey(keys, node.TagView(), next);
+    if (!k)
+        return false;
+    std::visit(
+        [&](auto member) {
+            using T = std::remove_cvref_t<decltype(rec.*member)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                rec.*member = node.GetValue();
+            else if constexpr (std::is_same_v<T, bool>)
+                rec.*member = node.GetBoolValue();
+            else if constexpr (std::is_same_v<T, TPrinterOrientation>)
+                rec.*member = node.GetBoolValue() ? TPrinterOrientation::poPortrait : TPrinterOrientation::poLandscape;
+            else if constexpr (std::is_same_v<T, std::int16_t>)
+                rec.*member = node.GetSmallIntValue();
+            else
+                rec.*member = node.GetLongIntValue();
+        },
+        k->field);
+    return true;
 }
 
 // Group "General", before "ListEntryDetailsSetups".
@@ -571,8 +585,9 @@ void forEachChild(const TXMLNode &group, Fn fn)
 template <typename Rec>
 void readRecord(const TXMLNode &element, Rec &rec, std::span<const Key<Rec>> keys, bool ignoreOthers = false)
 {
+    size_t next = 0;
     forEachChild(element, [&](std::int32_t, const TXMLNode &child) {
-        if (!readKey(child, rec, keys) && !ignoreOthers)
+        if (!readKey(child, rec, keys, next) && !ignoreOthers)
             unexpected();
     });
 }
@@ -584,7 +599,7 @@ void readRecords(const TXMLNode &group, std::string_view item, std::array<Rec, N
                  After after)
 {
     forEachChild(group, [&](std::int32_t k, const TXMLNode &child) {
-        if (child.Tag() != item)
+        if (child.TagView() != item)
             return;
         if (k > static_cast<std::int32_t>(N)) {
             unexpected();
@@ -601,7 +616,7 @@ void readTexts(const TXMLNode &group, std::string_view item, std::array<std::str
     size_t last = 0;
     forEachChild(group, [&](std::int32_t k, const TXMLNode &child) {
         last = std::min(static_cast<size_t>(k), N);
-        if (child.Tag() != item || k > static_cast<std::int32_t>(N)) {
+        if (child.TagView() != item || k > static_cast<std::int32_t>(N)) {
             unexpected();
             return;
         }
@@ -617,7 +632,7 @@ void readPaths(const TXMLNode &group, std::array<std::string, N> &paths)
 {
     readTexts(group, "Path", paths, true);
     forEachChild(group, [&](std::int32_t k, const TXMLNode &child) {
-        if (child.Tag() != "Path" || k < 1 || k > static_cast<std::int32_t>(N))
+        if (child.TagView() != "Path" || k < 1 || k > static_cast<std::int32_t>(N))
             return;
         std::string &path = paths[static_cast<size_t>(k - 1)];
         if (child.Attribute(kPathEncoding) != kUtf8)
@@ -627,14 +642,20 @@ void readPaths(const TXMLNode &group, std::array<std::string, N> &paths)
 
 void readGeneral(const TXMLNode &group, O &o)
 {
+    // The writer puts the second table's keys after the list of setups.
+    size_t next1 = 0, next2 = 0, nextOld = 0;
+    bool afterSetups = false;
     forEachChild(group, [&](std::int32_t, const TXMLNode &child) {
-        const std::string tag = child.Tag();
-        if (readKey<O>(child, o, kGeneral1) || readKey<O>(child, o, kGeneral2)
-            || readKey<O>(child, o, kGeneralReadOnly))
+        const std::string_view tag = child.TagView();
+        const bool known = afterSetups
+                               ? readKey<O>(child, o, kGeneral2, next2) || readKey<O>(child, o, kGeneral1, next1)
+                               : readKey<O>(child, o, kGeneral1, next1) || readKey<O>(child, o, kGeneral2, next2);
+        if (known || readKey<O>(child, o, kGeneralReadOnly, nextOld))
             return;
         if (tag == "ListEntryDetailsSetups") {
+            afterSetups = true;
             forEachChild(child, [&](std::int32_t k, const TXMLNode &setup) {
-                if (setup.Tag() != "Setup")
+                if (setup.TagView() != "Setup")
                     return;
                 if (k > static_cast<std::int32_t>(o.ListEntryDetailsSetup.size())) {
                     unexpected();
@@ -654,9 +675,10 @@ void readGeneral(const TXMLNode &group, O &o)
 
 void readHtmlReport(const TXMLNode &group, O &o)
 {
+    size_t next = 0;
     forEachChild(group, [&](std::int32_t, const TXMLNode &child) {
-        const std::string tag = child.Tag();
-        if (readKey<O>(child, o, kHtmlReport))
+        const std::string_view tag = child.TagView();
+        if (readKey<O>(child, o, kHtmlReport, next))
             return;
         if (tag == "InheritanceGraphClasses")
             readTexts(child, "Class", o.InheritanceGraphClasses, false);
@@ -670,8 +692,9 @@ void readHtmlReport(const TXMLNode &group, O &o)
 template <typename Rec>
 void readKeysOf(const TXMLNode &group, Rec &rec, std::span<const Key<Rec>> keys, bool reportOthers)
 {
+    size_t next = 0;
     forEachChild(group, [&](std::int32_t, const TXMLNode &child) {
-        if (!readKey(child, rec, keys) && reportOthers)
+        if (!readKey(child, rec, keys, next) && reportOthers)
             unexpected();
     });
 }
@@ -679,7 +702,7 @@ void readKeysOf(const TXMLNode &group, Rec &rec, std::span<const Key<Rec>> keys,
 void readPreferences(const TXMLNode &prefs, O &o)
 {
     forEachChild(prefs, [&](std::int32_t, const TXMLNode &group) {
-        const std::string tag = group.Tag();
+        const std::string_view tag = group.TagView();
         if (tag == "General") {
             readGeneral(group, o);
         } else if (tag == "HTMLReport") {
@@ -695,7 +718,7 @@ void readPreferences(const TXMLNode &prefs, O &o)
             });
         } else if (tag == "Tabs") {
             forEachChild(group, [&](std::int32_t k, const TXMLNode &child) {
-                if (child.Tag() != "Tab" || k > static_cast<std::int32_t>(o.Tabs.size())) {
+                if (child.TagView() != "Tab" || k > static_cast<std::int32_t>(o.Tabs.size())) {
                     unexpected();
                     return;
                 }
@@ -790,19 +813,68 @@ bool IsForeignOptionFile(const std::string &file)
     return foreign;
 }
 
-void ReadOptions()
+namespace {
+
+// What the option file holds, as far as this run knows it: the bytes it was last read from or
+// written with, and the options they stand for. While both the options and the file are as they
+// were, a write has nothing to do, and it need not build the file's text to find that out.
+struct StoredOptions {
+    std::string file; // the OptionFileName they belong to; empty: nothing known
+    std::string bytes;
+    std::unique_ptr<O> options;
+};
+
+StoredOptions &storedOptions()
+{
+    static StoredOptions stored;
+    return stored;
+}
+
+void forgetStoredOptions()
+{
+    StoredOptions &stored = storedOptions();
+    stored.file.clear();
+    stored.bytes.clear();
+    stored.options.reset();
+}
+
+void rememberStoredOptions(const O &o, std::string bytes)
+{
+    StoredOptions &stored = storedOptions();
+    stored.file = OptionFileName;
+    stored.bytes = std::move(bytes);
+    if (stored.options)
+        *stored.options = o;
+    else
+        stored.options = std::make_unique<O>(o);
+}
+
+// Whether the option file is private to its owner, as every write leaves it.
+bool privateToOwner(const QString &path)
+{
+    constexpr QFileDevice::Permissions others = QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    return !(permissions & others) && (permissions & QFileDevice::ReadOwner) && (permissions & QFileDevice::WriteOwner);
+}
+
+// Reads OptionFileName into the options. True when the file held this program's options and
+// nothing else the reader did not know; with `remember`, the options are then remembered as the
+// file's (before the chosen user's name and the program's version are stamped on them).
+bool readOptionFile(bool remember)
 {
     LastError = 0;
     O &o = CreateAppOptions();
-    const QString local = OptionFileLocalPath();
     std::string bytes;
-    const bool exists = ReadFileBytes(local, bytes);
+    const bool exists = ReadFileBytes(OptionFileLocalPath(), bytes);
     TXMLNode doc(kXmlDocument);
-    doc.ReadXMLFile(OptionFileLocalPath());
+    if (exists)
+        doc.ReadXMLFileBytes(bytes);
 
     bool sawOptions = false;
     forEachChild(doc, [&](std::int32_t, const TXMLNode &top) {
-        if (top.Tag() != kRoot) {
+        if (top.TagView() != kRoot) {
             refuseForeignFile();
             return;
         }
@@ -816,36 +888,84 @@ void ReadOptions()
         auto &files = foreignOptionFiles();
         files.erase(std::remove(files.begin(), files.end(), OptionFileName), files.end());
     }
+    const bool clean = exists && sawOptions && LastError == 0;
+    if (remember && clean)
+        rememberStoredOptions(o, std::move(bytes));
 
     if (!ChosenUserName.empty())
         o.Name = ChosenUserName;
     o.Version = ProgramVersion;
     if (LastError != 0)
         ShowLastError();
+    return clean;
 }
 
-namespace {
-
-// Whether the option file already holds exactly these options, private to its owner. Rewriting it
-// then changes nothing but costs a wait for the disk at every start and end of the program.
-bool sameAsOnDisk(const TXMLNode &doc, const XmlWriteOptions &options)
+// Whether `o` is what the file was last read from or written with, and the file still holds just
+// that, private to its owner.
+bool sameAsStored(const O &o)
 {
-    QFile existing(OptionFileLocalPath());
-    constexpr QFileDevice::Permissions others = QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                                | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    const QFileDevice::Permissions permissions = existing.permissions();
-    if ((permissions & others) || !(permissions & QFileDevice::ReadOwner) || !(permissions & QFileDevice::WriteOwner))
+    const StoredOptions &stored = storedOptions();
+    if (stored.file.empty() || stored.file != OptionFileName || !stored.options || !(*stored.options == o))
         return false;
-    if (!existing.open(QIODevice::ReadOnly))
-        return false;
+    const QString path = OptionFileLocalPath();
+    std::string bytes;
+    return privateToOwner(path) && ReadFileBytes(path, bytes) && bytes == stored.bytes;
+}
+
+// The file's text for these options, as WriteXMLFile would write it.
+std::string optionFileText(const O &o, const XmlWriteOptions &options)
+{
+    TXMLNode doc(kXmlDocument);
+    buildOptionTree(doc, o);
     QBuffer text;
     text.open(QIODevice::WriteOnly);
-    const bool written = doc.WriteXMLToOpenFile(text, options.lineEnds);
-    return written && existing.size() == text.size() && existing.readAll() == text.data();
+    doc.WriteXMLToOpenFile(text, options.lineEnds);
+    return text.data().toStdString();
+}
+
+// Writes the options (AutoSave already as stored); see WriteOptions.
+bool writeOptionFile(const O &o)
+{
+    const QString path = OptionFileLocalPath();
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isWritable()) {
+        LastError = kRestrictedAccess;
+        ShowLastError();
+        return false;
+    }
+    // Nothing changed since the file was read or written: an unchanged start or end of the program
+    // neither waits for the disk nor builds the file's text.
+    if (sameAsStored(o))
+        return true;
+    // Readable by its owner only: the file names programs that the Tools menu runs.
+    XmlWriteOptions options;
+    options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    std::string text = optionFileText(o, options);
+    std::string onDisk;
+    if (existing.exists() && privateToOwner(path) && ReadFileBytes(path, onDisk) && onDisk == text) {
+        rememberStoredOptions(o, std::move(text));
+        return true;
+    }
+    if (!WriteFileBytes(path, text, options.permissions)) {
+        WriteFailed = true;
+        forgetStoredOptions();
+        LastError = kPreferencesError;
+        ShowLastError();
+        return false;
+    }
+    rememberStoredOptions(o, std::move(text));
+    return true;
 }
 
 } // namespace
+
+void ReadOptions()
+{
+    // The options may now hold values the file does not name (read over a changed record): the
+    // next write compares the file's text.
+    forgetStoredOptions();
+    readOptionFile(false);
+}
 
 bool WriteOptions()
 {
@@ -863,29 +983,12 @@ bool WriteOptions()
     if (isForeign(OptionFileName))
         return false; // a file that is not ours is left as it is
 
-    TXMLNode doc(kXmlDocument);
     // An entry dialog turns automatic saving off only while it is open: the user's choice is stored.
     const bool autoSave = o.AutoSave;
     o.AutoSave = autoSave || AutoSaveSuspended;
-    buildOptionTree(doc, o);
+    const bool written = writeOptionFile(o);
     o.AutoSave = autoSave;
-    const QFileInfo existing(OptionFileLocalPath());
-    if (existing.exists() && !existing.isWritable()) {
-        LastError = kRestrictedAccess;
-        ShowLastError();
-        return false;
-    }
-    // Readable by its owner only: the file names programs that the Tools menu runs.
-    XmlWriteOptions options;
-    options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (sameAsOnDisk(doc, options))
-        return true; // a returning user's start: nothing to write, and no wait for the disk
-    if (!doc.WriteXMLFile(OptionFileLocalPath(), options)) {
-        LastError = kPreferencesError;
-        ShowLastError();
-        return false;
-    }
-    return true;
+    return written;
 }
 
 QRect PlaceStoredWindow(AppOptionsRecType &o, const QRect &desktop, int monitorCount)
@@ -932,6 +1035,7 @@ void CheckOptionFile()
 {
     ChosenUserName.clear();
     AppOptions.reset();
+    forgetStoredOptions();
     CreateAppOptions();
     exactOptionFile().local = GetOptionFileLocalPath();
     exactOptionFile().stored = platform::toCp1252(exactOptionFile().local);
@@ -947,13 +1051,18 @@ void CheckOptionFile()
     const bool picked = CheckUserList();
     SetFactoryDefaults();
     const bool existed = QFileInfo::exists(OptionFileLocalPath());
+    // A first start, a recovered copy and a file the reader had to pass over are written at once, so
+    // that a crash cannot lose the answers given now or bring back what was passed over. A returning
+    // user's start writes nothing: what it changes (the window's place, the version stamp, a user
+    // picked from the list) is written when the program ends, as every change is.
+    bool writeNow = !existed || recovered;
     if (existed) {
-        ReadOptions();
+        writeNow = !readOptionFile(true) || writeNow;
         PositionWindow();
         if (picked)
             AppOptions->Name = ChosenUserName;
         else if (AppOptions->PromptForName)
-            ShowUserNameDialog();
+            ShowUserNameDialog(); // writes the name the user gives
     }
     AppOptions->Version = ProgramVersion;
     if ((!existed || recovered) && !AppOptions->CustomHTMLBrowser) {
@@ -970,5 +1079,6 @@ void CheckOptionFile()
             AskToConfigureBrowser();
         }
     }
-    WriteOptions();
+    if (writeNow)
+        WriteOptions();
 }

@@ -33,14 +33,19 @@ struct OptionFileHooks {
 OptionFileHooks &OptionFileHooksInUse();
 
 // The start-up sequence: creates the options, recovers a missing option file from its ".OLD"
-// copy, offers the user list, reads, stamps and writes the options. The caller then sets the
-// visible features, builds the code-file filter and the Reopen menu and applies HintPause.
+// copy, offers the user list, reads and stamps the options. It writes them only when they must be
+// kept at once (a first start's answers, a recovered copy, a file the reader passed over something
+// in); a returning user's changes are written by the next WriteOptions, at the latest at the end.
+// The caller then sets the visible features, builds the code-file filter and the Reopen menu and
+// applies HintPause.
 void CheckOptionFile();
 void ReadOptions();
 // True for a file that holds something other than this program's options (ReadOptions would
 // refuse it); a missing or empty file is not foreign.
 bool IsForeignOptionFile(const std::string &file);
-// False when nothing was written (the reason has been shown).
+// Takes the main window's place into the options and writes the file. Nothing is written when the
+// file already holds these options, private to its owner. False when nothing could be written
+// (the reason has been shown).
 bool WriteOptions();
 void PositionWindow();
 void AskToConfigureBrowser();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -234,6 +235,22 @@ void CopyTitleBlock(const TitleBlockRec &source, TitleBlockRec &destination)
         destination.PictureImage = CreateSizedBitmap(source.PictureImage->width(), source.PictureImage->height());
         HexToBitmapPixels(destination.PictureStr, *destination.PictureImage);
     }
+}
+
+bool SameTitleBlock(const TitleBlockRec &a, const TitleBlockRec &b)
+{
+    // Field for field as CopyTitleBlock copies them.
+    const auto pictureSize = [](const TitleBlockRec &r) {
+        return r.PictureImage ? std::pair(r.PictureImage->width(), r.PictureImage->height()) : std::pair(0, 0);
+    };
+    return a.RowCount == b.RowCount && a.Position == b.Position && a.EachPage == b.EachPage
+           && a.FramePage == b.FramePage && a.FrameDiagram == b.FrameDiagram && a.BackgroundColor == b.BackgroundColor
+           && a.PicturePosition == b.PicturePosition && a.PictureWidth == b.PictureWidth
+           && a.PictureMarginT == b.PictureMarginT && a.PictureMarginL == b.PictureMarginL
+           && a.PictureMarginB == b.PictureMarginB && a.PictureMarginR == b.PictureMarginR
+           && a.PictureStr == b.PictureStr && pictureSize(a) == pictureSize(b) && a.Rows == b.Rows
+           && a.DiagramParameterField == b.DiagramParameterField && a.DiagramParameterSample == b.DiagramParameterSample
+           && a.DiagramParameterChoice == b.DiagramParameterChoice;
 }
 
 void WriteTitleBlockToXML(TXMLNode &parent, const TitleBlockRec &record)

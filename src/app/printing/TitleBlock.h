@@ -29,12 +29,14 @@ struct TitleBlockCell {
     bool Bold = false;
     bool Wrap = false;
     std::int16_t Justification = 1;
+    bool operator==(const TitleBlockCell &) const = default;
 };
 
 struct TitleBlockRow {
     std::int16_t Height = 20;
     std::int16_t ColCount = 1;
     std::array<TitleBlockCell, 3> Columns;
+    bool operator==(const TitleBlockRow &) const = default;
 };
 
 constexpr int kTitleBlockRows = 3;
@@ -76,6 +78,9 @@ struct TitleBlockRec {
 void SetTitleBlockDefaults(TitleBlockRec &record);
 // Copies the record; the destination gets a picture of its own made from the pixel text.
 void CopyTitleBlock(const TitleBlockRec &source, TitleBlockRec &destination);
+// Whether two records hold the same title block: every field, the picture by its pixel text and its
+// size (as the XML form stores it).
+bool SameTitleBlock(const TitleBlockRec &a, const TitleBlockRec &b);
 void WriteTitleBlockToXML(TXMLNode &parent, const TitleBlockRec &record);
 // Reads a "TitleBlock" element. Unknown children are skipped; rows, cells and parameters beyond
 // the record's room are left out; numbers out of their field's range, and a picture size that

@@ -12,6 +12,7 @@ struct FontSubstituteRec {
     std::int16_t DisplayedSize = 0;
     std::string SavedName;
     std::int16_t SavedSize = 0;
+    bool operator==(const FontSubstituteRec &) const = default;
 };
 
 struct DrawingOptions {
