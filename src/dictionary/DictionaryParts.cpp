@@ -29,11 +29,11 @@ void registerRuntimeServices()
     };
     hooks.entryComposition = [](TDataDoc *dictionary, std::int32_t id) {
         const TDDEntry *entry = entryOf(dictionary, id);
-        return entry ? entry->Composition : CharBlock();
+        return entry ? entry->Composition.str() : CharBlock();
     };
     hooks.entryDefinition = [](TDataDoc *dictionary, std::int32_t id) {
         const TDDEntry *entry = entryOf(dictionary, id);
-        return entry ? entry->Definition : CharBlock();
+        return entry ? entry->Definition.str() : CharBlock();
     };
     hooks.namespaceNames = [](TDataDoc *dictionary) {
         std::vector<std::string> names;

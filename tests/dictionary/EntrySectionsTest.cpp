@@ -40,8 +40,9 @@ TEST(EntrySections, SetReadAndRemove)
     e->Definition = "intro\r#Open\rbody without end";
     EXPECT_EQ(GetEntrySection(doc, e->ID, "Open", found), "");
     EXPECT_FALSE(found);
-    RemoveSection(e->Definition, "open");
-    EXPECT_EQ(e->Definition, "intro");
+    std::string definition = e->Definition;
+    RemoveSection(definition, "open");
+    EXPECT_EQ(definition, "intro");
 }
 
 TEST(EntrySections, BookkeepingOnlyWhenSomethingChanged)

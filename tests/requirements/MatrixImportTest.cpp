@@ -67,7 +67,7 @@ protected:
     std::string definitionOf(const std::string &name) const
     {
         const TDDEntry *entry = doc->EntryAt(doc->FindEntryID(name));
-        return entry ? entry->Definition : std::string("(none)");
+        return entry ? entry->Definition.str() : std::string("(none)");
     }
     rqtmatrix::ImportOutcome import(const std::string &text, std::int16_t newAction, std::int16_t modifiedAction,
                                     std::int16_t otherAction)

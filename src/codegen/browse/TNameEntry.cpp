@@ -425,7 +425,7 @@ void TNameEntry::addMemberToClass(TDataDoc &dictionary)
         owner->Composition += fName;
         owner->DropCompositionNames();
     } else {
-        std::string &text = owner->Definition;
+        CompactText &text = owner->Definition;
         const std::size_t hash = text.find('#');
         if (text.empty())
             text = fName;
@@ -453,9 +453,11 @@ void TNameEntry::renameListedMember(TDataDoc &dictionary, bool attribute)
     const bool caseSensitive = dictionary.fState.CaseSensitive;
     if (!owner || !classListsMember(*owner, attribute, oldMember, caseSensitive))
         return;
-    std::string &text = attribute ? owner->Composition : owner->Definition;
+    CompactText &text = attribute ? owner->Composition : owner->Definition;
     const std::size_t end = attribute ? text.size() : text.find('#');
-    if (replaceWholeName(text, end, oldMember, plainMember(fName), caseSensitive)) {
+    if (text.edit([&](std::string &bytes) {
+            return replaceWholeName(bytes, end, oldMember, plainMember(fName), caseSensitive);
+        })) {
         dictionary.MarkEntryChanged(ownerID);
         owner->DropCompositionNames();
     }

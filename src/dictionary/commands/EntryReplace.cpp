@@ -314,11 +314,13 @@ ReplaceOutcome ReplaceTextInEntries(TDictDoc &doc, const std::string &replacemen
             if (!entry)
                 continue;
             bool changed = false;
-            if (dictionary && rewriter.Rewrite(entry->Composition, false)) {
+            if (dictionary
+                && entry->Composition.edit([&](std::string &text) { return rewriter.Rewrite(text, false); })) {
                 entry->DropCompositionNames();
                 changed = true;
             }
-            if (rewriter.Rewrite(entry->Definition, IsAdaMemberEntry(doc, id)))
+            if (entry->Definition.edit(
+                    [&](std::string &text) { return rewriter.Rewrite(text, IsAdaMemberEntry(doc, id)); }))
                 changed = true;
             if (changed) {
                 doc.NoteEntryChangedForTeam(id);

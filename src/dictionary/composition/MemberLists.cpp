@@ -151,7 +151,9 @@ bool RemoveNameFromComposition(TDDEntry &entry, const std::string &name, const s
     if (name.empty())
         return false;
     const std::string head = marks.substr(0, std::min(marks.size(), kMarksMax));
-    const bool found = RemoveWordFromTextBlock(entry.Composition, name, head, replacement, caseSensitive, testOnly);
+    const bool found = entry.Composition.edit([&](std::string &text) {
+        return RemoveWordFromTextBlock(text, name, head, replacement, caseSensitive, testOnly);
+    });
     if (found && !testOnly)
         entry.DropCompositionNames();
     return found;
@@ -162,8 +164,9 @@ bool RemoveItemFromEntryText(TDDEntry &entry, bool inDefinition, const std::stri
 {
     if (word.empty())
         return false;
-    CharBlock &text = inDefinition ? entry.Definition : entry.Composition;
-    const bool found = RemoveItemFromTextBlock(text, word, caseSensitive, testOnly);
+    CompactText &text = inDefinition ? entry.Definition : entry.Composition;
+    const bool found = text.edit(
+        [&](std::string &bytes) { return RemoveItemFromTextBlock(bytes, word, caseSensitive, testOnly); });
     if (found && !testOnly && !inDefinition)
         entry.DropCompositionNames();
     return found;

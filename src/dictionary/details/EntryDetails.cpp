@@ -402,7 +402,7 @@ void ConvertOldDetails(TDataDoc &dictionary, std::int32_t entryID)
                 readField(text, old, templ->Fields[static_cast<std::size_t>(i - 1)].FieldName);
     }
     const std::string original = entry->Definition;
-    RemoveDetailSection(entry->Definition, "Details");
+    entry->Definition.edit([](std::string &text) { RemoveDetailSection(text, "Details"); });
     const std::uint32_t type = static_cast<std::uint32_t>(entry->Type);
     if ((IsClassLikeEntry(type) || (type & kModuleBit) != 0) && buffers.General[3].empty())
         buffers.General[3] = LanguageDetailsName(CurrentLanguage);

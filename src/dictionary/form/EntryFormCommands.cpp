@@ -392,10 +392,11 @@ void ReplaceNameInEntries(TDictDoc &doc, const std::string &oldName, const std::
         if (!e)
             continue;
         const bool codeSections = IsAdaMemberEntry(doc, *e);
-        auto replaces = [&](CharBlock &text, bool beforeHashOnly, bool testOnly) {
-            return !text.empty()
-                   && ReplaceWordInTextBlock(text, oldName, newName, beforeHashOnly, testOnly, exact, everywhere,
-                                             !wholeWord);
+        auto replaces = [&](CompactText &text, bool beforeHashOnly, bool testOnly) {
+            return !text.empty() && text.edit([&](std::string &bytes) {
+                return ReplaceWordInTextBlock(bytes, oldName, newName, beforeHashOnly, testOnly, exact, everywhere,
+                                              !wholeWord);
+            });
         };
         bool changed = (doc.IsDataDictionary() && replaces(e->Composition, false, true))
                        || replaces(e->Definition, codeSections, true);

@@ -191,7 +191,7 @@ bool RenameEntry(TDataDoc &dictionary, const std::string &newName, const std::st
                 entry->Type = old->Type;
             } else if (dictionary.fState.PasteTemplate) {
                 entry->Definition = dictionary.TextTemplateText(1);
-                ExpandBlockMacros(entry->Definition);
+                entry->Definition.edit([](std::string &text) { ExpandBlockMacros(text); });
             }
             dictionary.NoteEntryAddedForTeam(entry->ID);
             dictionary.UpdateEntryVisibility(entry->ID);

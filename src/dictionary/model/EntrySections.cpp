@@ -118,7 +118,7 @@ void RenameEntrySection(TDictDoc &document, std::int32_t entryID, const std::str
     // A protected document keeps its texts, as it does when a section is set.
     if (!found || !entry || document.fState.isProtected)
         return;
-    RemoveSection(entry->Definition, oldName);
+    entry->Definition.edit([&](std::string &text) { RemoveSection(text, oldName); });
     entry->Definition += entry->Definition.empty() ? header(newName) : "\r" + header(newName);
     entry->Definition += TextToCR(EscapeSectionBody(body));
     entry->Definition += "##";

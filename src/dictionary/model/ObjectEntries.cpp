@@ -78,7 +78,7 @@ void TDictDoc::AddMemberToDefinition(std::int32_t entryID, const std::string &me
     if (listsName(listed, name, fState.CaseSensitive))
         return;
     MarkEntryChanged(entryID);
-    std::string &text = entry->Definition;
+    CompactText &text = entry->Definition;
     if (text.empty()) {
         text = name + "\r#";
         return;
@@ -168,7 +168,7 @@ void TDictDoc::defineObjectEntryStep(TDDEntry &entry, bool isNew, const std::str
     if (isNew) {
         if (fState.PasteTemplate) {
             entry.Definition = TextTemplateText(1);
-            ExpandTextMacros(entry.Definition);
+            entry.Definition.edit([](std::string &text) { ExpandTextMacros(text); });
         }
         if (objectKind == kEntityKind || objectKind == kViewKind) {
             const auto *data = dynamic_cast<const TDataDoc *>(this);

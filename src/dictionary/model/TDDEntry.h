@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/CompactText.h"
 #include "runtime/TypedBlock.h"
 
 #include <cstdint>
@@ -80,8 +81,8 @@ std::size_t FirstQualifier(std::string_view name);
 // so that no padding falls between them, and what few entries use takes no room in the others.
 struct TDDEntry {
     std::string Key;
-    std::string Definition;
-    std::string Composition;
+    CompactText Definition;
+    CompactText Composition;
     TypedBlock References; // kind 10 in data dictionaries, kind 12 in requirement documents
     std::string Name;
     std::int32_t ID = 0;

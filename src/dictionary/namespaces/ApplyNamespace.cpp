@@ -218,12 +218,12 @@ void EntryGroupRenamer::Finish()
         bool changed = false;
         if (dictionary) {
             bool compositionChanged = false;
-            replaceNamesIn(entry->Composition, compositionChanged);
+            entry->Composition.edit([&](std::string &text) { replaceNamesIn(text, compositionChanged); });
             if (compositionChanged)
                 entry->DropCompositionNames();
             changed = compositionChanged;
         }
-        replaceNamesIn(entry->Definition, changed);
+        entry->Definition.edit([&](std::string &text) { replaceNamesIn(text, changed); });
         if (changed) {
             noteTeam(fDocument, DictionaryTeamApi::kChanged, id);
             ++entry->ChangeCount;

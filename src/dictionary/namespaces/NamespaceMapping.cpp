@@ -100,6 +100,12 @@ bool MapNamespace(const TDictDoc &document, std::string &name)
     return applyTarget(name, colon, join, targetAt(to, indexOf(from, kAnyNamespaceName)));
 }
 
+void MapNamespacesInText(const TDictDoc &document, CompactText &text)
+{
+    if (text.size() >= 2)
+        text.edit([&](std::string &bytes) { MapNamespacesInText(document, bytes); });
+}
+
 void MapNamespacesInText(const TDictDoc &document, std::string &text)
 {
     if (text.size() < 2)

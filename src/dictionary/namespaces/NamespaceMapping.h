@@ -2,6 +2,7 @@
 
 #include <string>
 
+class CompactText;
 class TDataDoc;
 class TDictDoc;
 struct TDDEntry;
@@ -20,6 +21,7 @@ extern const char *const kAnyNamespaceName; // "<< Any Namespace >>"
 bool MapNamespace(const TDictDoc &document, std::string &name);
 // Maps every run of name characters of a text (texts under two characters are left alone).
 void MapNamespacesInText(const TDictDoc &document, std::string &text);
+void MapNamespacesInText(const TDictDoc &document, CompactText &text);
 // Maps the quoted names after INHERIT, INCLUDE and EXTEND in a references text, each once.
 void MapNamespacesInReferenceText(const TDictDoc &document, std::string &text);
 // The same for a data dictionary entry's reference list (through its References text).

@@ -311,8 +311,8 @@ void takeParts(TDDEntry &entry, const RecordLengths &lengths, std::string_view b
         entry.EmptyNameStored = length == 0;
         at += static_cast<std::size_t>(lengths.name);
     }
-    entry.Definition.assign(part(lengths.definition));
-    entry.Composition.assign(part(lengths.composition));
+    entry.Definition.assignPacked(part(lengths.definition));
+    entry.Composition.assignPacked(part(lengths.composition));
     if (!entry.IsDictionaryEntry && !entry.Composition.empty() && !listLengthAgrees(entry.Composition, false))
         RaiseMyException("Read Failed");
     const std::string_view references = part(lengths.references);

@@ -25,7 +25,7 @@ std::string term(int message)
     return text;
 }
 
-void trimEnd(std::string &text)
+void trimEnd(CompactText &text)
 {
     std::size_t end = text.size();
     while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\r' || text[end - 1] == '\n'))

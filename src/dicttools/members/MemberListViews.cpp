@@ -325,7 +325,7 @@ void TEditCompositionMemberView::DragMember(bool classPrefix)
 
     fDataDict->MarkEntryChanged(fClassID);
     RemoveNameFromComposition(*entry, stored, {}, false, caseSensitive, {});
-    TrimBlockEnd(entry->Composition);
+    entry->Composition.edit([](std::string &text) { TrimBlockEnd(text); });
     const std::size_t attributes = fMemberType == kProperties
                                        ? ParseAttributeNames(entry->Composition, false, false).size()
                                        : 0;
@@ -400,7 +400,7 @@ void TEditDefinitionMemberView::DragMember()
         return;
     const std::string name = fMemberList[std::size_t(fSelectionIndex - 1)];
     const std::string qualified = cutName(className() + (fMemberType == kOperations ? "." : "-") + name);
-    std::string &text = entry->Definition;
+    std::string text = entry->Definition;
     std::size_t start = 0;
     std::size_t end = 0;
     // The member's whole line moves (its parameter list included); a member the text does not
@@ -420,6 +420,7 @@ void TEditDefinitionMemberView::DragMember()
     std::size_t at = DefinitionInsertionPoint(text, target, operations);
     const std::string item = target == 1 ? line + "\r" : "\r" + line;
     text.insert(at, item);
+    entry->Definition = text;
     fSelectionIndex = target;
     Draw();
 }

@@ -476,7 +476,8 @@ void TAdaAttrDlg::FillPositionAfterList(bool allowRecord)
     const TDDEntry *owner = doc.EntryAt(fClassID);
     std::vector<std::string> names;
     bool hasState = false;
-    for (const std::string &member : ParseAttributeNames(owner ? owner->Composition : std::string(), false, false)) {
+    for (const std::string &member :
+         ParseAttributeNames(owner ? owner->Composition.str() : std::string(), false, false)) {
         const std::int32_t id = doc.FindEntryID(fClassName + "'" + member);
         if (id == 0)
             continue;

@@ -70,7 +70,7 @@ void TFlowDetailsDlg::FlowInit(TDataDoc &itsDocument, std::int32_t EntryID)
 void TFlowDetailsDlg::LoadGeneral()
 {
     const TDDEntry *entry = fDocument->EntryAt(fID);
-    SetBoxText(CompositionMemo, entry ? entry->Composition : std::string());
+    SetBoxText(CompositionMemo, entry ? entry->Composition.str() : std::string());
 }
 
 void TFlowDetailsDlg::DDSpeedButtonClick()

@@ -921,7 +921,7 @@ void TEditClassDlog::initNewEntry(std::int32_t entryID, std::int16_t kind)
     } else {
         if (doc.fState.PasteTemplate) {
             entry->Definition = doc.TextTemplateText(1);
-            ExpandBlockMacros(entry->Definition);
+            entry->Definition.edit([](std::string &text) { ExpandBlockMacros(text); });
         }
         const std::string details = DefaultMemberDetails(fLanguage, kind);
         if (!details.empty()) {
@@ -1015,8 +1015,10 @@ void TEditClassDlog::modifyMember(MemberPage &page, const std::string &text, con
         RemoveNameFromComposition(*owner, oldFull, marks, false, doc.fState.CaseSensitive, newFull);
         owner->DropCompositionNames();
     } else if (owner && renamed) {
-        if (ReplaceWordInTextBlock(owner->Definition, oldFull, newFull, true, false, doc.fState.CaseSensitive, false,
-                                   false))
+        if (owner->Definition.edit([&](std::string &text) {
+                return ReplaceWordInTextBlock(text, oldFull, newFull, true, false, doc.fState.CaseSensitive, false,
+                                              false);
+            }))
             doc.MarkEntryChanged(fID);
     }
     if (renamed)

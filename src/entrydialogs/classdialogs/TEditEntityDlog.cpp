@@ -418,7 +418,7 @@ void TEditEntityDlog::addAttribute(const std::string &text, const std::string &m
         if (TDDEntry *made = doc.AddEntry(entryName)) {
             if (doc.fState.PasteTemplate) {
                 made->Definition = doc.TextTemplateText(1);
-                ExpandBlockMacros(made->Definition);
+                made->Definition.edit([](std::string &text) { ExpandBlockMacros(text); });
             }
             if (!made->Definition.empty())
                 made->Definition += '\r';

@@ -711,7 +711,7 @@ void TEnhancedEntityDlog::initNewColumn(std::int32_t entryID, const std::string 
         return;
     if (doc.fState.PasteTemplate) {
         entry->Definition = doc.TextTemplateText(1);
-        ExpandBlockMacros(entry->Definition);
+        entry->Definition.edit([](std::string &text) { ExpandBlockMacros(text); });
     }
     if (!entry->Definition.empty())
         entry->Definition += '\r';
@@ -915,8 +915,10 @@ void TEnhancedEntityDlog::ModifyTrigger()
             return;
         }
         if (TDDEntry *owner = doc.EntryAt(fID))
-            if (ReplaceWordInTextBlock(owner->Definition, oldFull, newFull, true, false, doc.fState.CaseSensitive,
-                                       false, false))
+            if (owner->Definition.edit([&](std::string &text) {
+                    return ReplaceWordInTextBlock(text, oldFull, newFull, true, false, doc.fState.CaseSensitive, false,
+                                                  false);
+                }))
                 doc.MarkEntryChanged(fID);
     }
     if (fOldTriggerIndex >= 1 && fOldTriggerIndex <= static_cast<std::int32_t>(rows.size()))

@@ -327,7 +327,8 @@ void TEnhancedEntityDlog::DeleteKeyBtnClick(bool altKey)
         bool found = false;
         GetEntrySection(doc, fID, table.Groups[static_cast<std::size_t>(g)].Name, found);
         if (found) {
-            RemoveSection(entity->Definition, table.Groups[static_cast<std::size_t>(g)].Name);
+            entity->Definition.edit(
+                [&](std::string &text) { RemoveSection(text, table.Groups[static_cast<std::size_t>(g)].Name); });
             doc.MarkEntryChanged(fID);
         }
     }
@@ -428,7 +429,7 @@ void TEnhancedEntityDlog::KeyListBoxDblClick(bool altKey)
         SetEntrySection(doc, fID, name, text, true);
     } else if (result == TSQLDefnDlg::kDelete) {
         if (TDDEntry *entity = doc.EntryAt(fID)) {
-            RemoveSection(entity->Definition, name);
+            entity->Definition.edit([&](std::string &text) { RemoveSection(text, name); });
             doc.MarkEntryChanged(fID);
         }
     }
