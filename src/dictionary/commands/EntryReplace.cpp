@@ -352,7 +352,7 @@ ReplaceOutcome ReplaceTextInEntries(TDictDoc &doc, const std::string &replacemen
         ShowLastInfo();
     }
     doc.CurrentEntryID = doc.EntryAt(loaded) ? loaded : 0;
-    doc.CurrentEntryKey = doc.CurrentEntryID ? doc.EntryAt(loaded)->Key : std::string();
+    doc.CurrentEntryKey = doc.CurrentEntryID ? doc.EntryAt(loaded)->Key.str() : std::string();
     if (refresh) {
         doc.CurrentEntryID = 0;
         doc.CurrentEntryKey.clear();
@@ -409,7 +409,7 @@ bool RenameShapeEntry(TDictDoc &doc, const std::string &oldName, const std::stri
         }
     }
     doc.CurrentEntryID = doc.EntryAt(loaded) ? loaded : 0;
-    doc.CurrentEntryKey = doc.CurrentEntryID ? doc.EntryAt(doc.CurrentEntryID)->Key : std::string();
+    doc.CurrentEntryKey = doc.CurrentEntryID ? doc.EntryAt(doc.CurrentEntryID)->Key.str() : std::string();
     doc.BumpChangeCount();
     // A window that showed the renamed entry shows it under its new name.
     if (formShowedOld && doc.CurrentEntryID != 0)

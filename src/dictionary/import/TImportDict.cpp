@@ -659,7 +659,7 @@ void TImportDict::onComposition()
         if (LastError == 0)
             fData->WalkComposition(-1,
                                    fPending->Key.empty() ? MakeEntryKey(fPending->Name, fDocument.fState.CaseSensitive)
-                                                         : fPending->Key,
+                                                         : fPending->Key.str(),
                                    false, TypedBlock(), text);
         takeLastError();
     }

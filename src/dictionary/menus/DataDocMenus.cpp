@@ -204,7 +204,7 @@ bool RenameEntry(TDataDoc &dictionary, const std::string &newName, const std::st
             }
         }
         dictionary.CurrentEntryID = dictionary.EntryAt(loaded) ? loaded : 0;
-        dictionary.CurrentEntryKey = dictionary.CurrentEntryID ? dictionary.EntryAt(loaded)->Key : std::string();
+        dictionary.CurrentEntryKey = dictionary.CurrentEntryID ? dictionary.EntryAt(loaded)->Key.str() : std::string();
     }
     dictionary.BumpChangeCount();
     return renamed;

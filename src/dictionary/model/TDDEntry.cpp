@@ -6,18 +6,40 @@
 #include <bit>
 #include <cstring>
 
+namespace {
+
+void raiseKey(char *bytes, std::size_t size);
+
+} // namespace
+
 std::string MakeEntryKey(std::string_view name, bool caseSensitive)
 {
     std::string key(name.substr(0, std::min(name.size(), kKeyStringLength)));
-    if (caseSensitive)
-        return key;
+    if (!caseSensitive)
+        raiseKey(key.data(), key.size());
+    return key;
+}
+
+void PackEntryKey(CompactText &key, std::string_view name, bool caseSensitive)
+{
+    const std::string_view cut = name.substr(0, std::min(name.size(), kKeyStringLength));
+    char *bytes = key.assignPackedBytes(cut.size());
+    if (!cut.empty())
+        std::memcpy(bytes, cut.data(), cut.size());
+    if (!caseSensitive)
+        raiseKey(bytes, cut.size());
+}
+
+namespace {
+
+void raiseKey(char *bytes, std::size_t size)
+{
     // Eight bytes at a time (opening a dictionary makes one key per entry): a byte's top bit
     // marks it a to z, and that bit moved down to 0x20 takes the letter to its capital.
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kTops = 0x8080808080808080ULL;
-    char *bytes = key.data();
     std::size_t i = 0;
-    for (; i + 8 <= key.size(); i += 8) {
+    for (; i + 8 <= size; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes + i, sizeof word);
         const std::uint64_t low = word & ~kTops;                    // each byte below 0x80
@@ -27,12 +49,13 @@ std::string MakeEntryKey(std::string_view name, bool caseSensitive)
         word ^= lower >> 2;
         std::memcpy(bytes + i, &word, sizeof word);
     }
-    for (; i < key.size(); ++i) {
+    for (; i < size; ++i) {
         const bool lower = static_cast<unsigned char>(bytes[i] - 'a') < 26;
         bytes[i] = static_cast<char>(bytes[i] - (lower ? 'a' - 'A' : 0));
     }
-    return key;
 }
+
+} // namespace
 
 int CompareEntryKeys(std::string_view a, std::string_view b)
 {

@@ -44,6 +44,8 @@ enum EntryListStatus : std::uint8_t {
 // The tree key of a name: cut to 201 characters and, unless the dictionary is case sensitive,
 // upper-cased (a to z only, so other code-page letters keep their case).
 std::string MakeEntryKey(std::string_view name, bool caseSensitive);
+// The same made straight into `key` (not its own bytes), packed with the texts of a file being read.
+void PackEntryKey(CompactText &key, std::string_view name, bool caseSensitive);
 
 // Key order: unsigned bytes over the shorter length, then the shorter first. No locale.
 int CompareEntryKeys(std::string_view a, std::string_view b);
@@ -80,7 +82,7 @@ std::size_t FirstQualifier(std::string_view name);
 // A dictionary holds up to 200,000 entries, each made afresh on opening: the members are ordered
 // so that no padding falls between them, and what few entries use takes no room in the others.
 struct TDDEntry {
-    std::string Key;
+    CompactText Key;
     CompactText Definition;
     CompactText Composition;
     TypedBlock References; // kind 10 in data dictionaries, kind 12 in requirement documents

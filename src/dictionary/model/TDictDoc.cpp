@@ -221,7 +221,7 @@ void TDictDoc::RefreshTreeIndex()
 std::string TDictDoc::EntryNameByID(std::int32_t id) const
 {
     const TDDEntry *entry = EntryAt(id);
-    return entry ? entry->Key : std::string();
+    return entry ? entry->Key.str() : std::string();
 }
 
 // Name tree -----------------------------------------------------------------------------------

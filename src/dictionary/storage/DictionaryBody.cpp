@@ -71,7 +71,7 @@ void TDictDoc::ReadEntryBody(BodyReader &reader, bool tableWasEmpty)
         if (entry->ID < 1 || entry->ID > MaxID() || EntryAt(entry->ID))
             RaiseMyException("Read Failed");
         // The key and its place in the index are made while the record is at hand.
-        entry->Key = MakeEntryKey(entry->Name, fState.CaseSensitive);
+        PackEntryKey(entry->Key, entry->Name, fState.CaseSensitive);
         syncNode(*entry);
         if (entry->IsDictionaryEntry)
             entry->ListStatus = FreshListStatus(*entry, namespacesApply);
