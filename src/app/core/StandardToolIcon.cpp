@@ -1,4 +1,5 @@
 #include "app/core/StandardToolIcon.h"
+#include "app/core/SizedIconEngine.h"
 
 #include <QApplication>
 #include <QIconEngine>
@@ -45,29 +46,12 @@ int sideFor(int side)
     return kSides.back();
 }
 
-class LazyStandardIconEngine : public QIconEngine {
+class LazyStandardIconEngine : public SizedIconEngine {
 public:
     explicit LazyStandardIconEngine(QStyle::StandardPixmap picture) : fPicture(picture) {}
 
     QIconEngine *clone() const override { return new LazyStandardIconEngine(*this); }
     QString key() const override { return QStringLiteral("LazyStandardIcon"); }
-    bool isNull() override { return false; }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-        iconFor(rect.size() * scale).paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return iconFor(size).pixmap(size, mode, state);
-    }
-
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return iconFor(size).actualSize(size, mode, state);
-    }
 
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
@@ -78,20 +62,6 @@ public:
             return sizes;
         }
         return whole().availableSizes(mode, state);
-    }
-
-    void virtual_hook(int id, void *data) override
-    {
-        if (id == QIconEngine::ScaledPixmapHook) {
-            // The size asked for is in device pixels already: the icon drawn from is asked as the
-            // caller asked, for the logical size at the scale.
-            auto *argument = static_cast<QIconEngine::ScaledPixmapArgument *>(data);
-            argument->pixmap = iconFor(argument->size)
-                                   .pixmap(argument->size / argument->scale, argument->scale, argument->mode,
-                                           argument->state);
-            return;
-        }
-        QIconEngine::virtual_hook(id, data);
     }
 
 private:
@@ -106,7 +76,7 @@ private:
 
     // The icon to draw a picture of `size` device pixels from, with the file of that size read.
     // A desktop with an icon theme gets the style's own icon, which follows the theme.
-    QIcon &iconFor(const QSize &size)
+    QIcon &iconFor(const QSize &size) override
     {
         if (fWhole || !stemOf(fPicture) || !QIcon::themeName().isEmpty())
             return whole();

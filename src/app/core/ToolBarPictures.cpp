@@ -1,4 +1,5 @@
 #include "app/core/ToolBarPictures.h"
+#include "app/core/SizedIconEngine.h"
 
 #include "app/core/MenuTable.h"
 
@@ -64,7 +65,7 @@ QPixmap pixmapOf(const ToolPictureData &data, const std::uint32_t *pixels)
 // A tool bar button's icon: at the tool bar's size, where nothing would draw them differently from
 // when they were made, the prebuilt pictures; everything else as the icon MakeToolBarIcon makes,
 // which is only made then.
-class PrebuiltToolIconEngine : public QIconEngine {
+class PrebuiltToolIconEngine : public SizedIconEngine {
 public:
     PrebuiltToolIconEngine(const ToolButtonEntry &entry, const ToolPictureData &data)
         : fEntry(entry), fData(&data), fFollowsStyle(ToolPictureFollowsStyle(entry))
@@ -72,47 +73,17 @@ public:
 
     QIconEngine *clone() const override { return new PrebuiltToolIconEngine(*this); }
     QString key() const override { return QStringLiteral("PrebuiltToolIcon"); }
-    bool isNull() override { return false; }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-        iconFor(rect.size() * scale).paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return iconFor(size).pixmap(size, mode, state);
-    }
-
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return iconFor(size).actualSize(size, mode, state);
-    }
 
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
         return made().availableSizes(mode, state);
     }
 
-    void virtual_hook(int id, void *data) override
-    {
-        if (id == QIconEngine::ScaledPixmapHook) {
-            // The size asked for is in device pixels already (see LazyStandardIcon).
-            auto *argument = static_cast<QIconEngine::ScaledPixmapArgument *>(data);
-            argument->pixmap = iconFor(argument->size)
-                                   .pixmap(argument->size / argument->scale, argument->scale, argument->mode,
-                                           argument->state);
-            return;
-        }
-        QIconEngine::virtual_hook(id, data);
-    }
-
 private:
     // The icon to draw a picture of `size` device pixels from. The style's own pictures come from
     // an icon theme when there is one, and Qt's picture files too then (see LazyStandardIcon); the
     // greyed picture is the style's and follows the palette.
-    QIcon &iconFor(const QSize &size)
+    QIcon &iconFor(const QSize &size) override
     {
         if (size != QSize(kToolBarIconSize, kToolBarIconSize))
             return made();
