@@ -1,7 +1,8 @@
 // Opening and saving a data dictionary at its largest (200,000 entries) beside copying its file
 // with cat: the dictionary's own file work should cost no more than a few plain copies. Measured
 // twice: inside this process (against cat), and as a whole process that opens and saves it (this
-// program run again with --open-save) against `cp`, goal at most 3 times. Opening and saving also
+// program run again with --open-save) against `cp`, goal at most 3 times, and against a copy that is
+// flushed to disk as a saved dictionary is. Opening and saving also
 // run at 12,500, 50,000 and 200,000 entries (1 x, 4 x, 16 x), with the ratios of the steps.
 #include "PairReport.h"
 
@@ -250,6 +251,18 @@ void BM_CpCopy(benchmark::State &state)
     runChild(state, QStringLiteral("cp"), {QString::fromStdString(f.source), QString::fromStdString(f.copy)});
 }
 
+// A saved dictionary is flushed to disk before the save reports success (so that it survives a
+// power cut), which cp does not do; dd with conv=fdatasync copies and then flushes the copy as the
+// save does. On a RAM disk the flush costs next to nothing and the two peers agree.
+void BM_CopyFlushed(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    runChild(state, QStringLiteral("dd"),
+             {QStringLiteral("if=") + QString::fromStdString(f.source),
+              QStringLiteral("of=") + QString::fromStdString(f.copy), QStringLiteral("bs=1M"),
+              QStringLiteral("conv=fdatasync"), QStringLiteral("status=none")});
+}
+
 int openAndSave(const char *from, const char *to)
 {
     auto doc = newDictionary();
@@ -284,6 +297,7 @@ BENCHMARK(BM_StoredTreeCheck200k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
 BENCHMARK(BM_OpenAndSaveProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
 BENCHMARK(BM_CpCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_CopyFlushed)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
 BENCHMARK(BM_OpenSized)
     ->Arg(kScaleSizes[0])
     ->Arg(kScaleSizes[1])
@@ -320,6 +334,8 @@ int main(int argc, char **argv)
     benchpair::addPair("open and save 200,000 entries against cat, time (ms)", "BM_OpenAndSave200k", "BM_CatCopy", {},
                        true);
     benchpair::addPair("the same as a whole process against cp (ms)", "BM_OpenAndSaveProcess", "BM_CpCopy", {}, true);
+    benchpair::addPair("the same against a copy flushed to disk as a save is (dd conv=fdatasync, ms)",
+                       "BM_OpenAndSaveProcess", "BM_CopyFlushed", {}, true);
     for (const char *work : {"BM_OpenSized", "BM_SaveSized"}) {
         const std::string w = work, a = std::to_string(kScaleSizes[0]), b = std::to_string(kScaleSizes[1]),
                           c = std::to_string(kScaleSizes[2]);
