@@ -70,6 +70,9 @@ int StartAsTheProgram(int argc, char **argv, const char *sizeFile)
     TFrameForm frame;
     TLibForm libForm;
     LibForm = &libForm;
+    // A first start's questions are asked while the frame is made; from here on the watch would
+    // only put every event of the start through one more filter, which the program does not have.
+    application.removeEventFilter(&putOff);
     WireProgramCommands();
     FirstPaint firstPaint(sizeFile);
     frame.installEventFilter(&firstPaint);

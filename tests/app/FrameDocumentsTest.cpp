@@ -483,6 +483,35 @@ TEST_F(FrameDocuments, ANewWindowOpensAtMostOfTheFrame)
     EXPECT_TRUE(area.contains(g));
 }
 
+// The area takes up its watch of the program's keys with its first window: Ctrl+Tab then goes to
+// the window before, as the area's own key does, even where the focused control takes every key.
+TEST_F(FrameDocuments, CtrlTabSwitchesTheFramesWindowsWhateverControlHasTheKeys)
+{
+    class TakesEveryKey : public QWidget {
+    protected:
+        void keyPressEvent(QKeyEvent *event) override { event->accept(); }
+        void keyReleaseEvent(QKeyEvent *event) override { event->accept(); }
+    };
+    frame->show();
+    QMdiArea *area = frame->MdiArea();
+    QMdiSubWindow *first = area->addSubWindow(new TakesEveryKey);
+    first->show();
+    auto *control = new TakesEveryKey;
+    QMdiSubWindow *second = area->addSubWindow(control);
+    second->show();
+    area->setActiveSubWindow(second);
+    ASSERT_EQ(area->activeSubWindow(), second);
+    const auto key = [control](QEvent::Type type, int code, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, code, modifiers);
+        QCoreApplication::sendEvent(control, &event);
+    };
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    key(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    key(QEvent::KeyRelease, Qt::Key_Tab, Qt::ControlModifier);
+    key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(area->activeSubWindow(), first);
+}
+
 TEST(WindowPlaces, APlaceIsKeptInsideTheVisibleArea)
 {
     const QRect area(0, 0, 1000, 700);
