@@ -602,6 +602,33 @@ TEST_F(FrameDocuments, MissingHelpViewerIsReportedWithItsPath)
     EXPECT_NE(boxes.seen[0].text.find("/TobrinelRT"), std::string::npos);
 }
 
+// A setting that hides a row or two, as a returning user's start has: their items are found one by
+// one, in the main menu, on the tool bar and in the New Document pop-up; the rest stay shown.
+TEST_F(FrameDocuments, AFewHiddenFeaturesHideTheirItemsWherever)
+{
+    AppOptionsRecType &o = *AppOptions;
+    for (bool *flag : {&o.ShowTeamDocuments, &o.ShowCodeGeneration, &o.ShowProcessModels, &o.ShowStructureModels,
+                       &o.ShowClassModels, &o.ShowDataModels, &o.ShowObjectModels, &o.ShowTaskModels,
+                       &o.ShowScreenModels, &o.ShowStateModels, &o.ShowRequirements, &o.ShowSpecification, &o.ShowHTML})
+        *flag = true;
+    o.ShowRequirementMatrix = false;
+    o.ShowTest = false;
+    App->SetVisibleFeatures();
+    EXPECT_FALSE(frame->ItemByName("RequirementMatrixCmd")->isVisible());
+    EXPECT_FALSE(frame->ItemByName("NewTestCmd")->isVisible());
+    EXPECT_FALSE(frame->ToolButton("ShowTestBtn")->isVisible());
+    EXPECT_TRUE(frame->ItemByName("NewTeamDDCmd")->isVisible());
+    EXPECT_TRUE(frame->ToolButton("ShowHTMLButton")->isVisible());
+    for (QAction *item : frame->NewDeveloperPopupMenu()->actions())
+        EXPECT_EQ(item->isVisible(), item->objectName() != "NewTestBtn") << item->objectName().toStdString();
+
+    o.ShowTest = true;
+    App->SetVisibleFeatures();
+    EXPECT_TRUE(frame->ItemByName("NewTestCmd")->isVisible());
+    EXPECT_TRUE(frame->ToolButton("ShowTestBtn")->isVisible());
+    EXPECT_FALSE(frame->ItemByName("RequirementMatrixCmd")->isVisible());
+}
+
 TEST_F(FrameDocuments, VisibleFeaturesHideAreasAndCloseToolBarGaps)
 {
     AppOptionsRecType &o = *AppOptions;
@@ -636,6 +663,17 @@ TEST_F(FrameDocuments, VisibleFeaturesHideAreasAndCloseToolBarGaps)
             popupTeamRqt = item;
     ASSERT_NE(popupTeamRqt, nullptr);
     EXPECT_FALSE(popupTeamRqt->isVisible());
+
+    // Every feature shown again: what was hidden shows, the tool bar's gaps open again.
+    o.ShowCodeGeneration = true;
+    o.ShowRequirements = true;
+    App->SetVisibleFeatures();
+    EXPECT_TRUE(frame->ToolButton("OpenCodeBtn")->isVisible());
+    EXPECT_TRUE(frame->ItemByName("RequirementMatrixCmd")->isVisible());
+    EXPECT_TRUE(frame->TopMenu("RequirementMenu")->menuAction()->isVisible());
+    EXPECT_TRUE(popupTeamRqt->isVisible());
+    EXPECT_EQ(left("Help"), 52 + 20 * 24);
+    EXPECT_EQ(frame->ColorGrid()->property("Left").toInt(), 52 + 22 * 24);
 }
 
 TEST_F(FrameDocuments, AFailedTextSaveKeepsTheOldFileAndTheChanges)
