@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -43,17 +44,29 @@ private:
 };
 
 // A first start (a fresh home) asks for an HTML browser before the frame shows where the desktop
-// has no opener of web pages: the question is put off ("Do It Later") as soon as it shows, as a
-// returning user's start never asks it. Its showing counts towards the first start's time.
+// has no opener of web pages: the question is put off ("Do It Later") as soon as it waits for its
+// answer, as a returning user's start never asks it. Its showing counts towards the first start's
+// time. A question waits in an event loop of its own, whose first turn finds it here; a watch of
+// every event instead would cost every start, which the program itself does not have.
 class PutOffFirstStartQuestions : public QObject {
 public:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    PutOffFirstStartQuestions() { look(); }
+    // The frame is made: no question comes after, and a look pending finds nothing.
+    void frameMade() { frameMade_ = true; }
+
+private:
+    void look()
     {
-        if (event->type() == QEvent::Show)
-            if (auto *dialog = qobject_cast<QDialog *>(watched))
-                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
-        return QObject::eventFilter(watched, event);
+        QTimer::singleShot(0, this, [this] {
+            auto *question = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (question)
+                question->reject();
+            if (question || !frameMade_)
+                look();
+        });
     }
+
+    bool frameMade_ = false;
 };
 
 } // namespace
@@ -62,7 +75,6 @@ int StartAsTheProgram(int argc, char **argv, const char *sizeFile)
 {
     QApplication application(argc, argv);
     PutOffFirstStartQuestions putOff;
-    application.installEventFilter(&putOff);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setOrganizationName(QStringLiteral("Brantock Software"));
     InstallQtMessageBoxes();
@@ -70,6 +82,7 @@ int StartAsTheProgram(int argc, char **argv, const char *sizeFile)
     TFrameForm frame;
     TLibForm libForm;
     LibForm = &libForm;
+    putOff.frameMade();
     WireProgramCommands();
     FirstPaint firstPaint(sizeFile);
     frame.installEventFilter(&firstPaint);

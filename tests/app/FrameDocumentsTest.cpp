@@ -483,6 +483,35 @@ TEST_F(FrameDocuments, ANewWindowOpensAtMostOfTheFrame)
     EXPECT_TRUE(area.contains(g));
 }
 
+// The area takes up its watch of the program's keys with its first window: Ctrl+Tab then goes to
+// the window before, as the area's own key does, even where the focused control takes every key.
+TEST_F(FrameDocuments, CtrlTabSwitchesTheFramesWindowsWhateverControlHasTheKeys)
+{
+    class TakesEveryKey : public QWidget {
+    protected:
+        void keyPressEvent(QKeyEvent *event) override { event->accept(); }
+        void keyReleaseEvent(QKeyEvent *event) override { event->accept(); }
+    };
+    frame->show();
+    QMdiArea *area = frame->MdiArea();
+    QMdiSubWindow *first = area->addSubWindow(new TakesEveryKey);
+    first->show();
+    auto *control = new TakesEveryKey;
+    QMdiSubWindow *second = area->addSubWindow(control);
+    second->show();
+    area->setActiveSubWindow(second);
+    ASSERT_EQ(area->activeSubWindow(), second);
+    const auto key = [control](QEvent::Type type, int code, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, code, modifiers);
+        QCoreApplication::sendEvent(control, &event);
+    };
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    key(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    key(QEvent::KeyRelease, Qt::Key_Tab, Qt::ControlModifier);
+    key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(area->activeSubWindow(), first);
+}
+
 TEST(WindowPlaces, APlaceIsKeptInsideTheVisibleArea)
 {
     const QRect area(0, 0, 1000, 700);
@@ -573,6 +602,33 @@ TEST_F(FrameDocuments, MissingHelpViewerIsReportedWithItsPath)
     EXPECT_NE(boxes.seen[0].text.find("/TobrinelRT"), std::string::npos);
 }
 
+// A setting that hides a row or two, as a returning user's start has: their items are found one by
+// one, in the main menu, on the tool bar and in the New Document pop-up; the rest stay shown.
+TEST_F(FrameDocuments, AFewHiddenFeaturesHideTheirItemsWherever)
+{
+    AppOptionsRecType &o = *AppOptions;
+    for (bool *flag : {&o.ShowTeamDocuments, &o.ShowCodeGeneration, &o.ShowProcessModels, &o.ShowStructureModels,
+                       &o.ShowClassModels, &o.ShowDataModels, &o.ShowObjectModels, &o.ShowTaskModels,
+                       &o.ShowScreenModels, &o.ShowStateModels, &o.ShowRequirements, &o.ShowSpecification, &o.ShowHTML})
+        *flag = true;
+    o.ShowRequirementMatrix = false;
+    o.ShowTest = false;
+    App->SetVisibleFeatures();
+    EXPECT_FALSE(frame->ItemByName("RequirementMatrixCmd")->isVisible());
+    EXPECT_FALSE(frame->ItemByName("NewTestCmd")->isVisible());
+    EXPECT_FALSE(frame->ToolButton("ShowTestBtn")->isVisible());
+    EXPECT_TRUE(frame->ItemByName("NewTeamDDCmd")->isVisible());
+    EXPECT_TRUE(frame->ToolButton("ShowHTMLButton")->isVisible());
+    for (QAction *item : frame->NewDeveloperPopupMenu()->actions())
+        EXPECT_EQ(item->isVisible(), item->objectName() != "NewTestBtn") << item->objectName().toStdString();
+
+    o.ShowTest = true;
+    App->SetVisibleFeatures();
+    EXPECT_TRUE(frame->ItemByName("NewTestCmd")->isVisible());
+    EXPECT_TRUE(frame->ToolButton("ShowTestBtn")->isVisible());
+    EXPECT_FALSE(frame->ItemByName("RequirementMatrixCmd")->isVisible());
+}
+
 TEST_F(FrameDocuments, VisibleFeaturesHideAreasAndCloseToolBarGaps)
 {
     AppOptionsRecType &o = *AppOptions;
@@ -607,6 +663,17 @@ TEST_F(FrameDocuments, VisibleFeaturesHideAreasAndCloseToolBarGaps)
             popupTeamRqt = item;
     ASSERT_NE(popupTeamRqt, nullptr);
     EXPECT_FALSE(popupTeamRqt->isVisible());
+
+    // Every feature shown again: what was hidden shows, the tool bar's gaps open again.
+    o.ShowCodeGeneration = true;
+    o.ShowRequirements = true;
+    App->SetVisibleFeatures();
+    EXPECT_TRUE(frame->ToolButton("OpenCodeBtn")->isVisible());
+    EXPECT_TRUE(frame->ItemByName("RequirementMatrixCmd")->isVisible());
+    EXPECT_TRUE(frame->TopMenu("RequirementMenu")->menuAction()->isVisible());
+    EXPECT_TRUE(popupTeamRqt->isVisible());
+    EXPECT_EQ(left("Help"), 52 + 20 * 24);
+    EXPECT_EQ(frame->ColorGrid()->property("Left").toInt(), 52 + 22 * 24);
 }
 
 TEST_F(FrameDocuments, AFailedTextSaveKeepsTheOldFileAndTheChanges)

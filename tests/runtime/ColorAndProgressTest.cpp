@@ -8,6 +8,7 @@
 #include "ModalHelper.h"
 
 #include <QCalendarWidget>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -37,6 +38,21 @@ TEST(PaletteTest, ClickOnTheGridChoosesAndCloses)
     dlg.ColorGridMouseUp(40, 30);
     EXPECT_EQ(dlg.fColorID, 4 + 16);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// The grid is drawn as it shows: each cell in its palette colour inside a grey edge, white between.
+TEST(PaletteTest, TheGridShowsEachPaletteColourInItsCell)
+{
+    TColorGrid grid;
+    const QImage picture = grid.grab().toImage();
+    ASSERT_EQ(picture.size(), QSize(96, 47));
+    for (int index = 1; index <= 32; ++index) {
+        const QPoint centre(((index - 1) % 8) * 12 + 5, ((index - 1) / 8) * 12 + 5);
+        EXPECT_EQ(picture.pixelColor(centre), ToQColor(PaletteSystemColor(index))) << index;
+        EXPECT_EQ(PaletteCellAt(centre.x(), centre.y()), index);
+        EXPECT_EQ(picture.pixelColor(centre - QPoint(5, 5)), QColor(Qt::gray)) << index;
+        EXPECT_EQ(picture.pixelColor(centre + QPoint(6, 0)), QColor(Qt::white)) << index;
+    }
 }
 
 class Doc : public SwatchColorTable {

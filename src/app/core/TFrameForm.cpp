@@ -112,6 +112,11 @@ TFrameForm::TFrameForm(QWidget *parent) : QMainWindow(parent)
 
     fMdiArea = new QMdiArea(this);
     fMdiArea->setObjectName(QStringLiteral("MdiArea"));
+    // The area watches every event of the program, for Ctrl+Tab among its windows and for the
+    // program's activation; until a window comes into it there is nothing for it to do with them,
+    // so its watch starts with the first window (eventFilter), not with the start.
+    QCoreApplication::instance()->removeEventFilter(fMdiArea);
+    fMdiArea->viewport()->installEventFilter(this);
     setCentralWidget(fMdiArea);
     connect(fMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
         if (sub)
@@ -808,6 +813,17 @@ void TFrameForm::CloseCmdClick()
         App->CommitLastCommand();
     if (QMdiSubWindow *sub = fMdiArea->currentSubWindow())
         sub->close();
+}
+
+bool TFrameForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Whatever comes into the area's viewport first (a window made there or moved into it): the
+    // area's watch of the program's events starts, and stays, as the area itself would have had it.
+    if (event->type() == QEvent::ChildAdded && watched == fMdiArea->viewport()) {
+        fMdiArea->viewport()->removeEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(fMdiArea);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // --- Start-up, idle, shut-down -------------------------------------------------------------------

@@ -11,6 +11,9 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr int kFirstMovableLeft = 52;
@@ -19,13 +22,16 @@ constexpr int kButtonStep = 24;
 using O = AppOptionsRecType;
 
 // The items of a name: menu items and submenus of the main menu, items of the New Document pop-up
-// and tool buttons. The menus are indexed once, in the order a search for one child by name takes
-// (a parent's own children first, then each child's), so each name finds what that search finds;
-// searching the whole menu tree once for each of some eighty names was a fair part of the start.
+// and tool buttons. Each name finds what a search for one child by name finds (a parent's own
+// children first, then each child's). For many names the menus are indexed once, in that order:
+// searching the whole menu tree once for each of some eighty names was a fair part of the start;
+// a few names are searched for one by one, which is less than indexing the tree.
 class NamedItems {
 public:
-    explicit NamedItems(TFrameForm &frame) : fFrame(frame)
+    NamedItems(TFrameForm &frame, bool manyNames) : fFrame(frame), fIndexed(manyNames)
     {
+        if (!fIndexed)
+            return;
         index(frame.menuBar(), fMenuItems, fMenus);
         if (QMenu *popup = frame.NewDeveloperPopupMenu()) {
             QHash<QString, QMenu *> unused;
@@ -36,14 +42,14 @@ public:
     QList<QAction *> operator()(const QString &name) const
     {
         QList<QAction *> found;
-        if (QAction *item = fMenuItems.value(name))
+        if (QAction *item = fIndexed ? fMenuItems.value(name) : fFrame.menuBar()->findChild<QAction *>(name))
             found << item;
-        if (QMenu *menu = fMenus.value(name))
+        if (QMenu *menu = fIndexed ? fMenus.value(name) : fFrame.menuBar()->findChild<QMenu *>(name))
             found << menu->menuAction();
         if (QAction *button = fFrame.ToolButton(name))
             found << button;
         if (QMenu *popup = fFrame.NewDeveloperPopupMenu()) {
-            if (QAction *item = fPopupItems.value(name))
+            if (QAction *item = fIndexed ? fPopupItems.value(name) : popup->findChild<QAction *>(name))
                 found << item;
             for (QAction *item : popup->actions()) {
                 if (item->objectName() == name && !found.contains(item))
@@ -71,6 +77,7 @@ private:
     }
 
     TFrameForm &fFrame;
+    bool fIndexed;
     QHash<QString, QAction *> fMenuItems;
     QHash<QString, QMenu *> fMenus;
     QHash<QString, QAction *> fPopupItems;
@@ -166,14 +173,28 @@ void TApp::SetVisibleFeatures()
     if (!FrameForm || !AppOptions)
         return;
     TFrameForm &frame = *FrameForm;
-    const NamedItems itemsNamed(frame);
+    // The items of these rows are hidden here and nowhere else, and a frame's items are made shown.
+    // Until a setting has hidden some, then, only the rows that hide need their items: a returning
+    // user's start, which hides a row or two, does not look up the eighty or so items by name.
+    static constexpr char kFeaturesHidden[] = "FeaturesHidden";
+    const bool hiddenBefore = frame.property(kFeaturesHidden).toBool();
+    std::vector<std::pair<const QString *, bool>> names; // and whether its items show
+    bool hides = false;
     for (const FeatureRow &row : VisibleFeatureRows()) {
         const bool shown = row.condition(*AppOptions);
-        for (const QString &name : row.items) {
-            for (QAction *item : itemsNamed(name))
-                item->setVisible(shown);
-        }
+        hides = hides || !shown;
+        if (shown && !hiddenBefore)
+            continue;
+        for (const QString &name : row.items)
+            names.emplace_back(&name, shown);
     }
+    constexpr std::size_t kFewNames = 8;
+    const NamedItems itemsNamed(frame, names.size() > kFewNames);
+    for (const auto &[name, shown] : names) {
+        for (QAction *item : itemsNamed(*name))
+            item->setVisible(shown);
+    }
+    frame.setProperty(kFeaturesHidden, hides);
     // Hidden buttons keep their place; the visible ones close up from the left.
     const auto edges = ToolBarLeftEdges([&frame](const QString &name) {
         const QAction *button = frame.ToolButton(name);

@@ -5,7 +5,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,19 +43,23 @@ TColorGrid::TColorGrid(QWidget *parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("ColorGrid"));
     setFixedSize(96, 47);
-    QPixmap pm(96, 47);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
+}
+
+// Drawn as it shows rather than made as a picture beforehand: the frame's tool bar makes its grid
+// at start-up and shows it only once something is selected.
+void TColorGrid::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    QPainter p(this);
+    p.fillRect(QRect(0, 0, 96, 47), Qt::white);
     for (int index = 1; index <= 32; ++index) {
         const int col = (index - 1) % 8;
         const int row = (index - 1) / 8;
-        const QRect cell(col * 12, row * 12, 11, row == 3 ? 11 : 11);
+        const QRect cell(col * 12, row * 12, 11, 11);
         p.fillRect(cell, ToQColor(PaletteSystemColor(index)));
         p.setPen(Qt::gray);
         p.drawRect(cell.adjusted(0, 0, -1, -1));
     }
-    p.end();
-    setPixmap(pm);
 }
 
 void TColorGrid::mouseReleaseEvent(QMouseEvent *event)

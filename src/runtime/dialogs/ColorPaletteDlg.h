@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class QMouseEvent;
+class QPaintEvent;
 
 // The "Color" dialog: one click on the grid of the 32 palette colours picks one and closes.
 
@@ -25,6 +26,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };
 
 class TColorPaletteDlg : public QDialog {
