@@ -218,7 +218,10 @@ SlabPool &classPool(std::size_t size)
         std::lock_guard<std::mutex> lock(making);
         pool = pools[index].load(std::memory_order_relaxed);
         if (!pool) {
-            pool = new SlabPool((index + 1) * kClassBytes);
+            // Of most sizes a program makes a few objects only (the shape kinds' prototypes, made
+            // at start): each pool's first slab is a mapping of its own, of which a few objects
+            // take one page, where a slab from the heap takes the heap's bookkeeping pages too.
+            pool = new SlabPool((index + 1) * kClassBytes, SlabPool::FirstSlab::OwnMapping);
             pools[index].store(pool, std::memory_order_release);
         }
     }
