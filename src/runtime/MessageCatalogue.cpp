@@ -16,9 +16,70 @@ struct CatalogueRow {
     const char *text;  // '\001' marks a second separator
 };
 
+// Read at compile time only: what the program keeps is kTexts and kPacked below.
 constexpr CatalogueRow kRows[] = {
 #include "runtime/MessageCatalogueData.inc"
 };
+
+constexpr std::size_t kRowCount = std::size(kRows);
+
+// The texts are packed at compile time into one array, with each row holding offsets into it: a
+// table of pointers to the texts would need a relocation for each, and its pages copying, at every
+// start of the program.
+constexpr std::uint32_t kNoTitle = 0xFFFFFFFF;
+
+struct PackedRow {
+    std::uint32_t title; // kNoTitle for a single entry
+    std::uint32_t text;
+};
+
+constexpr std::size_t lengthOf(const char *text)
+{
+    std::size_t length = 0;
+    while (text[length] != '\0')
+        ++length;
+    return length;
+}
+
+// Every text with its terminating null; a title only where the row has one.
+constexpr std::size_t packedBytes()
+{
+    std::size_t bytes = 0;
+    for (const CatalogueRow &row : kRows) {
+        if (row.title)
+            bytes += lengthOf(row.title) + 1;
+        bytes += lengthOf(row.text) + 1;
+    }
+    return bytes;
+}
+
+constexpr std::size_t kPackedBytes = packedBytes();
+static_assert(kPackedBytes < kNoTitle, "the catalogue's texts outgrew their offsets");
+
+struct PackedCatalogue {
+    std::array<char, kPackedBytes> texts{};
+    std::array<PackedRow, kRowCount> rows{};
+};
+
+constexpr PackedCatalogue pack()
+{
+    PackedCatalogue packed{};
+    std::size_t at = 0;
+    const auto copy = [&](const char *text) {
+        const auto offset = std::uint32_t(at);
+        for (const char *p = text; *p != '\0'; ++p)
+            packed.texts[at++] = *p;
+        packed.texts[at++] = '\0';
+        return offset;
+    };
+    for (std::size_t i = 0; i < kRowCount; ++i) {
+        packed.rows[i].title = kRows[i].title ? copy(kRows[i].title) : kNoTitle;
+        packed.rows[i].text = copy(kRows[i].text);
+    }
+    return packed;
+}
+
+constexpr PackedCatalogue kPacked = pack();
 
 constexpr char kSecondSeparator = '\001';
 
@@ -41,7 +102,7 @@ constexpr std::array<std::uint16_t, kHighestNumber + 1> buildIndex()
     std::array<std::uint16_t, kHighestNumber + 1> index{};
     for (auto &slot : index)
         slot = kNoRow;
-    for (std::size_t i = 0; i < std::size(kRows); ++i)
+    for (std::size_t i = 0; i < kRowCount; ++i)
         index[std::size_t(kRows[i].number)] = std::uint16_t(i);
     return index;
 }
@@ -97,12 +158,12 @@ void GetMessageText(MessageNumber number, std::string &text)
     const std::uint16_t row = kIndex[std::size_t(bank.first) + offset];
     if (row == kNoRow)
         return;
-    const CatalogueRow &entry = kRows[row];
+    const PackedRow &entry = kPacked.rows[row];
     std::string assembled;
-    if (entry.title) {
-        assembled = entry.title;
+    if (entry.title != kNoTitle) {
+        assembled = kPacked.texts.data() + entry.title;
         assembled += MessageSeparator;
     }
-    appendText(assembled, entry.text);
+    appendText(assembled, kPacked.texts.data() + entry.text);
     text = std::move(assembled);
 }

@@ -14,7 +14,7 @@
 #endif
 
 // The header at the start of every slab; the slab of a block is its address rounded down to the
-// slab size.
+// slab size, kSlabBytes or, where the header found there is of a small slab, kSmallSlabBytes.
 struct SlabPool::Slab {
     Slab *Prev = nullptr;
     Slab *Next = nullptr;
@@ -23,12 +23,31 @@ struct SlabPool::Slab {
     char *End = nullptr;
     std::size_t Live = 0;
     bool Partial = false;
-    bool Mapped = false; // a mapping of its own rather than a heap block
+    // A small slab, cut from a mapping that small slabs share. Set when the slab is first cut and
+    // never changed after: the mapping's first small slab lies where a slab's header would, and
+    // Free reads this there, without a lock, to tell the size of the slab of a block.
+    bool Small = false;
 };
 
 namespace {
 
 constexpr std::size_t kHeaderBytes = (sizeof(SlabPool *) * 8 + 63) / 64 * 64;
+
+// The mapping that small slabs are cut from, and those given back, kept for the next pool that
+// needs one. A mapping is never given back: its first slab's header serves every block in it.
+struct SmallSlabs {
+    std::mutex Lock;
+    char *Mapping = nullptr;
+    std::size_t Cut = 0; // slabs cut from Mapping
+    void *Kept = nullptr;
+};
+
+SmallSlabs &smallSlabs()
+{
+    // Made on first use and never destroyed: a pool may be given back by a static object at exit.
+    static SmallSlabs *const slabs = new SmallSlabs;
+    return *slabs;
+}
 
 } // namespace
 
@@ -82,47 +101,81 @@ void *mapSlab()
 }
 #endif
 
+// A slab-aligned block for small slabs to be cut from; nullptr when there is none. On Linux a mapping
+// of its own, so that the heap's bookkeeping touches no page in another 2 MB.
+void *mapSmallSlabs()
+{
+#if defined(__linux__)
+    return mapSlab();
+#else
+    return std::aligned_alloc(SlabPool::kSlabBytes, SlabPool::kSlabBytes);
+#endif
+}
+
 } // namespace
+
+SlabPool::Slab *SlabPool::takeSmallSlab()
+{
+    SmallSlabs &slabs = smallSlabs();
+    const std::lock_guard<std::mutex> hold(slabs.Lock);
+    if (slabs.Kept) {
+        auto *slab = static_cast<Slab *>(slabs.Kept);
+        slabs.Kept = slab->Next;
+        slab->Prev = slab->Next = nullptr;
+        slab->FreeList = nullptr;
+        slab->Live = 0;
+        slab->Partial = false;
+        return slab;
+    }
+    if (!slabs.Mapping || slabs.Cut == kSlabBytes / kSmallSlabBytes) {
+        char *mapping = static_cast<char *>(mapSmallSlabs());
+        if (!mapping)
+            return nullptr;
+        slabs.Mapping = mapping;
+        slabs.Cut = 0;
+    }
+    auto *slab = new (slabs.Mapping + slabs.Cut * kSmallSlabBytes) Slab;
+    slab->Small = true;
+    ++slabs.Cut;
+    return slab;
+}
 
 void SlabPool::freeSlab(Slab *slab)
 {
-    const bool mapped = slab->Mapped;
-    slab->~Slab();
-#if defined(__linux__)
-    if (mapped) {
-        munmap(slab, kSlabBytes);
+    if (slab->Small) {
+        SmallSlabs &slabs = smallSlabs();
+        const std::lock_guard<std::mutex> hold(slabs.Lock);
+        slab->Next = static_cast<Slab *>(slabs.Kept);
+        slabs.Kept = slab;
         return;
     }
-#else
-    (void)mapped;
-#endif
+    slab->~Slab();
     std::free(slab);
 }
 
 SlabPool::Slab *SlabPool::newSlab()
 {
-    void *memory = nullptr;
-    bool mapped = false;
-#if defined(__linux__)
+    Slab *slab = nullptr;
+    std::size_t bytes = kSlabBytes;
     if (fSlabs == 0 && fFirst == FirstSlab::OwnMapping) {
-        memory = mapSlab();
-        mapped = memory != nullptr;
+        slab = takeSmallSlab();
+        bytes = kSmallSlabBytes;
     }
-#endif
-    if (!memory)
-        memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
-    if (!memory)
-        throw std::bad_alloc();
+    if (!slab) {
+        void *memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
+        if (!memory)
+            throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    // Only advice: without large pages the slab is filled page by page as before. The first slab
-    // is left in small pages, so that a pool used for a few objects stays small.
-    if (fSlabs > 0)
-        madvise(memory, kSlabBytes, MADV_HUGEPAGE);
+        // Only advice: without large pages the slab is filled page by page as before. The first
+        // slab is left in small pages, so that a pool used for a few objects stays small.
+        if (fSlabs > 0)
+            madvise(memory, kSlabBytes, MADV_HUGEPAGE);
 #endif
-    auto *slab = new (memory) Slab;
-    slab->Mapped = mapped;
-    slab->Unused = static_cast<char *>(memory) + kHeaderBytes;
-    slab->End = slab->Unused + (kSlabBytes - kHeaderBytes) / fBlockSize * fBlockSize;
+        slab = new (memory) Slab;
+        bytes = kSlabBytes;
+    }
+    slab->Unused = reinterpret_cast<char *>(slab) + kHeaderBytes;
+    slab->End = slab->Unused + (bytes - kHeaderBytes) / fBlockSize * fBlockSize;
     ++fSlabs;
     return slab;
 }
@@ -174,7 +227,10 @@ void SlabPool::Free(void *block)
 {
     if (!block)
         return;
-    auto *slab = reinterpret_cast<Slab *>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    auto *slab = reinterpret_cast<Slab *>(address & ~(kSlabBytes - 1));
+    if (slab->Small)
+        slab = reinterpret_cast<Slab *>(address & ~(kSmallSlabBytes - 1));
     const std::lock_guard<Lock> hold(fLock);
     *static_cast<void **>(block) = slab->FreeList;
     slab->FreeList = block;
@@ -218,7 +274,10 @@ SlabPool &classPool(std::size_t size)
         std::lock_guard<std::mutex> lock(making);
         pool = pools[index].load(std::memory_order_relaxed);
         if (!pool) {
-            pool = new SlabPool((index + 1) * kClassBytes);
+            // Of most sizes a program makes a few objects only (the shape kinds' prototypes, made
+            // at start): each pool's first slab is a mapping of its own, of which a few objects
+            // take one page, where a slab from the heap takes the heap's bookkeeping pages too.
+            pool = new SlabPool((index + 1) * kClassBytes, SlabPool::FirstSlab::OwnMapping);
             pools[index].store(pool, std::memory_order_release);
         }
     }

@@ -5,9 +5,10 @@
 #include <cstdint>
 
 // A pool of equal-sized blocks for objects that a document makes by the hundred thousand (its
-// entries, its shapes). Blocks are cut from 2 MB slabs, and from the second slab on the system may
-// back them with large pages, so filling a big document takes a few page faults instead of one per
-// 4 KB while a small one costs no more memory than before. A freed block is reused first; a slab
+// entries, its shapes). Blocks are cut from 2 MB slabs (the first one smaller for some pools, see
+// FirstSlab), and from the second slab on the system may back them with large pages, so filling a
+// big document takes a few page faults instead of one per 4 KB while a small one costs no more
+// memory than before. A freed block is reused first; a slab
 // whose blocks are all free is given back, except the last one, which is kept for the next fill.
 //
 // Safe to use from several threads. A block must go back to the pool it came from.
@@ -27,7 +28,9 @@ public:
     // Where the first slab comes from. The heap is cheapest for a pool that fills many slabs, but
     // once a large model has had the heap moved to large pages, a slab there costs its whole 2 MB
     // at its first block. A pool of which a program may use a few blocks only (one size class of
-    // many) has its first slab in a mapping of its own, in small pages, each taken when touched.
+    // many) has a small first slab (kSmallSlabBytes) instead, in one mapping that the first slabs
+    // of such pools share, in small pages, each taken when touched: every 2 MB touched costs the
+    // system a page table, which on a virtual machine costs as much as several pages.
     enum class FirstSlab { Heap, OwnMapping };
 
     // Blocks of `blockSize` bytes (rounded up to 16); std::length_error beyond kMaxBlockBytes.
@@ -37,6 +40,7 @@ public:
     SlabPool &operator=(const SlabPool &) = delete;
 
     static constexpr std::size_t kSlabBytes = std::size_t(2) << 20;
+    static constexpr std::size_t kSmallSlabBytes = std::size_t(64) << 10;
     static constexpr std::size_t kMaxBlockBytes = 4096;
 
     std::size_t BlockSize() const { return fBlockSize; }
@@ -51,10 +55,11 @@ public:
 private:
     struct Slab;
     Slab *newSlab();
+    static Slab *takeSmallSlab(); // nullptr when no memory can be mapped for one
     void linkPartial(Slab *slab);
     void unlinkPartial(Slab *slab);
 
-    void freeSlab(Slab *slab);
+    static void freeSlab(Slab *slab);
 
     const std::size_t fBlockSize;
     const FirstSlab fFirst;

@@ -7,7 +7,9 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QDir>
 #include <QStyleFactory>
+#include <QThreadPool>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -91,4 +93,44 @@ TEST_F(ProgramStyleTest, ExtensionButtonsShowTheDesktopStylesPictures)
     const QImage expected = desktop->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16).toImage();
     EXPECT_EQ(menuExtension->icon().pixmap(16).toImage(), expected);
     EXPECT_EQ(barExtension->icon().pixmap(16).toImage(), expected);
+}
+
+namespace {
+
+// The threads of this process, as the system lists them.
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace
+
+// Tool bars wider and taller than the tiles the program's style draws them in, on both sides of the
+// central area and two in a row (each draws its own lines): the same pixels as the desktop style's,
+// drawn without starting the thread pool that Qt gives long spans of pixels to.
+TEST_F(ProgramStyleTest, ToolBarsLookAsTheDesktopStyleDrawsThemAndStartNoThreads)
+{
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    for (const char *name : {"First", "Second"}) {
+        auto *bar = new QToolBar(QString::fromLatin1(name));
+        window.addToolBar(Qt::TopToolBarArea, bar);
+        bar->addAction(QStringLiteral("A"));
+    }
+    auto *left = new QToolBar(QStringLiteral("Left"));
+    left->setOrientation(Qt::Vertical);
+    window.addToolBar(Qt::LeftToolBarArea, left);
+    left->addAction(QStringLiteral("B"));
+    window.resize(713, 451);
+    const QImage desktop = window.grab().toImage();
+
+    InstallProgramStyle();
+    ASSERT_NE(dynamic_cast<ProgramStyle *>(QApplication::style()), nullptr);
+    QThreadPool::globalInstance()->waitForDone(); // the pool holds no thread until it is given work
+    const int threadsBefore = threadCount();
+    const QImage program = window.grab().toImage();
+    EXPECT_LE(threadCount(), threadsBefore) << "threads of earlier tests may end meanwhile, none may start";
+    ASSERT_EQ(program.size(), desktop.size());
+    EXPECT_GT(left->height(), 128);
+    EXPECT_TRUE(program == desktop);
 }

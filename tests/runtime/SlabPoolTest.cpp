@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -96,6 +97,58 @@ TEST(SlabPool, ThreadsShareAPoolWithoutLosingABlock)
         EXPECT_EQ(faults[std::size_t(t)], 0) << "thread " << t;
     EXPECT_EQ(pool.BlocksInUse(), 0u);
     EXPECT_EQ(pool.SlabCount(), 1u);
+}
+
+// Pools with a small first slab cut them from one shared mapping: blocks of several such pools lie
+// side by side there and in the full slabs that follow, and each block, freed in any order, goes
+// back to its own pool and slab.
+TEST(SlabPool, SmallFirstSlabsOfSeveralPoolsKeepTheirBlocksApart)
+{
+    std::vector<std::unique_ptr<SlabPool>> pools;
+    std::vector<std::vector<unsigned char *>> blocks;
+    for (const std::size_t size : {16u, 200u, 4096u})
+        pools.push_back(std::make_unique<SlabPool>(size, SlabPool::FirstSlab::OwnMapping));
+    std::set<std::uintptr_t> firstSlabs;
+    for (std::size_t p = 0; p < pools.size(); ++p) {
+        SlabPool &pool = *pools[p];
+        const std::size_t inSmallSlab = (SlabPool::kSmallSlabBytes - 64) / pool.BlockSize();
+        blocks.emplace_back();
+        for (std::size_t i = 0; i < inSmallSlab + 40; ++i) {
+            auto *block = static_cast<unsigned char *>(pool.Allocate());
+            std::memset(block, static_cast<int>(p * 64 + i % 61), pool.BlockSize());
+            blocks[p].push_back(block);
+        }
+        const auto first = reinterpret_cast<std::uintptr_t>(blocks[p].front());
+        firstSlabs.insert(first / SlabPool::kSmallSlabBytes);
+        const auto last = reinterpret_cast<std::uintptr_t>(blocks[p][inSmallSlab - 1]);
+        EXPECT_EQ(last / SlabPool::kSmallSlabBytes, first / SlabPool::kSmallSlabBytes) << "pool " << p;
+        EXPECT_EQ(pool.SlabCount(), 2u) << "the small slab, then a full one";
+    }
+    EXPECT_EQ(firstSlabs.size(), pools.size());
+
+    // Freed a block of each pool in turn, every other one first.
+    std::size_t longest = 0;
+    for (const auto &held : blocks)
+        longest = std::max(longest, held.size());
+    for (const std::size_t parity : {0u, 1u}) {
+        for (std::size_t i = parity; i < longest; i += 2) {
+            for (std::size_t p = 0; p < pools.size(); ++p) {
+                if (i >= blocks[p].size())
+                    continue;
+                for (std::size_t b = 0; b < pools[p]->BlockSize(); b += 13)
+                    ASSERT_EQ(blocks[p][i][b], static_cast<unsigned char>(p * 64 + i % 61)) << p << ' ' << i;
+                pools[p]->Free(blocks[p][i]);
+            }
+        }
+    }
+    for (const auto &pool : pools) {
+        EXPECT_EQ(pool->BlocksInUse(), 0u);
+        EXPECT_EQ(pool->SlabCount(), 1u);
+        // What is left is used again.
+        void *again = pool->Allocate();
+        EXPECT_NE(again, nullptr);
+        pool->Free(again);
+    }
 }
 
 TEST(SlabPool, BlockSizesAreRoundedAndBounded)

@@ -3,6 +3,7 @@
 #include "app/core/LazyIcon.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
 #include <QWidget>
@@ -47,6 +48,32 @@ QIcon ProgramStyle::standardIcon(StandardPixmap picture, const QStyleOption *opt
         facing.direction = direction;
         return style->standardIcon(picture, &facing, owner);
     });
+}
+
+// Qt's raster engine gives a fill of more than about a hundred spans to its thread pool, waiting for
+// the pool's threads to draw it, and it draws a thin line across a tool bar as a span per pixel (a
+// line with a translucent pen, as Fusion draws along a bar's edges, takes its slow path). The frame's
+// first paint would then start a thread per processor to draw two or three lines. The desktop
+// style draws the bar once per tile of kToolBarTile pixels, clipped to the tile, instead: the same
+// pixels, each drawn once, on the painting thread.
+void ProgramStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                               const QWidget *widget) const
+{
+    constexpr int kToolBarTile = 64;
+    if (element != CE_ToolBar || !option || !painter
+        || (option->rect.width() <= kToolBarTile && option->rect.height() <= kToolBarTile)) {
+        ToolTipDelayStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const QRect bar = option->rect;
+    for (int top = bar.top(); top <= bar.bottom(); top += kToolBarTile) {
+        for (int left = bar.left(); left <= bar.right(); left += kToolBarTile) {
+            painter->save();
+            painter->setClipRect(QRect(left, top, kToolBarTile, kToolBarTile).intersected(bar), Qt::IntersectClip);
+            ToolTipDelayStyle::drawControl(element, option, painter, widget);
+            painter->restore();
+        }
+    }
 }
 
 void InstallProgramStyle()

@@ -13,6 +13,11 @@ public:
 
     QIcon standardIcon(StandardPixmap picture, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
+
+    // A tool bar's background is drawn by the desktop style in tiles (the same pixels), see the
+    // source.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
 };
 
 // Installs ProgramStyle over the application's style unless it is there already. Does nothing
