@@ -4,6 +4,7 @@
 #include "runtime/SlabPool.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -674,25 +675,49 @@ bool AllocBlockCopy(TypedBlock &block, const void *bytes, std::int64_t size)
     return true;
 }
 
+namespace {
+
+std::uint64_t wordAt(const std::uint8_t *at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The bytes up to and with the last one that is not zero. Sixty-four bytes at a time, then eight:
+// a list's zeros run to some two hundred bytes an item, and a list is read for every entry.
+std::int64_t heldLength(const std::uint8_t *from, std::int64_t size)
+{
+    std::int64_t held = size;
+    for (; held >= 64; held -= 64) {
+        const std::uint8_t *at = from + held - 64;
+        if ((wordAt(at) | wordAt(at + 8) | wordAt(at + 16) | wordAt(at + 24) | wordAt(at + 32) | wordAt(at + 40)
+             | wordAt(at + 48) | wordAt(at + 56))
+            != 0)
+            break;
+    }
+    for (; held >= 8; held -= 8) {
+        const std::uint64_t word = wordAt(from + held - 8);
+        if (word == 0)
+            continue;
+        // The last byte that is not zero is the word's highest one here.
+        if constexpr (std::endian::native == std::endian::little)
+            return held - 8 + (63 - __builtin_clzll(word)) / 8 + 1;
+        break;
+    }
+    while (held > 0 && from[held - 1] == 0)
+        --held;
+    return held;
+}
+
+} // namespace
+
 bool AllocBlockCopyCompact(TypedBlock &block, const void *bytes, std::int64_t size)
 {
     if (size < 0)
         return false;
     const auto *from = static_cast<const std::uint8_t *>(bytes);
-    // Thirty-two bytes at a time, then eight: a list's zeros run to some two hundred bytes an item.
-    std::int64_t held = size;
-    for (std::uint64_t words[4]; held >= 32; held -= 32) {
-        std::memcpy(words, from + held - 32, sizeof words);
-        if ((words[0] | words[1] | words[2] | words[3]) != 0)
-            break;
-    }
-    for (std::uint64_t word = 0; held >= 8; held -= 8) {
-        std::memcpy(&word, from + held - 8, sizeof word);
-        if (word != 0)
-            break;
-    }
-    while (held > 0 && from[held - 1] == 0)
-        --held;
+    const std::int64_t held = heldLength(from, size);
     if (size - held > std::int64_t(UINT32_MAX))
         return AllocBlockCopy(block, bytes, size);
     // Nothing but zeros holds no bytes at all: the first pointer into it makes them. A block that

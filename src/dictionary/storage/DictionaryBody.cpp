@@ -62,9 +62,12 @@ void TDictDoc::ReadEntryBody(BodyReader &reader, bool tableWasEmpty)
     // its kind), so it is given while the entry is at hand; a requirement's needs the whole
     // tree and waits for the pass below.
     const bool namespacesApply = NamespacesApply();
+    // The entries are made as NewEntry makes them, the document's kind asked once for all of them.
+    const bool dictionary = IsDataDictionary();
     bool statusesGiven = true;
     for (std::int32_t i = 0; i < count; ++i) {
-        std::unique_ptr<TDDEntry> entry(NewEntry());
+        std::unique_ptr<TDDEntry> entry(new TDDEntry);
+        entry->IsDictionaryEntry = dictionary;
         std::size_t at = 0;
         ReadEntryRecord(*entry, reader.entryRecord(), at);
         // Our writer never gives two entries one slot, nor one a slot outside the table.

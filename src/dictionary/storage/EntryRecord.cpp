@@ -208,7 +208,9 @@ EntryRecordForm EntryRecordFormOf(const TDDEntry &entry)
 
 namespace {
 
-std::uint8_t *putText(std::uint8_t *at, const std::string &text)
+// Taken as a view: the texts are compact texts, and a std::string parameter would copy each one
+// into a heap block of its own for every record written.
+std::uint8_t *putText(std::uint8_t *at, std::string_view text)
 {
     if (!text.empty())
         std::memcpy(at, text.data(), text.size());
@@ -319,7 +321,8 @@ void takeParts(TDDEntry &entry, const RecordLengths &lengths, std::string_view b
     if (!references.empty() && !listLengthAgrees(references, entry.IsDictionaryEntry))
         RaiseMyException("Read Failed");
     // Most of a stored list is the unused room of its texts: only the bytes before it are held.
-    entry.References.reset();
+    if (!entry.References.isNull())
+        entry.References.reset();
     if (!references.empty())
         AllocBlockCopyCompact(entry.References, references.data(), static_cast<std::int64_t>(references.size()));
     entry.DropCompositionNames();
