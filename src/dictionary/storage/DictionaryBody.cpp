@@ -17,8 +17,9 @@ bool TDictDoc::WriteEntryBody(BodyWriter &out)
 {
     for (std::int32_t id = 1; id <= MaxID(); ++id) {
         if (const TDDEntry *entry = EntryAt(id)) {
-            const EntryRecordForm form = EntryRecordFormOf(*entry);
-            PutEntryRecord(*entry, form, out.grow(form.bytes));
+            // Room for the record at its largest; what it does not take goes back.
+            const std::size_t room = EntryRecordRoom(*entry);
+            out.giveBack(room - PutEntryRecord(*entry, out.grow(room)));
             if (!out.flush())
                 return false;
         }
