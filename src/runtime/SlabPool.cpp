@@ -21,6 +21,9 @@ struct SlabPool::Slab {
     void *FreeList = nullptr; // freed blocks, linked through their first bytes
     char *Unused = nullptr;   // blocks from here to End were never handed out
     char *End = nullptr;
+    // A slab in small pages has its pages made ahead of the blocks cut from it, a run at a time;
+    // the blocks up to here lie on pages made so. A slab in large pages starts with this at End.
+    char *Made = nullptr;
     std::size_t Live = 0;
     bool Partial = false;
     bool Mapped = false; // a mapping of its own rather than a heap block
@@ -29,6 +32,19 @@ struct SlabPool::Slab {
 namespace {
 
 constexpr std::size_t kHeaderBytes = (sizeof(SlabPool *) * 8 + 63) / 64 * 64;
+
+#if defined(__linux__)
+// Asks for pages written to before they are touched (Linux 5.14); older systems refuse it, and
+// the pages then come one fault at a time.
+constexpr int kPopulateWrite = 23;
+// Runs of pages made at once: the first small, so that a pool used for a few blocks stays small,
+// and growing with the slab's use up to the largest.
+constexpr std::size_t kFirstRunBytes = std::size_t(16) << 10;
+constexpr std::size_t kLargestRunBytes = std::size_t(256) << 10;
+constexpr std::size_t kPageBytes = 4096;
+#else
+constexpr std::size_t kFirstRunBytes = 0;
+#endif
 
 } // namespace
 
@@ -123,8 +139,37 @@ SlabPool::Slab *SlabPool::newSlab()
     slab->Mapped = mapped;
     slab->Unused = static_cast<char *>(memory) + kHeaderBytes;
     slab->End = slab->Unused + (kSlabBytes - kHeaderBytes) / fBlockSize * fBlockSize;
+    // The first run of pages comes as it is touched, as in any mapping, so that a pool used for a
+    // few blocks takes no more; a slab in large pages needs nothing made ahead.
+    slab->Made = mapped ? static_cast<char *>(memory) + kFirstRunBytes : slab->End;
     ++fSlabs;
     return slab;
+}
+
+// Each page of a slab in small pages costs a fault of its own when first touched, and a fault
+// costs more than making the page: filling such a slab page by page costs far more than having
+// its pages made a run at a time.
+void SlabPool::makePagesFor(Slab *slab)
+{
+#if defined(__linux__)
+    char *const base = reinterpret_cast<char *>(slab);
+    while (slab->Unused > slab->Made) {
+        const auto madeTo = static_cast<std::size_t>(slab->Made - base);
+        const std::size_t from = (madeTo + kPageBytes - 1) / kPageBytes * kPageBytes;
+        const std::size_t run = std::clamp(from, kFirstRunBytes, kLargestRunBytes);
+        const std::size_t to = std::min(from + run, kSlabBytes);
+        if (from >= to || madvise(base + from, to - from, kPopulateWrite) != 0) {
+            // Refused (an older system, or no memory now): the pages come as they are touched.
+            slab->Made = slab->End;
+            return;
+        }
+        slab->Made = std::min(base + to, slab->End);
+        if (to == kSlabBytes)
+            slab->Made = slab->End;
+    }
+#else
+    slab->Made = slab->End;
+#endif
 }
 
 void SlabPool::linkPartial(Slab *slab)
@@ -162,6 +207,8 @@ void *SlabPool::Allocate()
     } else {
         block = slab->Unused;
         slab->Unused += fBlockSize;
+        if (slab->Unused > slab->Made)
+            makePagesFor(slab);
     }
     ++slab->Live;
     ++fInUse;

@@ -51,6 +51,7 @@ public:
 private:
     struct Slab;
     Slab *newSlab();
+    void makePagesFor(Slab *slab);
     void linkPartial(Slab *slab);
     void unlinkPartial(Slab *slab);
 
