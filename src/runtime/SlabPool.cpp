@@ -1,5 +1,7 @@
 #include "runtime/SlabPool.h"
 
+#include "platform/LargePageHeap.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -33,18 +35,11 @@ namespace {
 
 constexpr std::size_t kHeaderBytes = (sizeof(SlabPool *) * 8 + 63) / 64 * 64;
 
-#if defined(__linux__)
-// Asks for pages written to before they are touched (Linux 5.14); older systems refuse it, and
-// the pages then come one fault at a time.
-constexpr int kPopulateWrite = 23;
 // Runs of pages made at once: the first small, so that a pool used for a few blocks stays small,
 // and growing with the slab's use up to the largest.
 constexpr std::size_t kFirstRunBytes = std::size_t(16) << 10;
 constexpr std::size_t kLargestRunBytes = std::size_t(256) << 10;
 constexpr std::size_t kPageBytes = 4096;
-#else
-constexpr std::size_t kFirstRunBytes = 0;
-#endif
 
 } // namespace
 
@@ -151,25 +146,19 @@ SlabPool::Slab *SlabPool::newSlab()
 // its pages made a run at a time.
 void SlabPool::makePagesFor(Slab *slab)
 {
-#if defined(__linux__)
     char *const base = reinterpret_cast<char *>(slab);
     while (slab->Unused > slab->Made) {
         const auto madeTo = static_cast<std::size_t>(slab->Made - base);
         const std::size_t from = (madeTo + kPageBytes - 1) / kPageBytes * kPageBytes;
         const std::size_t run = std::clamp(from, kFirstRunBytes, kLargestRunBytes);
         const std::size_t to = std::min(from + run, kSlabBytes);
-        if (from >= to || madvise(base + from, to - from, kPopulateWrite) != 0) {
+        if (from >= to || !platform::MakePagesNow(base + from, to - from)) {
             // Refused (an older system, or no memory now): the pages come as they are touched.
             slab->Made = slab->End;
             return;
         }
-        slab->Made = std::min(base + to, slab->End);
-        if (to == kSlabBytes)
-            slab->Made = slab->End;
+        slab->Made = to == kSlabBytes ? slab->End : std::min(base + to, slab->End);
     }
-#else
-    slab->Made = slab->End;
-#endif
 }
 
 void SlabPool::linkPartial(Slab *slab)
