@@ -63,7 +63,7 @@ BlockAllocFaultHook allocFaultHook;
 // One heap request, of fresh zeros or of a copy of `source`; false when it failed (or the test
 // hook made it fail).
 template <typename Bytes>
-bool requestBytes(Bytes &bytes, std::int64_t size, const std::uint8_t *source = nullptr)
+[[gnu::always_inline]] inline bool requestBytes(Bytes &bytes, std::int64_t size, const std::uint8_t *source = nullptr)
 {
     if (allocFaultHook && allocFaultHook(size))
         return false;
@@ -83,19 +83,23 @@ bool requestBytes(Bytes &bytes, std::int64_t size, const std::uint8_t *source = 
     }
 }
 
-// The low-memory recovery shared by every allocation: give the reserve back, retry once, and
-// tell the user at once how it went.
-bool requestWithRecovery(BlockBytes &bytes, std::int64_t size, const std::uint8_t *source = nullptr)
+// After a failed request: give the reserve back, retry once, and tell the user at once how it
+// went. Giving the reserve back is all the recovery there is; compacting the heap is the C++
+// allocator's business.
+[[gnu::noinline]] bool retryWithReserve(BlockBytes &bytes, std::int64_t size, const std::uint8_t *source)
 {
-    if (requestBytes(bytes, size, source))
-        return true;
-    // Giving the reserve back is all the recovery there is; compacting the heap is the C++
-    // allocator's business.
     std::vector<std::uint8_t>().swap(reserveBlock);
     const bool ok = requestBytes(bytes, size, source);
     LastError = ok ? 2706 : 2708;
     ShowLastError();
     return ok;
+}
+
+// The low-memory recovery shared by every allocation. The request itself is made in place: a
+// dictionary's reference lists make 200,000 of them on opening.
+bool requestWithRecovery(BlockBytes &bytes, std::int64_t size, const std::uint8_t *source = nullptr)
+{
+    return requestBytes(bytes, size, source) || retryWithReserve(bytes, size, source);
 }
 
 } // namespace
@@ -262,7 +266,7 @@ std::size_t pooledRoom(std::size_t size)
     return std::max<std::size_t>((size + kPoolClassBytes - 1) / kPoolClassBytes, 1) * kPoolClassBytes;
 }
 
-SlabPool &poolOfRoom(std::size_t room)
+[[gnu::always_inline]] inline SlabPool &poolOfRoom(std::size_t room)
 {
     // Made at first use and never destroyed: a block may be freed by a static object at exit.
     static SlabPool *const *const pools = [] {
@@ -276,7 +280,7 @@ SlabPool &poolOfRoom(std::size_t room)
 
 // A block with room for `size` bytes (their values unset): pooled when small, from the heap
 // otherwise. `room` is set to what it holds. Throws std::bad_alloc.
-std::uint8_t *takeHeld(std::size_t size, std::size_t &room)
+[[gnu::always_inline]] inline std::uint8_t *takeHeld(std::size_t size, std::size_t &room)
 {
     if (isPooled(size)) {
         room = pooledRoom(size);
