@@ -293,7 +293,7 @@ std::size_t pooledRoom(std::size_t size)
     return block;
 }
 
-void giveBackHeld(std::uint8_t *block, std::size_t room)
+[[gnu::always_inline]] inline void giveBackHeld(std::uint8_t *block, std::size_t room)
 {
     if (!block)
         return;
