@@ -172,10 +172,6 @@ public:
 private:
     // Small enough that what was just read is still in the nearer caches when it is taken apart.
     static constexpr std::size_t kPiece = 256 << 10;
-    // The first fill is smaller: it holds the document's state, which tells whether the model will
-    // be large and its memory had in large pages. The window of a whole piece is made after that,
-    // rather than in small pages of its own, a fault each.
-    static constexpr std::size_t kFirstPiece = 32 << 10;
 
     void ensure(std::size_t count)
     {
@@ -186,7 +182,7 @@ private:
         // What is left moves to the front, and the window is filled up to a piece (or what the
         // record needs). The window is only ever written by the file: it is never cleared.
         const std::size_t kept = fEnd - fAt;
-        const std::size_t wanted = fReadAhead ? std::max(count, fCapacity == 0 ? kFirstPiece : kPiece) : count;
+        const std::size_t wanted = fReadAhead ? std::max(count, kPiece) : count;
         if (wanted > fCapacity) {
             std::unique_ptr<char[]> larger(new char[wanted]);
             if (kept > 0)
