@@ -4,6 +4,11 @@
 #include <fstream>
 #include <string>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
 #include <sys/mman.h>
@@ -95,6 +100,30 @@ bool PreferLargePagesForHeap(std::size_t reserve)
 #else
 
 bool PreferLargePagesForHeap(std::size_t)
+{
+    return false;
+}
+
+#endif
+
+#if defined(__linux__)
+
+bool MakePagesNow(void *block, std::size_t bytes)
+{
+    // MADV_POPULATE_WRITE (Linux 5.14), which the C library's headers may not name yet.
+    constexpr int kPopulateWrite = 23;
+    const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t from = (start + pageSize - 1) & ~(pageSize - 1);
+    const std::uintptr_t to = (start + bytes) & ~(pageSize - 1);
+    if (block == nullptr || to <= from)
+        return false;
+    return ::madvise(reinterpret_cast<void *>(from), to - from, kPopulateWrite) == 0;
+}
+
+#else
+
+bool MakePagesNow(void *, std::size_t)
 {
     return false;
 }

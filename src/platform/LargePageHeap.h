@@ -17,4 +17,11 @@ namespace platform {
 // does nothing. True when the hint was given.
 bool PreferLargePagesForHeap(std::size_t reserve = std::size_t(512) << 20);
 
+// Has the system make the whole pages inside `bytes` bytes from `block` at once, written to, rather
+// than one fault at a time as they are first touched (under a virtual machine a fault costs more
+// than making its page). For memory about to be filled whole, in small pages. Only a request:
+// false when the system refused it (kernels before 5.14, or no memory now), and the pages then
+// come as they are touched.
+bool MakePagesNow(void *block, std::size_t bytes);
+
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "runtime/SlabPool.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -62,7 +63,7 @@ BlockAllocFaultHook allocFaultHook;
 // One heap request, of fresh zeros or of a copy of `source`; false when it failed (or the test
 // hook made it fail).
 template <typename Bytes>
-bool requestBytes(Bytes &bytes, std::int64_t size, const std::uint8_t *source = nullptr)
+[[gnu::always_inline]] inline bool requestBytes(Bytes &bytes, std::int64_t size, const std::uint8_t *source = nullptr)
 {
     if (allocFaultHook && allocFaultHook(size))
         return false;
@@ -82,19 +83,23 @@ bool requestBytes(Bytes &bytes, std::int64_t size, const std::uint8_t *source = 
     }
 }
 
-// The low-memory recovery shared by every allocation: give the reserve back, retry once, and
-// tell the user at once how it went.
-bool requestWithRecovery(BlockBytes &bytes, std::int64_t size, const std::uint8_t *source = nullptr)
+// After a failed request: give the reserve back, retry once, and tell the user at once how it
+// went. Giving the reserve back is all the recovery there is; compacting the heap is the C++
+// allocator's business.
+[[gnu::noinline]] bool retryWithReserve(BlockBytes &bytes, std::int64_t size, const std::uint8_t *source)
 {
-    if (requestBytes(bytes, size, source))
-        return true;
-    // Giving the reserve back is all the recovery there is; compacting the heap is the C++
-    // allocator's business.
     std::vector<std::uint8_t>().swap(reserveBlock);
     const bool ok = requestBytes(bytes, size, source);
     LastError = ok ? 2706 : 2708;
     ShowLastError();
     return ok;
+}
+
+// The low-memory recovery shared by every allocation. The request itself is made in place: a
+// dictionary's reference lists make 200,000 of them on opening.
+bool requestWithRecovery(BlockBytes &bytes, std::int64_t size, const std::uint8_t *source = nullptr)
+{
+    return requestBytes(bytes, size, source) || retryWithReserve(bytes, size, source);
 }
 
 } // namespace
@@ -261,7 +266,7 @@ std::size_t pooledRoom(std::size_t size)
     return std::max<std::size_t>((size + kPoolClassBytes - 1) / kPoolClassBytes, 1) * kPoolClassBytes;
 }
 
-SlabPool &poolOfRoom(std::size_t room)
+[[gnu::always_inline]] inline SlabPool &poolOfRoom(std::size_t room)
 {
     // Made at first use and never destroyed: a block may be freed by a static object at exit.
     static SlabPool *const *const pools = [] {
@@ -275,7 +280,7 @@ SlabPool &poolOfRoom(std::size_t room)
 
 // A block with room for `size` bytes (their values unset): pooled when small, from the heap
 // otherwise. `room` is set to what it holds. Throws std::bad_alloc.
-std::uint8_t *takeHeld(std::size_t size, std::size_t &room)
+[[gnu::always_inline]] inline std::uint8_t *takeHeld(std::size_t size, std::size_t &room)
 {
     if (isPooled(size)) {
         room = pooledRoom(size);
@@ -288,7 +293,7 @@ std::uint8_t *takeHeld(std::size_t size, std::size_t &room)
     return block;
 }
 
-void giveBackHeld(std::uint8_t *block, std::size_t room)
+[[gnu::always_inline]] inline void giveBackHeld(std::uint8_t *block, std::size_t room)
 {
     if (!block)
         return;
@@ -674,25 +679,49 @@ bool AllocBlockCopy(TypedBlock &block, const void *bytes, std::int64_t size)
     return true;
 }
 
+namespace {
+
+std::uint64_t wordAt(const std::uint8_t *at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The bytes up to and with the last one that is not zero. Sixty-four bytes at a time, then eight:
+// a list's zeros run to some two hundred bytes an item, and a list is read for every entry.
+std::int64_t heldLength(const std::uint8_t *from, std::int64_t size)
+{
+    std::int64_t held = size;
+    for (; held >= 64; held -= 64) {
+        const std::uint8_t *at = from + held - 64;
+        if ((wordAt(at) | wordAt(at + 8) | wordAt(at + 16) | wordAt(at + 24) | wordAt(at + 32) | wordAt(at + 40)
+             | wordAt(at + 48) | wordAt(at + 56))
+            != 0)
+            break;
+    }
+    for (; held >= 8; held -= 8) {
+        const std::uint64_t word = wordAt(from + held - 8);
+        if (word == 0)
+            continue;
+        // The last byte that is not zero is the word's highest one here.
+        if constexpr (std::endian::native == std::endian::little)
+            return held - 8 + (63 - __builtin_clzll(word)) / 8 + 1;
+        break;
+    }
+    while (held > 0 && from[held - 1] == 0)
+        --held;
+    return held;
+}
+
+} // namespace
+
 bool AllocBlockCopyCompact(TypedBlock &block, const void *bytes, std::int64_t size)
 {
     if (size < 0)
         return false;
     const auto *from = static_cast<const std::uint8_t *>(bytes);
-    // Thirty-two bytes at a time, then eight: a list's zeros run to some two hundred bytes an item.
-    std::int64_t held = size;
-    for (std::uint64_t words[4]; held >= 32; held -= 32) {
-        std::memcpy(words, from + held - 32, sizeof words);
-        if ((words[0] | words[1] | words[2] | words[3]) != 0)
-            break;
-    }
-    for (std::uint64_t word = 0; held >= 8; held -= 8) {
-        std::memcpy(&word, from + held - 8, sizeof word);
-        if (word != 0)
-            break;
-    }
-    while (held > 0 && from[held - 1] == 0)
-        --held;
+    const std::int64_t held = heldLength(from, size);
     if (size - held > std::int64_t(UINT32_MAX))
         return AllocBlockCopy(block, bytes, size);
     // Nothing but zeros holds no bytes at all: the first pointer into it makes them. A block that

@@ -9,9 +9,11 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -163,6 +165,69 @@ TEST(EntryRecord, AReferenceListOfTwoBytesHoldsNoItems)
     const TDDEntry back = readRecord(bytes);
     EXPECT_FALSE(back.References.isNull());
     EXPECT_EQ(entryrefs::Count(back.References, true), 0);
+}
+
+// Whatever room a list's block has, the record holds the list's count, never more than the block
+// has room for nor below 0, and exactly that many items after it; the record's head says so.
+TEST(EntryRecord, AListIsStoredAsItsCountAndThatManyItemsWhateverItsRoom)
+{
+    const auto listOf = [](std::int64_t room, std::int16_t count) {
+        TypedBlock list;
+        EXPECT_TRUE(AllocBlock(list, room));
+        if (room >= 2)
+            list.setInt16At(0, count);
+        else if (room == 1)
+            list.setByteAt(0, 5);
+        for (std::int64_t at = 2; at + 4 < room; at += entryrefs::kEntryReferenceBytes)
+            list.setShortStringAt(at + 4, 221, "Target " + std::to_string(at));
+        return list;
+    };
+    struct Case {
+        const char *what;
+        std::int64_t room;
+        std::int16_t count;
+        bool dictionary;
+        std::int64_t stored; // the count the record holds
+    };
+    const std::int64_t item = entryrefs::kEntryReferenceBytes;
+    const std::int64_t target = entryrefs::kTargetRefBytes;
+    for (const Case &c : std::vector<Case>{
+             {"no bytes", 0, 0, true, 0},
+             {"one byte", 1, 0, true, 0},
+             {"a count alone", 2, 0, true, 0},
+             {"two items", 2 + 2 * item, 2, true, 2},
+             {"a count beyond the room", 2 + 1 * item, 3, true, 1},
+             {"a negative count", 2 + 1 * item, -1, true, 0},
+             {"spare room after the items", 2 + 4 * item + 100, 1, true, 1},
+             {"many items", 2 + 30 * item, 30, true, 30},
+             {"few items in much room", 2 + 30 * item, 2, true, 2},
+             {"requirement targets", 2 + 3 * target, 2, false, 2},
+             {"many requirement targets", 2 + 20 * target, 20, false, 20},
+         }) {
+        TDDEntry entry;
+        InitEntry(entry, c.dictionary);
+        entry.ID = 1;
+        entry.Name = "Order";
+        entry.Definition = "Kept\r";
+        entry.References = listOf(c.room, c.count);
+        const std::int64_t listBytes = entryrefs::ListBytes(c.stored, c.dictionary);
+        std::string expected(static_cast<std::size_t>(listBytes), '\0');
+        entry.References.readBytes(0, expected.data(), std::min(listBytes, c.room));
+        expected[0] = static_cast<char>(c.stored & 0xFF);
+        expected[1] = static_cast<char>(c.stored >> 8);
+        if (listBytes > c.room)
+            expected.replace(static_cast<std::size_t>(c.room), std::string::npos,
+                             static_cast<std::size_t>(listBytes - c.room), '\0');
+
+        std::string bytes = recordBytes(entry);
+        ASSERT_EQ(bytes.size(), 42u + 6u + 5u + static_cast<std::size_t>(listBytes)) << c.what;
+        EXPECT_EQ(le32(bytes, 32), listBytes) << c.what;
+        EXPECT_EQ(bytes.substr(42 + 6 + 5), expected) << c.what;
+        // Appended after other bytes, the record is the same.
+        std::string after = "xyz";
+        AppendEntryRecord(entry, after);
+        EXPECT_EQ(after, "xyz" + bytes) << c.what;
+    }
 }
 
 TEST(EntryRecord, ANameOfNoCharactersIsWrittenAsRead)

@@ -311,6 +311,23 @@ TEST(EntryKeys, TheKeyCodeOrdersAsTheKeysAndGivesShortKeysBack)
     }
 }
 
+// A key of any length up to the code's gives itself back from its code, and a longer one its
+// first bytes; the code's words beyond the key are zero.
+TEST(EntryKeys, TheCodeHoldsTheKeysFirstBytesWhateverItsLength)
+{
+    std::string bytes;
+    for (int i = 0; i < 60; ++i)
+        bytes.push_back(static_cast<char>(i % 2 == 0 ? 0x80 + i : 0x21 + i));
+    for (std::size_t length = 0; length <= bytes.size(); ++length) {
+        const std::string key = bytes.substr(0, length);
+        const EntryKeyCode code = EntryKeyCode::Of(key);
+        const std::size_t held = std::min<std::size_t>(length, kEntryKeyCodeBytes);
+        EXPECT_EQ(code.Key(static_cast<std::uint32_t>(held)), key.substr(0, held)) << length;
+        EXPECT_EQ(code.Key(kEntryKeyCodeBytes), key.substr(0, held) + std::string(kEntryKeyCodeBytes - held, '\0'))
+            << length;
+    }
+}
+
 // Finds go through the index's codes and lengths; keys that tie in their whole code, or differ
 // only by trailing zero bytes, must still be told apart.
 TEST(EntryKeys, FindsTellApartKeysThatTieInTheirCode)

@@ -103,6 +103,25 @@ TEST(CompactBlock, ReadsAndCopiesAsTheWholeBlock)
     }
 }
 
+// The last byte that is not zero may stand anywhere in the words the zeros are looked for in, and
+// be any value: each such block reads back whole, with the byte before it and the zeros after.
+TEST(CompactBlock, KeepsTheLastByteThatIsNotZeroWhereverItStands)
+{
+    for (const std::size_t size : {1u, 7u, 8u, 9u, 63u, 64u, 65u, 129u, 228u}) {
+        for (std::size_t last = 0; last < size; ++last) {
+            for (const std::uint8_t value : {std::uint8_t(0x01), std::uint8_t(0x80), std::uint8_t(0xFF)}) {
+                Bytes bytes(size, 0);
+                bytes[last] = value;
+                if (last > 0)
+                    bytes[last - 1] = 0x5A;
+                const TypedBlock compact = compactOf(bytes);
+                ASSERT_EQ(readAll(compact), bytes)
+                    << size << " bytes, the last not zero at " << last << " of " << int(value);
+            }
+        }
+    }
+}
+
 TEST(CompactBlock, WritesLandAsInTheWholeBlock)
 {
     using Edit = std::function<void(TypedBlock &)>;

@@ -103,19 +103,30 @@ void TDDEntry::operator delete(void *block, std::size_t size)
 
 EntryKeyCode EntryKeyCode::Of(std::string_view key)
 {
-    // The bytes are gathered zero-padded first: the numbers are then plain big-endian loads.
-    unsigned char bytes[kEntryKeyCodeBytes] = {};
-    if (!key.empty())
-        std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), kEntryKeyCodeBytes));
-    // Each word a whole load, turned big-endian where the machine is not: opening a dictionary
-    // makes one code per entry.
-    EntryKeyCode code;
-    for (std::size_t w = 0; w < kWords; ++w) {
+    // Each word a whole load of the key, turned big-endian where the machine is not: opening a
+    // dictionary makes one code per entry. The key's last part word is loaded with the bytes
+    // before it, which shift out; only a key shorter than a word is gathered byte by byte.
+    const auto load = [](const char *at) {
         std::uint64_t word;
-        std::memcpy(&word, bytes + w * 8, sizeof word);
+        std::memcpy(&word, at, sizeof word);
         if constexpr (std::endian::native == std::endian::little)
             word = __builtin_bswap64(word);
-        code.Words[w] = word;
+        return word;
+    };
+    EntryKeyCode code;
+    const std::size_t size = std::min<std::size_t>(key.size(), kEntryKeyCodeBytes);
+    const std::size_t whole = size / 8;
+    for (std::size_t w = 0; w < whole; ++w)
+        code.Words[w] = load(key.data() + w * 8);
+    if (const std::size_t rest = size % 8; rest != 0) {
+        std::uint64_t word = 0;
+        if (size >= 8) {
+            word = load(key.data() + size - 8) << (8 * (8 - rest));
+        } else {
+            for (std::size_t i = 0; i < rest; ++i)
+                word |= std::uint64_t(static_cast<unsigned char>(key[i])) << (56 - 8 * i);
+        }
+        code.Words[whole] = word;
     }
     return code;
 }

@@ -782,7 +782,14 @@ void TDictDoc::SetTextTemplate(int i, const std::string &name, const std::string
 
 // The data dictionary ---------------------------------------------------------------------------
 
-TDataDoc::TDataDoc(std::string fileType) : TDictDoc(std::move(fileType)), fNamespaces(kNamespaceRecordCount) {}
+TDataDoc::TDataDoc(std::string fileType) : TDictDoc(std::move(fileType))
+{
+    // Every dictionary made holds the whole table, most of a megabyte of records: its pages are had
+    // at once rather than a fault each as the records are made.
+    fNamespaces.reserve(kNamespaceRecordCount);
+    platform::MakePagesNow(fNamespaces.data(), kNamespaceRecordCount * sizeof(NamespaceRec));
+    fNamespaces.resize(kNamespaceRecordCount);
+}
 
 LanguageSettingsRec *TDataDoc::LanguageSettings(std::int16_t code)
 {

@@ -233,20 +233,20 @@ void TDataDoc::DoRead()
 
 bool TDictDoc::StoredTreeIsSound() const
 {
+    const std::size_t slotCount = fEntryTable.size();
+    if (fLinks.size() != slotCount)
+        return false;
+    const std::unique_ptr<TDDEntry> *const table = fEntryTable.data();
+    const TreeLinks *const linkTable = fLinks.data();
     std::int32_t inTable = 0;
-    for (const auto &slot : fEntryTable) {
-        if (slot)
-            ++inTable;
-    }
+    for (std::size_t i = 0; i < slotCount; ++i)
+        inTable += table[i] != nullptr;
     if (fState.NumberOfEntries != inTable)
         return false;
-    const auto used = [this](std::int32_t id) {
-        return id >= 1 && static_cast<std::size_t>(id) <= fEntryTable.size()
-               && fEntryTable[static_cast<std::size_t>(id - 1)] != nullptr;
+    const auto used = [table, slotCount](std::int32_t id) {
+        return id >= 1 && static_cast<std::size_t>(id) <= slotCount && table[id - 1] != nullptr;
     };
-    const auto links = [this](std::int32_t id) -> const TreeLinks & {
-        return fLinks[static_cast<std::size_t>(id - 1)];
-    };
+    const auto links = [linkTable](std::int32_t id) -> const TreeLinks & { return linkTable[id - 1]; };
     // Links are fetched this many steps before they are used: in name order, or level by level,
     // they lie scattered over memory, and waiting for each in turn would cost more than all the
     // checking.
@@ -259,23 +259,34 @@ bool TDictDoc::StoredTreeIsSound() const
         std::int32_t id;
         std::int32_t first; // the place of the subtree's first node in name order
     };
-    std::vector<Visit> queue;
-    queue.reserve(static_cast<std::size_t>(inTable));
-    // Every place is written before it is read (see below): no need to clear it first.
-    const std::unique_ptr<std::int32_t[]> order(new std::int32_t[static_cast<std::size_t>(inTable)]);
-    std::vector<std::uint8_t> seen(fEntryTable.size() + 1, 0);
+    // Only used slotCount, each marked once, are queued: never more than the table holds. Every
+    // place is written before it is read (see below): neither array is cleared first.
+    const std::size_t count = static_cast<std::size_t>(inTable);
+    const std::unique_ptr<Visit[]> queue(new Visit[count + 1]);
+    const std::unique_ptr<std::int32_t[]> order(new std::int32_t[count + 1]);
+    const std::unique_ptr<std::uint8_t[]> seen(new std::uint8_t[slotCount + 1]());
+    std::size_t queued = 0;
     if (fState.StartID != 0) {
         if (!used(fState.StartID))
             return false;
         seen[static_cast<std::size_t>(fState.StartID)] = 1;
-        queue.push_back({fState.StartID, 0});
+        queue[queued++] = {fState.StartID, 0};
     }
-    for (std::size_t i = 0; i < queue.size(); ++i) {
+    // A child is a free link (0) or a used slot not reached before.
+    const auto fresh = [&](std::int32_t child) {
+        if (child == 0)
+            return true;
+        if (!used(child) || seen[static_cast<std::size_t>(child)])
+            return false;
+        seen[static_cast<std::size_t>(child)] = 1;
+        return true;
+    };
+    for (std::size_t i = 0; i < queued; ++i) {
         // Two steps: a node's own links twice as far ahead, and once they are in, its children's,
         // whose weights its visit reads.
-        if (i + 2 * kAhead < queue.size())
+        if (i + 2 * kAhead < queued)
             __builtin_prefetch(&links(queue[i + 2 * kAhead].id));
-        if (i + kAhead < queue.size()) {
+        if (i + kAhead < queued) {
             const TreeLinks &ahead = links(queue[i + kAhead].id);
             if (used(ahead.Left))
                 __builtin_prefetch(&links(ahead.Left));
@@ -284,13 +295,8 @@ bool TDictDoc::StoredTreeIsSound() const
         }
         const Visit visit = queue[i];
         const TreeLinks &node = links(visit.id);
-        for (const std::int32_t child : {node.Left, node.Right}) {
-            if (child == 0)
-                continue;
-            if (!used(child) || seen[static_cast<std::size_t>(child)])
-                return false;
-            seen[static_cast<std::size_t>(child)] = 1;
-        }
+        if (!fresh(node.Left) || !fresh(node.Right))
+            return false;
         // Weights are sums of stored words: added wide, so a damaged one cannot overflow.
         const std::int64_t leftWeight = node.Left == 0 ? 1 : links(node.Left).Weight;
         const std::int64_t rightWeight = node.Right == 0 ? 1 : links(node.Right).Weight;
@@ -301,37 +307,37 @@ bool TDictDoc::StoredTreeIsSound() const
             return false;
         order[static_cast<std::size_t>(place)] = visit.id;
         if (node.Left != 0)
-            queue.push_back({node.Left, visit.first});
+            queue[queued++] = {node.Left, visit.first};
         if (node.Right != 0)
-            queue.push_back({node.Right, static_cast<std::int32_t>(place + 1)});
+            queue[queued++] = {node.Right, static_cast<std::int32_t>(place + 1)};
     }
     // Every entry reached once, every weight the sum of its children's: a whole tree whose
     // weights are its subtrees' sizes plus one, so every place was given exactly once.
-    if (static_cast<std::int32_t>(queue.size()) != inTable)
+    if (queued != count)
         return false;
 
     // Neighbours in name order: different codes decide without the entries, and so do the
     // lengths when both keys lie whole in the code; only keys that tie beyond that need their
     // entries (rare: the code holds nearly every name whole).
-    const auto entry = [this](std::int32_t id) { return fEntryTable[static_cast<std::size_t>(id - 1)].get(); };
-    const std::size_t count = static_cast<std::size_t>(inTable);
-    for (std::size_t i = 0; i < count; ++i) {
+    const TreeLinks *before = count > 0 ? &links(order[0]) : nullptr;
+    for (std::size_t i = 1; i < count; ++i) {
         if (i + 2 * kAhead < count)
             __builtin_prefetch(&links(order[i + 2 * kAhead]));
-        if (i == 0)
-            continue;
-        const TreeLinks &before = links(order[i - 1]);
         const TreeLinks &node = links(order[i]);
-        if (node.Code < before.Code)
-            return false;
-        if (before.Code == node.Code) {
-            if (before.KeyLength > kEntryKeyCodeBytes || node.KeyLength > kEntryKeyCodeBytes) {
-                if (CompareEntryKeys(entry(order[i - 1])->Key, entry(order[i])->Key) >= 0)
-                    return false;
-            } else if (before.KeyLength >= node.KeyLength) {
+        // The first word of the codes that differs decides.
+        std::size_t word = 0;
+        while (word < EntryKeyCode::kWords && before->Code.Words[word] == node.Code.Words[word])
+            ++word;
+        if (word < EntryKeyCode::kWords) {
+            if (node.Code.Words[word] < before->Code.Words[word])
                 return false;
-            }
+        } else if (before->KeyLength > kEntryKeyCodeBytes || node.KeyLength > kEntryKeyCodeBytes) {
+            if (CompareEntryKeys(table[order[i - 1] - 1]->Key, table[order[i] - 1]->Key) >= 0)
+                return false;
+        } else if (before->KeyLength >= node.KeyLength) {
+            return false;
         }
+        before = &node;
     }
     return true;
 }

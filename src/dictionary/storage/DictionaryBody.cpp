@@ -17,8 +17,9 @@ bool TDictDoc::WriteEntryBody(BodyWriter &out)
 {
     for (std::int32_t id = 1; id <= MaxID(); ++id) {
         if (const TDDEntry *entry = EntryAt(id)) {
-            const EntryRecordForm form = EntryRecordFormOf(*entry);
-            PutEntryRecord(*entry, form, out.grow(form.bytes));
+            // Room for the record at its largest; what it does not take goes back.
+            const std::size_t room = EntryRecordRoom(*entry);
+            out.giveBack(room - PutEntryRecord(*entry, out.grow(room)));
             if (!out.flush())
                 return false;
         }
@@ -62,9 +63,12 @@ void TDictDoc::ReadEntryBody(BodyReader &reader, bool tableWasEmpty)
     // its kind), so it is given while the entry is at hand; a requirement's needs the whole
     // tree and waits for the pass below.
     const bool namespacesApply = NamespacesApply();
+    // The entries are made as NewEntry makes them, the document's kind asked once for all of them.
+    const bool dictionary = IsDataDictionary();
     bool statusesGiven = true;
     for (std::int32_t i = 0; i < count; ++i) {
-        std::unique_ptr<TDDEntry> entry(NewEntry());
+        std::unique_ptr<TDDEntry> entry(new TDDEntry);
+        entry->IsDictionaryEntry = dictionary;
         std::size_t at = 0;
         ReadEntryRecord(*entry, reader.entryRecord(), at);
         // Our writer never gives two entries one slot, nor one a slot outside the table.

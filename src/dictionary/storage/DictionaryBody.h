@@ -23,7 +23,7 @@ constexpr std::int32_t kLargeDictionaryEntries = 20000;
 // Hands the body to the file in pieces through one buffer of its own: a dictionary's body runs to
 // many megabytes, and fresh memory for all of it at once costs more than the writing. Records
 // are formatted straight into the buffer, which is never cleared first: every byte given out by
-// grow() is written by its caller.
+// grow() is written by its caller or given back unused.
 class BodyWriter {
 public:
     explicit BodyWriter(BinaryStream &stream)
@@ -48,6 +48,8 @@ public:
         fSize += count;
         return reinterpret_cast<std::uint8_t *>(at);
     }
+    // The last `count` bytes given out by grow() go back unwritten.
+    void giveBack(std::size_t count) { fSize -= std::min(count, fSize); }
     void append(std::string_view bytes)
     {
         if (!bytes.empty())

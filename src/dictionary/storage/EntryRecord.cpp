@@ -191,34 +191,81 @@ std::int32_t RequiredIntAttribute(const TXMLNode &node, const char *name)
     return static_cast<std::int32_t>(number);
 }
 
-EntryRecordForm EntryRecordFormOf(const TDDEntry &entry)
-{
-    EntryRecordForm form;
-    const bool dictionary = entry.IsDictionaryEntry;
-    if (!entry.References.isNull()) {
-        form.count = entryrefs::Count(entry.References, dictionary);
-        form.referencesSize = static_cast<std::size_t>(entryrefs::ListBytes(form.count, dictionary));
-    }
-    form.nameLength = std::min<std::size_t>(entry.Name.size(), 255);
-    form.nameStored = form.nameLength > 0 || entry.EmptyNameStored;
-    form.bytes = static_cast<std::size_t>(kEntryRecordHeadBytes) + (form.nameStored ? form.nameLength + 1 : 0)
-                 + entry.Definition.size() + entry.Composition.size() + form.referencesSize;
-    return form;
-}
-
 namespace {
 
-std::uint8_t *putText(std::uint8_t *at, const std::string &text)
+// The name as stored: a length byte and at most 255 characters, or nothing at all (an empty name
+// has its length byte only when it was read so).
+std::size_t storedNameLength(const TDDEntry &entry)
+{
+    return std::min<std::size_t>(std::string_view(entry.Name).size(), 255);
+}
+
+bool nameStored(const TDDEntry &entry, std::size_t nameLength)
+{
+    return nameLength > 0 || entry.EmptyNameStored;
+}
+
+// A list larger than this is not copied whole to find its count: the count is read first, so that
+// a list of much room and few items costs only its items.
+constexpr std::int64_t kWholeListCopyBytes = 4096;
+
+// Taken as a view: the texts are compact texts, and a std::string parameter would copy each one
+// into a heap block of its own for every record written.
+std::uint8_t *putText(std::uint8_t *at, std::string_view text)
 {
     if (!text.empty())
         std::memcpy(at, text.data(), text.size());
     return at + text.size();
 }
 
+// The stored list at `at`, which has room for the list whole when it is small: its count (never
+// more than the block holds) and that many items. Returns the bytes the list takes.
+std::size_t putReferenceList(const TypedBlock &list, bool dictionary, std::uint8_t *at)
+{
+    const std::int64_t room = list.allocatedSize();
+    std::int64_t count = 0;
+    if (room <= kWholeListCopyBytes) {
+        // One copy of the whole list, whose head then gives the count.
+        if (room > 0)
+            list.readBytes(0, at, room);
+        if (room >= entryrefs::kHead)
+            count = std::clamp<std::int64_t>(getLE16(at), 0,
+                                             (room - entryrefs::kHead) / entryrefs::ItemBytes(dictionary));
+    } else {
+        count = entryrefs::Count(list, dictionary);
+    }
+    const std::int64_t bytes = entryrefs::ListBytes(count, dictionary);
+    if (room > kWholeListCopyBytes)
+        list.readBytes(0, at, bytes);
+    putLE16(at, static_cast<std::int16_t>(count));
+    return static_cast<std::size_t>(bytes);
+}
+
 } // namespace
 
-void PutEntryRecord(const TDDEntry &entry, const EntryRecordForm &form, std::uint8_t *out)
+std::size_t EntryRecordRoom(const TDDEntry &entry)
 {
+    const std::size_t nameLength = storedNameLength(entry);
+    std::size_t room = static_cast<std::size_t>(kEntryRecordHeadBytes)
+                       + (nameStored(entry, nameLength) ? nameLength + 1 : 0) + entry.Definition.size()
+                       + entry.Composition.size();
+    if (!entry.References.isNull()) {
+        const std::int64_t list = entry.References.allocatedSize();
+        // The list is copied whole when it is small, and needs at least its count when it is not.
+        room += static_cast<std::size_t>(std::max<std::int64_t>(
+            list <= kWholeListCopyBytes
+                ? list
+                : entryrefs::ListBytes(entryrefs::Count(entry.References, entry.IsDictionaryEntry),
+                                       entry.IsDictionaryEntry),
+            entryrefs::kHead));
+    }
+    return room;
+}
+
+std::size_t PutEntryRecord(const TDDEntry &entry, std::uint8_t *out)
+{
+    const std::size_t nameLength = storedNameLength(entry);
+    const bool withName = nameStored(entry, nameLength);
     putLE32(&out[0], entry.ID);
     putLE32(&out[4], entry.Weight);
     putLE32(&out[8], entry.LeftID);
@@ -227,31 +274,31 @@ void PutEntryRecord(const TDDEntry &entry, const EntryRecordForm &form, std::uin
     putLE32(&out[20], entry.Type);
     putLE32(&out[24], static_cast<std::int32_t>(entry.Definition.size()));
     putLE32(&out[28], static_cast<std::int32_t>(entry.Composition.size()));
-    putLE32(&out[32], static_cast<std::int32_t>(form.referencesSize));
     std::memset(&out[36], 0, 2);
-    putLE16(&out[38], static_cast<std::int16_t>(form.nameStored ? form.nameLength + 1 : 0));
+    putLE16(&out[38], static_cast<std::int16_t>(withName ? nameLength + 1 : 0));
     std::memset(&out[40], 0, 2);
     std::uint8_t *at = out + kEntryRecordHeadBytes;
-    if (form.nameStored) {
-        *at++ = static_cast<std::uint8_t>(form.nameLength);
-        if (form.nameLength > 0)
-            std::memcpy(at, entry.Name.data(), form.nameLength);
-        at += form.nameLength;
+    if (withName) {
+        *at++ = static_cast<std::uint8_t>(nameLength);
+        if (nameLength > 0)
+            std::memcpy(at, std::string_view(entry.Name).data(), nameLength);
+        at += nameLength;
     }
     at = putText(at, entry.Definition);
     at = putText(at, entry.Composition);
-    if (form.referencesSize > 0) {
-        entry.References.readBytes(0, at, static_cast<std::int64_t>(form.referencesSize));
-        putLE16(at, static_cast<std::int16_t>(form.count));
-    }
+    // No list at all stores nothing; a list stores at least its count.
+    const std::size_t references = entry.References.isNull()
+                                       ? 0
+                                       : putReferenceList(entry.References, entry.IsDictionaryEntry, at);
+    putLE32(&out[32], static_cast<std::int32_t>(references));
+    return static_cast<std::size_t>(at - out) + references;
 }
 
 void AppendEntryRecord(const TDDEntry &entry, std::string &out)
 {
-    const EntryRecordForm form = EntryRecordFormOf(entry);
     const std::size_t at = out.size();
-    out.resize(at + form.bytes);
-    PutEntryRecord(entry, form, reinterpret_cast<std::uint8_t *>(out.data() + at));
+    out.resize(at + EntryRecordRoom(entry));
+    out.resize(at + PutEntryRecord(entry, reinterpret_cast<std::uint8_t *>(out.data() + at)));
 }
 
 void WriteEntryRecord(const TDDEntry &entry, BinaryStream &stream)
@@ -319,7 +366,8 @@ void takeParts(TDDEntry &entry, const RecordLengths &lengths, std::string_view b
     if (!references.empty() && !listLengthAgrees(references, entry.IsDictionaryEntry))
         RaiseMyException("Read Failed");
     // Most of a stored list is the unused room of its texts: only the bytes before it are held.
-    entry.References.reset();
+    if (!entry.References.isNull())
+        entry.References.reset();
     if (!references.empty())
         AllocBlockCopyCompact(entry.References, references.data(), static_cast<std::int64_t>(references.size()));
     entry.DropCompositionNames();

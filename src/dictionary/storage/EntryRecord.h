@@ -19,18 +19,12 @@ constexpr std::int64_t kEntryRecordHeadBytes = 42;
 void WriteEntryRecord(const TDDEntry &entry, BinaryStream &stream);
 // The same bytes, appended to `out`.
 void AppendEntryRecord(const TDDEntry &entry, std::string &out);
-// What a record is made of, worked out once: its size, for room to be made, and the parts'
-// lengths for writing it there.
-struct EntryRecordForm {
-    std::int64_t count = -1;        // references stored (-1: no list at all)
-    std::size_t referencesSize = 0; // the list as stored: its count and that many items
-    std::size_t nameLength = 0;
-    bool nameStored = false; // a length byte and the characters (an empty name only when read so)
-    std::size_t bytes = 0;
-};
-EntryRecordForm EntryRecordFormOf(const TDDEntry &entry);
-// Writes the record at `out`, which has room for form.bytes.
-void PutEntryRecord(const TDDEntry &entry, const EntryRecordForm &form, std::uint8_t *out);
+// Room enough for the record, worked out from the entry alone (its reference list counted whole,
+// whatever its count says), so that a writer makes room once and writes the record straight there.
+std::size_t EntryRecordRoom(const TDDEntry &entry);
+// Writes the record at `out`, which has room for EntryRecordRoom bytes; returns the bytes written
+// (the record's length, never more than the room).
+std::size_t PutEntryRecord(const TDDEntry &entry, std::uint8_t *out);
 // Reads one record into an entry made by NewEntry. Every length is checked against the record's
 // rules and the bytes left before anything is allocated: a damaged record raises "Read Failed"
 // (or "ReadStrFromDisk Failed" for the name).
