@@ -208,7 +208,7 @@ EntryRecordForm EntryRecordFormOf(const TDDEntry &entry)
 
 namespace {
 
-std::uint8_t *putText(std::uint8_t *at, const std::string &text)
+std::uint8_t *putText(std::uint8_t *at, std::string_view text)
 {
     if (!text.empty())
         std::memcpy(at, text.data(), text.size());
@@ -307,7 +307,7 @@ void takeParts(TDDEntry &entry, const RecordLengths &lengths, std::string_view b
         const std::size_t length = static_cast<unsigned char>(bytes[at]);
         if (length + 1 > static_cast<std::size_t>(lengths.name))
             RaiseMyException("ReadStrFromDisk Failed");
-        entry.Name.assign(bytes.substr(at + 1, length));
+        entry.Name.assignPacked(bytes.substr(at + 1, length));
         entry.EmptyNameStored = length == 0;
         at += static_cast<std::size_t>(lengths.name);
     }
