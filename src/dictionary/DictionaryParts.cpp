@@ -25,7 +25,7 @@ void registerRuntimeServices()
     hooks.findEntryID = [](TDataDoc *dictionary, const std::string &name) { return dictionary->FindEntryID(name); };
     hooks.entryName = [](TDataDoc *dictionary, std::int32_t id) {
         const TDDEntry *entry = entryOf(dictionary, id);
-        return entry ? entry->Name : std::string();
+        return entry ? entry->Name.str() : std::string();
     };
     hooks.entryComposition = [](TDataDoc *dictionary, std::int32_t id) {
         const TDDEntry *entry = entryOf(dictionary, id);

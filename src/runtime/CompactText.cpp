@@ -14,11 +14,23 @@ namespace {
 // The head of a chunk: the texts living in it, plus, while the chunk is still being filled, a
 // bias that the fill gives back when it moves on. The texts it will still make are counted in the
 // bias, so a fill counts its texts with plain arithmetic, and only a text's end touches the count.
+//
+// Chunks are allocated in runs of several at a time, each run one aligned block: the heap leaves up
+// to a chunk's size unused before every aligned block, so that chunks taken one by one would hold
+// the heap's room twice over. A run goes with the last of its chunks; a run's chunks that no fill
+// has opened yet count as living until the thread's fill lets them go.
 struct Chunk {
     std::atomic<std::uint32_t> Live;
+    // The chunk's place in its run.
+    std::uint32_t Place;
+    // In a run's first chunk: the run's chunks not yet gone.
+    std::atomic<std::uint32_t> RunLive;
 };
 
 constexpr std::size_t kChunkHeadBytes = 16;
+static_assert(sizeof(Chunk) <= kChunkHeadBytes);
+// A thread's runs grow from one chunk to this many, so that a small file takes a single chunk.
+constexpr std::uint32_t kMaxRunChunks = 16;
 // More than a chunk can hold texts (each takes at least eight bytes).
 constexpr std::uint32_t kFillBias = std::uint32_t(1) << 30;
 static_assert(CompactText::kChunkBytes / 8 < kFillBias);
@@ -31,11 +43,19 @@ Chunk *chunkOf(const char *text)
     return reinterpret_cast<Chunk *>(reinterpret_cast<std::uintptr_t>(text) & ~(CompactText::kChunkBytes - 1));
 }
 
+// Takes `count` chunks off a run's count (given its first chunk); the run goes when none is left.
+void dropFromRun(Chunk *first, std::uint32_t count) noexcept
+{
+    if (count > 0 && first->RunLive.fetch_sub(count, std::memory_order_acq_rel) == count)
+        std::free(first);
+}
+
 void freeChunk(Chunk *chunk) noexcept
 {
-    chunk->~Chunk();
-    std::free(chunk);
     chunkCount.fetch_sub(1, std::memory_order_relaxed);
+    auto *first = reinterpret_cast<Chunk *>(reinterpret_cast<char *>(chunk)
+                                            - std::size_t(chunk->Place) * CompactText::kChunkBytes);
+    dropFromRun(first, 1);
 }
 
 // Takes `count` texts off a chunk's count; the chunk goes when none is left.
@@ -46,13 +66,23 @@ void dropFromChunk(Chunk *chunk, std::uint32_t count) noexcept
 }
 
 // The chunk this thread fills: texts are placed one after the other, each at a four-byte boundary.
+// The chunks after the one being filled come from the thread's current run while it has any left.
 struct Fill {
     Chunk *chunk = nullptr;
     char *next = nullptr;
     char *end = nullptr;
     std::uint32_t made = 0;
+    Chunk *run = nullptr;
+    std::uint32_t runChunks = 0;
+    std::uint32_t runOpened = 0;
+    std::uint32_t nextRunChunks = 1;
 
-    ~Fill() { close(); }
+    ~Fill()
+    {
+        close();
+        if (run)
+            dropFromRun(run, runChunks - runOpened);
+    }
 
     void close() noexcept
     {
@@ -76,11 +106,25 @@ struct Fill {
 
     void open()
     {
-        void *memory = std::aligned_alloc(CompactText::kChunkBytes, CompactText::kChunkBytes);
-        if (!memory)
-            throw std::bad_alloc();
+        if (runOpened == runChunks) {
+            // The run is all opened (and may be gone with its texts): a new one.
+            const std::uint32_t chunks = nextRunChunks;
+            void *memory = std::aligned_alloc(CompactText::kChunkBytes, chunks * CompactText::kChunkBytes);
+            if (!memory)
+                throw std::bad_alloc();
+            run = new (memory) Chunk{0, 0, chunks};
+            runChunks = chunks;
+            runOpened = 0;
+            nextRunChunks = std::min(chunks * 2, kMaxRunChunks);
+        }
         close();
-        chunk = new (memory) Chunk{kFillBias};
+        char *memory = reinterpret_cast<char *>(run) + std::size_t(runOpened) * CompactText::kChunkBytes;
+        if (runOpened == 0)
+            run->Live.store(kFillBias, std::memory_order_relaxed);
+        else
+            new (memory) Chunk{kFillBias, runOpened, 0};
+        chunk = reinterpret_cast<Chunk *>(memory);
+        ++runOpened;
         chunkCount.fetch_add(1, std::memory_order_relaxed);
         next = static_cast<char *>(memory) + kChunkHeadBytes;
         end = static_cast<char *>(memory) + CompactText::kChunkBytes;

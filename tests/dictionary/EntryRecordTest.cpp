@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 std::string recordBytes(const TDDEntry &entry)
 {
     QByteArray bytes;
@@ -107,6 +109,35 @@ TEST(EntryRecord, TextsAndReferencesOfBothLayoutsRoundTrip)
     const TDDEntry rqtBack = readRecord(recordBytes(rqt), false);
     EXPECT_EQ(rqtBack.Composition, rqt.Composition);
     EXPECT_EQ(entryrefs::GetTargetRef(rqtBack.References, 1).Name, "Box");
+}
+
+// Names are read into the chunk of the file being read: the longest a record holds and code-page
+// bytes keep every byte, and a name changed afterwards leaves the texts read beside it as they were.
+TEST(EntryRecord, NamesReadIntoAChunkKeepTheirBytesAndMayBeChangedLater)
+{
+    std::string longest(255, '\0');
+    for (std::size_t i = 0; i < longest.size(); ++i)
+        longest[i] = static_cast<char>(0x80 + i % 0x80);
+    for (const std::string &name : {"A"s, "Caf\xE9 \x80\xFF"s, "Order'Customer Number Of The Month"s, longest}) {
+        SCOPED_TRACE(name.size());
+        TDDEntry entry;
+        InitEntry(entry, true);
+        entry.ID = 3;
+        entry.Name = name;
+        entry.Definition = "d";
+        const std::string bytes = recordBytes(entry);
+        TDDEntry back = readRecord(bytes);
+        EXPECT_TRUE(back.Name.isPacked());
+        EXPECT_EQ(back.Name, name);
+        EXPECT_EQ(recordBytes(back), bytes);
+
+        back.Name.edit([](std::string &text) { text += " (renamed)"; });
+        EXPECT_FALSE(back.Name.isPacked());
+        EXPECT_EQ(back.Name, name + " (renamed)");
+        EXPECT_EQ(back.Definition, "d");
+        back.Name = name;
+        EXPECT_EQ(recordBytes(back), bytes);
+    }
 }
 
 // A list read from a record holds only its bytes up to the last that is not zero: every edit must

@@ -288,6 +288,30 @@ TEST_F(CompactTextChunks, TextsMayEndOnAnotherThread)
     EXPECT_EQ(chunksMade(), 0u);
 }
 
+// Chunks come in runs that grow to several chunks: texts made on a thread that ends first, spread
+// over several runs and dropped out of turn, keep their bytes and give every chunk back.
+TEST_F(CompactTextChunks, ChunksOfSeveralRunsGoWithTheirTexts)
+{
+    std::vector<CompactText> texts(40 * 21); // 21 texts of 3,000 bytes to a chunk: 40 chunks
+    std::thread filler([&] {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts[i].assignPacked(std::string(3000, static_cast<char>('a' + i % 26)));
+    });
+    filler.join();
+    EXPECT_EQ(chunksMade(), 40u);
+    for (std::size_t i = 0; i < texts.size(); i += 3)
+        texts[i].clear();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i % 3 != 0 && texts[i] != std::string(3000, static_cast<char>('a' + i % 26))) {
+            ADD_FAILURE() << "text " << i << " lost its bytes";
+            break;
+        }
+    }
+    for (std::size_t i = texts.size(); i-- > 0;)
+        texts[i].clear();
+    EXPECT_EQ(chunksMade(), 0u);
+}
+
 TEST(CompactText, PrintsAndStreamsAsItsBytes)
 {
     std::ostringstream out;

@@ -116,5 +116,5 @@ std::int32_t FindAdaClass(TDataDoc &dictionary, const std::string &name)
 std::string AdaEntryName(const TDataDoc &dictionary, std::int32_t id)
 {
     const TDDEntry *entry = id > 0 ? dictionary.EntryAt(id) : nullptr;
-    return entry ? entry->Name : std::string();
+    return entry ? entry->Name.str() : std::string();
 }

@@ -199,7 +199,7 @@ void TBrowseDoc::PositionBrowseLists(std::int32_t entryID)
         return;
     const bool caseSensitive = dictionary->fState.CaseSensitive;
     const std::size_t q = FirstQualifier(entry->Name);
-    const std::string classPart = q == std::string::npos ? entry->Name : entry->Name.substr(0, q);
+    const std::string classPart = q == std::string::npos ? entry->Name.str() : entry->Name.substr(0, q);
     std::int32_t position = 0;
     const std::int32_t classID = dictionary->SearchEntryTree(MakeEntryKey(classPart, caseSensitive),
                                                              dictionary->fState.StartID, false, false, caseSensitive,

@@ -241,7 +241,7 @@ void TNameEntry::Init(TBrowseDoc *itsDocument, bool HasType, bool AddInheritance
     }
     NameEdit->setText(platform::fromCp1252(proposal));
     NameEdit->setCursorPosition(int(NameEdit->text().size()));
-    fBaseClassName = selected ? selected->Name : std::string();
+    fBaseClassName = selected ? selected->Name.str() : std::string();
     fHasType = HasType;
     TypeLabel->setVisible(fHasType);
     TypeListBox->setVisible(fHasType);

@@ -11,7 +11,7 @@ void GenerateFortranBasic(TDataDoc &dictionary, std::int32_t entryID, FortranBas
     if (GenerationStopped)
         return;
     const TDDEntry *entry = dictionary.EntryAt(entryID);
-    const std::string entryName = entry ? entry->Name : std::string();
+    const std::string entryName = entry ? entry->Name.str() : std::string();
     // The entry is looked up again by its name, under the dictionary's case rule.
     const std::int32_t id = dictionary.FindEntryID(entryName);
     if (id == 0) {

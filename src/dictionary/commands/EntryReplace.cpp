@@ -175,7 +175,7 @@ void showPerEntryMessage(MessageNumber number, const std::string &tail)
 }
 
 // Where the find text stands in a name for the pass; npos when the name does not match.
-std::size_t matchInName(const std::string &name, const std::string &findKey, bool caseSensitive, bool entryGroup,
+std::size_t matchInName(std::string_view name, const std::string &findKey, bool caseSensitive, bool entryGroup,
                         bool wholeMatch)
 {
     const std::string nameKey = MakeEntryKey(name, caseSensitive);

@@ -83,10 +83,10 @@ std::size_t FirstQualifier(std::string_view name);
 // so that no padding falls between them, and what few entries use takes no room in the others.
 struct TDDEntry {
     CompactText Key;
+    CompactText Name;
     CompactText Definition;
     CompactText Composition;
     TypedBlock References; // kind 10 in data dictionaries, kind 12 in requirement documents
-    std::string Name;
     std::int32_t ID = 0;
     std::int32_t Weight = 0;
     std::int32_t LeftID = 0;

@@ -446,7 +446,8 @@ TDDEntry *TDictDoc::AddEntry(const std::string &name)
 {
     TDDEntry *entry = InsertEntry(MakeEntryKey(name, fState.CaseSensitive), fState.StartID, fState.NumberOfEntries);
     if (entry) {
-        entry->Name = name.substr(0, std::min<std::size_t>(name.size(), kKeyStringLength));
+        // Packed as a file's names are: entries are added in their thousands by imports and pastes.
+        entry->Name.assignPacked(std::string_view(name).substr(0, kKeyStringLength));
         UpdateEntryVisibility(entry->ID);
     }
     return entry;

@@ -69,7 +69,7 @@ std::string upper(std::string text)
 std::string loadedEntryName(const TDictDoc &dictionary)
 {
     const TDDEntry *entry = dictionary.EntryAt(dictionary.CurrentEntryID);
-    return entry ? entry->Name : std::string();
+    return entry ? entry->Name.str() : std::string();
 }
 
 bool fileExists(const std::string &stored, std::string &found)

@@ -354,7 +354,7 @@ void takeParts(TDDEntry &entry, const RecordLengths &lengths, std::string_view b
         const std::size_t length = static_cast<unsigned char>(bytes[at]);
         if (length + 1 > static_cast<std::size_t>(lengths.name))
             RaiseMyException("ReadStrFromDisk Failed");
-        entry.Name.assign(bytes.substr(at + 1, length));
+        entry.Name.assignPacked(bytes.substr(at + 1, length));
         entry.EmptyNameStored = length == 0;
         at += static_cast<std::size_t>(lengths.name);
     }

@@ -114,7 +114,7 @@ std::string TDictionaryDialog::ChosenName() const
     if (!fDocument || fSelected.size() != 1)
         return {};
     const TDDEntry *entry = fDocument->EntryAt(*fSelected.begin());
-    return entry ? entry->Name : std::string();
+    return entry ? entry->Name.str() : std::string();
 }
 
 void TDictionaryDialog::paintSelection()

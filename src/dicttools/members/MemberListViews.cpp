@@ -259,7 +259,7 @@ std::int32_t TMemberListView::dragTargetRow() const
 std::string TMemberListView::className() const
 {
     const TDDEntry *entry = fDataDict ? fDataDict->EntryAt(fClassID) : nullptr;
-    return entry ? entry->Name : std::string();
+    return entry ? entry->Name.str() : std::string();
 }
 
 // The Composition list ------------------------------------------------------------------------------

@@ -397,7 +397,7 @@ void TTeam::promptUser(std::int32_t stored, std::int32_t local, const std::strin
 {
     ConsolidationQuestion question;
     const TDDEntry *entry = fDoc.EntryAt(local);
-    question.EntryName = entry ? entry->Name : name;
+    question.EntryName = entry ? entry->Name.str() : name;
     question.OwnLabel = teammsg::Text(kAddedBy + ownCode - 1) + fMyStationName.substr(0, 20);
     question.OtherLabel = teammsg::Text(kAddedBy + otherCode - 1) + otherName.substr(0, 20);
     if (entry)

@@ -101,7 +101,7 @@ void Warn(MessageNumber number)
 std::string EntryName(TDataDoc &dictionary, std::int32_t id)
 {
     const TDDEntry *entry = dictionary.EntryAt(id);
-    return entry ? entry->Name : std::string();
+    return entry ? entry->Name.str() : std::string();
 }
 
 } // namespace adadialogs

@@ -82,7 +82,7 @@ void TCustomDetailDlog::Init(TDataDoc &dictionary, int whichTemplate, std::int32
     fID = entryID;
     fEditDataType = nullptr;
     const TDDEntry *entry = dictionary.EntryAt(entryID);
-    NameLabel->setText(platform::fromCp1252(entry ? entry->Name : std::string()));
+    NameLabel->setText(platform::fromCp1252(entry ? entry->Name.str() : std::string()));
     ParseEntryDetails(dictionary, entryID);
     const DetailTemplateType &tmpl = dictionary.fState.DetailTemplate[static_cast<std::size_t>(fWhichTemplate - 1)];
     int last = 0;

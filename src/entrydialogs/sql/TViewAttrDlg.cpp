@@ -309,7 +309,7 @@ void TViewAttrDlg::Init(TDataDoc &itsDocument, std::int32_t ID)
     fID = ID;
     TDataDoc &doc = itsDocument;
     const TDDEntry *view = doc.EntryAt(ID);
-    fOldName = view ? view->Name : std::string();
+    fOldName = view ? view->Name.str() : std::string();
     AttributeListBox->clear();
     TriggerListBox->clear();
     if (view) {

@@ -121,7 +121,7 @@ void registerEntryWindowTools()
         if (!requirements)
             return false;
         const TDDEntry *loaded = requirements->EntryAt(requirements->CurrentEntryID);
-        return AskRequirementReference(*requirements, dictionary, loaded ? loaded->Name : std::string(), choice);
+        return AskRequirementReference(*requirements, dictionary, loaded ? loaded->Name.str() : std::string(), choice);
     });
 }
 

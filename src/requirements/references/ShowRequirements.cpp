@@ -127,7 +127,7 @@ std::vector<std::string> FindReferencingRequirements(const std::vector<TRqtDoc *
                 hit = listMatches(entry->References);
             if (!hit)
                 continue;
-            std::string name = documents.size() == 1 ? entry->Name : fileName + "|" + entry->Name;
+            std::string name = documents.size() == 1 ? entry->Name.str() : fileName + "|" + entry->Name;
             if (seen.insert(name).second)
                 found.push_back(std::move(name));
         }

@@ -317,7 +317,7 @@ void RegisterEntryTags(ScriptTagTable &t)
             r = s.fDataDoc->EntryNameByID(s.fDataDoc->CurrentEntryID);
     });
 
-    t.Add(F::DictionaryEntries, "ENTRYNAME", entryData([](ScriptInterpreter &, TDDEntry &e) { return e.Name; }));
+    t.Add(F::DictionaryEntries, "ENTRYNAME", entryData([](ScriptInterpreter &, TDDEntry &e) { return e.Name.str(); }));
     t.Add(F::DictionaryEntries, "ENTRYNAMESPACE",
           entryData([](ScriptInterpreter &, TDDEntry &e) { return NamespacePrefix(e.Name); }));
     t.Add(F::DictionaryEntries, "LOCALENTRYNAME",
@@ -358,7 +358,7 @@ void RegisterEntryTags(ScriptTagTable &t)
         TDDEntry *entry = CurrentEntry(s);
         if (!entry || field.size() > 10)
             return;
-        r = field == "Name" ? entry->Name : s.fDataDoc->GetEntryDetails(entry->ID, field);
+        r = field == "Name" ? entry->Name.str() : s.fDataDoc->GetEntryDetails(entry->ID, field);
     });
     t.Add(F::DictionaryEntries, "ENTRYDEFINITIONSECTION",
           [](ScriptInterpreter &s, const std::string &, std::string &r) {

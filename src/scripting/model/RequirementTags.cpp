@@ -316,7 +316,7 @@ void RegisterRequirementTags(ScriptTagTable &t)
 
     // The requirement entry.
     t.Add(F::RequirementMatrix, "RQTNAME",
-          requirementData([](ScriptInterpreter &, TDictDoc &, TDDEntry &e) { return e.Name; }));
+          requirementData([](ScriptInterpreter &, TDictDoc &, TDDEntry &e) { return e.Name.str(); }));
     t.Add(F::RequirementMatrix, "RQTNAMESPACE",
           requirementData([](ScriptInterpreter &, TDictDoc &, TDDEntry &e) { return NamespacePrefix(e.Name); }));
     t.Add(F::RequirementMatrix, "LOADEDRQTNAME", [](ScriptInterpreter &s, const std::string &, std::string &r) {
@@ -347,7 +347,7 @@ void RegisterRequirementTags(ScriptTagTable &t)
         const std::string field = s.ValueOrName(s.TakeTagParameter(true));
         TDDEntry *entry = currentRequirement(s);
         if (entry)
-            r = field == "Name" ? entry->Name : requirements(s)->GetEntryDetails(entry->ID, field);
+            r = field == "Name" ? entry->Name.str() : requirements(s)->GetEntryDetails(entry->ID, field);
     });
     t.Add(F::DictionaryEntries, "RQTDEFINITIONSECTION", [](ScriptInterpreter &s, const std::string &, std::string &r) {
         const std::string name = s.ValueOrName(s.TakeTagParameter(true));
