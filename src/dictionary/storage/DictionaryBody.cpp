@@ -11,7 +11,167 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <exception>
+#include <semaphore>
+#include <system_error>
+#include <thread>
+#include <utility>
+
 using namespace ddbody;
+
+namespace {
+// Room before a piece read ahead for what is left of the window: a record begun in one piece
+// is joined to the next without moving the piece.
+constexpr std::size_t kRoomBeforePiece = 64 << 10;
+} // namespace
+
+// The worker and its buffer. The semaphores hand the stream and the buffer over: the worker
+// touches them only between taking `ask` and giving `done`, this thread only outside that.
+struct BodyReader::Ahead {
+    explicit Ahead(BinaryStream &stream) : worker([this, &stream] { run(stream); }) {}
+    ~Ahead()
+    {
+        if (pending)
+            done.acquire();
+        stop = true;
+        ask.release();
+        worker.join();
+    }
+    Ahead(const Ahead &) = delete;
+    Ahead &operator=(const Ahead &) = delete;
+
+    void run(BinaryStream &stream)
+    {
+        for (;;) {
+            ask.acquire();
+            if (stop)
+                return;
+            try {
+                stream.readBytes(spare.get() + kRoomBeforePiece, static_cast<std::int64_t>(bytes));
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            done.release();
+        }
+    }
+
+    std::unique_ptr<char[]> spare;
+    std::size_t capacity = 0;
+    std::size_t bytes = 0; // asked for, read after kRoomBeforePiece
+    bool pending = false;  // asked and not yet taken
+    bool stop = false;
+    std::exception_ptr failure; // what the read raised, raised again on every later refill
+    std::binary_semaphore ask{0};
+    std::binary_semaphore done{0};
+    std::thread worker; // last: it starts once everything it uses is made
+};
+
+BodyReader::BodyReader(BinaryStream &stream, bool readAhead)
+    : fStream(stream), fFileLeft(std::max<std::int64_t>(stream.bytesLeft(), 0)), fReadAhead(readAhead)
+{}
+
+BodyReader::~BodyReader() = default;
+
+void BodyReader::refill(std::size_t count)
+{
+    // A failed read leaves the stream's place unknown: nothing after it is given out.
+    if (fAhead && !fAhead->pending && fAhead->failure)
+        std::rethrow_exception(fAhead->failure);
+    if (static_cast<std::int64_t>(count) > left())
+        RaiseMyException("Read Failed");
+    if (fAhead && fAhead->pending)
+        takeAhead();
+    if (count > fEnd - fAt)
+        readOn(count);
+    if (fReadAhead)
+        askAhead();
+}
+
+void BodyReader::readOn(std::size_t count)
+{
+    // What is left moves to the front, and the window is filled up to a piece (or what the
+    // record needs). The window is only ever written by the file: it is never cleared.
+    const std::size_t kept = fEnd - fAt;
+    const std::size_t wanted = fReadAhead ? std::max(count, kPiece) : count;
+    if (wanted > fCapacity) {
+        std::unique_ptr<char[]> larger(new char[wanted]);
+        if (kept > 0)
+            std::memcpy(larger.get(), fWindow.get() + fAt, kept);
+        fWindow = std::move(larger);
+        fCapacity = wanted;
+    } else if (kept > 0 && fAt > 0) {
+        std::memmove(fWindow.get(), fWindow.get() + fAt, kept);
+    }
+    fAt = 0;
+    fEnd = kept;
+    const std::size_t more = static_cast<std::size_t>(
+        std::min<std::int64_t>(fFileLeft, static_cast<std::int64_t>(wanted - std::min(wanted, kept))));
+    fStream.readBytes(fWindow.get() + fEnd, static_cast<std::int64_t>(more));
+    fEnd += more;
+    fFileLeft -= static_cast<std::int64_t>(more);
+}
+
+void BodyReader::takeAhead()
+{
+    Ahead &ahead = *fAhead;
+    ahead.done.acquire();
+    ahead.pending = false;
+    if (ahead.failure)
+        std::rethrow_exception(ahead.failure);
+    const std::size_t kept = fEnd - fAt;
+    const std::size_t piece = ahead.bytes;
+    if (kept <= kRoomBeforePiece) {
+        // What is left goes just before the piece, and the two buffers change places.
+        if (kept > 0)
+            std::memcpy(ahead.spare.get() + kRoomBeforePiece - kept, fWindow.get() + fAt, kept);
+        std::swap(fWindow, ahead.spare);
+        std::swap(fCapacity, ahead.capacity);
+        fAt = kRoomBeforePiece - kept;
+        fEnd = kRoomBeforePiece + piece;
+    } else {
+        // A record longer than the room: the piece is copied on after it.
+        const std::size_t wanted = kept + piece;
+        if (wanted > fCapacity) {
+            std::unique_ptr<char[]> larger(new char[wanted]);
+            std::memcpy(larger.get(), fWindow.get() + fAt, kept);
+            fWindow = std::move(larger);
+            fCapacity = wanted;
+        } else if (fAt > 0) {
+            std::memmove(fWindow.get(), fWindow.get() + fAt, kept);
+        }
+        std::memcpy(fWindow.get() + kept, ahead.spare.get() + kRoomBeforePiece, piece);
+        fAt = 0;
+        fEnd = wanted;
+    }
+    fFileLeft -= static_cast<std::int64_t>(piece);
+}
+
+void BodyReader::askAhead()
+{
+    // Nothing is in flight here: every byte not in the window is still in the file.
+    if (fFileLeft <= 0)
+        return;
+    if (!fAhead) {
+        if (fFileLeft <= kAheadFrom || fNoWorker)
+            return;
+        try {
+            fAhead = std::make_unique<Ahead>(fStream);
+        } catch (const std::system_error &) {
+            // No thread to be had: the file is read on here, as a small one is.
+            fNoWorker = true;
+            return;
+        }
+    }
+    Ahead &ahead = *fAhead;
+    const std::size_t piece = static_cast<std::size_t>(std::min<std::int64_t>(fFileLeft, kPiece));
+    if (ahead.capacity < kRoomBeforePiece + piece) {
+        ahead.spare.reset(new char[kRoomBeforePiece + kPiece]);
+        ahead.capacity = kRoomBeforePiece + kPiece;
+    }
+    ahead.bytes = piece;
+    ahead.pending = true;
+    ahead.ask.release();
+}
 
 bool TDictDoc::WriteEntryBody(BodyWriter &out)
 {

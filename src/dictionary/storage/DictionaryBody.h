@@ -104,13 +104,20 @@ private:
 
 // Reads the body through a window over the file, every length checked against what the file
 // still holds before anything is read or allocated for it.
+//
+// With read-ahead, once more than kAheadFrom bytes of the file are left, one worker thread (made
+// once per reader) reads the next piece into a second buffer while this thread takes the window
+// apart; the stream is only ever used by one of the two at a time. A read that fails on the
+// worker raises here, when its bytes are wanted, as it would have raised here.
 class BodyReader {
 public:
     // Without read-ahead the file is left exactly after what was taken (a team dictionary's
     // team layer reads on from there).
-    BodyReader(BinaryStream &stream, bool readAhead)
-        : fStream(stream), fFileLeft(std::max<std::int64_t>(stream.bytesLeft(), 0)), fReadAhead(readAhead)
-    {}
+    BodyReader(BinaryStream &stream, bool readAhead);
+    // Waits for a read in flight and ends the worker.
+    ~BodyReader();
+    BodyReader(const BodyReader &) = delete;
+    BodyReader &operator=(const BodyReader &) = delete;
 
     // The next `count` bytes, valid until the next call.
     const std::uint8_t *take(std::size_t count)
@@ -169,45 +176,38 @@ public:
         return tail;
     }
 
-private:
     // Small enough that what was just read is still in the nearer caches when it is taken apart.
     static constexpr std::size_t kPiece = 256 << 10;
+    // With more of the file than this left, the next piece is read on the worker: below it a
+    // thread costs more than the waits it spares.
+    static constexpr std::int64_t kAheadFrom = 1 << 20;
+
+private:
+    struct Ahead;
 
     void ensure(std::size_t count)
     {
-        if (count <= fEnd - fAt)
-            return;
-        if (static_cast<std::int64_t>(count) > left())
-            RaiseMyException("Read Failed");
-        // What is left moves to the front, and the window is filled up to a piece (or what the
-        // record needs). The window is only ever written by the file: it is never cleared.
-        const std::size_t kept = fEnd - fAt;
-        const std::size_t wanted = fReadAhead ? std::max(count, kPiece) : count;
-        if (wanted > fCapacity) {
-            std::unique_ptr<char[]> larger(new char[wanted]);
-            if (kept > 0)
-                std::memcpy(larger.get(), fWindow.get() + fAt, kept);
-            fWindow = std::move(larger);
-            fCapacity = wanted;
-        } else if (kept > 0 && fAt > 0) {
-            std::memmove(fWindow.get(), fWindow.get() + fAt, kept);
-        }
-        fAt = 0;
-        fEnd = kept;
-        const std::size_t more = static_cast<std::size_t>(
-            std::min<std::int64_t>(fFileLeft, static_cast<std::int64_t>(wanted - std::min(wanted, kept))));
-        fStream.readBytes(fWindow.get() + fEnd, static_cast<std::int64_t>(more));
-        fEnd += more;
-        fFileLeft -= static_cast<std::int64_t>(more);
+        if (count > fEnd - fAt)
+            refill(count);
     }
+    // Makes the window hold `count` bytes from the next one to take on.
+    void refill(std::size_t count);
+    // Reads from the stream into the window (the worker being idle).
+    void readOn(std::size_t count);
+    // Joins the piece the worker read to what is left in the window.
+    void takeAhead();
+    // Asks the worker for the next piece, making it first when enough of the file is left.
+    void askAhead();
 
     BinaryStream &fStream;
-    std::int64_t fFileLeft;
+    std::int64_t fFileLeft; // bytes of the body not yet in the window (also those read ahead)
     bool fReadAhead;
+    bool fNoWorker = false; // the system refused the worker its thread
     std::unique_ptr<char[]> fWindow;
     std::size_t fCapacity = 0;
     std::size_t fAt = 0;  // the next byte to take
     std::size_t fEnd = 0; // the end of what was read into the window
+    std::unique_ptr<Ahead> fAhead;
 };
 
 } // namespace ddbody
