@@ -11,8 +11,9 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <condition_variable>
 #include <exception>
-#include <semaphore>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -25,44 +26,74 @@ namespace {
 constexpr std::size_t kRoomBeforePiece = 64 << 10;
 } // namespace
 
-// The worker and its buffer. The semaphores hand the stream and the buffer over: the worker
-// touches them only between taking `ask` and giving `done`, this thread only outside that.
+// The worker and its buffer. `asked` hands the stream and the spare buffer over: the worker
+// touches them only while it is set, this thread only while it is not.
 struct BodyReader::Ahead {
     explicit Ahead(BinaryStream &stream) : worker([this, &stream] { run(stream); }) {}
     ~Ahead()
     {
-        if (pending)
-            done.acquire();
-        stop = true;
-        ask.release();
+        {
+            std::unique_lock lock(mutex);
+            read.wait(lock, [this] { return !asked; });
+            stop = true;
+        }
+        wake.notify_one();
         worker.join();
     }
     Ahead(const Ahead &) = delete;
     Ahead &operator=(const Ahead &) = delete;
 
+    void ask(std::size_t count)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            bytes = count;
+            asked = true;
+        }
+        pending = true;
+        wake.notify_one();
+    }
+    // Waits for the piece asked for; the reading's failure, if any, is then in `failure`.
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        read.wait(lock, [this] { return !asked; });
+        pending = false;
+    }
+
     void run(BinaryStream &stream)
     {
+        std::unique_lock lock(mutex);
         for (;;) {
-            ask.acquire();
+            wake.wait(lock, [this] { return asked || stop; });
             if (stop)
                 return;
+            char *const into = spare.get() + kRoomBeforePiece;
+            const auto count = static_cast<std::int64_t>(bytes);
+            lock.unlock();
+            std::exception_ptr failed;
             try {
-                stream.readBytes(spare.get() + kRoomBeforePiece, static_cast<std::int64_t>(bytes));
+                stream.readBytes(into, count);
             } catch (...) {
-                failure = std::current_exception();
+                failed = std::current_exception();
             }
-            done.release();
+            lock.lock();
+            failure = std::move(failed);
+            asked = false;
+            read.notify_one();
         }
     }
 
     std::unique_ptr<char[]> spare;
     std::size_t capacity = 0;
-    std::size_t bytes = 0; // asked for, read after kRoomBeforePiece
-    bool pending = false;  // asked and not yet taken
-    bool stop = false;
+    std::size_t bytes = 0;      // asked for, read after kRoomBeforePiece
+    bool pending = false;       // asked and not yet taken (this thread's own)
     std::exception_ptr failure; // what the read raised, raised again on every later refill
-    std::binary_semaphore ask{0};
-    std::binary_semaphore done{0};
+    std::mutex mutex;
+    std::condition_variable wake; // the worker's: a piece is asked for, or the end
+    std::condition_variable read; // this thread's: the piece is read
+    bool asked = false;
+    bool stop = false;
     std::thread worker; // last: it starts once everything it uses is made
 };
 
@@ -114,8 +145,7 @@ void BodyReader::readOn(std::size_t count)
 void BodyReader::takeAhead()
 {
     Ahead &ahead = *fAhead;
-    ahead.done.acquire();
-    ahead.pending = false;
+    ahead.wait();
     if (ahead.failure)
         std::rethrow_exception(ahead.failure);
     const std::size_t kept = fEnd - fAt;
@@ -168,9 +198,7 @@ void BodyReader::askAhead()
         ahead.spare.reset(new char[kRoomBeforePiece + kPiece]);
         ahead.capacity = kRoomBeforePiece + kPiece;
     }
-    ahead.bytes = piece;
-    ahead.pending = true;
-    ahead.ask.release();
+    ahead.ask(piece);
 }
 
 bool TDictDoc::WriteEntryBody(BodyWriter &out)
