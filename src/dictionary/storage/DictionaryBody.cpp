@@ -12,29 +12,48 @@
 #include <QByteArray>
 
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 using namespace ddbody;
 
 namespace {
+
 // Room before a piece read ahead for what is left of the window: a record begun in one piece
 // is joined to the next without moving the piece.
 constexpr std::size_t kRoomBeforePiece = 64 << 10;
+// Pieces the worker may read before they are wanted: with several in hand, this thread seldom
+// waits for the worker to be woken.
+constexpr std::size_t kPiecesAhead = 4;
+
 } // namespace
 
-// The worker and its buffer. `asked` hands the stream and the spare buffer over: the worker
-// touches them only while it is set, this thread only while it is not.
+// The worker and its buffers. A buffer is either the worker's (free or being read into) or
+// this thread's (read, or the window); the stream is the worker's alone while it lives. The
+// worker reads the rest of the file in order, and stops at the first read that fails.
 struct BodyReader::Ahead {
-    explicit Ahead(BinaryStream &stream) : worker([this, &stream] { run(stream); }) {}
+    struct Piece {
+        std::unique_ptr<char[]> buffer;
+        std::size_t capacity = 0;
+        std::size_t bytes = 0; // read after kRoomBeforePiece
+        std::exception_ptr failure = nullptr;
+    };
+
+    Ahead(BinaryStream &stream, std::int64_t fileLeft) : toRead(fileLeft)
+    {
+        for (std::size_t i = 0; i < kPiecesAhead; ++i)
+            free.push_back({std::unique_ptr<char[]>(new char[kRoomBeforePiece + kPiece]), kRoomBeforePiece + kPiece});
+        worker = std::thread([this, &stream] { run(stream); });
+    }
     ~Ahead()
     {
         {
-            std::unique_lock lock(mutex);
-            read.wait(lock, [this] { return !asked; });
+            const std::lock_guard lock(mutex);
             stop = true;
         }
         wake.notify_one();
@@ -43,58 +62,62 @@ struct BodyReader::Ahead {
     Ahead(const Ahead &) = delete;
     Ahead &operator=(const Ahead &) = delete;
 
-    void ask(std::size_t count)
+    // The next piece of the file, waiting for it when the worker is behind.
+    Piece next()
+    {
+        std::unique_lock lock(mutex);
+        ready.wait(lock, [this] { return !filled.empty(); });
+        Piece piece = std::move(filled.front());
+        filled.pop_front();
+        return piece;
+    }
+    // A buffer done with goes back to the worker.
+    void giveBack(Piece piece)
     {
         {
             const std::lock_guard lock(mutex);
-            bytes = count;
-            asked = true;
+            free.push_back(std::move(piece));
         }
-        pending = true;
         wake.notify_one();
-    }
-    // Waits for the piece asked for; the reading's failure, if any, is then in `failure`.
-    void wait()
-    {
-        std::unique_lock lock(mutex);
-        read.wait(lock, [this] { return !asked; });
-        pending = false;
     }
 
     void run(BinaryStream &stream)
     {
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return asked || stop; });
+            wake.wait(lock, [this] { return stop || (toRead > 0 && !free.empty()); });
             if (stop)
                 return;
-            char *const into = spare.get() + kRoomBeforePiece;
-            const auto count = static_cast<std::int64_t>(bytes);
+            Piece piece = std::move(free.back());
+            free.pop_back();
+            piece.bytes = static_cast<std::size_t>(std::min<std::int64_t>(toRead, kPiece));
+            toRead -= static_cast<std::int64_t>(piece.bytes);
             lock.unlock();
-            std::exception_ptr failed;
             try {
-                stream.readBytes(into, count);
+                stream.readBytes(piece.buffer.get() + kRoomBeforePiece, static_cast<std::int64_t>(piece.bytes));
             } catch (...) {
-                failed = std::current_exception();
+                piece.failure = std::current_exception();
             }
             lock.lock();
-            failure = std::move(failed);
-            asked = false;
-            read.notify_one();
+            // After a failure the stream's place is unknown: nothing more is read from it.
+            if (piece.failure)
+                toRead = 0;
+            filled.push_back(std::move(piece));
+            lock.unlock();
+            ready.notify_one();
+            lock.lock();
         }
     }
 
-    std::unique_ptr<char[]> spare;
-    std::size_t capacity = 0;
-    std::size_t bytes = 0;      // asked for, read after kRoomBeforePiece
-    bool pending = false;       // asked and not yet taken (this thread's own)
-    std::exception_ptr failure; // what the read raised, raised again on every later refill
     std::mutex mutex;
-    std::condition_variable wake; // the worker's: a piece is asked for, or the end
-    std::condition_variable read; // this thread's: the piece is read
-    bool asked = false;
+    std::condition_variable wake;  // the worker's: a buffer is free, or the end
+    std::condition_variable ready; // this thread's: a piece is read
+    std::deque<Piece> filled;
+    std::vector<Piece> free;
+    std::int64_t toRead; // bytes of the file the worker has yet to read
     bool stop = false;
-    std::thread worker; // last: it starts once everything it uses is made
+    std::exception_ptr failed; // this thread's: the failure taken, raised again on every later refill
+    std::thread worker;
 };
 
 BodyReader::BodyReader(BinaryStream &stream, bool readAhead)
@@ -105,17 +128,24 @@ BodyReader::~BodyReader() = default;
 
 void BodyReader::refill(std::size_t count)
 {
-    // A failed read leaves the stream's place unknown: nothing after it is given out.
-    if (fAhead && !fAhead->pending && fAhead->failure)
-        std::rethrow_exception(fAhead->failure);
+    if (fAhead && fAhead->failed)
+        std::rethrow_exception(fAhead->failed);
     if (static_cast<std::int64_t>(count) > left())
         RaiseMyException("Read Failed");
-    if (fAhead && fAhead->pending)
-        takeAhead();
-    if (count > fEnd - fAt)
-        readOn(count);
-    if (fReadAhead)
-        askAhead();
+    if (fAhead) {
+        while (count > fEnd - fAt)
+            takeAhead(count);
+        return;
+    }
+    readOn(count);
+    if (fReadAhead && fFileLeft > kAheadFrom && !fNoWorker) {
+        try {
+            fAhead = std::make_unique<Ahead>(fStream, fFileLeft);
+        } catch (const std::system_error &) {
+            // No thread to be had: the file is read on here, as a small one is.
+            fNoWorker = true;
+        }
+    }
 }
 
 void BodyReader::readOn(std::size_t count)
@@ -142,63 +172,46 @@ void BodyReader::readOn(std::size_t count)
     fFileLeft -= static_cast<std::int64_t>(more);
 }
 
-void BodyReader::takeAhead()
+void BodyReader::takeAhead(std::size_t count)
 {
-    Ahead &ahead = *fAhead;
-    ahead.wait();
-    if (ahead.failure)
-        std::rethrow_exception(ahead.failure);
+    Ahead::Piece piece = fAhead->next();
+    if (piece.failure) {
+        fAhead->failed = piece.failure;
+        std::rethrow_exception(piece.failure);
+    }
     const std::size_t kept = fEnd - fAt;
-    const std::size_t piece = ahead.bytes;
     if (kept <= kRoomBeforePiece) {
-        // What is left goes just before the piece, and the two buffers change places.
+        // What is left goes just before the piece, and the piece's buffer becomes the window.
         if (kept > 0)
-            std::memcpy(ahead.spare.get() + kRoomBeforePiece - kept, fWindow.get() + fAt, kept);
-        std::swap(fWindow, ahead.spare);
-        std::swap(fCapacity, ahead.capacity);
+            std::memcpy(piece.buffer.get() + kRoomBeforePiece - kept, fWindow.get() + fAt, kept);
+        std::swap(fWindow, piece.buffer);
+        std::swap(fCapacity, piece.capacity);
         fAt = kRoomBeforePiece - kept;
-        fEnd = kRoomBeforePiece + piece;
+        fEnd = kRoomBeforePiece + piece.bytes;
+        // The first window was made for a piece alone.
+        if (piece.capacity < kRoomBeforePiece + kPiece) {
+            piece.buffer.reset(new char[kRoomBeforePiece + kPiece]);
+            piece.capacity = kRoomBeforePiece + kPiece;
+        }
     } else {
-        // A record longer than the room: the piece is copied on after it.
-        const std::size_t wanted = kept + piece;
+        // A record longer than the room: the piece is copied on after it, in a window made
+        // large enough for the whole record at once.
+        const std::size_t wanted = kept + piece.bytes;
         if (wanted > fCapacity) {
-            std::unique_ptr<char[]> larger(new char[wanted]);
+            const std::size_t capacity = std::max(wanted, count);
+            std::unique_ptr<char[]> larger(new char[capacity]);
             std::memcpy(larger.get(), fWindow.get() + fAt, kept);
             fWindow = std::move(larger);
-            fCapacity = wanted;
+            fCapacity = capacity;
         } else if (fAt > 0) {
             std::memmove(fWindow.get(), fWindow.get() + fAt, kept);
         }
-        std::memcpy(fWindow.get() + kept, ahead.spare.get() + kRoomBeforePiece, piece);
+        std::memcpy(fWindow.get() + kept, piece.buffer.get() + kRoomBeforePiece, piece.bytes);
         fAt = 0;
         fEnd = wanted;
     }
-    fFileLeft -= static_cast<std::int64_t>(piece);
-}
-
-void BodyReader::askAhead()
-{
-    // Nothing is in flight here: every byte not in the window is still in the file.
-    if (fFileLeft <= 0)
-        return;
-    if (!fAhead) {
-        if (fFileLeft <= kAheadFrom || fNoWorker)
-            return;
-        try {
-            fAhead = std::make_unique<Ahead>(fStream);
-        } catch (const std::system_error &) {
-            // No thread to be had: the file is read on here, as a small one is.
-            fNoWorker = true;
-            return;
-        }
-    }
-    Ahead &ahead = *fAhead;
-    const std::size_t piece = static_cast<std::size_t>(std::min<std::int64_t>(fFileLeft, kPiece));
-    if (ahead.capacity < kRoomBeforePiece + piece) {
-        ahead.spare.reset(new char[kRoomBeforePiece + kPiece]);
-        ahead.capacity = kRoomBeforePiece + kPiece;
-    }
-    ahead.ask(piece);
+    fFileLeft -= static_cast<std::int64_t>(piece.bytes);
+    fAhead->giveBack(std::move(piece));
 }
 
 bool TDictDoc::WriteEntryBody(BodyWriter &out)

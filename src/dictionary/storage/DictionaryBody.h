@@ -106,9 +106,9 @@ private:
 // still holds before anything is read or allocated for it.
 //
 // With read-ahead, once more than kAheadFrom bytes of the file are left, one worker thread (made
-// once per reader) reads the next piece into a second buffer while this thread takes the window
-// apart; the stream is only ever used by one of the two at a time. A read that fails on the
-// worker raises here, when its bytes are wanted, as it would have raised here.
+// once per reader) reads the rest of the file a few pieces ahead while this thread takes the
+// window apart; from then on only the worker uses the stream. A read that fails on the worker
+// raises here, when its bytes are wanted, with what it would have raised here.
 class BodyReader {
 public:
     // Without read-ahead the file is left exactly after what was taken (a team dictionary's
@@ -192,12 +192,10 @@ private:
     }
     // Makes the window hold `count` bytes from the next one to take on.
     void refill(std::size_t count);
-    // Reads from the stream into the window (the worker being idle).
+    // Reads from the stream into the window (before there is a worker).
     void readOn(std::size_t count);
-    // Joins the piece the worker read to what is left in the window.
-    void takeAhead();
-    // Asks the worker for the next piece, making it first when enough of the file is left.
-    void askAhead();
+    // Joins the next piece the worker read to what is left in the window, on the way to `count`.
+    void takeAhead(std::size_t count);
 
     BinaryStream &fStream;
     std::int64_t fFileLeft; // bytes of the body not yet in the window (also those read ahead)
