@@ -178,8 +178,8 @@ public:
 
     // Small enough that what was just read is still in the nearer caches when it is taken apart.
     static constexpr std::size_t kPiece = 256 << 10;
-    // With more of the file than this left, the next piece is read on the worker: below it a
-    // thread costs more than the waits it spares.
+    // With more of the file than this left after the first piece, the rest is read on the
+    // worker: below it a thread costs more than the waits it spares.
     static constexpr std::int64_t kAheadFrom = 1 << 20;
 
 private:
