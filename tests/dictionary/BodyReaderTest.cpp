@@ -19,6 +19,8 @@ namespace bodyreadertest {
 using ddbody::BodyReader;
 
 constexpr std::size_t kPiece = BodyReader::kPiece;
+// The test bodies are a few megabytes: the worker starts from one megabyte left.
+constexpr std::int64_t kAheadFrom = 1 << 20;
 
 // One step of a reading: a take of `size` bytes, a 32- or 16-bit number, an entry record, or
 // the rest of the body.
@@ -144,7 +146,7 @@ Reading readThrough(QIODevice &device, const std::vector<Step> &steps, bool read
     Reading reading;
     BinaryStream stream(&device);
     try {
-        BodyReader reader(stream, readAhead);
+        BodyReader reader(stream, readAhead, kAheadFrom);
         runSteps(reader, steps, reading);
     } catch (const MyException &e) {
         reading.failure = e.what();
@@ -202,12 +204,12 @@ TEST(BodyReader, ASmallBodyIsReadAPieceAtATimeWithNothingAhead)
 {
     // Under the threshold, a take reads one piece and nothing beyond it.
     std::string bytes;
-    Bytes(3).fill(bytes, static_cast<std::size_t>(BodyReader::kAheadFrom) + kPiece / 2);
+    Bytes(3).fill(bytes, static_cast<std::size_t>(kAheadFrom) + kPiece / 2);
     QByteArray data = QByteArray::fromStdString(bytes);
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     BinaryStream stream(&buffer);
-    BodyReader reader(stream, true);
+    BodyReader reader(stream, true, kAheadFrom);
     std::string read(reinterpret_cast<const char *>(reader.take(10)), 10);
     EXPECT_EQ(buffer.pos(), static_cast<qint64>(kPiece));
     read.append(reinterpret_cast<const char *>(reader.take(kPiece)), kPiece);
@@ -288,7 +290,7 @@ TEST(BodyReader, AFailedReadOnTheWorkerRaisesHereAsItWouldInPlace)
     // A reader that raised once raises again rather than give out the bytes after the gap.
     FailingDevice device(body.bytes, kPiece + 100);
     BinaryStream stream(&device);
-    BodyReader reader(stream, true);
+    BodyReader reader(stream, true, kAheadFrom);
     reader.take(kPiece);
     EXPECT_THROW(reader.take(kPiece), MyException);
     EXPECT_THROW(reader.take(10), MyException);
@@ -306,7 +308,7 @@ TEST(BodyReader, AReaderLeftMidFileStopsItsWorkerFirst)
         auto stream = std::make_unique<BinaryStream>(buffer.get());
         Reading reading;
         try {
-            BodyReader reader(*stream, true);
+            BodyReader reader(*stream, true, kAheadFrom);
             runSteps(reader, std::vector<Step>(body.steps.begin(), body.steps.begin() + steps), reading);
             if (steps != 1)
                 RaiseMyException("the parse gives up");

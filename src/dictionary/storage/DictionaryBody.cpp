@@ -120,8 +120,9 @@ struct BodyReader::Ahead {
     std::thread worker;
 };
 
-BodyReader::BodyReader(BinaryStream &stream, bool readAhead)
-    : fStream(stream), fFileLeft(std::max<std::int64_t>(stream.bytesLeft(), 0)), fReadAhead(readAhead)
+BodyReader::BodyReader(BinaryStream &stream, bool readAhead, std::int64_t aheadFrom)
+    : fStream(stream), fFileLeft(std::max<std::int64_t>(stream.bytesLeft(), 0)), fReadAhead(readAhead),
+      fAheadFrom(aheadFrom)
 {}
 
 BodyReader::~BodyReader() = default;
@@ -138,7 +139,7 @@ void BodyReader::refill(std::size_t count)
         return;
     }
     readOn(count);
-    if (fReadAhead && fFileLeft > kAheadFrom && !fNoWorker) {
+    if (fReadAhead && fFileLeft > fAheadFrom && !fNoWorker) {
         try {
             fAhead = std::make_unique<Ahead>(fStream, fFileLeft);
         } catch (const std::system_error &) {

@@ -113,7 +113,8 @@ class BodyReader {
 public:
     // Without read-ahead the file is left exactly after what was taken (a team dictionary's
     // team layer reads on from there).
-    BodyReader(BinaryStream &stream, bool readAhead);
+    // `aheadFrom` is kAheadFrom but in tests.
+    BodyReader(BinaryStream &stream, bool readAhead, std::int64_t aheadFrom = kAheadFrom);
     // Waits for a read in flight and ends the worker.
     ~BodyReader();
     BodyReader(const BodyReader &) = delete;
@@ -179,8 +180,9 @@ public:
     // Small enough that what was just read is still in the nearer caches when it is taken apart.
     static constexpr std::size_t kPiece = 256 << 10;
     // With more of the file than this left after the first piece, the rest is read on the
-    // worker: below it a thread costs more than the waits it spares.
-    static constexpr std::int64_t kAheadFrom = 1 << 20;
+    // worker: below it the thread's start and first waits cost about what the overlap spares
+    // (a dictionary holds about 5 MB of tables before its entries).
+    static constexpr std::int64_t kAheadFrom = 16 << 20;
 
 private:
     struct Ahead;
@@ -200,6 +202,7 @@ private:
     BinaryStream &fStream;
     std::int64_t fFileLeft; // bytes of the body not yet in the window (also those read ahead)
     bool fReadAhead;
+    std::int64_t fAheadFrom;
     bool fNoWorker = false; // the system refused the worker its thread
     std::unique_ptr<char[]> fWindow;
     std::size_t fCapacity = 0;
