@@ -706,7 +706,7 @@ std::int64_t heldLength(const std::uint8_t *from, std::int64_t size)
             continue;
         // The last byte that is not zero is the word's highest one here.
         if constexpr (std::endian::native == std::endian::little)
-            return held - 8 + (63 - __builtin_clzll(word)) / 8 + 1;
+            return held - 8 + (63 - std::countl_zero(word)) / 8 + 1;
         break;
     }
     while (held > 0 && from[held - 1] == 0)

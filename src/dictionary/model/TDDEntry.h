@@ -3,6 +3,7 @@
 #include "runtime/CompactText.h"
 #include "runtime/TypedBlock.h"
 
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,13 +64,14 @@ struct EntryKeyCode {
     // The key of `length` bytes (at most kEntryKeyCodeBytes) this code was made of.
     std::string Key(std::uint32_t length) const;
     bool operator==(const EntryKeyCode &) const = default;
-    bool operator<(const EntryKeyCode &other) const
+    // The first word that differs decides; one pass gives both order and equality.
+    std::strong_ordering operator<=>(const EntryKeyCode &other) const
     {
         for (std::size_t i = 0; i < kWords; ++i) {
             if (Words[i] != other.Words[i])
-                return Words[i] < other.Words[i];
+                return Words[i] <=> other.Words[i];
         }
-        return false;
+        return std::strong_ordering::equal;
     }
 };
 

@@ -193,8 +193,8 @@ bool TDictDoc::compareNodeKey(std::int32_t id, std::string_view key, const Entry
     // Different first forty-eight bytes decide the order without touching the entry; so do the
     // lengths when both keys fit in the code.
     const TreeLinks &links = fLinks[static_cast<std::size_t>(id - 1)];
-    if (!(links.Code == code)) {
-        order = links.Code < code ? -1 : 1;
+    if (const auto codes = links.Code <=> code; codes != 0) {
+        order = codes < 0 ? -1 : 1;
         return true;
     }
     if (links.KeyLength <= kEntryKeyCodeBytes && key.size() <= kEntryKeyCodeBytes) {

@@ -324,12 +324,8 @@ bool TDictDoc::StoredTreeIsSound() const
         if (i + 2 * kAhead < count)
             __builtin_prefetch(&links(order[i + 2 * kAhead]));
         const TreeLinks &node = links(order[i]);
-        // The first word of the codes that differs decides.
-        std::size_t word = 0;
-        while (word < EntryKeyCode::kWords && before->Code.Words[word] == node.Code.Words[word])
-            ++word;
-        if (word < EntryKeyCode::kWords) {
-            if (node.Code.Words[word] < before->Code.Words[word])
+        if (const auto codes = node.Code <=> before->Code; codes != 0) {
+            if (codes < 0)
                 return false;
         } else if (before->KeyLength > kEntryKeyCodeBytes || node.KeyLength > kEntryKeyCodeBytes) {
             if (CompareEntryKeys(table[order[i - 1] - 1]->Key, table[order[i] - 1]->Key) >= 0)

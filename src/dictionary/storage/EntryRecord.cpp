@@ -197,7 +197,7 @@ namespace {
 // has its length byte only when it was read so).
 std::size_t storedNameLength(const TDDEntry &entry)
 {
-    return std::min<std::size_t>(std::string_view(entry.Name).size(), 255);
+    return std::min<std::size_t>(entry.Name.size(), 255);
 }
 
 bool nameStored(const TDDEntry &entry, std::size_t nameLength)
@@ -281,7 +281,7 @@ std::size_t PutEntryRecord(const TDDEntry &entry, std::uint8_t *out)
     if (withName) {
         *at++ = static_cast<std::uint8_t>(nameLength);
         if (nameLength > 0)
-            std::memcpy(at, std::string_view(entry.Name).data(), nameLength);
+            std::memcpy(at, entry.Name.data(), nameLength);
         at += nameLength;
     }
     at = putText(at, entry.Definition);
