@@ -199,8 +199,13 @@ TEST(HelpSource, ASoundSourceBecomesTheDocumentTheHelpProgramReads)
     EXPECT_EQ(doc.TopicArray[3].Keywords[2], QStringLiteral("deep"));
     EXPECT_EQ(doc.TopicArray[2].Keywords[1], QStringLiteral("manual"));
     EXPECT_EQ(KeywordListLength(doc.TopicArray[2]), 2) << "\"guide\" stands for the title already";
-    ASSERT_EQ(doc.GlobalLinkCount, 4);
-    EXPECT_EQ(doc.GlobalLinksArray[3].MatchingWord, QStringLiteral("DFD"));
+    // "Guide" is reached through its local link only, so its title is no global link: an unused
+    // definition would be a finding of the user's Verify.
+    ASSERT_EQ(doc.GlobalLinkCount, 3);
+    EXPECT_EQ(doc.GlobalLinksArray[1].MatchingWord, QStringLiteral("Start"));
+    EXPECT_EQ(doc.GlobalLinksArray[2].MatchingWord, QStringLiteral("DFD"));
+    EXPECT_EQ(doc.GlobalLinksArray[2].TopicTitle, QStringLiteral("Deep Topic"));
+    EXPECT_EQ(doc.GlobalLinksArray[3].MatchingWord, QStringLiteral("Deep Topic"));
     EXPECT_EQ(doc.GlobalLinksArray[3].TopicTitle, QStringLiteral("Deep Topic"));
     EXPECT_EQ(doc.WindowsFont, "Verdana");
     EXPECT_EQ(doc.WindowsSize, 11);
