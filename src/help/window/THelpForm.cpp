@@ -930,6 +930,8 @@ void THelpForm::showStatus()
         text += QStringLiteral(" (%1 still loading)").arg(waiting);
     if (doc.ReadInPart)
         text += QStringLiteral(". The document was read only in part: it will not be saved over its file by itself.");
+    else if (doc.ReadOnly && m_authoring && m_authoring->authoringMode())
+        text += QStringLiteral(". ") + ReadOnlyDocumentHint();
     m_status->setText(text);
 }
 
