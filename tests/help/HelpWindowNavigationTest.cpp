@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "runtime/ScriptedMessageBoxes.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,6 +18,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLineEdit>
+#include <QToolTip>
+#include <QSplitter>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -211,6 +215,51 @@ TEST(HelpWindowNavigation, ReadsByContentsLinksBackForwardAndTheIndex)
     w.clickLink(false, QStringLiteral("home"));
     EXPECT_EQ(w.form.shownTitle(false), QStringLiteral("Welcome"));
     EXPECT_EQ(w.index->currentItem()->text(0), QStringLiteral("Welcome"));
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST(HelpWindowNavigation, TheIndexSearchClosesTheWordsItLeavesAndTreesHintWholeTitles)
+{
+    Documents docs;
+    ScriptedMessageBoxes boxes;
+    Window w(docs.guide);
+    w.pages->setCurrentIndex(1);
+    auto *search = w.form.findChild<QLineEdit *>(QStringLiteral("IndexSearchEdit"));
+    QTreeWidgetItem *greeting = w.index->topLevelItem(0);
+    QTreeWidgetItem *keys = w.index->topLevelItem(1);
+    search->setText(QStringLiteral("g"));
+    EXPECT_TRUE(greeting->isExpanded());
+    search->setText(QStringLiteral("k"));
+    EXPECT_TRUE(keys->isExpanded());
+    EXPECT_FALSE(greeting->isExpanded()) << "the prefix left the word it had opened";
+    search->setText(QStringLiteral("kx"));
+    EXPECT_FALSE(keys->isExpanded()) << "no word matches: the one opened closes";
+    // A word the reader opened stays open whatever is typed.
+    w.index->expandItem(greeting);
+    search->setText(QStringLiteral("k"));
+    EXPECT_TRUE(keys->isExpanded());
+    search->setText(QStringLiteral("kx"));
+    EXPECT_FALSE(keys->isExpanded());
+    EXPECT_TRUE(greeting->isExpanded());
+
+    // A line's hint is its whole title, and the pane beside the page can be widened.
+    w.pages->setCurrentIndex(0);
+    w.form.resize(800, 600);
+    w.form.show();
+    QApplication::processEvents();
+    QTreeWidgetItem *details = w.contents->topLevelItem(0)->child(0);
+    w.contents->scrollToItem(details);
+    const QRect line = w.contents->visualItemRect(details);
+    QHelpEvent hint(QEvent::ToolTip, line.center(), w.contents->viewport()->mapToGlobal(line.center()));
+    QApplication::sendEvent(w.contents->viewport(), &hint);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Details"));
+    auto *splitter = w.form.findChild<QSplitter *>(QStringLiteral("ContentsSplitter"));
+    ASSERT_NE(splitter, nullptr);
+    const int before = splitter->sizes().value(0);
+    splitter->setSizes({before + 150, splitter->sizes().value(1) - 150});
+    EXPECT_GT(splitter->sizes().value(0), before);
+    EXPECT_GE(splitter->handleWidth(), 5);
+    QToolTip::hideText();
     EXPECT_EQ(boxes.count(), 0u);
 }
 

@@ -949,7 +949,10 @@ void HelpAuthoring::OpenFileBtnClick()
     FileDialogRequest request;
     request.mode = FileDialogMode::OpenFile;
     request.title = QStringLiteral("Open");
-    request.folder = QFileInfo(document().FileName).absolutePath();
+    if (!document().FileName.isEmpty()) {
+        request.folder = QFileInfo(document().FileName).absolutePath();
+        request.documentFolder = true;
+    }
     request.filter = QStringLiteral("Help File(*.tbnl)|*.tbnl");
     const QStringList chosen = RunFileDialog(request);
     if (chosen.isEmpty())

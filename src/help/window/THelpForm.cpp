@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -43,6 +44,7 @@
 #include <QStyleOption>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -247,6 +249,7 @@ void THelpForm::buildReadingPage(bool contentsPage)
     p.tree->setObjectName(prefix + QStringLiteral("TreeView"));
     p.tree->setHeaderHidden(true);
     p.tree->setUniformRowHeights(true);
+    p.tree->viewport()->installEventFilter(this);
     leftLayout->addWidget(p.tree);
     splitter->addWidget(left);
     if (contentsPage)
@@ -317,6 +320,9 @@ void THelpForm::buildReadingPage(bool contentsPage)
     splitter->addWidget(right);
     splitter->setSizes({200, 600});
     splitter->setStretchFactor(1, 1);
+    // A handle wide enough to find and drag, so that long titles can be given room.
+    splitter->setHandleWidth(6);
+    splitter->setChildrenCollapsible(false);
     connect(splitter, &QSplitter::splitterMoved, this, [this] { FormResize(); });
 }
 
@@ -478,6 +484,7 @@ void THelpForm::buildIndexTree()
     ReadingPage &p = pageOf(false);
     m_view->TreesReady = false;
     m_view->IndexHistory.Recording = false;
+    m_searchOpenedWord = -1;
     const PreCompiledIndex &precompiled = doc.PreCompiledIndexWindows;
     p.nodes = FillIndexTree(p.tree, precompiled.present && !precompiled.text.isEmpty() ? IndexFromText(precompiled.text)
                                                                                        : IndexFromKeywords(doc));
@@ -571,8 +578,19 @@ void THelpForm::indexSearchChanged(const QString &text)
     for (int k = 0; k < tree->topLevelItemCount(); ++k)
         words.append(tree->topLevelItem(k)->text(0));
     const int match = IndexSearchMatch(words, text);
-    if (match >= 0)
-        tree->setCurrentItem(tree->topLevelItem(match));
+    // The word the search opened closes again when the typed prefix leaves it; a word the reader
+    // opened stays open.
+    if (m_searchOpenedWord >= 0 && m_searchOpenedWord != match && m_searchOpenedWord < tree->topLevelItemCount())
+        tree->topLevelItem(m_searchOpenedWord)->setExpanded(false);
+    if (m_searchOpenedWord != match)
+        m_searchOpenedWord = -1;
+    if (match >= 0) {
+        QTreeWidgetItem *word = tree->topLevelItem(match);
+        const bool wasOpen = word->isExpanded();
+        tree->setCurrentItem(word);
+        if (!wasOpen && word->isExpanded())
+            m_searchOpenedWord = match;
+    }
 }
 
 // --- Showing topics and the histories -------------------------------------------------------------
@@ -892,6 +910,20 @@ bool THelpForm::eventFilter(QObject *watched, QEvent *event)
             const bool active = m_pageControl->currentIndex() == (contents ? 0 : 1);
             if (watched == p.scroll->viewport() && active && p.topic->width != p.scroll->viewport()->width())
                 redrawPage(contents);
+        }
+    }
+    if (event->type() == QEvent::ToolTip) {
+        // A title the narrow pane cuts off is read whole in the line's hint.
+        for (const bool contents : {true, false}) {
+            QTreeWidget *tree = pageOf(contents).tree;
+            if (watched != tree->viewport())
+                continue;
+            auto *help = static_cast<QHelpEvent *>(event);
+            if (const QTreeWidgetItem *item = tree->itemAt(help->pos()))
+                QToolTip::showText(help->globalPos(), item->text(0), tree->viewport());
+            else
+                QToolTip::hideText();
+            return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);

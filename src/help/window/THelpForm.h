@@ -192,6 +192,7 @@ private:
     QWidget *m_generalPage = nullptr;
     QTreeWidget *m_topicTree = nullptr; // the editor's, on the Edit page
     QLineEdit *m_indexSearch = nullptr;
+    int m_searchOpenedWord = -1; // the index word the search text opened, closed when it moves on
     QLabel *m_searchLabel = nullptr;
     std::array<ReadingPage, 2> m_pages;
     std::unique_ptr<HelpDocument> m_document;
