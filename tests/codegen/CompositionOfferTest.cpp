@@ -75,4 +75,15 @@ TEST_F(CompositionOffer, EveryClassGeneratorOffersToCreateTheUndefinedClassesItN
     }
 }
 
+TEST_F(CompositionOffer, ARunWithoutInteractionCreatesNothingUnasked)
+{
+    entry("Quiet", entrykind::Class, "^QuietBase", {}, {}, {});
+    Interactive = false;
+    const std::string text = generate("Quiet", kClassDeclaration);
+    Interactive = true;
+    EXPECT_TRUE(offers.empty());
+    EXPECT_EQ(doc.FindEntryID("QuietBase"), 0);
+    EXPECT_NE(text.find("QuietBase"), std::string::npos) << text;
+}
+
 } // namespace compositionoffertest

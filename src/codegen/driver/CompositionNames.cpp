@@ -2,6 +2,7 @@
 
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/model/TDictDoc.h"
+#include "runtime/MsgB.h"
 
 #include <cstdint>
 #include <set>
@@ -25,7 +26,8 @@ std::vector<std::string> ClassCompositionNames(TDataDoc &dictionary, const TDDEn
     std::vector<std::string> names;
     if (entry.Composition.empty())
         return names;
-    if (offered().insert({&dictionary, entry.ID}).second)
+    // A batch run has no one to answer the offer: it adds nothing to the dictionary unasked.
+    if (Interactive && offered().insert({&dictionary, entry.ID}).second)
         ParseComposition(&dictionary, entry.Composition, nullptr, true, kAttributeKind);
     ParseComposition(&dictionary, entry.Composition, &names);
     return names;
