@@ -450,12 +450,15 @@ TEST_F(BrowseWindow, MovingTheWindowIsAChangeWhenWindowChangesCount)
     file.write("/* &Shape& */\r\n");
     file.close();
     frame->show();
+    AppOptions->ChangedIfWindowResized = true;
     frame->OpenOldByType(platform::toCp1252(path), "BROW", false);
+    QCoreApplication::processEvents();
     auto *opened = qobject_cast<TBrowseForm *>(frame->ActiveDocumentWindow());
     ASSERT_TRUE(opened);
     auto *sub = qobject_cast<QMdiSubWindow *>(opened->parentWidget());
     ASSERT_TRUE(sub);
     TDocument *document = opened->Document();
+    EXPECT_FALSE(document->HasChanges()) << "placing the new window is no change";
     for (const bool counted : {false, true}) {
         AppOptions->ChangedIfWindowResized = counted;
         document->fChangeCount = 0;
