@@ -361,6 +361,8 @@ TEST_F(ClassModelGeneration, AdaFilesAreNamedAfterTheirPackageSoThatGnatmakeFind
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("counter.ads")))) << "not the class's name";
     EXPECT_TRUE(contains(readFile(path("tally_pkg.ads")), "package Tally_Pkg is")) << readFile(path("tally_pkg.ads"));
     EXPECT_TRUE(askedAbout("CODE GENERATION COMPLETE")) << "each generated class is reported";
+    if (QStandardPaths::findExecutable(QStringLiteral("gnatmake")).isEmpty())
+        GTEST_SKIP() << "gnatmake is not installed (scripts/setup.sh installs gnat)";
     std::string messages;
     EXPECT_EQ(runOn(QStringLiteral("gnatmake"), {"-gnatc", "-q"}, path("tally_pkg.adb"), messages), 0) << messages;
 }
