@@ -344,6 +344,91 @@ TEST_F(ClassModelGeneration, AdaClassUnitWritesPackagesThatCompileAndSkipsClasse
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("plain.adb"))));
 }
 
+TEST_F(ClassModelGeneration, AdaFilesAreNamedAfterTheirPackageSoThatGnatmakeFindsTheUnits)
+{
+    language(codelanguage::Ada);
+    settings().ClassFileSuffix = ".ads";
+    settings().BodyFileSuffix = ".adb";
+    settings().SameClassAndBodyFile = false;
+    dictionary->fDefaults.SeparateOperationFiles = false;
+    entry("Counter", entrykind::Class, {}, {{"Constraint", "Simple"}, {"Alias", "Tally_Pkg"}}, {"Counter.Reset"});
+    entry("Counter.Reset", entrykind::Operation, {}, {{"Constraint", "Standard"}, {"Access", "public"}});
+    addClass("Counter")->fIsSelected = true;
+
+    run(TERDGenerateCode::kClassUnit);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("tally_pkg.ads"))));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("tally_pkg.adb"))));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("counter.ads")))) << "not the class's name";
+    EXPECT_TRUE(contains(readFile(path("tally_pkg.ads")), "package Tally_Pkg is")) << readFile(path("tally_pkg.ads"));
+    EXPECT_TRUE(askedAbout("CODE GENERATION COMPLETE")) << "each generated class is reported";
+    if (QStandardPaths::findExecutable(QStringLiteral("gnatmake")).isEmpty())
+        GTEST_SKIP() << "gnatmake is not installed (scripts/setup.sh installs gnat)";
+    std::string messages;
+    EXPECT_EQ(runOn(QStringLiteral("gnatmake"), {"-gnatc", "-q"}, path("tally_pkg.adb"), messages), 0) << messages;
+}
+
+TEST_F(ClassModelGeneration, AdaBodiesOnlyForPackageKindsAndOneFileTakesTheBodySuffix)
+{
+    language(codelanguage::Ada);
+    settings().ClassFileSuffix = ".ads";
+    settings().BodyFileSuffix = ".adb";
+    settings().SameClassAndBodyFile = false;
+    dictionary->fDefaults.SeparateOperationFiles = true;
+    dictionary->fDefaults.SeparateSubprogramGeneration = 2;
+    entry("Shape", entrykind::Class, {}, {{"Constraint", "Interface"}, {"Alias", "Shapes"}}, {"Shape.Draw"});
+    entry("Shape.Draw", entrykind::Operation, {}, {{"Constraint", "Standard"}, {"Access", "public"}});
+    addClass("Shape")->fIsSelected = true;
+
+    run(TERDGenerateCode::kClassUnit);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("shapes.ads"))));
+    const QStringList bodies = QDir(QString::fromStdString(path(""))).entryList({"*.adb"}, QDir::Files);
+    EXPECT_TRUE(bodies.isEmpty()) << "an interface package has no body and no subunits: "
+                                  << bodies.join(QLatin1Char(' ')).toStdString();
+
+    // Specification and body in one file: the file is named with the body's suffix.
+    settings().SameClassAndBodyFile = true;
+    dictionary->fDefaults.SeparateOperationFiles = false;
+    entry("Tools", entrykind::Class, {}, {{"Constraint", "Utility"}, {"Alias", "Tool_Box"}}, {"Tools.Run"});
+    entry("Tools.Run", entrykind::Operation, {}, {{"Constraint", "Standard"}, {"Access", "public"}});
+    addClass("Tools", SRect{300, 100, 340, 200})->fIsSelected = true;
+    run(TERDGenerateCode::kClassUnit);
+    const std::string both = readFile(path("tool_box.adb"));
+    EXPECT_TRUE(contains(both, "package Tool_Box is")) << both;
+    EXPECT_TRUE(contains(both, "package body Tool_Box is")) << both;
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("tool_box.ads"))));
+}
+
+TEST_F(ClassModelGeneration, AdaAsksAboutRelationshipsOfOneNameThatDisagree)
+{
+    language(codelanguage::Ada);
+    settings().ClassFileSuffix = ".ads";
+    settings().BodyFileSuffix = ".adb";
+    settings().SameClassAndBodyFile = false;
+    entry("Shop", entrykind::Class, {}, {{"Constraint", "Simple"}, {"Alias", "Shop"}});
+    entry("Item", entrykind::Class, {}, {{"Constraint", "Simple"}, {"Alias", "Item"}});
+    TEntity *shop = addClass("Shop", SRect{100, 100, 140, 200});
+    TEntity *item = addClass("Item", SRect{300, 100, 340, 200});
+    shop->fIsSelected = item->fIsSelected = true;
+    // The same association drawn twice is no ambiguity.
+    references(*shop, *item, "Holds");
+    references(*shop, *item, "Holds");
+    run(TERDGenerateCode::kClassUnit);
+    EXPECT_FALSE(askedAbout("Ambiguis relationships")) << (asked.empty() ? "" : asked.front());
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("shop.ads"))));
+
+    // Drawn the other way round with the same ends it names other properties at each end.
+    QFile::remove(QString::fromStdString(path("shop.ads")));
+    references(*item, *shop, "Holds");
+    asked.clear();
+    answers = {BoxAnswer::No};
+    run(TERDGenerateCode::kClassUnit);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(contains(asked.front(), "CODE GENERATION ERROR")) << asked.front();
+    EXPECT_TRUE(contains(asked.front(), "different properties for Holds")) << asked.front();
+    EXPECT_TRUE(contains(asked.front(), "Continue?")) << asked.front();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("shop.ads")))) << "No stops the run";
+}
+
 TEST_F(ClassModelGeneration, BatchHeaderHasGuardsAndForwardsAndTheBodyIncludesIt)
 {
     language(codelanguage::Cpp);

@@ -24,6 +24,7 @@
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
+#include "entrydialogs/files/EntryFilesParts.h"
 #include "platform/CodePage.h"
 #include "runtime/MsgB.h"
 #include "runtime/TypedBlock.h"
@@ -31,6 +32,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,9 +194,12 @@ protected:
         for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
             delete sub;
         dictionary.reset();
-        for (auto kind : {DocumentKind::Code, DocumentKind::Browse, DocumentKind::Specification, DocumentKind::Test})
+        for (auto kind : {DocumentKind::Text, DocumentKind::Code, DocumentKind::Browse, DocumentKind::Specification,
+                          DocumentKind::Test})
             UnregisterDocumentKind(kind);
-        UnregisterDocumentWindowKind(DocumentWindowKind::Code);
+        for (auto kind : {DocumentWindowKind::Code, DocumentWindowKind::Browse, DocumentWindowKind::Specification,
+                          DocumentWindowKind::Test})
+            UnregisterDocumentWindowKind(kind);
         ResetDictionaryCommandHooks();
         ResetDocumentSlots();
         CurrentLanguage = 1;
@@ -480,6 +485,119 @@ TEST_F(CodeWindows, FindAndReplaceDialogsStoreTheSettingsOnlyWhenConfirmed)
     viewOf(code).DoReplace();
     EXPECT_EQ(AppOptions->FindEdit, "one") << "Replace All stores the edited settings before replacing";
     EXPECT_EQ(code.fMemo->toPlainText(), "1 two 1");
+}
+
+// Answers the next modal dialog when it is a D (filled, then the named button clicked); any
+// other dialog is refused and closed, so that a wrong dialog fails the test instead of blocking it.
+template <typename D>
+void answerDialogOfType(const char *buttonName, std::function<void(D &)> fill)
+{
+    QTimer::singleShot(0, [buttonName, fill] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<D *>(modal);
+        if (!dialog) {
+            ADD_FAILURE() << "another dialog: " << (modal ? modal->objectName().toStdString() : "none");
+            if (auto *other = qobject_cast<QDialog *>(modal))
+                other->reject();
+            return;
+        }
+        fill(*dialog);
+        dialog->template findChild<QPushButton *>(QString::fromLatin1(buttonName))->click();
+    });
+}
+
+struct WindowKindCase {
+    const char *file;
+    const char *type;
+    const char *titleWord;
+};
+
+// Every window that has Find (text and report windows, code, browse, specification and test
+// windows) searches by the same rules and offers the same text commands.
+TEST_F(CodeWindows, EveryTextWindowKindSearchesAndReplacesByTheSameRules)
+{
+    RegisterEntryFilesParts();
+    apptest::BoxRecorder boxes;
+    const WindowKindCase kinds[] = {
+        {"report.TXT", "TEXT", "REPORT : "}, {"notes.TXT", "TEXT", "TEXT : "},         {"shop.cpp", "CODE", "CODE : "},
+        {"shop.brw", "BROW", "BROWSE : "},   {"shop.spc", "SPEC", "SPECIFICATION : "}, {"shop.tst", "TEST", "TEST : "},
+    };
+    const QString original = QStringLiteral("cat concat cat\ncatalog c.t");
+    for (const WindowKindCase &kind : kinds) {
+        SCOPED_TRACE(kind.file);
+        const QString path = dir.filePath(QString::fromLatin1(kind.file));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("cat concat cat\r\ncatalog c.t");
+        file.close();
+        frame->OpenOldByType(platform::toCp1252(path), kind.type, false);
+        auto *form = qobject_cast<TEditForm *>(frame->ActiveDocumentWindow());
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->windowTitle().startsWith(QString::fromLatin1(kind.titleWord)))
+            << form->windowTitle().toStdString();
+        QPlainTextEdit *memo = form->Memo;
+        ASSERT_EQ(memo->toPlainText(), original);
+        const auto selection = [memo] {
+            const QTextCursor cursor = memo->textCursor();
+            return std::pair{cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+        };
+        const auto caretAt = [memo](int position) {
+            QTextCursor cursor = memo->textCursor();
+            cursor.setPosition(position);
+            memo->setTextCursor(cursor);
+        };
+
+        // Find with whole words: "concat" and "catalog" are passed over.
+        caretAt(0);
+        answerDialogOfType<TFindDlg>("OKBtn", [](TFindDlg &dialog) {
+            dialog.FindEdit->setText(QStringLiteral("cat"));
+            dialog.CaseSensitiveCheckBox->setChecked(false);
+            dialog.UseWildcardsCheckBox->setChecked(false);
+            dialog.WholeWordsCheckBox->setChecked(true);
+        });
+        frame->DispatchCommand(406);
+        EXPECT_EQ(selection(), (std::pair{0, 3}));
+        frame->DispatchCommand(401);
+        EXPECT_EQ(selection(), (std::pair{11, 3})) << "the tail of concat is no whole word";
+
+        // F3 past the last one finds nothing and never wraps to the start.
+        boxes.seen.clear();
+        QKeyEvent f3(QEvent::KeyRelease, Qt::Key_F3, Qt::NoModifier);
+        QCoreApplication::sendEvent(memo, &f3);
+        EXPECT_EQ(selection(), (std::pair{11, 3})) << "no wrap";
+        ASSERT_FALSE(boxes.seen.empty());
+        EXPECT_EQ(boxes.seen.back().text, "Search string 'cat' not found.");
+
+        // Wildcards: "%" is any one character.
+        AppOptions->FindEdit = "c%t";
+        AppOptions->FindWildcards = true;
+        AppOptions->FindWholeWords = false;
+        caretAt(16);
+        frame->DispatchCommand(401);
+        EXPECT_EQ(selection(), (std::pair{23, 3}));
+
+        // Replace All through the Replace dialog, and one Undo takes all of it back.
+        answerDialogOfType<TReplaceDlg>("ReplaceAll", [](TReplaceDlg &dialog) {
+            dialog.FindEdit->setText(QStringLiteral("cat"));
+            dialog.ReplaceEdit->setText(QStringLiteral("dog"));
+            dialog.UseWildcardsCheckBox->setChecked(false);
+            dialog.WholeWordsCheckBox->setChecked(true);
+        });
+        frame->DispatchCommand(402);
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("dog concat dog\ncatalog c.t"));
+        frame->DispatchCommand(cmdUndo);
+        EXPECT_EQ(memo->toPlainText(), original) << "Replace All is undone in one step";
+        frame->DispatchCommand(cmdUndo);
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("dog concat dog\ncatalog c.t")) << "and redone";
+
+        // The text commands of the code window: Shift Right, Size and Location, Paste Data Types.
+        frame->MenuClick();
+        for (const CommandNumber number : {900, 901, 902, 853, 906})
+            EXPECT_TRUE(frame->MenuItemForCommand(number)->isEnabled()) << number;
+        caretAt(0);
+        frame->DispatchCommand(902);
+        EXPECT_TRUE(memo->toPlainText().at(0).isSpace()) << "shifted right: " << memo->toPlainText().toStdString();
+    }
 }
 
 TEST_F(CodeWindows, SizeAndLocationReportsTheFileAndItsLength)

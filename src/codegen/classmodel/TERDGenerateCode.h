@@ -37,8 +37,11 @@ private:
     void RunBatchDialog();
     void GenerateClassFiles();
     // One package specification file and, when the class has a body, one body file per class that
-    // passes the Ada design validation.
+    // passes the Ada design validation, each named after the class's package.
     void GenerateAdaFiles();
+    // Relationships of one name must describe one association; each pair that does not is asked
+    // about (message 2778), and No stops the run.
+    void CheckAdaAssociations();
     // All classes into one file (or an open code window); the path written, empty when none.
     std::string GenerateOneFile(const std::string &proposedName, int mode, std::int16_t partCode);
     void EmitClasses(std::int16_t partCode, const std::string &path, CharBlock &block);
