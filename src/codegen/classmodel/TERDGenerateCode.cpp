@@ -12,6 +12,7 @@
 #include "codegen/dialogs/GenerateCodeDialogs.h"
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
+#include "codegen/driver/MemberTypes.h"
 #include "codegen/sql/SQLGenerator.h"
 #include "codegen/templates/CodeTemplates.h"
 #include "diagram/model/ShapeIterators.h"
@@ -20,6 +21,7 @@
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/details/EntryDetails.h"
+#include "dictionary/merge/MergeDiagramObjects.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
@@ -28,6 +30,7 @@
 #include "runtime/ShortStrings.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "shapes/base/ShapeTypes.h"
+#include "shapes/classes/TEntity.h"
 #include "shapes/lines/TLine.h"
 
 #include <QFileInfo>
@@ -169,6 +172,8 @@ void TERDGenerateCode::Doit()
     const std::string shownEntry = dd.EntryNameByID(dd.CurrentEntry());
     dd.BumpChangeCount();
     BeginCodeGenerationRun();
+    if (!OfferDrawnInheritance() || !TypeAttributes())
+        return;
     if (fClassUnit) {
         const bool keptSelected = dd.fDefaults.GenerateCodeSelected;
         dd.fDefaults.GenerateCodeSelected = true;
@@ -186,6 +191,111 @@ void TERDGenerateCode::Doit()
         team->WriteCommon(true);
     for (const std::string &path : fOpenList)
         OpenGeneratedFile(path);
+}
+
+std::vector<std::pair<TDgmShape *, std::int32_t>> TERDGenerateCode::ClassesOfRun()
+{
+    TDataDoc &dd = *fDataDoc;
+    const bool selectedOnly = fClassUnit || dd.fDefaults.GenerateCodeSelected;
+    std::vector<std::pair<TDgmShape *, std::int32_t>> classes;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(fERDDoc, walk, shape)) {
+        if (shape->Typ != kEntityType || (selectedOnly && !shape->fIsSelected) || !InScope(*shape))
+            continue;
+        const std::int32_t entryID = shape->EntryName().empty() ? 0 : dd.FindEntryID(shape->EntryName());
+        if (entryID > 0 && dd.EntryAt(entryID))
+            classes.emplace_back(shape, entryID);
+    }
+    return classes;
+}
+
+bool TERDGenerateCode::OfferDrawnInheritance()
+{
+    // Only the class languages write bases; an Ada generalisation is a generic instantiation, and
+    // SQL and the procedural languages have no bases to write.
+    const std::int16_t language = CurrentLanguage;
+    if (language != lang::Cpp && language != lang::Pascal && language != lang::Java && language != lang::CSharp
+        && language != lang::PHP && language != lang::Xojo)
+        return true;
+    TDataDoc &dd = *fDataDoc;
+    const bool caseSensitive = dd.fState.CaseSensitive;
+    struct Unmerged {
+        TDgmShape *Box;
+        std::int32_t EntryID;
+        std::vector<std::string> Bases;
+    };
+    std::vector<Unmerged> unmerged;
+    for (const auto &[shape, entryID] : ClassesOfRun()) {
+        const TDDEntry *entry = dd.EntryAt(entryID);
+        std::vector<std::string> bases;
+        auto note = [&](const std::string &base) {
+            if (!base.empty() && !CompositionMarksClass(entry->Composition, base, caseSensitive)
+                && std::find(bases.begin(), bases.end(), base) == bases.end())
+                bases.push_back(base);
+        };
+        for (const TDgmShape *parent : DiagramSuperclasses(fERDDoc, *shape))
+            note(parent->EntryName());
+        if (fERDDoc.Method == kUMLMethod)
+            if (const auto *box = dynamic_cast<const TEntity *>(shape))
+                for (std::int16_t i = 1; i <= box->InterfaceCount(); ++i)
+                    note(box->InterfaceName(i));
+        if (!bases.empty())
+            unmerged.push_back({shape, entryID, std::move(bases)});
+    }
+    if (unmerged.empty())
+        return true;
+    std::string listed;
+    for (const Unmerged &u : unmerged) {
+        listed += "\r" + u.Box->EntryName() + ": ";
+        for (std::size_t i = 0; i < u.Bases.size(); ++i)
+            listed += (i == 0 ? "" : ", ") + u.Bases[i];
+    }
+    CustomMessage = "INHERITANCE NOT IN DICTIONARY" + MessageSeparator
+                    + "The diagram shows superclasses or interfaces that the dictionary entries do not list, and "
+                      "code takes a class's bases from its entry's Composition:"
+                    + listed
+                    + "\r\rYes merges them into the dictionary first (as Merge does), No writes the code without "
+                      "them, Cancel writes nothing.";
+    bool yes = false, cancel = false;
+    AskYesNoCancel(kCustomMessage, yes, cancel);
+    LastError = 0;
+    if (cancel)
+        return false;
+    if (!yes)
+        return true;
+    for (const Unmerged &u : unmerged)
+        if (TDDEntry *entry = dd.EntryAt(u.EntryID))
+            MergeObjectNames(dd, fERDDoc, *u.Box, *entry);
+    return true;
+}
+
+bool TERDGenerateCode::TypeAttributes()
+{
+    const std::int16_t language = CurrentLanguage;
+    std::vector<std::string> untyped;
+    for (const auto &[shape, entryID] : ClassesOfRun()) {
+        (void)shape;
+        for (const std::string &name : TypeClassAttributes(*fDataDoc, entryID, language))
+            if (std::find(untyped.begin(), untyped.end(), name) == untyped.end())
+                untyped.push_back(name);
+    }
+    if (untyped.empty())
+        return true;
+    const std::string languageName = language == lang::CSharp
+                                         ? "C#"
+                                         : (language == lang::Cpp ? "C/C++" : LanguageDetailsName(language));
+    std::string listed;
+    for (const std::string &name : untyped)
+        listed += "\r" + name;
+    ShowCodeGenerationMessage("ATTRIBUTES WITHOUT A TYPE" + MessageSeparator + "These attributes have no "
+                              + languageName + " type, neither in their " + languageName
+                              + " details nor one that their details for another language give, and a field "
+                                "cannot be void:"
+                              + listed
+                              + "\r\rGive each a type (Details on the attribute) and generate again.  No "
+                                "code was written.");
+    return false;
 }
 
 void TERDGenerateCode::RunBatchDialog()
