@@ -432,10 +432,20 @@ void TConnection::PlaceEndTexts()
     const std::string name = DisplayName();
     const std::string stereotype = GetStereoType();
     const bool showStereotype = fShowStereotype && !StereoTypeText().empty();
-    const long nameWidth = std::max(textWidth(name), long(fDisplayNameRect.Right) - fDisplayNameRect.Left);
-    const long nameHeight = std::max(textHeight(name), long(fDisplayNameRect.Bottom) - fDisplayNameRect.Top);
-    const long stereoHeight = showStereotype ? textHeight(stereotype) : 0;
-    const long stereoWidth = showStereotype ? textWidth(stereotype) : 0;
+    // The name and stereotype keep the sizes their texts were fitted to; only a text without one
+    // yet is measured.
+    const auto sizeOf = [](const SRect &rect, const std::string &text, long &width, long &height) {
+        width = long(rect.Right) - rect.Left;
+        height = long(rect.Bottom) - rect.Top;
+        if (width <= 0 || height <= 0) {
+            width = std::max(width, textWidth(text));
+            height = std::max(height, textHeight(text));
+        }
+    };
+    long nameWidth = 0, nameHeight = 0, stereoWidth = 0, stereoHeight = 0;
+    sizeOf(fDisplayNameRect, name, nameWidth, nameHeight);
+    if (showStereotype)
+        sizeOf(fStereoTypeRect, stereotype, stereoWidth, stereoHeight);
     // Name and stereotype make one block: the stereotype on top.
     const SRect block = offSegmentMiddle(std::max(nameWidth, stereoWidth), nameHeight + stereoHeight, points[longest],
                                          points[longest + 1]);
