@@ -111,6 +111,22 @@ LanguageSettingsRec &languageSettings(TDataDoc &dd)
     return *settings;
 }
 
+// The items one a line, as many as fit in about `room` characters, then how many are left out.
+std::string linesWithin(const std::vector<std::string> &items, std::size_t room)
+{
+    std::string text;
+    std::size_t shown = 0;
+    for (const std::string &item : items) {
+        if (shown > 0 && text.size() + item.size() + 1 > room)
+            break;
+        text += "\r" + item;
+        ++shown;
+    }
+    if (shown < items.size())
+        text += "\r... and " + std::to_string(items.size() - shown) + " more";
+    return text;
+}
+
 bool isAda()
 {
     return CurrentLanguage == lang::Ada;
@@ -245,18 +261,17 @@ bool TERDGenerateCode::OfferDrawnInheritance()
     }
     if (unmerged.empty())
         return true;
-    std::string listed;
+    std::vector<std::string> lines;
     for (const Unmerged &u : unmerged) {
-        listed += "\r" + u.Box->EntryName() + ": ";
+        std::string line = u.Box->EntryName() + ": ";
         for (std::size_t i = 0; i < u.Bases.size(); ++i)
-            listed += (i == 0 ? "" : ", ") + u.Bases[i];
+            line += (i == 0 ? "" : ", ") + u.Bases[i];
+        lines.push_back(std::move(line));
     }
+    // A question holds 255 characters: the list takes what the sentences leave.
     CustomMessage = "INHERITANCE NOT IN DICTIONARY" + MessageSeparator
-                    + "The diagram shows superclasses or interfaces that the dictionary entries do not list, and "
-                      "code takes a class's bases from its entry's Composition:"
-                    + listed
-                    + "\r\rYes merges them into the dictionary first (as Merge does), No writes the code without "
-                      "them, Cancel writes nothing.";
+                    + "Code takes a class's bases from its entry, and these are only drawn:" + linesWithin(lines, 70)
+                    + "\r\rMerge them into the dictionary first?  (No: code without them.)";
     bool yes = false, cancel = false;
     AskYesNoCancel(kCustomMessage, yes, cancel);
     LastError = 0;
@@ -285,16 +300,10 @@ bool TERDGenerateCode::TypeAttributes()
     const std::string languageName = language == lang::CSharp
                                          ? "C#"
                                          : (language == lang::Cpp ? "C/C++" : LanguageDetailsName(language));
-    std::string listed;
-    for (const std::string &name : untyped)
-        listed += "\r" + name;
-    ShowCodeGenerationMessage("ATTRIBUTES WITHOUT A TYPE" + MessageSeparator + "These attributes have no "
-                              + languageName + " type, neither in their " + languageName
-                              + " details nor one that their details for another language give, and a field "
-                                "cannot be void:"
-                              + listed
-                              + "\r\rGive each a type (Details on the attribute) and generate again.  No "
-                                "code was written.");
+    ShowCodeGenerationMessage("ATTRIBUTES WITHOUT A TYPE" + MessageSeparator + "No " + languageName
+                              + " type (a field cannot be void) in their details for any language:"
+                              + linesWithin(untyped, 90)
+                              + "\r\rGive each a type in its details.  No code was written.");
     return false;
 }
 
