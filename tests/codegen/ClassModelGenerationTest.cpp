@@ -14,6 +14,7 @@
 #include "codegen/sql/SQLGenerator.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/EntryDetails.h"
+#include "dictionary/merge/MergeDiagramObjects.h"
 #include "dictionary/model/EntrySections.h"
 #include "runtime/IDList.h"
 #include "runtime/ScriptedMessageBoxes.h"
@@ -944,6 +945,160 @@ TEST_F(ClassModelGeneration, PhpAndXojoClassUnits)
     EXPECT_TRUE(contains(xojo, "Public Property total As Integer \r\n")) << xojo;
     EXPECT_TRUE(contains(xojo, "private Sub Open()\r\nEnd Sub\r\n")) << xojo;
     EXPECT_TRUE(contains(xojo, "End Class")) << xojo;
+}
+
+} // namespace classmodelgenerationtest
+
+namespace classmodelgenerationtest {
+
+// Compiles a file with the language's own tool where it lies; the tool's exit code.
+int compile(std::int16_t language, const std::string &file, std::string &messages)
+{
+    if (language == codelanguage::Java)
+        return runOn(QStringLiteral("javac"), {"-Xlint:none"}, file, messages);
+    if (language == codelanguage::CSharp)
+        return runOn(QStringLiteral("mcs"), {"-target:library", "-out:shop.dll"}, file, messages);
+    // The file's own suffix says the language: a body proposed as .c would be compiled as C.
+    return runOn(QStringLiteral("g++"), {"-std=c++17", "-fsyntax-only"}, file, messages);
+}
+
+// A new user's way: the classes are drawn, VipCustomer as a specialisation of Customer, with no
+// Composition typed; the code of each language is generated and must name the base class and
+// compile. The code command names the inheritance the dictionary lacks and merges it on Yes.
+TEST_F(ClassModelGeneration, ADrawnGeneralizationReachesTheCodeOfEveryLanguageAndCompiles)
+{
+    language(codelanguage::Cpp);
+    TEntity *customer = classBox("Customer", false, entrykind::Class, "Customer'name", {"Customer.greet"});
+    entry("Customer'name", entrykind::Attribute, {}, {{"DataType", "int"}, {"Access", "public"}});
+    entry("Customer.greet", entrykind::Operation, {}, {{"DataType", "void"}, {"Access", "public"}});
+    TEntity *vip = classBox("VipCustomer", false, entrykind::Class, "VipCustomer'discount");
+    entry("VipCustomer'discount", entrykind::Attribute, {}, {{"DataType", "double"}, {"Access", "public"}});
+    references(*vip, *customer, ""); // the generalisation arrow's head at Customer
+    EXPECT_EQ(settings().BodyFileSuffix, ".cpp") << "a new dictionary's C++ bodies are C++ files";
+
+    // C++: header and body, as the batch dialog proposes them.
+    answers = {BoxAnswer::Yes};
+    steps = {pressButton("GenerateHeaderButton"), pressButton("GenerateBodyButton"), pressButton("OKBtn")};
+    saveAs = {path("Shop.h"), path("Shop.cpp")};
+    EXPECT_EQ(run(TERDGenerateCode::kBatch), (std::vector<std::string>{path("Shop.h"), path("Shop.cpp")}));
+    EXPECT_TRUE(askedAbout("INHERITANCE NOT IN DICTIONARY"));
+    EXPECT_TRUE(askedAbout("VipCustomer: Customer"));
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].fileName, QStringLiteral("Shop.cpp")) << "the body is proposed with the C++ suffix";
+    EXPECT_TRUE(CompositionMarksClass(dictionary->EntryAt(dictionary->FindEntryID("VipCustomer"))->Composition,
+                                      "Customer", false));
+    const std::string header = readFile(path("Shop.h"));
+    EXPECT_TRUE(contains(header, "class VipCustomer : public Customer")) << header;
+    EXPECT_LT(header.find("class Customer"), header.find("class VipCustomer")) << header;
+    std::string messages;
+    EXPECT_EQ(compile(codelanguage::Cpp, path("Shop.cpp"), messages), 0) << messages;
+
+    // Merged once, the question is not asked again.
+    asked.clear();
+    steps = {pressButton("OKBtn")};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_FALSE(askedAbout("INHERITANCE NOT IN DICTIONARY"));
+
+    struct Case {
+        std::int16_t language;
+        std::vector<std::string> files;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {codelanguage::Java, {"Customer.java", "VipCustomer.java"}, "class VipCustomer extends Customer"},
+        {codelanguage::CSharp, {"Shop.cs"}, "class VipCustomer : Customer"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        language(c.language); // the members keep the types they were given under C/C++
+        steps = {pressButton("OKBtn")};
+        saveAs = {path("Shop.cs")}; // the one file of all classes (C#)
+        std::vector<std::string> expected;
+        for (const std::string &file : c.files)
+            expected.push_back(path(file));
+        EXPECT_EQ(run(TERDGenerateCode::kBatch), expected);
+        const std::string code = readFile(expected.back());
+        EXPECT_TRUE(contains(code, c.expected)) << code;
+        EXPECT_EQ(compile(c.language, expected.back(), messages), 0) << messages;
+    }
+}
+
+TEST_F(ClassModelGeneration, NoWritesTheCodeWithoutTheDrawnBaseAndCancelWritesNothing)
+{
+    language(codelanguage::Java);
+    TEntity *customer = classBox("Customer", true);
+    TEntity *vip = classBox("VipCustomer", true);
+    references(*vip, *customer, "");
+    answers = {BoxAnswer::Cancel};
+    EXPECT_TRUE(run(TERDGenerateCode::kClassUnit).empty());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("VipCustomer.java"))));
+
+    answers = {BoxAnswer::No};
+    EXPECT_EQ(run(TERDGenerateCode::kClassUnit),
+              (std::vector<std::string>{path("Customer.java"), path("VipCustomer.java")}));
+    EXPECT_TRUE(dictionary->EntryAt(dictionary->FindEntryID("VipCustomer"))->Composition.empty());
+    EXPECT_FALSE(contains(readFile(path("VipCustomer.java")), "extends"));
+}
+
+// Attributes made while the project's language was C/C++ keep their type when the language
+// becomes Java or C#: the type of their C++ details is written as the language writes it. One
+// whose type the language cannot write stops the run before any file, and says which.
+TEST_F(ClassModelGeneration, AttributesMadeInAnotherLanguageKeepTheirTypesOrAreNamed)
+{
+    language(codelanguage::Cpp);
+    classBox("Account", true, entrykind::Class,
+             "Account'count + Account'balance + Account'owner + Account'open + Account'title + Account'next");
+    entry("Account'count", entrykind::Attribute, {}, {{"DataType", "int"}, {"Access", "public"}});
+    entry("Account'balance", entrykind::Attribute, {}, {{"DataType", "double"}});
+    entry("Account'owner", entrykind::Attribute, {}, {{"DataType", "std::string"}});
+    entry("Account'open", entrykind::Attribute, {}, {{"DataType", "bool"}});
+    entry("Account'title", entrykind::Attribute, {}, {{"DataType", "char *"}});
+    entry("Account'next", entrykind::Attribute, {}, {{"DataType", "Account *"}});
+
+    struct Case {
+        std::int16_t language;
+        const char *file;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {codelanguage::Java,
+         "Account.java",
+         {"int count;", "double balance;", "String owner;", "boolean open;", "String title;", "Account next;"}},
+        {codelanguage::CSharp,
+         "Account.cs",
+         {"int count;", "double balance;", "string owner;", "bool open;", "string title;", "Account next;"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        language(c.language);
+        EXPECT_EQ(run(TERDGenerateCode::kClassUnit), (std::vector<std::string>{path(c.file)}));
+        const std::string code = readFile(path(c.file));
+        EXPECT_FALSE(contains(code, "void")) << code;
+        for (const std::string &field : c.fields)
+            EXPECT_TRUE(contains(code, field)) << field << "\n" << code;
+        std::string messages;
+        EXPECT_EQ(compile(c.language, path(c.file), messages), 0) << messages;
+    }
+    EXPECT_EQ(GetEntryDetailValue(*dictionary, dictionary->FindEntryID("Account'owner"), codefield::DataType), "string")
+        << "the carried type is kept in the member's details for the language";
+
+    // A type with no form in the language, and a field with no type at all, are named before
+    // anything is written.
+    language(codelanguage::Cpp);
+    entry("Account'history", entrykind::Attribute, {}, {{"DataType", "std::vector<int>"}});
+    entry("Account'note", entrykind::Attribute);
+    TDDEntry *account = dictionary->EntryAt(dictionary->FindEntryID("Account"));
+    account->Composition += " +\rAccount'history +\rAccount'note";
+    account->DropCompositionNames();
+    language(codelanguage::Java);
+    QFile::remove(QString::fromStdString(path("Account.java")));
+    asked.clear();
+    EXPECT_TRUE(run(TERDGenerateCode::kClassUnit).empty());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("Account.java"))));
+    EXPECT_TRUE(askedAbout("ATTRIBUTES WITHOUT A TYPE"));
+    EXPECT_TRUE(askedAbout("Account'history"));
+    EXPECT_TRUE(askedAbout("Account'note"));
+    EXPECT_FALSE(askedAbout("Account'owner"));
 }
 
 } // namespace classmodelgenerationtest

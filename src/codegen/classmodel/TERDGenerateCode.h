@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TDataDoc;
@@ -34,6 +35,16 @@ public:
     };
 
 private:
+    // Inheritance drawn on the diagram that the classes' Compositions do not hold is named to the
+    // user, who may merge it into the dictionary first (the generators take a class's bases from
+    // its Composition only). False when the user cancels the run.
+    bool OfferDrawnInheritance();
+    // Attributes without a type of their own for the language take one from their other
+    // languages' details; when some have none, the user is told which and nothing is written.
+    bool TypeAttributes();
+    // The class boxes of the current diagram the run is for (the selected ones for Class Unit),
+    // with their entries; boxes without an entry are left to the collection to report.
+    std::vector<std::pair<TDgmShape *, std::int32_t>> ClassesOfRun();
     void RunBatchDialog();
     void GenerateClassFiles();
     // One package specification file and, when the class has a body, one body file per class that
