@@ -149,7 +149,7 @@ TEST_F(RequirementToolScripts, AScriptChoiceFillsItsCell)
     EXPECT_EQ(dialog.StringGrid->item(1, 1)->text(), QString());
     EXPECT_EQ(messages(), "");
     dialog.OKBtnClick();
-    EXPECT_EQ(dialog.fDefinitionStr, "#Details\r\nReview: Ann reviewed\r\nGate: \r\n##\r\n");
+    EXPECT_EQ(dialog.fDefinitionStr, "#Details\rReview: Ann reviewed\rGate: \r##\r");
 }
 
 // A "run script" rule passes each entry's value to its script; the entry is shown when the script
