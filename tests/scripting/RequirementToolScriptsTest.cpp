@@ -130,8 +130,7 @@ using namespace requirementtoolscriptstest;
 // puts what the script leaves back into the cell; OK writes it into the Definition.
 TEST_F(RequirementToolScripts, AScriptChoiceFillsItsCell)
 {
-    doc->SetTextTemplate(2, "Checked",
-                         "#Details\rReview: $$String$${Stamp.hs}\rGate: $$String$${Clear.hs}\r##\r");
+    doc->SetTextTemplate(2, "Checked", "#Details\rReview: $$String$${Stamp.hs}\rGate: $$String$${Clear.hs}\r##\r");
     doc->RebuildTemplateFields();
     script("Stamp.HS", "%%NoDictionaryNeeded%%GetField\"f\"%%SetField\"f+' reviewed'\"");
     script("Clear.HS", "%%NoDictionaryNeeded%%SetField\"''\"");
