@@ -9,6 +9,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/FrameDocuments.h"
+#include "app/documents/TEditForm.h"
 #include "app/options/AppOptions.h"
 #include "app/services/RequirementServices.h"
 #include "app/printing/PrinterSetup.h"
@@ -25,6 +26,13 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "entrydialogs/files/EntryFilesParts.h"
+#include "diagram/DiagramTestSupport.h"
+#include "runtime/IDList.h"
+#include "shapes/ShapeParts.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
 #include "platform/CodePage.h"
 #include "runtime/MsgB.h"
 #include "runtime/TypedBlock.h"
@@ -650,6 +658,63 @@ TEST_F(CodeWindows, PrintWritesTheLinesThroughThePrintDialogsPrinter)
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(4) == "%PDF");
+}
+
+} // namespace code_windows_test
+
+namespace code_windows_test {
+
+// Parent Attachments in a specification window: with a process selected on a data flow diagram,
+// each line attached to it gives its name, "data" or "control" and its direction; a flow with heads
+// at both ends is "in/out".
+TEST_F(CodeWindows, ParentAttachmentsListTheLinesOfTheSelectedProcess)
+{
+    RegisterShapeParts();
+    BuildShapePrototypes();
+    {
+        diagramtest::TestDiagramDoc diagram("MDFD");
+        std::unique_ptr<TDgmShape> made = CloneShapeOfType(kProcessType);
+        made->SetEntryName("Take Order");
+        TDgmShape *process = made.get();
+        ASSERT_TRUE(diagram.AddShapeToDiagram(made, true));
+        made = CloneShapeOfType(kExtEntityType);
+        made->SetEntryName("Customer");
+        TDgmShape *customer = made.get();
+        ASSERT_TRUE(diagram.AddShapeToDiagram(made, true));
+        made = CloneShapeOfType(kFlowType);
+        made->SetEntryName("orders");
+        made->SetDisplayName("orders");
+        auto *flow = dynamic_cast<TLine *>(made.get());
+        ASSERT_TRUE(flow);
+        ASSERT_TRUE(diagram.AddShapeToDiagram(made, true));
+        flow->fNode1ID = customer->fIdentifier;
+        flow->fNode2ID = process->fIdentifier;
+        flow->fNode1Head = 2;
+        flow->fNode2Head = 2;
+        AddToIDlst(static_cast<TNode *>(customer)->fLinelst, flow->fIdentifier, true);
+        AddToIDlst(static_cast<TNode *>(process)->fLinelst, flow->fIdentifier, true);
+        process->fIsSelected = true;
+        diagram.UpdateSelectionState();
+        ASSERT_EQ(SingleSelectedShape, process);
+
+        // A specification window is the framework's text window over a code window document.
+        const QString file = dir.filePath(QStringLiteral("Order.SPC"));
+        QFile(file).open(QIODevice::WriteOnly);
+        frame->OpenOld(platform::toCp1252(file), false);
+        auto *window = qobject_cast<TEditForm *>(frame->ActiveDocumentWindow());
+        ASSERT_TRUE(window);
+        TCodeWindowDoc *spec = CodeWindowDocumentOf(window->Document());
+        ASSERT_TRUE(spec);
+        ASSERT_EQ(spec->itsFileType, "SPEC");
+        frame->DispatchCommand(866);
+        EXPECT_EQ(spec->fMemo->toPlainText(), QStringLiteral("orders : data in/out\n"));
+        process->fIsSelected = false;
+        diagram.UpdateSelectionState();
+    }
+    FreeShapePrototypes();
+    UnregisterShapePrototypes();
+    for (std::int16_t code = 1; code <= kLastShapeTypeCode; ++code)
+        UnregisterShapeClass(code);
 }
 
 } // namespace code_windows_test

@@ -354,3 +354,19 @@ TEST_F(ReportRunTest, AnEmbeddedScriptRunsFromCustomData)
 }
 
 } // namespace reportruntest
+
+namespace reportruntest {
+
+// An image loop with no diagram or table chosen stops the report with the message that says how
+// to choose one, as its catalogue entry words it.
+TEST_F(ReportRunTest, AnImageLoopWithoutACurrentImageStopsWithItsMessage)
+{
+    script("Images.HS", "%%NoDictionaryNeeded before%%BEGINEACHIMAGEOBJECT x%%ENDEACH after");
+    run("Images", (root.path() + "/Out/").toStdString());
+    ASSERT_EQ(boxes.size(), 1u) << warnings();
+    EXPECT_EQ(boxes[0].text, "NO CURRENT DIAGRAM" + MessageSeparator
+                                 + "Tags of form %%BeginEachImageXXX cannot be used until an image is selected with "
+                                   "%%BeginEachDiagram or %%BeginEachTable.");
+}
+
+} // namespace reportruntest
