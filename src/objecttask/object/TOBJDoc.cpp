@@ -306,7 +306,8 @@ void TOBJDoc::DoSetupMenus()
     for (CommandNumber n : kReportCommands)
         ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
                                   "The reports of object diagrams are not available in this version of Quorvane.");
-    EnableCommand(kInterfaceReport, DiagramReportCommandAvailable(kInterfaceReport));
+    // The interface specifications come from the entries of the dictionary that lists the document.
+    EnableCommand(kInterfaceReport, ListedInDictionary && DiagramReportCommandAvailable(kInterfaceReport));
     ExplainUnavailableCommand(
         kInterfaceReport, DiagramReportCommandAvailable(kInterfaceReport),
         "The interface specification report of object diagrams is not available in this version of Quorvane.");
