@@ -367,7 +367,9 @@ void ReportRun::GenerateReport()
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     fBeforeEachPass = [this, sinceEvents](ScriptInterpreter &) mutable {
-        if (ProgressDlg && ProgressDlg->isModal() && ProgressDlg->isVisible() && onUiThread()
+        // The window is asked about on its own thread only: a low-priority run's worker never
+        // touches it.
+        if (onUiThread() && ProgressDlg && ProgressDlg->isModal() && ProgressDlg->isVisible()
             && sinceEvents.elapsed() >= 100) {
             QCoreApplication::processEvents();
             sinceEvents.restart();
