@@ -3,12 +3,14 @@
 #include "app/core/TFrameForm.h"
 #include "app/core/TLibForm.h"
 #include "quorvane/wiring/ProgramWiring.h"
+#include "platform/WebPageView.h"
 #include "runtime/QtMessageBoxes.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    platform::prepareWebPageViews();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setOrganizationName(QStringLiteral("Brantock Software"));

@@ -11,6 +11,7 @@ bool EventShiftDown = false;
 bool EventAltDown = false;
 bool EventControlDown = false;
 bool EventLeftButton = false;
+bool EventMetaDown = false;
 bool EventMiddleButton = false;
 bool EventDoubleClick = false;
 bool ProjectCommandBusy = false;

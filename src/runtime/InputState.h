@@ -10,6 +10,8 @@ extern SPoint LastMousePoint;
 extern bool EventShiftDown;
 extern bool EventAltDown;
 extern bool EventControlDown;
+// The Meta key (the left Windows key on a PC keyboard).
+extern bool EventMetaDown;
 extern bool EventLeftButton;
 extern bool EventMiddleButton;
 extern bool EventDoubleClick;

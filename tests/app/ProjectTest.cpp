@@ -1227,6 +1227,54 @@ TEST_F(NewProjectTest, GenerationMakesSavesAndReferencesTheDocuments)
     EXPECT_FALSE(GeneratingDocuments);
 }
 
+// The box that says the project was made offers to open it (the New Project command then opens
+// it), and the class models of a project with a dictionary enter their classes in it as they are
+// drawn (Details and code need the entries).
+TEST_F(NewProjectTest, TheCreatedProjectIsOfferedForOpeningAndItsClassModelsMakeEntries)
+{
+    std::vector<std::pair<std::string, bool>> autoEntry;
+    ProjectHooks.NewDocument.Register(
+        [&](const std::string &type) -> TDocument * { return OpenWindow(*frame, type, &log)->fDocument; });
+    Diagram.ApplyDocumentSettings.Register([&](TDocument &d, const GeneratedDocumentSettings &s) {
+        bool on = false;
+        for (const auto &[key, value] : s.Settings)
+            on = on || (key == "AutoEntry" && value == 1);
+        autoEntry.push_back({d.itsFileType, on});
+    });
+    struct Case {
+        const char *label;
+        bool dictionary;
+        BoxAnswer answer;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"with a dictionary, opened", true, BoxAnswer::Yes, true},
+        {"without a dictionary, not opened", false, BoxAnswer::No, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        autoEntry.clear();
+        const QString name = QStringLiteral("Shop%1").arg(++n);
+        dialog->FormCreate();
+        typeProjectName(name);
+        dialog->EditProjectPath->setText(folder + "/" + name);
+        for (QCheckBox *box : dialog->KindCheckBoxes)
+            box->setChecked(false);
+        dialog->KindCheckBoxes[5]->setChecked(true); // class models
+        dialog->KindCheckBoxes[8]->setChecked(c.dictionary);
+        BoxRecorder boxes;
+        boxes.answers = {c.answer};
+        dialog->OKBtnClick();
+        ASSERT_FALSE(boxes.seen.empty());
+        const BoxRequest &last = boxes.seen.back();
+        EXPECT_EQ(last.kind, BoxKind::YesNo);
+        EXPECT_NE(last.text.find("PROJECT CREATED"), std::string::npos) << last.text;
+        EXPECT_EQ(dialog->ProjectToOpen(), c.opens ? local(folder) + "/" + name.toStdString() + "/Ann.PJ" : "");
+        EXPECT_EQ(autoEntry, (std::vector<std::pair<std::string, bool>>{{"CLAS", c.dictionary}}));
+    }
+}
+
 TEST_F(NewProjectTest, GeneratingOverAnExistingProjectReplacesOnlyWhatTheUserAllows)
 {
     ProjectHooks.NewDocument.Register(

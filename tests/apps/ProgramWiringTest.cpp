@@ -261,14 +261,14 @@ TEST(ProgramWiring, EveryHookSlotIsRegisteredButThoseOfUnbuiltSubsystems)
         EXPECT_TRUE(seen.count(slot)) << slot << " (issue " << issue << ") is no slot of the program";
 }
 
-// Code generation reaches the C/C++, Pascal/Delphi, Java, PHP, Ada, Fortran, Basic, C# and Xojo
-// generators through the language table that the program fills.
+// Code generation reaches the C/C++, Pascal/Delphi, Java, PHP, Ada, SQL, Fortran, Basic, C# and
+// Xojo generators through the language table that the program fills.
 TEST(ProgramWiring, TheProgramFillsTheCodeGenerationLanguageTable)
 {
-    for (const std::int16_t language : {1, 2, 3, 4, 6, 9, 10, 11, 13})
+    for (const std::int16_t language : {1, 2, 3, 4, 6, 8, 9, 10, 11, 13})
         RegisterLanguageGenerator(language, nullptr);
     WiringCheckProgram program;
-    for (const std::int16_t language : {1, 2, 3, 4, 6, 9, 10, 11, 13})
+    for (const std::int16_t language : {1, 2, 3, 4, 6, 8, 9, 10, 11, 13})
         EXPECT_TRUE(LanguageGeneratorRegistered(language)) << language;
 }
 

@@ -28,6 +28,10 @@
 #include "screen/browse/ScreenBrowser.h"
 #include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TOrganizerShape.h"
+#include "scripting/tags/BrowseMediaControls.h"
+#include "platform/MediaPlayback.h"
+#include "platform/WebPageView.h"
+#include "platform/CodePage.h"
 #include "diagram/view/DiagramWidget.h"
 #include "diagram/view/TPackageList.h"
 #include "shapes/base/ShapeClasses.h"
@@ -49,6 +53,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
 
 #include <functional>
 #include <memory>
@@ -399,6 +406,100 @@ TEST(ScreenWindow, BrowseModeFollowsAButtonToASecondScreenAndBack)
     // With the arrow, a press selects the button instead of following it.
     press({150, 115});
     EXPECT_EQ(doc->CurrentLevel, first);
+}
+
+// In browse mode a click on an internet organizer shows its local page in a web view over the
+// organizer, and a click on a video organizer plays its file in the window's player over it.
+TEST(ScreenWindow, BrowseModeShowsLocalPagesAndPlaysVideosOverTheirOrganizers)
+{
+    ScreenProgram p;
+    const QString page = p.home.filePath("work/page.html");
+    const QString clip = p.home.filePath("work/clip.wmv");
+    for (const auto &[file, text] : {std::pair(page, QByteArray("<html><head><title>Local Page</title></head>"
+                                                                "<body>Inside the screen</body></html>")),
+                                     std::pair(clip, QByteArray("not really a film"))}) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
+    p.run([&p] { p.frame->NewChild("NewScreenCmd"); });
+    TScreenForm *form = p.activeScreen();
+    ASSERT_NE(form, nullptr);
+    TScreenDoc *doc = form->ScreenDocument();
+    TScreenView *view = form->ScreenView();
+    const auto organizer = [doc](std::int16_t style, SRect extent, const QString &row) {
+        std::unique_ptr<TDgmShape> shape = MakeShapeOfType(kTableType, extent);
+        auto *made = dynamic_cast<TTable *>(shape.get());
+        made->fTableStyle = style;
+        made->fFieldList = platform::toCp1252(row);
+        made->fNumRows = 1;
+        made->fIndex = 1;
+        made->fBrowseVisible = true;
+        made->CalcCenter();
+        doc->AddShapeToDiagram(shape, true);
+        return made;
+    };
+    TTable *web = organizer(TTable::InternetStyle, {20, 20, 320, 220}, page);
+    TTable *video = organizer(TTable::VideoStyle, {360, 20, 660, 260}, clip);
+    ASSERT_TRUE(web && video);
+    const auto press = [form, view](SPoint at) {
+        QWidget *picture = form->Diagram()->Picture();
+        const QPointF point = view->DiagramToImage(at);
+        QMouseEvent down(QEvent::MouseButtonPress, point, picture->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, point, picture->mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(picture, &down);
+        QApplication::sendEvent(picture, &up);
+        QCoreApplication::processEvents();
+    };
+    apptest::BoxRecorder boxes;
+    BrowseMediaPlayer::DevicesOn = false; // no sound device on a test machine
+    form->ToolButton(ScreenTool::Browse)->click();
+    ASSERT_NE(form->Browser(), nullptr);
+
+    press({170, 120});
+    QWidget *host = form->MediaHost();
+    auto *shown = host->findChild<QWidget *>(QStringLiteral("WebBrowser1"));
+    ASSERT_NE(shown, nullptr) << (boxes.seen.empty() ? std::string() : boxes.seen.front().text);
+    EXPECT_TRUE(shown->inherits("QWebEngineView")) << platform::webModuleError().toStdString();
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->geometry(), view->DiagramToImage(web->fExtentRect).adjusted(2, 2, -2, -2));
+    // The page itself loads, headless.
+    QEventLoop loading;
+    bool loaded = false;
+    QObject::connect(shown, SIGNAL(loadFinished(bool)), &loading, SLOT(quit()));
+    QTimer::singleShot(60000, &loading, &QEventLoop::quit); // a guard, never the expected path
+    QTimer::singleShot(0, &loading, [shown, &loaded, &loading] {
+        if (shown->property("title").toString() == QStringLiteral("Local Page")) {
+            loaded = true;
+            loading.quit();
+        }
+    });
+    loading.exec();
+    EXPECT_EQ(shown->property("title").toString(), QStringLiteral("Local Page")) << loaded;
+
+    press({510, 140});
+    BrowseMediaPlayer *player = BrowseMediaPlayer::Current(host);
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->IsVideo());
+    EXPECT_EQ(player->File(), clip);
+    EXPECT_TRUE(player->Playing());
+    ASSERT_NE(player->Panel(), nullptr);
+    EXPECT_TRUE(player->Panel()->inherits("QVideoWidget")) << platform::mediaModuleError().toStdString();
+    const QRect area = view->DiagramToImage(video->fExtentRect);
+    EXPECT_EQ(player->Panel()->geometry().topLeft(), area.topLeft() + QPoint(2, 2));
+    EXPECT_TRUE(player->Panel()->isVisible());
+    for (const BoxRequest &box : boxes.seen)
+        EXPECT_EQ(box.text.find("not available"), std::string::npos) << box.text;
+
+    // Leaving browse mode takes both away.
+    form->ToolButton(ScreenTool::Selection)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(BrowseMediaPlayer::Current(host), nullptr);
+    EXPECT_EQ(host->findChild<QWidget *>(QStringLiteral("WebBrowser1")), nullptr);
+    BrowseMediaPlayer::DevicesOn = true;
 }
 
 } // namespace screenwindowtest

@@ -30,6 +30,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -217,6 +218,40 @@ TEST(StructureChartWindow, PropertiesOpensTheDialogOfTheSelectedModuleOrStub)
     }
     SetSCDialogRunner(std::move(kept));
     EXPECT_EQ(opened, (std::vector<QString>{"ModuleAttributes", "StubAttributes"}));
+}
+
+// Every diagram window with the Shape and Symbol tools opens the Icon Manager when either tool is
+// double-clicked.
+TEST(StructureChartWindow, DoubleClickingTheShapeOrSymbolToolOpensTheIconManager)
+{
+    ChartProgram p;
+    for (const char *command : {"NewDesignCmd", "NewDFDCmd", "NewERDCmd", "NewClassCmd", "NewStateModelCmd",
+                                "NewTaskCmd", "NewObjCmd", "NewScreenCmd"}) {
+        SCOPED_TRACE(command);
+        p.run([&p, command] { p.frame->NewChild(command); });
+        QWidget *window = p.frame->ActiveDocumentWindow();
+        ASSERT_NE(window, nullptr);
+        for (const char *tool : {"ShapeToolBtn", "SymbolToolBtn"}) {
+            SCOPED_TRACE(tool);
+            auto *button = window->findChild<QAbstractButton *>(QString::fromLatin1(tool));
+            ASSERT_NE(button, nullptr);
+            QString opened;
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&opened] {
+                if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                    opened = dialog->objectName();
+                    dialog->reject();
+                }
+            });
+            closer.start(5);
+            const QPointF at(button->width() / 2.0, button->height() / 2.0);
+            QMouseEvent press(QEvent::MouseButtonDblClick, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(button, &press);
+            closer.stop();
+            EXPECT_EQ(opened, QStringLiteral("IconEditor"));
+        }
+    }
 }
 
 } // namespace scwindowtest

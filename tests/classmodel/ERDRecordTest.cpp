@@ -347,6 +347,31 @@ TEST_F(ERDRecordTest, ClsDefaultsGroupReadsTheSameWay)
     EXPECT_EQ(doc->Method, 7);
 }
 
+// New Project sets a class model's settings by their keys: the class model keeps them under the
+// data model's group name, and every key must still be found there (none was, so a new project's
+// class model kept the factory settings, automatic dictionary entries off among them).
+TEST_F(ERDRecordTest, SettingsByKeyReachAClassModel)
+{
+    for (const char *type : {"CLAS", "MERD"}) {
+        SCOPED_TRACE(type);
+        make(type);
+        doc->AutoEntry = false;
+        doc->GridOn = false;
+        doc->Rec.ShowOperations = false;
+        DiagramDocumentApi *api = doc->DiagramApi();
+        ASSERT_NE(api, nullptr);
+        EXPECT_EQ(api->GetSetting("AutoEntry"), "false");
+        GeneratedDocumentSettings settings;
+        settings.Method = 26;
+        settings.Settings = {{"AutoEntry", 1}, {"GridOn", 1}, {"ShowOperations", 1}};
+        api->ApplyDocumentSettings(settings);
+        EXPECT_TRUE(doc->AutoEntry);
+        EXPECT_TRUE(doc->GridOn);
+        EXPECT_TRUE(doc->Rec.ShowOperations);
+        EXPECT_EQ(doc->Method, 26);
+    }
+}
+
 TEST_F(ERDRecordTest, ShowConnectionPropertyIsASecondNameAndRootClassIsCut)
 {
     make("MERD");

@@ -211,7 +211,8 @@ protected:
         delete form;
         dictionary.reset();
         SetMessageBoxHandler(nullptr);
-        for (auto kind : {DocumentKind::Code, DocumentKind::Browse, DocumentKind::Specification, DocumentKind::Test})
+        for (auto kind : {DocumentKind::Text, DocumentKind::Code, DocumentKind::Browse, DocumentKind::Specification,
+                          DocumentKind::Test})
             UnregisterDocumentKind(kind);
         UnregisterDocumentWindowKind(DocumentWindowKind::Code);
         UnregisterDocumentWindowKind(DocumentWindowKind::Browse);
@@ -437,6 +438,33 @@ TEST_F(BrowseWindow, ABrowseFileOpensInTheClassBrowserBoundToTheDictionaryThatLi
     browse->CodeApi()->PositionBrowseLists(id("Shape.draw"));
     EXPECT_EQ(browse->SelectedClass(), id("Shape"));
     EXPECT_EQ(browse->fOperationView->fSelectionIndex, 1);
+}
+
+TEST_F(BrowseWindow, MovingTheWindowIsAChangeWhenWindowChangesCount)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("moved.cpp"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("/* &Shape& */\r\n");
+    file.close();
+    frame->show();
+    AppOptions->ChangedIfWindowResized = true;
+    frame->OpenOldByType(platform::toCp1252(path), "BROW", false);
+    QCoreApplication::processEvents();
+    auto *opened = qobject_cast<TBrowseForm *>(frame->ActiveDocumentWindow());
+    ASSERT_TRUE(opened);
+    auto *sub = qobject_cast<QMdiSubWindow *>(opened->parentWidget());
+    ASSERT_TRUE(sub);
+    TDocument *document = opened->Document();
+    EXPECT_FALSE(document->HasChanges()) << "placing the new window is no change";
+    for (const bool counted : {false, true}) {
+        AppOptions->ChangedIfWindowResized = counted;
+        document->fChangeCount = 0;
+        sub->move(sub->pos() + QPoint(15, 10));
+        EXPECT_EQ(document->HasChanges(), counted) << "Document Changed if Window Changed: " << counted;
+    }
 }
 
 TEST_F(BrowseWindow, CodeGeneratesTheSelectedClassAtTheCaretAndKeyNeedsAnEntry)

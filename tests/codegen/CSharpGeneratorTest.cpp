@@ -316,9 +316,13 @@ TEST_F(CSharpGenerator, BasesAreQualifiedByTheirOwnNamespace)
     entry("Store:IOwn", entrykind::Interface, {}, {}, {}, {});
     entry("Store:Order", entrykind::Class, "^Core:Base + !Plain:IThing + !Store:IOwn + !Missing", {}, {}, {});
     apptest::BoxRecorder boxes;
+    boxes.answers.push_back(BoxAnswer::No);
     const std::string text = csharp("Store:Order");
     EXPECT_NE(text.find("\tclass Order : Core.Types.Base<K, V>, IThing, IOwn, Missing {\r"), std::string::npos) << text;
-    EXPECT_TRUE(boxes.seen.empty()) << "a base without an entry is written as it stands, without a question";
+    // A base without an entry is only offered for creation; declined, it is written as it stands.
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("UNDEFINED ENTRIES"), std::string::npos) << boxes.seen[0].text;
+    EXPECT_EQ(doc.FindEntryID("Missing"), 0);
 }
 
 TEST_F(CSharpGenerator, InnerClassesAndInnerTypeStubs)
@@ -350,6 +354,8 @@ TEST_F(CSharpGenerator, OnlyAnInnerClassDropsTheNameBeforeItsUnderscore)
 
 TEST_F(CSharpGenerator, NoForAMissingAttributeStillEndsTheClass)
 {
+    // Without attribute entries preferred a missing member is not offered for creation first.
+    doc.fDefaults.PreferAttributeEntries = false;
     entry("Name", entrykind::Class, "Name'gone + Name'kept + Name$Size", {"Name.Run"}, {}, {});
     member("Name'kept", {{"DataType", "int"}});
     member("Name$Size", {{"DataType", "int"}, {"Qualify", "property"}});

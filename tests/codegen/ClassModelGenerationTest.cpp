@@ -14,6 +14,7 @@
 #include "codegen/sql/SQLGenerator.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/EntryDetails.h"
+#include "dictionary/merge/MergeDiagramObjects.h"
 #include "dictionary/model/EntrySections.h"
 #include "runtime/IDList.h"
 #include "runtime/ScriptedMessageBoxes.h"
@@ -342,6 +343,91 @@ TEST_F(ClassModelGeneration, AdaClassUnitWritesPackagesThatCompileAndSkipsClasse
     // A package without subprograms or body declarations has no body file.
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("plain.ads"))));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("plain.adb"))));
+}
+
+TEST_F(ClassModelGeneration, AdaFilesAreNamedAfterTheirPackageSoThatGnatmakeFindsTheUnits)
+{
+    language(codelanguage::Ada);
+    settings().ClassFileSuffix = ".ads";
+    settings().BodyFileSuffix = ".adb";
+    settings().SameClassAndBodyFile = false;
+    dictionary->fDefaults.SeparateOperationFiles = false;
+    entry("Counter", entrykind::Class, {}, {{"Constraint", "Simple"}, {"Alias", "Tally_Pkg"}}, {"Counter.Reset"});
+    entry("Counter.Reset", entrykind::Operation, {}, {{"Constraint", "Standard"}, {"Access", "public"}});
+    addClass("Counter")->fIsSelected = true;
+
+    run(TERDGenerateCode::kClassUnit);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("tally_pkg.ads"))));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("tally_pkg.adb"))));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("counter.ads")))) << "not the class's name";
+    EXPECT_TRUE(contains(readFile(path("tally_pkg.ads")), "package Tally_Pkg is")) << readFile(path("tally_pkg.ads"));
+    EXPECT_TRUE(askedAbout("CODE GENERATION COMPLETE")) << "each generated class is reported";
+    if (QStandardPaths::findExecutable(QStringLiteral("gnatmake")).isEmpty())
+        GTEST_SKIP() << "gnatmake is not installed (scripts/setup.sh installs gnat)";
+    std::string messages;
+    EXPECT_EQ(runOn(QStringLiteral("gnatmake"), {"-gnatc", "-q"}, path("tally_pkg.adb"), messages), 0) << messages;
+}
+
+TEST_F(ClassModelGeneration, AdaBodiesOnlyForPackageKindsAndOneFileTakesTheBodySuffix)
+{
+    language(codelanguage::Ada);
+    settings().ClassFileSuffix = ".ads";
+    settings().BodyFileSuffix = ".adb";
+    settings().SameClassAndBodyFile = false;
+    dictionary->fDefaults.SeparateOperationFiles = true;
+    dictionary->fDefaults.SeparateSubprogramGeneration = 2;
+    entry("Shape", entrykind::Class, {}, {{"Constraint", "Interface"}, {"Alias", "Shapes"}}, {"Shape.Draw"});
+    entry("Shape.Draw", entrykind::Operation, {}, {{"Constraint", "Standard"}, {"Access", "public"}});
+    addClass("Shape")->fIsSelected = true;
+
+    run(TERDGenerateCode::kClassUnit);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("shapes.ads"))));
+    const QStringList bodies = QDir(QString::fromStdString(path(""))).entryList({"*.adb"}, QDir::Files);
+    EXPECT_TRUE(bodies.isEmpty()) << "an interface package has no body and no subunits: "
+                                  << bodies.join(QLatin1Char(' ')).toStdString();
+
+    // Specification and body in one file: the file is named with the body's suffix.
+    settings().SameClassAndBodyFile = true;
+    dictionary->fDefaults.SeparateOperationFiles = false;
+    entry("Tools", entrykind::Class, {}, {{"Constraint", "Utility"}, {"Alias", "Tool_Box"}}, {"Tools.Run"});
+    entry("Tools.Run", entrykind::Operation, {}, {{"Constraint", "Standard"}, {"Access", "public"}});
+    addClass("Tools", SRect{300, 100, 340, 200})->fIsSelected = true;
+    run(TERDGenerateCode::kClassUnit);
+    const std::string both = readFile(path("tool_box.adb"));
+    EXPECT_TRUE(contains(both, "package Tool_Box is")) << both;
+    EXPECT_TRUE(contains(both, "package body Tool_Box is")) << both;
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("tool_box.ads"))));
+}
+
+TEST_F(ClassModelGeneration, AdaAsksAboutRelationshipsOfOneNameThatDisagree)
+{
+    language(codelanguage::Ada);
+    settings().ClassFileSuffix = ".ads";
+    settings().BodyFileSuffix = ".adb";
+    settings().SameClassAndBodyFile = false;
+    entry("Shop", entrykind::Class, {}, {{"Constraint", "Simple"}, {"Alias", "Shop"}});
+    entry("Item", entrykind::Class, {}, {{"Constraint", "Simple"}, {"Alias", "Item"}});
+    TEntity *shop = addClass("Shop", SRect{100, 100, 140, 200});
+    TEntity *item = addClass("Item", SRect{300, 100, 340, 200});
+    shop->fIsSelected = item->fIsSelected = true;
+    // The same association drawn twice is no ambiguity.
+    references(*shop, *item, "Holds");
+    references(*shop, *item, "Holds");
+    run(TERDGenerateCode::kClassUnit);
+    EXPECT_FALSE(askedAbout("Ambiguis relationships")) << (asked.empty() ? "" : asked.front());
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("shop.ads"))));
+
+    // Drawn the other way round with the same ends it names other properties at each end.
+    QFile::remove(QString::fromStdString(path("shop.ads")));
+    references(*item, *shop, "Holds");
+    asked.clear();
+    answers = {BoxAnswer::No};
+    run(TERDGenerateCode::kClassUnit);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(contains(asked.front(), "CODE GENERATION ERROR")) << asked.front();
+    EXPECT_TRUE(contains(asked.front(), "different properties for Holds")) << asked.front();
+    EXPECT_TRUE(contains(asked.front(), "Continue?")) << asked.front();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("shop.ads")))) << "No stops the run";
 }
 
 TEST_F(ClassModelGeneration, BatchHeaderHasGuardsAndForwardsAndTheBodyIncludesIt)
@@ -859,6 +945,160 @@ TEST_F(ClassModelGeneration, PhpAndXojoClassUnits)
     EXPECT_TRUE(contains(xojo, "Public Property total As Integer \r\n")) << xojo;
     EXPECT_TRUE(contains(xojo, "private Sub Open()\r\nEnd Sub\r\n")) << xojo;
     EXPECT_TRUE(contains(xojo, "End Class")) << xojo;
+}
+
+} // namespace classmodelgenerationtest
+
+namespace classmodelgenerationtest {
+
+// Compiles a file with the language's own tool where it lies; the tool's exit code.
+int compile(std::int16_t language, const std::string &file, std::string &messages)
+{
+    if (language == codelanguage::Java)
+        return runOn(QStringLiteral("javac"), {"-Xlint:none"}, file, messages);
+    if (language == codelanguage::CSharp)
+        return runOn(QStringLiteral("mcs"), {"-target:library", "-out:shop.dll"}, file, messages);
+    // The file's own suffix says the language: a body proposed as .c would be compiled as C.
+    return runOn(QStringLiteral("g++"), {"-std=c++17", "-fsyntax-only"}, file, messages);
+}
+
+// A new user's way: the classes are drawn, VipCustomer as a specialisation of Customer, with no
+// Composition typed; the code of each language is generated and must name the base class and
+// compile. The code command names the inheritance the dictionary lacks and merges it on Yes.
+TEST_F(ClassModelGeneration, ADrawnGeneralizationReachesTheCodeOfEveryLanguageAndCompiles)
+{
+    language(codelanguage::Cpp);
+    TEntity *customer = classBox("Customer", false, entrykind::Class, "Customer'name", {"Customer.greet"});
+    entry("Customer'name", entrykind::Attribute, {}, {{"DataType", "int"}, {"Access", "public"}});
+    entry("Customer.greet", entrykind::Operation, {}, {{"DataType", "void"}, {"Access", "public"}});
+    TEntity *vip = classBox("VipCustomer", false, entrykind::Class, "VipCustomer'discount");
+    entry("VipCustomer'discount", entrykind::Attribute, {}, {{"DataType", "double"}, {"Access", "public"}});
+    references(*vip, *customer, ""); // the generalisation arrow's head at Customer
+    EXPECT_EQ(settings().BodyFileSuffix, ".cpp") << "a new dictionary's C++ bodies are C++ files";
+
+    // C++: header and body, as the batch dialog proposes them.
+    answers = {BoxAnswer::Yes};
+    steps = {pressButton("GenerateHeaderButton"), pressButton("GenerateBodyButton"), pressButton("OKBtn")};
+    saveAs = {path("Shop.h"), path("Shop.cpp")};
+    EXPECT_EQ(run(TERDGenerateCode::kBatch), (std::vector<std::string>{path("Shop.h"), path("Shop.cpp")}));
+    EXPECT_TRUE(askedAbout("INHERITANCE NOT IN DICTIONARY"));
+    EXPECT_TRUE(askedAbout("VipCustomer: Customer"));
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].fileName, QStringLiteral("Shop.cpp")) << "the body is proposed with the C++ suffix";
+    EXPECT_TRUE(CompositionMarksClass(dictionary->EntryAt(dictionary->FindEntryID("VipCustomer"))->Composition,
+                                      "Customer", false));
+    const std::string header = readFile(path("Shop.h"));
+    EXPECT_TRUE(contains(header, "class VipCustomer : public Customer")) << header;
+    EXPECT_LT(header.find("class Customer"), header.find("class VipCustomer")) << header;
+    std::string messages;
+    EXPECT_EQ(compile(codelanguage::Cpp, path("Shop.cpp"), messages), 0) << messages;
+
+    // Merged once, the question is not asked again.
+    asked.clear();
+    steps = {pressButton("OKBtn")};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_FALSE(askedAbout("INHERITANCE NOT IN DICTIONARY"));
+
+    struct Case {
+        std::int16_t language;
+        std::vector<std::string> files;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {codelanguage::Java, {"Customer.java", "VipCustomer.java"}, "class VipCustomer extends Customer"},
+        {codelanguage::CSharp, {"Shop.cs"}, "class VipCustomer : Customer"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        language(c.language); // the members keep the types they were given under C/C++
+        steps = {pressButton("OKBtn")};
+        saveAs = {path("Shop.cs")}; // the one file of all classes (C#)
+        std::vector<std::string> expected;
+        for (const std::string &file : c.files)
+            expected.push_back(path(file));
+        EXPECT_EQ(run(TERDGenerateCode::kBatch), expected);
+        const std::string code = readFile(expected.back());
+        EXPECT_TRUE(contains(code, c.expected)) << code;
+        EXPECT_EQ(compile(c.language, expected.back(), messages), 0) << messages;
+    }
+}
+
+TEST_F(ClassModelGeneration, NoWritesTheCodeWithoutTheDrawnBaseAndCancelWritesNothing)
+{
+    language(codelanguage::Java);
+    TEntity *customer = classBox("Customer", true);
+    TEntity *vip = classBox("VipCustomer", true);
+    references(*vip, *customer, "");
+    answers = {BoxAnswer::Cancel};
+    EXPECT_TRUE(run(TERDGenerateCode::kClassUnit).empty());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("VipCustomer.java"))));
+
+    answers = {BoxAnswer::No};
+    EXPECT_EQ(run(TERDGenerateCode::kClassUnit),
+              (std::vector<std::string>{path("Customer.java"), path("VipCustomer.java")}));
+    EXPECT_TRUE(dictionary->EntryAt(dictionary->FindEntryID("VipCustomer"))->Composition.empty());
+    EXPECT_FALSE(contains(readFile(path("VipCustomer.java")), "extends"));
+}
+
+// Attributes made while the project's language was C/C++ keep their type when the language
+// becomes Java or C#: the type of their C++ details is written as the language writes it. One
+// whose type the language cannot write stops the run before any file, and says which.
+TEST_F(ClassModelGeneration, AttributesMadeInAnotherLanguageKeepTheirTypesOrAreNamed)
+{
+    language(codelanguage::Cpp);
+    classBox("Account", true, entrykind::Class,
+             "Account'count + Account'balance + Account'owner + Account'open + Account'title + Account'next");
+    entry("Account'count", entrykind::Attribute, {}, {{"DataType", "int"}, {"Access", "public"}});
+    entry("Account'balance", entrykind::Attribute, {}, {{"DataType", "double"}});
+    entry("Account'owner", entrykind::Attribute, {}, {{"DataType", "std::string"}});
+    entry("Account'open", entrykind::Attribute, {}, {{"DataType", "bool"}});
+    entry("Account'title", entrykind::Attribute, {}, {{"DataType", "char *"}});
+    entry("Account'next", entrykind::Attribute, {}, {{"DataType", "Account *"}});
+
+    struct Case {
+        std::int16_t language;
+        const char *file;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {codelanguage::Java,
+         "Account.java",
+         {"int count;", "double balance;", "String owner;", "boolean open;", "String title;", "Account next;"}},
+        {codelanguage::CSharp,
+         "Account.cs",
+         {"int count;", "double balance;", "string owner;", "bool open;", "string title;", "Account next;"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        language(c.language);
+        EXPECT_EQ(run(TERDGenerateCode::kClassUnit), (std::vector<std::string>{path(c.file)}));
+        const std::string code = readFile(path(c.file));
+        EXPECT_FALSE(contains(code, "void")) << code;
+        for (const std::string &field : c.fields)
+            EXPECT_TRUE(contains(code, field)) << field << "\n" << code;
+        std::string messages;
+        EXPECT_EQ(compile(c.language, path(c.file), messages), 0) << messages;
+    }
+    EXPECT_EQ(GetEntryDetailValue(*dictionary, dictionary->FindEntryID("Account'owner"), codefield::DataType), "string")
+        << "the carried type is kept in the member's details for the language";
+
+    // A type with no form in the language, and a field with no type at all, are named before
+    // anything is written.
+    language(codelanguage::Cpp);
+    entry("Account'history", entrykind::Attribute, {}, {{"DataType", "std::vector<int>"}});
+    entry("Account'note", entrykind::Attribute);
+    TDDEntry *account = dictionary->EntryAt(dictionary->FindEntryID("Account"));
+    account->Composition += " +\rAccount'history +\rAccount'note";
+    account->DropCompositionNames();
+    language(codelanguage::Java);
+    QFile::remove(QString::fromStdString(path("Account.java")));
+    asked.clear();
+    EXPECT_TRUE(run(TERDGenerateCode::kClassUnit).empty());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("Account.java"))));
+    EXPECT_TRUE(askedAbout("ATTRIBUTES WITHOUT A TYPE"));
+    EXPECT_TRUE(askedAbout("Account'history"));
+    EXPECT_TRUE(askedAbout("Account'note"));
+    EXPECT_FALSE(askedAbout("Account'owner"));
 }
 
 } // namespace classmodelgenerationtest

@@ -207,6 +207,8 @@ TEST_F(CodeOutput, MissingEntriesAreAskedAboutAndNoStopsTheRun)
 
 TEST_F(CodeOutput, MembersAreAskedAboutOncePerNameAndCall)
 {
+    // Without attribute entries preferred the missing members are not offered for creation first.
+    doc.fDefaults.PreferAttributeEntries = false;
     entry("Account", entrykind::Class, "Account'missing + Account'vague + Account'missing", {"Account.missing"}, {},
           {});
     member("Account'vague", {{"DataType", "int"}});

@@ -9,6 +9,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/FrameDocuments.h"
+#include "app/documents/TEditForm.h"
 #include "app/options/AppOptions.h"
 #include "app/services/RequirementServices.h"
 #include "app/printing/PrinterSetup.h"
@@ -24,6 +25,14 @@
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
+#include "entrydialogs/files/EntryFilesParts.h"
+#include "diagram/DiagramTestSupport.h"
+#include "runtime/IDList.h"
+#include "shapes/ShapeParts.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
 #include "platform/CodePage.h"
 #include "runtime/MsgB.h"
 #include "runtime/TypedBlock.h"
@@ -31,6 +40,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,9 +202,12 @@ protected:
         for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
             delete sub;
         dictionary.reset();
-        for (auto kind : {DocumentKind::Code, DocumentKind::Browse, DocumentKind::Specification, DocumentKind::Test})
+        for (auto kind : {DocumentKind::Text, DocumentKind::Code, DocumentKind::Browse, DocumentKind::Specification,
+                          DocumentKind::Test})
             UnregisterDocumentKind(kind);
-        UnregisterDocumentWindowKind(DocumentWindowKind::Code);
+        for (auto kind : {DocumentWindowKind::Code, DocumentWindowKind::Browse, DocumentWindowKind::Specification,
+                          DocumentWindowKind::Test})
+            UnregisterDocumentWindowKind(kind);
         ResetDictionaryCommandHooks();
         ResetDocumentSlots();
         CurrentLanguage = 1;
@@ -482,6 +495,119 @@ TEST_F(CodeWindows, FindAndReplaceDialogsStoreTheSettingsOnlyWhenConfirmed)
     EXPECT_EQ(code.fMemo->toPlainText(), "1 two 1");
 }
 
+// Answers the next modal dialog when it is a D (filled, then the named button clicked); any
+// other dialog is refused and closed, so that a wrong dialog fails the test instead of blocking it.
+template <typename D>
+void answerDialogOfType(const char *buttonName, std::function<void(D &)> fill)
+{
+    QTimer::singleShot(0, [buttonName, fill] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<D *>(modal);
+        if (!dialog) {
+            ADD_FAILURE() << "another dialog: " << (modal ? modal->objectName().toStdString() : "none");
+            if (auto *other = qobject_cast<QDialog *>(modal))
+                other->reject();
+            return;
+        }
+        fill(*dialog);
+        dialog->template findChild<QPushButton *>(QString::fromLatin1(buttonName))->click();
+    });
+}
+
+struct WindowKindCase {
+    const char *file;
+    const char *type;
+    const char *titleWord;
+};
+
+// Every window that has Find (text and report windows, code, browse, specification and test
+// windows) searches by the same rules and offers the same text commands.
+TEST_F(CodeWindows, EveryTextWindowKindSearchesAndReplacesByTheSameRules)
+{
+    RegisterEntryFilesParts();
+    apptest::BoxRecorder boxes;
+    const WindowKindCase kinds[] = {
+        {"report.TXT", "TEXT", "REPORT : "}, {"notes.TXT", "TEXT", "TEXT : "},         {"shop.cpp", "CODE", "CODE : "},
+        {"shop.brw", "BROW", "BROWSE : "},   {"shop.spc", "SPEC", "SPECIFICATION : "}, {"shop.tst", "TEST", "TEST : "},
+    };
+    const QString original = QStringLiteral("cat concat cat\ncatalog c.t");
+    for (const WindowKindCase &kind : kinds) {
+        SCOPED_TRACE(kind.file);
+        const QString path = dir.filePath(QString::fromLatin1(kind.file));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("cat concat cat\r\ncatalog c.t");
+        file.close();
+        frame->OpenOldByType(platform::toCp1252(path), kind.type, false);
+        auto *form = qobject_cast<TEditForm *>(frame->ActiveDocumentWindow());
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->windowTitle().startsWith(QString::fromLatin1(kind.titleWord)))
+            << form->windowTitle().toStdString();
+        QPlainTextEdit *memo = form->Memo;
+        ASSERT_EQ(memo->toPlainText(), original);
+        const auto selection = [memo] {
+            const QTextCursor cursor = memo->textCursor();
+            return std::pair{cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+        };
+        const auto caretAt = [memo](int position) {
+            QTextCursor cursor = memo->textCursor();
+            cursor.setPosition(position);
+            memo->setTextCursor(cursor);
+        };
+
+        // Find with whole words: "concat" and "catalog" are passed over.
+        caretAt(0);
+        answerDialogOfType<TFindDlg>("OKBtn", [](TFindDlg &dialog) {
+            dialog.FindEdit->setText(QStringLiteral("cat"));
+            dialog.CaseSensitiveCheckBox->setChecked(false);
+            dialog.UseWildcardsCheckBox->setChecked(false);
+            dialog.WholeWordsCheckBox->setChecked(true);
+        });
+        frame->DispatchCommand(406);
+        EXPECT_EQ(selection(), (std::pair{0, 3}));
+        frame->DispatchCommand(401);
+        EXPECT_EQ(selection(), (std::pair{11, 3})) << "the tail of concat is no whole word";
+
+        // F3 past the last one finds nothing and never wraps to the start.
+        boxes.seen.clear();
+        QKeyEvent f3(QEvent::KeyRelease, Qt::Key_F3, Qt::NoModifier);
+        QCoreApplication::sendEvent(memo, &f3);
+        EXPECT_EQ(selection(), (std::pair{11, 3})) << "no wrap";
+        ASSERT_FALSE(boxes.seen.empty());
+        EXPECT_EQ(boxes.seen.back().text, "Search string 'cat' not found.");
+
+        // Wildcards: "%" is any one character.
+        AppOptions->FindEdit = "c%t";
+        AppOptions->FindWildcards = true;
+        AppOptions->FindWholeWords = false;
+        caretAt(16);
+        frame->DispatchCommand(401);
+        EXPECT_EQ(selection(), (std::pair{23, 3}));
+
+        // Replace All through the Replace dialog, and one Undo takes all of it back.
+        answerDialogOfType<TReplaceDlg>("ReplaceAll", [](TReplaceDlg &dialog) {
+            dialog.FindEdit->setText(QStringLiteral("cat"));
+            dialog.ReplaceEdit->setText(QStringLiteral("dog"));
+            dialog.UseWildcardsCheckBox->setChecked(false);
+            dialog.WholeWordsCheckBox->setChecked(true);
+        });
+        frame->DispatchCommand(402);
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("dog concat dog\ncatalog c.t"));
+        frame->DispatchCommand(cmdUndo);
+        EXPECT_EQ(memo->toPlainText(), original) << "Replace All is undone in one step";
+        frame->DispatchCommand(cmdUndo);
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("dog concat dog\ncatalog c.t")) << "and redone";
+
+        // The text commands of the code window: Shift Right, Size and Location, Paste Data Types.
+        frame->MenuClick();
+        for (const CommandNumber number : {900, 901, 902, 853, 906})
+            EXPECT_TRUE(frame->MenuItemForCommand(number)->isEnabled()) << number;
+        caretAt(0);
+        frame->DispatchCommand(902);
+        EXPECT_TRUE(memo->toPlainText().at(0).isSpace()) << "shifted right: " << memo->toPlainText().toStdString();
+    }
+}
+
 TEST_F(CodeWindows, SizeAndLocationReportsTheFileAndItsLength)
 {
     TCodeWindowDoc &code = openCode("size.cpp", "ab\r\ncd");
@@ -532,6 +658,63 @@ TEST_F(CodeWindows, PrintWritesTheLinesThroughThePrintDialogsPrinter)
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(4) == "%PDF");
+}
+
+} // namespace code_windows_test
+
+namespace code_windows_test {
+
+// Parent Attachments in a specification window: with a process selected on a data flow diagram,
+// each line attached to it gives its name, "data" or "control" and its direction; a flow with heads
+// at both ends is "in/out".
+TEST_F(CodeWindows, ParentAttachmentsListTheLinesOfTheSelectedProcess)
+{
+    RegisterShapeParts();
+    BuildShapePrototypes();
+    {
+        diagramtest::TestDiagramDoc diagram("MDFD");
+        std::unique_ptr<TDgmShape> made = CloneShapeOfType(kProcessType);
+        made->SetEntryName("Take Order");
+        TDgmShape *process = made.get();
+        ASSERT_TRUE(diagram.AddShapeToDiagram(made, true));
+        made = CloneShapeOfType(kExtEntityType);
+        made->SetEntryName("Customer");
+        TDgmShape *customer = made.get();
+        ASSERT_TRUE(diagram.AddShapeToDiagram(made, true));
+        made = CloneShapeOfType(kFlowType);
+        made->SetEntryName("orders");
+        made->SetDisplayName("orders");
+        auto *flow = dynamic_cast<TLine *>(made.get());
+        ASSERT_TRUE(flow);
+        ASSERT_TRUE(diagram.AddShapeToDiagram(made, true));
+        flow->fNode1ID = customer->fIdentifier;
+        flow->fNode2ID = process->fIdentifier;
+        flow->fNode1Head = 2;
+        flow->fNode2Head = 2;
+        AddToIDlst(static_cast<TNode *>(customer)->fLinelst, flow->fIdentifier, true);
+        AddToIDlst(static_cast<TNode *>(process)->fLinelst, flow->fIdentifier, true);
+        process->fIsSelected = true;
+        diagram.UpdateSelectionState();
+        ASSERT_EQ(SingleSelectedShape, process);
+
+        // A specification window is the framework's text window over a code window document.
+        const QString file = dir.filePath(QStringLiteral("Order.SPC"));
+        QFile(file).open(QIODevice::WriteOnly);
+        frame->OpenOld(platform::toCp1252(file), false);
+        auto *window = qobject_cast<TEditForm *>(frame->ActiveDocumentWindow());
+        ASSERT_TRUE(window);
+        TCodeWindowDoc *spec = CodeWindowDocumentOf(window->Document());
+        ASSERT_TRUE(spec);
+        ASSERT_EQ(spec->itsFileType, "SPEC");
+        frame->DispatchCommand(866);
+        EXPECT_EQ(spec->fMemo->toPlainText(), QStringLiteral("orders : data in/out\n"));
+        process->fIsSelected = false;
+        diagram.UpdateSelectionState();
+    }
+    FreeShapePrototypes();
+    UnregisterShapePrototypes();
+    for (std::int16_t code = 1; code <= kLastShapeTypeCode; ++code)
+        UnregisterShapeClass(code);
 }
 
 } // namespace code_windows_test

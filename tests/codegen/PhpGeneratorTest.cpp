@@ -202,6 +202,8 @@ TEST_F(PhpGenerator, FreeFunctionsAndFragmentsPhpDoesNotWrite)
 
 TEST_F(PhpGenerator, AMissingMemberAnsweredNoStopsTheMembersButNotTheClassEnd)
 {
+    // Without attribute entries preferred a missing member is not offered for creation first.
+    doc.fDefaults.PreferAttributeEntries = false;
     entry("Name", entrykind::Class, "Name'gone + Name'kept", {"Name.run"}, {}, {});
     member("Name'kept", {});
     member("Name.run", {});

@@ -290,6 +290,8 @@ TEST_F(XojoGenerator, AStoppedRunStillWritesTheClassFrame)
 
 TEST_F(XojoGenerator, AMissingMemberAnsweredNoStopsTheRest)
 {
+    // Without attribute entries preferred a missing member is not offered for creation first.
+    doc.fDefaults.PreferAttributeEntries = false;
     entry("Name", entrykind::Class, "Name'gone + Name$kept", {"Name.Run"}, {}, {});
     member("Name$kept", {});
     member("Name.Run", {});

@@ -238,6 +238,40 @@ TEST_F(DiagramImportTest, RoundTripOfClassAndStateDocuments)
     }
 }
 
+// A long comment is listed in lines of at most 225 characters, its double quotes as single ones and
+// without line feeds, and the import joins the lines into the whole comment again.
+TEST_F(DiagramImportTest, LongCommentsAreListedInPiecesAndImportedWhole)
+{
+    auto src = newDoc();
+    titleFirstDiagram(*src, "Context");
+    std::string comment;
+    for (int i = 0; i < 40; ++i)
+        comment += "step " + std::to_string(i) + " says \"go\"\n";
+    src->Diagram(1)->Comment = comment;
+    const std::string written = DiagramImportTextOf(*src);
+    std::size_t lines = 0;
+    for (std::size_t at = written.find("...Comment  "); at != std::string::npos;
+         at = written.find("...Comment  ", at + 1)) {
+        const std::size_t end = written.find('\r', at);
+        const std::string quoted = written.substr(at + 12, end - at - 12);
+        EXPECT_LE(quoted.size(), 225u + 2) << quoted;
+        ++lines;
+    }
+    EXPECT_GT(lines, 2u);
+
+    auto dst = newDoc();
+    std::string report;
+    ASSERT_EQ(import(*dst, written, &report), kImportComplete) << report << "\n" << written;
+    std::string expected;
+    for (const char c : comment)
+        if (c != '\n')
+            expected += c == '"' ? '\'' : c;
+    std::int16_t d = 0, table = 0;
+    dst->FindDiagramOrTableByName("Context", d, table);
+    ASSERT_NE(d, 0);
+    EXPECT_EQ(dst->Diagram(d)->Comment, expected);
+}
+
 // Icons and pictures are written into the icon table and read back pixel for pixel.
 TEST_F(DiagramImportTest, RoundTripOfIconsAndPictures)
 {

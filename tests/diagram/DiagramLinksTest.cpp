@@ -322,6 +322,48 @@ TEST_F(DiagramLinks, DetailsOpenTheDialogThatFitsTheDocumentAndTheName)
     EXPECT_EQ(dialogs.size(), 2u);
 }
 
+// Details on a class drawn before its entry existed offers to create the entry, as Show Entry
+// does, and then shows its details; Cancel leaves everything as it was and says nothing more.
+TEST_F(DiagramLinks, DetailsOnAMissingEntryOffersToCreateIt)
+{
+    makeDictionary("Model.cls", "CLAS");
+    std::vector<std::string> defined;
+    std::vector<std::pair<EntryDetailDialog, std::string>> dialogs;
+    DiagramEditServices &edit = DiagramEditHooks();
+    edit.DictionaryHasEntry.Register([&](const std::string &name) {
+        return std::find(defined.begin(), defined.end(), name + "@Model.cls@Main") != defined.end();
+    });
+    edit.DefineObjectEntry.Register(
+        [&](const std::string &name, std::int16_t kind, const std::string &file, const std::string &title) {
+            EXPECT_EQ(kind, 102);
+            defined.push_back(name + "@" + file + "@" + title);
+            return true;
+        });
+    DiagramLinkHooks().OpenEntryDetails.Register(
+        [&](EntryDetailDialog dialog, const std::string &name) { dialogs.emplace_back(dialog, name); });
+    TestDiagramDoc classes("CLAS");
+    classes.fFilename = "/work/Model.cls";
+    classes.Diagram(1)->DiagramTitle = "Main";
+    classes.ListedInDictionary = true;
+
+    LastError = 0;
+    boxes.push(BoxAnswer::Cancel);
+    EditShapeEntry(classes, "Customer", 102);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_NE(boxes.last().text.find("Create new entry"), std::string::npos);
+    EXPECT_NE(boxes.last().text.find("Customer"), std::string::npos);
+    EXPECT_TRUE(defined.empty());
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(LastError, 0) << "declining is no error";
+
+    boxes.push(BoxAnswer::Ok);
+    EditShapeEntry(classes, "Customer", 102);
+    EXPECT_EQ(defined, std::vector<std::string>{"Customer@Model.cls@Main"});
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].second, "Customer");
+    EXPECT_EQ(LastError, 0);
+}
+
 TEST(DiagramLinksDialogChoice, EveryDocumentKindHasItsDialogs)
 {
     using D = EntryDetailDialog;

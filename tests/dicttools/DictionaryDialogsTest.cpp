@@ -212,6 +212,57 @@ TEST_F(DictionaryDialogsTest, MappingRowsCloseUpAndTheListsOfferTheDictionarysNa
     EXPECT_TRUE(apply.DiagramsCheckBox->isVisibleTo(&apply));
 }
 
+// The mapping table as the user reaches it from Import Entries: rows 1 and 3 filled and row 2 empty
+// are stored as two fields and come back in rows 1 and 2; a stored name the dictionary no longer
+// offers is shown in its row and kept by OK.
+TEST_F(DictionaryDialogsTest, TheMappingTableOfImportEntriesKeepsItsRows)
+{
+    TDictForm *window = newDictionary();
+    ASSERT_NE(window, nullptr);
+    auto *doc = dynamic_cast<TDataDoc *>(window->DictDocument());
+    ASSERT_EQ(CurrentDictionary(), doc);
+    const char *names[] = {"NS1", "NS2", "A", "B"};
+    for (std::size_t i = 0; i < 4; ++i)
+        doc->fNamespaces[i].Name = names[i];
+    doc->fDefaults.NumberOfCodeFolders = 3;
+    TImportEntriesDlg import;
+    import.Init(*doc, true);
+    ASSERT_TRUE(import.NamespaceMappingTableBtn->isVisibleTo(&import));
+
+    const auto openTable = [&](std::function<void(TMapNamespaceDlg &)> act) {
+        OnNextModal([act](QWidget *modal) {
+            auto *table = dynamic_cast<TMapNamespaceDlg *>(modal);
+            ASSERT_NE(table, nullptr);
+            act(*table);
+        });
+        import.NamespaceMappingTableBtn->click();
+    };
+    openTable([](TMapNamespaceDlg &table) {
+        table.FromLists[0]->setCurrentText(QStringLiteral("NS1"));
+        table.ToLists[0]->setCurrentText(QStringLiteral("A"));
+        table.FromLists[2]->setCurrentText(QStringLiteral("NS2"));
+        table.ToLists[2]->setCurrentText(QStringLiteral("B"));
+        table.OKBtn->click();
+    });
+    EXPECT_EQ(doc->fState.ImportNamespaceFrom, "NS1|NS2|");
+    EXPECT_EQ(doc->fState.ImportNamespaceTo, "A|B|");
+
+    QStringList rows;
+    const auto readRows = [&rows](TMapNamespaceDlg &table) {
+        rows.clear();
+        for (int r = 0; r < 3; ++r)
+            rows << table.FromLists[std::size_t(r)]->currentText() + ">" + table.ToLists[std::size_t(r)]->currentText();
+        table.CancelBtn->click();
+    };
+    openTable(readRows);
+    EXPECT_EQ(rows.join(QLatin1Char(' ')).left(13), QStringLiteral("NS1>A NS2>B >"));
+
+    doc->fNamespaces[1].Name = "Other";
+    openTable([](TMapNamespaceDlg &table) { table.OKBtn->click(); });
+    EXPECT_EQ(doc->fState.ImportNamespaceFrom, "NS1|NS2|");
+    EXPECT_EQ(doc->fState.ImportNamespaceTo, "A|B|");
+}
+
 TEST_F(DictionaryDialogsTest, ReplaceEntryShowsTheMatchAsStoredAndStoresItsTextsOnOK)
 {
     TDataDoc doc;

@@ -28,12 +28,15 @@
 
 #include "ModalSteps.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -438,6 +441,40 @@ TEST_F(AdaDialogs, InstantiationsOfferOnlyTheGenericOperationsOfTheChosenPackage
     dialog.MiscBtn->setChecked(true);
     EXPECT_EQ(dialog.GenericParametersLabel->text(), "Declarations:");
     EXPECT_TRUE(dialog.OperatorEdit->isHidden());
+}
+
+TEST_F(AdaDialogs, TheSpecialPageTakesTheFocusAndItsParametersHaveTheNotesMenu)
+{
+    TAdaOperIntfDlog dialog;
+    dialog.Init(*doc, "Shapes.Sort", id("Shapes.Sort"));
+    dialog.show();
+    dialog.PageControl->setCurrentWidget(dialog.Special);
+    EXPECT_EQ(dialog.focusWidget(), dialog.GenericParametersEdit) << "a generic has no instantiated name";
+    dialog.PageControl->setCurrentWidget(dialog.General);
+    dialog.InstantiatedBtn->setChecked(true);
+    dialog.PageControl->setCurrentWidget(dialog.Special);
+    EXPECT_EQ(dialog.focusWidget(), dialog.InstantiatedNameComboBox);
+
+    // The parameters' menu works on the parameters; Paste Template belongs to the notes.
+    QMenu *menu = dialog.PopupMenu1;
+    const auto action = [menu](const char *name) { return menu->findChild<QAction *>(QString::fromLatin1(name)); };
+    dialog.GenericParametersEdit->setPlainText(QStringLiteral("Element => Shape"));
+    dialog.GenericParametersEdit->selectAll();
+    emit dialog.GenericParametersEdit->customContextMenuRequested(QPoint(4, 4));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(action("CutCmd")->isEnabled());
+    EXPECT_TRUE(action("CopyCmd")->isEnabled());
+    EXPECT_FALSE(action("PasteTemplateCmd")->isEnabled());
+    action("CutCmd")->trigger();
+    menu->close();
+    EXPECT_EQ(dialog.GenericParametersEdit->toPlainText(), "") << "Cut took the parameters' selection";
+    EXPECT_EQ(QApplication::clipboard()->text(), "Element => Shape");
+
+    dialog.PageControl->setCurrentWidget(dialog.Notes);
+    emit dialog.Memo->customContextMenuRequested(QPoint(4, 4));
+    EXPECT_FALSE(action("CutCmd")->isEnabled()) << "nothing selected in the notes";
+    EXPECT_TRUE(action("PasteTemplateCmd")->isEnabled());
+    menu->close();
 }
 
 TEST_F(AdaDialogs, DetailsOpenTheAdaDialogsAndSteppingKeepsTheSpecialPage)

@@ -147,3 +147,41 @@ TEST_F(ObjectActivationBarsTest, AnImportedSequenceDiagramKeepsItsAutomaticBars)
 }
 
 } // namespace
+
+namespace {
+
+// A listed timing diagram keeps its events: the listing writes the event list on one EventTimes
+// line and the import gives the diagram that list again.
+TEST_F(ObjectActivationBarsTest, AListedTimingDiagramImportsAgainWithItsEvents)
+{
+    doc->Method = ObjectView::Timing;
+    addObject("Pump", {50, 200});
+    DgmRec *first = doc->UsedDiagram(doc->CurrentLevel);
+    ASSERT_NE(first, nullptr);
+    first->DiagramTitle = "Timing";
+    const std::vector<std::string> items{"20|H||1|500|H||1", "Start|t0|100", "Run|t1|200", "Stop|t2|300"};
+    ASSERT_TRUE(doc->SetTimingEventItems(doc->CurrentLevel, items));
+    const std::string text = DiagramImportTextOf(*doc);
+    EXPECT_NE(text.find("...EventTimes  4  \"20|H||1|500|H||1\"  \"Start|t0|100\"  \"Run|t1|200\"  "
+                        "\"Stop|t2|300\"\r"),
+              std::string::npos)
+        << text;
+
+    auto into = std::make_unique<TOBJDoc>();
+    into->IOBJDoc(0);
+    into->Method = ObjectView::Timing;
+    into->fDocInfo = doc->fDocInfo;
+    auto intoView = into->MakeView();
+    TDgmImportCmd command(kImportDiagramsCommand, nullptr, into.get());
+    ASSERT_EQ(command.RunImport(text), kImportComplete) << command.Report() << "\n" << text;
+    std::int16_t d = 0, table = 0;
+    into->FindDiagramOrTableByName("Timing", d, table);
+    ASSERT_NE(d, 0);
+    EXPECT_EQ(into->TimingEventItems(d), items);
+
+    // A list whose items would not read back as layout and events is not taken.
+    EXPECT_FALSE(into->SetTimingEventItems(d, {"20|H||1|500|H||1", "A|b|c|d|100"}));
+    EXPECT_EQ(into->TimingEventItems(d), items);
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 #include "ObjectTestSupport.h"
 
+#include "objecttask/object/ObjectWindowDialogs.h"
 #include "objecttask/object/TObjectDocumentDefaults.h"
 #include "runtime/MsgB.h"
 
@@ -75,6 +76,37 @@ TEST_F(ObjectDefaultsTest, ViewChangesOnlyWhileEmptyAndOldCodesOpenAsSequence)
 
     addObject("Held", {100, 100});
     defaults([](TObjectDocumentDefaults &d) { EXPECT_FALSE(d.MethodListBox->isEnabled()); });
+}
+
+// Document Defaults on a document of a view no longer offered says so first, then opens on the
+// Sequence view, which OK makes the document's view.
+TEST_F(ObjectDefaultsTest, WithdrawnViewsAreToldThenOpenAsSequence)
+{
+    for (const std::int16_t withdrawn : {std::int16_t(1), ObjectView::SequenceOld, std::int16_t(26)}) {
+        SCOPED_TRACE(withdrawn);
+        make(withdrawn);
+        boxes->seen.clear();
+        int shownRow = -2;
+        std::size_t boxesBefore = 0;
+        const ObjectDialogRunner kept = SetObjectDialogRunner([&](QDialog &dialog) {
+            boxesBefore = boxes->seen.size();
+            shownRow = dynamic_cast<TObjectDocumentDefaults &>(dialog).MethodListBox->currentRow();
+            return 1;
+        });
+        MakeObjectDefaultsCommand(*view)->Doit();
+        SetObjectDialogRunner(kept);
+        ASSERT_EQ(boxesBefore, 1u);
+        EXPECT_NE(boxes->seen.front().text.find(message(2873)), std::string::npos) << boxes->seen.front().text;
+        EXPECT_EQ(shownRow, 1);
+        EXPECT_EQ(doc->Method, ObjectView::Sequence);
+    }
+    // An offered view opens without the message.
+    make(ObjectView::Timing);
+    boxes->seen.clear();
+    const ObjectDialogRunner kept = SetObjectDialogRunner([](QDialog &) { return 0; });
+    MakeObjectDefaultsCommand(*view)->Doit();
+    SetObjectDialogRunner(kept);
+    EXPECT_TRUE(boxes->seen.empty());
 }
 
 TEST_F(ObjectDefaultsTest, SizesOutsideTheirRangesKeepTheOldValueAndSayWhich)

@@ -6,9 +6,13 @@
 #include "reports/text/TDDTextCom.h"
 #include "reports/verify/DictionaryVerify.h"
 #include "runtime/MsgB.h"
+#include "runtime/dialogs/ProgressDlg.h"
+#include "reports/text/ReportWalk.h"
 #include "runtime/ReportBuffer.h"
 
 #include <gtest/gtest.h>
+
+#include <QTextEdit>
 
 #include <algorithm>
 #include <string>
@@ -155,6 +159,24 @@ TEST_F(DictVerifyTest, KindMaskedChecksApplyOnlyToQualifyingKinds)
     EXPECT_TRUE(has(lines, "Entry: Routine  Empty definition field in entry.")) << ReportBuffer;
     EXPECT_TRUE(has(lines, "Entry: Routine  NO CODE.  Entry found without reference to Browse or Code document."));
     EXPECT_FALSE(has(lines, "Entry: Element  NO CODE.  Entry found without reference to Browse or Code document."));
+}
+
+// The Please Wait note says what the report is doing while it checks the entries.
+TEST_F(DictVerifyTest, ThePleaseWaitNoteSaysVerifyingEntries)
+{
+    entry("One");
+    entry("Two");
+    QString shown;
+    const ReportCancelCheck kept = SetReportCancelCheck([&shown] {
+        if (ProgressDlg && shown.isEmpty())
+            shown = ProgressDlg->Memo->toPlainText();
+        return false;
+    });
+    verify();
+    SetReportCancelCheck(kept);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(shown, QStringLiteral("Verifying Entries"));
+    EXPECT_EQ(ProgressDlg, nullptr);
 }
 
 TEST_F(DictVerifyTest, CancelledDialogWritesNothing)

@@ -3,8 +3,10 @@
 
 #include "ReportsTestSupport.h"
 
+#include "dictionary/model/TDictDoc.h"
 #include "reports/text/ListDiagrams.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,39 @@ TEST_F(ListDiagramsTest, ChosenDiagramsAreListedUnderTemporaryNames)
     run(*doc, kListDiagrams);
     EXPECT_FALSE(done);
     EXPECT_TRUE(unnamed->EntryName().empty());
+}
+
+// Select Related Dictionary selects a listed object's entry and what it depends on: the types its
+// DataType fields name in any language, SQL's constraint and trigger names, and a class's
+// operations and events.
+TEST_F(ListDiagramsTest, SelectRelatedFollowsDetailFieldsAndClassMembers)
+{
+    TDataDoc dictionary;
+    dictionary.SetNewDocumentDefaults();
+    doc->fFilename = "/tmp/Flow.dfd";
+    dictionary.fDocumentReferences.push_back({"Flow.dfd", "MDFD"});
+    dictionary.DocumentReferencesChanged();
+    RegisterDictionarySlot(&dictionary, nullptr);
+    CurrentDictionarySlot = static_cast<std::int16_t>(DictionarySlots.SlotOf(&dictionary));
+    TDDEntry *order = dictionary.AddEntry("Order");
+    order->Type = 0x800; // a class
+    order->Definition = "Order.Ship\rOrder-Late\r#JavaDetails\rDataType: Amount\r##\r"
+                        "#SQLDetails\rConstraint: Positive\rTrigName: OnInsert\r##\r";
+    for (const char *name : {"Amount", "Positive", "OnInsert", "Order.Ship", "Order-Late", "Unrelated"})
+        dictionary.AddEntry(name);
+    addProcess("Order", 1);
+    SetListDiagramAsker([](TMultiDoc &, const std::vector<std::string> &names, std::size_t, ListDiagramChoice &choice) {
+        EXPECT_TRUE(choice.selectRelated); // offered: the dictionary lists the document
+        choice.checked.assign(names.size(), true);
+        return true;
+    });
+    run(*doc, kListDiagrams);
+    std::vector<std::string> selected;
+    for (const std::int32_t id : dictionary.SelectedIDs())
+        selected.push_back(dictionary.EntryAt(id)->Name);
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected,
+              (std::vector<std::string>{"Amount", "OnInsert", "Order", "Order-Late", "Order.Ship", "Positive"}));
 }
 
 } // namespace listdiagramstest

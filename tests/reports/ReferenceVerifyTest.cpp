@@ -3,7 +3,11 @@
 
 #include "ReportsTestSupport.h"
 
+#include "diagram/DiagramTestSupport.h"
 #include "dictionary/model/TDictDoc.h"
+#include "shapes/classes/TConnection.h"
+#include "shapes/classes/TEntity.h"
+#include "shapes/states/TIsA.h"
 #include "reports/verify/ReferenceVerify.h"
 #include "requirements/model/TRqtDoc.h"
 
@@ -136,6 +140,85 @@ TEST_F(ReferenceVerifyTest, ObjectsAndEntriesAreCheckedUnderTheirSwitches)
     EXPECT_EQ(verify(kVerifyReferences), std::vector<std::string>{finding(93, "Ghost")});
     doc->Rec.ErrMissingEntry = false;
     EXPECT_TRUE(verify(kVerifyReferences).empty());
+}
+
+// A class box must show no superclass that its entry does not mark: each notation's superclass
+// lines read as this report reads them (Jacobson's inheritance is a plain line with the arrow at
+// the superclass, as Booch's; OMT's hierarchy node counts, Information Engineering draws none).
+TEST_F(ReferenceVerifyTest, InheritanceIsReadByEachNotationsLines)
+{
+    struct Case {
+        std::int16_t method;
+        bool throughNode;
+        std::int16_t style, head;
+        bool reported;
+    };
+    const Case cases[] = {
+        {12, false, kStylePlain, 2, true},  {12, false, kStyleDash, 2, false},  {5, false, kStylePlain, 2, true},
+        {26, false, kStylePlain, 23, true}, {26, false, kStyleDash, 23, false}, {26, true, kStylePlain, 0, true},
+        {4, true, kStylePlain, 0, true},    {7, true, kStylePlain, 0, false},
+    };
+    dictionary.fDocumentReferences.push_back({"Model.cls", "CLAS"});
+    dictionary.DocumentReferencesChanged();
+    entry("Sub", {{3, 99, "Classes"}});
+    entry("Base", {{3, 99, "Classes"}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.method);
+        diagramtest::TestDiagramDoc model("CLAS");
+        model.Method = c.method;
+        model.fFilename = "/tmp/Model.cls";
+        model.UsedDiagram(1)->DiagramTitle = "Classes";
+        const auto put = [&model](std::unique_ptr<TDgmShape> shape) {
+            TDgmShape *raw = shape.get();
+            return model.AddShapeToDiagram(shape, true) ? raw : nullptr;
+        };
+        const auto box = [&](const std::string &name, std::int16_t y) {
+            auto made = std::make_unique<TEntity>();
+            made->IEntity(SRect{100, y, 200, static_cast<std::int16_t>(y + 60)});
+            made->Typ = kEntityType;
+            made->fMethod = c.method;
+            made->CalcCenter();
+            made->SetEntryName(name);
+            return put(std::move(made));
+        };
+        const auto line = [&](TDgmShape &from, TDgmShape &to, SPoint a, SPoint b, std::int16_t head) {
+            auto made = std::make_unique<TConnection>();
+            made->IConnection(SRect{0, 0, 10, 10});
+            made->Typ = kConnectionType;
+            made->fMethod = c.method;
+            made->SetPoints({a, b});
+            made->fNode1ID = from.fIdentifier;
+            made->fNode2ID = to.fIdentifier;
+            made->fNode1Head = 0;
+            made->fNode2Head = head;
+            made->fStyle = c.style;
+            made->CalcExtent();
+            return put(std::move(made));
+        };
+        TDgmShape *base = box("Base", 20);
+        TDgmShape *sub = box("Sub", 320);
+        ASSERT_TRUE(base && sub);
+        if (c.throughNode) {
+            auto made = std::make_unique<TIsA>();
+            made->IIsA(SRect{140, 190, 160, 210});
+            made->Typ = kIsAType;
+            made->fPos = {150, 200};
+            made->fRelationshipType = c.method == 26 ? 22 : 1;
+            TDgmShape *node = put(std::move(made));
+            ASSERT_NE(node, nullptr);
+            ASSERT_TRUE(line(*sub, *node, {150, 320}, {150, 210}, 0));
+            ASSERT_TRUE(line(*base, *node, {150, 80}, {150, 190}, 0));
+        } else {
+            ASSERT_TRUE(line(*sub, *base, {150, 320}, {150, 80}, c.head));
+        }
+        FreeReportBuffer();
+        TDDTextCom command;
+        command.IDDTextCom(&dictionary, nullptr, kVerifyReferences, &model);
+        command.Doit();
+        const std::vector<std::string> found = findings(ReportBuffer);
+        EXPECT_EQ(std::count(found.begin(), found.end(), finding(2115, "Sub")), c.reported ? 1 : 0) << ReportBuffer;
+        EXPECT_EQ(std::count(found.begin(), found.end(), finding(2115, "Base")), 0);
+    }
 }
 
 TEST_F(ReferenceVerifyTest, UndefinedNamespacesAndUnlistedDocuments)

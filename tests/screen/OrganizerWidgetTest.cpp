@@ -540,7 +540,7 @@ TEST_F(OrganizerWidget, OnlyWebAddressesReachTheDesktop)
         std::size_t opened, pages, videos;
     };
     const Case cases[] = {
-        {6, "https://example.org/a", false, "Opened https://example.org/a in the web browser", 1, 0, 0},
+        {6, "https://example.org/a", false, "comment", 0, 1, 0},
         {6, "http://example.org", true, "Opened http://example.org in the web browser", 1, 0, 0},
         {6, "C:\\Windows\\calc.exe", true, "No Internet or http URL", 0, 0, 0},
         {6, "httpd-tool", true, "No Internet or http URL", 0, 0, 0},

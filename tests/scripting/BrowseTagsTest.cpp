@@ -221,6 +221,7 @@ protected:
     {
         BrowseTags::SetUp();
         BrowseMediaPlayer::DevicesOn = false;
+        BrowseWebViewsOn = false; // the pages' addresses are on the internet
         screen = std::make_unique<FakeBrowseScreen>(std::vector<std::string>{"Start"});
         screen->document.fFilename = QDir(folder.path()).filePath("proto.srn").toStdString();
         for (const char *name : {"tune.wav", "clip.WMV", "clip.xyz", "CLIP.XYZ", "song.mp3"}) {
@@ -238,6 +239,7 @@ protected:
     {
         screen.reset();
         BrowseMediaPlayer::DevicesOn = true;
+        BrowseWebViewsOn = true;
         BrowseTags::TearDown();
     }
     BrowseMediaPlayer *player() const { return BrowseMediaPlayer::Current(&screen->host); }

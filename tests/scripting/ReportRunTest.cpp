@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +267,53 @@ TEST_F(ReportRunTest, TheReportFolderIsRemovedOnlyWhenItIsSafe)
     EXPECT_TRUE(QFileInfo::exists(root.path() + "/Scripts/Simple.HS"));
 }
 
+// "Low Priority Execution (No Debug)": the run works on a worker of the lowest priority; what it
+// asks of the user still reaches the user, and Cancel still stops it.
+TEST_F(ReportRunTest, ALowPriorityRunWorksOnAnIdleWorkerAndStillAsksAndStops)
+{
+    script("Simple.HS", "%%NoDictionaryNeeded<p>Made by %%ReportName</p>\r\n");
+    const std::string folder = (root.path() + "/Project/Out").toStdString();
+    Options().DefaultScriptName = "Simple";
+    runner = std::make_unique<ReportRun>();
+    runner->InitStructures(nullptr);
+    runner->fLoadedScript = readFile(root.path() + "/Scripts/Simple.HS");
+    runner->fReportFolderBox = folder;
+    runner->GenerateReportAtLowPriority();
+    EXPECT_TRUE(runner->fRanOnWorker);
+    EXPECT_EQ(runner->fWorkerPriority, int(QThread::IdlePriority));
+    EXPECT_EQ(readFile(root.path() + "/Project/Out/project report.html"), "<p>Made by Project Report</p>\r\n");
+    EXPECT_EQ(warnings(), "");
+
+    // A failing run's message is shown by the user-interface thread.
+    std::vector<bool> boxOnInterfaceThread;
+    SetMessageBoxHandler([&](const BoxRequest &request) {
+        boxes.push_back(request);
+        boxOnInterfaceThread.push_back(QThread::currentThread() == qApp->thread());
+        return answer;
+    });
+    script("Needs.HS", "text");
+    Options().DefaultScriptName = "Needs";
+    runner = std::make_unique<ReportRun>();
+    runner->InitStructures(nullptr);
+    runner->fReportFolderBox = folder;
+    runner->GenerateReportAtLowPriority();
+    EXPECT_NE(warnings().find("Scripts cannot be run without an open dictionary"), std::string::npos) << warnings();
+    EXPECT_EQ(boxOnInterfaceThread, std::vector<bool>{true});
+
+    // Cancel pressed: the endless loop ends as a cancelled run.
+    boxes.clear();
+    script("Loop.HS", "%%NoDictionaryNeeded before %%BeginEachWhile\"1\"x%%EndEach after");
+    Options().DefaultScriptName = "Loop";
+    runner = std::make_unique<ReportRun>();
+    runner->InitStructures(nullptr);
+    runner->fReportFolderBox = folder;
+    runner->fCancelRequested = [] { return true; };
+    runner->GenerateReportAtLowPriority();
+    EXPECT_TRUE(runner->fRanOnWorker);
+    EXPECT_NE(warnings().find("cancelled"), std::string::npos) << warnings();
+    EXPECT_EQ(LastError, 0);
+}
+
 TEST_F(ReportRunTest, ACancelledRunEndsLikeAnErrorInsideAnEndlessLoop)
 {
     script("Loop.HS", "%%NoDictionaryNeeded before %%BeginEachWhile\"1\"x%%EndEach after");
@@ -351,6 +400,22 @@ TEST_F(ReportRunTest, AnEmbeddedScriptRunsFromCustomData)
     EXPECT_EQ(warnings(), "");
     EXPECT_EQ(LastError, 0) << CustomMessage;
     EXPECT_EQ(readFile(QString::fromStdString(runner->fReportFile)), "<p>sum 2</p>");
+}
+
+} // namespace reportruntest
+
+namespace reportruntest {
+
+// An image loop with no diagram or table chosen stops the report with the message that says how
+// to choose one, as its catalogue entry words it.
+TEST_F(ReportRunTest, AnImageLoopWithoutACurrentImageStopsWithItsMessage)
+{
+    script("Images.HS", "%%NoDictionaryNeeded before%%BEGINEACHIMAGEOBJECT x%%ENDEACH after");
+    run("Images", (root.path() + "/Out/").toStdString());
+    ASSERT_EQ(boxes.size(), 1u) << warnings();
+    EXPECT_EQ(boxes[0].text, "NO CURRENT DIAGRAM" + MessageSeparator
+                                 + "Tags of form %%BeginEachImageXXX cannot be used until an image is selected with "
+                                   "%%BeginEachDiagram or %%BeginEachTable.");
 }
 
 } // namespace reportruntest

@@ -269,3 +269,17 @@ TEST_F(RequirementTagsTest, AReferenceToADiagramAnchorsItsPicture)
     EXPECT_EQ(result.output, "[#image2][#image1][]");
     std::erase(app.fDocumentList, flow.get());
 }
+
+// Inside the loops over dictionaries and requirement documents DOCUMENTXMLROOT keeps the current
+// document's XML tree, which the script then reads like any other tree.
+TEST_F(RequirementTagsTest, DocumentXMLRootKeepsTheTreesOfDictionariesAndRequirementDocuments)
+{
+    dictionary->AddEntry("Pump");
+    requirement("Alpha", "#Details\rPriority: High\r##\r");
+    const RunResult result = runWith("%%BEGINEACHDDDOCUMENT%%DOCUMENTXMLROOT\"Dictionary\"%%ENDEACH"
+                                     "%%BEGINEACHRQTDOCUMENT%%DOCUMENTXMLROOT\"Plan\"%%ENDEACH"
+                                     "[%%GetXMLStr\"dictionary;Quorvane.DDDocument.Entries.Entry.Name\"]"
+                                     "[%%GetXMLStr\"plan;Quorvane.RQTDocument.Entries.Entry.Name\"]");
+    EXPECT_EQ(result.error, 0) << result.message;
+    EXPECT_EQ(result.output, "[Pump][Alpha]");
+}

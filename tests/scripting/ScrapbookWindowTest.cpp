@@ -1,5 +1,7 @@
 // The Project Scrapbook window driven as a user drives it, with its dialogs answered in code.
+#include "app/clipboard/TClipboardForm.h"
 #include "app/options/AppOptions.h"
+#include "app/services/ToolWindowServices.h"
 #include "runtime/FileBytes.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
@@ -13,6 +15,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QDir>
+#include <QLabel>
+#include <QPixmap>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -241,6 +245,31 @@ TEST_F(ScrapbookWindow, SmallPicturesStandCentred)
     ASSERT_GT(shown.width(), 20);
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
     EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::white));
+}
+
+// Copy puts the shown picture on the clipboard and the clipboard window shows it at once.
+TEST_F(ScrapbookWindow, CopyShowsThePictureInTheClipboardWindow)
+{
+    QImage small(30, 20, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    ASSERT_TRUE(small.save(QDir(project.path()).filePath("blue.bmp"), "BMP"));
+    ScrapbookContents start;
+    start.Items.push_back({"Blue", "Bitmap", "", "", "blue.bmp", "", ""});
+    write(start);
+    auto *clipboardWindow = new TClipboardForm;
+    ClipboardWindow = clipboardWindow;
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    clipboardWindow->TakeSystemClipboard();
+    window.show();
+    window.SelectTitle("Blue");
+    window.ClipboardBtnClick();
+    EXPECT_TRUE(boxes.empty());
+    const QPixmap shown = clipboardWindow->Image->pixmap();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size(), window.ShownPicture().size());
+    EXPECT_EQ(shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
+    ClipboardWindow = nullptr;
+    delete clipboardWindow;
 }
 
 } // namespace scrapbookwindowtest

@@ -93,33 +93,70 @@ TEST_F(ClassConnections, LeftAndRightFollowThePoints)
     EXPECT_EQ(r, 4);
 }
 
-TEST_F(ClassConnections, RoleTextsPlacedForVerticalAndRightToLeftLines)
+// Whether the segment a-b passes through the rectangle (its border included).
+bool crosses(SPoint a, SPoint b, const SRect &r)
+{
+    for (int step = 0; step <= 200; ++step) {
+        const double x = a.X + (b.X - a.X) * step / 200.0, y = a.Y + (b.Y - a.Y) * step / 200.0;
+        if (x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom)
+            return true;
+    }
+    return false;
+}
+
+bool overlap(const SRect &a, const SRect &b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+long distanceSquared(const SRect &r, SPoint p)
+{
+    const long cx = (long(r.Left) + r.Right) / 2 - p.X, cy = (long(r.Top) + r.Bottom) / 2 - p.Y;
+    return cx * cx + cy * cy;
+}
+
+// Each end's role text (multiplicity, name) stands at its own end and the name over the middle,
+// none of them crossed by the line or by one another, whichever way the line was drawn. (Laid out
+// in a row from the left end, both multiplicities stood beside the left class and the line ran
+// through the name.)
+TEST_F(ClassConnections, EachEndsTextsStandAtThatEndClearOfTheLine)
 {
     ClassDocument doc;
     CurrentShapeDocumentScope scope(&doc);
     RecordingCanvas canvas;
     DrawingStateScope drawing(&canvas);
-    auto v = line(kUMLMethod, {{100, 0}, {100, 200}});
-    allSwitches(*v, true);
-    AssignStrBlock(v->fRole1Name, "top");
-    AssignStrBlock(v->fRole2Name, "bottom");
-    v->fFirstTime = true;
-    v->fDisplayNameRect = {40, 80, 90, 100};
-    v->CenterName();
-    const SRect D = v->fDisplayNameRect;
-    EXPECT_EQ(v->fRole1NameRect.Top, D.Bottom - 32) << "the upper end's role above";
-    EXPECT_EQ(v->fRole2NameRect.Top, D.Bottom + 16) << "the lower end's role below";
-    EXPECT_EQ(v->fStereoTypeRect.Top, D.Bottom);
-
-    auto h = line(kUMLMethod, {{300, 50}, {100, 50}});
-    allSwitches(*h, true);
-    AssignStrBlock(h->fRole1Name, "right");
-    AssignStrBlock(h->fRole2Name, "left");
-    h->fFirstTime = true;
-    h->CenterName();
-    EXPECT_EQ(h->fRole2NameRect.Left, 100) << "the row starts with role 2 at the left end";
-    EXPECT_GT(h->fRole1NameRect.Left, h->fRole2NameRect.Left);
-    EXPECT_EQ(h->fRole2NameRect.Top, 50 - 10) << "a text height above the line";
+    const std::vector<std::pair<const char *, std::vector<SPoint>>> lines = {
+        {"left to right", {{100, 50}, {400, 50}}},
+        {"right to left", {{400, 50}, {100, 50}}},
+        {"downwards", {{100, 0}, {100, 300}}},
+        {"upwards", {{100, 300}, {100, 0}}},
+        {"slanting", {{100, 100}, {400, 180}}},
+        {"steep", {{100, 100}, {160, 400}}},
+        {"with a bend", {{100, 50}, {250, 50}, {250, 300}}},
+    };
+    for (const auto &[label, points] : lines) {
+        SCOPED_TRACE(label);
+        auto c = line(kUMLMethod, points);
+        allSwitches(*c, true);
+        AssignStrBlock(c->fRole1Cardinality, "1");
+        AssignStrBlock(c->fRole2Cardinality, "0..*");
+        c->SetDisplayName("buys");
+        c->fFirstTime = true;
+        c->fDisplayNameRect = {0, 0, 30, 14};
+        c->CenterName();
+        const SRect first = c->fRole1NameRect, second = c->fRole2NameRect, name = c->fDisplayNameRect;
+        EXPECT_LT(distanceSquared(first, points.front()), distanceSquared(first, points.back()))
+            << "end 1's text at end 1";
+        EXPECT_LT(distanceSquared(second, points.back()), distanceSquared(second, points.front()))
+            << "end 2's text at end 2";
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            for (const SRect &r : {first, second, name})
+                EXPECT_FALSE(crosses(points[i], points[i + 1], r))
+                    << "the line crosses {" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << "}";
+        EXPECT_FALSE(overlap(first, name));
+        EXPECT_FALSE(overlap(second, name));
+        EXPECT_FALSE(overlap(first, second));
+    }
 
     auto other = line(1, {{0, 0}, {0, 100}});
     other->fFirstTime = true;

@@ -1,7 +1,8 @@
 // The state diagram's view and commands inside the program's frame: which shape each tool makes,
 // the caption and shape tools' geometry, sketched states and transitions (remembered heads, PERT
 // arrows, causal-loop state types), cut/copy/paste with undo, paste renaming and child diagrams,
-// Parent Attachments stubs, presses in protected documents, and the window's registration.
+// Parent Attachments stubs, presses in protected documents, the window's registration, Generate
+// Table by method, and Properties of paths and subdiagram boxes (as placed and later, saved).
 
 #include "AppTestSupport.h"
 #include "app/clipboard/PrivateClipboard.h"
@@ -28,9 +29,22 @@
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/STDWindowDialogs.h"
 #include "statemodel/window/TSTDView.h"
+#include "diagram/dialogs/TPathAttributes.h"
+#include "diagram/dialogs/TSubdiagramAttributes.h"
+#include "app/core/CommandNumbers.h"
+#include "runtime/BinaryStream.h"
+#include "runtime/ModalHelper.h"
+#include "runtime/TMyFileStream.h"
+#include "shapes/common/TPath.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -131,6 +145,14 @@ protected:
         AddToIDlst(static_cast<TNode *>(from)->fLinelst, line->fIdentifier, true);
         AddToIDlst(static_cast<TNode *>(to)->fLinelst, line->fIdentifier, true);
         return line;
+    }
+
+    // A menu command as the frame sends it: to the view, then to the application, which carries
+    // out what the view posted.
+    void menu(CommandNumber number)
+    {
+        view->DoMenuCommand(number);
+        App->DoMenuCommand(number);
     }
 
     static std::vector<TDgmShape *> shapesOf(TMultiDoc &d, std::int16_t type)
@@ -389,19 +411,151 @@ TEST_F(StateDiagramWindowTest, ProtectedDocumentsRefuseEditingPressesButKeepSele
     EXPECT_TRUE(a->fIsSelected);
 }
 
-TEST_F(StateDiagramWindowTest, UnbuiltCommandsAreDisabledAndTheCountsDialogCountsTables)
+// Generate Table reads the diagrams of Mealy, Moore and Shlaer/Mellor methods only; Harel and the
+// other methods grey it.
+TEST_F(StateDiagramWindowTest, GenerateTableFollowsTheMethodAndTheCountsDialogCountsTables)
 {
-    TDgmShape *a = state("Idle", {200, 200});
-    view->SelectShape(*a, true);
+    struct Case {
+        std::int16_t method;
+        bool generates;
+    };
+    const Case cases[] = {{13, true},  {14, true},  {15, true},  {16, true},  {20, true},  {17, false},
+                          {18, false}, {19, false}, {27, false}, {29, false}, {31, false}, {33, false}};
+    for (const Case &c : cases) {
+        make(doc, view, c.method);
+        TDgmShape *a = state("Idle", {200, 200});
+        ASSERT_NE(a, nullptr) << c.method;
+        view->SelectShape(*a, true);
+        doc->UpdateSelectionState();
+        view->DoSetupMenus();
+        EXPECT_EQ(enabled(543), c.generates) << c.method;
+        EXPECT_TRUE(enabled(104)) << c.method;
+        EXPECT_TRUE(enabled(853)) << c.method;
+        EXPECT_FALSE(enabled(554)) << c.method << ": no dictionary, no simulation";
+    }
+    make(doc, view, 13);
+    state("Idle", {200, 200});
+    EXPECT_EQ(STDDocSizeCount(*doc, "States in Document:"), 1);
+    EXPECT_EQ(STDDocSizeCount(*doc, "Number of Tables:"), doc->CountStateTables());
+}
+
+// Placing a subdiagram box, a path or a symbol asks for its properties when the document prompts
+// for them; a cancelled dialog takes the new shape away again.
+TEST_F(StateDiagramWindowTest, PlacedBoxesPathsAndSymbolsAskForTheirPropertiesAndCancelTakesThemAway)
+{
+    doc->AttrPrompts = true;
+    struct Case {
+        std::int16_t tool;
+        std::int16_t type;
+    };
+    for (const Case c : {Case{STDTool::Subdiagram, kPageShapeType}, Case{STDTool::Path, kPathType},
+                         Case{STDTool::Symbol, kUserSymbolType}}) {
+        std::string asked;
+        OnNextModal([&asked](QWidget *dialog) {
+            asked = dialog->windowTitle().toStdString();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        EXPECT_EQ(sketch(c.tool, {300, 300}, {300, 300}), nullptr) << c.tool;
+        EXPECT_FALSE(asked.empty()) << c.tool;
+        EXPECT_TRUE(shapesOf(*doc, c.type).empty()) << c.tool;
+    }
+}
+
+// A path placed with prompts on gets its target in "Path Properties"; the file keeps it, and
+// Properties changes it later.
+TEST_F(StateDiagramWindowTest, APathGetsItsTargetThroughPropertiesAndTheSavedFileKeepsIt)
+{
+    const auto linkTo = [](const char *file, const char *section) {
+        OnNextModal([file, section](QWidget *modal) {
+            auto *dialog = qobject_cast<TPathAttributes *>(modal);
+            if (!dialog) {
+                ADD_FAILURE() << "not Path Properties: " << modal->windowTitle().toStdString();
+                static_cast<QDialog *>(modal)->reject();
+                return;
+            }
+            dialog->EntryName->setText(QStringLiteral("Wiring"));
+            dialog->SpecRadioButton->click();
+            dialog->DocumentNameEdit->setText(QString::fromLatin1(file));
+            dialog->SectionEdit->setText(QString::fromLatin1(section));
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+    };
+    doc->AttrPrompts = true;
+    linkTo("Lamp.spc", "Overview");
+    auto *path = dynamic_cast<TPath *>(sketch(STDTool::Path, {300, 300}, {300, 300}));
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->FileName(), "Lamp.spc");
+    EXPECT_EQ(path->Key(), "Overview");
+
+    view->SelectShape(*path, true);
     doc->UpdateSelectionState();
     view->DoSetupMenus();
     EXPECT_TRUE(enabled(855));
-    EXPECT_TRUE(enabled(543));
-    EXPECT_FALSE(enabled(554));
-    EXPECT_TRUE(enabled(104));
-    EXPECT_TRUE(enabled(853));
-    EXPECT_EQ(STDDocSizeCount(*doc, "States in Document:"), 1);
-    EXPECT_EQ(STDDocSizeCount(*doc, "Number of Tables:"), doc->CountStateTables());
+    linkTo("Lamp.spc", "Wiring");
+    menu(855);
+    EXPECT_EQ(path->Key(), "Wiring");
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("Lamp.std"));
+    WriteFailed = false;
+    doc->fFile = std::make_unique<TMyFileStream>(file, kFileModeCreate);
+    doc->DoWrite();
+    ASSERT_TRUE(!WriteFailed && doc->fFile->commit());
+    doc->fFile.reset();
+
+    auto read = std::make_unique<TSTDDoc>();
+    read->ISTDDoc(kStateModelKind);
+    read->fFilename = file.toStdString();
+    read->fFile = std::make_unique<TMyFileStream>(file, kFileModeRead);
+    read->DoRead();
+    read->fFile.reset();
+    const std::vector<TDgmShape *> paths = shapesOf(*read, kPathType);
+    ASSERT_EQ(paths.size(), 1u);
+    const auto *kept = dynamic_cast<const TPath *>(paths.front());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->FileName(), "Lamp.spc");
+    EXPECT_EQ(kept->Key(), "Wiring");
+    EXPECT_EQ(kept->FileType(), path->FileType());
+}
+
+// A subdiagram box gets its number in "Subdiagram Properties", as it is placed and later through
+// Properties; Undo gives the old number back.
+TEST_F(StateDiagramWindowTest, ASubdiagramBoxIsNumberedThroughPropertiesAndUndoKeepsTheOldNumber)
+{
+    const auto number = [](int value) {
+        OnNextModal([value](QWidget *modal) {
+            auto *dialog = qobject_cast<TSubdiagramAttributes *>(modal);
+            if (!dialog) {
+                ADD_FAILURE() << "not Subdiagram Properties: " << modal->windowTitle().toStdString();
+                static_cast<QDialog *>(modal)->reject();
+                return;
+            }
+            dialog->EntryName->setText(QStringLiteral("Heating"));
+            dialog->NumberSpinEdit->setValue(value);
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+    };
+    doc->AttrPrompts = true;
+    doc->AutoNumbering = false;
+    number(3);
+    TDgmShape *box = sketch(STDTool::Subdiagram, {300, 300}, {300, 300});
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetNumber(), 3);
+    EXPECT_EQ(box->EntryName(), "Heating");
+
+    view->DeselectAll();
+    view->SelectShape(*box, true);
+    doc->UpdateSelectionState();
+    view->DoSetupMenus();
+    EXPECT_TRUE(enabled(855));
+    number(5);
+    menu(855);
+    EXPECT_EQ(box->GetNumber(), 5);
+    menu(cmdUndo);
+    EXPECT_EQ(box->GetNumber(), 3);
+    menu(cmdUndo);
+    EXPECT_EQ(box->GetNumber(), 5);
 }
 
 // Properties opens the dialogs of states and of captions, closed shapes and symbols; a protected

@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
 
 #include <QTimer>
 
@@ -94,32 +95,58 @@ TEST_F(StateEditRulesTest, NameHandlesReachTheNamesOfTransitionsAndStates)
     EXPECT_EQ(state.fNameOffset.Y, offset.Y + 5);
 }
 
+// "Customize Verify Reports": the boxes carry the control names report scripts use, stand in
+// their groups, leave the unnamed state, event, subdiagram and path switches alone, and store
+// their switches (the record's Unnamed Object and the document's Undefined Namespace among them)
+// only on OK.
 TEST_F(StateEditRulesTest, CustomizeReportsStoresTheSwitchesOnlyOnOk)
 {
-    struct Caption {
-        const char *name, *caption;
+    struct Placed {
+        const char *control, *caption, *group;
     };
-    for (const Caption &c :
-         {Caption{"ErrUnnamedState", "Unnamed State"}, Caption{"ErrUnnamedDDEntry", "Unnamed DD Entry"},
-          Caption{"ErrSubdiagramWithoutTransition", "Subdiagram Without Transition"}})
-        EXPECT_EQ(VerifySwitchCaption(c.name), c.caption);
+    const Placed placed[] = {
+        {"UnnamedTerminationCheckBox", "Unnamed Termination", "Verify Diagram"},
+        {"UnnamedObjectCheckBox", "Unnamed Object", nullptr},
+        {"DuplicateNameCheckBox", "Duplicate Name", nullptr},
+        {"UndefinedNamespaceCheckBox", "Undefined Namespace", "Dictionary References"},
+        {"UnmatchedFlowsInputsCheckBox", "Unmatched Flows/Inputs", "Control Specification Balance"},
+        {"UnmatchedActionsFlowsCheckBox1", "Unmatched Actions/Flows", "Control Specification Balance"},
+        {"UnnamedDictionaryEntryCheckBox", "Unnamed Dictionary Entry", "Verify Table"},
+    };
+    {
+        TCstmSTDDlg dialog;
+        for (const Placed &p : placed) {
+            const QCheckBox *box = dialog.Box(p.control);
+            ASSERT_NE(box, nullptr) << p.control;
+            EXPECT_EQ(box->text().toStdString(), p.caption);
+            const auto *group = qobject_cast<const QGroupBox *>(box->parentWidget());
+            EXPECT_EQ(group ? group->title().toStdString() : std::string(), p.group ? p.group : "") << p.control;
+        }
+        EXPECT_EQ(dialog.findChildren<QCheckBox *>().size(), 22);
+    }
 
+    doc->Rec.ErrUnnamedObject = true;
+    doc->ErrUndefinedNamespace = true;
     for (const bool ok : {false, true}) {
         const std::int16_t changes = doc->fChangeCount;
         SetSTDDialogRunner([ok](QDialog &dialog) {
             auto &form = dynamic_cast<TCstmSTDDlg &>(dialog);
-            EXPECT_TRUE(form.Box("ErrEmptyCell")->isChecked());
-            form.Box("ErrEmptyCell")->setChecked(false);
-            form.Box("ErrUnnamedPath")->setChecked(false);
+            EXPECT_TRUE(form.Box("EmptyCellCheckBox")->isChecked());
+            EXPECT_TRUE(form.Box("UnnamedObjectCheckBox")->isChecked());
+            for (const char *control : {"EmptyCellCheckBox", "UnnamedObjectCheckBox", "UndefinedNamespaceCheckBox",
+                                        "UnmatchedFlowsEventsCheckBox"})
+                form.Box(control)->setChecked(false);
             return ok ? 1 : 0;
         });
         doc->DoMenuCommand(538);
         SetSTDDialogRunner({});
         const auto &names = StateModelVerifySwitchNames();
         for (std::size_t i = 0; i < names.size(); ++i) {
-            const bool cleared = ok && (names[i] == "ErrEmptyCell" || names[i] == "ErrUnnamedPath");
+            const bool cleared = ok && (names[i] == "ErrEmptyCell" || names[i] == "ErrFlowsEvents");
             EXPECT_EQ(doc->Rec.Verify[i], !cleared) << names[i] << ok;
         }
+        EXPECT_EQ(doc->Rec.ErrUnnamedObject, !ok);
+        EXPECT_EQ(doc->ErrUndefinedNamespace, !ok);
         EXPECT_EQ(doc->fChangeCount != changes, ok);
     }
 }

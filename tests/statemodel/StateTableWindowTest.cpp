@@ -116,6 +116,24 @@ TEST_F(StateTableWindowTest, NamesAreStoredWhenMovingAndKeysStopAtTheEdges)
     EXPECT_EQ(stored->fEntryName, "Idle");
 }
 
+// A document read from a file has a current cell before its window exists; the window shows its
+// names, so that moving on keeps them.
+TEST_F(StateTableWindowTest, AWindowOpensOnTheCurrentCellsNamesAndMovingOnKeepsThem)
+{
+    window.reset();
+    TCell *cell = doc->GetOrMakeTableCell(3, 1);
+    cell->fEntryName = "Idle";
+    cell->fDisplayName = "Waiting";
+    doc->SelectTableCell(CellKey(3, 1));
+    window = std::make_unique<TTableForm>(*doc);
+    EXPECT_EQ(window->EditName->text().toStdString(), "Idle");
+    EXPECT_EQ(window->DisplayName->text().toStdString(), "Waiting");
+    window->ChangeCurrentCell(1, 4);
+    ASSERT_NE(doc->GetTableCell(3, 1), nullptr);
+    EXPECT_EQ(doc->GetTableCell(3, 1)->fEntryName, "Idle");
+    EXPECT_EQ(doc->GetTableCell(3, 1)->fDisplayName, "Waiting");
+}
+
 TEST_F(StateTableWindowTest, AddRowAndColumnStopAtTheMaximum)
 {
     StateTableRec &table = doc->CurrentTable();

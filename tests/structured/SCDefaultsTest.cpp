@@ -5,6 +5,8 @@
 #include "SCTestSupport.h"
 
 #include "app/core/AppGlobals.h"
+#include "runtime/PointList.h"
+#include "shapes/structured/TCouple.h"
 #include "structured/sc/SCDefaults.h"
 #include "structured/sc/SCWindowDialogs.h"
 
@@ -181,6 +183,44 @@ TEST_F(SCDefaultsTest, ArrowsOnLinksReachEveryDiagram)
         EXPECT_EQ(first->fNode2Head, on ? 2 : 1);
         EXPECT_EQ(other->fNode2Head, on ? 2 : 1);
     }
+}
+
+TEST_F(SCDefaultsTest, ResizedModulesTakeTheirLinksAndCouplesAlong)
+{
+    make();
+    TModule *top = addModule("Top", {72, 36});
+    TModule *low = addModule("Low", {72, 180});
+    TLink *link = addLink();
+    link->fPointlst = NewPointlstPair({72, 54}, {72, 162});
+    link->CalcExtent();
+    ASSERT_TRUE(join(*link, *top, true));
+    ASSERT_TRUE(join(*link, *low, false));
+    auto *couple = static_cast<TCouple *>(addShape(*doc, kCoupleType, "data"));
+    couple->fLinkID = link->fIdentifier;
+    couple->SetRelativeLinkPos(0.5);
+    AddToIDlst(link->fCoupleLst, couple->fIdentifier, true);
+    doc->PositionCouple(*couple);
+    const SPoint before = couple->fPos;
+
+    // A grid twice as high puts the called module lower; the link's end and its couple follow.
+    defaults([](TSCDocumentDefaults &d) { sizes(d, 14, 4, 16, 16); });
+    ASSERT_EQ(doc->Rec.GridHeight, 144);
+    EXPECT_EQ(link->Points().front(), (SPoint{top->fPos.X, top->fModuleRect.Bottom}));
+    EXPECT_EQ(link->Points().back(), (SPoint{low->fPos.X, low->fModuleRect.Top}));
+    EXPECT_GT(couple->fPos.Y, before.Y);
+    const SPoint placed = couple->fPos;
+    doc->PositionCouple(*couple);
+    EXPECT_EQ(couple->fPos, placed);
+    // The link's extent reaches a pixel beyond the line's own bounds, which lie a pixel outside its
+    // points.
+    EXPECT_EQ(link->GetExtent().Top, top->fModuleRect.Bottom - 2);
+    EXPECT_EQ(link->GetExtent().Bottom, low->fModuleRect.Top + 2);
+
+    // With headers the called end meets the head band above the module.
+    defaults([](TSCDocumentDefaults &d) { d.Box("DisplayHeadersCheckBox")->setChecked(true); });
+    ASSERT_TRUE(doc->Rec.HeaderType);
+    EXPECT_EQ(link->Points().back(), (SPoint{low->fPos.X, low->fHeadRect.Top}));
+    EXPECT_EQ(link->Points().front(), (SPoint{top->fPos.X, top->fModuleRect.Bottom}));
 }
 
 } // namespace SCDefaultsTest_ns

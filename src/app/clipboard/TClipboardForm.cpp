@@ -244,6 +244,13 @@ void InstallClipboardWindow()
     Hooks.ApplicationActivated.Register(ClipboardApplicationActivated);
 }
 
+void ShowCopiedPicture()
+{
+    if (auto *form = qobject_cast<TClipboardForm *>(ClipboardWindow.data()); form && AppOptions)
+        form->TakeSystemClipboard();
+    DropPrivateClipboard();
+}
+
 void ClipboardApplicationActivated()
 {
     if (auto *form = qobject_cast<TClipboardForm *>(ClipboardWindow.data()); form && AppOptions)

@@ -57,6 +57,11 @@ void RefreshClipboardWindow();
 // Whether the program is the active application; tests replace it.
 void SetApplicationActiveQuery(std::function<bool()> query);
 
+// The program has just put a picture of its own on the system clipboard (a window's Copy): the
+// clipboard window, when it exists, shows it, and the diagrams' private clipboard is dropped so
+// that the next paste takes that picture.
+void ShowCopiedPicture();
+
 // Registers the clipboard window's maker and its idle refresh with the framework, and its editor
 // with the runtime's Edit commands.
 void InstallClipboardWindow();

@@ -330,9 +330,8 @@ bool TCodeDoc::FindSame()
     const std::string &pattern = AppOptions->FindEdit;
     const bool exactCase = AppOptions->FindCaseSensitive;
     QTextCursor cursor = fMemo->textCursor();
-    std::int32_t found = FindInControlText(fMemo, pattern, cursor.selectionEnd(), exactCase, true);
-    if (found < 0)
-        found = FindInControlText(fMemo, pattern, 0, exactCase, true);
+    // A search never wraps around by itself: Find offers to go on from the start.
+    const std::int32_t found = FindInControlText(fMemo, pattern, cursor.selectionEnd(), exactCase, true);
     if (found < 0)
         return false;
     cursor.setPosition(found);

@@ -38,8 +38,9 @@ public:
     // Renews the window's caption: the kind word, the file name, the caret's line and the count of
     // lines, and the read-only mark.
     void StuffTitle() override;
-    // Finds the option FindEdit's text again from the selection on, wrapping at the end. The code
-    // windows' document searches by their own rules instead.
+    // Finds the option FindEdit's text again after the selection; never wraps around. In the
+    // program every text window is a code-window document, which searches by the full rules
+    // (wildcards, whole words) instead.
     virtual bool FindSame();
     // Replaces the selected find text (option FindEdit) by option ReplaceEdit and finds the next
     // one; with no find text selected, finds it first. False when there is none.

@@ -172,7 +172,12 @@ void DoNewProject()
     TNewProjectDlg *dialog = nullptr;
     CreateDialogForm(dialog, FrameForm);
     dialog->exec();
+    const std::string created = dialog->ProjectToOpen();
     delete dialog;
+    if (!created.empty()) {
+        AddProjectToReopenList(created);
+        OpenProject(created);
+    }
 }
 
 bool DoSaveProject()

@@ -584,6 +584,7 @@ void TNewProjectDlg::ValidateNames()
 void TNewProjectDlg::OKBtnClick()
 {
     LastError = 0;
+    fProjectToOpen.clear();
     IsCaseSensitive = CaseSensitiveCheckBox->isChecked();
     // Until the folder is made, the project open now stays the current one.
     const std::string keptFolder = ProjectFolderPath, keptFile = ProjectFileName;
@@ -692,6 +693,10 @@ void TNewProjectDlg::applyMethodSettings(TDocument *document, int kind)
         break;
     case kClass:
         settings = classModelSettings();
+        // With the project's dictionary, each class drawn gets its entry at once: Details, code
+        // and the class dialog's members all need it.
+        if (HasDD || HasTeamDD)
+            settings.Settings.push_back({"AutoEntry", 1});
         break;
     case kState:
         fromCombo(STDMethodComboBox, stateMethods());
@@ -806,8 +811,14 @@ void TNewProjectDlg::GenerateDocuments()
     project->WriteProjectFile();
     project->fConfirmOverwrite = false;
     ProjectFile = nullptr;
-    LastError = 2175;
-    ShowLastInfo();
+    // The message names the Open Project button; the box offers the opening itself, so the user
+    // need not look for the button.
+    std::string created;
+    GetMessageText(2175, created);
+    CustomMessage = created + MessageSeparator + "Open the new project now?";
+    if (AskYesNo(kCustomMessage))
+        fProjectToOpen = ProjectFolderPath + "/" + ProjectFileName;
+    LastError = 0;
     GeneratingDocuments = false;
     fMadeDocuments.clear();
     fMadeFiles.clear();

@@ -65,6 +65,9 @@ public:
     // Sets LastError to 2573 or 2172 when a check fails; every check runs.
     void ValidateNames();
     std::int16_t LanguageCode() const;
+    // The project file just generated, when the user chose to open it at once (the New Project
+    // command opens it once the dialog has closed); empty otherwise.
+    const std::string &ProjectToOpen() const { return fProjectToOpen; }
 
     QLineEdit *EditProjectName = nullptr;
     QLineEdit *EditProjectPath = nullptr;
@@ -107,6 +110,7 @@ private:
     TProjectFile *ProjectFile = nullptr;
     std::vector<TDocument *> fMadeDocuments; // while generating
     std::vector<QString> fMadeFiles;         // files that did not exist before generating
+    std::string fProjectToOpen;
 };
 
 // Set while New Project generates its documents (the template chooser names the document).

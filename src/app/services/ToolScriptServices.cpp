@@ -15,6 +15,11 @@ std::unique_ptr<ToolScriptRun> CreateToolScriptRun()
     return runFactory ? runFactory() : nullptr;
 }
 
+bool ToolScriptRunRegistered()
+{
+    return static_cast<bool>(runFactory);
+}
+
 void RegisterTimerDrivenMethodRunner(TimerDrivenMethodRunner runner)
 {
     methodRunner = std::move(runner);

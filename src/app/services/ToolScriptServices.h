@@ -22,6 +22,8 @@ using ToolScriptRunFactory = std::function<std::unique_ptr<ToolScriptRun>()>;
 // Registered by the report-script engine at start-up. Until then tool scripts answer with a message.
 void RegisterToolScriptRunFactory(ToolScriptRunFactory factory);
 std::unique_ptr<ToolScriptRun> CreateToolScriptRun();
+// Whether the engine has registered, without making a run.
+bool ToolScriptRunRegistered();
 
 // A timer script that is not a ".hs" file is a method of the script its owner (the interpreter
 // that queued it) is running. Registered with the engine; until then such a script has nowhere

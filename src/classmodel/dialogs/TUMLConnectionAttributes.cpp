@@ -282,11 +282,18 @@ void TUMLConnectionAttributes::OKBtnClick()
                                     code(checkedRow(RightRole.ExportControl), 0, rightExport));
     Connection.SetNodeProperty(code(checkedRow(LeftRole.Property), 1, leftProperty),
                                code(checkedRow(RightRole.Property), 1, rightProperty));
+    std::string role1Before, role2Before;
+    Connection.GetRoleStr(role1Before, role2Before);
     Connection.SetRoleName(EditText(LeftRole.RoleName), EditText(RightRole.RoleName));
     Connection.SetRoleCardinality(EditText(LeftRole.Multiplicity), EditText(RightRole.Multiplicity));
     Connection.SetRoleConstraint(EditText(LeftRole.Constraint), EditText(RightRole.Constraint));
     Connection.SetRoleQualifier(EditText(LeftRole.Qualifier), EditText(RightRole.Qualifier));
     Host.PlaceRoleTexts(Connection);
+    // New end texts go to their ends even where the document keeps names where they were put.
+    std::string role1After, role2After;
+    Connection.GetRoleStr(role1After, role2After);
+    if (role1After != role1Before || role2After != role2Before)
+        Connection.PlaceEndTexts();
     Connection.CenterName();
     Connection.CalcExtent();
     // What the connection now holds is what redo writes again.

@@ -1,5 +1,6 @@
 #include "codegen/ada/AdaModel.h"
 
+#include "codegen/driver/CodeOutput.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
@@ -86,6 +87,11 @@ AdaEntry ReadAdaEntry(TDataDoc &dictionary, std::int32_t id)
     e.When = dictionary.GetDetailValue(f::When);
     e.Directives = dictionary.GetDetailValue(f::Directives);
     return e;
+}
+
+std::string AdaPackageName(const AdaEntry &cls)
+{
+    return cls.Alias.empty() ? WithoutNamespace(cls.Name) : cls.Alias;
 }
 
 bool HasAdaQualifier(const std::string &qualify, const std::string &word)

@@ -42,6 +42,10 @@ struct AdaEntry {
 };
 AdaEntry ReadAdaEntry(TDataDoc &dictionary, std::int32_t id);
 
+// The package a class becomes: its "Package Name" detail (Alias), else its name without namespace
+// prefix. The package's files are named after it, as Ada compilers look units up by that name.
+std::string AdaPackageName(const AdaEntry &cls);
+
 // Whether a word is a whole item of a Qualify text (items split at "," or ":", blanks trimmed,
 // compared without case).
 bool HasAdaQualifier(const std::string &qualify, const std::string &word);

@@ -222,7 +222,7 @@ AdaWriter::Members AdaWriter::members(std::int32_t classID)
 
 std::string AdaWriter::packageName(const AdaEntry &cls, int depth) const
 {
-    const std::string name = cls.Alias.empty() ? WithoutNamespace(cls.Name) : cls.Alias;
+    const std::string name = AdaPackageName(cls);
     return depth > 0 ? lastPart(name) : name;
 }
 

@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMdiSubWindow>
+#include <QMoveEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -297,6 +299,8 @@ bool TBrowseForm::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == Memo->viewport() && event->type() == QEvent::MouseButtonPress)
         FocusBrowseText();
+    if (fFrame && watched == fFrame.data() && event->type() == QEvent::Move)
+        countWindowChange();
     return TEditForm::eventFilter(watched, event);
 }
 
@@ -306,6 +310,31 @@ void TBrowseForm::resizeEvent(QResizeEvent *event)
     redrawLists();
     if (TBrowseDoc *document = BrowseDocument(); document && document->fClassView)
         document->fClassView->UpdateClassScroller();
+    countWindowChange();
+}
+
+void TBrowseForm::moveEvent(QMoveEvent *event)
+{
+    TEditForm::moveEvent(event);
+    if (isWindow())
+        countWindowChange();
+}
+
+bool TBrowseForm::event(QEvent *event)
+{
+    // Inside the frame the form sits still in its sub-window; the sub-window is what moves.
+    if (event->type() == QEvent::ParentChange) {
+        if (fFrame)
+            fFrame->removeEventFilter(this);
+        fFrame = qobject_cast<QMdiSubWindow *>(parentWidget());
+        if (fFrame)
+            fFrame->installEventFilter(this);
+    }
+    return TEditForm::event(event);
+}
+
+void TBrowseForm::countWindowChange()
+{
     if (AppOptions && AppOptions->ChangedIfWindowResized && isVisible())
         if (TDocument *document = Document())
             document->BumpChangeCount();

@@ -3,6 +3,8 @@
 #include "app/documents/TEditForm.h"
 #include "codegen/browse/TBrowseDoc.h"
 
+#include <QPointer>
+
 class MousePressDriver;
 class QLabel;
 class QPushButton;
@@ -42,14 +44,21 @@ public:
     QSplitter *Splitter = nullptr;
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void listPress(BrowsePanel panel, MousePressDriver *driver, QWidget *focus, QMouseEvent *event);
     void listRelease(MousePressDriver *driver, QMouseEvent *event);
     void redrawLists();
     void applyButtons(const BrowseButtonStates &states);
+    // With "Document Changed if Window Changed" on, moving or resizing the window counts as a
+    // change of the document.
+    void countWindowChange();
+
+    QPointer<QWidget> fFrame; // the sub-window the form moves with, watched for moves
 
     MousePressDriver *fClassMouse = nullptr;
     MousePressDriver *fOperationMouse = nullptr;

@@ -38,6 +38,15 @@ bool fieldMatches(const std::string &sought, bool whole, const std::string &fiel
     return ContainsWord(sought, field, whole);
 }
 
+TypedBlock parentReferences(const TDDEntry &entry)
+{
+    TypedBlock list;
+    const std::string bytes = entry.Composition;
+    if (!bytes.empty())
+        AllocBlockCopy(list, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    return list;
+}
+
 bool isRequirementDocument(const TDictDoc &document)
 {
     return document.itsFileType == "MRQT" || document.itsFileType == "TRQT";
@@ -50,10 +59,14 @@ bool FindEntryMatches(const TDictDoc &document, const TDDEntry &entry, const Fin
     const bool requirements = isRequirementDocument(document);
     if (!fieldMatches(criteria.Name, criteria.NameWhole, entry.Name, true))
         return false;
-    // A requirement's parent references are kept in its Composition text until requirement
-    // documents keep them as a reference list of their own.
-    if (!fieldMatches(criteria.Composition, criteria.CompositionWhole, entry.Composition, false))
-        return false;
+    // A requirement keeps its Parent references as a list in the Composition slot; they are
+    // searched as the window shows them.
+    if (!criteria.Composition.empty()) {
+        const std::string composition = requirements ? document.ReferencesToText(parentReferences(entry), false)
+                                                     : std::string(entry.Composition);
+        if (!fieldMatches(criteria.Composition, criteria.CompositionWhole, composition, false))
+            return false;
+    }
     if (!fieldMatches(criteria.Definition, criteria.DefinitionWhole, entry.Definition, false))
         return false;
     if (!criteria.References.empty()
@@ -234,5 +247,5 @@ void RunFindEntry(TDictDoc &document)
 
 void RegisterFindEntry()
 {
-    DictionaryCommandHooks.FindEntry.Register([](TDataDoc &document) { RunFindEntry(document); });
+    DictionaryCommandHooks.FindEntry.Register([](TDictDoc &document) { RunFindEntry(document); });
 }

@@ -12,6 +12,7 @@
 #include "codegen/dialogs/GenerateCodeDialogs.h"
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
+#include "codegen/driver/MemberTypes.h"
 #include "codegen/sql/SQLGenerator.h"
 #include "codegen/templates/CodeTemplates.h"
 #include "diagram/model/ShapeIterators.h"
@@ -20,6 +21,7 @@
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/details/EntryDetails.h"
+#include "dictionary/merge/MergeDiagramObjects.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
@@ -28,6 +30,7 @@
 #include "runtime/ShortStrings.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "shapes/base/ShapeTypes.h"
+#include "shapes/classes/TEntity.h"
 #include "shapes/lines/TLine.h"
 
 #include <QFileInfo>
@@ -108,6 +111,22 @@ LanguageSettingsRec &languageSettings(TDataDoc &dd)
     return *settings;
 }
 
+// The items one a line, as many as fit in about `room` characters, then how many are left out.
+std::string linesWithin(const std::vector<std::string> &items, std::size_t room)
+{
+    std::string text;
+    std::size_t shown = 0;
+    for (const std::string &item : items) {
+        if (shown > 0 && text.size() + item.size() + 1 > room)
+            break;
+        text += "\r" + item;
+        ++shown;
+    }
+    if (shown < items.size())
+        text += "\r... and " + std::to_string(items.size() - shown) + " more";
+    return text;
+}
+
 bool isAda()
 {
     return CurrentLanguage == lang::Ada;
@@ -169,6 +188,8 @@ void TERDGenerateCode::Doit()
     const std::string shownEntry = dd.EntryNameByID(dd.CurrentEntry());
     dd.BumpChangeCount();
     BeginCodeGenerationRun();
+    if (!OfferDrawnInheritance() || !TypeAttributes())
+        return;
     if (fClassUnit) {
         const bool keptSelected = dd.fDefaults.GenerateCodeSelected;
         dd.fDefaults.GenerateCodeSelected = true;
@@ -186,6 +207,104 @@ void TERDGenerateCode::Doit()
         team->WriteCommon(true);
     for (const std::string &path : fOpenList)
         OpenGeneratedFile(path);
+}
+
+std::vector<std::pair<TDgmShape *, std::int32_t>> TERDGenerateCode::ClassesOfRun()
+{
+    TDataDoc &dd = *fDataDoc;
+    const bool selectedOnly = fClassUnit || dd.fDefaults.GenerateCodeSelected;
+    std::vector<std::pair<TDgmShape *, std::int32_t>> classes;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(fERDDoc, walk, shape)) {
+        if (shape->Typ != kEntityType || (selectedOnly && !shape->fIsSelected) || !InScope(*shape))
+            continue;
+        const std::int32_t entryID = shape->EntryName().empty() ? 0 : dd.FindEntryID(shape->EntryName());
+        if (entryID > 0 && dd.EntryAt(entryID))
+            classes.emplace_back(shape, entryID);
+    }
+    return classes;
+}
+
+bool TERDGenerateCode::OfferDrawnInheritance()
+{
+    // Only the class languages write bases; an Ada generalisation is a generic instantiation, and
+    // SQL and the procedural languages have no bases to write.
+    const std::int16_t language = CurrentLanguage;
+    if (language != lang::Cpp && language != lang::Pascal && language != lang::Java && language != lang::CSharp
+        && language != lang::PHP && language != lang::Xojo)
+        return true;
+    TDataDoc &dd = *fDataDoc;
+    const bool caseSensitive = dd.fState.CaseSensitive;
+    struct Unmerged {
+        TDgmShape *Box;
+        std::int32_t EntryID;
+        std::vector<std::string> Bases;
+    };
+    std::vector<Unmerged> unmerged;
+    for (const auto &[shape, entryID] : ClassesOfRun()) {
+        const TDDEntry *entry = dd.EntryAt(entryID);
+        std::vector<std::string> bases;
+        auto note = [&](const std::string &base) {
+            if (!base.empty() && !CompositionMarksClass(entry->Composition, base, caseSensitive)
+                && std::find(bases.begin(), bases.end(), base) == bases.end())
+                bases.push_back(base);
+        };
+        for (const TDgmShape *parent : DiagramSuperclasses(fERDDoc, *shape))
+            note(parent->EntryName());
+        if (fERDDoc.Method == kUMLMethod)
+            if (const auto *box = dynamic_cast<const TEntity *>(shape))
+                for (std::int16_t i = 1; i <= box->InterfaceCount(); ++i)
+                    note(box->InterfaceName(i));
+        if (!bases.empty())
+            unmerged.push_back({shape, entryID, std::move(bases)});
+    }
+    if (unmerged.empty())
+        return true;
+    std::vector<std::string> lines;
+    for (const Unmerged &u : unmerged) {
+        std::string line = u.Box->EntryName() + ": ";
+        for (std::size_t i = 0; i < u.Bases.size(); ++i)
+            line += (i == 0 ? "" : ", ") + u.Bases[i];
+        lines.push_back(std::move(line));
+    }
+    // A question holds 255 characters: the list takes what the sentences leave.
+    CustomMessage = "INHERITANCE NOT IN DICTIONARY" + MessageSeparator
+                    + "Code takes a class's bases from its entry, and these are only drawn:" + linesWithin(lines, 70)
+                    + "\r\rMerge them into the dictionary first?  (No: code without them.)";
+    bool yes = false, cancel = false;
+    AskYesNoCancel(kCustomMessage, yes, cancel);
+    LastError = 0;
+    if (cancel)
+        return false;
+    if (!yes)
+        return true;
+    for (const Unmerged &u : unmerged)
+        if (TDDEntry *entry = dd.EntryAt(u.EntryID))
+            MergeObjectNames(dd, fERDDoc, *u.Box, *entry);
+    return true;
+}
+
+bool TERDGenerateCode::TypeAttributes()
+{
+    const std::int16_t language = CurrentLanguage;
+    std::vector<std::string> untyped;
+    for (const auto &[shape, entryID] : ClassesOfRun()) {
+        (void)shape;
+        for (const std::string &name : TypeClassAttributes(*fDataDoc, entryID, language))
+            if (std::find(untyped.begin(), untyped.end(), name) == untyped.end())
+                untyped.push_back(name);
+    }
+    if (untyped.empty())
+        return true;
+    const std::string languageName = language == lang::CSharp
+                                         ? "C#"
+                                         : (language == lang::Cpp ? "C/C++" : LanguageDetailsName(language));
+    ShowCodeGenerationMessage("ATTRIBUTES WITHOUT A TYPE" + MessageSeparator + "No " + languageName
+                              + " type (a field cannot be void) in their details for any language:"
+                              + linesWithin(untyped, 90)
+                              + "\r\rGive each a type in its details.  No code was written.");
+    return false;
 }
 
 void TERDGenerateCode::RunBatchDialog()

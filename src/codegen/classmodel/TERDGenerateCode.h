@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TDataDoc;
@@ -34,11 +35,24 @@ public:
     };
 
 private:
+    // Inheritance drawn on the diagram that the classes' Compositions do not hold is named to the
+    // user, who may merge it into the dictionary first (the generators take a class's bases from
+    // its Composition only). False when the user cancels the run.
+    bool OfferDrawnInheritance();
+    // Attributes without a type of their own for the language take one from their other
+    // languages' details; when some have none, the user is told which and nothing is written.
+    bool TypeAttributes();
+    // The class boxes of the current diagram the run is for (the selected ones for Class Unit),
+    // with their entries; boxes without an entry are left to the collection to report.
+    std::vector<std::pair<TDgmShape *, std::int32_t>> ClassesOfRun();
     void RunBatchDialog();
     void GenerateClassFiles();
     // One package specification file and, when the class has a body, one body file per class that
-    // passes the Ada design validation.
+    // passes the Ada design validation, each named after the class's package.
     void GenerateAdaFiles();
+    // Relationships of one name must describe one association; each pair that does not is asked
+    // about (message 2778), and No stops the run.
+    void CheckAdaAssociations();
     // All classes into one file (or an open code window); the path written, empty when none.
     std::string GenerateOneFile(const std::string &proposedName, int mode, std::int16_t partCode);
     void EmitClasses(std::int16_t partCode, const std::string &path, CharBlock &block);

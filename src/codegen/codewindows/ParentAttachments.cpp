@@ -38,7 +38,8 @@ std::string ParentAttachmentsText(const TMultiDoc &document, const TDgmShape &sh
     if (!process)
         return {};
     std::string text;
-    std::int16_t position = 0;
+    // The walk of an ID list starts at its first item, position 1.
+    std::int16_t position = 1;
     std::int16_t id = 0;
     while (NextIDlstItem(position, process->fLinelst, id)) {
         const auto *line = dynamic_cast<const TLine *>(document.ShapeByID(id));

@@ -1,15 +1,13 @@
 #include "codegen/driver/ClassParts.h"
 
-#include "dictionary/composition/CompositionParser.h"
+#include "codegen/driver/CompositionNames.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDictDoc.h"
 
 ClassParts ReadClassParts(TDataDoc &dictionary, TDDEntry &entry)
 {
     ClassParts parts;
-    std::vector<std::string> names;
-    if (!entry.Composition.empty())
-        ParseComposition(&dictionary, entry.Composition, &names);
+    const std::vector<std::string> names = ClassCompositionNames(dictionary, entry);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string &name = names[i];
         if (name == "^" || name == "!") {

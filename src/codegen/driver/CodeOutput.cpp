@@ -1,5 +1,6 @@
 #include "codegen/driver/CodeOutput.h"
 
+#include "codegen/driver/CompositionNames.h"
 #include "codegen/driver/GenerateEntryCode.h"
 #include "codegen/templates/CodeTemplates.h"
 #include "dictionary/details/EntryDetails.h"
@@ -62,6 +63,7 @@ void BeginCodeGenerationRun()
 {
     GenerationStopped = false;
     ForgetUnavailableLanguageReports();
+    ForgetCompositionOffers();
 }
 
 // Text helpers ---------------------------------------------------------------------------------

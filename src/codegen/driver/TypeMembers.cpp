@@ -1,7 +1,7 @@
 #include "codegen/driver/TypeMembers.h"
 
 #include "codegen/driver/CodeOutput.h"
-#include "dictionary/composition/CompositionParser.h"
+#include "codegen/driver/CompositionNames.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
@@ -9,9 +9,7 @@
 TypeMembers ReadTypeMembers(TDataDoc &dictionary, const TDDEntry &entry)
 {
     TypeMembers members;
-    std::vector<std::string> names;
-    if (!entry.Composition.empty())
-        ParseComposition(&dictionary, entry.Composition, &names);
+    const std::vector<std::string> names = ClassCompositionNames(dictionary, entry);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string &name = names[i];
         if (name == "^" || name == "!") {

@@ -1,5 +1,6 @@
 #include "codegen/sql/SQLParts.h"
 
+#include "codegen/driver/GenerateEntryCode.h"
 #include "codegen/sql/SQLGenerator.h"
 #include "codegen/sql/SQLNaming.h"
 #include "dictionary/services/DictionaryCodeServices.h"
@@ -12,4 +13,18 @@ void RegisterSQLParts()
         [](TDataDoc &dictionary, const std::string &name) { return MakeSQLName(dictionary, name, false, false); });
     EntryDialogCodeHooks.MakeDefaultViewCode.Register(
         [](TDataDoc &dictionary, std::int32_t viewID) { return MakeDefaultViewCode(dictionary, viewID); });
+    // One entry's statements for one pass, as the other languages answer the entry code call. The
+    // call carries no relationship lists (a diagram's script run has them) and writes no banner or
+    // pass head: those belong to whole script runs (GenerateSQLScript).
+    RegisterLanguageGenerator(codelanguage::SQL, [](const LanguageRequest &request) {
+        SQLScriptRun run;
+        run.ReportMissingEntry = [](const std::string &name) {
+            AskMissingEntry(name);
+            return !GenerationStopped;
+        };
+        GenerateSQLEntry(request.Dictionary, run, request.EntryID, request.Fragment, {}, {}, request.FileName,
+                         request.Output);
+        if (run.Stopped)
+            GenerationStopped = true;
+    });
 }

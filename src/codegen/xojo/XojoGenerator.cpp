@@ -1,8 +1,8 @@
 #include "codegen/xojo/XojoGenerator.h"
 
 #include "codegen/driver/CodeOutput.h"
+#include "codegen/driver/CompositionNames.h"
 #include "codegen/driver/GenerateEntryCode.h"
-#include "dictionary/composition/CompositionParser.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
@@ -41,9 +41,7 @@ struct XojoMembers {
 XojoMembers readMembers(TDataDoc &dictionary, const TDDEntry &entry)
 {
     XojoMembers members;
-    std::vector<std::string> names;
-    if (!entry.Composition.empty())
-        ParseComposition(&dictionary, entry.Composition, &names);
+    const std::vector<std::string> names = ClassCompositionNames(dictionary, entry);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string &name = names[i];
         if (name == "^" || name == "!" || name == "&") {

@@ -24,6 +24,7 @@ bool MouseModifierTracker::eventFilter(QObject *watched, QEvent *event)
         EventShiftDown = keys & Qt::ShiftModifier;
         EventControlDown = keys & Qt::ControlModifier;
         EventAltDown = keys & Qt::AltModifier;
+        EventMetaDown = keys & Qt::MetaModifier;
         EventLeftButton = (mouse->buttons() | mouse->button()) & Qt::LeftButton;
         // A press is single until the window system says it is the second of a double click;
         // moves and releases keep what their press was.

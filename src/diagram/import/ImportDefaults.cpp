@@ -5,6 +5,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
 #include "diagram/services/SequenceBarSwitches.h"
+#include "diagram/services/TimingEventLists.h"
 #include "runtime/ReportBuffer.h"
 #include "runtime/ShortStrings.h"
 #include "runtime/XMLNode.h"
@@ -20,6 +21,10 @@
 #include <utility>
 
 namespace {
+
+constexpr std::int16_t kTimingMethod = 30;
+// A Comment or Fields line holds at most this much of its text.
+constexpr std::size_t kPieceChars = 225;
 
 struct MethodRow {
     const char *fileType;
@@ -112,6 +117,18 @@ void appendLine(std::string &out, MessageNumber keyword, const std::string &valu
 void appendQuoted(std::string &out, MessageNumber keyword, const std::string &text)
 {
     appendLine(out, keyword, QuoteShortString(text.substr(0, 250)));
+}
+
+// A long text as lines of one quoted piece each, which the import joins again: double quotes
+// become single ones (a piece then never needs other quotes) and line feeds are dropped.
+void appendPieces(std::string &out, MessageNumber keyword, const std::string &text)
+{
+    std::string clean;
+    for (const char c : text)
+        if (c != '\n')
+            clean += c == '"' ? '\'' : c;
+    for (std::size_t at = 0; at < clean.size(); at += kPieceChars)
+        appendQuoted(out, keyword, clean.substr(at, kPieceChars));
 }
 
 } // namespace
@@ -234,9 +251,17 @@ void AppendDiagramHeaderText(TMultiDoc &doc, std::int16_t diagram, std::string &
         }
         appendLine(out, layout.keyword, values);
     }
-    if (!record->Comment.empty())
-        for (std::size_t at = 0; at < record->Comment.size(); at += 200)
-            appendQuoted(out, kwComment, record->Comment.substr(at, 200));
+    if (doc.itsFileType == "MOBJ" && doc.Method == kTimingMethod)
+        if (const auto *events = dynamic_cast<const TimingEventLists *>(&doc)) {
+            const std::vector<std::string> items = events->TimingEventItems(diagram);
+            if (!items.empty()) {
+                std::string values = std::to_string(items.size());
+                for (const std::string &item : items)
+                    values += "  " + QuoteShortString(item);
+                appendLine(out, kwEventTimes, values);
+            }
+        }
+    appendPieces(out, kwComment, record->Comment);
     std::string fields;
     bool anyField = false;
     for (std::size_t i = 0; i < record->Fields.size(); ++i) {
@@ -246,8 +271,7 @@ void AppendDiagramHeaderText(TMultiDoc &doc, std::int16_t diagram, std::string &
         anyField = anyField || !record->Fields[i].empty();
     }
     if (anyField)
-        for (std::size_t at = 0; at < fields.size(); at += 200)
-            appendQuoted(out, kwFields, fields.substr(at, 200));
+        appendPieces(out, kwFields, fields);
 }
 
 std::string DiagramImportTextOf(TMultiDoc &doc)

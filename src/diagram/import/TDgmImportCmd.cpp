@@ -9,6 +9,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/SequenceBarSwitches.h"
+#include "diagram/services/TimingEventLists.h"
 #include "diagram/view/NewShapeDefaults.h"
 #include "runtime/CharClasses.h"
 #include "runtime/FileBytes.h"
@@ -533,7 +534,8 @@ bool TDgmImportCmd::diagramGroup()
         readDefaults();
     // Comments, fields and event times: read in every pass, kept by the creation pass.
     std::string comment, fields;
-    bool anyFields = false;
+    bool anyFields = false, anyEvents = false;
+    std::vector<std::string> events;
     while (!fGroupError && (atKeyword(kwComment) || atKeyword(kwFields) || atKeyword(kwEventTimes))) {
         const MessageNumber k = fParser.fKeyword;
         if (!ReadStatementValues(fParser, k, fContext, fValues)) {
@@ -545,6 +547,9 @@ bool TDgmImportCmd::diagramGroup()
         else if (k == kwFields) {
             fields += fValues.string(0);
             anyFields = true;
+        } else if (k == kwEventTimes) {
+            events = fValues.names;
+            anyEvents = true;
         }
         next();
     }
@@ -566,6 +571,11 @@ bool TDgmImportCmd::diagramGroup()
                     start = mark == std::string::npos ? std::string::npos : mark + 3;
                 }
             }
+            // Only object documents keep event times; a list that would not read back as the
+            // timing view's layout and events is left out rather than shown shifted.
+            if (anyEvents)
+                if (auto *timing = dynamic_cast<TimingEventLists *>(&doc))
+                    (void)timing->SetTimingEventItems(doc.CurrentLevel, events);
         }
     }
     reportGroup(GroupKind::Diagram);

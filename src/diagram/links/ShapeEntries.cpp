@@ -16,6 +16,7 @@
 namespace {
 
 constexpr MessageNumber kUndefinedEntry = 138;
+constexpr MessageNumber kCreateEntry = 96;
 constexpr std::int16_t kPathType = 21;
 constexpr std::int16_t kCSharpLanguage = 11;
 const std::string kNoType = "    ";
@@ -219,6 +220,34 @@ EntryDetailDialog ChooseEntryDetailDialog(const std::string &type, std::int16_t 
     return D::CustomFields;
 }
 
+namespace {
+
+// A shape drawn before its document made entries has none yet: as Show Entry does, the user may
+// create it here (with a reference to the document and diagram).
+enum class EntryOffer { Made, Declined, NotMade };
+
+EntryOffer offerShapeEntry(TMultiDoc &document, const std::string &name, std::int16_t kind)
+{
+    DiagramEditServices &edit = DiagramEditHooks();
+    if (name.empty() || !edit.DefineObjectEntry.Available())
+        return EntryOffer::NotMade;
+    std::string text;
+    GetMessageText(kCreateEntry, text);
+    CustomMessage = text + " " + name;
+    if (!AskOkCancel(kCustomMessage))
+        return EntryOffer::Declined;
+    LastError = 0;
+    const DgmRec *diagram = document.UsedDiagram(document.CurrentLevel);
+    const std::string title = diagram ? diagram->DiagramTitle.substr(0, 220) : std::string();
+    const std::string fileName = DocumentFileName(document.fFilename).substr(0, 225);
+    const bool defined = edit.DefineObjectEntry(name, kind, fileName, title);
+    if (LastError != 0)
+        return EntryOffer::NotMade; // the dictionary's own message says why
+    return defined && CurrentDictionaryHasEntryNamed(name) ? EntryOffer::Made : EntryOffer::NotMade;
+}
+
+} // namespace
+
 void EditShapeEntry(TMultiDoc &document, const std::string &name, std::int16_t kind)
 {
     if (!document.ListedInDictionary)
@@ -229,11 +258,17 @@ void EditShapeEntry(TMultiDoc &document, const std::string &name, std::int16_t k
     const std::string type = DictionaryFileType(document);
     const bool plainDataModel = type == "MERD" && !enhancedDataModel();
     const std::string searched = plainDataModel ? withoutQualifierHead(name) : name;
-    if (!CurrentDictionaryHasEntryNamed(searched)) {
-        std::string text;
-        GetMessageText(kUndefinedEntry, text);
-        CustomMessage = text + " " + name;
-        LastError = kCustomMessage;
+    const EntryOffer offer = CurrentDictionaryHasEntryNamed(searched) ? EntryOffer::Made
+                                                                      : offerShapeEntry(document, searched, kind);
+    if (offer == EntryOffer::Declined) {
+        // The user chose not to create it: nothing more to say.
+    } else if (offer == EntryOffer::NotMade) {
+        if (LastError == 0) {
+            std::string text;
+            GetMessageText(kUndefinedEntry, text);
+            CustomMessage = text + " " + name;
+            LastError = kCustomMessage;
+        }
     } else if (!DiagramLinkHooks().OpenEntryDetails.Available()) {
         ReportNotAvailable("The entry detail dialogs", FeatureCount::Several);
     } else {

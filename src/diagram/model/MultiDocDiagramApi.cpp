@@ -124,6 +124,15 @@ std::string MultiDocDiagramApi::GetSetting(const std::string &key)
     TXMLNode group;
     fDocument.WriteDefaultsToXML(group);
     const TXMLNode *defaults = group.FindChild(fDocument.XMLDefaultsName());
+    // A class model writes its settings under the data model's group name: the kind's group is
+    // the first one written, whatever its name.
+    if (!defaults) {
+        std::int32_t position = 0;
+        TXMLNode *child = nullptr;
+        while (!defaults && group.IterateChildren(position, child))
+            if (child->fNodeType == kXmlElement)
+                defaults = child;
+    }
     const TXMLNode *setting = defaults ? defaults->FindChild(key) : nullptr;
     return setting ? setting->GetValue() : std::string();
 }

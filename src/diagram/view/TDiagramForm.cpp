@@ -38,6 +38,15 @@
 
 namespace {
 
+bool isIconTool(const QString &objectName)
+{
+    return objectName == QLatin1String("ShapeToolBtn") || objectName == QLatin1String("SymbolToolBtn");
+}
+
+} // namespace
+
+namespace {
+
 constexpr CommandNumber kCreateDiagram = 350;
 constexpr CommandNumber kDeleteDiagram = 361;
 constexpr int kToolColumnWidth = 24;
@@ -243,6 +252,8 @@ QToolButton *TDiagramForm::AddTool(std::uint16_t tool, const QIcon &icon, const 
     fTools->addButton(button, tool);
     if (fTools->buttons().size() == 1)
         button->setChecked(true);
+    if (isIconTool(objectName))
+        button->installEventFilter(this);
     return button;
 }
 
@@ -373,6 +384,12 @@ void TDiagramForm::PackageViewImageDblClick()
 
 bool TDiagramForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // A double click on the Shape or Symbol tool opens the Icon Manager on the document.
+    if (event->type() == QEvent::MouseButtonDblClick && watched->isWidgetType() && isIconTool(watched->objectName())) {
+        if (TMultiDoc *doc = MultiDocument())
+            doc->ManageIcons();
+        return true;
+    }
     if (fDiagram && watched == fDiagram->Picture() && event->type() == QEvent::ContextMenu) {
         auto *menuEvent = static_cast<QContextMenuEvent *>(event);
         if (TMultiView *view = MultiView())

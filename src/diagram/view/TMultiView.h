@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+class QCursor;
+
 class DiagramWidget;
 class FeedbackOverlay;
 class TDgmShapeList;
@@ -157,6 +159,8 @@ public:
     void DoIdle() override;
     void SetHighlight(std::int16_t fromHL, std::int16_t toHL);
     virtual void DrawBeforeShapes() {}
+    // A kind's own cursor for the mouse at the diagram point, before the tool's; true when set.
+    virtual bool SetKindCursor(SPoint) { return false; }
     virtual void DrawAfterShapes() {}
     // Each kind maps its palette tools to shapes; the base knows none.
     virtual std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool);
@@ -179,6 +183,8 @@ public:
 
     // Cursor, keys and tools ----------------------------------------------------------------------
     void SetCursor(int cursorNumber);
+    // A cursor a kind draws itself, known by its number as the others are.
+    void SetCustomCursor(int cursorNumber, const QCursor &cursor);
     int CursorNumber() const { return fCursorNumber; }
     void UpdateCursor();
     bool PointOnLine(SPoint p);

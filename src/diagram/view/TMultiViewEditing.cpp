@@ -23,6 +23,7 @@
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -217,6 +218,14 @@ void TMultiView::SetCursor(int cursorNumber)
     }
 }
 
+void TMultiView::SetCustomCursor(int cursorNumber, const QCursor &cursor)
+{
+    CursorSet = true;
+    fCursorNumber = cursorNumber;
+    if (fImage)
+        fImage->setCursor(cursor);
+}
+
 void TMultiView::HoverTest(SPoint p)
 {
     ShapeWalk walk;
@@ -233,6 +242,8 @@ void TMultiView::UpdateCursor()
     if (!MultiDoc || MultiDoc->fForClipboard || !CurrentDiagram())
         return;
     const SPoint p = MousePosition();
+    if (SetKindCursor(p))
+        return;
     switch (Tool) {
     case kSelectionTool:
         CursorSet = false;

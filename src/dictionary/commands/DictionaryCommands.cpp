@@ -119,8 +119,7 @@ TDDGotoCommand::TDDGotoCommand(TView *view, TDictDoc &document) : TDDCommand(kFi
 
 void TDDGotoCommand::Doit()
 {
-    if (auto *dictionary = dynamic_cast<TDataDoc *>(&fDictDoc))
-        DictionaryCommandHooks.FindEntry(*dictionary);
+    DictionaryCommandHooks.FindEntry(fDictDoc);
     RedrawDictionaryList(fDictDoc);
 }
 
@@ -225,13 +224,13 @@ void TDocRef::Doit()
 
 // Making and running ------------------------------------------------------------------------------
 
-bool DictionaryCommandAvailable(CommandNumber number, const TDictDoc &document)
+bool DictionaryCommandAvailable(CommandNumber number, const TDictDoc & /*document*/)
 {
     switch (number) {
     case kColorCommand:
         return DictionaryCommandHooks.DefaultColors.Available();
     case kFindCommand:
-        return document.IsDataDictionary() && DictionaryCommandHooks.FindEntry.Available();
+        return DictionaryCommandHooks.FindEntry.Available();
     case kReplaceCommand:
         return DictionaryCommandHooks.ReplaceEntry.Available();
     case kDefaultsCommand:

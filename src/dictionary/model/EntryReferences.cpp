@@ -179,6 +179,32 @@ void TDictDoc::DocumentReferencesChanged()
     // The slot keeps pointing at the member, whose bytes are now the new list.
 }
 
+bool TDictDoc::CheckDocRefTypeChange(std::int32_t /*number*/, const std::string & /*oldType*/,
+                                     std::string & /*newType*/)
+{
+    // A document of neither kind has no entry that could point at the reference.
+    return true;
+}
+
+void TDictDoc::DeleteDocumentReference(std::int32_t &number, std::string &name, std::string &fileType)
+{
+    const std::int32_t n = number;
+    if (n < 1 || static_cast<std::size_t>(n) > fDocumentReferences.size())
+        return;
+    fDocumentReferences.erase(fDocumentReferences.begin() + (n - 1));
+    if (static_cast<std::size_t>(n - 1) < NewReferenceMarks.size())
+        NewReferenceMarks.erase(NewReferenceMarks.begin() + (n - 1));
+    if (static_cast<std::size_t>(n) <= fDocumentReferences.size()) {
+        name = fDocumentReferences[static_cast<std::size_t>(n - 1)].FileName;
+        fileType = fDocumentReferences[static_cast<std::size_t>(n - 1)].FileType;
+    } else {
+        number = 0;
+        name.clear();
+        fileType = "MDFD";
+    }
+    DocumentReferencesChanged();
+}
+
 bool TDictDoc::InitDocRef()
 {
     const bool requirements = !IsDataDictionary();

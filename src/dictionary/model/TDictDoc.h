@@ -31,6 +31,7 @@ class DictionaryWindowApi;
 class QWidget;
 class TDictView;
 class TXMLNode;
+struct ParsedEntryReference;
 
 // The enabling of one menu item of a dictionary window (DoSetupMenus applies them).
 struct DictMenuItemState {
@@ -193,6 +194,16 @@ public:
     void DocumentReferencesChanged();
     // Takes a free dictionary (requirement) slot for the document; false when all ten are taken.
     bool InitDocRef();
+    // A type change of document reference `number`: refused (the old type back in newType, the
+    // refusal shown) when entries use the reference and the kind of document would change. The
+    // kinds hold their references differently, so each checks its own entries.
+    virtual bool CheckDocRefTypeChange(std::int32_t number, const std::string &oldType, std::string &newType);
+    // Removes document reference `number` and repairs every entry's references; gives the
+    // reference that now stands at that number (number 0 when it was the last).
+    virtual void DeleteDocumentReference(std::int32_t &number, std::string &name, std::string &fileType);
+    // One line of a reference field as a double click follows it: false (with LastError) when it
+    // does not parse. Each kind writes its references in its own language.
+    virtual bool ParseFollowedReference(const std::string &line, ParsedEntryReference &reference) const;
 
     // Selection chain ---------------------------------------------------------------------------
     // Links the entry at the end of the chain; nothing when it is already on it. The chain's last
@@ -254,6 +265,8 @@ public:
     // Builds the whole XML tree of the document under `root`.
     void BuildXML(TXMLNode &root);
 
+    // An empty name asks through the "Document To XML" dialog; "NODETREE" builds the tree and
+    // leaves it for TakeDictionaryXMLTree() instead of writing a file.
     void DoWriteToXML(const std::string &fileName) override;
     void WriteToXML(const std::string &fileName) override;
     void ReadFromXML(TXMLNode &group) override;
@@ -554,10 +567,10 @@ public:
     std::array<DictionaryInheritanceWindowApi *, 10> InheritanceWindows{};
 
     // Refuses a type change of a document reference that entries use (2092), restoring the old type.
-    bool CheckDocRefTypeChange(std::int32_t number, const std::string &oldType, std::string &newType);
-    // Removes document reference `number` and repairs every entry's references; gives the
-    // reference that now stands at that number (number 0 when it was the last).
-    void DeleteDocumentReference(std::int32_t &number, std::string &name, std::string &fileType);
+    bool CheckDocRefTypeChange(std::int32_t number, const std::string &oldType, std::string &newType) override;
+    // Entry references to later documents are renumbered; a class or table keeps its kind.
+    void DeleteDocumentReference(std::int32_t &number, std::string &name, std::string &fileType) override;
+    bool ParseFollowedReference(const std::string &line, ParsedEntryReference &reference) const override;
 };
 
 // The first eight bytes of a key as one number whose order is the keys' order where they differ.
@@ -568,6 +581,10 @@ std::size_t DictionarySettingsKeyCount();
 
 // An entry of a data dictionary is a class member by its kinds (an event only with a "-").
 bool IsMemberKind(const TDDEntry &entry);
+
+// The tree the last dictionary or requirement export named "NODETREE" built, handed to its caller
+// (null when none).
+std::unique_ptr<TXMLNode> TakeDictionaryXMLTree();
 
 // The data dictionary of the current dictionary slot, through which every lookup of an entry by
 // name goes; null when that slot is empty or holds no data dictionary.

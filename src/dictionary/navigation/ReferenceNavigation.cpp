@@ -81,7 +81,7 @@ bool fileExists(const std::string &stored, std::string &found)
     return true;
 }
 
-void runCustomApplication(TDataDoc &dictionary, const ParsedEntryReference &reference)
+void runCustomApplication(TDictDoc &dictionary, const ParsedEntryReference &reference)
 {
     const int application = -reference.number - 100;
     std::string objectName = reference.objectName.empty() ? loadedEntryName(dictionary) : reference.objectName;
@@ -126,7 +126,7 @@ ReferenceNavigationServices &ReferenceNavigationHooks()
     return services;
 }
 
-void OpenParsedReference(TDataDoc &dictionary, const ParsedEntryReference &reference)
+void OpenParsedReference(TDictDoc &dictionary, const ParsedEntryReference &reference)
 {
     std::string fileName;
     std::string type = "    ";
@@ -134,7 +134,8 @@ void OpenParsedReference(TDataDoc &dictionary, const ParsedEntryReference &refer
         dictionary.GetDocumentReference(reference.number, fileName, type);
     if (openedAsDocument(type)) {
         std::string objectName = reference.objectName;
-        const bool requirements = type == "MRQT" || type == "TRQT";
+        // A requirement's reference names its object itself; a dictionary entry is the object.
+        const bool requirements = type == "MRQT" || type == "TRQT" || !dictionary.IsDataDictionary();
         if (!(requirements && !reference.target.empty())) {
             const std::string loaded = loadedEntryName(dictionary);
             if (!loaded.empty())
@@ -160,21 +161,33 @@ void OpenParsedReference(TDataDoc &dictionary, const ParsedEntryReference &refer
     LastError = 0;
 }
 
-void OpenReferencedDocument(TDataDoc &dictionary, const std::string &line)
+bool TDictDoc::ParseFollowedReference(const std::string & /*line*/, ParsedEntryReference & /*reference*/) const
 {
-    if (line.find_first_not_of(" \t\r\n") == std::string::npos)
-        return;
+    return false;
+}
+
+bool TDataDoc::ParseFollowedReference(const std::string &line, ParsedEntryReference &reference) const
+{
     entryrefs::EntryReference parsed;
-    LastError = 0;
-    if (!dictionary.ParseReferenceLine(line, parsed)) {
-        LastError = 0;
-        return;
-    }
-    ParsedEntryReference reference;
+    if (!ParseReferenceLine(line, parsed))
+        return false;
     reference.number = parsed.ReferenceID;
     reference.kind = parsed.ObjectType;
     reference.target = parsed.TargetString;
-    OpenParsedReference(dictionary, reference);
+    return true;
+}
+
+void OpenReferencedDocument(TDictDoc &document, const std::string &line)
+{
+    if (line.find_first_not_of(" \t\r\n") == std::string::npos)
+        return;
+    ParsedEntryReference reference;
+    LastError = 0;
+    if (!document.ParseFollowedReference(line, reference)) {
+        LastError = 0;
+        return;
+    }
+    OpenParsedReference(document, reference);
 }
 
 void SelectShapesNamed(TMultiDoc &diagram, const std::string &entryName, std::int16_t kind)

@@ -32,10 +32,12 @@ struct ReferenceNavigationServices {
 };
 ReferenceNavigationServices &ReferenceNavigationHooks();
 
-// Acts on one parsed reference of the dictionary's loaded entry.
-void OpenParsedReference(TDataDoc &dictionary, const ParsedEntryReference &reference);
-// Acts on one line of an entry's References text; an empty or unparsable line does nothing.
-void OpenReferencedDocument(TDataDoc &dictionary, const std::string &line);
+// Acts on one parsed reference of the loaded entry of a dictionary or requirement document.
+void OpenParsedReference(TDictDoc &document, const ParsedEntryReference &reference);
+// Acts on one line of an entry's reference field (a dictionary's References, a requirement's
+// Parent or Child), parsed in the document's own reference language; an empty or unparsable line
+// does nothing.
+void OpenReferencedDocument(TDictDoc &document, const std::string &line);
 
 // Selects and shows the first object of the current diagram carrying the name and kind (0: any).
 // Message 2589 when there is none.

@@ -131,8 +131,8 @@ struct DictionaryCommandServices {
     ServiceSlot<int(const std::string &label, const std::vector<std::string> &names)> SelectHTMLFile;
 
     // Code windows and code generation ----------------------------------------------------------
-    // "Find Entry" for the dictionary.
-    ServiceSlot<void(TDataDoc &)> FindEntry;
+    // "Find Entry" for a dictionary or requirement document.
+    ServiceSlot<void(TDictDoc &)> FindEntry;
     // The code generation settings (command 547; Ada or the other languages).
     ServiceSlot<void(TDataDoc &, bool ada)> CustomizeCodeGeneration;
     // A new, empty code, browse, specification or test window saved under a name the user

@@ -493,6 +493,21 @@ void TDictDoc::BuildXML(TXMLNode &root)
     WriteEntriesXML(*group);
 }
 
+namespace {
+
+std::unique_ptr<TXMLNode> &dictionaryNodeTree()
+{
+    static std::unique_ptr<TXMLNode> tree;
+    return tree;
+}
+
+} // namespace
+
+std::unique_ptr<TXMLNode> TakeDictionaryXMLTree()
+{
+    return std::move(dictionaryNodeTree());
+}
+
 void TDictDoc::DoWriteToXML(const std::string &fileName)
 {
     std::string target = fileName;
@@ -513,13 +528,15 @@ void TDictDoc::DoWriteToXML(const std::string &fileName)
             return;
         }
     }
-    TXMLNode tree(kXmlDocument);
-    TXMLNode *root = tree.CreateChildNode(0, kXmlElement);
+    auto tree = std::make_unique<TXMLNode>(kXmlDocument);
+    TXMLNode *root = tree->CreateChildNode(0, kXmlElement);
     root->SetAttribute("Name", kRootElement);
     BuildXML(*root);
-    if (target == "NODETREE")
+    if (target == "NODETREE") {
+        dictionaryNodeTree() = std::move(tree);
         return;
-    if (!tree.WriteXML(target)) {
+    }
+    if (!tree->WriteXML(target)) {
         std::string text;
         GetMessageText(kXMLWriteFailed, text);
         CustomMessage = text + target;

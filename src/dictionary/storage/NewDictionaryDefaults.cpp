@@ -29,7 +29,7 @@ struct LanguageRow {
 
 // Language codes 1 to 13.
 constexpr LanguageRow kLanguageRows[kLanguageCount] = {
-    {false, false, true, ".h", ".c", "/* &", "& */"},                // C++
+    {false, false, true, ".h", ".cpp", "/* &", "& */"},              // C++
     {true, false, true, ".pas", ".pas", "{* &", "& *}"},             // Delphi
     {true, true, true, ".java", ".java", "/* &", "& */"},            // Java
     {true, true, true, ".php", ".php", "/* &", "& */"},              // PHP

@@ -135,15 +135,22 @@ void TMapNamespaceDlg::Init(TDictDoc &document)
     MapSQLSchemaNamesCheckBox->setChecked(document.fState.MapSQLSchemaNames);
     const std::vector<std::string> fromFields = fields(document.fState.ImportNamespaceFrom);
     const std::vector<std::string> toFields = fields(document.fState.ImportNamespaceTo);
-    for (std::size_t k = 0; k < fromFields.size() && k < static_cast<std::size_t>(kRows); ++k) {
-        const int fromAt = FromLists[k]->findText(platform::fromCp1252(fromFields[k]));
-        if (fromAt >= 0)
-            FromLists[k]->setCurrentIndex(fromAt);
-        if (k < toFields.size()) {
-            const int toAt = ToLists[k]->findText(platform::fromCp1252(toFields[k]));
-            if (toAt >= 0)
-                ToLists[k]->setCurrentIndex(toAt);
+    // A stored name the lists do not offer (a namespace since deleted, a table that came with the
+    // file) is shown in its row all the same: OK must not drop a mapping the user never touched.
+    const auto show = [](QComboBox *list, const std::string &stored) {
+        const QString name = platform::fromCp1252(stored);
+        int at = list->findText(name);
+        if (at < 0 && !name.isEmpty()) {
+            list->addItem(name);
+            at = list->count() - 1;
         }
+        if (at >= 0)
+            list->setCurrentIndex(at);
+    };
+    for (std::size_t k = 0; k < fromFields.size() && k < static_cast<std::size_t>(kRows); ++k) {
+        show(FromLists[k], fromFields[k]);
+        if (k < toFields.size())
+            show(ToLists[k], toFields[k]);
     }
 }
 

@@ -307,8 +307,7 @@ void TDocumentReferences::ApplyTypeFromButtons()
     std::string newType = FileType;
     bool accepted = true;
     LastError = 0;
-    if (auto *dictionary = dynamic_cast<TDataDoc *>(fDocument))
-        accepted = dictionary->CheckDocRefTypeChange(DocID, oldType, newType);
+    accepted = fDocument->CheckDocRefTypeChange(DocID, oldType, newType);
     fDocument->SetDocumentReference(DocID, name, newType);
     FileType = newType;
     if (accepted && LastError == 0 && isDictionaryType(fDocument->itsFileType))
@@ -410,12 +409,6 @@ void TDocumentReferences::DeleteBtnClick()
         return;
     if (!AskOkCancel(kClearReferences))
         return;
-    auto *dictionary = dynamic_cast<TDataDoc *>(fDocument);
-    if (!dictionary) {
-        // A requirement document's targets are renumbered by the requirement documents' own code.
-        ReportNotAvailable("Deleting the references of a requirement document");
-        return;
-    }
     const bool team = fDocument->IsTeamDocument();
     int number = 1;
     while (number <= ReferenceCount()) {
@@ -437,7 +430,7 @@ void TDocumentReferences::DeleteBtnClick()
         std::int32_t at = number;
         std::string name;
         std::string type;
-        dictionary->DeleteDocumentReference(at, name, type);
+        fDocument->DeleteDocumentReference(at, name, type);
         if (!team)
             fDocument->BumpChangeCount();
         DocIDs.erase(DocIDs.begin() + number);

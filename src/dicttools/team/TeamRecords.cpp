@@ -411,17 +411,17 @@ bool FreeExtents::unpack(const std::string &bytes, std::int32_t nextEmptyID, std
     if (nextEmptyID < 1 || nextEmptyID > kEmptySlots + 1
         || bytes.size() != static_cast<std::size_t>(nextEmptyID - 1) * kEmptyRecBytes)
         return false;
-    std::vector<EmptyRec> slots(static_cast<std::size_t>(kEmptySlots) + 1);
+    std::vector<EmptyRec> emptySlots(static_cast<std::size_t>(kEmptySlots) + 1);
     const auto *in = reinterpret_cast<const std::uint8_t *>(bytes.data());
     for (std::int32_t i = 1; i < nextEmptyID; ++i) {
-        EmptyRec &e = slots[static_cast<std::size_t>(i)];
+        EmptyRec &e = emptySlots[static_cast<std::size_t>(i)];
         UnpackEmptyRec(e, in + static_cast<std::size_t>(i - 1) * kEmptyRecBytes);
         if (e.Offset == 0)
             continue;
         if (e.Offset < contentStart || e.NumBytes <= 0 || std::int64_t(e.Offset) + e.NumBytes > dataForkSize)
             return false;
     }
-    fSlots = std::move(slots);
+    fSlots = std::move(emptySlots);
     NextEmptyID = nextEmptyID;
     DataForkSize = dataForkSize;
     Grew = false;

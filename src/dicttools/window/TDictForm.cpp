@@ -685,13 +685,8 @@ void TDictForm::ReferencesMemoDblClick(EntryTextField *field)
         LastError = 0;
         return;
     }
-    auto *dictionary = dynamic_cast<TDataDoc *>(doc);
-    if (!dictionary) {
-        ReportNotAvailable("Following the references of requirements");
-        return;
-    }
     const std::string line = platform::toCp1252(field->textCursor().block().text());
-    OpenReferencedDocument(*dictionary, line);
+    OpenReferencedDocument(*doc, line);
 }
 
 void TDictForm::ReferenceBtnClick()

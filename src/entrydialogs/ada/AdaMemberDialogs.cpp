@@ -635,6 +635,15 @@ TAdaOperIntfDlog::TAdaOperIntfDlog(QWidget *parent) : TAdaMemberDlg(parent, kOpe
     special->addWidget(GenericParametersEdit, 3, 0, 1, 3);
     special->setRowStretch(3, 1);
     PageControl->insertTab(PageControl->indexOf(Notes), Special, "Special");
+    AttachNotesMenu(GenericParametersEdit);
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        if (PageControl->widget(index) != Special)
+            return;
+        if (!InstantiatedNameComboBox->isHidden())
+            InstantiatedNameComboBox->setFocus();
+        else
+            GenericParametersEdit->setFocus();
+    });
 
     for (QRadioButton *b : {StandardBtn, GenericBtn, InstantiatedBtn, MiscBtn})
         connect(b, &QRadioButton::toggled, this, [this](bool on) {

@@ -221,8 +221,7 @@ void TMemberDetailDlg::buildFrame()
         connect(action, &QAction::triggered, this, [this, tag] { CmdClick(tag); });
     }
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TMemberDetailDlg::PopupMenu1Popup);
-    connect(Memo, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu1->popup(Memo->viewport()->mapToGlobal(at)); });
+    AttachNotesMenu(Memo);
     connect(Memo, &QTextEdit::textChanged, this, &TMemberDetailDlg::limitMemo);
 
     auto *buttons = new QHBoxLayout;
@@ -528,9 +527,28 @@ void TMemberDetailDlg::SavePreviousNextCheckBoxClick()
     SetPreviousNextSaveOption(SavePreviousNextCheckBox->isChecked());
 }
 
+void TMemberDetailDlg::AttachNotesMenu(QTextEdit *edit)
+{
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint &at) {
+        fMenuTarget = edit;
+        PopupMenu1->popup(edit->viewport()->mapToGlobal(at));
+    });
+}
+
+QTextEdit *TMemberDetailDlg::MenuTarget() const
+{
+    // The menu works on the edit it was opened over; its shortcuts on the edit with the focus.
+    for (QTextEdit *edit : {fMenuTarget, Memo})
+        if (edit && edit->hasFocus())
+            return edit;
+    return fMenuTarget ? fMenuTarget : Memo;
+}
+
 void TMemberDetailDlg::PopupMenu1Popup()
 {
-    const bool selection = Memo->textCursor().hasSelection();
+    QTextEdit *target = MenuTarget();
+    const bool selection = target->textCursor().hasSelection();
     const QMimeData *clip = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
     for (QAction *action : PopupMenu1->actions()) {
         const int tag = action->data().toInt();
@@ -538,17 +556,22 @@ void TMemberDetailDlg::PopupMenu1Popup()
             action->setEnabled(selection);
         else if (tag == kPasteCmd)
             action->setEnabled(clip && clip->hasText());
-        else if (tag == kSelectAllCmd || tag == 857)
+        else if (tag == kSelectAllCmd)
             action->setEnabled(true);
+        else if (tag == 857)
+            action->setEnabled(target == Memo);
     }
 }
 
 void TMemberDetailDlg::CmdClick(int tag)
 {
     if (tag != 857) {
-        DoEditCommand(CommandNumber(tag), Memo);
+        DoEditCommand(CommandNumber(tag), MenuTarget());
         return;
     }
+    // Templates are notes: they go into the Notes page only.
+    if (MenuTarget() != Memo)
+        return;
     TDataDoc *dictionary = CurrentDictionary();
     if (!dictionary)
         return;

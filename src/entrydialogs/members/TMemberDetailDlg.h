@@ -89,6 +89,11 @@ protected:
     virtual std::vector<QWidget *> GeneralFocusOrder() const;
     // The caption's words before the entry's name.
     virtual std::string CaptionPrefix(const std::string & /*entryName*/) const { return fSetup.captionPrefix; }
+    // Gives a further edit of the dialog the Notes page's pop-up menu (Cut, Copy, Paste ...): the
+    // menu then acts on the edit it was opened over. Paste Template serves the Notes memo only.
+    void AttachNotesMenu(QTextEdit *edit);
+    QTextEdit *MenuTarget() const;
+
     // Called between the parse and LoadGeneral, for dialogs that take details from elsewhere.
     virtual void AfterParse() {}
     // Called before the details are written, to adjust what StoreGeneral put in the fields.
@@ -136,6 +141,7 @@ protected:
     std::int32_t fID = 0;
     std::int16_t fWhichTemplate = 0;
     std::string fEntryName;
+    QTextEdit *fMenuTarget = nullptr; // the edit the pop-up menu was last opened over
 
 public:
     // Controls, named as the forms name them.

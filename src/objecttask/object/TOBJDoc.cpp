@@ -306,7 +306,8 @@ void TOBJDoc::DoSetupMenus()
     for (CommandNumber n : kReportCommands)
         ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
                                   "The reports of object diagrams are not available in this version of Quorvane.");
-    EnableCommand(kInterfaceReport, DiagramReportCommandAvailable(kInterfaceReport));
+    // The interface specifications come from the entries of the dictionary that lists the document.
+    EnableCommand(kInterfaceReport, ListedInDictionary && DiagramReportCommandAvailable(kInterfaceReport));
     ExplainUnavailableCommand(
         kInterfaceReport, DiagramReportCommandAvailable(kInterfaceReport),
         "The interface specification report of object diagrams is not available in this version of Quorvane.");
@@ -569,6 +570,30 @@ void TOBJDoc::SetEventList(std::int16_t diagram, TypedBlock list)
 {
     if (diagram >= 1 && diagram <= kMaxDiagrams)
         EventTimeList[static_cast<std::size_t>(diagram - 1)] = std::move(list);
+}
+
+std::vector<std::string> TOBJDoc::TimingEventItems(std::int16_t diagram) const
+{
+    std::vector<std::string> items;
+    if (const TypedBlock *list = EventList(diagram))
+        for (std::int16_t n = 1; n <= ListNameCount(*list); ++n)
+            items.push_back(GetListName(*list, n));
+    return items;
+}
+
+bool TOBJDoc::SetTimingEventItems(std::int16_t diagram, const std::vector<std::string> &items)
+{
+    if (diagram < 1 || diagram > kMaxDiagrams)
+        return false;
+    // The same test as a file's lists get: a "|" too many would shift every later field.
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!(i == 0 ? EventLayoutItemValid(items[i]) : EventItemValid(items[i])))
+            return false;
+    TypedBlock list;
+    for (const std::string &item : items)
+        AddListName(list, item);
+    SetEventList(diagram, std::move(list));
+    return true;
 }
 
 void TOBJDoc::ApplyObjectDiagramOptions()

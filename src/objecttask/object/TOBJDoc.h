@@ -3,6 +3,7 @@
 #include "diagram/model/KindFileTrailer.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/SequenceBarSwitches.h"
+#include "diagram/services/TimingEventLists.h"
 #include "objecttask/object/OBJSettingsRec.h"
 #include "runtime/TypedBlock.h"
 
@@ -46,7 +47,7 @@ public:
 // The document of levelled object diagrams ("MOBJ", ".OBJ"): the diagram document with the kind's
 // record (OBJSettingsRec), a switch per diagram for automatic activation bars, per diagram the
 // events of the timing view, and the upkeep of messages on operation rows and lifelines.
-class TOBJDoc : public TMultiDoc, public KindFileTrailer, public SequenceBarSwitches {
+class TOBJDoc : public TMultiDoc, public KindFileTrailer, public SequenceBarSwitches, public TimingEventLists {
 public:
     TOBJDoc();
     ~TOBJDoc() override;
@@ -108,6 +109,8 @@ public:
     // The diagram's timing events (null when it has none or the number is outside 1..1000).
     const TypedBlock *EventList(std::int16_t diagram) const;
     void SetEventList(std::int16_t diagram, TypedBlock list);
+    std::vector<std::string> TimingEventItems(std::int16_t diagram) const override;
+    bool SetTimingEventItems(std::int16_t diagram, const std::vector<std::string> &items) override;
 
     // Pushes the display options onto connections, couples and objects.
     void ApplyObjectDiagramOptions();

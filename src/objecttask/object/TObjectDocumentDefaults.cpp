@@ -155,6 +155,14 @@ constexpr SizeRow kSizeRows[] = {{"Object Instance:", "ObjectWidth", "ObjectHeig
                                  {"Subdiagram:", "SubdiagramWidth", "SubdiagramHeight"},
                                  {"Module:", "ModuleWidth", "ModuleHeight"}};
 
+constexpr MessageNumber kDeprecatedObjectMethod = 2873;
+
+bool isOfferedView(std::int16_t method)
+{
+    return std::any_of(std::begin(kMethods), std::end(kMethods),
+                       [method](const auto &row) { return row.method == method; });
+}
+
 QString topCaption(std::int16_t method)
 {
     return method == 30 ? QStringLiteral("Timing Object Left:") : QStringLiteral("Sequence Object Top:");
@@ -165,6 +173,13 @@ public:
     explicit TObjDefaults(TOBJView &view) : TObjCommand(kDocumentDefaultsCommand, view) { fCanUndo = false; }
     void Doit() override
     {
+        // A document of a view that is no longer offered is told so first; the dialog then opens
+        // on the Sequence view, which OK makes its view.
+        if (!isOfferedView(fOBJDoc.Method)) {
+            LastError = kDeprecatedObjectMethod;
+            ShowLastError();
+            LastError = 0;
+        }
         TObjectDocumentDefaults *dialog = nullptr;
         CreateDialogForm(dialog, fOBJDoc.fMainForm);
         dialog->Init(fOBJDoc, *this);

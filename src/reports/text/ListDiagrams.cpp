@@ -7,10 +7,13 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
 #include "dictionary/composition/CompositionParser.h"
+#include "dictionary/composition/MemberLists.h"
+#include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
 #include "reports/text/TDDTextCom.h"
+#include "runtime/CodeTables.h"
 #include "runtime/MsgB.h"
 #include "runtime/ReportBuffer.h"
 #include "runtime/ShortStrings.h"
@@ -38,6 +41,8 @@ namespace {
 
 constexpr MessageNumber kListDiagramTitle = 520;
 constexpr MessageNumber kUnnamedPrefix = 2043;
+constexpr std::int16_t kLanguageCount = 13;
+constexpr std::int16_t kSQLLanguage = 8;
 
 ListDiagramAsker &asker()
 {
@@ -93,7 +98,9 @@ bool tableNameUnique(StateTableNames &tables, std::int16_t table)
     return true;
 }
 
-// Selects the entry and, once, what it depends on: the names its Composition uses.
+// Selects the entry and, once, what it depends on: the names its Composition uses, the types its
+// DataType fields name in every language (and SQL's constraint and trigger names), and for a class
+// or table its operations and events.
 class RelatedSelection {
 public:
     explicit RelatedSelection(TDataDoc &dictionary) : fDict(dictionary) {}
@@ -113,6 +120,24 @@ public:
             for (const std::string &used : CachedCompositionNames(fDict, *entry))
                 if (!used.empty() && used.find_first_of("^!*@&") != 0)
                     pending.push_back(used);
+            const std::string definition = entry->Definition;
+            const auto detail = [&](const char *label, std::int16_t language) {
+                const std::string named = ExtractNamedSection(label, LanguageDetailsName(language) + "Details",
+                                                              definition);
+                if (!named.empty())
+                    pending.push_back(named);
+            };
+            for (std::int16_t language = 1; language <= kLanguageCount; ++language)
+                detail("DataType", language);
+            detail("Constraint", kSQLLanguage);
+            detail("TrigName", kSQLLanguage);
+            const auto type = static_cast<std::uint32_t>(entry->Type);
+            if (IsClassLikeEntry(type) || IsTableLikeEntry(type)) {
+                for (std::string &operation : ParseOperationNames(definition, true))
+                    pending.push_back(std::move(operation));
+                for (std::string &event : ParseEventNames(definition, true))
+                    pending.push_back(std::move(event));
+            }
             LastError = kept;
         }
     }

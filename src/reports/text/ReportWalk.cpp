@@ -65,9 +65,18 @@ ReportCancelCheck SetReportCancelCheck(ReportCancelCheck check)
     return previous;
 }
 
-ReportProgress::ReportProgress()
+ReportProgress::ReportProgress() : fMessage(QStringLiteral("Writing the report..."))
 {
     fTimer.start();
+}
+
+ReportProgress::ReportProgress(const QString &message) : fMessage(message)
+{
+    fTimer.start();
+    TProgressDlg *note = ShowPleaseWait();
+    note->SetMessage(fMessage);
+    note->SetCancellable(true);
+    fShown = true;
 }
 
 ReportProgress::~ReportProgress()
@@ -89,7 +98,7 @@ bool ReportProgress::Continue()
         return true;
     if (!fShown) {
         TProgressDlg *note = ShowPleaseWait();
-        note->SetMessage(QStringLiteral("Writing the report..."));
+        note->SetMessage(fMessage);
         note->SetCancellable(true);
         fShown = true;
     }

@@ -3,6 +3,7 @@
 #include "runtime/QvTypes.h"
 
 #include <QElapsedTimer>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,8 @@ ReportRangeAsker SetReportRangeAsker(ReportRangeAsker asker);
 class ReportProgress {
 public:
     ReportProgress();
+    // A report that says what it is doing from the start: the note shows the message at once.
+    explicit ReportProgress(const QString &message);
     ~ReportProgress();
     ReportProgress(const ReportProgress &) = delete;
     ReportProgress &operator=(const ReportProgress &) = delete;
@@ -40,6 +43,7 @@ public:
 private:
     QElapsedTimer fTimer;
     qint64 fLastEvents = 0;
+    QString fMessage;
     bool fShown = false;
     bool fCancelled = false;
 };

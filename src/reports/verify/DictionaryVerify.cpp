@@ -316,7 +316,7 @@ bool DoVerifyDict(TDDTextCom &command, TDataDoc &dictionary, bool selectUnused)
             entry->Referenced = false;
     }
     DictionaryVerifier verifier(dictionary);
-    ReportProgress progress;
+    ReportProgress progress(QStringLiteral("Verifying Entries"));
     for (std::int32_t id = 1; id <= dictionary.MaxID(); ++id) {
         TDDEntry *entry = dictionary.EntryAt(id);
         if (!entry)

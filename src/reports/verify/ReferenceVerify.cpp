@@ -10,6 +10,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "platform/FileNameText.h"
 #include "reports/text/TDDTextCom.h"
+#include "reports/verify/VerifyInheritance.h"
 #include "runtime/BlockIO.h"
 #include "runtime/CodeTables.h"
 #include "runtime/MsgB.h"
@@ -443,7 +444,7 @@ private:
             }
         }
         if (shape.Typ == kClassBox && (fDoc.itsFileType == "MERD" || fDoc.itsFileType == "CLAS"))
-            for (const TDgmShape *parent : DiagramSuperclasses(fDoc, shape))
+            for (const TDgmShape *parent : VerifiedSuperclasses(fDoc, shape))
                 if (!CompositionMarksClass(entry->Composition, parent->EntryName(), fCaseSensitive))
                     finding(fSwitches.MismatchingInheritance, kMismatchingInheritance, name);
         if (at == 0)

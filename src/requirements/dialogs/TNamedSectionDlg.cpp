@@ -1,8 +1,10 @@
 #include "requirements/dialogs/TNamedSectionDlg.h"
 
 #include "app/services/ServiceSlot.h"
+#include "app/tools/ToolCommands.h"
 #include "dicttools/glossary/TGlossaryDlg.h"
 #include "platform/CodePage.h"
+#include "requirements/model/RequirementFieldText.h"
 #include "requirements/model/TRqtDoc.h"
 #include "runtime/MsgB.h"
 #include "runtime/dialogs/EditControls.h"
@@ -526,7 +528,7 @@ void TNamedSectionDlg::CheckFieldChoices()
         return;
     const ::FieldChoiceTypes type = fRqtDoc.fTemplateFields.FieldChoiceTypes[static_cast<std::size_t>(field - 1)];
     if (type == IsScript) {
-        ReportNotAvailable("Script choices of the Requirement Definition dialog");
+        RunScriptChoice(row, fRqtDoc.fTemplateFields.FieldChoices[static_cast<std::size_t>(field - 1)]);
         return;
     }
     const QStringList items = CurrentChoices();
@@ -537,6 +539,21 @@ void TNamedSectionDlg::CheckFieldChoices()
         ChoicePopupMenu->addAction(item);
     if (QAction *chosen = ChoicePopupMenu->exec(QCursor::pos()))
         DoChoiceCmd(chosen->text());
+}
+
+void TNamedSectionDlg::RunScriptChoice(int row, const std::string &script)
+{
+    QTableWidgetItem *cell = row >= 0 ? StringGrid->item(row, 1) : nullptr;
+    if (!cell || script.empty() || static_cast<std::size_t>(row) >= fCellBefore.size())
+        return;
+    // The script reads the value with GETFIELD and answers with SETFIELD; what it leaves is the
+    // cell's new value, even when it left it as it was.
+    RequirementFieldText = platform::toCp1252(cell->text());
+    DoToolScript(script);
+    fSettingCell = true;
+    cell->setText(platform::fromCp1252(RequirementFieldText));
+    fCellBefore[static_cast<std::size_t>(row)] = RequirementFieldText;
+    fSettingCell = false;
 }
 
 void TNamedSectionDlg::DoChoiceCmd(const QString &caption)

@@ -42,9 +42,11 @@ public:
     QStringList CurrentChoices() const;
     // Chooses an item of the current row's choices as the menu would.
     void DoChoiceCmd(const QString &caption);
-    // Opens the current row's choices (double-click, right arrow); script choices say they are
-    // not available.
+    // Opens the current row's choices (double-click, right arrow); a script choice runs its tool
+    // script on the cell's value instead.
     void CheckFieldChoices();
+    // Runs a tool script on the value of grid row `row` and puts back the value it leaves.
+    void RunScriptChoice(int row, const std::string &script);
 
     QTabBar *TabControl = nullptr;
     QTableWidget *StringGrid = nullptr;

@@ -4,6 +4,8 @@
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
+#include "app/services/ToolScriptServices.h"
+#include "app/tools/ToolCommands.h"
 #include "app/toolwindows/ToolWindows.h"
 #include "dictionary/commands/DictionaryFormState.h"
 #include "dictionary/form/EntryFormCommands.h"
@@ -13,6 +15,7 @@
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "requirements/matrix/MatrixDialogs.h"
+#include "requirements/model/RequirementFieldText.h"
 #include "requirements/model/TRqtDoc.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
@@ -222,10 +225,17 @@ void TMatrixForm::refreshEnvironment()
     const std::string scripts = options ? options->ScriptPath : std::string();
     fFile.SetFolder(platform::localPath(platform::fileNameToQString(ExpandFolderMacros(scripts))));
     const QString folder = fFile.Path().isEmpty() ? QString() : QFileInfo(fFile.Path()).absolutePath();
-    fModel.Environment.RunScript = [folder](const std::string &name, const std::string &) {
-        if (!QFileInfo(QDir(folder).filePath(platform::fileNameToQString(name))).isFile())
+    fModel.Environment.RunScript = [folder](const std::string &name, const std::string &fieldText) {
+        const QString path = QDir(folder).filePath(platform::fileNameToQString(name));
+        if (!QFileInfo(path).isFile())
             return rqtmatrix::ScriptOutcome::Missing;
-        return rqtmatrix::ScriptOutcome::Unavailable;
+        if (!ToolScriptRunRegistered())
+            return rqtmatrix::ScriptOutcome::Unavailable;
+        // The script judges the entry's text through GETFIELD and SETFIELD: a field it leaves
+        // empty is a "no".
+        RequirementFieldText = fieldText;
+        DoToolScript(platform::fileNameFromQString(path));
+        return RequirementFieldText.empty() ? rqtmatrix::ScriptOutcome::Refused : rqtmatrix::ScriptOutcome::Accepted;
     };
 }
 

@@ -7,9 +7,11 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/details/EntryDetails.h"
+#include "dictionary/navigation/ReferenceNavigation.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/view/TDictView.h"
+#include "requirements/references/RqtReferenceLines.h"
 #include "runtime/MsgB.h"
 
 #include <algorithm>
@@ -375,6 +377,18 @@ void TRqtDoc::DeleteDocumentReference(std::int32_t &index, std::string &name, st
             TeamApi()->AddChangeRec(DictionaryTeamApi::kChanged, id);
     }
     DocumentReferencesChanged();
+}
+
+bool TRqtDoc::ParseFollowedReference(const std::string &line, ParsedEntryReference &reference) const
+{
+    entryrefs::TargetRef parsed;
+    if (!rqtrefs::ParseReferenceLine(*this, line, parsed, rqtrefs::CurrentApplicationNames()))
+        return false;
+    reference.number = parsed.DocRefID;
+    reference.kind = 0;
+    reference.target = parsed.TargetStr;
+    reference.objectName = parsed.Name;
+    return true;
 }
 
 // EntryDocumentApi ---------------------------------------------------------------------------------------

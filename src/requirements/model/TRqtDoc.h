@@ -63,11 +63,14 @@ public:
     // Document references ----------------------------------------------------------------------
     // A type change of document reference `index`: refused (2092, the old type back) when entries
     // use the reference and the change leaves its family (data models, texts). False when refused.
-    bool CheckDocRefTypeChange(std::int32_t index, const std::string &oldType, std::string &newType);
+    bool CheckDocRefTypeChange(std::int32_t index, const std::string &oldType, std::string &newType) override;
     // Removes document reference `index` from the list and from every entry's lists (references to
     // later documents are renumbered); gives back the reference that now stands at `index`, or
     // index 0 when the last one went.
-    void DeleteDocumentReference(std::int32_t &index, std::string &name, std::string &fileType);
+    void DeleteDocumentReference(std::int32_t &index, std::string &name, std::string &fileType) override;
+    // A Parent or Child line as a double click follows it: the document reference (or code), the
+    // target and the object name, read in the requirement reference language.
+    bool ParseFollowedReference(const std::string &line, ParsedEntryReference &reference) const override;
 
     // Menus --------------------------------------------------------------------------------------
     void DoSetupMenus() override;

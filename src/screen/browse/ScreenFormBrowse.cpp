@@ -10,6 +10,9 @@
 #include "app/services/AppHooks.h"
 #include "diagram/view/DiagramWidget.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
+#include "platform/LocalPath.h"
+#include "scripting/tags/BrowseMediaControls.h"
 #include "screen/view/TScreenView.h"
 
 #include <QAbstractButton>
@@ -204,6 +207,45 @@ void TScreenForm::PresentScript(const std::string &path, const std::string &text
 QWidget *TScreenForm::MediaHost() const
 {
     return Diagram()->Picture();
+}
+
+bool TScreenForm::ShowWebPage(const SRect &area, const std::string &path)
+{
+    TScreenView *view = ScreenView();
+    QWidget *host = MediaHost();
+    if (!view || !host)
+        return false;
+    const QString address = path.rfind("http", 0) == 0 ? platform::fromCp1252(path)
+                                                       : platform::localPath(platform::fileNameToQString(path));
+    return ShowBrowseWebPage(host, view->DiagramToImage(area), address) != nullptr;
+}
+
+bool TScreenForm::PlayVideo(const SRect &area, const std::string &path)
+{
+    TScreenView *view = ScreenView();
+    QWidget *host = MediaHost();
+    if (!view || !host)
+        return false;
+    BrowseMediaPlayer *player = BrowseMediaPlayer::Current(host);
+    if (player && !player->IsVideo()) {
+        player->Forget();
+        player = nullptr;
+    }
+    if (!player)
+        player = new BrowseMediaPlayer(host, true);
+    player->SetFile(platform::localPath(platform::fileNameToQString(path)));
+    player->PlaceVideo(view->DiagramToImage(area));
+    // The organizer's video plays again whenever it ends, until browse mode leaves it.
+    player->Play(true);
+    return true;
+}
+
+void TScreenForm::HideMediaControls()
+{
+    QWidget *host = MediaHost();
+    if (BrowseMediaPlayer *player = BrowseMediaPlayer::Current(host))
+        player->Forget();
+    HideBrowseWebPage(host);
 }
 
 void TScreenForm::RefreshNow()

@@ -150,8 +150,6 @@ TScreenForm::TScreenForm(QWidget *parent) : TDiagramKindForm(parent, "ScreenForm
     // The rule of the dropped splitter needs one notice per drop, not one per step.
     Splitter()->setOpaqueResize(false);
     connect(Splitter(), &QSplitter::splitterMoved, this, [this](int position) { ScreenSplitterMoved(position); });
-    if (QAbstractButton *symbol = ToolButton(ScreenTool::Symbol))
-        symbol->installEventFilter(this);
 
     SetPopupRows(StandardDiagramPopupRows());
     std::unique_ptr<TScreenDoc> document = MakeKindDocument<TScreenDoc>(DocumentKind::Screen);
@@ -226,11 +224,6 @@ bool TScreenForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (fBrowser && fBrowser->Running() && browseEvent(watched, event))
         return true;
-    if (watched == ToolButton(ScreenTool::Symbol) && event->type() == QEvent::MouseButtonDblClick) {
-        if (TScreenDoc *document = ScreenDocument())
-            document->ManageIcons();
-        return true;
-    }
     return TDiagramForm::eventFilter(watched, event);
 }
 

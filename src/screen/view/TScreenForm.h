@@ -51,6 +51,10 @@ public:
     void PresentScript(const std::string &path, const std::string &text) override;
     void RefreshNow() override;
     QWidget *MediaHost() const override;
+    // The internet organizer's page and the video organizer's player, over the organizer.
+    bool ShowWebPage(const SRect &area, const std::string &path) override;
+    bool PlayVideo(const SRect &area, const std::string &path) override;
+    void HideMediaControls() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

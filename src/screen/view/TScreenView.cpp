@@ -40,6 +40,9 @@
 #include "shapes/nodes/TNode.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QPainter>
+#include <QPixmap>
 #include <QPalette>
 #include <QPoint>
 
@@ -48,6 +51,8 @@
 
 namespace {
 
+constexpr int kCoordinateCursor = 99;
+constexpr QSize kCoordinateCursorSize{60, 20};
 constexpr MessageNumber kReadOnlyDocument = 16;
 constexpr CommandNumber kParentDiagram = 2609;
 constexpr CommandNumber kTitleBlock = 719;
@@ -152,6 +157,31 @@ void TScreenView::Draw()
     if (!fScreenDoc->fForClipboard && !CutInEffect() && !fScreenDoc->PendingCommand)
         UpdateOrganizerVisibility(*this);
     TMultiView::Draw();
+}
+
+QPixmap MakeCoordinateCursor(SPoint p)
+{
+    QPixmap picture(kCoordinateCursorSize);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, picture.width() - 1, picture.height() - 1);
+    painter.fillRect(0, 0, 4, 4, Qt::black);
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    painter.setFont(font);
+    const QString text = QString::number(p.X) + QLatin1Char(',') + QString::number(p.Y);
+    painter.drawText(QRect(5, 2, picture.width() - 6, picture.height() - 3), Qt::AlignLeft | Qt::AlignTop, text);
+    return picture;
+}
+
+bool TScreenView::SetKindCursor(SPoint p)
+{
+    if (Tool != ScreenTool::Selection || !EventMetaDown || !EventShiftDown)
+        return false;
+    // The hot spot is the marked corner: the numbers are the point under it.
+    SetCustomCursor(kCoordinateCursor, QCursor(MakeCoordinateCursor(p), 0, 0));
+    return true;
 }
 
 void TScreenView::DrawBeforeShapes()

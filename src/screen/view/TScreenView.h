@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+class QPixmap;
 class TCommand;
 class TScreenDoc;
 
@@ -25,6 +26,10 @@ constexpr std::uint16_t Organizer = 28;
 constexpr std::uint16_t Shape = 38;
 } // namespace ScreenTool
 
+// The coordinate cursor's picture: a 60 by 20 box with a black frame, a mark in its top left corner
+// (the point) and the point as "x,y".
+QPixmap MakeCoordinateCursor(SPoint p);
+
 // The view of a screen document: turns presses into the kind's commands, keeps objects on the
 // panels of panel organizers and handles the view's menu.
 class TScreenView : public TMultiView {
@@ -40,6 +45,8 @@ public:
     void DoMenuCommand(CommandNumber number) override;
     std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
     void DrawBeforeShapes() override;
+    // With the selection arrow, Meta and Shift held: the coordinate cursor for the point.
+    bool SetKindCursor(SPoint p) override;
     void DrawAfterShapes() override;
 
     // Services of the screen commands and browse mode.

@@ -262,12 +262,18 @@ void TTable::BrowseImage(SPoint theMouse)
 std::string TTable::BrowseInternet()
 {
     const std::string url = RowField(fIndex, 0);
-    // Only a real web address reaches the desktop: any other text in a document could name a
-    // program that the desktop's open verb would run.
-    if (IsWebAddress(url)) {
+    // Only a real web address reaches the desktop, and only when the organizer asks for the
+    // browser: any other text in a document could name a program that the desktop's open verb
+    // would run. Otherwise the page shows inside the screen window, over the organizer.
+    if (IsWebAddress(url) && fShowInBrowser) {
         if (gControls)
             gControls->OpenWebAddress(url);
         return "Opened " + url + " in the web browser";
+    }
+    if (IsWebAddress(url)) {
+        if (gControls)
+            gControls->ShowWebPage(fExtentRect, url);
+        return {};
     }
     if (IsLocalHtml(url)) {
         if (gControls)

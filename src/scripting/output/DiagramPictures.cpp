@@ -8,6 +8,7 @@
 #include "app/printing/PrinterSetup.h"
 #include "app/services/ToolWindowServices.h"
 #include "diagram/model/TMultiDoc.h"
+#include "scripting/dialogs/UserInterfaceThread.h"
 #include "diagram/view/TMultiView.h"
 #include "runtime/MsgB.h"
 #include "runtime/Pictures.h"
@@ -84,22 +85,26 @@ void RegisterDiagramPictureService()
                                                  const std::string &diagramName) -> std::unique_ptr<TMyBitmap> {
         if (!FrameForm)
             return nullptr;
-        const MessageNumber before = LastError;
-        std::unique_ptr<TDocument> opened = FrameForm->OpenInvisibleReadonlyModel(modelPath);
-        LastError = before;
-        auto *model = dynamic_cast<TMultiDoc *>(opened.get());
         QImage picture;
-        if (model && model->fView) {
-            std::int16_t diagram = 0, table = 0;
-            model->FindDiagramOrTableByName(diagramName, diagram, table);
-            if (diagram > 0) {
-                const ScratchPictureScope scope;
-                std::string title;
-                picture = WholeDiagramPicture(*model, diagram, title);
+        // The model opens with a hidden window and is drawn through it: work for the thread the
+        // windows live on, also when a low-priority report run asks.
+        RunOnUserInterfaceThread([&] {
+            const MessageNumber before = LastError;
+            std::unique_ptr<TDocument> opened = FrameForm->OpenInvisibleReadonlyModel(modelPath);
+            LastError = before;
+            auto *model = dynamic_cast<TMultiDoc *>(opened.get());
+            if (model && model->fView) {
+                std::int16_t diagram = 0, table = 0;
+                model->FindDiagramOrTableByName(diagramName, diagram, table);
+                if (diagram > 0) {
+                    const ScratchPictureScope scope;
+                    std::string title;
+                    picture = WholeDiagramPicture(*model, diagram, title);
+                }
             }
-        }
-        if (opened)
-            freeHiddenModel(std::move(opened));
+            if (opened)
+                freeHiddenModel(std::move(opened));
+        });
         if (picture.isNull())
             return nullptr;
         return std::make_unique<TMyBitmap>(picture);

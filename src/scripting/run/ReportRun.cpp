@@ -13,8 +13,13 @@
 #include "runtime/dialogs/ProgressDlg.h"
 #include "scripting/output/ReportOutput.h"
 #include "scripting/output/TextPages.h"
+#include "app/core/AppGlobals.h"
+#include "app/core/TFrameForm.h"
+#include "scripting/dialogs/UserInterfaceThread.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
@@ -23,6 +28,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 
 namespace {
 
@@ -229,6 +236,16 @@ void ReportRun::progress(const std::string &message)
     if (ProgressDlg && onUiThread()) {
         ProgressDlg->SetMessage(platform::fromCp1252(message));
         QCoreApplication::processEvents();
+    } else if (QCoreApplication *application = QCoreApplication::instance(); application && !onUiThread()) {
+        // The worker does not wait for the note to change.
+        const QString text = platform::fromCp1252(message);
+        QMetaObject::invokeMethod(
+            application,
+            [text] {
+                if (ProgressDlg)
+                    ProgressDlg->SetMessage(text);
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -334,6 +351,8 @@ void ReportRun::GenerateReport()
     fFolderMade = false;
     fDebugMethod = o.DefaultScriptName;
     fDirectoryName = o.DirectoryName;
+    fRanOnWorker = !onUiThread();
+    fWorkerPriority = fRanOnWorker ? int(QThread::currentThread()->priority()) : 0;
     ClearImageList();
     if (ProgressDlg && onUiThread()) {
         ProgressDlg->SetLabel(QStringLiteral("Report Generation In Progress"));
@@ -341,13 +360,16 @@ void ReportRun::GenerateReport()
         ProgressDlg->show();
     }
     progress("...getting started");
-    CheckSelectedObjects();
+    // What is selected is asked of the windows.
+    RunOnUserInterfaceThread([this] { CheckSelectedObjects(); });
     // A starter that shows the progress window modally (the simulation) lets its Cancel be pressed
     // during long loops: the window alone takes input, so nothing else can start meanwhile.
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     fBeforeEachPass = [this, sinceEvents](ScriptInterpreter &) mutable {
-        if (ProgressDlg && ProgressDlg->isModal() && ProgressDlg->isVisible() && onUiThread()
+        // The window is asked about on its own thread only: a low-priority run's worker never
+        // touches it.
+        if (onUiThread() && ProgressDlg && ProgressDlg->isModal() && ProgressDlg->isVisible()
             && sinceEvents.elapsed() >= 100) {
             QCoreApplication::processEvents();
             sinceEvents.restart();
@@ -380,7 +402,7 @@ void ReportRun::GenerateReport()
             ApplyChangeDefaults(o, defaults, ScreenPixelsPerInch);
         for (const std::string &selection : PredefinedSelections(o, fSelectionChoice))
             SetSelection(selection);
-        if (fScript.find("%%Debug") != std::string::npos) {
+        if (fScript.find("%%Debug") != std::string::npos && !fRanOnWorker) {
             fDebug = true;
             fTagTrace.clear();
         }
@@ -411,13 +433,16 @@ void ReportRun::GenerateReport()
     if (go && fDataDoc) {
         fFrames = ReadHeadersFooters(fScript, fScriptPath);
         progress("...process text files");
+        // An open text window's current text is read where the window lives.
         if (fNeedTextFiles)
-            go = WriteTextPages() && LastError == 0;
+            RunOnUserInterfaceThread([this, &go] { go = WriteTextPages() && LastError == 0; });
     }
     if (go) {
         progress("...making diagram images");
+        // Pictures are drawn through the documents' views and the shared drawing state, which the
+        // windows' painting uses too.
         if (fNeedImages && fWriteOutputFile)
-            MakeDiagramImages();
+            RunOnUserInterfaceThread([this] { MakeDiagramImages(); });
         SetSelection(o.ClipboardDPI == ScreenPixelsPerInch ? "ScreenResolution" : "HighResolution");
         go = LastError == 0;
     }
@@ -443,11 +468,78 @@ void ReportRun::GenerateReport()
     }
 
     const MessageNumber error = LastError;
-    if (error != 0)
+    RunOnUserInterfaceThread([this, error, &o] {
+        if (error != 0) {
+            LastError = error;
+            ShowLastError();
+        }
+        if (!fReportFile.empty() && error != 2801 && o.ShowReport && !fNoBrowser)
+            OpenInBrowser(fReportFile);
+        cleanUp();
+    });
+}
+
+void ReportRun::GenerateReportAtLowPriority()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || !onUiThread()) {
+        GenerateReport();
+        return;
+    }
+    // The user's Cancel is read here and handed to the worker as a flag.
+    std::atomic<bool> cancelled{false};
+    const std::function<bool()> asked = fCancelRequested;
+    const auto poll = [&cancelled, &asked] {
+        if (asked && asked())
+            cancelled = true;
+    };
+    poll();
+    fCancelRequested = [&cancelled] { return cancelled.load(); };
+
+    // While the worker reads the documents nothing else may change them: the frame's timer (timer
+    // scripts, view upkeep) stops, and only the progress window takes input.
+    QTimer *frameTimer = FrameForm ? FrameForm->Timer1() : nullptr;
+    const bool timerWasActive = frameTimer && frameTimer->isActive();
+    if (frameTimer)
+        frameTimer->stop();
+    if (ProgressDlg) {
+        ProgressDlg->hide();
+        ProgressDlg->setWindowModality(Qt::ApplicationModal);
+        ProgressDlg->SetLabel(QStringLiteral("Report Generation In Progress"));
+        ProgressDlg->SetCancellable(true);
+        ProgressDlg->show();
+    }
+
+    // Nothing the run throws may end the program from the worker: it is reported here.
+    std::string failure;
+    QThread *worker = QThread::create([this, &failure] {
+        try {
+            GenerateReport();
+        } catch (const std::exception &error) {
+            failure = error.what();
+        }
+    });
+    QEventLoop waiting;
+    QObject::connect(worker, &QThread::finished, &waiting, &QEventLoop::quit);
+    QTimer cancelPoll;
+    QObject::connect(&cancelPoll, &QTimer::timeout, &waiting, poll);
+    cancelPoll.start(50);
+    worker->start(QThread::IdlePriority);
+    waiting.exec();
+    worker->wait();
+    delete worker;
+    cancelPoll.stop();
+
+    fCancelRequested = asked;
+    if (ProgressDlg)
+        ProgressDlg->setWindowModality(Qt::NonModal);
+    if (timerWasActive)
+        frameTimer->start();
+    if (!failure.empty()) {
+        setCustomError("REPORT FAILED", "The report run stopped: " + failure);
         ShowLastError();
-    if (!fReportFile.empty() && error != 2801 && o.ShowReport && !fNoBrowser)
-        OpenInBrowser(fReportFile);
-    cleanUp();
+        LastError = 0;
+    }
 }
 
 void ReportRun::cleanUp()

@@ -68,6 +68,14 @@ public:
 
     // Runs one report from the options and the script they name.
     void GenerateReport();
+    // "Low Priority Execution (No Debug)": GenerateReport on a worker thread of the lowest
+    // priority while this (the user-interface) thread waits, serving only the progress window,
+    // the boxes and dialogs the run asks for and the steps that must stay on this thread. The
+    // script's %%Debug is not honoured there. Without an application it runs here.
+    void GenerateReportAtLowPriority();
+    // Whether the last run worked on a thread of its own, and that thread's priority.
+    bool fRanOnWorker = false;
+    int fWorkerPriority = 0;
     void ClearImageList() { fImageList.Clear(); }
     // Records what is selected in the active diagram document for the selection tags.
     void CheckSelectedObjects();

@@ -413,7 +413,10 @@ void THTMLReportDlg::runReport()
     run.fReportFolderBox = stored(ReportFolderEdit->text());
     run.fSelectionChoice = fSelectionButtonChoice;
     run.fCancelRequested = [] { return ProgressDlg && ProgressDlg->Cancelled(); };
-    run.GenerateReport();
+    if (Options().LowPriorityExecution)
+        run.GenerateReportAtLowPriority();
+    else
+        run.GenerateReport();
     ClosePleaseWait();
 }
 

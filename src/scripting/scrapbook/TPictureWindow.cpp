@@ -1,5 +1,6 @@
 #include "scripting/scrapbook/TPictureWindow.h"
 
+#include "app/clipboard/TClipboardForm.h"
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
 #include "app/services/ToolWindowServices.h"
@@ -491,8 +492,11 @@ void TPictureWindow::ClipboardBtnClick()
     if (fShown.isNull())
         return;
     QGuiApplication::clipboard()->setImage(fShown);
-    if (!platform::clipboardHasBitmap())
+    if (!platform::clipboardHasBitmap()) {
         showMessage(2852);
+        return;
+    }
+    ShowCopiedPicture();
 }
 
 void TPictureWindow::PrintBtnClick()

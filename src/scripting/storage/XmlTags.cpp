@@ -12,6 +12,7 @@
 #include "scripting/storage/ScriptFiles.h"
 
 #include "diagram/model/TMultiDoc.h"
+#include "dictionary/model/TDictDoc.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/TDgmShape.h"
 
@@ -116,12 +117,19 @@ void RegisterXmlTags(ScriptTagTable &t)
         const std::string name = CustomDataName(s, s.TakeTagParameter(true));
         if (s.fStackLevel <= 1)
             return;
-        // Only diagram documents hand their tree over in memory.
-        TMultiDoc *document = scriptmodel::CurrentDiagramDocument(s);
-        if (!document)
+        if (TMultiDoc *diagrams = scriptmodel::CurrentDiagramDocument(s)) {
+            diagrams->DoWriteToXML("NODETREE");
+            keepTree(s, name, TakeDiagramXMLTree());
             return;
-        document->DoWriteToXML("NODETREE");
-        keepTree(s, name, TakeDiagramXMLTree());
+        }
+        // The loops over dictionaries and requirement documents make those current instead.
+        TDocument *document = s.CurrentLevel().Document;
+        if (!scriptmodel::DocumentIsOpen(document))
+            return;
+        if (auto *entries = dynamic_cast<TDictDoc *>(document)) {
+            entries->DoWriteToXML("NODETREE");
+            keepTree(s, name, TakeDictionaryXMLTree());
+        }
     });
     t.Add(F::XmlRoots, "READXMLROOT", [](ScriptInterpreter &s, const std::string &, std::string &) {
         std::string params = s.TakeTagParameter(true);

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/MediaPlayback.h"
 #include "platform/ShellOpen.h"
+#include "platform/WebPageView.h"
 #include "runtime/MsgB.h"
 
 #include <QFileInfo>
@@ -28,6 +29,19 @@ void reportNoMediaModule()
         return;
     reported = true;
     CustomMessage = platform::toCp1252(platform::mediaModuleError());
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
+}
+
+// Said once a run, as the media module's absence is.
+void reportNoWebModule()
+{
+    static bool reported = false;
+    if (reported)
+        return;
+    reported = true;
+    CustomMessage = platform::toCp1252(platform::webModuleError());
     LastError = kCustomMessage;
     ShowLastError();
     LastError = 0;
@@ -153,22 +167,41 @@ void BrowseMediaPlayer::SetPosition(qint64 milliseconds)
         fPlayer->SetPosition(std::max<qint64>(0, milliseconds));
 }
 
-QTextBrowser *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString &address)
+bool BrowseWebViewsOn = true;
+
+QWidget *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString &address)
 {
     if (!host)
         return nullptr;
-    auto *page = host->findChild<QTextBrowser *>(QString::fromLatin1(kWebName), Qt::FindDirectChildrenOnly);
-    if (!page) {
-        page = new QTextBrowser(host);
-        page->setObjectName(QString::fromLatin1(kWebName));
-        page->setOpenLinks(false);
-        QObject::connect(page, &QTextBrowser::anchorClicked, page,
-                         [](const QUrl &url) { platform::openWithAssociatedApplication(url.toString()); });
+    QWidget *page = host->findChild<QWidget *>(QString::fromLatin1(kWebName), Qt::FindDirectChildrenOnly);
+    if (!page && BrowseWebViewsOn) {
+        page = platform::makeWebPageView(host);
+        if (page)
+            page->setObjectName(QString::fromLatin1(kWebName));
+        else
+            reportNoWebModule();
+    }
+    if (page && !qobject_cast<QTextBrowser *>(page)) {
+        if (page->property("address").toString() != address)
+            platform::loadWebPage(page, address);
+    } else {
+        auto *link = qobject_cast<QTextBrowser *>(page);
+        if (!link) {
+            link = new QTextBrowser(host);
+            link->setObjectName(QString::fromLatin1(kWebName));
+            link->setOpenLinks(false);
+            QObject::connect(link, &QTextBrowser::anchorClicked, link,
+                             [](const QUrl &url) { platform::openWithAssociatedApplication(url.toString()); });
+        }
+        const QString target = address.startsWith(QLatin1String("http"), Qt::CaseInsensitive)
+                                   ? address
+                                   : QUrl::fromLocalFile(address).toString();
+        link->setHtml(QStringLiteral("<p><a href=\"%1\">%2</a></p><p>Click the address to open the page in your web "
+                                     "browser.</p>")
+                          .arg(target.toHtmlEscaped(), address.toHtmlEscaped()));
+        page = link;
     }
     page->setProperty("address", address);
-    page->setHtml(QStringLiteral("<p><a href=\"%1\">%1</a></p><p>Click the address to open the page in your web "
-                                 "browser.</p>")
-                      .arg(address.toHtmlEscaped()));
     page->setGeometry(organizer.left() + 2, organizer.top() + 2, std::max(1, organizer.width() - 4),
                       std::max(1, organizer.height() - 4));
     page->show();
@@ -178,7 +211,7 @@ QTextBrowser *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QSt
 
 void HideBrowseWebPage(QWidget *host)
 {
-    if (auto *page = host ? host->findChild<QTextBrowser *>(QString::fromLatin1(kWebName), Qt::FindDirectChildrenOnly)
+    if (auto *page = host ? host->findChild<QWidget *>(QString::fromLatin1(kWebName), Qt::FindDirectChildrenOnly)
                           : nullptr) {
         page->resize(1, 1);
         page->hide();

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-class QTextBrowser;
 class QWidget;
 
 namespace platform {
@@ -58,10 +57,15 @@ private:
     bool fRepeat = false;
 };
 
-// The web page of an HTML organizer. This build has no web engine: the page's address is shown as
-// a link over the organizer, and following it opens the desktop's web browser.
-QTextBrowser *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString &address);
+// The web page of an internet organizer, laid over the organizer (2 pixels in) as the host's child
+// "WebBrowser1" (its property "address" holds what it shows): a web view of the web module,
+// loaded at the first page. Without the module, or with web views off, the address is shown as a
+// link that opens the desktop's web browser. An address beginning with "http" is shown as it is,
+// anything else is a local file.
+QWidget *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString &address);
 void HideBrowseWebPage(QWidget *host);
+// Off, pages show as the link (tests that must not reach the network).
+extern bool BrowseWebViewsOn;
 
 // Whether a file of this name can be played as audio or as video (the extension, in any case).
 bool BrowseMediaSupported(const QString &file, bool video);

@@ -12,7 +12,9 @@
 #include "shapes/common/ShapeDrawing.h"
 #include "shapes/common/ShapeImages.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 using namespace classshapes;
 
@@ -345,69 +347,158 @@ void TConnection::AdjustExtentForText(std::int16_t Name1Width, std::int16_t Name
     CenterRectOnLine(fTerminationNameRect);
 }
 
+namespace {
+
+constexpr long kTextGap = 4;
+
+// The rectangle of a text of the given size that stands beside the line where it leaves `end`
+// towards `next`, on the side the line does not go: above or below a stretch that leaves sideways,
+// left or right of one that leaves up or down.
+SRect besideEnd(long width, long height, SPoint end, SPoint next)
+{
+    const long dx = long(next.X) - end.X, dy = long(next.Y) - end.Y;
+    long left = 0, top = 0;
+    if (std::labs(dx) >= std::labs(dy)) {
+        left = dx >= 0 ? end.X + kTextGap : end.X - kTextGap - width;
+        top = dy < 0 ? end.Y + kTextGap : end.Y - kTextGap - height;
+    } else {
+        left = dx > 0 ? end.X - kTextGap - width : end.X + kTextGap;
+        top = dy >= 0 ? end.Y + kTextGap : end.Y - kTextGap - height;
+    }
+    return rectLTRB(left, top, left + width, top + height);
+}
+
+// The rectangle of a text of the given size centred on the middle of the segment a-b and moved
+// off it, perpendicular to it, far enough that the segment does not cross it.
+SRect offSegmentMiddle(long width, long height, SPoint a, SPoint b)
+{
+    const long cx = (long(a.X) + b.X) / 2, cy = (long(a.Y) + b.Y) / 2;
+    const long dx = std::labs(long(b.X) - a.X), dy = std::labs(long(b.Y) - a.Y);
+    long left = cx - width / 2, top = cy - height / 2;
+    if (dx >= dy) {
+        // Up: half the height, and as far as the segment climbs across half the width.
+        const long climb = dx == 0 ? 0 : (width / 2) * dy / dx;
+        top = cy - height - climb - kTextGap;
+    } else {
+        const long drift = dy == 0 ? 0 : (height / 2) * dx / dy;
+        left = cx + drift + kTextGap;
+    }
+    return rectLTRB(left, top, left + width, top + height);
+}
+
+long textWidth(const std::string &text)
+{
+    return text.empty() ? 0 : TextWidthInDiagram(text) + 4;
+}
+
+long textHeight(const std::string &text)
+{
+    return text.empty() ? 0 : TextHeightInDiagram(text);
+}
+
+} // namespace
+
+void TConnection::PlaceEndTexts()
+{
+    const std::vector<SPoint> points = ChosenPoints();
+    if (points.size() < 2)
+        return;
+    std::string role1, role2;
+    GetRoleStr(role1, role2);
+    // Each end's multiplicity, role name and visibility stand at that end.
+    // Measured where a canvas measures; otherwise (a document being read) the size it has.
+    const auto place = [](SRect &rect, const std::string &text, SPoint end, SPoint next) {
+        long width = textWidth(text), height = textHeight(text);
+        if (width <= 4)
+            width = std::max<long>(0, long(rect.Right) - rect.Left);
+        if (height <= 0)
+            height = std::max<long>(0, long(rect.Bottom) - rect.Top);
+        rect = besideEnd(width, height, end, next);
+    };
+    place(fRole1NameRect, role1, points.front(), points[1]);
+    place(fRole2NameRect, role2, points.back(), points[points.size() - 2]);
+    // The name over (or beside) the middle of the longest stretch, the stereotype above it: the
+    // line runs past them, not through them.
+    std::size_t longest = 0;
+    long most = -1;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const long length = std::labs(long(points[i + 1].X) - points[i].X)
+                            + std::labs(long(points[i + 1].Y) - points[i].Y);
+        if (length > most) {
+            most = length;
+            longest = i;
+        }
+    }
+    const std::string name = DisplayName();
+    const std::string stereotype = GetStereoType();
+    const bool showStereotype = fShowStereotype && !StereoTypeText().empty();
+    // The name and stereotype keep the sizes their texts were fitted to; only a text without one
+    // yet is measured.
+    const auto sizeOf = [](const SRect &rect, const std::string &text, long &width, long &height) {
+        width = long(rect.Right) - rect.Left;
+        height = long(rect.Bottom) - rect.Top;
+        if (width <= 0 || height <= 0) {
+            width = std::max(width, textWidth(text));
+            height = std::max(height, textHeight(text));
+        }
+    };
+    long nameWidth = 0, nameHeight = 0, stereoWidth = 0, stereoHeight = 0;
+    sizeOf(fDisplayNameRect, name, nameWidth, nameHeight);
+    if (showStereotype)
+        sizeOf(fStereoTypeRect, stereotype, stereoWidth, stereoHeight);
+    // Name and stereotype make one block: the stereotype on top.
+    const SRect block = offSegmentMiddle(std::max(nameWidth, stereoWidth), nameHeight + stereoHeight, points[longest],
+                                         points[longest + 1]);
+    const long middle = (long(block.Left) + block.Right) / 2;
+    fDisplayNameRect = rectLTRB(middle - nameWidth / 2, block.Top + stereoHeight, middle - nameWidth / 2 + nameWidth,
+                                block.Top + stereoHeight + nameHeight);
+    if (showStereotype)
+        fStereoTypeRect = rectLTRB(middle - stereoWidth / 2, block.Top, middle - stereoWidth / 2 + stereoWidth,
+                                   block.Top + stereoHeight);
+    else
+        moveTopLeftTo(fStereoTypeRect, fDisplayNameRect.Left, fDisplayNameRect.Top - 16L);
+}
+
 void TConnection::CenterName()
 {
+    // Whether the texts are placed afresh is decided before the name is centred, which ends the
+    // line's first placement.
+    const bool placeTexts = fFirstTime || DocumentNamesCling() || RectHasNegative(fRole1NameRect)
+                            || RectHasNegative(fRole2NameRect);
     fCenterRectOnLineOffset = 0;
     CenterRectOnLine(fDisplayNameRect);
     const std::vector<SPoint> points = Points();
-    if (points.size() >= 2
-        && (fFirstTime || DocumentNamesCling() || RectHasNegative(fRole1NameRect) || RectHasNegative(fRole2NameRect))) {
-        std::string role1, role2;
-        GetRoleStr(role1, role2);
-        // The first horizontal segment among the first, the second and the last.
-        bool run = false;
-        long sx = 0, sy = 0;
-        if (!fSmoothing) {
-            const std::size_t n = points.size();
-            std::vector<std::size_t> candidates{0};
-            if (n > 2) {
-                candidates.push_back(1);
-                candidates.push_back(n - 2);
-            }
-            for (std::size_t i : candidates) {
-                const SPoint a = points[i], b = points[i + 1];
-                if (a.Y == b.Y) {
-                    run = true;
-                    sx = std::min(a.X, b.X);
-                    sy = a.Y - TextHeightInDiagram(role1);
-                    break;
-                }
-            }
-        }
-        const SRect D = fDisplayNameRect;
+    if (points.size() >= 2 && placeTexts) {
         if (fMethod == kUMLMethod) {
-            const bool node1Left = points.front().X < points.back().X;
-            const bool node1Upper = points.front().Y < points.back().Y;
-            SRect &leftRect = node1Left ? fRole1NameRect : fRole2NameRect;
-            SRect &rightRect = node1Left ? fRole2NameRect : fRole1NameRect;
-            const std::string &leftText = node1Left ? role1 : role2;
-            const std::string &rightText = node1Left ? role2 : role1;
-            if (run) {
-                long x = sx;
-                moveTopLeftTo(leftRect, x, sy);
-                x += TextWidthInDiagram(leftText) + 20;
-                const std::string name = DisplayName();
-                if (!name.empty()) {
-                    moveTopLeftTo(fDisplayNameRect, x, sy);
-                    x += TextWidthInDiagram(name) + 10;
-                }
-                moveTopLeftTo(fStereoTypeRect, x, sy);
-                const std::string stereotype = GetStereoType();
-                if (!stereotype.empty())
-                    x += TextWidthInDiagram(stereotype) + 10;
-                moveTopLeftTo(rightRect, x, sy);
-                (void)rightText;
-            } else {
-                SRect &upper = node1Upper ? fRole1NameRect : fRole2NameRect;
-                SRect &lower = node1Upper ? fRole2NameRect : fRole1NameRect;
-                moveTopLeftTo(upper, D.Left, D.Bottom - 32L);
-                moveTopLeftTo(fStereoTypeRect, D.Left, D.Bottom);
-                moveTopLeftTo(lower, D.Left, D.Bottom + 16L);
-            }
-        } else if (run) {
-            moveTopLeftTo(fCardinality2Rect, sx, sy);
+            PlaceEndTexts();
         } else {
-            moveTopLeftTo(fCardinality2Rect, D.Left, D.Bottom + 10L);
+            std::string role1, role2;
+            GetRoleStr(role1, role2);
+            // The first horizontal segment among the first, the second and the last.
+            bool run = false;
+            long sx = 0, sy = 0;
+            if (!fSmoothing) {
+                const std::size_t n = points.size();
+                std::vector<std::size_t> candidates{0};
+                if (n > 2) {
+                    candidates.push_back(1);
+                    candidates.push_back(n - 2);
+                }
+                for (std::size_t i : candidates) {
+                    const SPoint a = points[i], b = points[i + 1];
+                    if (a.Y == b.Y) {
+                        run = true;
+                        sx = std::min(a.X, b.X);
+                        sy = a.Y - TextHeightInDiagram(role1);
+                        break;
+                    }
+                }
+            }
+            const SRect D = fDisplayNameRect;
+            if (run)
+                moveTopLeftTo(fCardinality2Rect, sx, sy);
+            else
+                moveTopLeftTo(fCardinality2Rect, D.Left, D.Bottom + 10L);
         }
     }
     PosTermination();

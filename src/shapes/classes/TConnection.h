@@ -24,6 +24,9 @@ public:
     void Document() override;
     void CalcExtent() override;
     void CenterName() override;
+    // Class notation (UML): each end's role text beside the line where it leaves that end's class,
+    // the name and stereotype over the middle of the longest stretch, clear of the line.
+    void PlaceEndTexts();
     void WriteToXML(TXMLNode *&DataNode) override;
     void WriteToFile(BinaryStream &aFile) override;
     // The record in the layout that a file of `version` held (see TEntity).

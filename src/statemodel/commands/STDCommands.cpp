@@ -67,6 +67,12 @@ SRect moved(SRect r, int dx, int dy)
     return {narrow(r.Left + dx), narrow(r.Top + dy), narrow(r.Right + dx), narrow(r.Bottom + dy)};
 }
 
+// The shapes whose properties are asked for as they are placed.
+bool promptsOnPlacing(std::int16_t type)
+{
+    return type == kStateType || type == kPageShapeType || type == kPathType || type == kUserSymbolType;
+}
+
 bool isStateNode(std::int16_t type)
 {
     return type == kStateType || type == kPageShapeType;
@@ -189,10 +195,17 @@ void TSTDSketch::Doit()
     else
         addNewShape();
 
-    // A new state asks for its properties at once when the document prompts for them; the
-    // shared shapes ask in their own places.
-    if (fShape && !fCancelled && !ContinuesLine && type == kStateType)
+    // A new state, subdiagram box, path or symbol asks for its properties at once when the
+    // document prompts for them (captions and closed shapes ask where the view makes them); a box
+    // keeps the explosion its dialog chose for Redo.
+    if (fShape && !fCancelled && !ContinuesLine && promptsOnPlacing(type)) {
         PromptForNewShapeProperties(fStateView, *fShape);
+        if (fShape && type == kPageShapeType)
+            if (auto *page = dynamic_cast<TExplodeNode *>(fShape)) {
+                KeptExplosionKind = page->fExplosionType;
+                KeptExplosionTarget = page->fChildDgm;
+            }
+    }
     if (fShape && !fCancelled && type == kTransitionType && !fStateView.LineInProgress
         && !static_cast<TLine *>(fShape)->fLineDrawing) {
         auto *line = static_cast<TLine *>(fShape);
@@ -235,6 +248,9 @@ void TSTDSketch::Redoit()
 {
     if (fCancelled || !fShape || ContinuesLine)
         return;
+    // Undo took the box's child diagram link; the one its dialog chose comes back with it.
+    if (fShape->Typ == kPageShapeType && fStateView.PromptForAttributes() && KeptExplosionKind != 0)
+        SetNodeExplosion(*this, KeptExplosionKind, KeptExplosionTarget);
     fStateView.DeselectAll();
     addNewShape();
     fStateDoc.UpdateSelectionState();

@@ -297,10 +297,24 @@ void TSTDAttrCmd::restore(const STDShapeValues &v)
         record->WorkMark = -1;
 }
 
+void TSTDAttrCmd::restoreChildDiagram(const AttrSet &set)
+{
+    // A subdiagram box's link to its child diagram, and the number the child shows, follow the
+    // box back and forth.
+    if (!Changed || !fShape || fShape->Typ != kPageShapeType)
+        return;
+    CurrentShapeDocumentScope shapesAsk(&fStateDoc.ShapeApi());
+    const std::int16_t child = set.ChildDiagram > 0 && fStateDoc.UsedDiagram(set.ChildDiagram) ? set.ChildDiagram : 0;
+    SetNodeExplosion(*this, child != 0 ? kChildExplosionKind : 0, child);
+    if (child != 0)
+        fStateDoc.GetDiagramNumberText(child, set.Number);
+}
+
 void TSTDAttrCmd::Undoit()
 {
     if (!fShape || ChooseSTDPropertiesDialog(fShape->Typ, fStateDoc.Method) == STDPropertiesDialog::Shared) {
         TAttrCmd::Undoit();
+        restoreChildDiagram(Before);
         return;
     }
     CurrentShapeDocumentScope shapesAsk(&fStateDoc.ShapeApi());
@@ -314,6 +328,7 @@ void TSTDAttrCmd::Redoit()
 {
     if (!fShape || ChooseSTDPropertiesDialog(fShape->Typ, fStateDoc.Method) == STDPropertiesDialog::Shared) {
         TAttrCmd::Redoit();
+        restoreChildDiagram(After);
         return;
     }
     CurrentShapeDocumentScope shapesAsk(&fStateDoc.ShapeApi());
@@ -339,7 +354,7 @@ void TSTDAttrCmd::Commit()
 void PromptForNewShapeProperties(TSTDView &view, TDgmShape &shape)
 {
     const STDPropertiesDialog which = ChooseSTDPropertiesDialog(shape.Typ, view.StateDoc().Method);
-    if (which == STDPropertiesDialog::Shared || which == STDPropertiesDialog::Unbuilt || !view.PromptForAttributes())
+    if (which == STDPropertiesDialog::Unbuilt || !view.PromptForAttributes())
         return;
     TSTDAttrCmd command(kPropertiesCommand, view);
     command.fShape = &shape;

@@ -111,6 +111,7 @@ public:
 
 private:
     void restore(const STDShapeValues &values);
+    void restoreChildDiagram(const AttrSet &set);
 };
 
 // Reads what the dialogs edit from a state or transition.
@@ -122,7 +123,8 @@ std::unique_ptr<QDialog> MakeSTDPropertiesDialog(STDPropertiesDialog which, TSTD
 // The properties command made by the state model view and by the sketch of a new shape.
 std::unique_ptr<TSTDAttrCmd> MakeSTDPropertiesCommand(TSTDView &view);
 
-// A new state, or a transition just finished, gets its properties at once when the view prompts
-// for them (the document's AttrPrompts, inverted while Shift is held) and the method has the
-// dialog. A cancelled dialog marks the shape so that the sketch takes it out again.
+// A shape just placed (a state, subdiagram box, path or symbol) or a transition just finished gets
+// its properties at once when the view prompts for them (the document's AttrPrompts, inverted
+// while Shift is held) and the method has the dialog. A cancelled dialog marks the shape so that
+// the sketch takes it out again.
 void PromptForNewShapeProperties(TSTDView &view, TDgmShape &shape);

@@ -34,6 +34,9 @@ public:
     // Paste of plain text goes into the name field that has the focus (the displayed-name field
     // when neither has it); false when the window has no fields to take it.
     virtual bool PasteIntoNameField(const std::string &) { return false; }
+    // The dictionary pick button beside the entry-name field serves only a cell that names an
+    // entry while a dictionary lists the document.
+    virtual void EnableDictionaryButton(bool) {}
     // The document is being freed: the window must not reach it again.
     virtual void DocumentGoing() {}
     // The list of tables beside the grid: `width` pixels wide when shown, none when hidden.

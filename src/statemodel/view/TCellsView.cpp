@@ -10,6 +10,7 @@
 #include "app/services/ServiceSlot.h"
 #include "codegen/codewindows/RequirementDialogs.h"
 #include "diagram/links/DiagramNavigation.h"
+#include "diagram/model/DiagramViewLink.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/services/DiagramWindowServices.h"
 #include "dictionary/details/EntryDetails.h"
@@ -59,6 +60,12 @@ constexpr MessageNumber kAskDeleteTable = 2745;
 constexpr CommandNumber kDetails = 886;
 constexpr CommandNumber kRemoveReferences = 910;
 constexpr CommandNumber kTableManager = 2632;
+constexpr CommandNumber kShowRequirements = 888;
+constexpr CommandNumber kSizeAndLocation = 853;
+constexpr CommandNumber kAttachmentKnobs = 706;
+// Image File From Diagram: JPEG, BMP, GIF, EMF and WMF. The document writes them, as it does for
+// Show Requirements (888), from whichever of its windows is active.
+constexpr CommandNumber kPictureExports[] = {1013, 1014, 1016, 1017, 1018};
 // The entry kinds whose details have a dialog of their own besides the custom templates.
 constexpr std::int16_t kDetailKinds[] = {2, 13, 30, 33, 103, 105};
 
@@ -367,6 +374,12 @@ bool TCellsView::IsObjectCmdEnabled(CommandNumber number)
     return number == 887 || number == 889 || number == 903 || number == 894 || number == 904;
 }
 
+bool TCellsView::DictionaryPickOffered() const
+{
+    std::int16_t type = 0;
+    return GetCurrentCellEntryType(fStdDoc, type) && CurrentDictionary() && fStdDoc.ListedInDictionary;
+}
+
 bool TCellsView::CanDoDetail()
 {
     std::int16_t type = 0;
@@ -444,6 +457,14 @@ void TCellsView::DoSetupMenus()
     EnableCommand(kDetails, names && IsObjectCmdEnabled(kDetails));
     EnableCommand(kRemoveReferences, fStdDoc.ListedInRequirements && CurrentRqtDoc() != nullptr);
     EnableCommand(kTableManager, true);
+    EnableCommand(kShowRequirements, fStdDoc.ListedInRequirements && DiagramWindowHooks.ShowRequirements.Available());
+    EnableCommand(kSizeAndLocation, true);
+    EnableCheckCommand(kAttachmentKnobs, true, fStdDoc.ShowAttachmentKnobs);
+    for (CommandNumber n : kPictureExports)
+        EnableCommand(n, true);
+    // The table window's dictionary button serves a cell that names an entry.
+    if (fStdDoc.fTableWindow)
+        fStdDoc.fTableWindow->EnableDictionaryButton(DictionaryPickOffered());
     ShowToolBarColorGrid();
 }
 
@@ -527,6 +548,17 @@ void TCellsView::DoMenuCommand(CommandNumber number)
         return;
     case 1851:
         ShowSTDDefaultBackground(fStdDoc);
+        if (fStdDoc.fTableWindow)
+            fStdDoc.fTableWindow->Repaint();
+        return;
+    case kSizeAndLocation:
+        ShowSTDDocSize(fStdDoc);
+        return;
+    case kAttachmentKnobs:
+        fStdDoc.ShowAttachmentKnobs = !fStdDoc.ShowAttachmentKnobs;
+        fStdDoc.BumpChangeCount();
+        if (fStdDoc.fViewLink)
+            fStdDoc.fViewLink->Redraw();
         if (fStdDoc.fTableWindow)
             fStdDoc.fTableWindow->Repaint();
         return;

@@ -64,6 +64,9 @@ public:
     // becomes current and the current one goes.
     void DoDeleteTable();
     bool IsObjectCmdEnabled(CommandNumber number);
+    // The table window's dictionary pick button: the current cell names an entry and a dictionary
+    // lists the document.
+    bool DictionaryPickOffered() const;
 
     // The namespace applied to every existing cell with an entry name among the selected places.
     void ApplyNamespaceToSelection(const std::string &nameSpace);

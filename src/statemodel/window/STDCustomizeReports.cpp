@@ -11,41 +11,60 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <array>
-#include <cctype>
+#include <string_view>
 
 namespace {
 
-const char *groupOf(std::string_view name)
+constexpr const char *kVerifyDiagram = "Verify Diagram";
+constexpr const char *kRequirements = "Requirement References";
+constexpr const char *kDictionary = "Dictionary References";
+constexpr const char *kBalance = "Control Specification Balance";
+constexpr const char *kVerifyTable = "Verify Table";
+
+constexpr STDVerifyBox kBoxes[] = {
+    {"UnnamedTerminationCheckBox", "Unnamed Termination", kVerifyDiagram, "ErrUnnamedTermination"},
+    {"UnnamedActionCheckBox", "Unnamed Action", kVerifyDiagram, "ErrUnnamedAction"},
+    {"UnnamedObjectCheckBox", "Unnamed Object", nullptr, "ErrUnnamedObject"},
+    {"UnattachedTransitionCheckBox", "Unattached Transition", nullptr, "ErrUnattachedTransition"},
+    {"StateWithoutTransitionCheckBox", "State Without Transition", nullptr, "ErrStateWithoutTransition"},
+    {"SubdiagramWithoutTransitionCheckBox", "Subdiagram Without Transition", nullptr, "ErrSubdiagramWithoutTransition"},
+    {"PathWithoutExplosionCheckBox", "Path Without Explosion", nullptr, "ErrPathWithoutExplosion"},
+    {"DuplicateNameCheckBox", "Duplicate Name", nullptr, "ErrDuplicateStateName"},
+    {"InvalidReferenceCheckBox", "Invalid Reference", kRequirements, "ErrInvalidRequirementReference"},
+    {"UnallocatedTargetCheckBox", "Unallocated Target", kRequirements, "ErrUnallocatedTarget"},
+    {"MismatchingObjectTypeCheckBox", "Mismatching Object Type", kDictionary, "ErrMismatchingObjectType"},
+    {"MissingReferenceCheckBox", "Missing Reference", kDictionary, "ErrMissingReference"},
+    {"MissingEntryCheckBox", "Missing Entry", kDictionary, "ErrMissingEntry"},
+    {"InvalidObjectReferenceCheckBox", "Invalid Object Reference", kDictionary, "ErrInvalidObjectReference"},
+    {"UndefinedNamespaceCheckBox", "Undefined Namespace", kDictionary, "ErrUndefinedNamespace"},
+    {"UnmatchedFlowsInputsCheckBox", "Unmatched Flows/Inputs", kBalance, "ErrUnmatchedFlowsInputs"},
+    {"UnmatchedOutputsFlowsCheckBox", "Unmatched Outputs/Flows", kBalance, "ErrUnmatchedOutputsFlows"},
+    {"UnmatchedProcessNamesCheckBox", "Unmatched Process Names", kBalance, "ErrProcessShapeNames"},
+    {"UnmatchedFlowsEventsCheckBox", "Unmatched Flows/Events", kBalance, "ErrFlowsEvents"},
+    {"UnmatchedActionsFlowsCheckBox1", "Unmatched Actions/Flows", kBalance, "ErrActionsFlows"},
+    {"UnnamedDictionaryEntryCheckBox", "Unnamed Dictionary Entry", kVerifyTable, "ErrUnnamedDDEntry"},
+    {"EmptyCellCheckBox", "Empty Cell", kVerifyTable, "ErrEmptyCell"},
+};
+
+// The document's switch behind a box: one of the verify switches of the record, the record's own
+// unnamed-object switch, or the diagram documents' undefined-namespace switch.
+template <class Document>
+auto *switchOf(Document &document, std::string_view name)
 {
-    static constexpr std::array<std::string_view, 5> dictionary{"ErrMismatchingObjectType", "ErrMissingReference",
-                                                                "ErrMissingEntry", "ErrInvalidObjectReference",
-                                                                "ErrUnnamedDDEntry"};
-    if (std::find(dictionary.begin(), dictionary.end(), name) != dictionary.end())
-        return "Dictionary References";
-    if (name == "ErrInvalidRequirementReference" || name == "ErrUnallocatedTarget")
-        return "Requirement References";
-    if (name == "ErrEmptyCell")
-        return "Verify Table";
-    return "Verify Diagram";
+    using Switch = decltype(&document.Rec.ErrUnnamedObject);
+    if (name == "ErrUnnamedObject")
+        return &document.Rec.ErrUnnamedObject;
+    if (name == "ErrUndefinedNamespace")
+        return &document.ErrUndefinedNamespace;
+    const int index = StateModelVerifySwitchIndex(name);
+    return index < 0 ? Switch(nullptr) : &document.Rec.Verify[std::size_t(index)];
 }
 
 } // namespace
 
-std::string VerifySwitchCaption(const std::string &switchName)
+std::span<const STDVerifyBox> STDVerifyBoxes()
 {
-    const std::string name = switchName.rfind("Err", 0) == 0 ? switchName.substr(3) : switchName;
-    std::string caption;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto isUpper = [&](std::size_t k) { return k < name.size() && std::isupper((unsigned char)name[k]); };
-        const auto isLower = [&](std::size_t k) { return k < name.size() && std::islower((unsigned char)name[k]); };
-        // A capital starts a word after a small letter, or ends a run of capitals before one.
-        if (i > 0 && isUpper(i) && (isLower(i - 1) || (isUpper(i - 1) && isLower(i + 1))))
-            caption += ' ';
-        caption += name[i];
-    }
-    return caption;
+    return kBoxes;
 }
 
 TCstmSTDDlg::TCstmSTDDlg(QWidget *parent) : QDialog(parent)
@@ -53,19 +72,29 @@ TCstmSTDDlg::TCstmSTDDlg(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("CstmSTDDlg"));
     setWindowTitle(QStringLiteral("Customize Verify Reports"));
     auto *layout = new QVBoxLayout(this);
-    for (const char *group : {"Verify Diagram", "Verify Table", "Dictionary References", "Requirement References"}) {
-        auto *box = new QGroupBox(QString::fromLatin1(group), this);
-        auto *grid = new QGridLayout(box);
-        int placed = 0;
-        for (std::string_view name : StateModelVerifySwitchNames()) {
-            if (std::string_view(groupOf(name)) != group)
-                continue;
-            auto *check = new QCheckBox(QString::fromStdString(VerifySwitchCaption(std::string(name))), box);
-            check->setObjectName(QString::fromLatin1(name.data(), int(name.size())));
-            grid->addWidget(check, placed / 2, placed % 2);
-            ++placed;
+    QGroupBox *group = nullptr;
+    QGridLayout *grid = nullptr;
+    int placed = 0;
+    const char *currentGroup = "";
+    for (const STDVerifyBox &box : kBoxes) {
+        const std::string_view wanted = box.group ? box.group : "";
+        if (wanted != currentGroup) {
+            currentGroup = box.group ? box.group : "";
+            placed = 0;
+            if (box.group) {
+                group = new QGroupBox(QString::fromLatin1(box.group), this);
+                grid = new QGridLayout(group);
+                layout->addWidget(group);
+            } else {
+                group = nullptr;
+                grid = new QGridLayout;
+                layout->addLayout(grid);
+            }
         }
-        layout->addWidget(box);
+        auto *check = new QCheckBox(QString::fromLatin1(box.caption), group ? static_cast<QWidget *>(group) : this);
+        check->setObjectName(QString::fromLatin1(box.control));
+        grid->addWidget(check, placed / 2, placed % 2);
+        ++placed;
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -73,25 +102,25 @@ TCstmSTDDlg::TCstmSTDDlg(QWidget *parent) : QDialog(parent)
     layout->addWidget(buttons);
 }
 
-QCheckBox *TCstmSTDDlg::Box(const std::string &switchName) const
+QCheckBox *TCstmSTDDlg::Box(const std::string &controlName) const
 {
-    return findChild<QCheckBox *>(QString::fromStdString(switchName));
+    return findChild<QCheckBox *>(QString::fromStdString(controlName));
 }
 
 void TCstmSTDDlg::Fill(const TSTDDoc &document)
 {
-    const auto &names = StateModelVerifySwitchNames();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (QCheckBox *check = Box(std::string(names[i])))
-            check->setChecked(document.Rec.Verify[i]);
+    for (const STDVerifyBox &box : kBoxes)
+        if (QCheckBox *check = Box(box.control))
+            if (const bool *on = switchOf(document, box.switchName))
+                check->setChecked(*on);
 }
 
 void TCstmSTDDlg::Store(TSTDDoc &document) const
 {
-    const auto &names = StateModelVerifySwitchNames();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (const QCheckBox *check = Box(std::string(names[i])))
-            document.Rec.Verify[i] = check->isChecked();
+    for (const STDVerifyBox &box : kBoxes)
+        if (const QCheckBox *check = Box(box.control))
+            if (bool *on = switchOf(document, box.switchName))
+                *on = check->isChecked();
 }
 
 void RunSTDCustomizeVerifyReports(TSTDDoc &document)

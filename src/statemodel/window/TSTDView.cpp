@@ -95,6 +95,20 @@ bool stateSizes(const TState &state, std::int16_t method)
 
 } // namespace
 
+bool GeneratesStateTables(std::int16_t method)
+{
+    switch (method) {
+    case kMealyMethod:
+    case kMealyDictionaryMethod:
+    case kMooreMethod:
+    case kMooreDictionaryMethod:
+    case kShlaerMellorStateMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::int16_t STDToolShapeType(std::int16_t tool)
 {
     switch (tool) {
@@ -371,7 +385,7 @@ void TSTDView::DoSetupMenus()
                                              + " are not available in this version of Quorvane."
                                        : std::string();
     ExplainUnavailableCommand(kPropertiesCommand, !unbuilt, reason.c_str());
-    EnableCommand(kGenerateTable, current != nullptr);
+    EnableCommand(kGenerateTable, current != nullptr && GeneratesStateTables(doc.Method));
     const bool simulation = doc.Method == kCausalLoopMethod && CurrentDictionary() != nullptr;
     EnableCommand(kSimulation, simulation);
     ExplainUnavailableCommand(kSimulation, simulation || doc.Method != kCausalLoopMethod, kSimulationNeedsDictionary);
@@ -386,6 +400,8 @@ TDgmShape *TSTDView::sharedPropertiesShape() const
     case kCaptionType:
     case kLineSegmentType:
     case kUserSymbolType:
+    case kPageShapeType:
+    case kPathType:
         return single;
     case kStateType:
     case kTransitionType:
@@ -427,7 +443,10 @@ void TSTDView::DoMenuCommand(CommandNumber number)
         }
         return;
     case kGenerateTable:
-        post(std::make_unique<TGenerateTable>(*this));
+        // Only the methods whose diagrams read as state tables offer it; a script may still
+        // send the number.
+        if (GeneratesStateTables(fStateDoc->Method))
+            post(std::make_unique<TGenerateTable>(*this));
         return;
     case kSimulation:
         if (fStateDoc->Method == kCausalLoopMethod && CurrentDictionary())

@@ -22,6 +22,10 @@ constexpr std::uint16_t Text = 26;
 constexpr std::uint16_t Shape = 38;
 } // namespace STDTool
 
+// Whether Generate Table reads the diagrams of a method: Mealy, Moore (each also with actions from
+// the dictionary) and Shlaer/Mellor.
+bool GeneratesStateTables(std::int16_t method);
+
 // The shape type a tool makes; 0 for the selection arrow and for numbers that are no tool.
 std::int16_t STDToolShapeType(std::int16_t tool);
 
@@ -52,8 +56,9 @@ protected:
 
 private:
     bool doubleClickSelected(TDgmShape &single);
-    // The single selected caption, closed shape or symbol, whose shared dialog Properties opens;
-    // null for anything else or in a protected document.
+    // The single selected shape whose dialog Properties opens (a state or transition of a method
+    // with its dialogs, a caption, polygon, symbol, subdiagram box or path); null for anything
+    // else or in a protected document.
     TDgmShape *sharedPropertiesShape() const;
     std::unique_ptr<TCommand> transitionPress(TDgmShape &shape, SPoint p);
     std::unique_ptr<TCommand> statePress(TDgmShape &shape, SPoint p);

@@ -2,9 +2,13 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
+#include "app/core/TFrameForm.h"
+#include "app/documents/DocumentHelpers.h"
 #include "app/services/ServiceSlot.h"
+#include "diagram/commands/TAttrCmd.h"
 #include "platform/CodePage.h"
 #include "runtime/CharClasses.h"
+#include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/ShortStrings.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
@@ -23,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -85,6 +91,62 @@ constexpr std::int32_t kCreateTable = 351;
 constexpr std::int32_t kDeleteTable = 362;
 constexpr std::int32_t kDeleteCells = 106;
 constexpr std::int32_t kFindSame = 401;
+constexpr CommandNumber kCodeCommand = 887;
+constexpr CommandNumber kShowRequirementsCommand = 888;
+constexpr CommandNumber kDeleteTableCommand = 362;
+constexpr CommandNumber kTableParametersCommand = 860;
+
+// The items of the grid's pop-up menu, in order; a row without a command is a separator, a row
+// with the name "ColorMenu" opens the colour submenu, whose rows follow with `inColorMenu`.
+struct PopupRow {
+    const char *name;
+    const char *caption;
+    CommandNumber command;
+    bool inColorMenu;
+};
+
+constexpr PopupRow kPopupRows[] = {
+    {"CutCmd", "Cu&t", 103, false},
+    {"CopyCmd", "&Copy", 104, false},
+    {"PasteCmd", "&Paste", 105, false},
+    {"SelectAllCmd", "Select &All", 110, false},
+    {"N1", nullptr, 0, false},
+    {"ObjectDetailsCmd", "&Details...", 886, false},
+    {"ObjectCodeCmd", "&Code...", 887, false},
+    {"ObjectSpecCmd", "&Specification...", 889, false},
+    {"RequirementShowRequirementsCmd", "Show &Requirements...", 888, false},
+    {"ObjectHTMLCmd", "&HTML...", 894, false},
+    {"ObjectNotesCmd", "&Notes...", 903, false},
+    {"ObjectTestCmd", "&Test...", 904, false},
+    {"ObjectDefineCmd", "Show Dictionary Entry", 864, false},
+    {"N2", nullptr, 0, false},
+    {"ApplyNamespaceCmd", "Appl&y Namespace...", 408, false},
+    {"ColorMenu", "Colo&r", 0, false},
+    {"ColorGreenCmd", "&Green", 123, true},
+    {"ColorYellowCmd", "&Yellow", 124, true},
+    {"ColorGrayCmd", "Gr&ay", 125, true},
+    {"ColorRedCmd", "&Red", 126, true},
+    {"ColorPurpleCmd", "&Purple", 127, true},
+    {"ColorBlueCmd", "&Blue", 128, true},
+    {"ColorBlackCmd", "B&lack", 129, true},
+    {"N3", nullptr, 0, false},
+    {"CreateTableCmd", "Create Table...", 351, false},
+    {"DuplicateTableCmd", "Duplicate Table", 365, false},
+    {"DeleteTableCmd", "Delete Table...", 362, false},
+    {"TableParametersCmd", "Table Parameters...", 860, false},
+};
+
+std::uint16_t eventModifiers(Qt::KeyboardModifiers modifiers)
+{
+    std::uint16_t bits = 0;
+    if (modifiers & Qt::ShiftModifier)
+        bits |= kEventShift;
+    if (modifiers & Qt::AltModifier)
+        bits |= kEventAlt;
+    if (modifiers & Qt::ControlModifier)
+        bits |= kEventControl;
+    return bits;
+}
 
 QPushButton *smallButton(const char *text, const char *hint, const char *name, QWidget *parent)
 {
@@ -109,6 +171,9 @@ TTableForm::TTableForm(TSTDDoc &document, QWidget *parent) : QWidget(parent), fD
     EditName->setObjectName(QStringLiteral("EditName"));
     EditName->setMaxLength(60);
     panel->addWidget(EditName, 1);
+    DDSpeedButton = smallButton("DD", "Pick a dictionary entry", "DDSpeedButton", this);
+    DDSpeedButton->setEnabled(false);
+    panel->addWidget(DDSpeedButton);
     panel->addWidget(new QLabel(QStringLiteral("Displayed As:"), this));
     DisplayName = new QLineEdit(this);
     DisplayName->setObjectName(QStringLiteral("DisplayName"));
@@ -174,18 +239,32 @@ TTableForm::TTableForm(TSTDDoc &document, QWidget *parent) : QWidget(parent), fD
         if (fDocument)
             RunTableParameters(*fDocument);
     });
+    connect(DDSpeedButton, &QPushButton::clicked, this, [this] { DDSpeedButtonClick(); });
     EditName->installEventFilter(this);
     DisplayName->installEventFilter(this);
     StringGrid->installEventFilter(this);
+    // Double-clicks land on the grid's viewport, the end of a column or row sizing on its headers.
+    StringGrid->viewport()->installEventFilter(this);
+    StringGrid->horizontalHeader()->viewport()->installEventFilter(this);
+    StringGrid->verticalHeader()->viewport()->installEventFilter(this);
+    buildPopupMenu();
+    StringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenu1Popup();
+        PopupMenu1->popup(StringGrid->viewport()->mapToGlobal(at));
+    });
 
     fDocument->fTableWindow = this;
     ShowTableList(fDocument->ShowPackageList, fDocument->Rec.TableContentsWidth);
     fDocument->SizeTableGrid();
     RefreshTableList(fDocument->GetTableTitle());
     fDocument->UpdateTableCaption();
+    // The fields start with the names of the cell the document has current: whatever moves on
+    // stores them into that cell, which must not lose its names to empty fields.
     const StateTableRec &table = fDocument->CurrentTable();
     if (table.EditRow >= 1 && table.EditColumn >= 1)
-        SelectGridCell(table.EditRow, table.EditColumn);
+        fDocument->SelectTableCell(CellKey(table.EditRow, table.EditColumn));
+    updateDictionaryButton();
 }
 
 TTableForm::~TTableForm()
@@ -434,6 +513,149 @@ void TTableForm::ChangeCurrentCell(std::int32_t column, std::int32_t row)
     DisplayName->clear();
     fDocument->SelectTableCell(CellKey(static_cast<std::int16_t>(row), static_cast<std::int16_t>(column)));
     EditName->setFocus();
+    updateDictionaryButton();
+    if (FrameForm)
+        FrameForm->SetupSpeedBtns();
+}
+
+void TTableForm::updateDictionaryButton()
+{
+    EnableDictionaryButton(fDocument && fDocument->fCellsView && fDocument->fCellsView->DictionaryPickOffered());
+}
+
+void TTableForm::EnableDictionaryButton(bool enabled)
+{
+    DDSpeedButton->setEnabled(enabled);
+}
+
+void TTableForm::insertKey()
+{
+    // Insert keeps the place and enters its names: they are stored and shown again as the cell
+    // now holds them. The key itself edits nothing.
+    if (!fDocument || !fDocument->fViewLink)
+        return;
+    const StateTableRec &table = fDocument->CurrentTable();
+    const std::int32_t row = std::max(table.EditRow, 1);
+    const std::int32_t column = std::max(table.EditColumn, 1);
+    ChangeCurrentCell(column, row);
+    SelectGridCell(row, column);
+    fEchoName = DisplayName->text().isEmpty();
+}
+
+void TTableForm::StringGridDblClick()
+{
+    if (!fDocument || !fDocument->fCellsView)
+        return;
+    TCellsView &cells = *fDocument->fCellsView;
+    StoreCellEdits(*fDocument);
+    LastError = 0;
+    if (EventAltDown)
+        cells.DoDetail();
+    else if (EventControlDown)
+        cells.DoEntryFile(kCodeCommand);
+    else
+        cells.DoDefine();
+    ShowLastError();
+    LastError = 0;
+}
+
+void TTableForm::buildPopupMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QMenu *colours = nullptr;
+    for (const PopupRow &row : kPopupRows) {
+        QMenu *into = row.inColorMenu && colours ? colours : PopupMenu1;
+        if (!row.caption) {
+            into->addSeparator()->setObjectName(QString::fromLatin1(row.name));
+            continue;
+        }
+        if (row.command == 0) {
+            colours = into->addMenu(QString::fromLatin1(row.caption));
+            colours->setObjectName(QString::fromLatin1(row.name));
+            continue;
+        }
+        QAction *item = into->addAction(QString::fromLatin1(row.caption));
+        item->setObjectName(QString::fromLatin1(row.name));
+        item->setData(int(row.command));
+        connect(item, &QAction::triggered, this, [this, number = row.command] { CmdClick(number); });
+    }
+}
+
+void TTableForm::PopupMenu1Popup()
+{
+    if (FrameForm)
+        FrameForm->MenuClick();
+    const std::int16_t tables = fDocument ? fDocument->CountStateTables() : 0;
+    QMenu *colours = PopupMenu1->findChild<QMenu *>(QStringLiteral("ColorMenu"));
+    bool anyColour = false;
+    for (QAction *item : PopupMenu1->findChildren<QAction *>()) {
+        if (item->isSeparator() || item->data().toInt() == 0)
+            continue;
+        const auto number = CommandNumber(item->data().toInt());
+        const QAction *main = FrameForm ? FrameForm->MenuItemForCommand(number) : nullptr;
+        bool enabled = main && main->isEnabled();
+        if (number == kDeleteTableCommand)
+            enabled = tables > 1;
+        else if (number == kTableParametersCommand)
+            enabled = true;
+        if (number == kShowRequirementsCommand)
+            item->setVisible(true);
+        item->setEnabled(enabled);
+        if (number >= 123 && number <= 129)
+            anyColour = anyColour || enabled;
+    }
+    if (colours)
+        colours->setEnabled(anyColour);
+}
+
+void TTableForm::CmdClick(CommandNumber number)
+{
+    if (FrameForm && FrameForm->ActiveDocumentWindow() == this) {
+        FrameForm->DispatchCommand(number);
+        return;
+    }
+    if (fDocument && fDocument->fCellsView)
+        fDocument->fCellsView->DoMenuCommand(number);
+    if (App)
+        App->DoMenuCommand(number);
+}
+
+void TTableForm::DDSpeedButtonClick()
+{
+    if (!fDocument)
+        return;
+    // The entry list serves a properties dialog; a stand-in command plays that part while it is
+    // open.
+    TAttrCmd chooser(kPropertiesCommand, nullptr, fDocument);
+    TAttrCmd *previous = CurrentAttrCmd;
+    CurrentAttrCmd = &chooser;
+    std::string name;
+    const bool chosen = PickDictionaryEntry(name);
+    CurrentAttrCmd = previous;
+    if (!chosen)
+        return;
+    EditName->setText(platform::fromCp1252(name));
+    DisplayName->setText(platform::fromCp1252(name));
+}
+
+void TTableForm::StringGridMouseUp()
+{
+    if (!fDocument)
+        return;
+    const StateTableRec &table = fDocument->CurrentTable();
+    bool differs = false;
+    for (std::int32_t column = 1; column <= table.BoundsRectangle.Right && !differs; ++column) {
+        const std::int16_t stored = table.ColumnWidths[std::size_t(column - 1)];
+        differs = GridColumnWidth(column) != (stored >= 4 ? stored : TSTDDoc::kDefaultColumnWidth);
+    }
+    for (std::int32_t row = 1; row <= table.BoundsRectangle.Bottom && !differs; ++row) {
+        const std::int16_t stored = table.RowHeights[std::size_t(row - 1)];
+        differs = GridRowHeight(row) != (stored >= 4 ? stored : TSTDDoc::kDefaultRowHeight);
+    }
+    // The sizes themselves are stored with the table when it is next saved or left.
+    if (differs)
+        fDocument->BumpChangeCount();
 }
 
 void TTableForm::nameKey(int key)
@@ -468,6 +690,25 @@ void TTableForm::nameKey(int key)
 
 bool TTableForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == StringGrid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = StringGrid->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && index.isValid()) {
+            SetMouseEventState(std::uint16_t(eventModifiers(mouse->modifiers()) | kEventLeft | kEventDouble),
+                               std::int16_t(mouse->position().x()), std::int16_t(mouse->position().y()));
+            const StateTableRec *table = fDocument ? &fDocument->CurrentTable() : nullptr;
+            if (table && (table->EditRow != index.row() + 1 || table->EditColumn != index.column() + 1)) {
+                ChangeCurrentCell(index.column() + 1, index.row() + 1);
+                SelectGridCell(index.row() + 1, index.column() + 1);
+            }
+            StringGridDblClick();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonRelease
+        && (watched == StringGrid->horizontalHeader()->viewport()
+            || watched == StringGrid->verticalHeader()->viewport()))
+        StringGridMouseUp();
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == StringGrid && key == Qt::Key_Delete) {
@@ -487,6 +728,9 @@ bool TTableForm::eventFilter(QObject *watched, QEvent *event)
             case Qt::Key_Left:
             case Qt::Key_Right:
                 nameKey(key);
+                return true;
+            case Qt::Key_Insert:
+                insertKey();
                 return true;
             default:
                 break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/WindowWithView.h"
+#include "runtime/QvTypes.h"
 #include "statemodel/document/StateTableWindowLink.h"
 
 #include <QWidget>
@@ -11,6 +12,7 @@
 
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QTableView;
 class TSTDDoc;
@@ -53,6 +55,7 @@ public:
     void SelectAllPlaces() override;
     bool PasteIntoNameField(const std::string &text) override;
     void ShowTableList(bool shown, std::int32_t width) override;
+    void EnableDictionaryButton(bool enabled) override;
     void DocumentGoing() override;
 
     // Stores the name fields into the current cell and makes the cell at that place current.
@@ -67,6 +70,20 @@ public:
     // The detached document forgets the window.
     void ForgetDocument();
 
+    // A double-click on a place of the grid: with Alt the details of the cell's entry, with Ctrl
+    // its code, else the entry itself (made when missing); then the last error is shown.
+    void StringGridDblClick();
+    // The pop-up menu's items take the enabled state of the main menu's items of their numbers
+    // (Show Requirements made visible); Delete Table needs a second table, Table Parameters is
+    // always offered.
+    void PopupMenu1Popup();
+    // A pop-up item goes where the main menu's item of that number goes.
+    void CmdClick(CommandNumber number);
+    // The dictionary's entry list; the chosen name goes into both name fields.
+    void DDSpeedButtonClick();
+    // After the user sized a column or row: a size unlike the table's counts as a change.
+    void StringGridMouseUp();
+
     QLineEdit *EditName = nullptr;
     QLineEdit *DisplayName = nullptr;
     QListWidget *ListBox = nullptr;
@@ -76,6 +93,8 @@ public:
     QPushButton *TableDeleteBtn = nullptr;
     QPushButton *TableAddRow = nullptr;
     QPushButton *AddColumnBtn = nullptr;
+    QPushButton *DDSpeedButton = nullptr;
+    QMenu *PopupMenu1 = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -83,6 +102,9 @@ protected:
 
 private:
     void nameKey(int key);
+    void insertKey();
+    void buildPopupMenu();
+    void updateDictionaryButton();
     void sendToCells(std::int32_t command);
     void tableChosen(int line);
 

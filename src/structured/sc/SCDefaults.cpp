@@ -421,8 +421,10 @@ void TSCDocumentDefaults::OKBtnClick()
                 doc.PositionCouple(*shape);
         RefitAllShapeText(*fCommand);
     }
-    if (relayout)
-        CenterLinkEnds(doc, false);
+    if (relayout) {
+        CenterLinkEnds(doc, false, true);
+        ApplyArrowsOnLinks(doc);
+    }
 
     if (LastError == 0 && refused) {
         CustomMessage = "INVALID MODULE SIZE" + MessageSeparator + "Module sizes must be between 1 and "

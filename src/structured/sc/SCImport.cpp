@@ -190,7 +190,7 @@ void layOutDiagram(TSCDoc &document, std::int16_t d, TModule &root)
     for (std::size_t i = 0; i < modules.size(); ++i)
         if (layout.Level[i] > 0)
             SnapModuleToGrid(document, *modules[i], layout.Centre[i]);
-    CenterLinkEnds(document, true);
+    CenterLinkEnds(document, true, true);
 }
 
 // Moves every calling tree wider than CollapseLimit below the root to a child diagram, then does
@@ -438,7 +438,7 @@ bool ImportChildList(TSCDoc &document, TMultiCmd &command, const ChildListImport
                 for (int c : layout.Calls[m])
                     if (TModule *called = made[static_cast<std::size_t>(c)])
                         builder.Link(*made[m], *called);
-        CenterLinkEnds(document, true);
+        CenterLinkEnds(document, true, true);
         TModule *root = made[static_cast<std::size_t>(list.Find(roots[r]))];
         if (document.Rec.CollapseOnImport && view && root)
             collapseDiagram(document, *view, d, *root, 1);

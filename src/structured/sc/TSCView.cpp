@@ -16,7 +16,10 @@
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
+#include "shapes/structured/TCouple.h"
+#include "shapes/structured/TLink.h"
 #include "shapes/structured/TModule.h"
+#include "runtime/IDList.h"
 #include "structured/sc/SCClipboardCommands.h"
 #include "structured/sc/SCCollapse.h"
 #include "structured/sc/SCCommands.h"
@@ -85,6 +88,61 @@ std::int16_t vertexAt(const TLine &line, SPoint p)
 } // namespace
 
 TSCView::TSCView(TSCDoc *document) : TMultiView(document), fSCDoc(document) {}
+
+void UpdateChildLinkHighlight(TSCView &view)
+{
+    TSCDoc &doc = view.SCDoc();
+    bool anySelected = false;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(doc, walk, shape)) {
+        if (shape->fIsSelected)
+            anySelected = true;
+        if (shape->Typ == kLinkType)
+            static_cast<TLine *>(shape)->fHighlight = false;
+    }
+    if (!anySelected || !doc.Rec.HighlightChildLinks)
+        return;
+    ShapeWalk modules;
+    while (EachDiagramShapeDo(doc, modules, shape)) {
+        if (!shape->fIsSelected || shape->Typ != kModuleType)
+            continue;
+        const TypedBlock &lines = static_cast<TNode *>(shape)->fLinelst;
+        std::int16_t position = 1, id = 0;
+        while (NextIDlstItem(position, lines, id)) {
+            TDgmShape *line = doc.ShapeByID(id);
+            if (line && line->Typ == kLinkType && static_cast<TLine *>(line)->fNode1ID == shape->fIdentifier)
+                static_cast<TLine *>(line)->fHighlight = true;
+        }
+    }
+}
+
+void TSCView::DrawBeforeShapes()
+{
+    UpdateChildLinkHighlight(*this);
+    fHiddenCouples.clear();
+    if (fSCDoc->Rec.ShowLibLinks)
+        return;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(*fSCDoc, walk, shape)) {
+        if (shape->Typ != kCoupleType)
+            continue;
+        auto *couple = static_cast<TCouple *>(shape);
+        const TDgmShape *link = fSCDoc->ShapeByID(couple->fLinkID);
+        if (couple->fClipCopy || !link || link->Typ != kLinkType || !static_cast<const TLink *>(link)->fLibraryLink)
+            continue;
+        fHiddenCouples.emplace_back(couple, couple->fInvisible);
+        couple->fInvisible = true;
+    }
+}
+
+void TSCView::DrawAfterShapes()
+{
+    for (auto &[couple, invisible] : fHiddenCouples)
+        couple->fInvisible = invisible;
+    fHiddenCouples.clear();
+}
 
 TSCView::~TSCView() = default;
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TCommand;
 class TSCDoc;
@@ -43,9 +45,21 @@ public:
     // The topmost shape of the current diagram under the point; null for none.
     TDgmShape *HitShapeAt(SPoint p);
 
+protected:
+    // Before the shapes: the child links of the selected modules are highlighted, and the couples
+    // of hidden library links are hidden for this drawing only; after them their flags come back.
+    void DrawBeforeShapes() override;
+    void DrawAfterShapes() override;
+
 private:
     bool protectedPress();
     void post(std::unique_ptr<TCommand> command);
 
     TSCDoc *fSCDoc;
+    // The couples hidden for the drawing under way, each with the invisible flag it had.
+    std::vector<std::pair<TDgmShape *, bool>> fHiddenCouples;
 };
+
+// Clears every link's highlight of the view's current diagram; then, when something is selected
+// and the document asks for it, highlights each link that a selected module calls through.
+void UpdateChildLinkHighlight(TSCView &view);

@@ -1,6 +1,7 @@
 #include "SQLTestSupport.h"
 
 #include "app/options/AppOptions.h"
+#include "codegen/driver/GenerateEntryCode.h"
 #include "dictionary/composition/PhysicalNames.h"
 
 using namespace sqltest;
@@ -31,6 +32,23 @@ TEST_F(SQLScript, TableOfANewDictionaryIsWrittenByteForByte)
                     "  CONSTRAINT PK_ORDERS PRIMARY KEY (ORDER_ID)\r);\r\r");
     doc.fDefaults.ReplaceTabsWithSpaces = false;
     EXPECT_EQ(afterBanner(script({{id, {}, {}}})).find("\tORDER_ID INTEGER NOT NULL,"), 22u);
+}
+
+// The entry code call answers for SQL as for the other languages: the passes of one table one by
+// one (here the create pass after the drop pass), with the tabs as two blanks, and no banner or
+// head of a whole script.
+TEST_F(SQLScript, TheEntryCodeCallWritesOnePassOfATable)
+{
+    orders();
+    CharBlock drop;
+    CharBlock create;
+    GenerateEntryCode(doc, "ORDERS", kSQLDropPass, 0, 0, "TEST.SQL", drop);
+    GenerateEntryCode(doc, "ORDERS", kSQLCreatePass, 0, 0, "TEST.SQL", create);
+    RegisterLanguageGenerator(codelanguage::SQL, nullptr);
+    EXPECT_EQ(create, "CREATE TABLE ORDERS\r(\r  ORDER_ID INTEGER NOT NULL,\r  CUST_ID INTEGER,\r"
+                      "  CONSTRAINT PK_ORDERS PRIMARY KEY (ORDER_ID)\r);\r\r");
+    EXPECT_EQ(drop.find("Generated"), std::string::npos) << drop;
+    EXPECT_EQ(LastError, 0);
 }
 
 TEST_F(SQLScript, TerminatorForms)

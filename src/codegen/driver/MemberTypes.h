@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TDataDoc;
+
+// A member's type is kept per language (the "DataType" of its language details section), so a
+// project whose language changes has members typed only for the language they were made in. These
+// carry such a type over to the language being generated, where the language has a form of it.
+
+// The type written in another language as the target language writes it: the plain types that
+// every class language has (integers, reals, characters, truth values, text), and the names of
+// the dictionary's own types (a pointer or reference to one is the type itself in Java and C#).
+// Empty when the language has no form of it.
+std::string TypeInLanguage(TDataDoc &dictionary, const std::string &type, std::int16_t language);
+
+// The type for `language` of an attribute whose own details for that language give none (or
+// "void", which no attribute can have), taken from the first other language's details that give
+// one the target language can write; empty when there is none.
+std::string CarriedAttributeType(TDataDoc &dictionary, std::int32_t attributeID, std::int16_t language);
+
+// Before a class's code is written in `language`: every attribute of the class without a type of
+// its own for the language gets the type carried from another language, written into its details
+// for the language. Returns the full names of the attributes left without a type (the code would
+// not compile: a field cannot be void). Only the languages whose fields need a type (C/C++, Java,
+// C#) are checked; any other language gives an empty list.
+std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t classID, std::int16_t language);

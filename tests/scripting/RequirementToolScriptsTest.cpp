@@ -1,0 +1,198 @@
+// Requirement fields judged and filled by tool scripts: the script choices of the Requirement
+// Definition dialog and the "run script" rules of matrix queries, run through the report-script
+// engine as the program runs them.
+#include "app/core/AppGlobals.h"
+#include "app/documents/DocumentFactory.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/options/AppOptions.h"
+#include "app/services/ToolScriptServices.h"
+#include "app/tools/ToolHost.h"
+#include "requirements/RequirementsParts.h"
+#include "requirements/dialogs/TNamedSectionDlg.h"
+#include "requirements/matrix/MatrixSettingsFile.h"
+#include "requirements/matrix/TMatrixForm.h"
+#include "requirements/model/TRqtDoc.h"
+#include "runtime/MsgB.h"
+#include "scripting/run/ReportRunParts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace requirementtoolscriptstest {
+
+// The program's options stand behind the tool host, as in the running program.
+class RequirementScriptHost : public ToolHost {
+public:
+    ToolsArray tools() const override { return Options().Tools; }
+    void setTools(const ToolsArray &tools) override { Options().Tools = tools; }
+    ToolScriptOptions scriptOptions() const override
+    {
+        const AppOptionsRecType &o = Options();
+        return {o.HTMLReportFolder,  o.ReportName,    o.ScriptPath,
+                o.DefaultScriptName, o.DirectoryName, o.ToolScriptReportFolder};
+    }
+    void setScriptOptions(const ToolScriptOptions &s) override
+    {
+        AppOptionsRecType &o = Options();
+        o.HTMLReportFolder = s.HTMLReportFolder;
+        o.ReportName = s.ReportName;
+        o.ScriptPath = s.ScriptPath;
+        o.DefaultScriptName = s.DefaultScriptName;
+        o.DirectoryName = s.DirectoryName;
+        o.ToolScriptReportFolder = s.ToolScriptReportFolder;
+    }
+    void writeOptions() override {}
+    std::string projectFolderPath() const override { return ProjectFolderPath; }
+    std::string expandFolderMacros(const std::string &text) const override { return text; }
+    std::string findScriptFile(const std::string &name) const override { return name; }
+    void setLastDialogFolder(const std::string &) override {}
+    std::string openDialogFolder() const override { return {}; }
+};
+
+class RequirementToolScripts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateAppOptions();
+        SetFactoryDefaults();
+        Options().ShowReport = false;
+        Options().ScriptPath = (root.path() + "/Scripts").toStdString();
+        Options().LastMatrixViewName.clear();
+        QDir().mkpath(root.path() + "/Scripts");
+        savedProject = ProjectFolderPath;
+        ProjectFolderPath = (root.path() + "/Project").toStdString();
+        QDir().mkpath(root.path() + "/Project");
+        ResetMessageGlobals();
+        previousBoxes = SetMessageBoxHandler([this](const BoxRequest &request) {
+            boxes.push_back(request.text);
+            return BoxAnswer::Yes;
+        });
+        SetToolHost(&host);
+        RegisterReportRunParts();
+        ResetDocumentSlots();
+        RegisterDocumentKind(DocumentKind::Requirement, MakeRequirementDocument);
+        FindFreeRqtSlot();
+        std::unique_ptr<TDocument> made = MakeRequirementDocument(nullptr, DocumentKind::Requirement);
+        doc.reset(static_cast<TRqtDoc *>(made.release()));
+        doc->fFilename = (root.path() + "/Plan.RQT").toStdString();
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        UnregisterDocumentKind(DocumentKind::Requirement);
+        ResetDocumentSlots();
+        RegisterToolScriptRunFactory({});
+        SetToolHost(nullptr);
+        SetMessageBoxHandler(previousBoxes);
+        ResetMessageGlobals();
+        ProjectFolderPath = savedProject;
+    }
+
+    void script(const std::string &name, const std::string &text)
+    {
+        QFile file(root.path() + "/Scripts/" + QString::fromStdString(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+    }
+    std::string messages() const
+    {
+        std::string all;
+        for (const std::string &box : boxes)
+            all += box + "|";
+        return all;
+    }
+
+    QTemporaryDir root;
+    std::string savedProject;
+    RequirementScriptHost host;
+    MessageBoxHandler previousBoxes;
+    std::vector<std::string> boxes;
+    std::unique_ptr<TRqtDoc> doc;
+};
+
+} // namespace requirementtoolscriptstest
+
+using namespace requirementtoolscriptstest;
+
+// The right arrow on a field whose choices are a script hands the cell's value to the script and
+// puts what the script leaves back into the cell; OK writes it into the Definition.
+TEST_F(RequirementToolScripts, AScriptChoiceFillsItsCell)
+{
+    doc->SetTextTemplate(2, "Checked", "#Details\rReview: $$String$${Stamp.hs}\rGate: $$String$${Clear.hs}\r##\r");
+    doc->RebuildTemplateFields();
+    script("Stamp.HS", "%%NoDictionaryNeeded%%GetField\"f\"%%SetField\"f+' reviewed'\"");
+    script("Clear.HS", "%%NoDictionaryNeeded%%SetField\"''\"");
+
+    TNamedSectionDlg dialog(*doc);
+    dialog.fDefinitionStr = "#Details\rReview: Ann\rGate: open\r##\r";
+    ASSERT_TRUE(dialog.Init({}, false));
+    ASSERT_EQ(dialog.StringGrid->rowCount(), 2);
+    for (int row : {0, 1}) {
+        dialog.StringGrid->setCurrentCell(row, 1);
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(dialog.StringGrid, &right);
+    }
+    EXPECT_EQ(dialog.StringGrid->item(0, 1)->text(), QStringLiteral("Ann reviewed"));
+    EXPECT_EQ(dialog.StringGrid->item(1, 1)->text(), QString());
+    EXPECT_EQ(messages(), "");
+    dialog.OKBtnClick();
+    EXPECT_EQ(dialog.fDefinitionStr, "#Details\rReview: Ann reviewed\rGate: \r##\r");
+}
+
+// A "run script" rule passes each entry's value to its script; the entry is shown when the script
+// leaves the field set, and not when it clears it.
+TEST_F(RequirementToolScripts, AMatrixRuleShowsTheEntriesItsScriptKeeps)
+{
+    const std::vector<std::pair<std::string, std::string>> entries{{"Login", "High"}, {"Backup", ""}, {"Audit", "Low"}};
+    for (const auto &[name, priority] : entries) {
+        TDDEntry *entry = doc->AddEntry(name);
+        ASSERT_TRUE(entry);
+        entry->Definition = "#Details\rPriority: " + priority + "\r##\r";
+    }
+    // Keeps what it was given: the entries with a priority pass.
+    script("Keep.hs", "%%NoDictionaryNeeded%%GetField\"f\"%%SetField\"f\"");
+    // Sets the field whatever it held: every entry passes.
+    script("Stamp.hs", "%%NoDictionaryNeeded%%SetField\"'x'\"");
+    // Clears the field: no entry passes.
+    script("Clear.hs", "%%NoDictionaryNeeded%%SetField\"''\"");
+    rqtmatrix::MatrixSettings settings;
+    const char *scripts[] = {"Keep.hs", "Stamp.hs", "Clear.hs"};
+    for (int q = 1; q <= 3; ++q) {
+        rqtmatrix::QueryRec &query = settings.Queries[std::size_t(q)];
+        query.Used = true;
+        query.Name = scripts[q - 1];
+        query.Rules[0] = {"Priority", "run script", scripts[q - 1]};
+    }
+    settings.MaxQuery = 3;
+    rqtmatrix::MatrixSettingsFile file(root.path() + "/Scripts");
+    rqtmatrix::MatrixSettings scratch;
+    ASSERT_TRUE(file.ReadMatrix(scratch, true));
+    ASSERT_TRUE(file.WriteMatrix(settings));
+
+    TMatrixForm form;
+    const std::vector<std::pair<const char *, std::vector<std::string>>> expected{
+        {"Keep.hs", {"Audit", "Login"}}, {"Stamp.hs", {"Audit", "Backup", "Login"}}, {"Clear.hs", {}}};
+    for (const auto &[query, names] : expected) {
+        Options().LastMatrixQueryName = query;
+        form.Init(doc.get());
+        std::vector<std::string> shown;
+        const auto *model = form.Grid()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            shown.push_back(model->index(r, 0).data().toString().toStdString());
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, names) << query;
+    }
+    EXPECT_EQ(messages(), "");
+}
