@@ -160,6 +160,7 @@ THelpForm::THelpForm(QWidget *parent)
     m_topicTree = new QTreeWidget(m_editPage);
     m_topicTree->setObjectName(QStringLiteral("TopicTreeView"));
     m_topicTree->setHeaderHidden(true);
+    m_topicTree->viewport()->installEventFilter(this);
     editLayout->addWidget(m_topicTree);
     m_generalPage = new QWidget(m_pageControl);
     m_generalPage->setObjectName(QStringLiteral("GeneralPage"));
@@ -914,8 +915,7 @@ bool THelpForm::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::ToolTip) {
         // A title the narrow pane cuts off is read whole in the line's hint.
-        for (const bool contents : {true, false}) {
-            QTreeWidget *tree = pageOf(contents).tree;
+        for (QTreeWidget *tree : {pageOf(true).tree, pageOf(false).tree, m_topicTree}) {
             if (watched != tree->viewport())
                 continue;
             auto *help = static_cast<QHelpEvent *>(event);
