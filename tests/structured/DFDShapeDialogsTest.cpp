@@ -17,6 +17,7 @@
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TCBar.h"
+#include "diagram/dialogs/PropertyDialogParts.h"
 #include "shapes/structured/TExtEntity.h"
 #include "shapes/structured/TFlow.h"
 #include "shapes/structured/TProcessShape.h"
@@ -29,6 +30,7 @@
 #include "structured/services/DFDCommandHooks.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -255,6 +257,36 @@ TEST_F(DFDShapeDialogsTest, FlowDialogSetsHeadsDirectionAndDictionaryText)
     EXPECT_EQ(flow->fNode2Head, 2);
     EXPECT_EQ(flow->fRotate, 0);
     EXPECT_FALSE(flow->fDataFromDictionary);
+}
+
+// A name typed with blanks is kept without them; the dialog shows the name OK will store while
+// the user types, and the flow gets that name.
+TEST_F(DFDShapeDialogsTest, TheDialogShowsTheNameItWillStore)
+{
+    std::unique_ptr<TDgmShape> shape = CloneShapeOfType(kFlowType);
+    auto *flow = static_cast<TFlow *>(shape.get());
+    flow->SetEntryName("orders");
+    flow->fPointlst = NewPointlstPair({100, 100}, {300, 100});
+    flow->fFirstTime = false;
+    ASSERT_TRUE(doc->AddShapeToDiagram(shape, true));
+    flow->CalcExtent();
+
+    QString before, typed;
+    bool shownBefore = true, shownTyped = false;
+    auto command = properties(*flow, ok<TFlowAttributes>([&](TFlowAttributes &d) {
+        auto *note = d.findChild<QLabel *>(QStringLiteral("CleanedNameNote"));
+        ASSERT_NE(note, nullptr);
+        shownBefore = !note->isHidden();
+        d.EntryName->setEditText(QStringLiteral("new order"));
+        typed = note->text();
+        shownTyped = !note->isHidden();
+    }));
+    EXPECT_FALSE(shownBefore) << "a name kept as typed needs no note";
+    EXPECT_TRUE(shownTyped);
+    EXPECT_TRUE(typed.contains(QStringLiteral("\"neworder\""))) << typed.toStdString();
+    EXPECT_EQ(flow->EntryName(), "neworder");
+    EXPECT_EQ(CleanedNameNoteText(QStringLiteral("order")), QString());
+    EXPECT_TRUE(CleanedNameNoteText(QStringLiteral("#!")).contains(QStringLiteral("unnamed")));
 }
 
 TEST_F(DFDShapeDialogsTest, HeadRowsMapBothWays)

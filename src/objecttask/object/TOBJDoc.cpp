@@ -298,14 +298,17 @@ void TOBJDoc::DoSetupMenus()
     TMultiDoc::DoSetupMenus();
     EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
     EnableCommand(kSaveAsCommand, true);
-    for (CommandNumber n : {518, 519})
-        EnableCommand(n, ListedInDictionary && DiagramReportCommandAvailable(n));
     for (CommandNumber n : {520, 526, 533})
         EnableCommand(n, DiagramReportCommandAvailable(n));
-    EnableCommand(532, ListedInRequirements && DiagramReportCommandAvailable(532));
     for (CommandNumber n : kReportCommands)
         ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
                                   "The reports of object diagrams are not available in this version of Quorvane.");
+    for (CommandNumber n : {518, 519})
+        EnableListedReportCommand(n, DiagramReportCommandAvailable(n), ListedInDictionary, DictionaryListingHint(*this),
+                                  "The reports of object diagrams are not available in this version of Quorvane.");
+    EnableListedReportCommand(532, DiagramReportCommandAvailable(532), ListedInRequirements,
+                              RequirementListingHint(*this),
+                              "The reports of object diagrams are not available in this version of Quorvane.");
     EnableCommand(kInterfaceReport, DiagramReportCommandAvailable(kInterfaceReport));
     ExplainUnavailableCommand(
         kInterfaceReport, DiagramReportCommandAvailable(kInterfaceReport),

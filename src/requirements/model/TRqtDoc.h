@@ -90,6 +90,7 @@ public:
     void SetWarnOfDupTargetReferences(bool on) override { fRqtDefaults.WarnOfDupTargetReferences = on; }
 
 private:
+    void nameFaultyReferenceLine(const std::string &text, const char *field);
     bool fValidating = false;
 };
 
