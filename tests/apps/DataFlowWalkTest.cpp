@@ -408,6 +408,11 @@ TEST(DataFlowWalk, ANewDiagramIsVerifiedAndBalancedThroughTheMenu)
     EXPECT_TRUE(verified.contains("VERIFY REPORT: Shop.DFD")) << verified.toStdString();
     EXPECT_TRUE(verified.contains("VERIFY REPORT COMPLETE")) << verified.toStdString();
 
+    // The report's window came to the front; the user goes back to the diagram's child.
+    for (QMdiSubWindow *sub : walk.frame->MdiArea()->subWindowList())
+        if (auto *window = qobject_cast<TDocumentWindow *>(sub->widget()); window && window->Document() == doc)
+            walk.frame->MdiArea()->setActiveSubWindow(sub);
+    ASSERT_EQ(walk.activeDocument(), doc);
     doc->SetCurrentLevel(walk.child);
     walk.choose({"Report", "Verify", "Balance Diagram..."});
     const QString balanced = walk.reportText();
@@ -502,8 +507,18 @@ TEST(DataFlowWalk, TheSampleReportScriptsRunAndTheirLinksResolve)
         EXPECT_EQ(unresolved(page), QStringList{}) << html.toStdString();
     }
 
-    // The requirement matrix's Report runs the "RqtMatrix-" script into "Matrix Report".
+    // The requirement matrix's Report runs the "RqtMatrix-" script into "Matrix Report". The
+    // matrix is off in a new installation, and the help says where to switch it on.
+    EXPECT_FALSE(o.ShowRequirementMatrix);
+    QFile help(QStringLiteral(QV_QUORVANE_DIR "/Quorvane.tbnl"));
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    // Topic texts are kept as the hexadecimal of their UTF-16 (little-endian) characters.
+    const QString said = QStringLiteral("under %B[Option > Preferences...], page Features");
+    const QByteArray hex =
+        QByteArray(reinterpret_cast<const char *>(said.utf16()), qsizetype(said.size()) * 2).toHex().toUpper();
+    EXPECT_TRUE(help.readAll().contains(hex)) << "the help names the Preferences switch";
     o.ShowRequirementMatrix = true;
+    App->SetVisibleFeatures();
     o.CustomHTMLBrowser = true;
     o.HTMLBrowser = "/bin/true";
     walk.frame->NewChild("NewRqtCmd");

@@ -58,7 +58,7 @@ std::vector<Example> examplesOf(const QString &path)
             continue;
         }
         if (line.startsWith(QLatin1String("    "))) {
-            block += line.mid(4).toStdString() + "\r";
+            block += line.mid(4).toStdString() + "\n";
         } else {
             close();
         }
@@ -136,7 +136,9 @@ protected:
     {
         return run(script, [&](ScriptInterpreter &s) {
             s.fDataDoc = dictionary.get();
-            s.SetSelection("UseDD");
+            // What "Generate HTML Report" sets for a dictionary and the process models checked.
+            for (const char *selection : {"UseDD", "UseDFD"})
+                s.SetSelection(selection);
             s.fImageList.Clear();
             s.fImageList.Add(ImageListRec{"Shop.DFD", 1, "context.gif", 300, 200});
             s.fImageList.Add(ImageListRec{"Shop.DFD", 2, "take_orders.gif", 300, 200});
@@ -178,14 +180,17 @@ TEST_F(HelpExamples, EveryScriptingHelpExampleRuns)
         EXPECT_EQ(result.error, 0) << result.message;
         for (const BoxRequest &box : result.boxes)
             ADD_FAILURE() << "a message: " << box.title << " / " << box.text;
-        const std::string firstLine = example.text.substr(0, example.text.find('\r'));
+        const std::string firstLine = example.text.substr(0, example.text.find('\n'));
         const bool literal = firstLine.rfind("@@@", 0) == 0;
-        if (!literal)
+        if (!literal) {
             EXPECT_EQ(result.output.find("%%"), std::string::npos) << "a tag left in the output:\n" << result.output;
-        if (auto found = expectedOutput().find(firstLine); found != expectedOutput().end())
-            for (const std::string &part : found->second)
+        }
+        if (auto found = expectedOutput().find(firstLine); found != expectedOutput().end()) {
+            for (const std::string &part : found->second) {
                 EXPECT_NE(result.output.find(part), std::string::npos) << "missing \"" << part << "\" in:\n"
                                                                        << result.output;
+            }
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "shapes/structured/TFlow.h"
 #include "shapes/structured/TProcessShape.h"
 #include "structured/StructuredParts.h"
+#include "structured/dfd/DFDCommands.h"
 #include "structured/dfd/DFDShapeDialogs.h"
 #include "structured/dfd/DFDWindowDialogs.h"
 #include "structured/dfd/TDFDAttrCmd.h"
@@ -287,6 +288,45 @@ TEST_F(DFDShapeDialogsTest, TheDialogShowsTheNameItWillStore)
     EXPECT_EQ(flow->EntryName(), "neworder");
     EXPECT_EQ(CleanedNameNoteText(QStringLiteral("order")), QString());
     EXPECT_TRUE(CleanedNameNoteText(QStringLiteral("#!")).contains(QStringLiteral("unnamed")));
+}
+
+// A flow drawn from one process to another asks for its properties once: ending it on the
+// process finishes the sketch and the line drawing, and each asked the user.
+TEST_F(DFDShapeDialogsTest, AFlowEndedOnAProcessAsksOnce)
+{
+    TDgmShape *a = add(kProcessType, "A", {100, 200});
+    TDgmShape *b = add(kProcessType, "B", {400, 200});
+    doc->AttrPrompts = true;
+    int asked = 0;
+    SetDFDDialogRunner([&asked](QDialog &shown) {
+        ++asked;
+        auto &dialog = dynamic_cast<TFlowAttributes &>(shown);
+        dialog.EntryName->setEditText(QStringLiteral("orders"));
+        dialog.OKBtnClick();
+        return dialog.result() == QDialog::Accepted ? 1 : 0;
+    });
+    std::unique_ptr<TDgmShape> made = view->ChooseShape(DFDTool::Flow);
+    auto *flow = static_cast<TFlow *>(made.get());
+    view->LineShape = flow;
+    {
+        TDFDSketch first(*view, std::move(made));
+        first.TrackMouse(TrackPress, a->fPos, a->fPos, a->fPos, false);
+        first.TrackMouse(TrackRelease, a->fPos, a->fPos, a->fPos, true);
+        first.Doit();
+        first.Commit();
+    }
+    {
+        TDFDSketch last(*view, nullptr);
+        last.TrackMouse(TrackPress, b->fPos, b->fPos, b->fPos, false);
+        last.TrackMouse(TrackRelease, b->fPos, b->fPos, b->fPos, true);
+        last.Doit();
+        last.Commit();
+    }
+    if (view->LineInProgress)
+        doc->FinishLineDrawing();
+    EXPECT_EQ(flow->EntryName(), "orders");
+    EXPECT_EQ(flow->fNode2ID, b->fIdentifier);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(DFDShapeDialogsTest, HeadRowsMapBothWays)
