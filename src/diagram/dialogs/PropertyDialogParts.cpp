@@ -73,6 +73,10 @@ QLabel *MakeCleanedNameNote(QLineEdit *nameBox)
     auto *note = new QLabel;
     note->setObjectName(QStringLiteral("CleanedNameNote"));
     note->setWordWrap(true);
+    if (!nameBox) { // a box that cannot be typed into keeps the names it offers
+        note->hide();
+        return note;
+    }
     const auto show = [note](const QString &typed) {
         const QString text = CleanedNameNoteText(typed);
         note->setText(text);
