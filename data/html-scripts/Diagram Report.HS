@@ -8,7 +8,7 @@
 </head>
 <body>
 <h1>%%ReportName</h1>
-<p>%%Organization %%UserName, %%Date</p>
+<p>Written %%Date.</p>
 <h2>Diagrams</h2>
 <ul>
 %%BeginEachImage

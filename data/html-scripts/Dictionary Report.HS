@@ -8,7 +8,7 @@
 </head>
 <body>
 <h1>%%ReportName</h1>
-<p>%%Organization %%UserName, %%Date</p>
+<p>Written %%Date.</p>
 %%BeginSelection"UseDD"
 %%SV"Count = 0"
 <h2>Index</h2>

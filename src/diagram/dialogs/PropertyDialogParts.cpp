@@ -63,8 +63,8 @@ QString CleanedNameNoteText(const QString &typed)
     if (kept == name)
         return {};
     if (kept.empty())
-        return QStringLiteral("This name keeps no character a name may hold: OK leaves the object unnamed.");
-    return QStringLiteral("OK saves the name as \"%1\": blanks and other characters a name cannot hold are left out.")
+        return QStringLiteral("This name keeps no character a name may hold: the object stays unnamed.");
+    return QStringLiteral("The name is kept as \"%1\": blanks and other characters a name cannot hold are left out.")
         .arg(ToDisplay(kept));
 }
 

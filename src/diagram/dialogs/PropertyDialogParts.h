@@ -29,7 +29,7 @@ QString ToDisplay(const std::string &text);
 std::string FromDisplay(const QString &text);
 
 // A note under a name box that shows, while the typed name is not one the dictionary can keep
-// ("new order"), the name OK will store ("neworder"); hidden while they are the same. The note
+// ("new order"), the name that will be stored ("neworder"); hidden while they are the same. The note
 // is named "CleanedNameNote"; the caller puts it in its layout, below the box.
 QLabel *MakeCleanedNameNote(QLineEdit *nameBox);
 // The text the note shows for a typed name; empty when the name is kept as typed.
