@@ -66,6 +66,10 @@ struct BoxRequest {
 
 using MessageBoxHandler = std::function<BoxAnswer(const BoxRequest &)>;
 
+// Puts the request to the handler as it is (no catalogue, no cut, whatever Interactive says);
+// `withoutHandler` when none is installed. For questions whose text is made on the spot.
+BoxAnswer AskThroughSeam(const BoxRequest &request, BoxAnswer withoutHandler);
+
 // Installs the handler and returns the one it replaces. With no handler installed boxes are
 // skipped and questions answer Yes/OK. The handler may be called from any thread; the Qt one
 // (InstallQtMessageBoxes) hands the box to the UI thread and waits for the answer.
