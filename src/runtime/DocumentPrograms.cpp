@@ -151,7 +151,7 @@ bool MayDocumentStartProgram(const QString &documentPath, const QString &command
         return false;
     const QString text = questionText(path, known, commandLine);
     // Without a box handler the answer is Cancel: nobody answered, so nothing is remembered.
-    const BoxAnswer answer = AskThroughSeam({BoxKind::YesNo, {}, platform::toCp1252(text), text.toStdString()},
+    const BoxAnswer answer = AskThroughSeam({BoxKind::YesNo, {}, platform::toCp1252(text), text.toStdString(), true},
                                             BoxAnswer::Cancel);
     const bool allowed = answer == BoxAnswer::Yes;
     if (!known || answer == BoxAnswer::Cancel)

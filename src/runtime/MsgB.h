@@ -62,6 +62,9 @@ struct BoxRequest {
     // a box shows it in place of `text`, which then holds the nearest Windows-1252 form for
     // handlers that only read that.
     std::string utf8Text{};
+    // A question that a reflexive Enter must not answer Yes (a document asking to start a
+    // program): No is the default button.
+    bool noByDefault = false;
 };
 
 using MessageBoxHandler = std::function<BoxAnswer(const BoxRequest &)>;

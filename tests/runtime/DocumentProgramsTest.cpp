@@ -59,6 +59,7 @@ TEST_F(DocumentPrograms, TheFirstProgramOfADocumentIsAskedForAndTheAnswerHoldsUn
     ASSERT_EQ(boxes.count(), 1u);
     const QString asked = QString::fromStdString(boxes.last().utf8Text);
     EXPECT_EQ(boxes.last().kind, BoxKind::YesNo);
+    EXPECT_TRUE(boxes.last().noByDefault);
     EXPECT_TRUE(asked.contains(guide)) << asked.toStdString();
     EXPECT_TRUE(asked.contains(command)) << asked.toStdString();
     // Refused is remembered too: the document asks no more, for any program.
