@@ -400,7 +400,7 @@ TEST_F(HelpFileFixture, PartialReadsAreMarkedReportedAndNotSavedAutomatically)
 TEST(HelpFileVersions, AnUnknownVersionIsReadAsTheCurrentOneAndSaysSo)
 {
     const std::string welcome = tbnl::WideToHex(QStringLiteral("Welcome"));
-    for (const char *version : {"0", "-4", "9999"}) {
+    for (const char *version : {"0", "-4", "9999", "65540", "four"}) {
         SCOPED_TRACE(version);
         auto doc = freshDocument();
         ASSERT_EQ(ReadHelpText(*doc, std::string("<Tobrinel><General><Version>") + version

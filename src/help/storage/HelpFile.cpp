@@ -167,7 +167,7 @@ private:
                      .arg(capacity));
             return capacity;
         }
-        return std::max(count, 0);
+        return count;
     }
     // The count and the elements of a list disagree. Elements after the count are read into their
     // records but are no part of the document (a save would drop them); a count beyond the elements
@@ -370,9 +370,14 @@ private:
     // stores them, and a text that is not in that form is named as it is met.
     void readVersion(const TXMLNode &e)
     {
-        const std::int16_t version = small(e);
+        std::int32_t version = 0;
+        try {
+            version = integer(e);
+        } catch (const ConversionStop &) {
+            // Named below like any other version this program does not know.
+        }
         if (version >= 1 && version <= kHelpFileVersion) {
-            m_doc.Version = version;
+            m_doc.Version = static_cast<std::int16_t>(version);
             return;
         }
         note(QStringLiteral("The file gives its version as %1; this program reads Versions 1 to %2 and read it as "
@@ -727,10 +732,6 @@ void startRead(HelpDocument &doc)
     doc.ReadInPart = false;
     doc.ReadInPartMessage.clear();
 }
-
-} // namespace
-
-namespace {
 
 // Whether a document's text ends with the root's closing tag (blanks, line ends and the NULs some
 // old writers padded with may follow it).
