@@ -111,9 +111,9 @@ QString questionText(const QString &path, bool known, const QString &commandLine
                                             : QStringLiteral("The document\n%1\n").arg(QDir::toNativeSeparators(path));
     const QString keeping = known ? QStringLiteral("The answer holds until the document changes.")
                                   : QStringLiteral("The question comes again each time until the document is saved.");
-    return QStringLiteral("START A PROGRAM?\n\n%1 wants to start a program:\n\n%2\n\nA document can start any "
-                          "program it names. Allow this document to start programs? %3")
-        .arg(document, commandLine, keeping);
+    return QStringLiteral("START A PROGRAM?\n\n%1%2wants to start a program:\n\n%3\n\nA document can start any "
+                          "program it names. Allow this document to start programs? %4")
+        .arg(document, path.isEmpty() ? QStringLiteral(" ") : QString(), commandLine, keeping);
 }
 
 } // namespace
