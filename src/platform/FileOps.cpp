@@ -40,6 +40,20 @@ QByteArray readSmallFile(const QString &path)
 
 } // namespace
 
+PathKind examinePath(const QString &path)
+{
+    if (path.isEmpty())
+        return PathKind::Missing;
+    const QByteArray local = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(local.constData(), &info) != 0)
+        return PathKind::Missing; // nothing this process can see there
+    // A link that leads nowhere would have a document made at its target by whoever writes it.
+    if (S_ISLNK(info.st_mode) && ::stat(local.constData(), &info) != 0)
+        return PathKind::NotAFile;
+    return S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::NotAFile;
+}
+
 RegularFileResult openRegularFile(const QString &path, QFile &file, std::int64_t limit)
 {
     file.close();

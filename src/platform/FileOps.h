@@ -33,6 +33,15 @@ enum class RegularFileResult {
     Failed,   // no access, or a read error
 };
 
+// What a path names, looked at without opening it (lstat, then stat through a link), so that asking
+// never waits on a pipe or a device. A link is what it leads to; one that leads nowhere is no file.
+enum class PathKind {
+    Missing,     // nothing of that name, not even a link
+    RegularFile, // a regular file, or a link to one
+    NotAFile,    // a pipe, device, socket or folder, a link to one, or a link that leads nowhere
+};
+PathKind examinePath(const QString &path);
+
 // Opens a regular file for reading (through symbolic links) without ever waiting on a pipe: the
 // check is made on what was opened, so a file swapped for a pipe in between is refused too.
 // `limit` (-1: none) refuses a larger file before anything is read.

@@ -68,6 +68,11 @@ std::string MessageTextForBox(MessageNumber number)
     return text;
 }
 
+BoxAnswer AskThroughSeam(const BoxRequest &request, BoxAnswer withoutHandler)
+{
+    return ask(request, withoutHandler);
+}
+
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
     std::lock_guard lock(handlerMutex);

@@ -62,9 +62,16 @@ struct BoxRequest {
     // a box shows it in place of `text`, which then holds the nearest Windows-1252 form for
     // handlers that only read that.
     std::string utf8Text{};
+    // A question that a reflexive Enter must not answer Yes (a document asking to start a
+    // program): No is the default button.
+    bool noByDefault = false;
 };
 
 using MessageBoxHandler = std::function<BoxAnswer(const BoxRequest &)>;
+
+// Puts the request to the handler as it is (no catalogue, no cut, whatever Interactive says);
+// `withoutHandler` when none is installed. For questions whose text is made on the spot.
+BoxAnswer AskThroughSeam(const BoxRequest &request, BoxAnswer withoutHandler);
 
 // Installs the handler and returns the one it replaces. With no handler installed boxes are
 // skipped and questions answer Yes/OK. The handler may be called from any thread; the Qt one

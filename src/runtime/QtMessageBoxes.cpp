@@ -52,6 +52,8 @@ BoxAnswer showOnUiThread(const BoxRequest &request)
         box.setWindowTitle(QStringLiteral("Confirm"));
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
+        if (request.noByDefault)
+            box.setDefaultButton(QMessageBox::No);
         break;
     case BoxKind::YesNoCancel:
         box.setIcon(QMessageBox::Question);

@@ -2,6 +2,7 @@
 #include "platform/SaveFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "runtime/CharBlockOps.h"
 #include "runtime/MsgB.h"
 #include "runtime/TypedBlock.h"
@@ -38,8 +39,7 @@ TMyFileStream::TMyFileStream(const QString &fileName, std::uint16_t mode) : file
 {
     // Only a regular file is a document: opening a named pipe would wait for a writer for ever,
     // and a device or folder is no document either.
-    const QFileInfo info(fileName);
-    if ((info.exists() || info.isSymLink()) && !info.isFile()) {
+    if (platform::examinePath(fileName) == platform::PathKind::NotAFile) {
         setDevice(nullptr);
         return;
     }

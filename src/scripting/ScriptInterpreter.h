@@ -224,6 +224,11 @@ public:
     std::string fScriptDebugActivePage;
     bool fMyCaseSensitive = false;
     std::string fScriptPath, fDirectoryName;
+    // Asked before a tag starts a program or calls a library procedure (EXECUTE, TOOLnn, the user
+    // tags), with the program or library and its argument or procedure (Windows-1252); false: the
+    // tag starts nothing and the script goes on. Unset for scripts the user runs on purpose; a run
+    // that a document's own calculations start sets it (browse mode).
+    std::function<bool(const std::string &program, const std::string &argument)> fProgramCheck;
     TDataDoc *fDataDoc = nullptr;
     // The requirement document the requirement tags read while BEGINEACHRQTENTRY walks one that a
     // document loop chose; null: the current requirement document.

@@ -91,6 +91,34 @@ TEST_F(PackageListFixture, RowsSortByNameOrPaddedNumber)
     EXPECT_EQ(list.Rows()[0].Name, "01.02" + std::string(13, '.') + "beta");
 }
 
+// A child diagram stands under its parent and is indented by its level, whatever its name; the
+// diagrams of one parent keep their order by name.
+TEST_F(PackageListFixture, ChildDiagramsStandUnderTheirParentsByLevel)
+{
+    makeWindow("Shop Context");
+    TMultiDoc &d = wdoc();
+    const auto child = [&d](std::int16_t parent, const std::string &title, std::int16_t number) {
+        const std::int16_t made = d.AddDiagram(parent, title, number);
+        d.Diagram(made)->DiagramTitle = title;
+        return made;
+    };
+    const std::int16_t take = child(1, "Take Orders", 1);
+    child(take, "Check Stock", 1);
+    child(1, "Bill", 2);
+    addDiagram(d, "Archive");
+    TPackageList &list = form->PackageList();
+    list.Rebuild();
+    list.EnsureRows();
+    std::vector<std::pair<std::string, int>> shown;
+    for (const PackageRow &row : list.Rows())
+        shown.emplace_back(row.Name, row.Depth);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, int>>{
+                         {"Archive", 0}, {"Shop Context", 0}, {"Bill", 1}, {"Take Orders", 1}, {"Check Stock", 2}}));
+    // A click on an indented title goes to its diagram.
+    list.ClickAt(30 + 12 * 2 + 4, 4 * 16 + 8);
+    EXPECT_EQ(d.UsedDiagram(d.CurrentLevel)->DiagramTitle, "Check Stock");
+}
+
 TEST_F(PackageListFixture, DuplicateObjectNamesShowOnceWithTilde)
 {
     Options().CaptionInContents = true;

@@ -6,6 +6,7 @@
 #include "help/window/THelpForm.h"
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"
+#include "runtime/DocumentPrograms.h"
 #include "runtime/Folders.h"
 #include "runtime/ScriptedMessageBoxes.h"
 
@@ -73,15 +74,19 @@ void addTopic(HelpDocument &doc, const QString &title, const std::string &id, in
 }
 
 // Guide.tbnl (Welcome, Details, and Hidden filtered out by a false condition) and Other.tbnl (Far)
-// in a folder the help program takes for its own; the window opens Guide. `actions` become the
-// document's actions 1, 2, ...
+// in a folder the help program takes for its own, with a per-user folder of its own; the window
+// opens Guide. `actions` become the document's actions 1, 2, ... Unless `ask`, the user has already
+// allowed Guide to start programs, as the first program action would have asked.
 struct ActionWindow {
     QTemporaryDir dir;
     std::unique_ptr<THelpForm> form;
+    QByteArray previousConfig;
 
-    explicit ActionWindow(const std::vector<ActionText> &actions)
+    explicit ActionWindow(const std::vector<ActionText> &actions, bool ask = false)
     {
         SetProgramFilePath(dir.filePath(QStringLiteral("TobrinelRT")));
+        previousConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
         auto doc = std::make_unique<HelpDocument>();
         ResetHelpDocument(*doc);
         doc->FileName = dir.filePath(QStringLiteral("Guide.tbnl"));
@@ -109,11 +114,16 @@ struct ActionWindow {
         form = std::make_unique<THelpForm>();
         form->show();
         form->openDocument(dir.filePath(QStringLiteral("Guide.tbnl")));
+        if (!ask) {
+            ScriptedMessageBoxes allow({BoxAnswer::Yes});
+            EXPECT_TRUE(MayDocumentStartProgram(dir.filePath(QStringLiteral("Guide.tbnl")), QStringLiteral("x")));
+        }
     }
     ~ActionWindow()
     {
         form.reset();
         SetProgramFilePath(QString());
+        qputenv("XDG_CONFIG_HOME", previousConfig);
     }
     QString path(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
 };
@@ -209,6 +219,57 @@ TEST(HelpActions, FailuresShowTheirMessagesAndTheProgramCarriesOn)
     RunExternalTarget("", "x", "");
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxText(boxes.last()), GetHelpMessageText(35));
+}
+
+// A shared document's program action starts nothing on its first click: the command line is shown
+// and the user asked. The answer holds for the document until its file changes.
+TEST(HelpActions, AProgramActionAsksFirstAndTheAnswerHoldsUntilTheDocumentChanges)
+{
+    QTemporaryDir libraries;
+    const QString library = libraries.filePath(QStringLiteral("HelpActionLibrary.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_HELP_ACTION_LIBRARY), library));
+    ActionWindow w({{kActionExecutable, QStringLiteral(QV_ARGUMENT_ECHO_PATH), QStringLiteral("two words"), {}},
+                    {kActionExecutable, library, QStringLiteral("NoArgument"), {}},
+                    {kActionComMethod, library, QStringLiteral("WithArgument"), QStringLiteral("text")}},
+                   true);
+    const QString mark = w.path("mark.txt");
+    qputenv("QV_HELP_ACTION_MARK", QFile::encodeName(mark));
+    {
+        ScriptedMessageBoxes boxes({BoxAnswer::No});
+        RunAction(*w.form, 1);
+        ASSERT_EQ(boxes.count(), 1u);
+        EXPECT_EQ(boxes.last().kind, BoxKind::YesNo);
+        const QString asked = boxText(boxes.last());
+        EXPECT_TRUE(asked.contains(QStringLiteral(QV_ARGUMENT_ECHO_PATH) + QStringLiteral(" \"two words\"")))
+            << asked.toStdString();
+        EXPECT_TRUE(asked.contains(w.path("Guide.tbnl"))) << asked.toStdString();
+        // Refused for the document: its library procedures are not called either, and not asked about.
+        RunAction(*w.form, 2);
+        RunAction(*w.form, 3);
+        EXPECT_EQ(boxes.count(), 1u);
+        EXPECT_FALSE(QFileInfo::exists(mark));
+    }
+    // The document changes on disk (another author saved it): it is asked about again.
+    {
+        auto changed = std::make_unique<HelpDocument>();
+        ResetHelpDocument(*changed);
+        changed->FileName = w.path("Guide.tbnl");
+        ASSERT_EQ(ReadHelpFile(*changed), HelpReadOutcome::Read);
+        changed->SaveRevisions = false;
+        changed->TopicArray[1].Body = QStringLiteral("Changed.");
+        ASSERT_EQ(WriteHelpFile(*changed), HelpSaveOutcome::Saved);
+    }
+    {
+        ScriptedMessageBoxes boxes({BoxAnswer::Yes});
+        RunAction(*w.form, 2);
+        ASSERT_EQ(boxes.count(), 1u);
+        EXPECT_TRUE(boxText(boxes.last()).contains(library + QStringLiteral(": NoArgument")))
+            << boxText(boxes.last()).toStdString();
+        RunAction(*w.form, 3);
+        EXPECT_EQ(boxes.count(), 1u) << "allowed for the document as it is now";
+    }
+    qunsetenv("QV_HELP_ACTION_MARK");
+    EXPECT_EQ(QString::fromUtf8(readFile(mark)), QStringLiteral("no argument\nargument text\n"));
 }
 
 TEST(HelpActions, PopupSizesFollowTheWidthRulesAndTheGivenSizes)

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QThread>
@@ -118,6 +120,88 @@ TEST(HelpDocumentWindow, ADocumentReadInPartOpensWithAMessage)
     form.openDocument(good);
     EXPECT_FALSE(form.document().ReadInPart);
     EXPECT_EQ(form.document().TopicArray[2].Title, QStringLiteral("Caf\u00e9 orders"));
+}
+
+// A damaged help document opens with what could be read and a message, and the window, which saves
+// an edited document when it closes, leaves its file as it was.
+TEST(HelpDocumentWindow, ADamagedDocumentIsNeverWrittenBackWhenTheWindowCloses)
+{
+    QTemporaryDir dir;
+    auto doc = std::make_unique<HelpDocument>();
+    ResetHelpDocument(*doc);
+    doc->FileName = dir.filePath(QStringLiteral("Whole.tbnl"));
+    doc->SaveRevisions = false;
+    doc->GlobalLinkCount = 1;
+    doc->GlobalLinksArray[1] = {QStringLiteral("orders"), QStringLiteral("Orders")};
+    doc->ConditionalCount = 1;
+    doc->ConditionalNameArray[1] = "Pro";
+    doc->TopicCount = 2;
+    doc->TopicArray[1].Title = QStringLiteral("Welcome");
+    doc->TopicArray[1].ID = "Contents";
+    doc->TopicArray[1].Keywords[1] = QStringLiteral("start");
+    doc->TopicArray[2].Title = QStringLiteral("Orders");
+    doc->TopicArray[2].TopicLinks[1] = {QStringLiteral("welcome"), QStringLiteral("Welcome")};
+    doc->ActionCount = 1;
+    doc->ActionArray[1].Title = QStringLiteral("Site");
+    doc->ActionArray[1].WindowsAction = 9;
+    doc->TableCount = 1;
+    InitTable(doc->TableArray[1], 1, 1, 1);
+    doc->TableArray[1].Rows[1].Columns[1].Text = QStringLiteral("Price");
+    ASSERT_EQ(WriteHelpFile(*doc), HelpSaveOutcome::Saved);
+    QFile wholeFile(doc->FileName);
+    ASSERT_TRUE(wholeFile.open(QIODevice::ReadOnly));
+    const QByteArray whole = wholeFile.readAll();
+    wholeFile.close();
+
+    const QByteArray negative = QString::fromUtf8(whole)
+                                    .replace(QRegularExpression(QStringLiteral("Count=\"[0-9]+\"")),
+                                             QStringLiteral("Count=\"-5\""))
+                                    .toUtf8();
+    const auto withVersion = [&](const char *version) {
+        QByteArray text = whole;
+        return text.replace("<Version>4</Version>", QByteArray("<Version>") + version + "</Version>");
+    };
+    const qsizetype topics = whole.indexOf("<Topics");
+    ASSERT_GT(topics, 0);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"every count -5", negative},
+        {"version 0", withVersion("0")},
+        {"version -4", withVersion("-4")},
+        {"version 9999", withVersion("9999")},
+        {"cut after 11 bytes", whole.left(11)},
+        {"cut at half", whole.left(whole.size() / 2)},
+        {"cut before the topics", whole.left(topics)},
+        {"empty", QByteArray()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = dir.filePath(QStringLiteral("Damaged.tbnl"));
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(out.write(c.bytes), c.bytes.size());
+        }
+        ScriptedMessageBoxes boxes;
+        {
+            THelpForm form;
+            form.show();
+            form.openDocument(file);
+            ASSERT_GE(boxes.count(), 1u);
+            const QString shown = QString::fromStdString(boxes.requests().front().utf8Text);
+            EXPECT_TRUE(shown.contains(QStringLiteral("only in part"))) << shown.toStdString();
+            EXPECT_TRUE(form.document().ReadInPart);
+            // As the authoring mode marks it once anything was touched.
+            form.setEdited();
+            form.close();
+        }
+        QFile back(file);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), c.bytes) << "the file is as it was";
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Revisions/Damaged.tbnl#0"))));
+    }
 }
 
 } // namespace helpdocumentwindowtest

@@ -262,6 +262,8 @@ TEST(HelpFileVersions, EachVersionDecodesItsFieldsByItsOwnEncodings)
     }
 }
 
+// A count that disagrees with the list's children shows what the count says, and the document is
+// read in part: a save would drop the children beyond the count for good.
 TEST(HelpFileCounts, CountAttributesThatDisagreeWithTheChildren)
 {
     const std::string topic = "<Topic><Title>4100</Title></Topic>";
@@ -270,7 +272,7 @@ TEST(HelpFileCounts, CountAttributesThatDisagreeWithTheChildren)
         auto doc = freshDocument();
         ASSERT_EQ(ReadHelpText(*doc, "<Tobrinel><General><Version>4</Version></General><Topics Count=\"2\">" + topic
                                          + topic + "<Topic><Title>4300</Title></Topic></Topics></Tobrinel>"),
-                  HelpReadOutcome::Read);
+                  HelpReadOutcome::ReadInPart);
         EXPECT_EQ(doc->TopicCount, 2);
         EXPECT_EQ(doc->TopicArray[3].Title, QStringLiteral("C"));
         EXPECT_EQ(treeText(*doc).find("4300"), std::string::npos) << "only the counted topics are written";
@@ -282,12 +284,13 @@ TEST(HelpFileCounts, CountAttributesThatDisagreeWithTheChildren)
         ResetHelpDocument(*doc);
         ASSERT_EQ(ReadHelpText(*doc, "<Tobrinel><General><Version>4</Version></General><Topics Count=\"5\">" + topic
                                          + "</Topics></Tobrinel>"),
-                  HelpReadOutcome::Read);
+                  HelpReadOutcome::ReadInPart);
         EXPECT_EQ(doc->TopicCount, 5);
         EXPECT_TRUE(doc->TopicArray[4].Title.isEmpty());
     }
     {
-        // A local list's count marks its end, a full list has none; a negative count reads as none.
+        // A local list's count marks its end, a full list has none; a negative count reads as none
+        // and is named.
         std::string links;
         for (int k = 1; k <= 50; ++k)
             links += "<TopicLink><MatchingWord>4100</MatchingWord></TopicLink>";
@@ -297,7 +300,9 @@ TEST(HelpFileCounts, CountAttributesThatDisagreeWithTheChildren)
                                          + links
                                          + "</TopicLinks><Keywords Count=\"2\"><Keyword>4100</Keyword></Keywords>"
                                            "</Topic></Topics></Tobrinel>"),
-                  HelpReadOutcome::Read);
+                  HelpReadOutcome::ReadInPart);
+        EXPECT_TRUE(doc->ReadInPartMessage.contains(QStringLiteral("count of -1")))
+            << doc->ReadInPartMessage.toStdString();
         EXPECT_EQ(doc->TopicCount, 0);
         EXPECT_EQ(TopicLinkListLength(doc->TopicArray[1]), 50);
         EXPECT_EQ(KeywordListLength(doc->TopicArray[1]), 1);
@@ -353,6 +358,21 @@ std::vector<PartialCase> partialCases()
         {"a text that is no hex", helpFile(topics(1, 1, "<Title>Hello</Title>")), "not in hexadecimal digits"},
         {"no help document", "<Other><Topics Count=\"1\"/></Other>", "holds no help document"},
         {"not XML at all", "Tobrinel, but no XML", "holds no help document"},
+        {"an empty file", "", "holds no help document"},
+        {"a negative count", helpFile(topics(-5, 2)), "count of -5, which is no count"},
+        {"a negative count of a local list", helpFile(topics(1, 1, "<Keywords Count=\"-5\"/>")),
+         "count of -5, which is no count"},
+        {"more children than the count", helpFile(topics(2, 3)), "holds more topics than its count of 2"},
+        {"fewer children than the count", helpFile(topics(5, 1)), "counts 5 topics but holds 1"},
+        {"fewer rows than the count",
+         helpFile("<Tables Count=\"1\"><Table><Rows Count=\"3\"><Row/></Rows></Table></Tables>"),
+         "counts 3 rows but holds 1"},
+        {"version 0", "<Tobrinel><General><Version>0</Version></General></Tobrinel>", "gives its version as 0"},
+        {"version -4", "<Tobrinel><General><Version>-4</Version></General></Tobrinel>", "gives its version as -4"},
+        {"a newer version", "<Tobrinel><General><Version>9999</Version></General></Tobrinel>",
+         "gives its version as 9999"},
+        {"cut off inside an element", helpFile(topics(2, 2)).substr(0, 80), "cut off"},
+        {"cut off after the root's start", "<Tobrinel>\r\n", "cut off"},
     };
 }
 
@@ -372,6 +392,25 @@ TEST_F(HelpFileFixture, PartialReadsAreMarkedReportedAndNotSavedAutomatically)
         EXPECT_TRUE(HelpCustomMessage.contains(QStringLiteral("only in part")));
         EXPECT_EQ(WriteHelpFile(*doc, {HelpSaveKind::Automatic}), HelpSaveOutcome::NotWritten);
         EXPECT_EQ(fileBytes(file), c.text) << "the file is left as it was";
+    }
+}
+
+// A version this program does not know cannot say how texts are stored: they are read as the
+// current version stores them, and a text in another form is named as it is met.
+TEST(HelpFileVersions, AnUnknownVersionIsReadAsTheCurrentOneAndSaysSo)
+{
+    const std::string welcome = tbnl::WideToHex(QStringLiteral("Welcome"));
+    for (const char *version : {"0", "-4", "9999", "65540", "four"}) {
+        SCOPED_TRACE(version);
+        auto doc = freshDocument();
+        ASSERT_EQ(ReadHelpText(*doc, std::string("<Tobrinel><General><Version>") + version
+                                         + "</Version></General><Topics Count=\"1\"><Topic><Title>" + welcome
+                                         + "</Title></Topic></Topics></Tobrinel>"),
+                  HelpReadOutcome::ReadInPart);
+        EXPECT_EQ(doc->TopicArray[1].Title, QStringLiteral("Welcome"));
+        EXPECT_EQ(doc->Version, kHelpFileVersion);
+        EXPECT_TRUE(doc->ReadInPartMessage.contains(QStringLiteral("version as ") + QLatin1String(version)))
+            << doc->ReadInPartMessage.toStdString();
     }
 }
 

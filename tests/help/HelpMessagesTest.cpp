@@ -1,3 +1,5 @@
+#include "help/model/HelpDocument.h"
+#include "help/storage/HelpFile.h"
 #include "help/utilities/HelpMessages.h"
 #include "help/window/THelpForm.h"
 #include "platform/CodePage.h"
@@ -11,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace helpmessagestest {
 
@@ -126,10 +130,12 @@ TEST_F(HelpErrorFixture, WindowReportsAMissingDocumentWithItsPathAndCreatesNothi
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Help"));
 
     QTemporaryDir dir;
+    // A document without topics (an empty file is no document: it opens read in part, with a message).
     const QString present = dir.filePath(QStringLiteral("Scripts.tbnl"));
-    QFile file(present);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    auto empty = std::make_unique<HelpDocument>();
+    ResetHelpDocument(*empty);
+    empty->FileName = present;
+    ASSERT_EQ(WriteHelpFile(*empty), HelpSaveOutcome::Saved);
     form.openDocument(present);
     EXPECT_EQ(boxes.count(), 1u);
     EXPECT_EQ(form.documentPath(), present);

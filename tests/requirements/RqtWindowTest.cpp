@@ -125,6 +125,24 @@ TEST_F(RqtWindow, ReferenceFieldsAreStoredAndReadBack)
     EXPECT_EQ(doc.TDictDoc::FindEntryID("BROKEN"), 0);
 }
 
+// A line the Child or Parent field refuses is named in the message with its field and number, and
+// plain words where a keyword belongs are named with the keywords that would do.
+TEST_F(RqtWindow, ARefusedReferenceLineIsNamed)
+{
+    TDictForm *window = newRequirements();
+    ASSERT_TRUE(window);
+    saveNew(*window, "Checkout", "", "SPEC \"Spec.SPC\" \"\" \"\"\nthe customer pays at once");
+    const std::string said = messages();
+    EXPECT_NE(said.find("Unknown document type listed in parent or child reference."), std::string::npos) << said;
+    EXPECT_NE(said.find("Child: line 2: the customer pays at once"), std::string::npos) << said;
+    EXPECT_NE(said.find("\"the\" is no reference keyword"), std::string::npos) << said;
+    EXPECT_NE(said.find("DFD"), std::string::npos) << said;
+    EXPECT_EQ(CurrentRqtDoc()->TDictDoc::FindEntryID("CHECKOUT"), 0);
+
+    saveNew(*window, "Paying", "DFD \"Shop.DFD\" \"\" \"\"", "");
+    EXPECT_NE(messages().find("Parent: line 1: DFD \"Shop.DFD\""), std::string::npos) << messages();
+}
+
 // Adding a reference from another window saves the entry's pending edits first and files the line
 // under Parent or Child.
 TEST_F(RqtWindow, AppendedReferencesGoIntoTheirField)

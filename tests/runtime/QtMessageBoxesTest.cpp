@@ -100,6 +100,24 @@ TEST(QtMessageBoxes, WorkerThreadBoxIsShownByTheUiThread)
     EXPECT_EQ(answer, BoxAnswer::No);
 }
 
+// A question that must not be agreed to by a reflexive Enter has No as its default button.
+TEST(QtMessageBoxes, AQuestionCanHaveNoAsItsDefault)
+{
+    for (const bool noByDefault : {false, true}) {
+        QString defaultButton;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                if (QPushButton *button = box->defaultButton())
+                    defaultButton = button->text().remove(QLatin1Char('&'));
+        });
+        answerNextBox("No");
+        BoxRequest request{BoxKind::YesNo, {}, "Start it?"};
+        request.noByDefault = noByDefault;
+        EXPECT_EQ(ShowQtMessageBox(request), BoxAnswer::No);
+        EXPECT_EQ(defaultButton == QStringLiteral("No"), noByDefault) << defaultButton.toStdString();
+    }
+}
+
 TEST(QtMessageBoxes, StoredLineEndsBecomeLineFeeds)
 {
     EXPECT_EQ(MessageBoxText("A\r\rB\r\nC\xC4"), QString::fromUtf8("A\n\nB\nC\u00C4"));

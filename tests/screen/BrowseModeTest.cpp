@@ -440,6 +440,71 @@ TEST_F(BrowseMode, TicksWhileAScriptRunsStartNoRunOfTheirOwn)
     EXPECT_EQ(runs, 2);
 }
 
+// A prototype's calculations are the document's, not the user's: a program tag in them (here
+// EXECUTE of a library procedure, which runs before the tag returns) asks first, on a click as on a
+// mere hover, and the answer holds for the document until its file changes.
+TEST_F(BrowseMode, AProgramTheCalculationsStartIsAskedForOnClickAndHover)
+{
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+    const QString file = folder.filePath(QStringLiteral("Shared.SCR"));
+    const auto writeDocument = [&file](const QByteArray &content) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(content);
+    };
+    writeDocument("the prototype as shared");
+    doc->fFilename = file.toStdString();
+    const QString mark = folder.filePath(QStringLiteral("mark.txt"));
+    qputenv("QV_TOOL_PLUGIN_MARK", QFile::encodeName(mark));
+    const std::string calculation = std::string("%%Execute\"'") + QV_TOOL_PLUGIN_PATH + "';'MarkToolRun'\"";
+    auto *click = widget<TButtonShape>(kButtonType, {10, 10, 110, 40}, "Run");
+    click->fCalculations = calculation;
+    auto *hover = widget<TButtonShape>(kButtonType, {10, 100, 110, 130}, "Over");
+    hover->fRunScriptOnHover = true;
+    hover->fCalculations = calculation;
+    browser = std::make_unique<ScreenBrowser>(*doc, *view, nullptr);
+    browser->SetScriptFolder(folder.path().toStdString());
+    browser->Enter(); // the runner is the script engine itself
+    const auto marks = [&mark] {
+        QFile in(mark);
+        return in.open(QIODevice::ReadOnly) ? in.readAll().count('\n') : 0;
+    };
+    const auto questions = [this] {
+        return std::count_if(boxes->seen.begin(), boxes->seen.end(),
+                             [](const BoxRequest &b) { return b.kind == BoxKind::YesNo; });
+    };
+
+    boxes->seen.clear();
+    boxes->answers = {BoxAnswer::No};
+    browser->Click({50, 20});
+    ASSERT_EQ(questions(), 1);
+    const std::string asked = boxes->seen.back().utf8Text;
+    EXPECT_NE(asked.find(std::string(QV_TOOL_PLUGIN_PATH) + " \"MarkToolRun\""), std::string::npos) << asked;
+    EXPECT_NE(asked.find(file.toStdString()), std::string::npos) << asked;
+    EXPECT_EQ(marks(), 0);
+    browser->Click({50, 20});
+    EXPECT_EQ(questions(), 1) << "refused for the document: not asked again";
+    EXPECT_EQ(marks(), 0);
+
+    // Saved again by whoever shares it: asked again, this time by a mere hover, and allowed.
+    writeDocument("the prototype as changed");
+    boxes->answers = {BoxAnswer::Yes};
+    browser->MouseMove({50, 110});
+    browser->MouseMove({60, 110});
+    EXPECT_EQ(questions(), 2);
+    EXPECT_EQ(marks(), 1);
+    while (browser->HoverWaiting())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    browser->Click({50, 20});
+    EXPECT_EQ(questions(), 2);
+    EXPECT_EQ(marks(), 2);
+
+    browser.reset();
+    qunsetenv("QV_TOOL_PLUGIN_MARK");
+    qputenv("XDG_CONFIG_HOME", previousConfig);
+}
+
 // Screens ---------------------------------------------------------------------------------------------------------
 
 TEST_F(BrowseMode, ButtonsGoToChildScreensAndBackAndTheHistoryKeepsTheLatest)

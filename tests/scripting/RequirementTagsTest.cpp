@@ -131,7 +131,7 @@ TEST_F(RequirementTagsTest, EntriesAndTheirReferenceLines)
          "<Alpha rqt" + a + " Plan.RQT-rqt" + a + " High 0><Beta rqt" + b + " Plan.RQT-rqt" + b + " Low 1>"},
         {"%%BEGINEACHRQTENTRY%%BEGINEACHRQTCHILDREF[%%RQTREFDOCUMENTTYPE|%%RQTREFTARGET|%%RQTREFTARGETOBJECT|"
          "%%RQTREFANCHOR|%%RQTREFDOCUMENTTITLE]%%ENDEACH%%ENDEACH",
-         "[" + DocTypeTermText("MRQT") + "|Beta||#Rqt" + b + "|Plan.RQT][" + DocTypeTermText("MRQT")
+         "[" + DocTypeTermText("MRQT") + "|Beta||#rqt" + b + "|Plan.RQT][" + DocTypeTermText("MRQT")
              + "|Missing|||Plan.RQT][Tracker|T-7|||][DICTIONARY|Pump|x||][" + DocTypeTermText("SPEC")
              + "|Intro|Part|spec_spc.html#intro|Spec.SPC]"},
         {"%%BEGINEACHRQTENTRY%%RQTNAME:%%BEGINEACHRQTPARENTREF(%%RQTREFTARGET)%%ENDEACH;%%ENDEACH",

@@ -82,6 +82,55 @@ TEST_F(Transitions, MealyLabelWithAndWithoutEvent)
     expectRect(bare->fTransitionRect, 10, 48, 60, 62, "the action raised by 2");
 }
 
+// A label placed on its line stands clear of it, as a flow's name does: above a line across, to
+// the right of one up and down; the event and action move with it.
+TEST_F(Transitions, APlacedLabelStandsClearOfItsLine)
+{
+    StateDocument doc;
+    CurrentShapeDocumentScope scope(&doc);
+    RecordingCanvas canvas;
+    DrawingStateScope drawing(&canvas);
+    struct Case {
+        const char *what;
+        std::vector<SPoint> points;
+    };
+    const Case cases[] = {
+        {"across", {{100, 100}, {300, 100}}},
+        {"up and down", {{200, 50}, {200, 300}}},
+        {"slanting", {{100, 100}, {300, 160}}},
+        {"bent", {{100, 100}, {200, 100}, {200, 250}}},
+    };
+    for (const Case &c : cases) {
+        auto t = transition(kMealyMethod);
+        t->SetPoints(c.points);
+        t->SetDisplayName("Pay");
+        t->SetActionName("SendReceipt");
+        t->AdjustExtentForText(100, 100);
+        t->CalcExtent();
+        t->fFirstTime = true;
+        const SRect nameBefore = t->fDisplayNameRect, labelBefore = t->fTransitionRect;
+        t->CenterName();
+        const SRect &label = t->fTransitionRect;
+        for (std::size_t i = 0; i + 1 < c.points.size(); ++i)
+            for (int step = 0; step <= 100; ++step) {
+                const double x = c.points[i].X + (c.points[i + 1].X - c.points[i].X) * step / 100.0;
+                const double y = c.points[i].Y + (c.points[i + 1].Y - c.points[i].Y) * step / 100.0;
+                EXPECT_FALSE(x >= label.Left && x <= label.Right && y >= label.Top && y <= label.Bottom)
+                    << c.what << ": the line passes the label at " << x << "," << y;
+            }
+        EXPECT_EQ(t->fDisplayNameRect.Left - nameBefore.Left, label.Left - labelBefore.Left) << c.what;
+        EXPECT_EQ(t->fDisplayNameRect.Top - nameBefore.Top, label.Top - labelBefore.Top) << c.what;
+    }
+    // A label the user placed stays where it is.
+    auto kept = transition(kMealyMethod);
+    kept->SetDisplayName("Pay");
+    kept->fTransitionRect = kept->fDisplayNameRect = {180, 90, 220, 110};
+    kept->fFirstTime = false;
+    kept->CenterName();
+    EXPECT_EQ(kept->fTransitionRect.Left, 180) << "placed by the user";
+    EXPECT_EQ(kept->fTransitionRect.Top, 90) << "placed by the user";
+}
+
 TEST_F(Transitions, LabelResizeLimits)
 {
     auto t = transition(kMealyMethod);

@@ -819,6 +819,48 @@ TEST_F(StatePropertyDialogsTest, TransitionsEndedByHandAskForTheirProperties)
     EXPECT_EQ(ShapesOfDiagram().size(), before);
 }
 
+// A transition drawn from one state to another asks for its properties once: ending on the state
+// finishes both the sketch and the line drawing, and the user was asked a second time.
+TEST_F(StatePropertyDialogsTest, ATransitionEndedOnAStateAsksOnce)
+{
+    TState *a = state("Idle", {200, 200});
+    TState *b = state("Busy", {500, 200});
+    doc->AttrPrompts = true;
+    int asked = 0;
+    SetSTDDialogRunner([&asked](QDialog &dialog) {
+        ++asked;
+        setText(dialog, "EntryName", "start");
+        clickOK(dialog);
+        return 1;
+    });
+    view->DeselectAll();
+    std::unique_ptr<TDgmShape> shape = view->ChooseShape(STDTool::Transition);
+    view->LineShape = static_cast<TLine *>(shape.get());
+    {
+        TSTDSketch first(*view, std::move(shape));
+        first.TrackMouse(TrackPress, a->fPos, a->fPos, a->fPos, false);
+        first.TrackMouse(TrackRelease, a->fPos, a->fPos, a->fPos, true);
+        first.Doit();
+        first.Commit();
+    }
+    {
+        TSTDSketch last(*view, nullptr);
+        last.TrackMouse(TrackPress, b->fPos, b->fPos, b->fPos, false);
+        last.TrackMouse(TrackRelease, b->fPos, b->fPos, b->fPos, true);
+        last.Doit();
+        last.Commit();
+    }
+    if (view->LineInProgress)
+        doc->FinishLineDrawing();
+    TDgmShape *made = nullptr;
+    for (TDgmShape *found : ShapesOfDiagram())
+        if (found->Typ == kTransitionType)
+            made = found;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->EntryName(), "start");
+    EXPECT_EQ(asked, 1);
+}
+
 // Activity states: the checked kind gives the entry kind; the interaction group shows only for
 // interactions; a kind of another method stays.
 TEST_F(StatePropertyDialogsTest, ActivityKindsSetTheEntryKindAndShowTheInteractionChoice)

@@ -221,9 +221,16 @@ TEST_F(FlowsFromParentTest, MissingFlowsComeDownAtTheRowsOfTheirParentLines)
     ASSERT_NE(copyA, nullptr);
     ASSERT_NE(copyC, nullptr);
     EXPECT_EQ(copyNamed("B"), nullptr);
-    EXPECT_EQ(copyA->GetPointY(1), 20);
+    // Rows a name's height apart, in the order of the parent's lines: C's row is the third.
+    const int row = copyA->GetPointY(1);
+    EXPECT_GE(row, 40);
     EXPECT_EQ(copyA->GetPointX(2), 190);
-    EXPECT_EQ(copyC->GetPointY(1), 60);
+    EXPECT_EQ(copyC->GetPointY(1), 3 * row);
+    // Each name stands above its own stub, clear of every stub.
+    for (TFlow *copy : {copyA, copyC}) {
+        EXPECT_LT(copy->fTextRect.Bottom, copy->GetPointY(1));
+        EXPECT_GT(copy->fTextRect.Top, copy->GetPointY(1) - row);
+    }
     EXPECT_EQ(copyA->fNode1ID, 0);
     EXPECT_EQ(copyA->fNode2ID, 0);
     EXPECT_EQ(copyA->fMyLevel, child);
@@ -244,7 +251,8 @@ TEST_F(FlowsFromParentTest, CaseSensitiveDocumentCopiesTheOutgoingFlowWithItsHea
     command.Doit();
     TFlow *copyB = copyNamed("B");
     ASSERT_NE(copyB, nullptr);
-    EXPECT_EQ(copyB->GetPointY(1), 40);
+    ASSERT_NE(copyNamed("A"), nullptr);
+    EXPECT_EQ(copyB->GetPointY(1), 2 * copyNamed("A")->GetPointY(1));
     EXPECT_EQ(copyB->fNode1Head, b->fNode2Head);
     EXPECT_EQ(copyB->fNode2Head, b->fNode1Head);
 }

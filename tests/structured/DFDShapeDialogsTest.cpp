@@ -17,10 +17,12 @@
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TCBar.h"
+#include "diagram/dialogs/PropertyDialogParts.h"
 #include "shapes/structured/TExtEntity.h"
 #include "shapes/structured/TFlow.h"
 #include "shapes/structured/TProcessShape.h"
 #include "structured/StructuredParts.h"
+#include "structured/dfd/DFDCommands.h"
 #include "structured/dfd/DFDShapeDialogs.h"
 #include "structured/dfd/DFDWindowDialogs.h"
 #include "structured/dfd/TDFDAttrCmd.h"
@@ -29,6 +31,7 @@
 #include "structured/services/DFDCommandHooks.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -255,6 +258,75 @@ TEST_F(DFDShapeDialogsTest, FlowDialogSetsHeadsDirectionAndDictionaryText)
     EXPECT_EQ(flow->fNode2Head, 2);
     EXPECT_EQ(flow->fRotate, 0);
     EXPECT_FALSE(flow->fDataFromDictionary);
+}
+
+// A name typed with blanks is kept without them; the dialog shows the name OK will store while
+// the user types, and the flow gets that name.
+TEST_F(DFDShapeDialogsTest, TheDialogShowsTheNameItWillStore)
+{
+    std::unique_ptr<TDgmShape> shape = CloneShapeOfType(kFlowType);
+    auto *flow = static_cast<TFlow *>(shape.get());
+    flow->SetEntryName("orders");
+    flow->fPointlst = NewPointlstPair({100, 100}, {300, 100});
+    flow->fFirstTime = false;
+    ASSERT_TRUE(doc->AddShapeToDiagram(shape, true));
+    flow->CalcExtent();
+
+    QString before, typed;
+    bool shownBefore = true, shownTyped = false;
+    auto command = properties(*flow, ok<TFlowAttributes>([&](TFlowAttributes &d) {
+        auto *note = d.findChild<QLabel *>(QStringLiteral("CleanedNameNote"));
+        ASSERT_NE(note, nullptr);
+        shownBefore = !note->isHidden();
+        d.EntryName->setEditText(QStringLiteral("new order"));
+        typed = note->text();
+        shownTyped = !note->isHidden();
+    }));
+    EXPECT_FALSE(shownBefore) << "a name kept as typed needs no note";
+    EXPECT_TRUE(shownTyped);
+    EXPECT_TRUE(typed.contains(QStringLiteral("\"neworder\""))) << typed.toStdString();
+    EXPECT_EQ(flow->EntryName(), "neworder");
+    EXPECT_EQ(CleanedNameNoteText(QStringLiteral("order")), QString());
+    EXPECT_TRUE(CleanedNameNoteText(QStringLiteral("#!")).contains(QStringLiteral("unnamed")));
+}
+
+// A flow drawn from one process to another asks for its properties once: ending it on the
+// process finishes the sketch and the line drawing, and each asked the user.
+TEST_F(DFDShapeDialogsTest, AFlowEndedOnAProcessAsksOnce)
+{
+    TDgmShape *a = add(kProcessType, "A", {100, 200});
+    TDgmShape *b = add(kProcessType, "B", {400, 200});
+    doc->AttrPrompts = true;
+    int asked = 0;
+    SetDFDDialogRunner([&asked](QDialog &shown) {
+        ++asked;
+        auto &dialog = dynamic_cast<TFlowAttributes &>(shown);
+        dialog.EntryName->setEditText(QStringLiteral("orders"));
+        dialog.OKBtnClick();
+        return dialog.result() == QDialog::Accepted ? 1 : 0;
+    });
+    std::unique_ptr<TDgmShape> made = view->ChooseShape(DFDTool::Flow);
+    auto *flow = static_cast<TFlow *>(made.get());
+    view->LineShape = flow;
+    {
+        TDFDSketch first(*view, std::move(made));
+        first.TrackMouse(TrackPress, a->fPos, a->fPos, a->fPos, false);
+        first.TrackMouse(TrackRelease, a->fPos, a->fPos, a->fPos, true);
+        first.Doit();
+        first.Commit();
+    }
+    {
+        TDFDSketch last(*view, nullptr);
+        last.TrackMouse(TrackPress, b->fPos, b->fPos, b->fPos, false);
+        last.TrackMouse(TrackRelease, b->fPos, b->fPos, b->fPos, true);
+        last.Doit();
+        last.Commit();
+    }
+    if (view->LineInProgress)
+        doc->FinishLineDrawing();
+    EXPECT_EQ(flow->EntryName(), "orders");
+    EXPECT_EQ(flow->fNode2ID, b->fIdentifier);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(DFDShapeDialogsTest, HeadRowsMapBothWays)

@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -517,6 +518,21 @@ std::string withoutExtension(const std::string &name)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// "*.DFD" as a proposed name is a pattern, not a name: a user who presses Save gets a file called
+// "*.DFD" or nothing at all. The kind's title is proposed instead, with the characters that no file
+// name may hold turned into blanks; "Untitled" when it has none.
+std::string proposedStem(std::string stem)
+{
+    for (char &c : stem)
+        if (static_cast<unsigned char>(c) < 32 || std::strchr("\\/:*?\"<>|", c))
+            c = ' ';
+    const auto first = stem.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "Untitled";
+    const auto last = stem.find_last_not_of(" .");
+    return last == std::string::npos || last < first ? std::string("Untitled") : stem.substr(first, last - first + 1);
+}
+
 } // namespace
 
 bool DocumentFileIsOpen(const std::string &path)
@@ -554,7 +570,8 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
         }
     }
     if (!extension.empty()) {
-        const std::string base = fFilename.empty() ? std::string("*") : withoutExtension(DocumentFileName(fFilename));
+        const std::string base = fFilename.empty() ? proposedStem(UntitledFileStem())
+                                                   : withoutExtension(DocumentFileName(fFilename));
         request.fileName = platform::fileNameToQString(base + "." + extension);
     }
     request.defaultSuffix = QString::fromLatin1(extension.c_str());

@@ -84,6 +84,9 @@ public:
     // the user why and keeps its changes.
     enum class InPlaceSave { NotInPlace, Written, Failed, Refused };
     virtual InPlaceSave SaveInPlace() { return InPlaceSave::NotInPlace; }
+    // The name (without extension, as a file name) that Save As proposes for a document that has
+    // no file yet: a diagram document's first diagram title; empty where the kind has none.
+    virtual std::string UntitledFileStem() const { return {}; }
 
     // The common part of the file -----------------------------------------------------------------
     // Reads and checks the head and reads the rest of the common part from fFile (at the start of

@@ -2,6 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
+#include "app/core/GreyItemHints.h"
 #include "app/core/LazyIcon.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/MenuTable.h"
@@ -186,6 +187,7 @@ QMenu *TFrameForm::submenuFor(QMenu *top, std::string_view topCaption, std::stri
     const QString text = QString::fromLatin1(caption.data(), qsizetype(caption.size()));
     QMenu *sub = parent->addMenu(text);
     sub->setObjectName(submenuObjectName(text));
+    GreyItemHints::Attach(sub);
     fSubmenus.insert(key, sub);
     fSubmenuOrder.push_back({sub, int(std::count(path.begin(), path.end(), '|')), text == QLatin1String("Line Style")});
     if (!fSubmenuByCaption.contains(text))
@@ -199,6 +201,7 @@ void TFrameForm::buildMenus()
     for (const ::TopMenu &top : TopMenus()) {
         QMenu *menu = menuBar()->addMenu(QString::fromLatin1(top.caption));
         menu->setObjectName(QString::fromLatin1(top.objectName));
+        GreyItemHints::Attach(menu);
         connect(menu, &QMenu::aboutToShow, this, &TFrameForm::MenuClick);
         if (menu->objectName() == QLatin1String("WindowMenu"))
             connect(menu, &QMenu::aboutToShow, this, &TFrameForm::BuildWindowList);

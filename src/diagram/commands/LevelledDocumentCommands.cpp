@@ -37,6 +37,22 @@ void ShowParentDiagram(TMultiDoc &document)
         document.fViewLink->Redraw();
 }
 
+namespace {
+
+const TDgmShape *askedConnector = nullptr;
+
+} // namespace
+
+void NoteConnectorPropertiesAsked(const TDgmShape *connector)
+{
+    askedConnector = connector;
+}
+
+bool ConnectorPropertiesAsked(const TDgmShape *connector)
+{
+    return connector && connector == askedConnector;
+}
+
 void FinishConnectorDrawing(TMultiDoc &document, TMultiView *view, std::int16_t connectorType,
                             const std::function<void(TMultiView &view)> &askProperties)
 {
@@ -51,8 +67,10 @@ void FinishConnectorDrawing(TMultiDoc &document, TMultiView *view, std::int16_t 
     auto *connector = single && single->Typ == connectorType ? dynamic_cast<TLine *>(single) : nullptr;
     if (!connector)
         return;
-    if (document.AttrPrompts && view && askProperties)
+    if (document.AttrPrompts && view && askProperties && !ConnectorPropertiesAsked(connector)) {
+        NoteConnectorPropertiesAsked(connector);
         askProperties(*view);
+    }
     if (connector->fCancelNewShape) {
         document.ClearSelectedShapes();
         document.UpdateSelectionState();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+class TDgmShape;
 class TMultiDoc;
 class TMultiView;
 
@@ -22,3 +23,9 @@ void ShowParentDiagram(TMultiDoc &document);
 // theirs).
 void FinishConnectorDrawing(TMultiDoc &document, TMultiView *view, std::int16_t connectorType,
                             const std::function<void(TMultiView &view)> &askProperties);
+
+// A connector ended on a node is finished twice, by its sketch and by the end of line drawing:
+// whichever comes first asks for its properties and notes it, so that the user is asked once. A
+// new connector's sketch forgets the note.
+void NoteConnectorPropertiesAsked(const TDgmShape *connector);
+bool ConnectorPropertiesAsked(const TDgmShape *connector);

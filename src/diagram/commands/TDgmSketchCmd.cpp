@@ -1,6 +1,7 @@
 #include "diagram/commands/TDgmSketchCmd.h"
 
 #include "diagram/commands/CommandView.h"
+#include "diagram/commands/LevelledDocumentCommands.h"
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/model/ShapeHolds.h"
 #include "diagram/model/TMultiDoc.h"
@@ -21,6 +22,7 @@ TDgmSketchCmd::TDgmSketchCmd(TMultiView &view, std::unique_ptr<TDgmShape> newSha
     TMultiDoc &document = *fMultiDoc;
     ContinuesLine = view.LineInProgress;
     if (newShape) {
+        NoteConnectorPropertiesAsked(nullptr);
         fNewShape = std::move(newShape);
         fShape = fNewShape.get();
         fShape->fFirstTime = true;
@@ -197,7 +199,10 @@ void TDgmSketchCmd::Doit()
     }
     if (fShape && !fCancelled && type == fConnectorType && !fSketchView.LineInProgress
         && !static_cast<TLine *>(fShape)->fLineDrawing) {
-        promptForProperties();
+        if (!ConnectorPropertiesAsked(fShape)) {
+            NoteConnectorPropertiesAsked(fShape);
+            promptForProperties();
+        }
         if (fShape && !fShape->fCancelNewShape) {
             fShape->CenterName();
             fShape->CalcExtent();

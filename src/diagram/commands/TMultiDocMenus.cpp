@@ -20,8 +20,8 @@
 #include "diagram/view/TIndexForm.h"
 #include "diagram/view/TMultiView.h"
 #include "platform/Clipboard.h"
-#include "platform/FileNameText.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/IDList.h"
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
@@ -277,6 +277,15 @@ void TMultiDoc::SaveDocument(CommandNumber number)
         Save1Click();
     else
         SaveAs1Click(true);
+}
+
+std::string TMultiDoc::UntitledFileStem() const
+{
+    std::int16_t index = 0;
+    while (NextUsedDiagram(index))
+        if (const DgmRec *record = UsedDiagram(index); record && !record->DiagramTitle.empty())
+            return platform::fileNameFromRecorded(record->DiagramTitle);
+    return {};
 }
 
 void TMultiDoc::StuffTitle()

@@ -3,12 +3,14 @@
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
+#include "runtime/NameList.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogButtons.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 QDialogButtonBox *AddPropertyButtons(QDialog *dialog, QBoxLayout *layout, const TAttrCmd &command)
@@ -51,4 +53,36 @@ QString ToDisplay(const std::string &text)
 std::string FromDisplay(const QString &text)
 {
     return platform::toCp1252(text);
+}
+
+QString CleanedNameNoteText(const QString &typed)
+{
+    const std::string name = FromDisplay(typed);
+    std::string kept = name;
+    CleanName(kept);
+    if (kept == name)
+        return {};
+    if (kept.empty())
+        return QStringLiteral("This name keeps no character a name may hold: the object stays unnamed.");
+    return QStringLiteral("The name is kept as \"%1\": blanks and other characters a name cannot hold are left out.")
+        .arg(ToDisplay(kept));
+}
+
+QLabel *MakeCleanedNameNote(QLineEdit *nameBox)
+{
+    auto *note = new QLabel;
+    note->setObjectName(QStringLiteral("CleanedNameNote"));
+    note->setWordWrap(true);
+    if (!nameBox) { // a box that cannot be typed into keeps the names it offers
+        note->hide();
+        return note;
+    }
+    const auto show = [note](const QString &typed) {
+        const QString text = CleanedNameNoteText(typed);
+        note->setText(text);
+        note->setVisible(!text.isEmpty());
+    };
+    show(nameBox->text());
+    QObject::connect(nameBox, &QLineEdit::textChanged, note, show);
+    return note;
 }

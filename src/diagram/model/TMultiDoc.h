@@ -87,6 +87,8 @@ public:
     // False when the user cancelled the closing.
     bool SaveBeforeClosing() override;
     void StuffTitle() override;
+    // The title of the first diagram, which names the model.
+    std::string UntitledFileStem() const override;
     // 30 saves, anything else saves under a new name.
     void SaveDocument(CommandNumber number);
     // Whether a line-style command applies to the shape (the polygon test only for one shape).

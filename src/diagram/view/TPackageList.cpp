@@ -19,6 +19,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 namespace {
@@ -32,6 +33,10 @@ constexpr int kIconCount = 32;
 constexpr int kTop = 5;
 constexpr int kTextLeft = 30;
 constexpr int kObjectTextLeft = 50;
+// Each level below a top diagram moves its row this far right, up to a depth that still leaves
+// room for the title.
+constexpr int kLevelIndent = 12;
+constexpr int kMaxContentsDepth = 8;
 constexpr int kImageStartHeight = 1500;
 constexpr int kImageGrowth = 1000;
 
@@ -410,10 +415,34 @@ void TPackageList::buildRows()
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    // Each diagram stands under its parent, the diagrams of one parent by name: a child diagram
+    // listed among the top diagrams would hide the model's levels. A diagram whose parent is gone
+    // (or that is its own ancestor) counts as a top diagram.
+    std::vector<std::int16_t> parentRow(fRows.size(), -1);
+    for (std::size_t i = 0; i < fRows.size(); ++i) {
+        const DgmRec *record = fDocument->UsedDiagram(fRows[i].Diagram);
+        const std::int16_t parent = record ? record->ParentDiagramID : 0;
+        for (std::size_t j = 0; j < fRows.size(); ++j)
+            if (j != i && parent != 0 && fRows[j].Diagram == parent)
+                parentRow[i] = static_cast<std::int16_t>(j);
+    }
     std::vector<PackageRow> sorted;
     sorted.reserve(fRows.size());
+    std::vector<bool> placed(fRows.size(), false);
+    const std::function<void(std::size_t, std::int16_t)> place = [&](std::size_t i, std::int16_t depth) {
+        placed[i] = true;
+        fRows[i].Depth = depth;
+        sorted.push_back(fRows[i]);
+        for (std::size_t k : order)
+            if (!placed[k] && parentRow[k] == static_cast<std::int16_t>(i))
+                place(k, static_cast<std::int16_t>(std::min<int>(depth + 1, kMaxContentsDepth)));
+    };
     for (std::size_t i : order)
-        sorted.push_back(std::move(fRows[i]));
+        if (!placed[i] && parentRow[i] < 0)
+            place(i, 0);
+    for (std::size_t i : order) // rings of diagrams that are each other's parents
+        if (!placed[i])
+            place(i, 0);
     fRows = std::move(sorted);
 }
 
@@ -556,8 +585,9 @@ void TPackageList::drawRows()
     };
     for (PackageRow &row : fRows) {
         ++LineCount;
-        drawLine(kTextLeft, row.Name, textWidth);
-        drawIcon(row.Open ? 2 : 1, 10);
+        const int indent = kLevelIndent * row.Depth;
+        drawLine(kTextLeft + indent, row.Name, textWidth - indent);
+        drawIcon(row.Open ? 2 : 1, 10 + indent);
         y += kLineHeight;
         if (!row.Open)
             continue;
@@ -567,8 +597,8 @@ void TPackageList::drawRows()
         }
         for (std::size_t i = 0; i < row.Objects.size(); ++i) {
             ++LineCount;
-            drawLine(kObjectTextLeft, withoutTilde(row.Objects[i]), objectWidth);
-            drawIcon(ContentsIconOfType(row.ObjectTypes[i]), kTextLeft);
+            drawLine(kObjectTextLeft + indent, withoutTilde(row.Objects[i]), objectWidth - indent);
+            drawIcon(ContentsIconOfType(row.ObjectTypes[i]), kTextLeft + indent);
             y += kLineHeight;
         }
     }
@@ -661,7 +691,7 @@ void TPackageList::ClickAt(int x, int y)
                 fDocument->UpdateSelectionState();
             }
         }
-    } else if (objectIndex == 0 && x >= kTextLeft) {
+    } else if (objectIndex == 0 && x >= kTextLeft + kLevelIndent * row.Depth) {
         fDocument->SetCurrentLevel(row.Diagram);
     } else if (objectIndex == 0) {
         row.Open = !row.Open;

@@ -13,6 +13,7 @@ class TMultiDoc;
 struct PackageRow {
     std::string Name;         // the formatted number and the title, at most 100 characters
     std::int16_t Diagram = 0; // record number; 0 for a row not in use
+    std::int16_t Depth = 0;   // how far below a top diagram: the row is indented by it
     bool Open = false;
     bool HasObjects = false;               // the object list was made (only for rows drawn open)
     std::vector<std::string> Objects;      // names; a name seen twice ends in "~"

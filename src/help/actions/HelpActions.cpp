@@ -10,6 +10,7 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/SharedLibrary.h"
 #include "platform/ShellOpen.h"
+#include "runtime/DocumentPrograms.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -75,6 +76,24 @@ void openThroughDesktop(const QString &text, bool address)
         HelpError = kHelpCustomMessage;
         ShowHelpErrorOnce();
     }
+}
+
+// The document names the program; one click must not start what its reader never saw. Asked the
+// first time this document (as its file is now) would start one.
+bool documentMayStart(const THelpForm &form, const std::string &path, const std::string &parameter,
+                      const std::string &argument)
+{
+    const QString stored = platform::fromCp1252(path);
+    QString commandLine;
+    if (platform::isSharedLibraryPath(stored)) {
+        commandLine = QStringLiteral("%1: %2").arg(platform::resolveSharedLibrary(stored),
+                                                   platform::fromCp1252(parameter));
+        if (!argument.empty())
+            commandLine += QStringLiteral(" \"%1\"").arg(platform::fromCp1252(argument));
+    } else {
+        commandLine = ProgramCommandLine(programFile(stored), platform::fromCp1252(parameter));
+    }
+    return MayDocumentStartProgram(form.document().FileName, commandLine);
 }
 
 void runTopicAction(THelpForm &form, QString title)
@@ -199,16 +218,24 @@ void RunAction(THelpForm &form, int number)
     switch (action.WindowsAction) {
     case kActionExecutable: {
         const std::string path = bytes(action.WindowsEdit1);
-        if (!path.empty())
-            RunExternalTarget(path, bytes(action.WindowsEdit2), std::string());
+        const std::string parameter = bytes(action.WindowsEdit2);
+        if (!path.empty() && documentMayStart(form, path, parameter, std::string()))
+            RunExternalTarget(path, parameter, std::string());
         break;
     }
     case kActionMessage:
         ShowPopupMessage(&form, text(action.WindowsEdit1), text(action.WindowsEdit2), QCursor::pos());
         break;
-    case kActionComMethod:
-        RunExternalTargetEx(bytes(action.WindowsEdit1), bytes(action.WindowsEdit2), bytes(action.WindowsEdit3));
+    case kActionComMethod: {
+        const std::string path = bytes(action.WindowsEdit1);
+        const std::string name = bytes(action.WindowsEdit2);
+        const std::string parameter = bytes(action.WindowsEdit3);
+        // A COM class runs nothing here; a shared library's procedure is a program all the same.
+        if (platform::isSharedLibraryPath(platform::fromCp1252(path)) && !documentMayStart(form, path, name, parameter))
+            break;
+        RunExternalTargetEx(path, name, parameter);
         break;
+    }
     case kActionMovie:
         openThroughDesktop(platform::fromCp1252(bytes(action.WindowsEdit1)), false);
         break;

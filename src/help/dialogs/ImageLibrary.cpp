@@ -4,6 +4,7 @@
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpCodecs.h"
 #include "help/utilities/HelpMessages.h"
+#include "platform/FileOps.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -205,15 +206,24 @@ QImage ReadLibraryPicture(const QString &path, PictureReadFault *fault)
     else
         return fail(PictureReadFault::UnknownExtension);
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(PictureReadFault::Unreadable);
-    // Even a packed picture this large is more than the library takes; its file is not read in.
-    if (file.size() > kMaxLibraryPicturePixels * 4 + 1'000'000)
+    // Only a regular file, opened without waiting: a named pipe would hold the library until
+    // something wrote into it, and a device such as /dev/zero never ends. Even a packed picture
+    // larger than the limit is more than the library takes; its file is not read in.
+    QByteArray bytes;
+    switch (platform::readRegularFile(path, kMaxLibraryPicturePixels * 4 + 1'000'000, bytes)) {
+    case platform::RegularFileResult::Opened:
+        break;
+    case platform::RegularFileResult::TooLarge:
         return fail(PictureReadFault::TooLarge);
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size())
+    case platform::RegularFileResult::NotAFile:
+        return fail(PictureReadFault::NotAFile);
+    case platform::RegularFileResult::Missing:
+        // A link that leads nowhere is no picture file either.
+        return fail(platform::examinePath(path) == platform::PathKind::NotAFile ? PictureReadFault::NotAFile
+                                                                                : PictureReadFault::Unreadable);
+    case platform::RegularFileResult::Failed:
         return fail(PictureReadFault::Unreadable);
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

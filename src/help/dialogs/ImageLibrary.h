@@ -45,9 +45,10 @@ int TakeFreeImageNumber(HelpDocument &doc);
 // message 24 before it is decoded.
 constexpr std::int64_t kMaxLibraryPicturePixels = 25'000'000;
 
-enum class PictureReadFault { None, UnknownExtension, Unreadable, TooLarge };
+enum class PictureReadFault { None, UnknownExtension, Unreadable, TooLarge, NotAFile };
 // Reads a picture file by its extension (".bmp", ".gif", ".jpg" in any case); the content must be
-// of that kind. A truncated or mislabelled file gives a null image, a huge one is not decoded.
+// of that kind. A truncated or mislabelled file gives a null image, a huge one is not decoded, and
+// a pipe, device or folder (or a link to one) is refused before anything is read.
 QImage ReadLibraryPicture(const QString &path, PictureReadFault *fault = nullptr);
 
 // Whether a picture file of the kind `format` ("bmp", "gif", "jpeg") holds all its picture: an

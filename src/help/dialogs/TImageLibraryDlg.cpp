@@ -3,6 +3,7 @@
 #include "help/dialogs/HelpDialogs.h"
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpCodecs.h"
+#include "help/storage/HelpFile.h"
 #include "help/utilities/HelpMessages.h"
 #include "runtime/Pictures.h"
 #include "runtime/draw/MyBitmap.h"
@@ -203,14 +204,18 @@ QString TImageLibraryDlg::chooseFile() const
 
 namespace {
 
-// A picture from a file; one too large to take is refused with message 24, anything else that
-// does not read adds nothing, quietly.
+// A picture from a file; one too large to take is refused with message 24 and a pipe or device
+// with what it is, anything else that does not read adds nothing, quietly.
 QImage pictureFromFile(const QString &path)
 {
     PictureReadFault fault = PictureReadFault::None;
     QImage picture = ReadLibraryPicture(path, &fault);
     if (fault == PictureReadFault::TooLarge) {
         HelpError = 24;
+        ShowHelpErrorOnce();
+    } else if (fault == PictureReadFault::NotAFile) {
+        HelpCustomMessage = QStringLiteral("The picture was not read:\n") + NotAFileText(path);
+        HelpError = kHelpCustomMessage;
         ShowHelpErrorOnce();
     }
     return picture;

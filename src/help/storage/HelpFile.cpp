@@ -3,6 +3,7 @@
 #include "help/storage/HelpCodecs.h"
 #include "help/utilities/HelpMessages.h"
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "platform/SaveFile.h"
 #include "platform/WriteFailure.h"
 #include "runtime/FileBytes.h"
@@ -52,7 +53,10 @@ class HelpReader {
 public:
     explicit HelpReader(HelpDocument &doc) : m_doc(doc) {}
 
-    void readDocument(const TXMLNode &document, bool fileHadBytes)
+    // `whole`: the text ends with the root's closing tag. The XML reader takes a text that was cut
+    // off for one whose open elements all end there, so a cut file would otherwise read as a
+    // shorter document, and a save would make the loss permanent.
+    void readDocument(const TXMLNode &document, bool whole)
     {
         bool sawRoot = false;
         for (int i = 1; i <= document.ChildCount(); ++i) {
@@ -62,8 +66,17 @@ public:
                 readRoot(*root);
             }
         }
-        if (!sawRoot && fileHadBytes)
+        if (!sawRoot)
             note(QStringLiteral("The file holds no help document that could be read."));
+        else if (!whole)
+            note(QStringLiteral("The file ends before the help document does: it was cut off, and what followed "
+                                "is missing."));
+    }
+
+    void noteNotAFile()
+    {
+        note(QStringLiteral("It is not a regular file but a pipe, a device, a folder or a link that leads nowhere, "
+                            "and was not read."));
     }
 
     const QStringList &notes() const { return m_notes; }
@@ -138,17 +151,48 @@ private:
     {
         return integer(node.Attribute("Count"), std::string(node.TagView()) + " Count");
     }
-    // A count held within 0 and a table's capacity; more than it takes is noted.
+    // A count held within 0 and a table's capacity; more than it takes, and a count below 0, are noted.
     std::int32_t heldCount(const TXMLNode &node, int capacity, const QString &what)
     {
         const std::int32_t count = countOf(node);
+        if (count < 0) {
+            note(QStringLiteral("The %1 element gives a count of %2, which is no count; it was read as 0.")
+                     .arg(fromBytes(node.TagView()))
+                     .arg(count));
+            return 0;
+        }
         if (count > capacity) {
             note(QStringLiteral("The file holds more %1 than the %2 a document can take; the rest were left out.")
                      .arg(what)
                      .arg(capacity));
             return capacity;
         }
-        return std::max(count, 0);
+        return count;
+    }
+    // The count and the elements of a list disagree. Elements after the count are read into their
+    // records but are no part of the document (a save would drop them); a count beyond the elements
+    // stands for records the file lacks.
+    // `last`: the highest position of a list element within the capacity; `found`: how many there are.
+    void checkCount(const TXMLNode &list, std::int32_t count, int last, int found, const QString &what)
+    {
+        if (last > count)
+            note(QStringLiteral("The %1 element holds more %2 than its count of %3; those after it were left out.")
+                     .arg(fromBytes(list.TagView()), what)
+                     .arg(count));
+        else if (found < count)
+            note(QStringLiteral("The %1 element counts %2 %3 but holds %4; the missing ones were read as empty.")
+                     .arg(fromBytes(list.TagView()))
+                     .arg(count)
+                     .arg(what)
+                     .arg(found));
+    }
+    // A local list's count only marks where the list ends; one below 0 is a damaged number all the same.
+    void checkEndMark(const TXMLNode &list, std::int32_t count)
+    {
+        if (count < 0)
+            note(QStringLiteral("The %1 element gives a count of %2, which is no count.")
+                     .arg(fromBytes(list.TagView()))
+                     .arg(count));
     }
     void beyond(int capacity, const QString &what)
     {
@@ -250,7 +294,6 @@ private:
             {"HideIndex", &D::HideIndex},
         };
         static const std::pair<const char *, std::int16_t D::*> smalls[] = {
-            {"Version", &D::Version},
             {"WindowsSize", &D::WindowsSize},
             {"MacintoshSize", &D::MacintoshSize},
             {"LinuxSize", &D::LinuxSize},
@@ -290,7 +333,9 @@ private:
                         m_doc.*field = e.GetValue();
                     return;
                 }
-            if (tag == "Revision") {
+            if (tag == "Version") {
+                readVersion(e);
+            } else if (tag == "Revision") {
                 m_doc.Revision = integer(e);
             } else if (tag == "TextSize") {
                 m_doc.WindowsSize = m_doc.MacintoshSize = m_doc.LinuxSize = small(e);
@@ -301,19 +346,45 @@ private:
                 m_doc.CustomTitles = unicode(e, TextKind::Late, "the custom titles");
             } else if (tag == "GlobalTopicLinks") {
                 m_doc.GlobalLinkCount = heldCount(e, kMaxGlobalLinks, QStringLiteral("global links"));
+                int last = 0, found = 0;
                 elements(e, [&](int k, const TXMLNode &link) {
                     if (link.TagView() != "TopicLink")
                         return;
                     if (k > kMaxGlobalLinks)
                         return beyond(kMaxGlobalLinks, QStringLiteral("global links"));
+                    last = k;
+                    ++found;
                     readLink(link, m_doc.GlobalLinksArray[k]);
                 });
+                checkCount(e, m_doc.GlobalLinkCount, last, found, QStringLiteral("global links"));
             } else if (tag == "Images") {
                 readImages(e);
             } else if (tag == "Conditionals") {
                 readConditions(e);
             }
         });
+    }
+
+    // The version decides how every later text is decoded. One this program does not know (none
+    // below 1; a newer program's) cannot say how, so the texts are read as the current version
+    // stores them, and a text that is not in that form is named as it is met.
+    void readVersion(const TXMLNode &e)
+    {
+        std::int32_t version = 0;
+        try {
+            version = integer(e);
+        } catch (const ConversionStop &) {
+            // Named below like any other version this program does not know.
+        }
+        if (version >= 1 && version <= kHelpFileVersion) {
+            m_doc.Version = static_cast<std::int16_t>(version);
+            return;
+        }
+        note(QStringLiteral("The file gives its version as %1; this program reads Versions 1 to %2 and read it as "
+                            "Version %2.")
+                 .arg(fromBytes(e.GetValue()))
+                 .arg(kHelpFileVersion));
+        m_doc.Version = kHelpFileVersion;
     }
 
     void readLink(const TXMLNode &element, TopicLink &link)
@@ -329,14 +400,18 @@ private:
     void readConditions(const TXMLNode &conditions)
     {
         m_doc.ConditionalCount = heldCount(conditions, kMaxConditions, QStringLiteral("condition names"));
+        int last = 0, found = 0;
         elements(conditions, [&](int k, const TXMLNode &e) {
             if (e.TagView() != "Condition")
                 return;
             if (k > kMaxConditions)
                 return beyond(kMaxConditions, QStringLiteral("condition names"));
+            last = k;
+            ++found;
             m_doc.ConditionalNameArray[k] = narrowed(e.Attribute("Title"), "a condition name");
             m_doc.ConditionalStates[k] = e.Attribute("State") == "true";
         });
+        checkCount(conditions, m_doc.ConditionalCount, last, found, QStringLiteral("condition names"));
     }
 
     // The tree is this reader's own and is freed after reading: a picture's text is taken from it,
@@ -374,15 +449,19 @@ private:
     void readTopics(const TXMLNode &topics)
     {
         m_doc.TopicCount = heldCount(topics, kMaxTopics, QStringLiteral("topics"));
+        int last = 0, found = 0;
         elements(topics, [&](int k, const TXMLNode &e) {
             if (e.TagView() != "Topic")
                 return;
             if (k > kMaxTopics)
                 return beyond(kMaxTopics, QStringLiteral("topics"));
+            last = k;
+            ++found;
             TopicRec &topic = m_doc.TopicArray[k];
             topic = TopicRec{};
             readTopic(e, topic);
         });
+        checkCount(topics, m_doc.TopicCount, last, found, QStringLiteral("topics"));
     }
 
     void readTopic(const TXMLNode &element, TopicRec &topic)
@@ -403,6 +482,7 @@ private:
                 topic.Body = unicode(e, TextKind::Early, "a topic body");
             } else if (tag == "TopicLinks") {
                 const std::int32_t c = countOf(e);
+                checkEndMark(e, c);
                 if (c >= 0 && c < kMaxTopicLinks)
                     topic.TopicLinks[c + 1].MatchingWord.clear();
                 elements(e, [&](int k, const TXMLNode &link) {
@@ -414,6 +494,7 @@ private:
                 });
             } else if (tag == "Keywords") {
                 const std::int32_t c = countOf(e);
+                checkEndMark(e, c);
                 if (c >= 0 && c < kMaxKeywords)
                     topic.Keywords[c + 1].clear();
                 elements(e, [&](int k, const TXMLNode &word) {
@@ -430,13 +511,17 @@ private:
     void readActions(const TXMLNode &actions)
     {
         m_doc.ActionCount = heldCount(actions, kMaxActions, QStringLiteral("actions"));
+        int last = 0, found = 0;
         elements(actions, [&](int k, const TXMLNode &e) {
             if (e.TagView() != "Action")
                 return;
             if (k > kMaxActions)
                 return beyond(kMaxActions, QStringLiteral("actions"));
+            last = k;
+            ++found;
             readAction(e, m_doc.ActionArray[k]);
         });
+        checkCount(actions, m_doc.ActionCount, last, found, QStringLiteral("actions"));
     }
 
     void readAction(const TXMLNode &element, ActionRec &action)
@@ -470,15 +555,19 @@ private:
     void readTables(const TXMLNode &tables)
     {
         m_doc.TableCount = heldCount(tables, kMaxTables, QStringLiteral("tables"));
+        int last = 0, found = 0;
         elements(tables, [&](int k, const TXMLNode &e) {
             if (e.TagView() != "Table")
                 return;
             if (k > kMaxTables)
                 return beyond(kMaxTables, QStringLiteral("tables"));
+            last = k;
+            ++found;
             TableRec &table = m_doc.TableArray[k];
             table.Title.clear();
             readTable(e, table);
         });
+        checkCount(tables, m_doc.TableCount, last, found, QStringLiteral("tables"));
     }
 
     void readTable(const TXMLNode &element, TableRec &table)
@@ -511,6 +600,8 @@ private:
                         return beyond(kMaxRows, QStringLiteral("rows in a table"));
                     readRow(row, table.Rows[n]);
                 });
+                const int rows = std::min(n, kMaxRows);
+                checkCount(e, table.RowCount, rows, rows, QStringLiteral("rows"));
             }
         });
     }
@@ -531,6 +622,8 @@ private:
                         return beyond(kMaxColumns, QStringLiteral("cells in a table row"));
                     readCell(cell, row.Columns[n]);
                 });
+                const int cells = std::min(n, kMaxColumns);
+                checkCount(e, row.ColumnCount, cells, cells, QStringLiteral("cells"));
             }
         });
     }
@@ -640,18 +733,55 @@ void startRead(HelpDocument &doc)
     doc.ReadInPartMessage.clear();
 }
 
+// Whether a document's text ends with the root's closing tag (blanks, line ends and the NULs some
+// old writers padded with may follow it).
+bool endsWithRootClose(std::string_view text)
+{
+    while (!text.empty()
+           && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'
+               || text.back() == '\0'))
+        text.remove_suffix(1);
+    if (text.empty() || text.back() != '>')
+        return false;
+    text.remove_suffix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    return text.ends_with("</Tobrinel");
+}
+
+// The same for a file, from its last bytes; false when they cannot be read.
+bool fileEndsWithRootClose(const QString &path)
+{
+    QFile file;
+    if (platform::openRegularFile(path, file) != platform::RegularFileResult::Opened)
+        return false;
+    constexpr qint64 kTail = 4096;
+    if (file.size() > kTail && !file.seek(file.size() - kTail))
+        return false;
+    const QByteArray tail = file.read(kTail);
+    return endsWithRootClose(std::string_view(tail.constData(), std::size_t(tail.size())));
+}
+
 } // namespace
 
 HelpReadOutcome ReadHelpFile(HelpDocument &doc)
 {
     startRead(doc);
-    const QFileInfo info(doc.FileName);
-    if (!info.exists())
+    HelpReader reader(doc);
+    // Looked at before anything opens it: a named pipe would wait for a writer for ever and a
+    // device never ends.
+    switch (platform::examinePath(doc.FileName)) {
+    case platform::PathKind::Missing:
         return HelpReadOutcome::Missing;
+    case platform::PathKind::NotAFile:
+        reader.noteNotAFile();
+        return finishRead(doc, reader);
+    case platform::PathKind::RegularFile:
+        break;
+    }
     TXMLNode tree(kXmlDocument);
     tree.ReadXMLFile(doc.FileName);
-    HelpReader reader(doc);
-    reader.readDocument(tree, info.size() > 0);
+    reader.readDocument(tree, fileEndsWithRootClose(doc.FileName));
     return finishRead(doc, reader);
 }
 
@@ -661,7 +791,7 @@ HelpReadOutcome ReadHelpText(HelpDocument &doc, std::string_view text)
     TXMLNode tree(kXmlDocument);
     tree.ReadXMLFromText(text);
     HelpReader reader(doc);
-    reader.readDocument(tree, !text.empty());
+    reader.readDocument(tree, endsWithRootClose(text));
     return finishRead(doc, reader);
 }
 
@@ -924,6 +1054,13 @@ std::unique_ptr<TXMLNode> BuildHelpTree(const HelpDocument &doc)
     return document;
 }
 
+QString NotAFileText(const QString &fileName)
+{
+    return QStringLiteral("%1\nis not a regular file but a named pipe, a device, a folder or a link that leads "
+                          "nowhere.")
+        .arg(QDir::toNativeSeparators(fileName));
+}
+
 QString RevisionFolder(const QString &fileName)
 {
     const bool hasFolder = fileName.contains(QLatin1Char('/'));
@@ -959,12 +1096,49 @@ QString reasonFor(const QString &target)
     return failure.reason.isEmpty() ? QStringLiteral("The system gave no reason.") : failure.reason;
 }
 
+// Copies a regular file into a new file (never over one): the source is opened without waiting and
+// checked for what was opened, so one swapped for a pipe since it was looked at is refused too. A
+// copy that fails on the way is removed.
+bool copyWithoutWaiting(const QString &source, const QString &copy)
+{
+    QFile in;
+    if (platform::openRegularFile(source, in) != platform::RegularFileResult::Opened)
+        return false;
+    QFile out(copy);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    // As private as its original.
+    out.setPermissions(QFile::permissions(source));
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(buffer.data(), buffer.size());
+        if (got == 0 && out.flush())
+            break;
+        if (got <= 0 || out.write(buffer.constData(), got) != got) {
+            out.close();
+            out.remove();
+            return false;
+        }
+    }
+    out.close();
+    return out.error() == QFileDevice::NoError;
+}
+
 } // namespace
 
 bool SaveRevisionCopy(const HelpDocument &doc)
 {
-    if (!QFileInfo::exists(doc.FileName))
+    // Only a regular file is copied: a named pipe would hold the copy until something writes into
+    // it, and a device never ends.
+    switch (platform::examinePath(doc.FileName)) {
+    case platform::PathKind::Missing:
         return true;
+    case platform::PathKind::NotAFile:
+        reportFailure(QStringLiteral("The help document was not saved:\n") + NotAFileText(doc.FileName));
+        return false;
+    case platform::PathKind::RegularFile:
+        break;
+    }
     const QString folder = RevisionFolder(doc.FileName);
     if (!QDir().mkpath(folder)) {
         reportFailure(QStringLiteral("The folder for revision copies could not be made:\n%1\n\nThe help document "
@@ -978,8 +1152,7 @@ bool SaveRevisionCopy(const HelpDocument &doc)
     while (QFileInfo::exists(RevisionCopyPath(doc.FileName, revision)) && revision < INT32_MAX)
         ++revision;
     const QString copy = RevisionCopyPath(doc.FileName, revision);
-    QFile source(doc.FileName);
-    if (!source.copy(copy)) {
+    if (!copyWithoutWaiting(doc.FileName, copy)) {
         reportFailure(QStringLiteral("The revision copy of the help document could not be made:\n%1\n%2\n\nThe "
                                      "help document was not saved.")
                           .arg(QDir::toNativeSeparators(copy), reasonFor(copy)));
@@ -992,6 +1165,12 @@ HelpSaveOutcome WriteHelpFile(HelpDocument &doc, const HelpSaveOptions &options)
 {
     if (doc.ReadInPart && options.kind == HelpSaveKind::Automatic)
         return HelpSaveOutcome::NotWritten;
+    // A link to a device or a pipe would be written through, and one that leads nowhere would make
+    // a document where it points.
+    if (platform::examinePath(doc.FileName) == platform::PathKind::NotAFile) {
+        reportFailure(QStringLiteral("The help document was not saved:\n") + NotAFileText(doc.FileName));
+        return HelpSaveOutcome::Failed;
+    }
     const std::unique_ptr<TXMLNode> tree = BuildHelpTree(doc);
     if (doc.SaveRevisions && !SaveRevisionCopy(doc))
         return HelpSaveOutcome::Failed;

@@ -60,6 +60,10 @@ enum class HelpSaveOutcome {
 // the save and keeps the old file. The editor's pending changes must be in the model already.
 HelpSaveOutcome WriteHelpFile(HelpDocument &doc, const HelpSaveOptions &options = {});
 
+// The path on a line of its own, then that it is no regular file (platform::examinePath's NotAFile):
+// what the open, the save and the revision copy refuse.
+QString NotAFileText(const QString &fileName);
+
 // "Revisions" beside the document (beside the program when the name has no folder), and the copy's
 // name in it: the file's name, "#" and the revision number.
 QString RevisionFolder(const QString &fileName);

@@ -16,6 +16,7 @@
 #include "help/utilities/HelpMessages.h"
 #include "help/utilities/HelpOptions.h"
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "platform/ToolTipDelay.h"
 #include "runtime/Folders.h"
 #include "runtime/draw/FontSubstitutes.h"
@@ -359,6 +360,15 @@ bool THelpForm::OpenHelpFile(const QString &name, const std::string &topicID, bo
         return true;
     }
     const QString file = HelpDocumentFile(name, programFolder());
+    // Looked at before anything opens, copies or creates it: a named pipe would block the program
+    // for good, a link to a device would be written through and one that leads nowhere would have
+    // a document made where it points.
+    if (platform::examinePath(file) == platform::PathKind::NotAFile) {
+        HelpCustomMessage = QStringLiteral("The help document was not opened:\n") + NotAFileText(file);
+        HelpError = kHelpCustomMessage;
+        ShowHelpErrorOnce();
+        return false;
+    }
     if (!QFileInfo(file).isFile()) {
         if (!createMissing) {
             HelpCustomMessage = GetHelpMessageText(1) + file;

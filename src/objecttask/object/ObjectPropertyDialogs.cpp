@@ -318,6 +318,7 @@ TObjNameAttributes::TObjNameAttributes(TObjAttrCmd &command, const char *objectN
     EntryName->lineEdit()->setMaxLength(kObjectNameChars);
     nameRow->addWidget(DDSpeedButton = named<QPushButton>("DDSpeedButton", QStringLiteral("...")));
     form->addRow(QStringLiteral("Name:"), nameRow);
+    form->addRow(QString(), MakeCleanedNameNote(EntryName->lineEdit()));
     form->addRow(QStringLiteral("Displayed As:"), DisplayName = new QLineEdit);
     DisplayName->setObjectName(QStringLiteral("DisplayName"));
     DisplayName->setMaxLength(kObjectDisplayChars);
@@ -851,6 +852,7 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
         });
     }
     formLayout->addRow(QStringLiteral("Name:"), nameRow);
+    formLayout->addRow(QString(), MakeCleanedNameNote(EntryName->lineEdit()));
     if (form != ObjectDialog::ConnectionStandard) {
         formLayout->addRow(QStringLiteral("Description:"), Description = new QLineEdit);
         Description->setObjectName(QStringLiteral("Description"));
@@ -1060,6 +1062,7 @@ TBoochCoupleAttributes::TBoochCoupleAttributes(TObjAttrCmd &command) : fCommand(
     EnableDictionaryButton(pick, &command.OBJDoc());
     nameRow->addWidget(pick);
     form->addRow(QStringLiteral("Name:"), nameRow);
+    form->addRow(QString(), MakeCleanedNameNote(EntryName->lineEdit()));
     form->addRow(QStringLiteral("Description:"), Description = new QLineEdit);
     Description->setObjectName(QStringLiteral("Description"));
     Description->setMaxLength(200);

@@ -298,18 +298,21 @@ void TOBJDoc::DoSetupMenus()
     TMultiDoc::DoSetupMenus();
     EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
     EnableCommand(kSaveAsCommand, true);
-    for (CommandNumber n : {518, 519})
-        EnableCommand(n, ListedInDictionary && DiagramReportCommandAvailable(n));
     for (CommandNumber n : {520, 526, 533})
         EnableCommand(n, DiagramReportCommandAvailable(n));
-    EnableCommand(532, ListedInRequirements && DiagramReportCommandAvailable(532));
     for (CommandNumber n : kReportCommands)
         ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
                                   "The reports of object diagrams are not available in this version of Quorvane.");
+    for (CommandNumber n : {518, 519})
+        EnableListedReportCommand(n, DiagramReportCommandAvailable(n), ListedInDictionary, DictionaryListingHint(*this),
+                                  "The reports of object diagrams are not available in this version of Quorvane.");
+    EnableListedReportCommand(532, DiagramReportCommandAvailable(532), ListedInRequirements,
+                              RequirementListingHint(*this),
+                              "The reports of object diagrams are not available in this version of Quorvane.");
     // The interface specifications come from the entries of the dictionary that lists the document.
-    EnableCommand(kInterfaceReport, ListedInDictionary && DiagramReportCommandAvailable(kInterfaceReport));
-    ExplainUnavailableCommand(
-        kInterfaceReport, DiagramReportCommandAvailable(kInterfaceReport),
+    EnableListedReportCommand(
+        kInterfaceReport, DiagramReportCommandAvailable(kInterfaceReport), ListedInDictionary,
+        DictionaryListingHint(*this),
         "The interface specification report of object diagrams is not available in this version of Quorvane.");
     EnableCommand(kCustomizeReports, true);
     EnableCommand(kSizeAndLocation, true);

@@ -183,12 +183,15 @@ void TTaskDoc::DoSetupMenus()
     EnableCommand(kCustomizeReports, true);
     for (CommandNumber n : {520, 526, 533})
         EnableCommand(n, DiagramReportCommandAvailable(n));
-    for (CommandNumber n : {518, 519})
-        EnableCommand(n, ListedInDictionary && DiagramReportCommandAvailable(n));
-    EnableCommand(532, ListedInRequirements && DiagramReportCommandAvailable(532));
     for (CommandNumber n : kReportCommands)
         ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
                                   "The reports of task diagrams are not available in this version of Quorvane.");
+    for (CommandNumber n : {518, 519})
+        EnableListedReportCommand(n, DiagramReportCommandAvailable(n), ListedInDictionary, DictionaryListingHint(*this),
+                                  "The reports of task diagrams are not available in this version of Quorvane.");
+    EnableListedReportCommand(532, DiagramReportCommandAvailable(532), ListedInRequirements,
+                              RequirementListingHint(*this),
+                              "The reports of task diagrams are not available in this version of Quorvane.");
     // Task Communication, Resource Usage and the key of the selected task come from the text reports.
     for (CommandNumber n : {kTaskCommunication, kResourceUsage, kKeyFromEntry}) {
         EnableCommand(n, DiagramReportCommandAvailable(n));

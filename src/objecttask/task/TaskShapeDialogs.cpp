@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -95,6 +96,7 @@ TTaskNameAttributes::TTaskNameAttributes(TTaskAttrCmd &command, const char *obje
     EntryName->setEditable(true);
     nameRow->addWidget(DDSpeedButton = named<QPushButton>("DDSpeedButton", QStringLiteral("...")));
     form->addRow(QStringLiteral("Name:"), nameRow);
+    form->addRow(QString(), MakeCleanedNameNote(EntryName->lineEdit()));
     form->addRow(QStringLiteral("Displayed As:"), DisplayName = new QLineEdit);
     DisplayName->setObjectName(QStringLiteral("DisplayName"));
     DisplayName->setMaxLength(kDisplayNameChars);

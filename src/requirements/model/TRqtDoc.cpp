@@ -24,6 +24,7 @@ constexpr MessageNumber kDuplicateEntryName = 57;
 constexpr MessageNumber kReferenceInUse = 2092;
 constexpr MessageNumber kGlobalDeleteWarning = 2153;
 constexpr MessageNumber kDuplicateTargetWarning = 381;
+constexpr MessageNumber kUnknownReferenceKeyword = 365;
 
 // Verification rules and the switches that govern them.
 struct RuleSwitch {
@@ -216,8 +217,51 @@ void TRqtDoc::ValidateEntry(const std::string &name)
         if (LastError == kDuplicateTargetWarning) {
             ShowLastError();
             LastError = 0;
+        } else if (LastError != 0) {
+            nameFaultyReferenceLine(*field, field == &texts.Composition ? "Parent" : "Child");
         }
     }
+}
+
+// A refused Parent or Child field would leave the user hunting through its lines for the one at
+// fault: the message names the field, the line's number and the line, and for a word that is no
+// reference keyword the words that are.
+void TRqtDoc::nameFaultyReferenceLine(const std::string &text, const char *field)
+{
+    const MessageNumber fault = LastError;
+    const std::string faultText = MessageTextForBox(fault);
+    int number = 0;
+    std::string line;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string candidate = text.substr(start, end - start);
+        start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+        ++number;
+        if (candidate.find_first_not_of(' ') == std::string::npos)
+            continue;
+        LastError = 0;
+        (void)DictionaryNamespaceHooks.RequirementTextToReferences(*this, candidate);
+        if (LastError != 0 && LastError != kDuplicateTargetWarning) {
+            line = std::move(candidate);
+            break;
+        }
+    }
+    LastError = fault;
+    if (line.empty())
+        return;
+    std::string detail = std::string(field) + ": line " + std::to_string(number) + ": " + line;
+    if (fault == kUnknownReferenceKeyword) {
+        const std::string first = line.substr(line.find_first_not_of(' '));
+        const std::string word = first.substr(0, first.find(' '));
+        detail += "\r\r\"" + word + "\" is no reference keyword. A reference line starts with one of "
+                  + rqtrefs::KnownReferenceKeywords()
+                  + " and the quoted document, target and object, as in DFD \"Shop.DFD\" \"Context\" \"orders\"; "
+                    "a note starts with ^.";
+    }
+    CustomMessage = faultText + "\r\r" + detail;
+    LastError = kCustomMessage;
 }
 
 std::string TRqtDoc::ReferencesToText(const TypedBlock &list, bool /*kindsOnly*/) const

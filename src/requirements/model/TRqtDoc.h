@@ -93,6 +93,7 @@ public:
     void SetWarnOfDupTargetReferences(bool on) override { fRqtDefaults.WarnOfDupTargetReferences = on; }
 
 private:
+    void nameFaultyReferenceLine(const std::string &text, const char *field);
     bool fValidating = false;
 };
 

@@ -372,6 +372,17 @@ TypedBlock TextToReferences(const TDictDoc &requirements, const std::string &tex
     return list;
 }
 
+std::string KnownReferenceKeywords()
+{
+    std::string words;
+    for (const KeywordRow &row : kKeywords) {
+        const std::string word = messageText(row.word);
+        if (words.find(word + ",") == std::string::npos && words.find(", " + word) == std::string::npos)
+            words += (words.empty() ? "" : ", ") + word;
+    }
+    return words;
+}
+
 bool HasDuplicateTargets(const TypedBlock &list)
 {
     struct Group {

@@ -63,6 +63,9 @@ TypedBlock TextToReferences(const TDictDoc &requirements, const std::string &tex
 // empty or both names equal. Runs in time linear in the list's length.
 bool HasDuplicateTargets(const TypedBlock &list);
 
+// The keywords a reference line may start with, in the order they are tried, joined by ", ".
+std::string KnownReferenceKeywords();
+
 // Keyword, then each value quoted and separated by one blank.
 std::string QuotedLine(const std::string &keyword, const std::string &first, const std::string &second,
                        const std::string &third);

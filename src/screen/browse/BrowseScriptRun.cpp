@@ -46,6 +46,10 @@ bool RunBrowseScriptInEngine(ScreenBrowser &browser, const std::string &path, co
     // Values the script text cannot carry go straight into the engine's variables.
     for (const auto &[name, value] : script.Presets)
         engine.SetVariableValue(name, value);
+    // The calculations are the prototype's, not the user's: a program they start is asked about.
+    engine.fProgramCheck = [&browser](const std::string &program, const std::string &argument) {
+        return browser.MayStartProgram(program, argument);
+    };
     engine.SetScript(std::move(text));
     engine.ProcessScript();
     if (!tagReadsBack && LastError == 0) {

@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
+#include "runtime/DocumentPrograms.h"
 #include "runtime/ExternalTools.h"
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
@@ -588,6 +589,13 @@ void ScreenBrowser::RefreshFromScript(const BrowseVariableLookup &lookup)
         return;
     ReadBackBrowseValues(fDocument, lookup, fTimers, fTimerCount);
     Redraw();
+}
+
+bool ScreenBrowser::MayStartProgram(const std::string &program, const std::string &argument) const
+{
+    const QString document = fDocument.fFilename.empty() ? QString() : localPathOf(fDocument.fFilename);
+    return MayDocumentStartProgram(document,
+                                   ProgramCommandLine(platform::fromCp1252(program), platform::fromCp1252(argument)));
 }
 
 // ScreenBrowseHost -------------------------------------------------------------------------------------------

@@ -113,6 +113,9 @@ public:
     // The engine's closing tag: the variables of the run go into the objects and the view is
     // redrawn.
     void RefreshFromScript(const BrowseVariableLookup &lookup);
+    // Whether the run's tags may start `program` with `argument` (Windows-1252): the prototype is a
+    // document from outside, so the user is asked the first time it would start one.
+    bool MayStartProgram(const std::string &program, const std::string &argument) const;
 
     // ScreenBrowseHost.
     std::int16_t CurrentScreen() const override;

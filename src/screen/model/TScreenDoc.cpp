@@ -174,12 +174,15 @@ void TScreenDoc::DoSetupMenus()
     EnableCommand(kCustomizeReports, true);
     for (CommandNumber n : {520, 533})
         EnableCommand(n, DiagramReportCommandAvailable(n));
-    for (CommandNumber n : {518, 519})
-        EnableCommand(n, ListedInDictionary && DiagramReportCommandAvailable(n));
-    EnableCommand(532, ListedInRequirements && DiagramReportCommandAvailable(532));
     for (CommandNumber n : kReportCommands)
         ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
                                   "The reports of screen models are not available in this version of Quorvane.");
+    for (CommandNumber n : {518, 519})
+        EnableListedReportCommand(n, DiagramReportCommandAvailable(n), ListedInDictionary, DictionaryListingHint(*this),
+                                  "The reports of screen models are not available in this version of Quorvane.");
+    EnableListedReportCommand(532, DiagramReportCommandAvailable(532), ListedInRequirements,
+                              RequirementListingHint(*this),
+                              "The reports of screen models are not available in this version of Quorvane.");
 }
 
 void TScreenDoc::DoMenuCommand(CommandNumber number)

@@ -504,8 +504,9 @@ void RegisterRequirementTags(ScriptTagTable &t)
             document.GetDocumentReference(reference.DocRefID, name, type);
             r = referenceAnchor(s, name, type, reference.TargetStr);
         } else if (reference.DocRefID == kSameDocument) {
+            // The anchor RQTANCHOR gives the entry, written the same: browsers match names with case.
             if (const std::int32_t id = document.FindEntryID(reference.TargetStr); id != 0)
-                r = "#Rqt" + std::to_string(id);
+                r = "#rqt" + std::to_string(id);
         }
     });
 

@@ -17,6 +17,12 @@
 
 namespace {
 
+// A run that a document started asks before anything starts; the user's own scripts never do.
+bool mayStart(ScriptInterpreter &s, const std::string &program, const std::string &argument)
+{
+    return !s.fProgramCheck || s.fProgramCheck(program, argument);
+}
+
 int numberAfter(const std::string &keyword, std::size_t prefix)
 {
     return std::stoi(keyword.substr(prefix));
@@ -38,6 +44,13 @@ void callUserTag(ScriptInterpreter &s, const std::string &keyword, std::string &
     } else {
         params = s.OptionalTagParameter(true);
     }
+    const std::string procedure = keyword.substr(3);
+    if (!mayStart(s, userTagLibrary(s), procedure)) {
+        // Refused: the tag gives nothing, and a loop tag's body is passed over.
+        if (keyword.size() > 12 && keyword.compare(0, 12, "TAGBEGINEACH") == 0)
+            s.SkipToEndEach();
+        return;
+    }
     if (s.fTagStackLevel >= ScriptInterpreter::kMaxStackLevel) {
         CustomMessage = "USER TAGS NESTED TOO DEEPLY" + MessageSeparator + "The report generation stopped at %%"
                         + keyword + ": user tags may call each other only "
@@ -49,7 +62,6 @@ void callUserTag(ScriptInterpreter &s, const std::string &keyword, std::string &
     TagStack &level = s.fTagStack[std::size_t(s.fTagStackLevel - 1)];
     level.Looping = false;
     level.Keyword = keyword;
-    const std::string procedure = keyword.substr(3);
     const auto call = [&] {
         s.fTagParameters = params;
         s.fTagReturn.clear();
@@ -117,12 +129,13 @@ void RegisterNumberedTags(ScriptTagTable &t)
                 r = s.fResponseStrs[std::size_t(slot)];
         });
     }
-    t.AddJoined("TOOL", 2, [](ScriptInterpreter &, const std::string &k, std::string &) {
+    t.AddJoined("TOOL", 2, [](ScriptInterpreter &s, const std::string &k, std::string &) {
         const int n = numberAfter(k, 4);
         if (!AppOptions || n < 1 || n > int(AppOptions->Tools.size()))
             return;
         const ToolsRec &tool = AppOptions->Tools[std::size_t(n - 1)];
-        RunExternalTool(tool.Path, tool.Parameters);
+        if (mayStart(s, tool.Path, tool.Parameters))
+            RunExternalTool(tool.Path, tool.Parameters);
     });
     t.AddJoined("TAG", 0, callUserTag);
     t.AddJoined("TAGBEGINEACH", 0, callUserTag);
@@ -138,6 +151,7 @@ void RegisterNumberedTags(ScriptTagTable &t)
         const std::string parameter = params.empty() ? std::string() : s.DoGetVariable(params);
         if (LastError != 0)
             return;
-        RunExternalTool(path, parameter);
+        if (mayStart(s, path, parameter))
+            RunExternalTool(path, parameter);
     });
 }

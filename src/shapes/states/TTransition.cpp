@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
+#include <vector>
 
 using classshapes::c16;
 using classshapes::rectLTRB;
@@ -90,6 +92,59 @@ void moveBy(SRect &r, SPoint d)
 {
     MoveRect(r, d.X, d.Y);
 }
+
+// Whether the segment a-b passes through the rectangle (its border included).
+bool segmentCrossesRect(SPoint a, SPoint b, const SRect &r)
+{
+    const auto inside = [&r](double x, double y) { return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom; };
+    // Walk the segment finely enough for a label's size: labels are tens of pixels.
+    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
+    const int steps = std::max(1, int(std::max(std::abs(dx), std::abs(dy)) / 2));
+    for (int i = 0; i <= steps; ++i)
+        if (inside(a.X + dx * i / steps, a.Y + dy * i / steps))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void KeepLabelOffLine(SRect &label, const std::vector<SPoint> &points)
+{
+    constexpr int kGap = 3;
+    for (int round = 0; round < 4; ++round) {
+        bool moved = false;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const SPoint a = points[i], b = points[i + 1];
+            if (!segmentCrossesRect(a, b, label))
+                continue;
+            const long dx = long(b.X) - a.X, dy = long(b.Y) - a.Y;
+            if (std::abs(dx) >= std::abs(dy)) {
+                // A line that runs across: the label goes above it where it passes under the label.
+                const auto yAt = [&](long x) {
+                    return dx == 0 ? double(std::min(a.Y, b.Y)) : a.Y + double(dy) * (x - a.X) / double(dx);
+                };
+                const long lo = std::max<long>(std::min(a.X, b.X), label.Left);
+                const long hi = std::min<long>(std::max(a.X, b.X), label.Right);
+                const double top = std::min(yAt(lo), yAt(hi));
+                const long up = long(label.Bottom) - long(std::floor(top)) + kGap;
+                label = rectLTRB(label.Left, long(label.Top) - up, label.Right, long(label.Bottom) - up);
+            } else {
+                // A line that runs up and down: the label goes to its right.
+                const auto xAt = [&](long y) { return a.X + double(dx) * (y - a.Y) / double(dy); };
+                const long lo = std::max<long>(std::min(a.Y, b.Y), label.Top);
+                const long hi = std::min<long>(std::max(a.Y, b.Y), label.Bottom);
+                const double right = std::max(xAt(lo), xAt(hi));
+                const long across = long(std::ceil(right)) - long(label.Left) + kGap;
+                label = rectLTRB(long(label.Left) + across, label.Top, long(label.Right) + across, label.Bottom);
+            }
+            moved = true;
+        }
+        if (!moved)
+            return;
+    }
+}
+
+namespace {
 
 struct CausalWord {
     std::string_view word;
@@ -258,7 +313,13 @@ void TTransition::CenterName()
 {
     SRect placed = fTransitionRect;
     fCenterRectOnLineOffset = 0;
+    const SRect before = placed;
     CenterRectOnLine(placed);
+    // A label placed across its own line reads as struck through (the two share the colour): it
+    // stands clear of it, as a flow's name does, unless the user placed it or the line is a loop.
+    const bool placedHere = placed.Left != before.Left || placed.Top != before.Top;
+    if (placedHere && (fNode1ID == 0 || fNode1ID != fNode2ID))
+        KeepLabelOffLine(placed, Points());
     const SPoint delta{c16(long(placed.Left) - fTransitionRect.Left), c16(long(placed.Top) - fTransitionRect.Top)};
     moveBy(fDisplayNameRect, delta);
     if (fMethod != kCausalLoopMethod)

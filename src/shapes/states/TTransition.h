@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The line between two states of a state-model document: the event and action label of Mealy,
 // Moore, Harel and Shlaer/Mellor models and state transition graphs, the flows of activity and
@@ -72,3 +73,7 @@ enum class CausalLinkKind {
     Control,
 };
 CausalLinkKind CausalLinkKindOf(const std::string &word);
+
+// Moves a label that a line's segments pass through off the line, 3 pixels clear: above a segment
+// that runs across, to the right of one that runs up and down.
+void KeepLabelOffLine(SRect &label, const std::vector<SPoint> &points);

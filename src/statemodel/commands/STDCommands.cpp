@@ -132,7 +132,9 @@ TSTDCommand::TSTDCommand(CommandNumber number, TSTDView &view)
 TSTDSketch::TSTDSketch(TSTDView &view, std::unique_ptr<TDgmShape> newShape)
     : TDgmSketchCmd(view, std::move(newShape), kTransitionType), fStateView(view),
       fStateDoc(static_cast<TSTDDoc &>(*fMultiDoc))
-{}
+{
+    fStateDoc.fPromptedNewShape = 0;
+}
 
 void TSTDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
 {

@@ -125,6 +125,7 @@ TSTDNameDialog::TSTDNameDialog(const char *name, const QString &caption, bool wi
     nameRow->addWidget(DDSpeedButton = MakeNamedControl<QPushButton>("DDSpeedButton", QStringLiteral("...")));
     DDSpeedButton->setToolTip(QStringLiteral("Pick a dictionary entry"));
     form->addRow(QStringLiteral("Name:"), nameRow);
+    form->addRow(QString(), CleanedNameNote = MakeCleanedNameNote(EntryName->lineEdit()));
     if (withDisplayName) {
         DisplayName = namedEdit("DisplayName", kMaxDisplayName);
         form->addRow(QStringLiteral("Displayed As:"), DisplayName);
@@ -539,6 +540,9 @@ TSTGTransitionAttributes::TSTGTransitionAttributes(QWidget *parent)
     : TSTDNameDialog("STGTransitionAttributes", QStringLiteral("Transition Properties"), false, parent)
 {
     fTransition = dynamic_cast<TTransition *>(fShape);
+    // A graph transition keeps its label as typed, blanks included.
+    QObject::disconnect(EntryName->lineEdit(), nullptr, CleanedNameNote, nullptr);
+    CleanedNameNote->hide();
     auto *form = new QFormLayout;
     TerminationName = namedEdit("TerminationName", kMaxTerminationName);
     form->addRow(QStringLiteral("Termination:"), TerminationName);

@@ -33,6 +33,9 @@ public:
     QComboBox *EntryName = nullptr;
     QLineEdit *DisplayName = nullptr; // null in the state transition graph's transition dialog
     QPushButton *DDSpeedButton = nullptr;
+    // Shows the name OK will store when the typed one loses characters (graph transitions keep
+    // theirs as typed and hide it).
+    QLabel *CleanedNameNote = nullptr;
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
     bool fFirstTimeEdit = false;

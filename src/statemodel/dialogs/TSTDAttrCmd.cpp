@@ -356,6 +356,9 @@ void PromptForNewShapeProperties(TSTDView &view, TDgmShape &shape)
     const STDPropertiesDialog which = ChooseSTDPropertiesDialog(shape.Typ, view.StateDoc().Method);
     if (which == STDPropertiesDialog::Unbuilt || !view.PromptForAttributes())
         return;
+    if (view.StateDoc().fPromptedNewShape == shape.fIdentifier)
+        return;
+    view.StateDoc().fPromptedNewShape = shape.fIdentifier;
     TSTDAttrCmd command(kPropertiesCommand, view);
     command.fShape = &shape;
     command.Doit();

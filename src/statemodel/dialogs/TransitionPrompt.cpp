@@ -18,7 +18,9 @@ void TSTDDoc::FinishLineDrawing()
     if (!single || single->Typ != kTransitionType || !view)
         return;
     const STDPropertiesDialog which = ChooseSTDPropertiesDialog(kTransitionType, Method);
-    if (AttrPrompts && Method != kPertChartMethod && which != STDPropertiesDialog::Unbuilt) {
+    if (AttrPrompts && Method != kPertChartMethod && which != STDPropertiesDialog::Unbuilt
+        && fPromptedNewShape != single->fIdentifier) {
+        fPromptedNewShape = single->fIdentifier;
         TSTDAttrCmd command(kPropertiesCommand, *view);
         command.fShape = single;
         command.Doit();

@@ -162,6 +162,9 @@ public:
     StateModelRec Rec;
     std::string SimulationData; // CR line ends; empty: no block
     bool fReady = false;
+    // The new shape whose properties were last asked for: a transition ended with a double click
+    // is finished twice (by the sketch and by the end of line drawing) and is asked once.
+    std::int16_t fPromptedNewShape = 0;
     StateTableWindowLink *fTableWindow = nullptr;
     std::unique_ptr<TCellsView> fCellsView;
 

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
+#include <QTimer>
 
 #include <array>
 
@@ -154,6 +155,14 @@ void TSTDForm::ReadyView()
     }
     makeTableWindow();
     ArrangeStateModelWindows();
+    // The frame makes the diagram's window the active one once it has shown, which is after this:
+    // the table window made for it would open behind it. It comes to the front then.
+    if (document->Rec.ShowDiagramTable != 1)
+        QTimer::singleShot(0, this, [this] {
+            if (auto *sub = fTable ? qobject_cast<QMdiSubWindow *>(fTable->parentWidget()) : nullptr)
+                if (QMdiArea *area = sub->mdiArea(); area && sub->isVisible())
+                    area->setActiveSubWindow(sub);
+        });
     document->fChangeCount = 0;
     MultiView()->ForceRedraw();
 }

@@ -612,11 +612,19 @@ void TFlowsFromParent::Doit()
         std::int16_t position = 1, id = 0;
         while (NextIDlstItem(position, parentProcess->fLinelst, id))
             lines.push_back(id);
-        int y = 20;
+        // One row per parent flow, in the order of the process's lines, so that a later run puts a
+        // new copy on its own row. A row is high enough for the tallest name above its line: rows
+        // closer than that laid the stubs' names over each other's lines.
+        int tallest = 0;
+        for (std::int16_t lineID : lines)
+            if (auto *flow = dynamic_cast<TFlow *>(doc.ShapeByID(lineID)))
+                tallest = std::max(tallest, int(flow->fTextRect.Bottom) - int(flow->fTextRect.Top));
+        const int pitch = std::clamp(tallest + 20, 40, 200);
+        int y = pitch;
         for (std::int16_t lineID : lines) {
             if (TDgmShape *line = doc.ShapeByID(lineID))
                 CopyParentFlow(*line, parentProcess->fIdentifier, narrow(y));
-            y += 20;
+            y += pitch;
         }
     }
     RedrawView();
@@ -648,9 +656,10 @@ void TFlowsFromParent::CopyParentFlow(TDgmShape &line, std::int16_t processID, s
     const std::int16_t startedAtProcess = copy->fNode1ID;
     copy->fNode1ID = 0;
     copy->fNode2ID = 0;
+    // The name is centred over the stub and stands just above it, clear of the line.
     const SRect t = copy->fTextRect;
     const int dx = 100 - t.Left - (t.Right - t.Left) / 2;
-    const int dy = y + (t.Bottom - t.Top) / 2 - t.Bottom - 5;
+    const int dy = y - 3 - t.Bottom;
     MoveRectZoomed(copy->fTextRect, narrow(dx), narrow(dy));
     if (startedAtProcess == processID)
         copy->SwitchNodeHeads();

@@ -129,6 +129,7 @@ TDFDShapeAttributes::TDFDShapeAttributes(TDFDAttrCmd &command, const char *objec
     EntryName->setMinimumWidth(kNameBoxWidth);
     nameRow->addWidget(DDSpeedButton = named<QPushButton>("DDSpeedButton", QStringLiteral("...")));
     form->addRow(QStringLiteral("Name:"), nameRow);
+    form->addRow(QString(), MakeCleanedNameNote(EntryName->lineEdit()));
     form->addRow(QStringLiteral("Displayed As:"), DisplayName = new QLineEdit);
     DisplayName->setObjectName(QStringLiteral("DisplayName"));
     fLayout->addLayout(form);

@@ -178,13 +178,16 @@ void TDFDDoc::DoSetupMenus()
     TMultiDoc::DoSetupMenus();
     EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
     EnableCommand(kSaveAsCommand, true);
+    // Verifying and balancing read the flows' entries, so they wait for the dictionary to list the
+    // diagram; the grey items say what to do about it.
+    constexpr const char *notBuilt = "The reports of data flow diagrams are not available in this version of Quorvane.";
+    const std::string dictionaryHint = DictionaryListingHint(*this);
     for (CommandNumber n : {518, 519, 520, 526})
-        EnableCommand(n, ListedInDictionary && DiagramReportCommandAvailable(n));
-    EnableCommand(532, ListedInRequirements && DiagramReportCommandAvailable(532));
+        EnableListedReportCommand(n, DiagramReportCommandAvailable(n), ListedInDictionary, dictionaryHint, notBuilt);
+    EnableListedReportCommand(532, DiagramReportCommandAvailable(532), ListedInRequirements,
+                              RequirementListingHint(*this), notBuilt);
     EnableCommand(533, DiagramReportCommandAvailable(533));
-    for (CommandNumber n : kReportCommands)
-        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
-                                  "The reports of data flow diagrams are not available in this version of Quorvane.");
+    ExplainUnavailableCommand(533, DiagramReportCommandAvailable(533), notBuilt);
     EnableCommand(kCustomizeReports, true);
     const bool defaults = DFDViewCommandAvailable(kDocumentDefaults);
     EnableCommand(kDocumentDefaults, defaults);

@@ -71,6 +71,7 @@ TModuleAttributes::TModuleAttributes(TSCAttrCmd &command) : fCommand(command)
     nameRow->addWidget(DDSpeedButton = named<QPushButton>("DDSpeedButton"));
     DDSpeedButton->setText(QStringLiteral("..."));
     form->addRow(QStringLiteral("Name:"), nameRow);
+    form->addRow(QString(), MakeCleanedNameNote(EntryName->lineEdit()));
     form->addRow(QStringLiteral("Displayed As:"), DisplayName = named<QLineEdit>("DisplayName"));
     form->addRow(QStringLiteral("Header:"), ModuleHeaderName = named<QLineEdit>("ModuleHeaderName"));
     form->addRow(QStringLiteral("Number:"), Number = named<QLineEdit>("Number"));

@@ -371,9 +371,6 @@ void TSCDoc::DoSetupMenus()
     TMultiDoc::DoSetupMenus();
     EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
     EnableCommand(kSaveAsCommand, true);
-    for (CommandNumber n : {518, 519})
-        EnableCommand(n, ListedInDictionary && DiagramReportCommandAvailable(n));
-    EnableCommand(532, ListedInRequirements && DiagramReportCommandAvailable(532));
     EnableCommand(520, DiagramReportCommandAvailable(520));
     EnableCommand(533, DiagramReportCommandAvailable(533));
     EnableCommand(kCustomizeReports, true);
@@ -382,6 +379,12 @@ void TSCDoc::DoSetupMenus()
     for (CommandNumber n : kReportCommands)
         ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
                                   "The reports of structure charts are not available in this version of Quorvane.");
+    for (CommandNumber n : {518, 519})
+        EnableListedReportCommand(n, DiagramReportCommandAvailable(n), ListedInDictionary, DictionaryListingHint(*this),
+                                  "The reports of structure charts are not available in this version of Quorvane.");
+    EnableListedReportCommand(532, DiagramReportCommandAvailable(532), ListedInRequirements,
+                              RequirementListingHint(*this),
+                              "The reports of structure charts are not available in this version of Quorvane.");
     for (CommandNumber n : kListCommands) {
         // Modules By Header lists nothing while headers are hidden.
         EnableCommand(n, DiagramReportCommandAvailable(n) && (n != 510 || Rec.HeaderType));

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Programs that a document starts by itself: a help document's program and library actions, and
+// the program tags (EXECUTE, TOOLnn, the user tags) in a screen prototype's calculations when a
+// click, a hover or a timer runs them in browse mode. A document may come from anyone (a shared
+// folder, a mail), and a click on a word or a mere mouse-over must not start a program its reader
+// never saw. So the first time a document would start a program, the user is shown the command
+// line and asked; the answer holds for that document (its path and the hash of its content) until
+// its file changes. Report scripts the user runs on purpose never ask.
+//
+// The answers are kept in "Document Programs.txt" in the per-user "Brantock Software" folder, so
+// that both programs and later sessions know them; the file is replaced through a temporary file.
+
+// True when the document at `documentPath` (a local path; empty for one that has no file yet) may
+// start `commandLine`. Asks through the message seam (a Yes/No question naming the document and the
+// command line) when no answer is known for the document as it is now. A batch run (Interactive
+// off) and a program that has no box handler start nothing.
+bool MayDocumentStartProgram(const QString &documentPath, const QString &commandLine);
+
+// The command line as the question shows it: the program, then its one argument in quotes.
+QString ProgramCommandLine(const QString &program, const QString &argument);
+
+// The file that holds the answers.
+QString DocumentProgramAnswersFile();
