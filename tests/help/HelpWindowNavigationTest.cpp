@@ -397,7 +397,7 @@ TEST(HelpWindowNavigation, LinksToMissingOrMalformedDocumentsAreReportedAndCreat
     EXPECT_EQ(w.form.shownTitle(true), QStringLiteral("Details"));
 }
 
-TEST(HelpWindowNavigation, OpeningTheOpenDocumentOnlySelectsATopicAndMissingOnesAreCreatedOnlyWhenAsked)
+TEST(HelpWindowNavigation, OpeningTheOpenDocumentOnlySelectsATopicAndMissingOnesAreNeverCreated)
 {
     Documents docs;
     ScriptedMessageBoxes boxes;
@@ -409,17 +409,11 @@ TEST(HelpWindowNavigation, OpeningTheOpenDocumentOnlySelectsATopicAndMissingOnes
     EXPECT_EQ(w.form.document().TopicCount, 3) << "the caption says it is open: not read again";
 
     const QString fresh = docs.dir.filePath(QStringLiteral("Fresh"));
+    const std::size_t before = boxes.count();
     EXPECT_FALSE(w.form.OpenHelpFile(fresh, {}));
     EXPECT_FALSE(QFileInfo::exists(fresh + QStringLiteral(".tbnl")));
-    EXPECT_TRUE(w.form.OpenHelpFile(fresh, {}, true));
-    EXPECT_TRUE(QFileInfo::exists(fresh + QStringLiteral(".tbnl")));
-    EXPECT_EQ(w.form.windowTitle(), QStringLiteral("Fresh Help"));
-
-    // A folder that cannot hold it: its "folder" is a file.
-    const std::size_t before = boxes.count();
-    EXPECT_FALSE(w.form.OpenHelpFile(docs.guide + QStringLiteral("/Nope"), {}, true));
-    EXPECT_EQ(boxes.count(), before + 1) << "a document that cannot be created is reported";
-    EXPECT_EQ(w.form.windowTitle(), QStringLiteral("Fresh Help"));
+    EXPECT_EQ(boxes.count(), before + 1) << "a missing document is reported";
+    EXPECT_EQ(w.form.windowTitle(), QStringLiteral("Guide Help")) << "the open document stays";
 }
 
 TEST(HelpWindowNavigation, TheDocumentsSettingsShapeTheWindow)

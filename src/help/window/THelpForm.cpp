@@ -348,7 +348,7 @@ void THelpForm::openDocument(const QString &path)
     OpenHelpFile(WithoutExtension(QFileInfo(path).absoluteFilePath()), "Contents");
 }
 
-bool THelpForm::OpenHelpFile(const QString &name, const std::string &topicID, bool createMissing)
+bool THelpForm::OpenHelpFile(const QString &name, const std::string &topicID)
 {
     QString base = name;
     base.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -369,20 +369,13 @@ bool THelpForm::OpenHelpFile(const QString &name, const std::string &topicID, bo
         ShowHelpErrorOnce();
         return false;
     }
+    // A name that leads to no document is reported with its path; documents are made only by New,
+    // so that a mistyped name leaves no file behind.
     if (!QFileInfo(file).isFile()) {
-        if (!createMissing) {
-            HelpCustomMessage = GetHelpMessageText(1) + file;
-            HelpError = kHelpCustomMessage;
-            ShowHelpErrorOnce();
-            return false;
-        }
-        auto empty = std::make_unique<HelpDocument>();
-        ResetHelpDocument(*empty);
-        empty->FileName = file;
-        if (WriteHelpFile(*empty) != HelpSaveOutcome::Saved) {
-            ShowHelpErrorOnce();
-            return false;
-        }
+        HelpCustomMessage = GetHelpMessageText(1) + file;
+        HelpError = kHelpCustomMessage;
+        ShowHelpErrorOnce();
+        return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_loader->terminateAndWait();
