@@ -2,6 +2,7 @@
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpFile.h"
 #include "help/utilities/HelpMessages.h"
+#include "help/utilities/HelpOptions.h"
 #include "help/window/THelpForm.h"
 #include "platform/CodePage.h"
 #include "runtime/Folders.h"
@@ -310,24 +311,52 @@ TEST(HelpControl, TheWindowStartsAtTheDocumentAndTopicItsCommandLineNames)
         EXPECT_EQ(form.shownTitle(true), QStringLiteral("Welcome"));
     }
     {
-        // A missing document beside the program is made; one in a missing folder is reported.
+        // A name that leads to no document is reported with its path, beside the program, in a
+        // missing folder or through the control file, and no file is made; a start without a name
+        // and nothing to reopen makes nothing and says nothing.
         THelpForm form;
         form.show();
         ParseCommandLine(form, {QStringLiteral("Fresh")});
-        EXPECT_TRUE(QFileInfo::exists(program.path("Fresh.tbnl")));
-        EXPECT_EQ(form.documentPath(), program.path("Fresh.tbnl"));
-        EXPECT_EQ(boxes.count(), 0u);
+        EXPECT_FALSE(QFileInfo::exists(program.path("Fresh.tbnl")));
+        EXPECT_TRUE(form.documentPath().isEmpty());
+        ASSERT_EQ(boxes.count(), 1u);
+        EXPECT_EQ(boxText(boxes.last()), GetHelpMessageText(1) + program.path("Fresh.tbnl"));
+        const QString mistyped = program.path("Missng");
+        ParseCommandLine(form, {mistyped + QStringLiteral(".tbnl")});
+        ASSERT_EQ(boxes.count(), 2u);
+        EXPECT_EQ(boxText(boxes.last()), GetHelpMessageText(1) + mistyped + QStringLiteral(".tbnl"));
+        EXPECT_FALSE(QFileInfo::exists(mistyped + QStringLiteral(".tbnl")));
         const QString nowhere = program.path("Gone/Deeper/Guide");
         ParseCommandLine(form, {nowhere});
-        ASSERT_EQ(boxes.count(), 1u);
+        ASSERT_EQ(boxes.count(), 3u);
         EXPECT_EQ(boxText(boxes.last()), GetHelpMessageText(1) + nowhere + QStringLiteral(".tbnl"));
         EXPECT_FALSE(QFileInfo::exists(program.path("Gone")));
-        // A control text without a document name makes no nameless file.
         HelpFormControl control(form);
+        ProcessControlText(control, "TobrinelFile:" + program.path("Elsewhere").toStdString());
+        ASSERT_EQ(boxes.count(), 4u);
+        EXPECT_FALSE(QFileInfo::exists(program.path("Elsewhere.tbnl")));
+        // A control text without a document name makes no nameless file.
         ProcessControlText(control, "TobrinelFile:=Setup");
-        ASSERT_EQ(boxes.count(), 2u);
+        ASSERT_EQ(boxes.count(), 5u);
         EXPECT_FALSE(QFileInfo::exists(program.path(".tbnl")));
-        EXPECT_EQ(form.documentPath(), program.path("Fresh.tbnl"));
+        EXPECT_TRUE(form.documentPath().isEmpty());
+        // The document that is there still opens after all that.
+        ParseCommandLine(form, {program.guide});
+        EXPECT_EQ(form.documentPath(), program.guide);
+    }
+    {
+        // A first start: no name, no last document, nothing beside the program.
+        QFile::remove(program.path("Tobrinel.tbnl"));
+        const std::string before = AppOptions.LastOpenedDocument;
+        AppOptions.LastOpenedDocument.clear();
+        THelpForm form;
+        form.show();
+        const std::size_t shown = boxes.count();
+        ParseCommandLine(form, {});
+        EXPECT_FALSE(QFileInfo::exists(program.path("Tobrinel.tbnl")));
+        EXPECT_TRUE(form.documentPath().isEmpty());
+        EXPECT_EQ(boxes.count(), shown);
+        AppOptions.LastOpenedDocument = before;
     }
     {
         THelpForm form;

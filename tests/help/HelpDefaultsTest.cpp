@@ -406,6 +406,15 @@ TEST(HelpDefaults, ReadOnlyChangeWritesTheDocumentOnceWithEverySettingOfThatOk)
     });
     EXPECT_EQ(w.doc().Revision, revision + 1);
     EXPECT_FALSE(w.form->authoring().SaveFileBtn->isEnabled());
+    // The grey buttons say why, and so does the status line while the author works.
+    for (QPushButton *b : {w.form->authoring().SaveFileBtn, w.form->authoring().SaveAsBtn}) {
+        EXPECT_TRUE(b->toolTip().contains(QStringLiteral("read-only"))) << b->toolTip().toStdString();
+        EXPECT_TRUE(b->toolTip().contains(QStringLiteral("\"Read Only\" under Defaults")));
+    }
+    w.form->authoring().setAuthoringMode(true);
+    EXPECT_TRUE(w.form->statusText().contains(QStringLiteral("read-only"))) << w.form->statusText().toStdString();
+    w.form->authoring().setAuthoringMode(false);
+    EXPECT_FALSE(w.form->statusText().contains(QStringLiteral("read-only")));
     {
         const auto stored = reread(w.file);
         EXPECT_TRUE(stored->ReadOnly);
@@ -420,6 +429,7 @@ TEST(HelpDefaults, ReadOnlyChangeWritesTheDocumentOnceWithEverySettingOfThatOk)
     });
     EXPECT_EQ(w.doc().Revision, revision + 2);
     EXPECT_TRUE(w.form->authoring().SaveFileBtn->isEnabled());
+    EXPECT_TRUE(w.form->authoring().SaveFileBtn->toolTip().isEmpty());
     EXPECT_FALSE(reread(w.file)->ReadOnly);
 }
 

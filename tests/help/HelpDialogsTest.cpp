@@ -12,7 +12,9 @@
 #include "HelpTestDialogs.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -99,6 +101,63 @@ TEST(HelpDialogs, HelpMenuOpensTheAboutBoxWithTheProgramsVersion)
     about->trigger();
     EXPECT_EQ(name, QStringLiteral("Tobrinel ") + QCoreApplication::applicationVersion());
     EXPECT_EQ(size, QSize(315, 254));
+}
+
+namespace helpdialogstest_font {
+// Types into an edit as a user does: the selection is replaced key by key.
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &press);
+    }
+}
+} // namespace helpdialogstest_font
+
+TEST(HelpDialogs, DefaultFontsOpensOnTheDocumentsFontAndTakesWhatIsTyped)
+{
+    // The document's font is drawn here through its stand-in; the dialog still opens on it.
+    std::int16_t size = 12;
+    QString name = QStringLiteral("Times New Roman");
+    whenShown<TFontDlg>([](TFontDlg *dlg) {
+        ASSERT_NE(dlg->FontListBox->currentItem(), nullptr);
+        EXPECT_EQ(dlg->FontListBox->currentItem()->text(), QStringLiteral("Times New Roman"));
+        EXPECT_EQ(dlg->FontEdit->text(), QStringLiteral("Times New Roman"));
+        ASSERT_NE(dlg->SizeListBox->currentItem(), nullptr);
+        EXPECT_EQ(dlg->SizeListBox->currentItem()->text(), QStringLiteral("12"));
+        dlg->accept();
+    });
+    EXPECT_TRUE(ChooseDefaultFont(size, name));
+    EXPECT_EQ(name, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(size, 12);
+
+    // A listed name and a size typed into the edits are the answer, as a click on the lists is;
+    // a size the list lacks is taken too, and a name the list lacks changes nothing.
+    const struct {
+        const char *typedName;
+        const char *typedSize;
+        const char *name;
+        int size;
+    } cases[] = {
+        {"liberation serif", "16", "Liberation Serif", 16},
+        {"Liberation Mono", "13", "Liberation Mono", 13},
+        {"No Such Family", "x", "Times New Roman", 12},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typedName);
+        size = 12;
+        name = QStringLiteral("Times New Roman");
+        whenShown<TFontDlg>([&c](TFontDlg *dlg) {
+            helpdialogstest_font::typeInto(dlg->FontEdit, QString::fromLatin1(c.typedName));
+            helpdialogstest_font::typeInto(dlg->SizeEdit, QString::fromLatin1(c.typedSize));
+            dlg->accept();
+        });
+        EXPECT_TRUE(ChooseDefaultFont(size, name));
+        EXPECT_EQ(name, QString::fromLatin1(c.name));
+        EXPECT_EQ(size, c.size);
+    }
 }
 
 TEST(HelpDialogs, DefaultFontsHandsBackTheChoiceOnlyOnOk)

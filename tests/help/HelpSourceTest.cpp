@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -199,8 +200,13 @@ TEST(HelpSource, ASoundSourceBecomesTheDocumentTheHelpProgramReads)
     EXPECT_EQ(doc.TopicArray[3].Keywords[2], QStringLiteral("deep"));
     EXPECT_EQ(doc.TopicArray[2].Keywords[1], QStringLiteral("manual"));
     EXPECT_EQ(KeywordListLength(doc.TopicArray[2]), 2) << "\"guide\" stands for the title already";
-    ASSERT_EQ(doc.GlobalLinkCount, 4);
-    EXPECT_EQ(doc.GlobalLinksArray[3].MatchingWord, QStringLiteral("DFD"));
+    // "Guide" is reached through its local link only, so its title is no global link: an unused
+    // definition would be a finding of the user's Verify.
+    ASSERT_EQ(doc.GlobalLinkCount, 3);
+    EXPECT_EQ(doc.GlobalLinksArray[1].MatchingWord, QStringLiteral("Start"));
+    EXPECT_EQ(doc.GlobalLinksArray[2].MatchingWord, QStringLiteral("DFD"));
+    EXPECT_EQ(doc.GlobalLinksArray[2].TopicTitle, QStringLiteral("Deep Topic"));
+    EXPECT_EQ(doc.GlobalLinksArray[3].MatchingWord, QStringLiteral("Deep Topic"));
     EXPECT_EQ(doc.GlobalLinksArray[3].TopicTitle, QStringLiteral("Deep Topic"));
     EXPECT_EQ(doc.WindowsFont, "Verdana");
     EXPECT_EQ(doc.WindowsSize, 11);
@@ -284,6 +290,52 @@ TEST(TobrinelProgram, OpensTheBuiltHelpDocumentsAsQuorvaneStartsIt)
         const QString shown = boxes.open(QIODevice::ReadOnly) ? QString::fromUtf8(boxes.readAll()) : QString();
         EXPECT_TRUE(shown.isEmpty()) << "the document opens without a message: " << shown.toStdString();
     }
+}
+
+// The items of a list: lines that start with the marker, each with the indented lines after it,
+// blanks folded and the help markup's bold and link tags read as their words.
+QStringList listItems(const QStringList &lines, const QString &marker)
+{
+    QStringList items;
+    bool inItem = false;
+    for (const QString &line : lines) {
+        if (line.startsWith(marker)) {
+            items.append(line.mid(marker.size()));
+            inItem = true;
+        } else if (inItem && line.startsWith(QStringLiteral("  ")) && !line.trimmed().isEmpty()) {
+            items.last() += QLatin1Char(' ') + line.trimmed();
+        } else {
+            inItem = false;
+        }
+    }
+    static const QRegularExpression tag(QStringLiteral("%[B@]\\[([^\\]]*)\\]"));
+    for (QString &item : items)
+        item = item.replace(tag, QStringLiteral("\\1")).simplified();
+    return items;
+}
+
+TEST(HelpSource, TheNotThereYetTopicListsWhatTheReadmeDoes)
+{
+    QFile readme(QStringLiteral(QV_README_PATH));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList readmeLines = QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'));
+    const qsizetype heading = readmeLines.indexOf(QStringLiteral("## Not there yet"));
+    ASSERT_GE(heading, 0) << "README has its section \"Not there yet\"";
+    QStringList section;
+    for (qsizetype k = heading + 1; k < readmeLines.size() && !readmeLines.at(k).startsWith(QStringLiteral("## ")); ++k)
+        section.append(readmeLines.at(k));
+
+    QFile topic(QStringLiteral(QV_HELP_SOURCE_DIR "/quorvane/095-not-there-yet.topic"));
+    ASSERT_TRUE(topic.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(topic.readAll());
+    ASSERT_TRUE(text.contains(QStringLiteral("ID: NotThereYet")));
+    const QStringList topicLines = text.mid(text.indexOf(QStringLiteral("\n\n"))).split(QLatin1Char('\n'));
+
+    const QStringList fromReadme = listItems(section, QStringLiteral("- "));
+    const QStringList fromTopic = listItems(topicLines, QStringLiteral("* "));
+    EXPECT_EQ(fromTopic, fromReadme) << "README:\n"
+                                     << fromReadme.join(QLatin1Char('\n')).toStdString() << "\ntopic:\n"
+                                     << fromTopic.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace helpsourcetest

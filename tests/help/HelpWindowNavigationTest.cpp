@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "runtime/ScriptedMessageBoxes.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,6 +18,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLineEdit>
+#include <QToolTip>
+#include <QSplitter>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -214,6 +218,51 @@ TEST(HelpWindowNavigation, ReadsByContentsLinksBackForwardAndTheIndex)
     EXPECT_EQ(boxes.count(), 0u);
 }
 
+TEST(HelpWindowNavigation, TheIndexSearchClosesTheWordsItLeavesAndTreesHintWholeTitles)
+{
+    Documents docs;
+    ScriptedMessageBoxes boxes;
+    Window w(docs.guide);
+    w.pages->setCurrentIndex(1);
+    auto *search = w.form.findChild<QLineEdit *>(QStringLiteral("IndexSearchEdit"));
+    QTreeWidgetItem *greeting = w.index->topLevelItem(0);
+    QTreeWidgetItem *keys = w.index->topLevelItem(1);
+    search->setText(QStringLiteral("g"));
+    EXPECT_TRUE(greeting->isExpanded());
+    search->setText(QStringLiteral("k"));
+    EXPECT_TRUE(keys->isExpanded());
+    EXPECT_FALSE(greeting->isExpanded()) << "the prefix left the word it had opened";
+    search->setText(QStringLiteral("kx"));
+    EXPECT_FALSE(keys->isExpanded()) << "no word matches: the one opened closes";
+    // A word the reader opened stays open whatever is typed.
+    w.index->expandItem(greeting);
+    search->setText(QStringLiteral("k"));
+    EXPECT_TRUE(keys->isExpanded());
+    search->setText(QStringLiteral("kx"));
+    EXPECT_FALSE(keys->isExpanded());
+    EXPECT_TRUE(greeting->isExpanded());
+
+    // A line's hint is its whole title, and the pane beside the page can be widened.
+    w.pages->setCurrentIndex(0);
+    w.form.resize(800, 600);
+    w.form.show();
+    QApplication::processEvents();
+    QTreeWidgetItem *details = w.contents->topLevelItem(0)->child(0);
+    w.contents->scrollToItem(details);
+    const QRect line = w.contents->visualItemRect(details);
+    QHelpEvent hint(QEvent::ToolTip, line.center(), w.contents->viewport()->mapToGlobal(line.center()));
+    QApplication::sendEvent(w.contents->viewport(), &hint);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Details"));
+    auto *splitter = w.form.findChild<QSplitter *>(QStringLiteral("ContentsSplitter"));
+    ASSERT_NE(splitter, nullptr);
+    const int before = splitter->sizes().value(0);
+    splitter->setSizes({before + 150, splitter->sizes().value(1) - 150});
+    EXPECT_GT(splitter->sizes().value(0), before);
+    EXPECT_GE(splitter->handleWidth(), 5);
+    QToolTip::hideText();
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST(HelpWindowNavigation, AClickInsideALinkAndAnActionFollowsTheLinkThenRunsTheAction)
 {
     Documents docs([](HelpDocument &doc) {
@@ -348,7 +397,7 @@ TEST(HelpWindowNavigation, LinksToMissingOrMalformedDocumentsAreReportedAndCreat
     EXPECT_EQ(w.form.shownTitle(true), QStringLiteral("Details"));
 }
 
-TEST(HelpWindowNavigation, OpeningTheOpenDocumentOnlySelectsATopicAndMissingOnesAreCreatedOnlyWhenAsked)
+TEST(HelpWindowNavigation, OpeningTheOpenDocumentOnlySelectsATopicAndMissingOnesAreNeverCreated)
 {
     Documents docs;
     ScriptedMessageBoxes boxes;
@@ -360,17 +409,11 @@ TEST(HelpWindowNavigation, OpeningTheOpenDocumentOnlySelectsATopicAndMissingOnes
     EXPECT_EQ(w.form.document().TopicCount, 3) << "the caption says it is open: not read again";
 
     const QString fresh = docs.dir.filePath(QStringLiteral("Fresh"));
+    const std::size_t before = boxes.count();
     EXPECT_FALSE(w.form.OpenHelpFile(fresh, {}));
     EXPECT_FALSE(QFileInfo::exists(fresh + QStringLiteral(".tbnl")));
-    EXPECT_TRUE(w.form.OpenHelpFile(fresh, {}, true));
-    EXPECT_TRUE(QFileInfo::exists(fresh + QStringLiteral(".tbnl")));
-    EXPECT_EQ(w.form.windowTitle(), QStringLiteral("Fresh Help"));
-
-    // A folder that cannot hold it: its "folder" is a file.
-    const std::size_t before = boxes.count();
-    EXPECT_FALSE(w.form.OpenHelpFile(docs.guide + QStringLiteral("/Nope"), {}, true));
-    EXPECT_EQ(boxes.count(), before + 1) << "a document that cannot be created is reported";
-    EXPECT_EQ(w.form.windowTitle(), QStringLiteral("Fresh Help"));
+    EXPECT_EQ(boxes.count(), before + 1) << "a missing document is reported";
+    EXPECT_EQ(w.form.windowTitle(), QStringLiteral("Guide Help")) << "the open document stays";
 }
 
 TEST(HelpWindowNavigation, TheDocumentsSettingsShapeTheWindow)

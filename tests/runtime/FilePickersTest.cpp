@@ -260,6 +260,15 @@ TEST_F(PickerTest, AQtDialogWithoutAFolderStartsInTheUsersDocuments)
     const QString sub = program + QStringLiteral("/PickerTestSub");
     EXPECT_EQ(FileDialogStartFolder(sub), sub);
     QDir(program).rmdir(QStringLiteral("PickerTestSub"));
+
+    // A window's own document lying beside the program: its folder is where Open starts.
+    FileDialogRequest beside;
+    beside.folder = program;
+    beside.documentFolder = true;
+    QFileDialog besidePicker;
+    ConfigureQtFileDialog(besidePicker, beside);
+    EXPECT_EQ(QFileInfo(besidePicker.directory().absolutePath()).canonicalFilePath(),
+              QFileInfo(program).canonicalFilePath());
 }
 
 TEST_F(PickerTest, SaveTargetsTakeTheKindsExtensionAndMustBeFiles)

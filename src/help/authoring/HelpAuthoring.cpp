@@ -411,6 +411,7 @@ void HelpAuthoring::setAuthoringMode(bool on)
     pages->setTabVisible(kGeneralPageIndex, on);
     if (on)
         pages->setCurrentIndex(kEditPageIndex);
+    m_form.refreshStatus();
 }
 
 void HelpAuthoring::layOutBody()
@@ -577,11 +578,22 @@ void HelpAuthoring::documentOpened()
     updateGeneralLabels();
 }
 
+QString ReadOnlyDocumentHint()
+{
+    return QStringLiteral("The document is read-only: clear \"Read Only\" under Defaults on the General page to "
+                          "save it.");
+}
+
 void HelpAuthoring::UpdateSaveButtons()
 {
     const bool writable = !document().ReadOnly;
-    for (QPushButton *b : {SaveFileBtn, SaveAsBtn, ReopenBtn})
+    // A grey button says why where the author looks: its hint (shown on a disabled button too).
+    const QString why = writable ? QString() : ReadOnlyDocumentHint();
+    for (QPushButton *b : {SaveFileBtn, SaveAsBtn, ReopenBtn}) {
         b->setEnabled(writable);
+        b->setToolTip(why);
+    }
+    m_form.refreshStatus();
 }
 
 void HelpAuthoring::updateGeneralLabels()
@@ -937,7 +949,10 @@ void HelpAuthoring::OpenFileBtnClick()
     FileDialogRequest request;
     request.mode = FileDialogMode::OpenFile;
     request.title = QStringLiteral("Open");
-    request.folder = QFileInfo(document().FileName).absolutePath();
+    if (!document().FileName.isEmpty()) {
+        request.folder = QFileInfo(document().FileName).absolutePath();
+        request.documentFolder = true;
+    }
     request.filter = QStringLiteral("Help File(*.tbnl)|*.tbnl");
     const QStringList chosen = RunFileDialog(request);
     if (chosen.isEmpty())

@@ -146,3 +146,6 @@ private:
     // tag of each kind.
     RememberedTagProperties m_rememberedTags;
 };
+
+// Why Save, Save As and Reopen are grey on a read-only document, and where that is changed.
+QString ReadOnlyDocumentHint();

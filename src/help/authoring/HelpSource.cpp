@@ -6,6 +6,7 @@
 #include "help/model/HelpDocument.h"
 #include "help/model/HelpViewState.h"
 #include "help/storage/HelpFile.h"
+#include "help/utilities/HelpOptions.h"
 #include "help/utilities/HelpMessages.h"
 #include "platform/CodePage.h"
 
@@ -456,20 +457,45 @@ bool BuildHelpDocumentFromSource(const QString &folder, HelpDocument &doc, QStri
             rec.Keywords[n + 1] = words.at(n);
         doc.TopicCount = k + 1;
     }
-    for (int n = 0; n < globals.size() && n < kMaxGlobalLinks; ++n) {
-        doc.GlobalLinksArray[n + 1] = TopicLink{globals.at(n).words, globals.at(n).title};
-        doc.GlobalLinkCount = n + 1;
+    // Only the global links that some body follows go into the document: an unused definition is
+    // a finding of the user's Verify. A link tag finds its topic's own links first.
+    auto linkKey = [](const QString &words) {
+        QString key = words;
+        for (QChar &c : key)
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(c.unicode() - 'A' + 'a');
+        return key;
+    };
+    QSet<QString> followed;
+    for (int k = 1; k <= doc.TopicCount; ++k) {
+        const TopicRec &rec = doc.TopicArray[k];
+        QSet<QString> own;
+        for (int n = 1; n <= kMaxTopicLinks && !rec.TopicLinks[n].MatchingWord.isEmpty(); ++n)
+            own.insert(linkKey(rec.TopicLinks[n].MatchingWord));
+        static const QString open = QStringLiteral("%@[");
+        for (qsizetype at = rec.Body.indexOf(open); at >= 0; at = rec.Body.indexOf(open, at + 3)) {
+            const qsizetype close = rec.Body.indexOf(QLatin1Char(']'), at + 3);
+            if (close < 0)
+                break;
+            const QString key = linkKey(rec.Body.mid(at + 3, close - at - 3));
+            if (!own.contains(key))
+                followed.insert(key);
+        }
+    }
+    for (const HelpSourceLink &link : globals) {
+        if (doc.GlobalLinkCount >= kMaxGlobalLinks)
+            break;
+        if (followed.contains(linkKey(link.words)))
+            doc.GlobalLinksArray[++doc.GlobalLinkCount] = TopicLink{link.words, link.title};
     }
     return errors.size() == before;
 }
 
 QStringList VerifyShippedHelpDocument(HelpDocument &doc)
 {
-    HelpVerifySwitches switches{};
-    for (const HelpVerifySwitch s : {DuplicateTopicTitle, InvalidTopicCondition, InvalidTagSyntax, InvalidLink,
-                                     InvalidLinkDefinition, TopicWithoutIndexWords, UndefinedImageReference,
-                                     UndefinedActionReference, UndefinedActionTopic, UndefinedTableReference})
-        switches[s] = 1;
+    // The checks a user's General > Verify makes unless told otherwise, so that the shipped
+    // documents verify clean where the user looks; none of them deletes anything.
+    HelpVerifySwitches switches = FactoryHelpOptions().Verify;
     const QString report = VerifyHelpDocument(doc, switches, {});
     if (report.startsWith(QStringLiteral("SUCCESS.")))
         return {};

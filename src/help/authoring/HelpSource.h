@@ -24,7 +24,7 @@ struct HelpDocument;
 //   Condition: $$Pro                   the topic's condition (optional)
 //
 // Every topic title is a global link to its topic, so "%@[Data Flow Diagrams]" in any body
-// links there. The body is Tobrinel's markup, written as paragraphs:
+// links there; the document holds the global links that some body uses. The body is Tobrinel's markup, written as paragraphs:
 //   - lines that follow each other are one paragraph (joined by a blank); an empty line ends it;
 //   - "# text" is a header line (the header style, "%H[...]");
 //   - "- text" is a list item with a dot (plain text without tags, one line; "- term :: text" sets
@@ -82,8 +82,9 @@ bool ParseHelpSourceSettings(const QString &text, HelpSourceSettings &settings, 
 bool BuildHelpDocumentFromSource(const QString &folder, HelpDocument &doc, QStringList &errors);
 
 // Builds the document from `folder` and writes it to `output` (a ".tbnl" path) with the help
-// document writer, then checks it as Tobrinel's Verify does (tags, links, link definitions, index
-// words, topic conditions, duplicate titles, undefined pictures, actions and tables). False, with
+// document writer, then checks it as Tobrinel's General > Verify does with its default checks (tags,
+// links, link definitions used and sound, index words, topic conditions, duplicate titles, pictures,
+// actions, tables, conditions and parameters). False, with
 // the reasons in `errors`, when the source is not sound, the check finds anything, or the file
 // cannot be written; nothing is written unless the document is sound.
 bool WriteHelpDocumentFromSource(const QString &folder, const QString &output, QStringList &errors);

@@ -268,20 +268,12 @@ CommandLineStart ResolveCommandLine(const QStringList &arguments, const QString 
 
 namespace {
 
-// A missing document is created empty, as the command line and the control file may ask; one in a
-// folder that does not exist, or without a name, cannot be, and is reported as not found.
-void openOrCreate(THelpForm &form, const QString &name, const std::string &topicID)
+// The command line and the control file open a document that is there; a missing one is reported
+// with its path and never made (a mistyped name must leave no file behind: New makes documents).
+void openNamed(THelpForm &form, const QString &name, const std::string &topicID)
 {
-    const QString file = HelpDocumentFile(name, QFileInfo(ProgramFilePath()).absolutePath());
-    // An empty name would make a nameless ".tbnl" in the program's folder.
-    const bool unnamed = QFileInfo(name).fileName().trimmed().isEmpty();
-    if (!QFileInfo(file).isFile() && (unnamed || !QFileInfo(file).absoluteDir().exists())) {
-        HelpCustomMessage = GetHelpMessageText(1) + file;
-        HelpError = kHelpCustomMessage;
-        ShowHelpErrorOnce();
+    if (!form.OpenHelpFile(name, topicID))
         return;
-    }
-    form.OpenHelpFile(name, topicID, true);
     // A document named without a topic opens at its first Contents topic, as the Contents page
     // shows when it is entered, rather than on a blank page.
     if (topicID.empty())
@@ -297,7 +289,11 @@ void ParseCommandLine(THelpForm &form, const QStringList &arguments)
     form.setStartedEmbedded(start.embedded);
     if (start.embedded)
         return;
-    openOrCreate(form, start.document, start.topicID);
+    // Started without a name and with no document to reopen (a first start): the window opens
+    // empty, for New or Open, and says nothing of a document nobody named.
+    if (arguments.isEmpty() && !QFileInfo(HelpDocumentFile(start.document, QFileInfo(ProgramFilePath()).absolutePath())).isFile())
+        return;
+    openNamed(form, start.document, start.topicID);
 }
 
 // --- The control file -----------------------------------------------------------------------------
@@ -416,7 +412,7 @@ void HelpFormControl::setCoordinate(Coordinate which, int pixels)
 
 void HelpFormControl::openHelpFile(const QString &name, const std::string &topicID)
 {
-    openOrCreate(m_form, name, topicID);
+    openNamed(m_form, name, topicID);
 }
 
 void HelpFormControl::selectTopicByID(const std::string &id)

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -44,6 +45,7 @@
 #include <QStyleOption>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -159,6 +161,7 @@ THelpForm::THelpForm(QWidget *parent)
     m_topicTree = new QTreeWidget(m_editPage);
     m_topicTree->setObjectName(QStringLiteral("TopicTreeView"));
     m_topicTree->setHeaderHidden(true);
+    m_topicTree->viewport()->installEventFilter(this);
     editLayout->addWidget(m_topicTree);
     m_generalPage = new QWidget(m_pageControl);
     m_generalPage->setObjectName(QStringLiteral("GeneralPage"));
@@ -248,6 +251,7 @@ void THelpForm::buildReadingPage(bool contentsPage)
     p.tree->setObjectName(prefix + QStringLiteral("TreeView"));
     p.tree->setHeaderHidden(true);
     p.tree->setUniformRowHeights(true);
+    p.tree->viewport()->installEventFilter(this);
     leftLayout->addWidget(p.tree);
     splitter->addWidget(left);
     if (contentsPage)
@@ -318,6 +322,9 @@ void THelpForm::buildReadingPage(bool contentsPage)
     splitter->addWidget(right);
     splitter->setSizes({200, 600});
     splitter->setStretchFactor(1, 1);
+    // A handle wide enough to find and drag, so that long titles can be given room.
+    splitter->setHandleWidth(6);
+    splitter->setChildrenCollapsible(false);
     connect(splitter, &QSplitter::splitterMoved, this, [this] { FormResize(); });
 }
 
@@ -341,7 +348,7 @@ void THelpForm::openDocument(const QString &path)
     OpenHelpFile(WithoutExtension(QFileInfo(path).absoluteFilePath()), "Contents");
 }
 
-bool THelpForm::OpenHelpFile(const QString &name, const std::string &topicID, bool createMissing)
+bool THelpForm::OpenHelpFile(const QString &name, const std::string &topicID)
 {
     QString base = name;
     base.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -362,20 +369,13 @@ bool THelpForm::OpenHelpFile(const QString &name, const std::string &topicID, bo
         ShowHelpErrorOnce();
         return false;
     }
+    // A name that leads to no document is reported with its path; documents are made only by New,
+    // so that a mistyped name leaves no file behind.
     if (!QFileInfo(file).isFile()) {
-        if (!createMissing) {
-            HelpCustomMessage = GetHelpMessageText(1) + file;
-            HelpError = kHelpCustomMessage;
-            ShowHelpErrorOnce();
-            return false;
-        }
-        auto empty = std::make_unique<HelpDocument>();
-        ResetHelpDocument(*empty);
-        empty->FileName = file;
-        if (WriteHelpFile(*empty) != HelpSaveOutcome::Saved) {
-            ShowHelpErrorOnce();
-            return false;
-        }
+        HelpCustomMessage = GetHelpMessageText(1) + file;
+        HelpError = kHelpCustomMessage;
+        ShowHelpErrorOnce();
+        return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_loader->terminateAndWait();
@@ -488,6 +488,7 @@ void THelpForm::buildIndexTree()
     ReadingPage &p = pageOf(false);
     m_view->TreesReady = false;
     m_view->IndexHistory.Recording = false;
+    m_searchOpenedWord = -1;
     const PreCompiledIndex &precompiled = doc.PreCompiledIndexWindows;
     p.nodes = FillIndexTree(p.tree, precompiled.present && !precompiled.text.isEmpty() ? IndexFromText(precompiled.text)
                                                                                        : IndexFromKeywords(doc));
@@ -581,8 +582,19 @@ void THelpForm::indexSearchChanged(const QString &text)
     for (int k = 0; k < tree->topLevelItemCount(); ++k)
         words.append(tree->topLevelItem(k)->text(0));
     const int match = IndexSearchMatch(words, text);
-    if (match >= 0)
-        tree->setCurrentItem(tree->topLevelItem(match));
+    // The word the search opened closes again when the typed prefix leaves it; a word the reader
+    // opened stays open.
+    if (m_searchOpenedWord >= 0 && m_searchOpenedWord != match && m_searchOpenedWord < tree->topLevelItemCount())
+        tree->topLevelItem(m_searchOpenedWord)->setExpanded(false);
+    if (m_searchOpenedWord != match)
+        m_searchOpenedWord = -1;
+    if (match >= 0) {
+        QTreeWidgetItem *word = tree->topLevelItem(match);
+        const bool wasOpen = word->isExpanded();
+        tree->setCurrentItem(word);
+        if (!wasOpen && word->isExpanded())
+            m_searchOpenedWord = match;
+    }
 }
 
 // --- Showing topics and the histories -------------------------------------------------------------
@@ -904,6 +916,19 @@ bool THelpForm::eventFilter(QObject *watched, QEvent *event)
                 redrawPage(contents);
         }
     }
+    if (event->type() == QEvent::ToolTip) {
+        // A title the narrow pane cuts off is read whole in the line's hint.
+        for (QTreeWidget *tree : {pageOf(true).tree, pageOf(false).tree, m_topicTree}) {
+            if (watched != tree->viewport())
+                continue;
+            auto *help = static_cast<QHelpEvent *>(event);
+            if (const QTreeWidgetItem *item = tree->itemAt(help->pos()))
+                QToolTip::showText(help->globalPos(), item->text(0), tree->viewport());
+            else
+                QToolTip::hideText();
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -940,6 +965,8 @@ void THelpForm::showStatus()
         text += QStringLiteral(" (%1 still loading)").arg(waiting);
     if (doc.ReadInPart)
         text += QStringLiteral(". The document was read only in part: it will not be saved over its file by itself.");
+    else if (doc.ReadOnly && m_authoring && m_authoring->authoringMode())
+        text += QStringLiteral(". ") + ReadOnlyDocumentHint();
     m_status->setText(text);
 }
 

@@ -45,10 +45,9 @@ public:
 
     // Opens the document `name` (".tbnl" appended; a name without a folder lies in the program's
     // folder) and selects the topic with that ID; when the window's caption says the document is
-    // open already, only selects the topic. A missing document is reported and nothing is created
-    // unless `createMissing` (the start-up commands and New), which writes it empty first; a
-    // document that cannot be created is reported. False when nothing was opened.
-    bool OpenHelpFile(const QString &name, const std::string &topicID, bool createMissing = false);
+    // open already, only selects the topic. A missing document is reported with its path and
+    // nothing is created (New makes documents). False when nothing was opened.
+    bool OpenHelpFile(const QString &name, const std::string &topicID);
     // Selects the last Contents node titled as the first topic with that ID (letters folded).
     void SelectTopicByID(const std::string &id);
     // When the Contents page is active and shows no topic, selects the first Contents node, which
@@ -192,6 +191,7 @@ private:
     QWidget *m_generalPage = nullptr;
     QTreeWidget *m_topicTree = nullptr; // the editor's, on the Edit page
     QLineEdit *m_indexSearch = nullptr;
+    int m_searchOpenedWord = -1; // the index word the search text opened, closed when it moves on
     QLabel *m_searchLabel = nullptr;
     std::array<ReadingPage, 2> m_pages;
     std::unique_ptr<HelpDocument> m_document;

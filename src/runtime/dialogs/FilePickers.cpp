@@ -222,7 +222,9 @@ void ConfigureQtFileDialog(QFileDialog &dlg, const FileDialogRequest &r)
         dlg.setWindowTitle(QStringLiteral("Select Folder"));
     else
         dlg.setWindowTitle(QStringLiteral("Open"));
-    dlg.setDirectory(FileDialogStartFolder(r.folder));
+    dlg.setDirectory(r.documentFolder && !r.folder.isEmpty() && QFileInfo(r.folder).isDir()
+                         ? r.folder
+                         : FileDialogStartFolder(r.folder));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setOption(QFileDialog::HideNameFilterDetails, true);
     if (r.mode == FileDialogMode::SelectFolder) {

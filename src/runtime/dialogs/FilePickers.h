@@ -42,6 +42,9 @@ struct FileDialogRequest {
     QString acceptLabel;   // empty: the dialog's own
     QString defaultSuffix; // SaveFile: added to a name typed without extension
     bool programs = false; // the first filter lists the files that can be run (any name)
+    // The folder is that of the document the window shows: the dialog starts there even when it
+    // is the program's own folder (a help document shipped beside the program).
+    bool documentFolder = false;
     int filterIndex = 1;   // the filter entry in force at the start, 1 for the first
     // When set, receives the entry in force when the user chose a file (untouched on Cancel).
     int *chosenFilterIndex = nullptr;

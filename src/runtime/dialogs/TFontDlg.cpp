@@ -19,6 +19,8 @@
 
 namespace {
 
+// The largest size typed into the size edit that the sample takes.
+constexpr int kMaxTypedSize = 999;
 constexpr const char *kSizes[] = {"7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "28"};
 constexpr const char *kFixedPitchFonts[] = {"Fixedsys",       "Terminal",    "Courier",
                                             "Lucida Console", "Courier New", "Lucida Sans Typewriter",
@@ -38,6 +40,16 @@ bool askFont(bool fixedPitch, std::int16_t &size, std::string &name)
     size = dlg->fSampleSize;
     name = platform::toCp1252(dlg->fSampleName);
     return true;
+}
+
+// True when the desktop lacks the family but draws it with one of its stand-ins.
+bool DrawnThroughStandIn(const QString &family)
+{
+    EnsureFontSubstitutes();
+    const QStringList available = QFontDatabase::families();
+    const QStringList standIns = QFont::substitutes(family);
+    return std::any_of(standIns.begin(), standIns.end(),
+                       [&](const QString &s) { return available.contains(s, Qt::CaseInsensitive); });
 }
 
 } // namespace
@@ -83,6 +95,34 @@ TFontDlg::TFontDlg(QWidget *parent) : QDialog(parent)
     connect(SizeListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         fSampleSize = static_cast<std::int16_t>(item->text().toInt());
         SizeEdit->setText(item->text());
+        QFont f = SampleLabel->font();
+        f.setPointSize(fSampleSize);
+        SampleLabel->setFont(f);
+    });
+    // Typing a listed font's name, or a size, chooses it as a click on the list would: the sample
+    // follows, so that OK hands back what the user typed. A name the list does not hold leaves the
+    // sample as it was.
+    connect(FontEdit, &QLineEdit::textEdited, this, [this](const QString &typed) {
+        const auto found = FontListBox->findItems(typed.trimmed(), Qt::MatchFixedString);
+        if (found.isEmpty())
+            return;
+        FontListBox->setCurrentItem(found.first());
+        fSampleName = found.first()->text();
+        QFont f = SampleLabel->font();
+        f.setFamily(fSampleName);
+        SampleLabel->setFont(f);
+    });
+    connect(SizeEdit, &QLineEdit::textEdited, this, [this](const QString &typed) {
+        bool number = false;
+        const int size = typed.trimmed().toInt(&number);
+        if (!number || size < 1 || size > kMaxTypedSize)
+            return;
+        fSampleSize = static_cast<std::int16_t>(size);
+        const auto line = SizeListBox->findItems(QString::number(size), Qt::MatchExactly);
+        if (line.isEmpty())
+            SizeListBox->clearSelection();
+        else
+            SizeListBox->setCurrentItem(line.first());
         QFont f = SampleLabel->font();
         f.setPointSize(fSampleSize);
         SampleLabel->setFont(f);
@@ -136,20 +176,24 @@ QStringList InstalledFontFamilies(bool fixedPitchOnly)
 
 void TFontDlg::Init(std::int16_t size, const QString &name)
 {
-    fill(InstalledFontFamilies(false), size, name, true);
+    // A document's font that this desktop draws through a stand-in (Times New Roman, Arial) is
+    // listed under its own name, so that the dialog opens on it rather than on the first family.
+    QStringList fonts = InstalledFontFamilies(false);
+    if (!name.isEmpty() && !fonts.contains(name, Qt::CaseInsensitive) && DrawnThroughStandIn(name)) {
+        const auto at = std::lower_bound(fonts.begin(), fonts.end(), name, [](const QString &a, const QString &b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        fonts.insert(at, name);
+    }
+    fill(fonts, size, name, true);
 }
 
 void TFontDlg::ProportionalFontInit(std::int16_t size, const QString &name)
 {
     // A name counts as offered when the screen has it or draws it with one of its stand-ins.
-    EnsureFontSubstitutes();
     const QStringList available = QFontDatabase::families();
     auto offered = [&](const QString &family) {
-        if (available.contains(family, Qt::CaseInsensitive))
-            return true;
-        const QStringList standIns = QFont::substitutes(family);
-        return std::any_of(standIns.begin(), standIns.end(),
-                           [&](const QString &s) { return available.contains(s, Qt::CaseInsensitive); });
+        return available.contains(family, Qt::CaseInsensitive) || DrawnThroughStandIn(family);
     };
     QStringList fonts;
     for (const char *fixed : kFixedPitchFonts)

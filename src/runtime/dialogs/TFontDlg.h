@@ -9,8 +9,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-// "Default Font": a font name and size. The answer is the sample's font, which only a click on a
-// list changes; text typed into the two edits has no effect.
+// "Default Font": a font name and size. The answer is the sample's font, which a click on a list
+// changes, and so does typing a listed font's name or a size into the edits.
 class TFontDlg : public QDialog {
     Q_OBJECT
 public:
