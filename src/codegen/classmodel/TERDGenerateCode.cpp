@@ -332,7 +332,13 @@ void TERDGenerateCode::RunBatchDialog()
 
 std::string TERDGenerateCode::DefaultFolder() const
 {
-    return DefaultCodeFolder(fERDDoc.fFilename, fDataDoc ? fDataDoc->fFilename : std::string());
+    // Decided once a run: finding it looks for the project's, the diagram's and the dictionary's
+    // folders on the disk, which is no work to repeat for every class written.
+    if (!fDefaultFolderKnown) {
+        fDefaultFolder = DefaultCodeFolder(fERDDoc.fFilename, fDataDoc ? fDataDoc->fFilename : std::string());
+        fDefaultFolderKnown = true;
+    }
+    return fDefaultFolder;
 }
 
 std::string TERDGenerateCode::ClassFolder(std::int32_t entryID) const

@@ -61,6 +61,8 @@ private:
     bool fClassUnit = false;
     std::vector<std::string> fOpenList;
     std::vector<ListedClass> fClasses;
+    mutable std::string fDefaultFolder;
+    mutable bool fDefaultFolderKnown = false;
 };
 
 // Reorders positions 0 .. count - 1 so that a class comes before the classes whose Composition
