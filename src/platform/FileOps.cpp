@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -210,6 +211,18 @@ bool replaceRegenerableFile(const QString &path, const std::string &bytes)
     // close() reports a write the file system could not take after all (a full disk, a quota).
     if (::close(descriptor) != 0)
         ok = false;
+    if (ok && exists) {
+#ifdef RENAME_EXCHANGE
+        // Renaming over an existing file makes ext4 start writing the new file out there and then
+        // (its guard for programs that skip the flush), which on a busy disk waits for the disk
+        // once per file. Exchanging the two names is as atomic, has no such guard, and leaves
+        // the old file under the temporary name, which then goes.
+        if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_EXCHANGE) == 0) {
+            ::unlink(temporary.constData());
+            return true;
+        }
+#endif
+    }
     if (ok && ::rename(temporary.constData(), name.constData()) != 0)
         ok = false;
     if (!ok)
