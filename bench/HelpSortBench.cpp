@@ -1,8 +1,9 @@
 // Sorting the help program's lists (index words, topic titles): the O(n log n) sort that keeps the
-// old exchange sort's order, beside that exchange sort itself.
-#include "help/utilities/HelpSort.h"
+// old exchange sort's order, beside that exchange sort itself. The growth pairs compare 200,000
+// items with 50,000 in each mode: n log n gives about 4.5.
+#include "PairReport.h"
 
-#include <benchmark/benchmark.h>
+#include "help/utilities/HelpSort.h"
 
 #include <random>
 
@@ -57,4 +58,11 @@ BENCHMARK(BM_PlainExchangeSort)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisec
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchpair::addPair("exact, 200,000 against 50,000 items (n log n: 4.5)", "BM_SortHelpStrings/200000/1",
+                       "BM_SortHelpStrings/50000/1");
+    benchpair::addPair("folded, 200,000 against 50,000 items (n log n: 4.5)", "BM_SortHelpStrings/200000/0",
+                       "BM_SortHelpStrings/50000/0");
+    return benchpair::run(argc, argv);
+}

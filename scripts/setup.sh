@@ -28,7 +28,7 @@ PACKAGES=(
 )
 
 # Only the benchmarks need these: the peers some of them measure against.
-BENCH_PACKAGES=(dia)
+BENCH_PACKAGES=(dia dia2code)
 
 install_deps() {
   local missing=()

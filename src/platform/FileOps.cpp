@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -181,6 +182,66 @@ bool writeWholeFile(const QString &path, const std::string &bytes, std::int64_t 
         at += piece;
     }
     return commitSaveFile(file);
+}
+
+bool replaceRegenerableFile(const QString &path, const std::string &bytes)
+{
+    // As a saved document does: through symbolic links to the file they name.
+    QString target = path;
+    for (int links = 0; links < 40; ++links) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            break;
+        target = info.symLinkTarget();
+    }
+    const QByteArray name = QFile::encodeName(target);
+    struct stat old {};
+    const bool exists = ::stat(name.constData(), &old) == 0;
+    if (exists && (!S_ISREG(old.st_mode) || ::access(name.constData(), W_OK) != 0))
+        return false;
+    QByteArray temporary;
+    int descriptor = -1;
+    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+        temporary = name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        do {
+            descriptor = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        } while (descriptor < 0 && errno == EINTR);
+        if (descriptor < 0 && errno != EEXIST)
+            return false;
+    }
+    if (descriptor < 0)
+        return false;
+    bool ok = !exists || ::fchmod(descriptor, old.st_mode & 07777) == 0;
+    std::size_t at = 0;
+    while (ok && at < bytes.size()) {
+        const ssize_t put = ::write(descriptor, bytes.data() + at, bytes.size() - at);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            ok = false;
+        else
+            at += static_cast<std::size_t>(put);
+    }
+    // close() reports a write the file system could not take after all (a full disk, a quota).
+    if (::close(descriptor) != 0)
+        ok = false;
+    if (ok && exists) {
+#ifdef RENAME_EXCHANGE
+        // Renaming over an existing file makes ext4 start writing the new file out there and then
+        // (its guard for programs that skip the flush), which on a busy disk waits for the disk
+        // once per file. Exchanging the two names is as atomic, has no such guard, and leaves
+        // the old file under the temporary name, which then goes.
+        if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_EXCHANGE) == 0) {
+            ::unlink(temporary.constData());
+            return true;
+        }
+#endif
+    }
+    if (ok && ::rename(temporary.constData(), name.constData()) != 0)
+        ok = false;
+    if (!ok)
+        ::unlink(temporary.constData());
+    return ok;
 }
 
 bool sameFile(const QString &first, const QString &second)

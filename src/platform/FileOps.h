@@ -59,6 +59,13 @@ void forceDeleteFile(const QString &path);
 // replacing it atomically. False when anything failed (the old file is then kept).
 bool writeWholeFile(const QString &path, const std::string &bytes, std::int64_t pieceBytes);
 
+// The same for a file that can be made again at any time (generated code): written beside itself
+// and put in the old file's place in one step (the names exchanged where the system can), so no reader ever sees half
+// of it and a failed write keeps the old one, but without waiting for the disk to have it (after a crash of the machine
+// the file may be the old one, or the new one cut short). A symbolic link is followed; an existing file keeps its
+// permissions and one that may not be written is not replaced. False when anything failed.
+bool replaceRegenerableFile(const QString &path, const std::string &bytes);
+
 // The read-only attribute: the file cannot be written by its owner. A path whose attributes cannot
 // be read (a missing file) counts as read-only.
 bool isFileReadOnly(const QString &path);

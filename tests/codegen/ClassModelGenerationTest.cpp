@@ -31,7 +31,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <deque>
+#include <map>
 
 namespace classmodelgenerationtest {
 
@@ -560,6 +562,95 @@ TEST_F(ClassModelGeneration, ClassesComeBeforeTheClassesWhoseCompositionNamesThe
     EXPECT_EQ(cycle.size(), 3u);
     for (const char c : std::string("ABC"))
         EXPECT_NE(cycle.find(c), std::string::npos);
+}
+
+// The order of the swapping passes as they were first written: from the front, the first class
+// that names a later class swaps with the first such class, and the passes start again, at most
+// n (n - 1) / 2 + 1 swaps in all.
+std::string swappingPassesOrder(std::vector<TERDGenerateCode::ListedClass> classes,
+                                const std::vector<std::vector<std::size_t>> &named)
+{
+    std::map<std::string, std::size_t> index;
+    for (std::size_t k = 0; k < classes.size(); ++k)
+        index[classes[k].Name] = k;
+    const auto names = [&](const TERDGenerateCode::ListedClass &a, const TERDGenerateCode::ListedClass &b) {
+        const std::vector<std::size_t> &uses = named[index[a.Name]];
+        return std::find(uses.begin(), uses.end(), index[b.Name]) != uses.end();
+    };
+    const std::size_t n = classes.size();
+    std::size_t swapsLeft = n * (n - (n > 0 ? 1 : 0)) / 2 + 1;
+    bool changed = true;
+    while (changed && swapsLeft > 0) {
+        changed = false;
+        for (std::size_t i = 0; i + 1 < n && !changed; ++i)
+            for (std::size_t j = i + 1; j < n && !changed; ++j)
+                if (names(classes[i], classes[j])) {
+                    std::swap(classes[i], classes[j]);
+                    changed = true;
+                    --swapsLeft;
+                }
+    }
+    std::string order;
+    for (const TERDGenerateCode::ListedClass &c : classes)
+        order += c.Name;
+    return order;
+}
+
+TEST_F(ClassModelGeneration, OrderingByCompositionGivesTheOrderOfTheSwappingPassesWithAndWithoutCycles)
+{
+    using Listed = TERDGenerateCode::ListedClass;
+    const auto classesOf = [](std::size_t n) {
+        std::vector<Listed> classes;
+        for (std::size_t k = 0; k < n; ++k)
+            classes.push_back({std::string(1, char('A' + k))});
+        return classes;
+    };
+    const auto ordered = [](std::vector<Listed> classes, const std::vector<std::vector<std::size_t>> &named) {
+        OrderByComposition(classes, named);
+        std::string order;
+        for (const Listed &c : classes)
+            order += c.Name;
+        return order;
+    };
+    // Chains, a diamond, self-reference, two- and three-cycles, a cycle behind a chain, a class
+    // named by many.
+    const std::vector<std::pair<std::size_t, std::vector<std::vector<std::size_t>>>> table = {
+        {0, {}},
+        {1, {{0}}},
+        {3, {{1}, {2}, {}}},
+        {3, {{2}, {}, {}}},
+        {4, {{1, 2}, {3}, {3}, {}}},
+        {2, {{1}, {0}}},
+        {3, {{1}, {2}, {0}}},
+        {5, {{4}, {0}, {1}, {2}, {3}}},
+        {6, {{1}, {2}, {3}, {4}, {5}, {3}}},
+        {6, {{5}, {5}, {5}, {5}, {5}, {}}},
+        {7, {{}, {6}, {1}, {}, {2, 3}, {4}, {5}}},
+    };
+    for (const auto &[n, named] : table) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(ordered(classesOf(n), named), swappingPassesOrder(classesOf(n), named));
+    }
+    // Every class names some others at random, in cycles and without: the same order each time.
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t n = 1 + next(11);
+        const bool acyclic = round % 2 == 0;
+        std::vector<std::vector<std::size_t>> named(n);
+        for (std::size_t k = 0; k < n; ++k)
+            for (std::uint32_t e = next(3); e > 0; --e) {
+                const std::size_t to = next(static_cast<std::uint32_t>(n));
+                // Without cycles a class names only classes after it in a fixed hidden order.
+                if (!acyclic || (to * 7 + 3) % 11 > (k * 7 + 3) % 11)
+                    named[k].push_back(to);
+            }
+        SCOPED_TRACE(round);
+        EXPECT_EQ(ordered(classesOf(n), named), swappingPassesOrder(classesOf(n), named));
+    }
 }
 
 TEST_F(ClassModelGeneration, SQLTableOrderHoldsForLongChainsAndEndsOnCycles)

@@ -4,7 +4,9 @@
 #include "app/core/TDocument.h"
 #include "app/services/DocumentServices.h"
 #include "dictionary/DictionaryDocumentParts.h"
+#include "app/documents/DocumentSlots.h"
 #include "dictionary/files/DocumentReferenceOffer.h"
+#include "dictionary/model/TDictDoc.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -113,6 +115,38 @@ TEST_F(DocumentReferenceOffer, WithoutACurrentDictionaryNothingIsAsked)
     answers = {BoxAnswer::Yes};
     OfferDocumentReferences(model);
     EXPECT_TRUE(boxes.empty());
+}
+
+// References added one at a time leave the file's list as making it anew from all of them does,
+// and they are found again whatever the case of a-z, as a duplicate is refused.
+TEST_F(DocumentReferenceOffer, AddedReferencesListAsMadeAnewAndAreFoundWithoutCase)
+{
+    const auto listBytes = [](const TypedBlock &list) {
+        std::string bytes;
+        for (int i = 0; i < DocumentReferenceCount(list); ++i)
+            bytes += DocumentReferenceName(list, i) + "|" + DocumentReferenceType(list, i) + "\n";
+        return std::to_string(DocumentReferenceCount(list)) + "\n" + bytes;
+    };
+    for (int i = 0; i < 40; ++i) {
+        std::int32_t number = 0;
+        std::string name = "/work/Code/Class" + std::to_string(i) + (i % 2 ? ".cpp" : ".H");
+        doc->AddDocRef(number, name, i % 3 ? "CODE" : "MCLS");
+        ASSERT_EQ(number, i + 1 + (i > 20 ? 1 : 0));
+        if (i == 20) // a reference put in without the list being told: the next one makes it anew
+            doc->fDocumentReferences.push_back({"/work/Code/Outside.cpp", "CODE"});
+    }
+    const std::string grown = listBytes(doc->DocumentReferenceList());
+    doc->DocumentReferencesChanged();
+    EXPECT_EQ(grown, listBytes(doc->DocumentReferenceList()));
+    EXPECT_EQ(reference("/WORK/code/class7.CPP"), (std::pair<std::int32_t, std::string>{8, "CODE"}));
+    EXPECT_EQ(reference("/work/Code/Class7.cp").first, 0);
+    EXPECT_EQ(reference("/work/Code/Outside.cpp").first, 22);
+    std::int32_t number = 0;
+    std::string duplicate = "/WORK/CODE/CLASS3.CPP";
+    answers = {BoxAnswer::Ok};
+    doc->AddDocRef(number, duplicate, "CODE");
+    EXPECT_TRUE(duplicate.empty());
+    EXPECT_EQ(doc->fDocumentReferences.size(), 41u);
 }
 
 } // namespace documentreferenceoffertest

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -68,6 +69,31 @@ TEST(HelpSort, BothModesGiveTheExchangeSortsOrderOnRandomListsWithEqualKeys)
             ASSERT_EQ(sorted, exchangeSorted(list, exact))
                 << "round " << round << " exact " << exact << ": " << list.join(QLatin1Char(',')).toStdString();
         }
+    }
+}
+
+TEST(HelpSort, ExactModeOrdersLongTextsWithSharedBeginningsNulsAndSurrogatesAsTheExchangeSort)
+{
+    // Texts that agree in their first eight units and differ after them, texts that end where
+    // another goes on with a NUL, characters outside the basic plane (surrogate pairs) and the
+    // characters just below and above the surrogates.
+    const QString pieces[] = {QStringLiteral("topic12"),    QStringLiteral("Topic"), QString(QChar(0)),
+                              QStringLiteral("\U0001F600"), QString(QChar(0xFFFD)),  QString(QChar(0xD7FF)),
+                              QStringLiteral("a"),          QStringLiteral("\u00e9")};
+    std::mt19937 random(143);
+    for (int round = 0; round < 300; ++round) {
+        QStringList list;
+        const int count = int(random() % 30);
+        for (int i = 0; i < count; ++i) {
+            QString text;
+            const int parts = int(random() % 5);
+            for (int k = 0; k < parts; ++k)
+                text += pieces[random() % std::size(pieces)];
+            list.append(text);
+        }
+        QStringList sorted = list;
+        SortHelpStrings(sorted, true);
+        ASSERT_EQ(sorted, exchangeSorted(list, true)) << "round " << round;
     }
 }
 

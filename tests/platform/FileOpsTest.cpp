@@ -1,13 +1,16 @@
 #include "platform/FileOps.h"
 #include "support/NamedPipe.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,4 +88,48 @@ TEST(FileOps, ALockFileThatIsAPipeIsNoStaleLockAndNothingWaits)
     EXPECT_TRUE(QFileInfo::exists(lock));
     std::this_thread::sleep_for(std::chrono::milliseconds(350));
     EXPECT_FALSE(pipe.readerWaited());
+}
+
+TEST(FileOps, ARegenerableFileIsReplacedWholeKeepingItsModeAndLeavesNothingBeside)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Account.cpp");
+    ASSERT_TRUE(platform::replaceRegenerableFile(file, "first\r\n"));
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), QByteArray("first\r\n"));
+    read.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    const std::string large(3 << 20, 'x');
+    ASSERT_TRUE(platform::replaceRegenerableFile(file, large));
+    EXPECT_EQ(QFileInfo(file).size(), qint64(large.size()));
+    EXPECT_EQ(modeOf(file), 0640u);
+    // Through a link the file it names is replaced and the link stays.
+    const QString link = dir.filePath("Link.cpp");
+    ASSERT_TRUE(QFile::link(file, link));
+    ASSERT_TRUE(platform::replaceRegenerableFile(link, "second"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(file).size(), 6);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 2)
+        << QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).join(' ').toStdString();
+}
+
+TEST(FileOps, ARegenerableFileThatCannotBeReplacedIsKeptAsItWas)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Kept.cpp");
+    ASSERT_TRUE(platform::replaceRegenerableFile(file, "kept"));
+    // A file its owner may not write, and a folder where a file is wanted.
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    if (::access(QFile::encodeName(file).constData(), W_OK) != 0) {
+        EXPECT_FALSE(platform::replaceRegenerableFile(file, "lost"));
+        QFile read(file);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        EXPECT_EQ(read.readAll(), QByteArray("kept"));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Folder.cpp"));
+    EXPECT_FALSE(platform::replaceRegenerableFile(dir.filePath("Folder.cpp"), "text"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("Folder.cpp")).isDir());
+    EXPECT_FALSE(platform::replaceRegenerableFile(dir.filePath("Missing/File.cpp"), "text"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 1);
 }

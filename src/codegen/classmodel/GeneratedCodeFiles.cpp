@@ -118,7 +118,7 @@ bool WriteGeneratedFile(const std::string &path, const CharBlock &block, bool as
         if (c == '\r')
             bytes += '\n';
     }
-    if (!QDir().mkpath(info.absolutePath()) || !platform::writeWholeFile(file, bytes, std::int64_t{100'000'000})) {
+    if (!QDir().mkpath(info.absolutePath()) || !platform::replaceRegenerableFile(file, bytes)) {
         ShowCodeGenerationMessage("The code file " + platform::fileNameInMessage(path)
                                   + " could not be written. Any file that was there before is kept as it was.");
         return false;

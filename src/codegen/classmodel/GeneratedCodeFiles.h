@@ -24,7 +24,8 @@ std::string ResolveCodeFolder(const std::string &storedFolder, const std::string
 bool CheckCodeFileName(const std::string &fileName);
 
 // Writes the block (CR line ends become CR LF) as the file's whole content through a temporary
-// file and a rename, creating the folder. With `askBeforeReplacing` an existing file is replaced
+// file and a rename, creating the folder; it does not wait for the disk, as generated code can be
+// generated again. With `askBeforeReplacing` an existing file is replaced
 // only when the user agrees. A failed write keeps the old file and is reported (false).
 bool WriteGeneratedFile(const std::string &path, const CharBlock &block, bool askBeforeReplacing);
 

@@ -38,6 +38,8 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 namespace {
 
@@ -70,11 +72,6 @@ std::string namespacePrefix(const std::string &name)
 {
     const std::size_t colon = name.find(':');
     return colon == std::string::npos ? std::string() : cut(name.substr(0, colon), 20);
-}
-
-bool sameName(const std::string &a, const std::string &b, bool caseSensitive)
-{
-    return SameName(a, b, caseSensitive);
 }
 
 // Settings switched on for the length of a call and put back afterwards.
@@ -134,28 +131,116 @@ bool isAda()
 
 } // namespace
 
+namespace {
+
+// A position's occupant as a 64-bit value; the sum over all positions identifies an order (up to
+// a chance of 2^-64 that is then ruled out by comparing the orders themselves).
+std::uint64_t placeValue(std::size_t position, std::size_t occupant)
+{
+    std::uint64_t x = (static_cast<std::uint64_t>(position) << 32) ^ static_cast<std::uint64_t>(occupant)
+                      ^ 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+std::string nameKey(const std::string &name, bool caseSensitive)
+{
+    if (caseSensitive)
+        return name;
+    std::string key = name;
+    for (char &c : key)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    return key;
+}
+
+} // namespace
+
 void OrderByComposition(
     std::vector<TERDGenerateCode::ListedClass> &classes,
     const std::function<bool(const TERDGenerateCode::ListedClass &, const TERDGenerateCode::ListedClass &)> &names)
 {
-    // A swap and a new pass each time a class names a later one; classes that name each other in
-    // a cycle would swap for ever, so the swaps are bounded by what an order without cycles can
-    // need (each pair at most once).
+    std::vector<std::vector<std::size_t>> named(classes.size());
+    for (std::size_t a = 0; a < classes.size(); ++a)
+        for (std::size_t b = 0; b < classes.size(); ++b)
+            if (a != b && names(classes[a], classes[b]))
+                named[a].push_back(b);
+    OrderByComposition(classes, named);
+}
+
+void OrderByComposition(std::vector<TERDGenerateCode::ListedClass> &classes,
+                        const std::vector<std::vector<std::size_t>> &named)
+{
+    // The order is the one the swapping passes give: the first class from the front that names a
+    // class after it changes places with the first such class, and the passes start again; classes
+    // that name each other in a cycle would swap for ever, so the swaps are bounded by what an
+    // order without cycles can need (each pair at most once). A swap leaves the classes after the
+    // front position the same set, so nothing before it can name a later class afterwards either:
+    // the passes go on at that position rather than starting again, and the first named class
+    // after it is found from where each named class stands.
     const std::size_t n = classes.size();
     std::size_t swapsLeft = n * (n - (n > 0 ? 1 : 0)) / 2 + 1;
-    bool changed = true;
-    while (changed && swapsLeft > 0) {
-        changed = false;
-        for (std::size_t i = 0; i + 1 < n && !changed; ++i) {
-            for (std::size_t j = i + 1; j < n && !changed; ++j) {
-                if (names(classes[i], classes[j])) {
-                    std::swap(classes[i], classes[j]);
-                    changed = true;
-                    --swapsLeft;
+    std::vector<std::size_t> at(n), where(n);
+    std::uint64_t order = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        at[k] = where[k] = k;
+        order += placeValue(k, k);
+    }
+    const auto firstNamedAfter = [&](std::size_t front) {
+        std::size_t first = n;
+        if (at[front] < named.size())
+            for (const std::size_t m : named[at[front]])
+                if (m < n && where[m] > front && where[m] < first)
+                    first = where[m];
+        return first;
+    };
+    const auto swapPlaces = [&](std::size_t front, std::size_t other) {
+        order -= placeValue(front, at[front]) + placeValue(other, at[other]);
+        std::swap(at[front], at[other]);
+        where[at[front]] = front;
+        where[at[other]] = other;
+        order += placeValue(front, at[front]) + placeValue(other, at[other]);
+    };
+    for (std::size_t front = 0; front < n && swapsLeft > 0; ++front) {
+        // Swaps at one position that come back to an order seen before go round that cycle until
+        // the bound ends them; the order is kept now and then (after n, 2n, 4n ... swaps here), so
+        // the length of such a round is found and the rest of the bound is counted off at once.
+        std::vector<std::size_t> kept;
+        std::uint64_t keptOrder = 0;
+        std::size_t swapsHere = 0, sinceKept = 0, keepAt = n;
+        for (;;) {
+            const std::size_t other = firstNamedAfter(front);
+            if (other == n)
+                break;
+            swapPlaces(front, other);
+            if (--swapsLeft == 0)
+                break;
+            ++swapsHere;
+            ++sinceKept;
+            if (!kept.empty() && order == keptOrder && at == kept) {
+                for (std::size_t more = swapsLeft % sinceKept; more > 0; --more) {
+                    const std::size_t next = firstNamedAfter(front);
+                    if (next == n)
+                        break;
+                    swapPlaces(front, next);
                 }
+                swapsLeft = 0;
+                break;
+            }
+            if (swapsHere == keepAt) {
+                kept = at;
+                keptOrder = order;
+                sinceKept = 0;
+                keepAt *= 2;
             }
         }
     }
+    std::vector<TERDGenerateCode::ListedClass> ordered;
+    ordered.reserve(n);
+    for (const std::size_t k : at)
+        ordered.push_back(std::move(classes[k]));
+    classes = std::move(ordered);
 }
 
 TERDGenerateCode::TERDGenerateCode(CommandNumber number, TERDView &view, bool classUnit)
@@ -366,7 +451,13 @@ void TERDGenerateCode::RunBatchDialog()
 
 std::string TERDGenerateCode::DefaultFolder() const
 {
-    return DefaultCodeFolder(fERDDoc.fFilename, fDataDoc ? fDataDoc->fFilename : std::string());
+    // Decided once a run: finding it looks for the project's, the diagram's and the dictionary's
+    // folders on the disk, which is no work to repeat for every class written.
+    if (!fDefaultFolderKnown) {
+        fDefaultFolder = DefaultCodeFolder(fERDDoc.fFilename, fDataDoc ? fDataDoc->fFilename : std::string());
+        fDefaultFolderKnown = true;
+    }
+    return fDefaultFolder;
 }
 
 std::string TERDGenerateCode::ClassFolder(std::int32_t entryID) const
@@ -428,6 +519,9 @@ bool TERDGenerateCode::CollectClasses(std::int16_t partCode)
 {
     TDataDoc &dd = *fDataDoc;
     fClasses.clear();
+    // Where each class's name stands in the list: names compare as the diagram compares them.
+    const bool caseSensitive = fERDDoc.CaseSensitive;
+    std::unordered_map<std::string, std::size_t> positions;
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
     while (EachDiagramShapeDo(fERDDoc, walk, shape)) {
@@ -452,33 +546,23 @@ bool TERDGenerateCode::CollectClasses(std::int16_t partCode)
             continue;
         if (dd.fDefaults.GenerateCodeByNamespace && !dd.EntryInNamespace(entryID, dd.fDefaults.GenCodeForNamespace))
             continue;
-        const bool listed = std::any_of(fClasses.begin(), fClasses.end(), [&](const ListedClass &c) {
-            return sameName(c.Name, name, fERDDoc.CaseSensitive);
-        });
-        if (listed)
+        if (!positions.emplace(nameKey(name, caseSensitive), fClasses.size()).second)
             continue;
         fClasses.push_back({name, shape->fIdentifier, entryID});
     }
-    // The names each class's Composition uses, read once per class.
-    std::vector<std::pair<std::int32_t, std::vector<std::string>>> uses;
-    for (const ListedClass &c : fClasses) {
-        TDDEntry *entry = dd.EntryAt(c.EntryID);
-        std::vector<std::string> names;
+    // The classes each class's Composition names, from the names it uses, read once per class.
+    std::vector<std::vector<std::size_t>> named(fClasses.size());
+    for (std::size_t k = 0; k < fClasses.size(); ++k) {
+        TDDEntry *entry = dd.EntryAt(fClasses[k].EntryID);
         if (entry)
-            names = CachedCompositionNames(dd, *entry);
+            for (const std::string &used : CachedCompositionNames(dd, *entry)) {
+                const auto found = positions.find(nameKey(used, caseSensitive));
+                if (found != positions.end() && found->second != k)
+                    named[k].push_back(found->second);
+            }
         LastError = 0;
-        uses.emplace_back(c.EntryID, std::move(names));
     }
-    const bool caseSensitive = fERDDoc.CaseSensitive;
-    OrderByComposition(fClasses, [&](const ListedClass &a, const ListedClass &b) {
-        for (const auto &[id, names] : uses) {
-            if (id != a.EntryID)
-                continue;
-            return std::any_of(names.begin(), names.end(),
-                               [&](const std::string &used) { return sameName(used, b.Name, caseSensitive); });
-        }
-        return false;
-    });
+    OrderByComposition(fClasses, named);
     return true;
 }
 

@@ -75,14 +75,23 @@ private:
     bool fClassUnit = false;
     std::vector<std::string> fOpenList;
     std::vector<ListedClass> fClasses;
+    mutable std::string fDefaultFolder;
+    mutable bool fDefaultFolderKnown = false;
 };
 
 // Reorders positions 0 .. count - 1 so that a class comes before the classes whose Composition
 // names it (`names(a, b)`: the class at a names the class at b). Classes that name each other in a
 // cycle end in some order; the passes always end.
+// The predicate is asked once for each ordered pair of classes.
 void OrderByComposition(
     std::vector<TERDGenerateCode::ListedClass> &classes,
     const std::function<bool(const TERDGenerateCode::ListedClass &, const TERDGenerateCode::ListedClass &)> &names);
+// The same order from what each class names, given by position in `classes` as it comes in:
+// `named[k]` holds the positions of the classes that the class at k names. It takes time in
+// proportion to the classes, the names and the moves the order needs, so large models and models
+// whose classes name each other in cycles are ordered at once.
+void OrderByComposition(std::vector<TERDGenerateCode::ListedClass> &classes,
+                        const std::vector<std::vector<std::size_t>> &named);
 
 // Registers the generation commands of class and data models (542, 546) and Customize (547).
 void RegisterClassModelCodeGeneration();

@@ -24,6 +24,20 @@ std::string upperAZ(std::string text)
     return text;
 }
 
+// upperAZ(a) == upperAZ(b) without making either: a run that writes thousands of code files
+// looks each one up among thousands of references. Paths share their beginnings, so the ends are
+// compared first.
+bool sameReferenceName(const std::string &a, const std::string &b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (std::size_t i = a.size(); i > 0; --i)
+        if (up(a[i - 1]) != up(b[i - 1]))
+            return false;
+    return true;
+}
+
 bool carriesDataValue(std::int16_t kind)
 {
     try {
@@ -102,13 +116,12 @@ void TDictDoc::AddDocRef(std::int32_t &number, std::string &name, const std::str
 {
     const std::string type = fileType == "TRQT" ? "MRQT" : fileType == "TDIC" ? "MDIC" : fileType;
     LastError = 0;
-    const std::string upper = upperAZ(name);
     for (const DocumentReference &ref : fDocumentReferences) {
-        if (upperAZ(ref.FileName) != upper)
+        if (!sameReferenceName(ref.FileName, name))
             continue;
         std::string text;
         GetMessageText(kDuplicateDocumentName, text);
-        CustomMessage = text + upper;
+        CustomMessage = text + upperAZ(name);
         LastError = kCustomMessage;
         ShowLastError();
     }
@@ -128,16 +141,20 @@ void TDictDoc::AddDocRef(std::int32_t &number, std::string &name, const std::str
     if (NewReferenceMarks.size() < fDocumentReferences.size())
         NewReferenceMarks.resize(fDocumentReferences.size(), false);
     NewReferenceMarks[static_cast<std::size_t>(number - 1)] = true;
-    DocumentReferencesChanged();
+    // The file's list grows by the one record when it holds all the others; made anew otherwise.
+    const DocumentReference &added = fDocumentReferences.back();
+    if (static_cast<std::size_t>(DocumentReferenceCount(fDocumentReferenceList)) + 1 == fDocumentReferences.size())
+        AppendDocumentReference(fDocumentReferenceList, added.FileName, added.FileType);
+    else
+        DocumentReferencesChanged();
     if (!IsTeamDocument())
         BumpChangeCount();
 }
 
 void TDictDoc::FindDocumentReference(std::int32_t &number, std::string &name, std::string &fileType) const
 {
-    const std::string upper = upperAZ(name);
     for (std::size_t i = 0; i < fDocumentReferences.size(); ++i) {
-        if (upperAZ(fDocumentReferences[i].FileName) == upper) {
+        if (sameReferenceName(fDocumentReferences[i].FileName, name)) {
             number = static_cast<std::int32_t>(i + 1);
             name = fDocumentReferences[i].FileName;
             fileType = fDocumentReferences[i].FileType;
