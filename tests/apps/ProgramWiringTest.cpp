@@ -139,9 +139,9 @@ std::vector<HookObject> programHooks()
             hookObject("ScreenBrowseServices", "ScreenBrowseHooks", ScreenBrowseHooks)};
 }
 
-// The slots the program may leave unregistered: each waits for a subsystem that is not built
-// yet, named by the issue that builds it. A slot whose subsystem lands is registered in the same
-// change and leaves this list.
+// The slots the program may leave unregistered: each waits for the subsystem named beside it,
+// which is not built yet. A slot whose subsystem is built is registered in the same change and
+// leaves this list.
 const std::map<std::string, std::string> &unbuiltSubsystemSlots()
 {
     // Every subsystem is built: nothing waits.
@@ -257,8 +257,8 @@ TEST(ProgramWiring, EveryHookSlotIsRegisteredButThoseOfUnbuiltSubsystems)
     }
     for (const auto &[typeName, names] : declared)
         EXPECT_TRUE(walkedTypes.count(typeName)) << typeName << " holds hook slots that this test does not walk";
-    for (const auto &[slot, issue] : unbuiltSubsystemSlots())
-        EXPECT_TRUE(seen.count(slot)) << slot << " (issue " << issue << ") is no slot of the program";
+    for (const auto &[slot, subsystem] : unbuiltSubsystemSlots())
+        EXPECT_TRUE(seen.count(slot)) << slot << " (waiting for " << subsystem << ") is no slot of the program";
 }
 
 // Code generation reaches the C/C++, Pascal/Delphi, Java, PHP, Ada, SQL, Fortran, Basic, C# and
