@@ -183,6 +183,19 @@ TEST_F(HelpFileFixture, EmptyTextsAreLeftOutAndReadBackEmpty)
     EXPECT_EQ(back->TopicArray[1].Title, QStringLiteral("No ID"));
 }
 
+// Custom titles of too few digits for one character read as no titles given, as the writer leaves
+// them out: the document reads the same after it is saved.
+TEST_F(HelpFileFixture, CustomTitlesOfTooFewDigitsReadAsNoneGiven)
+{
+    auto doc = freshDocument();
+    ReadHelpText(*doc, "<Tobrinel><General><Version>4</Version><CustomTitles>32</CustomTitles></General></Tobrinel>");
+    EXPECT_EQ(doc->CustomTitles, freshDocument()->CustomTitles);
+    const std::string written = treeText(*doc);
+    auto back = freshDocument();
+    ReadHelpText(*back, written);
+    EXPECT_EQ(treeText(*back), written);
+}
+
 // The fields the versions store differently, each written "4100" (the letter A in hex).
 std::string versionedFile(int version)
 {

@@ -298,7 +298,9 @@ private:
                 if (!emptyText)
                     m_doc.WindowsFont = m_doc.MacintoshFont = m_doc.LinuxFont = e.GetValue();
             } else if (tag == "CustomTitles" && !emptyText) {
-                m_doc.CustomTitles = unicode(e, TextKind::Late, "the custom titles");
+                // Digits too few for one character decode to nothing: that too is a missing text.
+                if (QString titles = unicode(e, TextKind::Late, "the custom titles"); !titles.isEmpty())
+                    m_doc.CustomTitles = std::move(titles);
             } else if (tag == "GlobalTopicLinks") {
                 m_doc.GlobalLinkCount = heldCount(e, kMaxGlobalLinks, QStringLiteral("global links"));
                 elements(e, [&](int k, const TXMLNode &link) {
