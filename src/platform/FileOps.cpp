@@ -230,7 +230,17 @@ bool processIsRunning(std::int64_t pid)
 {
     if (pid <= 0 || pid != static_cast<pid_t>(pid))
         return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
+        return false;
+    // A process that has ended but that its parent has yet to wait for (a zombie) still answers
+    // kill(); it runs no more and holds nothing. Its state is the field after the parenthesised
+    // name, which may itself hold blanks and parentheses.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.read(4096);
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || close + 2 >= line.size() || line.at(close + 2) != 'Z';
 }
 
 namespace {

@@ -67,7 +67,8 @@ std::int64_t freeDiskSpace(const QString &path);
 QString loginUserName();
 QString hostName();
 std::int64_t processId();
-// True while a process with this id runs on this machine.
+// True while a process with this id runs on this machine (one that has ended, even if its parent
+// has yet to collect it, runs no more).
 bool processIsRunning(std::int64_t pid);
 
 // Lock files --------------------------------------------------------------------------------------

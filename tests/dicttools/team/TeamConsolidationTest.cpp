@@ -12,6 +12,7 @@
 #include <set>
 #include <random>
 
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -505,8 +506,11 @@ TEST_F(Consolidation, DISABLED_TeamStation)
             if (!saved)
                 ::usleep(2000);
         }
-        if (!saved)
+        if (!saved) {
+            for (const std::string &box : boxes)
+                std::fprintf(stderr, "station %d: %s\n", station, box.c_str());
             std::_Exit(5);
+        }
     }
     for (int attempt = 0; attempt < 2000 && !team(*doc).ReadCommon(true); ++attempt)
         ::usleep(2000);
@@ -528,16 +532,25 @@ TEST_F(Consolidation, StationsInProcessesOfTheirOwnKeepEveryChangeAndOutliveEnde
     // A bound on the whole run, so that a station that waits for ever fails the test instead of
     // hanging it; far beyond what the run needs.
     const QDeadlineTimer deadline(240'000);
-    for (int s = 0; s < kTeamStations; ++s) {
-        QProcess &process = *stations[std::size_t(s)];
-        const bool finished = process.waitForFinished(int(std::max<qint64>(1, deadline.remainingTime())));
-        if (!finished) {
-            process.kill();
-            process.waitForFinished();
+    std::vector<bool> done(stations.size(), false);
+    std::size_t ended = 0;
+    // Polled in turn, so that each station is collected as it ends.
+    while (ended < stations.size() && !deadline.hasExpired()) {
+        for (std::size_t s = 0; s < stations.size(); ++s) {
+            if (done[s] || !stations[s]->waitForFinished(20))
+                continue;
+            done[s] = true;
+            ++ended;
+            EXPECT_EQ(stations[s]->exitStatus(), QProcess::NormalExit) << "station " << s;
+            EXPECT_EQ(stations[s]->exitCode(), 3) << "station " << s;
         }
-        EXPECT_TRUE(finished) << "station " << s << " hangs";
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "station " << s;
-        EXPECT_EQ(process.exitCode(), 3) << "station " << s;
+    }
+    for (std::size_t s = 0; s < stations.size(); ++s) {
+        EXPECT_TRUE(done[s]) << "station " << s << " hangs";
+        if (!done[s]) {
+            stations[s]->kill();
+            stations[s]->waitForFinished();
+        }
     }
 
     // Every station ended holding the lock; a new one takes it over and finds every change.
