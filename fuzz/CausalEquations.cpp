@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzz::require(occurrences(line, "\"") == 2 && line.back() == '"', "a script line whose quotes do not pair");
         if (startsWith(line, "%%COMMENT\""))
             continue;
-        fuzz::require(startsWith(line, "%%SV\"") || startsWith(line, "%%ArraySet\"") || startsWith(line, "%%ArrayDefine\""),
+        fuzz::require(startsWith(line, "%%SV\"") || startsWith(line, "%%ArraySet\"")
+                          || startsWith(line, "%%ArrayDefine\""),
                       "a script line that is no assignment");
         fuzz::require(occurrences(line, "%%") == 1 + occurrences(line, "%%ArrayGet[") + occurrences(line, "%%Math["),
                       "an equation put a tag of its own into the script");

@@ -21,8 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         targets[std::size_t(k)] = int(data[1 + k] % 8) - 1; // -1 "Unused Data", or one of six items (and one past them)
     const std::vector<std::string> parts = fuzz::fields(data + 1 + kImportTargets, size - 1 - kImportTargets, 2);
 
-    std::vector<std::string> values{"", "1", JoinDataValues({"a", "b", "c"}), JoinDataValues({"", "", "", ""}),
-                                    JoinDataValues({"x", "y"}), JoinDataValues(std::vector<std::string>(12, "z"))};
+    std::vector<std::string> values{"",
+                                    "1",
+                                    JoinDataValues({"a", "b", "c"}),
+                                    JoinDataValues({"", "", "", ""}),
+                                    JoinDataValues({"x", "y"}),
+                                    JoinDataValues(std::vector<std::string>(12, "z"))};
     std::vector<std::size_t> counts;
     for (const std::string &v : values)
         counts.push_back(SplitDataValues(v).size());

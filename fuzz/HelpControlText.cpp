@@ -65,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     // The command line.
-    const QStringList arguments = QString::fromLatin1(parts[1].data(), qsizetype(parts[1].size()))
-                                      .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList arguments =
+        QString::fromLatin1(parts[1].data(), qsizetype(parts[1].size())).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const CommandLineStart start = ResolveCommandLine(arguments, folder, parts[1]);
     if (start.embedded)
         fuzz::require(start.document.isEmpty(), "a document named for an automation start");

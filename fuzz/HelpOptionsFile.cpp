@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string text(reinterpret_cast<const char *>(data), size);
     AppOptionsRecType options = FactoryHelpOptions();
     if (ParseHelpOptions(text, options)) {
-        fuzz::require(options.FindCount >= 0 && options.FindCount <= kHelpSearchHistory, "a find history past its room");
+        fuzz::require(options.FindCount >= 0 && options.FindCount <= kHelpSearchHistory,
+                      "a find history past its room");
         fuzz::require(options.ReplaceCount >= 0 && options.ReplaceCount <= kHelpSearchHistory,
                       "a replace history past its room");
         const std::string written = HelpOptionsText(options);

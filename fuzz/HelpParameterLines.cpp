@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzz::require(replaced == text, "a text without parameter words changed");
     for (int n = 1; n <= view->ParameterCount && n <= 20; ++n) {
         std::string value;
-        fuzz::require(GetParameterValue(*view, view->ParameterNames[std::size_t(n)], value), "a parameter not found by its name");
+        fuzz::require(GetParameterValue(*view, view->ParameterNames[std::size_t(n)], value),
+                      "a parameter not found by its name");
     }
 
     // The file as a document names it.

@@ -42,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string written = BuildHelpTree(*doc)->WriteXMLToText();
         auto again = std::make_unique<HelpDocument>();
         ResetHelpDocument(*again);
-        fuzz::require(ReadHelpText(*again, written) == HelpReadOutcome::Read, "a document built from source does not read whole");
-        fuzz::require(BuildHelpTree(*again)->WriteXMLToText() == written, "a document built from source reads otherwise");
+        fuzz::require(ReadHelpText(*again, written) == HelpReadOutcome::Read,
+                      "a document built from source does not read whole");
+        fuzz::require(BuildHelpTree(*again)->WriteXMLToText() == written,
+                      "a document built from source reads otherwise");
         (void)VerifyShippedHelpDocument(*again);
     }
     HelpError = 0;

@@ -23,9 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     static const TemplateFieldsType fields = [] {
         TemplateFieldsType table;
-        const std::pair<const char *, FieldValueTypes> list[] = {
-            {"Name", IsString},  {"Priority", IsString}, {"Effort", IsFloat}, {"Count", IsInteger},
-            {"Date", IsDate},    {"Done", IsBoolean},    {"Description", IsMemo}, {"Comments", IsMemo}};
+        const std::pair<const char *, FieldValueTypes> list[] = {{"Name", IsString},      {"Priority", IsString},
+                                                                 {"Effort", IsFloat},     {"Count", IsInteger},
+                                                                 {"Date", IsDate},        {"Done", IsBoolean},
+                                                                 {"Description", IsMemo}, {"Comments", IsMemo}};
         for (const auto &[name, type] : list) {
             table.FieldNames[std::size_t(table.FieldCount)] = name;
             table.FieldTypes[std::size_t(table.FieldCount)] = type;
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const ImportTable table = ReadImportTable(parts[1], format, fields);
     fuzz::require(table.Columns.size() <= std::size_t(kMaxImportColumns), "more columns than the import keeps");
-    fuzz::require(table.NameColumn >= -1 && table.NameColumn < int(table.Columns.size()), "a name column outside the table");
+    fuzz::require(table.NameColumn >= -1 && table.NameColumn < int(table.Columns.size()),
+                  "a name column outside the table");
     if (table.NameColumn >= 0)
         fuzz::require(table.Columns[std::size_t(table.NameColumn)].Header == "Name", "a name column not headed Name");
     std::size_t shown = 0;

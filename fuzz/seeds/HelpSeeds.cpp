@@ -143,7 +143,8 @@ void outsideInputSeeds()
                            "Title: Caf\xc3\xa9\nID: Cafe\nLevel: 2\n\n# Heading\n\nText.\n"}));
     seed("HelpTopicSource", "faults",
          fuzz::joinFields({"Font: Arial\nSize: many\nUnknown: 1\n", "Title: A\nID: Other\nLevel: 3\n\nx\n",
-                           "ID: A\n\n%@[Nowhere]\n", "Title: A\nID: A\nLevel: 0\nLink: x\n\n    %B[tag in example]\n"}));
+                           "ID: A\n\n%@[Nowhere]\n",
+                           "Title: A\nID: A\nLevel: 0\nLink: x\n\n    %B[tag in example]\n"}));
 }
 
 } // namespace

@@ -435,7 +435,8 @@ TEST(ImageLibrary, ABitmapHeaderOfHugeRowsIsNeverWhole)
     EXPECT_FALSE(PictureFileIsWhole(small.left(small.size() - 1), "bmp"));
     const qint32 most = std::numeric_limits<qint32>::max();
     const qint32 least = std::numeric_limits<qint32>::min();
-    for (const auto &[w, h] : {std::pair{most, most}, std::pair{most, least}, std::pair{most / 3, most}, std::pair{65536, most}}) {
+    for (const auto &[w, h] :
+         {std::pair{most, most}, std::pair{most, least}, std::pair{most / 3, most}, std::pair{65536, most}}) {
         EXPECT_FALSE(PictureFileIsWhole(bmpHeader(w, h) + QByteArray(64, '\0'), "bmp")) << w << " x " << h;
     }
 }

@@ -110,8 +110,7 @@ std::unique_ptr<QProcess> startStation(const QString &folder, int station, int f
     environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
     environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     environment.remove(QStringLiteral("GTEST_OUTPUT"));
-    environment.insert(QLatin1String(kRoleVariable),
-                       QStringLiteral("%1|%2|%3").arg(folder).arg(station).arg(first));
+    environment.insert(QLatin1String(kRoleVariable), QStringLiteral("%1|%2|%3").arg(folder).arg(station).arg(first));
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setStandardOutputFile(QProcess::nullDevice());
@@ -176,7 +175,8 @@ TEST(LockStations, EveryIncrementSurvivesStationsThatEndHoldingTheLock)
     EXPECT_EQ(crashes, kStations * (kTurns / kCrashEvery));
 
     QFile faults(dir.filePath(QStringLiteral("faults")));
-    EXPECT_FALSE(faults.exists()) << (faults.open(QIODevice::ReadOnly) ? faults.readAll().left(2000).toStdString() : "");
+    EXPECT_FALSE(faults.exists()) << (faults.open(QIODevice::ReadOnly) ? faults.readAll().left(2000).toStdString()
+                                                                       : "");
     EXPECT_EQ(readCounter(dir.filePath(QStringLiteral("counter"))), kStations * kTurns) << "every increment survives";
     // The last station to end held the lock when it crashed, or released it.
     const QStringList left = QDir(dir.path()).entryList(QDir::Files);
@@ -201,7 +201,7 @@ TEST(LockStations, ReleaseAndTakeOverCompareTheLocksRecord)
     };
     const std::string mine = host + "\n" + std::to_string(platform::processId()) + "\n";
     const std::string parent = host + "\n" + std::to_string(::getppid()) + "\n"; // a process that runs
-    const std::string gone = host + "\n4294967296\n";                           // no process has that number
+    const std::string gone = host + "\n4294967296\n";                            // no process has that number
     const std::string elsewhere = "another-machine.example\n4294967296\n";
 
     ASSERT_EQ(platform::createLockFile(lock), platform::LockResult::Taken);

@@ -83,7 +83,8 @@ bool rootCloses(std::string_view text)
 bool elementCloses(std::string_view text, const std::string &tag)
 {
     const std::string open = "<" + tag;
-    for (std::size_t at = text.rfind(open); at != std::string_view::npos; at = at ? text.rfind(open, at - 1) : std::string_view::npos) {
+    for (std::size_t at = text.rfind(open); at != std::string_view::npos;
+         at = at ? text.rfind(open, at - 1) : std::string_view::npos) {
         const std::size_t after = at + open.size();
         if (after < text.size() && text[after] != '>' && text[after] != '/' && text[after] != ' ' && text[after] != '\t'
             && text[after] != '\r' && text[after] != '\n')

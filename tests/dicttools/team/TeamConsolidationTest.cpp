@@ -562,8 +562,8 @@ TEST_F(Consolidation, StationsInProcessesOfTheirOwnKeepEveryChangeAndOutliveEnde
                                                 {"Order", "Definition of Order\r"}};
     for (int s = 0; s < kTeamStations; ++s)
         for (int round = 0; round < kTeamRounds; ++round)
-            expected[stationEntry(s, round)]
-                = stationEntry(s, round) + (round + 1 < kTeamRounds ? " changed\r" : " added\r");
+            expected[stationEntry(s, round)] = stationEntry(s, round)
+                                               + (round + 1 < kTeamRounds ? " changed\r" : " added\r");
     EXPECT_EQ(entriesOf(*fresh), expected);
     EXPECT_TRUE(fresh->EntryTreeIsSound());
 }
