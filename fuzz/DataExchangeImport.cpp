@@ -38,8 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::require(!lines.empty(), "a text of no lines");
     ImportDataText(values, lines, delimiter, byRow, targets, useDefault, parts[0]);
     fuzz::require(values.size() == counts.size(), "an import changed the number of items");
-    for (std::size_t i = 0; i < values.size(); ++i)
-        fuzz::require(SplitDataValues(values[i]).size() == counts[i], "an import grew or shrank an item");
+    // (A value text of one empty value is the empty text, which splits into none: for an item of
+    // one value the two are the same.)
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::size_t now = SplitDataValues(values[i]).size();
+        fuzz::require(now == counts[i] || (counts[i] == 1 && values[i].empty()), "an import grew or shrank an item");
+    }
 
     // The values as stored are exported again as Export Data File would.
     const std::string exported = ExportDataText(values, delimiter, byRow);
