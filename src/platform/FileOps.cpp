@@ -25,9 +25,13 @@ namespace {
 
 constexpr qint64 kCopyBufferBytes = 8192;
 
-QByteArray lockContents()
+// Made once: a lock is released by comparing it with the record it was written with, which must
+// not change when the machine's name does while the program runs.
+const QByteArray &lockContents()
 {
-    return (hostName() + QLatin1Char('\n') + QString::number(processId()) + QLatin1Char('\n')).toUtf8();
+    static const QByteArray record
+        = (hostName() + QLatin1Char('\n') + QString::number(processId()) + QLatin1Char('\n')).toUtf8();
+    return record;
 }
 
 // A lock file's first bytes; nothing from a pipe or device put in its place, which would block.
