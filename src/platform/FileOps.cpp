@@ -29,8 +29,8 @@ constexpr qint64 kCopyBufferBytes = 8192;
 // not change when the machine's name does while the program runs.
 const QByteArray &lockContents()
 {
-    static const QByteArray record
-        = (hostName() + QLatin1Char('\n') + QString::number(processId()) + QLatin1Char('\n')).toUtf8();
+    static const QByteArray record =
+        (hostName() + QLatin1Char('\n') + QString::number(processId()) + QLatin1Char('\n')).toUtf8();
     return record;
 }
 

@@ -50,10 +50,11 @@ QString quoted(std::string_view text)
 
 class HelpReader {
 public:
-    explicit HelpReader(HelpDocument &doc) : m_doc(doc) {}
+    explicit HelpReader(HelpDocument &doc) : m_doc(doc), m_version(doc.Version) {}
 
     void readDocument(const TXMLNode &document, bool fileHadBytes)
     {
+        takeVersion(document);
         bool sawRoot = false;
         for (int i = 1; i <= document.ChildCount(); ++i) {
             const TXMLNode *root = document.ChildAt(i);
@@ -64,6 +65,12 @@ public:
         }
         if (!sawRoot && fileHadBytes)
             note(QStringLiteral("The file holds no help document that could be read."));
+        if (m_doc.Version != m_version) {
+            note(QStringLiteral("The file gives its version more than once; it was read as version %1, the first "
+                                "it gives.")
+                     .arg(m_version));
+            m_doc.Version = m_version;
+        }
     }
 
     const QStringList &notes() const { return m_notes; }
@@ -76,7 +83,9 @@ private:
             m_notes.append(text);
     }
 
-    std::int16_t version() const { return m_doc.Version; }
+    // The version decides how texts and actions are read, so it is known before anything else is
+    // read and stays for the whole file (takeVersion), wherever and however often the file gives it.
+    std::int16_t version() const { return m_version; }
 
     bool storedAsHex(TextKind kind) const
     {
@@ -614,7 +623,28 @@ private:
         });
     }
 
+    // The first "Version" of the first document's "General"; a number that does not read leaves
+    // the version of a file that gives none (the element's own reading says what became of it).
+    void takeVersion(const TXMLNode &document)
+    {
+        for (int i = 1; i <= document.ChildCount(); ++i) {
+            const TXMLNode *root = document.ChildAt(i);
+            if (root->fNodeType != kXmlElement || root->TagView() != "Tobrinel")
+                continue;
+            const TXMLNode *general = root->FindChild("General");
+            const TXMLNode *version = general ? general->FindChild("Version") : nullptr;
+            if (version) {
+                try {
+                    m_version = small(*version);
+                } catch (const ConversionStop &) {
+                }
+            }
+            return;
+        }
+    }
+
     HelpDocument &m_doc;
+    std::int16_t m_version;
     QStringList m_notes;
 };
 
