@@ -4,6 +4,12 @@
 #include "SeedFolder.h"
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpFile.h"
+#include "help/utilities/HelpOptions.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <tuple>
 
 #include <memory>
 #include <string>
@@ -70,6 +76,77 @@ void helpFileSeeds()
                     std::string("\x02\x02", 2) + "F[6]]0[17]"));
 }
 
+// Texts and files the help program takes from other programs and people: its control file and
+// command line, parameter files, its preferences file, picture files and the source of a document.
+void outsideInputSeeds()
+{
+    const auto seed = fuzz::writeSeed;
+    seed("HelpControlText", "commands",
+         fuzz::joinFields({"TobrinelWindow:Title=A=B\rTobrinelWindow:Top=120\rTobrinelWindow:Left=12px\r"
+                           "TobrinelFile:C:\\Help\\Guide.tbnl=Setup\rTobrinelTopic:ReadParameterFile\rTobrinelGetFile\r"
+                           "TobrinelGetTopic\rTobrinelWindow:Quit\r",
+                           "Guide/Setup"}));
+    seed("HelpControlText", "document-and-topic", fuzz::joinFields({"Guide\r\nSetup\r\n", "-Embedding"}));
+    seed("HelpControlText", "topic", fuzz::joinFields({"READPARAMETERFILE", ""}));
+
+    seed("HelpParameterLines", "values",
+         fuzz::joinFields({"$$Pro = true\rProduct = Quorvane = x\r$$Pro = FALSE\rno separator\rEmpty = \r",
+                           "Run $$Product$$ from $$TobrinelFolder$$ or $$PromptForApplication$$ $$Missing$$ $$",
+                           "Params.txt"}));
+    seed("HelpParameterLines", "not-plain", fuzz::joinFields({"A = 1\r", "$$A$$$$A$$", "../etc/passwd"}));
+
+    AppOptionsRecType options = FactoryHelpOptions();
+    options.LastOpenedDocument = "/srv/help/Guide";
+    options.TextLineEnds = "Unix";
+    options.FindTexts[0] = "order <total> & \"sum\"";
+    options.FindCount = 1;
+    options.ReplaceTexts[0] = "caf\xe9";
+    options.ReplaceCount = 1;
+    options.ExcludePicture = 1;
+    seed("HelpOptionsFile", "options", HelpOptionsText(options));
+    seed("HelpOptionsFile", "factory", HelpOptionsText(FactoryHelpOptions()));
+    seed("HelpOptionsFile", "foreign", "<?xml version=\"1.0\"?>\r\n<SomethingElse/>\r\n");
+
+    QImage picture(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 50, y * 80, 128));
+    for (const auto &[name, format, choice] : {std::tuple{"bmp", "BMP", 0}, std::tuple{"jpg", "JPG", 2 | 0x80}}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, format);
+        seed("HelpLibraryPictures", name, std::string(1, char(choice)) + bytes.toStdString());
+    }
+    QImage large(60, 50, QImage::Format_RGB32);
+    large.fill(qRgb(10, 200, 30));
+    QByteArray largeBytes;
+    QBuffer largeBuffer(&largeBytes);
+    largeBuffer.open(QIODevice::WriteOnly);
+    large.save(&largeBuffer, "BMP");
+    seed("HelpLibraryPictures", "scaled-bmp", std::string(1, char(0x80)) + largeBytes.toStdString());
+    // A GIF of one pixel, and its trailer cut off.
+    const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00"
+                          "\x00\x02\x02\x44\x01\x00;",
+                          35);
+    seed("HelpLibraryPictures", "gif", std::string(1, char(1)) + gif);
+    seed("HelpLibraryPictures", "gif-cut", std::string(1, char(1)) + gif.substr(0, gif.size() - 1));
+
+    seed("HelpTopicSource", "document",
+         fuzz::joinFields({"# settings\nFont: Arial\nSize: 10\nHeaderColor: Dark Blue\nCodeColor: Dark Green\n"
+                           "ExpandContents: yes\nReadOnly: yes\nWindowWidth: 960\nWindowHeight: 680\n",
+                           "Title: Welcome\nID: Contents\nLevel: 0\nIndex: contents; welcome\nLink: orders = Orders\n\n"
+                           "# Welcome\n\nSee the %@[orders] and\nthe %B[bold] words.\n\n* a bullet that\n  goes on\n"
+                           "- term :: text\n\n    example ] line\n",
+                           "Title: Orders\nID: Orders\nLevel: 1\nAlias: sales = Orders\nCondition: $$Pro\n\nOrders "
+                           "and %@[Welcome].\n",
+                           "Title: Caf\xc3\xa9\nID: Cafe\nLevel: 2\n\n# Heading\n\nText.\n"}));
+    seed("HelpTopicSource", "faults",
+         fuzz::joinFields({"Font: Arial\nSize: many\nUnknown: 1\n", "Title: A\nID: Other\nLevel: 3\n\nx\n",
+                           "ID: A\n\n%@[Nowhere]\n",
+                           "Title: A\nID: A\nLevel: 0\nLink: x\n\n    %B[tag in example]\n"}));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -77,5 +154,6 @@ int main(int argc, char **argv)
     if (!fuzz::startSeedWriter(argc, argv))
         return 2;
     helpFileSeeds();
+    outsideInputSeeds();
     return 0;
 }

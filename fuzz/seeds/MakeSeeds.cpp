@@ -1657,6 +1657,45 @@ void screenWidgetSeeds()
     seed("ScreenWidgetRecords", "button.xml", xml(5, button));
 }
 
+// Texts other programs and people write for the imports and the generated code.
+void outsideTextSeeds()
+{
+    const auto with = [](std::uint8_t first, const std::string &rest) { return std::string(1, char(first)) + rest; };
+    seed("ChildListImport", "calls",
+         with(0, fuzz::joinFields({"main", "CHILD LIST\rmain CALLS init run\rrun CALLS step report\rstep CALLS step\r"
+                                           "EXCLUDE report\r"})));
+    seed("ChildListImport", "end-terminated",
+         with(1 | 8 | 16, fuzz::joinFields({"A,B", "CHILD LIST END A CALLS B C END B CALLS C END D CALLS A END"})));
+    seed("ChildListImport", "case-and-collapse",
+         with(2 | 4, fuzz::joinFields({"", "  \r\rCHILD LIST\rTop CALLS mid MID\rmid CALLS leaf\rleaf\r"})));
+    seed("CausalEquations", "equations",
+         "// growth\rbirths = population * rate\r\ngrid = ARRAY(3, 4)\nstock[i] = stock[i - 1] * 2\r"
+         "y = POWER(x, 2) + SQRT(z)\rlabel = 'high'\rok = a >= 1.5\r");
+    seed("CausalEquations", "refused", "x = -1\ry = SQRT(ABS(x))\rx = 'open\rlabel = 'a\"%%SV\"x = 1'\r");
+    seed("MatrixImport", "comma",
+         with(0, fuzz::joinFields({"#Details\rPriority: Low\rEffort: 1\r#Notes\rkept\r",
+                                   "Name,Priority,Effort,Count,Date,Done,Description\r\n"
+                                   "Login,High,2.5,3,2026-01-02,true,\"Two\rlines\"\r\n"
+                                   "Logout,,x,,,,\r"})));
+    seed("MatrixImport", "tab", with(1 | 0x10, fuzz::joinFields({"", "Name\tComments\tOther\rA\tnote\tz\rB\r"})));
+    seed("MatrixImport", "dif",
+         with(2, fuzz::joinFields({"#Details\rPriority: Low\r",
+                                   "TABLE\r\n0,1\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n-1,0\r\nBOT\r\n"
+                                   "1,0\r\n\"Name\"\r\n1,0\r\n\"Effort\"\r\n-1,0\r\nBOT\r\n1,0\r\n"
+                                   "\"Two\nlines \"\"quoted\"\"\"\r\n0,2.5\r\nV\r\n-1,0\r\nEOD\r\n"})));
+    const std::string targets = std::string("\x01\x02\x03\x04\x05\x06\x00\x07\x00\x00", 10);
+    seed("DataExchangeImport", "by-column-comma", with(1, targets + fuzz::joinFields({"0", "1,a,x\r2,b,y\r3,c\r,d,"})));
+    seed("DataExchangeImport", "by-row-tab-default",
+         with(2 | 4, targets + fuzz::joinFields({"none", "1\t2\r\na\tb\tc\tz\n\t\t\r"})));
+    seed("CodeTemplates", "header",
+         fuzz::joinFields({"/* %%GetData\"FileName\" by %%GetData\"UserName\"\r\n   %%GetData\"Purpose\"\r\n"
+                           "   %%GetData\"ComputerDate\" %%GetData\"ItemName\" %%GetData\"Name\" */\r\n",
+                           "Keeps %%GetData\"A\" and %%GetData\"B\"", "%%GetData\"B\"%%GetData\"B\"",
+                           "%%GetData\"Purpose\"", "Head.txt"}));
+    seed("CodeTemplates", "open-quote",
+         fuzz::joinFields({"a %%GetData\"FileName\r b %%GetData\"", "", "", "", "../Head.txt"}));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -1698,5 +1737,6 @@ int main(int argc, char **argv)
     stateModelSeeds();
     diagramImportSeeds();
     modelSeeds(seed);
+    outsideTextSeeds();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,9 +26,13 @@ namespace {
 
 constexpr qint64 kCopyBufferBytes = 8192;
 
-QByteArray lockContents()
+// Made once: a lock is released by comparing it with the record it was written with, which must
+// not change when the machine's name does while the program runs.
+const QByteArray &lockContents()
 {
-    return (hostName() + QLatin1Char('\n') + QString::number(processId()) + QLatin1Char('\n')).toUtf8();
+    static const QByteArray record =
+        (hostName() + QLatin1Char('\n') + QString::number(processId()) + QLatin1Char('\n')).toUtf8();
+    return record;
 }
 
 // A lock file's first bytes; nothing from a pipe or device put in its place, which would block.
@@ -304,10 +309,125 @@ bool processIsRunning(std::int64_t pid)
 {
     if (pid <= 0 || pid != static_cast<pid_t>(pid))
         return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
+        return false;
+    // A process that has ended but that its parent has yet to wait for (a zombie) still answers
+    // kill(); it runs no more and holds nothing. Its state is the field after the parenthesised
+    // name, which may itself hold blanks and parentheses.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.read(4096);
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || close + 2 >= line.size() || line.at(close + 2) != 'Z';
 }
 
-LockResult createLockFile(const QString &path)
+namespace {
+
+// Whether the record (the lock's bytes) names a process of this machine that no longer runs.
+bool recordIsStale(const QByteArray &record)
+{
+    const QList<QByteArray> lines = record.split('\n');
+    if (lines.size() < 2 || QString::fromUtf8(lines[0]) != hostName())
+        return false;
+    bool ok = false;
+    const qint64 pid = lines[1].trimmed().toLongLong(&ok);
+    return ok && !processIsRunning(pid);
+}
+
+// A file beside the lock, holding this process's record in full, for putting in the lock's place
+// by one link or rename: the lock file is then never seen empty or half written, and a lock taken
+// over never leaves a moment without a lock file. Empty when it cannot be written.
+QString writeRecordBeside(const QString &path, const char *kind)
+{
+    const QByteArray record = lockContents();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString name = path + QLatin1Char('.') + QLatin1String(kind) + QLatin1Char('-')
+                             + QString::number(processId()) + QLatin1Char('-')
+                             + QString::number(QRandomGenerator::global()->generate(), 16);
+        const QByteArray local = QFile::encodeName(name);
+        const int fd = ::open(local.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        const bool whole = ::write(fd, record.constData(), size_t(record.size())) == ssize_t(record.size());
+        const bool closed = ::close(fd) == 0;
+        if (whole && closed)
+            return name;
+        ::unlink(local.constData());
+        return {};
+    }
+    return {};
+}
+
+// Only processes of this machine ever take a lock for stale (a lock of another machine never is),
+// so they alone must be kept from taking over one stale lock together: each takes an exclusive
+// flock() on the lock's folder first. The kernel lets go of it when its holder ends, so a process
+// that dies while taking over leaves nothing behind. Where the folder's file system has no flock
+// (some network file systems), one file in this machine's temporary folder stands in for it.
+class StaleLockGuard {
+public:
+    explicit StaleLockGuard(const QString &lockPath)
+    {
+        const QByteArray folder = QFile::encodeName(QFileInfo(lockPath).absolutePath());
+        fFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fFd >= 0 && take())
+            return;
+        release();
+        const QByteArray shared = QFile::encodeName(QDir::temp().filePath(QStringLiteral("quorvane-stale-locks")));
+        fFd = ::open(shared.constData(), O_RDONLY | O_CLOEXEC);
+        if (fFd < 0 && errno == ENOENT) {
+            fFd = ::open(shared.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+            if (fFd >= 0)
+                ::fchmod(fFd, 0666); // every user of the machine shares it, whatever the umask
+        }
+        if (fFd < 0 || !take())
+            release();
+    }
+    ~StaleLockGuard() { release(); }
+    StaleLockGuard(const StaleLockGuard &) = delete;
+    StaleLockGuard &operator=(const StaleLockGuard &) = delete;
+
+    bool held() const { return fFd >= 0; }
+
+private:
+    // Held for a moment only by each taker; one that is stopped must not stop everyone, so the
+    // wait is bounded and the takeover given up (the caller tries again as for a held lock).
+    bool take()
+    {
+        for (int tries = 0; tries < 200; ++tries) {
+            if (::flock(fFd, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return false;
+            ::usleep(1000);
+        }
+        return false;
+    }
+    void release()
+    {
+        if (fFd >= 0)
+            ::close(fFd); // lets go of the flock
+        fFd = -1;
+    }
+
+    int fFd = -1;
+};
+
+LockResult heldOrFailed(const QString &path)
+{
+    // A folder of that name is no lock: it would be "held" for ever.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return LockResult::Failed;
+    return LockResult::Held;
+}
+
+// The exclusive create alone, for file systems without hard links: the record follows the
+// create, so for a moment the lock is empty (and then never taken for stale).
+LockResult createWithExclusiveOpen(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -316,11 +436,7 @@ LockResult createLockFile(const QString &path)
         const int error = errno;
         if (error != EEXIST)
             return LockResult::Failed;
-        // A folder of that name is no lock: it would be "held" for ever.
-        struct stat st {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-            return LockResult::Failed;
-        return LockResult::Held;
+        return heldOrFailed(path);
     }
     const QByteArray contents = lockContents();
     // A lock whose contents could not be written still locks; it is only never taken for stale.
@@ -329,34 +445,94 @@ LockResult createLockFile(const QString &path)
     return LockResult::Taken;
 }
 
+} // namespace
+
+LockResult createLockFile(const QString &path)
+{
+    // A quick answer for a lock that is there, without writing anything beside it.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+        return heldOrFailed(path);
+    const QString record = writeRecordBeside(path, "new");
+    if (record.isEmpty()) {
+        // The folder cannot be written: no lock can be made in it either.
+        return LockResult::Failed;
+    }
+    const QByteArray recordName = QFile::encodeName(record);
+    // link() does not replace: of all the processes linking their record to the lock's name, one
+    // succeeds, as with an exclusive create.
+    const int linked = ::link(recordName.constData(), QFile::encodeName(path).constData());
+    const int error = errno;
+    struct stat made {};
+    // Over NFS a link can be made while its answer is lost; the record's link count tells.
+    const bool taken = linked == 0 || (::stat(recordName.constData(), &made) == 0 && made.st_nlink == 2);
+    ::unlink(recordName.constData());
+    if (taken)
+        return LockResult::Taken;
+    if (error == EEXIST)
+        return heldOrFailed(path);
+    if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK || error == EXDEV)
+        return createWithExclusiveOpen(path); // a file system without hard links
+    return LockResult::Failed;
+}
+
 bool lockIsStale(const QString &path)
 {
-    const QList<QByteArray> lines = readSmallFile(path).split('\n');
-    if (lines.size() < 2 || QString::fromUtf8(lines[0]) != hostName())
-        return false;
-    bool ok = false;
-    const qint64 pid = lines[1].trimmed().toLongLong(&ok);
-    return ok && !processIsRunning(pid);
+    return recordIsStale(readSmallFile(path));
 }
 
 bool breakStaleLock(const QString &path)
 {
-    const QByteArray stale = readSmallFile(path);
     if (!lockIsStale(path))
         return false;
-    const QString aside = path + QStringLiteral(".stale-") + QString::number(processId());
-    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
-        return !QFileInfo::exists(path);
-    if (readSmallFile(aside) != stale) {
-        // Another process took the lock between the test and the move: give it back. link() does
-        // not replace, so a lock taken meanwhile by a third process is not overwritten.
-        [[maybe_unused]] const int linked = ::link(QFile::encodeName(aside).constData(),
-                                                   QFile::encodeName(path).constData());
-        ::unlink(QFile::encodeName(aside).constData());
+    StaleLockGuard guard(path);
+    // Judged again under the guard: another process may have taken it over meanwhile, and a lock
+    // that is no longer stale is no one's to remove. While the guard is held nothing else changes
+    // a stale lock (its holder has ended; others only create where nothing is).
+    if (!guard.held() || !lockIsStale(path))
         return false;
-    }
-    ::unlink(QFile::encodeName(aside).constData());
-    return true;
+    return ::unlink(QFile::encodeName(path).constData()) == 0 || !QFileInfo::exists(path);
+}
+
+bool takeOverStaleLock(const QString &path)
+{
+    if (!lockIsStale(path))
+        return false;
+    StaleLockGuard guard(path);
+    if (!guard.held() || !lockIsStale(path))
+        return false;
+    const QString record = writeRecordBeside(path, "take");
+    if (record.isEmpty())
+        return false;
+    // rename() replaces the stale lock by this process's own in one step: no other process can
+    // find the name free in between and take the lock too.
+    if (::rename(QFile::encodeName(record).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    ::unlink(QFile::encodeName(record).constData());
+    return false;
+}
+
+LockResult takeLock(const QString &path)
+{
+    const LockResult result = createLockFile(path);
+    if (result == LockResult::Held && takeOverStaleLock(path))
+        return LockResult::Taken;
+    return result;
+}
+
+bool ownsLock(const QString &path)
+{
+    return readSmallFile(path) == lockContents();
+}
+
+bool releaseLock(const QString &path)
+{
+    // Only this process's own lock goes: a lock that was taken over from it (it was taken for
+    // stale) or that is another's now is theirs to release. While this process runs its lock is
+    // never taken for stale, so what is read here stays until it is removed.
+    if (!ownsLock(path))
+        return false;
+    return ::unlink(QFile::encodeName(path).constData()) == 0;
 }
 
 } // namespace platform

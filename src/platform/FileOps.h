@@ -83,7 +83,8 @@ std::int64_t freeDiskSpace(const QString &path);
 QString loginUserName();
 QString hostName();
 std::int64_t processId();
-// True while a process with this id runs on this machine.
+// True while a process with this id runs on this machine (one that has ended, even if its parent
+// has yet to collect it, runs no more).
 bool processIsRunning(std::int64_t pid);
 
 // Lock files --------------------------------------------------------------------------------------
@@ -91,18 +92,35 @@ bool processIsRunning(std::int64_t pid);
 
 enum class LockResult { Taken, Held, Failed };
 
-// Creates the lock file with an exclusive create (O_CREAT | O_EXCL), so two processes can never
-// both take it. Held when it exists already; Failed when it cannot be created (no folder, no
-// rights).
+// Creates the lock file holding this process's record, atomically: the record is written beside
+// it and linked to the lock's name, which like an exclusive create (O_CREAT | O_EXCL) succeeds for
+// one process only, and the lock is never seen empty. Where the file system has no hard links, the
+// exclusive create itself. Held when it exists already; Failed when it cannot be created (no
+// folder, no rights, a folder of that name).
 LockResult createLockFile(const QString &path);
 
 // True when the lock file was written by a process of this host that no longer runs. A lock of
 // another host, or one that cannot be read, is never stale: it may belong to a live station.
 bool lockIsStale(const QString &path);
 
-// Removes a stale lock so that it can be taken again: the lock is first moved aside atomically,
-// and only when what was moved is still the stale lock is it deleted (a fresh lock that another
-// process took in between is put back). True when the stale lock is gone.
+// Removes a stale lock. The processes of this machine that judge a lock stale do it one at a
+// time and judge it again before it goes, so a lock that another process took meanwhile is left
+// alone. True when the stale lock is gone.
 bool breakStaleLock(const QString &path);
+
+// Takes a stale lock over for this process: its record replaces the stale one in one rename, so
+// there is no moment without a lock in which another process could take it too. As for
+// breakStaleLock, a lock that is not stale (any more) is left alone; true when the lock is now
+// this process's.
+bool takeOverStaleLock(const QString &path);
+
+// The lock as the system takes it: created, or taken over when its holder has ended.
+LockResult takeLock(const QString &path);
+
+// Whether the lock file holds this process's record.
+bool ownsLock(const QString &path);
+// Removes the lock file only when it is this process's own (compared by its record); a lock that
+// another process holds now is left alone. True when this process's lock was removed.
+bool releaseLock(const QString &path);
 
 } // namespace platform

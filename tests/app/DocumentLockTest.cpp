@@ -17,6 +17,8 @@
 
 #include <optional>
 
+#include <unistd.h>
+
 using namespace doctest;
 
 namespace {
@@ -154,6 +156,24 @@ TEST_F(LockFixture, StaleLockOfThisMachineIsTakenOver)
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(QDir(dir.path()).entryList({"*.LK*"}, QDir::Files), QStringList{"Model_TDD.LK"});
     doc->UnLockDocument();
+}
+
+// A station taken for ended (its lock taken over by another) must not remove the lock that is the
+// other station's now: its release compares the lock's record with its own.
+TEST_F(LockFixture, ReleasingRemovesOnlyTheLockThisStationStillOwns)
+{
+    const std::string lock = path("Model_TDD.LK");
+    for (const QString &owner : {QStringLiteral("another-station"), platform::hostName()}) {
+        SCOPED_TRACE(owner.toStdString());
+        auto doc = openTeam();
+        ASSERT_TRUE(doc->LockDocument(false));
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(lock)));
+        writeLock(lock, owner, owner == platform::hostName() ? qint64(::getppid()) : kDeadPid);
+        doc->UnLockDocument();
+        EXPECT_TRUE(exists(lock)) << "the other station's lock stays";
+        EXPECT_FALSE(doc->HoldsLock());
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(lock)));
+    }
 }
 
 TEST_F(LockFixture, NonTeamDocumentWithoutFileGetsNoLockAndNoMessage)

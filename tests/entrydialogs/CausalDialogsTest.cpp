@@ -156,6 +156,12 @@ TEST(EquationScript, TranslatesOrRefusesEachLine)
         {"label = 'a\"%%SV\"x = 1'", nullptr},
         {"// say \"hi\"", nullptr},
         {"x = \"y\"", nullptr},
+        // "%%" would start a tag of the equation's choosing inside the translated one.
+        {"stock[%%ArrayGet[a;1]] = 1", nullptr},
+        {"y = SQRT(%%Quit)", nullptr},
+        {"label = 'a%%b'", nullptr},
+        {"// run %%Quit", nullptr},
+        {"share = 5 % 2", nullptr},
     };
     for (const auto &c : cases) {
         std::string script;

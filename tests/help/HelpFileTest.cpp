@@ -183,6 +183,46 @@ TEST_F(HelpFileFixture, EmptyTextsAreLeftOutAndReadBackEmpty)
     EXPECT_EQ(back->TopicArray[1].Title, QStringLiteral("No ID"));
 }
 
+// Custom titles of too few digits for one character read as no titles given, as the writer leaves
+// them out: the document reads the same after it is saved.
+TEST_F(HelpFileFixture, CustomTitlesOfTooFewDigitsReadAsNoneGiven)
+{
+    auto doc = freshDocument();
+    ReadHelpText(*doc, "<Tobrinel><General><Version>4</Version><CustomTitles>32</CustomTitles></General></Tobrinel>");
+    EXPECT_EQ(doc->CustomTitles, freshDocument()->CustomTitles);
+    const std::string written = treeText(*doc);
+    auto back = freshDocument();
+    ReadHelpText(*back, written);
+    EXPECT_EQ(treeText(*back), written);
+}
+
+// The version decides how every text and action is read: it is taken before anything else, wherever
+// the file gives it (what was read then comes back the same), and a second one changes nothing.
+TEST_F(HelpFileFixture, TheVersionIsKnownBeforeAnythingIsReadAndAGivenSecondOneChangesNothing)
+{
+    const std::string late =
+        "<Tobrinel><Actions Count=\"1\"><Action><Title>52007500</Title><LinuxAction>2</LinuxAction>"
+        "<LinuxEdit1>6C007300</LinuxEdit1></Action></Actions>"
+        "<General><Version>4</Version></General></Tobrinel>";
+    const std::string twice = "<Tobrinel><General><Version>2</Version><Version>4</Version></General>"
+                              "<Actions Count=\"1\"><Action><Title>Run</Title><LinuxAction>2</LinuxAction>"
+                              "<LinuxEdit1>ls</LinuxEdit1></Action></Actions></Tobrinel>";
+    auto doc = freshDocument();
+    EXPECT_EQ(ReadHelpText(*doc, late), HelpReadOutcome::Read);
+    EXPECT_EQ(doc->Version, 4);
+    EXPECT_EQ(doc->ActionArray[1].Title, QStringLiteral("Ru")) << "a version 4 text, in hex";
+    EXPECT_EQ(doc->ActionArray[1].LinuxAction, 0) << "version 4 keeps no Linux actions";
+    const std::string written = treeText(*doc);
+    auto back = freshDocument();
+    ReadHelpText(*back, written);
+    EXPECT_EQ(treeText(*back), written);
+    auto second = freshDocument();
+    EXPECT_EQ(ReadHelpText(*second, twice), HelpReadOutcome::ReadInPart);
+    EXPECT_EQ(second->Version, 2);
+    EXPECT_EQ(second->ActionArray[1].LinuxEdit1, QStringLiteral("ls")) << "read as the first version says";
+    EXPECT_TRUE(second->ReadInPartMessage.contains(QStringLiteral("gives its version more than once")));
+}
+
 // The fields the versions store differently, each written "4100" (the letter A in hex).
 std::string versionedFile(int version)
 {

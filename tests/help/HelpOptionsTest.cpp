@@ -96,6 +96,24 @@ TEST_F(OptionsFixture, EveryFieldSurvivesASaveAndALoad)
     EXPECT_TRUE(fileBytes().endsWith("</TobrinelOptions>\r\n") || fileBytes().endsWith("</TobrinelOptions>"));
 }
 
+// The file's line ends are CR LF, those inside a text too; a text holding a line end comes back
+// with it as it was kept (CR), not with a line feed added at every save.
+TEST_F(OptionsFixture, TextsHoldingLineEndsSurviveSavesAndLoads)
+{
+    AppOptionsRecType set = FactoryHelpOptions();
+    set.FindTexts[0] = "two\rlines";
+    set.FindCount = 1;
+    set.LastOpenedDocument = "\rstarts with a line end";
+    AppOptions = set;
+    ScriptedMessageBoxes boxes;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(SaveHelpOptions(file));
+        AppOptions = AppOptionsRecType{};
+        ASSERT_TRUE(LoadHelpOptions(file));
+        EXPECT_TRUE(sameOptions(AppOptions, set)) << round << HelpOptionsText(AppOptions);
+    }
+}
+
 TEST_F(OptionsFixture, MissingFileGivesTheFactoryValuesQuietly)
 {
     ScriptedMessageBoxes boxes;

@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace imagelibrarytest {
@@ -422,3 +424,19 @@ TEST(ImageLibrary, EscapeEndsAsDoneAndTheCallerTakesTheSelection)
 }
 
 } // namespace imagelibrarytest
+
+// A header's width and height reach 2^31 each; rows that no file can hold are never whole, however
+// large their product.
+TEST(ImageLibrary, ABitmapHeaderOfHugeRowsIsNeverWhole)
+{
+    using imagelibrarytest::bmpHeader;
+    const QByteArray small = bmpHeader(2, 2) + QByteArray(16, '\x10');
+    EXPECT_TRUE(PictureFileIsWhole(small, "bmp"));
+    EXPECT_FALSE(PictureFileIsWhole(small.left(small.size() - 1), "bmp"));
+    const qint32 most = std::numeric_limits<qint32>::max();
+    const qint32 least = std::numeric_limits<qint32>::min();
+    for (const auto &[w, h] :
+         {std::pair{most, most}, std::pair{most, least}, std::pair{most / 3, most}, std::pair{65536, most}}) {
+        EXPECT_FALSE(PictureFileIsWhole(bmpHeader(w, h) + QByteArray(64, '\0'), "bmp")) << w << " x " << h;
+    }
+}

@@ -207,3 +207,28 @@ TEST(ChartFiles, AWriteThatCannotHappenIsReportedAndChangesNothing)
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before);
 }
+
+TEST(ChartFiles, HalfAChartFileIsReadInPartAndSaysSo)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("Half.chrt")).toStdString();
+    ASSERT_TRUE(WriteChartFile(path, everySetting()));
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    file.close();
+    std::vector<BoxRequest> boxes;
+    auto previous = SetMessageBoxHandler([&](const BoxRequest &r) {
+        boxes.push_back(r);
+        return BoxAnswer::Ok;
+    });
+    ChartDefinition read;
+    ChartReadNotes notes;
+    EXPECT_TRUE(ReadChartFile(path, read, &notes)) << "what was read is used";
+    SetMessageBoxHandler(previous);
+    EXPECT_TRUE(notes.readInPart);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("FILE READ IN PART"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(path), std::string::npos);
+    EXPECT_EQ(read.chartType, "Area") << "an entry before the cut is applied";
+}

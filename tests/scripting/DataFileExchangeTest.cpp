@@ -226,3 +226,29 @@ TEST(DataFileExchange, ImportDialogLeavesEverythingWhenTheFileCannotBeRead)
     dialog.OKBtn->click();
     EXPECT_EQ(values, (std::vector<std::string>{"1$|~2"}));
 }
+
+// A value cannot hold the separator of values: an imported field or default holding it would give
+// its item more values than it has. It is taken out, and the dialog says so.
+TEST(DataFileExchange, ImportedSeparatorsAreTakenOutAndNoItemGainsValues)
+{
+    std::vector<std::string> values{"12", "1$|~2", "p$|~q$|~r"};
+    EXPECT_EQ(ImportDataText(values, SplitImportLines("a$|~b,$$|~|~\r\nc"), ',', false, targets({1, 2}), true, "d$|~e"),
+              3);
+    EXPECT_EQ(values, (std::vector<std::string>{"12", "ab$|~c", "$|~$|~de"}));
+
+    std::vector<std::string> items{"12", "1$|~2"};
+    TImportDataFileDlg dialog({"Speed", "Samples"}, {"variable#kmh", "array##2"}, items);
+    std::vector<std::string> boxes;
+    const MessageBoxHandler keptBoxes = SetMessageBoxHandler([&](const BoxRequest &r) {
+        boxes.push_back(r.text);
+        return BoxAnswer::Ok;
+    });
+    dialog.Format.CommaColumn->setChecked(true);
+    dialog.SetInput("x$|~y\r\nz");
+    dialog.Targets[0]->setCurrentIndex(1);
+    dialog.OKBtn->click();
+    SetMessageBoxHandler(keptBoxes);
+    EXPECT_EQ(items, (std::vector<std::string>{"12", "xy$|~z"}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("VALUES CHANGED ON IMPORT"), std::string::npos) << boxes[0];
+}

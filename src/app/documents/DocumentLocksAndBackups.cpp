@@ -96,12 +96,7 @@ bool TDocument::LockDocument(bool ignorErrors)
     if (fReadOnly && IsFileReadOnly(fFilename))
         return true;
     const QString lockPath = DocumentLocalPath(LockFileName(fFilename));
-    auto attempt = [&lockPath] {
-        platform::LockResult result = platform::createLockFile(lockPath);
-        if (result == platform::LockResult::Held && platform::breakStaleLock(lockPath))
-            result = platform::createLockFile(lockPath);
-        return result == platform::LockResult::Taken;
-    };
+    auto attempt = [&lockPath] { return platform::takeLock(lockPath) == platform::LockResult::Taken; };
     bool locked = fHoldsLock || attempt();
     for (int tries = 0; tries < kLockRetries && !locked && !TeamMonitorBusy; ++tries) {
         lockWaiter(kLockWaitMilliseconds);
@@ -135,7 +130,9 @@ void TDocument::UnLockDocument()
 {
     if (!fHoldsLock)
         return;
-    ForceDeleteFile(LockFileName(fFilename));
+    // Only this station's own lock goes: had it been taken over meanwhile (this station was
+    // taken for ended), the lock is another station's now.
+    platform::releaseLock(DocumentLocalPath(LockFileName(fFilename)));
     fHoldsLock = false;
     LastAutoSaveTime = fWasAutoSaveTime;
 }

@@ -1,6 +1,7 @@
 #include "app/options/DataFile.h"
 
 #include "runtime/CharClasses.h"
+#include "runtime/FileBytes.h"
 #include "runtime/MsgB.h"
 #include "runtime/XMLNode.h"
 
@@ -45,32 +46,113 @@ bool isXmlName(const std::string &name)
     return true;
 }
 
+// The name a variable was written under: its tag, or the name kept beside the neutral tag (which
+// may be any text, the empty one too).
+std::string storedName(const TXMLNode &variable)
+{
+    if (variable.TagView() == kNeutralItemTag) {
+        for (std::int32_t i = 1; i < variable.AttributeCount(); ++i)
+            if (variable.AttributeName(i) == kItemNameAttribute)
+                return std::string(variable.AttributeValue(i));
+    }
+    return variable.Tag();
+}
+
+std::string_view trimmedEnd(std::string_view text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A written file ends with the close of its root; a file cut anywhere before does not. (Values
+// hold no raw "<", so nothing inside one can look like the close.)
+bool rootCloses(std::string_view text)
+{
+    text = trimmedEnd(text);
+    const std::string close = "</" + std::string(kDataFileTag) + ">";
+    if (text.ends_with(close))
+        return true;
+    // An empty root written as one tag.
+    const std::size_t last = text.rfind('<');
+    return text.ends_with("/>") && last != std::string_view::npos && text.substr(last + 1).starts_with(kDataFileTag)
+           && text.find_first_of(">", last) == text.size() - 1;
+}
+
+// Whether the last element of this tag that the text opens is closed again (or empty).
+bool elementCloses(std::string_view text, const std::string &tag)
+{
+    const std::string open = "<" + tag;
+    for (std::size_t at = text.rfind(open); at != std::string_view::npos;
+         at = at ? text.rfind(open, at - 1) : std::string_view::npos) {
+        const std::size_t after = at + open.size();
+        if (after < text.size() && text[after] != '>' && text[after] != '/' && text[after] != ' ' && text[after] != '\t'
+            && text[after] != '\r' && text[after] != '\n')
+            continue; // a longer tag that begins with this one
+        const std::size_t end = text.find('>', after);
+        if (end == std::string_view::npos)
+            return false;
+        if (text[end - 1] == '/')
+            return true;
+        return text.find("</" + tag, end) != std::string_view::npos;
+    }
+    return false;
+}
+
 } // namespace
 
-void ReadDataFile(const std::string &fileName, StringList &names, StringList &values, StringList &types)
+DataFileRead ReadDataFile(const std::string &fileName, StringList &names, StringList &values, StringList &types)
 {
     names.clear();
     values.clear();
     types.clear();
     LastError = 0;
+    std::string text;
+    if (!ReadFileBytes(LocalFileName(fileName), text))
+        return DataFileRead::Missing;
     TXMLNode doc(kXmlDocument);
-    doc.ReadXML(fileName);
+    doc.ReadXMLFileBytes(text);
     std::int32_t top = 0;
     TXMLNode *file = nullptr;
+    std::string lastTag;
+    bool rooted = false;
     while (doc.IterateChildren(top, file)) {
         if (file->fNodeType == kXmlComment || file->Tag() != kDataFileTag)
             continue;
+        rooted = true;
         std::int32_t position = 0;
         TXMLNode *variable = nullptr;
         while (file->IterateChildren(position, variable)) {
             if (variable->fNodeType == kXmlComment || variable->fNodeType == kXmlText)
                 continue;
-            const std::string stored = variable->Attribute(std::string(kItemNameAttribute));
-            names.push_back(stored.empty() ? variable->Tag() : stored);
+            names.push_back(storedName(*variable));
             types.push_back(variable->Attribute("Type"));
             values.push_back(variable->GetValue());
+            lastTag = variable->Tag();
         }
     }
+    if (!rooted || rootCloses(text))
+        return DataFileRead::Whole;
+
+    // The file ends inside its root: what follows the cut is lost, and a variable the cut went
+    // through may have only part of its value, so it is left out rather than passed on as it is.
+    std::string said;
+    if (!names.empty() && !elementCloses(text, lastTag)) {
+        said = "The variable \"" + names.back() + "\" was cut off and is left out; ";
+        names.pop_back();
+        types.pop_back();
+        values.pop_back();
+    }
+    said += std::to_string(names.size()) + " variable(s) before the cut were read";
+    if (!names.empty())
+        said += ", the last \"" + names.back() + "\"";
+    said += ", and whatever followed is missing.";
+    CustomMessage = "FILE READ IN PART" + MessageSeparator + "The file ends before its end.  " + said + MessageSeparator
+                    + fileName;
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
+    return DataFileRead::InPart;
 }
 
 bool WriteDataFile(const std::string &fileName, const StringList *names, const StringList &values,

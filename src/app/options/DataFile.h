@@ -13,8 +13,16 @@
 
 using StringList = std::vector<std::string>;
 
+enum class DataFileRead {
+    Whole,   // the whole file
+    Missing, // no file, or one that cannot be read: the lists are empty
+    InPart,  // the file ends before its end: what was read, with a message saying what was left out
+};
+
 // Fills three new parallel lists from the file; a missing or unreadable file gives empty lists.
-void ReadDataFile(const std::string &fileName, StringList &names, StringList &values, StringList &types);
+// A file cut short gives the variables before the cut (one the cut went through is left out) and
+// shows a message that says so.
+DataFileRead ReadDataFile(const std::string &fileName, StringList &names, StringList &values, StringList &types);
 // Writes the lists, replacing the file; `names` may be absent (an empty "DataFile" element).
 // A failure is shown (message 2842 with the file name); false then.
 bool WriteDataFile(const std::string &fileName, const StringList *names, const StringList &values,

@@ -119,8 +119,13 @@ void TDataDoc::DoRead()
             refuseUnavailableTeam();
             return;
         }
-        if (!LockDocument(false))
+        if (!LockDocument(false)) {
+            // Without the lock nothing is read: kept open, the empty document's first save would
+            // lay out a new team file over the shared one and every station's entries would be
+            // gone. The opening fails; the lock's message has been shown.
+            OpenSucceeded = false;
             return;
+        }
     }
     // A team dictionary's lock goes again however the reading ends.
     struct Unlock {

@@ -196,7 +196,9 @@ bool EquationTermsToScript(const std::vector<std::string> &termData, const std::
 bool TranslateEquationLine(const std::string &line, std::string &scriptLine)
 {
     scriptLine.clear();
-    if (line.find('"') != std::string::npos)
+    // "%%" starts a tag wherever the script holds it: inside a subscript, an argument, a string or
+    // a comment it would run a tag the equation names, so the equation language has none.
+    if (line.find('"') != std::string::npos || line.find("%%") != std::string::npos)
         return false;
     if (line.size() >= 2 && line[0] == '/' && line[1] == '/') {
         std::string text = line.substr(2);

@@ -28,7 +28,8 @@ bool EquationTermsToScript(const std::vector<std::string> &termData, const std::
 
 // Translates one non-empty equation or comment line. A line holding a double quote is refused:
 // the script tags quote their text with it, so it would end the tag early and let the rest of the
-// line be read as tags of its own.
+// line be read as tags of its own. A line holding "%%" is refused too: it would start a tag of
+// its own inside the translated one.
 bool TranslateEquationLine(const std::string &line, std::string &scriptLine);
 
 // The whole equation text (CR, LF or CR LF line ends) as script text with CR between lines.

@@ -168,8 +168,14 @@ bool PictureFileIsWhole(const QByteArray &bytes, const QByteArray &format)
         // Only the uncompressed forms have a known length; run-coded ones are left to the reader.
         if (compression != 0 && compression != 3)
             return true;
+        if (width <= 0)
+            return false;
+        // Width and height come from the file and reach 2^31 each: their product is compared by
+        // division, never formed, so no header can overflow it.
         const qint64 stride = (width * bits + 31) / 32 * 4;
-        return width > 0 && stride > 0 && qint64(offset) + stride * std::abs(height) <= bytes.size();
+        const qint64 rows = std::abs(height);
+        const qint64 room = qint64(bytes.size()) - qint64(offset);
+        return stride > 0 && room >= 0 && (rows == 0 || stride <= room / rows);
     }
     if (format == "jpeg") {
         // The end-of-image marker, give or take some padding a writer left after it.

@@ -51,13 +51,14 @@ QString quoted(std::string_view text)
 
 class HelpReader {
 public:
-    explicit HelpReader(HelpDocument &doc) : m_doc(doc) {}
+    explicit HelpReader(HelpDocument &doc) : m_doc(doc), m_version(doc.Version) {}
 
     // `whole`: the text ends with the root's closing tag. The XML reader takes a text that was cut
     // off for one whose open elements all end there, so a cut file would otherwise read as a
     // shorter document, and a save would make the loss permanent.
     void readDocument(const TXMLNode &document, bool whole)
     {
+        takeVersion(document);
         bool sawRoot = false;
         for (int i = 1; i <= document.ChildCount(); ++i) {
             const TXMLNode *root = document.ChildAt(i);
@@ -71,6 +72,12 @@ public:
         else if (!whole)
             note(QStringLiteral("The file ends before the help document does: it was cut off, and what followed "
                                 "is missing."));
+        if (m_doc.Version != m_version) {
+            note(QStringLiteral("The file gives its version more than once; it was read as version %1, the first "
+                                "it gives.")
+                     .arg(m_version));
+            m_doc.Version = m_version;
+        }
     }
 
     void noteNotAFile()
@@ -89,7 +96,9 @@ private:
             m_notes.append(text);
     }
 
-    std::int16_t version() const { return m_doc.Version; }
+    // The version decides how texts and actions are read, so it is known before anything else is
+    // read and stays for the whole file (takeVersion), wherever and however often the file gives it.
+    std::int16_t version() const { return m_version; }
 
     bool storedAsHex(TextKind kind) const
     {
@@ -343,7 +352,9 @@ private:
                 if (!emptyText)
                     m_doc.WindowsFont = m_doc.MacintoshFont = m_doc.LinuxFont = e.GetValue();
             } else if (tag == "CustomTitles" && !emptyText) {
-                m_doc.CustomTitles = unicode(e, TextKind::Late, "the custom titles");
+                // Digits too few for one character decode to nothing: that too is a missing text.
+                if (QString titles = unicode(e, TextKind::Late, "the custom titles"); !titles.isEmpty())
+                    m_doc.CustomTitles = std::move(titles);
             } else if (tag == "GlobalTopicLinks") {
                 m_doc.GlobalLinkCount = heldCount(e, kMaxGlobalLinks, QStringLiteral("global links"));
                 int last = 0, found = 0;
@@ -705,7 +716,33 @@ private:
         });
     }
 
+    // The first "Version" of the first document's "General"; a file that gives none keeps the
+    // version it starts with.
+    void takeVersion(const TXMLNode &document)
+    {
+        for (int i = 1; i <= document.ChildCount(); ++i) {
+            const TXMLNode *root = document.ChildAt(i);
+            if (root->fNodeType != kXmlElement || root->TagView() != "Tobrinel")
+                continue;
+            const TXMLNode *general = root->FindChild("General");
+            const TXMLNode *version = general ? general->FindChild("Version") : nullptr;
+            if (version) {
+                // A version this program does not know, or no number at all, is read as the current
+                // one, as the element's own reading says (readVersion).
+                std::int32_t given = 0;
+                try {
+                    given = integer(*version);
+                } catch (const ConversionStop &) {
+                }
+                m_version = given >= 1 && given <= kHelpFileVersion ? static_cast<std::int16_t>(given)
+                                                                     : static_cast<std::int16_t>(kHelpFileVersion);
+            }
+            return;
+        }
+    }
+
     HelpDocument &m_doc;
+    std::int16_t m_version;
     QStringList m_notes;
 };
 

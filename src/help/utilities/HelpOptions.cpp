@@ -137,7 +137,9 @@ bool ParseHelpOptions(std::string_view text, AppOptionsRecType &options)
         return false;
     TXMLNode document(kXmlDocument);
     try {
-        document.ReadXMLFromText(text);
+        // The file is written with CR LF line ends, those inside a text too: texts are read with
+        // CR line ends, as they are kept, so that a text holding a line end reads back the same.
+        document.ReadXMLFromText(ToCRLineEnds(text));
     } catch (const MyException &) {
         return false;
     }

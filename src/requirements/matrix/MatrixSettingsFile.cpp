@@ -472,10 +472,7 @@ bool MatrixSettingsFile::takeHold()
     if (fHeld)
         return true;
     const QString lock = LockPath();
-    platform::LockResult result = platform::createLockFile(lock);
-    if (result == platform::LockResult::Held && platform::breakStaleLock(lock))
-        result = platform::createLockFile(lock);
-    fHeld = result == platform::LockResult::Taken;
+    fHeld = platform::takeLock(lock) == platform::LockResult::Taken;
     return fHeld;
 }
 
@@ -483,7 +480,7 @@ void MatrixSettingsFile::Release()
 {
     if (!fHeld)
         return;
-    QFile::remove(LockPath());
+    platform::releaseLock(LockPath());
     fHeld = false;
 }
 

@@ -266,10 +266,11 @@ bool ReadChartFile(const std::string &path, ChartDefinition &definition, ChartRe
     DataFileLists lists;
     if (path.empty() || !QFileInfo(platform::localPath(platform::fileNameToQString(path))).isFile())
         return false;
-    ReadDataFile(path, lists.names, lists.values, lists.types);
+    const DataFileRead read = ReadDataFile(path, lists.names, lists.values, lists.types);
     if (lists.names.empty())
         return false;
-    const ChartReadNotes found = ApplyChartEntries(lists, definition);
+    ChartReadNotes found = ApplyChartEntries(lists, definition);
+    found.readInPart = read == DataFileRead::InPart;
     if (notes)
         *notes = found;
     return true;

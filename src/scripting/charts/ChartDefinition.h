@@ -86,6 +86,7 @@ struct ChartDefinition {
 struct ChartReadNotes {
     bool unknownChartType = false; // "ChartType" held no chart type: the type was left as it was
     bool pictureLeftOut = false;   // "PicturePosition" and "PictureData" disagree or are too large
+    bool readInPart = false;       // the file ends early: only the entries before the cut were applied (said)
 };
 
 // Applies the entries found in the lists over `definition`; an entry that is missing leaves its
@@ -97,6 +98,7 @@ ChartReadNotes ApplyChartEntries(const DataFileLists &lists, ChartDefinition &de
 DataFileLists BuildChartDefinition(const ChartDefinition &definition);
 
 // Reads a chart file; false (definition untouched) when the file is missing or holds no entries.
+// A file cut short applies the entries before the cut, with a message that says so.
 bool ReadChartFile(const std::string &path, ChartDefinition &definition, ChartReadNotes *notes = nullptr);
 // Writes through a temporary file renamed over the old one: a write that fails is reported
 // (message 2842) and keeps the old file; false then.

@@ -109,9 +109,21 @@ std::vector<std::string> SplitImportLines(const std::string &text)
     return lines;
 }
 
-void ImportDataText(std::vector<std::string> &values, const std::vector<std::string> &lines, char delimiter, bool byRow,
-                    const std::array<int, kImportTargets> &targets, bool useDefault, const std::string &defaultText)
+int ImportDataText(std::vector<std::string> &values, const std::vector<std::string> &lines, char delimiter, bool byRow,
+                   const std::array<int, kImportTargets> &targets, bool useDefault, const std::string &defaultText)
 {
+    int cleaned = 0;
+    // Taken out until none is left: removing one may join the pieces of another.
+    auto withoutSeparator = [&cleaned](std::string text) {
+        const std::string separator = kDataValueSeparator;
+        bool changed = false;
+        for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator)) {
+            text.erase(at, separator.size());
+            changed = true;
+        }
+        cleaned += changed ? 1 : 0;
+        return text;
+    };
     std::vector<std::vector<std::string>> table;
     table.reserve(lines.size());
     for (const std::string &line : lines)
@@ -132,9 +144,9 @@ void ImportDataText(std::vector<std::string> &values, const std::vector<std::str
         std::vector<std::string> item = SplitDataValues(valueText);
         for (std::size_t v = 0; v < item.size(); ++v) {
             if (v < imported)
-                item[v] = valueAt(v);
+                item[v] = withoutSeparator(valueAt(v));
             else if (useDefault)
-                item[v] = defaultText;
+                item[v] = withoutSeparator(defaultText);
         }
         valueText = JoinDataValues(item);
     };
@@ -151,4 +163,5 @@ void ImportDataText(std::vector<std::string> &values, const std::vector<std::str
                 store(*item, lineCount, [&](std::size_t v) { return field(v, c); });
         }
     }
+    return cleaned;
 }

@@ -27,6 +27,8 @@ inline constexpr int kImportTargets = 10;
 // the item that takes column k+1 (by column) or line k+1 (by row), or -1 for "Unused Data".
 // Only existing values are replaced: an import never grows or shrinks an item, and a text with
 // more lines or fields than an item holds leaves the rest unstored. With `useDefault`, an item's
-// values beyond the imported ones become `defaultText`.
-void ImportDataText(std::vector<std::string> &values, const std::vector<std::string> &lines, char delimiter, bool byRow,
-                    const std::array<int, kImportTargets> &targets, bool useDefault, const std::string &defaultText);
+// values beyond the imported ones become `defaultText`. A value can never hold the separator of
+// values ("$|~"): it is taken out of every imported value (and of the default text), so that an
+// item never gains values; the answer is how many values it was taken out of.
+int ImportDataText(std::vector<std::string> &values, const std::vector<std::string> &lines, char delimiter, bool byRow,
+                   const std::array<int, kImportTargets> &targets, bool useDefault, const std::string &defaultText);

@@ -1,5 +1,6 @@
 #include "scripting/datafiles/DataExchangeDlgs.h"
 
+#include "app/options/DataFile.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "runtime/CharBlockOps.h"
@@ -256,8 +257,17 @@ void TImportDataFileDlg::OKBtnClick()
         std::array<int, kImportTargets> targets{};
         for (std::size_t k = 0; k < kImportTargets; ++k)
             targets[k] = Targets[k]->currentData().toInt();
-        ImportDataText(fValues, fLines, Format.delimiter(), Format.byRow(), targets, DefaultCheckBox->isChecked(),
-                       platform::toCp1252(DefaultEdit->text()));
+        const int cleaned = ImportDataText(fValues, fLines, Format.delimiter(), Format.byRow(), targets,
+                                           DefaultCheckBox->isChecked(), platform::toCp1252(DefaultEdit->text()));
+        if (cleaned > 0) {
+            CustomMessage = "VALUES CHANGED ON IMPORT" + MessageSeparator + std::to_string(cleaned)
+                            + " imported value(s) held \"" + kDataValueSeparator
+                            + "\", which separates the values of a data file; it was taken out of them, so that "
+                              "no array or list gained values.";
+            LastError = kCustomMessage;
+            ShowLastError();
+            LastError = 0;
+        }
     }
     accept();
 }

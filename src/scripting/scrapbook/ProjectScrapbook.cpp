@@ -65,22 +65,20 @@ public:
     ~ScrapbookLock()
     {
         if (fTaken)
-            QFile::remove(fPath);
+            platform::releaseLock(fPath);
     }
     ScrapbookWrite Take()
     {
         QElapsedTimer waited;
         waited.start();
         for (;;) {
-            switch (platform::createLockFile(fPath)) {
+            switch (platform::takeLock(fPath)) {
             case platform::LockResult::Taken:
                 fTaken = true;
                 return ScrapbookWrite::Written;
             case platform::LockResult::Failed:
                 return ScrapbookWrite::Failed;
             case platform::LockResult::Held:
-                if (platform::lockIsStale(fPath) && platform::breakStaleLock(fPath))
-                    continue;
                 break;
             }
             if (waited.elapsed() > kLockWaitMs)

@@ -3,10 +3,18 @@
 #include "app/core/AppGlobals.h"
 #include "dicttools/team/TeamMessages.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+
 #include <map>
 #include <optional>
 #include <set>
 #include <random>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -435,6 +443,129 @@ TEST_F(Consolidation, StationsEditingAtRandomEndWithTheSameEntries)
         EXPECT_EQ(entriesOf(*doc), expected);
         EXPECT_TRUE(doc->EntryTreeIsSound());
     }
+}
+
+// Stations of one team file in processes of their own (this program started again with a
+// station's part to play), adding and changing entries at the same time and ending while they
+// hold the document's lock.
+constexpr int kTeamStations = 3;
+constexpr int kTeamRounds = 3;
+constexpr const char *kTeamStationVariable = "QV_TEAM_STATION";
+
+std::string stationEntry(int station, int round)
+{
+    return "S" + std::to_string(station) + "E" + std::to_string(round);
+}
+
+std::unique_ptr<QProcess> startTeamStation(const std::string &file, int station)
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    environment.remove(QStringLiteral("GTEST_OUTPUT"));
+    environment.insert(QLatin1String(kTeamStationVariable),
+                       QString::fromStdString(file) + QLatin1Char('|') + QString::number(station));
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=Consolidation.DISABLED_TeamStation"),
+                    QStringLiteral("--gtest_also_run_disabled_tests")});
+    return process;
+}
+
+// The part a started station plays: station -1 only opens the file and ends holding its lock;
+// the others add an entry each round and change the one of the round before, saving each round
+// until the save goes through, and end holding the lock. Exit codes: 3 as planned, 4 the file
+// never opened, 5 a save never went through.
+TEST_F(Consolidation, DISABLED_TeamStation)
+{
+    const QStringList role = qEnvironmentVariable(kTeamStationVariable).split(QLatin1Char('|'));
+    ASSERT_EQ(role.size(), 2);
+    const std::string file = role[0].toStdString();
+    const int station = role[1].toInt();
+    SetLockRetryWaiter([](int) { ::usleep(3000); });
+    std::unique_ptr<TDataDoc> doc;
+    for (int attempt = 0; attempt < 2000 && !doc; ++attempt) {
+        auto tried = opened(file, "Station " + std::to_string(station));
+        if (OpenSucceeded)
+            doc = std::move(tried);
+        else
+            ::usleep(2000);
+    }
+    if (!doc)
+        std::_Exit(4);
+    for (int round = 0; station >= 0 && round < kTeamRounds; ++round) {
+        add(*doc, stationEntry(station, round), stationEntry(station, round) + " added\r");
+        if (round > 0)
+            change(*doc, stationEntry(station, round - 1), stationEntry(station, round - 1) + " changed\r");
+        bool saved = false;
+        for (int attempt = 0; attempt < 2000 && !saved; ++attempt) {
+            saved = save(*doc);
+            if (!saved)
+                ::usleep(2000);
+        }
+        if (!saved) {
+            for (const std::string &box : boxes)
+                std::fprintf(stderr, "station %d: %s\n", station, box.c_str());
+            std::_Exit(5);
+        }
+    }
+    for (int attempt = 0; attempt < 2000 && !team(*doc).ReadCommon(true); ++attempt)
+        ::usleep(2000);
+    std::_Exit(doc->HoldsLock() ? 3 : 6);
+}
+
+TEST_F(Consolidation, StationsInProcessesOfTheirOwnKeepEveryChangeAndOutliveEndedHolders)
+{
+    const std::string file = created();
+    // A station that ended while it held the lock, before the others began.
+    {
+        auto first = startTeamStation(file, -1);
+        ASSERT_TRUE(first->waitForFinished(120'000));
+        ASSERT_EQ(first->exitCode(), 3);
+    }
+    std::vector<std::unique_ptr<QProcess>> stations;
+    for (int s = 0; s < kTeamStations; ++s)
+        stations.push_back(startTeamStation(file, s));
+    // A bound on the whole run, so that a station that waits for ever fails the test instead of
+    // hanging it; far beyond what the run needs.
+    const QDeadlineTimer deadline(240'000);
+    std::vector<bool> done(stations.size(), false);
+    std::size_t ended = 0;
+    // Polled in turn, so that each station is collected as it ends.
+    while (ended < stations.size() && !deadline.hasExpired()) {
+        for (std::size_t s = 0; s < stations.size(); ++s) {
+            if (done[s] || !stations[s]->waitForFinished(20))
+                continue;
+            done[s] = true;
+            ++ended;
+            EXPECT_EQ(stations[s]->exitStatus(), QProcess::NormalExit) << "station " << s;
+            EXPECT_EQ(stations[s]->exitCode(), 3) << "station " << s;
+        }
+    }
+    for (std::size_t s = 0; s < stations.size(); ++s) {
+        EXPECT_TRUE(done[s]) << "station " << s << " hangs";
+        if (!done[s]) {
+            stations[s]->kill();
+            stations[s]->waitForFinished();
+        }
+    }
+
+    // Every station ended holding the lock; a new one takes it over and finds every change.
+    SetLockRetryWaiter([](int) { ::usleep(3000); });
+    auto fresh = opened(file, "Checker");
+    ASSERT_TRUE(OpenSucceeded);
+    std::map<std::string, std::string> expected{{"Customer", "Definition of Customer\r"},
+                                                {"Invoice", "Definition of Invoice\r"},
+                                                {"Order", "Definition of Order\r"}};
+    for (int s = 0; s < kTeamStations; ++s)
+        for (int round = 0; round < kTeamRounds; ++round)
+            expected[stationEntry(s, round)] = stationEntry(s, round)
+                                               + (round + 1 < kTeamRounds ? " changed\r" : " added\r");
+    EXPECT_EQ(entriesOf(*fresh), expected);
+    EXPECT_TRUE(fresh->EntryTreeIsSound());
 }
 
 } // namespace

@@ -594,3 +594,28 @@ TEST_F(TeamFile, ATeamTemplateGivesANewDocumentItsEntriesAndLeavesTheTemplateAlo
 }
 
 } // namespace
+
+namespace {
+
+// A station that cannot have the lock while it opens reads nothing: were the empty document kept
+// open, its first save would lay out a new team file over the shared one.
+TEST_F(TeamFile, OpeningWhileAnotherStationHoldsTheLockFailsAndLeavesTheFileAlone)
+{
+    const std::string file = created();
+    auto ann = opened(file);
+    ASSERT_TRUE(OpenSucceeded);
+    ASSERT_TRUE(team(*ann).ReadCommon());
+    const std::string before = readAt(file, 0, 1 << 20);
+    boxes.clear();
+    auto bob = opened(file, "Bob Other");
+    EXPECT_FALSE(OpenSucceeded);
+    EXPECT_TRUE(shown("This Team document is currently locked by another user."));
+    EXPECT_EQ(boxes.size(), 1u) << "one message says why";
+    EXPECT_TRUE(readAt(file, 0, 1 << 20) == before);
+    team(*ann).WriteCommon(false);
+    auto again = opened(file, "Bob Other");
+    EXPECT_TRUE(OpenSucceeded) << "once the lock is free the file opens";
+    EXPECT_EQ(again->fState.NumberOfEntries, 3);
+}
+
+} // namespace
