@@ -24,7 +24,8 @@ struct HelpDocument;
 //   Condition: $$Pro                   the topic's condition (optional)
 //
 // Every topic title is a global link to its topic, so "%@[Data Flow Diagrams]" in any body
-// links there; the document holds the global links that some body uses. The body is Tobrinel's markup, written as paragraphs:
+// links there; the document holds the global links that some body uses. The body is Tobrinel's markup, written as
+// paragraphs:
 //   - lines that follow each other are one paragraph (joined by a blank); an empty line ends it;
 //   - "# text" is a header line (the header style, "%H[...]");
 //   - "- text" is a list item with a dot (plain text without tags, one line; "- term :: text" sets

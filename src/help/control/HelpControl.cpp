@@ -291,7 +291,8 @@ void ParseCommandLine(THelpForm &form, const QStringList &arguments)
         return;
     // Started without a name and with no document to reopen (a first start): the window opens
     // empty, for New or Open, and says nothing of a document nobody named.
-    if (arguments.isEmpty() && !QFileInfo(HelpDocumentFile(start.document, QFileInfo(ProgramFilePath()).absolutePath())).isFile())
+    if (arguments.isEmpty()
+        && !QFileInfo(HelpDocumentFile(start.document, QFileInfo(ProgramFilePath()).absolutePath())).isFile())
         return;
     openNamed(form, start.document, start.topicID);
 }

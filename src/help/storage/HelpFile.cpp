@@ -735,7 +735,7 @@ private:
                 } catch (const ConversionStop &) {
                 }
                 m_version = given >= 1 && given <= kHelpFileVersion ? static_cast<std::int16_t>(given)
-                                                                     : static_cast<std::int16_t>(kHelpFileVersion);
+                                                                    : static_cast<std::int16_t>(kHelpFileVersion);
             }
             return;
         }

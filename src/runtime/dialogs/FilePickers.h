@@ -45,7 +45,7 @@ struct FileDialogRequest {
     // The folder is that of the document the window shows: the dialog starts there even when it
     // is the program's own folder (a help document shipped beside the program).
     bool documentFolder = false;
-    int filterIndex = 1;   // the filter entry in force at the start, 1 for the first
+    int filterIndex = 1; // the filter entry in force at the start, 1 for the first
     // When set, receives the entry in force when the user chose a file (untouched on Cancel).
     int *chosenFilterIndex = nullptr;
 };
