@@ -1,7 +1,11 @@
 #pragma once
 // Whole-process benchmarks: a program started afresh for each iteration and waited for, its wall
-// time the iteration's and its peak resident memory (the kernel's account of the child, which a
-// QProcess does not give) the counter "peak_MiB".
+// time the iteration's and its peak resident memory the counter "peak_MiB". The peak is taken by
+// GNU time (/usr/bin/time, Debian package time), which starts the program from a process of its
+// own: the kernel's account of a child started straight from here counts this process's own
+// resident size as the child's peak (it is carried over when the child replaces itself with the
+// program), so a copy by cp would read as large as the benchmark. Without GNU time that account
+// is used, an upper bound. The extra process adds about a millisecond to both sides of a pair.
 
 #include <benchmark/benchmark.h>
 
@@ -9,8 +13,11 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,8 +49,19 @@ inline double runEach(benchmark::State &state, const std::vector<std::string> &c
                       const std::vector<std::string> &settings = {})
 {
     std::vector<std::string> environment = environmentWith(settings);
+    std::vector<std::string> started = command;
+    char report[] = "/tmp/qv-bench-peak-XXXXXX";
+    bool timed = false;
+    if (access("/usr/bin/time", X_OK) == 0) {
+        const int made = mkstemp(report);
+        timed = made >= 0;
+        if (timed)
+            close(made);
+    }
+    if (timed)
+        started.insert(started.begin(), {"/usr/bin/time", "-f", "%M", "-o", report});
     std::vector<char *> argv, envp;
-    for (const std::string &word : command)
+    for (const std::string &word : started)
         argv.push_back(const_cast<char *>(word.c_str()));
     argv.push_back(nullptr);
     for (std::string &setting : environment)
@@ -66,9 +84,22 @@ inline double runEach(benchmark::State &state, const std::vector<std::string> &c
             state.SkipWithError("the process failed");
             break;
         }
-        peak = std::max(peak, double(usage.ru_maxrss) / 1024.0);
+        long kilobytes = usage.ru_maxrss;
+        if (timed) {
+            std::FILE *file = std::fopen(report, "r");
+            if (file == nullptr || std::fscanf(file, "%ld", &kilobytes) != 1) {
+                state.SkipWithError("the peak memory was not reported");
+                if (file != nullptr)
+                    std::fclose(file);
+                break;
+            }
+            std::fclose(file);
+        }
+        peak = std::max(peak, double(kilobytes) / 1024.0);
     }
     posix_spawn_file_actions_destroy(&actions);
+    if (timed)
+        std::remove(report);
     state.counters["peak_MiB"] = peak;
     return peak;
 }
