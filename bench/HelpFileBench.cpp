@@ -2,7 +2,12 @@
 // words each, 100 pictures of 200 x 200 with varied pixels, packed) beside libxml2 parsing the same
 // file; saving it (revision copies off) beside copying the file, and beside writing the same bytes
 // the way a save does (flushed to disk, renamed); and the run packing of a 10 MB pixel string both
-// ways.
+// ways. The open is also measured as a user's start meets it: cold, in a fresh process each time,
+// the help program itself opening the document to its first topic (and this program run again
+// with --open, the reading alone) against `xmllint --noout` on the same file, with the peak memory
+// of each process. Run with --benchmark_enable_random_interleaving=true so that the two sides of a
+// pair take turns.
+#include "ChildProcess.h"
 #include "PairReport.h"
 
 #include "help/model/HelpDocument.h"
@@ -17,8 +22,10 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -154,6 +161,48 @@ void BM_SaveCopyOfHelpDocument(benchmark::State &state)
     }
 }
 
+void runProcess(benchmark::State &state, const std::vector<std::string> &command,
+                const std::vector<std::string> &settings = {})
+{
+    benchchild::runEach(state, command, settings);
+    state.counters["file_MiB"] = double(QFile(files().document).size()) / (1024.0 * 1024.0);
+}
+
+// The help program as a user starts it on the document: its window made (off screen), the
+// document read and its first topic shown, and the program closed again, as an unattended run
+// does. Its options go to a folder of the benchmark's own, never the user's.
+void BM_TobrinelOpensDocumentProcess(benchmark::State &state)
+{
+#ifdef QV_TOBRINEL_PROGRAM
+    static QTemporaryDir home;
+    const std::string folder = home.path().toStdString();
+    runProcess(state, {QV_TOBRINEL_PROGRAM, files().document.toStdString()},
+               {"QT_QPA_PLATFORM=offscreen", "HOME=" + folder, "XDG_CONFIG_HOME=" + folder + "/config",
+                "TOBRINEL_UNATTENDED_LOG=" + folder + "/boxes.log"});
+#else
+    state.SkipWithError("the help program is not built");
+#endif
+}
+
+// The reading alone in a fresh process: this program run again with --open.
+void BM_ReadDocumentProcess(benchmark::State &state)
+{
+    runProcess(state, {QCoreApplication::applicationFilePath().toStdString(), "--open", files().document.toStdString()});
+}
+
+void BM_XmllintNooutProcess(benchmark::State &state)
+{
+    runProcess(state, {"xmllint", "--noout", files().document.toStdString()});
+}
+
+int readDocument(const char *path)
+{
+    HelpDocument doc;
+    ResetHelpDocument(doc);
+    doc.FileName = QString::fromLocal8Bit(path);
+    return ReadHelpFile(doc) == HelpReadOutcome::Read ? 0 : 1;
+}
+
 // 10 MB of pixel digits with runs of every length, as a picture of flat areas and noise gives.
 std::string pixelText()
 {
@@ -204,6 +253,9 @@ BENCHMARK(BM_Libxml2ParseHelpDocument)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(BM_SaveHelpDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyHelpDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveCopyOfHelpDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TobrinelOpensDocumentProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_ReadDocumentProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_XmllintNooutProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
 BENCHMARK(BM_PackRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExpandRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -212,10 +264,26 @@ int main(int argc, char **argv)
     // As the help program starts; QV_BENCH_FRESH_HEAP=1 measures the C library's own setting.
     if (!qEnvironmentVariableIsSet("QV_BENCH_FRESH_HEAP"))
         KeepLargeBuffersInHeap();
+    if (argc == 3 && std::strcmp(argv[1], "--open") == 0)
+        return readDocument(argv[2]);
     QCoreApplication application(argc, argv);
+    // The large document written to a file of one's choosing, for a profiler or memory run.
+    if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
+        const auto doc = largeDocument();
+        doc->FileName = QString::fromLocal8Bit(argv[2]);
+        return WriteHelpFile(*doc) == HelpSaveOutcome::Saved ? 0 : 1;
+    }
     benchpair::addPair("open / libxml2 parse (bar: 3)", "BM_OpenHelpDocument", "BM_Libxml2ParseHelpDocument");
     benchpair::addPair("element tree alone / libxml2 parse", "BM_XmlTreeOfHelpDocument", "BM_Libxml2ParseHelpDocument");
     benchpair::addPair("save / file copy (bar: 3)", "BM_SaveHelpDocument", "BM_CopyHelpDocument");
     benchpair::addPair("save / same bytes saved to disk", "BM_SaveHelpDocument", "BM_SaveCopyOfHelpDocument");
+    benchpair::addPair("cold open in the help program / xmllint --noout, process (ms)",
+                       "BM_TobrinelOpensDocumentProcess", "BM_XmllintNooutProcess", {}, true);
+    benchpair::addPair("the same, peak memory (MiB)", "BM_TobrinelOpensDocumentProcess", "BM_XmllintNooutProcess",
+                       "peak_MiB");
+    benchpair::addPair("reading alone in a fresh process / xmllint --noout (ms)", "BM_ReadDocumentProcess",
+                       "BM_XmllintNooutProcess", {}, true);
+    benchpair::addPair("the same, peak memory (MiB)", "BM_ReadDocumentProcess", "BM_XmllintNooutProcess",
+                       "peak_MiB");
     return benchpair::run(argc, argv);
 }

@@ -1,6 +1,10 @@
 // The shared team file of a team dictionary: creating a new one against dd writing the same number
 // of zero bytes into the same folder (goal at most 2 x), and opening one of 200,000 entries against
-// cat copying its file (goal at most 3 x).
+// cat copying its file (goal at most 3 x); and that open as a whole process (this program run
+// again with --open) against `cp` of the file, goal at most 3 x, with its peak memory against the
+// file's size, goal at most 1.5 x. Run with --benchmark_enable_random_interleaving=true so that the
+// two sides of a pair take turns.
+#include "ChildProcess.h"
 #include "PairReport.h"
 
 #include "app/core/TDocument.h"
@@ -18,6 +22,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -149,10 +154,46 @@ void BM_CatCopy(benchmark::State &state)
     state.counters["file_MB"] = double(f.largeBytes) / 1e6;
 }
 
+// A whole process that opens the large team dictionary, as a user's start of the program does.
+void BM_OpenTeamProcess(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const double peak = benchchild::runEach(state, {QCoreApplication::applicationFilePath().toStdString(), "--open", f.large});
+    const double fileMiB = double(f.largeBytes) / (1024.0 * 1024.0);
+    state.counters["file_MiB"] = fileMiB;
+    state.counters["peak_per_file"] = peak / fileMiB;
+    // One line after the ratios, the largest peak of all the runs.
+    static std::size_t line = benchpair::notes().size();
+    static double largest = 0;
+    if (line == benchpair::notes().size())
+        benchpair::notes().emplace_back();
+    largest = std::max(largest, peak);
+    char text[160];
+    std::snprintf(text, sizeof text, "whole-process open: peak %.1f MiB, %.2f x the file of %.1f MiB (goal: 1.5)",
+                  largest, largest / fileMiB, fileMiB);
+    benchpair::notes()[line] = text;
+}
+
+void BM_CpTeamFile(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    benchchild::runEach(state, {"cp", f.large, f.copy});
+    state.counters["file_MiB"] = double(f.largeBytes) / (1024.0 * 1024.0);
+}
+
+int openTeamDictionary(const char *path)
+{
+    auto doc = newTeamDictionary();
+    doc->DoOpen(path);
+    return OpenSucceeded && doc->fState.NumberOfEntries > 0 ? 0 : 1;
+}
+
 BENCHMARK(BM_CreateTeamDictionary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(7);
 BENCHMARK(BM_DdZeros)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(7);
 BENCHMARK(BM_OpenTeam200k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_CatCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_OpenTeamProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_CpTeamFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
 
 } // namespace
 
@@ -163,9 +204,13 @@ int main(int argc, char **argv)
     CreateAppOptions();
     AppOptions->Name = "Bench";
     RegisterTeamParts();
+    if (argc == 3 && std::string(argv[1]) == "--open")
+        return openTeamDictionary(argv[2]);
     benchpair::addPair("create a team dictionary against dd of as many zeros (ms)", "BM_CreateTeamDictionary",
                        "BM_DdZeros", {}, true);
     benchpair::addPair("open a team dictionary of 200,000 entries against cat (ms)", "BM_OpenTeam200k", "BM_CatCopy",
                        {}, true);
+    benchpair::addPair("the same as a whole process against cp (ms)", "BM_OpenTeamProcess", "BM_CpTeamFile", {}, true);
+    benchpair::addPair("the same, peak memory against cp's (MiB)", "BM_OpenTeamProcess", "BM_CpTeamFile", "peak_MiB");
     return benchpair::run(argc, argv);
 }

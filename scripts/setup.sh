@@ -28,7 +28,7 @@ PACKAGES=(
 )
 
 # Only the benchmarks need these: the peers some of them measure against.
-BENCH_PACKAGES=(dia dia2code)
+BENCH_PACKAGES=(dia dia2code libxml2-utils time)
 
 install_deps() {
   local missing=()

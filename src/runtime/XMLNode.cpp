@@ -285,16 +285,26 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
 }
 
 // True when every line end of the text is CR LF already (no lone CR, no lone LF), as in every
-// file the system writes. Counted without branches, so the compiler can run it wide.
+// file the system writes. Counted without branches, so the compiler can run it wide; the counts
+// are kept a byte wide within blocks of 255 characters (a byte cannot overflow there), since counts
+// of the full width made the compiler widen every character eightfold, which made this one pass
+// over the file the largest part of reading a large one.
 bool allLineEndsCRLF(std::string_view text)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(text.data());
     const size_t n = text.size();
     size_t cr = 0, lf = 0, pairs = 0;
-    for (size_t i = 0; i + 1 < n; ++i) {
-        cr += p[i] == '\r';
-        lf += p[i] == '\n';
-        pairs += (p[i] == '\r') & (p[i + 1] == '\n');
+    for (size_t i = 0; i + 1 < n;) {
+        const size_t end = std::min(n - 1, i + 255);
+        std::uint8_t blockCR = 0, blockLF = 0, blockPairs = 0;
+        for (; i < end; ++i) {
+            blockCR = static_cast<std::uint8_t>(blockCR + (p[i] == '\r'));
+            blockLF = static_cast<std::uint8_t>(blockLF + (p[i] == '\n'));
+            blockPairs = static_cast<std::uint8_t>(blockPairs + ((p[i] == '\r') & (p[i + 1] == '\n')));
+        }
+        cr += blockCR;
+        lf += blockLF;
+        pairs += blockPairs;
     }
     if (n > 0) {
         cr += p[n - 1] == '\r';

@@ -328,6 +328,40 @@ TEST(XMLReader, FileLineEndsAreMadeCRLF)
     EXPECT_EQ(missing.ChildCount(), 0);
 }
 
+TEST(XMLReader, ALoneLineEndAnywhereInALongFileIsMadeCRLF)
+{
+    // The file is looked at whole for a line end that is not CR LF: however long the file, and
+    // wherever the lone one stands among many CR LF pairs (or among as many lone ones as there
+    // are pairs elsewhere), it is found.
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/long.xml";
+    for (const std::size_t padding : {0u, 1u, 253u, 254u, 255u, 256u, 509u, 1000u}) {
+        for (const char *lone : {"\n", "\r"}) {
+            std::string text = "<R>\r\n<P>" + std::string(padding, 'p') + "</P>\r\n";
+            for (int line = 0; line < 300; ++line)
+                text += "<B>a\r\nb</B>\r\n";
+            text += std::string("<A>x") + lone + "y</A>\r\n</R>\r\n";
+            ASSERT_TRUE(WriteFileBytes(file, text));
+            TXMLNode doc(kXmlDocument);
+            doc.ReadXML(file.toStdString());
+            EXPECT_EQ(valueAt(doc, "R.A"), "x\r\ny") << "padding " << padding << ", line end " << int(lone[0]);
+            EXPECT_EQ(valueAt(doc, "R.B"), "a\r\nb");
+        }
+    }
+    // As many lone line ends as a byte counts, and as many as there are pairs.
+    for (const std::size_t count : {255u, 256u, 512u}) {
+        const std::string text = "<R><A>x" + std::string(count, '\r') + "y</A><B>" + std::string(count, '\n')
+                                 + "</B></R>";
+        ASSERT_TRUE(WriteFileBytes(file, text));
+        TXMLNode doc(kXmlDocument);
+        doc.ReadXML(file.toStdString());
+        std::string expected = "x";
+        for (std::size_t i = 0; i < count; ++i)
+            expected += "\r\n";
+        EXPECT_EQ(valueAt(doc, "R.A"), expected + "y") << count;
+    }
+}
+
 TEST(XMLReader, DeepNestingDoesNotExhaustTheStack)
 {
     std::string text;
