@@ -105,102 +105,40 @@ Plain plainOf(const std::string &type)
     return Plain::None;
 }
 
+// How each language writes the plain types, in the order of `Plain`; empty where the language has
+// no such type. C++ has no text type: the generated header includes nothing that would declare one.
+struct PlainSpellings {
+    const char *java;
+    const char *csharp;
+    const char *cpp;
+};
+constexpr std::array<PlainSpellings, 14> kPlainSpellings{{
+    {"", "", ""},                          // None
+    {"int", "int", "int"},                 // Int
+    {"int", "uint", "unsigned int"},       // UInt
+    {"long", "long", "long"},              // Long
+    {"long", "ulong", "unsigned long"},    // ULong
+    {"short", "short", "short"},           // Short
+    {"short", "ushort", "unsigned short"}, // UShort
+    {"byte", "byte", "unsigned char"},     // Byte
+    {"char", "char", "char"},              // Char
+    {"float", "float", "float"},           // Float
+    {"double", "double", "double"},        // Double
+    {"double", "decimal", "double"},       // Decimal
+    {"boolean", "bool", "bool"},           // Bool
+    {"String", "string", ""},              // Text
+}};
+static_assert(kPlainSpellings.size() == static_cast<std::size_t>(Plain::Text) + 1);
+
 std::string plainIn(Plain plain, std::int16_t language)
 {
-    if (language == lang::Java) {
-        switch (plain) {
-        case Plain::Int:
-        case Plain::UInt:
-            return "int";
-        case Plain::Long:
-        case Plain::ULong:
-            return "long";
-        case Plain::Short:
-        case Plain::UShort:
-            return "short";
-        case Plain::Byte:
-            return "byte";
-        case Plain::Char:
-            return "char";
-        case Plain::Float:
-            return "float";
-        case Plain::Double:
-        case Plain::Decimal:
-            return "double";
-        case Plain::Bool:
-            return "boolean";
-        case Plain::Text:
-            return "String";
-        case Plain::None:
-            break;
-        }
-        return {};
-    }
-    if (language == lang::CSharp) {
-        switch (plain) {
-        case Plain::Int:
-            return "int";
-        case Plain::UInt:
-            return "uint";
-        case Plain::Long:
-            return "long";
-        case Plain::ULong:
-            return "ulong";
-        case Plain::Short:
-            return "short";
-        case Plain::UShort:
-            return "ushort";
-        case Plain::Byte:
-            return "byte";
-        case Plain::Char:
-            return "char";
-        case Plain::Float:
-            return "float";
-        case Plain::Double:
-            return "double";
-        case Plain::Decimal:
-            return "decimal";
-        case Plain::Bool:
-            return "bool";
-        case Plain::Text:
-            return "string";
-        case Plain::None:
-            break;
-        }
-        return {};
-    }
-    if (language == lang::Cpp) {
-        // No text type: the generated header includes nothing that would declare one.
-        switch (plain) {
-        case Plain::Int:
-            return "int";
-        case Plain::UInt:
-            return "unsigned int";
-        case Plain::Long:
-            return "long";
-        case Plain::ULong:
-            return "unsigned long";
-        case Plain::Short:
-            return "short";
-        case Plain::UShort:
-            return "unsigned short";
-        case Plain::Byte:
-            return "unsigned char";
-        case Plain::Char:
-            return "char";
-        case Plain::Float:
-            return "float";
-        case Plain::Double:
-        case Plain::Decimal:
-            return "double";
-        case Plain::Bool:
-            return "bool";
-        case Plain::Text:
-        case Plain::None:
-            break;
-        }
-        return {};
-    }
+    const PlainSpellings &spelled = kPlainSpellings[static_cast<std::size_t>(plain)];
+    if (language == lang::Java)
+        return spelled.java;
+    if (language == lang::CSharp)
+        return spelled.csharp;
+    if (language == lang::Cpp)
+        return spelled.cpp;
     return {};
 }
 
