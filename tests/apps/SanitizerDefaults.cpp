@@ -1,0 +1,10 @@
+// The programs' tests load browse mode's web page view, whose engine (Chromium inside Qt WebEngine,
+// not built with AddressSanitizer) frees some of its own objects through pointers of another size.
+// AddressSanitizer takes that for a mismatched delete inside the engine; the check stays on for
+// every other test program, where no foreign engine runs. Options given in ASAN_OPTIONS still apply.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char *__asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
