@@ -187,7 +187,8 @@ void BM_TobrinelOpensDocumentProcess(benchmark::State &state)
 // The reading alone in a fresh process: this program run again with --open.
 void BM_ReadDocumentProcess(benchmark::State &state)
 {
-    runProcess(state, {QCoreApplication::applicationFilePath().toStdString(), "--open", files().document.toStdString()});
+    runProcess(state,
+               {QCoreApplication::applicationFilePath().toStdString(), "--open", files().document.toStdString()});
 }
 
 void BM_XmllintNooutProcess(benchmark::State &state)
@@ -283,7 +284,6 @@ int main(int argc, char **argv)
                        "peak_MiB");
     benchpair::addPair("reading alone in a fresh process / xmllint --noout (ms)", "BM_ReadDocumentProcess",
                        "BM_XmllintNooutProcess", {}, true);
-    benchpair::addPair("the same, peak memory (MiB)", "BM_ReadDocumentProcess", "BM_XmllintNooutProcess",
-                       "peak_MiB");
+    benchpair::addPair("the same, peak memory (MiB)", "BM_ReadDocumentProcess", "BM_XmllintNooutProcess", "peak_MiB");
     return benchpair::run(argc, argv);
 }

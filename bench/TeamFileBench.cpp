@@ -158,7 +158,8 @@ void BM_CatCopy(benchmark::State &state)
 void BM_OpenTeamProcess(benchmark::State &state)
 {
     Fixture &f = fixture();
-    const double peak = benchchild::runEach(state, {QCoreApplication::applicationFilePath().toStdString(), "--open", f.large});
+    const double peak = benchchild::runEach(state,
+                                            {QCoreApplication::applicationFilePath().toStdString(), "--open", f.large});
     const double fileMiB = double(f.largeBytes) / (1024.0 * 1024.0);
     state.counters["file_MiB"] = fileMiB;
     state.counters["peak_per_file"] = peak / fileMiB;
