@@ -3,6 +3,7 @@
 
 #include "AppTestSupport.h"
 #include "apps/FirstStartQuestions.h"
+#include "apps/WiredProgram.h"
 #include "apps/TemporaryProgramHome.h"
 
 #include "app/core/AppGlobals.h"
@@ -31,33 +32,11 @@ namespace adaconversionmenutest {
 // The wired program in a temporary home.
 class AdaProgram {
 public:
-    AdaProgram()
-    {
-        apptest::ResetFramework();
-        AppOptions.reset();
-        ResetDocumentSlots();
-        FirstStartQuestionsTurnedDown firstStart;
-        WireProgramServices();
-        frame = std::make_unique<TFrameForm>();
-        frame->Timer1()->stop();
-        WireProgramCommands();
-        frame->resize(1000, 760);
-        frame->show();
-        frame->DoIdle();
-        QCoreApplication::processEvents();
-    }
+    AdaProgram() { frame = StartWiredProgram(); }
     ~AdaProgram()
     {
         SetConvertToAdaDialogRunner(nullptr);
-        if (frame) {
-            for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
-                delete sub;
-        }
-        frame.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ResetDocumentSlots();
-        apptest::ResetFramework();
-        AppOptions.reset();
+        CloseWiredProgram(frame);
         CurrentLanguage = keptLanguage;
     }
     AdaProgram(const AdaProgram &) = delete;

@@ -4,6 +4,7 @@
 // document reported through its matrix.
 
 #include "apps/FirstStartQuestions.h"
+#include "apps/WiredProgram.h"
 #include "apps/TemporaryProgramHome.h"
 #include "support/TestSupport.h"
 
@@ -74,20 +75,7 @@ class Walk {
 public:
     Walk()
     {
-        ResetFramework();
-        AppOptions.reset();
-        ResetDocumentSlots();
-        {
-            FirstStartQuestionsTurnedDown firstStart;
-            WireProgramServices();
-            frame = std::make_unique<TFrameForm>();
-            frame->Timer1()->stop();
-            WireProgramCommands();
-        }
-        frame->resize(1000, 760);
-        frame->show();
-        frame->DoIdle();
-        QCoreApplication::processEvents();
+        frame = StartWiredProgram();
         QDir().mkpath(home.filePath("work"));
         ProjectFolderPath = platform::toCp1252(home.filePath("work"));
     }

@@ -4,6 +4,7 @@
 
 #include "AppTestSupport.h"
 #include "apps/FirstStartQuestions.h"
+#include "apps/WiredProgram.h"
 #include "apps/TemporaryProgramHome.h"
 #include "support/TestSupport.h"
 
@@ -63,18 +64,7 @@ class Program {
 public:
     Program()
     {
-        ResetFramework();
-        AppOptions.reset();
-        ResetDocumentSlots();
-        FirstStartQuestionsTurnedDown firstStart;
-        WireProgramServices();
-        frame = std::make_unique<TFrameForm>();
-        frame->Timer1()->stop();
-        WireProgramCommands();
-        frame->resize(1000, 760);
-        frame->show();
-        frame->DoIdle();
-        QCoreApplication::processEvents();
+        frame = StartWiredProgram();
         shop = newClassModel();
         if (shop)
             shop->SaveAsFile(platform::toCp1252(work("Shop.CLS")), false);

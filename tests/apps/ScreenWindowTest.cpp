@@ -4,6 +4,7 @@
 // the prototype with real clicks on the drawing.
 
 #include "apps/FirstStartQuestions.h"
+#include "apps/WiredProgram.h"
 #include "apps/TemporaryProgramHome.h"
 #include "support/TestSupport.h"
 
@@ -64,21 +65,7 @@ namespace screenwindowtest {
 
 class ScreenProgram {
 public:
-    ScreenProgram()
-    {
-        apptest::ResetFramework();
-        AppOptions.reset();
-        ResetDocumentSlots();
-        FirstStartQuestionsTurnedDown firstStart;
-        WireProgramServices();
-        frame = std::make_unique<TFrameForm>();
-        frame->Timer1()->stop();
-        WireProgramCommands();
-        frame->resize(1000, 760);
-        frame->show();
-        frame->DoIdle();
-        QCoreApplication::processEvents();
-    }
+    ScreenProgram() { frame = StartWiredProgram(); }
     ~ScreenProgram()
     {
         closeAll();

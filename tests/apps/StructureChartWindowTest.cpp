@@ -3,6 +3,7 @@
 // with its settings and shapes.
 
 #include "apps/FirstStartQuestions.h"
+#include "apps/WiredProgram.h"
 #include "apps/TemporaryProgramHome.h"
 #include "support/TestSupport.h"
 
@@ -45,31 +46,8 @@ namespace scwindowtest {
 
 class ChartProgram {
 public:
-    ChartProgram()
-    {
-        ResetFramework();
-        AppOptions.reset();
-        ResetDocumentSlots();
-        FirstStartQuestionsTurnedDown firstStart;
-        WireProgramServices();
-        frame = std::make_unique<TFrameForm>();
-        frame->Timer1()->stop();
-        WireProgramCommands();
-        frame->resize(1000, 760);
-        frame->show();
-        frame->DoIdle();
-        QCoreApplication::processEvents();
-    }
-    ~ChartProgram()
-    {
-        for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
-            delete sub;
-        frame.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ResetDocumentSlots();
-        ResetFramework();
-        AppOptions.reset();
-    }
+    ChartProgram() { frame = StartWiredProgram(); }
+    ~ChartProgram() { CloseWiredProgram(frame); }
     // Runs a frame command with every dialog it opens (Diagram Parameters) answered OK.
     void run(const std::function<void()> &action)
     {
