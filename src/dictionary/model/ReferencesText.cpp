@@ -327,18 +327,8 @@ void TDataDoc::DeleteDocumentReference(std::int32_t &number, std::string &name, 
     const std::int32_t n = number;
     if (n < 1 || static_cast<std::size_t>(n) > fDocumentReferences.size())
         return;
-    fDocumentReferences.erase(fDocumentReferences.begin() + (n - 1));
-    DocumentReferencesChanged();
-    if (static_cast<std::size_t>(n - 1) < NewReferenceMarks.size())
-        NewReferenceMarks.erase(NewReferenceMarks.begin() + (n - 1));
-    if (static_cast<std::size_t>(n) <= fDocumentReferences.size()) {
-        name = fDocumentReferences[static_cast<std::size_t>(n - 1)].FileName;
-        fileType = fDocumentReferences[static_cast<std::size_t>(n - 1)].FileType;
-    } else {
-        number = 0;
-        name.clear();
-        fileType = "MDFD";
-    }
+    // The list itself goes as in any dictionary document; then the entries' references follow it.
+    TDictDoc::DeleteDocumentReference(number, name, fileType);
     for (const auto &slot : fEntryTable) {
         if (!slot || slot->References.isNull())
             continue;
