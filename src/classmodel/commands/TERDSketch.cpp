@@ -8,8 +8,6 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TEntity.h"
 #include "shapes/classes/TRelation.h"
-#include "shapes/common/TPath.h"
-#include "shapes/common/TUserSymbol.h"
 #include "shapes/lines/TLine.h"
 
 #include <algorithm>
@@ -22,11 +20,6 @@ constexpr std::int16_t kChildDiagramExplosion = 5;
 std::int16_t half(std::int16_t size)
 {
     return static_cast<std::int16_t>(size / 2);
-}
-
-SRect spanned(SPoint a, SPoint b)
-{
-    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }
 
 // The types whose properties dialog opens when they are drawn.
@@ -67,10 +60,6 @@ void TERDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
     case kCaptionType:
         shape.SetExtentRect(100, 100);
         break;
-    case kUserSymbolType:
-        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
-            symbol->SetExtent();
-        break;
     case kEntityType:
         shape.SetExtentRect(half(rec.EntityHeight), half(rec.EntityWidth));
         if (auto *entity = dynamic_cast<TEntity *>(&shape)) {
@@ -101,26 +90,8 @@ void TERDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
     case kIsAType:
         shape.SetExtentRect(9, 9);
         break;
-    case kPathType:
-        shape.SetExtentRect(9, 9);
-        if (auto *path = dynamic_cast<TPath *>(&shape))
-            path->fPathRect = shape.fExtentRect;
-        break;
-    case kConnectionType:
-        shape.fExtentRect = spanned(anchor, point);
-        if (phase == TrackPress && !ContinuesLine) {
-            auto &line = static_cast<TLine &>(shape);
-            line.fNode1Head = fERDDoc.Head1Default;
-            line.fNode2Head = fERDDoc.Head2Default;
-            line.fStyle = fERDDoc.LineStyleDefault;
-        }
-        break;
-    case kLineSegmentType:
-        shape.fExtentRect = spanned(anchor, point);
-        static_cast<TLine &>(shape).fStyle = fERDDoc.LineStyleDefault;
-        break;
     default:
-        shape.fExtentRect = spanned(anchor, point);
+        setSharedExtent(phase, anchor, point);
         break;
     }
 }

@@ -11,8 +11,12 @@
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
+#include "shapes/common/TPath.h"
+#include "shapes/common/TUserSymbol.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
+
+#include <algorithm>
 
 TDgmSketchCmd::TDgmSketchCmd(TMultiView &view, std::unique_ptr<TDgmShape> newShape, std::int16_t connectorType,
                              std::int16_t explodingType, std::int16_t childExplosion)
@@ -79,6 +83,40 @@ TCommand *TDgmSketchCmd::TrackMouse(TrackPhase phase, SPoint anchor, SPoint prev
     if (phase != TrackRelease && fShape)
         toggleOutline();
     return this;
+}
+
+SRect TDgmSketchCmd::spanned(SPoint a, SPoint b)
+{
+    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+
+void TDgmSketchCmd::setSharedExtent(TrackPhase phase, SPoint anchor, SPoint point)
+{
+    TDgmShape &shape = *fShape;
+    switch (shape.Typ) {
+    case kUserSymbolType:
+        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
+            symbol->SetExtent();
+        break;
+    case kPathType:
+        shape.SetExtentRect(9, 9);
+        if (auto *path = dynamic_cast<TPath *>(&shape))
+            path->fPathRect = shape.fExtentRect;
+        break;
+    case kLineSegmentType:
+        shape.fExtentRect = spanned(anchor, point);
+        static_cast<TLine &>(shape).fStyle = fMultiDoc->LineStyleDefault;
+        break;
+    default:
+        shape.fExtentRect = spanned(anchor, point);
+        if (shape.Typ == fConnectorType && phase == TrackPress && !ContinuesLine) {
+            auto &line = static_cast<TLine &>(shape);
+            line.fNode1Head = fMultiDoc->Head1Default;
+            line.fNode2Head = fMultiDoc->Head2Default;
+            line.fStyle = fMultiDoc->LineStyleDefault;
+        }
+        break;
+    }
 }
 
 SPoint TDgmSketchCmd::trackedPoint(TrackPhase phase, SPoint anchor, SPoint point)

@@ -51,8 +51,13 @@ protected:
     void addNewShape();
 
     // Tracking. The shape's extent as the mouse moves: the kind's default size about the point,
-    // or the span from the press.
+    // or the span from the press; the kind leaves the shapes every kind has to setSharedExtent.
     virtual void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point) = 0;
+    // The extent of the shapes every kind has: a symbol sized to its icon, an 18 by 18 path, a
+    // drawn line in the document's line style, the connector with the document's default ends
+    // and style from its first press, anything else the span from the press.
+    void setSharedExtent(TrackPhase phase, SPoint anchor, SPoint point);
+    static SRect spanned(SPoint a, SPoint b);
     // The point the new shape follows: the pointer, unless the kind holds it back.
     virtual SPoint trackedPoint(TrackPhase phase, SPoint anchor, SPoint point);
     // A point of the connector being drawn: the shared attachment rules.

@@ -61,11 +61,6 @@ std::int16_t narrow(int value)
     return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
 }
 
-SRect spanned(SPoint a, SPoint b)
-{
-    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
-}
-
 std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
 {
     std::vector<TDgmShape *> shapes;
@@ -172,10 +167,6 @@ void TObjSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
     const bool timing = fOBJDoc.Method == ObjectView::Timing;
     const std::int16_t top = rec.ObjectInteractionTop;
     switch (shape.Typ) {
-    case kUserSymbolType:
-        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
-            symbol->SetExtent();
-        break;
     case kPageShapeType:
         if (sequence)
             shape.fPos.Y = narrow(top + rec.SubdiagramHeight / 2);
@@ -195,26 +186,15 @@ void TObjSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
             shape.fPos.Y = narrow(top + rec.ModuleHeight / 2);
         shape.SetExtentRect(half(rec.ModuleHeight), half(rec.ModuleWidth));
         break;
-    case kPathType:
-        shape.SetExtentRect(9, 9);
-        if (auto *path = dynamic_cast<TPath *>(&shape))
-            path->fPathRect = shape.fExtentRect;
-        break;
     case kObjConnectType:
-        shape.fExtentRect = spanned(anchor, point);
-        if (phase == TrackPress && !ContinuesLine && !sequence) {
-            auto &line = static_cast<TLine &>(shape);
-            line.fNode1Head = fOBJDoc.Head1Default;
-            line.fNode2Head = fOBJDoc.Head2Default;
-            line.fStyle = fOBJDoc.LineStyleDefault;
-        }
-        break;
-    case kLineSegmentType:
-        shape.fExtentRect = spanned(anchor, point);
-        static_cast<TLine &>(shape).fStyle = fOBJDoc.LineStyleDefault;
+        // A Sequence message keeps the ends it was made with.
+        if (sequence)
+            shape.fExtentRect = spanned(anchor, point);
+        else
+            setSharedExtent(phase, anchor, point);
         break;
     default:
-        shape.fExtentRect = spanned(anchor, point);
+        setSharedExtent(phase, anchor, point);
         break;
     }
 }

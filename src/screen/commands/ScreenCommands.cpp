@@ -38,11 +38,6 @@ constexpr CommandNumber kDefaultsCommand = 854;
 constexpr CommandNumber kCustomizeCommand = 538;
 constexpr std::int16_t kLargeIconsFrom = 11000;
 
-SRect spanned(SPoint a, SPoint b)
-{
-    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
-}
-
 // Objects whose properties are asked for as they are made.
 bool promptsOnCreation(std::int16_t type)
 {
@@ -107,17 +102,8 @@ void TScreenSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint poi
         shape.SetExtentRect(half, half);
         break;
     }
-    case kPathType:
-        shape.SetExtentRect(9, 9);
-        if (auto *path = dynamic_cast<TPath *>(&shape))
-            path->fPathRect = shape.fExtentRect;
-        break;
-    case kLineSegmentType:
-        shape.fExtentRect = spanned(anchor, point);
-        static_cast<TLine &>(shape).fStyle = fScreenDoc.LineStyleDefault;
-        break;
     default:
-        shape.fExtentRect = spanned(anchor, point);
+        setSharedExtent(phase, anchor, point);
         break;
     }
 }

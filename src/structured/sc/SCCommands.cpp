@@ -10,8 +10,6 @@
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
-#include "shapes/common/TPath.h"
-#include "shapes/common/TUserSymbol.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/structured/TModule.h"
 #include "shapes/structured/TStub.h"
@@ -33,11 +31,6 @@ constexpr std::int16_t kArrowHead = 2;
 std::int16_t narrow(int value)
 {
     return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
-}
-
-SRect spanned(SPoint a, SPoint b)
-{
-    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }
 
 bool inExtent(const SRect &r, SPoint p)
@@ -97,15 +90,6 @@ void TSCSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
             stub->fStubRect = shape.fExtentRect;
         }
         break;
-    case kUserSymbolType:
-        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
-            symbol->SetExtent();
-        break;
-    case kPathType:
-        shape.SetExtentRect(9, 9);
-        if (auto *path = dynamic_cast<TPath *>(&shape))
-            path->fPathRect = shape.fExtentRect;
-        break;
     case kLinkType:
     case kLineSegmentType:
         shape.fExtentRect = spanned(anchor, point);
@@ -113,7 +97,7 @@ void TSCSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
             static_cast<TLine &>(shape).fStyle = fSCDoc.LineStyleDefault;
         break;
     default:
-        shape.fExtentRect = spanned(anchor, point);
+        setSharedExtent(phase, anchor, point);
         break;
     }
 }
