@@ -17,6 +17,10 @@
 #include <memory>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 std::string LineSeparator = "\r";
 
 struct TXMLNode::NamedText {
@@ -427,7 +431,10 @@ struct TXMLNode::Store {
         while (blocks) {
             Block *block = blocks;
             blocks = block->previous;
-            std::free(block);
+            if (block->mapped)
+                unmapLargeBlock(block);
+            else
+                std::free(block);
         }
         structures = Region();
         copied = Region();
@@ -437,13 +444,47 @@ struct TXMLNode::Store {
 
     struct Block {
         Block *previous;
+        bool mapped; // a large block of its own mapping
     };
+
+    // A large tree fills block after block: each is mapped on its own, aligned to a large page and
+    // advised to be backed by large pages (only advice), so that it costs one page fault instead
+    // of hundreds and goes back to the system when the tree goes. Null where it cannot be.
+    static Block *mapLargeBlock()
+    {
+#if defined(__linux__)
+        const std::size_t span = 2 * kLargestBlock;
+        void *raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED)
+            return nullptr;
+        const auto start = reinterpret_cast<std::uintptr_t>(raw);
+        const std::uintptr_t aligned = (start + kLargestBlock - 1) & ~std::uintptr_t(kLargestBlock - 1);
+        if (aligned > start)
+            munmap(raw, aligned - start);
+        const std::uintptr_t end = aligned + kLargestBlock;
+        if (start + span > end)
+            munmap(reinterpret_cast<void *>(end), start + span - end);
+#if defined(MADV_HUGEPAGE)
+        madvise(reinterpret_cast<void *>(aligned), kLargestBlock, MADV_HUGEPAGE);
+#endif
+        return reinterpret_cast<Block *>(aligned);
+#else
+        return nullptr;
+#endif
+    }
+
+    static void unmapLargeBlock(Block *block)
+    {
+#if defined(__linux__)
+        munmap(block, kLargestBlock);
+#endif
+    }
     struct Name {
         const char *data;
         std::uint32_t size;
     };
     static constexpr std::size_t kFirstBlock = 2048;
-    static constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
+    static constexpr std::size_t kLargestBlock = std::size_t(2) << 20; // a large page
     static constexpr std::size_t kNameSlots = 64;
     static constexpr std::size_t kLongestName = 64;
 
@@ -466,9 +507,15 @@ struct TXMLNode::Store {
         std::size_t bytes = alone ? need : region.blockBytes;
         while (bytes < need)
             bytes *= 2;
-        auto *block = static_cast<Block *>(std::malloc(bytes));
-        if (!block)
-            throw std::bad_alloc();
+        Block *block = !alone && bytes == kLargestBlock ? mapLargeBlock() : nullptr;
+        if (block) {
+            block->mapped = true;
+        } else {
+            block = static_cast<Block *>(std::malloc(bytes));
+            if (!block)
+                throw std::bad_alloc();
+            block->mapped = false;
+        }
         block->previous = blocks;
         blocks = block;
         char *start = reinterpret_cast<char *>(block + 1);
