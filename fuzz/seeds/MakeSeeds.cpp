@@ -275,7 +275,7 @@ void xmlSeeds()
     list->SetAttribute("Count", "2");
     list->CreateChildNodeNameValue("Item", "one");
     list->CreateChildNodeNameValue("Item", "two");
-    root->CreateChildNode(0, kXmlComment)->fValue = "a comment";
+    root->CreateChildNode(0, kXmlComment)->SetValue("a comment");
     const std::string text = doc.WriteXMLToText();
     seed("XmlReader", "model", fuzz::joinFields({text, "Model.Items#2"}));
     seed("XmlReader", "attribute", fuzz::joinFields({text, "Model#Version"}));

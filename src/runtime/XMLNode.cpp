@@ -9,12 +9,17 @@
 #include <QIODevice>
 #include <QSaveFile>
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 std::string LineSeparator = "\r";
 
@@ -23,8 +28,6 @@ struct TXMLNode::NamedText {
     const char *value;
     std::uint32_t nameSize;
     std::uint32_t valueSize;
-    bool ownName; // the node holds the bytes (else they belong to a text an ancestor read)
-    bool ownValue;
 };
 
 namespace {
@@ -242,11 +245,11 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
             if (!f.compact)
                 tabs(f.level);
             openTag(n);
-            if (n->fValue.empty()) {
+            if (n->ValueView().empty()) {
                 out.append("/>");
             } else {
                 out.push_back('>');
-                out.append(n->fValue);
+                out.append(n->ValueView());
                 closeTag(n);
             }
             if (!f.compact)
@@ -254,11 +257,11 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
             break;
         case kXmlComment:
             out.append("<!--");
-            out.append(n->fValue);
+            out.append(n->ValueView());
             out.append("-->");
             break;
         case kXmlText:
-            out.append(n->fValue);
+            out.append(n->ValueView());
             break;
         case kXmlCDATA:
             if (!f.compact)
@@ -267,7 +270,7 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
             out.push_back('>');
             out.append(LineSeparator);
             out.append(kCDataOpen);
-            appendCDataContent(out, n->fValue);
+            appendCDataContent(out, n->ValueView());
             out.append(kCDataClose);
             out.append(LineSeparator);
             tabs(f.level);
@@ -313,6 +316,12 @@ bool allLineEndsCRLF(std::string_view text)
     return cr == pairs && lf == pairs;
 }
 
+std::uint32_t textSize(std::string_view text)
+{
+    // A piece of one text can be no longer than the text, and tree texts stay far below 4 GB.
+    return static_cast<std::uint32_t>(std::min<size_t>(text.size(), std::numeric_limits<std::uint32_t>::max()));
+}
+
 bool hasLoneLineEnd(std::string_view text)
 {
     for (size_t i = 0; i < text.size(); ++i) {
@@ -350,18 +359,195 @@ std::string withCRLF(std::string_view text)
 
 } // namespace
 
-struct TXMLNode::Document {
-    // The texts read into the tree below the node; tags and attributes point into them.
+// The blocks a tree is cut from. Pieces are taken from the current block one after the other and
+// never given back one by one: a node, list or text that is replaced or freed stays until the
+// whole tree goes (a tree is built, read and freed, seldom edited). Blocks start small, so a tree
+// of a few nodes costs little, and double up to kLargestBlock. Texts are cut from blocks of their
+// own, so that a list that was the last piece cut can grow where it stands while the texts of
+// what it lists are stored.
+struct TXMLNode::Store {
+    Store() = default;
+    ~Store() { release(); }
+    Store(const Store &) = delete;
+    Store &operator=(const Store &) = delete;
+
+    struct Region {
+        char *next = nullptr;
+        char *end = nullptr;
+        std::size_t blockBytes = kFirstBlock;
+    };
+
+    void *allocate(std::size_t size, std::size_t align) { return allocateIn(structures, size, align); }
+
+    // Whether the piece ending at `pieceEnd` was the last cut and could grow by `more` bytes in
+    // place (it then has).
+    bool extend(const void *pieceEnd, std::size_t more)
+    {
+        if (pieceEnd != structures.next || std::size_t(structures.end - structures.next) < more)
+            return false;
+        structures.next += more;
+        return true;
+    }
+
+    const char *copy(std::string_view text)
+    {
+        if (text.empty())
+            return "";
+        auto *bytes = static_cast<char *>(allocateIn(copied, text.size(), 1));
+        std::memcpy(bytes, text.data(), text.size());
+        return bytes;
+    }
+
+    // Tags and attribute names repeat through a tree: each is kept once (a table of the last
+    // few, by the text's hash).
+    const char *name(std::string_view text)
+    {
+        if (text.empty() || text.size() > kLongestName)
+            return copy(text);
+        if (!names)
+            names = new (allocate(sizeof(Name) * kNameSlots, alignof(Name))) Name[kNameSlots]();
+        std::uint32_t h = 2166136261u;
+        for (const char c : text)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        Name &slot = names[h & (kNameSlots - 1)];
+        if (slot.size == text.size() && std::memcmp(slot.data, text.data(), text.size()) == 0)
+            return slot.data;
+        slot.data = copy(text);
+        slot.size = static_cast<std::uint32_t>(text.size());
+        return slot.data;
+    }
+
+    // Frees every node of the tree (not the declaration).
+    void release()
+    {
+        for (TXMLNode *node : heldValues)
+            node->dropHeldValue();
+        heldValues.clear();
+        // Nodes given to the tree may hold trees of their own; none of them holds this store.
+        std::vector<TXMLNode *> given;
+        given.swap(adopted);
+        for (TXMLNode *node : given)
+            delete node;
+        while (blocks) {
+            Block *block = blocks;
+            blocks = block->previous;
+            if (block->mapped)
+                unmapLargeBlock(block);
+            else
+                std::free(block);
+        }
+        structures = Region();
+        copied = Region();
+        names = nullptr;
+        texts.clear();
+    }
+
+    struct Block {
+        Block *previous;
+        bool mapped; // a large block of its own mapping
+    };
+
+    // A large tree fills block after block: each is mapped on its own, aligned to a large page and
+    // advised to be backed by large pages (only advice), so that it costs one page fault instead
+    // of hundreds and goes back to the system when the tree goes. Null where it cannot be.
+    static Block *mapLargeBlock()
+    {
+#if defined(__linux__)
+        const std::size_t span = 2 * kLargestBlock;
+        void *raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED)
+            return nullptr;
+        const auto start = reinterpret_cast<std::uintptr_t>(raw);
+        const std::uintptr_t aligned = (start + kLargestBlock - 1) & ~std::uintptr_t(kLargestBlock - 1);
+        if (aligned > start)
+            munmap(raw, aligned - start);
+        const std::uintptr_t end = aligned + kLargestBlock;
+        if (start + span > end)
+            munmap(reinterpret_cast<void *>(end), start + span - end);
+#if defined(MADV_HUGEPAGE)
+        madvise(reinterpret_cast<void *>(aligned), kLargestBlock, MADV_HUGEPAGE);
+#endif
+        return reinterpret_cast<Block *>(aligned);
+#else
+        return nullptr;
+#endif
+    }
+
+    static void unmapLargeBlock(Block *block)
+    {
+#if defined(__linux__)
+        munmap(block, kLargestBlock);
+#endif
+    }
+    struct Name {
+        const char *data;
+        std::uint32_t size;
+    };
+    static constexpr std::size_t kFirstBlock = 2048;
+    static constexpr std::size_t kLargestBlock = std::size_t(2) << 20; // a large page
+    static constexpr std::size_t kNameSlots = 64;
+    static constexpr std::size_t kLongestName = 64;
+
+    void *allocateIn(Region &region, std::size_t size, std::size_t align)
+    {
+        auto at = (reinterpret_cast<std::uintptr_t>(region.next) + (align - 1)) & ~std::uintptr_t(align - 1);
+        if (region.next && at + size <= reinterpret_cast<std::uintptr_t>(region.end)) {
+            region.next = reinterpret_cast<char *>(at + size);
+            return reinterpret_cast<void *>(at);
+        }
+        return allocateInNewBlock(region, size, align);
+    }
+
+    void *allocateInNewBlock(Region &region, std::size_t size, std::size_t align)
+    {
+        // A piece larger than a quarter of the largest block gets a block of its own, and the
+        // current one stays in use.
+        const std::size_t need = sizeof(Block) + size + align;
+        const bool alone = need > kLargestBlock / 4;
+        std::size_t bytes = alone ? need : region.blockBytes;
+        while (bytes < need)
+            bytes *= 2;
+        Block *block = !alone && bytes == kLargestBlock ? mapLargeBlock() : nullptr;
+        if (block) {
+            block->mapped = true;
+        } else {
+            block = static_cast<Block *>(std::malloc(bytes));
+            if (!block)
+                throw std::bad_alloc();
+            block->mapped = false;
+        }
+        block->previous = blocks;
+        blocks = block;
+        char *start = reinterpret_cast<char *>(block + 1);
+        auto at = (reinterpret_cast<std::uintptr_t>(start) + (align - 1)) & ~std::uintptr_t(align - 1);
+        if (alone)
+            return reinterpret_cast<void *>(at);
+        region.blockBytes = std::min(bytes * 2, kLargestBlock);
+        region.next = reinterpret_cast<char *>(at + size);
+        region.end = reinterpret_cast<char *>(block) + bytes;
+        return reinterpret_cast<void *>(at);
+    }
+
+    Block *blocks = nullptr;
+    Region structures; // nodes and lists
+    Region copied;     // texts copied in
+    Name *names = nullptr;
+    // The texts read into the tree; tags, attributes and values point into them.
     std::vector<std::unique_ptr<char[]>> texts;
     std::string declaration;
+    // Nodes of the tree whose values are std::strings of their own, and nodes made apart and
+    // given to the tree: freed with it.
+    std::vector<TXMLNode *> heldValues;
+    std::vector<TXMLNode *> adopted;
 };
 
 // The reader. It follows the system's own tolerant rules (no validation, no entities in double-
 // quoted values, closing tags not compared); it keeps its own stack so that no nesting depth of a
-// damaged file can exhaust the call stack. It reads in place: tags, attribute names and values
-// point into the text, which the document node keeps. A file read from disk is read as though
-// every line end were CR LF; where a piece holds another line end, that piece alone is converted
-// into text the node holds.
+// damaged file can exhaust the call stack. It reads in place: tags, attribute names, attribute
+// values and values point into the text, which the document node keeps. A file read from disk is
+// read as though every line end were CR LF; where a piece holds another line end, that piece alone
+// is converted into text of the tree's blocks. The children of an open element wait on one shared
+// list and are given a list of their exact number when the element closes.
 class XmlTreeBuilder {
 public:
     XmlTreeBuilder(std::string_view text, bool crlf) : t(text), fixLines(crlf && !allLineEndsCRLF(text)) {}
@@ -385,28 +571,31 @@ public:
             first = next();
         if (first.kind != Token::Open)
             return false;
+        store = &document.store();
         TXMLNode *root = makeElement(first.text);
         document.InsertChildNode(0, root);
-        std::vector<TXMLNode *> open{root};
+        open.push_back({root, 0});
         while (!open.empty()) {
             Token tok = next();
-            TXMLNode *top = open.back();
+            TXMLNode *top = open.back().node;
             switch (tok.kind) {
             case Token::End:
+                while (!open.empty())
+                    close();
                 return true;
             case Token::Empty:
                 keepTextInPlace(top);
-                top->InsertChildNode(0, makeElement(tok.text));
+                pending.push_back(makeElement(tok.text));
                 break;
             case Token::Open: {
                 keepTextInPlace(top);
                 TXMLNode *child = makeElement(tok.text);
-                top->InsertChildNode(0, child);
-                open.push_back(child);
+                pending.push_back(child);
+                open.push_back({child, pending.size()});
                 break;
             }
             case Token::Close:
-                open.pop_back();
+                close();
                 break;
             case Token::CData:
             case Token::Text:
@@ -414,8 +603,11 @@ public:
                 break;
             case Token::Comment: {
                 keepTextInPlace(top);
-                TXMLNode *comment = top->CreateChildNode(0, kXmlComment);
-                comment->fValue.assign(tok.text); // already converted
+                TXMLNode *comment = TXMLNode::makeIn(*store, kXmlComment);
+                pending.push_back(comment);
+                // Converted already (its ends cut off may leave a lone CR, which stays), perhaps
+                // into `scratch`: then it is stored.
+                setValue(comment, inText(tok.text) ? tok.text : stored(tok.text));
                 break;
             }
             case Token::Ignored:
@@ -431,42 +623,110 @@ private:
         enum Kind { End, Text, Open, Empty, Close, CData, Comment, Instruction, Ignored } kind = End;
         std::string_view text;
     };
+    struct Open {
+        TXMLNode *node;
+        size_t firstChild; // in `pending`
+    };
+
+    size_t childCount() const { return pending.size() - open.back().firstChild; }
+
+    // The open element at the top gets its children.
+    void close()
+    {
+        const Open o = open.back();
+        open.pop_back();
+        const size_t count = pending.size() - o.firstChild;
+        if (count == 0)
+            return;
+        auto **list = static_cast<TXMLNode **>(store->allocate(count * sizeof(TXMLNode *), alignof(TXMLNode *)));
+        std::copy(pending.begin() + std::ptrdiff_t(o.firstChild), pending.end(), list);
+        pending.resize(o.firstChild);
+        o.node->fChildren = list;
+        o.node->fChildCount = static_cast<std::int32_t>(count);
+        o.node->fFlags |= TXMLNode::kExactChildren;
+    }
+
+    // A piece of the text as it stays: the text itself where it needs no change (it outlives the
+    // tree's use of it), else converted into the tree's blocks.
+    std::string_view kept(std::string_view text) const
+    {
+        if (fixLines && hasLoneLineEnd(text))
+            return stored(withCRLF(text));
+        return inText(text) ? text : stored(text);
+    }
+
+    bool inText(std::string_view text) const
+    {
+        return text.empty() || (text.data() >= t.data() && text.data() + text.size() <= t.data() + t.size());
+    }
+
+    std::string_view stored(std::string_view text) const { return {store->copy(text), text.size()}; }
+
+    static void setValue(TXMLNode *node, std::string_view keptText)
+    {
+        node->setValueBytes(keptText.data(), keptText.size());
+    }
 
     // Text of an element without children is its value (pieces split by a CDATA section or an
     // instruction are joined). Once the element has children, each piece is also kept as a child
     // of its own where it stands, so that writing gives back the same content.
-    void addText(TXMLNode *top, std::string_view text, bool cdata) const
+    void addText(TXMLNode *top, std::string_view text, bool cdata)
     {
-        if (top->ChildCount() == 0) {
+        const std::string_view piece = kept(text);
+        if (childCount() == 0) {
             if (cdata)
                 top->fNodeType = kXmlCDATA;
-            appendText(top->fValue, text);
+            appendValue(top, piece);
             return;
         }
-        TXMLNode *piece = top->CreateChildNode(0, kXmlText);
+        TXMLNode *node = TXMLNode::makeIn(*store, kXmlText);
+        pending.push_back(node);
         if (cdata) {
-            piece->fValue.assign(kCDataOpen);
-            appendText(piece->fValue, text);
-            piece->fValue.append(kCDataClose);
+            std::string wrapped;
+            wrapped.reserve(piece.size() + kCDataOpen.size() + kCDataClose.size());
+            wrapped.append(kCDataOpen).append(piece).append(kCDataClose);
+            setValue(node, stored(wrapped));
         } else {
-            appendText(piece->fValue, text);
+            setValue(node, piece);
         }
-        appendText(top->fValue, text);
+        appendValue(top, piece);
+    }
+
+    // A value read in pieces is joined in a string of the node's own, which grows as pieces come.
+    void appendValue(TXMLNode *node, std::string_view piece)
+    {
+        if (piece.empty())
+            return;
+        if (node->fFlags & TXMLNode::kHeldValue) {
+            node->held()->append(piece);
+        } else if (node->fValueSize == 0) {
+            setValue(node, piece);
+        } else {
+            std::string joined;
+            joined.reserve(node->fValueSize + piece.size());
+            joined.append(node->fValueData, node->fValueSize).append(piece);
+            node->hold(std::move(joined));
+        }
     }
 
     // The first child of an element that already holds text: that text becomes its first piece.
-    static void keepTextInPlace(TXMLNode *top)
+    void keepTextInPlace(TXMLNode *top)
     {
-        if (top->ChildCount() != 0 || (top->fValue.empty() && top->fNodeType != kXmlCDATA))
+        if (childCount() != 0 || (top->ValueView().empty() && top->fNodeType != kXmlCDATA))
             return;
-        TXMLNode *piece = top->CreateChildNode(0, kXmlText);
+        TXMLNode *piece = TXMLNode::makeIn(*store, kXmlText);
+        pending.push_back(piece);
         if (top->fNodeType == kXmlCDATA) {
-            piece->fValue.assign(kCDataOpen);
-            appendCDataContent(piece->fValue, top->fValue);
-            piece->fValue.append(kCDataClose);
+            std::string wrapped(kCDataOpen);
+            appendCDataContent(wrapped, top->ValueView());
+            wrapped.append(kCDataClose);
+            setValue(piece, stored(wrapped));
             top->fNodeType = kXmlElement;
+        } else if (top->fFlags & TXMLNode::kHeldValue) {
+            setValue(piece, stored(*top->held()));
         } else {
-            piece->fValue = top->fValue;
+            // Bytes of the text or of the blocks, which nothing changes: both may point at them.
+            setValue(piece, top->ValueView());
         }
     }
 
@@ -474,15 +734,6 @@ private:
     {
         return tag.starts_with("?xml") && (tag.size() == 4 || tag[4] == ' ' || tag[4] == '?' || isXmlSpace(tag[4]));
     }
-
-    void appendText(std::string &out, std::string_view text) const
-    {
-        if (fixLines && hasLoneLineEnd(text))
-            out.append(withCRLF(text));
-        else
-            out.append(text);
-    }
-
     size_t upTo(char c, size_t from) const
     {
         const size_t hit = t.find(c, from);
@@ -639,37 +890,31 @@ private:
         return n;
     }
 
-    // A piece of the text for a tag or attribute: pointed to when it can be, else held.
-    void setTag(TXMLNode *node, std::string_view text) const
+    void addAttribute(std::string_view name, std::string_view value, bool decode)
     {
-        if (fixLines && hasLoneLineEnd(text))
-            node->setTag(withCRLF(text), true);
-        else
-            node->setTag(text, false);
-    }
-
-    void addAttribute(TXMLNode *node, std::string_view name, std::string_view value, bool decode) const
-    {
-        const bool fixName = fixLines && hasLoneLineEnd(name);
-        const std::string heldName = fixName ? withCRLF(name) : std::string();
-        const std::string_view finalName = fixName ? std::string_view(heldName) : name;
-        if (decode || (fixLines && hasLoneLineEnd(value))) {
-            std::string held = decode ? decodeEntities(value) : std::string(value);
+        const std::string_view finalName = kept(name);
+        std::string_view finalValue;
+        if (decode) {
+            std::string held = decodeEntities(value);
             if (fixLines && hasLoneLineEnd(held))
                 held = withCRLF(held);
-            node->addAttribute(finalName, fixName, held, true);
-            return;
+            finalValue = stored(held);
+        } else {
+            finalValue = kept(value);
         }
-        node->addAttribute(finalName, fixName, value, false);
+        attributes.push_back({finalName.data(), finalValue.data(), textSize(finalName), textSize(finalValue)});
     }
 
-    TXMLNode *makeElement(std::string_view tagText) const
+    TXMLNode *makeElement(std::string_view tagText)
     {
-        auto *node = new TXMLNode(kXmlElement);
+        TXMLNode *node = TXMLNode::makeIn(*store, kXmlElement);
         const size_t blank = tagText.find(' ');
-        setTag(node, tagText.substr(0, blank));
+        const std::string_view tag = kept(tagText.substr(0, blank));
+        node->fTagData = tag.data();
+        node->fTagSize = textSize(tag);
         if (blank == std::string_view::npos)
             return node;
+        attributes.clear();
         std::string_view rest = tagText.substr(blank + 1);
         for (;;) {
             size_t i = 0;
@@ -689,7 +934,7 @@ private:
                 const size_t close = rest.find('\'', q + 1);
                 if (close == std::string_view::npos)
                     break;
-                addAttribute(node, name, rest.substr(q + 1, close - q - 1), true);
+                addAttribute(name, rest.substr(q + 1, close - q - 1), true);
                 rest.remove_prefix(close + 1);
                 continue;
             }
@@ -699,8 +944,16 @@ private:
             const size_t close = rest.find('"', open + 1);
             if (close == std::string_view::npos)
                 break;
-            addAttribute(node, name, rest.substr(open + 1, close - open - 1), false);
+            addAttribute(name, rest.substr(open + 1, close - open - 1), false);
             rest.remove_prefix(close + 1);
+        }
+        if (!attributes.empty()) {
+            auto *list = static_cast<TXMLNode::NamedText *>(
+                store->allocate(attributes.size() * sizeof(TXMLNode::NamedText), alignof(TXMLNode::NamedText)));
+            std::copy(attributes.begin(), attributes.end(), list);
+            node->fAttributes = list;
+            node->fMoreAttributes = static_cast<std::uint32_t>(attributes.size());
+            node->fFlags |= TXMLNode::kExactAttributes;
         }
         return node;
     }
@@ -709,6 +962,10 @@ private:
     size_t pos = 0;
     bool fixLines;
     std::string scratch;
+    TXMLNode::Store *store = nullptr;
+    std::vector<Open> open;
+    std::vector<TXMLNode *> pending;
+    std::vector<TXMLNode::NamedText> attributes;
 
 public:
     // Reads `text` into the document node, which keeps it.
@@ -717,89 +974,179 @@ public:
 
 // TXMLNode ----------------------------------------------------------------------------------------
 
-namespace {
+// A node is cut from its tree's blocks by the thousand: its size is what a large tree costs.
+static_assert(sizeof(TXMLNode) <= 64);
 
-const char *heldCopy(std::string_view text)
+TXMLNode *TXMLNode::makeIn(Store &store, std::uint8_t nodeType)
 {
-    if (text.empty())
-        return "";
-    auto *bytes = new char[text.size()];
-    std::memcpy(bytes, text.data(), text.size());
-    return bytes;
+    auto *node = new (store.allocate(sizeof(TXMLNode), alignof(TXMLNode))) TXMLNode(nodeType);
+    node->fStore = &store;
+    node->fFlags = kInStore;
+    return node;
 }
 
-void releaseHeld(const char *bytes, bool owned)
+TXMLNode::Store &TXMLNode::store()
 {
-    if (owned)
-        delete[] bytes;
+    if (!fStore)
+        fStore = new Store;
+    return *fStore;
 }
-
-std::uint32_t textSize(std::string_view text)
-{
-    // A piece of one text can be no longer than the text, and tree texts stay far below 4 GB.
-    return static_cast<std::uint32_t>(std::min<size_t>(text.size(), std::numeric_limits<std::uint32_t>::max()));
-}
-
-} // namespace
 
 TXMLNode::~TXMLNode()
 {
-    FreeNodes();
-    freeTexts();
-    delete fDocument;
+    // Only a node made on its own is ever destroyed; its tree goes with its store.
+    if (ownsStore())
+        delete fStore;
+    dropHeldValue();
 }
 
-void TXMLNode::freeTexts()
+std::string *TXMLNode::held() const
 {
-    releaseHeld(fTagData, fTagOwned);
+    return reinterpret_cast<std::string *>(const_cast<char *>(fValueData));
+}
+
+void TXMLNode::dropHeldValue()
+{
+    if (!(fFlags & kHeldValue))
+        return;
+    if (fFlags & kInStore)
+        std::destroy_at(held());
+    else
+        delete held();
+    fFlags = static_cast<std::uint8_t>(fFlags & ~kHeldValue);
+    fValueData = "";
+    fValueSize = 0;
+}
+
+void TXMLNode::hold(std::string &&text)
+{
+    if (fFlags & kHeldValue) {
+        *held() = std::move(text);
+        return;
+    }
+    std::string *value = nullptr;
+    if (fFlags & kInStore) {
+        // A node of a tree is listed once, so that its store frees what it holds. The string
+        // itself is cut from the blocks: a short one then costs no allocation at all.
+        if (!(fFlags & kListedHolder)) {
+            fStore->heldValues.push_back(this);
+            fFlags |= kListedHolder;
+        }
+        value = new (fStore->allocate(sizeof(std::string), alignof(std::string))) std::string(std::move(text));
+    } else {
+        value = new std::string(std::move(text));
+    }
+    fValueData = reinterpret_cast<const char *>(value);
+    fValueSize = 0;
+    fFlags |= kHeldValue;
+}
+
+void TXMLNode::setValueBytes(const char *data, std::size_t size)
+{
+    dropHeldValue();
+    fValueData = data;
+    fValueSize = static_cast<std::uint32_t>(size);
+}
+
+void TXMLNode::freeDescendants()
+{
+    if (!fChildren)
+        return;
+    // Without recursion: a tree read from a file may be nested arbitrarily deep. The nodes stay
+    // in the blocks until the tree goes; what they hold apart from them goes now.
+    std::vector<TXMLNode *> pending(fChildren, fChildren + fChildCount);
+    fChildren = nullptr;
+    fChildCount = 0;
+    fFlags = static_cast<std::uint8_t>(fFlags & ~kExactChildren);
+    while (!pending.empty()) {
+        TXMLNode *node = pending.back();
+        pending.pop_back();
+        if (!(node->fFlags & kInStore)) {
+            std::vector<TXMLNode *> &given = fStore->adopted;
+            given.erase(std::find(given.begin(), given.end(), node));
+            delete node;
+            continue;
+        }
+        node->dropHeldValue();
+        pending.insert(pending.end(), node->fChildren, node->fChildren + node->fChildCount);
+        node->fChildren = nullptr;
+        node->fChildCount = 0;
+    }
+}
+
+void TXMLNode::resetStore()
+{
+    // The node's own tag and attributes are in the blocks that go: they are kept across.
+    const std::string tag(TagView());
+    std::vector<std::pair<std::string, std::string>> attributes;
+    attributes.reserve(fMoreAttributes);
+    for (std::uint32_t i = 0; i < fMoreAttributes; ++i)
+        attributes.emplace_back(std::string(fAttributes[i].name, fAttributes[i].nameSize),
+                                std::string(fAttributes[i].value, fAttributes[i].valueSize));
+    fStore->release();
+    fChildren = nullptr;
+    fChildCount = 0;
+    fAttributes = nullptr;
+    fMoreAttributes = 0;
+    fFlags = static_cast<std::uint8_t>(fFlags & ~(kExactChildren | kExactAttributes));
     fTagData = "";
     fTagSize = 0;
-    fTagOwned = false;
-    for (std::uint32_t i = 0; i < fMoreAttributes; ++i) {
-        releaseHeld(fAttributes[i].name, fAttributes[i].ownName);
-        releaseHeld(fAttributes[i].value, fAttributes[i].ownValue);
-    }
-    std::free(fAttributes);
-    fAttributes = nullptr;
-    fMoreAttributes = fAttributeRoom = 0;
+    if (!tag.empty())
+        setTagCopy(tag);
+    for (const auto &[name, value] : attributes)
+        addAttributeCopy(name, value);
 }
 
 void TXMLNode::InitNode(std::uint8_t nodeType)
 {
-    FreeNodes();
-    freeTexts();
-    delete fDocument;
-    fDocument = nullptr;
-    fNodeType = nodeType;
-    fValue.clear();
-}
-
-void TXMLNode::setTag(std::string_view tag, bool owned)
-{
-    const char *bytes = owned ? heldCopy(tag) : tag.data();
-    releaseHeld(fTagData, fTagOwned);
-    fTagData = bytes;
-    fTagSize = textSize(tag);
-    fTagOwned = owned && !tag.empty();
-}
-
-void TXMLNode::addAttribute(std::string_view name, bool ownName, std::string_view value, bool ownValue)
-{
-    if (fMoreAttributes == fAttributeRoom) {
-        const std::uint32_t room = fAttributeRoom == 0 ? 1 : fAttributeRoom * 2;
-        auto *grown = static_cast<NamedText *>(std::realloc(fAttributes, room * sizeof(NamedText)));
-        if (!grown)
-            throw std::bad_alloc();
-        fAttributes = grown;
-        fAttributeRoom = room;
+    if (ownsStore()) {
+        delete fStore;
+        fStore = nullptr;
+    } else {
+        freeDescendants();
     }
-    NamedText &a = fAttributes[fMoreAttributes++];
-    a.name = ownName ? heldCopy(name) : name.data();
+    fChildren = nullptr;
+    fChildCount = 0;
+    fAttributes = nullptr;
+    fMoreAttributes = 0;
+    fTagData = "";
+    fTagSize = 0;
+    dropHeldValue();
+    fValueData = "";
+    fValueSize = 0;
+    fFlags = static_cast<std::uint8_t>(fFlags & (kInStore | kListedHolder));
+    fNodeType = nodeType;
+}
+
+void TXMLNode::setTagCopy(std::string_view tag)
+{
+    fTagData = store().name(tag);
+    fTagSize = textSize(tag);
+}
+
+void TXMLNode::addAttributeCopy(std::string_view name, std::string_view value)
+{
+    Store &s = store();
+    // Appending starts with room for 1 and doubles (std::bit_ceil(0) is 1, not 0).
+    const std::uint32_t room = (fFlags & kExactAttributes) || fMoreAttributes == 0 ? fMoreAttributes
+                                                                                   : std::bit_ceil(fMoreAttributes);
+    if (fMoreAttributes == room && fAttributes && s.extend(fAttributes + fMoreAttributes, sizeof(NamedText))) {
+        // Attributes are mostly set one after the other on a node just made: its list is then
+        // the last piece cut and grows where it stands.
+        fFlags |= kExactAttributes;
+    } else if (fMoreAttributes == room) {
+        const std::uint32_t grown = std::bit_ceil(fMoreAttributes + 1);
+        auto *list = static_cast<NamedText *>(s.allocate(grown * sizeof(NamedText), alignof(NamedText)));
+        std::copy(fAttributes, fAttributes + fMoreAttributes, list);
+        fAttributes = list;
+        fFlags = static_cast<std::uint8_t>(fFlags & ~kExactAttributes);
+    }
+    NamedText &a = fAttributes[fMoreAttributes];
+    a.name = s.name(name);
     a.nameSize = textSize(name);
-    a.ownName = ownName && !name.empty();
-    a.value = ownValue ? heldCopy(value) : value.data();
+    a.value = s.copy(value);
     a.valueSize = textSize(value);
-    a.ownValue = ownValue && !value.empty();
+    ++fMoreAttributes;
 }
 
 std::string_view TXMLNode::AttributeName(std::int32_t i) const
@@ -823,58 +1170,58 @@ std::string_view TXMLNode::AttributeValue(std::int32_t i) const
 const std::string &TXMLNode::Declaration() const
 {
     static const std::string none;
-    return fDocument ? fDocument->declaration : none;
+    return fStore ? fStore->declaration : none;
 }
 
 void TXMLNode::SetDeclaration(std::string_view declaration)
 {
-    if (!fDocument)
-        fDocument = new Document;
-    fDocument->declaration.assign(declaration);
+    store().declaration.assign(declaration);
 }
 
 void TXMLNode::FreeNodes()
 {
-    if (fChildren) {
-        // Without recursion: a tree read from a file may be nested arbitrarily deep.
-        struct Pending {
-            TXMLNode **nodes;
-            std::int32_t count;
-        };
-        std::vector<Pending> pending{{fChildren, fChildCount}};
-        fChildren = nullptr;
-        fChildCount = fChildRoom = 0;
-        while (!pending.empty()) {
-            const Pending list = pending.back();
-            pending.pop_back();
-            for (std::int32_t i = 0; i < list.count; ++i) {
-                TXMLNode *child = list.nodes[i];
-                if (child->fChildren) {
-                    pending.push_back({child->fChildren, child->fChildCount});
-                    child->fChildren = nullptr;
-                    child->fChildCount = child->fChildRoom = 0;
-                }
-                delete child;
-            }
-            std::free(list.nodes);
-        }
-    }
-    // Nothing below points into the texts read any more.
-    if (fDocument)
-        fDocument->texts.clear();
+    if (ownsStore())
+        resetStore();
+    else
+        freeDescendants();
+}
+
+namespace {
+
+// Room of a child list that appending grew: 5, then doubling.
+std::int32_t grownRoom(std::int32_t count)
+{
+    if (count <= 0)
+        return 0;
+    std::int32_t room = 5;
+    while (room < count)
+        room *= 2;
+    return room;
+}
+
+} // namespace
+
+std::int32_t TXMLNode::ChildRoom() const
+{
+    if (!fChildren)
+        return 0;
+    return (fFlags & kExactChildren) ? fChildCount : grownRoom(fChildCount);
 }
 
 void TXMLNode::InsertChildNode(std::int32_t index, TXMLNode *node)
 {
     if (!node)
         return;
-    if (fChildCount == fChildRoom) {
-        const std::int32_t room = fChildRoom == 0 ? 5 : fChildRoom * 2;
-        auto *grown = static_cast<TXMLNode **>(std::realloc(fChildren, static_cast<size_t>(room) * sizeof(TXMLNode *)));
-        if (!grown)
-            throw std::bad_alloc();
-        fChildren = grown;
-        fChildRoom = room;
+    Store &s = store();
+    if (!(node->fFlags & kInStore))
+        s.adopted.push_back(node);
+    if (fChildCount == ChildRoom()) {
+        const std::int32_t room = grownRoom(fChildCount + 1);
+        auto *list = static_cast<TXMLNode **>(
+            s.allocate(static_cast<size_t>(room) * sizeof(TXMLNode *), alignof(TXMLNode *)));
+        std::copy(fChildren, fChildren + fChildCount, list);
+        fChildren = list;
+        fFlags = static_cast<std::uint8_t>(fFlags & ~kExactChildren);
     }
     if (index <= 0 || index > fChildCount) {
         fChildren[fChildCount++] = node;
@@ -887,7 +1234,7 @@ void TXMLNode::InsertChildNode(std::int32_t index, TXMLNode *node)
 
 TXMLNode *TXMLNode::CreateChildNode(std::int32_t index, std::uint8_t nodeType)
 {
-    auto *node = new TXMLNode(nodeType);
+    TXMLNode *node = makeIn(store(), nodeType);
     InsertChildNode(index, node);
     return node;
 }
@@ -925,21 +1272,18 @@ TXMLNode *TXMLNode::FindChild(std::string_view tag) const
 void TXMLNode::SetAttribute(std::string_view name, std::string_view value)
 {
     if (name == "Name") {
-        setTag(value, true);
+        setTagCopy(value);
         return;
     }
     for (std::uint32_t i = 0; i < fMoreAttributes; ++i) {
         NamedText &a = fAttributes[i];
         if (std::string_view(a.name, a.nameSize) == name) {
-            const char *bytes = heldCopy(value);
-            releaseHeld(a.value, a.ownValue);
-            a.value = bytes;
+            a.value = store().copy(value);
             a.valueSize = textSize(value);
-            a.ownValue = !value.empty();
             return;
         }
     }
-    addAttribute(name, true, value, true);
+    addAttributeCopy(name, value);
 }
 
 void TXMLNode::GetAttribute(std::string_view name, std::string &value) const
@@ -967,17 +1311,78 @@ std::string TXMLNode::Attribute(std::string_view name) const
 
 // Values ------------------------------------------------------------------------------------------
 
+namespace {
+
+// A text given whole at least this long is kept as it is rather than copied into the blocks.
+constexpr std::size_t kKeptWhole = 4096;
+
+} // namespace
+
+std::string_view TXMLNode::ValueView() const
+{
+    if (fFlags & kHeldValue)
+        return *held();
+    return {fValueData, fValueSize};
+}
+
+const std::string &TXMLNode::GetValue() const
+{
+    if (!(fFlags & kHeldValue)) {
+        if (fValueSize == 0) {
+            static const std::string none;
+            return none;
+        }
+        const_cast<TXMLNode *>(this)->hold(std::string(fValueData, fValueSize));
+    }
+    return *held();
+}
+
+void TXMLNode::SetValue(std::string_view text)
+{
+    if (!(fFlags & kInStore) || text.size() >= kKeptWhole) {
+        hold(std::string(text));
+        return;
+    }
+    // Copied first: the text may be the node's own value.
+    const char *bytes = fStore->copy(text);
+    setValueBytes(bytes, text.size());
+}
+
+void TXMLNode::SetValue(std::string &&text)
+{
+    if ((fFlags & kInStore) && text.size() < kKeptWhole) {
+        SetValue(std::string_view(text));
+        return;
+    }
+    hold(std::move(text));
+}
+
+std::string TXMLNode::TakeValue()
+{
+    std::string value;
+    if (fFlags & kHeldValue)
+        value = std::move(*held());
+    else
+        value.assign(fValueData, fValueSize);
+    dropHeldValue();
+    fValueData = "";
+    fValueSize = 0;
+    return value;
+}
+
 TXMLNode *TXMLNode::CreateChildNodeNameValue(std::string_view name, std::string_view text)
 {
     TXMLNode *node = CreateChildNode(0, kXmlElement);
-    node->setTag(name, true);
+    node->setTagCopy(name);
     if (needsCData(text)) {
-        node->fValue.reserve(text.size() + kCDataOpen.size() + kCDataClose.size());
-        node->fValue.assign(kCDataOpen);
-        appendCDataContent(node->fValue, text);
-        node->fValue.append(kCDataClose);
+        std::string wrapped;
+        wrapped.reserve(text.size() + kCDataOpen.size() + kCDataClose.size());
+        wrapped.assign(kCDataOpen);
+        appendCDataContent(wrapped, text);
+        wrapped.append(kCDataClose);
+        node->SetValue(std::move(wrapped));
     } else {
-        node->fValue.assign(text);
+        node->SetValue(text);
     }
     return node;
 }
@@ -985,8 +1390,8 @@ TXMLNode *TXMLNode::CreateChildNodeNameValue(std::string_view name, std::string_
 TXMLNode *TXMLNode::CreateChildCDATANodeNameValue(std::string_view name, std::string_view text)
 {
     TXMLNode *node = CreateChildNode(0, kXmlCDATA);
-    node->setTag(name, true);
-    node->fValue.assign(text);
+    node->setTagCopy(name);
+    node->SetValue(text);
     return node;
 }
 
@@ -1025,19 +1430,19 @@ TXMLNode *TXMLNode::CreateChildNodeNameRectValue(std::string_view name, const SR
 
 std::int32_t TXMLNode::GetLongIntValue() const
 {
-    return SafeAnsiStrToInt(fValue);
+    return SafeAnsiStrToInt(GetValueStr());
 }
 
 std::int16_t TXMLNode::GetSmallIntValue() const
 {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(SafeAnsiStrToInt(fValue) & 0xFFFF));
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(SafeAnsiStrToInt(GetValueStr()) & 0xFFFF));
 }
 
 std::int32_t TXMLNode::GetBigIntValue() const
 {
     std::int64_t v = 0;
-    if (!parseInteger(fValue, v))
-        throw XmlConversionError("'" + fValue + "' is not a valid integer value");
+    if (!parseInteger(ValueView(), v))
+        throw XmlConversionError("'" + GetValueStr() + "' is not a valid integer value");
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v) & 0xFFFFFFFFu));
 }
 
@@ -1064,9 +1469,7 @@ SRect TXMLNode::GetRectValue() const
 void XmlTreeBuilder::readKept(TXMLNode &document, std::unique_ptr<char[]> text, size_t size, bool crlf)
 {
     // Kept before reading: the new nodes point into it.
-    if (!document.fDocument)
-        document.fDocument = new TXMLNode::Document;
-    std::vector<std::unique_ptr<char[]>> &texts = document.fDocument->texts;
+    std::vector<std::unique_ptr<char[]>> &texts = document.store().texts;
     texts.push_back(std::move(text));
     XmlTreeBuilder builder(std::string_view(texts.back().get(), size), crlf);
     if (!builder.readInto(document))
@@ -1280,7 +1683,7 @@ void TXMLNode::GetValueAtIdentifier(std::string_view pathIn, std::string &value)
             parent = current;
             const TXMLNode *found = name == "*" ? current->ChildAt(1) : current->FindChild(name);
             current = found;
-            value = found ? found->fValue : std::string();
+            value.assign(found ? found->ValueView() : std::string_view());
             break;
         }
         case NodeAttr:
@@ -1289,7 +1692,7 @@ void TXMLNode::GetValueAtIdentifier(std::string_view pathIn, std::string &value)
         case NodeCount: {
             const TXMLNode *found = parent->ChildAt(strictInt(name));
             current = found;
-            value = found ? found->fValue : std::string();
+            value.assign(found ? found->ValueView() : std::string_view());
             break;
         }
         case NodeEmpty:

@@ -51,10 +51,17 @@ struct XmlWriteOptions {
 // The writer produces one fixed layout and the reader is tolerant of hand edits; every XML file of
 // both programs goes through this class.
 //
-// A tree read from a file is compact: the node that read it keeps the file's bytes, and the tags,
-// attribute names and attribute values of its descendants point into them (a text whose line ends
-// had to be made CR LF, or whose entities were decoded, is held by its node). Children are kept in
-// an array whose room starts at 5 and doubles, so appending is cheap.
+// A tree is held in bulk by the node at its top (the one made on its own: a document, or any node
+// made with `new` or on the stack): its descendants, their attribute lists, child lists and texts
+// are cut from blocks that this node owns, and go all at once when it is freed, so a tree of a
+// million nodes costs a few allocations instead of several million. A tree read from a file keeps
+// the file's bytes, and the tags, attribute names, attribute values and values of its nodes point
+// into them (a text whose line ends had to be made CR LF, or whose entities were decoded, is held
+// in the blocks). A node given to a tree with InsertChildNode keeps its own blocks and is freed
+// with the tree.
+//
+// A value is held as bytes; GetValue makes a std::string of it the first time it is asked for
+// (so a tree may not be read from two threads at once), ValueView gives the bytes without one.
 class TXMLNode {
 public:
     explicit TXMLNode(std::uint8_t nodeType = kXmlElement) : fNodeType(nodeType) {}
@@ -65,15 +72,18 @@ public:
     void InitNode(std::uint8_t nodeType);
 
     // Tree ------------------------------------------------------------------------------------
-    // index 0 appends; index i >= 1 inserts at position i (1-based). The node takes `node`.
+    // index 0 appends; index i >= 1 inserts at position i (1-based). The node takes `node`, which
+    // must be one made on its own (with `new`), or one of this tree's own.
     void InsertChildNode(std::int32_t index, TXMLNode *node);
     TXMLNode *CreateChildNode(std::int32_t index, std::uint8_t nodeType);
-    // Frees every descendant (the node itself is freed by whoever owns it: `delete` or its parent).
+    // Frees every descendant. The node itself is freed by whoever made it; a node that a parent
+    // made (CreateChildNode, or read) goes with the tree and is never deleted on its own.
     void FreeNodes();
     bool IterateChildren(std::int32_t &position, TXMLNode *&child) const;
     std::int32_t ChildCount() const { return fChildCount; }
-    // Children the node has room for before its array must grow (0 without children).
-    std::int32_t ChildRoom() const { return fChildRoom; }
+    // Children the node has room for before its list must grow (0 without children): appending
+    // starts with room for 5 and doubles; the lists of a tree read have room for what they hold.
+    std::int32_t ChildRoom() const;
     // 1-based; null when there is no such child.
     TXMLNode *ChildAt(std::int32_t position) const;
     // The first child whose tag is `tag` (case matters); null when none.
@@ -98,12 +108,20 @@ public:
     TXMLNode *CreateChildNodeNamePointValue(std::string_view name, SPoint point);
     TXMLNode *CreateChildNodeNameRectValue(std::string_view name, const SRect &rect);
 
-    const std::string &GetValue() const { return fValue; }
-    std::string GetValueStr() const { return fValue; }
+    // The node's own text (an element's character data, a comment's text), as it is written.
+    const std::string &GetValue() const;
+    std::string_view ValueView() const;
+    std::string GetValueStr() const { return std::string(ValueView()); }
+    // Replaces the value; a long text given whole is kept as it is, without a copy.
+    void SetValue(std::string_view text);
+    void SetValue(const char *text) { SetValue(std::string_view(text)); }
+    void SetValue(std::string &&text);
+    // The value, leaving the node's empty.
+    std::string TakeValue();
     std::int32_t GetLongIntValue() const;
     std::int16_t GetSmallIntValue() const;
     std::int32_t GetBigIntValue() const; // throws XmlConversionError
-    bool GetBoolValue() const { return fValue == "true"; }
+    bool GetBoolValue() const { return ValueView() == "true"; }
     SPoint GetPointValue() const; // throws XmlConversionError
     SRect GetRectValue() const;   // throws XmlConversionError
 
@@ -139,32 +157,48 @@ private:
     friend class XmlTreeBuilder;
     friend void appendOpenTag(std::string &out, const TXMLNode *node);
     struct NamedText;
-    struct Document;
+    struct Store;
 
-    void setTag(std::string_view tag, bool owned);
-    void addAttribute(std::string_view name, bool ownName, std::string_view value, bool ownValue);
-    void freeTexts();
+    enum Flag : std::uint8_t {
+        kInStore = 1,         // cut from its tree's blocks: never deleted on its own
+        kHeldValue = 2,       // the value is a std::string of its own (fHeldValue)
+        kExactChildren = 4,   // the child list has room for its children only (read)
+        kExactAttributes = 8, // likewise the attribute list
+        kListedHolder = 16,   // listed in its store as a node that may hold a value of its own
+    };
 
-    // The tag (attribute "Name"): either bytes the node holds (fTagOwned) or bytes of the file
-    // an ancestor read.
+    static TXMLNode *makeIn(Store &store, std::uint8_t nodeType);
+    Store &store();
+    bool ownsStore() const { return fStore && !(fFlags & kInStore); }
+    void setTagCopy(std::string_view tag);
+    void addAttributeCopy(std::string_view name, std::string_view value);
+    void setValueBytes(const char *data, std::size_t size); // bytes that outlive the node's use
+    std::string *held() const;
+    void hold(std::string &&text);
+    void dropHeldValue();
+    void freeDescendants();
+    void resetStore();
+
+    // The tag (attribute "Name"): bytes of the tree's blocks or of the file it read.
     const char *fTagData = "";
+    // Likewise the value; with kHeldValue, a std::string of the node's own (GetValue makes one
+    // when first asked, hence mutable).
+    mutable const char *fValueData = "";
+    NamedText *fAttributes = nullptr; // attributes after the first
+    TXMLNode **fChildren = nullptr;
+    // The blocks this node's children, lists and texts are cut from: its tree's, or for a node
+    // made on its own, its own (made when first needed).
+    Store *fStore = nullptr;
     std::uint32_t fTagSize = 0;
-    bool fTagOwned = false;
+    mutable std::uint32_t fValueSize = 0;
+    std::uint32_t fMoreAttributes = 0;
+    std::int32_t fChildCount = 0;
 
 public:
     std::uint8_t fNodeType = kXmlElement;
 
 private:
-    std::uint32_t fMoreAttributes = 0; // attributes after the first
-    std::uint32_t fAttributeRoom = 0;
-    NamedText *fAttributes = nullptr;
-    std::int32_t fChildCount = 0;
-    std::int32_t fChildRoom = 0;
-    TXMLNode **fChildren = nullptr;
-    Document *fDocument = nullptr; // the bytes this node read and its declaration; usually null
-
-public:
-    std::string fValue;
+    mutable std::uint8_t fFlags = 0;
 };
 
 // Appends the text of `node` and its descendants to `out` in the writer's fixed layout.

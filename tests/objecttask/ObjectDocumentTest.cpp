@@ -210,7 +210,7 @@ TEST_F(ObjectDocumentTest, DefaultsGroupWritesTheUnnamedObjectKeyTwiceAndReadsBo
     while (defaults->IterateChildren(position, child))
         if (child->Tag() == "ErrUnnamedObject") {
             ++unnamed;
-            values.push_back(child->fValue);
+            values.push_back(child->GetValue());
         }
     EXPECT_EQ(unnamed, 2);
     EXPECT_EQ(values, (std::vector<std::string>{"false", "true"}));

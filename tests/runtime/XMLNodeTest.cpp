@@ -100,7 +100,7 @@ TEST(XMLWriter, DeeperLevelsAreIndentedAndCDataStandsOnItsOwnLine)
     b->SetAttribute("Count", "1");
     b->CreateChildCDATANodeNameValue("C", "x\ry");
     TXMLNode *comment = b->CreateChildNode(0, kXmlComment);
-    comment->fValue = "note";
+    comment->SetValue("note");
     b->CreateChildNodeNameValue("D", "v");
     EXPECT_EQ(doc.WriteXMLToText(), "\r<R>\r\r<A>\r\t<B Count=\"1\">\r\t\t<C>\r<![CDATA[x\ry]]>\r\t\t</C>\r"
                                     "<!--note-->\t\t<D>v</D>\r\t</B>\r</A>\r</R>\r");
@@ -111,7 +111,7 @@ TEST(XMLWriter, RootWithoutChildrenIsOneLine)
     TXMLNode doc(kXmlDocument);
     TXMLNode *root = doc.CreateChildNodeNameValue("Only", "text");
     EXPECT_EQ(doc.WriteXMLToText(), "<Only>text</Only>\r");
-    root->fValue.clear();
+    root->SetValue("");
     root->SetAttribute("Count", "0");
     EXPECT_EQ(doc.WriteXMLToText(), "<Only Count=\"0\"/>\r");
     EXPECT_EQ(TXMLNode(kXmlDocument).WriteXMLToText(), "");
@@ -298,7 +298,7 @@ TEST(XMLReader, CommentsRoundTripAndEndAtTheFirstBracket)
     TXMLNode doc(kXmlDocument);
     TXMLNode *root = doc.CreateChildNode(0, kXmlElement);
     root->SetAttribute("Name", "R");
-    root->CreateChildNode(0, kXmlComment)->fValue = "note";
+    root->CreateChildNode(0, kXmlComment)->SetValue("note");
     root->CreateChildNodeNameValue("A", "after");
     auto back = parse(doc.WriteXMLToText());
     const TXMLNode *r = back->ChildAt(1);
@@ -390,7 +390,7 @@ TEST(XMLWriter, DeepTreesAreWrittenInLinearSpace)
     TXMLNode *n = doc.CreateChildNodeNameValue("a", {});
     for (int i = 1; i < depth; ++i)
         n = n->CreateChildNodeNameValue("a", {});
-    n->fValue = "x";
+    n->SetValue("x");
     const std::string text = doc.WriteXMLToText();
     // Without the cap: about depth^2 tabs (10 GB). With it, at most 64 tabs a line.
     EXPECT_LT(text.size(), std::size_t(depth) * 2 * (64 + 8));
@@ -463,7 +463,7 @@ TEST(XMLValues, TypedGettersFollowTheirRules)
 {
     TXMLNode n;
     auto value = [&](const char *text) -> TXMLNode & {
-        n.fValue = text;
+        n.SetValue(text);
         return n;
     };
     EXPECT_EQ(value("1300").GetLongIntValue(), 1300);
@@ -586,7 +586,7 @@ TEST(XMLReader, EveryTruncationOfAFileReadsWithoutHarm)
     root->SetAttribute("Count", "a\"b>c");
     root->CreateChildNodeNameValue("A", "x<y]]>z");
     root->CreateChildCDATANodeNameValue("B", "c]]>d");
-    root->CreateChildNode(0, kXmlComment)->fValue = "note";
+    root->CreateChildNode(0, kXmlComment)->SetValue("note");
     root->CreateChildNodeNamePointValue("P", SPoint{1, 2});
     const std::string text = doc.WriteXMLToText();
     for (size_t length = 0; length <= text.size(); ++length) {

@@ -129,7 +129,7 @@ TEST_F(Captions, TextIsHeldToWhatADocumentCanStore)
     // From XML, as an import would give it.
     TXMLNode element;
     element.SetAttribute("Name", "Text");
-    element.fValue = std::string(20000, 'a') + std::string(20000, '\r');
+    element.SetValue(std::string(20000, 'a') + std::string(20000, '\r'));
     caption->ReadFromXML("Text", &element);
     EXPECT_LE(caption->fCaptionText.size(), kMaxCaptionText);
 }

@@ -229,7 +229,7 @@ TEST_F(LineShapes, XmlKeepsTheLineAndRangeChecksThePolygonType)
 
     TXMLNode element;
     element.SetAttribute("Name", "PolygonType");
-    element.fValue = "5000";
+    element.SetValue("5000");
     back->ReadFromXML("PolygonType", &element);
     EXPECT_EQ(back->fPolygonType, 0) << "a type outside 0 to 100 reads as 0";
 }

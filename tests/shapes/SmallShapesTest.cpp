@@ -156,9 +156,9 @@ TEST_F(SmallShapes, BitmapPicturesThroughFileAndXml)
     for (const Case &c : cases) {
         auto shape = make<TPict>(kPictType);
         TXMLNode h, w, p;
-        h.fValue = c.height;
-        w.fValue = c.width;
-        p.fValue = c.pixels;
+        h.SetValue(c.height);
+        w.SetValue(c.width);
+        p.SetValue(c.pixels);
         LastError = 0;
         shape->ReadFromXML("PictureHeight", &h);
         shape->ReadFromXML("PictureWidth", &w);

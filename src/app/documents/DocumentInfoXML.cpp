@@ -73,7 +73,7 @@ void readChangeRecords(const TXMLNode &records, TypedBlock &list)
 {
     std::int32_t count = 0;
     TXMLNode probe;
-    probe.fValue = records.Attribute("Count");
+    probe.SetValue(records.Attribute("Count"));
     if (!readNumber(probe, count, 0, kMaxXMLChangeRecs))
         return; // the list as it was: a damaged count is refused, not guessed at
     // The list holds the records that are there: a count above them would make room for records

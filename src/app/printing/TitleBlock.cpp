@@ -49,7 +49,7 @@ bool countValue(const TXMLNode &node, std::int16_t &out, int most)
 int colourComponent(const TXMLNode &node, const char *name)
 {
     TXMLNode probe;
-    probe.fValue = node.Attribute(name);
+    probe.SetValue(node.Attribute(name));
     std::int16_t value = 0;
     smallValue(probe, value);
     return std::clamp<int>(value, 0, 255);

@@ -443,7 +443,7 @@ private:
             m_doc.ImageWidths[n] = width;
             m_doc.ImageHeights[n] = height;
             m_doc.ImageBackgroundLoad[n] = e.Attribute("Background") == "true";
-            m_doc.ImagePixelStringArray[n] = std::move(e.fValue);
+            m_doc.ImagePixelStringArray[n] = e.TakeValue();
             m_doc.ImageBitmaps[n] = QImage();
             m_doc.ImageDamaged[n] = false;
             if (m_doc.ImageBackgroundLoad[n] || m_doc.ImagePixelStringArray[n].empty())
@@ -855,7 +855,7 @@ void text(TXMLNode &parent, const char *tag, std::string_view value)
 TXMLNode *digits(TXMLNode &parent, const char *tag, std::string value)
 {
     TXMLNode *node = element(parent, tag);
-    node->fValue = std::move(value);
+    node->SetValue(std::move(value));
     return node;
 }
 

@@ -584,9 +584,9 @@ void TSTDDoc::readTableFromXML(const TXMLNode &table)
                             RaiseMyException("Read Failed");
                         cell = GetOrMakeTableCell(place.Y, place.X);
                     } else if (cell && tag == "EntryName") {
-                        cell->fEntryName = field->GetValue().substr(0, kCellTextLength);
+                        cell->fEntryName = field->ValueView().substr(0, kCellTextLength);
                     } else if (cell && tag == "DisplayName") {
-                        cell->fDisplayName = field->GetValue().substr(0, kCellTextLength);
+                        cell->fDisplayName = field->ValueView().substr(0, kCellTextLength);
                     } else if (cell && tag == "Color") {
                         const auto component = [field](const char *attribute) {
                             return std::clamp(int(SafeAnsiStrToInt(field->Attribute(attribute))), 0, 255);
