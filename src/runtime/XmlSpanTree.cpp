@@ -204,7 +204,7 @@ private:
     void addText(Open &top, std::string_view text, bool cdata)
     {
         Element &e = *top.element;
-        if (cdata)
+        if (!top.hadChild && cdata)
             e.m_cdata = true;
         const bool convert = fixLines && hasLoneLineEnd(text);
         if (!top.heldValue && e.m_valueSize == 0 && !convert) {

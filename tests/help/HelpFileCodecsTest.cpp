@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace helpfilecodecstest {
@@ -209,6 +210,94 @@ TEST(HelpFilePixels, ABadPixelStringGivesNoPictureAndKeepsTheString)
     const QImage one = tbnl::PixelStringToBitmap(1, 1, longer);
     ASSERT_FALSE(one.isNull());
     EXPECT_EQ(one.pixel(0, 0), qRgb(0, 255, 0));
+}
+
+// The decoders look digits up in pairs and check a whole text or row at once; a plain decoder that
+// looks at one digit at a time must agree with them on every text, digits or not.
+int plainDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::string randomDigits(std::mt19937 &random, std::size_t length)
+{
+    static const char alphabet[] = "0123456789ABCDEFabcdef";
+    std::string text(length, '0');
+    for (char &c : text)
+        c = alphabet[random() % (sizeof alphabet - 1)];
+    // Now and then a character that is no digit, anywhere.
+    if (length > 0 && random() % 3 == 0)
+        text[random() % length] = "G \x80\xFF[]g-"[random() % 8];
+    return text;
+}
+
+TEST(HelpFileHex, DecodingAgreesWithAPlainDecoderOnRandomTexts)
+{
+    std::mt19937 random(143);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string hex = randomDigits(random, random() % 40);
+        bool plainOk = true;
+        QString plain;
+        for (std::size_t i = 0; i + 4 <= hex.size(); i += 4) {
+            const int a = plainDigit(hex[i]), b = plainDigit(hex[i + 1]), c = plainDigit(hex[i + 2]),
+                      d = plainDigit(hex[i + 3]);
+            plainOk = plainOk && a >= 0 && b >= 0 && c >= 0 && d >= 0;
+            plain.append(QChar(char16_t((a * 16 + b) + 256 * (c * 16 + d))));
+        }
+        for (std::size_t i = hex.size() / 4 * 4; i < hex.size(); ++i)
+            plainOk = plainOk && plainDigit(hex[i]) >= 0;
+        QString decoded = QStringLiteral("before");
+        ASSERT_EQ(tbnl::HexToWide(hex, decoded), plainOk) << hex;
+        EXPECT_EQ(decoded, plainOk ? plain : QString()) << hex;
+    }
+}
+
+TEST(HelpFilePixels, DecodingAgreesWithAPlainDecoderOnRandomPictures)
+{
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 1500; ++round) {
+        const int width = 1 + int(random() % 9), height = 1 + int(random() % 5);
+        const std::size_t needed = std::size_t(width) * std::size_t(height) * 6;
+        std::string pixels = randomDigits(random, needed - 3 + random() % 7);
+        std::string stored = pixels;
+        tbnl::PixelStringFault fault = PixelStringFault::None;
+        const QImage picture = tbnl::PixelStringToBitmap(width, height, stored, &fault);
+        const bool hasMark = pixels.find_first_of("[]") != std::string::npos;
+        if (hasMark) {
+            // A "[" or "]" makes the text a packed one, which random digits seldom are.
+            EXPECT_TRUE(picture.isNull() || fault == PixelStringFault::None) << pixels;
+            continue;
+        }
+        if (pixels.size() < needed) {
+            EXPECT_EQ(fault, PixelStringFault::TooShort) << pixels;
+            continue;
+        }
+        bool allDigits = true;
+        for (std::size_t i = 0; i < needed; ++i)
+            allDigits = allDigits && plainDigit(pixels[i]) >= 0;
+        if (!allDigits) {
+            EXPECT_EQ(fault, PixelStringFault::NotHex) << pixels;
+            EXPECT_TRUE(picture.isNull());
+            EXPECT_EQ(stored, pixels);
+            continue;
+        }
+        ASSERT_EQ(fault, PixelStringFault::None) << pixels;
+        ASSERT_EQ(picture.size(), QSize(width, height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const char *d = pixels.data() + 6 * (std::size_t(y) * std::size_t(width) + std::size_t(x));
+                const QRgb plain = qRgb(plainDigit(d[0]) * 16 + plainDigit(d[1]),
+                                        plainDigit(d[2]) * 16 + plainDigit(d[3]),
+                                        plainDigit(d[4]) * 16 + plainDigit(d[5]));
+                ASSERT_EQ(picture.pixel(x, y), plain) << pixels << " at " << x << "," << y;
+            }
+    }
 }
 
 } // namespace helpfilecodecstest

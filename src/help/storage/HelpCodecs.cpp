@@ -1,6 +1,7 @@
 #include "help/storage/HelpCodecs.h"
 
 #include <array>
+#include <cstring>
 #include <charconv>
 #include <limits>
 #include <new>
@@ -31,6 +32,36 @@ const std::array<signed char, 256> &digitTable()
 inline int digitOf(char c)
 {
     return digitTable()[static_cast<unsigned char>(c)];
+}
+
+// The byte that two digits stand for, by the pair of characters (the first in the low byte of the
+// index), -1 for a pair that is not two hex digits: decoding a large document's texts and pictures
+// looks up each pair once instead of each digit, and checks them all with one test at the end.
+const std::array<std::int16_t, 65536> &pairTable()
+{
+    static const std::array<std::int16_t, 65536> table = [] {
+        std::array<std::int16_t, 65536> t{};
+        for (unsigned i = 0; i < 65536; ++i) {
+            const int high = digitOf(static_cast<char>(i & 0xFF)), low = digitOf(static_cast<char>(i >> 8));
+            t[i] = static_cast<std::int16_t>(high < 0 || low < 0 ? -1 : high * 16 + low);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The byte of the two digits at `d`, or a value below 0.
+inline int pairAt(const std::array<std::int16_t, 65536> &pairs, const char *d)
+{
+    return pairs[static_cast<unsigned char>(d[0]) | static_cast<unsigned>(static_cast<unsigned char>(d[1])) << 8];
+}
+
+// Whether the text holds a "[" or a "]": the run marks of a packed text. Asked of every picture's
+// whole pixel string, most of which hold none, so memchr does the looking.
+bool hasRunMark(std::string_view text)
+{
+    return std::memchr(text.data(), '[', text.size()) != nullptr
+           || std::memchr(text.data(), ']', text.size()) != nullptr;
 }
 
 // The first "[" or "]" from `from` on, npos when none. (find_first_of asks memchr about each
@@ -105,13 +136,16 @@ bool HexToWide(std::string_view hex, QString &text)
     const std::size_t units = hex.size() / 4;
     QString out(static_cast<qsizetype>(units), Qt::Uninitialized);
     QChar *data = out.data();
+    const auto &pairs = pairTable();
+    int checked = 0;
     for (std::size_t i = 0; i < units; ++i) {
         const char *d = hex.data() + 4 * i;
-        const int a = digitOf(d[0]), b = digitOf(d[1]), c = digitOf(d[2]), e = digitOf(d[3]);
-        if ((a | b | c | e) < 0)
-            return false;
-        data[i] = QChar(static_cast<char16_t>((a * 16 + b) + 256 * (c * 16 + e)));
+        const int low = pairAt(pairs, d), high = pairAt(pairs, d + 2);
+        checked |= low | high;
+        data[i] = QChar(static_cast<char16_t>(low + 256 * high));
     }
+    if (checked < 0)
+        return false;
     // Digits past the last whole code unit must still be digits: the text is hex or it is not.
     for (std::size_t i = units * 4; i < hex.size(); ++i)
         if (digitOf(hex[i]) < 0)
@@ -224,7 +258,7 @@ PixelStringFault expandInto(std::string_view text, std::string &out, std::size_t
 
 PixelStringFault ExpandRuns(std::string &text, std::size_t limit)
 {
-    if (findRunMark(text, 0) == std::string::npos)
+    if (!hasRunMark(text))
         return text.size() > limit ? PixelStringFault::TooLong : PixelStringFault::None;
     std::string out;
     const PixelStringFault fault = expandInto(text, out, limit);
@@ -295,7 +329,7 @@ QImage PixelStringToBitmap(int width, int height, std::string &pixelString, Pixe
     // A string without runs is decoded where it lies; a packed one is expanded into a new string.
     // An unpacked text may run longer than the picture needs (its tail is not read); runs may not
     // make it longer still.
-    const bool packed = findRunMark(pixelString, 0) != std::string::npos;
+    const bool packed = hasRunMark(pixelString);
     std::string expanded;
     if (packed) {
         try {
@@ -317,16 +351,18 @@ QImage PixelStringToBitmap(int width, int height, std::string &pixelString, Pixe
         return {};
     }
     const char *d = digits.data();
+    const auto &pairs = pairTable();
     for (int y = 0; y < height; ++y) {
         auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        int checked = 0;
         for (int x = 0; x < width; ++x, d += 6) {
-            const int r1 = digitOf(d[0]), r2 = digitOf(d[1]), g1 = digitOf(d[2]), g2 = digitOf(d[3]),
-                      b1 = digitOf(d[4]), b2 = digitOf(d[5]);
-            if ((r1 | r2 | g1 | g2 | b1 | b2) < 0) {
-                why = PixelStringFault::NotHex;
-                return {};
-            }
-            line[x] = qRgb(r1 * 16 + r2, g1 * 16 + g2, b1 * 16 + b2);
+            const int r = pairAt(pairs, d), g = pairAt(pairs, d + 2), b = pairAt(pairs, d + 4);
+            checked |= r | g | b;
+            line[x] = qRgb(r, g, b);
+        }
+        if (checked < 0) {
+            why = PixelStringFault::NotHex;
+            return {};
         }
     }
     if (packed)

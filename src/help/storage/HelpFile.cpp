@@ -4,6 +4,7 @@
 #include "help/utilities/HelpMessages.h"
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
+#include "platform/LargePageHeap.h"
 #include "platform/SaveFile.h"
 #include "platform/WriteFailure.h"
 #include "runtime/FileBytes.h"
@@ -825,6 +826,9 @@ bool endsWithRootClose(std::string_view text)
     return text.ends_with("</Tobrinel");
 }
 
+// A document file this large is read into a model of its size.
+constexpr std::size_t kLargeDocumentBytes = std::size_t(8) << 20;
+
 } // namespace
 
 HelpReadOutcome ReadHelpFile(HelpDocument &doc)
@@ -843,11 +847,15 @@ HelpReadOutcome ReadHelpFile(HelpDocument &doc)
         break;
     }
     // A file that cannot be read gives no tree, as TXMLNode gives an empty one: it holds no document.
-    std::unique_ptr<char[]> bytes;
+    platform::LargeBlock bytes;
     std::size_t size = 0;
-    if (!ReadFileBuffer(doc.FileName, bytes, size))
+    if (!ReadFileBlock(doc.FileName, bytes, size))
         size = 0;
-    const std::string_view text(bytes.get(), size);
+    const std::string_view text(bytes.data(), size);
+    // The model of a large document is tens of megabytes in many blocks (texts, pictures): better had
+    // in large pages.
+    if (size >= kLargeDocumentBytes)
+        platform::PreferLargePagesForHeap();
     XmlSpanTree tree;
     tree.read(text, true);
     reader.readDocument(tree, endsWithRootClose(text));
