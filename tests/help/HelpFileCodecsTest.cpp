@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -258,45 +259,63 @@ TEST(HelpFileHex, DecodingAgreesWithAPlainDecoderOnRandomTexts)
     }
 }
 
+// A picture by the plain rules: runs expanded first when the text holds a run mark, then six digits
+// a pixel, one digit at a time.
+QImage plainPicture(int width, int height, std::string &pixels, PixelStringFault &fault)
+{
+    fault = PixelStringFault::None;
+    const std::size_t needed = std::size_t(width) * std::size_t(height) * 6;
+    std::string digits = pixels;
+    if (pixels.find_first_of("[]") != std::string::npos) {
+        fault = tbnl::ExpandRuns(digits, std::max(needed, pixels.size()));
+        if (fault != PixelStringFault::None)
+            return {};
+    }
+    if (digits.size() < needed) {
+        fault = PixelStringFault::TooShort;
+        return {};
+    }
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const char *d = digits.data() + 6 * (std::size_t(y) * std::size_t(width) + std::size_t(x));
+            int values[6];
+            for (int i = 0; i < 6; ++i) {
+                values[i] = plainDigit(d[i]);
+                if (values[i] < 0) {
+                    fault = PixelStringFault::NotHex;
+                    return {};
+                }
+            }
+            picture.setPixel(x, y,
+                             qRgb(values[0] * 16 + values[1], values[2] * 16 + values[3], values[4] * 16 + values[5]));
+        }
+    pixels = digits;
+    return picture;
+}
+
 TEST(HelpFilePixels, DecodingAgreesWithAPlainDecoderOnRandomPictures)
 {
     std::mt19937 random(20261216);
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         const int width = 1 + int(random() % 9), height = 1 + int(random() % 5);
         const std::size_t needed = std::size_t(width) * std::size_t(height) * 6;
         std::string pixels = randomDigits(random, needed - 3 + random() % 7);
-        std::string stored = pixels;
-        tbnl::PixelStringFault fault = PixelStringFault::None;
+        // Packed runs, now and then, anywhere (in the digits a picture needs and after them).
+        for (int runs = int(random() % 4) - 1; runs > 0; --runs) {
+            const std::size_t at = 1 + random() % pixels.size();
+            pixels.insert(at, "[" + std::to_string(1 + random() % 12) + "]");
+        }
+        std::string stored = pixels, plainStored = pixels;
+        PixelStringFault fault = PixelStringFault::None, plainFault = PixelStringFault::None;
         const QImage picture = tbnl::PixelStringToBitmap(width, height, stored, &fault);
-        const bool hasMark = pixels.find_first_of("[]") != std::string::npos;
-        if (hasMark) {
-            // A "[" or "]" makes the text a packed one, which random digits seldom are.
-            EXPECT_TRUE(picture.isNull() || fault == PixelStringFault::None) << pixels;
-            continue;
+        const QImage plain = plainPicture(width, height, plainStored, plainFault);
+        ASSERT_EQ(fault, plainFault) << pixels;
+        ASSERT_EQ(picture.isNull(), plain.isNull()) << pixels;
+        ASSERT_EQ(stored, plainStored) << pixels;
+        if (!plain.isNull()) {
+            ASSERT_EQ(picture, plain) << pixels;
         }
-        if (pixels.size() < needed) {
-            EXPECT_EQ(fault, PixelStringFault::TooShort) << pixels;
-            continue;
-        }
-        bool allDigits = true;
-        for (std::size_t i = 0; i < needed; ++i)
-            allDigits = allDigits && plainDigit(pixels[i]) >= 0;
-        if (!allDigits) {
-            EXPECT_EQ(fault, PixelStringFault::NotHex) << pixels;
-            EXPECT_TRUE(picture.isNull());
-            EXPECT_EQ(stored, pixels);
-            continue;
-        }
-        ASSERT_EQ(fault, PixelStringFault::None) << pixels;
-        ASSERT_EQ(picture.size(), QSize(width, height));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const char *d = pixels.data() + 6 * (std::size_t(y) * std::size_t(width) + std::size_t(x));
-                const QRgb plain = qRgb(plainDigit(d[0]) * 16 + plainDigit(d[1]),
-                                        plainDigit(d[2]) * 16 + plainDigit(d[3]),
-                                        plainDigit(d[4]) * 16 + plainDigit(d[5]));
-                ASSERT_EQ(picture.pixel(x, y), plain) << pixels << " at " << x << "," << y;
-            }
     }
 }
 

@@ -56,23 +56,45 @@ inline int pairAt(const std::array<std::int16_t, 65536> &pairs, const char *d)
     return pairs[static_cast<unsigned char>(d[0]) | static_cast<unsigned>(static_cast<unsigned char>(d[1])) << 8];
 }
 
-// Whether the text holds a "[" or a "]": the run marks of a packed text. Asked of every picture's
-// whole pixel string, most of which hold none, so memchr does the looking.
-bool hasRunMark(std::string_view text)
-{
-    return std::memchr(text.data(), '[', text.size()) != nullptr
-           || std::memchr(text.data(), ']', text.size()) != nullptr;
-}
-
-// The first "[" or "]" from `from` on, npos when none. (find_first_of asks memchr about each
-// character in turn, which made it the slowest part of opening a document with pictures.)
+// The first "[" or "]" from `from` on, npos when none. Looked for with memchr, the "]" only before
+// the first "[": a large picture's pixel string is a quarter of a megabyte.
 std::size_t findRunMark(std::string_view text, std::size_t from)
 {
-    const char *data = text.data();
-    for (std::size_t i = from; i < text.size(); ++i)
-        if (data[i] == '[' || data[i] == ']')
-            return i;
-    return std::string_view::npos;
+    if (from >= text.size())
+        return std::string_view::npos;
+    const char *const start = text.data() + from;
+    const std::size_t rest = text.size() - from;
+    const auto *open = static_cast<const char *>(std::memchr(start, '[', rest));
+    const std::size_t before = open ? static_cast<std::size_t>(open - start) : rest;
+    const auto *close = static_cast<const char *>(std::memchr(start, ']', before));
+    if (close)
+        return from + static_cast<std::size_t>(close - start);
+    return open ? from + before : std::string_view::npos;
+}
+
+// Whether the text holds a "[" or a "]": the run marks of a packed text.
+bool hasRunMark(std::string_view text)
+{
+    return findRunMark(text, 0) != std::string_view::npos;
+}
+
+// The first `height` rows of `width` pixels of the digits into the picture; false at a character
+// that is no hex digit (the picture is then partly written).
+bool decodePixels(const char *d, int width, int height, QImage &picture)
+{
+    const auto &pairs = pairTable();
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        int checked = 0;
+        for (int x = 0; x < width; ++x, d += 6) {
+            const int r = pairAt(pairs, d), g = pairAt(pairs, d + 2), b = pairAt(pairs, d + 4);
+            checked |= r | g | b;
+            line[x] = qRgb(r, g, b);
+        }
+        if (checked < 0)
+            return false;
+    }
+    return true;
 }
 
 inline void appendByte(std::string &out, unsigned value)
@@ -326,6 +348,15 @@ QImage PixelStringToBitmap(int width, int height, std::string &pixelString, Pixe
         return {};
     }
     const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 6;
+    // Most pictures are kept unpacked (every picture decoded while reading is), so the digits are
+    // first decoded where they lie, in one pass: that is the answer when they are all digits and no
+    // run mark follows them. Anything else is decided below, as it always was.
+    if (pixelString.size() >= needed) {
+        QImage picture(width, height, QImage::Format_RGB32);
+        if (!picture.isNull() && decodePixels(pixelString.data(), width, height, picture)
+            && !hasRunMark(std::string_view(pixelString).substr(needed)))
+            return picture;
+    }
     // A string without runs is decoded where it lies; a packed one is expanded into a new string.
     // An unpacked text may run longer than the picture needs (its tail is not read); runs may not
     // make it longer still.
@@ -350,20 +381,9 @@ QImage PixelStringToBitmap(int width, int height, std::string &pixelString, Pixe
         why = PixelStringFault::NoMemory;
         return {};
     }
-    const char *d = digits.data();
-    const auto &pairs = pairTable();
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        int checked = 0;
-        for (int x = 0; x < width; ++x, d += 6) {
-            const int r = pairAt(pairs, d), g = pairAt(pairs, d + 2), b = pairAt(pairs, d + 4);
-            checked |= r | g | b;
-            line[x] = qRgb(r, g, b);
-        }
-        if (checked < 0) {
-            why = PixelStringFault::NotHex;
-            return {};
-        }
+    if (!decodePixels(digits.data(), width, height, picture)) {
+        why = PixelStringFault::NotHex;
+        return {};
     }
     if (packed)
         pixelString = std::move(expanded);

@@ -142,7 +142,7 @@ int absoluteIndexOf(const QTreeWidgetItem *item)
 } // namespace
 
 THelpForm::THelpForm(QWidget *parent)
-    : QMainWindow(parent), m_document(std::make_unique<HelpDocument>()), m_view(std::make_unique<HelpViewState>()),
+    : QMainWindow(parent), m_document(new HelpDocument), m_view(std::make_unique<HelpViewState>()),
       m_loader(new HelpPictureLoader(this))
 {
     setObjectName(QStringLiteral("HelpForm"));
@@ -213,6 +213,27 @@ THelpForm::THelpForm(QWidget *parent)
     ResetHistory(false);
     UpdateHistoryButtons();
     FormResize();
+}
+
+namespace {
+
+// The document left to the program's end: held here, it is still reachable when the program ends,
+// so a leak checker does not count it as lost.
+HelpDocument *documentLeftToProgramEnd = nullptr;
+
+} // namespace
+
+void HelpDocumentRelease::operator()(HelpDocument *doc) const
+{
+    if (keep && !documentLeftToProgramEnd)
+        documentLeftToProgramEnd = doc;
+    else
+        delete doc;
+}
+
+void THelpForm::leaveDocumentToProgramEnd()
+{
+    m_document.get_deleter().keep = true;
 }
 
 THelpForm::~THelpForm()
