@@ -242,7 +242,7 @@ TEST(HelpFileHex, DecodingAgreesWithAPlainDecoderOnRandomTexts)
 {
     std::mt19937 random(143);
     for (int round = 0; round < 3000; ++round) {
-        const std::string hex = randomDigits(random, random() % 40);
+        const std::string hex = randomDigits(random, random() % 100);
         bool plainOk = true;
         QString plain;
         for (std::size_t i = 0; i + 4 <= hex.size(); i += 4) {

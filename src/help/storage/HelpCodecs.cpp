@@ -1,10 +1,15 @@
 #include "help/storage/HelpCodecs.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <charconv>
 #include <limits>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tbnl {
 
@@ -56,6 +61,44 @@ inline int pairAt(const std::array<std::int16_t, 65536> &pairs, const char *d)
     return pairs[static_cast<unsigned char>(d[0]) | static_cast<unsigned>(static_cast<unsigned char>(d[1])) << 8];
 }
 
+// `count` bytes from the first 2 x count digits into `out`; false when any of them is no hex digit
+// (`out` is then written in part). The texts and pictures of a large document are tens of megabytes
+// of digits, so sixteen digits are taken at a time where the processor can (SSE2, which every
+// x86-64 processor has): a digit's value is its low four bits, plus 9 for a letter.
+bool decodeHexPairs(const char *hex, std::size_t count, unsigned char *out)
+{
+    std::size_t i = 0;
+    bool valid = true;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i beforeDigits = _mm_set1_epi8('0' - 1), afterDigits = _mm_set1_epi8('9' + 1);
+    const __m128i beforeLetters = _mm_set1_epi8('a' - 1), afterLetters = _mm_set1_epi8('f' + 1);
+    const __m128i smallLetters = _mm_set1_epi8(0x20), lowBits = _mm_set1_epi8(0x0F), nine = _mm_set1_epi8(9);
+    const __m128i lowByte = _mm_set1_epi16(0x00FF);
+    __m128i wrong = zero;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hex + 2 * i));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(text, beforeDigits), _mm_cmplt_epi8(text, afterDigits));
+        const __m128i small = _mm_or_si128(text, smallLetters);
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(small, beforeLetters), _mm_cmplt_epi8(small, afterLetters));
+        wrong = _mm_or_si128(wrong, _mm_cmpeq_epi8(_mm_or_si128(digit, letter), zero));
+        const __m128i value = _mm_add_epi8(_mm_and_si128(text, lowBits), _mm_and_si128(letter, nine));
+        // Each 16-bit lane holds a pair, its first digit in the low byte: first x 16 + second.
+        const __m128i bytes = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(value, lowByte), 4), _mm_srli_epi16(value, 8));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(bytes, bytes));
+    }
+    valid = _mm_movemask_epi8(wrong) == 0;
+#endif
+    const auto &pairs = pairTable();
+    int checked = 0;
+    for (; i < count; ++i) {
+        const int byte = pairAt(pairs, hex + 2 * i);
+        checked |= byte;
+        out[i] = static_cast<unsigned char>(byte);
+    }
+    return valid && checked >= 0;
+}
+
 // The first "[" or "]" from `from` on, npos when none. Looked for with memchr, the "]" only before
 // the first "[": a large picture's pixel string is a quarter of a megabyte.
 std::size_t findRunMark(std::string_view text, std::size_t from)
@@ -82,17 +125,18 @@ bool hasRunMark(std::string_view text)
 // that is no hex digit (the picture is then partly written).
 bool decodePixels(const char *d, int width, int height, QImage &picture)
 {
-    const auto &pairs = pairTable();
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        int checked = 0;
-        for (int x = 0; x < width; ++x, d += 6) {
-            const int r = pairAt(pairs, d), g = pairAt(pairs, d + 2), b = pairAt(pairs, d + 4);
-            checked |= r | g | b;
-            line[x] = qRgb(r, g, b);
-        }
-        if (checked < 0)
+    const std::size_t rowBytes = std::size_t(width) * 3;
+    for (int y = 0; y < height; ++y, d += 2 * rowBytes) {
+        // A row's red, green and blue bytes are decoded into the start of its own line, then spread
+        // to pixels from the right, so that no byte is overwritten before it is read.
+        uchar *line = picture.scanLine(y);
+        if (!decodeHexPairs(d, rowBytes, line))
             return false;
+        auto *pixels = reinterpret_cast<QRgb *>(line);
+        for (int x = width - 1; x >= 0; --x) {
+            const uchar *rgb = line + 3 * std::size_t(x);
+            pixels[x] = qRgb(rgb[0], rgb[1], rgb[2]);
+        }
     }
     return true;
 }
@@ -158,16 +202,22 @@ bool HexToWide(std::string_view hex, QString &text)
     const std::size_t units = hex.size() / 4;
     QString out(static_cast<qsizetype>(units), Qt::Uninitialized);
     QChar *data = out.data();
-    const auto &pairs = pairTable();
-    int checked = 0;
-    for (std::size_t i = 0; i < units; ++i) {
-        const char *d = hex.data() + 4 * i;
-        const int low = pairAt(pairs, d), high = pairAt(pairs, d + 2);
-        checked |= low | high;
-        data[i] = QChar(static_cast<char16_t>(low + 256 * high));
+    if constexpr (std::endian::native == std::endian::little) {
+        // The bytes, low byte first, are the code units as they lie in memory.
+        if (!decodeHexPairs(hex.data(), 2 * units, reinterpret_cast<unsigned char *>(data)))
+            return false;
+    } else {
+        const auto &pairs = pairTable();
+        int checked = 0;
+        for (std::size_t i = 0; i < units; ++i) {
+            const char *d = hex.data() + 4 * i;
+            const int low = pairAt(pairs, d), high = pairAt(pairs, d + 2);
+            checked |= low | high;
+            data[i] = QChar(static_cast<char16_t>(low + 256 * high));
+        }
+        if (checked < 0)
+            return false;
     }
-    if (checked < 0)
-        return false;
     // Digits past the last whole code unit must still be digits: the text is hex or it is not.
     for (std::size_t i = units * 4; i < hex.size(); ++i)
         if (digitOf(hex[i]) < 0)

@@ -303,14 +303,21 @@ void THelpForm::buildReadingPage(bool contentsPage)
     for (int b = 0; b < kBarButtonCount; ++b) {
         auto *button = new QToolButton(p.titlePanel);
         button->setObjectName(QString::fromLatin1(texts[std::size_t(b)].name) + digit + QStringLiteral("Btn"));
-        // Some themes' icons have no disabled form; the style greys one so that a disabled
-        // button looks disabled.
-        const QPixmap normal = style()->standardIcon(texts[std::size_t(b)].icon).pixmap(16, 16);
-        QStyleOption option;
-        option.initFrom(button);
-        QIcon icon(normal);
-        icon.addPixmap(style()->generatedIconPixmap(QIcon::Disabled, normal, &option), QIcon::Disabled);
-        button->setIcon(icon);
+        // The Index page's buttons show the Contents page's icons: the style reads a standard
+        // icon's pictures from their files each time it is asked, a large part of making the
+        // window.
+        if (const QToolButton *same = contentsPage ? nullptr : pageOf(true).buttons[std::size_t(b)]) {
+            button->setIcon(same->icon());
+        } else {
+            // Some themes' icons have no disabled form; the style greys one so that a disabled
+            // button looks disabled.
+            const QPixmap normal = style()->standardIcon(texts[std::size_t(b)].icon).pixmap(16, 16);
+            QStyleOption option;
+            option.initFrom(button);
+            QIcon icon(normal);
+            icon.addPixmap(style()->generatedIconPixmap(QIcon::Disabled, normal, &option), QIcon::Disabled);
+            button->setIcon(icon);
+        }
         button->setToolTip(QString::fromLatin1(texts[std::size_t(b)].hint));
         button->setAutoRaise(true);
         button->resize(22, 22);
