@@ -297,3 +297,30 @@ TEST_F(HelpFileReading, DamagedDocumentsReadAsThroughTheElementTree)
             return;
     }
 }
+
+TEST_F(HelpFileReading, AFileIsWholeWhenItsRootClosesHoweverMuchPaddingFollows)
+{
+    // Old writers padded files with NULs; more than a few kilobytes of them, or of blanks, after the
+    // root's closing tag once made a whole file read as cut off.
+    const std::string document = "<Tobrinel>\r\n<General>\r\n<Version>4</Version>\r\n</General>\r\n"
+                                 "<Topics Count=\"1\">\r\n<Topic>\r\n<Title>4100</Title>\r\n</Topic>\r\n"
+                                 "</Topics>\r\n</Tobrinel>\r\n";
+    const QString path = dir.filePath(QStringLiteral("Padded.tbnl"));
+    for (const std::string &padding : {std::string(), std::string(10000, '\0'), std::string(9000, ' ') + "\r\n"}) {
+        const std::string text = document + padding;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(text.data(), qint64(text.size())), qint64(text.size()));
+        file.close();
+        auto doc = freshDocument(path);
+        EXPECT_EQ(ReadHelpFile(*doc), HelpReadOutcome::Read) << padding.size() << ": " << utf8(doc->ReadInPartMessage);
+        EXPECT_EQ(doc->TopicArray[1].Title, QStringLiteral("A"));
+        auto inMemory = freshDocument(path);
+        EXPECT_EQ(ReadHelpText(*inMemory, text), HelpReadOutcome::Read) << padding.size();
+    }
+    // Cut inside the root, it is not whole, whatever follows.
+    const std::string cut = document.substr(0, document.find("</Topics>")) + std::string(6000, '\0');
+    auto doc = freshDocument(path);
+    EXPECT_EQ(ReadHelpText(*doc, cut), HelpReadOutcome::ReadInPart);
+    EXPECT_TRUE(doc->ReadInPartMessage.contains(QStringLiteral("cut off")));
+}
