@@ -99,26 +99,24 @@ bool decodeHexPairs(const char *hex, std::size_t count, unsigned char *out)
     return valid && checked >= 0;
 }
 
-// The first "[" or "]" from `from` on, npos when none. Looked for with memchr, the "]" only before
-// the first "[": a large picture's pixel string is a quarter of a megabyte.
+// The first "[" or "]" from `from` on, npos when none. Between the runs of a packed text, which
+// lie a few characters apart. (find_first_of asks memchr about each character in turn, which made
+// it the slowest part of opening a document with pictures.)
 std::size_t findRunMark(std::string_view text, std::size_t from)
 {
-    if (from >= text.size())
-        return std::string_view::npos;
-    const char *const start = text.data() + from;
-    const std::size_t rest = text.size() - from;
-    const auto *open = static_cast<const char *>(std::memchr(start, '[', rest));
-    const std::size_t before = open ? static_cast<std::size_t>(open - start) : rest;
-    const auto *close = static_cast<const char *>(std::memchr(start, ']', before));
-    if (close)
-        return from + static_cast<std::size_t>(close - start);
-    return open ? from + before : std::string_view::npos;
+    const char *data = text.data();
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (data[i] == '[' || data[i] == ']')
+            return i;
+    return std::string_view::npos;
 }
 
-// Whether the text holds a "[" or a "]": the run marks of a packed text.
+// Whether the text holds a "[" or a "]": the run marks of a packed text. Asked of whole pixel
+// strings, a quarter of a megabyte for a large picture and most without runs, so memchr looks.
 bool hasRunMark(std::string_view text)
 {
-    return findRunMark(text, 0) != std::string_view::npos;
+    return std::memchr(text.data(), '[', text.size()) != nullptr
+           || std::memchr(text.data(), ']', text.size()) != nullptr;
 }
 
 // The first `height` rows of `width` pixels of the digits into the picture; false at a character

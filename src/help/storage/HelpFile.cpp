@@ -826,6 +826,15 @@ bool endsWithRootClose(std::string_view text)
     return text.ends_with("</Tobrinel");
 }
 
+constexpr int kKeptInHeap = 256 << 20;
+
+void keepLargeBlocksInHeap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, kKeptInHeap);
+#endif
+}
+
 // A document file this large is read into a model of its size.
 constexpr std::size_t kLargeDocumentBytes = std::size_t(8) << 20;
 
@@ -854,8 +863,12 @@ HelpReadOutcome ReadHelpFile(HelpDocument &doc)
     const std::string_view text(bytes.data(), size);
     // The model of a large document is tens of megabytes in many blocks (texts, pictures): better had
     // in large pages.
-    if (size >= kLargeDocumentBytes)
+    if (size >= kLargeDocumentBytes) {
         platform::PreferLargePagesForHeap();
+        // That hint maps blocks above a few megabytes on their own; this program keeps them in the
+        // heap (KeepLargeBuffersInHeap), now in its large pages.
+        keepLargeBlocksInHeap();
+    }
     XmlSpanTree tree;
     tree.read(text, true);
     reader.readDocument(tree, endsWithRootClose(text));
@@ -1282,8 +1295,7 @@ HelpSaveOutcome WriteHelpFile(HelpDocument &doc, const HelpSaveOptions &options)
 void KeepLargeBuffersInHeap()
 {
 #if defined(__GLIBC__)
-    constexpr int kKept = 256 << 20;
-    mallopt(M_MMAP_THRESHOLD, kKept);
-    mallopt(M_TRIM_THRESHOLD, kKept);
+    mallopt(M_MMAP_THRESHOLD, kKeptInHeap);
+    mallopt(M_TRIM_THRESHOLD, kKeptInHeap);
 #endif
 }
