@@ -320,3 +320,36 @@ TEST(HelpFilePixels, DecodingAgreesWithAPlainDecoderOnRandomPictures)
 }
 
 } // namespace helpfilecodecstest
+
+namespace helpfilecodecstest {
+
+// Runs close together and far apart (the search for the next run looks at the next characters one
+// by one and further on through memchr): packing and expanding gives back every text.
+TEST(HelpFileRuns, RunsNearAndFarAreFoundAndExpanded)
+{
+    std::mt19937 random(8);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int pieces = 1 + int(random() % 12);
+        for (int p = 0; p < pieces; ++p) {
+            // A stretch without runs of any length, then maybe a run.
+            const std::size_t gap = random() % 3 == 0 ? random() % 8 : random() % 300;
+            for (std::size_t i = 0; i < gap; ++i)
+                text += "0123456789ABCDEF"[(text.size() * 7 + i) % 16 == 0 ? 1 : (i % 2 ? 3 : 12)];
+            if (random() % 4 != 0)
+                text.append(5 + random() % 40, "0123456789ABCDEF"[random() % 16]);
+        }
+        std::string packed = text;
+        tbnl::PackRuns(packed);
+        std::string expanded = packed;
+        ASSERT_EQ(tbnl::ExpandRuns(expanded, text.size()), PixelStringFault::None) << packed;
+        ASSERT_EQ(expanded, text) << packed;
+        if (packed != text) {
+            std::string tooShort = packed;
+            EXPECT_EQ(tbnl::ExpandRuns(tooShort, text.size() - 1), PixelStringFault::TooLong) << packed;
+            EXPECT_EQ(tooShort, packed);
+        }
+    }
+}
+
+} // namespace helpfilecodecstest

@@ -1,5 +1,6 @@
 #include "help/storage/HelpCodecs.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -99,24 +100,34 @@ bool decodeHexPairs(const char *hex, std::size_t count, unsigned char *out)
     return valid && checked >= 0;
 }
 
-// The first "[" or "]" from `from` on, npos when none. Between the runs of a packed text, which
-// lie a few characters apart. (find_first_of asks memchr about each character in turn, which made
-// it the slowest part of opening a document with pictures.)
+// The first "[" or "]" from `from` on, npos when none. The runs of a packed text lie a few
+// characters apart, or far apart in a picture with few of them: the next characters are looked at
+// one by one, the rest through memchr (which for the "]" looks only before the first "["). (A
+// search through find_first_of, which asks memchr about each character in turn, was once the
+// slowest part of opening a document with pictures.)
 std::size_t findRunMark(std::string_view text, std::size_t from)
 {
     const char *data = text.data();
-    for (std::size_t i = from; i < text.size(); ++i)
+    const std::size_t near = std::min(text.size(), from + 32);
+    for (std::size_t i = from; i < near; ++i)
         if (data[i] == '[' || data[i] == ']')
             return i;
-    return std::string_view::npos;
+    if (near >= text.size())
+        return std::string_view::npos;
+    const char *const start = data + near;
+    const std::size_t rest = text.size() - near;
+    const auto *open = static_cast<const char *>(std::memchr(start, '[', rest));
+    const std::size_t before = open ? static_cast<std::size_t>(open - start) : rest;
+    const auto *close = static_cast<const char *>(std::memchr(start, ']', before));
+    if (close)
+        return near + static_cast<std::size_t>(close - start);
+    return open ? near + before : std::string_view::npos;
 }
 
-// Whether the text holds a "[" or a "]": the run marks of a packed text. Asked of whole pixel
-// strings, a quarter of a megabyte for a large picture and most without runs, so memchr looks.
+// Whether the text holds a "[" or a "]": the run marks of a packed text.
 bool hasRunMark(std::string_view text)
 {
-    return std::memchr(text.data(), '[', text.size()) != nullptr
-           || std::memchr(text.data(), ']', text.size()) != nullptr;
+    return findRunMark(text, 0) != std::string_view::npos;
 }
 
 // The first `height` rows of `width` pixels of the digits into the picture; false at a character
