@@ -74,5 +74,6 @@ int main(int argc, char **argv)
     const int result = application.exec();
     SaveHelpOptions();
     HelpForm = nullptr;
+    form.leaveDocumentToProgramEnd();
     return result;
 }

@@ -97,6 +97,35 @@ bool ReadFileBuffer(const QString &path, std::unique_ptr<char[]> &bytes, size_t 
     return true;
 }
 
+bool ReadFileBlock(const QString &path, platform::LargeBlock &block, size_t &size, std::int64_t limit)
+{
+    block = platform::LargeBlock();
+    size = 0;
+    QFile file;
+    if (platform::openRegularFile(path, file, limit) != platform::RegularFileResult::Opened)
+        return false;
+    const qint64 expected = file.size();
+    if (expected < 0 || expected > limit)
+        return false;
+    platform::LargeBlock buffer(static_cast<size_t>(expected) + 1);
+    if (!buffer.data())
+        return false;
+    QByteArray rest;
+    if (!readExactly(file, buffer.data(), expected) || !readGrowth(file, expected, limit, rest))
+        return false;
+    if (!rest.isEmpty()) {
+        platform::LargeBlock whole(static_cast<size_t>(expected + rest.size()) + 1);
+        if (!whole.data())
+            return false;
+        std::memcpy(whole.data(), buffer.data(), static_cast<size_t>(expected));
+        std::memcpy(whole.data() + expected, rest.constData(), static_cast<size_t>(rest.size()));
+        buffer = std::move(whole);
+    }
+    block = std::move(buffer);
+    size = static_cast<size_t>(expected + rest.size());
+    return true;
+}
+
 bool WriteFileBytes(const QString &path, std::string_view bytes, QFileDevice::Permissions permissions)
 {
     QSaveFile file(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LargeBlock.h"
+
 #include <QFileDevice>
 #include <QString>
 #include <cstddef>
@@ -27,6 +29,11 @@ bool ReadFileBytes(const QString &path, std::string &bytes, std::int64_t limit =
 // the buffer first.
 bool ReadFileBuffer(const QString &path, std::unique_ptr<char[]> &bytes, size_t &size,
                     std::int64_t limit = kLargestReadFile);
+
+// As ReadFileBuffer, into a block that a large file gets in large pages (platform/LargeBlock.h):
+// for a reader that reads the whole of a large file once and lets it go again.
+bool ReadFileBlock(const QString &path, platform::LargeBlock &block, size_t &size,
+                   std::int64_t limit = kLargestReadFile);
 
 // Replaces the file with `bytes` through a temporary file in the same folder, so that a failed
 // write keeps the old file. `permissions`, when not empty, are set before any byte is written.

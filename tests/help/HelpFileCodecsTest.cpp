@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace helpfilecodecstest {
@@ -209,6 +211,145 @@ TEST(HelpFilePixels, ABadPixelStringGivesNoPictureAndKeepsTheString)
     const QImage one = tbnl::PixelStringToBitmap(1, 1, longer);
     ASSERT_FALSE(one.isNull());
     EXPECT_EQ(one.pixel(0, 0), qRgb(0, 255, 0));
+}
+
+// The decoders look digits up in pairs and check a whole text or row at once; a plain decoder that
+// looks at one digit at a time must agree with them on every text, digits or not.
+int plainDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::string randomDigits(std::mt19937 &random, std::size_t length)
+{
+    static const char alphabet[] = "0123456789ABCDEFabcdef";
+    std::string text(length, '0');
+    for (char &c : text)
+        c = alphabet[random() % (sizeof alphabet - 1)];
+    // Now and then a character that is no digit, anywhere.
+    if (length > 0 && random() % 3 == 0)
+        text[random() % length] = "G \x80\xFF[]g-"[random() % 8];
+    return text;
+}
+
+TEST(HelpFileHex, DecodingAgreesWithAPlainDecoderOnRandomTexts)
+{
+    std::mt19937 random(143);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string hex = randomDigits(random, random() % 100);
+        bool plainOk = true;
+        QString plain;
+        for (std::size_t i = 0; i + 4 <= hex.size(); i += 4) {
+            const int a = plainDigit(hex[i]), b = plainDigit(hex[i + 1]), c = plainDigit(hex[i + 2]),
+                      d = plainDigit(hex[i + 3]);
+            plainOk = plainOk && a >= 0 && b >= 0 && c >= 0 && d >= 0;
+            plain.append(QChar(char16_t((a * 16 + b) + 256 * (c * 16 + d))));
+        }
+        for (std::size_t i = hex.size() / 4 * 4; i < hex.size(); ++i)
+            plainOk = plainOk && plainDigit(hex[i]) >= 0;
+        QString decoded = QStringLiteral("before");
+        ASSERT_EQ(tbnl::HexToWide(hex, decoded), plainOk) << hex;
+        EXPECT_EQ(decoded, plainOk ? plain : QString()) << hex;
+    }
+}
+
+// A picture by the plain rules: runs expanded first when the text holds a run mark, then six digits
+// a pixel, one digit at a time.
+QImage plainPicture(int width, int height, std::string &pixels, PixelStringFault &fault)
+{
+    fault = PixelStringFault::None;
+    const std::size_t needed = std::size_t(width) * std::size_t(height) * 6;
+    std::string digits = pixels;
+    if (pixels.find_first_of("[]") != std::string::npos) {
+        fault = tbnl::ExpandRuns(digits, std::max(needed, pixels.size()));
+        if (fault != PixelStringFault::None)
+            return {};
+    }
+    if (digits.size() < needed) {
+        fault = PixelStringFault::TooShort;
+        return {};
+    }
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const char *d = digits.data() + 6 * (std::size_t(y) * std::size_t(width) + std::size_t(x));
+            int values[6];
+            for (int i = 0; i < 6; ++i) {
+                values[i] = plainDigit(d[i]);
+                if (values[i] < 0) {
+                    fault = PixelStringFault::NotHex;
+                    return {};
+                }
+            }
+            picture.setPixel(x, y,
+                             qRgb(values[0] * 16 + values[1], values[2] * 16 + values[3], values[4] * 16 + values[5]));
+        }
+    pixels = digits;
+    return picture;
+}
+
+TEST(HelpFilePixels, DecodingAgreesWithAPlainDecoderOnRandomPictures)
+{
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 3000; ++round) {
+        const int width = 1 + int(random() % 9), height = 1 + int(random() % 5);
+        const std::size_t needed = std::size_t(width) * std::size_t(height) * 6;
+        std::string pixels = randomDigits(random, needed - 3 + random() % 7);
+        // Packed runs, now and then, anywhere (in the digits a picture needs and after them).
+        for (int runs = int(random() % 4) - 1; runs > 0; --runs) {
+            const std::size_t at = 1 + random() % pixels.size();
+            pixels.insert(at, "[" + std::to_string(1 + random() % 12) + "]");
+        }
+        std::string stored = pixels, plainStored = pixels;
+        PixelStringFault fault = PixelStringFault::None, plainFault = PixelStringFault::None;
+        const QImage picture = tbnl::PixelStringToBitmap(width, height, stored, &fault);
+        const QImage plain = plainPicture(width, height, plainStored, plainFault);
+        ASSERT_EQ(fault, plainFault) << pixels;
+        ASSERT_EQ(picture.isNull(), plain.isNull()) << pixels;
+        ASSERT_EQ(stored, plainStored) << pixels;
+        if (!plain.isNull()) {
+            ASSERT_EQ(picture, plain) << pixels;
+        }
+    }
+}
+
+} // namespace helpfilecodecstest
+
+namespace helpfilecodecstest {
+
+// Runs close together and far apart (the search for the next run looks at the next characters one
+// by one and further on through memchr): packing and expanding gives back every text.
+TEST(HelpFileRuns, RunsNearAndFarAreFoundAndExpanded)
+{
+    std::mt19937 random(8);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int pieces = 1 + int(random() % 12);
+        for (int p = 0; p < pieces; ++p) {
+            // A stretch without runs of any length, then maybe a run.
+            const std::size_t gap = random() % 3 == 0 ? random() % 8 : random() % 300;
+            for (std::size_t i = 0; i < gap; ++i)
+                text += "0123456789ABCDEF"[(text.size() * 7 + i) % 16 == 0 ? 1 : (i % 2 ? 3 : 12)];
+            if (random() % 4 != 0)
+                text.append(5 + random() % 40, "0123456789ABCDEF"[random() % 16]);
+        }
+        std::string packed = text;
+        tbnl::PackRuns(packed);
+        std::string expanded = packed;
+        ASSERT_EQ(tbnl::ExpandRuns(expanded, text.size()), PixelStringFault::None) << packed;
+        ASSERT_EQ(expanded, text) << packed;
+        if (packed != text) {
+            std::string tooShort = packed;
+            EXPECT_EQ(tbnl::ExpandRuns(tooShort, text.size() - 1), PixelStringFault::TooLong) << packed;
+            EXPECT_EQ(tooShort, packed);
+        }
+    }
 }
 
 } // namespace helpfilecodecstest

@@ -4,6 +4,8 @@
 #include "runtime/ScriptedMessageBoxes.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -112,6 +114,37 @@ TEST_F(OptionsFixture, TextsHoldingLineEndsSurviveSavesAndLoads)
         ASSERT_TRUE(LoadHelpOptions(file));
         EXPECT_TRUE(sameOptions(AppOptions, set)) << round << HelpOptionsText(AppOptions);
     }
+}
+
+TEST_F(OptionsFixture, OptionsTheFileHoldsAlreadyAreNotWrittenAgain)
+{
+    ScriptedMessageBoxes boxes;
+    AppOptions = FactoryHelpOptions();
+    ASSERT_TRUE(SaveHelpOptions(file));
+    const QByteArray saved = fileBytes();
+    const QDateTime past = QDateTime::currentDateTimeUtc().addDays(-3);
+    auto setPast = [&] {
+        QFile stamped(file);
+        ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(stamped.setFileTime(past, QFileDevice::FileModificationTime));
+    };
+    setPast();
+    auto modified = [&] { return QFileInfo(file).fileTime(QFileDevice::FileModificationTime); };
+    const QDateTime before = modified();
+    // Unchanged: the file stays as it was, its time included.
+    ASSERT_TRUE(SaveHelpOptions(file));
+    EXPECT_EQ(modified(), before);
+    EXPECT_EQ(fileBytes(), saved);
+    // Changed, or damaged on disk: written.
+    AppOptions.LastOpenedDocument = "Guide";
+    ASSERT_TRUE(SaveHelpOptions(file));
+    EXPECT_NE(fileBytes(), saved);
+    EXPECT_TRUE(fileBytes().contains("Guide"));
+    AppOptions = FactoryHelpOptions();
+    putFile(saved.left(saved.size() - 3));
+    ASSERT_TRUE(SaveHelpOptions(file));
+    EXPECT_EQ(fileBytes(), saved);
+    EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST_F(OptionsFixture, MissingFileGivesTheFactoryValuesQuietly)

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QLineEdit>
 #include <QToolTip>
 #include <QSplitter>
@@ -547,3 +548,33 @@ TEST(HelpWindowNavigation, AWindowStartedEmbeddedRefusesTheFirstClose)
 }
 
 } // namespace helpwindownavigationtest
+
+TEST(HelpWindowNavigation, BothPagesBarButtonsShowTheStylesIconsEnabledAndDisabled)
+{
+    THelpForm form;
+    const std::pair<const char *, QStyle::StandardPixmap> buttons[] = {
+        {"Back", QStyle::SP_ArrowBack},
+        {"Forward", QStyle::SP_ArrowForward},
+        {"Find", QStyle::SP_FileDialogContentsView},
+        {"Font", QStyle::SP_FileDialogDetailedView},
+        {"Open", QStyle::SP_DialogOpenButton},
+        {"Print", QStyle::SP_FileIcon},
+        {"About", QStyle::SP_MessageBoxInformation},
+    };
+    for (const auto &[name, standard] : buttons) {
+        const QImage expected = form.style()->standardIcon(standard).pixmap(16, 16).toImage();
+        QImage disabled;
+        for (const char *digit : {"1", "2"}) {
+            const QString objectName = QString::fromLatin1(name) + QLatin1String(digit) + QStringLiteral("Btn");
+            const auto *button = form.findChild<QToolButton *>(objectName);
+            ASSERT_NE(button, nullptr) << objectName.toStdString();
+            EXPECT_EQ(button->icon().pixmap(16, 16).toImage(), expected) << objectName.toStdString();
+            const QImage grey = button->icon().pixmap(16, 16, QIcon::Disabled).toImage();
+            EXPECT_FALSE(grey.isNull()) << objectName.toStdString();
+            if (disabled.isNull())
+                disabled = grey;
+            else
+                EXPECT_EQ(grey, disabled) << objectName.toStdString();
+        }
+    }
+}

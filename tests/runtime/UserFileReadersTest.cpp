@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 bool isTextPicture(const std::unique_ptr<TMyBitmap> &bitmap, const std::string &text)
@@ -72,9 +74,31 @@ TEST(UserFileReaders, WholeFileReadsTakeRegularFilesWithinTheirLimit)
         EXPECT_EQ(ReadFileBuffer(c.path, buffer, size, c.limit), c.read) << c.path.toStdString() << " " << c.limit;
         EXPECT_EQ(size, c.read ? 10u : 0u);
         EXPECT_EQ(buffer != nullptr, c.read);
+        platform::LargeBlock block(4);
+        size = 99;
+        EXPECT_EQ(ReadFileBlock(c.path, block, size, c.limit), c.read) << c.path.toStdString() << " " << c.limit;
+        EXPECT_EQ(size, c.read ? 10u : 0u);
+        EXPECT_EQ(c.read ? std::string(block.data(), size) : std::string(), bytes);
+        EXPECT_EQ(block.data() != nullptr, c.read);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(350));
     EXPECT_FALSE(pipe.readerWaited());
+}
+
+TEST(UserFileReaders, ALargeFileReadIntoABlockOfItsOwnIsReadWhole)
+{
+    // Large enough for a mapping of its own.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.bin");
+    QByteArray bytes(9 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 4099);
+    writeBytes(path, bytes);
+    platform::LargeBlock block;
+    size_t size = 0;
+    ASSERT_TRUE(ReadFileBlock(path, block, size));
+    ASSERT_EQ(size, size_t(bytes.size()));
+    EXPECT_EQ(0, std::memcmp(block.data(), bytes.constData(), size));
 }
 
 TEST(UserFileReaders, AnXmlFileThatIsAPipeOrDeviceReadsAsNothing)

@@ -1,9 +1,16 @@
 #include "help/storage/HelpCodecs.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <charconv>
 #include <limits>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tbnl {
 
@@ -33,15 +40,114 @@ inline int digitOf(char c)
     return digitTable()[static_cast<unsigned char>(c)];
 }
 
-// The first "[" or "]" from `from` on, npos when none. (find_first_of asks memchr about each
-// character in turn, which made it the slowest part of opening a document with pictures.)
+// The byte that two digits stand for, by the pair of characters (the first in the low byte of the
+// index), -1 for a pair that is not two hex digits: decoding a large document's texts and pictures
+// looks up each pair once instead of each digit, and checks them all with one test at the end.
+const std::array<std::int16_t, 65536> &pairTable()
+{
+    static const std::array<std::int16_t, 65536> table = [] {
+        std::array<std::int16_t, 65536> t{};
+        for (unsigned i = 0; i < 65536; ++i) {
+            const int high = digitOf(static_cast<char>(i & 0xFF)), low = digitOf(static_cast<char>(i >> 8));
+            t[i] = static_cast<std::int16_t>(high < 0 || low < 0 ? -1 : high * 16 + low);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The byte of the two digits at `d`, or a value below 0.
+inline int pairAt(const std::array<std::int16_t, 65536> &pairs, const char *d)
+{
+    return pairs[static_cast<unsigned char>(d[0]) | static_cast<unsigned>(static_cast<unsigned char>(d[1])) << 8];
+}
+
+// `count` bytes from the first 2 x count digits into `out`; false when any of them is no hex digit
+// (`out` is then written in part). The texts and pictures of a large document are tens of megabytes
+// of digits, so sixteen digits are taken at a time where the processor can (SSE2, which every
+// x86-64 processor has): a digit's value is its low four bits, plus 9 for a letter.
+bool decodeHexPairs(const char *hex, std::size_t count, unsigned char *out)
+{
+    std::size_t i = 0;
+    bool valid = true;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i beforeDigits = _mm_set1_epi8('0' - 1), afterDigits = _mm_set1_epi8('9' + 1);
+    const __m128i beforeLetters = _mm_set1_epi8('a' - 1), afterLetters = _mm_set1_epi8('f' + 1);
+    const __m128i smallLetters = _mm_set1_epi8(0x20), lowBits = _mm_set1_epi8(0x0F), nine = _mm_set1_epi8(9);
+    const __m128i lowByte = _mm_set1_epi16(0x00FF);
+    __m128i wrong = zero;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hex + 2 * i));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(text, beforeDigits), _mm_cmplt_epi8(text, afterDigits));
+        const __m128i small = _mm_or_si128(text, smallLetters);
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(small, beforeLetters), _mm_cmplt_epi8(small, afterLetters));
+        wrong = _mm_or_si128(wrong, _mm_cmpeq_epi8(_mm_or_si128(digit, letter), zero));
+        const __m128i value = _mm_add_epi8(_mm_and_si128(text, lowBits), _mm_and_si128(letter, nine));
+        // Each 16-bit lane holds a pair, its first digit in the low byte: first x 16 + second.
+        const __m128i bytes = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(value, lowByte), 4), _mm_srli_epi16(value, 8));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(bytes, bytes));
+    }
+    valid = _mm_movemask_epi8(wrong) == 0;
+#endif
+    const auto &pairs = pairTable();
+    int checked = 0;
+    for (; i < count; ++i) {
+        const int byte = pairAt(pairs, hex + 2 * i);
+        checked |= byte;
+        out[i] = static_cast<unsigned char>(byte);
+    }
+    return valid && checked >= 0;
+}
+
+// The first "[" or "]" from `from` on, npos when none. The runs of a packed text lie a few
+// characters apart, or far apart in a picture with few of them: the next characters are looked at
+// one by one, the rest through memchr (which for the "]" looks only before the first "["). (A
+// search through find_first_of, which asks memchr about each character in turn, was once the
+// slowest part of opening a document with pictures.)
 std::size_t findRunMark(std::string_view text, std::size_t from)
 {
     const char *data = text.data();
-    for (std::size_t i = from; i < text.size(); ++i)
+    const std::size_t near = std::min(text.size(), from + 32);
+    for (std::size_t i = from; i < near; ++i)
         if (data[i] == '[' || data[i] == ']')
             return i;
-    return std::string_view::npos;
+    if (near >= text.size())
+        return std::string_view::npos;
+    const char *const start = data + near;
+    const std::size_t rest = text.size() - near;
+    const auto *open = static_cast<const char *>(std::memchr(start, '[', rest));
+    const std::size_t before = open ? static_cast<std::size_t>(open - start) : rest;
+    const auto *close = static_cast<const char *>(std::memchr(start, ']', before));
+    if (close)
+        return near + static_cast<std::size_t>(close - start);
+    return open ? near + before : std::string_view::npos;
+}
+
+// Whether the text holds a "[" or a "]": the run marks of a packed text.
+bool hasRunMark(std::string_view text)
+{
+    return findRunMark(text, 0) != std::string_view::npos;
+}
+
+// The first `height` rows of `width` pixels of the digits into the picture; false at a character
+// that is no hex digit (the picture is then partly written).
+bool decodePixels(const char *d, int width, int height, QImage &picture)
+{
+    const std::size_t rowBytes = std::size_t(width) * 3;
+    for (int y = 0; y < height; ++y, d += 2 * rowBytes) {
+        // A row's red, green and blue bytes are decoded into the start of its own line, then spread
+        // to pixels from the right, so that no byte is overwritten before it is read.
+        uchar *line = picture.scanLine(y);
+        if (!decodeHexPairs(d, rowBytes, line))
+            return false;
+        auto *pixels = reinterpret_cast<QRgb *>(line);
+        for (int x = width - 1; x >= 0; --x) {
+            const uchar *rgb = line + 3 * std::size_t(x);
+            pixels[x] = qRgb(rgb[0], rgb[1], rgb[2]);
+        }
+    }
+    return true;
 }
 
 inline void appendByte(std::string &out, unsigned value)
@@ -105,12 +211,21 @@ bool HexToWide(std::string_view hex, QString &text)
     const std::size_t units = hex.size() / 4;
     QString out(static_cast<qsizetype>(units), Qt::Uninitialized);
     QChar *data = out.data();
-    for (std::size_t i = 0; i < units; ++i) {
-        const char *d = hex.data() + 4 * i;
-        const int a = digitOf(d[0]), b = digitOf(d[1]), c = digitOf(d[2]), e = digitOf(d[3]);
-        if ((a | b | c | e) < 0)
+    if constexpr (std::endian::native == std::endian::little) {
+        // The bytes, low byte first, are the code units as they lie in memory.
+        if (!decodeHexPairs(hex.data(), 2 * units, reinterpret_cast<unsigned char *>(data)))
             return false;
-        data[i] = QChar(static_cast<char16_t>((a * 16 + b) + 256 * (c * 16 + e)));
+    } else {
+        const auto &pairs = pairTable();
+        int checked = 0;
+        for (std::size_t i = 0; i < units; ++i) {
+            const char *d = hex.data() + 4 * i;
+            const int low = pairAt(pairs, d), high = pairAt(pairs, d + 2);
+            checked |= low | high;
+            data[i] = QChar(static_cast<char16_t>(low + 256 * high));
+        }
+        if (checked < 0)
+            return false;
     }
     // Digits past the last whole code unit must still be digits: the text is hex or it is not.
     for (std::size_t i = units * 4; i < hex.size(); ++i)
@@ -224,7 +339,7 @@ PixelStringFault expandInto(std::string_view text, std::string &out, std::size_t
 
 PixelStringFault ExpandRuns(std::string &text, std::size_t limit)
 {
-    if (findRunMark(text, 0) == std::string::npos)
+    if (!hasRunMark(text))
         return text.size() > limit ? PixelStringFault::TooLong : PixelStringFault::None;
     std::string out;
     const PixelStringFault fault = expandInto(text, out, limit);
@@ -292,10 +407,19 @@ QImage PixelStringToBitmap(int width, int height, std::string &pixelString, Pixe
         return {};
     }
     const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 6;
+    // Most pictures are kept unpacked (every picture decoded while reading is), so the digits are
+    // first decoded where they lie, in one pass: that is the answer when they are all digits and no
+    // run mark follows them. Anything else is decided below, as it always was.
+    if (pixelString.size() >= needed) {
+        QImage picture(width, height, QImage::Format_RGB32);
+        if (!picture.isNull() && decodePixels(pixelString.data(), width, height, picture)
+            && !hasRunMark(std::string_view(pixelString).substr(needed)))
+            return picture;
+    }
     // A string without runs is decoded where it lies; a packed one is expanded into a new string.
     // An unpacked text may run longer than the picture needs (its tail is not read); runs may not
     // make it longer still.
-    const bool packed = findRunMark(pixelString, 0) != std::string::npos;
+    const bool packed = hasRunMark(pixelString);
     std::string expanded;
     if (packed) {
         try {
@@ -316,18 +440,9 @@ QImage PixelStringToBitmap(int width, int height, std::string &pixelString, Pixe
         why = PixelStringFault::NoMemory;
         return {};
     }
-    const char *d = digits.data();
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x, d += 6) {
-            const int r1 = digitOf(d[0]), r2 = digitOf(d[1]), g1 = digitOf(d[2]), g2 = digitOf(d[3]),
-                      b1 = digitOf(d[4]), b2 = digitOf(d[5]);
-            if ((r1 | r2 | g1 | g2 | b1 | b2) < 0) {
-                why = PixelStringFault::NotHex;
-                return {};
-            }
-            line[x] = qRgb(r1 * 16 + r2, g1 * 16 + g2, b1 * 16 + b2);
-        }
+    if (!decodePixels(digits.data(), width, height, picture)) {
+        why = PixelStringFault::NotHex;
+        return {};
     }
     if (packed)
         pixelString = std::move(expanded);

@@ -4,9 +4,11 @@
 #include "help/utilities/HelpMessages.h"
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
+#include "platform/LargePageHeap.h"
 #include "platform/SaveFile.h"
 #include "platform/WriteFailure.h"
 #include "runtime/FileBytes.h"
+#include "runtime/XmlSpanTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,6 +51,48 @@ QString quoted(std::string_view text)
     return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 
+// The two element trees a help document is read from: the compact one of the file's own reading
+// and TXMLNode's, for a tree from elsewhere. Both give the same elements for the same text; the
+// reading rules below are written once for both.
+template <class F>
+void forEachTopLevel(const XmlSpanTree &tree, F &&each)
+{
+    if (const XmlSpanTree::Element *root = tree.Root())
+        each(*root);
+}
+template <class F>
+void forEachTopLevel(const TXMLNode &document, F &&each)
+{
+    for (int i = 1; i <= document.ChildCount(); ++i)
+        each(*document.ChildAt(i));
+}
+// The element children (CDATA elements among them), in order.
+template <class F>
+void forEachElement(const XmlSpanTree::Element &parent, F &&each)
+{
+    for (const XmlSpanTree::Element *child = parent.FirstChild(); child; child = child->NextSibling())
+        each(*child);
+}
+template <class F>
+void forEachElement(const TXMLNode &parent, F &&each)
+{
+    for (int i = 1; i <= parent.ChildCount(); ++i) {
+        const TXMLNode *child = parent.ChildAt(i);
+        if (child->fNodeType == kXmlElement || child->fNodeType == kXmlCDATA)
+            each(*child);
+    }
+}
+// An element that is no CDATA element (the root must be one).
+bool isPlainElement(const XmlSpanTree::Element &node)
+{
+    return !node.IsCData();
+}
+bool isPlainElement(const TXMLNode &node)
+{
+    return node.fNodeType == kXmlElement;
+}
+
+template <class Node>
 class HelpReader {
 public:
     explicit HelpReader(HelpDocument &doc) : m_doc(doc), m_version(doc.Version) {}
@@ -56,17 +100,17 @@ public:
     // `whole`: the text ends with the root's closing tag. The XML reader takes a text that was cut
     // off for one whose open elements all end there, so a cut file would otherwise read as a
     // shorter document, and a save would make the loss permanent.
-    void readDocument(const TXMLNode &document, bool whole)
+    template <class Document>
+    void readDocument(const Document &document, bool whole)
     {
         takeVersion(document);
         bool sawRoot = false;
-        for (int i = 1; i <= document.ChildCount(); ++i) {
-            const TXMLNode *root = document.ChildAt(i);
-            if (root->fNodeType == kXmlElement && root->TagView() == "Tobrinel") {
+        forEachTopLevel(document, [&](const Node &root) {
+            if (isPlainElement(root) && root.TagView() == "Tobrinel") {
                 sawRoot = true;
-                readRoot(*root);
+                readRoot(root);
             }
-        }
+        });
         if (!sawRoot)
             note(QStringLiteral("The file holds no help document that could be read."));
         else if (!whole)
@@ -125,7 +169,7 @@ private:
                  .arg(QLatin1String(where)));
         return fromBytes(value);
     }
-    QString unicode(const TXMLNode &node, TextKind kind, const char *where)
+    QString unicode(const Node &node, TextKind kind, const char *where)
     {
         return unicode(node.GetValue(), kind, where);
     }
@@ -150,18 +194,18 @@ private:
                 QStringLiteral("%1 in %2 is not a valid integer value.").arg(quoted(text), fromBytes(where))};
         return value;
     }
-    static std::int32_t integer(const TXMLNode &node) { return integer(node.GetValue(), node.TagView()); }
+    static std::int32_t integer(const Node &node) { return integer(node.GetValue(), node.TagView()); }
     // 16-bit fields keep the low half of the value, as the format's own reader did.
-    static std::int16_t small(const TXMLNode &node)
+    static std::int16_t small(const Node &node)
     {
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(integer(node) & 0xFFFF));
     }
-    static std::int32_t countOf(const TXMLNode &node)
+    static std::int32_t countOf(const Node &node)
     {
         return integer(node.Attribute("Count"), std::string(node.TagView()) + " Count");
     }
     // A count held within 0 and a table's capacity; more than it takes, and a count below 0, are noted.
-    std::int32_t heldCount(const TXMLNode &node, int capacity, const QString &what)
+    std::int32_t heldCount(const Node &node, int capacity, const QString &what)
     {
         const std::int32_t count = countOf(node);
         if (count < 0) {
@@ -182,7 +226,7 @@ private:
     // records but are no part of the document (a save would drop them); a count beyond the elements
     // stands for records the file lacks.
     // `last`: the highest position of a list element within the capacity; `found`: how many there are.
-    void checkCount(const TXMLNode &list, std::int32_t count, int last, int found, const QString &what)
+    void checkCount(const Node &list, std::int32_t count, int last, int found, const QString &what)
     {
         if (last > count)
             note(QStringLiteral("The %1 element holds more %2 than its count of %3; those after it were left out.")
@@ -196,7 +240,7 @@ private:
                      .arg(found));
     }
     // A local list's count only marks where the list ends; one below 0 is a damaged number all the same.
-    void checkEndMark(const TXMLNode &list, std::int32_t count)
+    void checkEndMark(const Node &list, std::int32_t count)
     {
         if (count < 0)
             note(QStringLiteral("The %1 element gives a count of %2, which is no count.")
@@ -210,34 +254,30 @@ private:
                  .arg(capacity));
     }
 
-    // Each element child with its position among them. The children are handed out as the tree's own
-    // (ChildAt gives them so), which lets the picture reader take a text instead of copying it.
+    // Each element child with its position among them.
     //
     // A number that is not a number loses only the element it damages: the innermost element being
     // read is left out (a field keeps its value from before, a record or list whose Count or ID is
     // damaged is not read), and every element after it is still read. Stopping at the first damaged
     // number would throw away the rest of the document, and a later save would lose it for good.
     template <class F>
-    void elements(const TXMLNode &parent, F &&each)
+    void elements(const Node &parent, F &&each)
     {
         int position = 0;
-        for (int i = 1; i <= parent.ChildCount(); ++i) {
-            TXMLNode *child = parent.ChildAt(i);
-            if (child->fNodeType != kXmlElement && child->fNodeType != kXmlCDATA)
-                continue;
+        forEachElement(parent, [&](const Node &child) {
             try {
-                each(++position, *child);
+                each(++position, child);
             } catch (const ConversionStop &stop) {
                 note(stop.what
                      + QStringLiteral(" The %1 element holding it was left out; the rest of the file was read.")
-                           .arg(fromBytes(child->TagView())));
+                           .arg(fromBytes(child.TagView())));
             }
-        }
+        });
     }
 
-    void readRoot(const TXMLNode &root)
+    void readRoot(const Node &root)
     {
-        elements(root, [&](int, const TXMLNode &e) {
+        elements(root, [&](int, const Node &e) {
             const std::string_view tag = e.TagView();
             if (tag == "General")
                 readGeneral(e);
@@ -262,13 +302,13 @@ private:
         });
     }
 
-    void readIndex(const TXMLNode &e, PreCompiledIndex &index, TextKind kind)
+    void readIndex(const Node &e, PreCompiledIndex &index, TextKind kind)
     {
         index.present = true;
         index.text = unicode(e, kind, "a precompiled index");
     }
 
-    bool readButton(const TXMLNode &e)
+    bool readButton(const Node &e)
     {
         static const std::pair<const char *, bool HelpDocument::*> buttons[] = {
             {"IncludeBack", &HelpDocument::IncludeBack},   {"IncludeForward", &HelpDocument::IncludeForward},
@@ -284,7 +324,7 @@ private:
         return false;
     }
 
-    void readGeneral(const TXMLNode &general)
+    void readGeneral(const Node &general)
     {
         using D = HelpDocument;
         static const std::pair<const char *, bool D::*> flags[] = {
@@ -321,7 +361,7 @@ private:
             {"LinuxFont", &D::LinuxFont},
             {"ParameterFile", &D::ParameterFile},
         };
-        elements(general, [&](int, TXMLNode &e) {
+        elements(general, [&](int, const Node &e) {
             const std::string_view tag = e.TagView();
             // The writer leaves out empty texts, so an empty text setting reads as a missing one: it
             // keeps the value it had, and the document reads the same after it is saved.
@@ -358,7 +398,7 @@ private:
             } else if (tag == "GlobalTopicLinks") {
                 m_doc.GlobalLinkCount = heldCount(e, kMaxGlobalLinks, QStringLiteral("global links"));
                 int last = 0, found = 0;
-                elements(e, [&](int k, const TXMLNode &link) {
+                elements(e, [&](int k, const Node &link) {
                     if (link.TagView() != "TopicLink")
                         return;
                     if (k > kMaxGlobalLinks)
@@ -379,7 +419,7 @@ private:
     // The version decides how every later text is decoded. One this program does not know (none
     // below 1; a newer program's) cannot say how, so the texts are read as the current version
     // stores them, and a text that is not in that form is named as it is met.
-    void readVersion(const TXMLNode &e)
+    void readVersion(const Node &e)
     {
         std::int32_t version = 0;
         try {
@@ -398,9 +438,9 @@ private:
         m_doc.Version = kHelpFileVersion;
     }
 
-    void readLink(const TXMLNode &element, TopicLink &link)
+    void readLink(const Node &element, TopicLink &link)
     {
-        elements(element, [&](int, const TXMLNode &e) {
+        elements(element, [&](int, const Node &e) {
             if (e.TagView() == "MatchingWord")
                 link.MatchingWord = unicode(e, TextKind::Early, "a link");
             else if (e.TagView() == "TopicTitle")
@@ -408,11 +448,11 @@ private:
         });
     }
 
-    void readConditions(const TXMLNode &conditions)
+    void readConditions(const Node &conditions)
     {
         m_doc.ConditionalCount = heldCount(conditions, kMaxConditions, QStringLiteral("condition names"));
         int last = 0, found = 0;
-        elements(conditions, [&](int k, const TXMLNode &e) {
+        elements(conditions, [&](int k, const Node &e) {
             if (e.TagView() != "Condition")
                 return;
             if (k > kMaxConditions)
@@ -425,11 +465,9 @@ private:
         checkCount(conditions, m_doc.ConditionalCount, last, found, QStringLiteral("condition names"));
     }
 
-    // The tree is this reader's own and is freed after reading: a picture's text is taken from it,
-    // not copied.
-    void readImages(const TXMLNode &images)
+    void readImages(const Node &images)
     {
-        elements(images, [&](int, TXMLNode &e) {
+        elements(images, [&](int, const Node &e) {
             if (e.TagView() != "Image")
                 return;
             const std::int32_t n = integer(e.Attribute("ID"), "an image ID");
@@ -443,7 +481,7 @@ private:
             m_doc.ImageWidths[n] = width;
             m_doc.ImageHeights[n] = height;
             m_doc.ImageBackgroundLoad[n] = e.Attribute("Background") == "true";
-            m_doc.ImagePixelStringArray[n] = e.TakeValue();
+            m_doc.ImagePixelStringArray[n] = e.GetValue();
             m_doc.ImageBitmaps[n] = QImage();
             m_doc.ImageDamaged[n] = false;
             if (m_doc.ImageBackgroundLoad[n] || m_doc.ImagePixelStringArray[n].empty())
@@ -457,11 +495,11 @@ private:
         });
     }
 
-    void readTopics(const TXMLNode &topics)
+    void readTopics(const Node &topics)
     {
         m_doc.TopicCount = heldCount(topics, kMaxTopics, QStringLiteral("topics"));
         int last = 0, found = 0;
-        elements(topics, [&](int k, const TXMLNode &e) {
+        elements(topics, [&](int k, const Node &e) {
             if (e.TagView() != "Topic")
                 return;
             if (k > kMaxTopics)
@@ -475,9 +513,9 @@ private:
         checkCount(topics, m_doc.TopicCount, last, found, QStringLiteral("topics"));
     }
 
-    void readTopic(const TXMLNode &element, TopicRec &topic)
+    void readTopic(const Node &element, TopicRec &topic)
     {
-        elements(element, [&](int, const TXMLNode &e) {
+        elements(element, [&](int, const Node &e) {
             const std::string_view tag = e.TagView();
             if (tag == "Title") {
                 topic.Title = unicode(e, TextKind::Early, "a topic title");
@@ -496,7 +534,7 @@ private:
                 checkEndMark(e, c);
                 if (c >= 0 && c < kMaxTopicLinks)
                     topic.TopicLinks[c + 1].MatchingWord.clear();
-                elements(e, [&](int k, const TXMLNode &link) {
+                elements(e, [&](int k, const Node &link) {
                     if (link.TagView() != "TopicLink")
                         return;
                     if (k > kMaxTopicLinks)
@@ -508,7 +546,7 @@ private:
                 checkEndMark(e, c);
                 if (c >= 0 && c < kMaxKeywords)
                     topic.Keywords[c + 1].clear();
-                elements(e, [&](int k, const TXMLNode &word) {
+                elements(e, [&](int k, const Node &word) {
                     if (word.TagView() != "Keyword")
                         return;
                     if (k > kMaxKeywords)
@@ -519,11 +557,11 @@ private:
         });
     }
 
-    void readActions(const TXMLNode &actions)
+    void readActions(const Node &actions)
     {
         m_doc.ActionCount = heldCount(actions, kMaxActions, QStringLiteral("actions"));
         int last = 0, found = 0;
-        elements(actions, [&](int k, const TXMLNode &e) {
+        elements(actions, [&](int k, const Node &e) {
             if (e.TagView() != "Action")
                 return;
             if (k > kMaxActions)
@@ -535,11 +573,11 @@ private:
         checkCount(actions, m_doc.ActionCount, last, found, QStringLiteral("actions"));
     }
 
-    void readAction(const TXMLNode &element, ActionRec &action)
+    void readAction(const Node &element, ActionRec &action)
     {
         // Version 4 files are read for this program's platforms and Mac OS X only.
         const bool allPlatforms = version() < 4;
-        elements(element, [&](int, const TXMLNode &e) {
+        elements(element, [&](int, const Node &e) {
             const std::string_view tag = e.TagView();
             if (tag == "Title") {
                 action.Title = unicode(e, TextKind::Late, "an action");
@@ -563,11 +601,11 @@ private:
         });
     }
 
-    void readTables(const TXMLNode &tables)
+    void readTables(const Node &tables)
     {
         m_doc.TableCount = heldCount(tables, kMaxTables, QStringLiteral("tables"));
         int last = 0, found = 0;
-        elements(tables, [&](int k, const TXMLNode &e) {
+        elements(tables, [&](int k, const Node &e) {
             if (e.TagView() != "Table")
                 return;
             if (k > kMaxTables)
@@ -581,14 +619,14 @@ private:
         checkCount(tables, m_doc.TableCount, last, found, QStringLiteral("tables"));
     }
 
-    void readTable(const TXMLNode &element, TableRec &table)
+    void readTable(const Node &element, TableRec &table)
     {
         static const std::pair<const char *, std::int16_t TableRec::*> margins[] = {
             {"TopMargin", &TableRec::TopMargin},       {"LeftMargin", &TableRec::LeftMargin},
             {"BottomMargin", &TableRec::BottomMargin}, {"RightMargin", &TableRec::RightMargin},
             {"Alignment", &TableRec::Alignment},
         };
-        elements(element, [&](int, const TXMLNode &e) {
+        elements(element, [&](int, const Node &e) {
             const std::string_view tag = e.TagView();
             for (const auto &[name, field] : margins)
                 if (tag == name) {
@@ -604,7 +642,7 @@ private:
             } else if (tag == "Rows") {
                 table.RowCount = static_cast<std::int16_t>(heldCount(e, kMaxRows, QStringLiteral("rows in a table")));
                 int n = 0;
-                elements(e, [&](int, const TXMLNode &row) {
+                elements(e, [&](int, const Node &row) {
                     if (row.TagView() != "Row")
                         return;
                     if (++n > kMaxRows)
@@ -617,16 +655,16 @@ private:
         });
     }
 
-    void readRow(const TXMLNode &element, RowRec &row)
+    void readRow(const Node &element, RowRec &row)
     {
-        elements(element, [&](int, const TXMLNode &e) {
+        elements(element, [&](int, const Node &e) {
             if (e.TagView() == "RowHeight") {
                 row.RowHeight = small(e);
             } else if (e.TagView() == "Columns") {
                 row.ColumnCount = static_cast<std::int16_t>(
                     heldCount(e, kMaxColumns, QStringLiteral("cells in a table row")));
                 int n = 0;
-                elements(e, [&](int, const TXMLNode &cell) {
+                elements(e, [&](int, const Node &cell) {
                     if (cell.TagView() != "Column")
                         return;
                     if (++n > kMaxColumns)
@@ -639,7 +677,7 @@ private:
         });
     }
 
-    void readCell(const TXMLNode &element, ColumnRec &cell)
+    void readCell(const Node &element, ColumnRec &cell)
     {
         using C = ColumnRec;
         static const std::pair<const char *, std::int16_t C::*> numbers[] = {
@@ -666,7 +704,7 @@ private:
             {"CellColor", &C::CellColor},         {"TextColor", &C::TextColor}, {"WindowsFont", &C::WindowsFont},
             {"MacintoshFont", &C::MacintoshFont}, {"LinuxFont", &C::LinuxFont},
         };
-        elements(element, [&](int, const TXMLNode &e) {
+        elements(element, [&](int, const Node &e) {
             const std::string_view tag = e.TagView();
             if (tag == "Text") {
                 cell.Text = unicode(e, TextKind::Late, "a table cell");
@@ -690,15 +728,15 @@ private:
         });
     }
 
-    void readCustomTags(const TXMLNode &tags)
+    void readCustomTags(const Node &tags)
     {
-        elements(tags, [&](int k, const TXMLNode &e) {
+        elements(tags, [&](int k, const Node &e) {
             if (e.TagView() != "CustomTag")
                 return;
             if (k > kCustomTagCount)
                 return beyond(kCustomTagCount, QStringLiteral("custom styles"));
             CustomTagData &style = m_doc.CustomTagArray[static_cast<std::size_t>(k)];
-            elements(e, [&](int, const TXMLNode &f) {
+            elements(e, [&](int, const Node &f) {
                 const std::string_view tag = f.TagView();
                 if (f.GetValue().empty())
                     return; // as missing: the style keeps its reset value
@@ -718,14 +756,16 @@ private:
 
     // The first "Version" of the first document's "General"; a file that gives none keeps the
     // version it starts with.
-    void takeVersion(const TXMLNode &document)
+    template <class Document>
+    void takeVersion(const Document &document)
     {
-        for (int i = 1; i <= document.ChildCount(); ++i) {
-            const TXMLNode *root = document.ChildAt(i);
-            if (root->fNodeType != kXmlElement || root->TagView() != "Tobrinel")
-                continue;
-            const TXMLNode *general = root->FindChild("General");
-            const TXMLNode *version = general ? general->FindChild("Version") : nullptr;
+        bool found = false;
+        forEachTopLevel(document, [&](const Node &root) {
+            if (found || !isPlainElement(root) || root.TagView() != "Tobrinel")
+                return;
+            found = true;
+            const Node *general = root.FindChild("General");
+            const Node *version = general ? general->FindChild("Version") : nullptr;
             if (version) {
                 // A version this program does not know, or no number at all, is read as the current
                 // one, as the element's own reading says (readVersion).
@@ -737,8 +777,7 @@ private:
                 m_version = given >= 1 && given <= kHelpFileVersion ? static_cast<std::int16_t>(given)
                                                                     : static_cast<std::int16_t>(kHelpFileVersion);
             }
-            return;
-        }
+        });
     }
 
     HelpDocument &m_doc;
@@ -746,7 +785,8 @@ private:
     QStringList m_notes;
 };
 
-HelpReadOutcome finishRead(HelpDocument &doc, const HelpReader &reader)
+template <class Node>
+HelpReadOutcome finishRead(HelpDocument &doc, const HelpReader<Node> &reader)
 {
     if (reader.notes().isEmpty())
         return HelpReadOutcome::Read;
@@ -786,25 +826,24 @@ bool endsWithRootClose(std::string_view text)
     return text.ends_with("</Tobrinel");
 }
 
-// The same for a file, from its last bytes; false when they cannot be read.
-bool fileEndsWithRootClose(const QString &path)
+constexpr int kKeptInHeap = 256 << 20;
+
+void keepLargeBlocksInHeap()
 {
-    QFile file;
-    if (platform::openRegularFile(path, file) != platform::RegularFileResult::Opened)
-        return false;
-    constexpr qint64 kTail = 4096;
-    if (file.size() > kTail && !file.seek(file.size() - kTail))
-        return false;
-    const QByteArray tail = file.read(kTail);
-    return endsWithRootClose(std::string_view(tail.constData(), std::size_t(tail.size())));
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, kKeptInHeap);
+#endif
 }
+
+// A document file this large is read into a model of its size.
+constexpr std::size_t kLargeDocumentBytes = std::size_t(8) << 20;
 
 } // namespace
 
 HelpReadOutcome ReadHelpFile(HelpDocument &doc)
 {
     startRead(doc);
-    HelpReader reader(doc);
+    HelpReader<XmlSpanTree::Element> reader(doc);
     // Looked at before anything opens it: a named pipe would wait for a writer for ever and a
     // device never ends.
     switch (platform::examinePath(doc.FileName)) {
@@ -816,19 +855,41 @@ HelpReadOutcome ReadHelpFile(HelpDocument &doc)
     case platform::PathKind::RegularFile:
         break;
     }
-    TXMLNode tree(kXmlDocument);
-    tree.ReadXMLFile(doc.FileName);
-    reader.readDocument(tree, fileEndsWithRootClose(doc.FileName));
+    // A file that cannot be read gives no tree, as TXMLNode gives an empty one: it holds no document.
+    platform::LargeBlock bytes;
+    std::size_t size = 0;
+    if (!ReadFileBlock(doc.FileName, bytes, size))
+        size = 0;
+    const std::string_view text(bytes.data(), size);
+    // The model of a large document is tens of megabytes in many blocks (texts, pictures): better had
+    // in large pages.
+    if (size >= kLargeDocumentBytes) {
+        platform::PreferLargePagesForHeap();
+        // That hint maps blocks above a few megabytes on their own; this program keeps them in the
+        // heap (KeepLargeBuffersInHeap), now in its large pages.
+        keepLargeBlocksInHeap();
+    }
+    XmlSpanTree tree;
+    tree.read(text, true);
+    reader.readDocument(tree, endsWithRootClose(text));
     return finishRead(doc, reader);
 }
 
 HelpReadOutcome ReadHelpText(HelpDocument &doc, std::string_view text)
 {
     startRead(doc);
-    TXMLNode tree(kXmlDocument);
-    tree.ReadXMLFromText(text);
-    HelpReader reader(doc);
+    XmlSpanTree tree;
+    tree.read(text, false);
+    HelpReader<XmlSpanTree::Element> reader(doc);
     reader.readDocument(tree, endsWithRootClose(text));
+    return finishRead(doc, reader);
+}
+
+HelpReadOutcome ReadHelpTree(HelpDocument &doc, const TXMLNode &document, bool whole)
+{
+    startRead(doc);
+    HelpReader<TXMLNode> reader(doc);
+    reader.readDocument(document, whole);
     return finishRead(doc, reader);
 }
 
@@ -1234,8 +1295,7 @@ HelpSaveOutcome WriteHelpFile(HelpDocument &doc, const HelpSaveOptions &options)
 void KeepLargeBuffersInHeap()
 {
 #if defined(__GLIBC__)
-    constexpr int kKept = 256 << 20;
-    mallopt(M_MMAP_THRESHOLD, kKept);
-    mallopt(M_TRIM_THRESHOLD, kKept);
+    mallopt(M_MMAP_THRESHOLD, kKeptInHeap);
+    mallopt(M_TRIM_THRESHOLD, kKeptInHeap);
 #endif
 }

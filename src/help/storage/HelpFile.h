@@ -34,6 +34,9 @@ enum class HelpReadOutcome {
 HelpReadOutcome ReadHelpFile(HelpDocument &doc);
 // The same for a file's text already in memory (tests, the fuzz target).
 HelpReadOutcome ReadHelpText(HelpDocument &doc, std::string_view text);
+// The same for a document's element tree built elsewhere: `document` holds the root "Tobrinel";
+// `whole` says whether the text it was read from ends with the root's closing tag.
+HelpReadOutcome ReadHelpTree(HelpDocument &doc, const TXMLNode &document, bool whole);
 
 // The element tree of the model in the current version: a document node whose one child is the root.
 std::unique_ptr<TXMLNode> BuildHelpTree(const HelpDocument &doc);

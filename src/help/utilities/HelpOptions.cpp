@@ -194,7 +194,13 @@ bool LoadHelpOptions(const QString &path)
 bool SaveHelpOptions(const QString &path)
 {
     const QString file = optionsPath(path);
-    if (WriteFileBytes(file, ExpandLineEnds(HelpOptionsText(AppOptions), LineEnds::CRLF)))
+    const std::string text = ExpandLineEnds(HelpOptionsText(AppOptions), LineEnds::CRLF);
+    // The program saves its options at every end; a file that holds them already is left as it is,
+    // since replacing it waits for the disk twice (most of closing the program, on a busy disk).
+    std::string stored;
+    if (ReadFileBytes(file, stored, static_cast<std::int64_t>(text.size())) && stored == text)
+        return true;
+    if (WriteFileBytes(file, text))
         return true;
     report(QStringLiteral("OPTIONS NOT SAVED.  Unable to write the options file: ") + file);
     return false;

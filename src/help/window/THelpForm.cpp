@@ -142,7 +142,7 @@ int absoluteIndexOf(const QTreeWidgetItem *item)
 } // namespace
 
 THelpForm::THelpForm(QWidget *parent)
-    : QMainWindow(parent), m_document(std::make_unique<HelpDocument>()), m_view(std::make_unique<HelpViewState>()),
+    : QMainWindow(parent), m_document(new HelpDocument), m_view(std::make_unique<HelpViewState>()),
       m_loader(new HelpPictureLoader(this))
 {
     setObjectName(QStringLiteral("HelpForm"));
@@ -215,6 +215,27 @@ THelpForm::THelpForm(QWidget *parent)
     FormResize();
 }
 
+namespace {
+
+// The document left to the program's end: held here, it is still reachable when the program ends,
+// so a leak checker does not count it as lost.
+HelpDocument *documentLeftToProgramEnd = nullptr;
+
+} // namespace
+
+void HelpDocumentRelease::operator()(HelpDocument *doc) const
+{
+    if (keep && !documentLeftToProgramEnd)
+        documentLeftToProgramEnd = doc;
+    else
+        delete doc;
+}
+
+void THelpForm::leaveDocumentToProgramEnd()
+{
+    m_document.get_deleter().keep = true;
+}
+
 THelpForm::~THelpForm()
 {
     // The loader's thread ends before the document it was started for goes.
@@ -282,14 +303,21 @@ void THelpForm::buildReadingPage(bool contentsPage)
     for (int b = 0; b < kBarButtonCount; ++b) {
         auto *button = new QToolButton(p.titlePanel);
         button->setObjectName(QString::fromLatin1(texts[std::size_t(b)].name) + digit + QStringLiteral("Btn"));
-        // Some themes' icons have no disabled form; the style greys one so that a disabled
-        // button looks disabled.
-        const QPixmap normal = style()->standardIcon(texts[std::size_t(b)].icon).pixmap(16, 16);
-        QStyleOption option;
-        option.initFrom(button);
-        QIcon icon(normal);
-        icon.addPixmap(style()->generatedIconPixmap(QIcon::Disabled, normal, &option), QIcon::Disabled);
-        button->setIcon(icon);
+        // The Index page's buttons show the Contents page's icons: the style reads a standard
+        // icon's pictures from their files each time it is asked, a large part of making the
+        // window.
+        if (const QToolButton *same = contentsPage ? nullptr : pageOf(true).buttons[std::size_t(b)]) {
+            button->setIcon(same->icon());
+        } else {
+            // Some themes' icons have no disabled form; the style greys one so that a disabled
+            // button looks disabled.
+            const QPixmap normal = style()->standardIcon(texts[std::size_t(b)].icon).pixmap(16, 16);
+            QStyleOption option;
+            option.initFrom(button);
+            QIcon icon(normal);
+            icon.addPixmap(style()->generatedIconPixmap(QIcon::Disabled, normal, &option), QIcon::Disabled);
+            button->setIcon(icon);
+        }
         button->setToolTip(QString::fromLatin1(texts[std::size_t(b)].hint));
         button->setAutoRaise(true);
         button->resize(22, 22);

@@ -28,6 +28,12 @@ struct HelpDocument;
 struct HelpViewState;
 struct HistoryRec;
 
+// Frees the window's document with it, or leaves it for the program's end (keep).
+struct HelpDocumentRelease {
+    bool keep = false;
+    void operator()(HelpDocument *doc) const;
+};
+
 // The help program's main window ("Help"): the Contents and Index reading pages, each with its
 // topic tree, title bar, button bar and topic picture, over the one open help document. The Edit
 // and General pages of the authoring mode stay hidden until the author enters that mode.
@@ -42,6 +48,13 @@ public:
     // path; a file read only in part opens with what was read, after a message that says what was
     // left out.
     void openDocument(const QString &path);
+
+    // Called as the program ends: the window's document is then not freed with it but left to the
+    // program's end, which gives all its memory back at once. A large document is some hundred
+    // thousand blocks (topic texts, index words, pictures), and freeing them one by one was a tenth
+    // of opening one and closing the program again. The document stays where it is, so nothing
+    // that still refers to it while the window goes can find it gone.
+    void leaveDocumentToProgramEnd();
 
     // Opens the document `name` (".tbnl" appended; a name without a folder lies in the program's
     // folder) and selects the topic with that ID; when the window's caption says the document is
@@ -194,7 +207,7 @@ private:
     int m_searchOpenedWord = -1; // the index word the search text opened, closed when it moves on
     QLabel *m_searchLabel = nullptr;
     std::array<ReadingPage, 2> m_pages;
-    std::unique_ptr<HelpDocument> m_document;
+    std::unique_ptr<HelpDocument, HelpDocumentRelease> m_document;
     std::unique_ptr<HelpViewState> m_view;
     std::unique_ptr<NavigationTopicServices> m_services;
     std::unique_ptr<HelpFormControl> m_formControl;
