@@ -664,14 +664,8 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
             file->flush();
     }
     fDoc.EntryLockCount = 0;
-    const MessageNumber before = LastError;
-    fDoc.CheckEntryTreeAfterRead();
-    if (LastError != before) {
-        // Two entries of one name: the tree cannot be rebuilt over them.
-        LastError = 0;
-        return false;
-    }
-    return true;
+    // Two entries of one name: the tree cannot be rebuilt over them.
+    return fDoc.CheckStoredTreeAfterRead() == 0;
 }
 
 void TTeam::DeRegister()
