@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class TDictDoc;
 
@@ -31,5 +32,10 @@ struct TeamEntryData {
 // changes. True when the entry was placed.
 bool ApplyTeamEntry(TDictDoc &document, bool isNew, std::int32_t id, const std::string *contentRecord,
                     const TeamEntryData &teamEntry);
+// A document being read takes an entry of its team file as ApplyTeamEntry with isNew takes it,
+// refusals and all, its texts packed straight from the bytes the reader holds (contentRecord null:
+// none), as the texts of a file are.
+bool TakeTeamEntry(TDictDoc &document, std::int32_t id, const std::string_view *contentRecord,
+                   const TeamEntryData &teamEntry);
 // The same, with the content record fetched from the team layer (DictionaryNamespaceHooks).
 bool ApplyTeamEntryFromTeam(TDictDoc &document, bool isNew, std::int32_t id, const TeamEntryData &teamEntry);
