@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/CompactText.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,7 +11,9 @@ class TDictDoc;
 // One entry of a team file as the team layer hands it to the dictionary: the 240-byte record of
 // the team file, already read.
 struct TeamEntryData {
-    std::string Name; // KeyString
+    // KeyString. A team object keeps one record per entry while its document is open: packed as
+    // the texts of a file being read are, 200,000 names cost a few megabytes less than strings.
+    CompactText Name;
     bool Used = false;
     std::int32_t theWeight = 0;
     std::int32_t theLeftID = 0;

@@ -684,6 +684,9 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
             record = TeamEntryData{};
         }
     }
+    // What only the reading needed goes before the tree is checked, when the model is largest.
+    std::vector<std::int32_t>().swap(order);
+    window = ContentWindow();
     if (repaired && !fDoc.fReadOnly)
         writeRegion(*device, TeamEntryArrayOffset(fKind), packEntries(fEntries, 1, storedMaxID));
 
