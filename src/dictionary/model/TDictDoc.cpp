@@ -93,9 +93,8 @@ bool TDictDoc::GrowEntryTable(std::int32_t count)
         return false;
     }
     // The table and its index of a large dictionary are megabytes of their own: without the hint
-    // first, they would be mapped apart from the heap in small pages, each a fault of its own. A
-    // team document stays in small pages (see DoRead).
-    if (fState.MaxID + count >= kLargeTableSlots && !IsTeamDocument())
+    // first, they would be mapped apart from the heap in small pages, each a fault of its own.
+    if (fState.MaxID + count >= kLargeTableSlots)
         platform::PreferLargePagesForHeap();
     try {
         fEntryTable.resize(static_cast<std::size_t>(fState.MaxID + count));

@@ -157,11 +157,8 @@ void TDataDoc::DoRead()
         return;
     // The tables below are a megabyte, the entries of a large dictionary many more: once the
     // stored count says the model will be large, all of it is had in large pages (fresh small
-    // pages cost a fault each). Not for a team document: its reader makes each entry's record and
-    // texts by turns, which leaves large pages partly used, and a team dictionary of 200,000
-    // entries took a sixth more memory that way (124 against 108 MB) for a seventh less time
-    // (0.12 against 0.14 s); opened beside its shared file, its memory counts for more.
-    if (state.NumberOfEntries >= ddbody::kLargeDictionaryEntries && !IsTeamDocument())
+    // pages cost a fault each).
+    if (state.NumberOfEntries >= ddbody::kLargeDictionaryEntries)
         platform::PreferLargePagesForHeap();
 
     // Every stored record is taken whole (unpacking sets every field); records a short table does
