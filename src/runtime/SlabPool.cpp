@@ -27,6 +27,8 @@ struct SlabPool::Slab {
     // never changed after: the mapping's first small slab lies where a slab's header would, and
     // Free reads this there, without a lock, to tell the size of the slab of a block.
     bool Small = false;
+    // A slab that is a mapping of its own rather than a block of the C heap.
+    bool Mapped = false;
 };
 
 namespace {
@@ -101,6 +103,21 @@ void *mapSlab()
 }
 #endif
 
+// A whole slab is a mapping of its own where it can be: as a block of the C heap, aligned to its
+// size, it left up to 2 MB free before it, inside a large page once the heap is in large pages, and
+// a model of a few dozen slabs held megabytes of such pages that nothing used. Under
+// AddressSanitizer it stays a heap block, which the leak checker reads for the pointers its blocks
+// hold (a mapping it does not read).
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if !__has_feature(address_sanitizer)
+#define QV_MAPPED_SLABS 1
+#endif
+#else
+#define QV_MAPPED_SLABS 1
+#endif
+#endif
+
 // A slab-aligned block for small slabs to be cut from; nullptr when there is none. On Linux a mapping
 // of its own, so that the heap's bookkeeping touches no page in another 2 MB.
 void *mapSmallSlabs()
@@ -149,7 +166,15 @@ void SlabPool::freeSlab(Slab *slab)
         slabs.Kept = slab;
         return;
     }
+    const bool mapped = slab->Mapped;
     slab->~Slab();
+#ifdef QV_MAPPED_SLABS
+    if (mapped) {
+        munmap(slab, kSlabBytes);
+        return;
+    }
+#endif
+    (void)mapped;
     std::free(slab);
 }
 
@@ -162,7 +187,14 @@ SlabPool::Slab *SlabPool::newSlab()
         bytes = kSmallSlabBytes;
     }
     if (!slab) {
-        void *memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
+        void *memory = nullptr;
+        bool mapped = false;
+#ifdef QV_MAPPED_SLABS
+        memory = mapSlab();
+        mapped = memory != nullptr;
+#endif
+        if (!memory)
+            memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
         if (!memory)
             throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -172,6 +204,7 @@ SlabPool::Slab *SlabPool::newSlab()
             madvise(memory, kSlabBytes, MADV_HUGEPAGE);
 #endif
         slab = new (memory) Slab;
+        slab->Mapped = mapped;
         bytes = kSlabBytes;
     }
     slab->Unused = reinterpret_cast<char *>(slab) + kHeaderBytes;

@@ -25,12 +25,12 @@ class SlabPool {
     };
 
 public:
-    // Where the first slab comes from. The heap is cheapest for a pool that fills many slabs, but
-    // once a large model has had the heap moved to large pages, a slab there costs its whole 2 MB
-    // at its first block. A pool of which a program may use a few blocks only (one size class of
-    // many) has a small first slab (kSmallSlabBytes) instead, in one mapping that the first slabs
-    // of such pools share, in small pages, each taken when touched: every 2 MB touched costs the
-    // system a page table, which on a virtual machine costs as much as several pages.
+    // Where the first slab comes from. A slab of its own (on Linux a mapping, see newSlab) suits a
+    // pool that fills many slabs, but it costs its whole 2 MB at its first block once large pages
+    // are advised for it (from a pool's second slab on). A pool of which a program may use a few blocks only (one size
+    // class of many) has a small first slab (kSmallSlabBytes) instead, in one mapping that the first slabs of such
+    // pools share, in small pages, each taken when touched: every 2 MB touched costs the system a page table, which on
+    // a virtual machine costs as much as several pages.
     enum class FirstSlab { Heap, OwnMapping };
 
     // Blocks of `blockSize` bytes (rounded up to 16); std::length_error beyond kMaxBlockBytes.

@@ -250,6 +250,12 @@ public:
     virtual bool ReadKindElementXML(const TXMLNode & /*element*/, const std::string & /*tag*/) { return false; }
     // After a read: a tree or selection that does not hold together is rebuilt or dropped.
     void CheckEntryTreeAfterRead();
+    // The same for a reader that put every entry into the slot of its ID with the links and weight
+    // its file carries: the tree is judged from the index alone (StoredTreeIsSound) and, while no
+    // owner is collapsed, every list status follows from its entry in one pass over the slots. The
+    // outcome is the one CheckEntryTreeAfterRead gives. Returns how many entries a rebuilt tree had
+    // to leave out (two of one key); what that means for its file is the caller's to say.
+    std::int32_t CheckStoredTreeAfterRead();
     // After a file's entries were put into their slots: whether the stored tree holds together
     // (every link in range, no entry reached twice, weights right, keys in order, every entry in
     // the tree), judged from the compact index alone but for the keys of neighbours.

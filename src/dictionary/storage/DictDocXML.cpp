@@ -430,6 +430,28 @@ void TDictDoc::CheckEntryTreeAfterRead()
     UpdateAllEntryVisibility();
 }
 
+std::int32_t TDictDoc::CheckStoredTreeAfterRead()
+{
+    RefreshTreeIndex();
+    std::int32_t dropped = 0;
+    if (!StoredTreeIsSound())
+        dropped = RebuildEntryTree();
+    else if (!SelectionChainIsSound())
+        ClearSelection();
+    fLowestFreeHint = 1;
+    ++fTreeVersion;
+    // A collapsed owner hides its members, which only the walk in name order finds; without one,
+    // the walk gives each entry the status it has alone.
+    const bool collapsed = std::any_of(fEntryTable.begin(), fEntryTable.end(), [](const auto &slot) {
+        return slot && slot->ListStatus == kListCollapsedOwner;
+    });
+    if (collapsed)
+        UpdateAllEntryVisibility();
+    else
+        ResetEntryVisibility();
+    return dropped;
+}
+
 std::string TDictDoc::DefaultsElementName() const
 {
     return IsDataDictionary() ? "DDDefaults" : "RQTDefaults";

@@ -33,6 +33,36 @@ bool splitContent(const std::string &record, const TeamEntryData &data, std::str
     return true;
 }
 
+// The same over bytes in place.
+bool splitContent(std::string_view record, const TeamEntryData &data, std::string_view &composition,
+                  std::string_view &definition, std::string_view &references)
+{
+    const std::int64_t c = data.theCompositionLen;
+    const std::int64_t d = data.theDefinitionLen;
+    const std::int64_t r = data.theReferencesLen;
+    if (c < 0 || d < 0 || r < 0 || c + d + r != static_cast<std::int64_t>(record.size()))
+        return false;
+    if (data.theContentRecLen != 0 && data.theContentRecLen != static_cast<std::int64_t>(record.size()))
+        return false;
+    composition = record.substr(0, static_cast<std::size_t>(c));
+    definition = record.substr(static_cast<std::size_t>(c), static_cast<std::size_t>(d));
+    references = record.substr(static_cast<std::size_t>(c + d), static_cast<std::size_t>(r));
+    return true;
+}
+
+// A reference list in a block of its own, its count checked against the bytes the peer sent.
+bool referenceList(TDictDoc &document, std::string_view references, TypedBlock &list)
+{
+    if (references.empty())
+        return true;
+    const auto size = static_cast<std::int64_t>(references.size());
+    if (!AllocBlock(list, size))
+        return false;
+    list.writeBytes(0, references.data(), size);
+    const std::int16_t stored = list.int16At(0);
+    return stored >= 0 && entryrefs::ListBytes(stored, document.IsDataDictionary()) <= size;
+}
+
 } // namespace
 
 bool TDictDoc::StoreEntryInSlot(std::unique_ptr<TDDEntry> entry)
@@ -123,6 +153,38 @@ bool ApplyTeamEntry(TDictDoc &document, bool isNew, std::int32_t id, const std::
         entry->Definition = std::move(definition);
         entry->References = std::move(list);
         entry->DropCompositionNames();
+    }
+    return true;
+}
+
+bool TakeTeamEntry(TDictDoc &document, std::int32_t id, const std::string_view *contentRecord,
+                   const TeamEntryData &teamEntry)
+{
+    const std::string_view name = std::string_view(teamEntry.Name).substr(0, kKeyStringLength);
+    std::string_view composition, definition, references;
+    TypedBlock list;
+    if (name.empty() || id < 1 || id > kMaxDictionaryEntries
+        || (contentRecord && !splitContent(*contentRecord, teamEntry, composition, definition, references))
+        || !referenceList(document, references, list)) {
+        refuse(std::string(name));
+        return false;
+    }
+    std::unique_ptr<TDDEntry> made(document.NewEntry());
+    made->ID = id;
+    made->Weight = teamEntry.theWeight;
+    made->LeftID = teamEntry.theLeftID;
+    made->RightID = teamEntry.theRightID;
+    made->Type = teamEntry.theType;
+    PackEntryKey(made->Key, name, document.fState.CaseSensitive);
+    made->Name.assignPacked(name);
+    if (contentRecord) {
+        made->Composition.assignPacked(composition);
+        made->Definition.assignPacked(definition);
+        made->References = std::move(list);
+    }
+    if (!document.StoreEntryInSlot(std::move(made))) {
+        refuse(std::string(name));
+        return false;
     }
     return true;
 }

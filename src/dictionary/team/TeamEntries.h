@@ -1,14 +1,19 @@
 #pragma once
 
+#include "runtime/CompactText.h"
+
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class TDictDoc;
 
 // One entry of a team file as the team layer hands it to the dictionary: the 240-byte record of
 // the team file, already read.
 struct TeamEntryData {
-    std::string Name; // KeyString
+    // KeyString. A team object keeps one record per entry while its document is open: packed as
+    // the texts of a file being read are, 200,000 names cost a few megabytes less than strings.
+    CompactText Name;
     bool Used = false;
     std::int32_t theWeight = 0;
     std::int32_t theLeftID = 0;
@@ -31,5 +36,10 @@ struct TeamEntryData {
 // changes. True when the entry was placed.
 bool ApplyTeamEntry(TDictDoc &document, bool isNew, std::int32_t id, const std::string *contentRecord,
                     const TeamEntryData &teamEntry);
+// A document being read takes an entry of its team file as ApplyTeamEntry with isNew takes it,
+// refusals and all, its texts packed straight from the bytes the reader holds (contentRecord null:
+// none), as the texts of a file are.
+bool TakeTeamEntry(TDictDoc &document, std::int32_t id, const std::string_view *contentRecord,
+                   const TeamEntryData &teamEntry);
 // The same, with the content record fetched from the team layer (DictionaryNamespaceHooks).
 bool ApplyTeamEntryFromTeam(TDictDoc &document, bool isNew, std::int32_t id, const TeamEntryData &teamEntry);

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 using namespace teamfile;
 
@@ -96,6 +97,40 @@ bool plausible(const TeamEntryData &e)
     return e.theContentRecLen >= 0 && e.theContentRecLen <= kMaxContentRecLen && part(e.theCompositionLen)
            && part(e.theDefinitionLen) && part(e.theReferencesLen);
 }
+
+// A file being opened reads its content records through a window this far over the records
+// that follow the one that needs it: the file is read one way, a megabyte at a time, and is never
+// held whole.
+constexpr std::int64_t kContentWindowBytes = 1 << 20;
+
+// The bytes of the file from start to end, as last read.
+class ContentWindow {
+public:
+    bool holds(std::int64_t offset, std::int64_t length) const { return offset >= fStart && offset + length <= fEnd; }
+    std::string_view view(std::int64_t offset, std::int64_t length) const
+    {
+        return {fBytes.get() + (offset - fStart), static_cast<std::size_t>(length)};
+    }
+    void read(QIODevice &device, std::int64_t start, std::int64_t end)
+    {
+        fStart = fEnd = 0;
+        const std::int64_t length = end - start;
+        if (static_cast<std::size_t>(length) > fCapacity) {
+            fBytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(length));
+            fCapacity = static_cast<std::size_t>(length);
+        }
+        if (start < 0 || end > device.size() || !device.seek(start) || device.read(fBytes.get(), length) != length)
+            RaiseMyException("Read Failed");
+        fStart = start;
+        fEnd = end;
+    }
+
+private:
+    std::unique_ptr<char[]> fBytes;
+    std::size_t fCapacity = 0;
+    std::int64_t fStart = 0;
+    std::int64_t fEnd = 0;
+};
 
 } // namespace
 
@@ -395,11 +430,6 @@ bool TTeam::GetContentHandle(std::int32_t entryID, std::string &record)
     if (!plausible(data) || data.theContentRecOffset < contentStart
         || std::int64_t(data.theContentRecOffset) + data.theContentRecLen > fTeamState.DataForkSize)
         RaiseMyException("Read Failed");
-    const std::int64_t inSpan = data.theContentRecOffset - fContentSpanStart;
-    if (fContentSpan && inSpan >= 0 && inSpan + data.theContentRecLen <= fContentSpanBytes) {
-        record.assign(fContentSpan.get() + inSpan, static_cast<std::size_t>(data.theContentRecLen));
-        return true;
-    }
     record = readRegion(*device, data.theContentRecOffset, data.theContentRecLen);
     return true;
 }
@@ -562,8 +592,7 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
                                                std::int64_t(state.NextChangeID - 1) * kTeamChangeRecBytes);
     if (storedMaxID < 0 || storedMaxID > kEntryArrayRecords)
         return false;
-    const std::unique_ptr<char[]> entryBytes = readLargeRegion(*device, TeamEntryArrayOffset(fKind),
-                                                               std::int64_t(storedMaxID) * kTeamEntryDataBytes);
+    std::vector<TeamEntryData> entries = readEntryArray(*device, storedMaxID);
 
     fTeamState = state;
     fFreezeTimeStamp = state.FreezeTimeStamp;
@@ -576,62 +605,63 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
                             reinterpret_cast<const std::uint8_t *>(changeBytes.data()) + i * kTeamChangeRecBytes);
     fOldUnappliedChangeID = state.NextChangeID;
     fOldMaxChangeID = state.MaxChangeID;
-
-    fEntries.assign(static_cast<std::size_t>(storedMaxID) + 1, TeamEntryData{});
-    for (std::int32_t id = 1; id <= storedMaxID; ++id)
-        UnpackTeamEntryData(fEntries[std::size_t(id)], reinterpret_cast<const std::uint8_t *>(entryBytes.get())
-                                                           + std::size_t(id - 1) * kTeamEntryDataBytes);
+    fEntries = std::move(entries);
     fOldStartID = fDoc.fState.StartID;
 
-    // The content records are read in file order, which keeps the reads going one way.
+    // The content records are read in file order, which keeps the reads going one way (a file
+    // this program wrote keeps them in ID order already).
     std::vector<std::int32_t> order;
+    order.reserve(static_cast<std::size_t>(storedMaxID));
     for (std::int32_t id = 1; id <= storedMaxID; ++id) {
         if (fEntries[std::size_t(id)].Used)
             order.push_back(id);
     }
-    std::stable_sort(order.begin(), order.end(), [this](std::int32_t a, std::int32_t b) {
+    const auto earlier = [this](std::int32_t a, std::int32_t b) {
         return fEntries[std::size_t(a)].theContentRecOffset < fEntries[std::size_t(b)].theContentRecOffset;
-    });
-    // Records packed close together are read as one span rather than one seek each.
-    {
-        const std::int64_t contentStart = ContentAreaStart(state);
-        std::int64_t first = -1, end = 0, total = 0;
-        for (const std::int32_t id : order) {
-            const TeamEntryData &record = fEntries[std::size_t(id)];
-            if (!plausible(record) || record.theContentRecLen == 0 || record.theContentRecOffset < contentStart
-                || std::int64_t(record.theContentRecOffset) + record.theContentRecLen > state.DataForkSize)
-                continue;
-            if (first < 0)
-                first = record.theContentRecOffset;
-            end = std::max<std::int64_t>(end, std::int64_t(record.theContentRecOffset) + record.theContentRecLen);
-            total += record.theContentRecLen;
-        }
-        constexpr std::int64_t kSpanLimit = 512LL << 20;
-        if (first >= 0 && end - first <= std::min<std::int64_t>(kSpanLimit, 2 * total + (4LL << 20))) {
-            fContentSpan = readLargeRegion(*device, first, end - first);
-            fContentSpanStart = first;
-            fContentSpanBytes = end - first;
-        }
-    }
-    struct DropSpan {
-        TTeam &team;
-        ~DropSpan()
-        {
-            team.fContentSpan.reset();
-            team.fContentSpanBytes = 0;
-        }
-    } dropSpan{*this};
+    };
+    if (!std::is_sorted(order.begin(), order.end(), earlier))
+        std::stable_sort(order.begin(), order.end(), earlier);
+
+    const std::int64_t contentStart = ContentAreaStart(state);
+    const auto readable = [&](const TeamEntryData &record) {
+        return plausible(record) && record.theContentRecLen > 0 && record.theContentRecOffset > 1
+               && record.theContentRecOffset >= contentStart
+               && std::int64_t(record.theContentRecOffset) + record.theContentRecLen <= state.DataForkSize;
+    };
+    ContentWindow window;
     fDoc.fState.NumberOfEntries = 0;
     bool repaired = false;
-    for (const std::int32_t id : order) {
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        const std::int32_t id = order[at];
         TeamEntryData &record = fEntries[std::size_t(id)];
         bool loaded = false;
         if (plausible(record)) {
             try {
-                std::string content;
-                const bool has = GetContentHandle(id, content);
+                // A record with no length holds no texts; one that cannot lie in the content
+                // area cannot be read.
+                std::string_view content;
+                const bool has = record.theContentRecLen > 0 && record.theContentRecOffset > 1;
+                if (has) {
+                    if (!readable(record))
+                        RaiseMyException("Read Failed");
+                    const std::int64_t offset = record.theContentRecOffset;
+                    if (!window.holds(offset, record.theContentRecLen)) {
+                        // The window runs on over the records that follow within its reach.
+                        std::int64_t end = offset + record.theContentRecLen;
+                        for (std::size_t next = at + 1; next < order.size(); ++next) {
+                            const TeamEntryData &later = fEntries[std::size_t(order[next])];
+                            if (later.theContentRecOffset >= offset + kContentWindowBytes)
+                                break;
+                            if (readable(later))
+                                end = std::max<std::int64_t>(end, std::int64_t(later.theContentRecOffset)
+                                                                      + later.theContentRecLen);
+                        }
+                        window.read(*device, offset, end);
+                    }
+                    content = window.view(offset, record.theContentRecLen);
+                }
                 if (has || record.theContentRecLen == 0)
-                    loaded = ApplyTeamEntry(fDoc, true, id, has ? &content : nullptr, record);
+                    loaded = TakeTeamEntry(fDoc, id, has ? &content : nullptr, record);
             } catch (const std::exception &) {
                 loaded = false;
             }
@@ -648,12 +678,15 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
         record.theReferencesLen = 0;
         record.theType = 0;
         showText("CORRUPTED ENTRY" + MessageSeparator + kCorruptedEntryText + record.Name, false);
-        if (!fDoc.EntryAt(id) && !ApplyTeamEntry(fDoc, true, id, nullptr, record)) {
+        if (!fDoc.EntryAt(id) && !TakeTeamEntry(fDoc, id, nullptr, record)) {
             // Not even its name can be taken: the record is given up.
             LastError = 0;
             record = TeamEntryData{};
         }
     }
+    // What only the reading needed goes before the tree is checked, when the model is largest.
+    std::vector<std::int32_t>().swap(order);
+    window = ContentWindow();
     if (repaired && !fDoc.fReadOnly)
         writeRegion(*device, TeamEntryArrayOffset(fKind), packEntries(fEntries, 1, storedMaxID));
 
@@ -664,14 +697,31 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
             file->flush();
     }
     fDoc.EntryLockCount = 0;
-    const MessageNumber before = LastError;
-    fDoc.CheckEntryTreeAfterRead();
-    if (LastError != before) {
-        // Two entries of one name: the tree cannot be rebuilt over them.
-        LastError = 0;
-        return false;
+    // Two entries of one name: the tree cannot be rebuilt over them.
+    return fDoc.CheckStoredTreeAfterRead() == 0;
+}
+
+std::vector<TeamEntryData> TTeam::readEntryArray(QIODevice &device, std::int32_t count) const
+{
+    const std::int64_t offset = TeamEntryArrayOffset(fKind);
+    if (count < 0 || offset + std::int64_t(count) * kTeamEntryDataBytes > device.size() || !device.seek(offset))
+        RaiseMyException("Read Failed");
+    std::vector<TeamEntryData> entries(static_cast<std::size_t>(count) + 1);
+    // A block of records at a time: the array of a full file is 48 MB, mostly the unused room of
+    // its names, and is never held whole.
+    constexpr std::int32_t kRecordsPerRead = 4096;
+    const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(
+        std::size_t(std::max(std::min(count, kRecordsPerRead), 1)) * kTeamEntryDataBytes);
+    for (std::int32_t first = 1; first <= count;) {
+        const std::int32_t n = std::min(kRecordsPerRead, count - first + 1);
+        const std::int64_t bytes = std::int64_t(n) * kTeamEntryDataBytes;
+        if (device.read(reinterpret_cast<char *>(block.get()), bytes) != bytes)
+            RaiseMyException("Read Failed");
+        for (std::int32_t i = 0; i < n; ++i)
+            UnpackTeamEntryData(entries[std::size_t(first + i)], block.get() + std::size_t(i) * kTeamEntryDataBytes);
+        first += n;
     }
-    return true;
+    return entries;
 }
 
 void TTeam::DeRegister()

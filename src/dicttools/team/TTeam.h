@@ -145,16 +145,14 @@ private:
     std::int32_t fWasDiskStartID = 0;
     std::int32_t fWasDiskSelectionID = 0;
     std::int32_t fWasDiskNumberOfEntries = 0;
-    // While a file is being opened: the content records' span of the file, read in one go.
-    std::unique_ptr<char[]> fContentSpan;
-    std::int64_t fContentSpanStart = 0;
-    std::int64_t fContentSpanBytes = 0;
 
     QIODevice *fileDevice() const;
     std::string readRegion(QIODevice &device, std::int64_t offset, std::int64_t length) const;
     // The same into a buffer of its own, whose bytes are not cleared first (large regions).
     std::unique_ptr<char[]> readLargeRegion(QIODevice &device, std::int64_t offset, std::int64_t length) const;
     void writeRegion(QIODevice &device, std::int64_t offset, const std::string &bytes) const;
+    // The stored entry records 1 to count (index 0 unused); "Read Failed" when the file is short.
+    std::vector<TeamEntryData> readEntryArray(QIODevice &device, std::int32_t count) const;
     bool readTeamDocState(QIODevice &device, teamfile::TeamDocState &state) const;
     void writeTeamDocState(QIODevice &device) const;
     std::string packTeamDocState() const;

@@ -38,7 +38,7 @@ std::int32_t getLE32(const std::uint8_t *in)
 }
 
 // A length byte and at most `characters` bytes in a field of characters + 1 bytes.
-void putShort(std::uint8_t *out, const std::string &text, std::size_t characters)
+void putShort(std::uint8_t *out, std::string_view text, std::size_t characters)
 {
     const std::size_t n = std::min(text.size(), characters);
     out[0] = static_cast<std::uint8_t>(n);
@@ -158,7 +158,7 @@ void PackTeamEntryData(const TeamEntryData &e, std::uint8_t *out)
 
 void UnpackTeamEntryData(TeamEntryData &e, const std::uint8_t *in)
 {
-    e.Name = getShort(in, 201);
+    e.Name.assignPacked(std::string_view(reinterpret_cast<const char *>(in + 1), std::min<std::size_t>(in[0], 201)));
     e.Used = in[202] != 0;
     e.theWeight = getLE32(in + 204);
     e.theLeftID = getLE32(in + 208);
