@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string f = fuzz::scratchFile("templates");
         QDir().mkpath(QString::fromStdString(f));
         RuntimeOptionQueries queries;
-        queries.projectFolderPath = [f] { return platform::toCp1252(QString::fromStdString(f)); };
+        queries.projectFolderPath.Register([f] { return platform::toCp1252(QString::fromStdString(f)); });
         SetRuntimeOptionQueries(queries);
         return f;
     }();

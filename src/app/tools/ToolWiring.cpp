@@ -13,7 +13,6 @@
 #include "app/tools/ToolHost.h"
 #include "runtime/Folders.h"
 #include "runtime/dialogs/DialogForm.h"
-#include "runtime/dialogs/DialogServices.h"
 #include "runtime/dialogs/DialogToolTimer.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/services/ExternalToolServices.h"
@@ -84,39 +83,13 @@ ExternalEditorOptions editorOptions()
     return e;
 }
 
-// The frame's handler for each kind of dialog tool.
-void runDialogTool(DialogToolKind kind, int tool, QWidget *dialog)
-{
-    if (!FrameForm) {
-        RunUserTool(tool);
-        return;
-    }
-    switch (kind) {
-    case DialogToolKind::Gear:
-        FrameForm->DoDialogToolCmd(tool);
-        break;
-    case DialogToolKind::GearLeft:
-        FrameForm->DoDialogToolCmdLeft(tool);
-        break;
-    case DialogToolKind::Load:
-        FrameForm->DoDialogToolLoadCmd(dialog, tool);
-        break;
-    case DialogToolKind::Click:
-        FrameForm->DoDialogToolClickCmd(dialog, tool);
-        break;
-    case DialogToolKind::Close:
-        FrameForm->DoDialogToolCloseCmd(dialog, tool);
-        break;
-    }
-}
-
 } // namespace
 
 void RegisterToolServices()
 {
     static AppToolHost host;
     SetToolHost(&host);
-    SetExternalEditorOptionsSource(editorOptions);
+    ExternalToolHooks.EditorOptions.Register(editorOptions);
     SetReportMenuSource(
         []() -> QMenu * { return FrameForm ? FrameForm->TopMenu(QStringLiteral("ReportMenu")) : nullptr; });
     Hooks.BuildToolsMenu.Register(BuildToolsMenu);
@@ -126,7 +99,6 @@ void RegisterToolServices()
         else
             DoToolScript(script);
     });
-    RuntimeDialogServices().runDialogTool = runDialogTool;
 
     static TDialogToolTimer timer;
     DialogToolTimer = &timer;
