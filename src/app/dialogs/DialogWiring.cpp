@@ -139,6 +139,14 @@ QString undoCaption()
 
 } // namespace
 
+void RegisterDialogToolHandler()
+{
+    // The same handler whichever part asks first, so the order of the two does not matter.
+    ServiceSlot<void(DialogToolKind, int, QWidget *)> &slot = RuntimeDialogServices().runDialogTool;
+    if (!slot.Available())
+        slot.Register(runDialogTool);
+}
+
 void RegisterPictureServices()
 {
     PictureServices &p = RuntimePictureServices();
@@ -171,7 +179,7 @@ void RegisterDialogServices()
     };
 
     DialogServices &s = RuntimeDialogServices();
-    s.runDialogTool.Register(runDialogTool);
+    RegisterDialogToolHandler();
     // Until the first idle tick: the frame is still being made, or the application has not idled.
     s.applicationStarting.Register([] { return !App || !FrameForm || FrameForm->fFirstTime || App->fFirstTime; });
     s.mainFrame.Register([]() -> QWidget * { return FrameForm; });

@@ -4,6 +4,7 @@
 #include "app/core/CommandNumbers.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
+#include "app/dialogs/DialogWiring.h"
 #include "app/dialogs/TToolsForm.h"
 #include "app/options/AppOptions.h"
 #include "app/options/AppOptions.h"
@@ -92,6 +93,7 @@ void RegisterToolServices()
     ExternalToolHooks.EditorOptions.Register(editorOptions);
     SetReportMenuSource(
         []() -> QMenu * { return FrameForm ? FrameForm->TopMenu(QStringLiteral("ReportMenu")) : nullptr; });
+    RegisterDialogToolHandler();
     Hooks.BuildToolsMenu.Register(BuildToolsMenu);
     Hooks.RunToolScript.Register([](const std::string &script) {
         if (FrameForm)

@@ -1,5 +1,9 @@
 #include "runtime/services/ServiceSlot.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -16,8 +20,13 @@ std::vector<std::string> &refused()
 
 void NoteRefusedServiceRegistration(const char *signature)
 {
+    // Spelled as in the source, so that the message names the slot's type a reader can search for.
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(signature, nullptr, nullptr,
+                                                                                   &status),
+                                                               &std::free);
     std::lock_guard lock(refusedMutex);
-    refused().emplace_back(signature);
+    refused().emplace_back(status == 0 && readable ? readable.get() : signature);
 }
 
 std::vector<std::string> RefusedServiceRegistrations()
