@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string project = fuzz::scratchFile("project");
         QDir().mkpath(QString::fromStdString(project));
         RuntimeOptionQueries queries;
-        queries.projectFolderPath = [project] { return project; };
-        queries.useDocumentTemplates = [] { return false; };
+        queries.projectFolderPath.Replace([project] { return project; });
+        queries.useDocumentTemplates.Replace([] { return false; });
         SetRuntimeOptionQueries(queries);
         RegisterCodeGenParts();
         CurrentLanguage = 1;

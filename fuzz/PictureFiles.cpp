@@ -20,14 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // Charts read their data files through the program's own reader; the drawing is not what
         // is tried here, so it gives a small picture.
         PictureServices &services = RuntimePictureServices();
-        services.readDataFile = [](const std::string &path, DataFileLists &lists) {
+        services.readDataFile.Replace([](const std::string &path, DataFileLists &lists) {
             ReadDataFile(path, lists.names, lists.values, lists.types);
             return !lists.names.empty();
-        };
-        services.drawChart = [](const DataFileLists &, const DataFileLists &) { return CreateSizedBitmap(8, 8); };
-        services.simulationFolder = [] {
-            return QFileInfo(QString::fromStdString(fuzz::scratchFile("x"))).path().toStdString();
-        };
+        });
+        services.drawChart.Replace(
+            [](const DataFileLists &, const DataFileLists &) { return CreateSizedBitmap(8, 8); });
+        services.simulationFolder.Replace(
+            [] { return QFileInfo(QString::fromStdString(fuzz::scratchFile("x"))).path().toStdString(); });
         return true;
     }();
     (void)wired;

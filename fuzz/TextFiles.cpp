@@ -35,17 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string f = fuzz::scratchFile("templates");
         QDir().mkpath(QString::fromStdString(f));
         RuntimeOptionQueries queries;
-        queries.projectFolderPath = [f] { return platform::toCp1252(QString::fromStdString(f)); };
+        queries.projectFolderPath.Replace([f] { return platform::toCp1252(QString::fromStdString(f)); });
         SetRuntimeOptionQueries(queries);
         return f;
     }();
     fuzz::writeFile(folder + "/FileHeader.txt", bytes);
     CharBlock edited;
     HeaderTemplateUi ui;
-    ui.editText = [&edited](const std::string &, CharBlock &text) {
+    ui.editText.Replace([&edited](const std::string &, CharBlock &text) {
         edited = text;
         return true;
-    };
+    });
     const HeaderTemplateUi before = SetHeaderTemplateUi(ui);
     std::string name = "FileHeader.txt";
     bool inUse = true;

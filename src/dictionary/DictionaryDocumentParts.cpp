@@ -7,6 +7,7 @@
 #include "dictionary/current/EntryCombos.h"
 #include "dictionary/files/DocumentReferenceOffer.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 #include "dictionary/view/TDictView.h"
 #include "runtime/MsgB.h"
@@ -82,5 +83,8 @@ void RegisterDictionaryDocumentParts()
     RegisterDocumentKind(DocumentKind::Dictionary, MakeDataDictionary);
     RegisterDocumentKind(DocumentKind::TeamDictionary, MakeDataDictionary);
     registerDiagramHooks();
-    DocumentHooks.OfferDocumentReferences = OfferDocumentReferences;
+    DocumentHooks.OfferDocumentReferences.Register([](TDocument &document) {
+        OfferDocumentReferences(document);
+        DictionaryCommandHooks.OfferRequirementReferences(document);
+    });
 }

@@ -10,6 +10,8 @@
 #include "dictionary/view/TDictView.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
+#include <QWidget>
+
 namespace {
 
 const TDDEntry *entryOf(TDataDoc *dictionary, std::int32_t id)
@@ -19,23 +21,23 @@ const TDDEntry *entryOf(TDataDoc *dictionary, std::int32_t id)
 
 void registerRuntimeServices()
 {
-    // Hooks registered by other parts stay as they were.
-    RuntimeDictionaryServices::Hooks hooks = RuntimeDictionaryServices::Register({});
-    hooks.currentDictionary = [] { return CurrentDictionary(); };
-    hooks.findEntryID = [](TDataDoc *dictionary, const std::string &name) { return dictionary->FindEntryID(name); };
-    hooks.entryName = [](TDataDoc *dictionary, std::int32_t id) {
+    RuntimeDictionaryServices::Hooks &hooks = RuntimeDictionaryServices::Registered();
+    hooks.currentDictionary.Register([] { return CurrentDictionary(); });
+    hooks.findEntryID.Register(
+        [](TDataDoc *dictionary, const std::string &name) { return dictionary->FindEntryID(name); });
+    hooks.entryName.Register([](TDataDoc *dictionary, std::int32_t id) {
         const TDDEntry *entry = entryOf(dictionary, id);
         return entry ? entry->Name.str() : std::string();
-    };
-    hooks.entryComposition = [](TDataDoc *dictionary, std::int32_t id) {
+    });
+    hooks.entryComposition.Register([](TDataDoc *dictionary, std::int32_t id) {
         const TDDEntry *entry = entryOf(dictionary, id);
         return entry ? entry->Composition.str() : CharBlock();
-    };
-    hooks.entryDefinition = [](TDataDoc *dictionary, std::int32_t id) {
+    });
+    hooks.entryDefinition.Register([](TDataDoc *dictionary, std::int32_t id) {
         const TDDEntry *entry = entryOf(dictionary, id);
         return entry ? entry->Definition.str() : CharBlock();
-    };
-    hooks.namespaceNames = [](TDataDoc *dictionary) {
+    });
+    hooks.namespaceNames.Register([](TDataDoc *dictionary) {
         std::vector<std::string> names;
         for (std::int32_t i = 0; i <= dictionary->NumberOfCodeFolders(); ++i) {
             const std::string &name = dictionary->fNamespaces[static_cast<std::size_t>(i)].Name;
@@ -43,21 +45,20 @@ void registerRuntimeServices()
                 names.push_back(name);
         }
         return names;
-    };
-    hooks.caseSensitive = [](TDataDoc *dictionary) { return dictionary->fState.CaseSensitive; };
-    hooks.parseAttributeNames = [](TDataDoc *, const CharBlock &text, int keepMarks, int keepQualifiers) {
+    });
+    hooks.caseSensitive.Register([](TDataDoc *dictionary) { return dictionary->fState.CaseSensitive; });
+    hooks.parseAttributeNames.Register([](TDataDoc *, const CharBlock &text, int keepMarks, int keepQualifiers) {
         return ParseAttributeNames(text, keepMarks != 0, keepQualifiers != 0);
-    };
-    hooks.parseOperationNames = [](TDataDoc *, const CharBlock &text, int keepQualifiers) {
+    });
+    hooks.parseOperationNames.Register([](TDataDoc *, const CharBlock &text, int keepQualifiers) {
         return ParseOperationNames(text, keepQualifiers != 0);
-    };
-    hooks.parsePropertyNames = [](TDataDoc *, const CharBlock &text, int keepQualifiers) {
+    });
+    hooks.parsePropertyNames.Register([](TDataDoc *, const CharBlock &text, int keepQualifiers) {
         return ParsePropertyNames(text, keepQualifiers != 0);
-    };
-    hooks.parseEventNames = [](TDataDoc *, const CharBlock &text, int keepQualifiers) {
+    });
+    hooks.parseEventNames.Register([](TDataDoc *, const CharBlock &text, int keepQualifiers) {
         return ParseEventNames(text, keepQualifiers != 0);
-    };
-    RuntimeDictionaryServices::Register(std::move(hooks));
+    });
 }
 
 constexpr const char *kAllNamespaces = "All Namespaces";
@@ -107,8 +108,11 @@ void registerFrameworkServices()
         CreateUndefinedEntries(*dictionary, names, entryType);
         if (TDictView *view = dictionary->DictView()) {
             view->UpdateScrollRange();
+            view->UpdateCountInTitle();
             view->Draw();
         }
+        if (dictionary->fMainForm)
+            dictionary->fMainForm->update();
     });
     DictionaryHooks.CodeBtnBatch.Register([](std::int16_t language) {
         TDataDoc *dictionary = CurrentDictionary();

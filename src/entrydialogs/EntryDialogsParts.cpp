@@ -27,9 +27,7 @@ void RegisterEntryDialogsParts()
     RegisterSQLTableDialogs();
     RegisterSQLDetailDialogs();
     // Header templates are edited in Script Edit; the file name prompt stays the runtime's.
-    HeaderTemplateUi ui = SetHeaderTemplateUi({});
-    ui.editText = EditTextInScriptEdit;
-    SetHeaderTemplateUi(std::move(ui));
+    HeaderTemplateHooks().editText.Register(EditTextInScriptEdit);
     RegisterEntryFilesParts();
     RegisterCustomizeVerifyReportsDialog();
     RegisterCausalDialogs();

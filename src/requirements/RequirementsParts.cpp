@@ -3,12 +3,10 @@
 #include "app/documents/DocumentFactory.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/services/DocumentServices.h"
 #include "app/services/RequirementServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "diagram/services/DiagramWindowServices.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "dictionary/files/DocumentReferenceOffer.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/services/DictionaryTeamServices.h"
 #include "dictionary/view/TDictView.h"
@@ -78,10 +76,6 @@ void registerFrameworkHooks()
         const auto *document = dynamic_cast<const TRqtDoc *>(&requirements);
         return document && document->fState.isProtected;
     });
-    DocumentHooks.OfferDocumentReferences = [](TDocument &document) {
-        OfferDocumentReferences(document);
-        offerToRequirements(document);
-    };
 }
 
 void registerDictionaryHooks()
@@ -93,6 +87,7 @@ void registerDictionaryHooks()
             redraw(*document);
         }
     });
+    DictionaryCommandHooks.OfferRequirementReferences.Register(offerToRequirements);
     DictToolsWindowHooks().RequirementDocumentClosing.Register(
         [](TDictDoc &document) { MatrixDocumentClosing(document); });
     RegisterDictionaryMenuCommand(kDictionaryTemplateManager, [](TDictDoc &document) { RunTemplateManager(document); });

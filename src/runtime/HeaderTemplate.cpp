@@ -115,6 +115,11 @@ WriteResult writeTemplate(const QString &path, const CharBlock &text, bool ask)
 
 } // namespace
 
+HeaderTemplateUi &HeaderTemplateHooks()
+{
+    return ui();
+}
+
 HeaderTemplateUi SetHeaderTemplateUi(HeaderTemplateUi newUi)
 {
     return std::exchange(ui(), std::move(newUi));
@@ -152,7 +157,7 @@ void EditHeaderTemplate(std::string &fileName, bool &inUse, std::string &buttonC
                                       ? "The new header file will be stored in the Document Templates folder."
                                       : "The new header file will be stored in the Project folder.";
         std::string name = functionHeader ? "FunctionHeader.txt" : "FileHeader.txt";
-        const bool ok = ui().askFileName ? ui().askFileName(label, name) : askFileNameDialog(label, name);
+        const bool ok = ui().askFileName.Available() ? ui().askFileName(label, name) : askFileNameDialog(label, name);
         if (!ok || name.empty())
             return;
         path = folder.filePath(platform::fromCp1252(name));
@@ -167,7 +172,7 @@ void EditHeaderTemplate(std::string &fileName, bool &inUse, std::string &buttonC
     CharBlock text;
     if (!readTemplate(path, text))
         return;
-    if (!ui().editText) {
+    if (!ui().editText.Available()) {
         CustomMessage = "HEADER TEMPLATE" + MessageSeparator
                         + "The Script Edit dialog is not available, so the header template cannot be edited here: "
                         + platform::toCp1252(QDir::toNativeSeparators(path));

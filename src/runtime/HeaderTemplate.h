@@ -1,8 +1,8 @@
 #pragma once
 
 #include "runtime/QvTypes.h"
+#include "runtime/services/ServiceSlot.h"
 
-#include <functional>
 #include <string>
 
 // The file and function header templates that the code generators put at the top of generated
@@ -10,14 +10,16 @@
 
 struct HeaderTemplateUi {
     // Asks for the name of a new template file, proposing `name`; false on Cancel.
-    std::function<bool(const std::string &label, std::string &name)> askFileName;
+    ServiceSlot<bool(const std::string &label, std::string &name)> askFileName;
     // Lets the user edit the template's text in the Script Edit dialog; false on Cancel.
-    std::function<bool(const std::string &caption, CharBlock &text)> editText;
+    ServiceSlot<bool(const std::string &caption, CharBlock &text)> editText;
 };
 
-// Installs the dialogs (replacing any before) and returns the ones replaced. Without askFileName a
-// small built-in "File Name" dialog asks; without editText the template is created but editing
-// reports that the Script Edit dialog is not available.
+// The dialogs in use, which the entry dialogs register. Without askFileName a small built-in "File
+// Name" dialog asks; without editText the template is created but editing reports that the Script
+// Edit dialog is not available.
+HeaderTemplateUi &HeaderTemplateHooks();
+// Puts a whole set in place (tests) and returns the one replaced.
 HeaderTemplateUi SetHeaderTemplateUi(HeaderTemplateUi ui);
 
 // The text of a new template, lines ended by CR.

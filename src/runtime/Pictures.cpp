@@ -154,7 +154,7 @@ std::unique_ptr<TMyBitmap> LoadChartPicture(const std::string &path)
 {
     const PictureServices &services = RuntimePictureServices();
     DataFileLists chart, data;
-    if (services.readDataFile && services.drawChart && services.simulationFolder
+    if (services.readDataFile.Available() && services.drawChart.Available() && services.simulationFolder.Available()
         && services.readDataFile(path, chart)) {
         const auto it = std::find(chart.names.begin(), chart.names.end(), "DataFile");
         if (it != chart.names.end()) {
@@ -172,7 +172,7 @@ std::unique_ptr<TMyBitmap> LoadChartPicture(const std::string &path)
 std::unique_ptr<TMyBitmap> GetDiagramPicture(const std::string &modelPath, const std::string &diagramName)
 {
     const PictureServices &services = RuntimePictureServices();
-    if (services.diagramPicture && fileExists(modelPath))
+    if (services.diagramPicture.Available() && fileExists(modelPath))
         if (auto bitmap = services.diagramPicture(modelPath, diagramName))
             return bitmap;
     return MakeTextBitmap("Model Not Available");
@@ -188,7 +188,7 @@ bool ExportPicture(const TMyBitmap *bitmap)
     if (!bitmap || bitmap->isNull())
         return false;
     const PictureServices &services = RuntimePictureServices();
-    if (!services.askExportPicture) {
+    if (!services.askExportPicture.Available()) {
         CustomMessage = "NOT AVAILABLE" + MessageSeparator
                         + "Exporting pictures is not available in this version of Quorvane.";
         LastError = kCustomMessage;
@@ -196,14 +196,13 @@ bool ExportPicture(const TMyBitmap *bitmap)
         LastError = 0;
         return false;
     }
-    PictureExportChoice choice = services.exportChoice ? services.exportChoice() : PictureExportChoice{};
+    PictureExportChoice choice = services.exportChoice();
     if (choice.format != 2 && choice.format != 3)
         choice.format = 1;
     if (!services.askExportPicture(choice))
         return false;
     // The choice is kept even when the file is refused: the user corrects one field, not both.
-    if (services.storeExportChoice)
-        services.storeExportChoice(choice);
+    services.storeExportChoice(choice);
     const std::string wanted = PictureExportExtension(choice.format);
     std::string extension = QFileInfo(localFile(choice.path)).suffix().toLower().toStdString();
     if (!extension.empty())

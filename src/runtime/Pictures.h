@@ -1,9 +1,9 @@
 #pragma once
 
 #include "runtime/draw/MyBitmap.h"
+#include "runtime/services/ServiceSlot.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,16 +50,16 @@ struct PictureExportChoice {
 struct PictureServices {
     // The picture of a diagram (or state table) of a model file; none when the model does not
     // open or lacks the diagram.
-    std::function<std::unique_ptr<TMyBitmap>(const std::string &modelPath, const std::string &diagram)> diagramPicture;
-    std::function<bool(const std::string &path, DataFileLists &lists)> readDataFile;
-    std::function<std::unique_ptr<TMyBitmap>(const DataFileLists &chart, const DataFileLists &data)> drawChart;
+    ServiceSlot<std::unique_ptr<TMyBitmap>(const std::string &modelPath, const std::string &diagram)> diagramPicture;
+    ServiceSlot<bool(const std::string &path, DataFileLists &lists)> readDataFile;
+    ServiceSlot<std::unique_ptr<TMyBitmap>(const DataFileLists &chart, const DataFileLists &data)> drawChart;
     // The simulation folder with its folder macros expanded.
-    std::function<std::string()> simulationFolder;
+    ServiceSlot<std::string()> simulationFolder;
     // The Export Picture dialog: shows the choice, lets the user change it; false on Cancel.
-    std::function<bool(PictureExportChoice &choice)> askExportPicture;
+    ServiceSlot<bool(PictureExportChoice &choice)> askExportPicture;
     // The options SaveImageFile and SaveImageFormat: read before the dialog, stored after OK.
-    std::function<PictureExportChoice()> exportChoice;
-    std::function<void(const PictureExportChoice &choice)> storeExportChoice;
+    ServiceSlot<PictureExportChoice()> exportChoice;
+    ServiceSlot<void(const PictureExportChoice &choice)> storeExportChoice;
 };
 PictureServices &RuntimePictureServices();
 

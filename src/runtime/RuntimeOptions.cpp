@@ -22,7 +22,7 @@ bool localPreviousNextSave = false;
 template <typename Query, typename Value>
 auto answer(const Query &query, Value factory)
 {
-    return query ? query() : factory;
+    return query.Available() ? query() : factory;
 }
 
 } // namespace
@@ -36,19 +36,19 @@ RuntimeOptionQueries SetRuntimeOptionQueries(RuntimeOptionQueries queries)
 bool NotifySameNameCompatibleTypesOption()
 {
     const auto q = current().notifySameNameCompatibleTypes;
-    return q ? q() : false;
+    return q.Available() ? q() : false;
 }
 
 bool StripNamespaceOnDisplayNameOption()
 {
     const auto q = current().stripNamespaceOnDisplayName;
-    return q ? q() : true;
+    return q.Available() ? q() : true;
 }
 
 TabStops TabsOption()
 {
     const auto q = current().tabs;
-    if (q)
+    if (q.Available())
         return q();
     TabStops stops{};
     for (std::size_t i = 0; i < stops.size(); ++i)
@@ -95,7 +95,7 @@ bool PreviousNextSaveOption()
 void SetPreviousNextSaveOption(bool on)
 {
     const auto set = current().setPreviousNextSave;
-    if (set)
+    if (set.Available())
         set(on);
     else
         localPreviousNextSave = on;
@@ -104,7 +104,7 @@ void SetPreviousNextSaveOption(bool on)
 std::string CustomFolderOption()
 {
     const auto q = current().customFolder;
-    return q ? q() : GetUserDocumentsFolder();
+    return q.Available() ? q() : GetUserDocumentsFolder();
 }
 
 bool OpenToProjectFolderOption()
@@ -125,11 +125,11 @@ int ListFieldSectionFormatOption()
 std::string ProjectFolderPathValue()
 {
     const auto q = current().projectFolderPath;
-    return q ? q() : ProjectFolderPath;
+    return q.Available() ? q() : ProjectFolderPath;
 }
 
 std::string ExpandFolderMacrosHook(const std::string &folder)
 {
     const auto expand = current().expandFolderMacros;
-    return expand ? expand(folder) : ExpandFolderMacros(folder);
+    return expand.Available() ? expand(folder) : ExpandFolderMacros(folder);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "runtime/services/ServiceSlot.h"
+
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,24 +22,24 @@ struct ReplacementRec {
 };
 
 struct RuntimeOptionQueries {
-    std::function<bool()> notifySameNameCompatibleTypes;       // factory value: off
-    std::function<bool()> stripNamespaceOnDisplayName;         // factory value: on
-    std::function<TabStops()> tabs;                            // factory value: 2, 4, ..., 30
-    std::function<std::string()> userName;                     // option Name; factory value: empty
-    std::function<bool()> cleanText;                           // factory value: on
-    std::function<bool()> specialSymbols;                      // factory value: on
-    std::function<std::vector<ReplacementRec>()> replacements; // factory value: " & < > as HTML
-    std::function<bool()> useDocumentTemplates;                // factory value: off
-    std::function<std::string()> documentTemplatesPath;        // factory value: %%ApplicationFolder\Document Templates
-    std::function<bool()> previousNextSave;                    // factory value: off
-    std::function<std::string()> customFolder;                 // "%%customfolder"; factory value: the user's documents
-    std::function<bool()> openToProjectFolder;                 // factory value: off
-    std::function<std::string()> listImportFilePath;           // factory value: empty
-    std::function<int()> listFieldSectionFormat;               // 1 plain text, 2 HTML; factory value: 1
-    std::function<void(bool)> setPreviousNextSave;             // without it the setting lasts for the run
+    ServiceSlot<bool()> notifySameNameCompatibleTypes;       // factory value: off
+    ServiceSlot<bool()> stripNamespaceOnDisplayName;         // factory value: on
+    ServiceSlot<TabStops()> tabs;                            // factory value: 2, 4, ..., 30
+    ServiceSlot<std::string()> userName;                     // option Name; factory value: empty
+    ServiceSlot<bool()> cleanText;                           // factory value: on
+    ServiceSlot<bool()> specialSymbols;                      // factory value: on
+    ServiceSlot<std::vector<ReplacementRec>()> replacements; // factory value: " & < > as HTML
+    ServiceSlot<bool()> useDocumentTemplates;                // factory value: off
+    ServiceSlot<std::string()> documentTemplatesPath;        // factory value: %%ApplicationFolder\Document Templates
+    ServiceSlot<bool()> previousNextSave;                    // factory value: off
+    ServiceSlot<std::string()> customFolder;                 // "%%customfolder"; factory value: the user's documents
+    ServiceSlot<bool()> openToProjectFolder;                 // factory value: off
+    ServiceSlot<std::string()> listImportFilePath;           // factory value: empty
+    ServiceSlot<int()> listFieldSectionFormat;               // 1 plain text, 2 HTML; factory value: 1
+    ServiceSlot<void(bool)> setPreviousNextSave;             // without it the setting lasts for the run
     // Not options, but application state that the runtime reads the same way.
-    std::function<std::string()> projectFolderPath;                     // unset: the global ProjectFolderPath
-    std::function<std::string(const std::string &)> expandFolderMacros; // unset: ExpandFolderMacros
+    ServiceSlot<std::string()> projectFolderPath;                     // unset: the global ProjectFolderPath
+    ServiceSlot<std::string(const std::string &)> expandFolderMacros; // unset: ExpandFolderMacros
 };
 
 // Installs the readers; a reader left empty answers with the factory value. Returns the previous set.

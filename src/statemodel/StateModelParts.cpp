@@ -65,5 +65,5 @@ void RegisterStateModelParts()
     ScriptModelHooks.StateTableCellAreas.Register(ScriptStateTableCellAreas);
     ReportsStateModelHooks.ReadControlSpecification.Register(ReadControlSpecification);
     RegisterStateModelWindow();
-    RuntimeDialogServices().showCalendar = ShowCalendar;
+    RuntimeDialogServices().showCalendar.Register(ShowCalendar);
 }

@@ -94,29 +94,29 @@ protected:
             RegisterDocumentKind(kind, [](TDocument *, std::int16_t) {
                 return std::unique_ptr<TDocument>(std::make_unique<ModelDocument>("MDFD"));
             });
-        apptest::Diagram.ReadyHiddenModel.Register(
+        apptest::Diagram.ReadyHiddenModel.Replace(
             [](TDocument &document, QWidget *frame) { document.fView = new TView(&document, new QWidget(frame)); });
-        apptest::Diagram.CurrentDiagram.Register([](TDocument &d) { return model(d).current; });
-        apptest::Diagram.SetFirstDiagram.Register([](TDocument &d, std::int16_t number, const std::string &title) {
+        apptest::Diagram.CurrentDiagram.Replace([](TDocument &d) { return model(d).current; });
+        apptest::Diagram.SetFirstDiagram.Replace([](TDocument &d, std::int16_t number, const std::string &title) {
             model(d).first.number = number;
             model(d).first.title = title;
         });
-        apptest::Diagram.SetPageCount.Register([](TDocument &d, std::int16_t across, std::int16_t down) {
+        apptest::Diagram.SetPageCount.Replace([](TDocument &d, std::int16_t across, std::int16_t down) {
             model(d).first.pagesAcross = across;
             model(d).first.pagesDown = down;
         });
-        apptest::Diagram.GetSetting.Register(
+        apptest::Diagram.GetSetting.Replace(
             [](TDocument &d, const std::string &key) { return model(d).settings[key]; });
-        apptest::Diagram.SetSetting.Register([this](TDocument &d, const std::string &key, const std::string &value) {
+        apptest::Diagram.SetSetting.Replace([this](TDocument &d, const std::string &key, const std::string &value) {
             model(d).settings[key] = value;
             copiedKeys.push_back(key);
         });
-        apptest::Diagram.MakeClipboardCommand.Register([this](TView &view, CommandNumber number) {
+        apptest::Diagram.MakeClipboardCommand.Replace([this](TView &view, CommandNumber number) {
             commands.push_back(number);
             return std::unique_ptr<TCommand>(std::make_unique<ClipboardCommand>(number, &view, &copies));
         });
-        apptest::Diagram.AllShapesExtent.Register([](TDocument &) { return SRect{0, 0, 300, 400}; });
-        apptest::Diagram.SelectAll.Register([this](TView &) { commands.push_back(0); });
+        apptest::Diagram.AllShapesExtent.Replace([](TDocument &) { return SRect{0, 0, 300, 400}; });
+        apptest::Diagram.SelectAll.Replace([this](TView &) { commands.push_back(0); });
     }
 
     void TearDown() override
@@ -215,7 +215,7 @@ TEST_F(ClipboardFiles, CopiedShapesSurviveInTheKindsFileAndComeBackWithTheirDiag
 TEST_F(ClipboardFiles, WrittenDocumentTakesTheCurrentDiagramAndTheKindsSettings)
 {
     ModelDocument *written = nullptr;
-    apptest::Diagram.SetPageCount.Register([&written](TDocument &d, std::int16_t across, std::int16_t down) {
+    apptest::Diagram.SetPageCount.Replace([&written](TDocument &d, std::int16_t across, std::int16_t down) {
         written = &model(d);
         model(d).first.pagesAcross = across;
         model(d).first.pagesDown = down;
@@ -224,7 +224,7 @@ TEST_F(ClipboardFiles, WrittenDocumentTakesTheCurrentDiagramAndTheKindsSettings)
     std::map<std::string, std::string> settings;
     DiagramPlace first;
     // Read what the new document received before its window closes.
-    apptest::Diagram.MakeClipboardCommand.Register([&](TView &view, CommandNumber) {
+    apptest::Diagram.MakeClipboardCommand.Replace([&](TView &view, CommandNumber) {
         settings = model(*view.fDocument).settings;
         first = model(*view.fDocument).first;
         return std::unique_ptr<TCommand>();

@@ -61,7 +61,7 @@ protected:
         SetApplicationActiveQuery([] { return true; });
         form = new TClipboardForm;
         ClipboardWindow = form;
-        Hooks.WriteOptions.Register([this] { ++optionWrites; });
+        Hooks.WriteOptions.Replace([this] { ++optionWrites; });
     }
     void TearDown() override
     {
@@ -148,7 +148,7 @@ TEST_F(ClipboardPicture, TooLargeAPictureFallsBackToScreenResolutionOnceAndKeeps
     AppOptions->ClipboardDPI = 96 * 8;
     AppOptions->PrinterFontSizeAdjustment = 3;
     std::int16_t adjustmentWritten = 0;
-    Hooks.WriteOptions.Register([&] {
+    Hooks.WriteOptions.Replace([&] {
         ++optionWrites;
         adjustmentWritten = AppOptions->PrinterFontSizeAdjustment;
     });
@@ -221,12 +221,12 @@ TEST_F(ClipboardPicture, OnlyTheLastCopysKindIsOnTheClipboard)
 TEST_F(ClipboardPicture, AtOneHundredPercentTheDiagramIsRescaledFirst)
 {
     std::int16_t scale = 2;
-    apptest::Diagram.ScaleFactor.Register([&](TDocument &) { return scale; });
-    apptest::Diagram.SetScaleTo100.Register([&](TDocument &) {
+    apptest::Diagram.ScaleFactor.Replace([&](TDocument &) { return scale; });
+    apptest::Diagram.SetScaleTo100.Replace([&](TDocument &) {
         scale = 4;
         SetZoomLevel(4);
     });
-    apptest::Diagram.ClipSize.Register([](TDocument &) { return SPoint{100, 50}; });
+    apptest::Diagram.ClipSize.Replace([](TDocument &) { return SPoint{100, 50}; });
     SetZoomLevel(2);
     AppOptions->ClipboardAt100Scale = true;
     copy(SPoint{1, 1});
@@ -374,7 +374,7 @@ TEST(ToolWindows, ToggleBetweenChildOfTheMainWindowAndHiddenOwnWindow)
     auto *team = new QWidget;
     TeamWindow = team;
     int buttons = 0;
-    ToolWindowHooks.SetTeamButtons.Register([&] { ++buttons; });
+    ToolWindowHooks.SetTeamButtons.Replace([&] { ++buttons; });
     DoTeamWindow();
     EXPECT_TRUE(ToolWindowVisible(team));
     EXPECT_FALSE(team->isWindow()) << "shown as a child of the main window";
@@ -403,7 +403,7 @@ TEST_F(ClipboardPicture, TheMatrixAndSearchWindowsAreMadeWhenFirstShown)
                               std::pair{&ToolWindowHooks.MakeMatrixWindow, ToolWindowKind::Matrix},
                               std::pair{&ToolWindowHooks.MakeScrapbookWindow, ToolWindowKind::Scrapbook},
                               std::pair{&ToolWindowHooks.MakeGlobalSearchWindow, ToolWindowKind::GlobalSearch}})
-        slot->Register(maker(kind));
+        slot->Replace(maker(kind));
     SetToolWindowOwner(&frame);
     EXPECT_TRUE(made.empty()) << "the frame's first activation makes none of them";
     for (QPointer<QWidget> *window : {&TeamWindow, &MatrixWindow, &ScrapbookWindow, &GlobalSearchWindow})
@@ -413,7 +413,7 @@ TEST_F(ClipboardPicture, TheMatrixAndSearchWindowsAreMadeWhenFirstShown)
         EXPECT_TRUE(ToolWindowOffered(kind)) << int(kind);
 
     // Shown from the Window menu, each is made once.
-    ToolWindowHooks.SetTeamButtons.Register([] {});
+    ToolWindowHooks.SetTeamButtons.Replace([] {});
     for (const auto &[show, window, kind] :
          {std::tuple{&DoTeamWindow, &TeamWindow, ToolWindowKind::Team},
           std::tuple{&DoPictureWindow, &ScrapbookWindow, ToolWindowKind::Scrapbook}}) {
@@ -429,9 +429,9 @@ TEST_F(ClipboardPicture, TheMatrixAndSearchWindowsAreMadeWhenFirstShown)
     // Asked for without a requirement document, the matrix is not made.
     DoRequirementMatrixWindow();
     EXPECT_EQ(MatrixWindow, nullptr);
-    RequirementHooks.RequirementDocIsCurrent.Register([] { return true; });
-    ToolWindowHooks.InitMatrixWindow.Register([] {});
-    ToolWindowHooks.ClearMatrixDocument.Register([] {});
+    RequirementHooks.RequirementDocIsCurrent.Replace([] { return true; });
+    ToolWindowHooks.InitMatrixWindow.Replace([] {});
+    ToolWindowHooks.ClearMatrixDocument.Replace([] {});
     QTemporaryDir scripts;
     AppOptions->ScriptPath = scripts.path().toStdString();
     for (const bool shown : {true, false, true}) {
@@ -461,11 +461,11 @@ TEST_F(ClipboardPicture, MatrixNeedsARequirementDocumentAndTheScriptFolder)
     auto *matrix = new QWidget;
     MatrixWindow = matrix;
     int inits = 0, clears = 0;
-    ToolWindowHooks.InitMatrixWindow.Register([&] { ++inits; });
-    ToolWindowHooks.ClearMatrixDocument.Register([&] { ++clears; });
+    ToolWindowHooks.InitMatrixWindow.Replace([&] { ++inits; });
+    ToolWindowHooks.ClearMatrixDocument.Replace([&] { ++clears; });
     DoRequirementMatrixWindow();
     EXPECT_FALSE(ToolWindowVisible(matrix)) << "no requirement document";
-    RequirementHooks.RequirementDocIsCurrent.Register([] { return true; });
+    RequirementHooks.RequirementDocIsCurrent.Replace([] { return true; });
     AppOptions->ScriptPath = "/no/such/scripts";
     DoRequirementMatrixWindow();
     EXPECT_FALSE(ToolWindowVisible(matrix));

@@ -34,12 +34,12 @@ protected:
     {
         FrameFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
-        Hooks.OpenDocument.Register([this](const std::string &name, bool readOnly) {
+        Hooks.OpenDocument.Replace([this](const std::string &name, bool readOnly) {
             log.push_back("open " + leaf(name) + (readOnly ? " readonly" : ""));
         });
-        Hooks.OpenProject.Register([this](const std::string &name) { log.push_back("project " + leaf(name)); });
-        Hooks.RunToolScript.Register([this](const std::string &name) { log.push_back("script " + leaf(name)); });
-        Hooks.UseOptionFile.Register([this](const std::string &name) { log.push_back("options " + leaf(name)); });
+        Hooks.OpenProject.Replace([this](const std::string &name) { log.push_back("project " + leaf(name)); });
+        Hooks.RunToolScript.Replace([this](const std::string &name) { log.push_back("script " + leaf(name)); });
+        Hooks.UseOptionFile.Replace([this](const std::string &name) { log.push_back("options " + leaf(name)); });
     }
 
     QString make(const QString &name)
@@ -117,7 +117,7 @@ TEST_F(CommandLineFixture, NamesInAnyScriptOpenTheirOwnFile)
     const QString names[] = {QStringLiteral("\u043e\u0442\u0447\u0451\u0442.TXT"), QStringLiteral("\u8ba1\u5212.TXT"),
                              QStringLiteral("\u03c3\u03c7\u03ad\u03b4\u03b9\u03bf.TXT")};
     std::vector<std::string> opened;
-    Hooks.OpenDocument.Register([&opened](const std::string &name, bool) { opened.push_back(name); });
+    Hooks.OpenDocument.Replace([&opened](const std::string &name, bool) { opened.push_back(name); });
     for (const QString &name : names)
         App->fArguments << make(name);
     App->DoProgramArguments();
@@ -143,7 +143,7 @@ TEST_F(CommandLineFixture, FirstTickHandlesTheCommandLineOnce)
 {
     App->fArguments = {make("Once.SC")};
     Options().ShowWelcomeScreen = true;
-    Hooks.ShowWelcomeWindow.Register([this] { log.push_back("welcome"); });
+    Hooks.ShowWelcomeWindow.Replace([this] { log.push_back("welcome"); });
     frame->DoIdle();
     frame->DoIdle();
     EXPECT_EQ(log, (Log{"welcome", "open Once.SC"}));

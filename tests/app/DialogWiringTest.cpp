@@ -168,7 +168,7 @@ TEST_F(DialogWiring, PictureServicesReadDataFilesAndKeepTheExportChoice)
     const StringList names{"DataFile", "Title"};
     ASSERT_TRUE(WriteDataFile(path, &names, {"sales.data", "Sales"}, {DataVariableType(""), DataVariableType("")}));
     PictureServices &p = RuntimePictureServices();
-    ASSERT_TRUE(p.readDataFile);
+    ASSERT_TRUE(p.readDataFile.Available());
     DataFileLists lists;
     EXPECT_TRUE(p.readDataFile(path, lists));
     EXPECT_EQ(lists.names, (std::vector<std::string>{"DataFile", "Title"}));
@@ -183,6 +183,6 @@ TEST_F(DialogWiring, PictureServicesReadDataFilesAndKeepTheExportChoice)
     p.storeExportChoice({"/tmp/b.jpg", 3});
     EXPECT_EQ(AppOptions->SaveImageFile, "/tmp/b.jpg");
     EXPECT_EQ(AppOptions->SaveImageFormat, 3);
-    EXPECT_TRUE(p.askExportPicture) << "the Export Picture dialog is registered with the picture services";
+    EXPECT_TRUE(p.askExportPicture.Available()) << "the Export Picture dialog is registered with the picture services";
     RuntimePictureServices() = PictureServices{};
 }

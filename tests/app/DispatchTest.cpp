@@ -61,8 +61,8 @@ TEST_F(DispatchFixture, SpeedButtonDispatchesItsNumberAndSetsUpTheButtonsAgain)
 TEST_F(DispatchFixture, GenerateCodeButtonChoosesBatchOrClassUnit)
 {
     bool batch = false;
-    DictionaryHooks.DictionaryIsCurrent.Register([] { return true; });
-    DictionaryHooks.CodeBtnBatch.Register([&batch](std::int16_t) { return batch; });
+    DictionaryHooks.DictionaryIsCurrent.Replace([] { return true; });
+    DictionaryHooks.CodeBtnBatch.Replace([&batch](std::int16_t) { return batch; });
     struct Case {
         const char *type;
         std::int16_t language;
@@ -105,10 +105,10 @@ TEST_F(DispatchFixture, XojoOffersStereotypesOnlyWhenTheDictionaryLacksThem)
     BoxRecorder boxes;
     std::set<std::string> entries = {"_Module"};
     std::vector<std::string> created;
-    DictionaryHooks.DictionaryIsCurrent.Register([] { return true; });
-    DictionaryHooks.CurrentDictionaryHasEntry.Register(
+    DictionaryHooks.DictionaryIsCurrent.Replace([] { return true; });
+    DictionaryHooks.CurrentDictionaryHasEntry.Replace(
         [&entries](const std::string &name) { return entries.count(name) != 0; });
-    DictionaryHooks.CreateUndefinedEntries.Register(
+    DictionaryHooks.CreateUndefinedEntries.Replace(
         [&created](const std::vector<std::string> &names, std::int16_t type) {
             EXPECT_EQ(type, 104);
             created = names;

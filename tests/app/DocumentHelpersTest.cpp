@@ -72,7 +72,7 @@ TEST_F(DocumentHelpers, PickingAnEntryNeedsTheDialogAndKeepsTheUndoState)
 
     Log log;
     std::string preselected = "none";
-    Dictionary.ShowEntriesDialog.Register([&](TDocument &d, const std::string *preselect, std::string &chosen) {
+    Dictionary.ShowEntriesDialog.Replace([&](TDocument &d, const std::string *preselect, std::string &chosen) {
         EXPECT_EQ(&d, dictionary);
         preselected = preselect ? *preselect : "none";
         // The dialog's own work leaves a command behind.
@@ -101,7 +101,7 @@ TEST_F(DocumentHelpers, ADocumentIsListedInAnUnprotectedRequirementDocument)
     TDocument *rqt = inSlot("MRQT", {{"Orders.ERD", "CLAS"}, {"flow.dfd", "MDFD"}});
     EXPECT_FALSE(IsDocListedInRqt("Orders.ERD", "CLAS")) << "protection unknown: not counted";
     bool isProtected = false;
-    RequirementHooks.RequirementIsProtected.Register([&](TDocument &d) {
+    RequirementHooks.RequirementIsProtected.Replace([&](TDocument &d) {
         EXPECT_EQ(&d, rqt);
         return isProtected;
     });
@@ -131,7 +131,7 @@ TEST_F(DocumentHelpers, ExpandingAnEntryCollectsPrimitivesAndReportsWhatFails)
         {"Far", {K::Alias, nullptr, "Remote:Thing", {}}},
         {"Bad", {K::Entry, nullptr, "", {"Id", "Ghost"}}},
     };
-    Dictionary.EntryMakeupOf.Register([&](TDocument &d, const std::string &name) {
+    Dictionary.EntryMakeupOf.Replace([&](TDocument &d, const std::string &name) {
         EXPECT_TRUE(&d == dictionary || &d == &other);
         // The dictionary ignores case.
         for (const auto &[entry, makeup] : entries)
@@ -172,7 +172,7 @@ TEST_F(DocumentHelpers, ExpandingALoopOfSeveralPartsEndsWithTheLoopReported)
         {"Head", {K::Entry, nullptr, "", {}}},
         {"Lines", {K::Entry, nullptr, "", {"Head", "Order", "ORDER", "Lines"}}},
     };
-    Dictionary.EntryMakeupOf.Register([&](TDocument &, const std::string &name) {
+    Dictionary.EntryMakeupOf.Replace([&](TDocument &, const std::string &name) {
         for (const auto &[entry, makeup] : entries)
             if (QString::fromStdString(entry).compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
                 return makeup;

@@ -236,7 +236,7 @@ TEST_F(DocumentList, ReferenceFlagsOfTheActiveDiagramFollowTheCurrentSlots)
     TDocument *diagram = open("MDFD", "/p/flow.DFD");
     openReferencing("MDIC", "/p/a.DD", {{"flow.DFD", "MDFD"}}, 1);
     std::vector<std::pair<bool, bool>> flags;
-    apptest::Diagram.SetReferenceFlags.Register([&flags](TDocument &, bool d, bool r) { flags.push_back({d, r}); });
+    apptest::Diagram.SetReferenceFlags.Replace([&flags](TDocument &, bool d, bool r) { flags.push_back({d, r}); });
     ActiveDocument = nullptr;
     App->SetDictEnables();
     EXPECT_TRUE(flags.empty());

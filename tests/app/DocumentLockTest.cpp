@@ -315,7 +315,7 @@ TEST_F(DocumentFixture, RestoreFromBackupCopiesTheBackupBackAndOpensIt)
     broken.close();
 
     std::vector<std::string> opened;
-    Hooks.OpenDocument.Register([&opened](const std::string &p, bool) { opened.push_back(p); });
+    Hooks.OpenDocument.Replace([&opened](const std::string &p, bool) { opened.push_back(p); });
     SetFileDialogHandler(
         [this](const FileDialogRequest &) { return QStringList{QString::fromStdString(path("Model.DFD"))}; });
     DoRestoreFromBackup();

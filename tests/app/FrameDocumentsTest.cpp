@@ -54,7 +54,7 @@ protected:
         for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
             delete sub;
         SetFileDialogHandler(nullptr);
-        RegisterInsideEditorOpener(nullptr);
+        ExternalToolHooks.OpenInsideEditor.Unregister();
         for (auto kind : {DocumentWindowKind::DataModel, DocumentWindowKind::Dictionary})
             UnregisterDocumentWindowKind(kind);
         ResetDocumentSlots();
@@ -258,7 +258,7 @@ TEST_F(FrameDocuments, OpenRoutesByExtensionAndByReferencedType)
         return nullptr;
     });
     std::vector<std::pair<InsideEditorKind, std::string>> inside;
-    RegisterInsideEditorOpener([&inside](InsideEditorKind kind, const std::string &file, bool) {
+    ExternalToolHooks.OpenInsideEditor.Replace([&inside](InsideEditorKind kind, const std::string &file, bool) {
         inside.push_back({kind, file});
     });
 
@@ -292,7 +292,7 @@ TEST_F(FrameDocuments, ProjectsAndDuplicatesAndMissingKindsAreRefusedWithTheirMe
 {
     BoxRecorder boxes;
     std::vector<std::string> projects;
-    Hooks.OpenProject.Register([&projects](const std::string &p) { projects.push_back(p); });
+    Hooks.OpenProject.Replace([&projects](const std::string &p) { projects.push_back(p); });
     const std::string text = write("a.txt", "x");
     SetFileDialogHandler([&text](const FileDialogRequest &) { return QStringList{platform::fromCp1252(text)}; });
     frame->OpenChild(false);

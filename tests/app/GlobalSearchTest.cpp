@@ -206,7 +206,7 @@ protected:
     }
     void TearDown() override
     {
-        RegisterInsideEditorOpener(nullptr);
+        ExternalToolHooks.OpenInsideEditor.Unregister();
         FrameFixture::TearDown();
     }
 };
@@ -290,7 +290,7 @@ TEST_F(GlobalSearchWindowTest, ClickingAHitSelectsItsLine)
     // No window for the file and no code windows: a read-only view at the line.
     view->fDocument->fFilename = "elsewhere.c";
     int asked = 0;
-    RegisterInsideEditorOpener([&](InsideEditorKind, const std::string &, bool) { ++asked; });
+    ExternalToolHooks.OpenInsideEditor.Replace([&](InsideEditorKind, const std::string &, bool) { ++asked; });
     dlg.ResultsListBoxClick();
     EXPECT_EQ(asked, 1);
     TTextHitViewer *viewer = nullptr;
@@ -306,7 +306,7 @@ TEST_F(GlobalSearchWindowTest, ClickingAHitSelectsItsLine)
 // Escape), nothing of it stays in the main window's work area, and the menu item shows it again.
 TEST_F(GlobalSearchWindowTest, PuttingTheWindowAwayLeavesNoFrameInTheWorkArea)
 {
-    ToolWindowHooks.MakeGlobalSearchWindow.Register([](QWidget *owner) -> QWidget * {
+    ToolWindowHooks.MakeGlobalSearchWindow.Replace([](QWidget *owner) -> QWidget * {
         auto *window = new TGlobalSearchDlg(owner);
         window->Init();
         return window;

@@ -129,7 +129,7 @@ TEST_F(IdleFixture, SaveAllStopsAtTheFirstFailedWrite)
 TEST_F(IdleFixture, TeamPollFollowsThePollPeriod)
 {
     int polls = 0;
-    TeamHooks.MonitorCurrentTeamDocuments.Register([&polls] { ++polls; });
+    TeamHooks.MonitorCurrentTeamDocuments.Replace([&polls] { ++polls; });
     Options().AutoSave = false;
     App->fLastTimeMonitor = 100000;
     TeamPollPeriod = 5;

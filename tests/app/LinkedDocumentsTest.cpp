@@ -46,28 +46,28 @@ protected:
             opened.push_back(target.toStdString());
             return true;
         });
-        apptest::Diagram.FindDiagramOrTableByName.Register([](TDocument &, const std::string &name) {
+        apptest::Diagram.FindDiagramOrTableByName.Replace([](TDocument &, const std::string &name) {
             if (name == "Context")
                 return std::pair<std::int16_t, std::int16_t>{2, 0};
             if (name == "Modes")
                 return std::pair<std::int16_t, std::int16_t>{0, 3};
             return std::pair<std::int16_t, std::int16_t>{0, 0};
         });
-        apptest::Diagram.SetCurrentLevel.Register(
+        apptest::Diagram.SetCurrentLevel.Replace(
             [this](TDocument &, std::int16_t n) { log.push_back("level " + std::to_string(n)); });
-        apptest::Diagram.SelectStateTable.Register(
+        apptest::Diagram.SelectStateTable.Replace(
             [this](TDocument &, std::int16_t n) { log.push_back("table " + std::to_string(n)); });
-        apptest::Dictionary.SelectObjectsNamed.Register(
+        apptest::Dictionary.SelectObjectsNamed.Replace(
             [this](TDocument &, TDocument &, const std::string &name, std::int16_t kind) {
                 log.push_back("objects " + name + " " + std::to_string(kind));
             });
-        apptest::Dictionary.SelectCellsNamed.Register(
+        apptest::Dictionary.SelectCellsNamed.Replace(
             [](TDocument &, TDocument &, const std::string &) { LastError = 2606; });
-        apptest::Dictionary.NamespaceFolders.Register([this](TDocument &) {
+        apptest::Dictionary.NamespaceFolders.Replace([this](TDocument &) {
             return std::vector<std::string>{platform::toCp1252(project.path()) + "/ns0/",
                                             platform::toCp1252(project.path()) + "/ns1/"};
         });
-        apptest::Code.PositionBrowseLists.Register(
+        apptest::Code.PositionBrowseLists.Replace(
             [this](TDocument &, std::int32_t entry) { log.push_back("browse " + std::to_string(entry)); });
     }
     void TearDown() override
@@ -177,8 +177,8 @@ TEST_F(LinkedDocuments, EachFailureEndsInItsOwnMessage)
     openDocument("MDFD", "/p/flow.DFD");
     openDocument("TEXT", "/p/notes.dfd");
     openDocument("MRQT", "/p/needs.RQT");
-    apptest::Entries.FindEntryID.Register([](TDocument &, const std::string &name) { return name == "R1" ? 4 : 0; });
-    apptest::Entries.ShowEntry.Register(
+    apptest::Entries.FindEntryID.Replace([](TDocument &, const std::string &name) { return name == "R1" ? 4 : 0; });
+    apptest::Entries.ShowEntry.Replace(
         [this](TDocument &, std::int32_t entry) { log.push_back("entry " + std::to_string(entry)); });
     const struct {
         const char *file, *type, *target;
@@ -208,10 +208,10 @@ TEST_F(LinkedDocuments, EachFailureEndsInItsOwnMessage)
 TEST_F(LinkedDocuments, ANamespaceWithoutCodeFilesSaysSoAndNothingElse)
 {
     useDictionary();
-    apptest::Dictionary.FindNamespaceIndex.Register(
+    apptest::Dictionary.FindNamespaceIndex.Replace(
         [](TDocument &, const std::string &prefix) -> std::int16_t { return prefix == "Sales" ? 1 : -1; });
-    apptest::Dictionary.CurrentEntry.Register([](TDocument &) { return 12; });
-    apptest::Dictionary.GetEntryCodeFolder.Register([](TDocument &, std::int32_t) {
+    apptest::Dictionary.CurrentEntry.Replace([](TDocument &) { return 12; });
+    apptest::Dictionary.GetEntryCodeFolder.Replace([](TDocument &, std::int32_t) {
         return EntryCodeFolder{"/code/", 1};
     });
     BoxRecorder boxes;
@@ -223,13 +223,13 @@ TEST_F(LinkedDocuments, ANamespaceWithoutCodeFilesSaysSoAndNothingElse)
 TEST_F(LinkedDocuments, CodeTargetsAreLookedForOnlyWithADictionary)
 {
     std::vector<std::string> keys;
-    apptest::Code.FindKey.Register([&keys](TDocument &, const std::string &key) { keys.push_back(key); });
+    apptest::Code.FindKey.Replace([&keys](TDocument &, const std::string &key) { keys.push_back(key); });
     openDocument("BROW", "/src/order.cpp");
     OpenLinkedDocument("order.cpp", "BROW", "", "Sales:Order", 0);
     EXPECT_TRUE(keys.empty()) << "no dictionary, no target";
 
     useDictionary();
-    apptest::Dictionary.CurrentEntry.Register([](TDocument &) { return 12; });
+    apptest::Dictionary.CurrentEntry.Replace([](TDocument &) { return 12; });
     OpenLinkedDocument("order.cpp", "BROW", "", "Sales:Order", 0);
     EXPECT_EQ(keys, std::vector<std::string>{"Order"}) << "the entry name without its namespace";
     EXPECT_EQ(log, apptest::Log{"browse 12"});

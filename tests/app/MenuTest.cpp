@@ -210,7 +210,7 @@ TEST_F(MenuFixture, WithNoDictionaryTheDictionaryCommandsAreOff)
         }
     }
 
-    DictionaryHooks.DictionaryIsCurrent.Register([] { return true; });
+    DictionaryHooks.DictionaryIsCurrent.Replace([] { return true; });
     frame->SetupSpeedBtns();
     EXPECT_TRUE(frame->MenuItemForCommand(cmdGlossary)->isEnabled());
     EXPECT_TRUE(frame->MenuItemForCommand(cmdLanguageMenu)->isEnabled());
@@ -228,7 +228,7 @@ TEST_F(MenuFixture, CommandsWithoutAHandlerStayDisabled)
 
     App->RegisterCommand(cmdOpenProject, [] {});
     App->RegisterCommand(cmdAbout, [] {});
-    Hooks.NewChild.Register([](const std::string &) {});
+    Hooks.NewChild.Replace([](const std::string &) {});
     frame->MenuClick();
     EXPECT_TRUE(frame->MenuItemForCommand(cmdOpenProject)->isEnabled());
     EXPECT_TRUE(frame->MenuItemForCommand(cmdNewDictionary)->isEnabled());

@@ -48,8 +48,8 @@ protected:
         ResetRuntimeDialogOptions();
         AppOptions.reset();
         CreateAppOptions();
-        Hooks.ReadOptions.Register([this] { log.push_back("read"); });
-        Hooks.WriteOptions.Register([this] { log.push_back("write"); });
+        Hooks.ReadOptions.Replace([this] { log.push_back("read"); });
+        Hooks.WriteOptions.Replace([this] { log.push_back("write"); });
     }
     void TearDown() override
     {
@@ -63,7 +63,7 @@ protected:
 TEST_F(PreferenceSubDialogs, FontSubstitutionsFillsFromTheReReadFileAndWritesOnOk)
 {
     // What the option file holds: only the re-read puts it into the options.
-    Hooks.ReadOptions.Register([this] {
+    Hooks.ReadOptions.Replace([this] {
         log.push_back("read");
         AppOptions->FontSubstitute[1] = {"Geneva", 9, "Arial", 10};
         AppOptions->SmartTextAdjustments = true;

@@ -198,7 +198,7 @@ TEST_F(PreferencesTest, TheSensitivitySliderStandsBesideItsCaption)
 
 TEST_F(PreferencesTest, TeamDictionaryDisablesTheTeamLimits)
 {
-    DictionaryHooks.CurrentDictionaryIsTeam.Register([] { return true; });
+    DictionaryHooks.CurrentDictionaryIsTeam.Replace([] { return true; });
     AppOptions->ShortMaxEntryID = 20000;
     TPreferencesDlg dlg;
     EXPECT_FALSE(dlg.LimitTeamEntriesCheckBox->isEnabled());

@@ -60,12 +60,12 @@ protected:
     {
         apptest::OpenWindow(*frame, "MDFD", &log)->fDocument->fFilename = "/p/Flows.dfd";
         apptest::OpenWindow(*frame, "MSTD", &log)->fDocument->fFilename = "/p/States.std";
-        apptest::Diagram.ListPrintableItems.Register([](TDocument &d) {
+        apptest::Diagram.ListPrintableItems.Replace([](TDocument &d) {
             if (d.itsFileType == "MDFD")
                 return std::vector<PrintableItem>{{"Context", "DFD"}, {"Bank:Deposit", "DFD"}};
             return std::vector<PrintableItem>{{"Bank:Main two pages", "STD"}, {"Events", "Event List", true}};
         });
-        apptest::Diagram.PrintItem.Register(
+        apptest::Diagram.PrintItem.Replace(
             [this](TDocument &, const PrintableItem &item, bool showDialog, MergedPrintJob *merged) {
                 const int pages = item.name.find("two pages") != std::string::npos ? 2 : 1;
                 printedItems.push_back(item.name);
@@ -168,7 +168,7 @@ TEST_F(PrintingTest, PrinterPageGivesScalesAndAnUprightPage)
 TEST_F(PrintingTest, ApplyingToTheActiveDocumentOnlyRefreshesTheEntryWithoutADiagram)
 {
     int setups = 0;
-    apptest::Diagram.SetupPrinterPage.Register([&](TDocument &) { ++setups; });
+    apptest::Diagram.SetupPrinterPage.Replace([&](TDocument &) { ++setups; });
     apptest::OpenWindow(*frame, "TEXT", &log);
     AppOptions->PaperSize[3] = {};
     AppOptions->ApplyPaperSizeToAll = false;
@@ -186,9 +186,9 @@ TEST_F(PrintingTest, ApplyingToTheActiveDocumentOnlyRefreshesTheEntryWithoutADia
 TEST_F(PrintingTest, ListFollowsTheNamespace)
 {
     openDiagrams();
-    PrintHooks.DictionaryNamespaces.Register([] { return std::vector<std::string>{"Bank"}; });
-    PrintHooks.PrintNamespace.Register([] { return std::string("Gone"); });
-    PrintHooks.SetPrintNamespace.Register([](const std::string &) {});
+    PrintHooks.DictionaryNamespaces.Replace([] { return std::vector<std::string>{"Bank"}; });
+    PrintHooks.PrintNamespace.Replace([] { return std::string("Gone"); });
+    PrintHooks.SetPrintNamespace.Replace([](const std::string &) {});
     TPrintProjectDlg dlg;
     dlg.Init();
     EXPECT_EQ(dlg.NamespaceComboBox->currentText(), "All Namespaces");

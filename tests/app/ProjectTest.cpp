@@ -77,7 +77,7 @@ protected:
         QDir().mkpath(folder);
         ProjectFolderPath = local(folder);
         ProjectFileName.clear();
-        ProjectHooks.OpenOldByType.Register([this](const std::string &path, const std::string &type, bool readOnly) {
+        ProjectHooks.OpenOldByType.Replace([this](const std::string &path, const std::string &type, bool readOnly) {
             if (refuseOpen.count(path))
                 return;
             RecordingView *view = OpenWindow(*frame, type, &log);
@@ -85,7 +85,7 @@ protected:
             view->fDocument->fReadOnly = readOnly;
             opened.push_back(path);
         });
-        Hooks.WriteOptions.Register([this] { ++optionWrites; });
+        Hooks.WriteOptions.Replace([this] { ++optionWrites; });
     }
     void TearDown() override
     {
@@ -265,7 +265,7 @@ TEST_F(ProjectTest, AToolWindowNotYetMadeIsMadeWhenAProjectReopensIt)
     BoxRecorder boxes;
     ProjectFileName = "Ann.PJ";
     int made = 0;
-    ToolWindowHooks.MakeTeamWindow.Register([&made](QWidget *owner) {
+    ToolWindowHooks.MakeTeamWindow.Replace([&made](QWidget *owner) {
         ++made;
         return new QWidget(owner);
     });
@@ -533,7 +533,7 @@ TEST_F(ProjectTest, OpeningKeepsABackupOfTheProjectFileThatRestoreReopens)
     SetFileDialogHandler(
         [this](const FileDialogRequest &) { return QStringList{QString::fromStdString(projectPath())}; });
     boxes.answers = {BoxAnswer::Yes};
-    Hooks.OpenProject.Register([](const std::string &p) { OpenProject(p); });
+    Hooks.OpenProject.Replace([](const std::string &p) { OpenProject(p); });
     DoRestoreFromBackup();
     Hooks.OpenProject.Unregister();
     SetFileDialogHandler(nullptr);
@@ -550,7 +550,7 @@ TEST_F(ProjectTest, RestoreRefusesAFileThatIsOpenInAWindow)
     BoxRecorder boxes;
     boxes.answers = {BoxAnswer::Yes};
     std::vector<std::string> reopened;
-    Hooks.OpenDocument.Register([&reopened](const std::string &p, bool) { reopened.push_back(p); });
+    Hooks.OpenDocument.Replace([&reopened](const std::string &p, bool) { reopened.push_back(p); });
     SetFileDialogHandler(
         [this](const FileDialogRequest &) { return QStringList{QString::fromStdString(inProject("Shop.DFD"))}; });
     DoRestoreFromBackup();
@@ -1184,16 +1184,16 @@ TEST_F(NewProjectTest, GenerationMakesSavesAndReferencesTheDocuments)
     std::vector<std::string> made, refs;
     std::int16_t dictionaryLanguage = 0;
     std::vector<std::pair<std::string, int>> methods;
-    ProjectHooks.NewDocument.Register([&](const std::string &type) -> TDocument * {
+    ProjectHooks.NewDocument.Replace([&](const std::string &type) -> TDocument * {
         made.push_back(type);
         return OpenWindow(*frame, type, &log)->fDocument;
     });
-    Entries.AddDocRef.Register([&](TDocument &holder, const std::string &name, const std::string &type) {
+    Entries.AddDocRef.Replace([&](TDocument &holder, const std::string &name, const std::string &type) {
         refs.push_back(holder.itsFileType + " <- " + name + " " + type);
     });
-    Dictionary.ConfigureNewDictionary.Register(
+    Dictionary.ConfigureNewDictionary.Replace(
         [&](TDocument &, std::int16_t language, bool, bool) { dictionaryLanguage = language; });
-    Diagram.ApplyDocumentSettings.Register([&](TDocument &d, const GeneratedDocumentSettings &s) {
+    Diagram.ApplyDocumentSettings.Replace([&](TDocument &d, const GeneratedDocumentSettings &s) {
         methods.push_back({d.itsFileType, s.Method});
     });
 
@@ -1233,9 +1233,9 @@ TEST_F(NewProjectTest, GenerationMakesSavesAndReferencesTheDocuments)
 TEST_F(NewProjectTest, TheCreatedProjectIsOfferedForOpeningAndItsClassModelsMakeEntries)
 {
     std::vector<std::pair<std::string, bool>> autoEntry;
-    ProjectHooks.NewDocument.Register(
+    ProjectHooks.NewDocument.Replace(
         [&](const std::string &type) -> TDocument * { return OpenWindow(*frame, type, &log)->fDocument; });
-    Diagram.ApplyDocumentSettings.Register([&](TDocument &d, const GeneratedDocumentSettings &s) {
+    Diagram.ApplyDocumentSettings.Replace([&](TDocument &d, const GeneratedDocumentSettings &s) {
         bool on = false;
         for (const auto &[key, value] : s.Settings)
             on = on || (key == "AutoEntry" && value == 1);
@@ -1277,7 +1277,7 @@ TEST_F(NewProjectTest, TheCreatedProjectIsOfferedForOpeningAndItsClassModelsMake
 
 TEST_F(NewProjectTest, GeneratingOverAnExistingProjectReplacesOnlyWhatTheUserAllows)
 {
-    ProjectHooks.NewDocument.Register(
+    ProjectHooks.NewDocument.Replace(
         [&](const std::string &type) -> TDocument * { return OpenWindow(*frame, type, &log)->fDocument; });
     putFile("/Alpha/Alpha.DFD", "my model");
     putFile("/Alpha/Ann.PJ", "my project");
@@ -1320,7 +1320,7 @@ TEST_F(NewProjectTest, TheProposedFolderIsBesideTheProjectOrInTheUsersDocuments)
 
 TEST_F(NewProjectTest, KindsThisBuildCannotMakeAreGreyedOut)
 {
-    ProjectHooks.CanMakeDocument.Register([](const std::string &type) { return type != "MDFD" && type != "TDIC"; });
+    ProjectHooks.CanMakeDocument.Replace([](const std::string &type) { return type != "MDFD" && type != "TDIC"; });
     dialog->KindCheckBoxes[0]->setChecked(true);
     dialog->FormCreate();
     EXPECT_FALSE(dialog->KindCheckBoxes[0]->isEnabled());
@@ -1336,7 +1336,7 @@ TEST_F(NewProjectTest, KindsThisBuildCannotMakeAreGreyedOut)
 
 TEST_F(NewProjectTest, ADocumentThatCannotBeMadeLeavesNothingBehindAndSaysWhy)
 {
-    ProjectHooks.NewDocument.Register([&](const std::string &type) -> TDocument * {
+    ProjectHooks.NewDocument.Replace([&](const std::string &type) -> TDocument * {
         if (type == "MERD")
             return nullptr;
         return OpenWindow(*frame, type, &log)->fDocument;
@@ -1366,7 +1366,7 @@ TEST_F(NewProjectTest, ADocumentThatCannotBeMadeLeavesNothingBehindAndSaysWhy)
 TEST_F(NewProjectTest, AFailureInAnExistingFolderRemovesOnlyTheFilesItMade)
 {
     putFile("/Delta/Mine.txt", "keep");
-    ProjectHooks.NewDocument.Register([&](const std::string &type) -> TDocument * {
+    ProjectHooks.NewDocument.Replace([&](const std::string &type) -> TDocument * {
         if (type == "MERD")
             return nullptr;
         auto *d = new SavingDocument(type, &log);
@@ -1392,7 +1392,7 @@ TEST_F(NewProjectTest, AFailureInAnExistingFolderRemovesOnlyTheFilesItMade)
 TEST_F(NewProjectTest, ErrorsStopEverythingBeforeTheFolderIsMade)
 {
     bool asked = false;
-    ProjectHooks.NewDocument.Register([&](const std::string &) -> TDocument * {
+    ProjectHooks.NewDocument.Replace([&](const std::string &) -> TDocument * {
         asked = true;
         return nullptr;
     });

@@ -290,9 +290,9 @@ TEST(SmallDialogsTest, VerificationWithoutTheDictionaryToolsIsNotAvailable)
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_FALSE(EntryPassesScope(&document, nullptr, 1));
 
-    apptest::Entries.ShowVerifyRqtDialog.Register([](TDocument &) { return true; });
-    apptest::Entries.VerifyRange.Register([](TDocument &) { return VerifyRangeSettings{3, 0, false}; });
-    apptest::Entries.VerifyEntry.Register([](TDocument &, std::int32_t n) {
+    apptest::Entries.ShowVerifyRqtDialog.Replace([](TDocument &) { return true; });
+    apptest::Entries.VerifyRange.Replace([](TDocument &) { return VerifyRangeSettings{3, 0, false}; });
+    apptest::Entries.VerifyEntry.Replace([](TDocument &, std::int32_t n) {
         return VerifyEntryFacts{n <= 2, n == 2, "E"};
     });
     EXPECT_TRUE(ShowVerifyRqtDialog(&document));

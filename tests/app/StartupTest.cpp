@@ -132,11 +132,11 @@ TEST(Startup, MissingConfiguredFoldersAreListedAndPreferencesOffered)
     Options().ScriptPath = (dir.path() + "/no such").toStdString();
     Options().RqtMatrixReportFolder = "%%ApplicationFolder\\Not There";
     std::vector<std::string> calls;
-    Hooks.ShowPreferences.Register([&calls] {
+    Hooks.ShowPreferences.Replace([&calls] {
         calls.push_back("preferences");
         return false;
     });
-    Hooks.ReadOptions.Register([&calls] { calls.push_back("read options"); });
+    Hooks.ReadOptions.Replace([&calls] { calls.push_back("read options"); });
     {
         TFrameForm frame;
         frame.Timer1()->stop();
@@ -155,7 +155,7 @@ TEST(Startup, ToolWindowsAreOfferedAtTheStartAndMadeWhenFirstShown)
 {
     ResetFramework();
     int made = 0;
-    ToolWindowHooks.MakeTeamWindow.Register([&made](QWidget *owner) {
+    ToolWindowHooks.MakeTeamWindow.Replace([&made](QWidget *owner) {
         ++made;
         return new QWidget(owner);
     });
@@ -192,7 +192,7 @@ TEST_F(FrameFixture, ExitWithDocumentsOpenIsRefusedAndTheTimerKeepsRunning)
 {
     BoxRecorder boxes;
     int projectCloses = 0;
-    Hooks.CloseProject.Register([&projectCloses] { ++projectCloses; });
+    Hooks.CloseProject.Replace([&projectCloses] { ++projectCloses; });
     OpenWindow(*frame, "TEXT", &log)->fDocument->BumpChangeCount();
     EXPECT_FALSE(frame->close());
     EXPECT_EQ(projectCloses, 0) << "only text documents are open: no project to close";
@@ -208,7 +208,7 @@ TEST_F(FrameFixture, ExitWithDocumentsOpenIsRefusedAndTheTimerKeepsRunning)
 TEST_F(FrameFixture, ExitWithNothingOpenEndsTheApplication)
 {
     std::vector<std::string> calls;
-    Hooks.WriteOptions.Register([&calls] { calls.push_back("write options"); });
+    Hooks.WriteOptions.Replace([&calls] { calls.push_back("write options"); });
     ProjectFolderPath = "/somewhere";
     EXPECT_TRUE(frame->close());
     EXPECT_EQ(App, nullptr);

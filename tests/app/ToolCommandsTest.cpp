@@ -58,7 +58,7 @@ protected:
         host.options.HTMLReportFolder = "/somewhere";
         host.options.DefaultScriptName = "Usual";
         host.projectFolder = bytesOf(project);
-        RegisterToolScriptRunFactory([this] { return std::make_unique<FakeRun>(host, log); });
+        ToolScriptHooks.MakeToolScriptRun.Replace([this] { return std::make_unique<FakeRun>(host, log); });
         previous = SetMessageBoxHandler([this](const BoxRequest &request) {
             boxes.push_back(request);
             return answer;
@@ -66,7 +66,7 @@ protected:
     }
     void TearDown() override
     {
-        RegisterToolScriptRunFactory({});
+        ToolScriptHooks.MakeToolScriptRun.Unregister();
         SetMessageBoxHandler(previous);
     }
     void expectOptionsPutBack()
@@ -135,7 +135,7 @@ TEST_F(ToolScriptFixture, FailedScriptRunStillPutsTheOptionsBack)
         void GenerateReport() override { RaiseMyException("Read Failed"); }
         ToolTestHost &m_host;
     };
-    RegisterToolScriptRunFactory([this] { return std::make_unique<FailingRun>(host); });
+    ToolScriptHooks.MakeToolScriptRun.Replace([this] { return std::make_unique<FailingRun>(host); });
     const QString other = root.filePath(QStringLiteral("Elsewhere"));
     touch(other + QStringLiteral("/Broken.HS"));
     EXPECT_NO_THROW(DoToolScript(bytesOf(other) + "/Broken.hs"));
@@ -258,7 +258,7 @@ TEST(RunUserTool, ScriptPathInAnyCaseIsAToolScriptOtherwiseAProgram)
     host.toolList[1] = {"B", "Script", "Beta"};
     host.toolList[2] = {"C", "script.exe", "Gamma"};
     std::vector<std::string> scriptsRun;
-    RegisterToolScriptRunFactory([&]() -> std::unique_ptr<ToolScriptRun> {
+    ToolScriptHooks.MakeToolScriptRun.Replace([&]() -> std::unique_ptr<ToolScriptRun> {
         scriptsRun.push_back("run");
         return nullptr; // answers "not available"; enough to see which way the tool went
     });
@@ -271,7 +271,7 @@ TEST(RunUserTool, ScriptPathInAnyCaseIsAToolScriptOtherwiseAProgram)
     RunUserTool(0);
     RunUserTool(100);
     SetMessageBoxHandler(previous);
-    RegisterToolScriptRunFactory({});
+    ToolScriptHooks.MakeToolScriptRun.Unregister();
     EXPECT_EQ(scriptsRun.size(), 2u);
     EXPECT_EQ(host.looked, (std::vector<std::string>{"script.exe"}));
 }

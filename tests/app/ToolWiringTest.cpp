@@ -58,9 +58,9 @@ protected:
         frame.reset();
         SetToolHost(nullptr);
         SetReportMenuSource({});
-        SetExternalEditorOptionsSource({});
-        RuntimeDialogServices().runDialogTool = nullptr;
-        RegisterTimerDrivenMethodRunner({});
+        ExternalToolHooks.EditorOptions.Unregister();
+        RuntimeDialogServices().runDialogTool.Unregister();
+        ToolScriptHooks.RunTimerDrivenMethod.Unregister();
         ResetRuntimeDialogOptions();
         ResetFramework();
         AppOptions.reset();
@@ -280,7 +280,7 @@ TEST_F(ToolWiringTest, TimerScriptsRunOnTheSixthTickInTurn)
     start();
     QObject owner;
     std::vector<std::string> methods;
-    RegisterTimerDrivenMethodRunner([&](QObject *from, const std::string &method) {
+    ToolScriptHooks.RunTimerDrivenMethod.Replace([&](QObject *from, const std::string &method) {
         EXPECT_EQ(from, &owner);
         methods.push_back(method);
     });

@@ -42,7 +42,7 @@ TEST(HelpDocuments, TheHelpMenuNamesDocumentsThatLieBesideTheProgram)
     }
     ASSERT_TRUE(Hooks.LaunchHelpFile.Available()) << "the wiring starts the help program";
     std::vector<std::string> launched;
-    Hooks.LaunchHelpFile.Register([&launched](const std::string &name) { launched.push_back(name); });
+    Hooks.LaunchHelpFile.Replace([&launched](const std::string &name) { launched.push_back(name); });
 
     for (const char *item : {"ApplicationHelp1", "ReportScriptingHelp1"}) {
         QAction *action = frame->ItemByName(QString::fromLatin1(item));

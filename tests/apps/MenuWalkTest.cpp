@@ -159,10 +159,10 @@ public:
             QDesktopServices::unsetUrlHandler(scheme);
         platform::setShellOpener({});
         SetFileDialogHandler(nullptr);
-        RegisterInsideEditorOpener(nullptr);
+        ExternalToolHooks.OpenInsideEditor.Unregister();
         SetToolHost(nullptr);
         SetReportMenuSource({});
-        SetExternalEditorOptionsSource({});
+        ExternalToolHooks.EditorOptions.Unregister();
         ResetRuntimeDialogOptions();
         RuntimeDialogServices() = DialogServices{};
         OptionFileHooksInUse() = OptionFileHooks{};

@@ -14,6 +14,7 @@
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
 #include "app/services/DictionaryServices.h"
+#include "app/services/DocumentServices.h"
 #include "entrydialogs/services/EntryDialogCodeServices.h"
 #include "reports/services/ReportsStateModelServices.h"
 #include "scripting/services/ScreenBrowseServices.h"
@@ -24,6 +25,7 @@
 #include "app/services/ScriptingServices.h"
 #include "app/services/ShapeServices.h"
 #include "app/services/TeamServices.h"
+#include "app/services/ToolScriptServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "classmodel/model/TERDDoc.h"
 #include "codegen/driver/GenerateEntryCode.h"
@@ -44,6 +46,13 @@
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/DetailDialogRegistry.h"
 #include "requirements/model/TRqtDoc.h"
+#include "runtime/HeaderTemplate.h"
+#include "runtime/Pictures.h"
+#include "runtime/RuntimeOptions.h"
+#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/ExternalToolServices.h"
+#include "runtime/services/RuntimeDictionaryServices.h"
+#include "runtime/services/ServiceSlot.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/TDgmShape.h"
 
@@ -108,11 +117,34 @@ HookObject hookObject(const char *typeName, const char *objectName, Hooks &hooks
             [&hooks, kept] { hooks = *kept; }};
 }
 
+// The runtime's option readers, which the options record installs as one set when it is made.
+HookObject runtimeOptionQueries()
+{
+    auto kept = std::make_shared<RuntimeOptionQueries>();
+    return {"RuntimeOptionQueries", "RuntimeOptionQueries",
+            [] {
+                RuntimeOptionQueries installed = SetRuntimeOptionQueries({});
+                SetRuntimeOptionQueries(installed);
+                std::vector<bool> states;
+                hookwalk::ForEachSlot(installed, [&states](const auto &slot) { states.push_back(slot.Available()); });
+                return states;
+            },
+            [kept] { *kept = SetRuntimeOptionQueries({}); }, [kept] { SetRuntimeOptionQueries(*kept); }};
+}
+
 // Every hook structure there is. A structure that the source declares and this list lacks fails
 // the test below, so the list cannot fall behind silently.
 std::vector<HookObject> programHooks()
 {
     return {hookObject("AppHooks", "Hooks", Hooks),
+            hookObject("DocumentServices", "DocumentHooks", DocumentHooks),
+            hookObject("DialogServices", "RuntimeDialogServices()", RuntimeDialogServices()),
+            hookObject("PictureServices", "RuntimePictureServices()", RuntimePictureServices()),
+            hookObject("ExternalToolServices", "ExternalToolHooks", ExternalToolHooks),
+            hookObject("HeaderTemplateUi", "HeaderTemplateHooks()", HeaderTemplateHooks()),
+            hookObject("ToolScriptServices", "ToolScriptHooks", ToolScriptHooks),
+            hookObject("Hooks", "RuntimeDictionaryServices::Registered()", RuntimeDictionaryServices::Registered()),
+            runtimeOptionQueries(),
             hookObject("DictionaryServices", "DictionaryHooks", DictionaryHooks),
             hookObject("PrintServices", "PrintHooks", PrintHooks),
             hookObject("ProjectServices", "ProjectHooks", ProjectHooks),
@@ -147,6 +179,18 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
     // Every subsystem is built: nothing waits.
     static const std::map<std::string, std::string> waiting{};
     return waiting;
+}
+
+// The slots that no part of the program registers: each has a built-in answer that stands while it
+// is empty, and tests put in their own to see what the caller does with another.
+const std::map<std::string, std::string> &builtInDefaultSlots()
+{
+    static const std::map<std::string, std::string> standing{
+        {"RuntimeDialogServices().paletteColor", "the drawing layer's palette"},
+        {"HeaderTemplateHooks().askFileName", "the runtime's own File Name dialog"},
+        {"RuntimeOptionQueries.projectFolderPath", "the global ProjectFolderPath"},
+        {"RuntimeOptionQueries.expandFolderMacros", "the runtime's ExpandFolderMacros"}};
+    return standing;
 }
 
 // The slots the source declares, structure by structure, in declaration order.
@@ -198,6 +242,7 @@ public:
     {
         for (HookObject &hooks : fHooks)
             hooks.unregisterAll();
+        ClearRefusedServiceRegistrations();
         apptest::ResetFramework();
         AppOptions.reset();
         ResetDocumentSlots();
@@ -206,6 +251,7 @@ public:
         frame = std::make_unique<TFrameForm>();
         frame->Timer1()->stop();
         WireProgramCommands();
+        refused = RefusedServiceRegistrations();
     }
     ~WiringCheckProgram()
     {
@@ -223,6 +269,8 @@ public:
     }
 
     std::vector<HookObject> fHooks = programHooks();
+    // What the wiring registered over a registration made before it.
+    std::vector<std::string> refused;
     TemporaryProgramHome home;
     std::unique_ptr<TFrameForm> frame;
 };
@@ -249,7 +297,9 @@ TEST(ProgramWiring, EveryHookSlotIsRegisteredButThoseOfUnbuiltSubsystems)
             const std::string slot = hooks.objectName + "." + names->second[i];
             seen.insert(slot);
             const bool mayWait = unbuiltSubsystemSlots().count(slot) != 0;
-            if (mayWait)
+            if (builtInDefaultSlots().count(slot))
+                EXPECT_FALSE(registered[i]) << slot << " is registered now: take it off the list of built-in answers";
+            else if (mayWait)
                 EXPECT_FALSE(registered[i]) << slot << " is registered now: take it off the list of unbuilt subsystems";
             else
                 EXPECT_TRUE(registered[i]) << slot << " is registered by nothing in the program's wiring";
@@ -259,6 +309,17 @@ TEST(ProgramWiring, EveryHookSlotIsRegisteredButThoseOfUnbuiltSubsystems)
         EXPECT_TRUE(walkedTypes.count(typeName)) << typeName << " holds hook slots that this test does not walk";
     for (const auto &[slot, subsystem] : unbuiltSubsystemSlots())
         EXPECT_TRUE(seen.count(slot)) << slot << " (waiting for " << subsystem << ") is no slot of the program";
+    for (const auto &[slot, answer] : builtInDefaultSlots())
+        EXPECT_TRUE(seen.count(slot)) << slot << " (answered by " << answer << ") is no slot of the program";
+}
+
+// A slot takes one registration: no part of the program registers over another's, so no answer
+// depends on the order in which the parts are wired.
+TEST(ProgramWiring, NoSlotIsRegisteredTwice)
+{
+    WiringCheckProgram program;
+    for (const std::string &signature : program.refused)
+        ADD_FAILURE() << "a second registration of a slot of signature " << signature << " was refused";
 }
 
 // Code generation reaches the C/C++, Pascal/Delphi, Java, PHP, Ada, SQL, Fortran, Basic, C# and
@@ -324,4 +385,35 @@ TEST(ProgramWiring, NewRequirementMakesTheCurrentRequirementDocument)
     EXPECT_TRUE(RequirementHooks.RequirementDocIsCurrent());
     EXPECT_FALSE(RequirementHooks.CurrentRequirementDocIsTeam());
     EXPECT_EQ(CurrentRqtDoc()->fState.TextTemplate[0].Name, "Standard");
+}
+
+// A document saved under a new name is offered to the current dictionary's references and then to
+// the current requirement document's: one registration makes both offers, in that order, whatever
+// order the parts are wired in.
+TEST(ProgramWiring, ASavedDocumentIsOfferedToTheDictionaryThenTheRequirementDocument)
+{
+    WiringCheckProgram program;
+    program.frame->NewChild("NewDDCmd");
+    program.frame->NewChild("NewRqtCmd");
+    TDataDoc *dictionary = CurrentDictionary();
+    TRqtDoc *requirements = CurrentRqtDoc();
+    ASSERT_NE(dictionary, nullptr);
+    ASSERT_NE(requirements, nullptr);
+    ASSERT_TRUE(DocumentHooks.OfferDocumentReferences.Available());
+
+    apptest::BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::Yes, BoxAnswer::Yes};
+    TDocument model("MCLS");
+    model.fFilename = program.home.filePath("work/Orders.CLS").toStdString();
+    DocumentHooks.OfferDocumentReferences(model);
+    EXPECT_EQ(boxes.seen.size(), 2u) << "one question for each document";
+    for (const TDictDoc *document :
+         {static_cast<const TDictDoc *>(dictionary), static_cast<const TDictDoc *>(requirements)}) {
+        std::int32_t number = 0;
+        std::string name = "Orders.CLS";
+        std::string type;
+        document->FindDocumentReference(number, name, type);
+        EXPECT_NE(number, 0) << document->itsFileType;
+        EXPECT_EQ(type, "MCLS") << document->itsFileType;
+    }
 }

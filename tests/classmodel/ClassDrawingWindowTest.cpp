@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         EventShiftDown = EventControlDown = EventAltDown = false;
         // The windows are set up as a user meets them: shown, the first diagram titled at once.
-        DiagramCommandHooks.EditDiagramParameters.Register([](TMultiDoc &, DiagramParameterValues &values) {
+        DiagramCommandHooks.EditDiagramParameters.Replace([](TMultiDoc &, DiagramParameterValues &values) {
             values.Title = "Main";
             return true;
         });

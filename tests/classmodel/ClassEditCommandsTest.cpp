@@ -386,7 +386,7 @@ public:
 TEST_F(ClassEditCommandTest, ARenamedShapeTakesItsRequirementReferencesAlongOnceAndShowsItsDiagram)
 {
     std::vector<AffectedRqtChange> changes;
-    DiagramLinkHooks().UpdateAffectedRqtReferences.Register(
+    DiagramLinkHooks().UpdateAffectedRqtReferences.Replace(
         [&](const AffectedRqtChange &change) { changes.push_back(change); });
 
     // A structure: its dialog renames it and leaves the rest to the command.

@@ -66,7 +66,7 @@ protected:
             dictionary.reset();
         }
         if (parsersSet)
-            DS::Register(keptHooks);
+            DS::Replace(keptHooks);
         ClassModelFixture::TearDown();
     }
 
@@ -78,8 +78,8 @@ protected:
         FindFreeDictionarySlot();
         ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
         dictionary->fDocumentReferences.push_back({"model.cls", doc->itsFileType});
-        keptHooks = DS::Register({});
-        DS::Register(keptHooks);
+        keptHooks = DS::Replace({});
+        DS::Replace(keptHooks);
         RegisterDictionaryParts();
         parsersSet = true;
     }

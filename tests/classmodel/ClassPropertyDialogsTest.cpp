@@ -522,7 +522,7 @@ TEST_F(ClassDialogTest, InterfaceDefineOpensTheClassDetailsOfItsEntry)
     ASSERT_TRUE(dictionary.InitDocRef());
     ASSERT_NE(dictionary.AddEntry("IDraw"), nullptr);
     std::vector<DetailDialogRequest> shown;
-    DictionaryCommandHooks.ShowDetailDialog.Register([&](TDataDoc &, const DetailDialogRequest &request) {
+    DictionaryCommandHooks.ShowDetailDialog.Replace([&](TDataDoc &, const DetailDialogRequest &request) {
         shown.push_back(request);
         // The class dialog renamed the entry.
         return DetailDialogResult{true, "IDrawable"};

@@ -48,7 +48,7 @@ protected:
             dictionary.reset();
         }
         if (parsersSet)
-            DS::Register(keptHooks);
+            DS::Replace(keptHooks);
         ClassModelFixture::TearDown();
     }
 
@@ -62,8 +62,8 @@ protected:
         ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
         dictionary->fDocumentReferences.push_back({"model.cls", doc->itsFileType});
         // The dictionary's own member parsers, as the program registers them.
-        keptHooks = DS::Register({});
-        DS::Register(keptHooks);
+        keptHooks = DS::Replace({});
+        DS::Replace(keptHooks);
         RegisterDictionaryParts();
         parsersSet = true;
     }
@@ -416,7 +416,7 @@ TEST_F(ERDViewTest, ModifiedDoubleClicksReachTheirOwnActionsForTheMemberUnderThe
     Options().DoubleclickAction = 2;        // the entry's HTML file
     Options().NoDoubleclickToDictionary = false;
     std::vector<std::string> opened;
-    DiagramWindowHooks.OpenEntryFile.Register([&opened](const std::string &name, EntryFileKind kind) {
+    DiagramWindowHooks.OpenEntryFile.Replace([&opened](const std::string &name, EntryFileKind kind) {
         opened.push_back((kind == EntryFileKind::Notes  ? "notes "
                           : kind == EntryFileKind::HTML ? "html "
                                                         : "other ")
@@ -424,7 +424,7 @@ TEST_F(ERDViewTest, ModifiedDoubleClicksReachTheirOwnActionsForTheMemberUnderThe
         return true;
     });
     std::vector<std::string> details;
-    DiagramLinkHooks().OpenEntryDetails.Register(
+    DiagramLinkHooks().OpenEntryDetails.Replace(
         [&details](EntryDetailDialog, const std::string &name) { details.push_back(name); });
 
     TDgmShape *relation = addOfType(kRelationType, SRect{300, 100, 360, 140}, "Places");

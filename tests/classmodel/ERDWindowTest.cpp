@@ -142,7 +142,7 @@ TEST_F(ERDWindowTest, NewModelsFirstDiagramGetsItsTitleAtOnce)
     int asked = 0;
     std::string answer = "Orders";
     bool confirm = true;
-    DiagramCommandHooks.EditDiagramParameters.Register([&](TMultiDoc &, DiagramParameterValues &values) {
+    DiagramCommandHooks.EditDiagramParameters.Replace([&](TMultiDoc &, DiagramParameterValues &values) {
         ++asked;
         EXPECT_EQ(values.Title, "Untitled-1");
         values.Title = answer;

@@ -44,8 +44,8 @@ protected:
         FindFreeDictionarySlot();
         ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
         dictionary->fDocumentReferences.push_back({"model.cls", doc->itsFileType});
-        keptHooks = DS::Register({});
-        DS::Register(keptHooks);
+        keptHooks = DS::Replace({});
+        DS::Replace(keptHooks);
         RegisterDictionaryParts();
         keptRunner = SetModelDialogRunner([this](QDialog &dialog) {
             if (answers.empty())
@@ -60,7 +60,7 @@ protected:
         SetModelDialogRunner(keptRunner);
         ReleaseDocumentSlot(dictionary.get());
         dictionary.reset();
-        DS::Register(keptHooks);
+        DS::Replace(keptHooks);
         ClassModelFixture::TearDown();
     }
     TDDEntry *entry(const std::string &name, std::uint32_t type, const std::string &composition = {})

@@ -17,9 +17,9 @@ protected:
         const std::string projectPath = project.path().toStdString();
         const std::string templatesPath = templates.path().toStdString();
         RuntimeOptionQueries queries;
-        queries.projectFolderPath = [projectPath] { return projectPath; };
-        queries.useDocumentTemplates = [this] { return useTemplates; };
-        queries.documentTemplatesPath = [templatesPath] { return templatesPath; };
+        queries.projectFolderPath.Replace([projectPath] { return projectPath; });
+        queries.useDocumentTemplates.Replace([this] { return useTemplates; });
+        queries.documentTemplatesPath.Replace([templatesPath] { return templatesPath; });
         previous = SetRuntimeOptionQueries(queries);
     }
     void TearDown() override

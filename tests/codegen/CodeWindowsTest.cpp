@@ -399,7 +399,7 @@ TEST_F(CodeWindows, RemoveReferencesNeedsTheCurrentRequirementDocumentToListTheF
     EXPECT_FALSE(opened) << "no requirement document";
     FindFreeRqtSlot();
     ASSERT_TRUE(RegisterRqtSlot(&requirements, &listed));
-    RequirementHooks.RequirementIsProtected.Register([](TDocument &) { return false; });
+    RequirementHooks.RequirementIsProtected.Replace([](TDocument &) { return false; });
     viewOf(code).DoMenuCommand(910);
     EXPECT_FALSE(opened) << "the requirement document does not list the file";
 

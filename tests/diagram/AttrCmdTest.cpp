@@ -29,16 +29,16 @@ struct FakeDictionary {
     void install()
     {
         DiagramEditServices &hooks = DiagramEditHooks();
-        hooks.DictionaryReferencesDocument.Register([](const std::string &) { return true; });
-        hooks.DictionaryCaseSensitive.Register([this] { return caseSensitive; });
-        hooks.AutoRenameEntries.Register([this] { return autoRename; });
-        hooks.DictionaryHasEntry.Register([this](const std::string &name) { return entries.count(name) > 0; });
-        hooks.RenameEntry.Register([this](const std::string &from, const std::string &to, bool keep) {
+        hooks.DictionaryReferencesDocument.Replace([](const std::string &) { return true; });
+        hooks.DictionaryCaseSensitive.Replace([this] { return caseSensitive; });
+        hooks.AutoRenameEntries.Replace([this] { return autoRename; });
+        hooks.DictionaryHasEntry.Replace([this](const std::string &name) { return entries.count(name) > 0; });
+        hooks.RenameEntry.Replace([this](const std::string &from, const std::string &to, bool keep) {
             renames.emplace_back(from, to);
             keptOld.push_back(keep);
             return true;
         });
-        hooks.DefineObjectEntry.Register(
+        hooks.DefineObjectEntry.Replace(
             [this](const std::string &name, std::int16_t, const std::string &, const std::string &) {
                 defined.push_back(name);
                 return true;

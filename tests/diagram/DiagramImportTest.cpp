@@ -621,14 +621,14 @@ TEST_F(DiagramImportTest, StateTableCellsGoThroughTheHooks)
     ImportedTableHeader seen;
     std::vector<std::string> cells;
     RGBColor colour;
-    DiagramImportHooks.FindStateTable.Register([](TMultiDoc &, const std::string &) { return std::int16_t(0); });
-    DiagramImportHooks.SelectStateTable.Register([](TMultiDoc &, std::int16_t) { return true; });
-    DiagramImportHooks.NewStateTable.Register([&](TMultiDoc &, std::int16_t, const ImportedTableHeader &h) {
+    DiagramImportHooks.FindStateTable.Replace([](TMultiDoc &, const std::string &) { return std::int16_t(0); });
+    DiagramImportHooks.SelectStateTable.Replace([](TMultiDoc &, std::int16_t) { return true; });
+    DiagramImportHooks.NewStateTable.Replace([&](TMultiDoc &, std::int16_t, const ImportedTableHeader &h) {
         seen = h;
         return std::int16_t(1);
     });
-    DiagramImportHooks.PutTableCell.Register([&](TMultiDoc &, std::int16_t column, std::int16_t row,
-                                                 const std::string &name, const std::string &shown, RGBColor c) {
+    DiagramImportHooks.PutTableCell.Replace([&](TMultiDoc &, std::int16_t column, std::int16_t row,
+                                                const std::string &name, const std::string &shown, RGBColor c) {
         cells.push_back(std::to_string(column) + "," + std::to_string(row) + " " + name + " " + shown);
         colour = c;
         return MessageNumber(0);

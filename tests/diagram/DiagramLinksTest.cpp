@@ -173,7 +173,7 @@ TEST_F(DiagramLinks, ModelExplosionsMakeTheDiagramCurrentAndSelectWhatTheKeyName
 TEST_F(DiagramLinks, AnHTMLAnchorKeyIsAppendedToTheFileOpened)
 {
     std::vector<std::pair<std::string, std::string>> openedFiles;
-    ProjectHooks.OpenOldByType.Register(
+    ProjectHooks.OpenOldByType.Replace(
         [&](const std::string &path, const std::string &type, bool) { openedFiles.emplace_back(path, type); });
     TestDiagramDoc source;
     TExplodeNode *node = addNode(source, 9, "Help");
@@ -253,13 +253,13 @@ TEST_F(DiagramLinks, ShowEntryOnAMissingEntryAsksAndCancelCreatesNothing)
     makeDictionary("Model.cls", "CLAS");
     std::vector<std::string> defined, shown;
     DiagramEditServices &edit = DiagramEditHooks();
-    edit.DictionaryHasEntry.Register([](const std::string &) { return false; });
-    edit.DefineObjectEntry.Register(
+    edit.DictionaryHasEntry.Replace([](const std::string &) { return false; });
+    edit.DefineObjectEntry.Replace(
         [&](const std::string &name, std::int16_t, const std::string &file, const std::string &title) {
             defined.push_back(name + "@" + file + "@" + title);
             return true;
         });
-    edit.SelectAndShowEntry.Register([&](const std::string &name) { shown.push_back(name); });
+    edit.SelectAndShowEntry.Replace([&](const std::string &name) { shown.push_back(name); });
     TestDiagramDoc doc("CLAS");
     doc.fFilename = "/work/Model.cls";
     doc.Diagram(1)->DiagramTitle = "Main";
@@ -284,9 +284,9 @@ TEST_F(DiagramLinks, DetailsOpenTheDialogThatFitsTheDocumentAndTheName)
 {
     std::vector<std::pair<EntryDetailDialog, std::string>> dialogs;
     std::vector<std::string> lookedUp;
-    DiagramLinkHooks().OpenEntryDetails.Register(
+    DiagramLinkHooks().OpenEntryDetails.Replace(
         [&](EntryDetailDialog dialog, const std::string &name) { dialogs.emplace_back(dialog, name); });
-    DiagramEditHooks().DictionaryHasEntry.Register([&](const std::string &name) {
+    DiagramEditHooks().DictionaryHasEntry.Replace([&](const std::string &name) {
         lookedUp.push_back(name);
         return true;
     });
@@ -315,7 +315,7 @@ TEST_F(DiagramLinks, DetailsOpenTheDialogThatFitsTheDocumentAndTheName)
     EXPECT_EQ(lookedUp.back(), "quantity");
 
     // A missing entry leaves message 138 with the name for the caller.
-    DiagramEditHooks().DictionaryHasEntry.Register([](const std::string &) { return false; });
+    DiagramEditHooks().DictionaryHasEntry.Replace([](const std::string &) { return false; });
     EditShapeEntry(classes, "Ghost", 102);
     EXPECT_EQ(LastError, kCustomMessage);
     EXPECT_NE(CustomMessage.find("Ghost"), std::string::npos);
@@ -330,16 +330,16 @@ TEST_F(DiagramLinks, DetailsOnAMissingEntryOffersToCreateIt)
     std::vector<std::string> defined;
     std::vector<std::pair<EntryDetailDialog, std::string>> dialogs;
     DiagramEditServices &edit = DiagramEditHooks();
-    edit.DictionaryHasEntry.Register([&](const std::string &name) {
+    edit.DictionaryHasEntry.Replace([&](const std::string &name) {
         return std::find(defined.begin(), defined.end(), name + "@Model.cls@Main") != defined.end();
     });
-    edit.DefineObjectEntry.Register(
+    edit.DefineObjectEntry.Replace(
         [&](const std::string &name, std::int16_t kind, const std::string &file, const std::string &title) {
             EXPECT_EQ(kind, 102);
             defined.push_back(name + "@" + file + "@" + title);
             return true;
         });
-    DiagramLinkHooks().OpenEntryDetails.Register(
+    DiagramLinkHooks().OpenEntryDetails.Replace(
         [&](EntryDetailDialog dialog, const std::string &name) { dialogs.emplace_back(dialog, name); });
     TestDiagramDoc classes("CLAS");
     classes.fFilename = "/work/Model.cls";
@@ -430,7 +430,7 @@ TEST_F(DiagramLinks, ANewDiagramTitleOrObjectNameFollowsInThePathLinksToThisFile
 TEST_F(DiagramLinks, OnlyTheLastShapeOfANameOffersToDeleteItsRequirementReferences)
 {
     std::vector<AffectedRqtChange> changes;
-    DiagramLinkHooks().UpdateAffectedRqtReferences.Register(
+    DiagramLinkHooks().UpdateAffectedRqtReferences.Replace(
         [&](const AffectedRqtChange &change) { changes.push_back(change); });
     TestDiagramDoc doc;
     doc.fFilename = "/work/Flows.dfd";

@@ -374,7 +374,7 @@ TEST_F(WideCommandTest, FindWithoutItsDialogSaysNotAvailable)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("not available"), std::string::npos);
 
-    DiagramCommandHooks.FindDiagramObject.Register([](TMultiDoc &, std::string &text) {
+    DiagramCommandHooks.FindDiagramObject.Replace([](TMultiDoc &, std::string &text) {
         text = "Account";
         return true;
     });
@@ -390,7 +390,7 @@ TEST_F(WideCommandTest, DiagramParametersStoreTitlesWithTheirRules)
 {
     DiagramParameterValues shown;
     DiagramParameterValues answer;
-    DiagramCommandHooks.EditDiagramParameters.Register([&](TMultiDoc &, DiagramParameterValues &values) {
+    DiagramCommandHooks.EditDiagramParameters.Replace([&](TMultiDoc &, DiagramParameterValues &values) {
         shown = values;
         values = answer;
         return true;

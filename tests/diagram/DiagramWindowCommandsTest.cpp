@@ -536,7 +536,7 @@ protected:
         ResetDocumentSlots();
         dictionary = std::make_unique<apptest::ScriptedDocument>("MDIC");
         RegisterDictionarySlot(dictionary.get(), nullptr);
-        apptest::Dictionary.NamespaceFolders.Register(
+        apptest::Dictionary.NamespaceFolders.Replace(
             [this](TDocument &) { return std::vector<std::string>{platform::toCp1252(folder.path()) + "/ns1/"}; });
     }
     void TearDown() override
@@ -607,7 +607,7 @@ TEST_F(LinkFixture, CodeCommandPrefersTheShapesLink)
     d.UpdateSelectionState();
     EXPECT_TRUE(enabled(887));
     std::vector<std::string> entryOpened;
-    DiagramWindowHooks.OpenEntryFile.Register([&](const std::string &name, EntryFileKind) {
+    DiagramWindowHooks.OpenEntryFile.Replace([&](const std::string &name, EntryFileKind) {
         entryOpened.push_back(name);
         return true;
     });
@@ -627,9 +627,9 @@ TEST_F(WindowFixture, RequirementLinksAskOnce)
     d.fFilename = "/models/Shop.dfd";
     std::vector<std::pair<std::int32_t, std::string>> appended;
     std::vector<std::int16_t> fields;
-    DiagramWindowHooks.SelectedRequirementEntries.Register([] { return std::vector<std::int32_t>{4, 9}; });
-    DiagramWindowHooks.RequirementsFileType.Register([](const std::string &) { return std::string("MDFD"); });
-    DiagramWindowHooks.AppendRequirementReference.Register(
+    DiagramWindowHooks.SelectedRequirementEntries.Replace([] { return std::vector<std::int32_t>{4, 9}; });
+    DiagramWindowHooks.RequirementsFileType.Replace([](const std::string &) { return std::string("MDFD"); });
+    DiagramWindowHooks.AppendRequirementReference.Replace(
         [&](std::int16_t command, std::int32_t entry, const std::string &text) {
             fields.push_back(command);
             appended.emplace_back(entry, text);

@@ -322,7 +322,7 @@ TEST_F(DiagramXml, ExportWithoutAFileNameAsksOrSaysItIsNotAvailable)
     EXPECT_EQ(boxes.size(), 1u);
 
     std::string proposed;
-    DiagramFileHooks().AskDocumentToXML.Register([&](TMultiDoc &, const std::string &name) {
+    DiagramFileHooks().AskDocumentToXML.Replace([&](TMultiDoc &, const std::string &name) {
         proposed = name;
         return name;
     });

@@ -135,7 +135,7 @@ TEST_F(Explosions, AutomaticConnectionNamesFromTheEndNodes)
     doc.MakeLineEntryName(*connection, name);
     EXPECT_EQ(name, "sales:RelationCustomerOrder2");
     {
-        DictionaryHooks.CurrentDictionaryHasEntry.Register(
+        DictionaryHooks.CurrentDictionaryHasEntry.Replace(
             [](const std::string &n) { return n == "sales:RelationCustomerOrder2"; });
         doc.MakeLineEntryName(*connection, name);
         DictionaryHooks.CurrentDictionaryHasEntry.Unregister();

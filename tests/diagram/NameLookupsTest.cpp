@@ -193,7 +193,7 @@ class FakeDictionary {
 public:
     explicit FakeDictionary(std::vector<std::string> names) : fNames(std::move(names))
     {
-        DictionaryHooks.CurrentDictionaryHasEntry.Register([this](const std::string &name) {
+        DictionaryHooks.CurrentDictionaryHasEntry.Replace([this](const std::string &name) {
             asked.push_back(name);
             return std::find(fNames.begin(), fNames.end(), name) != fNames.end();
         });

@@ -175,7 +175,7 @@ TEST(ApplyNamespace, DiagramShapesAndStateCellsFollow)
 
     diagramtest::TestDiagramDoc std("MSTD");
     std::vector<std::string> cells = {"DD:ORDER", "Order", "Other"};
-    DictionaryNamespaceHooks.RenameStateTableCells.Register(
+    DictionaryNamespaceHooks.RenameStateTableCells.Replace(
         [&](TDocument &, const std::string &key, const std::string &newName) {
             bool changed = false;
             for (std::string &cell : cells) {
@@ -218,7 +218,7 @@ TEST(ApplyNamespace, VisibilityEditsTheListOfTheDocumentAtHand)
     dict.fDefaults.NumberOfCodeFolders = 1;
     TDictDoc rqt("MRQT");
     std::vector<std::string> shownNames;
-    DictionaryNamespaceHooks.AskVisibleNamespaces.Register(
+    DictionaryNamespaceHooks.AskVisibleNamespaces.Replace(
         [&](TDictDoc &, const std::vector<std::string> &names, std::vector<bool> &checks) {
             shownNames = names;
             checks.assign(names.size(), false);

@@ -92,7 +92,7 @@ TEST(DetailDispatch, TheLoadedEntryComesBackWithWhatTheDialogWrote)
     doc.AddToSelection(id);
     ShowSelectedEntry(doc);
     ASSERT_EQ(form.texts.Definition, "Starts the run.");
-    DictionaryCommandHooks.ShowDetailDialog.Register([](TDataDoc &dictionary, const DetailDialogRequest &r) {
+    DictionaryCommandHooks.ShowDetailDialog.Replace([](TDataDoc &dictionary, const DetailDialogRequest &r) {
         dictionary.EntryAt(r.EntryID)->Definition = "Starts the run.\r#Notes\rChecked.\r##";
         return DetailDialogResult{true, {}};
     });
@@ -114,7 +114,7 @@ TEST(DetailDispatch, ModuleOpensThroughTheDispatcherButTheMenuKeepsItOff)
     TDataDoc doc;
     TDDEntry *module = entryOf(doc, "Main", "MODULE");
     std::vector<DetailDialogRequest> shown;
-    DictionaryCommandHooks.ShowDetailDialog.Register([&](TDataDoc &, const DetailDialogRequest &r) {
+    DictionaryCommandHooks.ShowDetailDialog.Replace([&](TDataDoc &, const DetailDialogRequest &r) {
         shown.push_back(r);
         return DetailDialogResult{true, {}};
     });
@@ -157,7 +157,7 @@ TEST(DetailDispatch, UpAndDownStepThroughTheClassMembers)
     entryOf(doc, "Acct'c", nullptr);
     std::vector<DetailDialogRequest> shown;
     int steps = 2; // Down twice, then OK
-    DictionaryCommandHooks.ShowDetailDialog.Register([&](TDataDoc &, const DetailDialogRequest &r) {
+    DictionaryCommandHooks.ShowDetailDialog.Replace([&](TDataDoc &, const DetailDialogRequest &r) {
         shown.push_back(r);
         MemberNavigator->AttachForm(nullptr);
         if (steps-- > 0)
@@ -188,7 +188,7 @@ TEST(DetailDispatch, NotesAreStoredOnOkAndThePlaceIsKept)
     Options().NotesDlgTop = -5;
     Options().NotesDlgLeft = 10;
     bool accept = true;
-    DictionaryCommandHooks.ShowNotesDialog.Register([&](TDataDoc &, NotesDialogRequest &notes) {
+    DictionaryCommandHooks.ShowNotesDialog.Replace([&](TDataDoc &, NotesDialogRequest &notes) {
         EXPECT_EQ(notes.Caption, "Notes: Order");
         EXPECT_EQ(notes.Top, 0) << "never above the desktop";
         notes.Text = "remember # this";
@@ -200,7 +200,7 @@ TEST(DetailDispatch, NotesAreStoredOnOkAndThePlaceIsKept)
     EXPECT_EQ(GetEntrySection(doc, e->ID, "Notes", found), "remember # this");
     EXPECT_EQ(Options().NotesDlgLeft, 30);
     accept = false;
-    DictionaryCommandHooks.ShowNotesDialog.Register([&](TDataDoc &, NotesDialogRequest &notes) {
+    DictionaryCommandHooks.ShowNotesDialog.Replace([&](TDataDoc &, NotesDialogRequest &notes) {
         notes.Text = "dropped";
         return accept;
     });

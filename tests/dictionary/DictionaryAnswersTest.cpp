@@ -28,7 +28,7 @@ protected:
         ResetDocumentSlots();
         ResetAllHooks();
         DiagramEditHooks() = DiagramEditServices{};
-        RuntimeDictionaryServices::Register({});
+        RuntimeDictionaryServices::Replace({});
     }
 };
 

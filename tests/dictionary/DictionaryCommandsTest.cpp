@@ -87,7 +87,7 @@ TEST(DictionaryCommands, ReplaceCommandTakesTheDialogsAnswers)
     doc.AddEntry("Order.create");
     EXPECT_EQ(MakeDictionaryCommand(402, nullptr, doc), nullptr);
     EXPECT_NE(boxes.requests().back().text.find("not available"), std::string::npos);
-    DictionaryCommandHooks.ReplaceEntry.Register([](TDictDoc &d) {
+    DictionaryCommandHooks.ReplaceEntry.Replace([](TDictDoc &d) {
         DictionaryFindText = "Order";
         Options().ReplaceEdit = "Purchase";
         d.fState.EntryGroup = true;
@@ -103,7 +103,7 @@ TEST(DictionaryCommands, ColoursUndoAndRedo)
     HookScope hooks;
     TDataDoc doc;
     doc.fState.DefaultColors[3] = 1;
-    DictionaryCommandHooks.DefaultColors.Register([](TDictDoc &, std::array<SystemColor, 35> &chosen) {
+    DictionaryCommandHooks.DefaultColors.Replace([](TDictDoc &, std::array<SystemColor, 35> &chosen) {
         chosen[3] = 77;
         return true;
     });
@@ -126,7 +126,7 @@ TEST(DictionaryCommands, TemplatePasteGoesIntoTheForm)
     doc.SetWindowApi(&form);
     doc.SetTextTemplate(2, "Class", "#Description\r##\r");
     form.definition = "free text";
-    DictionaryCommandHooks.SelectTemplate.Register([](TDictDoc &, int &number) {
+    DictionaryCommandHooks.SelectTemplate.Replace([](TDictDoc &, int &number) {
         number = 2;
         return true;
     });

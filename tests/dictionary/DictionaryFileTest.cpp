@@ -402,7 +402,7 @@ public:
 TEST_F(DictionaryFile, OpeningAppliesTheStoredFontAndRefreshesTheRequirementsWhateverTheOutcome)
 {
     int refreshed = 0;
-    DictionaryCommandHooks.RefreshRequirementList.Register([&] { ++refreshed; });
+    DictionaryCommandHooks.RefreshRequirementList.Replace([&] { ++refreshed; });
     auto doc = furnished();
     doc->fDocInfo.WindowsStdTextFont = "Courier New";
     doc->fDocInfo.WindowsStdTextSize = 14;

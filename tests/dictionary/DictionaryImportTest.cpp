@@ -288,9 +288,9 @@ TEST(DictionaryImport, MenuCommandsStayDisabledUntilTheirDialogsRegister)
 
     // With the dialog the import reads the text window and shows the report there.
     std::string shown;
-    DictionaryNamespaceHooks.AskImportEntries.Register([](TDictDoc &, bool) { return true; });
-    DictionaryNamespaceHooks.TextWindowText.Register([] { return std::string("%NAME A?\r"); });
-    DictionaryNamespaceHooks.ShowReportInTextWindow.Register([&](const std::string &report) { shown = report; });
+    DictionaryNamespaceHooks.AskImportEntries.Replace([](TDictDoc &, bool) { return true; });
+    DictionaryNamespaceHooks.TextWindowText.Replace([] { return std::string("%NAME A?\r"); });
+    DictionaryNamespaceHooks.ShowReportInTextWindow.Replace([&](const std::string &report) { shown = report; });
     EXPECT_TRUE(NamespaceImportCommandEnabled(doc, kImportDictionaryCommand));
     EXPECT_FALSE(NamespaceImportCommandEnabled(doc, kImportRequirementsCommand));
     DoNamespaceImportCommand(doc, kImportDictionaryCommand);

@@ -24,7 +24,7 @@ protected:
     {
         ResetDocumentSlots();
         ResetAllHooks();
-        RuntimeDictionaryServices::Register({});
+        RuntimeDictionaryServices::Replace({});
     }
 };
 

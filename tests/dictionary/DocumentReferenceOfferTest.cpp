@@ -19,7 +19,7 @@ class DocumentReferenceOffer : public DictFormFixture {
 protected:
     void TearDown() override
     {
-        DocumentHooks.OfferDocumentReferences = nullptr;
+        DocumentHooks.OfferDocumentReferences.Unregister();
         DictFormFixture::TearDown();
     }
 
@@ -39,7 +39,7 @@ protected:
 TEST_F(DocumentReferenceOffer, SavedDiagramIsReferencedFromTheCurrentDictionaryOnYes)
 {
     RegisterDictionaryDocumentParts();
-    ASSERT_TRUE(DocumentHooks.OfferDocumentReferences);
+    ASSERT_TRUE(DocumentHooks.OfferDocumentReferences.Available());
     TDocument model("MCLS");
     model.fFilename = path("bank.CLS");
     answers = {BoxAnswer::Yes};

@@ -99,7 +99,7 @@ TEST_F(EntryFiles, DuplicateCodeKeysChooseInteractivelyOrTakeTheLast)
     EXPECT_EQ(found.Key, "KeyB");
 
     std::vector<std::string> offered;
-    DictionaryCommandHooks.SelectDuplicateTarget.Register([&](const std::vector<std::string> &names) {
+    DictionaryCommandHooks.SelectDuplicateTarget.Replace([&](const std::vector<std::string> &names) {
         offered = names;
         return 0;
     });
@@ -154,7 +154,7 @@ TEST_F(EntryFiles, NoCodeNamespaceRefusesCreatingAndOpening)
     doc.StoreNamespaceRecord("Lock", "", "NoCode", "", "", "");
     TDDEntry *e = doc.AddEntry("Lock:Item");
     bool asked = false;
-    DictionaryCommandHooks.CreateEntryFile.Register([&](TDataDoc &, DictionaryFileKind, const std::string &) {
+    DictionaryCommandHooks.CreateEntryFile.Replace([&](TDataDoc &, DictionaryFileKind, const std::string &) {
         asked = true;
         return CreateFileAnswer{};
     });
@@ -220,14 +220,14 @@ TEST_F(EntryFiles, CreateAndLinkANewSpecification)
     TDataDoc doc;
     TDDEntry *e = doc.AddEntry("Order");
     std::string proposed;
-    DictionaryCommandHooks.CreateEntryFile.Register([&](TDataDoc &, DictionaryFileKind kind, const std::string &label) {
+    DictionaryCommandHooks.CreateEntryFile.Replace([&](TDataDoc &, DictionaryFileKind kind, const std::string &label) {
         EXPECT_EQ(kind, DictionaryFileKind::Specification);
         EXPECT_EQ(label, "Entry: Order");
         CreateFileAnswer answer;
         answer.Action = CreateFileAnswer::Choice::NewDocument;
         return answer;
     });
-    DictionaryCommandHooks.NewEntryFileWindow.Register(
+    DictionaryCommandHooks.NewEntryFileWindow.Replace(
         [&](TDataDoc &, const std::string &type, const std::string &name) {
             proposed = name;
             window(type, "/p/" + name);
@@ -304,7 +304,7 @@ TEST_F(EntryFiles, MenusEnableOnlyWhatIsThere)
     EXPECT_TRUE(DataDocCommandEnabled(doc, 887));
     EXPECT_FALSE(DataDocCommandEnabled(doc, 886)) << "no detail dialogs registered";
     EXPECT_FALSE(DataDocCommandEnabled(doc, 522));
-    DictionaryCommandHooks.ShowDetailDialog.Register(
+    DictionaryCommandHooks.ShowDetailDialog.Replace(
         [](TDataDoc &, const DetailDialogRequest &) { return DetailDialogResult{}; });
     EXPECT_TRUE(DataDocCommandEnabled(doc, 886));
     EXPECT_TRUE(DataDocMenuCommand(doc, 522));

@@ -61,7 +61,7 @@ TEST(EntryTextList, RequirementEntriesWithAndWithoutTargets)
     entry->Definition = "Shall work";
     EXPECT_EQ(listOf(doc, "R1"), "\r%NAME R1\r%DEFINITION \rShall work\r");
     doc.fState.ListTargetReferences = true;
-    DictionaryNamespaceHooks.RequirementReferencesText.Register(
+    DictionaryNamespaceHooks.RequirementReferencesText.Replace(
         [](TDictDoc &, const TypedBlock &) { return std::string("DFD \"a.dfd\"\r"); });
     EXPECT_EQ(listOf(doc, "R1"),
               "\r%NAME R1\r%PARENT \rDFD \"a.dfd\"\r%DEFINITION \rShall work\r%CHILD \rDFD \"a.dfd\"\r");

@@ -179,7 +179,7 @@ TEST_F(KeyGroups, TriggerGroupsComeFromTheEvents)
     EXPECT_EQ(doc.fKeyGroups.Groups[1].Name, "Before_Insert"); // the physical name alone
     EXPECT_TRUE(doc.fKeyGroups.Groups[1].Members[0].Name.empty());
 
-    DictionaryCodeHooks.MakeSQLName.Register(
+    DictionaryCodeHooks.MakeSQLName.Replace(
         [](TDataDoc &, const std::string &name) { return "trg_" + name.substr(name.find('-') + 1); });
     CollectEntityKeyGroups(doc, entity->ID, kTriggerNameField);
     EXPECT_EQ(doc.fKeyGroups.Groups[1].Name, "trg_BeforeInsert");

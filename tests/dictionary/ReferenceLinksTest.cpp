@@ -189,7 +189,7 @@ TEST_F(ReferenceLinks, AStateCellNeedsTheStateModels)
     Chart chart;
     SelectCellsNamed(chart, "Idle");
     ASSERT_EQ(boxes.count(), 1u);
-    ReferenceNavigationHooks().SelectStateCellNamed.Register([](TDocument &, const std::string &) { return false; });
+    ReferenceNavigationHooks().SelectStateCellNamed.Replace([](TDocument &, const std::string &) { return false; });
     SelectCellsNamed(chart, "Idle");
     ASSERT_EQ(boxes.count(), 2u);
     EXPECT_NE(boxes.last().text.find("Specified entry name not found."), std::string::npos);

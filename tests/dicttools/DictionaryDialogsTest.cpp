@@ -63,7 +63,7 @@ TEST_F(DictionaryDialogsTest, ColoursReachTheListAtOnceCancelPutsThemBackAndOKIs
     }
 
     // Through the undoable command: the hook stands in for the user's OK.
-    DictionaryCommandHooks.DefaultColors.Register([&](TDictDoc &document, std::array<SystemColor, 35> &chosen) {
+    DictionaryCommandHooks.DefaultColors.Replace([&](TDictDoc &document, std::array<SystemColor, 35> &chosen) {
         TDDDefaultColors dialog;
         dialog.Init(document);
         pickThree(dialog);

@@ -217,7 +217,7 @@ TEST(NamespaceRenaming, EntriesMembersReferencesRequirementsAndDiagramsFollowWhi
     diagramtest::TestDiagramDoc stm("MSTD");
     diagramtest::AddShape(stm, 2, "old:Start");
     std::vector<std::pair<std::string, std::string>> cellCalls;
-    DictionaryNamespaceHooks.RenameStateTableCells.Register(
+    DictionaryNamespaceHooks.RenameStateTableCells.Replace(
         [&](TDocument &, const std::string &key, const std::string &newName) {
             cellCalls.emplace_back(key, newName);
             return true;

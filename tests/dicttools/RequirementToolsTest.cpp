@@ -157,7 +157,7 @@ TEST_F(RequirementToolsTest, AddAndDeleteReferenceInTheWindow)
     EXPECT_NE(messages().find("not available"), std::string::npos) << messages();
 
     bool answer = true;
-    DictToolsWindowHooks().AskAddReference.Register([&](TDictDoc &, TDataDoc &, RequirementReferenceChoice &choice) {
+    DictToolsWindowHooks().AskAddReference.Replace([&](TDictDoc &, TDataDoc &, RequirementReferenceChoice &choice) {
         choice = {-24, "page.html", ""};
         return answer;
     });
@@ -192,7 +192,7 @@ TEST_F(RequirementToolsTest, AnExternalRequirementGetsTheReverseLine)
     ASSERT_NE(a, nullptr);
     saveEntry(*a, "R1");
     newDictionary();
-    DictToolsWindowHooks().AskAddReference.Register([](TDictDoc &, TDataDoc &, RequirementReferenceChoice &choice) {
+    DictToolsWindowHooks().AskAddReference.Replace([](TDictDoc &, TDataDoc &, RequirementReferenceChoice &choice) {
         choice = {-25, "B.RQT|R7", ""};
         return true;
     });
@@ -217,7 +217,7 @@ TEST_F(RequirementToolsTest, TheNameBuilderComposesTheNameAndFillsAnEmptyDefinit
     doc.SetTextTemplate(3, "Std", "Shall %%VALUE[be] tested.\r");
     doc.SetTextTemplate(5, "Other", "Not this.");
     EntryNameRequest seen;
-    DictToolsWindowHooks().AskEntryName.Register([&](TDictDoc &, EntryNameRequest &request) {
+    DictToolsWindowHooks().AskEntryName.Replace([&](TDictDoc &, EntryNameRequest &request) {
         seen = request;
         request.Parts = {kNoNamespace, "G", "L"};
         request.Template = "Std";
@@ -259,7 +259,7 @@ TEST_F(RequirementToolsTest, TheDefinitionDialogEditsAndSaves)
 
     RequirementDefinitionRequest seen;
     bool answer = false;
-    DictToolsWindowHooks().AskRequirementDefinition.Register([&](TDictDoc &, RequirementDefinitionRequest &request) {
+    DictToolsWindowHooks().AskRequirementDefinition.Replace([&](TDictDoc &, RequirementDefinitionRequest &request) {
         seen = request;
         request.Text = "Purpose:\rKeep it.";
         return answer;

@@ -366,7 +366,7 @@ TEST_F(SQLElementDialogTest, CloseGivesTheEntryWindowItsEntryAndSelectionBack)
 TEST_F(SQLElementDialogTest, PasteTemplateInsertsIntoTheRoutineCodeAtTheCaret)
 {
     doc->SetTextTemplate(4, "Body", "SELECT 1;\rSELECT 2;");
-    DictionaryCommandHooks.SelectTemplate.Register([](TDictDoc &, int &number) {
+    DictionaryCommandHooks.SelectTemplate.Replace([](TDictDoc &, int &number) {
         number = 4;
         return true;
     });

@@ -60,13 +60,12 @@ protected:
     // The dialog answers OK or Cancel, having turned the boxes of `flip` over.
     void answer(bool ok, std::set<int> flip = {})
     {
-        DictToolsWindowHooks().ShowCustomizeVerifyReports.Register(
-            [this, ok, flip](TDataDoc &, VerifyChoices &choices) {
-                ++shown;
-                for (int i : flip)
-                    choices[static_cast<std::size_t>(i)] = !choices[static_cast<std::size_t>(i)];
-                return ok;
-            });
+        DictToolsWindowHooks().ShowCustomizeVerifyReports.Replace([this, ok, flip](TDataDoc &, VerifyChoices &choices) {
+            ++shown;
+            for (int i : flip)
+                choices[static_cast<std::size_t>(i)] = !choices[static_cast<std::size_t>(i)];
+            return ok;
+        });
     }
     int shown = 0;
 };
@@ -268,7 +267,7 @@ TEST_F(VerifyRqtDialogTest, ADictionaryAnswersTheFrameworksEntryQuestions)
         EXPECT_FALSE(ShowVerifyRqtDialog(&doc));
         EXPECT_EQ(boxes.count(), 1u);
     }
-    DictionaryCommandHooks.ShowVerifyRqtDialog.Register([](TDictDoc &d) {
+    DictionaryCommandHooks.ShowVerifyRqtDialog.Replace([](TDictDoc &d) {
         d.fState.VerifyRange = 3;
         return true;
     });

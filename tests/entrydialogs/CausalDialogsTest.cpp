@@ -428,7 +428,7 @@ TEST_F(CausalDialogs, StateDataFiles)
 
     // With the editor there, it opens on the file; a name holding a folder is refused.
     std::vector<std::string> edited;
-    EntryDialogCodeHooks.EditDataFile.Register([&](const std::string &path) { edited.push_back(path); });
+    EntryDialogCodeHooks.EditDataFile.Replace([&](const std::string &path) { edited.push_back(path); });
     TCausalStateDetailsDlg dialog;
     dialog.Init(*doc, id);
     dialog.EditWriteFileBtnClick();
@@ -450,7 +450,7 @@ TEST_F(CausalDialogs, StateDataFiles)
 
     // With the report tools' "File Name" dialog registered, that dialog asks for the new name.
     std::vector<std::string> captions;
-    EntryDialogCodeHooks.AskDataFileName.Register([&](const std::string &caption, std::string &name) {
+    EntryDialogCodeHooks.AskDataFileName.Replace([&](const std::string &caption, std::string &name) {
         captions.push_back(caption + ":" + name);
         name = "Flows";
         return true;
@@ -487,7 +487,7 @@ TEST_F(CausalDialogs, FlowCompositionIsSavedThroughTheWindow)
 TEST_F(CausalDialogs, FlowPickerInsertsTheChosenNameAtTheCaret)
 {
     const std::int32_t id = entry("Orders", "FLOW", "Customer + Item");
-    DictionaryWindowHooks.ShowEntriesDialog.Register([](TDataDoc &, const std::string *, std::string &chosen) {
+    DictionaryWindowHooks.ShowEntriesDialog.Replace([](TDataDoc &, const std::string *, std::string &chosen) {
         chosen = "Date";
         return true;
     });

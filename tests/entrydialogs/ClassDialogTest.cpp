@@ -310,7 +310,7 @@ TEST_F(ClassDialogTest, NotesStartFromTheNotesTemplateAndPasteTemplateReplacesTh
     add("A", entrykind::Class);
     TEditClassDlog &d = open("A");
     EXPECT_EQ(d.Memo->toPlainText(), "Purpose:\nOwner:");
-    DictionaryCommandHooks.SelectTemplate.Register([](TDictDoc &, int &number) {
+    DictionaryCommandHooks.SelectTemplate.Replace([](TDictDoc &, int &number) {
         number = 3;
         return true;
     });

@@ -36,7 +36,7 @@ protected:
         ResetAllHooks();
         ResetDictionaryCommandHooks();
         DiagramLinkHooks() = DiagramLinkServices{};
-        RuntimeDictionaryServices::Register({});
+        RuntimeDictionaryServices::Replace({});
     }
 
     TDDEntry *entry(const std::string &name, const char *kind)

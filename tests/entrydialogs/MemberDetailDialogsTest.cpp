@@ -65,7 +65,7 @@ protected:
         ResetDocumentSlots();
         ResetDictionaryCommandHooks();
         ResetAllHooks();
-        RuntimeDictionaryServices::Register({});
+        RuntimeDictionaryServices::Replace({});
         DiagramLinkHooks() = DiagramLinkServices{};
         CurrentLanguage = savedLanguage;
         SetPreviousNextSaveOption(true);
@@ -644,7 +644,7 @@ TEST_F(MemberDialogs, PasteTemplateReplacesTheMemoOrTheSelection)
     TDDEntry *p = entry("Account$owner", "PROPERTY");
     doc->SetTextTemplate(3, "t", "TEMPLATE");
     ASSERT_EQ(CurrentDictionary(), doc.get());
-    DictionaryCommandHooks.SelectTemplate.Register([](TDictDoc &, int &number) {
+    DictionaryCommandHooks.SelectTemplate.Replace([](TDictDoc &, int &number) {
         number = 3;
         return true;
     });

@@ -68,7 +68,7 @@ protected:
         ResetDocumentSlots();
         ResetDictionaryCommandHooks();
         ResetAllHooks();
-        RuntimeDictionaryServices::Register({});
+        RuntimeDictionaryServices::Replace({});
         DiagramLinkHooks() = DiagramLinkServices{};
         CurrentLanguage = savedLanguage;
     }

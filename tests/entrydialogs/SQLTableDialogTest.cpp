@@ -416,7 +416,7 @@ TEST_F(SQLTableDialogTest, PasteTemplateOnTheTablePageGoesIntoTheCodeBox)
 {
     orders();
     doc->SetTextTemplate(5, "Storage", "TABLESPACE T1");
-    DictionaryCommandHooks.SelectTemplate.Register([](TDictDoc &, int &number) {
+    DictionaryCommandHooks.SelectTemplate.Replace([](TDictDoc &, int &number) {
         number = 5;
         return true;
     });

@@ -376,13 +376,13 @@ TEST(ImageLibrary, ExportWritesTheSelectedPictureAndTheClipboardCarriesItBothWay
     PictureServices &services = RuntimePictureServices();
     const PictureServices saved = services;
     const std::string path = (dir.path() + QStringLiteral("/ImageFile.bmp")).toStdString();
-    services.exportChoice = nullptr;
-    services.storeExportChoice = nullptr;
-    services.askExportPicture = [&](PictureExportChoice &choice) {
+    services.exportChoice.Unregister();
+    services.storeExportChoice.Unregister();
+    services.askExportPicture.Replace([&](PictureExportChoice &choice) {
         choice.path = path;
         choice.format = 1;
         return true;
-    };
+    });
     dlg.ExportBtnClick();
     services = saved;
     const QImage written(QString::fromStdString(path));

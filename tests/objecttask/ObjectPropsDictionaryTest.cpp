@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(dictionary->InitDocRef());
         ASSERT_EQ(CurrentDictionary(), dictionary.get());
         // The name boxes of "Data" list the current dictionary's entries of a kind.
-        DiagramEditHooks().EntryNamesOfKinds.Register([](std::int32_t mask) {
+        DiagramEditHooks().EntryNamesOfKinds.Replace([](std::int32_t mask) {
             const TDataDoc *current = CurrentDictionary();
             return current ? EntryNamesOfKinds(*current, static_cast<std::uint32_t>(mask)) : std::vector<std::string>();
         });
@@ -152,7 +152,7 @@ TEST_F(ObjectPropsDictionaryTest, DetailsOpensTheOperationsEntryAndIsOnlyThereWi
     entry("Account", entrykind::Class, "Account.Deposit\r#");
     entry("Account.Deposit", entrykind::Operation, "");
     std::vector<std::string> shown;
-    DictionaryCommandHooks.ShowDetailDialog.Register([&shown](TDataDoc &, const DetailDialogRequest &request) {
+    DictionaryCommandHooks.ShowDetailDialog.Replace([&shown](TDataDoc &, const DetailDialogRequest &request) {
         shown.push_back(request.EntryName);
         return DetailDialogResult{};
     });
@@ -184,12 +184,11 @@ TEST_F(ObjectPropsDictionaryTest, AnOperationPickedInTheDictionaryMustBeAnOperat
     makeListed(ObjectView::Standard);
     entry("Account", entrykind::Class, "");
     std::string preselected, answer;
-    DictionaryWindowHooks.ShowEntriesDialog.Register(
-        [&](TDataDoc &, const std::string *preselect, std::string &chosen) {
-            preselected = preselect ? *preselect : std::string();
-            chosen = answer;
-            return true;
-        });
+    DictionaryWindowHooks.ShowEntriesDialog.Replace([&](TDataDoc &, const std::string *preselect, std::string &chosen) {
+        preselected = preselect ? *preselect : std::string();
+        chosen = answer;
+        return true;
+    });
     TObj *object = addObject("Account", {200, 200});
     struct Case {
         const char *chosen;

@@ -422,7 +422,7 @@ TEST_F(ObjectPropsTest, CoupleKeepsItsSequenceWhenItsRenameIsCancelledOrRefused)
     Interactive = true;
     RuntimeOptionQueries notify = SetRuntimeOptionQueries({});
     RuntimeOptionQueries withNotice = notify;
-    withNotice.notifySameNameCompatibleTypes = [] { return true; };
+    withNotice.notifySameNameCompatibleTypes.Replace([] { return true; });
     SetRuntimeOptionQueries(withNotice);
 
     TObj *from = addObject("Teller", {100, 200});
@@ -485,7 +485,7 @@ TEST_F(ObjectPropsTest, EachFormTellsOfNamesInUseAsItsViewSays)
 {
     RuntimeOptionQueries previous = SetRuntimeOptionQueries({});
     RuntimeOptionQueries withNotice = previous;
-    withNotice.notifySameNameCompatibleTypes = [] { return true; };
+    withNotice.notifySameNameCompatibleTypes.Replace([] { return true; });
     SetRuntimeOptionQueries(withNotice);
     std::string duplicate, compatible;
     GetMessageText(8, duplicate);

@@ -192,7 +192,7 @@ TEST_F(DiagramBalanceTest, ControlBarGroupsAreComparedWithTheirSpecification)
         join(*doc, first, process, "Stop")->fDataControl = true;
         ReportsStateModelHooks.ReadControlSpecification.Unregister();
         if (c.states) {
-            ReportsStateModelHooks.ReadControlSpecification.Register(
+            ReportsStateModelHooks.ReadControlSpecification.Replace(
                 [](TMultiDoc &, std::int16_t, std::int16_t, ControlSpecification &spec) {
                     spec.label = " Controller";
                     spec.events = {"Start"};

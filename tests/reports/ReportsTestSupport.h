@@ -91,7 +91,7 @@ protected:
     void useDictionary(std::map<std::string, std::vector<std::string>> entries)
     {
         compositions = std::move(entries);
-        apptest::Dictionary.EntryMakeupOf.Register([this](TDocument &, const std::string &name) {
+        apptest::Dictionary.EntryMakeupOf.Replace([this](TDocument &, const std::string &name) {
             EntryMakeup makeup;
             if (const auto found = compositions.find(name); found != compositions.end()) {
                 makeup.kind = EntryMakeup::Kind::Entry;

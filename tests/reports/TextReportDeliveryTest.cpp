@@ -59,7 +59,7 @@ protected:
     void fixedReportFile(const std::string &file)
     {
         RuntimeOptionQueries queries;
-        queries.listImportFilePath = [file] { return file; };
+        queries.listImportFilePath.Replace([file] { return file; });
         SetRuntimeOptionQueries(queries);
     }
     static std::string fileText(const std::string &file)

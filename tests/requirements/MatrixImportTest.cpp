@@ -209,7 +209,7 @@ TEST_F(MatrixImport, TheReportButtonRunsAMatrixScriptAndRestoresTheOptions)
     EXPECT_EQ(MatrixReportScripts(scripts), (std::vector<std::string>{"alpha", "Summary"}));
 
     std::vector<AppOptionsRecType> runs;
-    RegisterToolScriptRunFactory([&] { return std::make_unique<RecordingRun>(runs, scripts); });
+    ToolScriptHooks.MakeToolScriptRun.Replace([&] { return std::make_unique<RecordingRun>(runs, scripts); });
     TMatrixForm form;
     form.Init(doc);
     Options().CustomHTMLBrowser = false;
@@ -254,7 +254,7 @@ TEST_F(MatrixImport, TheReportButtonRunsAMatrixScriptAndRestoresTheOptions)
     EXPECT_NE(messages().find("different than that used to generate the requirement matrix"), std::string::npos)
         << messages();
     EXPECT_EQ(runs.size(), 1u);
-    RegisterToolScriptRunFactory({});
+    ToolScriptHooks.MakeToolScriptRun.Unregister();
 }
 
 // Print writes the heading lines and one line per shown field; an empty matrix prints the headings.

@@ -487,7 +487,7 @@ TEST_F(RqtDocument, VerifyRequirementsAsksTheRangeThroughTheSharedDialog)
     DictionaryCommandHooks.ShowVerifyRqtDialog.Unregister();
     EXPECT_FALSE(doc->EntryApi()->ShowVerifyRqtDialog()) << "without the dialog it says it is not available";
     TDictDoc *asked = nullptr;
-    DictionaryCommandHooks.ShowVerifyRqtDialog.Register([&](TDictDoc &document) {
+    DictionaryCommandHooks.ShowVerifyRqtDialog.Replace([&](TDictDoc &document) {
         asked = &document;
         return true;
     });

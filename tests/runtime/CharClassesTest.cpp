@@ -105,12 +105,12 @@ protected:
     void SetUp() override
     {
         RuntimeOptionQueries q;
-        q.tabs = [] {
+        q.tabs.Replace([] {
             TabStops stops{};
             for (std::size_t i = 0; i < stops.size(); ++i)
                 stops[i] = std::int16_t(4 * (i + 1));
             return stops;
-        };
+        });
         SetRuntimeOptionQueries(q);
     }
     void TearDown() override { SetRuntimeOptionQueries({}); }
@@ -156,7 +156,7 @@ TEST_F(IndentTest, ShiftAndRebuild)
 TEST_F(IndentTest, StopsThatDoNotRiseAddNoTabs)
 {
     RuntimeOptionQueries q;
-    q.tabs = [] { return TabStops{}; }; // every stop field held a stray character
+    q.tabs.Replace([] { return TabStops{}; }); // every stop field held a stray character
     SetRuntimeOptionQueries(q);
     int blanks = -1;
     EXPECT_EQ(IndentText(3, blanks), "   ");

@@ -230,7 +230,7 @@ TEST(CodeTables, SmallHelpers)
 
 class NamespaceComboTest : public ::testing::Test {
 protected:
-    void TearDown() override { RuntimeDictionaryServices::Register({}); }
+    void TearDown() override { RuntimeDictionaryServices::Replace({}); }
 };
 
 TEST_F(NamespaceComboTest, WithoutDictionaryTheComboIsSimple)
@@ -247,10 +247,10 @@ TEST_F(NamespaceComboTest, NamespacesAreAddedAndSorted)
     auto *fake = reinterpret_cast<TDataDoc *>(0x1);
     bool caseSensitive = false;
     RuntimeDictionaryServices::Hooks hooks;
-    hooks.currentDictionary = [&] { return fake; };
-    hooks.namespaceNames = [](TDataDoc *) { return std::vector<std::string>{"Sales", "Core", "apps"}; };
-    hooks.caseSensitive = [&](TDataDoc *) { return caseSensitive; };
-    RuntimeDictionaryServices::Register(hooks);
+    hooks.currentDictionary.Replace([&] { return fake; });
+    hooks.namespaceNames.Replace([](TDataDoc *) { return std::vector<std::string>{"Sales", "Core", "apps"}; });
+    hooks.caseSensitive.Replace([&](TDataDoc *) { return caseSensitive; });
+    RuntimeDictionaryServices::Replace(hooks);
 
     QComboBox combo;
     FillNamespaceCombo(&combo, "Sales");

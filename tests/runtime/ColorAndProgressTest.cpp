@@ -66,7 +66,7 @@ public:
 
 TEST(SwatchTest, PickingStoresThePaletteColourAndAlwaysMarksTheDocument)
 {
-    RuntimeDialogServices().paletteColor = [](int i) -> SystemColor { return i == 2 ? 0x000060 : 0xFFFFFF; };
+    RuntimeDialogServices().paletteColor.Replace([](int i) -> SystemColor { return i == 2 ? 0x000060 : 0xFFFFFF; });
     Doc doc;
     doc.colors[5] = RGBColor{0xFF00, 0, 0};
     QLabel swatch;

@@ -23,7 +23,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         RuntimeOptionQueries q;
         const std::string folder = platform::toCp1252(dir.path());
-        q.documentTemplatesPath = [folder] { return folder; };
+        q.documentTemplatesPath.Replace([folder] { return folder; });
         previous = SetRuntimeOptionQueries(q);
     }
     void TearDown() override { SetRuntimeOptionQueries(previous); }

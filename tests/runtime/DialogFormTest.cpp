@@ -52,9 +52,9 @@ protected:
         ResetRuntimeDialogOptions();
         RuntimeDialogOptions().present = true;
         RuntimeDialogServices() = DialogServices{};
-        RuntimeDialogServices().runDialogTool = [this](DialogToolKind k, int t, QWidget *d) {
+        RuntimeDialogServices().runDialogTool.Replace([this](DialogToolKind k, int t, QWidget *d) {
             runs.push_back({k, t, d});
-        };
+        });
         CurrentToolDialog = nullptr;
     }
     void TearDown() override

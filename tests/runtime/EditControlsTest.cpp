@@ -34,7 +34,7 @@ protected:
         RuntimeDialogOptions().present = true;
         RuntimeDialogServices() = DialogServices{};
         RuntimeOptionQueries queries;
-        queries.tabs = [] { return everyFour(); };
+        queries.tabs.Replace([] { return everyFour(); });
         SetRuntimeOptionQueries(queries);
     }
     void TearDown() override
@@ -208,12 +208,12 @@ TEST_F(EditControlsTest, EditCommandsCommitAndKeepTheUndoCaption)
     int commits = 0;
     int drops = 0;
     DialogServices &s = RuntimeDialogServices();
-    s.commitLastCommand = [&] { ++commits; };
-    s.dropPrivateClipboard = [&] { ++drops; };
-    s.undoCaption = [&] { return caption; };
-    s.setUndoCaption = [&](const QString &c) { caption = c; };
+    s.commitLastCommand.Replace([&] { ++commits; });
+    s.dropPrivateClipboard.Replace([&] { ++drops; });
+    s.undoCaption.Replace([&] { return caption; });
+    s.setUndoCaption.Replace([&](const QString &c) { caption = c; });
     QTextEdit shown;
-    s.clipboardWindowEdit = [&] { return &shown; };
+    s.clipboardWindowEdit.Replace([&] { return &shown; });
 
     QLineEdit edit;
     edit.setText("abc");

@@ -109,8 +109,8 @@ TEST(ExportPictureDialog, RegisteredDialogAnswersExportPicture)
     RegisterExportPictureDialog();
     PictureServices &services = RuntimePictureServices();
     PictureExportChoice stored{dir.filePath(QStringLiteral("first.gif")).toStdString(), 2};
-    services.exportChoice = [&] { return stored; };
-    services.storeExportChoice = [&](const PictureExportChoice &c) { stored = c; };
+    services.exportChoice.Replace([&] { return stored; });
+    services.storeExportChoice.Replace([&](const PictureExportChoice &c) { stored = c; });
     std::vector<std::string> boxes;
     const MessageBoxHandler keptBoxes = SetMessageBoxHandler([&](const BoxRequest &r) {
         boxes.push_back(r.text);

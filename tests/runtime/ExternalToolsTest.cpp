@@ -273,15 +273,16 @@ protected:
     };
     void SetUp() override
     {
-        RegisterInsideEditorOpener([this](InsideEditorKind kind, const std::string &file, bool readOnly) {
-            opened.push_back({kind, file, readOnly});
-        });
-        SetExternalEditorOptionsSource([this] { return options; });
+        ExternalToolHooks.OpenInsideEditor.Replace(
+            [this](InsideEditorKind kind, const std::string &file, bool readOnly) {
+                opened.push_back({kind, file, readOnly});
+            });
+        ExternalToolHooks.EditorOptions.Replace([this] { return options; });
     }
     void TearDown() override
     {
-        RegisterInsideEditorOpener({});
-        SetExternalEditorOptionsSource({});
+        ExternalToolHooks.OpenInsideEditor.Unregister();
+        ExternalToolHooks.EditorOptions.Unregister();
     }
     ExternalEditorOptions options;
     std::vector<Opened> opened;
@@ -321,7 +322,7 @@ TEST_F(EditorRouting, CustomEditorTakesAnyFileAndWarnsAboutReadOnly)
 
 TEST_F(EditorRouting, NoWindowOfTheKindIsReportedNotSilentlyIgnored)
 {
-    RegisterInsideEditorOpener({});
+    ExternalToolHooks.OpenInsideEditor.Unregister();
     OpenCodeFile("main.cpp", false);
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_NE(recorder.boxes[0].text.find("Code windows"), std::string::npos);

@@ -406,7 +406,7 @@ TEST_F(PickerTest, ListImportFileFromTheOptionNeverAsks)
         std::string path;
     } source;
     RuntimeOptionQueries queries;
-    queries.listImportFilePath = [&source] { return source.path; };
+    queries.listImportFilePath.Replace([&source] { return source.path; });
     SetRuntimeOptionQueries(queries);
     source.path = (dir.path() + "/gone.txt").toStdString();
     EXPECT_FALSE(GetListImportFile(true, reply));
@@ -466,9 +466,9 @@ TEST_F(PickerTest, FileNameAndCodeDocumentDialogsAnswer)
     OnNextModal([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
     EXPECT_EQ(AskFileName("Proposed.txt"), "");
 
-    RuntimeDialogServices().openCodeDocuments = [] {
+    RuntimeDialogServices().openCodeDocuments.Replace([] {
         return std::vector<std::string>{"/a/x.cpp", "/b/y.cpp", "/c/x.cpp"};
-    };
+    });
     OnNextModal([](QWidget *w) {
         auto *dlg = qobject_cast<TSelectCodeFileDlg *>(w);
         ASSERT_NE(dlg, nullptr);

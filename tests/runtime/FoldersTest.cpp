@@ -24,9 +24,9 @@ protected:
     {
         SetProgramFilePath(QStringLiteral("/Apps/Quorvane/Quorvane"));
         RuntimeOptionQueries q;
-        q.customFolder = [this] { return options.custom; };
-        q.documentTemplatesPath = [this] { return options.templates; };
-        q.openToProjectFolder = [this] { return options.toProject; };
+        q.customFolder.Replace([this] { return options.custom; });
+        q.documentTemplatesPath.Replace([this] { return options.templates; });
+        q.openToProjectFolder.Replace([this] { return options.toProject; });
         previousQueries = SetRuntimeOptionQueries(q);
     }
     void TearDown() override

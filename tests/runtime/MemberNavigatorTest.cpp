@@ -16,18 +16,19 @@ protected:
     void SetUp() override
     {
         RuntimeDictionaryServices::Hooks hooks;
-        hooks.findEntryID = [this](TDataDoc *, const std::string &name) {
+        hooks.findEntryID.Replace([this](TDataDoc *, const std::string &name) {
             auto it = ids.find(name);
             return it == ids.end() ? 0 : it->second;
-        };
-        hooks.entryName = [this](TDataDoc *, std::int32_t id) {
+        });
+        hooks.entryName.Replace([this](TDataDoc *, std::int32_t id) {
             for (const auto &[name, entry] : ids)
                 if (entry == id)
                     return name;
             return std::string();
-        };
-        hooks.entryComposition = [this](TDataDoc *, std::int32_t id) { return id == 10 ? composition : CharBlock(); };
-        hooks.parseAttributeNames = [this](TDataDoc *, const CharBlock &text, int first, int second) {
+        });
+        hooks.entryComposition.Replace(
+            [this](TDataDoc *, std::int32_t id) { return id == 10 ? composition : CharBlock(); });
+        hooks.parseAttributeNames.Replace([this](TDataDoc *, const CharBlock &text, int first, int second) {
             EXPECT_EQ(first, 0);
             EXPECT_EQ(second, 1);
             RuntimeDictionaryServices::NameList names;
@@ -40,12 +41,12 @@ protected:
                 start = end + 1;
             }
             return names;
-        };
-        RuntimeDictionaryServices::Register(hooks);
+        });
+        RuntimeDictionaryServices::Replace(hooks);
         SetRuntimeOptionQueries({});
         SetPreviousNextSaveOption(false);
     }
-    void TearDown() override { RuntimeDictionaryServices::Register({}); }
+    void TearDown() override { RuntimeDictionaryServices::Replace({}); }
 
     TDataDoc *dictionary = reinterpret_cast<TDataDoc *>(0x1);
     std::map<std::string, std::int32_t> ids{{"Shape", 10}, {"Shape.A", 11}, {"Shape.B", 12}, {"Shape.C", 13}};
@@ -115,7 +116,7 @@ TEST_F(MemberNavigatorTest, NoClassOrNoDictionaryGivesAnEmptyList)
     // A member kind without a parser registered, and no dictionary services at all.
     navigator.LoadMembers(dictionary, 12, TMemberPreviousNext::kOperations);
     EXPECT_EQ(navigator.fCount, 0);
-    RuntimeDictionaryServices::Register({});
+    RuntimeDictionaryServices::Replace({});
     navigator.LoadMembers(dictionary, 12, TMemberPreviousNext::kAttributes);
     EXPECT_EQ(navigator.fCount, 0);
     EXPECT_EQ(navigator.CurrentMember(), 0);
@@ -126,11 +127,11 @@ TEST_F(MemberNavigatorTest, OperationsListedByTheirOwnNameAreTheClasssMembers)
     // A Definition may name an operation alone or with its class; both are entries "Shape.<name>".
     // An entry "Open" of its own (a data element, another kind) is not Shape's member.
     ids.insert({{"Shape.Open", 21}, {"Shape.Close", 22}, {"Shape.Draw", 23}, {"Open", 30}});
-    RuntimeDictionaryServices::Hooks hooks = RuntimeDictionaryServices::Register({});
-    hooks.entryDefinition = [](TDataDoc *, std::int32_t id) {
+    RuntimeDictionaryServices::Hooks hooks = RuntimeDictionaryServices::Replace({});
+    hooks.entryDefinition.Replace([](TDataDoc *, std::int32_t id) {
         return id == 10 ? CharBlock("Open(a, b)\rShape.Close\rDraw\r#") : CharBlock();
-    };
-    hooks.parseOperationNames = [](TDataDoc *, const CharBlock &text, int keepQualifiers) {
+    });
+    hooks.parseOperationNames.Replace([](TDataDoc *, const CharBlock &text, int keepQualifiers) {
         EXPECT_EQ(keepQualifiers, 1);
         RuntimeDictionaryServices::NameList names;
         std::size_t start = 0;
@@ -141,8 +142,8 @@ TEST_F(MemberNavigatorTest, OperationsListedByTheirOwnNameAreTheClasssMembers)
             start = end + 1;
         }
         return names;
-    };
-    RuntimeDictionaryServices::Register(hooks);
+    });
+    RuntimeDictionaryServices::Replace(hooks);
 
     TMemberPreviousNext navigator;
     navigator.LoadMembers(dictionary, 23, TMemberPreviousNext::kOperations);

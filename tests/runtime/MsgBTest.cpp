@@ -156,7 +156,7 @@ TEST_F(MsgBTest, NameNoticesKeepTheCallersWord)
     EXPECT_EQ(boxes.count(), 1u);
 
     RuntimeOptionQueries q;
-    q.notifySameNameCompatibleTypes = [] { return true; };
+    q.notifySameNameCompatibleTypes.Replace([] { return true; });
     SetRuntimeOptionQueries(q);
     ShowCompatibleNameNotice();
     ASSERT_EQ(boxes.count(), 2u);

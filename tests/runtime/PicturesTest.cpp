@@ -100,23 +100,23 @@ TEST(Pictures, ChartsAndModelsWithoutTheirSourcesGiveTextPictures)
     EXPECT_TRUE(isTextPicture(GetDiagramPicture(chartPath, "Level 1"), "Model Not Available"));
 
     std::vector<std::string> dataFileNames;
-    services.simulationFolder = [&] { return dir.path().toStdString(); };
-    services.readDataFile = [&](const std::string &path, DataFileLists &lists) {
+    services.simulationFolder.Replace([&] { return dir.path().toStdString(); });
+    services.readDataFile.Replace([&](const std::string &path, DataFileLists &lists) {
         if (path == chartPath)
             lists.names = {"Title", "DataFile"},
             lists.values = {"Sales", dataFileNames.empty() ? "" : dataFileNames[0]};
         return true;
-    };
-    services.drawChart = [](const DataFileLists &, const DataFileLists &) { return CreateSizedBitmap(7, 5); };
+    });
+    services.drawChart.Replace([](const DataFileLists &, const DataFileLists &) { return CreateSizedBitmap(7, 5); });
     EXPECT_TRUE(isTextPicture(LoadChartPicture(chartPath), "Incomplete Chart")) << "empty DataFile";
     dataFileNames = {"other.data"};
     EXPECT_TRUE(isTextPicture(LoadChartPicture(chartPath), "Incomplete Chart")) << "missing data file";
     dataFileNames = {"sales.data"};
     EXPECT_EQ(LoadChartPicture(chartPath)->image().size(), QSize(7, 5));
 
-    services.diagramPicture = [](const std::string &, const std::string &name) {
+    services.diagramPicture.Replace([](const std::string &, const std::string &name) {
         return name == "Level 1" ? CreateSizedBitmap(3, 4) : nullptr;
-    };
+    });
     EXPECT_EQ(GetDiagramPicture(chartPath, "Level 1")->image().size(), QSize(3, 4));
     EXPECT_TRUE(isTextPicture(GetDiagramPicture(chartPath, "Level 9"), "Model Not Available"));
     EXPECT_TRUE(
@@ -153,12 +153,12 @@ TEST(Pictures, ExportChecksTheExtensionKeepsTheChoiceAndAsksBeforeReplacing)
     PictureExportChoice stored{"", 1};
     PictureExportChoice answer;
     bool ok = true;
-    services.exportChoice = [&] { return stored; };
-    services.storeExportChoice = [&](const PictureExportChoice &c) { stored = c; };
-    services.askExportPicture = [&](PictureExportChoice &c) {
+    services.exportChoice.Replace([&] { return stored; });
+    services.storeExportChoice.Replace([&](const PictureExportChoice &c) { stored = c; });
+    services.askExportPicture.Replace([&](PictureExportChoice &c) {
         c = answer;
         return ok;
-    };
+    });
     const std::string jpeg = dir.filePath("photo.jpeg").toStdString();
     const std::string jpg = dir.filePath("photo.JPG").toStdString();
 

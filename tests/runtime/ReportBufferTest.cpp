@@ -90,8 +90,8 @@ TEST(ListReport, SavesToTheOptionFileOrTheChosenOne)
     QTemporaryDir tmp;
     ListFileOption option;
     RuntimeOptionQueries q;
-    q.listImportFilePath = [&option] { return option.file; };
-    q.listFieldSectionFormat = [&option] { return option.format; };
+    q.listImportFilePath.Replace([&option] { return option.file; });
+    q.listFieldSectionFormat.Replace([&option] { return option.format; });
     const RuntimeOptionQueries previousQueries = SetRuntimeOptionQueries(q);
     ResetMessageGlobals();
     std::vector<BoxRequest> asked;

@@ -126,7 +126,7 @@ TEST(ShortStrings, NamespaceAndDotPrefixes)
 
     EXPECT_EQ(DisplayNameOf("Model:Customer"), "Customer");
     RuntimeOptionQueries q;
-    q.stripNamespaceOnDisplayName = [] { return false; };
+    q.stripNamespaceOnDisplayName.Replace([] { return false; });
     SetRuntimeOptionQueries(q);
     EXPECT_EQ(DisplayNameOf("Model:Customer"), "Model:Customer");
     SetRuntimeOptionQueries({});

@@ -26,20 +26,20 @@ protected:
     void SetUp() override
     {
         RuntimeOptionQueries hooks;
-        hooks.userName = [this] { return options.Name; };
-        hooks.cleanText = [this] { return options.CleanText; };
-        hooks.specialSymbols = [this] { return options.SpecialSymbols; };
-        hooks.replacements = [this] { return options.Replacements; };
-        hooks.useDocumentTemplates = [this] { return options.UseDocumentTemplates; };
-        hooks.documentTemplatesPath = [this] { return options.DocumentTemplatesPath; };
-        hooks.projectFolderPath = [this] { return options.ProjectFolderPath; };
-        hooks.expandFolderMacros = [](const std::string &folder) {
+        hooks.userName.Replace([this] { return options.Name; });
+        hooks.cleanText.Replace([this] { return options.CleanText; });
+        hooks.specialSymbols.Replace([this] { return options.SpecialSymbols; });
+        hooks.replacements.Replace([this] { return options.Replacements; });
+        hooks.useDocumentTemplates.Replace([this] { return options.UseDocumentTemplates; });
+        hooks.documentTemplatesPath.Replace([this] { return options.DocumentTemplatesPath; });
+        hooks.projectFolderPath.Replace([this] { return options.ProjectFolderPath; });
+        hooks.expandFolderMacros.Replace([](const std::string &folder) {
             std::string expanded = folder;
             const std::size_t p = expanded.find("$TMP");
             if (p != std::string::npos)
                 expanded.replace(p, 4, platform::toCp1252(QDir::tempPath()));
             return expanded;
-        };
+        });
         SetRuntimeOptionQueries(hooks);
         LastError = 0;
     }
@@ -268,10 +268,10 @@ TEST_F(HeaderTemplateTest, CancelledNameChangesNothing)
 {
     HeaderTemplateUi ui;
     std::string seenLabel;
-    ui.askFileName = [&](const std::string &label, std::string &) {
+    ui.askFileName.Replace([&](const std::string &label, std::string &) {
         seenLabel = label;
         return false;
-    };
+    });
     SetHeaderTemplateUi(ui);
     std::string fileName, caption = "New";
     bool inUse = false;
@@ -286,15 +286,15 @@ TEST_F(HeaderTemplateTest, CreateThenEdit)
 {
     HeaderTemplateUi ui;
     std::string proposed, caption;
-    ui.askFileName = [&](const std::string &, std::string &name) {
+    ui.askFileName.Replace([&](const std::string &, std::string &name) {
         proposed = name;
         return true;
-    };
-    ui.editText = [&](const std::string &c, CharBlock &text) {
+    });
+    ui.editText.Replace([&](const std::string &c, CharBlock &text) {
         caption = c;
         text += "// extra\r";
         return true;
-    };
+    });
     SetHeaderTemplateUi(ui);
     std::string fileName, button = "New";
     bool inUse = false;
@@ -311,10 +311,10 @@ TEST_F(HeaderTemplateTest, CreateThenEdit)
     EXPECT_EQ(fileText("FunctionHeader.txt"), crlf);
 
     // Editing an existing template: Cancel leaves the file as it is.
-    ui.editText = [](const std::string &, CharBlock &text) {
+    ui.editText.Replace([](const std::string &, CharBlock &text) {
         text = "changed";
         return false;
-    };
+    });
     SetHeaderTemplateUi(ui);
     EditHeaderTemplate(fileName, inUse, button, true);
     EXPECT_EQ(fileText("FunctionHeader.txt"), crlf);
@@ -333,15 +333,15 @@ TEST_F(HeaderTemplateTest, DocumentTemplatesFolderAndReplaceQuestion)
     }
     std::string label, asked;
     HeaderTemplateUi ui;
-    ui.askFileName = [&](const std::string &l, std::string &) {
+    ui.askFileName.Replace([&](const std::string &l, std::string &) {
         label = l;
         return true;
-    };
+    });
     CharBlock edited;
-    ui.editText = [&](const std::string &, CharBlock &text) {
+    ui.editText.Replace([&](const std::string &, CharBlock &text) {
         edited = text;
         return false;
-    };
+    });
     SetHeaderTemplateUi(ui);
     SetMessageBoxHandler([&](const BoxRequest &request) {
         asked = request.text;
@@ -467,7 +467,7 @@ TEST(TextMacrosLinear, GivesTheTextsOfTheSearchAgainExpansion)
     for (const std::string &user : {std::string(), std::string("Ann"), std::string("%"), std::string("%%USER")}) {
         SCOPED_TRACE("user name \"" + user + "\"");
         RuntimeOptionQueries queries;
-        queries.userName = [&user] { return user; };
+        queries.userName.Replace([&user] { return user; });
         const RuntimeOptionQueries previous = SetRuntimeOptionQueries(queries);
         std::mt19937 random(20);
         for (int round = 0; round < 4000; ++round) {

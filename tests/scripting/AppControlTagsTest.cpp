@@ -82,7 +82,7 @@ protected:
         SetAppAutomationHost({});
         SetCurrentToolDialog(nullptr);
         DialogToolTimer = savedTimer;
-        RegisterTimerDrivenMethodRunner(nullptr);
+        ToolScriptHooks.RunTimerDrivenMethod.Unregister();
         ClearNamedValues();
         ScriptRunTest::TearDown();
     }

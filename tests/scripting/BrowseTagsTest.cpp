@@ -58,17 +58,17 @@ public:
         document.CurrentLevel = 1;
         ScreenBrowseServices &h = ScreenBrowseHooks;
         saved = h;
-        h.ActiveBrowseDocument.Register([this] { return &document; });
-        h.CurrentBrowseScreen.Register([this] { return current; });
-        h.ShowBrowseScreen.Register([this](std::int16_t screen) { current = screen; });
-        h.PushScreenHistory.Register([this] { history.push_back(current); });
-        h.PopScreenHistory.Register([this] {
+        h.ActiveBrowseDocument.Replace([this] { return &document; });
+        h.CurrentBrowseScreen.Replace([this] { return current; });
+        h.ShowBrowseScreen.Replace([this](std::int16_t screen) { current = screen; });
+        h.PushScreenHistory.Replace([this] { history.push_back(current); });
+        h.PopScreenHistory.Replace([this] {
             const std::int16_t top = history.empty() ? current : history.back();
             if (history.size() > 1)
                 history.pop_back();
             return top;
         });
-        h.RefreshBrowseScreen.Register([this](const BrowseVariableLookup &lookup) {
+        h.RefreshBrowseScreen.Replace([this](const BrowseVariableLookup &lookup) {
             for (auto &[name, object] : objects) {
                 std::string value;
                 if (lookup(name + ".Visible", value))
@@ -80,14 +80,14 @@ public:
             }
             return true;
         });
-        h.FindBrowseOrganizer.Register([this](const std::string &name, ScreenBrowseOrganizer &organizer) {
+        h.FindBrowseOrganizer.Replace([this](const std::string &name, ScreenBrowseOrganizer &organizer) {
             const auto found = organizers.find(name);
             if (found == organizers.end())
                 return false;
             organizer = found->second;
             return true;
         });
-        h.BrowseMediaHost.Register([this] { return &host; });
+        h.BrowseMediaHost.Replace([this] { return &host; });
     }
     ~FakeBrowseScreen()
     {

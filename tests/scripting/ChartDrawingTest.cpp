@@ -520,14 +520,14 @@ TEST(ChartPictures, ChartFilesArePicturedByTheChartOnceRegistered)
     PictureServices &services = RuntimePictureServices();
     const PictureServices kept = services;
     RegisterChartPictures();
-    EXPECT_TRUE(services.drawChart);
+    EXPECT_TRUE(services.drawChart.Available());
     QTemporaryDir dir;
-    services.simulationFolder = [&dir] { return dir.path().toStdString(); };
-    services.readDataFile = [](const std::string &path, DataFileLists &lists) {
+    services.simulationFolder.Replace([&dir] { return dir.path().toStdString(); });
+    services.readDataFile.Replace([](const std::string &path, DataFileLists &lists) {
         lists = {};
         ReadDataFile(path, lists.names, lists.values, lists.types);
         return !lists.names.empty();
-    };
+    });
     ChartDefinition d;
     d.chartType = "Line";
     d.chartSize = "Landscape";

@@ -113,7 +113,7 @@ TEST_F(CustomData, QueuedMethodsRunAsNestedScriptsOfTheirRun)
     EXPECT_NE(boxes[0].text.find("Undefined or Empty Custom Data Reference"), std::string::npos);
     EXPECT_EQ(interpreter.Output(), "<2>");
     interpreter.EndRun();
-    RegisterTimerDrivenMethodRunner(nullptr);
+    ToolScriptHooks.RunTimerDrivenMethod.Unregister();
 }
 
 } // namespace customdatatest

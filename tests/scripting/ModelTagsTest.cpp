@@ -521,7 +521,7 @@ TEST_F(ModelTagsTest, StateTablesAreWalkedByTheirNamesAndTheirKindsComeThroughTh
                                "%%BEGINEACHTABLEBYTITLE[%%IMAGENAME:%%IMAGETYPE]%%ENDEACH%%ENDEACH";
     // Until the state models answer, a table's kind is empty.
     EXPECT_EQ(runWith(script, {"UseSTD"}).output, "[State Model][Actions:][Events:]");
-    ScriptModelHooks.StateTableKind.Register(
+    ScriptModelHooks.StateTableKind.Replace(
         [](TMultiDoc &, std::int16_t table) -> std::int16_t { return table == 1 ? 5 : 9; });
     EXPECT_EQ(runWith(script, {"UseSTD"}).output, "[State Model][Actions:Unknown Table Type][Events:Event List]");
 }

@@ -197,7 +197,7 @@ TEST_F(ReportPictures, ADiagramOfAModelFileIsPicturedWithoutOpeningAWindow)
     doc->fFile.reset();
 
     RegisterDiagramPictureService();
-    ASSERT_TRUE(RuntimePictureServices().diagramPicture);
+    ASSERT_TRUE(RuntimePictureServices().diagramPicture.Available());
     const std::size_t open = App ? App->fDocumentList.size() : 0;
     const std::unique_ptr<TMyBitmap> picture = RuntimePictureServices().diagramPicture(file, "order model/main");
     ASSERT_NE(picture, nullptr);
@@ -205,7 +205,7 @@ TEST_F(ReportPictures, ADiagramOfAModelFileIsPicturedWithoutOpeningAWindow)
     EXPECT_EQ(RuntimePictureServices().diagramPicture(file, "No Such Diagram"), nullptr);
     EXPECT_EQ(RuntimePictureServices().diagramPicture((root.path() + "/missing.cls").toStdString(), "Main"), nullptr);
     EXPECT_EQ(App ? App->fDocumentList.size() : 0, open);
-    RuntimePictureServices().diagramPicture = nullptr;
+    RuntimePictureServices().diagramPicture.Unregister();
 }
 
 // Before a run the documents the dictionary references are opened: a class model found in the

@@ -375,7 +375,7 @@ TEST_F(ReportRunTest, AToolScriptNamedWithAFullPathRunsFromThereAndTheOptionsCom
     const std::string scripts = Options().ScriptPath;
     DoToolScript((root.path() + "/Elsewhere/Tool-Export.hs").toStdString());
     SetToolHost(nullptr);
-    RegisterToolScriptRunFactory({});
+    ToolScriptHooks.MakeToolScriptRun.Unregister();
     EXPECT_EQ(warnings(), "");
     EXPECT_EQ(readFile(root.path() + "/Project/Tool Report/tool-export.html"), " exported by Tool-Export");
     EXPECT_EQ(Options().ScriptPath, scripts);

@@ -93,7 +93,7 @@ protected:
         doc.reset();
         UnregisterDocumentKind(DocumentKind::Requirement);
         ResetDocumentSlots();
-        RegisterToolScriptRunFactory({});
+        ToolScriptHooks.MakeToolScriptRun.Unregister();
         SetToolHost(nullptr);
         SetMessageBoxHandler(previousBoxes);
         ResetMessageGlobals();

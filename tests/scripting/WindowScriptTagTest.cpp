@@ -28,7 +28,7 @@ protected:
     void TearDown() override
     {
         DialogToolTimer = savedTimer;
-        RegisterTimerDrivenMethodRunner(nullptr);
+        ToolScriptHooks.RunTimerDrivenMethod.Unregister();
         ClearNamedValues();
         ScriptRunTest::TearDown();
     }

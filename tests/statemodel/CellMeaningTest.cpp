@@ -243,8 +243,8 @@ TEST_F(CellMeaningTest, RequirementReferencesGoToEverySelectedNamedCellAfterOneQ
     EXPECT_EQ(view.RequirementReferencePrefix(), "STD \"Lamp.std\" \"Lamp table\"");
 
     std::vector<std::pair<std::int32_t, std::string>> references;
-    DiagramWindowHooks.SelectedRequirementEntries.Register([] { return std::vector<std::int32_t>{4, 9}; });
-    DiagramWindowHooks.AppendRequirementReference.Register(
+    DiagramWindowHooks.SelectedRequirementEntries.Replace([] { return std::vector<std::int32_t>{4, 9}; });
+    DiagramWindowHooks.AppendRequirementReference.Replace(
         [&](std::int16_t, std::int32_t entry, const std::string &text) { references.emplace_back(entry, text); });
     view.DoAllocateRqt(870);
     DiagramWindowHooks.SelectedRequirementEntries.Unregister();
@@ -367,7 +367,7 @@ TEST_F(CellMeaningTest, EntryFilesOpenForTheCurrentCellsEntry)
     put(3, 1, "Idle");
     TCellsView view(*doc);
     std::vector<std::pair<std::string, EntryFileKind>> opened;
-    DiagramWindowHooks.OpenEntryFile.Register([&](const std::string &name, EntryFileKind kind) {
+    DiagramWindowHooks.OpenEntryFile.Replace([&](const std::string &name, EntryFileKind kind) {
         opened.emplace_back(name, kind);
         return name != "Idle";
     });

@@ -1145,7 +1145,7 @@ TEST_F(StatePropertyDialogsTest, BusinessProcessShapesTakeKindsPoolsLanesAndChil
 TEST_F(StatePropertyDialogsTest, PertTasksPickDatesAndKeepTheirNumbersUnique)
 {
     make(kPertChartMethod);
-    RuntimeDialogServices().showCalendar = ShowCalendar;
+    RuntimeDialogServices().showCalendar.Replace(ShowCalendar);
     doc->SimulationData = "TRUE=2026-01-05|Ann=";
     TState *first = state("Design", {200, 200});
     TState *task = state("Build", {200, 400});
@@ -1176,7 +1176,7 @@ TEST_F(StatePropertyDialogsTest, PertTasksPickDatesAndKeepTheirNumbersUnique)
         child<QPushButton>(dialog, "ChooseDateBtn")->click();
         clickOK(dialog);
     });
-    RuntimeDialogServices().showCalendar = nullptr;
+    RuntimeDialogServices().showCalendar.Unregister();
     EXPECT_EQ(task->SectionName(2), "2026-01-02");
     EXPECT_EQ(task->SectionName(3), "2026-01-06"); // the weekend and Monday's holiday skipped
     EXPECT_EQ(task->SectionName(4), "Ann");

@@ -19,10 +19,10 @@ protected:
     {
         StateModelFixture::SetUp();
         DiagramImportHooks = DiagramImportServices{};
-        DiagramImportHooks.FindStateTable.Register(ImportFindStateTable);
-        DiagramImportHooks.NewStateTable.Register(ImportNewStateTable);
-        DiagramImportHooks.SelectStateTable.Register(ImportSelectStateTable);
-        DiagramImportHooks.PutTableCell.Register(ImportPutTableCell);
+        DiagramImportHooks.FindStateTable.Replace(ImportFindStateTable);
+        DiagramImportHooks.NewStateTable.Replace(ImportNewStateTable);
+        DiagramImportHooks.SelectStateTable.Replace(ImportSelectStateTable);
+        DiagramImportHooks.PutTableCell.Replace(ImportPutTableCell);
     }
     void TearDown() override
     {

@@ -158,17 +158,17 @@ TEST_F(StateTableWindowCommandsTest, ADoubleClickedCellShowsItsEntryWithAltItsDe
 {
     useDictionary({"Idle", "Busy"});
     std::vector<std::string> done;
-    DiagramEditHooks().DefineObjectEntry.Register(
+    DiagramEditHooks().DefineObjectEntry.Replace(
         [&](const std::string &name, std::int16_t, const std::string &file, const std::string &) {
             done.push_back("entry " + name + " in " + file);
             return true;
         });
-    DiagramEditHooks().SelectAndShowEntry.Register([](const std::string &) {});
-    DiagramEditHooks().DictionaryHasEntry.Register(
+    DiagramEditHooks().SelectAndShowEntry.Replace([](const std::string &) {});
+    DiagramEditHooks().DictionaryHasEntry.Replace(
         [this](const std::string &name) { return dictionary->FindEntryID(name) != 0; });
-    DiagramLinkHooks().OpenEntryDetails.Register(
+    DiagramLinkHooks().OpenEntryDetails.Replace(
         [&](EntryDetailDialog, const std::string &name) { done.push_back("details " + name); });
-    DiagramWindowHooks.OpenEntryFile.Register([&](const std::string &name, EntryFileKind kind) {
+    DiagramWindowHooks.OpenEntryFile.Replace([&](const std::string &name, EntryFileKind kind) {
         done.push_back(std::string(kind == EntryFileKind::Code ? "code " : "file ") + name);
         return true;
     });
@@ -241,7 +241,7 @@ TEST_F(StateTableWindowCommandsTest, ThePopupMenuFollowsTheMainMenuAndCutsAndCop
 TEST_F(StateTableWindowCommandsTest, TheMainMenuOffersRequirementsSizesKnobsAndPicturesForTheTable)
 {
     std::vector<TMultiDoc *> requirementsShown;
-    DiagramWindowHooks.ShowRequirements.Register([&](TMultiDoc &d) { requirementsShown.push_back(&d); });
+    DiagramWindowHooks.ShowRequirements.Replace([&](TMultiDoc &d) { requirementsShown.push_back(&d); });
     doc->ListedInRequirements = true;
     ASSERT_EQ(FrameForm->GetActiveView(), doc->fCellsView.get());
     FrameForm->MenuClick();
@@ -270,7 +270,7 @@ TEST_F(StateTableWindowCommandsTest, TheDictionaryButtonPutsTheChosenEntryIntoBo
 {
     EXPECT_FALSE(window->DDSpeedButton->isEnabled()) << "no dictionary";
     useDictionary({"Idle", "Heater"});
-    DictionaryWindowHooks.ShowEntriesDialog.Register([](TDataDoc &, const std::string *, std::string &chosen) {
+    DictionaryWindowHooks.ShowEntriesDialog.Replace([](TDataDoc &, const std::string *, std::string &chosen) {
         chosen = "Heater";
         return true;
     });

@@ -85,7 +85,7 @@ TEST_F(StateTableWindowTest, DisplayedNameFollowsTheEntryNameUntilTypedInto)
     window->ChangeCurrentCell(2, 2);
     for (const bool strip : {true, false}) {
         RuntimeOptionQueries queries;
-        queries.stripNamespaceOnDisplayName = [strip] { return strip; };
+        queries.stripNamespaceOnDisplayName.Replace([strip] { return strip; });
         const RuntimeOptionQueries kept = SetRuntimeOptionQueries(queries);
         window->ChangeCurrentCell(3, 3);
         type(window->EditName, QStringLiteral("Ns:Go"));

@@ -236,11 +236,11 @@ void InstallClipboardWindow()
     });
     Hooks.RefreshClipboardWindow.Register(RefreshClipboardWindow);
     DialogServices &services = RuntimeDialogServices();
-    services.clipboardWindowEdit = []() -> QTextEdit * {
+    services.clipboardWindowEdit.Register([]() -> QTextEdit * {
         auto *form = qobject_cast<TClipboardForm *>(MakeToolWindow(ToolWindowKind::Clipboard));
         return form ? form->Memo : nullptr;
-    };
-    services.dropPrivateClipboard = DropPrivateClipboard;
+    });
+    services.dropPrivateClipboard.Register(DropPrivateClipboard);
     Hooks.ApplicationActivated.Register(ClipboardApplicationActivated);
 }
 

@@ -623,7 +623,7 @@ void TDocument::SaveAsFile(const std::string &path, bool promptForDocRef)
         return;
     }
     StuffTitle();
-    if (promptForDocRef && DocumentHooks.OfferDocumentReferences)
+    if (promptForDocRef && DocumentHooks.OfferDocumentReferences.Available())
         DocumentHooks.OfferDocumentReferences(*this);
     refreshToolBar();
 }
@@ -738,7 +738,7 @@ bool LoadDocumentTemplate(TDocument &document, const std::string &extension)
     CustomMessage = messageText(2666) + path;
     const std::string kind = UpperAscii(extension);
     if (kind == ".TDD" || kind == ".TRQ") {
-        if (!DocumentHooks.ReadTeamTemplate) {
+        if (!DocumentHooks.ReadTeamTemplate.Available()) {
             LastError = kCustomMessage;
             return false;
         }

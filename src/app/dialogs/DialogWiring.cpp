@@ -90,12 +90,34 @@ int ModalResultOf(const QWidget *window)
 
 namespace {
 
+// The frame's handler for each kind of dialog tool; before there is a frame, a close tool still
+// learns how its dialog closed.
 void runDialogTool(DialogToolKind kind, int tool, QWidget *dialog)
 {
-    if (kind == DialogToolKind::Close)
-        RunDialogCloseTool(ModalResultOf(dialog), tool);
-    else
-        RunUserTool(tool);
+    if (!FrameForm) {
+        if (kind == DialogToolKind::Close)
+            RunDialogCloseTool(ModalResultOf(dialog), tool);
+        else
+            RunUserTool(tool);
+        return;
+    }
+    switch (kind) {
+    case DialogToolKind::Gear:
+        FrameForm->DoDialogToolCmd(tool);
+        break;
+    case DialogToolKind::GearLeft:
+        FrameForm->DoDialogToolCmdLeft(tool);
+        break;
+    case DialogToolKind::Load:
+        FrameForm->DoDialogToolLoadCmd(dialog, tool);
+        break;
+    case DialogToolKind::Click:
+        FrameForm->DoDialogToolClickCmd(dialog, tool);
+        break;
+    case DialogToolKind::Close:
+        FrameForm->DoDialogToolCloseCmd(dialog, tool);
+        break;
+    }
 }
 
 std::vector<std::string> openCodeDocuments()
@@ -117,24 +139,33 @@ QString undoCaption()
 
 } // namespace
 
+void RegisterDialogToolHandler()
+{
+    // The same handler whichever part asks first, so the order of the two does not matter.
+    ServiceSlot<void(DialogToolKind, int, QWidget *)> &slot = RuntimeDialogServices().runDialogTool;
+    if (!slot.Available())
+        slot.Register(runDialogTool);
+}
+
 void RegisterPictureServices()
 {
     PictureServices &p = RuntimePictureServices();
-    p.readDataFile = [](const std::string &path, DataFileLists &lists) {
+    p.readDataFile.Register([](const std::string &path, DataFileLists &lists) {
         lists = {};
         ReadDataFile(path, lists.names, lists.values, lists.types);
         return !lists.names.empty();
-    };
-    p.simulationFolder = [] { return ExpandFolderMacros(AppOptions ? AppOptions->SimulationFolder : std::string()); };
-    p.exportChoice = [] {
+    });
+    p.simulationFolder.Register(
+        [] { return ExpandFolderMacros(AppOptions ? AppOptions->SimulationFolder : std::string()); });
+    p.exportChoice.Register([] {
         const AppOptionsRecType &o = CreateAppOptions();
         return PictureExportChoice{o.SaveImageFile, o.SaveImageFormat};
-    };
-    p.storeExportChoice = [](const PictureExportChoice &choice) {
+    });
+    p.storeExportChoice.Register([](const PictureExportChoice &choice) {
         AppOptionsRecType &o = CreateAppOptions();
         o.SaveImageFile = choice.path;
         o.SaveImageFormat = choice.format;
-    };
+    });
     RegisterExportPictureDialog();
 }
 
@@ -148,21 +179,17 @@ void RegisterDialogServices()
     };
 
     DialogServices &s = RuntimeDialogServices();
-    s.runDialogTool = runDialogTool;
+    RegisterDialogToolHandler();
     // Until the first idle tick: the frame is still being made, or the application has not idled.
-    s.applicationStarting = [] { return !App || !FrameForm || FrameForm->fFirstTime || App->fFirstTime; };
-    s.mainFrame = []() -> QWidget * { return FrameForm; };
-    s.commitLastCommand = [] {
+    s.applicationStarting.Register([] { return !App || !FrameForm || FrameForm->fFirstTime || App->fFirstTime; });
+    s.mainFrame.Register([]() -> QWidget * { return FrameForm; });
+    s.commitLastCommand.Register([] {
         if (App)
             App->CommitLastCommand();
-    };
-    s.clipboardWindowEdit = []() -> QTextEdit * {
-        QWidget *window = MakeToolWindow(ToolWindowKind::Clipboard);
-        return window ? window->findChild<QTextEdit *>(QStringLiteral("Memo")) : nullptr;
-    };
-    s.undoCaption = undoCaption;
-    s.setUndoCaption = [](const QString &caption) { SetCommandCaption(cmdUndo, platform::toCp1252(caption)); };
-    s.openCodeDocuments = openCodeDocuments;
+    });
+    s.undoCaption.Register(undoCaption);
+    s.setUndoCaption.Register([](const QString &caption) { SetCommandCaption(cmdUndo, platform::toCp1252(caption)); });
+    s.openCodeDocuments.Register(openCodeDocuments);
 
     OptionFileHooksInUse().askToConfigureBrowser = AskToConfigureBrowserDialog;
 }

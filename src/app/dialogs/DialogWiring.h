@@ -18,6 +18,10 @@ void RegisterDialogServices();
 // RegisterDialogServices). The Export Picture dialog itself comes with the report scripting.
 void RegisterPictureServices();
 
+// The frame's handler of dialog tools, which both the dialog services and the tool services
+// (RegisterToolServices) bring: one handler, put in place by whichever of the two comes first.
+void RegisterDialogToolHandler();
+
 // The application's commands that open the preference sub-dialogs (Font Substitutions).
 void RegisterDialogCommands(TApp &app);
 

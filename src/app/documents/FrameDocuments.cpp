@@ -760,5 +760,5 @@ void InstallDocumentCommands()
         if (App)
             App->SetActiveDDandRqt(document);
     });
-    RegisterInsideEditorOpener(openInsideEditor);
+    ExternalToolHooks.OpenInsideEditor.Register(openInsideEditor);
 }

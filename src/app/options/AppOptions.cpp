@@ -17,28 +17,28 @@ namespace {
 RuntimeOptionQueries appOptionQueries()
 {
     RuntimeOptionQueries q;
-    q.notifySameNameCompatibleTypes = [] { return AppOptions->NotifySameNameCompatibleTypes; };
-    q.stripNamespaceOnDisplayName = [] { return AppOptions->StripNamespaceOnDisplayName; };
-    q.tabs = [] { return TabStops(AppOptions->Tabs); };
-    q.userName = [] { return AppOptions->Name; };
-    q.cleanText = [] { return AppOptions->CleanText; };
-    q.specialSymbols = [] { return AppOptions->SpecialSymbols; };
-    q.replacements = [] {
+    q.notifySameNameCompatibleTypes.Register([] { return AppOptions->NotifySameNameCompatibleTypes; });
+    q.stripNamespaceOnDisplayName.Register([] { return AppOptions->StripNamespaceOnDisplayName; });
+    q.tabs.Register([] { return TabStops(AppOptions->Tabs); });
+    q.userName.Register([] { return AppOptions->Name; });
+    q.cleanText.Register([] { return AppOptions->CleanText; });
+    q.specialSymbols.Register([] { return AppOptions->SpecialSymbols; });
+    q.replacements.Register([] {
         std::vector<ReplacementRec> pairs;
         for (const ReplacementRec &r : AppOptions->Replacements) {
             if (!r.Ch.empty())
                 pairs.push_back(r);
         }
         return pairs;
-    };
-    q.useDocumentTemplates = [] { return AppOptions->UseDocumentTemplates; };
-    q.documentTemplatesPath = [] { return AppOptions->DocumentTemplatesPath; };
-    q.previousNextSave = [] { return AppOptions->PreviousNextSave; };
-    q.setPreviousNextSave = [](bool on) { AppOptions->PreviousNextSave = on; };
-    q.customFolder = [] { return AppOptions->CustomFolder; };
-    q.openToProjectFolder = [] { return AppOptions->OpenToProjectFolder; };
-    q.listImportFilePath = [] { return AppOptions->ListImportFilePath; };
-    q.listFieldSectionFormat = [] { return int(AppOptions->ListFieldSectionFormat); };
+    });
+    q.useDocumentTemplates.Register([] { return AppOptions->UseDocumentTemplates; });
+    q.documentTemplatesPath.Register([] { return AppOptions->DocumentTemplatesPath; });
+    q.previousNextSave.Register([] { return AppOptions->PreviousNextSave; });
+    q.setPreviousNextSave.Register([](bool on) { AppOptions->PreviousNextSave = on; });
+    q.customFolder.Register([] { return AppOptions->CustomFolder; });
+    q.openToProjectFolder.Register([] { return AppOptions->OpenToProjectFolder; });
+    q.listImportFilePath.Register([] { return AppOptions->ListImportFilePath; });
+    q.listFieldSectionFormat.Register([] { return int(AppOptions->ListFieldSectionFormat); });
     return q;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include "app/services/ServiceSlot.h"
 
 class TDocument;
 
@@ -8,8 +8,8 @@ class TDocument;
 struct DocumentServices {
     // The offer to reference a document saved under a new name from the open dictionary and
     // requirement documents (asks, adds the references within the team guards).
-    std::function<void(TDocument &document)> OfferDocumentReferences;
+    ServiceSlot<void(TDocument &document)> OfferDocumentReferences;
     // Reads a team template through the team layer (".TDD", ".TRQ" templates).
-    std::function<bool(TDocument &document)> ReadTeamTemplate;
+    ServiceSlot<bool(TDocument &document)> ReadTeamTemplate;
 };
 extern DocumentServices DocumentHooks;

@@ -1,37 +1,11 @@
 #pragma once
 
-#include <functional>
+#include "runtime/services/ServiceSlot.h"
+
 #include <string>
-#include <type_traits>
-#include <utility>
 
-// A registration slot through which this framework calls a subsystem built above it. The higher
-// subsystem registers its implementation at start-up; until then Available() is false and a call
-// answers with the result type's empty value, so callers test Available() first and tell the user
-// that the feature is not there yet instead of pretending it ran.
-template <typename Signature>
-class ServiceSlot;
-
-template <typename R, typename... Args>
-class ServiceSlot<R(Args...)> {
-public:
-    using Function = std::function<R(Args...)>;
-
-    void Register(Function fn) { fFunction = std::move(fn); }
-    void Unregister() { fFunction = nullptr; }
-    bool Available() const { return static_cast<bool>(fFunction); }
-
-    R operator()(Args... args) const
-    {
-        if (fFunction)
-            return fFunction(std::forward<Args>(args)...);
-        if constexpr (!std::is_void_v<R>)
-            return R{};
-    }
-
-private:
-    Function fFunction;
-};
+// The slot itself lives in the runtime library, the lowest that calls upward; the application adds
+// the "not available" message every caller gives when a slot is empty.
 
 // Whether the subject of a "not available" message names one thing ("The Glossary", "Opening
 // documents") or several ("Process model windows"), so that its verb agrees with it.

@@ -105,6 +105,5 @@ void ResetAllHooks()
     ScriptingHooks = ScriptingServices{};
     ToolWindowHooks = ToolWindowServices{};
     OptionFileHooksInUse() = OptionFileHooks{};
-    RegisterToolScriptRunFactory(nullptr);
-    RegisterTimerDrivenMethodRunner(nullptr);
+    ToolScriptHooks = ToolScriptServices{};
 }

@@ -1,34 +1,21 @@
 #include "app/services/ToolScriptServices.h"
 
-namespace {
-ToolScriptRunFactory runFactory;
-TimerDrivenMethodRunner methodRunner;
-} // namespace
-
-void RegisterToolScriptRunFactory(ToolScriptRunFactory factory)
-{
-    runFactory = std::move(factory);
-}
+ToolScriptServices ToolScriptHooks;
 
 std::unique_ptr<ToolScriptRun> CreateToolScriptRun()
 {
-    return runFactory ? runFactory() : nullptr;
+    return ToolScriptHooks.MakeToolScriptRun();
 }
 
 bool ToolScriptRunRegistered()
 {
-    return static_cast<bool>(runFactory);
-}
-
-void RegisterTimerDrivenMethodRunner(TimerDrivenMethodRunner runner)
-{
-    methodRunner = std::move(runner);
+    return ToolScriptHooks.MakeToolScriptRun.Available();
 }
 
 bool RunTimerDrivenMethod(QObject *owner, const std::string &method)
 {
-    if (!methodRunner)
+    if (!ToolScriptHooks.RunTimerDrivenMethod.Available())
         return false;
-    methodRunner(owner, method);
+    ToolScriptHooks.RunTimerDrivenMethod(owner, method);
     return true;
 }

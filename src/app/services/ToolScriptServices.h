@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include "runtime/services/ServiceSlot.h"
+
 #include <memory>
 #include <string>
 
@@ -17,18 +18,19 @@ public:
     virtual void GenerateReport() = 0;
 };
 
-using ToolScriptRunFactory = std::function<std::unique_ptr<ToolScriptRun>()>;
+struct ToolScriptServices {
+    // Registered by the report-script engine at start-up. Until then tool scripts answer with a
+    // message.
+    ServiceSlot<std::unique_ptr<ToolScriptRun>()> MakeToolScriptRun;
+    // A timer script that is not a ".hs" file is a method of the script its owner (the interpreter
+    // that queued it) is running. Registered with the engine; until then such a script has nowhere
+    // to run.
+    ServiceSlot<void(QObject *owner, const std::string &method)> RunTimerDrivenMethod;
+};
+extern ToolScriptServices ToolScriptHooks;
 
-// Registered by the report-script engine at start-up. Until then tool scripts answer with a message.
-void RegisterToolScriptRunFactory(ToolScriptRunFactory factory);
 std::unique_ptr<ToolScriptRun> CreateToolScriptRun();
 // Whether the engine has registered, without making a run.
 bool ToolScriptRunRegistered();
-
-// A timer script that is not a ".hs" file is a method of the script its owner (the interpreter
-// that queued it) is running. Registered with the engine; until then such a script has nowhere
-// to run.
-using TimerDrivenMethodRunner = std::function<void(QObject *owner, const std::string &method)>;
-void RegisterTimerDrivenMethodRunner(TimerDrivenMethodRunner runner);
 // False when no runner is registered.
 bool RunTimerDrivenMethod(QObject *owner, const std::string &method);

@@ -4,6 +4,7 @@
 #include "app/core/CommandNumbers.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
+#include "app/dialogs/DialogWiring.h"
 #include "app/dialogs/TToolsForm.h"
 #include "app/options/AppOptions.h"
 #include "app/options/AppOptions.h"
@@ -13,7 +14,6 @@
 #include "app/tools/ToolHost.h"
 #include "runtime/Folders.h"
 #include "runtime/dialogs/DialogForm.h"
-#include "runtime/dialogs/DialogServices.h"
 #include "runtime/dialogs/DialogToolTimer.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/services/ExternalToolServices.h"
@@ -84,41 +84,16 @@ ExternalEditorOptions editorOptions()
     return e;
 }
 
-// The frame's handler for each kind of dialog tool.
-void runDialogTool(DialogToolKind kind, int tool, QWidget *dialog)
-{
-    if (!FrameForm) {
-        RunUserTool(tool);
-        return;
-    }
-    switch (kind) {
-    case DialogToolKind::Gear:
-        FrameForm->DoDialogToolCmd(tool);
-        break;
-    case DialogToolKind::GearLeft:
-        FrameForm->DoDialogToolCmdLeft(tool);
-        break;
-    case DialogToolKind::Load:
-        FrameForm->DoDialogToolLoadCmd(dialog, tool);
-        break;
-    case DialogToolKind::Click:
-        FrameForm->DoDialogToolClickCmd(dialog, tool);
-        break;
-    case DialogToolKind::Close:
-        FrameForm->DoDialogToolCloseCmd(dialog, tool);
-        break;
-    }
-}
-
 } // namespace
 
 void RegisterToolServices()
 {
     static AppToolHost host;
     SetToolHost(&host);
-    SetExternalEditorOptionsSource(editorOptions);
+    ExternalToolHooks.EditorOptions.Register(editorOptions);
     SetReportMenuSource(
         []() -> QMenu * { return FrameForm ? FrameForm->TopMenu(QStringLiteral("ReportMenu")) : nullptr; });
+    RegisterDialogToolHandler();
     Hooks.BuildToolsMenu.Register(BuildToolsMenu);
     Hooks.RunToolScript.Register([](const std::string &script) {
         if (FrameForm)
@@ -126,7 +101,6 @@ void RegisterToolServices()
         else
             DoToolScript(script);
     });
-    RuntimeDialogServices().runDialogTool = runDialogTool;
 
     static TDialogToolTimer timer;
     DialogToolTimer = &timer;

@@ -16,8 +16,7 @@ constexpr std::size_t kDocumentNameLength = 225;
 
 } // namespace
 
-// Requirement documents would be offered the same reference; the program has none yet, so only
-// the current dictionary is asked about.
+// The current dictionary's part of the offer; the requirement documents add theirs after it.
 void OfferDocumentReferences(TDocument &document)
 {
     TDataDoc *dictionary = CurrentDictionary();

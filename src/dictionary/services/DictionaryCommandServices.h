@@ -10,6 +10,7 @@
 
 class TDataDoc;
 class TDictDoc;
+class TDocument;
 
 // What the dictionary's commands ask of the subsystems above it: the dictionary dialogs and the
 // team layer (dictionary windows and tools), the entry detail dialogs and pickers, the code
@@ -147,6 +148,9 @@ struct DictionaryCommandServices {
     ServiceSlot<int(const std::vector<std::string> &names)> SelectDuplicateTarget;
     // Recomputes the current requirement document's list after a dictionary came or went.
     ServiceSlot<void()> RefreshRequirementList;
+    // The current requirement document's part of the offer to reference a document saved under
+    // a new name, made after the dictionary's own.
+    ServiceSlot<void(TDocument &document)> OfferRequirementReferences;
 
     // Text reports ----------------------------------------------------------------------------------
     // The dictionary text reports 522 and 523 in the text window.

@@ -48,7 +48,7 @@ TTeamForm *teamForm()
 void RegisterTeamParts()
 {
     RegisterTeamDialogs();
-    DocumentHooks.ReadTeamTemplate = [](TDocument &document) {
+    DocumentHooks.ReadTeamTemplate.Register([](TDocument &document) {
         auto *dictionary = dynamic_cast<TDictDoc *>(&document);
         TTeam *team = dictionary && dictionary->IsTeamDocument() ? teamOf(*dictionary) : nullptr;
         if (!team)
@@ -66,7 +66,7 @@ void RegisterTeamParts()
         dictionary->fReadOnly = wasReadOnly;
         team->StartAsNewDocument();
         return read;
-    };
+    });
     TeamHooks.MonitorCurrentTeamDocuments.Register([] {
         if (TDataDoc *dictionary = CurrentDictionary(); dictionary && dictionary->IsTeamDocument())
             if (TTeam *team = teamOf(*dictionary))

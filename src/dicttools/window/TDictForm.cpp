@@ -1104,17 +1104,4 @@ void RegisterDictionaryWindow()
         delete window;
         return nullptr;
     });
-    DictionaryHooks.CreateUndefinedEntries.Register([](const std::vector<std::string> &names, std::int16_t type) {
-        TDataDoc *dictionary = CurrentDictionary();
-        if (!dictionary)
-            return;
-        CreateUndefinedEntries(*dictionary, names, type);
-        if (TDictView *view = dictionary->DictView()) {
-            view->UpdateScrollRange();
-            view->UpdateCountInTitle();
-            view->Draw();
-        }
-        if (dictionary->fMainForm)
-            dictionary->fMainForm->update();
-    });
 }

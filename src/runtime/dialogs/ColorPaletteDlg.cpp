@@ -19,7 +19,7 @@ int PaletteCellAt(int x, int y)
 SystemColor PaletteSystemColor(int index)
 {
     const auto &palette = RuntimeDialogServices().paletteColor;
-    return palette ? palette(index) : PaletteColor(index);
+    return palette.Available() ? palette(index) : PaletteColor(index);
 }
 
 QColor ToQColor(SystemColor c)

@@ -55,7 +55,7 @@ TDatePickDlg::TDatePickDlg(const CalendarRange &range, const QDate &start, QWidg
 bool PickDate(int firstYear, int years, QDateTime &date)
 {
     const auto &calendar = RuntimeDialogServices().showCalendar;
-    if (calendar)
+    if (calendar.Available())
         return calendar(std::clamp(firstYear, 1800, 2100), std::clamp(years, 1, 400), date);
     const CalendarRange range = PickDateRange(firstYear, years, date.date().year(), date.date().month());
     TDatePickDlg *dlg = nullptr;

@@ -77,7 +77,7 @@ constexpr std::array kDialogToolPrefixes{
 void runTool(DialogToolKind kind, int tool, QWidget *dialog)
 {
     const auto &run = RuntimeDialogServices().runDialogTool;
-    if (run && tool > 0)
+    if (run.Available() && tool > 0)
         run(kind, tool, dialog);
 }
 
@@ -202,7 +202,7 @@ void addGearButton(QWidget *dialog, int tool, bool right)
 QRect mainFrameRect()
 {
     const auto &frame = RuntimeDialogServices().mainFrame;
-    QWidget *w = frame ? frame() : nullptr;
+    QWidget *w = frame();
     return w ? w->frameGeometry() : QRect();
 }
 
@@ -410,7 +410,7 @@ TDialogCtrlsDlg::TDialogCtrlsDlg(QWidget *parent) : QDialog(parent)
 void ShowDialogControls(QWidget *form)
 {
     const auto &starting = RuntimeDialogServices().applicationStarting;
-    if (starting && starting())
+    if (starting())
         return;
     if (!RuntimeDialogOptions().present || !RuntimeDialogOptions().ScriptDialogControl)
         return;

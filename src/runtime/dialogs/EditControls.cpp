@@ -90,7 +90,7 @@ void pastePlain(QWidget *control)
 void showClipboardInWindow()
 {
     const auto &window = RuntimeDialogServices().clipboardWindowEdit;
-    QTextEdit *edit = window ? window() : nullptr;
+    QTextEdit *edit = window();
     if (!edit)
         return;
     edit->setVisible(true);
@@ -168,9 +168,8 @@ std::string ReindentLine(std::string_view line, CommandNumber command, int align
 void DoEditCommand(CommandNumber command, QWidget *control)
 {
     const DialogServices &services = RuntimeDialogServices();
-    if (services.commitLastCommand)
-        services.commitLastCommand();
-    if ((command == kCutCmd || command == kCopyCmd) && services.dropPrivateClipboard)
+    services.commitLastCommand();
+    if (command == kCutCmd || command == kCopyCmd)
         services.dropPrivateClipboard();
 
     auto *line = qobject_cast<QLineEdit *>(control);
@@ -215,9 +214,9 @@ void DoEditCommand(CommandNumber command, QWidget *control)
     if (command == kCutCmd || command == kCopyCmd)
         showClipboardInWindow();
 
-    if (services.setUndoCaption) {
+    if (services.setUndoCaption.Available()) {
         QString caption = QStringLiteral("Undo");
-        if (command == kUndoCmd && services.undoCaption)
+        if (command == kUndoCmd && services.undoCaption.Available())
             caption = services.undoCaption() == QLatin1String("Undo") ? QStringLiteral("Redo") : QStringLiteral("Undo");
         services.setUndoCaption(caption);
     }

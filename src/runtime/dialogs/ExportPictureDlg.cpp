@@ -148,5 +148,5 @@ bool AskExportPicture(PictureExportChoice &choice)
 
 void RegisterExportPictureDialog()
 {
-    RuntimePictureServices().askExportPicture = AskExportPicture;
+    RuntimePictureServices().askExportPicture.Register(AskExportPicture);
 }

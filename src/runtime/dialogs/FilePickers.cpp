@@ -623,7 +623,7 @@ TSelectCodeFileDlg::TSelectCodeFileDlg(QWidget *parent) : QDialog(parent)
 int ChooseCodeDocument()
 {
     const auto &list = RuntimeDialogServices().openCodeDocuments;
-    const std::vector<std::string> docs = list ? list() : std::vector<std::string>();
+    const std::vector<std::string> docs = list();
     TSelectCodeFileDlg *dlg = nullptr;
     CreateDialogForm(dlg);
     for (const std::string &path : docs)

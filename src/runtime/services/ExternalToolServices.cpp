@@ -1,31 +1,16 @@
 #include "runtime/services/ExternalToolServices.h"
 
-#include <utility>
-
-namespace {
-ExternalEditorOptionsSource optionsSource;
-InsideEditorOpener insideOpener;
-} // namespace
-
-void SetExternalEditorOptionsSource(ExternalEditorOptionsSource source)
-{
-    optionsSource = std::move(source);
-}
+ExternalToolServices ExternalToolHooks;
 
 ExternalEditorOptions CurrentExternalEditorOptions()
 {
-    return optionsSource ? optionsSource() : ExternalEditorOptions{};
-}
-
-void RegisterInsideEditorOpener(InsideEditorOpener opener)
-{
-    insideOpener = std::move(opener);
+    return ExternalToolHooks.EditorOptions();
 }
 
 bool OpenInInsideEditor(InsideEditorKind kind, const std::string &file, bool readOnly)
 {
-    if (!insideOpener)
+    if (!ExternalToolHooks.OpenInsideEditor.Available())
         return false;
-    insideOpener(kind, file, readOnly);
+    ExternalToolHooks.OpenInsideEditor(kind, file, readOnly);
     return true;
 }

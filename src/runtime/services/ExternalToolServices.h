@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include "runtime/services/ServiceSlot.h"
+
 #include <string>
 
 // What the tool runner needs from above the runtime library: the editor and browser options of the
@@ -18,19 +19,18 @@ struct ExternalEditorOptions {
     std::string TestEditor;
 };
 
-using ExternalEditorOptionsSource = std::function<ExternalEditorOptions()>;
-
-// Installs the function that reads the current options; without one the factory values hold
-// (no custom browser or editor).
-void SetExternalEditorOptionsSource(ExternalEditorOptionsSource source);
-ExternalEditorOptions CurrentExternalEditorOptions();
-
 enum class InsideEditorKind { Code, Specification, Test };
 
-// Opens `file` (empty: a new untitled document filled from the kind's template) in a window of the
-// kind inside the main window, read-only when asked.
-using InsideEditorOpener = std::function<void(InsideEditorKind kind, const std::string &file, bool readOnly)>;
+struct ExternalToolServices {
+    // The current editor and browser options; unregistered, the factory values hold (no custom
+    // browser or editor).
+    ServiceSlot<ExternalEditorOptions()> EditorOptions;
+    // Opens `file` (empty: a new untitled document filled from the kind's template) in a window of
+    // the kind inside the main window, read-only when asked.
+    ServiceSlot<void(InsideEditorKind kind, const std::string &file, bool readOnly)> OpenInsideEditor;
+};
+extern ExternalToolServices ExternalToolHooks;
 
-void RegisterInsideEditorOpener(InsideEditorOpener opener);
+ExternalEditorOptions CurrentExternalEditorOptions();
 // False when no window of that kind can be made in this build.
 bool OpenInInsideEditor(InsideEditorKind kind, const std::string &file, bool readOnly);

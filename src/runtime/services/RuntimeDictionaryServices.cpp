@@ -18,21 +18,26 @@ auto call(const Hook &hook, TDataDoc *dictionary, Args &&...args)
     -> decltype(hook(dictionary, std::forward<Args>(args)...))
 {
     using Result = decltype(hook(dictionary, std::forward<Args>(args)...));
-    if (!hook || !dictionary)
+    if (!hook.Available() || !dictionary)
         return Result{};
     return hook(dictionary, std::forward<Args>(args)...);
 }
 
 } // namespace
 
-Hooks Register(Hooks newHooks)
+Hooks &Registered()
+{
+    return hooks();
+}
+
+Hooks Replace(Hooks newHooks)
 {
     return std::exchange(hooks(), std::move(newHooks));
 }
 
 TDataDoc *CurrentDictionary()
 {
-    return hooks().currentDictionary ? hooks().currentDictionary() : nullptr;
+    return hooks().currentDictionary();
 }
 
 std::int32_t FindEntryID(TDataDoc *dictionary, const std::string &name)

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "runtime/QvTypes.h"
+#include "runtime/services/ServiceSlot.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-// What the runtime library needs of the data dictionary. The dictionary subsystem registers the
-// implementation at start-up; until then every call answers "not available": no current
-// dictionary, entry ID 0, empty texts and name lists.
+// What the runtime library needs of the data dictionary. The dictionary subsystem registers each
+// slot at start-up; until then every call answers "not available": no current dictionary, entry
+// ID 0, empty texts and name lists.
 
 class TDataDoc; // the project data dictionary document
 
@@ -21,22 +21,25 @@ namespace RuntimeDictionaryServices {
 using NameList = std::vector<std::string>;
 
 struct Hooks {
-    std::function<TDataDoc *()> currentDictionary;
-    std::function<std::int32_t(TDataDoc *, const std::string &)> findEntryID;
-    std::function<std::string(TDataDoc *, std::int32_t)> entryName;
-    std::function<CharBlock(TDataDoc *, std::int32_t)> entryComposition;
-    std::function<CharBlock(TDataDoc *, std::int32_t)> entryDefinition;
+    ServiceSlot<TDataDoc *()> currentDictionary;
+    ServiceSlot<std::int32_t(TDataDoc *, const std::string &)> findEntryID;
+    ServiceSlot<std::string(TDataDoc *, std::int32_t)> entryName;
+    ServiceSlot<CharBlock(TDataDoc *, std::int32_t)> entryComposition;
+    ServiceSlot<CharBlock(TDataDoc *, std::int32_t)> entryDefinition;
     // The member parsers; the options are passed as the dictionary's own parsers take them.
-    std::function<NameList(TDataDoc *, const CharBlock &, int, int)> parseAttributeNames;
-    std::function<NameList(TDataDoc *, const CharBlock &, int)> parseOperationNames;
-    std::function<NameList(TDataDoc *, const CharBlock &, int)> parsePropertyNames;
-    std::function<NameList(TDataDoc *, const CharBlock &, int)> parseEventNames;
-    std::function<std::vector<std::string>(TDataDoc *)> namespaceNames;
-    std::function<bool(TDataDoc *)> caseSensitive;
+    ServiceSlot<NameList(TDataDoc *, const CharBlock &, int, int)> parseAttributeNames;
+    ServiceSlot<NameList(TDataDoc *, const CharBlock &, int)> parseOperationNames;
+    ServiceSlot<NameList(TDataDoc *, const CharBlock &, int)> parsePropertyNames;
+    ServiceSlot<NameList(TDataDoc *, const CharBlock &, int)> parseEventNames;
+    ServiceSlot<std::vector<std::string>(TDataDoc *)> namespaceNames;
+    ServiceSlot<bool(TDataDoc *)> caseSensitive;
 };
 
-// Installs the hooks (replacing any before) and returns the ones replaced.
-Hooks Register(Hooks hooks);
+// The slots the dictionary registers.
+Hooks &Registered();
+// Puts a whole set in place of the registered one and gives that back: for tests that stand in
+// for the dictionary.
+Hooks Replace(Hooks hooks);
 
 TDataDoc *CurrentDictionary();
 std::int32_t FindEntryID(TDataDoc *dictionary, const std::string &name);

@@ -487,7 +487,7 @@ std::unique_ptr<TMyBitmap> DrawChartBitmap(const DataFileLists &chart, const Dat
 
 void RegisterChartPictures()
 {
-    RuntimePictureServices().drawChart = DrawChartBitmap;
+    RuntimePictureServices().drawChart.Register(DrawChartBitmap);
 }
 
 bool ReportUnroundableScale(double &maxY)

@@ -81,32 +81,32 @@ QImage WholeDiagramPicture(TMultiDoc &document, std::int16_t diagram, std::strin
 
 void RegisterDiagramPictureService()
 {
-    RuntimePictureServices().diagramPicture = [](const std::string &modelPath,
-                                                 const std::string &diagramName) -> std::unique_ptr<TMyBitmap> {
-        if (!FrameForm)
-            return nullptr;
-        QImage picture;
-        // The model opens with a hidden window and is drawn through it: work for the thread the
-        // windows live on, also when a low-priority report run asks.
-        RunOnUserInterfaceThread([&] {
-            const MessageNumber before = LastError;
-            std::unique_ptr<TDocument> opened = FrameForm->OpenInvisibleReadonlyModel(modelPath);
-            LastError = before;
-            auto *model = dynamic_cast<TMultiDoc *>(opened.get());
-            if (model && model->fView) {
-                std::int16_t diagram = 0, table = 0;
-                model->FindDiagramOrTableByName(diagramName, diagram, table);
-                if (diagram > 0) {
-                    const ScratchPictureScope scope;
-                    std::string title;
-                    picture = WholeDiagramPicture(*model, diagram, title);
+    RuntimePictureServices().diagramPicture.Register(
+        [](const std::string &modelPath, const std::string &diagramName) -> std::unique_ptr<TMyBitmap> {
+            if (!FrameForm)
+                return nullptr;
+            QImage picture;
+            // The model opens with a hidden window and is drawn through it: work for the thread the
+            // windows live on, also when a low-priority report run asks.
+            RunOnUserInterfaceThread([&] {
+                const MessageNumber before = LastError;
+                std::unique_ptr<TDocument> opened = FrameForm->OpenInvisibleReadonlyModel(modelPath);
+                LastError = before;
+                auto *model = dynamic_cast<TMultiDoc *>(opened.get());
+                if (model && model->fView) {
+                    std::int16_t diagram = 0, table = 0;
+                    model->FindDiagramOrTableByName(diagramName, diagram, table);
+                    if (diagram > 0) {
+                        const ScratchPictureScope scope;
+                        std::string title;
+                        picture = WholeDiagramPicture(*model, diagram, title);
+                    }
                 }
-            }
-            if (opened)
-                freeHiddenModel(std::move(opened));
+                if (opened)
+                    freeHiddenModel(std::move(opened));
+            });
+            if (picture.isNull())
+                return nullptr;
+            return std::make_unique<TMyBitmap>(picture);
         });
-        if (picture.isNull())
-            return nullptr;
-        return std::make_unique<TMyBitmap>(picture);
-    };
 }

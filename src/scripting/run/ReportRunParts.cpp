@@ -47,7 +47,7 @@ private:
 
 void RegisterReportRunParts()
 {
-    RegisterToolScriptRunFactory([] { return std::make_unique<ToolReportRun>(); });
+    ToolScriptHooks.MakeToolScriptRun.Register([] { return std::make_unique<ToolReportRun>(); });
     RegisterDiagramPictureService();
     RegisterTimerDrivenMethods();
 }

@@ -464,7 +464,7 @@ void TPictureWindow::PasteBtnClick()
         return;
     }
     PictureServices &services = RuntimePictureServices();
-    if (services.exportChoice && services.storeExportChoice) {
+    if (services.exportChoice.Available() && services.storeExportChoice.Available()) {
         PictureExportChoice proposal = services.exportChoice();
         const std::string folder = !ProjectFolderPath.empty()
                                        ? ProjectFolderPath
@@ -474,7 +474,7 @@ void TPictureWindow::PasteBtnClick()
         services.storeExportChoice(proposal);
     }
     TMyBitmap bitmap(pasted);
-    if (!ExportPicture(&bitmap) || !services.exportChoice)
+    if (!ExportPicture(&bitmap) || !services.exportChoice.Available())
         return;
     const std::string saved = services.exportChoice().path;
     QFileInfo info(text(saved));

@@ -24,7 +24,7 @@ void TimerDrivenMethod(ScriptInterpreter &s, const std::string &parameter)
 
 void RegisterTimerDrivenMethods()
 {
-    RegisterTimerDrivenMethodRunner([](QObject *owner, const std::string &method) {
+    ToolScriptHooks.RunTimerDrivenMethod.Register([](QObject *owner, const std::string &method) {
         if (auto *scriptOwner = dynamic_cast<ScriptMethodOwner *>(owner))
             TimerDrivenMethod(scriptOwner->Interpreter(), method);
     });

@@ -22,5 +22,5 @@ private:
 // unknown name is reported first ("Undefined or Empty Custom Data Reference").
 void TimerDrivenMethod(ScriptInterpreter &s, const std::string &parameter);
 
-// Answers the timer's queued methods (RegisterTimerDrivenMethodRunner).
+// Answers the timer's queued methods (ToolScriptHooks.RunTimerDrivenMethod).
 void RegisterTimerDrivenMethods();

@@ -80,8 +80,8 @@ protected:
         FindFreeDictionarySlot();
         ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
         dictionary->fDocumentReferences.push_back({"Orders.cls", "CLAS"});
-        keptHooks = DS::Register({});
-        DS::Register(keptHooks);
+        keptHooks = DS::Replace({});
+        DS::Replace(keptHooks);
         RegisterDictionaryParts();
         // A dictionary made with Ada support: its Ada data types are there.
         dictionary->LanguageSettings(6)->DataTypes[0] = "Integer";
@@ -92,7 +92,7 @@ protected:
         SetConvertToAdaDialogRunner(nullptr);
         ReleaseDocumentSlot(dictionary.get());
         dictionary.reset();
-        DS::Register(keptHooks);
+        DS::Replace(keptHooks);
         CurrentLanguage = keptLanguage;
         ClassModelFixture::TearDown();
     }

@@ -578,7 +578,7 @@ TEST_F(TeamFile, ATeamTemplateGivesANewDocumentItsEntriesAndLeavesTheTemplateAlo
     ASSERT_TRUE(DocumentHooks.ReadTeamTemplate(*doc));
     doc->fFile.reset();
     doc->fFilename.clear();
-    DocumentHooks.ReadTeamTemplate = nullptr;
+    DocumentHooks.ReadTeamTemplate.Unregister();
     EXPECT_NE(doc->FindEntryID("Invoice"), 0);
     EXPECT_TRUE(team(*doc).IsNewDocument());
     EXPECT_TRUE(readAt(templ, TeamDocStateOffset(Kind::Dictionary), kTeamDocStateBytes) == before)
