@@ -9,12 +9,15 @@
 #include "diagram/view/UnavailableCommandHint.h"
 #include "reports/text/TDDTextCom.h"
 #include "runtime/MsgB.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/nodes/TNode.h"
+#include "statemodel/commands/STDCommands.h"
 #include "statemodel/commands/TSTDDefaults.h"
 #include "statemodel/document/StateTableWindowLink.h"
 #include "statemodel/tables/CellMeaning.h"
 #include "statemodel/view/TCellsView.h"
 #include "statemodel/window/STDCustomizeReports.h"
+#include "statemodel/window/TSTDView.h"
 
 #include <algorithm>
 #include <array>
@@ -194,4 +197,27 @@ void TSTDDoc::DoMenuCommand(CommandNumber number)
         break;
     }
     TMultiDoc::DoMenuCommand(number);
+}
+
+// Transfers between diagrams --------------------------------------------------------------------------
+
+std::unique_ptr<TCommand> TSTDDoc::MakeClipboardCommand(TView &view, ClipboardCommand which, bool transfer)
+{
+    auto *stateView = dynamic_cast<TSTDView *>(&view);
+    if (!stateView)
+        return nullptr;
+    switch (which) {
+    case ClipboardCommand::Copy:
+    case ClipboardCommand::Delete: {
+        auto command = std::make_unique<TSTDCutCopyCmd>(which == ClipboardCommand::Copy ? kCopyCmd : kClearCmd,
+                                                        *stateView);
+        command->fNameDanglingEnds = transfer;
+        return command;
+    }
+    case ClipboardCommand::Paste:
+        return std::make_unique<TSTDPasteCmd>(*stateView, transfer);
+    case ClipboardCommand::Clear:
+        return std::make_unique<TSTDClearCmd>(*stateView);
+    }
+    return nullptr;
 }
