@@ -2,6 +2,7 @@
 #include "statemodel/pert/PertSchedule.h"
 
 #include "diagram/commands/LevelledDocumentCommands.h"
+#include "diagram/links/ChildDiagram.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
@@ -178,21 +179,9 @@ void TSTDDoc::DoMenuCommand(CommandNumber number)
     if (DoSaveCommand(*this, number))
         return;
     switch (number) {
-    case kDescendCommand: {
-        auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
-        if (!node || !UsedDiagram(node->fChildDgm))
-            return;
-        const std::int16_t from = node->fMyLevel;
-        node->fIsSelected = false;
-        if (fViewLink)
-            fViewLink->DeselectAll();
-        SetCurrentLevel(node->fChildDgm);
-        if (DgmRec *child = UsedDiagram(CurrentLevel); child && CurrentLevel != from && UsedDiagram(from))
-            child->ParentDiagramID = from;
-        if (fViewLink)
-            fViewLink->Redraw();
+    case kDescendCommand:
+        OpenSelectedChildDiagram(*this);
         return;
-    }
     default:
         break;
     }

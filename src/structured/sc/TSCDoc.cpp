@@ -6,6 +6,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/options/AskEnableIDReuse.h"
+#include "diagram/links/ChildDiagram.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramReportCommands.h"
 #include "diagram/view/UnavailableCommandHint.h"
@@ -396,21 +397,9 @@ void TSCDoc::DoMenuCommand(CommandNumber number)
     case kParentDiagramCommand:
         ShowParentDiagram(*this);
         return;
-    case kDescendCommand: {
-        auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
-        if (!node || !UsedDiagram(node->fChildDgm))
-            return;
-        const std::int16_t from = node->fMyLevel;
-        node->fIsSelected = false;
-        if (fViewLink)
-            fViewLink->DeselectAll();
-        SetCurrentLevel(node->fChildDgm);
-        if (DgmRec *child = UsedDiagram(CurrentLevel); child && CurrentLevel != from && UsedDiagram(from))
-            child->ParentDiagramID = from;
-        if (fViewLink)
-            fViewLink->Redraw();
+    case kDescendCommand:
+        OpenSelectedChildDiagram(*this);
         return;
-    }
     default:
         break;
     }
