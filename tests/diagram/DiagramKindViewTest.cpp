@@ -25,6 +25,7 @@ public:
         : TDiagramKindView(doc, {0, kCaptionTool, kShapeTool, kDrawnLineTool, kTextTool, 30, 30})
     {}
 
+    std::unique_ptr<TCommand> MakeSketch(std::unique_ptr<TDgmShape>) override { return nullptr; }
     std::unique_ptr<TCommand> ClickOnShape(TDgmShape &, SPoint, bool &handled) override
     {
         handled = false;

@@ -7,11 +7,17 @@
 
 #include "app/core/TApp.h"
 #include "diagram/commands/TDgmPasteCmd.h"
+#include "diagram/dialogs/TSubdiagramAttributes.h"
 #include "objecttask/object/ObjectCommands.h"
+#include "objecttask/object/ObjectPropertyDialogs.h"
 #include "objecttask/object/ObjectRowCommands.h"
 #include "runtime/BlockIO.h"
+#include "runtime/ModalHelper.h"
 #include "runtime/NameList.h"
 #include "shapes/structured/TCouple.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
 
 using namespace objtest;
 
@@ -112,6 +118,61 @@ TEST_F(ObjectEditingTest, SequenceMessagesRunLevelAndLoopBackToTheirSender)
     EXPECT_EQ(points, expected);
     EXPECT_EQ(loop->fNode1ID, a->fIdentifier);
     EXPECT_EQ(loop->fNode2ID, a->fIdentifier);
+}
+
+// The press that ends a message on an object finishes its drawing, which asks for the message's
+// properties; the sketch of that press does not ask a second time.
+TEST_F(ObjectEditingTest, ANewMessageEndedOnAnObjectAsksForItsPropertiesOnce)
+{
+    make(ObjectView::Communication);
+    doc->AttrPrompts = true;
+    addObject("A", {100, 100});
+    addObject("B", {300, 100});
+    int asked = 0;
+    SetObjectDialogRunner([&asked](QDialog &shown) {
+        ++asked;
+        auto *dialog = dynamic_cast<TObjConnectionAttributes *>(&shown);
+        if (!dialog)
+            return 0;
+        dialog->OKBtnClick();
+        return dialog->result() == QDialog::Accepted ? 1 : 0;
+    });
+    TObjConnect *message = sketchMessage({100, 100}, {300, 100});
+    EXPECT_EQ(asked, 1);
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(view->LineInProgress);
+}
+
+// Undo takes away the child diagram a new subdiagram's dialog made; redo gives it back, as in
+// every diagram kind.
+TEST_F(ObjectEditingTest, RedoGivesANewSubdiagramTheChildDiagramItsDialogMade)
+{
+    make(ObjectView::Standard);
+    doc->AttrPrompts = true;
+    OnNextModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<TSubdiagramAttributes *>(modal);
+        if (!dialog) {
+            ADD_FAILURE() << "not Subdiagram Properties: " << modal->windowTitle().toStdString();
+            static_cast<QDialog *>(modal)->reject();
+            return;
+        }
+        dialog->EntryName->setText(QStringLiteral("Billing"));
+        dialog->DgmListBox->setCurrentRow(1); // "New Diagram"
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    TObjSketch sketch(*view, view->ChooseShape(ObjectTool::Subdiagram));
+    drag(sketch, {300, 300}, {300, 300});
+    auto *page = dynamic_cast<TExplodeNode *>(sketch.fShape);
+    ASSERT_NE(page, nullptr);
+    const std::int16_t kind = page->fExplosionType;
+    const std::int16_t child = page->fChildDgm;
+    ASSERT_NE(kind, 0);
+    ASSERT_NE(child, 0);
+    sketch.Undoit();
+    EXPECT_EQ(page->fExplosionType, 0);
+    sketch.Redoit();
+    EXPECT_EQ(page->fExplosionType, kind);
+    EXPECT_EQ(page->fChildDgm, child);
 }
 
 TEST_F(ObjectEditingTest, StandardMessagesEndOnOperationRowsAndBesideThemStayFree)

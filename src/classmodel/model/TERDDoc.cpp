@@ -10,6 +10,7 @@
 #include "classmodel/view/TERDView.h"
 #include "classmodel/window/TERDDocSize.h"
 #include "app/options/AppOptions.h"
+#include "diagram/commands/LevelledDocumentCommands.h"
 #include "diagram/links/DiagramNavigation.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/ShapeIterators.h"
@@ -479,9 +480,10 @@ void TERDDoc::FinishLineDrawing()
     auto *connection = dynamic_cast<TConnection *>(SingleSelected ? SelectedShape : nullptr);
     if (!connection)
         return;
-    ++FinishedConnections;
-    if (AttrPrompts && ERDViewCommandAvailable(855))
+    if (AttrPrompts && ERDViewCommandAvailable(855) && !ConnectorPropertiesAsked(connection)) {
+        NoteConnectorPropertiesAsked(connection);
         runAtOnce(*this, 855);
+    }
     if (connection->fCancelNewShape) {
         ClearSelectedShapes();
         UpdateSelectionState();

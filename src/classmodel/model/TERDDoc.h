@@ -84,9 +84,6 @@ public:
 
     // Line drawing ----------------------------------------------------------------------------------
     void FinishLineDrawing() override;
-    // Counts the connections whose drawing ended here (and whose properties were asked for): the
-    // sketch whose press ended the drawing must not ask a second time.
-    std::uint32_t FinishedConnections = 0;
 
     // Kind hooks of the view -------------------------------------------------------------------
     void FillKindDrawingSettings(KindDrawingSettings &settings) const override;

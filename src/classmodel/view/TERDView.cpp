@@ -200,115 +200,115 @@ std::unique_ptr<TDgmShape> TERDView::ChooseShape(std::int16_t tool)
 
 // Pressing -----------------------------------------------------------------------------------------------
 
-void TERDView::DoMouseCommand(SPoint imagePoint)
+std::unique_ptr<TCommand> TERDView::MakeSketch(std::unique_ptr<TDgmShape> shape)
 {
-    SPoint p;
-    if (!BeginPress(imagePoint, p))
-        return;
+    return MakeERDSketch(*this, std::move(shape));
+}
+
+void TERDView::PressSelection(SPoint p, SPoint imagePoint)
+{
     TLine *selectedLine = nullptr;
     const std::int16_t vertex = SelectedLineVertex(p, selectedLine);
-
-    if (Tool == ERDTool::Selection) {
-        bool handled = false;
-        TDgmShape *single = fERDDoc->SingleSelected ? fERDDoc->SelectedShape : nullptr;
-        if (vertex > 0) {
-            if (!protectedPress())
-                post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
-            handled = true;
-        } else if (EventShiftDown && EventDoubleClick) {
-            if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
-                fERDDoc->DoMenuCommand(kParentDiagram);
-            handled = true;
-        } else if (EventDoubleClick && single && single->Typ == kRelationType) {
-            if (!modifiedDoubleClick(*this, *fERDDoc, single->EntryName(), single->GetDictionaryType()))
-                ShowShapeEntry();
-            handled = true;
-        } else if (EventDoubleClick && single && single->Typ == kConnectionType) {
-            auto *connection = static_cast<TConnection *>(single);
-            if (connection->IsAttributeConnection() && inRect(connection->fDisplayNameRect, p)) {
-                const std::string name = connection->EntryName();
-                if (!modifiedDoubleClick(*this, *fERDDoc, name, single->GetDictionaryType()))
-                    openAttributeEntry(*fERDDoc, name);
-                handled = true;
-            }
-        } else if (EventDoubleClick && single && single->Typ == kEntityType) {
-            auto *entity = dynamic_cast<TEntity *>(single);
-            std::int16_t itemKind = kEntityType;
-            const std::string item = entity ? memberUnderPoint(*fERDDoc, *entity, p, itemKind) : single->EntryName();
-            if (EventControlDown) {
-                DoControlDoubleClickAction(item);
-                handled = true;
-            } else if (EventAltDown && SelectedHasEntry(*fERDDoc)) {
-                EditShapeEntry(*fERDDoc, item, itemKind);
-                handled = true;
-            } else if (options().NoDoubleclickToDictionary) {
-                DoDoubleClickAction(single->EntryName(), 0);
-                handled = true;
-            }
-        }
-        if (!handled && EventDoubleClick && TitleBlockRect.Top != 0 && inRect(TitleBlockRect, imagePoint)) {
-            if (App)
-                App->DoMenuCommand(kTitleBlock);
+    bool handled = false;
+    TDgmShape *single = fERDDoc->SingleSelected ? fERDDoc->SelectedShape : nullptr;
+    if (vertex > 0) {
+        if (!protectedPress())
+            post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
+        handled = true;
+    } else if (EventShiftDown && EventDoubleClick) {
+        if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
+            fERDDoc->DoMenuCommand(kParentDiagram);
+        handled = true;
+    } else if (EventDoubleClick && single && single->Typ == kRelationType) {
+        if (!modifiedDoubleClick(*this, *fERDDoc, single->EntryName(), single->GetDictionaryType()))
+            ShowShapeEntry();
+        handled = true;
+    } else if (EventDoubleClick && single && single->Typ == kConnectionType) {
+        auto *connection = static_cast<TConnection *>(single);
+        if (connection->IsAttributeConnection() && inRect(connection->fDisplayNameRect, p)) {
+            const std::string name = connection->EntryName();
+            if (!modifiedDoubleClick(*this, *fERDDoc, name, single->GetDictionaryType()))
+                openAttributeEntry(*fERDDoc, name);
             handled = true;
         }
-        if (!handled)
-            ClickAt(p);
-    } else if (!protectedPress()) {
-        DeselectAll();
-        switch (Tool) {
-        case ERDTool::Caption:
-        case ERDTool::Shape: {
-            std::unique_ptr<TDgmShape> shape = ChooseShape(static_cast<std::int16_t>(Tool));
-            TDgmShape *added = shape.get();
-            if (fERDDoc->AddShapeToDiagram(shape, true) && LastError == 0) {
-                if (Tool == ERDTool::Caption)
-                    SetRectLTRB(added->fExtentRect, p.X, p.Y, clampCoordinate(p.X + 300), clampCoordinate(p.Y + 300));
-                else
-                    SetRectLTRB(added->fExtentRect, clampCoordinate(p.X - 50), clampCoordinate(p.Y - 50),
-                                clampCoordinate(p.X + 50), clampCoordinate(p.Y + 50));
-                added->CalcCenter();
-                SelectShape(*added, true);
-                fERDDoc->SetDefaultColors(*added);
-                fERDDoc->BumpChangeCount();
-                if (ERDViewCommandAvailable(kProperties))
-                    post(MakeERDViewCommand(*this, kProperties, false));
-                ForceRedraw();
-            }
-            break;
-        }
-        case ERDTool::Polygon:
-            if (ClickOnPolygon(p, EventDoubleClick)) {
-                std::unique_ptr<TDgmShape> line = TakeSketchShape();
-                if (line || LineInProgress)
-                    post(MakeERDSketch(*this, std::move(line)));
-            }
-            break;
-        case ERDTool::Connection:
-            if (LineInProgress && EventDoubleClick) {
-                fERDDoc->FinishLineDrawing();
-            } else if (LineInProgress) {
-                post(MakeERDSketch(*this, nullptr));
-            } else {
-                TDgmShape *hit = HitShapeAt(p);
-                if (hit && InsertLineBend(p, *hit)) {
-                    if (TLine *bent = BendLine(); bent && BendVertex() > 0)
-                        post(std::make_unique<TVertexPos>(this, bent, BendVertex()));
-                } else {
-                    std::unique_ptr<TDgmShape> connection = ChooseShape(ERDTool::Connection);
-                    LineShape = dynamic_cast<TLine *>(connection.get());
-                    post(MakeERDSketch(*this, std::move(connection)));
-                }
-            }
-            break;
-        case ERDTool::Text:
-            EditTextShapeAt(p);
-            break;
-        default:
-            post(MakeERDSketch(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
-            break;
+    } else if (EventDoubleClick && single && single->Typ == kEntityType) {
+        auto *entity = dynamic_cast<TEntity *>(single);
+        std::int16_t itemKind = kEntityType;
+        const std::string item = entity ? memberUnderPoint(*fERDDoc, *entity, p, itemKind) : single->EntryName();
+        if (EventControlDown) {
+            DoControlDoubleClickAction(item);
+            handled = true;
+        } else if (EventAltDown && SelectedHasEntry(*fERDDoc)) {
+            EditShapeEntry(*fERDDoc, item, itemKind);
+            handled = true;
+        } else if (options().NoDoubleclickToDictionary) {
+            DoDoubleClickAction(single->EntryName(), 0);
+            handled = true;
         }
     }
-    ReportPressError();
+    if (!handled && EventDoubleClick && TitleBlockRect.Top != 0 && inRect(TitleBlockRect, imagePoint)) {
+        if (App)
+            App->DoMenuCommand(kTitleBlock);
+        handled = true;
+    }
+    if (!handled)
+        ClickAt(p);
+}
+
+void TERDView::PressTool(SPoint p)
+{
+    switch (Tool) {
+    case ERDTool::Caption:
+    case ERDTool::Shape: {
+        std::unique_ptr<TDgmShape> shape = ChooseShape(static_cast<std::int16_t>(Tool));
+        TDgmShape *added = shape.get();
+        if (fERDDoc->AddShapeToDiagram(shape, true) && LastError == 0) {
+            if (Tool == ERDTool::Caption)
+                SetRectLTRB(added->fExtentRect, p.X, p.Y, clampCoordinate(p.X + 300), clampCoordinate(p.Y + 300));
+            else
+                SetRectLTRB(added->fExtentRect, clampCoordinate(p.X - 50), clampCoordinate(p.Y - 50),
+                            clampCoordinate(p.X + 50), clampCoordinate(p.Y + 50));
+            added->CalcCenter();
+            SelectShape(*added, true);
+            fERDDoc->SetDefaultColors(*added);
+            fERDDoc->BumpChangeCount();
+            if (ERDViewCommandAvailable(kProperties))
+                post(MakeERDViewCommand(*this, kProperties, false));
+            ForceRedraw();
+        }
+        break;
+    }
+    case ERDTool::Polygon:
+        if (ClickOnPolygon(p, EventDoubleClick)) {
+            std::unique_ptr<TDgmShape> line = TakeSketchShape();
+            if (line || LineInProgress)
+                post(MakeERDSketch(*this, std::move(line)));
+        }
+        break;
+    case ERDTool::Connection:
+        if (LineInProgress && EventDoubleClick) {
+            fERDDoc->FinishLineDrawing();
+        } else if (LineInProgress) {
+            post(MakeERDSketch(*this, nullptr));
+        } else {
+            TDgmShape *hit = HitShapeAt(p);
+            if (hit && InsertLineBend(p, *hit)) {
+                if (TLine *bent = BendLine(); bent && BendVertex() > 0)
+                    post(std::make_unique<TVertexPos>(this, bent, BendVertex()));
+            } else {
+                std::unique_ptr<TDgmShape> connection = ChooseShape(ERDTool::Connection);
+                LineShape = dynamic_cast<TLine *>(connection.get());
+                post(MakeERDSketch(*this, std::move(connection)));
+            }
+        }
+        break;
+    case ERDTool::Text:
+        EditTextShapeAt(p);
+        break;
+    default:
+        post(MakeERDSketch(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
+        break;
+    }
 }
 
 namespace {

@@ -36,13 +36,13 @@ public:
     TERDDoc &ERDDoc() const { return *fERDDoc; }
 
     void Draw() override;
-    void DoMouseCommand(SPoint imagePoint) override;
     void DoSetupMenus() override;
     void DoMenuCommand(CommandNumber number) override;
     void DoIdle() override;
     std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
     void PrintDiagram(bool showDialog, bool mergedJob) override;
 
+    std::unique_ptr<TCommand> MakeSketch(std::unique_ptr<TDgmShape> shape) override;
     // The command a press on a shape asks for (null when none); `handled` when the press did its
     // work without one.
     std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
@@ -64,6 +64,13 @@ public:
 
 protected:
     bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
+    // The arrow's double-click on a relation, an attribute connection's name or a class member
+    // opens its entry.
+    void PressSelection(SPoint p, SPoint imagePoint) override;
+    // The tools every kind has, in the class editor's own way: a placed caption or shape asks for
+    // its properties where the editor has them, and a double-click without a line being drawn
+    // starts a connection.
+    void PressTool(SPoint p) override;
 
 private:
     std::unique_ptr<TCommand> nameHandleCommand(TDgmShape &shape, SPoint p, bool &handled);

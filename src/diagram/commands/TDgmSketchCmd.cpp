@@ -11,8 +11,12 @@
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
+#include "shapes/common/TPath.h"
+#include "shapes/common/TUserSymbol.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
+
+#include <algorithm>
 
 TDgmSketchCmd::TDgmSketchCmd(TMultiView &view, std::unique_ptr<TDgmShape> newShape, std::int16_t connectorType,
                              std::int16_t explodingType, std::int16_t childExplosion)
@@ -65,11 +69,12 @@ TCommand *TDgmSketchCmd::TrackMouse(TrackPhase phase, SPoint anchor, SPoint prev
     UnzoomPoint(next);
     if (phase != TrackPress && fOutlineShown)
         toggleOutline();
-    const SPoint point = phase == TrackPress ? anchor : next;
+    const SPoint point = trackedPoint(phase, anchor, phase == TrackPress ? anchor : next);
     fShape->fPos = point;
     setTrackedExtent(phase, anchor, point);
     if (isLine())
         trackLinePoints(phase, anchor, point);
+    // Adding the point may have ended the drawing and taken the line away (cancelled properties).
     if (fShape && fShape->Typ == kTextType && fMultiDoc->GridOn) {
         fShape->fPos.X = static_cast<std::int16_t>(fShape->fPos.X / 6 * 6);
         fShape->fPos.Y = static_cast<std::int16_t>(fShape->fPos.Y / 12 * 12);
@@ -80,6 +85,74 @@ TCommand *TDgmSketchCmd::TrackMouse(TrackPhase phase, SPoint anchor, SPoint prev
     return this;
 }
 
+SRect TDgmSketchCmd::spanned(SPoint a, SPoint b)
+{
+    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+
+void TDgmSketchCmd::setSharedExtent(TrackPhase phase, SPoint anchor, SPoint point)
+{
+    TDgmShape &shape = *fShape;
+    switch (shape.Typ) {
+    case kUserSymbolType:
+        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
+            symbol->SetExtent();
+        break;
+    case kPathType:
+        shape.SetExtentRect(9, 9);
+        if (auto *path = dynamic_cast<TPath *>(&shape))
+            path->fPathRect = shape.fExtentRect;
+        break;
+    case kLineSegmentType:
+        shape.fExtentRect = spanned(anchor, point);
+        static_cast<TLine &>(shape).fStyle = fMultiDoc->LineStyleDefault;
+        break;
+    default:
+        shape.fExtentRect = spanned(anchor, point);
+        if (shape.Typ == fConnectorType && phase == TrackPress && !ContinuesLine) {
+            auto &line = static_cast<TLine &>(shape);
+            line.fNode1Head = fMultiDoc->Head1Default;
+            line.fNode2Head = fMultiDoc->Head2Default;
+            line.fStyle = fMultiDoc->LineStyleDefault;
+        }
+        break;
+    }
+}
+
+SPoint TDgmSketchCmd::trackedPoint(TrackPhase phase, SPoint anchor, SPoint point)
+{
+    (void)phase;
+    (void)anchor;
+    return point;
+}
+
+void TDgmSketchCmd::addConnectorPoint(TypedBlock &list, SPoint point)
+{
+    AddConnectorPoint(*this, list, point);
+}
+
+SPoint TDgmSketchCmd::followingPoint(const TLine &line, SPoint point)
+{
+    (void)line;
+    return point;
+}
+
+bool TDgmSketchCmd::endsAtRelease(const TLine &line, SPoint point)
+{
+    (void)line;
+    (void)point;
+    return false;
+}
+
+void TDgmSketchCmd::connectorDrawingEnded(TLine &line)
+{
+    if (!line.fLineDrawing)
+        return;
+    line.fLineDrawing = false;
+    fSketchView.SelectShape(line, true);
+    fMultiDoc->SelectedShape = &line;
+}
+
 void TDgmSketchCmd::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
 {
     auto *line = static_cast<TLine *>(fShape);
@@ -87,33 +160,34 @@ void TDgmSketchCmd::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint poin
     const bool connector = line->Typ == fConnectorType;
     auto add = [this, &list, connector](SPoint p) {
         if (connector)
-            AddConnectorPoint(*this, list, p);
+            addConnectorPoint(list, p);
         else
             AddSketchPoint(*this, list, p);
     };
     switch (phase) {
     case TrackPress:
-        if (ContinuesLine)
+        if (ContinuesLine) {
             add(anchor);
+            shapesChanged();
+        }
         break;
     case TrackMove:
         if (fSketchView.LineInProgress && line->CountPoints() > 0)
-            SetPointlstItem(list, point, line->CountPoints());
+            SetPointlstItem(list, followingPoint(*line, point), line->CountPoints());
         break;
     case TrackRelease:
         if (!ContinuesLine) {
             add(anchor);
             add(point);
+            if (connector && fShape && endsAtRelease(*line, point))
+                add(point);
         }
         break;
     }
     if (!fShape)
-        return;
-    if (connector && !fSketchView.LineInProgress && line->fLineDrawing) {
-        line->fLineDrawing = false;
-        fSketchView.SelectShape(*line, true);
-        fMultiDoc->SelectedShape = line;
-    }
+        return; // the point ended the drawing, and the line went with its cancelled properties
+    if (connector && !fSketchView.LineInProgress)
+        connectorDrawingEnded(*line);
 }
 
 void TDgmSketchCmd::toggleOutline()
@@ -156,11 +230,28 @@ void TDgmSketchCmd::addNewShape()
         DropNewShape();
         return;
     }
+    newShapeAdded(*shape);
     if (!isLine()) {
         fSketchView.SelectShape(*shape, true);
         fMultiDoc->SelectedShape = shape;
     }
     RedrawView();
+}
+
+void TDgmSketchCmd::newShapeAdded(TDgmShape &shape)
+{
+    (void)shape;
+}
+
+void TDgmSketchCmd::prepareNewNode(TDgmShape &shape)
+{
+    (void)shape;
+}
+
+bool TDgmSketchCmd::acceptsNewShape(std::int16_t type)
+{
+    (void)type;
+    return true;
 }
 
 bool TDgmSketchCmd::promptsOnCreation(std::int16_t type) const
@@ -172,6 +263,7 @@ bool TDgmSketchCmd::promptsOnCreation(std::int16_t type) const
 void TDgmSketchCmd::Doit()
 {
     TMultiDoc &document = *fMultiDoc;
+    // Names and role texts are placed by the document's settings (names cling).
     CurrentShapeDocumentScope shapesAsk(&document.ShapeApi());
     if (!fShape)
         return;
@@ -181,9 +273,13 @@ void TDgmSketchCmd::Doit()
     } else if (type == fExplodingType && document.AutoNumbering) {
         if (auto *node = dynamic_cast<TExplodeNode *>(fShape))
             node->fNumber = nextNodeNumber();
+    } else {
+        prepareNewNode(*fShape);
     }
     if (type != fConnectorType)
         fSketchView.MoveShapeIntoView(*fShape);
+    if (!acceptsNewShape(type))
+        return;
     if (ContinuesLine)
         RedrawView();
     else
@@ -210,13 +306,16 @@ void TDgmSketchCmd::Doit()
             if (!document.Smoothing || line->CountPoints() == 2)
                 fShape->CalcArrows(document.Smoothing);
         }
+        shapesChanged();
         RedrawView();
     }
     document.UpdateSelectionState();
     if (fShape && !fCancelled) {
         if (fShape->fCancelNewShape) {
+            // The new shape's first dialog was cancelled: it goes, and nothing is left to undo.
             DropNewShape();
             document.UpdateSelectionState();
+            shapesChanged();
             RedrawView();
         } else {
             document.BumpChangeCount();
@@ -235,6 +334,7 @@ void TDgmSketchCmd::Undoit()
     fSketchView.DeselectAll();
     fNewShape = RemoveShapeAndRedraw();
     fMultiDoc->UpdateSelectionState();
+    shapesChanged();
 }
 
 void TDgmSketchCmd::Redoit()
@@ -246,4 +346,5 @@ void TDgmSketchCmd::Redoit()
     fSketchView.DeselectAll();
     addNewShape();
     fMultiDoc->UpdateSelectionState();
+    shapesChanged();
 }

@@ -116,6 +116,54 @@ void TDiagramKindView::PressSelectionArrow(SPoint p, SPoint imagePoint, TLine *s
         ClickAt(p);
 }
 
+void TDiagramKindView::DoMouseCommand(SPoint imagePoint)
+{
+    SPoint p;
+    if (!BeginPress(imagePoint, p))
+        return;
+    if (Tool == fTools.selection) {
+        PressSelection(p, imagePoint);
+    } else if (!protectedPress()) {
+        DeselectAll();
+        PressTool(p);
+    }
+    ReportPressError();
+}
+
+void TDiagramKindView::PressSelection(SPoint p, SPoint imagePoint)
+{
+    TLine *selectedLine = nullptr;
+    const std::int16_t vertex = SelectedLineVertex(p, selectedLine);
+    TMultiDoc &document = Doc();
+    TDgmShape *single = document.SingleSelected ? document.SelectedShape : nullptr;
+    PressSelectionArrow(p, imagePoint, selectedLine, vertex,
+                        [&] { return EventDoubleClick && single && DoubleClickSelected(*single); });
+}
+
+bool TDiagramKindView::DoubleClickSelected(TDgmShape &single)
+{
+    (void)single;
+    return false;
+}
+
+void TDiagramKindView::PressTool(SPoint p)
+{
+    if (!PressCommonTool(p))
+        post(MakeSketch(ChooseShape(static_cast<std::int16_t>(Tool))));
+}
+
+std::unique_ptr<TCommand> TDiagramKindView::MakePlacedShapeProperties()
+{
+    return nullptr;
+}
+
+bool TDiagramKindView::PressCommonTool(SPoint p)
+{
+    return PressCommonTool(
+        p, [this](std::unique_ptr<TDgmShape> shape) { return MakeSketch(std::move(shape)); },
+        [this] { return MakePlacedShapeProperties(); });
+}
+
 bool TDiagramKindView::PressCommonTool(SPoint p, const SketchMaker &sketch,
                                        const std::function<std::unique_ptr<TCommand>()> &properties)
 {

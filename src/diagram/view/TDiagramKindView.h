@@ -38,6 +38,12 @@ public:
 
     TDiagramKindView(TMultiDoc *document, const DiagramKindTools &tools);
 
+    // A press on the diagram: the selection arrow's press, or with a drawing tool (unless the
+    // document is protected) the new shape; an error it leaves is shown.
+    void DoMouseCommand(SPoint imagePoint) override;
+    // The kind's sketch command for a new shape (null: the line the view is drawing).
+    virtual std::unique_ptr<TCommand> MakeSketch(std::unique_ptr<TDgmShape> shape) = 0;
+
     // The topmost visible shape of the current diagram under the point (already unzoomed).
     TDgmShape *HitShapeAt(SPoint p);
     // The press of the selection arrow at a diagram point, once the kind's own presses passed:
@@ -60,6 +66,19 @@ protected:
     // gives the command asked for a placed caption or shape (null for none).
     bool PressCommonTool(SPoint p, const SketchMaker &sketch,
                          const std::function<std::unique_ptr<TCommand>()> &properties);
+    // The same with the kind's sketch and placed-shape properties.
+    bool PressCommonTool(SPoint p);
+    // The command that asks for a placed caption's or shape's properties; null for none.
+    virtual std::unique_ptr<TCommand> MakePlacedShapeProperties();
+    // The selection arrow's press: the shared one, with the kind's double-click on the one
+    // selected shape.
+    virtual void PressSelection(SPoint p, SPoint imagePoint);
+    // The double-click of the arrow on the one selected shape before the hit test; true when it
+    // ended the press.
+    virtual bool DoubleClickSelected(TDgmShape &single);
+    // A drawing tool's press once the selection was cleared: the tools every kind has, else a new
+    // shape of the tool, sketched.
+    virtual void PressTool(SPoint p);
     // The new shape a tool makes, of the type the kind gives the tool (0: no tool, which is a
     // fault): a caption with the document's caption defaults, the Shape tool's closed line, each
     // in the document's default colours.

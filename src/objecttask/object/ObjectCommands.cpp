@@ -43,7 +43,6 @@ SPoint LastObjCopyOffset{0, 0};
 
 namespace {
 
-constexpr CommandNumber kSketchCommand = 1010;
 constexpr CommandNumber kObjDragCommand = 1011;
 constexpr CommandNumber kParentAttachmentsCommand = 866;
 constexpr std::int16_t kObjectDiagramExplosion = 8;
@@ -61,11 +60,6 @@ std::int16_t half(std::int16_t size)
 std::int16_t narrow(int value)
 {
     return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
-}
-
-SRect spanned(SPoint a, SPoint b)
-{
-    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }
 
 std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
@@ -155,59 +149,10 @@ TObjCommand::TObjCommand(CommandNumber number, TOBJView &view)
 
 // Sketch ----------------------------------------------------------------------------------------------
 
-TObjSketch::TObjSketch(TOBJView &view, std::unique_ptr<TDgmShape> newShape) : TObjCommand(kSketchCommand, view)
-{
-    ContinuesLine = view.LineInProgress;
-    if (newShape) {
-        fNewShape = std::move(newShape);
-        fShape = fNewShape.get();
-        fShape->fFirstTime = true;
-    } else if (ContinuesLine) {
-        fShape = view.LineShape;
-    }
-    fConstrainsMouse = true;
-    if (!fShape)
-        return;
-    fOBJDoc.SelectedShape = fShape;
-    fOBJDoc.AnySelected = fOBJDoc.SingleSelected = true;
-    if (isLine()) {
-        HoldShape(fOBJDoc, &fShape);
-        auto *line = static_cast<TLine *>(fShape);
-        view.LineInProgress = true;
-        view.LineShape = line;
-        line->fLineDrawing = true;
-        fCanUndo = false;
-    }
-}
-
-TObjSketch::~TObjSketch()
-{
-    ReleaseShapeHold(&fShape);
-}
-
-bool TObjSketch::isLine() const
-{
-    return fShape && (fShape->Typ == kLineSegmentType || fShape->Typ == kObjConnectType);
-}
-
-TCommand *TObjSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
-{
-    TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
-    if (!fShape)
-        return nullptr;
-    UnzoomPoint(anchor);
-    UnzoomPoint(next);
-    if (phase != TrackPress && fOutlineShown)
-        toggleOutline();
-    const SPoint point = phase == TrackPress ? anchor : next;
-    fShape->fPos = point;
-    setTrackedExtent(phase, anchor, point);
-    if (isLine())
-        trackLinePoints(phase, anchor, point);
-    if (phase != TrackRelease && fShape)
-        toggleOutline();
-    return this;
-}
+TObjSketch::TObjSketch(TOBJView &view, std::unique_ptr<TDgmShape> newShape)
+    : TDgmSketchCmd(view, std::move(newShape), kObjConnectType, kPageShapeType, kObjectDiagramExplosion),
+      fOBJView(view), fOBJDoc(view.OBJDoc())
+{}
 
 void TObjSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
 {
@@ -217,10 +162,6 @@ void TObjSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
     const bool timing = fOBJDoc.Method == ObjectView::Timing;
     const std::int16_t top = rec.ObjectInteractionTop;
     switch (shape.Typ) {
-    case kUserSymbolType:
-        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
-            symbol->SetExtent();
-        break;
     case kPageShapeType:
         if (sequence)
             shape.fPos.Y = narrow(top + rec.SubdiagramHeight / 2);
@@ -240,26 +181,15 @@ void TObjSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
             shape.fPos.Y = narrow(top + rec.ModuleHeight / 2);
         shape.SetExtentRect(half(rec.ModuleHeight), half(rec.ModuleWidth));
         break;
-    case kPathType:
-        shape.SetExtentRect(9, 9);
-        if (auto *path = dynamic_cast<TPath *>(&shape))
-            path->fPathRect = shape.fExtentRect;
-        break;
     case kObjConnectType:
-        shape.fExtentRect = spanned(anchor, point);
-        if (phase == TrackPress && !ContinuesLine && !sequence) {
-            auto &line = static_cast<TLine &>(shape);
-            line.fNode1Head = fOBJDoc.Head1Default;
-            line.fNode2Head = fOBJDoc.Head2Default;
-            line.fStyle = fOBJDoc.LineStyleDefault;
-        }
-        break;
-    case kLineSegmentType:
-        shape.fExtentRect = spanned(anchor, point);
-        static_cast<TLine &>(shape).fStyle = fOBJDoc.LineStyleDefault;
+        // A Sequence message keeps the ends it was made with.
+        if (sequence)
+            shape.fExtentRect = spanned(anchor, point);
+        else
+            setSharedExtent(phase, anchor, point);
         break;
     default:
-        shape.fExtentRect = spanned(anchor, point);
+        setSharedExtent(phase, anchor, point);
         break;
     }
 }
@@ -295,154 +225,60 @@ void TObjSketch::AddConnectionPoint(SPoint point)
     AddConnectorPoint(*this, list, point);
 }
 
-void TObjSketch::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
+void TObjSketch::addConnectorPoint(TypedBlock &list, SPoint point)
 {
-    auto *line = static_cast<TLine *>(fShape);
-    TypedBlock &list = line->fPointlst;
-    const bool message = line->Typ == kObjConnectType;
-    auto add = [this, &list, message](SPoint p) {
-        if (message)
-            AddConnectionPoint(p);
-        else
-            AddSketchPoint(*this, list, p);
-    };
-    switch (phase) {
-    case TrackPress:
-        if (ContinuesLine) {
-            add(anchor);
-            fOBJDoc.UpdateActivationBars();
-        }
-        break;
-    case TrackMove:
-        if (fOBJView.LineInProgress && line->CountPoints() > 0) {
-            SPoint moving = point;
-            if (message && fOBJDoc.Method == ObjectView::Sequence && line->CountPoints() <= 2)
-                moving.Y = pointListItem(list, 1).Y;
-            SetPointlstItem(list, moving, line->CountPoints());
-        }
-        break;
-    case TrackRelease:
-        if (!ContinuesLine) {
-            add(anchor);
-            add(point);
-        }
-        break;
-    }
-    if (!fShape)
-        return;
-    if (message && !fOBJView.LineInProgress && line->fLineDrawing) {
-        line->fLineDrawing = false;
-        fOBJView.SelectShape(*line, true);
-        fOBJDoc.SelectedShape = line;
-    }
+    (void)list; // the message's own point list
+    AddConnectionPoint(point);
 }
 
-void TObjSketch::toggleOutline()
+SPoint TObjSketch::followingPoint(const TLine &line, SPoint point)
 {
-    if (!fOutlineShown) {
-        fOutlinePoints.clear();
-        if (isLine()) {
-            const auto *line = static_cast<const TLine *>(fShape);
-            fOutlinePoints = line->Points();
-            if (fOutlinePoints.empty())
-                fOutlinePoints = {SPoint{fShape->fExtentRect.Left, fShape->fExtentRect.Top},
-                                  SPoint{fShape->fExtentRect.Right, fShape->fExtentRect.Bottom}};
-        } else {
-            fOutlineRect = fShape->GetExtent();
-        }
-    }
-    if (fOutlinePoints.empty())
-        ToggleFeedbackRect(*this, fOutlineRect);
-    else
-        ToggleFeedbackPolyline(*this, fOutlinePoints);
-    fOutlineShown = !fOutlineShown;
+    // A Sequence message runs level from its sender while its second point is placed.
+    if (line.Typ == kObjConnectType && fOBJDoc.Method == ObjectView::Sequence && line.CountPoints() <= 2)
+        point.Y = pointListItem(line.fPointlst, 1).Y;
+    return point;
 }
 
-void TObjSketch::addNewShape()
+void TObjSketch::prepareNewNode(TDgmShape &shape)
 {
-    if (!fNewShape)
-        return;
-    TDgmShape *shape = fNewShape.get();
-    std::unique_ptr<TDgmShape> owned = std::move(fNewShape);
-    const bool added = fOBJDoc.AddShapeToDiagram(owned, true);
-    if (!added) {
-        fNewShape = std::move(owned);
-        fShape = shape;
-        DropNewShape();
-        return;
-    }
-    fShape = shape;
-    if (LastError != 0) {
-        DropNewShape();
-        return;
-    }
-    if (!isLine()) {
-        fOBJView.SelectShape(*shape, true);
-        fOBJDoc.SelectedShape = shape;
-    } else if (shape->Typ == kObjConnectType) {
-        fOBJDoc.UpdateActivationBars();
-    }
-    RedrawView();
-}
-
-void TObjSketch::Doit()
-{
-    CurrentShapeDocumentScope shapesAsk(&fOBJDoc.ShapeApi());
-    if (!fShape)
-        return;
-    const std::int16_t type = fShape->Typ;
-    if (isLine()) {
-        fShape->CalcExtent();
-    } else if (type == kPageShapeType && fOBJDoc.AutoNumbering) {
-        if (auto *page = dynamic_cast<TExplodeNode *>(fShape))
-            page->fNumber = fOBJDoc.NextPageNumber();
-    } else if (auto *object = dynamic_cast<TObj *>(fShape)) {
+    if (auto *object = dynamic_cast<TObj *>(&shape)) {
         object->fBodyRect = object->fExtentRect;
         object->CalcExtent();
     }
-    if (type != kObjConnectType)
-        fOBJView.MoveShapeIntoView(*fShape);
+}
+
+bool TObjSketch::acceptsNewShape(std::int16_t type)
+{
     // A message whose last end was refused (the same operation at both ends) is dropped.
-    if (!ContinuesLine && type == kObjConnectType && LastError == kInvalidConnection && !fOBJView.LineInProgress) {
-        LastError = 0;
-        DropNewShape();
-        fOBJDoc.UpdateSelectionState();
-        RedrawView();
-        return;
-    }
-    if (ContinuesLine)
-        RedrawView();
-    else
-        addNewShape();
-    const bool promptsOnCreation = type == kUserSymbolType || type == kPageShapeType || type == kPathType
-                                   || type == kObjType || type == kSimpleModuleType;
-    if (fShape && !fCancelled && promptsOnCreation)
-        promptForProperties();
-    if (fShape && !fCancelled && type == kObjConnectType && !fOBJView.LineInProgress
-        && !static_cast<TLine *>(fShape)->fLineDrawing) {
-        promptForProperties();
-        fShape->CenterName();
-        fShape->CalcExtent();
-        auto *line = static_cast<TLine *>(fShape);
-        if (!fOBJDoc.Smoothing || line->CountPoints() == 2)
-            fShape->CalcArrows(fOBJDoc.Smoothing);
-        fOBJDoc.UpdateActivationBars();
-        RedrawView();
-    }
+    if (ContinuesLine || type != kObjConnectType || LastError != kInvalidConnection || fOBJView.LineInProgress)
+        return true;
+    LastError = 0;
+    DropNewShape();
     fOBJDoc.UpdateSelectionState();
-    if (fShape && !fCancelled) {
-        if (fShape->fCancelNewShape) {
-            // The new shape's first dialog was cancelled: it goes, and nothing is left to undo.
-            DropNewShape();
-            fCanUndo = false;
-            fOBJDoc.UpdateSelectionState();
-            fOBJDoc.UpdateActivationBars();
-            RedrawView();
-        } else {
-            fOBJDoc.BumpChangeCount();
-        }
-    }
-    fOBJView.SetHighlight(hlOff, hlOn);
+    RedrawView();
+    return false;
+}
+
+void TObjSketch::newShapeAdded(TDgmShape &shape)
+{
+    if (shape.Typ == kObjConnectType)
+        fOBJDoc.UpdateActivationBars();
+}
+
+bool TObjSketch::promptsOnCreation(std::int16_t type) const
+{
+    return type == kUserSymbolType || type == kPageShapeType || type == kPathType || type == kObjType
+           || type == kSimpleModuleType;
+}
+
+std::int16_t TObjSketch::nextNodeNumber()
+{
+    return fOBJDoc.NextPageNumber();
+}
+
+void TObjSketch::shapesChanged()
+{
+    fOBJDoc.UpdateActivationBars();
 }
 
 void TObjSketch::promptForProperties()
@@ -453,29 +289,6 @@ void TObjSketch::promptForProperties()
     TObjAttrCmd properties(kPropertiesCommand, fOBJView);
     properties.Doit();
     properties.RememberConnectionStyle();
-}
-
-void TObjSketch::Undoit()
-{
-    if (fCancelled || !fShape || ContinuesLine)
-        return;
-    if (auto *page = dynamic_cast<TExplodeNode *>(fShape);
-        page && fShape->Typ == kPageShapeType && page->fExplosionType == kObjectDiagramExplosion)
-        SetNodeExplosion(*this, 0, 0);
-    fOBJView.DeselectAll();
-    fNewShape = RemoveShapeAndRedraw();
-    fOBJDoc.UpdateSelectionState();
-    fOBJDoc.UpdateActivationBars();
-}
-
-void TObjSketch::Redoit()
-{
-    if (fCancelled || !fShape || ContinuesLine)
-        return;
-    fOBJView.DeselectAll();
-    addNewShape();
-    fOBJDoc.UpdateSelectionState();
-    fOBJDoc.UpdateActivationBars();
 }
 
 // Drag ---------------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "diagram/commands/TDgmPasteCmd.h"
 #include "diagram/commands/TDgmShapeDragger.h"
+#include "diagram/commands/TDgmSketchCmd.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/commands/TReplaceCmd.h"
 
@@ -29,38 +30,32 @@ public:
 // interaction top, in the Timing view objects keep their centre there. Connections and polygons
 // are drawn point by point, one command per press; a message's ends attach to the nodes under
 // them (on a Standard-view object to an operation row), a Sequence message stays level and a
-// message back to its sender becomes a loop. Lines drawn point by point cannot be undone.
-class TObjSketch : public TObjCommand {
+// message back to its sender becomes a loop. Lines drawn point by point cannot be undone. Every
+// change to the objects and messages recomputes the Sequence view's activation bars.
+class TObjSketch : public TDgmSketchCmd {
 public:
     // newShape null: the press continues the line the view is drawing point by point.
     TObjSketch(TOBJView &view, std::unique_ptr<TDgmShape> newShape);
-    ~TObjSketch() override;
-    TObjSketch(const TObjSketch &) = delete;
-    TObjSketch &operator=(const TObjSketch &) = delete;
-
-    void Doit() override;
-    void Undoit() override;
-    void Redoit() override;
-    TCommand *TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove) override;
 
     // A point of the message being drawn: the loop of a Sequence message back to its sender, the
     // level of a Sequence message, then the shared attachment rules.
     void AddConnectionPoint(SPoint point);
 
-    bool ContinuesLine = false;
+    TOBJView &fOBJView;
+    TOBJDoc &fOBJDoc;
 
 private:
+    void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point) override;
+    void addConnectorPoint(TypedBlock &list, SPoint point) override;
+    SPoint followingPoint(const TLine &line, SPoint point) override;
+    void prepareNewNode(TDgmShape &shape) override;
+    bool acceptsNewShape(std::int16_t type) override;
+    void newShapeAdded(TDgmShape &shape) override;
     // The new shape's first dialog, when the document prompts for properties.
-    void promptForProperties();
-    bool isLine() const;
-    void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point);
-    void trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point);
-    void toggleOutline();
-    void addNewShape();
-
-    bool fOutlineShown = false;
-    SRect fOutlineRect{};
-    std::vector<SPoint> fOutlinePoints;
+    void promptForProperties() override;
+    bool promptsOnCreation(std::int16_t type) const override;
+    std::int16_t nextNodeNumber() override;
+    void shapesChanged() override;
 };
 
 // Dragging the selection (1011): the shared dragger; in the Timing view an object keeps its centre

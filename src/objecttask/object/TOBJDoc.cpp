@@ -407,7 +407,8 @@ void TOBJDoc::FinishLineDrawing()
     auto *connection = dynamic_cast<TObjConnect *>(SingleSelected ? SelectedShape : nullptr);
     if (!connection)
         return;
-    if (AttrPrompts && view) {
+    if (AttrPrompts && view && !ConnectorPropertiesAsked(connection)) {
+        NoteConnectorPropertiesAsked(connection);
         TObjAttrCmd properties(kPropertiesCommand, *view);
         properties.Doit();
         properties.RememberConnectionStyle();

@@ -349,100 +349,98 @@ void TOBJView::SaveObjSelectionState(bool alsoCouples)
 
 // Pressing -------------------------------------------------------------------------------------------------
 
-void TOBJView::DoMouseCommand(SPoint imagePoint)
+std::unique_ptr<TCommand> TOBJView::MakeSketch(std::unique_ptr<TDgmShape> shape)
 {
-    SPoint p;
-    if (!BeginPress(imagePoint, p))
+    return std::make_unique<TObjSketch>(*this, std::move(shape));
+}
+
+std::unique_ptr<TCommand> TOBJView::MakePlacedShapeProperties()
+{
+    if (Tool != ObjectTool::Caption)
+        return nullptr;
+    return std::make_unique<TObjAttrCmd>(kProperties, *this);
+}
+
+void TOBJView::PressTool(SPoint p)
+{
+    if (PressCommonTool(p))
         return;
+    if (Tool == ObjectTool::Couple)
+        AddCoupleAt(p);
+    else
+        post(MakeSketch(ChooseShape(static_cast<std::int16_t>(Tool))));
+}
+
+void TOBJView::PressSelection(SPoint p, SPoint imagePoint)
+{
     TLine *selectedLine = nullptr;
     const std::int16_t vertex = SelectedLineVertex(p, selectedLine);
     TDgmShape *single = fOBJDoc->SingleSelected ? fOBJDoc->SelectedShape : nullptr;
-
-    if (Tool == ObjectTool::Selection) {
-        bool handled = true;
-        const AppOptionsRecType &options = Options();
-        auto entryAction = [&](TDgmShape &shape) {
+    bool handled = true;
+    const AppOptionsRecType &options = Options();
+    auto entryAction = [&](TDgmShape &shape) {
+        if (EventControlDown)
+            DoControlDoubleClickAction(shape.EntryName());
+        else if (EventAltDown && SelectedHasEntry(*fOBJDoc))
+            EditShapeEntry(*fOBJDoc, shape.EntryName(), shape.GetDictionaryType());
+        else if (options.NoDoubleclickToDictionary)
+            DoDoubleClickAction(shape.EntryName(), 0);
+        else
+            ShowShapeEntry();
+    };
+    bool lifeline = false;
+    if (vertex == 0 && EventDoubleClick && fOBJDoc->Method == ObjectView::Sequence && !HitShapeAt(p))
+        lifeline = LifelinePress(p);
+    if (lifeline) {
+        // Handled: the bar command was posted or the refusal noted.
+    } else if (vertex > 0) {
+        if (!protectedPress())
+            post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
+    } else if (EventShiftDown && EventDoubleClick) {
+        if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
+            fOBJDoc->DoMenuCommand(kParentDiagram);
+    } else if (EventDoubleClick && single && single->Typ == kObjType) {
+        auto *object = static_cast<TObj *>(single);
+        SRect row;
+        std::int16_t position = 0;
+        if (OperationAtPoint(object->fOperationRecs, p, row, position) && position > 0) {
+            const std::string full = object->GetOperationName(position);
             if (EventControlDown)
-                DoControlDoubleClickAction(shape.EntryName());
+                DoControlDoubleClickAction(full);
             else if (EventAltDown && SelectedHasEntry(*fOBJDoc))
-                EditShapeEntry(*fOBJDoc, shape.EntryName(), shape.GetDictionaryType());
-            else if (options.NoDoubleclickToDictionary)
-                DoDoubleClickAction(shape.EntryName(), 0);
+                EditShapeEntry(*fOBJDoc, full, kObjectOperationEntryType);
             else
-                ShowShapeEntry();
-        };
-        bool lifeline = false;
-        if (vertex == 0 && EventDoubleClick && fOBJDoc->Method == ObjectView::Sequence && !HitShapeAt(p))
-            lifeline = LifelinePress(p);
-        if (lifeline) {
-            // Handled: the bar command was posted or the refusal noted.
-        } else if (vertex > 0) {
-            if (!protectedPress())
-                post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
-        } else if (EventShiftDown && EventDoubleClick) {
-            if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
-                fOBJDoc->DoMenuCommand(kParentDiagram);
-        } else if (EventDoubleClick && single && single->Typ == kObjType) {
-            auto *object = static_cast<TObj *>(single);
-            SRect row;
-            std::int16_t position = 0;
-            if (OperationAtPoint(object->fOperationRecs, p, row, position) && position > 0) {
-                const std::string full = object->GetOperationName(position);
-                if (EventControlDown)
-                    DoControlDoubleClickAction(full);
-                else if (EventAltDown && SelectedHasEntry(*fOBJDoc))
-                    EditShapeEntry(*fOBJDoc, full, kObjectOperationEntryType);
-                else
-                    DefineOperationEntry(object->GetOperationName(position));
-            } else {
-                entryAction(*object);
-            }
-        } else if (EventDoubleClick && single && single->Typ == kObjConnectType) {
-            if (single->GetDictionaryType() == 0) {
-                if (Options().NoDoubleclickToDictionary)
-                    DoDoubleClickAction(single->EntryName(), 0);
-            } else {
-                entryAction(*single);
-            }
-        } else if (EventDoubleClick && single && (single->Typ == kSimpleModuleType || single->Typ == kCoupleType)) {
-            const auto *couple = dynamic_cast<const TCouple *>(single);
-            const auto *module = dynamic_cast<const TExplodeNode *>(single);
-            if (EventControlDown)
-                DoControlDoubleClickAction(single->EntryName());
-            else if ((couple && couple->fDataType == 3)
-                     || (module && static_cast<const TSimpleModule *>(module)->fLocalprocedure))
-                LastError = 456;
-            else
-                entryAction(*single);
-        } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
-            if (App)
-                App->DoMenuCommand(kTitleBlock);
-        } else if (TimingAxisPress(*fOBJDoc, p)) {
-            // The "Event" or "Time" label opened the events grid.
+                DefineOperationEntry(object->GetOperationName(position));
         } else {
-            handled = false;
+            entryAction(*object);
         }
-        if (!handled)
-            ClickAt(p);
-    } else if (!protectedPress()) {
-        DeselectAll();
-        const auto sketch = [this](std::unique_ptr<TDgmShape> shape) -> std::unique_ptr<TCommand> {
-            return std::make_unique<TObjSketch>(*this, std::move(shape));
-        };
-        // A placed caption asks for its text at once; a placed closed shape keeps its defaults.
-        const auto properties = [this]() -> std::unique_ptr<TCommand> {
-            if (Tool != ObjectTool::Caption)
-                return nullptr;
-            return std::make_unique<TObjAttrCmd>(kProperties, *this);
-        };
-        if (PressCommonTool(p, sketch, properties)) {
-        } else if (Tool == ObjectTool::Couple) {
-            AddCoupleAt(p);
+    } else if (EventDoubleClick && single && single->Typ == kObjConnectType) {
+        if (single->GetDictionaryType() == 0) {
+            if (Options().NoDoubleclickToDictionary)
+                DoDoubleClickAction(single->EntryName(), 0);
         } else {
-            post(sketch(ChooseShape(static_cast<std::int16_t>(Tool))));
+            entryAction(*single);
         }
+    } else if (EventDoubleClick && single && (single->Typ == kSimpleModuleType || single->Typ == kCoupleType)) {
+        const auto *couple = dynamic_cast<const TCouple *>(single);
+        const auto *module = dynamic_cast<const TExplodeNode *>(single);
+        if (EventControlDown)
+            DoControlDoubleClickAction(single->EntryName());
+        else if ((couple && couple->fDataType == 3)
+                 || (module && static_cast<const TSimpleModule *>(module)->fLocalprocedure))
+            LastError = 456;
+        else
+            entryAction(*single);
+    } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
+        if (App)
+            App->DoMenuCommand(kTitleBlock);
+    } else if (TimingAxisPress(*fOBJDoc, p)) {
+        // The "Event" or "Time" label opened the events grid.
+    } else {
+        handled = false;
     }
-    ReportPressError();
+    if (!handled)
+        ClickAt(p);
 }
 
 bool TOBJView::HitsKindShape(TDgmShape &shape, SPoint p, bool &hit)

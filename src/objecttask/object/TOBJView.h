@@ -36,7 +36,6 @@ public:
 
     TOBJDoc &OBJDoc() const { return *fOBJDoc; }
 
-    void DoMouseCommand(SPoint imagePoint) override;
     void DoSetupMenus() override;
     void DoMenuCommand(CommandNumber number) override;
     std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
@@ -45,6 +44,7 @@ public:
 
     // Remembers the selection; with alsoCouples the couples of selected connections go with them.
     void SaveObjSelectionState(bool alsoCouples);
+    std::unique_ptr<TCommand> MakeSketch(std::unique_ptr<TDgmShape> shape) override;
     std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
     // The command for a press on a selected object's operation row (its edge sizes it, its inside
     // drags it); null elsewhere.
@@ -63,6 +63,12 @@ public:
 
 protected:
     bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
+    // A placed caption asks for its text at once; a placed closed shape keeps its defaults.
+    std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
+    // The arrow also presses on lifelines, operation rows and the Timing view's axes.
+    void PressSelection(SPoint p, SPoint imagePoint) override;
+    // The Couple tool adds a couple to the message under the press.
+    void PressTool(SPoint p) override;
 
 private:
     TOBJDoc *fOBJDoc;

@@ -125,7 +125,7 @@ void TTaskView::Draw()
 
 // Pressing -------------------------------------------------------------------------------------------------
 
-bool TTaskView::doubleClickSelected(TDgmShape &single)
+bool TTaskView::DoubleClickSelected(TDgmShape &single)
 {
     const AppOptionsRecType &options = Options();
     const std::int16_t type = single.Typ;
@@ -175,27 +175,14 @@ bool TTaskView::doubleClickSelected(TDgmShape &single)
     return false;
 }
 
-void TTaskView::DoMouseCommand(SPoint imagePoint)
+std::unique_ptr<TCommand> TTaskView::MakeSketch(std::unique_ptr<TDgmShape> shape)
 {
-    SPoint p;
-    if (!BeginPress(imagePoint, p))
-        return;
-    TLine *selectedLine = nullptr;
-    const std::int16_t vertex = SelectedLineVertex(p, selectedLine);
-    TDgmShape *single = fTaskDoc->SingleSelected ? fTaskDoc->SelectedShape : nullptr;
-    const auto sketch = [this](std::unique_ptr<TDgmShape> shape) -> std::unique_ptr<TCommand> {
-        return std::make_unique<TTaskSketch>(*this, std::move(shape));
-    };
-    if (Tool == TaskTool::Selection) {
-        PressSelectionArrow(p, imagePoint, selectedLine, vertex,
-                            [&] { return EventDoubleClick && single && doubleClickSelected(*single); });
-    } else if (!protectedPress()) {
-        DeselectAll();
-        const auto properties = [this] { return std::make_unique<TTaskAttrCmd>(kPropertiesCommand, *this); };
-        if (!PressCommonTool(p, sketch, properties))
-            post(sketch(ChooseShape(static_cast<std::int16_t>(Tool))));
-    }
-    ReportPressError();
+    return std::make_unique<TTaskSketch>(*this, std::move(shape));
+}
+
+std::unique_ptr<TCommand> TTaskView::MakePlacedShapeProperties()
+{
+    return std::make_unique<TTaskAttrCmd>(kPropertiesCommand, *this);
 }
 
 bool TTaskView::HitsKindShape(TDgmShape &shape, SPoint p, bool &hit)

@@ -41,20 +41,19 @@ public:
     TTaskDoc &TaskDoc() const { return *fTaskDoc; }
 
     void Draw() override;
-    void DoMouseCommand(SPoint imagePoint) override;
     void DoSetupMenus() override;
     void DoMenuCommand(CommandNumber number) override;
     std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
 
+    std::unique_ptr<TCommand> MakeSketch(std::unique_ptr<TDgmShape> shape) override;
     std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
 
 protected:
     bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
+    std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
+    bool DoubleClickSelected(TDgmShape &single) override;
 
 private:
-    // The double-click of the arrow on the one selected shape before the hit test; true when
-    // it ended the press.
-    bool doubleClickSelected(TDgmShape &single);
     std::unique_ptr<TCommand> connectionPress(TDgmShape &shape, SPoint p);
 
     TTaskDoc *fTaskDoc;

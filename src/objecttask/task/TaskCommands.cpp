@@ -62,11 +62,6 @@ std::int16_t width(const SRect &r)
     return narrow(r.Right - r.Left);
 }
 
-SRect spanned(SPoint a, SPoint b)
-{
-    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
-}
-
 bool promptsOnCreation(std::int16_t type)
 {
     switch (type) {
@@ -150,17 +145,8 @@ void TTaskSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point
     case kCaptionType:
         shape.SetExtentRect(100, 100);
         break;
-    case kUserSymbolType:
-        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
-            symbol->SetExtent();
-        break;
     case kPageShapeType:
         shape.SetExtentRect(size(&R::SubdiagramHeight), size(&R::SubdiagramWidth));
-        break;
-    case kPathType:
-        shape.SetExtentRect(9, 9);
-        if (auto *path = dynamic_cast<TPath *>(&shape))
-            path->fPathRect = shape.fExtentRect;
         break;
     case kTaskType:
         shape.SetExtentRect(size(&R::TaskHeight), size(&R::TaskWidth));
@@ -180,21 +166,8 @@ void TTaskSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point
     case kResourceType:
         shape.SetExtentRect(size(&R::ResourceHeight), size(&R::ResourceWidth));
         break;
-    case kTaskConnectType:
-        shape.fExtentRect = spanned(anchor, point);
-        if (phase == TrackPress && !ContinuesLine) {
-            auto &line = static_cast<TLine &>(shape);
-            line.fNode1Head = fTaskDoc.Head1Default;
-            line.fNode2Head = fTaskDoc.Head2Default;
-            line.fStyle = fTaskDoc.LineStyleDefault;
-        }
-        break;
-    case kLineSegmentType:
-        shape.fExtentRect = spanned(anchor, point);
-        static_cast<TLine &>(shape).fStyle = fTaskDoc.LineStyleDefault;
-        break;
     default:
-        shape.fExtentRect = spanned(anchor, point);
+        setSharedExtent(phase, anchor, point);
         break;
     }
 }

@@ -35,15 +35,9 @@ SPoint LastScreenCopyOffset{0, 0};
 
 namespace {
 
-constexpr CommandNumber kSketchCommand = 1010;
 constexpr CommandNumber kDefaultsCommand = 854;
 constexpr CommandNumber kCustomizeCommand = 538;
 constexpr std::int16_t kLargeIconsFrom = 11000;
-
-SRect spanned(SPoint a, SPoint b)
-{
-    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
-}
 
 // Objects whose properties are asked for as they are made.
 bool promptsOnCreation(std::int16_t type)
@@ -88,64 +82,12 @@ TScreenCommand::TScreenCommand(CommandNumber number, TScreenView &view)
 // Sketch ----------------------------------------------------------------------------------------------
 
 TScreenSketch::TScreenSketch(TScreenView &view, std::unique_ptr<TDgmShape> newShape)
-    : TScreenCommand(kSketchCommand, view)
-{
-    ContinuesLine = view.LineInProgress;
-    if (newShape) {
-        fNewShape = std::move(newShape);
-        fShape = fNewShape.get();
-        fShape->fFirstTime = true;
-    } else if (ContinuesLine) {
-        fShape = view.LineShape;
-    }
-    fConstrainsMouse = true;
-    if (!fShape)
-        return;
-    fScreenDoc.SelectedShape = fShape;
-    fScreenDoc.AnySelected = fScreenDoc.SingleSelected = true;
-    if (isLine()) {
-        // The document may take the line out while this command still knows it (a drawing ended
-        // with too few points): the hold clears fShape then.
-        HoldShape(fScreenDoc, &fShape);
-        auto *line = static_cast<TLine *>(fShape);
-        view.LineInProgress = true;
-        view.LineShape = line;
-        line->fLineDrawing = true;
-        fCanUndo = false;
-    }
-}
+    : TDgmSketchCmd(view, std::move(newShape), 0), fScreenView(view), fScreenDoc(view.ScreenDoc())
+{}
 
-TScreenSketch::~TScreenSketch()
+void TScreenSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
 {
-    ReleaseShapeHold(&fShape);
-}
-
-bool TScreenSketch::isLine() const
-{
-    return fShape && fShape->Typ == kLineSegmentType && fShape->GetPolygonType() == 0;
-}
-
-TCommand *TScreenSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
-{
-    TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
-    if (!fShape)
-        return nullptr;
-    UnzoomPoint(anchor);
-    UnzoomPoint(next);
-    if (phase != TrackPress && fOutlineShown)
-        toggleOutline();
-    const SPoint point = phase == TrackPress ? anchor : next;
-    fShape->fPos = point;
-    setTrackedExtent(anchor, point);
-    if (isLine())
-        trackLinePoints(phase, anchor, point);
-    if (phase != TrackRelease && fShape)
-        toggleOutline();
-    return this;
-}
-
-void TScreenSketch::setTrackedExtent(SPoint anchor, SPoint point)
-{
+    (void)phase;
     TDgmShape &shape = *fShape;
     switch (shape.Typ) {
     case kTableType:
@@ -161,85 +103,10 @@ void TScreenSketch::setTrackedExtent(SPoint anchor, SPoint point)
         shape.SetExtentRect(half, half);
         break;
     }
-    case kPathType:
-        shape.SetExtentRect(9, 9);
-        if (auto *path = dynamic_cast<TPath *>(&shape))
-            path->fPathRect = shape.fExtentRect;
-        break;
-    case kLineSegmentType:
-        shape.fExtentRect = spanned(anchor, point);
-        static_cast<TLine &>(shape).fStyle = fScreenDoc.LineStyleDefault;
-        break;
     default:
-        shape.fExtentRect = spanned(anchor, point);
+        setSharedExtent(phase, anchor, point);
         break;
     }
-}
-
-void TScreenSketch::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
-{
-    auto *line = static_cast<TLine *>(fShape);
-    TypedBlock &list = line->fPointlst;
-    switch (phase) {
-    case TrackPress:
-        if (ContinuesLine)
-            AddSketchPoint(*this, list, anchor);
-        break;
-    case TrackMove:
-        if (fScreenView.LineInProgress && line->CountPoints() > 0)
-            SetPointlstItem(list, point, line->CountPoints());
-        break;
-    case TrackRelease:
-        if (!ContinuesLine) {
-            AddSketchPoint(*this, list, anchor);
-            AddSketchPoint(*this, list, point);
-        }
-        break;
-    }
-}
-
-void TScreenSketch::toggleOutline()
-{
-    if (!fOutlineShown) {
-        fOutlinePoints.clear();
-        if (isLine()) {
-            fOutlinePoints = static_cast<const TLine *>(fShape)->Points();
-            if (fOutlinePoints.empty())
-                fOutlinePoints = {SPoint{fShape->fExtentRect.Left, fShape->fExtentRect.Top},
-                                  SPoint{fShape->fExtentRect.Right, fShape->fExtentRect.Bottom}};
-        } else {
-            fOutlineRect = fShape->GetExtent();
-        }
-    }
-    if (fOutlinePoints.empty())
-        ToggleFeedbackRect(*this, fOutlineRect);
-    else
-        ToggleFeedbackPolyline(*this, fOutlinePoints);
-    fOutlineShown = !fOutlineShown;
-}
-
-void TScreenSketch::addNewShape()
-{
-    if (!fNewShape)
-        return;
-    TDgmShape *shape = fNewShape.get();
-    std::unique_ptr<TDgmShape> owned = std::move(fNewShape);
-    const bool added = fScreenDoc.AddShapeToDiagram(owned, true);
-    fShape = shape;
-    if (!added) {
-        fNewShape = std::move(owned);
-        DropNewShape();
-        return;
-    }
-    if (LastError != 0) {
-        DropNewShape();
-        return;
-    }
-    if (!isLine()) {
-        fScreenView.SelectShape(*shape, true);
-        fScreenDoc.SelectedShape = shape;
-    }
-    RedrawView();
 }
 
 void TScreenSketch::Doit()
@@ -264,7 +131,7 @@ void TScreenSketch::Doit()
     }
     if (!line)
         fScreenView.MoveShapeIntoView(*fShape);
-    if (promptsOnCreation(type)) {
+    if (::promptsOnCreation(type)) {
         fScreenDoc.UpdateSelectionState();
         TScreenAttrCmd properties(fScreenView);
         properties.Doit();
@@ -281,24 +148,6 @@ void TScreenSketch::Doit()
         fScreenDoc.BumpChangeCount();
     }
     fScreenView.SetHighlight(hlOff, hlOn);
-}
-
-void TScreenSketch::Undoit()
-{
-    if (fCancelled || !fShape || ContinuesLine)
-        return;
-    fScreenView.DeselectAll();
-    fNewShape = RemoveShapeAndRedraw();
-    fScreenDoc.UpdateSelectionState();
-}
-
-void TScreenSketch::Redoit()
-{
-    if (fCancelled || !fShape || ContinuesLine)
-        return;
-    fScreenView.DeselectAll();
-    addNewShape();
-    fScreenDoc.UpdateSelectionState();
 }
 
 // Cut, copy and delete -------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/commands/TDgmPasteCmd.h"
+#include "diagram/commands/TDgmSketchCmd.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/commands/TReplaceCmd.h"
 
@@ -27,31 +28,20 @@ public:
 // object is added and selected, its properties asked for where it has any, and it joins the
 // panel organizer that holds it; a cancelled dialog takes the new object out again and leaves
 // nothing to undo.
-class TScreenSketch : public TScreenCommand {
+class TScreenSketch : public TDgmSketchCmd {
 public:
     // newShape null: the press continues the line the view is drawing point by point.
     TScreenSketch(TScreenView &view, std::unique_ptr<TDgmShape> newShape);
-    ~TScreenSketch() override;
-    TScreenSketch(const TScreenSketch &) = delete;
-    TScreenSketch &operator=(const TScreenSketch &) = delete;
 
+    // A screen has no connector and numbers nothing; a new object joins its panel organizer,
+    // and a refused one shows why.
     void Doit() override;
-    void Undoit() override;
-    void Redoit() override;
-    TCommand *TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove) override;
 
-    bool ContinuesLine = false;
+    TScreenView &fScreenView;
+    TScreenDoc &fScreenDoc;
 
 private:
-    bool isLine() const;
-    void setTrackedExtent(SPoint anchor, SPoint point);
-    void trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point);
-    void toggleOutline();
-    void addNewShape();
-
-    bool fOutlineShown = false;
-    SRect fOutlineRect{};
-    std::vector<SPoint> fOutlinePoints;
+    void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point) override;
 };
 
 // Cut (103), Copy (104) and the document's internal Delete (106, a transfer): the selection, with

@@ -57,11 +57,6 @@ std::int16_t width(const SRect &r)
     return narrow(r.Right - r.Left);
 }
 
-SRect spanned(SPoint a, SPoint b)
-{
-    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
-}
-
 SRect moved(SRect r, int dx, int dy)
 {
     return {narrow(r.Left + dx), narrow(r.Top + dy), narrow(r.Right + dx), narrow(r.Bottom + dy)};
@@ -122,36 +117,14 @@ void TSTDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
     TDgmShape &shape = *fShape;
     const StateModelRec &rec = fStateDoc.Rec;
     switch (shape.Typ) {
-    case kUserSymbolType:
-        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
-            symbol->SetExtent();
-        break;
     case kPageShapeType:
         shape.SetExtentRect(half(rec.SubdiagramHeight), half(rec.SubdiagramWidth));
         break;
     case kStateType:
         shape.SetExtentRect(half(rec.StateHeight), half(rec.StateWidth));
         break;
-    case kPathType:
-        shape.SetExtentRect(9, 9);
-        if (auto *path = dynamic_cast<TPath *>(&shape))
-            path->fPathRect = shape.fExtentRect;
-        break;
-    case kTransitionType:
-        shape.fExtentRect = spanned(anchor, point);
-        if (phase == TrackPress && !ContinuesLine) {
-            auto &line = static_cast<TLine &>(shape);
-            line.fNode1Head = fStateDoc.Head1Default;
-            line.fNode2Head = fStateDoc.Head2Default;
-            line.fStyle = fStateDoc.LineStyleDefault;
-        }
-        break;
-    case kLineSegmentType:
-        shape.fExtentRect = spanned(anchor, point);
-        static_cast<TLine &>(shape).fStyle = fStateDoc.LineStyleDefault;
-        break;
     default:
-        shape.fExtentRect = spanned(anchor, point);
+        setSharedExtent(phase, anchor, point);
         break;
     }
 }

@@ -157,7 +157,7 @@ void TSTDView::Draw()
 
 // Pressing -------------------------------------------------------------------------------------------------
 
-bool TSTDView::doubleClickSelected(TDgmShape &single)
+bool TSTDView::DoubleClickSelected(TDgmShape &single)
 {
     const AppOptionsRecType &options = Options();
     auto entryChoices = [&] {
@@ -196,29 +196,14 @@ bool TSTDView::doubleClickSelected(TDgmShape &single)
     return false;
 }
 
-void TSTDView::DoMouseCommand(SPoint imagePoint)
+std::unique_ptr<TCommand> TSTDView::MakeSketch(std::unique_ptr<TDgmShape> shape)
 {
-    SPoint p;
-    if (!BeginPress(imagePoint, p))
-        return;
-    TLine *selectedLine = nullptr;
-    const std::int16_t vertex = SelectedLineVertex(p, selectedLine);
-    TDgmShape *single = fStateDoc->SingleSelected ? fStateDoc->SelectedShape : nullptr;
-    const auto sketch = [this](std::unique_ptr<TDgmShape> shape) -> std::unique_ptr<TCommand> {
-        return std::make_unique<TSTDSketch>(*this, std::move(shape));
-    };
-    if (Tool == STDTool::Selection) {
-        PressSelectionArrow(p, imagePoint, selectedLine, vertex,
-                            [&] { return EventDoubleClick && single && doubleClickSelected(*single); });
-    } else if (!protectedPress()) {
-        DeselectAll();
-        // A new caption or closed shape asks for its text and look at once; a caption left without
-        // text goes away again.
-        const auto properties = [this] { return MakeSTDPropertiesCommand(*this); };
-        if (!PressCommonTool(p, sketch, properties))
-            post(sketch(ChooseShape(static_cast<std::int16_t>(Tool))));
-    }
-    ReportPressError();
+    return std::make_unique<TSTDSketch>(*this, std::move(shape));
+}
+
+std::unique_ptr<TCommand> TSTDView::MakePlacedShapeProperties()
+{
+    return MakeSTDPropertiesCommand(*this);
 }
 
 bool TSTDView::HitsKindShape(TDgmShape &shape, SPoint p, bool &hit)

@@ -39,7 +39,6 @@ public:
     TSTDDoc &StateDoc() const { return *fStateDoc; }
 
     void Draw() override;
-    void DoMouseCommand(SPoint imagePoint) override;
     void DoSetupMenus() override;
     void DoMenuCommand(CommandNumber number) override;
     std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
@@ -49,13 +48,17 @@ public:
     // while neither the dictionary nor the document changed. True when a shape changed.
     bool UpdateDictionaryDetails();
 
+    std::unique_ptr<TCommand> MakeSketch(std::unique_ptr<TDgmShape> shape) override;
     std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
 
 protected:
     bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
+    // A new caption or closed shape asks for its text and look at once; a caption left without
+    // text goes away again.
+    std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
+    bool DoubleClickSelected(TDgmShape &single) override;
 
 private:
-    bool doubleClickSelected(TDgmShape &single);
     // The single selected shape whose dialog Properties opens (a state or transition of a method
     // with its dialogs, a caption, polygon, symbol, subdiagram box or path); null for anything
     // else or in a protected document.

@@ -64,11 +64,6 @@ std::int16_t narrow(int value)
     return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
 }
 
-SRect spanned(SPoint a, SPoint b)
-{
-    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
-}
-
 bool promptsOnCreation(std::int16_t type)
 {
     return type == kUserSymbolType || type == kProcessType || type == kStoreType || type == kExtEntityType
@@ -118,10 +113,6 @@ void TDFDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
     case kCaptionType:
         shape.SetExtentRect(100, 100);
         break;
-    case kUserSymbolType:
-        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
-            symbol->SetExtent();
-        break;
     case kProcessType: {
         const std::int16_t side = half(rec.ProcessShapeDiameter);
         shape.SetExtentRect(side, side);
@@ -141,11 +132,6 @@ void TDFDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
             shape.fExtentRect = bar->fCBarRect;
         }
         break;
-    case kPathType:
-        shape.SetExtentRect(9, 9);
-        if (auto *path = dynamic_cast<TPath *>(&shape))
-            path->fPathRect = shape.fExtentRect;
-        break;
     case kFlowType:
         shape.fExtentRect = spanned(anchor, point);
         if (phase == TrackPress && !ContinuesLine) {
@@ -153,12 +139,8 @@ void TDFDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
             line.fStyle = fDFDDoc.LineStyleDefault;
         }
         break;
-    case kLineSegmentType:
-        shape.fExtentRect = spanned(anchor, point);
-        static_cast<TLine &>(shape).fStyle = fDFDDoc.LineStyleDefault;
-        break;
     default:
-        shape.fExtentRect = spanned(anchor, point);
+        setSharedExtent(phase, anchor, point);
         break;
     }
 }

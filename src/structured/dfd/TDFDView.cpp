@@ -219,56 +219,48 @@ void TDFDView::Draw()
 
 // Pressing -------------------------------------------------------------------------------------------------
 
-void TDFDView::DoMouseCommand(SPoint imagePoint)
+std::unique_ptr<TCommand> TDFDView::MakeSketch(std::unique_ptr<TDgmShape> shape)
 {
-    SPoint p;
-    if (!BeginPress(imagePoint, p))
-        return;
-    TLine *selectedLine = nullptr;
-    const std::int16_t vertex = SelectedLineVertex(p, selectedLine);
-    TDgmShape *single = fDFDDoc->SingleSelected ? fDFDDoc->SelectedShape : nullptr;
-    const auto sketch = [this](std::unique_ptr<TDgmShape> shape) -> std::unique_ptr<TCommand> {
-        return std::make_unique<TDFDSketch>(*this, std::move(shape));
-    };
-    if (Tool == DFDTool::Selection) {
-        PressSelectionArrow(p, imagePoint, selectedLine, vertex, [&] {
-            if (!EventDoubleClick || !single)
-                return false;
-            if (single->Typ == kStoreType || single->Typ == kExtEntityType || single->Typ == kFlowType) {
-                if (EventControlDown)
-                    DoControlDoubleClickAction(single->EntryName());
-                else if (EventAltDown && SelectedHasEntry(*fDFDDoc))
-                    EditShapeEntry(*fDFDDoc, single->EntryName(), single->GetDictionaryType());
-                else if (Options().NoDoubleclickToDictionary)
-                    DoDoubleClickAction(single->EntryName(), 0);
-                else
-                    ShowShapeEntry();
-                return true;
-            }
-            if (single->Typ == kProcessType && EventControlDown) {
-                DoControlDoubleClickAction(single->EntryName());
-                return true;
-            }
-            if (single->Typ == kProcessType && EventAltDown && SelectedHasEntry(*fDFDDoc)) {
-                EditShapeEntry(*fDFDDoc, single->EntryName(), single->GetDictionaryType());
-                return true;
-            }
-            return false;
-        });
-    } else if (!protectedPress()) {
-        DeselectAll();
-        const auto properties = [this] { return MakeDFDViewCommand(*this, kProperties); };
-        if (PressCommonTool(p, sketch, properties)) {
-        } else if (Tool == DFDTool::Process) {
-            if (fDFDDoc->IsContextDiagram(fDFDDoc->CurrentLevel))
-                LastError = kInvalidProcess;
-            else
-                post(sketch(ChooseShape(DFDTool::Process)));
-        } else {
-            post(sketch(ChooseShape(static_cast<std::int16_t>(Tool))));
-        }
+    return std::make_unique<TDFDSketch>(*this, std::move(shape));
+}
+
+std::unique_ptr<TCommand> TDFDView::MakePlacedShapeProperties()
+{
+    return MakeDFDViewCommand(*this, kProperties);
+}
+
+bool TDFDView::DoubleClickSelected(TDgmShape &single)
+{
+    if (single.Typ == kStoreType || single.Typ == kExtEntityType || single.Typ == kFlowType) {
+        if (EventControlDown)
+            DoControlDoubleClickAction(single.EntryName());
+        else if (EventAltDown && SelectedHasEntry(*fDFDDoc))
+            EditShapeEntry(*fDFDDoc, single.EntryName(), single.GetDictionaryType());
+        else if (Options().NoDoubleclickToDictionary)
+            DoDoubleClickAction(single.EntryName(), 0);
+        else
+            ShowShapeEntry();
+        return true;
     }
-    ReportPressError();
+    if (single.Typ == kProcessType && EventControlDown) {
+        DoControlDoubleClickAction(single.EntryName());
+        return true;
+    }
+    if (single.Typ == kProcessType && EventAltDown && SelectedHasEntry(*fDFDDoc)) {
+        EditShapeEntry(*fDFDDoc, single.EntryName(), single.GetDictionaryType());
+        return true;
+    }
+    return false;
+}
+
+void TDFDView::PressTool(SPoint p)
+{
+    if (PressCommonTool(p))
+        return;
+    if (Tool == DFDTool::Process && fDFDDoc->IsContextDiagram(fDFDDoc->CurrentLevel))
+        LastError = kInvalidProcess;
+    else
+        post(MakeSketch(ChooseShape(static_cast<std::int16_t>(Tool))));
 }
 
 bool TDFDView::HitsKindShape(TDgmShape &shape, SPoint p, bool &hit)

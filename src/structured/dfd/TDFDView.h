@@ -38,17 +38,23 @@ public:
     TDFDDoc &DFDDoc() const { return *fDFDDoc; }
 
     void Draw() override;
-    void DoMouseCommand(SPoint imagePoint) override;
     void DoSetupMenus() override;
     void DoMenuCommand(CommandNumber number) override;
     std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
 
     // Rebuilds the displayed text of every dictionary-driven flow; true when one changed.
     bool RefreshDictionaryFlows();
+    std::unique_ptr<TCommand> MakeSketch(std::unique_ptr<TDgmShape> shape) override;
     std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
 
 protected:
     bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
+    std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
+    // A store, external entity or flow opens its entry (Control: its entry's own action, Alt: the
+    // entry editor); a process only with Control or Alt.
+    bool DoubleClickSelected(TDgmShape &single) override;
+    // A context diagram holds its one process already.
+    void PressTool(SPoint p) override;
 
 private:
     void doubleClickProcess(TDgmShape &process);

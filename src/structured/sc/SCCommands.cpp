@@ -11,8 +11,6 @@
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
-#include "shapes/common/TPath.h"
-#include "shapes/common/TUserSymbol.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/structured/TModule.h"
 #include "shapes/structured/TStub.h"
@@ -27,7 +25,6 @@
 
 namespace {
 
-constexpr CommandNumber kSketchCommand = 1010;
 constexpr MessageNumber kOverwriteConflict = 1;
 constexpr MessageNumber kOffPaper = 5;
 constexpr std::int16_t kArrowHead = 2;
@@ -35,11 +32,6 @@ constexpr std::int16_t kArrowHead = 2;
 std::int16_t narrow(int value)
 {
     return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
-}
-
-SRect spanned(SPoint a, SPoint b)
-{
-    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }
 
 bool inExtent(const SRect &r, SPoint p)
@@ -63,72 +55,19 @@ TDgmShape *FindModuleInExtent(TSCDoc &document, const SRect &extent, const TDgmS
 }
 
 TSCSketch::TSCSketch(TSCView &view, std::unique_ptr<TDgmShape> newShape)
-    : TMultiCmd(kSketchCommand, &view), fSCView(view), fSCDoc(view.SCDoc())
+    : TDgmSketchCmd(view, std::move(newShape), kLinkType), fSCView(view), fSCDoc(view.SCDoc())
 {
     LastError = 0;
-    ContinuesLine = view.LineInProgress;
-    if (newShape) {
-        fNewShape = std::move(newShape);
-        fShape = fNewShape.get();
-        fShape->fFirstTime = true;
-    } else if (ContinuesLine) {
-        fShape = view.LineShape;
-    }
-    fConstrainsMouse = true;
-    if (!fShape)
-        return;
-    fSCDoc.SelectedShape = fShape;
-    fSCDoc.AnySelected = fSCDoc.SingleSelected = true;
-    if (isLine()) {
-        // The document may take the line out while this command still knows it: the hold clears
-        // fShape then.
-        HoldShape(fSCDoc, &fShape);
-        auto *line = static_cast<TLine *>(fShape);
-        view.LineInProgress = true;
-        view.LineShape = line;
-        line->fLineDrawing = true;
-        fCanUndo = false;
-    }
 }
 
-TSCSketch::~TSCSketch()
+SPoint TSCSketch::trackedPoint(TrackPhase phase, SPoint anchor, SPoint point)
 {
-    ReleaseShapeHold(&fShape);
-}
-
-bool TSCSketch::isLine() const
-{
-    return fShape && (fShape->Typ == kLineSegmentType || fShape->Typ == kLinkType);
-}
-
-TCommand *TSCSketch::TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove)
-{
-    TMultiCmd::TrackMouse(phase, anchor, previous, next, mouseDidMove);
-    if (!fShape)
-        return nullptr;
-    UnzoomPoint(anchor);
-    UnzoomPoint(next);
-    if (phase != TrackPress && fOutlineShown)
-        toggleOutline();
-    SPoint point = phase == TrackPress ? anchor : next;
-    // Links flow down the page: the pointer stays below where the link began.
     if (fShape->Typ == kLinkType && phase != TrackPress) {
         auto *line = static_cast<TLine *>(fShape);
         const std::int16_t top = line->CountPoints() > 0 ? line->GetPointY(1) : anchor.Y;
         point.Y = std::max<std::int16_t>(point.Y, narrow(top + 2));
     }
-    fShape->fPos = point;
-    setTrackedExtent(phase, anchor, point);
-    if (isLine())
-        trackLinePoints(phase, anchor, point);
-    if (fShape && fShape->Typ == kTextType && fSCDoc.GridOn) {
-        fShape->fPos.X = static_cast<std::int16_t>(fShape->fPos.X / 6 * 6);
-        fShape->fPos.Y = static_cast<std::int16_t>(fShape->fPos.Y / 12 * 12);
-        fShape->AlignText();
-    }
-    if (phase != TrackRelease && fShape)
-        toggleOutline();
-    return this;
+    return point;
 }
 
 void TSCSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
@@ -152,15 +91,6 @@ void TSCSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
             stub->fStubRect = shape.fExtentRect;
         }
         break;
-    case kUserSymbolType:
-        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
-            symbol->SetExtent();
-        break;
-    case kPathType:
-        shape.SetExtentRect(9, 9);
-        if (auto *path = dynamic_cast<TPath *>(&shape))
-            path->fPathRect = shape.fExtentRect;
-        break;
     case kLinkType:
     case kLineSegmentType:
         shape.fExtentRect = spanned(anchor, point);
@@ -168,79 +98,32 @@ void TSCSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
             static_cast<TLine &>(shape).fStyle = fSCDoc.LineStyleDefault;
         break;
     default:
-        shape.fExtentRect = spanned(anchor, point);
+        setSharedExtent(phase, anchor, point);
         break;
     }
 }
 
-void TSCSketch::trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point)
+bool TSCSketch::endsAtRelease(const TLine &line, SPoint point)
 {
-    auto *line = static_cast<TLine *>(fShape);
-    TypedBlock &list = line->fPointlst;
-    const bool link = line->Typ == kLinkType;
-    auto add = [this, &list, link](SPoint p) {
-        if (link)
-            AddConnectorPoint(*this, list, p);
-        else
-            AddSketchPoint(*this, list, p);
-    };
-    switch (phase) {
-    case TrackPress:
-        if (ContinuesLine)
-            add(anchor);
-        break;
-    case TrackMove:
-        if (fSCView.LineInProgress && line->CountPoints() > 0)
-            SetPointlstItem(list, point, line->CountPoints());
-        break;
-    case TrackRelease:
-        if (!ContinuesLine) {
-            add(anchor);
-            add(point);
-            // A link dragged from its caller onto another module or stub ends there; a press
-            // without a drag goes on point by point.
-            TDgmShape *node = nullptr;
-            if (link && fShape && fSCView.LineInProgress && FindNodeAtPoint(*this, point, node)
-                && node->fIdentifier != line->fNode1ID)
-                add(point);
-        }
-        break;
-    }
-    if (!fShape)
-        return;
+    // A press without a drag goes on point by point.
+    TDgmShape *node = nullptr;
+    return fSCView.LineInProgress && FindNodeAtPoint(*this, point, node) && node->fIdentifier != line.fNode1ID;
+}
+
+void TSCSketch::connectorDrawingEnded(TLine &line)
+{
     // The drawing ends when the last end joins its node (the shared line code has already
     // cleared the line's drawing mark then) or when the view finishes it.
-    if (link && !fSCView.LineInProgress && !fLinkEnded) {
-        fLinkEnded = true;
-        line->fLineDrawing = false;
-        if (fSCDoc.Rec.ArrowsOnLinks) {
-            line->fNode2Head = kArrowHead;
-            line->CalcArrows(line->fSmoothing);
-        }
-        fSCView.SelectShape(*line, true);
-        fSCDoc.SelectedShape = line;
+    if (fLinkEnded)
+        return;
+    fLinkEnded = true;
+    line.fLineDrawing = false;
+    if (fSCDoc.Rec.ArrowsOnLinks) {
+        line.fNode2Head = kArrowHead;
+        line.CalcArrows(line.fSmoothing);
     }
-}
-
-void TSCSketch::toggleOutline()
-{
-    if (!fOutlineShown) {
-        fOutlinePoints.clear();
-        if (isLine()) {
-            const auto *line = static_cast<const TLine *>(fShape);
-            fOutlinePoints = line->Points();
-            if (fOutlinePoints.empty())
-                fOutlinePoints = {SPoint{fShape->fExtentRect.Left, fShape->fExtentRect.Top},
-                                  SPoint{fShape->fExtentRect.Right, fShape->fExtentRect.Bottom}};
-        } else {
-            fOutlineRect = fShape->GetExtent();
-        }
-    }
-    if (fOutlinePoints.empty())
-        ToggleFeedbackRect(*this, fOutlineRect);
-    else
-        ToggleFeedbackPolyline(*this, fOutlinePoints);
-    fOutlineShown = !fOutlineShown;
+    fSCView.SelectShape(line, true);
+    fSCDoc.SelectedShape = &line;
 }
 
 bool TSCSketch::moduleFits()
@@ -263,31 +146,10 @@ bool TSCSketch::moduleFits()
     return true;
 }
 
-void TSCSketch::addNewShape()
+void TSCSketch::newShapeAdded(TDgmShape &shape)
 {
-    if (!fNewShape)
-        return;
-    TDgmShape *shape = fNewShape.get();
-    std::unique_ptr<TDgmShape> owned = std::move(fNewShape);
-    const bool added = fSCDoc.AddShapeToDiagram(owned, true);
-    if (!added) {
-        fNewShape = std::move(owned);
-        fShape = shape;
-        DropNewShape();
-        return;
-    }
-    fShape = shape;
-    if (LastError != 0) {
-        DropNewShape();
-        return;
-    }
-    if (auto *stub = dynamic_cast<TStub *>(shape))
+    if (auto *stub = dynamic_cast<TStub *>(&shape))
         EnterStubInList(fSCDoc, *stub);
-    if (!isLine()) {
-        fSCView.SelectShape(*shape, true);
-        fSCDoc.SelectedShape = shape;
-    }
-    RedrawView();
 }
 
 void TSCSketch::Doit()

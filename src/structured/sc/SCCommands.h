@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/commands/TDgmShapeDragger.h"
+#include "diagram/commands/TDgmSketchCmd.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/commands/TReplaceCmd.h"
 
@@ -16,39 +17,32 @@ class TSCView;
 // polygons are drawn point by point, one command per press, and a link's first end joins the
 // calling module or stub under it and its last end the called one, by the connection rules.
 // Links and polygons cannot be undone; other shapes can.
-class TSCSketch : public TMultiCmd {
+class TSCSketch : public TDgmSketchCmd {
 public:
     // newShape null: the press continues the line the view is drawing point by point.
     TSCSketch(TSCView &view, std::unique_ptr<TDgmShape> newShape);
-    ~TSCSketch() override;
-    TSCSketch(const TSCSketch &) = delete;
-    TSCSketch &operator=(const TSCSketch &) = delete;
 
+    // A module is checked for its place before it is added, asks for its properties in the
+    // chart's own way and keeps the explosion of any kind its dialog gave it.
     void Doit() override;
     void Undoit() override;
     void Redoit() override;
-    TCommand *TrackMouse(TrackPhase phase, SPoint anchor, SPoint previous, SPoint next, bool mouseDidMove) override;
-
-    bool ContinuesLine = false;
-    // The explosion a new module's dialog gave it: undo takes it away, redo gives it back.
-    std::int16_t KeptExplosionKind = 0;
-    std::int16_t KeptExplosionTarget = 0;
 
 private:
-    bool isLine() const;
-    void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point);
-    void trackLinePoints(TrackPhase phase, SPoint anchor, SPoint point);
-    void toggleOutline();
-    void addNewShape();
+    void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point) override;
+    // Links flow down the page: the pointer stays below where the link began.
+    SPoint trackedPoint(TrackPhase phase, SPoint anchor, SPoint point) override;
+    // A link dragged from its caller onto another module or stub ends there.
+    bool endsAtRelease(const TLine &line, SPoint point) override;
+    // Once per link: with the chart's arrows on links it gets its arrow at the called end.
+    void connectorDrawingEnded(TLine &line) override;
+    void newShapeAdded(TDgmShape &shape) override;
     // The placement check of a module; false (LastError set) when it may not go there.
     bool moduleFits();
 
     TSCView &fSCView;
     TSCDoc &fSCDoc;
-    bool fOutlineShown = false;
     bool fLinkEnded = false;
-    SRect fOutlineRect{};
-    std::vector<SPoint> fOutlinePoints;
 };
 
 // The first module of the current diagram whose position lies in the extent (left and top
