@@ -381,10 +381,10 @@ void TSCView::DoMenuCommand(CommandNumber number)
     switch (number) {
     case kCutCmd:
         if (!ConfirmDeleteExplosions())
-            post(std::make_unique<TSCCutCopyCmd>(103, *this));
+            post(std::make_unique<TSCCutCopyCmd>(kCutCmd, *this));
         return;
     case kCopyCmd:
-        post(std::make_unique<TSCCutCopyCmd>(104, *this));
+        post(std::make_unique<TSCCutCopyCmd>(kCopyCmd, *this));
         return;
     case kPasteCmd:
         post(std::make_unique<TSCPasteCmd>(*this, true));
